@@ -1,0 +1,95 @@
+# Helpers that declare the program's modules, their tests and its tools.
+#
+#   daubery_module(<name> [SHARED] [SOURCES ...] [LINKS ...] [PUBLIC_LINKS ...]
+#                  [PKG ...] [TESTS ...] [TEST_LINKS ...])
+#     declares library daubery_<name> (or a shared object when SHARED),
+#     its sources, its links and its GoogleTest tests in daubery_<name>_tests,
+#     registered with ctest and labelled <name>.
+#   daubery_module_sources(<name> ...)   adds sources from a sub-folder.
+#   daubery_module_tests(<name> ...)     adds test sources from a sub-folder.
+#   daubery_pkg(<var> <pkg-config modules...>) imports PkgConfig::<var>.
+#   daubery_own_code(<target>)           applies our warnings and sanitizers.
+
+include_guard(GLOBAL)
+find_package(PkgConfig REQUIRED)
+if(DAUBERY_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+
+if(DAUBERY_SANITIZE)
+  set(DAUBERY_SANITIZE_FLAGS -fsanitize=${DAUBERY_SANITIZE} -fno-omit-frame-pointer
+                             -fno-sanitize-recover=all)
+endif()
+
+function(daubery_own_code target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(DAUBERY_SANITIZE_FLAGS)
+    target_compile_options(${target} PRIVATE ${DAUBERY_SANITIZE_FLAGS})
+    target_link_options(${target} PRIVATE ${DAUBERY_SANITIZE_FLAGS})
+  endif()
+endfunction()
+
+function(daubery_pkg var)
+  if(NOT TARGET PkgConfig::${var})
+    pkg_check_modules(${var} REQUIRED IMPORTED_TARGET GLOBAL ${ARGN})
+  endif()
+endfunction()
+
+function(daubery_module name)
+  cmake_parse_arguments(M "SHARED" "" "SOURCES;LINKS;PUBLIC_LINKS;TESTS;TEST_LINKS" ${ARGN})
+  set(target daubery_${name})
+  if(M_SHARED)
+    add_library(${target} SHARED ${M_SOURCES})
+  else()
+    add_library(${target} STATIC ${M_SOURCES})
+  endif()
+  daubery_own_code(${target})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${M_PUBLIC_LINKS} PRIVATE ${M_LINKS})
+  set_property(TARGET ${target} PROPERTY DAUBERY_TEST_LINKS ${M_LINKS} ${M_TEST_LINKS})
+  set_property(TARGET ${target} PROPERTY DAUBERY_MODULE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(M_TESTS)
+    daubery_module_tests(${name} ${M_TESTS})
+  endif()
+endfunction()
+
+function(daubery_module_sources name)
+  target_sources(daubery_${name} PRIVATE ${ARGN})
+endfunction()
+
+# The test program of a module is made on its first test source, so that a
+# module without tests has none.
+function(daubery_module_tests name)
+  if(NOT DAUBERY_TESTS)
+    return()
+  endif()
+  set(target daubery_${name})
+  if(NOT TARGET ${target}_tests)
+    get_property(links TARGET ${target} PROPERTY DAUBERY_TEST_LINKS)
+    get_property(dir TARGET ${target} PROPERTY DAUBERY_MODULE_DIR)
+    add_executable(${target}_tests ${ARGN})
+    daubery_own_code(${target}_tests)
+    target_link_libraries(${target}_tests PRIVATE ${target} ${links}
+                          GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${target}_tests PRIVATE
+      DAUBERY_TEST_FIXTURES="${dir}/tests/fixtures")
+    gtest_discover_tests(${target}_tests
+      PROPERTIES LABELS ${name} ENVIRONMENT "DAUBERY_TESTING=1"
+      DISCOVERY_TIMEOUT 60)
+  else()
+    target_sources(${target}_tests PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+# Extra links for a module's test program (fakes, helpers).
+function(daubery_module_test_links name)
+  if(DAUBERY_TESTS AND TARGET daubery_${name}_tests)
+    target_link_libraries(daubery_${name}_tests PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+function(daubery_module_links name)
+  target_link_libraries(daubery_${name} PUBLIC ${ARGN})
+endfunction()
