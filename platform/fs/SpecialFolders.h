@@ -1,0 +1,22 @@
+#pragma once
+// The user's special folders, mapped to the XDG base and user folders.
+
+#include <optional>
+#include <string>
+
+namespace plat {
+
+enum class SpecialFolder {
+    Documents,          // the XDG documents folder, else ~/Documents
+    ApplicationSupport, // $XDG_DATA_HOME/daubery
+    Caches,             // $XDG_CACHE_HOME/daubery
+    Preferences,        // $XDG_CONFIG_HOME/daubery
+    State,              // $XDG_STATE_HOME/daubery
+    TemporaryItems,     // $XDG_CACHE_HOME/daubery/Temporary Items
+};
+
+// The folder's path, made (with its parents, mode 0700) when `create` is set.
+// Nothing with `error` set when HOME is unknown or the folder cannot be had.
+std::optional<std::string> findSpecialFolder(SpecialFolder folder, bool create, int& error);
+
+} // namespace plat
