@@ -1,0 +1,119 @@
+#include "platform/gfx/VectorContext.h"
+
+#include <cairo.h>
+
+#include <cstring>
+#include <vector>
+
+namespace plat {
+
+// cairo's ARGB32 pixel is a native-endian 32-bit word 0xAARRGGBB, so on this
+// little-endian machine its bytes are B, G, R, A; our 32-bit pixel value is
+// the same word read big-endian. The conversion happens only here.
+struct VectorContext::Impl {
+    Surface* target = nullptr;
+    Rect area;
+    Region clip;
+    cairo_surface_t* scratch = nullptr;
+    cairo_t* cr = nullptr;
+    std::vector<uint32_t> before; // the scratch as last written to the target
+
+    ~Impl() {
+        if (cr) cairo_destroy(cr);
+        if (scratch) cairo_surface_destroy(scratch);
+    }
+    uint32_t* row(int y) {
+        return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(scratch) +
+                                           size_t(y) * cairo_image_surface_get_stride(scratch));
+    }
+};
+
+namespace {
+
+// A target pixel as a cairo word, and back.
+uint32_t toCairo(const Surface& s, uint32_t value) {
+    return s.depth() == 32 ? value : packARGB(s.colorOf(value));
+}
+
+uint32_t fromCairo(const Surface& s, uint32_t word) {
+    if (s.depth() == 32) return word;
+    // Premultiplied colour: what the pixel shows over black.
+    return s.valueOf(unpackARGB(word));
+}
+
+} // namespace
+
+VectorContext::VectorContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+VectorContext::~VectorContext() = default;
+
+std::unique_ptr<VectorContext> VectorContext::open(Surface& target, Rect area,
+                                                   const Region* clip) {
+    area = intersect(area, target.bounds());
+    if (area.empty()) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    impl->target = &target;
+    impl->area = area;
+    impl->clip.setRect(area);
+    if (clip) impl->clip.sect(*clip);
+    impl->scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width(), area.height());
+    if (cairo_surface_status(impl->scratch) != CAIRO_STATUS_SUCCESS) return nullptr;
+    impl->before.resize(size_t(area.width()) * area.height());
+    cairo_surface_flush(impl->scratch);
+    for (int y = 0; y < area.height(); ++y) {
+        uint32_t* row = impl->row(y);
+        for (int x = 0; x < area.width(); ++x) {
+            row[x] = toCairo(target, target.pixel(area.left + x, area.top + y));
+            impl->before[size_t(y) * area.width() + x] = row[x];
+        }
+    }
+    cairo_surface_mark_dirty(impl->scratch);
+    impl->cr = cairo_create(impl->scratch);
+    if (cairo_status(impl->cr) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return std::unique_ptr<VectorContext>(new VectorContext(std::move(impl)));
+}
+
+Rect VectorContext::area() const { return impl_->area; }
+
+void VectorContext::flush() {
+    Impl& m = *impl_;
+    cairo_surface_flush(m.scratch);
+    const int w = m.area.width();
+    for (const Rect& r : m.clip.rects()) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            uint32_t* row = m.row(y - m.area.top);
+            for (int x = r.left; x < r.right; ++x) {
+                uint32_t& old = m.before[size_t(y - m.area.top) * w + (x - m.area.left)];
+                uint32_t now = row[x - m.area.left];
+                if (now == old) continue;
+                m.target->setPixel(x, y, fromCairo(*m.target, now));
+                old = now;
+            }
+        }
+    }
+}
+
+void VectorContext::save() { cairo_save(impl_->cr); }
+void VectorContext::restore() { cairo_restore(impl_->cr); }
+void VectorContext::translate(double x, double y) { cairo_translate(impl_->cr, x, y); }
+void VectorContext::scale(double sx, double sy) { cairo_scale(impl_->cr, sx, sy); }
+void VectorContext::clipToRect(double x, double y, double width, double height) {
+    cairo_rectangle(impl_->cr, x, y, width, height);
+    cairo_clip(impl_->cr);
+}
+void VectorContext::setColor(double r, double g, double b, double a) {
+    cairo_set_source_rgba(impl_->cr, r, g, b, a);
+}
+void VectorContext::setLineWidth(double width) { cairo_set_line_width(impl_->cr, width); }
+void VectorContext::moveTo(double x, double y) { cairo_move_to(impl_->cr, x, y); }
+void VectorContext::lineTo(double x, double y) { cairo_line_to(impl_->cr, x, y); }
+void VectorContext::closePath() { cairo_close_path(impl_->cr); }
+void VectorContext::rectangle(double x, double y, double width, double height) {
+    cairo_rectangle(impl_->cr, x, y, width, height);
+}
+void VectorContext::arc(double cx, double cy, double radius, double angle1, double angle2) {
+    cairo_arc(impl_->cr, cx, cy, radius, angle1, angle2);
+}
+void VectorContext::fill() { cairo_fill(impl_->cr); }
+void VectorContext::stroke() { cairo_stroke(impl_->cr); }
+
+} // namespace plat

@@ -1,0 +1,50 @@
+#pragma once
+// Vector drawing over a rectangle of a surface. Drawing goes to a scratch
+// surface that starts as a copy of the target's pixels; flush() writes the
+// pixels that changed back into the target, within the clip, converted to
+// its depth. Context coordinates: (0, 0) is the rectangle's top-left
+// corner, y grows downward, one unit is one pixel.
+
+#include "platform/gfx/Region.h"
+#include "platform/gfx/Surface.h"
+
+#include <memory>
+
+namespace plat {
+
+class VectorContext {
+  public:
+    // NULL when the area misses the surface or no scratch surface can be made.
+    // `clip` (surface coordinates) limits what flush() writes.
+    static std::unique_ptr<VectorContext> open(Surface& target, Rect area, const Region* clip);
+    ~VectorContext();
+    VectorContext(const VectorContext&) = delete;
+    VectorContext& operator=(const VectorContext&) = delete;
+
+    Rect area() const;
+    // Writes what was drawn since the last flush into the target.
+    void flush();
+
+    void save();
+    void restore();
+    void translate(double x, double y);
+    void scale(double sx, double sy);
+    void clipToRect(double x, double y, double width, double height);
+    // Components 0..1, not premultiplied.
+    void setColor(double r, double g, double b, double a = 1.0);
+    void setLineWidth(double width);
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void closePath();
+    void rectangle(double x, double y, double width, double height);
+    void arc(double cx, double cy, double radius, double angle1, double angle2);
+    void fill();
+    void stroke();
+
+  private:
+    struct Impl;
+    explicit VectorContext(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace plat
