@@ -1,0 +1,266 @@
+#include "framework/config/profileText.h"
+
+#include "framework/text/tString.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// A name or value that an edit may put into the text: no line end, no NUL.
+bool fitsOnOneLine(std::string_view s) {
+    for (char c : s)
+        if (isLineEnd(c) || c == '\0') return false;
+    return true;
+}
+
+// Packs a name into a listing buffer: the name, its NUL, and room for the
+// closing NUL. False when it does not fit; the buffer is then untouched.
+bool packName(char* buffer, uint16_t size, size_t& used, std::string_view name) {
+    if (used + name.size() + 2 > size) return false;
+    std::memcpy(buffer + used, name.data(), name.size());
+    buffer[used + name.size()] = '\0';
+    used += name.size() + 1;
+    return true;
+}
+
+int32_t copyCut(char* buffer, uint16_t size, std::string_view value) {
+    if (size == 0) return profileErrTooLarge;
+    size_t n = value.size() < size ? value.size() : size - 1u;
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    return n < value.size() ? profileErrTooLarge : profileErrNone;
+}
+
+} // namespace
+
+bool profileSameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.empty()) return true;
+    return strCompareNoCase(a.data(), b.data(), a.size()) == 0;
+}
+
+int32_t profileText::prepare(std::string& bytes) {
+    if (bytes.find('\0') != std::string::npos) return profileErrNotText;
+    size_t z = bytes.find(kCtrlZ);
+    if (z != std::string::npos) {
+        if (z != bytes.size() - 1) return profileErrNotText;
+        bytes.pop_back();
+    }
+    if (bytes == "\r") bytes.clear();
+    return profileErrNone;
+}
+
+profileText::Line profileText::lineAt(size_t pos) const {
+    Line line{pos, pos, pos};
+    size_t n = text_.size();
+    while (line.end < n && !isLineEnd(text_[line.end]))
+        ++line.end;
+    line.next = line.end;
+    if (line.next < n) {
+        // CR LF is one line end; LF CR are two.
+        bool pair = text_[line.next] == '\r' && line.next + 1 < n && text_[line.next + 1] == '\n';
+        line.next += pair ? 2 : 1;
+    }
+    return line;
+}
+
+size_t profileText::skipBlanks(size_t pos, size_t end) const {
+    while (pos < end && isBlank(text_[pos]))
+        ++pos;
+    return pos;
+}
+
+bool profileText::headerName(const Line& line, std::string_view& name) const {
+    size_t p = skipBlanks(line.start, line.end);
+    if (p >= line.end || text_[p] != '[') return false;
+    for (size_t q = p + 1; q < line.end; ++q) {
+        if (text_[q] == ']') {
+            name = std::string_view(text_).substr(p + 1, q - p - 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+size_t profileText::sectionEnd(size_t bodyStart) const {
+    std::string_view name;
+    for (size_t pos = bodyStart; pos < text_.size();) {
+        Line line = lineAt(pos);
+        if (headerName(line, name)) return line.start;
+        pos = line.next;
+    }
+    return text_.size();
+}
+
+bool profileText::findSection(std::string_view wanted, Section& found) {
+    auto fill = [&](const Line& line) {
+        found.header = line.start;
+        found.headerEnd = line.end;
+        found.bodyStart = line.next;
+        found.end = sectionEnd(line.next);
+        lastHeader_ = line.start;
+        lastHeaderLength_ = wanted.size();
+        haveLast_ = true;
+        return true;
+    };
+    std::string_view name;
+    if (haveLast_ && lastHeaderLength_ == wanted.size() && lastHeader_ < text_.size()) {
+        Line line = lineAt(lastHeader_);
+        if (headerName(line, name) && profileSameName(name, wanted)) return fill(line);
+    }
+    for (size_t pos = 0; pos < text_.size();) {
+        Line line = lineAt(pos);
+        if (headerName(line, name)) {
+            if (name.empty()) return false;   // an empty name ends the sections
+            if (profileSameName(name, wanted)) return fill(line);
+        }
+        pos = line.next;
+    }
+    return false;
+}
+
+// Key lines run from the header to the next line that starts with "[";
+// comments, lines without "=" and lines with an empty key are passed over.
+template <typename Visit> void profileText::forEachKey(const Section& section, Visit visit) const {
+    for (size_t pos = section.bodyStart; pos < section.end;) {
+        Line line = lineAt(pos);
+        pos = line.next;
+        size_t p = skipBlanks(line.start, line.end);
+        if (p >= line.end) continue;
+        if (text_[p] == '[') return;
+        if (text_[p] == ';') continue;
+        const void* eq = std::memchr(text_.data() + p, '=', line.end - p);
+        if (!eq) continue;
+        KeyLine k{line, static_cast<size_t>(static_cast<const char*>(eq) - text_.data())};
+        if (keyName(k).empty()) continue;
+        if (visit(k)) return;
+    }
+}
+
+std::string_view profileText::keyName(const KeyLine& k) const {
+    size_t start = skipBlanks(k.line.start, k.equals);
+    size_t end = k.equals;
+    while (end > start && isBlank(text_[end - 1]))
+        --end;
+    return std::string_view(text_).substr(start, end - start);
+}
+
+bool profileText::findKey(const Section& section, std::string_view key, KeyLine& found) const {
+    bool hit = false;
+    forEachKey(section, [&](const KeyLine& k) {
+        if (!profileSameName(keyName(k), key)) return false;
+        found = k;
+        hit = true;
+        return true;
+    });
+    return hit;
+}
+
+int32_t profileText::get(const char* section, const char* key, char* buffer, uint16_t size) {
+    size_t used = 0;
+    if (!section) {
+        std::string_view name;
+        for (size_t pos = 0; pos < text_.size();) {
+            Line line = lineAt(pos);
+            pos = line.next;
+            if (!headerName(line, name)) continue;
+            if (name.empty()) break;
+            if (!packName(buffer, size, used, name)) return profileErrTooLarge;
+        }
+        if (used >= size) return profileErrTooLarge;
+        buffer[used] = '\0';
+        return profileErrNone;
+    }
+    Section s;
+    if (!findSection(section, s)) return profileErrNotFound;
+    if (!key) {
+        bool cut = false;
+        forEachKey(s, [&](const KeyLine& k) {
+            cut = !packName(buffer, size, used, keyName(k));
+            return cut;
+        });
+        if (cut || used >= size) return profileErrTooLarge;
+        buffer[used] = '\0';
+        return profileErrNone;
+    }
+    KeyLine k;
+    if (!findKey(s, key, k)) return profileErrNotFound;
+    // The value: after the "=", without outer blanks, and without one pair
+    // of matching quotes around it.
+    size_t start = skipBlanks(k.equals + 1, k.line.end);
+    size_t end = k.line.end;
+    while (end > start && isBlank(text_[end - 1]))
+        --end;
+    if (end - start >= 2 && (text_[start] == '\'' || text_[start] == '"') &&
+        text_[end - 1] == text_[start]) {
+        ++start;
+        --end;
+    }
+    return copyCut(buffer, size, std::string_view(text_).substr(start, end - start));
+}
+
+int32_t profileText::set(const char* section, const char* key, const char* value, bool& changed) {
+    changed = false;
+    if (!section) {
+        haveLast_ = false;
+        return splice(0, text_.size(), {}, changed);
+    }
+    std::string_view sec(section);
+    // A section name must not end early at "]", a key must not hold "=":
+    // either would write a line that reads back differently.
+    if (sec.empty() || !fitsOnOneLine(sec) || sec.find(']') != std::string_view::npos)
+        return profileErrBadValue;
+    if (key) {
+        std::string_view k(key);
+        if (k.empty() || !fitsOnOneLine(k) || k.find('=') != std::string_view::npos)
+            return profileErrBadValue;
+    }
+    if (value && !fitsOnOneLine(value)) return profileErrBadValue;
+
+    Section s;
+    bool haveSection = findSection(sec, s);
+    if (!key) {
+        if (!haveSection) return profileErrNotFound;
+        haveLast_ = false;
+        return splice(s.header, s.end - s.header, {}, changed);
+    }
+    if (!value) {
+        KeyLine k;
+        if (!haveSection || !findKey(s, key, k)) return profileErrNotFound;
+        return splice(k.line.start, k.line.next - k.line.start, {}, changed);
+    }
+    if (!haveSection) {
+        std::string add = text_.empty() ? "" : "\r";
+        add.append("[").append(sec).append("]\r");
+        add.append(key).append("=").append(value).append("\r");
+        return splice(text_.size(), 0, add, changed);
+    }
+    KeyLine k;
+    if (findKey(s, key, k)) return splice(k.equals + 1, k.line.end - k.equals - 1, value, changed);
+
+    // A new key line after the last key line, or after the header.
+    Line last = lineAt(s.header);
+    forEachKey(s, [&](const KeyLine& kl) {
+        last = kl.line;
+        return false;
+    });
+    std::string add = last.next == last.end ? "\r" : "";
+    add.append(key).append("=").append(value).append("\r");
+    return splice(last.next, 0, add, changed);
+}
+
+int32_t profileText::splice(size_t pos, size_t count, std::string_view insert, bool& changed) {
+    if (count == 0 && insert.empty()) return profileErrNone;
+    if (text_.size() - count + insert.size() > profileMaxText) return profileErrTooLarge;
+    // A rewrite that only changes letter case is no change.
+    changed = count != insert.size() ||
+              !profileSameName(std::string_view(text_).substr(pos, count), insert);
+    text_.replace(pos, count, insert);
+    if (pos <= lastHeader_) haveLast_ = false;
+    return profileErrNone;
+}
