@@ -1,0 +1,51 @@
+#pragma once
+// The one global message queue: any thread posts, the main thread drains it
+// through wkDispatcher::DispatchPending.
+
+#include "framework/events/RMessage.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Pictorion {
+
+class wkMessageQueue {
+  public:
+    explicit wkMessageQueue(uint16_t spareCount);
+    wkMessageQueue(const wkMessageQueue&) = delete;
+    wkMessageQueue& operator=(const wkMessageQueue&) = delete;
+    virtual ~wkMessageQueue();
+
+    // The global queue, made with 32 spare records; it lives until the
+    // process ends, so that listeners destroyed at exit can still reach it.
+    static wkMessageQueue& Global();
+
+    // Copies the record to the end of the queue. Any thread.
+    void Post(const RMessage& message);
+    // Takes a copy of the oldest record out of the queue; false when empty.
+    // The copy is the caller's, so later posts cannot change it.
+    bool Pop(RMessage& out);
+    // Drops every record whose sender is `sender` or whose target is
+    // `listener`; a null listener matches every record without a target.
+    void DropMessagesOf(const CListener* listener, const RSender* sender);
+    // Drops every record posted by `sender`.
+    void DropMessagesFrom(const RSender* sender);
+    // Drops every record addressed to `listener`.
+    void DropMessagesTo(const CListener* listener);
+
+    size_t PendingCount() const;
+    size_t SpareCount() const;
+
+  private:
+    template <class Match> void drop(Match match);
+
+    mutable std::mutex lock_;
+    std::deque<RMessage*> pending_;
+    std::deque<RMessage*> recycled_;
+    std::vector<std::unique_ptr<RMessage>> records_; // owns every record
+};
+
+} // namespace Pictorion

@@ -1,0 +1,341 @@
+#include "platform/toolbox/EventManager.h"
+
+#include <filesystem>
+
+namespace plat {
+
+namespace {
+std::unique_ptr<EventManager>& slot() {
+    static std::unique_ptr<EventManager> manager;
+    return manager;
+}
+// Queued input beyond this is dropped oldest first, so that a flood of
+// input cannot grow the queue without bound.
+constexpr size_t kMaxQueued = 4096;
+} // namespace
+
+EventManager& events() {
+    if (!slot()) slot() = std::make_unique<EventManager>();
+    return *slot();
+}
+
+void resetEvents() { slot() = std::make_unique<EventManager>(); }
+
+EventManager::EventManager() = default;
+
+uint32_t EventManager::tickCount() const {
+    return uint32_t(RunLoop::main().now().count() * 60 / 1000000);
+}
+
+EventRecord EventManager::stamp(uint16_t kind, uint32_t message) const {
+    EventRecord r;
+    r.what = kind;
+    r.message = message;
+    r.when = tickCount();
+    r.where = mouseLocation();
+    r.modifiers = currentModifiers();
+    return r;
+}
+
+void EventManager::push(Entry entry) {
+    {
+        std::lock_guard lock(lock_);
+        if (queue_.size() >= kMaxQueued) {
+            for (auto it = queue_.begin(); it != queue_.end(); ++it)
+                if (!it->inFlight) {
+                    queue_.erase(it);
+                    break;
+                }
+        }
+        queue_.push_back(std::move(entry));
+    }
+    RunLoop::main().wakeUp();
+}
+
+OSStatus EventManager::postEvent(uint16_t kind, uint32_t message) {
+    if (!(eventMaskOf(kind) & systemMask_)) return 1;
+    Entry e;
+    e.record = stamp(kind, message);
+    push(std::move(e));
+    return kNoErr;
+}
+
+void EventManager::postRecord(const EventRecord& record) {
+    Entry e;
+    e.record = record;
+    push(std::move(e));
+}
+
+void EventManager::postCarbonEvent(CarbonEvent event) {
+    Entry e;
+    e.isObject = true;
+    e.object = std::make_unique<CarbonEvent>(std::move(event));
+    push(std::move(e));
+}
+
+void EventManager::postAppleEvent(AppleEvent event) {
+    Entry e;
+    // A high-level record carries the event class in its message and the
+    // event id in its point.
+    e.record = stamp(kHighLevelEvent, event.eventClass);
+    e.record.where.v = int16_t(event.eventID >> 16);
+    e.record.where.h = int16_t(event.eventID & 0xFFFF);
+    e.apple = std::make_shared<AppleEvent>(std::move(event));
+    push(std::move(e));
+}
+
+void EventManager::postLaunchEvent(const std::vector<std::string>& documents) {
+    if (documents.empty()) {
+        AppleEvent e;
+        e.eventClass = kCoreEventClass;
+        e.eventID = kAEOpenApplication;
+        postAppleEvent(std::move(e));
+        return;
+    }
+    std::vector<std::string> paths;
+    for (const std::string& d : documents) {
+        std::error_code ec;
+        auto absolute = std::filesystem::absolute(d, ec);
+        paths.push_back(ec ? d : absolute.lexically_normal().string());
+    }
+    postAppleEvent(makeDocumentsEvent(kAEOpenDocuments, paths));
+}
+
+// Offers queued event objects to the application target in order and hands
+// out the first classic record that matches the mask.
+bool EventManager::takeEvent(uint16_t mask, EventRecord* out) {
+    std::unique_lock lock(lock_);
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if (it->inFlight) {
+            ++it;
+            continue;
+        }
+        if (it->isObject) {
+            // Handlers run unlocked and may wait for events themselves; the
+            // entry stays in place, marked, so that nested waits pass it.
+            it->inFlight = true;
+            CarbonEvent* object = it->object.get();
+            lock.unlock();
+            const OSStatus status = appTarget_.send(*object);
+            EventRecord converted;
+            const bool classic = status == kEventNotHandled &&
+                                 convertToEventRecord(*object, &converted) &&
+                                 (eventMaskOf(converted.what) & systemMask_);
+            lock.lock();
+            it->inFlight = false;
+            if (!classic) {
+                it = queue_.erase(it);
+                continue;
+            }
+            it->isObject = false;
+            it->object.reset();
+            it->record = converted;
+        }
+        if (eventMaskOf(it->record.what) & mask) {
+            if (out) *out = it->record;
+            if (it->record.what == kHighLevelEvent) currentApple_ = std::move(it->apple);
+            queue_.erase(it);
+            return true;
+        }
+        ++it;
+    }
+    return false;
+}
+
+bool EventManager::waitNextEvent(uint16_t mask, uint32_t sleepTicks, EventRecord* out) {
+    RunLoop& loop = RunLoop::main();
+    Clock::Micros deadline = RunLoop::kForever;
+    if (sleepTicks != 0xFFFFFFFF)
+        deadline = loop.now() + Clock::Micros(int64_t(sleepTicks) * 1000000 / 60);
+    EventRecord got;
+    bool found = false;
+    loop.runUntil(kDefaultMode, deadline, [&] {
+        found = takeEvent(mask, &got);
+        return found;
+    });
+    if (!found) got = stamp(kNullEvent, 0);
+    if (out) *out = got;
+    return found;
+}
+
+void EventManager::flushEvents(uint16_t mask, uint16_t stopMask) {
+    std::lock_guard lock(lock_);
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if (it->isObject || it->inFlight) {
+            ++it;
+            continue;
+        }
+        const uint16_t bit = eventMaskOf(it->record.what);
+        if (bit & stopMask) break;
+        if (bit & mask) {
+            it = queue_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+size_t EventManager::flushCarbonEvents(const std::function<bool(const CarbonEvent&)>& match) {
+    std::lock_guard lock(lock_);
+    size_t n = 0;
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if (it->isObject && !it->inFlight && match(*it->object)) {
+            it = queue_.erase(it);
+            ++n;
+        } else {
+            ++it;
+        }
+    }
+    return n;
+}
+
+size_t EventManager::pendingCount() const {
+    std::lock_guard lock(lock_);
+    return queue_.size();
+}
+
+void EventManager::installAppleEventHandler(uint32_t eventClass, uint32_t eventID,
+                                            AppleEventHandler handler, long refcon) {
+    aeHandlers_[{eventClass, eventID}] = {std::move(handler), refcon};
+}
+
+void EventManager::removeAppleEventHandler(uint32_t eventClass, uint32_t eventID) {
+    aeHandlers_.erase({eventClass, eventID});
+}
+
+OSStatus EventManager::processAppleEvent(const EventRecord& record) {
+    if (record.what != kHighLevelEvent) return kAEEventNotHandled;
+    std::shared_ptr<AppleEvent> event = std::move(currentApple_);
+    if (!event) return kAEEventNotHandled;
+    auto it = aeHandlers_.find({event->eventClass, event->eventID});
+    if (it == aeHandlers_.end()) return kAEEventNotHandled;
+    AppleEvent reply;
+    // A copy: the handler may be replaced while it runs.
+    AEHandler h = it->second;
+    return h.handler(*event, &reply, h.refcon);
+}
+
+Point EventManager::mouseLocation() const { return Point{mouseV_.load(), mouseH_.load()}; }
+
+uint16_t EventManager::currentModifiers() const {
+    return uint16_t(modifiers_.load() | (button_.load() ? 0 : kButtonUpFlag));
+}
+
+bool EventManager::isButtonDown() const { return button_.load(); }
+
+void EventManager::getKeys(KeyMap* map) const {
+    std::lock_guard lock(lock_);
+    if (map) *map = keys_;
+}
+
+bool EventManager::isKeyDown(uint8_t code) const {
+    std::lock_guard lock(lock_);
+    return (keys_[code / 8] >> (code % 8)) & 1;
+}
+
+void EventManager::setKey(uint8_t code, bool down) {
+    std::lock_guard lock(lock_);
+    if (code >= 128) return;
+    if (down) {
+        keys_[code / 8] |= uint8_t(1u << (code % 8));
+    } else {
+        keys_[code / 8] &= uint8_t(~(1u << (code % 8)));
+    }
+}
+
+void EventManager::beep() {
+    ++beeps_;
+    if (beepHandler_) beepHandler_();
+}
+
+void EventManager::displayChanged() {
+    if (displayNotice_) displayNotice_();
+}
+
+void EventManager::deliverInput(const InputEvent& in) {
+    using K = InputEvent::Kind;
+    const uint32_t ticks = tickCount();
+    const uint16_t keyMods = in.modifiers & (kCmdKey | kShiftKey | kAlphaLock | kOptionKey |
+                                             kControlKey);
+    auto keyEvent = [&](uint32_t kind) {
+        CarbonEvent e(kClassKeyboard, kind, ticks);
+        e.set<uint32_t>(kParamKeyCode, in.keyCode);
+        e.set<uint32_t>(kParamKeyCharCode, in.charCode);
+        e.set<uint32_t>(kParamKeyModifiers, keyMods);
+        e.set<Point>(kParamMouseLocation, mouseLocation());
+        postCarbonEvent(std::move(e));
+    };
+    auto mouseEvent = [&](uint32_t kind) {
+        CarbonEvent e(kClassMouse, kind, ticks);
+        e.set<Point>(kParamMouseLocation, in.where);
+        e.set<uint32_t>(kParamKeyModifiers, keyMods);
+        e.set<uint16_t>(kParamMouseButton, in.button);
+        if (kind == kMouseKindWheel) {
+            e.set<uint16_t>(kParamWheelAxis, in.wheelAxis);
+            e.set<int32_t>(kParamWheelDelta, in.wheelDelta);
+        }
+        postCarbonEvent(std::move(e));
+    };
+    // Modifier keys change the live modifiers and report the change.
+    if (keyMods != modifiers_.load() &&
+        (in.kind == K::KeyDown || in.kind == K::KeyUp || in.kind == K::MouseMoved)) {
+        modifiers_ = keyMods;
+        CarbonEvent e(kClassKeyboard, kKeyKindModifiersChanged, ticks);
+        e.set<uint32_t>(kParamKeyModifiers, keyMods);
+        postCarbonEvent(std::move(e));
+    }
+    switch (in.kind) {
+    case K::KeyDown:
+        setKey(in.keyCode, true);
+        if (in.keyCode >= kVKCommand && in.keyCode <= kVKControl) return;
+        keyEvent(kKeyKindRawDown);
+        return;
+    case K::KeyRepeat: keyEvent(kKeyKindRawRepeat); return;
+    case K::KeyUp:
+        setKey(in.keyCode, false);
+        if (in.keyCode >= kVKCommand && in.keyCode <= kVKControl) return;
+        keyEvent(kKeyKindRawUp);
+        return;
+    case K::MouseDown:
+        mouseV_ = in.where.v;
+        mouseH_ = in.where.h;
+        if (in.button == 1) button_ = true;
+        mouseEvent(kMouseKindDown);
+        return;
+    case K::MouseUp:
+        mouseV_ = in.where.v;
+        mouseH_ = in.where.h;
+        if (in.button == 1) button_ = false;
+        mouseEvent(kMouseKindUp);
+        return;
+    case K::MouseMoved:
+        mouseV_ = in.where.v;
+        mouseH_ = in.where.h;
+        mouseEvent(button_ ? kMouseKindDragged : kMouseKindMoved);
+        return;
+    case K::Wheel: mouseEvent(kMouseKindWheel); return;
+    case K::Text: {
+        CarbonEvent e(kClassTextInput, kTextKindUnicodeForKey, ticks);
+        e.set<std::string>(kParamText, in.text);
+        postCarbonEvent(std::move(e));
+        return;
+    }
+    case K::FocusGained:
+    case K::FocusLost: {
+        const bool gained = in.kind == K::FocusGained;
+        if (front_.exchange(gained) == gained) return;
+        postCarbonEvent(
+            CarbonEvent(kClassApplication, gained ? kAppKindActivated : kAppKindDeactivated, ticks));
+        return;
+    }
+    case K::CloseRequested: {
+        AppleEvent quit;
+        quit.eventClass = kCoreEventClass;
+        quit.eventID = kAEQuitApplication;
+        postAppleEvent(std::move(quit));
+        return;
+    }
+    }
+}
+
+} // namespace plat

@@ -1,0 +1,32 @@
+#pragma once
+// What the program can ask about the system it runs on, in the terms of the
+// original desktop system: selector codes answered with numbers.
+
+#include <cstdint>
+
+namespace plat {
+
+using OSStatus = int32_t;
+
+constexpr OSStatus kNoErr = 0;
+constexpr OSStatus kParamErr = -50;
+constexpr OSStatus kGestaltUndefinedSelector = -5551;
+
+// A four-character code, first character in the high byte.
+constexpr uint32_t osType(const char (&code)[5]) {
+    return uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
+           uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3]));
+}
+
+// The system version this layer presents (10.4.9): new enough for every
+// modern path of the program.
+constexpr int32_t kSystemVersion = 0x1049;
+
+// Answers "sysv" (system version), "proc", "mach", "mmu ", "addr", "vm  "
+// and "thds"; kGestaltUndefinedSelector for other selectors.
+OSStatus gestalt(uint32_t selector, int32_t* response);
+
+// An audible alert (the display's bell; nothing when headless).
+void beep();
+
+} // namespace plat

@@ -1,0 +1,274 @@
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/WindowManager.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace plat;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Events : ::testing::Test {
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    void SetUp() override {
+        RunLoop::resetMain(clock);
+        resetEvents();
+    }
+    EventManager& em() { return events(); }
+};
+
+InputEvent key(InputEvent::Kind kind, uint8_t code, uint8_t ch, uint16_t mods = 0) {
+    InputEvent in;
+    in.kind = kind;
+    in.keyCode = code;
+    in.charCode = ch;
+    in.modifiers = mods;
+    return in;
+}
+
+TEST_F(Events, PostedRecordsComeOutInOrderByMask) {
+    em().setEventMask(kEveryEvent);
+    em().postEvent(kMouseDown, 0);
+    em().postEvent(kKeyDown, 0x0061);
+    em().postEvent(kMouseUp, 0);
+    EventRecord r;
+    ASSERT_TRUE(em().waitNextEvent(eventMaskOf(kKeyDown), 0, &r));
+    EXPECT_EQ(r.what, kKeyDown);
+    EXPECT_EQ(r.message, 0x61u);
+    ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(r.what, kMouseDown);
+    ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(r.what, kMouseUp);
+    EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(r.what, kNullEvent);
+}
+
+TEST_F(Events, KeyUpIsOnlyQueuedOnceTheSystemMaskEnablesIt) {
+    EXPECT_EQ(em().postEvent(kKeyUp, 0), 1);
+    em().setEventMask(kEveryEvent);
+    EXPECT_EQ(em().postEvent(kKeyUp, 0), 0);
+    EXPECT_EQ(em().pendingCount(), 1u);
+}
+
+TEST_F(Events, WaitWithTimeOutAdvancesTheVirtualClock) {
+    EventRecord r;
+    EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 30, &r));
+    EXPECT_EQ(clock->now(), 500000us);
+    EXPECT_EQ(r.when, 30u);
+}
+
+TEST_F(Events, HandledInputNeverReachesTheClassicQueue) {
+    int seen = 0;
+    auto h = em().applicationTarget().install(
+        {{kClassMouse, kMouseKindDown}}, [&](EventHandlerCall&, CarbonEvent&) {
+            ++seen;
+            return kNoErr;
+        });
+    InputEvent down;
+    down.kind = InputEvent::Kind::MouseDown;
+    down.where = {40, 50};
+    em().deliverInput(down);
+    EventRecord r;
+    EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(em().isButtonDown());
+    EventTarget::remove(h);
+    em().deliverInput(down);
+    ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(r.what, kMouseDown);
+    EXPECT_EQ(r.where, (Point{40, 50}));
+    EXPECT_EQ(r.modifiers & kButtonUpFlag, 0);
+}
+
+TEST_F(Events, KeysBecomeClassicRecordsAndTheLiveKeyMapFollows) {
+    em().setEventMask(kEveryEvent);
+    em().deliverInput(key(InputEvent::Kind::KeyDown, kVKCommand, 0, kCmdKey));
+    em().deliverInput(key(InputEvent::Kind::KeyDown, 0x00, 'a', kCmdKey));
+    EXPECT_TRUE(em().isKeyDown(kVKCommand));
+    EXPECT_TRUE(em().isKeyDown(0x00));
+    EventRecord r;
+    ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(r.what, kKeyDown);
+    EXPECT_EQ(r.message, 0x0061u);
+    EXPECT_EQ(r.modifiers & kCmdKey, kCmdKey);
+    em().deliverInput(key(InputEvent::Kind::KeyUp, 0x00, 'a', kCmdKey));
+    ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(r.what, kKeyUp);
+    EXPECT_FALSE(em().isKeyDown(0x00));
+}
+
+TEST_F(Events, ModifierChangesAreReportedToTheApplicationTarget) {
+    std::vector<uint32_t> mods;
+    auto h = em().applicationTarget().install({{kClassKeyboard, kKeyKindModifiersChanged}},
+                                              [&](EventHandlerCall&, CarbonEvent& e) {
+                                                  uint32_t m = 0;
+                                                  e.get(kParamKeyModifiers, &m);
+                                                  mods.push_back(m);
+                                                  return kEventNotHandled;
+                                              });
+    em().deliverInput(key(InputEvent::Kind::KeyDown, kVKShift, 0, kShiftKey));
+    em().deliverInput(key(InputEvent::Kind::KeyUp, kVKShift, 0, 0));
+    EventRecord r;
+    EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(mods, (std::vector<uint32_t>{kShiftKey, 0}));
+    EventTarget::remove(h);
+}
+
+TEST_F(Events, HandlersStackNewestFirstAndPassOnToTheNextAndTheParent) {
+    EventTarget window(&em().applicationTarget());
+    std::vector<std::string> order;
+    auto a = em().applicationTarget().install({{kClassMouse, kMouseKindWheel}},
+                                              [&](EventHandlerCall&, CarbonEvent&) {
+                                                  order.push_back("app");
+                                                  return kNoErr;
+                                              });
+    auto w1 = window.install({{kClassMouse, kMouseKindWheel}}, [&](EventHandlerCall&, CarbonEvent&) {
+        order.push_back("w1");
+        return kEventNotHandled;
+    });
+    auto w2 = window.install({{kClassMouse, kMouseKindWheel}},
+                             [&](EventHandlerCall& next, CarbonEvent& e) {
+                                 order.push_back("w2");
+                                 return next.callNext(e);
+                             });
+    CarbonEvent e(kClassMouse, kMouseKindWheel);
+    EXPECT_EQ(window.send(e), kNoErr);
+    EXPECT_EQ(order, (std::vector<std::string>{"w2", "w1", "app"}));
+    CarbonEvent other(kClassMouse, kMouseKindMoved);
+    EXPECT_EQ(window.send(other), kEventNotHandled);
+}
+
+TEST_F(Events, TypedParametersAnswerNotFoundForTheWrongType) {
+    CarbonEvent e(kClassMouse, kMouseKindDown);
+    e.set<uint16_t>(kParamMouseButton, 2);
+    uint16_t button = 0;
+    uint32_t wrong = 0;
+    EXPECT_EQ(e.get(kParamMouseButton, &button), kNoErr);
+    EXPECT_EQ(button, 2);
+    EXPECT_EQ(e.get(kParamMouseButton, &wrong), kEventParameterNotFound);
+    EXPECT_EQ(e.get(kParamKeyModifiers, &wrong), kEventParameterNotFound);
+}
+
+TEST_F(Events, FlushingRemovesOnlyTheKindsAskedForUpToTheStopKind) {
+    em().setEventMask(kEveryEvent);
+    em().postEvent(kKeyDown, 1);
+    em().postEvent(kMouseDown, 0);
+    em().postEvent(kKeyUp, 2);
+    em().postEvent(kUpdateEvent, 0);
+    em().postEvent(kAutoKey, 3);
+    em().flushEvents(kKeyEventsMask, eventMaskOf(kUpdateEvent));
+    std::vector<uint16_t> left;
+    EventRecord r;
+    while (em().waitNextEvent(kEveryEvent, 0, &r)) left.push_back(r.what);
+    EXPECT_EQ(left, (std::vector<uint16_t>{kMouseDown, kUpdateEvent, kAutoKey}));
+}
+
+TEST_F(Events, FlushingEventObjectsByMatch) {
+    InputEvent wheel;
+    wheel.kind = InputEvent::Kind::Wheel;
+    em().deliverInput(wheel);
+    InputEvent down;
+    down.kind = InputEvent::Kind::MouseDown;
+    em().deliverInput(down);
+    EXPECT_EQ(em().flushCarbonEvents([](const CarbonEvent& e) {
+        return e.eventClass() == kClassMouse && e.kind() == kMouseKindWheel;
+    }), 1u);
+    EXPECT_EQ(em().pendingCount(), 1u);
+}
+
+TEST_F(Events, HighLevelEventsRunTheirHandlerWithTheRefcon) {
+    std::vector<std::string> paths;
+    long ref = -1;
+    em().installAppleEventHandler(kCoreEventClass, kAEOpenDocuments,
+                                  [&](const AppleEvent& e, AppleEvent*, long refcon) {
+                                      ref = refcon;
+                                      AEDesc list;
+                                      EXPECT_EQ(aeGetParamList(e, kKeyDirectObject, &list), 0);
+                                      long n = 0;
+                                      aeCountItems(list, &n);
+                                      for (long i = 1; i <= n; ++i) {
+                                          std::string p;
+                                          EXPECT_EQ(aeGetNthFileRef(list, i, &p), 0);
+                                          paths.push_back(p);
+                                      }
+                                      return OSStatus(0);
+                                  },
+                                  2);
+    em().postLaunchEvent({"/tmp/a picture.dbx", "/tmp/../tmp/b.dbx"});
+    EventRecord r;
+    ASSERT_TRUE(em().waitNextEvent(kHighLevelEventMask, 0, &r));
+    EXPECT_EQ(r.what, kHighLevelEvent);
+    EXPECT_EQ(r.message, kCoreEventClass);
+    EXPECT_EQ(em().processAppleEvent(r), 0);
+    EXPECT_EQ(ref, 2);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/tmp/a picture.dbx", "/tmp/b.dbx"}));
+    // Consumed: processing again finds nothing.
+    EXPECT_EQ(em().processAppleEvent(r), kAEEventNotHandled);
+}
+
+TEST_F(Events, LaunchWithoutDocumentsIsOpenApplicationAndCloseIsQuit) {
+    em().postLaunchEvent({});
+    InputEvent close;
+    close.kind = InputEvent::Kind::CloseRequested;
+    em().deliverInput(close);
+    EventRecord r;
+    ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(uint32_t(uint16_t(r.where.v)) << 16 | uint16_t(r.where.h), kAEOpenApplication);
+    EXPECT_EQ(em().processAppleEvent(r), kAEEventNotHandled);
+    ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(uint32_t(uint16_t(r.where.v)) << 16 | uint16_t(r.where.h), kAEQuitApplication);
+}
+
+TEST(AppleEventItems, MalformedFileReferencesAreRefused) {
+    AEDesc list;
+    list.type = kTypeList;
+    list.items.push_back(makeFileRef("/ok"));
+    list.items.push_back(makeFileRef(""));
+    list.items.push_back(makeFileRef(std::string("/a\0b", 4)));
+    list.items.push_back(makeFileRef(std::string(kMaxFileRefBytes + 1, 'x')));
+    AEDesc notRef;
+    notRef.type = kTypeKeyword;
+    list.items.push_back(notRef);
+    std::string p;
+    EXPECT_EQ(aeGetNthFileRef(list, 1, &p), 0);
+    for (long i = 2; i <= 5; ++i) EXPECT_EQ(aeGetNthFileRef(list, i, &p), kAECoercionFail) << i;
+    EXPECT_EQ(aeGetNthFileRef(list, 0, &p), kAEIllegalIndex);
+    EXPECT_EQ(aeGetNthFileRef(list, 6, &p), kAEIllegalIndex);
+}
+
+TEST_F(Events, FocusChangesBecomeSuspendAndResumeWhenUnhandled) {
+    InputEvent lost;
+    lost.kind = InputEvent::Kind::FocusLost;
+    em().deliverInput(lost);
+    em().deliverInput(lost); // no change: nothing more
+    EXPECT_FALSE(em().isFrontProcess());
+    EventRecord r;
+    ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(r.what, kOSEvent);
+    EXPECT_EQ(r.message, kSuspendResumeMessage << 24);
+    EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 0, &r));
+}
+
+TEST(RealClockEvents, PostFromAnotherThreadWakesAnEndlessWait) {
+    RunLoop::resetMain(std::make_shared<SteadyClock>());
+    resetEvents();
+    std::thread poster([] {
+        std::this_thread::sleep_for(20ms);
+        events().postEvent(kMouseDown, 7);
+    });
+    EventRecord r;
+    EXPECT_TRUE(events().waitNextEvent(kEveryEvent, 0xFFFFFFFF, &r));
+    EXPECT_EQ(r.message, 7u);
+    poster.join();
+}
+
+TEST(DefaultWindowManager, HitsTheMenuBarOrTheDesk) {
+    WindowRef w = reinterpret_cast<WindowRef>(1);
+    EXPECT_EQ(windowManager().findWindow({5, 100}, &w), kInMenuBar);
+    EXPECT_EQ(w, nullptr);
+    EXPECT_EQ(windowManager().findWindow({300, 100}, &w), kInDesk);
+}
+
+} // namespace
