@@ -52,7 +52,7 @@ constexpr int kStatusBadName = -37;
 struct ClassicFileSpec {
     VolumeRefNum volume = 0;
     int32_t parentId = 0;
-    unsigned char name[64] = {};
+    unsigned char name[256] = {}; // length byte, then up to 255 bytes
 };
 constexpr int32_t kRootFolderId = 2;
 
