@@ -1,0 +1,158 @@
+#include "platform/audio/sdl_device.h"
+
+#include "platform/audio/StreamCore.h"
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+
+namespace plat {
+namespace {
+
+// Holds SDL's audio subsystem open while the device or any stream lives.
+class SdlAudioSession {
+  public:
+    SdlAudioSession() : ok_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        if (!ok_) logf(LogLevel::Warning, "audio: SDL audio unavailable: %s", SDL_GetError());
+    }
+    ~SdlAudioSession() {
+        if (ok_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    SdlAudioSession(const SdlAudioSession&) = delete;
+    SdlAudioSession& operator=(const SdlAudioSession&) = delete;
+    bool ok() const { return ok_; }
+
+  private:
+    bool ok_;
+};
+
+// Frames per SDL buffer: a power of two near 1/40 s.
+Uint16 bufferFrames(int rate) {
+    Uint16 frames = 256;
+    while (frames < 4096 && frames < rate / 40)
+        frames *= 2;
+    return frames;
+}
+
+SDL_AudioSpec specFor(const AudioFormat& format) {
+    SDL_AudioSpec spec{};
+    spec.freq = format.rate;
+    spec.format = format.sampleType == SampleType::int16 ? AUDIO_S16SYS : AUDIO_F32SYS;
+    spec.channels = Uint8(format.channels);
+    spec.samples = bufferFrames(format.rate);
+    return spec;
+}
+
+void silenceCallback(void*, Uint8* stream, int len) { SDL_memset(stream, 0, size_t(len)); }
+
+class SdlStream final : public AudioStream {
+  public:
+    SdlStream(std::shared_ptr<SdlAudioSession> session, StreamConfig config)
+        : session_(std::move(session)), core_(std::move(config)) {}
+
+    ~SdlStream() override {
+        // Closing waits for a running callback to return.
+        if (device_ != 0) SDL_CloseAudioDevice(device_);
+    }
+
+    Status open() {
+        SDL_AudioSpec want = specFor(core_.format());
+        want.callback = &SdlStream::callback;
+        want.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device_ != 0) return kAudioOK;
+        logf(LogLevel::Warning, "audio: cannot open the SDL output: %s", SDL_GetError());
+        return kAudioDeviceUnavailable;
+    }
+
+    const AudioFormat& format() const override { return core_.format(); }
+    StreamState state() const override { return core_.state(); }
+    uint64_t framesPlayed() const override { return core_.framesPlayed(); }
+
+    Status start() override {
+        SDL_LockAudioDevice(device_);
+        core_.start();
+        SDL_UnlockAudioDevice(device_);
+        SDL_PauseAudioDevice(device_, 0);
+        return kAudioOK;
+    }
+
+    void pause() override {
+        SDL_LockAudioDevice(device_);
+        bool paused = core_.pause();
+        SDL_UnlockAudioDevice(device_);
+        if (paused) SDL_PauseAudioDevice(device_, 1);
+    }
+
+    void resume() override {
+        SDL_LockAudioDevice(device_);
+        bool resumed = core_.resume();
+        SDL_UnlockAudioDevice(device_);
+        if (resumed) SDL_PauseAudioDevice(device_, 0);
+    }
+
+    void stop() override {
+        SDL_LockAudioDevice(device_);
+        core_.stop();
+        SDL_UnlockAudioDevice(device_);
+        SDL_PauseAudioDevice(device_, 1);
+    }
+
+  private:
+    // On SDL's audio thread, with the device locked.
+    static void callback(void* userdata, Uint8* out, int len) {
+        auto* self = static_cast<SdlStream*>(userdata);
+        const size_t frameBytes = self->core_.format().bytesPerFrame();
+        const size_t frames = size_t(len) / frameBytes;
+        self->core_.render(out, frames, StreamCore::EndTiming::nextPull);
+        SDL_memset(out + frames * frameBytes, 0, size_t(len) - frames * frameBytes);
+    }
+
+    std::shared_ptr<SdlAudioSession> session_;
+    StreamCore core_;
+    SDL_AudioDeviceID device_ = 0;
+};
+
+class SdlAudioDevice final : public AudioDevice {
+  public:
+    SdlAudioDevice() : session_(std::make_shared<SdlAudioSession>()) {}
+
+    std::string name() const override { return "sdl"; }
+
+    DeviceState state() override {
+        if (!hasOutput()) return DeviceState::missing;
+        // Open and close the default output, silent and paused, to see
+        // whether it can be had.
+        SDL_AudioSpec want = specFor(AudioFormat{});
+        want.callback = &silenceCallback;
+        SDL_AudioDeviceID probe =
+            SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        if (probe == 0) return DeviceState::busy;
+        SDL_CloseAudioDevice(probe);
+        return DeviceState::ready;
+    }
+
+    Status openStream(const StreamConfig& config, std::unique_ptr<AudioStream>& out) override {
+        out.reset();
+        if (!config.format.valid() || !config.render) return kAudioParam;
+        if (!hasOutput()) return kAudioNoDevice;
+        auto stream = std::make_unique<SdlStream>(session_, config);
+        if (Status status = stream->open(); status != kAudioOK) return status;
+        out = std::move(stream);
+        return kAudioOK;
+    }
+
+  private:
+    // A driver that only knows its default output may list none (-1: unknown).
+    bool hasOutput() const {
+        return session_->ok() && SDL_GetCurrentAudioDriver() != nullptr &&
+               SDL_GetNumAudioDevices(0) != 0;
+    }
+
+    std::shared_ptr<SdlAudioSession> session_;
+};
+
+} // namespace
+
+std::unique_ptr<AudioDevice> makeSdlAudioDevice() { return std::make_unique<SdlAudioDevice>(); }
+
+} // namespace plat

@@ -1,0 +1,15 @@
+#pragma once
+// The real output: SDL2 audio on the default output device, one SDL device
+// per stream (SDL converts the stream's format to the hardware's). The device
+// is missing when SDL has no audio driver or no output device, and busy when
+// a device is listed but cannot be opened.
+
+#include "platform/audio/AudioDevice.h"
+
+#include <memory>
+
+namespace plat {
+
+std::unique_ptr<AudioDevice> makeSdlAudioDevice();
+
+} // namespace plat
