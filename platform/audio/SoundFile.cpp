@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace plat {
@@ -114,8 +115,6 @@ Status SoundFile::finishOpen(std::unique_ptr<SoundFile>& file, std::unique_ptr<S
     const int subtype = info.format & SF_FORMAT_SUBMASK;
     ours.bitsPerSample = bitsOf(subtype);
     ours.floatSamples = subtype == SF_FORMAT_FLOAT || subtype == SF_FORMAT_DOUBLE;
-    // Float samples beyond -1..1 clip instead of wrapping when read as 16-bit.
-    sf_command(handleOf(file->handle_), SFC_SET_CLIPPING, nullptr, SF_TRUE);
     out = std::move(file);
     return kAudioOK;
 }
@@ -167,7 +166,29 @@ template <typename Sample> Status SoundFile::readAll(std::vector<Sample>& out) {
     return kAudioOK;
 }
 
-Status SoundFile::readInt16(std::vector<int16_t>& out) { return readAll(out); }
-Status SoundFile::readFloat(std::vector<float>& out) { return readAll(out); }
+Status SoundFile::readInt16(std::vector<int16_t>& out) {
+    if (!info_.floatSamples) return readAll(out);
+    // libsndfile would truncate float samples to -1, 0 and 1 (or scale them by
+    // the file's own peak): convert at full scale here, clipping what lies
+    // beyond -1..1.
+    out.clear();
+    std::vector<float> floats;
+    if (Status status = readFloat(floats); status != kAudioOK) return status;
+    out.resize(floats.size());
+    for (size_t i = 0; i < floats.size(); ++i) {
+        float scaled = std::nearbyint(floats[i] * 32768.0f);
+        out[i] = int16_t(std::clamp(scaled, -32768.0f, 32767.0f));
+    }
+    return kAudioOK;
+}
+Status SoundFile::readFloat(std::vector<float>& out) {
+    Status status = readAll(out);
+    // A float file may hold NaN or infinities: they become silence.
+    if (info_.floatSamples) {
+        for (float& sample : out)
+            if (!std::isfinite(sample)) sample = 0;
+    }
+    return status;
+}
 
 } // namespace plat
