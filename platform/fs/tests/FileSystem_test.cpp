@@ -1,0 +1,182 @@
+#include "platform/fs/FileRef.h"
+#include "platform/fs/FileSystem.h"
+#include "platform/fs/MappedFile.h"
+#include "platform/fs/SpecialFolders.h"
+#include "platform/fs/Volumes.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformFs : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "daubery-fs-XXXXXX").string();
+        root = fs::canonical(::mkdtemp(pattern.data()));
+        ::setenv("HOME", root.c_str(), 1);
+        ::unsetenv("XDG_CACHE_HOME");
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("XDG_DATA_HOME");
+        ::unsetenv("XDG_STATE_HOME");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    std::string write(const std::string& name, const std::string& bytes) {
+        std::ofstream(root / name, std::ios::binary) << bytes;
+        return (root / name).string();
+    }
+    fs::path root;
+};
+
+TEST_F(PlatformFs, CanonicalPaths) {
+    fs::create_directories(root / "a/b");
+    fs::create_symlink(root / "a", root / "ln");
+    int error = 0;
+    struct Case {
+        std::string in;
+        std::string out; // empty: fails
+    };
+    const Case cases[] = {
+        {(root / "ln/b/../b/.").string(), (root / "a/b").string()},
+        {(root / "ln/b/new").string(), (root / "a/b/new").string()},
+        {(root / "a/b/new/").string(), (root / "a/b/new").string()},
+        {(root / "none/new").string(), ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        auto got = plat::canonicalPath(c.in, error);
+        if (c.out.empty()) {
+            EXPECT_FALSE(got) << c.in;
+            EXPECT_NE(error, 0);
+        } else {
+            ASSERT_TRUE(got) << c.in;
+            EXPECT_EQ(*got, c.out);
+        }
+    }
+    ASSERT_EQ(::chdir(root.c_str()), 0);
+    EXPECT_EQ(*plat::canonicalPath("a/./b", error), (root / "a/b").string());
+}
+
+TEST_F(PlatformFs, FileURLsRoundTrip) {
+    const std::string paths[] = {"/", "/tmp/a b/é%#?.txt", "/x/y"};
+    for (const auto& path : paths) {
+        auto url = plat::FileURL::fromPath(path);
+        ASSERT_TRUE(url) << path;
+        auto back = plat::FileURL::fromString(url->string());
+        ASSERT_TRUE(back) << url->string();
+        EXPECT_EQ(back->path(), path);
+    }
+    EXPECT_EQ(plat::FileURL::fromPath("/a b")->string(), "file:///a%20b");
+    EXPECT_FALSE(plat::FileURL::fromPath("relative"));
+    EXPECT_FALSE(plat::FileURL::fromString("http://example.org/x"));
+    EXPECT_FALSE(plat::FileURL::fromString("file://otherhost/x"));
+    EXPECT_FALSE(plat::FileURL::fromString("file:///a%00b"));
+    EXPECT_FALSE(plat::FileURL::fromString("file:///bad%4"));
+}
+
+TEST_F(PlatformFs, ExchangeSwapsTwoFiles) {
+    std::string a = write("a", "first");
+    std::string b = write("b", "second");
+    int rc = plat::exchangePaths(a, b);
+    if (rc == EINVAL || rc == ENOSYS) GTEST_SKIP() << "no exchange on this file system";
+    ASSERT_EQ(rc, 0);
+    std::ifstream ia(a), ib(b);
+    std::string ca, cb;
+    ia >> ca;
+    ib >> cb;
+    EXPECT_EQ(ca, "second");
+    EXPECT_EQ(cb, "first");
+    EXPECT_EQ(plat::exchangePaths(a, (root / "missing").string()), ENOENT);
+}
+
+TEST_F(PlatformFs, MappedRanges) {
+    std::string data(10000, '\0');
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i % 251);
+    std::string path = write("mapped", data);
+    int fd = plat::openFile(path, plat::kOpenRead, 0);
+    ASSERT_GE(fd, 0);
+    plat::MappedRange range;
+    ASSERT_EQ(range.map(fd, 5000, 100), 0);
+    ASSERT_EQ(range.bytes().size(), 100u);
+    EXPECT_EQ(range.bytes()[0], static_cast<uint8_t>(5000 % 251));
+    EXPECT_EQ(range.bytes()[99], static_cast<uint8_t>(5099 % 251));
+    plat::MappedRange moved = std::move(range);
+    EXPECT_FALSE(range.isMapped());
+    EXPECT_TRUE(moved.isMapped());
+    EXPECT_EQ(moved.map(fd, 9990, 11), EINVAL);
+    EXPECT_EQ(moved.map(fd, 20000, 1), EINVAL);
+    EXPECT_EQ(moved.map(fd, 0, 0), EINVAL);
+    EXPECT_FALSE(moved.isMapped());
+    plat::closeFile(fd);
+}
+
+TEST_F(PlatformFs, SpecialFoldersFollowXDG) {
+    int error = 0;
+    auto caches = plat::findSpecialFolder(plat::SpecialFolder::Caches, false, error);
+    ASSERT_TRUE(caches);
+    EXPECT_EQ(*caches, (root / ".cache/daubery").string());
+    EXPECT_FALSE(fs::exists(*caches));
+    ::setenv("XDG_CONFIG_HOME", (root / "conf").c_str(), 1);
+    auto prefs = plat::findSpecialFolder(plat::SpecialFolder::Preferences, true, error);
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(*prefs, (root / "conf/daubery").string());
+    EXPECT_TRUE(fs::is_directory(*prefs));
+    // A relative XDG value is ignored.
+    ::setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(*plat::findSpecialFolder(plat::SpecialFolder::ApplicationSupport, false, error),
+              (root / ".local/share/daubery").string());
+    fs::create_directories(root / "conf");
+    std::ofstream(root / "conf/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+    EXPECT_EQ(*plat::findSpecialFolder(plat::SpecialFolder::Documents, false, error),
+              (root / "Papers").string());
+}
+
+TEST_F(PlatformFs, MetadataReadsUnsetUntilWritten) {
+    std::string path = write("meta", "");
+    plat::FinderInfo info;
+    ASSERT_EQ(plat::readFinderInfo(path, info), 0);
+    EXPECT_EQ(info.type, 0u);
+    info.type = 0x54455854;
+    info.creator = 0x20202020;
+    info.flags = plat::kFinderInvisible;
+    ASSERT_EQ(plat::writeFinderInfo(path, info), 0);
+    plat::FinderInfo back;
+    ASSERT_EQ(plat::readFinderInfo(path, back), 0);
+    EXPECT_EQ(back.type, info.type);
+    EXPECT_EQ(back.creator, info.creator);
+    EXPECT_EQ(back.flags, info.flags);
+    EXPECT_EQ(plat::readFinderInfo((root / "missing").string(), back), ENOENT);
+    bool locked = true;
+    ASSERT_EQ(plat::readLocked(path, locked), 0);
+    EXPECT_FALSE(locked);
+}
+
+TEST_F(PlatformFs, VolumesOfTheMountTable) {
+    std::vector<plat::MountedVolume> volumes;
+    ASSERT_EQ(plat::listMountedVolumes(volumes), 0);
+    EXPECT_FALSE(volumes.empty());
+    plat::VolumeRefNum rootVolume = 0;
+    ASSERT_EQ(plat::volumeOfPath("/", rootVolume), 0);
+    EXPECT_EQ(rootVolume, -1);
+    EXPECT_EQ(*plat::volumeRoot(rootVolume), "/");
+    EXPECT_FALSE(plat::volumeRoot(-30000));
+    plat::VolumeInfo info;
+    EXPECT_EQ(plat::volumeInfo(-30000, info), ENOENT);
+    ASSERT_EQ(plat::volumeInfo(rootVolume, info), 0);
+    EXPECT_EQ(info.root, "/");
+    EXPECT_FALSE(info.name.empty());
+    auto classic = plat::posixToClassicPath("/");
+    ASSERT_TRUE(classic);
+    EXPECT_EQ(*classic, info.name + ":");
+    EXPECT_EQ(*plat::classicToPosixPath(*classic), "/");
+    EXPECT_FALSE(plat::classicToPosixPath("no such volume name:x"));
+}
+
+} // namespace
