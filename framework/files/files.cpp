@@ -354,3 +354,17 @@ int32_t fileUnmountDrive(int16_t number) {
     int error = plat::unmountVolume(number);
     return fileSetError(error == 0 ? 0 : fileMapStatus(unmountStatus(error)));
 }
+
+int32_t GetFileFSSpec(const fileSpec& spec, plat::ClassicFileSpec* out) {
+    constexpr int32_t kOtherFailure = 1;
+    if (!out || !spec.isValid()) return kOtherFailure;
+    plat::FileURLRef url = spec.copyURL();
+    if (!url) return kOtherFailure;
+    plat::FileRef ref;
+    int error = plat::makeFileRef(url->path(), ref);
+    if (error == ENOENT) return fileErrNotFound;
+    if (error == ENODEV) return fileErrNoVolume;
+    if (error != 0) return kOtherFailure;
+    fileSpec existing(ref);
+    return existing.getFSSpec(out) == 0 ? 0 : kOtherFailure;
+}

@@ -89,3 +89,7 @@ plat::VolumeRefNum fileDriveToVolume(int16_t drive);
 int32_t fileDriveNoOp(int16_t drive);
 int32_t fileUnmountVolume(plat::VolumeRefNum volume);
 int32_t fileUnmountDrive(int16_t number);
+
+// The classic specification of an existing file: 0, 10309 when the file is
+// missing, 10316 when its volume is, 1 for any other failure.
+int32_t GetFileFSSpec(const fileSpec& spec, plat::ClassicFileSpec* out);
