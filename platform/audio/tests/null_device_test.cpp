@@ -69,7 +69,7 @@ TEST(NullAudioDevice, ConsumesRateFramesPerSecondOfClockTime) {
         {8000, 1, 2500ms, 1, 20000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, step " << c.step.count() << " us");
+        SCOPED_TRACE(::testing::Message() << c.rate << " Hz, step " << c.step.count() << " us");
         Fixture f;
         RampSource source(c.channels);
         auto stream = f.open(source, c.rate);
