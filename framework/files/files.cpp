@@ -13,13 +13,7 @@
 #include <string>
 #include <vector>
 
-// The toolbox start-up may not be linked into every program that uses files
-// (tools, tests): without it the framework counts as not started.
-__attribute__((weak)) uint16_t wkxToolboxVersion();
-
 namespace {
-
-uint16_t frameworkVersion() { return &wkxToolboxVersion ? wkxToolboxVersion() : 0; }
 
 constexpr uint16_t kFrameworkVersionNeeded = 0x0100;
 constexpr uint32_t kMemoryVersionNeeded = 256;
@@ -36,7 +30,7 @@ fileState& fileGlobals() {
 }
 
 int32_t fileStartup() {
-    if (frameworkVersion() < kFrameworkVersionNeeded || memGetVersion() < kMemoryVersionNeeded)
+    if (wkxToolboxVersion() < kFrameworkVersionNeeded || memGetVersion() < kMemoryVersionNeeded)
         return fileSetError(fileErrNotReady);
     fileState& state = fileGlobals();
     if (state.startCount > 0) {

@@ -1,3 +1,4 @@
+#include "framework/events/wkxToolbox.h"
 #include "framework/files/files.h"
 #include "framework/memory/memory.h"
 #include "framework/tests/files/TempTree.h"
@@ -339,19 +340,17 @@ TEST_F(FilesTest, UnmountingAsksAndNeverTouchesRealVolumes) {
 }
 
 TEST_F(FilesTest, StartupNeedsTheFrameworkAndAResourcesFolder) {
-    // Without the toolbox started the layer refuses; once its version is
-    // right the bundle's resources become the base and framework folders.
-    if (fileGetVersion() == 0) {
-        int32_t result = fileStartup();
-        if (result == fileErrNotReady) {
-            EXPECT_EQ(fileGetLastError(), fileErrNotReady);
-            GTEST_SKIP() << "the toolbox start-up is not linked into this program";
-        }
-    }
     tree.folder("Test.app/Contents/MacOS");
-    tree.folder("Test.app/Contents/Resources");
     plat::setMainBundleForTesting(tree.path("Test.app"));
     fileGlobals().startCount = 0;
+    wkxResetToolboxForTesting();
+    EXPECT_EQ(fileStartup(), fileErrNotReady);
+    EXPECT_EQ(fileGetVersion(), 0);
+
+    ASSERT_EQ(wkxInitToolbox(), 0);
+    EXPECT_EQ(fileStartup(), fileErrNotFound); // no Resources folder
+    EXPECT_EQ(fileGetVersion(), 0);
+    tree.folder("Test.app/Contents/Resources");
     EXPECT_EQ(fileStartup(), 0);
     EXPECT_EQ(fileGetVersion(), fileLayerVersion);
     fileSpec base, framework, current;
@@ -361,9 +360,13 @@ TEST_F(FilesTest, StartupNeedsTheFrameworkAndAResourcesFolder) {
     EXPECT_EQ(base.compare(spec("Test.app/Contents/Resources")), 0);
     EXPECT_EQ(framework.compare(base), 0);
     EXPECT_EQ(current.compare(spec("Test.app/Contents/MacOS")), 0);
+    EXPECT_EQ(fileGlobals().retry, 1);
     EXPECT_EQ(fileStartup(), 0);
     EXPECT_EQ(fileGlobals().startCount, 2);
+
+    fileGlobals() = fileState{};
     plat::setMainBundleForTesting("");
+    wkxResetToolboxForTesting();
 }
 
 } // namespace
