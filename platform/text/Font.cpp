@@ -1,0 +1,191 @@
+#include "platform/text/Font.h"
+
+#include "platform/text/FontEngine.h"
+
+#include FT_OUTLINE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+
+namespace plat {
+
+namespace {
+
+// Outlines only: hinting would make widths depend on the size's rounding,
+// and embedded bitmaps have no outline to embolden or slant.
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+// A slant of about 12 degrees, as 16.16 (tan 12° = 0.2126).
+constexpr FT_Fixed kObliqueShear = 0x0366A;
+// Texts longer than this are shaped up to this many bytes.
+constexpr size_t kMaxShapedBytes = size_t(1) << 24;
+// The glyph cache is emptied when it grows past this.
+constexpr size_t kMaxCachedGlyphs = 4096;
+
+int ceilPixels(double v) { return static_cast<int>(std::ceil(v - 1e-6)); }
+
+} // namespace
+
+std::shared_ptr<FontEngine> FontEngine::create() {
+    std::shared_ptr<FontEngine> engine(new FontEngine);
+    if (FT_Init_FreeType(&engine->library_) != 0) return nullptr;
+    return engine;
+}
+
+FontEngine::~FontEngine() {
+    if (library_ != nullptr) FT_Done_FreeType(library_);
+}
+
+struct Font::State {
+    FT_Face face = nullptr;
+    hb_font_t* hb = nullptr;
+    // Emboldening strength in 26.6, 0 without synthetic bold.
+    FT_Pos boldStrength = 0;
+    std::unordered_map<uint64_t, std::shared_ptr<const GlyphImage>> glyphs;
+};
+
+std::shared_ptr<Font> Font::open(std::shared_ptr<FontEngine> engine, const Face& face,
+                                 double size, uint16_t style, Synthesis synthesis) {
+    if (!engine || !(size >= 1 && size <= 1000) || face.index < 0) return nullptr;
+    FT_Face ftFace = nullptr;
+    {
+        std::lock_guard lock(engine->mutex());
+        if (FT_New_Face(engine->library(), face.file.c_str(), face.index, &ftFace) != 0)
+            return nullptr;
+        if (!FT_IS_SCALABLE(ftFace) || ftFace->units_per_EM == 0 ||
+            FT_Set_Char_Size(ftFace, 0, std::lround(size * 64), 72, 72) != 0) {
+            FT_Done_Face(ftFace);
+            return nullptr;
+        }
+    }
+
+    std::shared_ptr<Font> font(new Font);
+    font->engine_ = std::move(engine);
+    font->face_ = face;
+    font->size_ = size;
+    font->style_ = style;
+    font->synthesis_ = synthesis;
+    font->state_ = std::make_unique<State>();
+    State& st = *font->state_;
+    st.face = ftFace;
+    st.hb = hb_ft_font_create_referenced(ftFace);
+    hb_ft_font_set_load_flags(st.hb, kLoadFlags);
+    if (synthesis.bold) st.boldStrength = std::lround(size * 64 / 24);
+
+    // Vertical metrics from the face's design units, scaled to the size:
+    // ascent and descent rounded up so that every line holds its glyphs.
+    const double scale = size / ftFace->units_per_EM;
+    FontMetrics& m = font->metrics_;
+    m.ascent = std::max(0, ceilPixels(ftFace->ascender * scale));
+    m.descent = std::max(0, ceilPixels(-ftFace->descender * scale));
+    m.leading = std::max(0, static_cast<int>(std::lround(ftFace->height * scale)) - m.ascent -
+                                m.descent);
+    m.lineHeight = m.ascent + m.descent + m.leading;
+    m.maxAdvance = ceilPixels(ftFace->max_advance_width * scale + st.boldStrength / 64.0);
+    m.underlineThickness =
+        std::max(1, static_cast<int>(std::lround(ftFace->underline_thickness * scale)));
+    m.underlinePosition = std::max(
+        1, static_cast<int>(std::lround(-ftFace->underline_position * scale -
+                                        m.underlineThickness / 2.0)));
+    return font;
+}
+
+Font::~Font() {
+    if (!state_) return;
+    hb_font_destroy(state_->hb);
+    std::lock_guard lock(engine_->mutex());
+    FT_Done_Face(state_->face);
+}
+
+std::vector<ShapedGlyph> Font::shape(std::string_view utf8) const {
+    std::string text(utf8.substr(0, std::min(utf8.size(), kMaxShapedBytes)));
+    for (char& c : text)
+        if (c == '\t') c = ' ';
+
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
+    hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0,
+                       static_cast<int>(text.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    {
+        std::lock_guard lock(mutex_);
+        hb_shape(state_->hb, buffer, nullptr, 0);
+    }
+
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+    std::vector<ShapedGlyph> glyphs(count);
+    for (unsigned i = 0; i < count; ++i) {
+        ShapedGlyph& g = glyphs[i];
+        g.glyph = info[i].codepoint;
+        g.cluster = info[i].cluster;
+        g.xOffset = pos[i].x_offset;
+        g.yOffset = pos[i].y_offset;
+        g.advance = pos[i].x_advance;
+        const unsigned char lead = g.cluster < text.size() ? text[g.cluster] : 0;
+        if (lead < 0x20 || lead == 0x7F) {
+            g.visible = false;
+            g.advance = 0;
+        } else if (g.advance > 0) {
+            g.advance += static_cast<int32_t>(state_->boldStrength);
+        }
+    }
+    hb_buffer_destroy(buffer);
+    return glyphs;
+}
+
+int Font::width(std::string_view utf8) const {
+    int64_t sum = 0;
+    for (const ShapedGlyph& g : shape(utf8))
+        sum += g.advance;
+    if (sum <= 0) return 0;
+    return static_cast<int>(std::min<int64_t>((sum + 32) >> 6, INT_MAX));
+}
+
+std::shared_ptr<const GlyphImage> Font::glyphImage(uint32_t glyph, int step) const {
+    if (step < 0 || step >= kSubpixelSteps) return nullptr;
+    const uint64_t key = (uint64_t(glyph) << 8) | unsigned(step);
+    std::lock_guard lock(mutex_);
+    State& st = *state_;
+    if (auto it = st.glyphs.find(key); it != st.glyphs.end()) return it->second;
+
+    std::shared_ptr<GlyphImage> image;
+    FT_GlyphSlot slot = st.face->glyph;
+    if (FT_Load_Glyph(st.face, glyph, kLoadFlags) == 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        // Synthetic bold widens the strokes to the right by the strength it
+        // adds to the advance; synthetic italic shears about the baseline.
+        if (st.boldStrength > 0) {
+            FT_Outline_EmboldenXY(&slot->outline, st.boldStrength, st.boldStrength / 2);
+            FT_Outline_Translate(&slot->outline, st.boldStrength / 2, 0);
+        }
+        if (synthesis_.italic) {
+            FT_Matrix shear{0x10000, kObliqueShear, 0, 0x10000};
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        FT_Outline_Translate(&slot->outline, step * 64 / kSubpixelSteps, 0);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            const FT_Bitmap& bm = slot->bitmap;
+            image = std::make_shared<GlyphImage>();
+            image->left = slot->bitmap_left;
+            image->top = slot->bitmap_top;
+            image->width = static_cast<int>(bm.width);
+            image->height = static_cast<int>(bm.rows);
+            image->coverage.resize(size_t(bm.width) * bm.rows);
+            for (unsigned y = 0; y < bm.rows; ++y) {
+                const unsigned char* src = bm.buffer + (bm.pitch >= 0 ? ptrdiff_t(y) * bm.pitch
+                                                                      : ptrdiff_t(bm.rows - 1 - y) *
+                                                                            -bm.pitch);
+                std::copy(src, src + bm.width, image->coverage.begin() + ptrdiff_t(y) * bm.width);
+            }
+        }
+    }
+    if (st.glyphs.size() >= kMaxCachedGlyphs) st.glyphs.clear();
+    st.glyphs.emplace(key, image);
+    return image;
+}
+
+} // namespace plat

@@ -1,0 +1,107 @@
+#pragma once
+// The font list: every family fontconfig knows, with the fonts of the
+// bundle's Fonts folder activated for this process, numbered for the layers
+// above; and the fonts opened from it by family, size and style.
+//
+// Family numbers: 0 stands for the system font's family. Every listed family
+// has a number of its own; its name with "-bold" or "-italic" appended (any
+// case) names its bold or italic face as a family of its own when the family
+// has such a face, and has a number too. Numbers are never negative and stay
+// the same for the life of the library.
+
+#include "platform/text/Font.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// One face of a family as the font list found it.
+struct FontFace {
+    std::string style;  // the face's own style name ("Bold Italic")
+    int weight = 80;    // fontconfig's scale: 80 regular, 200 bold
+    bool italic = false;
+    std::string file;
+    int index = 0;      // face index inside the file
+};
+
+struct FontFamily {
+    std::string name;
+    std::vector<FontFace> faces;
+    bool hasBold() const;
+    bool hasItalic() const;
+};
+
+struct FontLibraryOptions {
+    // Folders whose fonts are added for this process (the bundle's Fonts).
+    std::vector<std::string> fontFolders;
+    // The fonts installed on the system as well. Off for the headless form,
+    // whose list then holds exactly the fonts of fontFolders.
+    bool systemFonts = true;
+};
+
+class FontLibrary {
+  public:
+    // The family the theme fonts use when it is listed.
+    static constexpr std::string_view kThemeFamily = "Comic Neue";
+    // Sizes outside this range open no font.
+    static constexpr double kMinSize = 1;
+    static constexpr double kMaxSize = 1000;
+
+    // NULL when fontconfig cannot start.
+    static std::shared_ptr<FontLibrary> create(const FontLibraryOptions& options);
+    // The process's library: the one set with setShared, else the real one
+    // (system fonts and the main bundle's Resources/Fonts), made on first use.
+    static std::shared_ptr<FontLibrary> shared();
+    static void setShared(std::shared_ptr<FontLibrary> library);
+
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The families, sorted by name without regard to case.
+    const std::vector<FontFamily>& families() const { return families_; }
+    const FontFamily* family(int number) const;
+
+    // A family's number by name (compared without regard to case), the
+    // "-bold" and "-italic" names included; -1 when there is none.
+    int familyNumber(std::string_view name) const;
+    // The name a number was found by; empty for an unknown number.
+    std::string familyName(int number) const;
+    // The system font's family (the theme family, else the system's default
+    // sans-serif family, else the first listed); -1 with no fonts at all.
+    int systemFamily() const { return systemFamily_; }
+
+    // A font of a family at a size in pixels (points at 72 dpi) with style
+    // bits (FontStyle). A "-bold" or "-italic" number adds that bit. A face
+    // that lacks the weight or the slant asked for is emboldened or slanted.
+    // NULL for an unknown number, a size out of range or a file that does
+    // not open.
+    std::shared_ptr<Font> font(int familyNumber, double size, uint16_t style = 0);
+
+  private:
+    FontLibrary() = default;
+    void load(void* config);
+    std::string defaultSansFamily(void* config) const;
+
+    std::vector<FontFamily> families_;
+    int systemFamily_ = -1;
+    std::shared_ptr<FontEngine> engine_;
+
+    std::mutex cacheMutex_;
+    struct CacheEntry {
+        std::string file;
+        int index;
+        int size64;
+        uint16_t synth;
+        std::shared_ptr<Font> font;
+    };
+    std::vector<CacheEntry> cache_;
+};
+
+} // namespace plat

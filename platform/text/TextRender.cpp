@@ -1,0 +1,225 @@
+#include "platform/text/TextRender.h"
+
+#include "platform/text/TextLayout.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+// x / 255 rounded to the nearest, exact for 0 <= x <= 255 * 255.
+inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+inline int64_t floorDiv64(int64_t v) { return v >= 0 ? v / 64 : -((-v + 63) / 64); }
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+struct PlacedGlyph {
+    std::shared_ptr<const GlyphImage> image;
+    int x;  // the image's top-left pixel
+    int y;
+};
+
+// The ink of some lines of text before it is drawn into a mask.
+class Ink {
+  public:
+    explicit Ink(const Rect& clip) : clip_(clip) {}
+
+    // Places the glyphs of bytes [from, to) of a shaped text with the pen
+    // starting at x on the baseline y; underlines them when the font says so.
+    void addLine(const Font& font, const std::vector<ShapedGlyph>& glyphs, size_t from, size_t to,
+                 int x, int y, int width) {
+        int64_t pen = int64_t(x) * 64;
+        for (const ShapedGlyph& g : glyphs) {
+            if (g.cluster < from || g.cluster >= to) continue;
+            if (g.visible) {
+                const int64_t gx = pen + g.xOffset;
+                const int64_t px = floorDiv64(gx);
+                const int step = static_cast<int>((gx - px * 64) * Font::kSubpixelSteps / 64);
+                const int py = y - static_cast<int>(floorDiv64(g.yOffset + 32));
+                std::shared_ptr<const GlyphImage> image = font.glyphImage(g.glyph, step);
+                if (image && image->width > 0 && image->height > 0 && px > -(1 << 24) &&
+                    px < (1 << 24)) {
+                    const int left = static_cast<int>(px) + image->left;
+                    const int top = py - image->top;
+                    add(Rect{left, top, left + image->width, top + image->height});
+                    if (!lastCut_) glyphs_.push_back({std::move(image), left, top});
+                }
+            }
+            pen += g.advance;
+        }
+        if (font.underline() && width > 0) {
+            const FontMetrics& m = font.metrics();
+            const int top = y + m.underlinePosition;
+            add(Rect{x, top, x + width, top + m.underlineThickness});
+            if (!lastCut_) bars_.push_back(Rect{x, top, x + width, top + m.underlineThickness});
+        }
+    }
+
+    // Every over-composited coverage: a + b - a b.
+    CoverageMask mask() const {
+        CoverageMask mask;
+        const Rect bounds = intersect(ink_, clip_);
+        if (bounds.empty() ||
+            int64_t(bounds.width()) * bounds.height() > CoverageMask::kMaxPixels)
+            return mask;
+        mask.bounds = bounds;
+        mask.coverage.assign(size_t(bounds.width()) * bounds.height(), 0);
+        auto put = [&](int x, int y, uint32_t c) {
+            uint8_t& d = mask.coverage[size_t(y - bounds.top) * bounds.width() + (x - bounds.left)];
+            d = static_cast<uint8_t>(c + d - div255(c * d));
+        };
+        for (const PlacedGlyph& g : glyphs_) {
+            const Rect r = intersect(
+                Rect{g.x, g.y, g.x + g.image->width, g.y + g.image->height}, bounds);
+            for (int y = r.top; y < r.bottom; ++y) {
+                const uint8_t* src = &g.image->coverage[size_t(y - g.y) * g.image->width];
+                for (int x = r.left; x < r.right; ++x)
+                    if (uint8_t c = src[x - g.x]) put(x, y, c);
+            }
+        }
+        for (const Rect& bar : bars_) {
+            const Rect r = intersect(bar, bounds);
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    put(x, y, 255);
+        }
+        return mask;
+    }
+
+  private:
+    // Keeps what meets the clip.
+    void add(const Rect& r) {
+        lastCut_ = intersect(r, clip_).empty();
+        if (!lastCut_) ink_ = unite(ink_, r);
+    }
+
+    Rect clip_;
+    Rect ink_;
+    bool lastCut_ = false;
+    std::vector<PlacedGlyph> glyphs_;
+    std::vector<Rect> bars_;
+};
+
+} // namespace
+
+uint8_t CoverageMask::at(int x, int y) const {
+    if (!bounds.contains(x, y)) return 0;
+    return coverage[size_t(y - bounds.top) * bounds.width() + (x - bounds.left)];
+}
+
+uint64_t CoverageMask::total() const {
+    uint64_t sum = 0;
+    for (uint8_t c : coverage)
+        sum += c;
+    return sum;
+}
+
+CoverageMask renderLine(const Font& font, std::string_view utf8, Point baseline, const Rect& clip) {
+    Ink ink(clip);
+    if (clip.empty() || utf8.empty()) return {};
+    ink.addLine(font, font.shape(utf8), 0, utf8.size(), baseline.x, baseline.y, font.width(utf8));
+    return ink.mask();
+}
+
+CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& box,
+                       const Rect& clip) {
+    const Rect limit = intersect(clip, box.box);
+    if (limit.empty() || utf8.empty()) return {};
+    const TextBlock block = layoutText(font, utf8, box.wrap ? box.box.width() : 0);
+    const std::vector<ShapedGlyph> glyphs = font.shape(utf8);
+    Ink ink(limit);
+    // Glyphs may reach beyond their line; a line further than two line
+    // heights from the limit cannot touch it.
+    const int reach = 2 * std::max(1, block.lineHeight);
+    for (size_t i = 0; i < block.lines.size(); ++i) {
+        const TextLine& line = block.lines[i];
+        const int64_t baseline = int64_t(box.box.top) + block.ascent + int64_t(i) * block.lineHeight;
+        if (baseline - reach > limit.bottom) break;
+        if (baseline + reach < limit.top) continue;
+        int x = box.box.left;
+        if (box.align == TextAlign::Right) x = box.box.right - line.width;
+        if (box.align == TextAlign::Center) x = box.box.left + (box.box.width() - line.width) / 2;
+        ink.addLine(font, glyphs, line.start, line.start + line.drawnLength, x,
+                    static_cast<int>(baseline), line.width);
+    }
+    return ink.mask();
+}
+
+void compositeMask(Surface& surface, const CoverageMask& mask, TextColor color,
+                   const Region* area) {
+    const Rect limit = intersect(mask.bounds, surface.bounds());
+    if (limit.empty() || color.a == 0) return;
+    std::vector<Rect> pieces;
+    if (area == nullptr) {
+        pieces.push_back(limit);
+    } else {
+        for (const Rect& r : area->rects())
+            if (Rect p = intersect(r, limit); !p.empty()) pieces.push_back(p);
+    }
+
+    const RGB rgb{color.r, color.g, color.b};
+    const uint32_t premul[3] = {div255(uint32_t(color.r) * color.a),
+                                div255(uint32_t(color.g) * color.a),
+                                div255(uint32_t(color.b) * color.a)};
+    const uint32_t value = surface.depth() <= 8 ? surface.valueOf(rgb) : 0;
+    for (const Rect& p : pieces) {
+        for (int y = p.top; y < p.bottom; ++y) {
+            const uint8_t* cov = &mask.coverage[size_t(y - mask.bounds.top) * mask.bounds.width() +
+                                                (p.left - mask.bounds.left)];
+            uint8_t* row = surface.row(y);
+            for (int x = p.left; x < p.right; ++x, ++cov) {
+                if (*cov == 0) continue;
+                // The source covers the pixel by alpha = opacity * coverage.
+                const uint32_t alpha = div255(uint32_t(color.a) * *cov);
+                switch (surface.depth()) {
+                case 32: {
+                    // Premultiplied over: d = s * coverage + d * (1 - alpha).
+                    uint8_t* d = row + size_t(x) * 4;
+                    d[0] = static_cast<uint8_t>(alpha + div255(d[0] * (255 - alpha)));
+                    for (int i = 0; i < 3; ++i)
+                        d[i + 1] = static_cast<uint8_t>(div255(premul[i] * *cov) +
+                                                        div255(d[i + 1] * (255 - alpha)));
+                    break;
+                }
+                case 16: {
+                    // Opaque pixels: d = colour * alpha + d * (1 - alpha).
+                    uint8_t* d = row + size_t(x) * 2;
+                    const RGB old = unpack555((uint32_t(d[0]) << 8) | d[1]);
+                    const RGB mixed{
+                        static_cast<uint8_t>(div255(rgb.r * alpha + old.r * (255 - alpha))),
+                        static_cast<uint8_t>(div255(rgb.g * alpha + old.g * (255 - alpha))),
+                        static_cast<uint8_t>(div255(rgb.b * alpha + old.b * (255 - alpha)))};
+                    const uint16_t v = pack555(mixed);
+                    d[0] = static_cast<uint8_t>(v >> 8);
+                    d[1] = static_cast<uint8_t>(v);
+                    break;
+                }
+                default:
+                    if (alpha >= 128) surface.setPixel(x, y, value);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void drawLine(Surface& surface, const Font& font, std::string_view utf8, Point baseline,
+              TextColor color, const Rect& clip, const Region* area) {
+    compositeMask(surface, renderLine(font, utf8, baseline, intersect(clip, surface.bounds())),
+                  color, area);
+}
+
+void drawBox(Surface& surface, const Font& font, std::string_view utf8, const TextBox& box,
+             TextColor color, const Rect& clip, const Region* area) {
+    compositeMask(surface, renderBox(font, utf8, box, intersect(clip, surface.bounds())), color,
+                  area);
+}
+
+} // namespace plat
