@@ -248,7 +248,8 @@ void EventManager::beep() {
     if (beepHandler_) beepHandler_();
 }
 
-void EventManager::displayChanged() {
+void EventManager::displayChanged(DisplayInfo info) {
+    display_ = info;
     if (displayNotice_) displayNotice_();
 }
 

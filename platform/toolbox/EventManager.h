@@ -111,10 +111,18 @@ class EventManager {
     // Called on a beep (the display rings its bell).
     void setBeepHandler(std::function<void()> handler) { beepHandler_ = std::move(handler); }
 
+    // The main display as the program sees it (its virtual screen).
+    struct DisplayInfo {
+        int16_t depth = 32;
+        int16_t width = 640;
+        int16_t height = 480;
+    };
+    DisplayInfo mainDisplay() const { return display_; }
     // Called when the main display's configuration changes.
     using DisplayNotice = std::function<void()>;
     void setDisplayNoticeHandler(DisplayNotice handler) { displayNotice_ = std::move(handler); }
-    void displayChanged();
+    // The display backend reports a new configuration.
+    void displayChanged(DisplayInfo info);
 
     size_t pendingCount() const;
 
@@ -151,6 +159,7 @@ class EventManager {
     int beeps_ = 0;
     std::function<void()> beepHandler_;
     DisplayNotice displayNotice_;
+    DisplayInfo display_;
 };
 
 // The process's event manager.

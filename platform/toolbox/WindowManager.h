@@ -36,6 +36,8 @@ class WindowManager {
     virtual int16_t findWindow(Point where, WindowRef* window) const;
     virtual WindowRef frontWindow() const { return nullptr; }
     virtual WindowRef nextWindow(WindowRef) const { return nullptr; }
+    // The window an update or activate record names in its message.
+    virtual WindowRef windowForMessage(uint32_t) const { return nullptr; }
     // Windows that the pointer sees through (the image cursor's window).
     virtual bool isSeeThrough(WindowRef) const { return false; }
     virtual int16_t menuBarHeight() const { return 20; }
