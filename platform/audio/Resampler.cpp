@@ -50,7 +50,8 @@ Status resampleAny(std::span<const Sample> in, int channels, int fromRate, int t
 
     // Room for every output frame: the rescaled input plus the filter's delay.
     constexpr int64_t kTailFrames = 256;
-    const int64_t outCapacity = av_rescale_rnd(inFrames, toRate, fromRate, AV_ROUND_UP) + kTailFrames;
+    const int64_t outCapacity =
+        av_rescale_rnd(inFrames, toRate, fromRate, AV_ROUND_UP) + kTailFrames;
     if (uint64_t(outCapacity) * uint64_t(channels) > kMaxResampledSamples) return kAudioMemory;
 
     AVChannelLayout layout;

@@ -17,7 +17,7 @@ struct SoundFile::Memory {
     static sf_count_t length(void* self) { return sf_count_t(as(self).bytes.size()); }
     static sf_count_t seek(sf_count_t offset, int whence, void* self) {
         Memory& m = as(self);
-        sf_count_t base = whence == SEEK_CUR ? m.position
+        sf_count_t base = whence == SEEK_CUR   ? m.position
                           : whence == SEEK_END ? sf_count_t(m.bytes.size())
                                                : 0;
         sf_count_t target = base + offset;
@@ -41,7 +41,9 @@ struct SoundFile::Memory {
 
 namespace {
 
-SNDFILE* handleOf(void* handle) { return static_cast<SNDFILE*>(handle); }
+SNDFILE* handleOf(void* handle) {
+    return static_cast<SNDFILE*>(handle);
+}
 
 int bitsOf(int subtype) {
     switch (subtype) {

@@ -78,11 +78,14 @@ class NullStream final : public AudioStream {
     Clock::Micros since_{0};
 };
 
-NullAudioDevice::NullAudioDevice(Clock& clock) : clock_(clock), shared_(std::make_shared<Shared>()) {
+NullAudioDevice::NullAudioDevice(Clock& clock)
+    : clock_(clock), shared_(std::make_shared<Shared>()) {
     shared_->device = this;
 }
 
-NullAudioDevice::~NullAudioDevice() { shutdown(); }
+NullAudioDevice::~NullAudioDevice() {
+    shutdown();
+}
 
 void NullAudioDevice::shutdown() {
     {
@@ -166,7 +169,9 @@ void NullAudioDevice::startThread(std::chrono::milliseconds period) {
     });
 }
 
-Status NullAudioDevice::streamOpened(uint64_t, const AudioFormat&) { return kAudioOK; }
+Status NullAudioDevice::streamOpened(uint64_t, const AudioFormat&) {
+    return kAudioOK;
+}
 void NullAudioDevice::framesPlayed(uint64_t, const void*, size_t) {}
 void NullAudioDevice::streamClosed(uint64_t) {}
 

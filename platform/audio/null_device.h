@@ -36,7 +36,8 @@ class NullAudioDevice : public AudioDevice {
 
     // Pulls from every playing stream the frames due by the clock's now, on
     // the calling thread. A stream consumes rate frames per second of clock
-    // time while it plays; pausing holds its place.
+    // time while it plays; pausing holds its place (pause() first pulls what
+    // was due, on the caller's thread).
     void pump();
     // Pumps every `period` of real time on a thread of the device's own.
     void startThread(std::chrono::milliseconds period = std::chrono::milliseconds(10));

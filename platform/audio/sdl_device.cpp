@@ -42,7 +42,9 @@ SDL_AudioSpec specFor(const AudioFormat& format) {
     return spec;
 }
 
-void silenceCallback(void*, Uint8* stream, int len) { SDL_memset(stream, 0, size_t(len)); }
+void silenceCallback(void*, Uint8* stream, int len) {
+    SDL_memset(stream, 0, size_t(len));
+}
 
 class SdlStream final : public AudioStream {
   public:
@@ -54,14 +56,14 @@ class SdlStream final : public AudioStream {
         if (device_ != 0) SDL_CloseAudioDevice(device_);
     }
 
-    Status open() {
+    bool open() {
         SDL_AudioSpec want = specFor(core_.format());
         want.callback = &SdlStream::callback;
         want.userdata = this;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (device_ != 0) return kAudioOK;
+        if (device_ != 0) return true;
         logf(LogLevel::Warning, "audio: cannot open the SDL output: %s", SDL_GetError());
-        return kAudioDeviceUnavailable;
+        return false;
     }
 
     const AudioFormat& format() const override { return core_.format(); }
@@ -119,40 +121,42 @@ class SdlAudioDevice final : public AudioDevice {
     std::string name() const override { return "sdl"; }
 
     DeviceState state() override {
-        if (!hasOutput()) return DeviceState::missing;
+        if (!session_->ok() || SDL_GetCurrentAudioDriver() == nullptr) return DeviceState::missing;
         // Open and close the default output, silent and paused, to see
         // whether it can be had.
         SDL_AudioSpec want = specFor(AudioFormat{});
         want.callback = &silenceCallback;
         SDL_AudioDeviceID probe =
             SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
-        if (probe == 0) return DeviceState::busy;
-        SDL_CloseAudioDevice(probe);
-        return DeviceState::ready;
+        if (probe != 0) {
+            SDL_CloseAudioDevice(probe);
+            return DeviceState::ready;
+        }
+        return listsNoOutput() ? DeviceState::missing : DeviceState::busy;
     }
 
     Status openStream(const StreamConfig& config, std::unique_ptr<AudioStream>& out) override {
         out.reset();
         if (!config.format.valid() || !config.render) return kAudioParam;
-        if (!hasOutput()) return kAudioNoDevice;
+        if (!session_->ok() || SDL_GetCurrentAudioDriver() == nullptr) return kAudioNoDevice;
         auto stream = std::make_unique<SdlStream>(session_, config);
-        if (Status status = stream->open(); status != kAudioOK) return status;
+        if (!stream->open()) return listsNoOutput() ? kAudioNoDevice : kAudioDeviceUnavailable;
         out = std::move(stream);
         return kAudioOK;
     }
 
   private:
-    // A driver that only knows its default output may list none (-1: unknown).
-    bool hasOutput() const {
-        return session_->ok() && SDL_GetCurrentAudioDriver() != nullptr &&
-               SDL_GetNumAudioDevices(0) != 0;
-    }
+    // Asked only after an open failed: some drivers list no device (or answer
+    // -1, unknown) and still open their default output.
+    static bool listsNoOutput() { return SDL_GetNumAudioDevices(0) == 0; }
 
     std::shared_ptr<SdlAudioSession> session_;
 };
 
 } // namespace
 
-std::unique_ptr<AudioDevice> makeSdlAudioDevice() { return std::make_unique<SdlAudioDevice>(); }
+std::unique_ptr<AudioDevice> makeSdlAudioDevice() {
+    return std::make_unique<SdlAudioDevice>();
+}
 
 } // namespace plat

@@ -1,8 +1,9 @@
 #pragma once
 // The real output: SDL2 audio on the default output device, one SDL device
 // per stream (SDL converts the stream's format to the hardware's). The device
-// is missing when SDL has no audio driver or no output device, and busy when
-// a device is listed but cannot be opened.
+// is missing when SDL has no audio driver, or when the default output cannot
+// be opened and no device is listed; busy when it cannot be opened although
+// devices are listed.
 
 #include "platform/audio/AudioDevice.h"
 

@@ -12,10 +12,10 @@ namespace {
 
 TEST(Resampler, NearestStandardRate) {
     const std::pair<int, int> cases[] = {
-        {0, 11025},      {8000, 11025},  {11025, 11025}, {16000, 11025}, {16537, 11025},
-        {16538, 22050},  {22050, 22050}, {32000, 22050}, {33074, 22050},
-        {33075, 44100}, // halfway goes up
-        {44100, 44100},  {48000, 44100}, {96000, 44100}, {2000000000, 44100},
+        {0, 11025},     {8000, 11025},  {11025, 11025}, {16000, 11025},
+        {16537, 11025}, {16538, 22050}, {22050, 22050}, {32000, 22050},
+        {33074, 22050}, {33075, 44100}, // halfway goes up
+        {44100, 44100}, {48000, 44100}, {96000, 44100}, {2000000000, 44100},
     };
     for (auto [rate, nearest] : cases)
         EXPECT_EQ(nearestStandardRate(rate), nearest) << rate;
@@ -40,7 +40,8 @@ TEST(Resampler, KeepsTheLengthInTimeAndTheFrequency) {
         {48000, 44100, 2, 1000}, {96000, 44100, 1, 5000}, {44100, 11025, 1, 2000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to << " Hz, " << c.hz << " Hz sine");
+        SCOPED_TRACE(::testing::Message()
+                     << c.from << " to " << c.to << " Hz, " << c.hz << " Hz sine");
         // Half a second of sine.
         const size_t inFrames = size_t(c.from) / 2;
         std::vector<int16_t> in = toShorts(testing::sine(c.from, c.channels, inFrames, c.hz));
@@ -90,12 +91,13 @@ TEST(Resampler, RefusesWhatItCannotConvert) {
         int to;
     };
     const Case cases[] = {
-        {100, 0, 8000, 11025},     {100, 9, 8000, 11025}, {100, 1, 0, 11025},
-        {100, 1, 8000, -1},        {100, 1, 8000, 500000}, {99, 2, 8000, 11025},
+        {100, 0, 8000, 11025}, {100, 9, 8000, 11025},  {100, 1, 0, 11025},
+        {100, 1, 8000, -1},    {100, 1, 8000, 500000}, {99, 2, 8000, 11025},
     };
     for (const Case& c : cases) {
         std::vector<int16_t> out = {1};
-        EXPECT_EQ(resample(std::span(in).first(c.samples), c.channels, c.from, c.to, out), kAudioParam);
+        EXPECT_EQ(resample(std::span(in).first(c.samples), c.channels, c.from, c.to, out),
+                  kAudioParam);
         EXPECT_TRUE(out.empty());
     }
 }

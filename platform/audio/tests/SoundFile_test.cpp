@@ -30,16 +30,25 @@ struct Case {
 // One table drives writing and reading: libsndfile writes the file, our
 // reader must give back its facts and its samples.
 const Case kCases[] = {
-    {"wav-16-44100-mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, SoundContainer::wave, 16, false},
-    {"wav-u8-11025-mono", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 11025, 1, SoundContainer::wave, 8, false},
-    {"wav-24-22050-stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 22050, 2, SoundContainer::wave, 24, false},
-    {"wav-float-48000-stereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 2, SoundContainer::wave, 32, true},
+    {"wav-16-44100-mono", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, SoundContainer::wave, 16,
+     false},
+    {"wav-u8-11025-mono", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 11025, 1, SoundContainer::wave, 8,
+     false},
+    {"wav-24-22050-stereo", SF_FORMAT_WAV | SF_FORMAT_PCM_24, 22050, 2, SoundContainer::wave, 24,
+     false},
+    {"wav-float-48000-stereo", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 48000, 2, SoundContainer::wave, 32,
+     true},
     {"wav-16-8000-6ch", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 6, SoundContainer::wave, 16, false},
-    {"wavex-16-32000-stereo", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 32000, 2, SoundContainer::wave, 16, false},
-    {"aiff-16-22050-stereo", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 22050, 2, SoundContainer::aiff, 16, false},
-    {"aiff-s8-8000-mono", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, 1, SoundContainer::aiff, 8, false},
-    {"aiff-32-11025-mono", SF_FORMAT_AIFF | SF_FORMAT_PCM_32, 11025, 1, SoundContainer::aiff, 32, false},
-    {"aiff-16-44100-mono", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 1, SoundContainer::aiff, 16, false},
+    {"wavex-16-32000-stereo", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 32000, 2, SoundContainer::wave,
+     16, false},
+    {"aiff-16-22050-stereo", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 22050, 2, SoundContainer::aiff, 16,
+     false},
+    {"aiff-s8-8000-mono", SF_FORMAT_AIFF | SF_FORMAT_PCM_S8, 8000, 1, SoundContainer::aiff, 8,
+     false},
+    {"aiff-32-11025-mono", SF_FORMAT_AIFF | SF_FORMAT_PCM_32, 11025, 1, SoundContainer::aiff, 32,
+     false},
+    {"aiff-16-44100-mono", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 1, SoundContainer::aiff, 16,
+     false},
 };
 
 void expectInfo(const SoundInfo& info, const Case& c, int64_t frames) {
@@ -98,8 +107,9 @@ TEST(SoundFile, FloatSamplesAreFullScaleClippedAndNeverNaN) {
     AudioTempFolder folder;
     std::filesystem::path path = folder / "loud.wav";
     const float inf = std::numeric_limits<float>::infinity();
-    ASSERT_TRUE(testing::writeSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 22050, 1,
-                                        {1.5f, -1.5f, 1.0f, -1.0f, 0.5f, std::nanf(""), inf, -inf}));
+    ASSERT_TRUE(
+        testing::writeSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_FLOAT, 22050, 1,
+                                {1.5f, -1.5f, 1.0f, -1.0f, 0.5f, std::nanf(""), inf, -inf}));
     std::unique_ptr<SoundFile> file;
     ASSERT_EQ(SoundFile::open(path, file), kAudioOK);
     std::vector<int16_t> shorts;

@@ -28,7 +28,8 @@ struct RampSource {
             auto* samples = static_cast<int16_t*>(out);
             for (size_t i = 0; i < n; ++i)
                 for (int c = 0; c < channels; ++c)
-                    samples[i * size_t(channels) + size_t(c)] = int16_t((position + i + size_t(c)) & 0x7FFF);
+                    samples[i * size_t(channels) + size_t(c)] =
+                        int16_t((position + i + size_t(c)) & 0x7FFF);
             position += n;
             return n;
         };

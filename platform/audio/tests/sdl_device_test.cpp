@@ -62,8 +62,9 @@ TEST(SdlAudioDevice, PlaysAStreamToItsEndOnTheDummyDriver) {
     auto notices = std::make_shared<AudioNoticeQueue>();
     CountedSilence source{3000};
     std::unique_ptr<AudioStream> stream;
-    ASSERT_EQ(device->openStream({{22050, 1, SampleType::int16}, source.render(), notices, 42}, stream),
-              kAudioOK);
+    ASSERT_EQ(
+        device->openStream({{22050, 1, SampleType::int16}, source.render(), notices, 42}, stream),
+        kAudioOK);
     EXPECT_EQ(stream->state(), StreamState::idle);
     ASSERT_EQ(stream->start(), kAudioOK);
     ASSERT_TRUE(notices->waitFor(20s));
@@ -77,8 +78,9 @@ TEST(SdlAudioDevice, AfterStopNothingIsPulled) {
     auto device = makeSdlAudioDevice();
     CountedSilence source{SIZE_MAX};
     std::unique_ptr<AudioStream> stream;
-    ASSERT_EQ(device->openStream({{44100, 2, SampleType::float32}, source.render(), nullptr, 0}, stream),
-              kAudioOK);
+    ASSERT_EQ(
+        device->openStream({{44100, 2, SampleType::float32}, source.render(), nullptr, 0}, stream),
+        kAudioOK);
     stream->start();
     for (int i = 0; i < 2000 && source.pulls.load() == 0; ++i)
         std::this_thread::sleep_for(5ms);
@@ -96,8 +98,9 @@ TEST(SdlAudioDevice, WithoutAnAudioDriverTheDeviceIsMissing) {
     EXPECT_EQ(device->state(), DeviceState::missing);
     CountedSilence source{100};
     std::unique_ptr<AudioStream> stream;
-    EXPECT_EQ(device->openStream({{22050, 1, SampleType::int16}, source.render(), nullptr, 0}, stream),
-              kAudioNoDevice);
+    EXPECT_EQ(
+        device->openStream({{22050, 1, SampleType::int16}, source.render(), nullptr, 0}, stream),
+        kAudioNoDevice);
     EXPECT_EQ(stream, nullptr);
 }
 

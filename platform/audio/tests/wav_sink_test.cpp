@@ -69,8 +69,9 @@ TEST(WavSinkDevice, WritesExactlyTheFramesPlayed) {
     std::unique_ptr<AudioStream> a, b;
     ASSERT_EQ(sink.openStream({{22050, 2, SampleType::int16}, playFrom(shorts, 2), nullptr, 0}, a),
               kAudioOK);
-    ASSERT_EQ(sink.openStream({{22050, 1, SampleType::float32}, playFrom(floats, 1), nullptr, 0}, b),
-              kAudioOK);
+    ASSERT_EQ(
+        sink.openStream({{22050, 1, SampleType::float32}, playFrom(floats, 1), nullptr, 0}, b),
+        kAudioOK);
     a->start();
     b->start();
     clock.advance(50ms);
@@ -115,9 +116,9 @@ TEST(WavSinkDevice, HeaderIsThatOfAPlainPcmWave) {
     {
         WavSinkDevice sink(clock, folder.path());
         std::unique_ptr<AudioStream> stream;
-        ASSERT_EQ(
-            sink.openStream({{11025, 1, SampleType::int16}, playFrom(samples, 1), nullptr, 0}, stream),
-            kAudioOK);
+        ASSERT_EQ(sink.openStream({{11025, 1, SampleType::int16}, playFrom(samples, 1), nullptr, 0},
+                                  stream),
+                  kAudioOK);
         stream->start();
         clock.advance(1s);
         sink.pump();
@@ -141,8 +142,9 @@ TEST(WavSinkDevice, AFolderThatCannotBeMadeFailsTheOpen) {
     WavSinkDevice sink(clock, folder / "file" / "below");
     std::vector<int16_t> samples(10);
     std::unique_ptr<AudioStream> stream;
-    EXPECT_EQ(sink.openStream({{11025, 1, SampleType::int16}, playFrom(samples, 1), nullptr, 0}, stream),
-              kAudioIO);
+    EXPECT_EQ(
+        sink.openStream({{11025, 1, SampleType::int16}, playFrom(samples, 1), nullptr, 0}, stream),
+        kAudioIO);
     EXPECT_EQ(stream, nullptr);
     EXPECT_TRUE(sink.files().empty());
 }
