@@ -4,7 +4,6 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 
 namespace plat {
@@ -61,27 +60,6 @@ size_t drawnEnd(std::string_view utf8, size_t start, size_t end) {
     return end;
 }
 
-// Widths of byte ranges of one shaped text: each glyph's advance counts at
-// the byte its cluster starts at.
-class RangeWidths {
-  public:
-    RangeWidths(const Font& font, std::string_view utf8) : sums_(utf8.size() + 1, 0) {
-        std::vector<int64_t> at(utf8.size() + 1, 0);
-        for (const ShapedGlyph& g : font.shape(utf8))
-            if (g.cluster < at.size()) at[g.cluster] += g.advance;
-        for (size_t i = 0; i < utf8.size(); ++i)
-            sums_[i + 1] = sums_[i] + at[i];
-    }
-    int pixels(size_t from, size_t to) const {
-        const int64_t sum = sums_[to] - sums_[from];
-        if (sum <= 0) return 0;
-        return static_cast<int>(std::min<int64_t>((sum + 32) >> 6, INT_MAX));
-    }
-
-  private:
-    std::vector<int64_t> sums_;
-};
-
 } // namespace
 
 TextBlock layoutText(const Font& font, std::string_view utf8, int wrapWidth) {
@@ -90,16 +68,16 @@ TextBlock layoutText(const Font& font, std::string_view utf8, int wrapWidth) {
     block.lineHeight = font.metrics().lineHeight;
     if (utf8.empty()) return block;
 
-    const RangeWidths widths(font, utf8);
+    // Every line is measured shaped on its own, as it is drawn.
     auto visibleWidth = [&](size_t from, size_t to) {
-        return widths.pixels(from, drawnEnd(utf8, from, to));
+        return font.width(utf8.substr(from, drawnEnd(utf8, from, to) - from));
     };
     auto emit = [&](size_t from, size_t to) {
         TextLine line;
         line.start = from;
         line.length = to - from;
         line.drawnLength = drawnEnd(utf8, from, to) - from;
-        line.width = widths.pixels(from, from + line.drawnLength);
+        line.width = font.width(utf8.substr(from, line.drawnLength));
         block.lines.push_back(line);
     };
 
@@ -119,7 +97,7 @@ TextBlock layoutText(const Font& font, std::string_view utf8, int wrapWidth) {
                 auto c = std::upper_bound(
                     characters.begin(), characters.end(), start,
                     [](size_t v, const Boundary& x) { return v < x.offset; });
-                while (visibleWidth(start, b.offset) > wrapWidth) {
+                for (;;) {
                     // The first character always; then more while they fit,
                     // or add nothing drawn (spaces after a lone wide one).
                     size_t cut = c->offset;
@@ -131,8 +109,6 @@ TextBlock layoutText(const Font& font, std::string_view utf8, int wrapWidth) {
                     if (cut >= b.offset) break;
                     emit(start, cut);
                     start = cut;
-                    c = std::upper_bound(characters.begin(), characters.end(), start,
-                                         [](size_t v, const Boundary& x) { return v < x.offset; });
                 }
             }
         }

@@ -31,13 +31,12 @@ class Ink {
   public:
     explicit Ink(const Rect& clip) : clip_(clip) {}
 
-    // Places the glyphs of bytes [from, to) of a shaped text with the pen
-    // starting at x on the baseline y; underlines them when the font says so.
-    void addLine(const Font& font, const std::vector<ShapedGlyph>& glyphs, size_t from, size_t to,
-                 int x, int y, int width) {
+    // Places the glyphs of a shaped line with the pen starting at x on the
+    // baseline y; underlines them when the font says so.
+    void addLine(const Font& font, const std::vector<ShapedGlyph>& glyphs, int x, int y,
+                 int width) {
         int64_t pen = int64_t(x) * 64;
         for (const ShapedGlyph& g : glyphs) {
-            if (g.cluster < from || g.cluster >= to) continue;
             if (g.visible) {
                 const int64_t gx = pen + g.xOffset;
                 const int64_t px = floorDiv64(gx);
@@ -124,7 +123,7 @@ uint64_t CoverageMask::total() const {
 CoverageMask renderLine(const Font& font, std::string_view utf8, Point baseline, const Rect& clip) {
     Ink ink(clip);
     if (clip.empty() || utf8.empty()) return {};
-    ink.addLine(font, font.shape(utf8), 0, utf8.size(), baseline.x, baseline.y, font.width(utf8));
+    ink.addLine(font, font.shape(utf8), baseline.x, baseline.y, font.width(utf8));
     return ink.mask();
 }
 
@@ -133,7 +132,6 @@ CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& b
     const Rect limit = intersect(clip, box.box);
     if (limit.empty() || utf8.empty()) return {};
     const TextBlock block = layoutText(font, utf8, box.wrap ? box.box.width() : 0);
-    const std::vector<ShapedGlyph> glyphs = font.shape(utf8);
     Ink ink(limit);
     // Glyphs may reach beyond their line; a line further than two line
     // heights from the limit cannot touch it.
@@ -146,8 +144,8 @@ CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& b
         int x = box.box.left;
         if (box.align == TextAlign::Right) x = box.box.right - line.width;
         if (box.align == TextAlign::Center) x = box.box.left + (box.box.width() - line.width) / 2;
-        ink.addLine(font, glyphs, line.start, line.start + line.drawnLength, x,
-                    static_cast<int>(baseline), line.width);
+        const std::string_view drawn = utf8.substr(line.start, line.drawnLength);
+        ink.addLine(font, font.shape(drawn), x, static_cast<int>(baseline), line.width);
     }
     return ink.mask();
 }
