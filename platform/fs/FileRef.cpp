@@ -72,7 +72,8 @@ FileURLRef FileURL::fromString(const std::string& text) {
     } else {
         return nullptr;
     }
-    if (rest.empty() || rest.front() != '/') return nullptr;
+    if (rest.empty() || rest.front() != '/' || rest.find('\0') != std::string::npos)
+        return nullptr;
     std::string path;
     for (size_t i = 0; i < rest.size(); ++i) {
         char c = rest[i];
@@ -88,7 +89,7 @@ FileURLRef FileURL::fromString(const std::string& text) {
         path += static_cast<char>(hi << 4 | lo);
         i += 2;
     }
-    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
     return FileURLRef(new FileURL(text, std::move(path)));
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -79,6 +80,34 @@ TEST_F(PlatformFs, FileURLsRoundTrip) {
     EXPECT_FALSE(plat::FileURL::fromString("file://otherhost/x"));
     EXPECT_FALSE(plat::FileURL::fromString("file:///a%00b"));
     EXPECT_FALSE(plat::FileURL::fromString("file:///bad%4"));
+}
+
+// Inputs the fuzz target found: a URL that parses must give a path whose own
+// URL parses back to it.
+TEST_F(PlatformFs, FuzzFoundURLs) {
+    const char* names[] = {"url-raw-nul.bin", "url-trailing-slashes.bin"};
+    for (const char* name : names) {
+        std::ifstream in(std::string(DAUBERY_TEST_FIXTURES) + "/bad/" + name, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty()) << name;
+        auto url = plat::FileURL::fromString(text);
+        if (!url) continue;
+        EXPECT_EQ(url->path().find('\0'), std::string::npos) << name;
+        auto back = plat::FileURL::fromString(plat::FileURL::fromPath(url->path())->string());
+        ASSERT_TRUE(back) << name;
+        EXPECT_EQ(back->path(), url->path()) << name;
+    }
+}
+
+TEST_F(PlatformFs, RenameAndRemove) {
+    std::string a = write("old", "bytes");
+    std::string b = (root / "new").string();
+    EXPECT_EQ(plat::renamePath(a, b), 0);
+    EXPECT_FALSE(fs::exists(a));
+    EXPECT_TRUE(fs::exists(b));
+    EXPECT_EQ(plat::renamePath(a, b), ENOENT);
+    EXPECT_EQ(plat::removePath(b), 0);
+    EXPECT_EQ(plat::removePath(b), ENOENT);
 }
 
 TEST_F(PlatformFs, ExchangeSwapsTwoFiles) {
