@@ -1,0 +1,31 @@
+#include "platform/display/Display.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+std::unique_ptr<Display>& installed() {
+    static std::unique_ptr<Display> d;
+    return d;
+}
+} // namespace
+
+void installDisplay(std::unique_ptr<Display> d) {
+    if (installed()) RunLoop::main().removeSource(installed().get());
+    installed() = std::move(d);
+    if (installed()) RunLoop::main().addSource(installed().get());
+}
+
+Display* display() { return installed().get(); }
+
+std::unique_ptr<Display> makeDefaultDisplay() {
+    const char* headless = std::getenv("DAUBERY_HEADLESS");
+    const bool server = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (server && !(headless && *headless && std::strcmp(headless, "0") != 0))
+        if (auto sdl = makeSDLDisplay()) return sdl;
+    return makeHeadlessDisplay();
+}
+
+} // namespace plat

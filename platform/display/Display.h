@@ -1,0 +1,46 @@
+#pragma once
+// Presenting the program's virtual screen and taking the user's input.
+//
+// A display shows the screen surface (32-bit pixels, bytes A, R, G, B in
+// memory, premultiplied) scaled to its window, and turns keyboard, mouse,
+// wheel, text, focus and close input into the event layer's input events.
+// It is a source of the main run loop, so the loop's waits take its input.
+// Two forms: SDL2 for the running program and the end-to-end tests, and a
+// headless one for tests and runs without a display.
+
+#include "platform/core/runloop/RunLoop.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plat {
+
+class Display : public RunLoopSource {
+  public:
+    ~Display() override = default;
+    // Opens the window for a virtual screen of this size; false on failure.
+    virtual bool open(int width, int height, const std::string& title) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual bool isHeadless() const = 0;
+    // Shows a frame of the screen surface.
+    virtual void present(const uint8_t* pixels, int width, int height, size_t rowBytes) = 0;
+};
+
+std::unique_ptr<Display> makeHeadlessDisplay();
+// None when SDL's video cannot start.
+std::unique_ptr<Display> makeSDLDisplay();
+
+// SDL when a display server is reachable (DISPLAY or WAYLAND_DISPLAY set and
+// DAUBERY_HEADLESS not set), else headless.
+std::unique_ptr<Display> makeDefaultDisplay();
+
+// Installs the process's display and makes it a source of the main run loop;
+// none removes the current one.
+void installDisplay(std::unique_ptr<Display> display);
+// The installed display, or none.
+Display* display();
+
+} // namespace plat

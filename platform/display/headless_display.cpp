@@ -1,0 +1,58 @@
+#include "platform/display/HeadlessDisplay.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat {
+
+bool HeadlessDisplay::open(int width, int height, const std::string&) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    width_ = width;
+    height_ = height;
+    open_ = true;
+    events().displayChanged({32, int16_t(width), int16_t(height)});
+    return true;
+}
+
+void HeadlessDisplay::present(const uint8_t* pixels, int width, int height, size_t rowBytes) {
+    if (!pixels || width <= 0 || height <= 0 || rowBytes < size_t(width) * 4) return;
+    lastFrame_.resize(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(lastFrame_.data() + size_t(y) * size_t(width) * 4,
+                    pixels + size_t(y) * rowBytes, size_t(width) * 4);
+    ++frames_;
+}
+
+void HeadlessDisplay::script(Clock::Micros at, const InputEvent& input) {
+    auto pos = std::upper_bound(script_.begin(), script_.end(), at,
+                                [](Clock::Micros t, const Item& i) { return t < i.at; });
+    script_.insert(pos, Item{at, input});
+}
+
+bool HeadlessDisplay::poll() {
+    const Clock::Micros now = RunLoop::main().now();
+    bool any = false;
+    while (!script_.empty() && script_.front().at <= now) {
+        InputEvent in = script_.front().input;
+        script_.pop_front();
+        events().deliverInput(in);
+        any = true;
+    }
+    if (script_.empty() && closeWhenDone_ && !closeSent_) {
+        closeSent_ = true;
+        InputEvent close;
+        close.kind = InputEvent::Kind::CloseRequested;
+        events().deliverInput(close);
+        any = true;
+    }
+    return any;
+}
+
+std::optional<Clock::Micros> HeadlessDisplay::nextReadyTime() const {
+    if (script_.empty()) return std::nullopt;
+    return script_.front().at;
+}
+
+std::unique_ptr<Display> makeHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }
+
+} // namespace plat

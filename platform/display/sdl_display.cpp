@@ -1,0 +1,210 @@
+// The SDL2 display: one window showing the virtual screen scaled to fit,
+// letterboxed; input is turned into the event layer's input events.
+
+#include "platform/display/Display.h"
+#include "platform/display/sdl_keys.h"
+#include "platform/toolbox/EventManager.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+class SDLDisplay final : public Display {
+  public:
+    SDLDisplay() : wakeEvent_(SDL_RegisterEvents(1)) {}
+    ~SDLDisplay() override {
+        close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    bool open(int width, int height, const std::string& title) override;
+    void close() override;
+    bool isOpen() const override { return window_ != nullptr; }
+    bool isHeadless() const override { return false; }
+    void present(const uint8_t* pixels, int width, int height, size_t rowBytes) override;
+
+    bool poll() override;
+    bool blockingWait(Clock::Micros maxWait) override;
+    void wake() override;
+
+  private:
+    void deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNext);
+    Point toScreen(int x, int y) const;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_ = 0, height_ = 0;
+    const uint32_t wakeEvent_;
+    std::atomic<bool> wakePending_{false};
+};
+
+bool SDLDisplay::open(int width, int height, const std::string& title) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    close();
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               width, height, SDL_WINDOW_RESIZABLE);
+    if (!window_) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        close();
+        return false;
+    }
+    // The virtual screen is scaled to the window; SDL maps the pointer back.
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    // Bytes A, R, G, B in memory, whatever the machine's byte order.
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB32, SDL_TEXTUREACCESS_STREAMING,
+                                 width, height);
+    if (!texture_) {
+        close();
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    SDL_StartTextInput();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    events().displayChanged({32, int16_t(width), int16_t(height)});
+    return true;
+}
+
+void SDLDisplay::close() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+void SDLDisplay::present(const uint8_t* pixels, int width, int height, size_t rowBytes) {
+    if (!texture_ || !pixels || width != width_ || height != height_ ||
+        rowBytes < size_t(width) * 4 || rowBytes > 0x7FFFFFFF)
+        return;
+    SDL_UpdateTexture(texture_, nullptr, pixels, int(rowBytes));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+Point SDLDisplay::toScreen(int x, int y) const {
+    auto clamp16 = [](int v) { return int16_t(std::clamp(v, -32768, 32767)); };
+    return Point{clamp16(y), clamp16(x)};
+}
+
+bool SDLDisplay::poll() {
+    std::vector<SDL_Event> batch;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) batch.push_back(e);
+    wakePending_ = false;
+    for (size_t i = 0; i < batch.size(); ++i) {
+        bool usedNext = false;
+        deliver(batch[i], i + 1 < batch.size() ? &batch[i + 1] : nullptr, &usedNext);
+        if (usedNext) ++i;
+    }
+    return !batch.empty();
+}
+
+bool SDLDisplay::blockingWait(Clock::Micros maxWait) {
+    if (maxWait == RunLoop::kForever || maxWait.count() / 1000 > 0x7FFFFFFF) {
+        SDL_WaitEvent(nullptr);
+    } else {
+        SDL_WaitEventTimeout(nullptr, int(std::max<int64_t>(1, maxWait.count() / 1000)));
+    }
+    return true;
+}
+
+void SDLDisplay::wake() {
+    if (wakeEvent_ == uint32_t(-1) || wakePending_.exchange(true)) return;
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
+}
+
+// A key press is followed by its text when it types a character: a single
+// ASCII character of that text is the key's character (with the layout's
+// shift applied), and is not reported again as text.
+void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNext) {
+    EventManager& em = events();
+    InputEvent in;
+    switch (e.type) {
+    case SDL_QUIT: in.kind = InputEvent::Kind::CloseRequested; break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: in.kind = InputEvent::Kind::CloseRequested; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: in.kind = InputEvent::Kind::FocusGained; break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: in.kind = InputEvent::Kind::FocusLost; break;
+        default: return;
+        }
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const uint8_t code = sdl::virtualKeyCode(e.key.keysym.scancode);
+        if (code == 0xFF) return;
+        in.kind = e.type == SDL_KEYUP ? InputEvent::Kind::KeyUp
+                  : e.key.repeat     ? InputEvent::Kind::KeyRepeat
+                                     : InputEvent::Kind::KeyDown;
+        in.keyCode = code;
+        in.modifiers = sdl::modifiers(SDL_Keymod(e.key.keysym.mod));
+        in.charCode = sdl::keyCharacter(e.key.keysym.sym, in.modifiers);
+        if (e.type == SDL_KEYDOWN && next && next->type == SDL_TEXTINPUT &&
+            uint8_t(next->text.text[0]) < 0x80 && next->text.text[0] >= 0x20 &&
+            next->text.text[1] == 0) {
+            in.charCode = uint8_t(next->text.text[0]);
+            *usedNext = true;
+        }
+        in.where = em.mouseLocation();
+        break;
+    }
+    case SDL_TEXTINPUT:
+        in.kind = InputEvent::Kind::Text;
+        in.text = e.text.text;
+        break;
+    case SDL_MOUSEMOTION:
+        in.kind = InputEvent::Kind::MouseMoved;
+        in.where = toScreen(e.motion.x, e.motion.y);
+        in.modifiers = sdl::modifiers(SDL_GetModState());
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
+                                                : InputEvent::Kind::MouseUp;
+        in.where = toScreen(e.button.x, e.button.y);
+        in.button = e.button.button == SDL_BUTTON_LEFT    ? 1
+                    : e.button.button == SDL_BUTTON_RIGHT ? 2
+                                                          : 3;
+        in.modifiers = sdl::modifiers(SDL_GetModState());
+        break;
+    case SDL_MOUSEWHEEL:
+        in.kind = InputEvent::Kind::Wheel;
+        in.where = em.mouseLocation();
+        in.modifiers = sdl::modifiers(SDL_GetModState());
+        if (e.wheel.y != 0) {
+            in.wheelAxis = 1;
+            in.wheelDelta = e.wheel.y;
+        } else {
+            in.wheelAxis = 0;
+            in.wheelDelta = e.wheel.x;
+        }
+        break;
+    default: return;
+    }
+    em.deliverInput(in);
+}
+
+} // namespace
+
+std::unique_ptr<Display> makeSDLDisplay() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+    return std::make_unique<SDLDisplay>();
+}
+
+} // namespace plat
