@@ -4,6 +4,7 @@
 #include <unicode/utext.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace plat {
@@ -60,7 +61,40 @@ size_t drawnEnd(std::string_view utf8, size_t start, size_t end) {
     return end;
 }
 
+// The pen in 26.6 before each byte of a shaped line: a glyph's advance
+// counts from the byte its cluster starts at.
+std::vector<int64_t> penBeforeEachByte(const Font& font, std::string_view line) {
+    std::vector<int64_t> pen(line.size() + 1, 0);
+    for (const ShapedGlyph& g : font.shape(line))
+        if (g.cluster < line.size()) pen[g.cluster + 1] += g.advance;
+    for (size_t i = 1; i < pen.size(); ++i)
+        pen[i] += pen[i - 1];
+    return pen;
+}
+
+int pixels(int64_t pen) { return pen <= 0 ? 0 : static_cast<int>((pen + 32) >> 6); }
+
 } // namespace
+
+int caretX(const Font& font, std::string_view line, size_t offset) {
+    if (offset >= line.size()) return font.width(line);
+    return pixels(penBeforeEachByte(font, line)[offset]);
+}
+
+size_t offsetAtX(const Font& font, std::string_view line, int x) {
+    if (line.empty() || x <= 0) return 0;
+    const std::vector<int64_t> pen = penBeforeEachByte(font, line);
+    size_t best = 0;
+    int64_t bestDistance = int64_t(x) * 64;
+    for (const Boundary& b : boundaries(line, UBRK_CHARACTER)) {
+        const int64_t distance = std::abs(pen[b.offset] - int64_t(x) * 64);
+        if (distance < bestDistance) {
+            best = b.offset;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
 
 TextBlock layoutText(const Font& font, std::string_view utf8, int wrapWidth) {
     TextBlock block;

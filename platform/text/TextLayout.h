@@ -34,6 +34,13 @@ struct TextBlock {
 // towards its width. An empty text has no lines; a final line break adds none.
 TextBlock layoutText(const Font& font, std::string_view utf8, int wrapWidth);
 
+// Caret positions on one line of text, in pixels from the line's start as
+// it is drawn. caretX: the pen before the byte at `offset` (the whole width
+// at or past the end). offsetAtX: the character boundary nearest to x (the
+// earlier of two as near), 0 left of the text and its size right of it.
+int caretX(const Font& font, std::string_view line, size_t offset);
+size_t offsetAtX(const Font& font, std::string_view line, int x);
+
 enum class TruncatePlace { End, Middle };
 
 // The ellipsis that marks where text was left out (U+2026).

@@ -1,6 +1,7 @@
 #include "platform/text/FontLibrary.h"
 
 #include "platform/core/tests/TempFolder.h"
+#include "platform/fs/BundlePaths.h"
 #include "platform/text/ThemeFonts.h"
 #include "TestFonts.h"
 
@@ -188,6 +189,28 @@ TEST(FontLibrary, RealFormAddsTheBundleFolderToTheSystemFonts) {
         fromBundle |= face.file.rfind(DAUBERY_TEST_FONTS, 0) == 0;
     EXPECT_TRUE(fromBundle);
     EXPECT_EQ(library->familyName(0), kFamily);
+}
+
+TEST(FontLibrary, SharedLibraryFindsTheMainBundleFonts) {
+    plat::testing::TempFolder home;
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    const std::filesystem::path fonts = home / "Test.app/Contents/Resources/Fonts";
+    std::filesystem::create_directories(fonts);
+    std::filesystem::copy_file(std::filesystem::path(DAUBERY_TEST_FONTS) / "ComicNeue-Bold.otf",
+                               fonts / "ComicNeue-Bold.otf");
+    plat::setMainBundleForTesting((home / "Test.app").string());
+    FontLibrary::setShared(nullptr);
+    auto library = FontLibrary::shared();
+    plat::setMainBundleForTesting("");
+    FontLibrary::setShared(nullptr);
+    ASSERT_TRUE(library);
+    const plat::FontFamily* family = library->family(library->familyNumber(kFamily));
+    ASSERT_NE(family, nullptr);
+    bool fromBundle = false;
+    for (const plat::FontFace& face : family->faces)
+        fromBundle |= face.file == (fonts / "ComicNeue-Bold.otf").string();
+    EXPECT_TRUE(fromBundle);
 }
 
 TEST(FontLibrary, SharedLibraryCanBeReplaced) {

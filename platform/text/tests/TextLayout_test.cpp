@@ -158,3 +158,36 @@ TEST(TextLayout, TruncatedTextsFitAndNeverSplitACharacter) {
         EXPECT_EQ(text.compare(text.size() - tail.size(), tail.size(), tail), 0);
     }
 }
+
+TEST(TextLayout, CaretsFollowThePenAndLandOnCharacters) {
+    auto font = font12();
+    const std::string text = "Hello";
+    EXPECT_EQ(plat::caretX(*font, text, 0), 0);
+    EXPECT_EQ(plat::caretX(*font, text, 5), font->width(text));
+    EXPECT_EQ(plat::caretX(*font, text, 99), font->width(text));
+    int previous = 0;
+    for (size_t i = 1; i <= text.size(); ++i) {
+        const int x = plat::caretX(*font, text, i);
+        EXPECT_GT(x, previous) << i;
+        EXPECT_NEAR(x, font->width(text.substr(0, i)), 1) << i;
+        previous = x;
+    }
+    // Every caret position maps back to its offset, and points between two
+    // carets to the nearer one.
+    for (size_t i = 0; i <= text.size(); ++i)
+        EXPECT_EQ(plat::offsetAtX(*font, text, plat::caretX(*font, text, i)), i) << i;
+    const int x1 = plat::caretX(*font, text, 1);
+    const int x2 = plat::caretX(*font, text, 2);
+    EXPECT_EQ(plat::offsetAtX(*font, text, x1 + 1), 1u);
+    EXPECT_EQ(plat::offsetAtX(*font, text, x2 - 1), 2u);
+    EXPECT_EQ(plat::offsetAtX(*font, text, -10), 0u);
+    EXPECT_EQ(plat::offsetAtX(*font, text, 10000), text.size());
+    EXPECT_EQ(plat::offsetAtX(*font, "", 10), 0u);
+
+    // A letter with a combining accent is one character.
+    const std::string accented = "e\xCC\x81x";
+    for (int x = -2; x < font->width(accented) + 4; ++x) {
+        const size_t offset = plat::offsetAtX(*font, accented, x);
+        EXPECT_TRUE(offset == 0 || offset == 3 || offset == 4) << x << " gives " << offset;
+    }
+}
