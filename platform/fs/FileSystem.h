@@ -101,9 +101,13 @@ int writeFinderInfo(const std::string& path, const FinderInfo& info);
 int readLocked(const std::string& path, bool& locked);
 int writeLocked(const std::string& path, bool locked);
 
-// True for a folder whose extension is one the bundle declares as a package.
+// True for a folder whose extension is one the main bundle declares as a
+// package (a document type of its Info.plist with LSTypeIsPackage set).
 bool isPackage(const std::string& path);
+// Replaces the bundle's declaration (tests, tools).
 void setPackageExtensions(std::vector<std::string> extensions);
+// Goes back to the bundle's declaration, read again on the next test.
+void usePackageExtensionsOfBundle();
 
 bool isSuperUser();
 

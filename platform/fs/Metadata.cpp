@@ -5,6 +5,9 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include "platform/core/PropertyList.h"
+#include "platform/fs/BundlePaths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
@@ -89,12 +92,46 @@ namespace {
 
 std::mutex packageMutex;
 std::vector<std::string> packageExtensions;
+bool packageExtensionsKnown = false;
+
+// CFBundleDocumentTypes entries with LSTypeIsPackage give their
+// CFBundleTypeExtensions.
+std::vector<std::string> bundlePackageExtensions() {
+    std::vector<std::string> found;
+    auto resources = mainBundleResourcesPath();
+    if (!resources) return found;
+    PropertyListRead info = readPropertyListFile(dirName(*resources) + "/Info.plist");
+    if (!info.value) return found;
+    ValueRef types = info.value->get("CFBundleDocumentTypes");
+    const Array* list = types ? types->asArray() : nullptr;
+    if (!list) return found;
+    for (const ValueRef& type : *list) {
+        if (!type) continue;
+        ValueRef package = type->get("LSTypeIsPackage");
+        if (!package || package->asBoolean() != true) continue;
+        ValueRef extensions = type->get("CFBundleTypeExtensions");
+        const Array* names = extensions ? extensions->asArray() : nullptr;
+        if (!names) continue;
+        for (const ValueRef& name : *names) {
+            const StringRef* text = name ? name->asString() : nullptr;
+            if (text && *text) found.push_back((*text)->utf8());
+        }
+    }
+    return found;
+}
 
 } // namespace
 
 void setPackageExtensions(std::vector<std::string> extensions) {
     std::lock_guard guard(packageMutex);
     packageExtensions = std::move(extensions);
+    packageExtensionsKnown = true;
+}
+
+void usePackageExtensionsOfBundle() {
+    std::lock_guard guard(packageMutex);
+    packageExtensions.clear();
+    packageExtensionsKnown = false;
 }
 
 bool isPackage(const std::string& path) {
@@ -105,6 +142,10 @@ bool isPackage(const std::string& path) {
     if (statPath(path, st) != 0 || !st.isFolder) return false;
     std::string extension = name.substr(dot + 1);
     std::lock_guard guard(packageMutex);
+    if (!packageExtensionsKnown) {
+        packageExtensions = bundlePackageExtensions();
+        packageExtensionsKnown = true;
+    }
     return std::any_of(packageExtensions.begin(), packageExtensions.end(),
                        [&](const std::string& known) {
                            return ::strcasecmp(known.c_str(), extension.c_str()) == 0;

@@ -245,7 +245,7 @@ TEST_F(FilesTest, EnumeratingTheCurrentDirectory) {
     stopped.stopAfter = 1;
     EXPECT_EQ(fileEnumerateCurrentDirectory(collect, &stopped), 0);
     EXPECT_EQ(stopped.names.size(), 1u);
-    plat::setPackageExtensions({});
+    plat::usePackageExtensionsOfBundle();
 }
 
 TEST_F(FilesTest, TemporaryFilesAreCreatedUniquelyUnderHome) {

@@ -1,3 +1,4 @@
+#include "platform/fs/BundlePaths.h"
 #include "platform/fs/FileRef.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/MappedFile.h"
@@ -185,6 +186,29 @@ TEST_F(PlatformFs, MetadataReadsUnsetUntilWritten) {
     bool locked = true;
     ASSERT_EQ(plat::readLocked(path, locked), 0);
     EXPECT_FALSE(locked);
+}
+
+TEST_F(PlatformFs, PackagesAreTheFoldersTheBundleDeclares) {
+    fs::create_directories(root / "Test.app/Contents/Resources");
+    std::ofstream(root / "Test.app/Contents/Info.plist")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>CFBundleDocumentTypes</key><array>"
+           "<dict><key>CFBundleTypeExtensions</key><array><string>dbxbook</string></array>"
+           "<key>LSTypeIsPackage</key><true/></dict>"
+           "<dict><key>CFBundleTypeExtensions</key><array><string>dbxflat</string></array>"
+           "</dict></array></dict></plist>\n";
+    plat::setMainBundleForTesting((root / "Test.app").string());
+    plat::usePackageExtensionsOfBundle();
+    fs::create_directories(root / "Story.dbxbook");
+    fs::create_directories(root / "Flat.dbxflat");
+    fs::create_directories(root / "plain");
+    write("file.dbxbook", "");
+    EXPECT_TRUE(plat::isPackage((root / "Story.dbxbook").string()));
+    EXPECT_FALSE(plat::isPackage((root / "Flat.dbxflat").string()));
+    EXPECT_FALSE(plat::isPackage((root / "plain").string()));
+    EXPECT_FALSE(plat::isPackage((root / "file.dbxbook").string()));
+    plat::setMainBundleForTesting("");
+    plat::usePackageExtensionsOfBundle();
 }
 
 TEST_F(PlatformFs, VolumesOfTheMountTable) {
