@@ -1,0 +1,196 @@
+// End-to-end driver: starts its own Xvfb on a free display number, starts
+// the program under test on it, waits for its window, types the key A,
+// checks that the program saw it, asks the window to close and expects the
+// program to exit with status 0. Every child it starts is ended before it
+// returns.
+//
+//   e2e_driver <program> <window title>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kTimeout = std::chrono::seconds(20);
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1; // read end of its standard output, or -1
+    ~Child() { stop(); }
+    void stop() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            for (int i = 0; i < 50 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (waitpid(pid, nullptr, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+            pid = -1;
+        }
+        if (out >= 0) close(out);
+        out = -1;
+    }
+};
+
+// Starts argv[0] with its standard output (and, when asked, another
+// descriptor) going to a pipe that the caller reads.
+bool spawn(Child& child, const std::vector<std::string>& args, const std::vector<std::string>& env,
+           int childFd) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], childFd);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    const int rc = posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        child.pid = -1;
+        return false;
+    }
+    child.out = fds[0];
+    return true;
+}
+
+// Reads from `fd` until `text` appears in what was read or the deadline.
+bool readUntil(int fd, const std::string& text, std::string& seen, Clock::time_point deadline) {
+    while (seen.find(text) == std::string::npos) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                Clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, int(left.count())) <= 0) return false;
+        char buffer[256];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return seen.find(text) != std::string::npos;
+        seen.append(buffer, size_t(n));
+    }
+    return true;
+}
+
+Window findWindow(Display* dpy, Window w, const char* title) {
+    char* name = nullptr;
+    if (XFetchName(dpy, w, &name) && name) {
+        const bool match = std::strcmp(name, title) == 0;
+        XFree(name);
+        if (match) return w;
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) found = findWindow(dpy, children[i], title);
+    if (children) XFree(children);
+    return found;
+}
+
+int fail(const char* what, const std::string& output = "") {
+    std::fprintf(stderr, "e2e: %s\n", what);
+    if (!output.empty()) std::fprintf(stderr, "program output:\n%s\n", output.c_str());
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_driver <program> <window title>");
+    signal(SIGPIPE, SIG_IGN);
+    const auto deadline = Clock::now() + kTimeout;
+
+    // Xvfb chooses a free display number and writes it to descriptor 3.
+    Child xvfb;
+    if (!spawn(xvfb, {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+               {}, 3))
+        return fail("cannot start Xvfb");
+    std::string number;
+    if (!readUntil(xvfb.out, "\n", number, deadline)) return fail("Xvfb gave no display number");
+    const std::string displayName = ":" + std::string(number.begin(), number.end() - 1);
+
+    Display* dpy = XOpenDisplay(displayName.c_str());
+    if (!dpy) return fail("cannot connect to Xvfb");
+    int event, error, major, minor;
+    if (!XTestQueryExtension(dpy, &event, &error, &major, &minor))
+        return fail("Xvfb has no XTest extension");
+
+    Child program;
+    if (!spawn(program, {argv[1]}, {"DISPLAY=" + displayName}, STDOUT_FILENO))
+        return fail("cannot start the program");
+    std::string output;
+    if (!readUntil(program.out, "ready\n", output, deadline))
+        return fail("the program did not start", output);
+
+    Window window = 0;
+    while (!(window = findWindow(dpy, DefaultRootWindow(dpy), argv[2]))) {
+        if (Clock::now() > deadline) return fail("no window appeared", output);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XWindowAttributes attributes;
+    while (XGetWindowAttributes(dpy, window, &attributes) && attributes.map_state != IsViewable) {
+        if (Clock::now() > deadline) return fail("the window was never shown", output);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    XSetInputFocus(dpy, window, RevertToPointerRoot, CurrentTime);
+    XSync(dpy, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    const KeyCode a = XKeysymToKeycode(dpy, XK_a);
+    XTestFakeKeyEvent(dpy, a, True, 0);
+    XTestFakeKeyEvent(dpy, a, False, 0);
+    XSync(dpy, False);
+    if (!readUntil(program.out, "key 0 97\n", output, deadline))
+        return fail("the key press did not arrive", output);
+
+    // The close box: a delete-window request from the window manager.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, window, False, NoEventMask, &close);
+    XSync(dpy, False);
+
+    int status = -1;
+    while (waitpid(program.pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) return fail("the program did not quit", output);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    program.pid = -1;
+    readUntil(program.out, "quit\n", output, Clock::now() + std::chrono::seconds(1));
+    XCloseDisplay(dpy);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not exit with status 0", output);
+    if (output.find("quit\n") == std::string::npos) return fail("no quit was seen", output);
+    std::printf("e2e: window opened, key taken, closed, exit status 0\n");
+    return 0;
+}
