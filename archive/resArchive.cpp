@@ -138,6 +138,11 @@ resStore* resArchiveStore(resArchive archive) {
     return resIsOpenMap(archive) ? archive->file.get() : nullptr;
 }
 
+std::vector<uint32_t> resArchiveTypes(resArchive archive) {
+    Guard guard(resLock());
+    return resIsOpenMap(archive) ? archive->dir.typeList() : std::vector<uint32_t>();
+}
+
 int32_t resCloseArchive(resArchive archive, bool compact, bool force) {
     Guard guard(resLock());
     resArchiveGlobals& g = resGlobals();

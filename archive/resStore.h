@@ -47,3 +47,5 @@ class resMemoryStore : public resStore {
 resArchive resOpenStore(std::unique_ptr<resStore> store, bool readOnly);
 // The store of an open archive, or null.
 resStore* resArchiveStore(resArchive archive);
+// The types an open archive holds, ascending (for listings).
+std::vector<uint32_t> resArchiveTypes(resArchive archive);

@@ -113,10 +113,14 @@ bool profileText::findSection(std::string_view wanted, Section& found) {
         Line line = lineAt(lastHeader_);
         if (headerName(line, name) && profileSameName(name, wanted)) return fill(line);
     }
+    scanEnd_ = text_.size();
     for (size_t pos = 0; pos < text_.size();) {
         Line line = lineAt(pos);
         if (headerName(line, name)) {
-            if (name.empty()) return false;   // an empty name ends the sections
+            if (name.empty()) {   // an empty name ends the sections
+                scanEnd_ = line.start;
+                return false;
+            }
             if (profileSameName(name, wanted)) return fill(line);
         }
         pos = line.next;
@@ -235,10 +239,12 @@ int32_t profileText::set(const char* section, const char* key, const char* value
         return splice(k.line.start, k.line.next - k.line.start, {}, changed);
     }
     if (!haveSection) {
-        std::string add = text_.empty() ? "" : "\r";
+        // At the end of the text, or before a header with an empty name,
+        // which ends the sections a lookup reads.
+        std::string add = scanEnd_ == 0 ? "" : "\r";
         add.append("[").append(sec).append("]\r");
         add.append(key).append("=").append(value).append("\r");
-        return splice(text_.size(), 0, add, changed);
+        return splice(scanEnd_, 0, add, changed);
     }
     KeyLine k;
     if (findKey(s, key, k)) return splice(k.equals + 1, k.line.end - k.equals - 1, value, changed);

@@ -93,6 +93,9 @@ class profileText {
     size_t lastHeader_ = 0;
     size_t lastHeaderLength_ = 0;
     bool haveLast_ = false;
+    // Where the last failed section scan stopped: the end of the text, or a
+    // header with an empty name.
+    size_t scanEnd_ = 0;
 };
 
 // Case-folded equality of the profile format: same length, equal after
