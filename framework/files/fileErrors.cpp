@@ -45,33 +45,33 @@ constexpr Translation errnoTable[] = {
 };
 
 constexpr Translation statusTable[] = {
-    {-58, fileErrNotAvailable, 1},    {-55, fileErrVolumeOnline, 1},
-    {-54, fileErrAccess, 1},          {-49, fileErrAccess, 1},
-    {-45, fileErrAccess, 1},          {-42, fileErrAccess, 1},
-    {-61, fileErrAccess, 1},          {-46, fileErrAccess, 2},
-    {-53, fileErrNoVolume, 3},        {-35, fileErrNoVolume, 3},
-    {-51, fileErrNoHandle, 1},        {-50, fileErrInvalidSpec, 1},
-    {-48, fileErrExists, 1},          {-47, fileErrBusy, 1},
-    {-44, fileErrWriteProtected, 4},  {-43, fileErrNotFound, 1},
-    {-39, fileErrEndOfFile, 1},       {-37, fileErrBadName, 1},
-    {-120, fileErrBadName, 1},        {-34, fileErrDiskFull, 1},
-    {-5000, fileErrAccess, 2},        {-5023, fileErrAccess, 2},
-    {-5026, fileErrAccess, 1},        {-5028, fileErrAccess, 1},
-    {-5032, fileErrAccess, 1},        {-5007, fileErrBusy, 1},
-    {-5010, fileErrBusy, 1},          {-5008, fileErrDiskFull, 1},
-    {-5009, fileErrEndOfFile, 1},     {-5012, fileErrNotFound, 1},
-    {-5018, fileErrNotFound, 1},      {-5029, fileErrNotFound, 1},
-    {-5016, fileErrNoVolume, 3},      {-5027, fileErrNoVolume, 3},
-    {-5017, fileErrExists, 1},        {-5031, fileErrWriteProtected, 4},
+    {-58, fileErrNotAvailable, 1}, {-55, fileErrVolumeOnline, 1}, {-54, fileErrAccess, 1},
+    {-49, fileErrAccess, 1},       {-45, fileErrAccess, 1},       {-42, fileErrAccess, 1},
+    {-61, fileErrAccess, 1},       {-46, fileErrAccess, 2},       {-53, fileErrNoVolume, 3},
+    {-35, fileErrNoVolume, 3},     {-51, fileErrNoHandle, 1},     {-50, fileErrInvalidSpec, 1},
+    {-48, fileErrExists, 1},       {-47, fileErrBusy, 1},         {-44, fileErrWriteProtected, 4},
+    {-43, fileErrNotFound, 1},     {-39, fileErrEndOfFile, 1},    {-37, fileErrBadName, 1},
+    {-120, fileErrBadName, 1},     {-34, fileErrDiskFull, 1},     {-5000, fileErrAccess, 2},
+    {-5023, fileErrAccess, 2},     {-5026, fileErrAccess, 1},     {-5028, fileErrAccess, 1},
+    {-5032, fileErrAccess, 1},     {-5007, fileErrBusy, 1},       {-5010, fileErrBusy, 1},
+    {-5008, fileErrDiskFull, 1},   {-5009, fileErrEndOfFile, 1},  {-5012, fileErrNotFound, 1},
+    {-5018, fileErrNotFound, 1},   {-5029, fileErrNotFound, 1},   {-5016, fileErrNoVolume, 3},
+    {-5027, fileErrNoVolume, 3},   {-5017, fileErrExists, 1},     {-5031, fileErrWriteProtected, 4},
 };
 
 } // namespace
 
-int32_t fileSetError(int32_t code) { return lastError = code; }
+int32_t fileSetError(int32_t code) {
+    return lastError = code;
+}
 
-int32_t fileGetLastError() { return lastError; }
+int32_t fileGetLastError() {
+    return lastError;
+}
 
-int32_t fileGetErrorClass() { return errorClass; }
+int32_t fileGetErrorClass() {
+    return errorClass;
+}
 
 int32_t fileMapErrnoValue(int error) {
     if (error == 0) return 0;
@@ -85,7 +85,9 @@ int32_t fileMapErrnoValue(int error) {
     return fileErrInternal;
 }
 
-int32_t fileMapErrno() { return fileMapErrnoValue(errno); }
+int32_t fileMapErrno() {
+    return fileMapErrnoValue(errno);
+}
 
 int32_t fileMapStatus(int32_t status) {
     if (status == 0) return 0;

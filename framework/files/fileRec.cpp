@@ -7,13 +7,17 @@
 
 namespace {
 
-int32_t failWith(int error) { return fileSetError(fileMapErrnoValue(error)); }
+int32_t failWith(int error) {
+    return fileSetError(fileMapErrnoValue(error));
+}
 
 } // namespace
 
 baseRec::~baseRec() = default;
 
-memObject* baseRec::memoryBlock() { return nullptr; }
+memObject* baseRec::memoryBlock() {
+    return nullptr;
+}
 
 fileRec::~fileRec() {
     if (forkDescriptor_ >= 0) plat::closeFile(forkDescriptor_);
@@ -111,7 +115,9 @@ int32_t fileRec::write(const void* data, int32_t* count) {
     return fileSetError(fileErrNone);
 }
 
-memObject* fileRec::memoryBlock() { throw memRecException(); }
+memObject* fileRec::memoryBlock() {
+    throw memRecException();
+}
 
 int16_t fileRec::openFork() {
     if (fork_ != -1) return fork_;

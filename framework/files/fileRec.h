@@ -20,8 +20,8 @@ constexpr uint16_t fileOpenRead = 0x0001;
 constexpr uint16_t fileOpenWrite = 0x0002;
 constexpr uint16_t fileOpenReadAlt = 0x0010;
 constexpr uint16_t fileOpenWriteAlt = 0x0020;
-constexpr uint16_t fileOpenCreate = 0x0100;    // create when missing
-constexpr uint16_t fileOpenNewOnly = 0x0200;   // create; fail when it exists
+constexpr uint16_t fileOpenCreate = 0x0100;  // create when missing
+constexpr uint16_t fileOpenNewOnly = 0x0200; // create; fail when it exists
 constexpr uint16_t fileOpenAppend = 0x1000;
 constexpr uint16_t fileOpenTruncate = 0x4000;
 

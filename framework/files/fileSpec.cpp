@@ -10,7 +10,9 @@
 
 namespace {
 
-int32_t failWith(int error) { return fileSetError(fileMapErrnoValue(error)); }
+int32_t failWith(int error) {
+    return fileSetError(fileMapErrnoValue(error));
+}
 
 // Copies a text with its NUL into a caller's buffer.
 int32_t copyOut(const std::string& text, char* buffer, size_t size) {
@@ -34,9 +36,13 @@ std::string classicNameToPOSIX(const char* name) {
 
 } // namespace
 
-fileSpec::fileSpec() { fileSetError(fileErrNone); }
+fileSpec::fileSpec() {
+    fileSetError(fileErrNone);
+}
 
-fileSpec::fileSpec(const char* path, int encoding) { resolve(path, encoding, 0); }
+fileSpec::fileSpec(const char* path, int encoding) {
+    resolve(path, encoding, 0);
+}
 
 fileSpec::fileSpec(const fileSpec& folder, const char* name, int encoding) {
     if (!folder.isValid() || !name ||
@@ -114,7 +120,9 @@ fileSpec& fileSpec::operator=(const fileSpec& other) {
     return *this;
 }
 
-fileSpec::~fileSpec() { release(); }
+fileSpec::~fileSpec() {
+    release();
+}
 
 void fileSpec::adopt(char* path, int16_t volume) {
     release();
@@ -160,11 +168,17 @@ void fileSpec::resolve(const char* path, int encoding, int16_t volume) {
     fileSetError(fileErrNone);
 }
 
-bool fileSpec::isValid() const { return info_ && info_->path; }
+bool fileSpec::isValid() const {
+    return info_ && info_->path;
+}
 
-const char* fileSpec::path() const { return info_ ? info_->path : nullptr; }
+const char* fileSpec::path() const {
+    return info_ ? info_->path : nullptr;
+}
 
-int32_t fileSpec::useCount() const { return info_ ? info_->useCount.load() : 0; }
+int32_t fileSpec::useCount() const {
+    return info_ ? info_->useCount.load() : 0;
+}
 
 int32_t fileSpec::compare(const fileSpec& other) const {
     if (!isValid() || !other.isValid()) return fileSetError(fileErrInvalidSpec);
@@ -239,7 +253,9 @@ plat::FileURLRef fileSpec::copyURL() const {
     return plat::FileURL::fromPath(path(), folder);
 }
 
-plat::FileURLRef fileSpec::createURL() const { return copyURL(); }
+plat::FileURLRef fileSpec::createURL() const {
+    return copyURL();
+}
 
 int32_t fileSpec::getName(char* buffer, size_t size) const {
     if (!isValid()) return fileSetError(fileErrInvalidSpec);

@@ -20,7 +20,9 @@ constexpr uint32_t kMemoryVersionNeeded = 256;
 constexpr int32_t kNoCallbackOrPrefix = 9;
 constexpr const char* kTempPrefix = "/dbxXXXXXX";
 
-int32_t failWith(int error) { return fileSetError(fileMapErrnoValue(error)); }
+int32_t failWith(int error) {
+    return fileSetError(fileMapErrnoValue(error));
+}
 
 } // namespace
 
@@ -56,7 +58,9 @@ int32_t fileStartup() {
     return fileSetError(fileErrNone);
 }
 
-uint16_t fileGetVersion() { return fileGlobals().startCount != 0 ? fileLayerVersion : 0; }
+uint16_t fileGetVersion() {
+    return fileGlobals().startCount != 0 ? fileLayerVersion : 0;
+}
 
 void fileShutdown() {
     fileState& state = fileGlobals();
@@ -65,7 +69,9 @@ void fileShutdown() {
 
 // Handles.
 
-fileRec* fileOpen(const fileSpec& spec, uint16_t flags) { return spec.open(flags); }
+fileRec* fileOpen(const fileSpec& spec, uint16_t flags) {
+    return spec.open(flags);
+}
 
 int32_t fileClose(fileRec* handle) {
     if (!handle) return fileSetError(fileErrNoHandle);
@@ -124,13 +130,21 @@ int32_t fileCreate(const fileSpec& spec, uint16_t flags, uint32_t type, uint32_t
     return spec.create(flags, type, creator);
 }
 
-int32_t fileDelete(const fileSpec& spec) { return spec.remove(); }
+int32_t fileDelete(const fileSpec& spec) {
+    return spec.remove();
+}
 
-int32_t fileExists(const fileSpec& spec) { return spec.exists(); }
+int32_t fileExists(const fileSpec& spec) {
+    return spec.exists();
+}
 
-int32_t fileGetAttributes(const fileSpec& spec, uint16_t* bits) { return spec.getAttributes(bits); }
+int32_t fileGetAttributes(const fileSpec& spec, uint16_t* bits) {
+    return spec.getAttributes(bits);
+}
 
-int32_t fileCheckAccess(const fileSpec& spec, int mode) { return spec.checkAccess(mode); }
+int32_t fileCheckAccess(const fileSpec& spec, int mode) {
+    return spec.checkAccess(mode);
+}
 
 int64_t fileGetSize(const fileSpec& spec) {
     uint64_t size = 0;
@@ -138,7 +152,9 @@ int64_t fileGetSize(const fileSpec& spec) {
     return static_cast<int64_t>(size);
 }
 
-int32_t fileSetCurrentDirectory(const fileSpec& spec) { return spec.setAsCurrentDirectory(); }
+int32_t fileSetCurrentDirectory(const fileSpec& spec) {
+    return spec.setAsCurrentDirectory();
+}
 
 int32_t fileSetToCurrentDirectory(fileSpec* spec) {
     if (!spec) return fileSetError(fileErrInvalidSpec);
@@ -198,7 +214,8 @@ bool isInvisible(const std::string& path) {
 void fillName(fileDirEntry& entry, const std::string& name) {
     size_t length = name.size() < sizeof entry.name - 1 ? name.size() : sizeof entry.name - 1;
     // Never cut inside a UTF-8 sequence.
-    while (length > 0 && length < name.size() && (name[length] & 0xC0) == 0x80) --length;
+    while (length > 0 && length < name.size() && (name[length] & 0xC0) == 0x80)
+        --length;
     std::memcpy(entry.name, name.data(), length);
     entry.name[length] = '\0';
     wkxPrecomposeUTF8(entry.name);
@@ -244,8 +261,7 @@ int32_t fileEnumerateCurrentSubfolders(fileEnumCallback callback, void* userData
                                 callback, userData);
 }
 
-int32_t fileEnumerateVolumesNamed(fileVolumeCallback callback, const char* prefix,
-                                  void* userData) {
+int32_t fileEnumerateVolumesNamed(fileVolumeCallback callback, const char* prefix, void* userData) {
     if (!callback || !prefix || prefix[0] == '\0') return kNoCallbackOrPrefix;
     std::vector<plat::MountedVolume> volumes;
     if (int error = plat::listMountedVolumes(volumes)) return failWith(error);
@@ -258,8 +274,7 @@ int32_t fileEnumerateVolumesNamed(fileVolumeCallback callback, const char* prefi
         if (plat::statPath(volume.mountPoint, st) != 0) continue;
         std::string name;
         status = fileMapErrnoValue(plat::volumeName(volume.mountPoint, name));
-        if (status != 0 || name.size() < prefixLength ||
-            name.compare(0, prefixLength, prefix) != 0)
+        if (status != 0 || name.size() < prefixLength || name.compare(0, prefixLength, prefix) != 0)
             continue;
         matched = true;
         fileSpec spec(volume.mountPoint.c_str(), fileEncodingPOSIX);
@@ -280,12 +295,16 @@ constexpr int32_t kStatusAccessDenied = -5000;
 // The system status an unmount failure stands for.
 int32_t unmountStatus(int error) {
     switch (error) {
-    case EBUSY: return kStatusFileBusy;
+    case EBUSY:
+        return kStatusFileBusy;
     case EPERM:
-    case EACCES: return kStatusAccessDenied;
+    case EACCES:
+        return kStatusAccessDenied;
     case ENOENT:
-    case EINVAL: return kStatusNoSuchVolume;
-    default: return fileMapErrnoValue(error);
+    case EINVAL:
+        return kStatusNoSuchVolume;
+    default:
+        return fileMapErrnoValue(error);
     }
 }
 
@@ -326,7 +345,9 @@ plat::VolumeRefNum fileDriveToVolume(int16_t drive) {
     return drive;
 }
 
-int32_t fileDriveNoOp(int16_t) { return fileSetError(fileErrNone); }
+int32_t fileDriveNoOp(int16_t) {
+    return fileSetError(fileErrNone);
+}
 
 int32_t fileUnmountVolume(plat::VolumeRefNum volume) {
     fileSpec current;

@@ -67,8 +67,7 @@ int32_t fileEnumerateCurrentDirectory(fileEnumCallback callback, void* userData)
 int32_t fileEnumerateCurrentSubfolders(fileEnumCallback callback, void* userData,
                                        int includePackages);
 // 9 for no callback or no or an empty prefix.
-int32_t fileEnumerateVolumesNamed(fileVolumeCallback callback, const char* prefix,
-                                  void* userData);
+int32_t fileEnumerateVolumesNamed(fileVolumeCallback callback, const char* prefix, void* userData);
 
 // The volume description of fileGetVolumeInfo.
 struct fileVolumeInfo {

@@ -9,7 +9,9 @@ PolyBuf::~PolyBuf() = default;
 
 void PolyBuf::release() {}
 
-int32_t PolyBuf::toHandle(memObject**, uint32_t, bool) { return 1; }
+int32_t PolyBuf::toHandle(memObject**, uint32_t, bool) {
+    return 1;
+}
 
 int32_t PolyBufAddr::toHandle(memObject** out, uint32_t length, bool take) {
     if (!address_) return memErrBadHandle;
@@ -26,7 +28,9 @@ PolyBufMem::PolyBufMem(uint32_t size) {
     if (address_) std::memset(address_, 0, size);
 }
 
-PolyBufMem::~PolyBufMem() { release(); }
+PolyBufMem::~PolyBufMem() {
+    release();
+}
 
 void PolyBufMem::release() {
     endAccess();
@@ -44,7 +48,9 @@ PolyBufTempMem::PolyBufTempMem(uint32_t size) {
     if (address_) std::memset(address_, 0, size);
 }
 
-PolyBufTempMem::~PolyBufTempMem() { release(); }
+PolyBufTempMem::~PolyBufTempMem() {
+    release();
+}
 
 void PolyBufTempMem::release() {
     if (address_) TempFreePtr(address_);
@@ -56,7 +62,9 @@ bool PolyBufTempMem::storageSize(uint32_t& size) const {
     return TempIsValidPtr(address_);
 }
 
-PolyBufMemH::~PolyBufMemH() { release(); }
+PolyBufMemH::~PolyBufMemH() {
+    release();
+}
 
 void* PolyBufMemH::address() {
     if (!handle_) return nullptr;

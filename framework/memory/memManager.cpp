@@ -32,7 +32,9 @@ void memManager::unregister(memObject* handle) {
     if (found != locked_.end() && found->second == handle) locked_.erase(found);
 }
 
-memObject* memManager::allocHandle(uint32_t size) { return new (std::nothrow) memObject(size); }
+memObject* memManager::allocHandle(uint32_t size) {
+    return new (std::nothrow) memObject(size);
+}
 
 memObject* memManager::allocHandleFromPtr(void* address, uint32_t size) {
     return new (std::nothrow) memObject(address, size);

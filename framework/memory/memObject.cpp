@@ -9,15 +9,21 @@
 
 namespace {
 
-void* systemMalloc(size_t size) { return std::malloc(size); }
-void* systemRealloc(void* block, size_t size) { return std::realloc(block, size); }
+void* systemMalloc(size_t size) {
+    return std::malloc(size);
+}
+void* systemRealloc(void* block, size_t size) {
+    return std::realloc(block, size);
+}
 
 std::atomic<memMallocFn> heapMalloc{&systemMalloc};
 std::atomic<memReallocFn> heapRealloc{&systemRealloc};
 
 // A block is never of size 0, so that every allocated handle has an address
 // of its own to be found by.
-size_t blockBytes(uint32_t size) { return size == 0 ? 1 : size; }
+size_t blockBytes(uint32_t size) {
+    return size == 0 ? 1 : size;
+}
 
 } // namespace
 
@@ -28,7 +34,9 @@ void memSetHeapFunctions(memMallocFn mallocFn, memReallocFn reallocFn) {
 
 memBaseObject::~memBaseObject() = default;
 
-void* memBaseObject::address() { return block_; }
+void* memBaseObject::address() {
+    return block_;
+}
 
 uint16_t memBaseObject::unlock() {
     if (lockCount_ != 0) --lockCount_;
@@ -52,11 +60,17 @@ memSystemHandle* memBaseObject::makeSystemHandle() {
     return systemCopy_.get();
 }
 
-void memBaseObject::disposeSystemHandle() { systemCopy_.reset(); }
+void memBaseObject::disposeSystemHandle() {
+    systemCopy_.reset();
+}
 
-int memBaseObject::systemError() const { return errno; }
+int memBaseObject::systemError() const {
+    return errno;
+}
 
-memObject::memObject(uint32_t size) { size_ = size; }
+memObject::memObject(uint32_t size) {
+    size_ = size;
+}
 
 memObject::memObject(void* block, uint32_t size) {
     size_ = size;

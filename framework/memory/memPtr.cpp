@@ -8,9 +8,13 @@
 #include <map>
 #include <mutex>
 
-void* memAllocPtr(uint32_t size) { return memAllocLockedPtr(size); }
+void* memAllocPtr(uint32_t size) {
+    return memAllocLockedPtr(size);
+}
 
-int32_t memFreePtr(void* address) { return memFreeBlockAtAddress(address); }
+int32_t memFreePtr(void* address) {
+    return memFreeBlockAtAddress(address);
+}
 
 namespace {
 

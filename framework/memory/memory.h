@@ -9,10 +9,10 @@
 
 // Codes of the memory layer.
 constexpr int32_t memErrNone = 0;
-constexpr int32_t memErrBadHandle = 10151;   // no handle, or (unlock) not locked
-constexpr int32_t memErrLocked = 10152;      // the handle is locked: refused
-constexpr int32_t memErrBadAddress = 10159;  // not the address of a locked block
-constexpr int32_t memErrNoMemory = 12;       // the C library's ENOMEM: no block to be had
+constexpr int32_t memErrBadHandle = 10151;  // no handle, or (unlock) not locked
+constexpr int32_t memErrLocked = 10152;     // the handle is locked: refused
+constexpr int32_t memErrBadAddress = 10159; // not the address of a locked block
+constexpr int32_t memErrNoMemory = 12;      // the C library's ENOMEM: no block to be had
 
 // The version memGetVersion reports.
 constexpr uint32_t memLayerVersion = 10100;

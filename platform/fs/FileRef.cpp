@@ -43,8 +43,7 @@ constexpr const char* kFileScheme = "file://";
 } // namespace
 
 FileURLRef FileURL::fromPath(const std::string& path, bool isFolder) {
-    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
-        return nullptr;
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) return nullptr;
     static const char* digits = "0123456789ABCDEF";
     std::string text = kFileScheme;
     for (unsigned char c : path) {
@@ -72,8 +71,7 @@ FileURLRef FileURL::fromString(const std::string& text) {
     } else {
         return nullptr;
     }
-    if (rest.empty() || rest.front() != '/' || rest.find('\0') != std::string::npos)
-        return nullptr;
+    if (rest.empty() || rest.front() != '/' || rest.find('\0') != std::string::npos) return nullptr;
     std::string path;
     for (size_t i = 0; i < rest.size(); ++i) {
         char c = rest[i];
@@ -89,7 +87,8 @@ FileURLRef FileURL::fromString(const std::string& text) {
         path += static_cast<char>(hi << 4 | lo);
         i += 2;
     }
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
     return FileURLRef(new FileURL(text, std::move(path)));
 }
 
@@ -149,13 +148,12 @@ int classicFileSpecPath(const ClassicFileSpec& spec, std::string& out) {
     auto folder = folderOfNode(spec.volume, spec.parentId);
     if (!folder) return kStatusFolderNotFound;
     size_t length = spec.name[0];
-    auto name = String::fromBytes(std::string_view(reinterpret_cast<const char*>(spec.name + 1),
-                                                   length),
-                                  Encoding::MacRoman);
+    auto name = String::fromBytes(
+        std::string_view(reinterpret_cast<const char*>(spec.name + 1), length), Encoding::MacRoman);
     if (!name) return kStatusBadName;
     std::string utf8 = name->utf8();
-    if (utf8.find('/') != std::string::npos || utf8.find(':') != std::string::npos ||
-        utf8 == "." || utf8 == "..")
+    if (utf8.find('/') != std::string::npos || utf8.find(':') != std::string::npos || utf8 == "." ||
+        utf8 == "..")
         return kStatusBadName;
     out = *folder;
     if (!utf8.empty()) {

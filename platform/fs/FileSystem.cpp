@@ -28,7 +28,9 @@ void fillStatus(const struct stat& st, FileStatus& out) {
     out.inode = st.st_ino;
 }
 
-int errnoOr(int fallback) { return errno != 0 ? errno : fallback; }
+int errnoOr(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
 
 } // namespace
 
@@ -76,7 +78,8 @@ std::optional<std::string> canonicalPath(std::string_view path, int& error) {
         return std::nullopt;
     }
     // The last component may be missing: resolve its folder and append it.
-    while (whole.size() > 1 && whole.back() == '/') whole.pop_back();
+    while (whole.size() > 1 && whole.back() == '/')
+        whole.pop_back();
     size_t slash = whole.rfind('/');
     std::string folder = slash == 0 ? "/" : whole.substr(0, slash);
     std::string name = whole.substr(slash + 1);
@@ -110,7 +113,9 @@ std::string dirName(const std::string& path) {
     return ::dirname(copy.data());
 }
 
-int removePath(const std::string& path) { return ::remove(path.c_str()) == 0 ? 0 : errnoOr(EIO); }
+int removePath(const std::string& path) {
+    return ::remove(path.c_str()) == 0 ? 0 : errnoOr(EIO);
+}
 
 int makeFolder(const std::string& path, uint32_t mode) {
     return ::mkdir(path.c_str(), mode) == 0 ? 0 : errnoOr(EIO);
@@ -154,9 +159,15 @@ int exchangePaths(const std::string& a, const std::string& b) {
 int openFile(const std::string& path, unsigned flags, uint32_t mode) {
     int sys = O_CLOEXEC;
     switch (flags & 3) {
-    case kOpenWrite: sys |= O_WRONLY; break;
-    case kOpenReadWrite: sys |= O_RDWR; break;
-    default: sys |= O_RDONLY; break;
+    case kOpenWrite:
+        sys |= O_WRONLY;
+        break;
+    case kOpenReadWrite:
+        sys |= O_RDWR;
+        break;
+    default:
+        sys |= O_RDONLY;
+        break;
     }
     if (flags & kOpenCreate) sys |= O_CREAT;
     if (flags & kOpenExclusive) sys |= O_CREAT | O_EXCL;
@@ -177,9 +188,13 @@ int closeFile(int fd) {
     return rc == 0 ? 0 : errnoOr(EIO);
 }
 
-int64_t readFile(int fd, void* buffer, size_t count) { return ::read(fd, buffer, count); }
+int64_t readFile(int fd, void* buffer, size_t count) {
+    return ::read(fd, buffer, count);
+}
 
-int64_t writeFile(int fd, const void* data, size_t count) { return ::write(fd, data, count); }
+int64_t writeFile(int fd, const void* data, size_t count) {
+    return ::write(fd, data, count);
+}
 
 int64_t seekFile(int fd, int64_t offset, int whence) {
     int how = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : -1;
@@ -195,7 +210,9 @@ int truncateFile(int fd, uint64_t length) {
     return ::ftruncate(fd, static_cast<off_t>(length)) == 0 ? 0 : errnoOr(EIO);
 }
 
-int makePipe(int fds[2]) { return ::pipe2(fds, O_CLOEXEC) == 0 ? 0 : errnoOr(EIO); }
+int makePipe(int fds[2]) {
+    return ::pipe2(fds, O_CLOEXEC) == 0 ? 0 : errnoOr(EIO);
+}
 
 int makeTempFile(std::string& pathTemplate) {
     int fd = ::mkostemp(pathTemplate.data(), O_CLOEXEC);
@@ -269,6 +286,8 @@ int treeBlocks(const std::string& path, uint64_t& blocks) {
     return 0;
 }
 
-bool isSuperUser() { return ::geteuid() == 0; }
+bool isSuperUser() {
+    return ::geteuid() == 0;
+}
 
 } // namespace plat

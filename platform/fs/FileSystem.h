@@ -16,8 +16,8 @@ struct FileStatus {
     bool isFile = false;
     bool isFolder = false;
     uint64_t size = 0;
-    uint64_t blocks = 0; // allocated 512-byte blocks
-    uint32_t mode = 0;   // kind and permission bits
+    uint64_t blocks = 0;  // allocated 512-byte blocks
+    uint32_t mode = 0;    // kind and permission bits
     int64_t modified = 0; // seconds since 1970
     uint64_t device = 0;
     uint64_t inode = 0;
@@ -37,7 +37,7 @@ std::optional<std::string> canonicalPath(std::string_view path, int& error);
 std::string baseName(const std::string& path);
 std::string dirName(const std::string& path);
 
-int removePath(const std::string& path);     // a file or an empty folder
+int removePath(const std::string& path); // a file or an empty folder
 int makeFolder(const std::string& path, uint32_t mode);
 int accessPath(const std::string& path, int mode); // read 4, write 2, execute 1, exists 0
 int changeMode(const std::string& path, uint32_t mode);

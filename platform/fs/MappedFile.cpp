@@ -9,7 +9,9 @@
 
 namespace plat {
 
-MappedRange::MappedRange(MappedRange&& other) noexcept { *this = std::move(other); }
+MappedRange::MappedRange(MappedRange&& other) noexcept {
+    *this = std::move(other);
+}
 
 MappedRange& MappedRange::operator=(MappedRange&& other) noexcept {
     if (this != &other) {
@@ -22,7 +24,9 @@ MappedRange& MappedRange::operator=(MappedRange&& other) noexcept {
     return *this;
 }
 
-MappedRange::~MappedRange() { unmap(); }
+MappedRange::~MappedRange() {
+    unmap();
+}
 
 int MappedRange::map(int fd, uint64_t offset, size_t length) {
     unmap();
@@ -33,8 +37,8 @@ int MappedRange::map(int fd, uint64_t offset, size_t length) {
     const uint64_t page = static_cast<uint64_t>(::sysconf(_SC_PAGESIZE));
     const uint64_t start = offset - offset % page;
     const size_t lead = static_cast<size_t>(offset - start);
-    void* base = ::mmap(nullptr, length + lead, PROT_READ, MAP_SHARED, fd,
-                        static_cast<off_t>(start));
+    void* base =
+        ::mmap(nullptr, length + lead, PROT_READ, MAP_SHARED, fd, static_cast<off_t>(start));
     if (base == MAP_FAILED) return errno != 0 ? errno : EIO;
     base_ = base;
     baseLength_ = length + lead;

@@ -22,7 +22,9 @@ constexpr const char* kFinderInfoName = "user.daubery.finderinfo";
 constexpr const char* kLockedName = "user.daubery.locked";
 constexpr size_t kFinderInfoSize = 32;
 
-bool unsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP; }
+bool unsupported(int error) {
+    return error == ENOTSUP || error == EOPNOTSUPP;
+}
 
 uint32_t readBig32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];

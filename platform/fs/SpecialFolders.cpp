@@ -70,11 +70,21 @@ std::optional<std::string> findSpecialFolder(SpecialFolder folder, bool create, 
         return std::optional<std::string>(result);
     };
     switch (folder) {
-    case SpecialFolder::Documents: path = documentsFolder(); break;
-    case SpecialFolder::ApplicationSupport: path = inBase("XDG_DATA_HOME", ".local/share"); break;
-    case SpecialFolder::Caches: path = inBase("XDG_CACHE_HOME", ".cache"); break;
-    case SpecialFolder::Preferences: path = inBase("XDG_CONFIG_HOME", ".config"); break;
-    case SpecialFolder::State: path = inBase("XDG_STATE_HOME", ".local/state"); break;
+    case SpecialFolder::Documents:
+        path = documentsFolder();
+        break;
+    case SpecialFolder::ApplicationSupport:
+        path = inBase("XDG_DATA_HOME", ".local/share");
+        break;
+    case SpecialFolder::Caches:
+        path = inBase("XDG_CACHE_HOME", ".cache");
+        break;
+    case SpecialFolder::Preferences:
+        path = inBase("XDG_CONFIG_HOME", ".config");
+        break;
+    case SpecialFolder::State:
+        path = inBase("XDG_STATE_HOME", ".local/state");
+        break;
     case SpecialFolder::TemporaryItems:
         path = inBase("XDG_CACHE_HOME", ".cache", "Temporary Items");
         break;

@@ -178,8 +178,8 @@ std::optional<std::string> posixToClassicPath(const std::string& path) {
     auto mount = mountHolding(path);
     if (!mount) return std::nullopt;
     std::string classic = nameOfMount(*mount) + ":";
-    std::string rest = mount->mountPoint == "/" ? path.substr(1)
-                                                : path.substr(mount->mountPoint.size());
+    std::string rest =
+        mount->mountPoint == "/" ? path.substr(1) : path.substr(mount->mountPoint.size());
     size_t start = 0;
     bool first = true;
     while (start <= rest.size()) {
@@ -215,8 +215,7 @@ std::optional<std::string> classicToPosixPath(const std::string& classic) {
     size_t start = colon + 1;
     while (start <= classic.size()) {
         size_t next = classic.find(':', start);
-        std::string part =
-            classic.substr(start, next == std::string::npos ? next : next - start);
+        std::string part = classic.substr(start, next == std::string::npos ? next : next - start);
         if (!part.empty()) {
             if (path.back() != '/') path += '/';
             path += swapSeparators(part, '/', ':');

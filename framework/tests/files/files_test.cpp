@@ -231,7 +231,8 @@ TEST_F(FilesTest, EnumeratingTheCurrentDirectory) {
     Listing files;
     EXPECT_EQ(fileEnumerateCurrentDirectory(collect, &files), 0);
     std::sort(files.names.begin(), files.names.end());
-    EXPECT_EQ(files.names, (std::vector<std::string>{".hidden-by-dot", "Caf\xc3\xa9.txt", "b.txt"}));
+    EXPECT_EQ(files.names,
+              (std::vector<std::string>{".hidden-by-dot", "Caf\xc3\xa9.txt", "b.txt"}));
 
     Listing folders;
     EXPECT_EQ(fileEnumerateCurrentSubfolders(collect, &folders, 0), 0);

@@ -123,7 +123,9 @@ TEST_F(PolyBufTest, HandleBufferTakeHandsOverTheVeryHandle) {
     EXPECT_EQ(none.address(), nullptr);
 }
 
-void* refuseBigBlocks(size_t size) { return size > 4096 ? nullptr : std::malloc(size); }
+void* refuseBigBlocks(size_t size) {
+    return size > 4096 ? nullptr : std::malloc(size);
+}
 
 TEST_F(PolyBufTest, NewFallsBackToTemporaryMemory) {
     PolyBuf* heap = PolyBufNew(64);
@@ -148,10 +150,8 @@ TEST_F(PolyBufTest, ClassicSpecificationOfAFile) {
     std::string path = tree.write("spec.txt", "x");
     plat::ClassicFileSpec classic;
     EXPECT_EQ(GetFileFSSpec(fileSpec(path.c_str(), 0), &classic), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(classic.name + 1), classic.name[0]),
-              "spec.txt");
-    EXPECT_EQ(GetFileFSSpec(fileSpec(tree.path("missing").c_str(), 0), &classic),
-              fileErrNotFound);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(classic.name + 1), classic.name[0]), "spec.txt");
+    EXPECT_EQ(GetFileFSSpec(fileSpec(tree.path("missing").c_str(), 0), &classic), fileErrNotFound);
     EXPECT_EQ(GetFileFSSpec(fileSpec(), &classic), 1);
 }
 

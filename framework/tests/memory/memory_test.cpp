@@ -15,10 +15,16 @@ class MemoryTest : public ::testing::Test {
     void TearDown() override { memSetHeapFunctions(nullptr, nullptr); }
 };
 
-void* refuseMalloc(size_t) { return nullptr; }
-void* refuseRealloc(void*, size_t) { return nullptr; }
+void* refuseMalloc(size_t) {
+    return nullptr;
+}
+void* refuseRealloc(void*, size_t) {
+    return nullptr;
+}
 
-TEST_F(MemoryTest, VersionIsTenHundredOne) { EXPECT_EQ(memGetVersion(), 10100u); }
+TEST_F(MemoryTest, VersionIsTenHundredOne) {
+    EXPECT_EQ(memGetVersion(), 10100u);
+}
 
 TEST_F(MemoryTest, FirstLockAllocatesAndRegistersOnce) {
     memObject* h = memAllocHandle(32);
@@ -60,18 +66,15 @@ TEST_F(MemoryTest, NullHandleCodes) {
         {"unlock", [] { return memUnlockHandle(nullptr); }, memErrBadHandle, memErrBadHandle},
         {"lock count", [] { return int32_t(memGetLockCount(nullptr)); }, memErrBadHandle,
          memErrBadHandle},
-        {"set lock count", [] { return int32_t(memSetLockCount(nullptr, 2)); }, 0,
-         memErrBadHandle},
+        {"set lock count", [] { return int32_t(memSetLockCount(nullptr, 2)); }, 0, memErrBadHandle},
         {"size", [] { return int32_t(memGetHandleSize(nullptr)); }, 0, memErrBadHandle},
-        {"set size", [] { return memSetHandleSize(nullptr, 4); }, memErrBadHandle,
-         memErrBadHandle},
+        {"set size", [] { return memSetHandleSize(nullptr, 4); }, memErrBadHandle, memErrBadHandle},
         {"free", [] { return memFreeHandle(nullptr); }, memErrBadHandle, memErrBadHandle},
         {"exchange", [] { return memExchangeHandles(nullptr, nullptr); }, memErrBadHandle,
          memErrBadHandle},
         {"lock", [] { return memLockHandle(nullptr) ? 1 : 0; }, 0, memErrBadHandle},
         {"deref", [] { return memDerefHandle(nullptr) ? 1 : 0; }, 0, memErrBadHandle},
-        {"ptr size of NULL", [] { return int32_t(memGetPtrSize(nullptr)); }, 0,
-         memErrBadAddress},
+        {"ptr size of NULL", [] { return int32_t(memGetPtrSize(nullptr)); }, 0, memErrBadAddress},
         {"set ptr size of NULL", [] { return memSetPtrSize(nullptr, 4) ? 1 : 0; }, 0,
          memErrBadAddress},
         {"free ptr of NULL", [] { return memFreeBlockAtAddress(nullptr); }, memErrBadAddress,
@@ -258,7 +261,8 @@ TEST_F(MemoryTest, ThreadsLockAndUnlockSafely) {
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
 }
 
 TEST_F(MemoryTest, ShutdownForgetsRegistrations) {

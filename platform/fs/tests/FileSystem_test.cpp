@@ -128,7 +128,8 @@ TEST_F(PlatformFs, ExchangeSwapsTwoFiles) {
 
 TEST_F(PlatformFs, MappedRanges) {
     std::string data(10000, '\0');
-    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i % 251);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i % 251);
     std::string path = write("mapped", data);
     int fd = plat::openFile(path, plat::kOpenRead, 0);
     ASSERT_GE(fd, 0);
