@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -53,10 +54,15 @@ memSystemHandle* memBaseObject::makeSystemHandle() {
     disposeSystemHandle();
     const void* data = address();
     if (!data) return nullptr;
-    auto copy = std::make_unique<memSystemHandle>();
     const auto* bytes = static_cast<const uint8_t*>(data);
-    copy->bytes.assign(bytes, bytes + size());
-    systemCopy_ = std::move(copy);
+    try {
+        auto copy = std::make_unique<memSystemHandle>();
+        copy->bytes.assign(bytes, bytes + size());
+        systemCopy_ = std::move(copy);
+    } catch (const std::bad_alloc&) {
+        // No room for the copy: none is kept.
+        return nullptr;
+    }
     return systemCopy_.get();
 }
 
