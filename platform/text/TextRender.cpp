@@ -3,6 +3,8 @@
 #include "platform/text/TextLayout.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 namespace plat {
 
@@ -10,6 +12,10 @@ namespace {
 
 // x / 255 rounded to the nearest, exact for 0 <= x <= 255 * 255.
 inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Pens further than this from the origin draw nothing, so that no sum of
+// coordinates overflows.
+constexpr int64_t kFar = int64_t(1) << 28;
 
 inline int64_t floorDiv64(int64_t v) { return v >= 0 ? v / 64 : -((-v + 63) / 64); }
 
@@ -35,23 +41,26 @@ class Ink {
     // baseline y; underlines them when the font says so.
     void addLine(const Font& font, const std::vector<ShapedGlyph>& glyphs, int x, int y,
                  int width) {
+        if (std::abs(int64_t(x)) > kFar || std::abs(int64_t(y)) > kFar) return;
+        // A glyph's ink stays within a few ems of its pen: glyphs further
+        // from the clip are not rasterised.
+        const int64_t reach = 4 * (int64_t(font.size()) + font.metrics().maxAdvance + 1);
+        if (y + reach < clip_.top || y - reach > clip_.bottom) return;
         int64_t pen = int64_t(x) * 64;
         for (const ShapedGlyph& g : glyphs) {
-            if (g.visible) {
-                const int64_t gx = pen + g.xOffset;
-                const int64_t px = floorDiv64(gx);
-                const int step = static_cast<int>((gx - px * 64) * Font::kSubpixelSteps / 64);
-                const int py = y - static_cast<int>(floorDiv64(g.yOffset + 32));
-                std::shared_ptr<const GlyphImage> image = font.glyphImage(g.glyph, step);
-                if (image && image->width > 0 && image->height > 0 && px > -(1 << 24) &&
-                    px < (1 << 24)) {
-                    const int left = static_cast<int>(px) + image->left;
-                    const int top = py - image->top;
-                    add(Rect{left, top, left + image->width, top + image->height});
-                    if (!lastCut_) glyphs_.push_back({std::move(image), left, top});
-                }
-            }
+            const int64_t gx = pen + g.xOffset;
+            const int64_t px = floorDiv64(gx);
             pen += g.advance;
+            if (!g.visible || px + reach < clip_.left || px - reach > clip_.right) continue;
+            if (std::abs(px) > kFar) continue;
+            const int step = static_cast<int>((gx - px * 64) * Font::kSubpixelSteps / 64);
+            const int py = y - static_cast<int>(floorDiv64(g.yOffset + 32));
+            std::shared_ptr<const GlyphImage> image = font.glyphImage(g.glyph, step);
+            if (!image || image->width == 0 || image->height == 0) continue;
+            const int left = static_cast<int>(px) + image->left;
+            const int top = py - image->top;
+            add(Rect{left, top, left + image->width, top + image->height});
+            if (!lastCut_) glyphs_.push_back({std::move(image), left, top});
         }
         if (font.underline() && width > 0) {
             const FontMetrics& m = font.metrics();
@@ -120,10 +129,10 @@ uint64_t CoverageMask::total() const {
     return sum;
 }
 
-CoverageMask renderLine(const Font& font, std::string_view utf8, Point baseline, const Rect& clip) {
+CoverageMask renderLine(const Font& font, std::string_view utf8, int x, int y, const Rect& clip) {
     Ink ink(clip);
     if (clip.empty() || utf8.empty()) return {};
-    ink.addLine(font, font.shape(utf8), baseline.x, baseline.y, font.width(utf8));
+    ink.addLine(font, font.shape(utf8), x, y, font.width(utf8));
     return ink.mask();
 }
 
@@ -131,7 +140,9 @@ CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& b
                        const Rect& clip) {
     const Rect limit = intersect(clip, box.box);
     if (limit.empty() || utf8.empty()) return {};
-    const TextBlock block = layoutText(font, utf8, box.wrap ? box.box.width() : 0);
+    const int64_t boxWidth = int64_t(box.box.right) - box.box.left;
+    const TextBlock block =
+        layoutText(font, utf8, box.wrap ? static_cast<int>(std::min<int64_t>(boxWidth, INT_MAX)) : 0);
     Ink ink(limit);
     // Glyphs may reach beyond their line; a line further than two line
     // heights from the limit cannot touch it.
@@ -141,11 +152,13 @@ CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& b
         const int64_t baseline = int64_t(box.box.top) + block.ascent + int64_t(i) * block.lineHeight;
         if (baseline - reach > limit.bottom) break;
         if (baseline + reach < limit.top) continue;
-        int x = box.box.left;
-        if (box.align == TextAlign::Right) x = box.box.right - line.width;
-        if (box.align == TextAlign::Center) x = box.box.left + (box.box.width() - line.width) / 2;
+        int64_t x = box.box.left;
+        if (box.align == TextAlign::Right) x = int64_t(box.box.right) - line.width;
+        if (box.align == TextAlign::Center) x += (boxWidth - line.width) / 2;
+        if (std::abs(x) > kFar) continue;
         const std::string_view drawn = utf8.substr(line.start, line.drawnLength);
-        ink.addLine(font, font.shape(drawn), x, static_cast<int>(baseline), line.width);
+        ink.addLine(font, font.shape(drawn), static_cast<int>(x), static_cast<int>(baseline),
+                    line.width);
     }
     return ink.mask();
 }
@@ -208,10 +221,10 @@ void compositeMask(Surface& surface, const CoverageMask& mask, TextColor color,
     }
 }
 
-void drawLine(Surface& surface, const Font& font, std::string_view utf8, Point baseline,
+void drawLine(Surface& surface, const Font& font, std::string_view utf8, int x, int y,
               TextColor color, const Rect& clip, const Region* area) {
-    compositeMask(surface, renderLine(font, utf8, baseline, intersect(clip, surface.bounds())),
-                  color, area);
+    compositeMask(surface, renderLine(font, utf8, x, y, intersect(clip, surface.bounds())), color,
+                  area);
 }
 
 void drawBox(Surface& surface, const Font& font, std::string_view utf8, const TextBox& box,

@@ -49,9 +49,9 @@ struct TextBox {
     bool wrap = true;
 };
 
-// One line of text starting at a pen position on its baseline, limited to
+// One line of text with the pen starting at x on the baseline y, limited to
 // the clip.
-CoverageMask renderLine(const Font& font, std::string_view utf8, Point baseline, const Rect& clip);
+CoverageMask renderLine(const Font& font, std::string_view utf8, int x, int y, const Rect& clip);
 // A text box, limited to the box and the clip.
 CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& box, const Rect& clip);
 
@@ -64,7 +64,7 @@ void compositeMask(Surface& surface, const CoverageMask& mask, TextColor color,
                    const Region* area = nullptr);
 
 // renderLine or renderBox, clipped to the surface, then compositeMask.
-void drawLine(Surface& surface, const Font& font, std::string_view utf8, Point baseline,
+void drawLine(Surface& surface, const Font& font, std::string_view utf8, int x, int y,
               TextColor color, const Rect& clip, const Region* area = nullptr);
 void drawBox(Surface& surface, const Font& font, std::string_view utf8, const TextBox& box,
              TextColor color, const Rect& clip, const Region* area = nullptr);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ TEST(TextRender, ShortWordMatchesItsGoldenCoverage) {
         "ae00000000119d00812d",
         "01000000000001000100",
     };
-    const CoverageMask mask = plat::renderLine(*font12(), "Hi", {0, 12}, {0, 0, 40, 20});
+    const CoverageMask mask = plat::renderLine(*font12(), "Hi", 0, 12, {0, 0, 40, 20});
     EXPECT_EQ(mask.bounds, (Rect{1, 3, 11, 13}));
     EXPECT_EQ(mask.total(), 5368u);
     for (int y = mask.bounds.top; y < mask.bounds.bottom; ++y) {
@@ -75,35 +76,54 @@ TEST(TextRender, ShortWordMatchesItsGoldenCoverage) {
 
 TEST(TextRender, MovingThePenMovesTheCoverage) {
     auto font = font12();
-    const CoverageMask here = plat::renderLine(*font, "Paint!", {0, 20}, kWide);
-    const CoverageMask there = plat::renderLine(*font, "Paint!", {37, -5}, kWide);
+    const CoverageMask here = plat::renderLine(*font, "Paint!", 0, 20, kWide);
+    const CoverageMask there = plat::renderLine(*font, "Paint!", 37, -5, kWide);
     expectSameCoverage(there, here, 37, -25);
 }
 
 TEST(TextRender, ClipKeepsExactlyItsPart) {
     auto font = font12();
-    const CoverageMask whole = plat::renderLine(*font, "Daubery", {2, 14}, kWide);
-    const Rect clip{10, 6, 30, 12};
-    const CoverageMask part = plat::renderLine(*font, "Daubery", {2, 14}, clip);
-    EXPECT_EQ(plat::intersect(part.bounds, clip), part.bounds);
-    uint64_t inside = 0;
-    for (int y = whole.bounds.top; y < whole.bounds.bottom; ++y)
-        for (int x = whole.bounds.left; x < whole.bounds.right; ++x) {
-            const uint8_t expected = clip.contains(x, y) ? whole.at(x, y) : 0;
-            ASSERT_EQ(part.at(x, y), expected) << x << "," << y;
-            inside += expected;
-        }
-    EXPECT_EQ(part.total(), inside);
+    std::string longLine;
+    for (int i = 0; i < 40; ++i)
+        longLine += "Daubery ";
+    struct Case {
+        std::string text;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {"Daubery", {10, 6, 30, 12}},
+        {longLine, {400, 0, 420, 20}},  // far from where the line starts
+        {longLine, {-50, 0, 9, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip.left);
+        const CoverageMask whole = plat::renderLine(*font, c.text, 2, 14, kWide);
+        const CoverageMask part = plat::renderLine(*font, c.text, 2, 14, c.clip);
+        EXPECT_EQ(plat::intersect(part.bounds, c.clip), part.bounds);
+        uint64_t inside = 0;
+        for (int y = whole.bounds.top; y < whole.bounds.bottom; ++y)
+            for (int x = whole.bounds.left; x < whole.bounds.right; ++x) {
+                const uint8_t expected = c.clip.contains(x, y) ? whole.at(x, y) : 0;
+                ASSERT_EQ(part.at(x, y), expected) << x << "," << y;
+                inside += expected;
+            }
+        EXPECT_GT(inside, 0u);
+        EXPECT_EQ(part.total(), inside);
+    }
 }
 
 TEST(TextRender, NothingToDrawGivesAnEmptyMask) {
     auto font = font12();
     const CoverageMask cases[] = {
-        plat::renderLine(*font, "", {0, 12}, kWide),
-        plat::renderLine(*font, "   \n", {0, 12}, kWide),
-        plat::renderLine(*font, "Hi", {0, 12}, Rect{}),
-        plat::renderLine(*font, "Hi", {0, 12}, Rect{50, 0, 60, 20}),
+        plat::renderLine(*font, "", 0, 12, kWide),
+        plat::renderLine(*font, "   \n", 0, 12, kWide),
+        plat::renderLine(*font, "Hi", 0, 12, Rect{}),
+        plat::renderLine(*font, "Hi", 0, 12, Rect{50, 0, 60, 20}),
         plat::renderBox(*font, "Hi", {Rect{0, 0, 0, 20}}, kWide),
+        plat::renderLine(*font, "Hi", INT_MAX - 5, INT_MAX - 5, Rect{0, 0, INT_MAX, INT_MAX}),
+        plat::renderLine(*font, "Hi", INT_MIN, 0, Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
+        plat::renderBox(*font, "Hi", {Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, plat::TextAlign::Center},
+                        Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
     };
     for (const CoverageMask& mask : cases) {
         EXPECT_TRUE(mask.bounds.empty());
@@ -114,7 +134,7 @@ TEST(TextRender, NothingToDrawGivesAnEmptyMask) {
 
 TEST(TextRender, UnderlineRunsUnderTheWholeWidth) {
     auto font = font12(plat::kFontUnderline);
-    const CoverageMask mask = plat::renderLine(*font, "Hi", {0, 12}, kWide);
+    const CoverageMask mask = plat::renderLine(*font, "Hi", 0, 12, kWide);
     const int y = 12 + font->metrics().underlinePosition;
     for (int x = 0; x < font->width("Hi"); ++x)
         EXPECT_EQ(mask.at(x, y), 255) << x;
@@ -138,7 +158,7 @@ TEST(TextRender, BoxAlignsEachLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.align));
         const CoverageMask inBox = plat::renderBox(*font, "Hi", {box, c.align}, kWide);
-        expectSameCoverage(inBox, plat::renderLine(*font, "Hi", {c.x, baseline}, kWide));
+        expectSameCoverage(inBox, plat::renderLine(*font, "Hi", c.x, baseline, kWide));
     }
 }
 
@@ -147,9 +167,9 @@ TEST(TextRender, BoxSetsWrappedLinesOneLineHeightApart) {
     const Rect box{0, 0, 40, 100};
     const CoverageMask mask = plat::renderBox(*font, "Hello World", {box}, kWide);
     const int baseline = font->metrics().ascent;
-    const CoverageMask first = plat::renderLine(*font, "Hello", {0, baseline}, kWide);
+    const CoverageMask first = plat::renderLine(*font, "Hello", 0, baseline, kWide);
     const CoverageMask second =
-        plat::renderLine(*font, "World", {0, baseline + font->metrics().lineHeight}, kWide);
+        plat::renderLine(*font, "World", 0, baseline + font->metrics().lineHeight, kWide);
     EXPECT_EQ(mask.total() > 0, true);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
@@ -157,7 +177,7 @@ TEST(TextRender, BoxSetsWrappedLinesOneLineHeightApart) {
 
     // Without wrapping it is one line, cut at the box's right edge.
     const CoverageMask oneLine = plat::renderBox(*font, "Hello World", {box, plat::TextAlign::Left, false}, kWide);
-    const CoverageMask full = plat::renderLine(*font, "Hello World", {0, baseline}, kWide);
+    const CoverageMask full = plat::renderLine(*font, "Hello World", 0, baseline, kWide);
     EXPECT_LE(oneLine.bounds.right, box.right);
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x)
@@ -176,8 +196,8 @@ TEST(TextRender, BoxDrawsNothingBelowItsBottom) {
 TEST(TextRender, BlackOnWhiteIsTheComplementOfTheCoverage) {
     auto font = font12();
     auto surface = filled32(24, 16, 0xFFFFFFFF);
-    plat::drawLine(*surface, *font, "Hi", {0, 12}, {0, 0, 0, 255}, surface->bounds());
-    const CoverageMask mask = plat::renderLine(*font, "Hi", {0, 12}, surface->bounds());
+    plat::drawLine(*surface, *font, "Hi", 0, 12, {0, 0, 0, 255}, surface->bounds());
+    const CoverageMask mask = plat::renderLine(*font, "Hi", 0, 12, surface->bounds());
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x) {
             const uint32_t c = mask.at(x, y);
@@ -189,8 +209,8 @@ TEST(TextRender, BlackOnWhiteIsTheComplementOfTheCoverage) {
 TEST(TextRender, TranslucentColourIsPremultiplied) {
     auto font = font12();
     auto surface = plat::Surface::create(24, 16, 32);  // transparent black
-    plat::drawLine(*surface, *font, "Hi", {0, 12}, {255, 0, 64, 128}, surface->bounds());
-    const CoverageMask mask = plat::renderLine(*font, "Hi", {0, 12}, surface->bounds());
+    plat::drawLine(*surface, *font, "Hi", 0, 12, {255, 0, 64, 128}, surface->bounds());
+    const CoverageMask mask = plat::renderLine(*font, "Hi", 0, 12, surface->bounds());
     // Bytes in memory: alpha, red, green, blue.
     const uint8_t* full = surface->row(9) + 1 * 4;
     EXPECT_EQ(mask.at(1, 9), 0xC7);
@@ -214,8 +234,8 @@ TEST(TextRender, SixteenBitPixelsMixTowardsTheColour) {
         for (int x = 0; x < 24; ++x)
             surface->setPixel(x, y, 0x7FFF);
     plat::TextColor blue{0, 0, 255, 255};
-    plat::drawLine(*surface, *font, "Hi", {0, 12}, blue, surface->bounds());
-    const CoverageMask mask = plat::renderLine(*font, "Hi", {0, 12}, surface->bounds());
+    plat::drawLine(*surface, *font, "Hi", 0, 12, blue, surface->bounds());
+    const CoverageMask mask = plat::renderLine(*font, "Hi", 0, 12, surface->bounds());
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x) {
             const uint32_t c = mask.at(x, y);
@@ -226,7 +246,7 @@ TEST(TextRender, SixteenBitPixelsMixTowardsTheColour) {
 
 TEST(TextRender, IndexedDepthsTakeTheColourFromHalfCoverage) {
     auto font = font12();
-    const CoverageMask mask = plat::renderLine(*font, "Hi", {0, 12}, {0, 0, 24, 16});
+    const CoverageMask mask = plat::renderLine(*font, "Hi", 0, 12, {0, 0, 24, 16});
     for (int depth : {1, 8}) {
         SCOPED_TRACE(depth);
         auto surface = plat::Surface::create(24, 16, depth);
@@ -235,7 +255,7 @@ TEST(TextRender, IndexedDepthsTakeTheColourFromHalfCoverage) {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 24; ++x)
                 surface->setPixel(x, y, white);
-        plat::drawLine(*surface, *font, "Hi", {0, 12}, {0, 0, 0, 255}, surface->bounds());
+        plat::drawLine(*surface, *font, "Hi", 0, 12, {0, 0, 0, 255}, surface->bounds());
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 24; ++x)
                 ASSERT_EQ(surface->pixel(x, y), mask.at(x, y) >= 128 ? black : white)
@@ -247,8 +267,8 @@ TEST(TextRender, OnlyTheAreaAndTheClipAreTouched) {
     auto font = font12();
     auto surface = filled32(24, 16, 0xFFFFFFFF);
     const plat::Region area(Rect{0, 0, 6, 16});
-    plat::drawLine(*surface, *font, "Hi", {0, 12}, {0, 0, 0, 255}, Rect{0, 0, 24, 10}, &area);
-    const CoverageMask mask = plat::renderLine(*font, "Hi", {0, 12}, kWide);
+    plat::drawLine(*surface, *font, "Hi", 0, 12, {0, 0, 0, 255}, Rect{0, 0, 24, 10}, &area);
+    const CoverageMask mask = plat::renderLine(*font, "Hi", 0, 12, kWide);
     bool drew = false;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x) {
@@ -267,11 +287,11 @@ TEST(TextRender, DrawingOutsideTheSurfaceIsHarmless) {
     auto font = font12();
     auto surface = filled32(8, 8, 0xFFFFFFFF);
     const std::vector<uint8_t> before(surface->data(), surface->data() + 8 * surface->rowBytes());
-    plat::drawLine(*surface, *font, "Far away", {-500, -500}, {0, 0, 0, 255}, kWide);
-    plat::drawLine(*surface, *font, "Far away", {5000, 5000}, {0, 0, 0, 255}, kWide);
+    plat::drawLine(*surface, *font, "Far away", -500, -500, {0, 0, 0, 255}, kWide);
+    plat::drawLine(*surface, *font, "Far away", 5000, 5000, {0, 0, 0, 255}, kWide);
     plat::drawBox(*surface, *font, "Hi", {Rect{100, 100, 200, 200}}, {0, 0, 0, 255}, kWide);
     EXPECT_EQ(std::memcmp(before.data(), surface->data(), before.size()), 0);
     // Partly inside: drawn without reaching outside the buffer.
-    plat::drawLine(*surface, *font, "Hi", {-3, 6}, {0, 0, 0, 255}, kWide);
+    plat::drawLine(*surface, *font, "Hi", -3, 6, {0, 0, 0, 255}, kWide);
     EXPECT_NE(std::memcmp(before.data(), surface->data(), before.size()), 0);
 }
