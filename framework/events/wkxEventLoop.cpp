@@ -208,8 +208,10 @@ int32_t wkxRequestQuit() {
     if (loopState == kwkxLoopQuitting) return 0;
     wkxApplication* app = wkxGetApplication();
     if (app && app->mayQuit() != 0) loopState = kwkxLoopQuitting;
-    // Wake the waiting loop, so that it sees the new state.
-    const int32_t status = plat::events().postEvent(plat::kMouseDown, 0);
+    // Wake the waiting loop, so that it sees the new state. The wake-up is a
+    // null record: a press would reach whatever window is under the pointer
+    // when the quit was refused.
+    const int32_t status = plat::events().postEvent(plat::kNullEvent, 0);
     if (status != 0) {
         wkxSetApplicationActive(false);
         std::exit(0);

@@ -182,15 +182,16 @@ TEST_F(Loop, WhileInactiveThereAreNoMovesAndNoTasks) {
     EXPECT_EQ(runs, 1);
 }
 
-TEST_F(Loop, ARefusedQuitStillWakesTheLoopAndAnAllowedOneEndsIt) {
+TEST_F(Loop, ARefusedQuitStillWakesTheLoopWithoutAPressAndAnAllowedOneEndsIt) {
     ASSERT_EQ(wkxInitToolbox(), 0);
+    addWindow("under the pointer", 0, 0, 400, 600);
     app->allowQuit = 0;
     EXPECT_EQ(wkxRequestQuit(), 0);
     EXPECT_NE(wkxLoopState(), kwkxLoopQuitting);
-    plat::EventRecord wake;
-    ASSERT_TRUE(plat::events().waitNextEvent(plat::kEveryEvent, 0, &wake));
-    EXPECT_EQ(wake.what, plat::kMouseDown);
-    EXPECT_EQ(wake.message, 0u);
+    EXPECT_EQ(plat::events().pendingCount(), 1u);
+    wkxProcessOneEvent(); // the wake-up: no window is pressed
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(plat::events().pendingCount(), 0u);
     app->allowQuit = 1;
     wkxRequestQuit();
     EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
