@@ -1,20 +1,21 @@
 #include "platform/core/PropertyList.h"
 
+#include "platform/core/PropertyListChecks.h"
 #include "platform/core/SafeFile.h"
 
 #include <plist/plist.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace plat {
 namespace {
 
-constexpr std::string_view kBinaryMagic = "bplist00";
+constexpr std::string_view kUTF8Mark = "\xef\xbb\xbf";
 
 struct PlistFree {
     void operator()(void* node) const { plist_free(node); }
@@ -25,110 +26,6 @@ struct MallocFree {
     void operator()(void* memory) const { std::free(memory); }
 };
 template <typename T> using Malloced = std::unique_ptr<T, MallocFree>;
-
-// ---- Binary lists: a check before libplist sees them ------------------------
-
-// libplist aborts (by assertion) on a binary dictionary whose key is not a
-// string or holds U+0000, so those are found here first. The layout: the
-// "bplist00" header, the objects, a table of object offsets, and a 32-byte
-// trailer giving the sizes of offsets and object references, the object
-// count, the top object and where the offset table starts. Objects begin with
-// a marker byte: kind in the high four bits, a count in the low four (15: the
-// count follows as an integer object).
-class BinaryKeyCheck {
-  public:
-    explicit BinaryKeyCheck(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-
-    bool keysAreStrings() {
-        if (bytes_.size() < kBinaryMagic.size() + kTrailerSize) return false;
-        const size_t trailer = bytes_.size() - kTrailerSize;
-        offsetSize_ = bytes_[trailer + 6];
-        refSize_ = bytes_[trailer + 7];
-        uint64_t count = 0, table = 0;
-        if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) return false;
-        if (!read(trailer + 8, 8, &count) || !read(trailer + 24, 8, &table)) return false;
-        if (table < kBinaryMagic.size() || table > trailer) return false;
-        if (count == 0 || count > (trailer - table) / offsetSize_) return false;
-        table_ = static_cast<size_t>(table);
-        count_ = static_cast<size_t>(count);
-
-        for (size_t i = 0; i < count_; ++i) {
-            size_t at = 0;
-            if (!objectAt(i, &at)) return false;
-            if ((bytes_[at] >> 4) == kDictionaryKind && !dictionaryKeysAreStrings(at)) return false;
-        }
-        return true;
-    }
-
-  private:
-    static constexpr size_t kTrailerSize = 32;
-    static constexpr uint8_t kIntegerKind = 0x1, kASCIIKind = 0x5, kUTF16Kind = 0x6,
-                             kDictionaryKind = 0xD;
-
-    // A big-endian number of `size` bytes at `at`, inside the bytes.
-    bool read(size_t at, size_t size, uint64_t* value) const {
-        if (at > bytes_.size() || size > bytes_.size() - at) return false;
-        *value = 0;
-        for (size_t i = 0; i < size; ++i)
-            *value = (*value << 8) | bytes_[at + i];
-        return true;
-    }
-
-    // Where object `index` starts; it must lie between the header and the table.
-    bool objectAt(uint64_t index, size_t* at) const {
-        uint64_t offset = 0;
-        if (index >= count_ || !read(table_ + index * offsetSize_, offsetSize_, &offset)) {
-            return false;
-        }
-        if (offset < kBinaryMagic.size() || offset >= table_) return false;
-        *at = static_cast<size_t>(offset);
-        return true;
-    }
-
-    // The count of the object at `at` and where its content starts.
-    bool countOf(size_t at, uint64_t* count, size_t* content) const {
-        *count = bytes_[at] & 0x0f;
-        *content = at + 1;
-        if (*count != 0x0f) return true;
-        if (*content >= table_ || (bytes_[*content] >> 4) != kIntegerKind) return false;
-        const size_t width = size_t{1} << (bytes_[*content] & 0x0f);
-        if (width > 8 || !read(*content + 1, width, count)) return false;
-        *content += 1 + width;
-        return *content <= table_;
-    }
-
-    bool dictionaryKeysAreStrings(size_t at) const {
-        uint64_t entries = 0;
-        size_t refs = 0;
-        if (!countOf(at, &entries, &refs)) return false;
-        if (entries > (table_ - refs) / refSize_ / 2) return false;
-        for (uint64_t k = 0; k < entries; ++k) {
-            uint64_t ref = 0;
-            size_t key = 0;
-            if (!read(refs + k * refSize_, refSize_, &ref) || !objectAt(ref, &key)) return false;
-            if (!isStringWithoutNul(key)) return false;
-        }
-        return true;
-    }
-
-    bool isStringWithoutNul(size_t at) const {
-        const uint8_t kind = bytes_[at] >> 4;
-        if (kind != kASCIIKind && kind != kUTF16Kind) return false;
-        uint64_t length = 0;
-        size_t text = 0;
-        if (!countOf(at, &length, &text)) return false;
-        const size_t unit = kind == kUTF16Kind ? 2 : 1;
-        if (length > (table_ - text) / unit) return false;
-        for (uint64_t i = 0; i < length; ++i) {
-            const size_t first = text + i * unit;
-            if (bytes_[first] == 0 && (unit == 1 || bytes_[first + 1] == 0)) return false;
-        }
-        return true;
-    }
-
-    std::span<const uint8_t> bytes_;
-    size_t offsetSize_ = 0, refSize_ = 0, table_ = 0, count_ = 0;
-};
 
 // ---- Reading: libplist's tree to values -------------------------------------
 
@@ -307,22 +204,22 @@ PropertyListRead readPropertyList(std::span<const uint8_t> bytes) {
         result.status = kStatusMemory;
         return result;
     }
-    const char* text = reinterpret_cast<const char*>(bytes.data());
-    const auto length = static_cast<uint32_t>(bytes.size());
-    bool binary = bytes.size() >= kBinaryMagic.size() &&
-                  std::memcmp(text, kBinaryMagic.data(), kBinaryMagic.size()) == 0;
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const bool binary = text.starts_with(plistdetail::kBinaryMagic);
     result.format = binary ? PropertyListFormat::Binary : PropertyListFormat::XML;
 
     plist_t root = nullptr;
-    if (length > 0) {
-        if (binary) {
-            if (!BinaryKeyCheck(bytes).keysAreStrings()) {
-                result.status = kStatusPropertyListCorrupt;
-                return result;
-            }
-            plist_from_bin(text, length, &root);
-        } else {
-            plist_from_xml(text, length, &root);
+    if (binary) {
+        if (plistdetail::binaryListIsSafe(bytes)) {
+            plist_from_bin(text.data(), static_cast<uint32_t>(text.size()), &root);
+        }
+    } else {
+        // The XML reader gets its own terminated copy so that no scan can run
+        // past the end; a UTF-8 byte-order mark, which editors may add, is
+        // skipped.
+        std::string xml(text.starts_with(kUTF8Mark) ? text.substr(kUTF8Mark.size()) : text);
+        if (!xml.empty() && plistdetail::xmlListIsSafe(xml)) {
+            plist_from_xml(xml.c_str(), static_cast<uint32_t>(xml.size()), &root);
         }
     }
     PlistNode owner(root);

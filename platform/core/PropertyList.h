@@ -27,6 +27,9 @@ inline constexpr Status kStatusPropertyListCorrupt = 3840;
 
 // Nesting deeper than this is refused when reading and writing.
 inline constexpr size_t kPropertyListMaxDepth = 512;
+// A binary list may share one object among many places; one that would
+// expand to more values than this is refused.
+inline constexpr size_t kPropertyListMaxValues = size_t{1} << 20;
 // Property-list files larger than this are not read.
 inline constexpr size_t kPropertyListMaxFileBytes = 64u << 20;
 

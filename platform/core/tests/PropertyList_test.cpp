@@ -226,6 +226,14 @@ TEST(PropertyList, ReadsBinaryFromOtherWriters) {
     EXPECT_EQ(*read.value, *Value::dictionary({{"a", Value::integer(1)}}));
 }
 
+TEST(PropertyList, SkipsAByteOrderMarkBeforeXML) {
+    const std::string xml = "\xef\xbb\xbf<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<plist version=\"1.0\"><string>marked</string></plist>";
+    plat::PropertyListRead read = plat::readPropertyList(bytesOf(xml));
+    ASSERT_TRUE(read.value);
+    EXPECT_EQ(*read.value, *Value::string("marked"));
+}
+
 TEST(PropertyList, DuplicateKeysKeepTheLastValue) {
     const std::string xml = "<plist><dict><key>k</key><integer>1</integer>"
                             "<key>k</key><integer>2</integer></dict></plist>";
@@ -287,15 +295,117 @@ TEST(PropertyList, EveryTruncationIsHandled) {
     }
 }
 
-TEST(PropertyList, NestingTooDeepIsRefusedWhenRead) {
-    const size_t depth = plat::kPropertyListMaxDepth + 2;
-    std::string xml = "<plist>";
-    for (size_t i = 0; i < depth; ++i)
-        xml += "<array>";
-    for (size_t i = 0; i < depth; ++i)
-        xml += "</array>";
-    xml += "</plist>";
-    EXPECT_EQ(plat::readPropertyList(bytesOf(xml)).status, plat::kStatusPropertyListCorrupt);
+std::string repeat(const std::string& text, size_t times) {
+    std::string out;
+    for (size_t i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+TEST(PropertyList, XMLNestingTooDeepIsRefused) {
+    const size_t tooDeep = plat::kPropertyListMaxDepth + 2;
+    struct Case {
+        const char* what;
+        std::string xml;
+    } cases[] = {
+        {"just too deep", repeat("<array>", tooDeep) + repeat("</array>", tooDeep)},
+        {"deep enough to exhaust the stack",
+         repeat("<array>", 400000) + repeat("</array>", 400000)},
+        {"closing tags in a comment hide nothing", "<!--" + repeat("</array>", tooDeep) + "-->" +
+                                                       repeat("<array>", tooDeep) +
+                                                       repeat("</array>", tooDeep)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plat::readPropertyList(bytesOf("<plist>" + c.xml + "</plist>")).status,
+                  plat::kStatusPropertyListCorrupt);
+    }
+    // Tags inside comments and CDATA are text, not nesting.
+    const std::string quiet = "<plist><!--" + repeat("<array>", 1000) + "--><string><![CDATA[" +
+                              repeat("<dict>", 1000) + "]]></string></plist>";
+    plat::PropertyListRead read = plat::readPropertyList(bytesOf(quiet));
+    ASSERT_TRUE(read.value);
+    EXPECT_EQ(*read.value, *Value::string(repeat("<dict>", 1000)));
+}
+
+// Binary lists assembled from objects whose references and offsets are three
+// bytes wide.
+std::string ref(size_t index) {
+    return {char(index >> 16), char(index >> 8), char(index)};
+}
+
+std::string arrayOf(const std::vector<size_t>& items) {
+    std::string object;
+    if (items.size() < 15) {
+        object += char(0xa0 | items.size());
+    } else {
+        object += "\xaf\x12" + ('\0' + ref(items.size())); // count as a 4-byte integer
+    }
+    for (size_t item : items)
+        object += ref(item);
+    return object;
+}
+
+std::string binaryList(const std::vector<std::string>& objects) {
+    std::string bytes = "bplist00";
+    std::string table;
+    for (const std::string& object : objects) {
+        table += ref(bytes.size());
+        bytes += object;
+    }
+    std::string trailer(32, '\0');
+    trailer[6] = 3; // offset size
+    trailer[7] = 3; // reference size
+    trailer.replace(13, 3, ref(objects.size()));
+    trailer.replace(29, 3, ref(bytes.size())); // the offset table follows the objects
+    return bytes + table + trailer;
+}
+
+// Objects first..first+length-1 each an array holding the next.
+void appendChain(std::vector<std::string>& objects, size_t length) {
+    const size_t first = objects.size();
+    for (size_t i = 0; i < length; ++i)
+        objects.push_back(arrayOf({first + i + 1}));
+}
+
+std::vector<std::string> chain(size_t length) {
+    std::vector<std::string> objects;
+    appendChain(objects, length);
+    objects.push_back("\x09"); // true
+    return objects;
+}
+
+TEST(PropertyList, BinarySharedObjectsReadAsCopies) {
+    const std::string list = binaryList({arrayOf({1, 1, 1}), "\x56shared"});
+    plat::PropertyListRead read = plat::readPropertyList(bytesOf(list));
+    ASSERT_TRUE(read.value);
+    ValueRef shared = Value::string("shared");
+    EXPECT_EQ(*read.value, *Value::array({shared, shared, shared}));
+    EXPECT_TRUE(plat::readPropertyList(bytesOf(binaryList(chain(300)))).value);
+}
+
+TEST(PropertyList, BinaryExpansionAndNestingAreLimited) {
+    // Twelve levels of 14 references to the level below: 14^12 values.
+    std::vector<std::string> bomb;
+    for (size_t level = 0; level < 12; ++level) {
+        bomb.push_back(arrayOf(std::vector<size_t>(14, level + 1)));
+    }
+    bomb.push_back("\x09");
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> objects;
+    } cases[] = {
+        {"sharing that expands past the value limit", bomb},
+        {"a chain nested too deep", chain(plat::kPropertyListMaxDepth + 1)},
+        {"a chain deep enough to exhaust the stack", chain(400000)},
+        {"an array holding itself", {arrayOf({0})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(plat::readPropertyList(bytesOf(binaryList(c.objects))).status,
+                  plat::kStatusPropertyListCorrupt);
+    }
 }
 
 TEST(PropertyList, BadFixtures) {
