@@ -6,10 +6,11 @@
 
 namespace plat {
 
-struct Point {
+// A point of pixel coordinates (the event record's point is plat::Point).
+struct PixelPoint {
     int x = 0;
     int y = 0;
-    bool operator==(const Point&) const = default;
+    bool operator==(const PixelPoint&) const = default;
 };
 
 struct Rect {

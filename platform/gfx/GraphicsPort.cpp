@@ -76,7 +76,7 @@ void GraphicsPort::eraseRect(const Rect& r) {
 }
 
 void GraphicsPort::lineTo(int x, int y) {
-    Point from = pen_.position;
+    PixelPoint from = pen_.position;
     pen_.position = {x, y};
     if (pen_.width <= 0 || pen_.height <= 0) return;
     // Bresenham's line from `from` to (x, y), every point stamping the pen.

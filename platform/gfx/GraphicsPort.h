@@ -14,7 +14,7 @@
 namespace plat {
 
 struct PenState {
-    Point position;
+    PixelPoint position;
     int width = 1;
     int height = 1;
     TransferMode mode = TransferMode::SrcCopy;
@@ -44,7 +44,7 @@ class GraphicsPort {
     Rect area() const { return area_; }
     // The port rectangle in local coordinates.
     Rect portRect() const { return area_.offset(origin_.x - area_.left, origin_.y - area_.top); }
-    Point origin() const { return origin_; }
+    PixelPoint origin() const { return origin_; }
     // Makes (h, v) the local coordinates of the port rectangle's top-left.
     // The visible region moves with it; the clip stays where it is.
     void setOrigin(int h, int v);
@@ -108,7 +108,7 @@ class GraphicsPort {
 
     SurfaceRef surface_;
     Rect area_;
-    Point origin_;
+    PixelPoint origin_;
     Region clip_ = Region::wide();
     Region visible_;
     RGB fore_ = kBlack;

@@ -22,6 +22,8 @@ struct VectorContext::Impl {
         if (cr) cairo_destroy(cr);
         if (scratch) cairo_surface_destroy(scratch);
     }
+    // Copies the target's pixels into the scratch surface.
+    void load();
     uint32_t* row(int y) {
         return reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(scratch) +
                                            size_t(y) * cairo_image_surface_get_stride(scratch));
@@ -43,6 +45,18 @@ uint32_t fromCairo(const Surface& s, uint32_t word) {
 
 } // namespace
 
+void VectorContext::Impl::load() {
+    cairo_surface_flush(scratch);
+    for (int y = 0; y < area.height(); ++y) {
+        uint32_t* r = row(y);
+        for (int x = 0; x < area.width(); ++x) {
+            r[x] = toCairo(*target, target->pixel(area.left + x, area.top + y));
+            before[size_t(y) * area.width() + x] = r[x];
+        }
+    }
+    cairo_surface_mark_dirty(scratch);
+}
+
 VectorContext::VectorContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 VectorContext::~VectorContext() = default;
 
@@ -58,15 +72,7 @@ std::unique_ptr<VectorContext> VectorContext::open(Surface& target, Rect area,
     impl->scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width(), area.height());
     if (cairo_surface_status(impl->scratch) != CAIRO_STATUS_SUCCESS) return nullptr;
     impl->before.resize(size_t(area.width()) * area.height());
-    cairo_surface_flush(impl->scratch);
-    for (int y = 0; y < area.height(); ++y) {
-        uint32_t* row = impl->row(y);
-        for (int x = 0; x < area.width(); ++x) {
-            row[x] = toCairo(target, target.pixel(area.left + x, area.top + y));
-            impl->before[size_t(y) * area.width() + x] = row[x];
-        }
-    }
-    cairo_surface_mark_dirty(impl->scratch);
+    impl->load();
     impl->cr = cairo_create(impl->scratch);
     if (cairo_status(impl->cr) != CAIRO_STATUS_SUCCESS) return nullptr;
     return std::unique_ptr<VectorContext>(new VectorContext(std::move(impl)));
@@ -90,6 +96,21 @@ void VectorContext::flush() {
             }
         }
     }
+}
+
+void VectorContext::reload() { impl_->load(); }
+
+void VectorContext::clipToRegion(const Region& area) {
+    cairo_t* cr = impl_->cr;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    for (const Rect& r : area.rects())
+        cairo_rectangle(cr, r.left - impl_->area.left, r.top - impl_->area.top, r.width(),
+                        r.height());
+    cairo_clip(cr); // an empty path clips everything away
+    cairo_set_matrix(cr, &m);
 }
 
 void VectorContext::save() { cairo_save(impl_->cr); }

@@ -24,12 +24,18 @@ class VectorContext {
     Rect area() const;
     // Writes what was drawn since the last flush into the target.
     void flush();
+    // Starts again from the target's pixels as they are now, dropping what
+    // was drawn and not flushed; the drawing state stays.
+    void reload();
 
     void save();
     void restore();
     void translate(double x, double y);
     void scale(double sx, double sy);
     void clipToRect(double x, double y, double width, double height);
+    // Clips to an area given in the target's coordinates, whatever the
+    // current transformation.
+    void clipToRegion(const Region& area);
     // Components 0..1, not premultiplied.
     void setColor(double r, double g, double b, double a = 1.0);
     void setLineWidth(double width);

@@ -1,0 +1,16 @@
+#include "framework/graphics/dcGlobals.h"
+
+dcGlobals& dcGetGlobals() {
+    static dcGlobals* globals = new dcGlobals();
+    return *globals;
+}
+
+uint16_t dcTableAdd(dcPortTable& table, dcPort* port) {
+    return uint16_t(dcSlotTableAdd(table, port));
+}
+
+void dcTableRemove(dcPortTable& table, uint16_t index) { dcSlotTableRemove(table, index); }
+
+int32_t dcGetLastError() { return dcGetGlobals().lastError; }
+
+int32_t dcSetLastError(int32_t code) { return dcGetGlobals().lastError = code; }
