@@ -85,12 +85,16 @@ struct Disposer {
     Tasks* t;
     std::string name;
     wkxTask* victim = nullptr; // disposed when this task runs
+    wkxTask* probe = nullptr;  // must no longer count as a task
     bool makeNew = false;
 };
 
 void disposeRun(wkxTask* self, void* data) {
     auto* d = static_cast<Disposer*>(data);
     d->t->log.push_back(d->name);
+    if (d->probe) {
+        EXPECT_EQ(wkxSetTaskInterval(d->probe, 5), kwkxNoTask);
+    }
     if (d->victim == self) {
         EXPECT_EQ(wkxDisposeTask(self), 0);
     } else if (d->victim) {
@@ -113,10 +117,10 @@ TEST_F(Tasks, TasksDisposingThemselvesOrTheirNeighboursDuringTheWalk) {
     wkxNewTask(disposeRun, &a, 0);
     a.victim = tb;  // a disposes the task that follows it
     c.victim = tc;  // c disposes itself
+    c.probe = tb;   // disposed earlier in this walk
     wkxRunAllTasks();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(wkxTaskCount(), 1);
-    EXPECT_EQ(wkxSetTaskInterval(tb, 5), kwkxNoTask);
     log.clear();
     wkxRunAllTasks();
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));

@@ -42,7 +42,7 @@ TEST_F(Headless, ScriptedInputArrivesAtItsTimeDuringTheWait) {
     EXPECT_EQ(clock->now(), 100ms);
     ASSERT_TRUE(events().waitNextEvent(kEveryEvent, 0xFFFFFFFF, &r));
     EXPECT_EQ(r.what, kMouseDown);
-    EXPECT_EQ(r.when, 18u);
+    EXPECT_EQ(uint32_t{r.when}, 18u);
 }
 
 TEST_F(Headless, AFinishedScriptAsksToCloseOnce) {

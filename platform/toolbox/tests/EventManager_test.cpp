@@ -36,7 +36,7 @@ TEST_F(Events, PostedRecordsComeOutInOrderByMask) {
     EventRecord r;
     ASSERT_TRUE(em().waitNextEvent(eventMaskOf(kKeyDown), 0, &r));
     EXPECT_EQ(r.what, kKeyDown);
-    EXPECT_EQ(r.message, 0x61u);
+    EXPECT_EQ(uint32_t{r.message}, 0x61u);
     ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
     EXPECT_EQ(r.what, kMouseDown);
     ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
@@ -56,7 +56,7 @@ TEST_F(Events, WaitWithTimeOutAdvancesTheVirtualClock) {
     EventRecord r;
     EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 30, &r));
     EXPECT_EQ(clock->now(), 500000us);
-    EXPECT_EQ(r.when, 30u);
+    EXPECT_EQ(uint32_t{r.when}, 30u);
 }
 
 TEST_F(Events, HandledInputNeverReachesTheClassicQueue) {
@@ -91,7 +91,7 @@ TEST_F(Events, KeysBecomeClassicRecordsAndTheLiveKeyMapFollows) {
     EventRecord r;
     ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
     EXPECT_EQ(r.what, kKeyDown);
-    EXPECT_EQ(r.message, 0x0061u);
+    EXPECT_EQ(uint32_t{r.message}, 0x0061u);
     EXPECT_EQ(r.modifiers & kCmdKey, kCmdKey);
     em().deliverInput(key(InputEvent::Kind::KeyUp, 0x00, 'a', kCmdKey));
     ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
@@ -200,7 +200,7 @@ TEST_F(Events, HighLevelEventsRunTheirHandlerWithTheRefcon) {
     EventRecord r;
     ASSERT_TRUE(em().waitNextEvent(kHighLevelEventMask, 0, &r));
     EXPECT_EQ(r.what, kHighLevelEvent);
-    EXPECT_EQ(r.message, kCoreEventClass);
+    EXPECT_EQ(uint32_t{r.message}, kCoreEventClass);
     EXPECT_EQ(em().processAppleEvent(r), 0);
     EXPECT_EQ(ref, 2);
     EXPECT_EQ(paths, (std::vector<std::string>{"/tmp/a picture.dbx", "/tmp/b.dbx"}));
@@ -247,7 +247,7 @@ TEST_F(Events, FocusChangesBecomeSuspendAndResumeWhenUnhandled) {
     EventRecord r;
     ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
     EXPECT_EQ(r.what, kOSEvent);
-    EXPECT_EQ(r.message, kSuspendResumeMessage << 24);
+    EXPECT_EQ(uint32_t{r.message}, kSuspendResumeMessage << 24);
     EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 0, &r));
 }
 
@@ -260,7 +260,7 @@ TEST(RealClockEvents, PostFromAnotherThreadWakesAnEndlessWait) {
     });
     EventRecord r;
     EXPECT_TRUE(events().waitNextEvent(kEveryEvent, 0xFFFFFFFF, &r));
-    EXPECT_EQ(r.message, 7u);
+    EXPECT_EQ(uint32_t{r.message}, 7u);
     poster.join();
 }
 
