@@ -11,6 +11,12 @@ uint16_t dcTableAdd(dcPortTable& table, dcPort* port) {
 
 void dcTableRemove(dcPortTable& table, uint16_t index) { dcSlotTableRemove(table, index); }
 
+uint32_t fontTableAdd(dcFontTable& table, dcFontRecord* font) {
+    return dcSlotTableAdd(table, font);
+}
+
+void fontTableRemove(dcFontTable& table, uint32_t index) { dcSlotTableRemove(table, index); }
+
 int32_t dcGetLastError() { return dcGetGlobals().lastError; }
 
 int32_t dcSetLastError(int32_t code) { return dcGetGlobals().lastError = code; }

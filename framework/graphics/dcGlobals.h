@@ -28,6 +28,15 @@ constexpr int32_t dcErrNoDecompressor = 10874;
 
 using dcPortTable = dcSlotTable<int16_t, dcPort>;
 
+// Font records are the font layer's; the table of the same scheme with
+// 32-bit slot numbers holds them.
+struct dcFontRecord;
+using dcFontTable = dcSlotTable<int32_t, dcFontRecord>;
+
+// Takes (+1) or gives back (-1, never below 0) one use of a font record;
+// the font layer installs it at graphics start-up.
+using dcFontUseFn = void (*)(int32_t fontIndex, int delta);
+
 // A graphics world and device made current again by unfocus.
 struct dcSavedWorld {
     plat::GraphicsPort* world = nullptr;
@@ -44,6 +53,8 @@ struct dcGlobals {
     std::vector<dcSavedWorld> savedWorlds;
     // The font every new port starts with (an index into the font table).
     int32_t defaultFont = 0;
+    dcFontTable fonts;
+    dcFontUseFn fontUse = nullptr;
 };
 
 // The state record, made on first use and kept for the process.
@@ -52,6 +63,8 @@ dcGlobals& dcGetGlobals();
 // Table functions of the port table.
 uint16_t dcTableAdd(dcPortTable& table, dcPort* port);
 void dcTableRemove(dcPortTable& table, uint16_t index);
+uint32_t fontTableAdd(dcFontTable& table, dcFontRecord* font);
+void fontTableRemove(dcFontTable& table, uint32_t index);
 
 int32_t dcGetLastError();
 int32_t dcSetLastError(int32_t code);

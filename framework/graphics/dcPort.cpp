@@ -32,15 +32,18 @@ plat::TransferMode dcTransferMode(uint16_t mode) {
 }
 
 dcPort::dcPort() {
-    // The font table keeps the use counts of its records; a port takes the
-    // default font's index here and gives it back when it goes.
-    font_ = dcGetGlobals().defaultFont;
+    // A port holds one use of its font record while it lives.
+    dcGlobals& g = dcGetGlobals();
+    font_ = g.defaultFont;
+    if (g.fontUse) g.fontUse(font_, +1);
     clip_ = rgnNew();
     if (!clip_) initError_ = rgnGetLastError() ? rgnGetLastError() : dcErrCannotMake;
 }
 
 dcPort::~dcPort() {
     if (clip_) rgnDispose(clip_);
+    dcGlobals& g = dcGetGlobals();
+    if (g.fontUse) g.fontUse(font_, -1);
 }
 
 // ---- coordinates ---------------------------------------------------------------

@@ -8,6 +8,7 @@
 namespace {
 
 dcMouseSource gMouse = nullptr;
+dcMouseTracker gTracker = nullptr;
 
 // Makes, files and sets up a port; with `reset` also gives it its first
 // colours and pen while it is current for a moment.
@@ -267,4 +268,20 @@ int32_t dcGetMouse(dcPoint* out) {
     if (!out || !gMouse || !gMouse(&p)) return dcSetLastError(dcErrNoPort);
     *out = p;
     return dcSetLastError(0);
+}
+
+void dcSetMouseTracker(dcMouseTracker tracker) { gTracker = tracker; }
+
+int32_t dcTrackMouseLocation(dcPoint* out, uint16_t* result) {
+    dcPort* port = dcCurrentPort();
+    if (!port) return dcErrNoPort;
+    if (!gTracker || !port->world()) return dcSetLastError(dcErrNoPort);
+    dcPoint p;
+    uint16_t r = 0;
+    const int32_t status = gTracker(port->world(), &p, &r);
+    if (status == 0) {
+        if (out) *out = p;
+        if (result) *result = r;
+    }
+    return dcSetLastError(status);
 }

@@ -68,9 +68,16 @@ plat::VectorContext* dcBeginCGContext(uint16_t index, bool flip, bool clip);
 int32_t dcEndCGContext(uint16_t index, plat::VectorContext* context);
 std::shared_ptr<const dcImage> dcGetCGImage(uint16_t index, bool premultiplied);
 
-// Where the mouse is, in global coordinates; the toolbox installs it.
+// The toolbox's mouse services, installed by it: where the mouse is in
+// global coordinates, and tracking it over a world (a status, the point in
+// the world's coordinates and the tracking result).
 using dcMouseSource = bool (*)(dcPoint* global);
+using dcMouseTracker = int32_t (*)(plat::GraphicsPort* world, dcPoint* where, uint16_t* result);
 void dcSetMouseSource(dcMouseSource source);
+void dcSetMouseTracker(dcMouseTracker tracker);
 // Stores the mouse position; nothing without a current port (10867) or a
 // source.
 int32_t dcGetMouse(dcPoint* out);
+// Tracks the mouse on the current port's world; stores the point when the
+// tracking succeeds and answers its status (10867 without a port or tracker).
+int32_t dcTrackMouseLocation(dcPoint* out, uint16_t* result);

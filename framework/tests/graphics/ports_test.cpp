@@ -219,13 +219,46 @@ bool mouseAt(dcPoint* p) {
     return true;
 }
 
-TEST_F(PortTest, MouseComesFromTheInstalledSource) {
+int32_t trackTo(plat::GraphicsPort*, dcPoint* p, uint16_t* result) {
+    *p = {5, 6};
+    *result = 2;
+    return 0;
+}
+
+int32_t trackFails(plat::GraphicsPort*, dcPoint* p, uint16_t*) {
+    *p = {99, 99};
+    return -50;
+}
+
+TEST_F(PortTest, MouseComesFromTheInstalledServices) {
     current(4, 4, 8);
     dcPoint p{};
+    uint16_t result = 0;
     dcSetMouseSource(mouseAt);
     EXPECT_EQ(0, dcGetMouse(&p));
     EXPECT_EQ((dcPoint{12, 34}), p);
     dcSetMouseSource(nullptr);
+    dcSetMouseTracker(trackTo);
+    EXPECT_EQ(0, dcTrackMouseLocation(&p, &result));
+    EXPECT_EQ((dcPoint{5, 6}), p);
+    EXPECT_EQ(2, result);
+    dcSetMouseTracker(trackFails);
+    EXPECT_EQ(-50, dcTrackMouseLocation(&p, &result));
+    EXPECT_EQ((dcPoint{5, 6}), p); // nothing stored
+    dcSetMouseTracker(nullptr);
+}
+
+int gFontUses = 0;
+void countFontUse(int32_t, int delta) { gFontUses += delta; }
+
+TEST_F(PortTest, EachPortHoldsOneUseOfItsFont) {
+    dcGetGlobals().fontUse = countFontUse;
+    uint16_t a = newPort(), b = newPort();
+    EXPECT_EQ(2, gFontUses);
+    dcDisposePort(a);
+    dcDisposePort(b);
+    EXPECT_EQ(0, gFontUses);
+    dcGetGlobals().fontUse = nullptr;
 }
 
 } // namespace
