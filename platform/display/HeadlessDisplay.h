@@ -23,6 +23,9 @@ class HeadlessDisplay final : public Display {
     void script(Clock::Micros at, const InputEvent& input);
     // When the script has run out, ask to close the program's window once.
     void setCloseWhenDone(bool on) { closeWhenDone_ = on; }
+    // Saves every presented frame as frame-NNNNN.png in this folder (none:
+    // frames stay in memory only). DAUBERY_HEADLESS_FRAMES sets it.
+    void saveFramesTo(std::string folder) { framesFolder_ = std::move(folder); }
 
     bool poll() override;
     std::optional<Clock::Micros> nextReadyTime() const override;
@@ -45,6 +48,7 @@ class HeadlessDisplay final : public Display {
     int width_ = 0, height_ = 0;
     int frames_ = 0;
     std::vector<uint8_t> lastFrame_;
+    std::string framesFolder_;
 };
 
 } // namespace plat

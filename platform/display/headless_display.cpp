@@ -1,6 +1,9 @@
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/display/png_frame.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat {
@@ -21,6 +24,11 @@ void HeadlessDisplay::present(const uint8_t* pixels, int width, int height, size
         std::memcpy(lastFrame_.data() + size_t(y) * size_t(width) * 4,
                     pixels + size_t(y) * rowBytes, size_t(width) * 4);
     ++frames_;
+    if (!framesFolder_.empty()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%05d.png", frames_);
+        writeFramePNG(framesFolder_ + name, pixels, width, height, rowBytes);
+    }
 }
 
 void HeadlessDisplay::script(Clock::Micros at, const InputEvent& input) {
@@ -53,6 +61,11 @@ std::optional<Clock::Micros> HeadlessDisplay::nextReadyTime() const {
     return script_.front().at;
 }
 
-std::unique_ptr<Display> makeHeadlessDisplay() { return std::make_unique<HeadlessDisplay>(); }
+std::unique_ptr<Display> makeHeadlessDisplay() {
+    auto d = std::make_unique<HeadlessDisplay>();
+    if (const char* folder = std::getenv("DAUBERY_HEADLESS_FRAMES"); folder && *folder)
+        d->saveFramesTo(folder);
+    return d;
+}
 
 } // namespace plat

@@ -1,0 +1,72 @@
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/png_frame.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+struct PNGFrames : ::testing::Test {
+    std::filesystem::path folder;
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("daubery-png-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::vector<uint8_t> read(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static uint32_t be32(const uint8_t* p) {
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+};
+
+TEST_F(PNGFrames, WritesStraightAlphaRowsAPersonCanOpen) {
+    // 2 x 1: opaque red, and half-transparent white premultiplied.
+    const uint8_t pixels[] = {255, 255, 0, 0, 128, 128, 128, 128};
+    const auto path = folder / "f.png";
+    ASSERT_TRUE(plat::writeFramePNG(path.string(), pixels, 2, 1, 8));
+    const auto file = read(path);
+    ASSERT_GT(file.size(), 33u);
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.begin() + 8),
+              (std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+    EXPECT_EQ(std::string(file.begin() + 12, file.begin() + 16), "IHDR");
+    EXPECT_EQ(be32(&file[16]), 2u);
+    EXPECT_EQ(be32(&file[20]), 1u);
+    EXPECT_EQ(file[24], 8);
+    EXPECT_EQ(file[25], 6);
+    const size_t idat = 33;
+    const uint32_t length = be32(&file[idat]);
+    ASSERT_EQ(std::string(file.begin() + long(idat) + 4, file.begin() + long(idat) + 8), "IDAT");
+    std::vector<uint8_t> rows(9);
+    uLongf size = rows.size();
+    ASSERT_EQ(uncompress(rows.data(), &size, &file[idat + 8], length), Z_OK);
+    EXPECT_EQ(rows, (std::vector<uint8_t>{0, 255, 0, 0, 255, 255, 255, 255, 128}));
+}
+
+TEST_F(PNGFrames, RefusesMalformedFramesAndUnwritableFolders) {
+    const uint8_t pixels[8] = {};
+    EXPECT_FALSE(plat::writeFramePNG((folder / "a.png").string(), pixels, 2, 1, 4));
+    EXPECT_FALSE(plat::writeFramePNG((folder / "a.png").string(), nullptr, 2, 1, 8));
+    EXPECT_FALSE(plat::writeFramePNG((folder / "none" / "a.png").string(), pixels, 2, 1, 8));
+    EXPECT_FALSE(std::filesystem::exists(folder / "a.png"));
+}
+
+TEST_F(PNGFrames, TheHeadlessDisplaySavesEachFrame) {
+    plat::HeadlessDisplay d;
+    d.saveFramesTo(folder.string());
+    ASSERT_TRUE(d.open(1, 1, "t"));
+    const uint8_t pixel[] = {255, 1, 2, 3};
+    d.present(pixel, 1, 1, 4);
+    d.present(pixel, 1, 1, 4);
+    EXPECT_TRUE(std::filesystem::exists(folder / "frame-00001.png"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "frame-00002.png"));
+}
+
+} // namespace
