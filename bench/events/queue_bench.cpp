@@ -55,17 +55,21 @@ double run(int posters, int64_t total, Counter& counter, Post post, Drain drain)
     counter.count = 0;
     const auto start = Steady::now();
     if (posters == 1) {
-        for (int64_t i = 0; i < total; ++i) post(i);
+        for (int64_t i = 0; i < total; ++i)
+            post(i);
         drain();
     } else {
         std::vector<std::thread> threads;
         const int64_t each = total / posters;
         for (int t = 0; t < posters; ++t)
             threads.emplace_back([&, t] {
-                for (int64_t i = 0; i < each; ++i) post(t * each + i);
+                for (int64_t i = 0; i < each; ++i)
+                    post(t * each + i);
             });
-        while (counter.count.load(std::memory_order_relaxed) < each * posters) drain();
-        for (auto& th : threads) th.join();
+        while (counter.count.load(std::memory_order_relaxed) < each * posters)
+            drain();
+        for (auto& th : threads)
+            th.join();
     }
     return std::chrono::duration<double>(Steady::now() - start).count();
 }

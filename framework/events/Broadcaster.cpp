@@ -14,8 +14,10 @@ bool contains(const std::vector<CListener*>& list, const CListener* l) {
 } // namespace
 
 CBroadcaster::~CBroadcaster() {
-    for (CListener* l : listeners_) l->forget(this);
-    for (CListener* l : pendingAdditions_) l->forget(this);
+    for (CListener* l : listeners_)
+        l->forget(this);
+    for (CListener* l : pendingAdditions_)
+        l->forget(this);
 }
 
 bool CBroadcaster::pendingRemoval(const CListener* listener) const {
@@ -101,7 +103,8 @@ void CBroadcaster::BroadcastMessage(RMessage& message, int value) {
         deliver(working, working.size(), message, value);
     }
     depth_ = 0;
-    for (CListener* l : pendingRemovals_) std::erase(listeners_, l);
+    for (CListener* l : pendingRemovals_)
+        std::erase(listeners_, l);
     pendingRemovals_.clear();
 }
 
@@ -124,16 +127,20 @@ void CListener::remember(CBroadcaster* broadcaster) {
         broadcasters_.push_back(broadcaster);
 }
 
-void CListener::forget(CBroadcaster* broadcaster) { std::erase(broadcasters_, broadcaster); }
+void CListener::forget(CBroadcaster* broadcaster) {
+    std::erase(broadcasters_, broadcaster);
+}
 
-RSender::~RSender() { wkMessageQueue::Global().DropMessagesFrom(this); }
+RSender::~RSender() {
+    wkMessageQueue::Global().DropMessagesFrom(this);
+}
 
 void RSender::PostToListener(CListener* target, const uint32_t& id, void* data, int16_t value) {
     PostToListenerTagged(target, id, data, value, 0);
 }
 
-void RSender::PostToListenerTagged(CListener* target, const uint32_t& id, void* data,
-                                   int16_t value, const uint32_t& tag) {
+void RSender::PostToListenerTagged(CListener* target, const uint32_t& id, void* data, int16_t value,
+                                   const uint32_t& tag) {
     RMessage m(id, data, value);
     m.sender = this;
     m.target = target;
@@ -145,8 +152,7 @@ void RSender::PostToAll(const uint32_t& id, void* data, int16_t value) {
     PostToListenerTagged(nullptr, id, data, value, 0);
 }
 
-void RSender::PostToAllTagged(const uint32_t& id, void* data, int16_t value,
-                              const uint32_t& tag) {
+void RSender::PostToAllTagged(const uint32_t& id, void* data, int16_t value, const uint32_t& tag) {
     PostToListenerTagged(nullptr, id, data, value, tag);
 }
 

@@ -28,24 +28,30 @@ wkxIdentifierSource identifierSource = nullptr;
 enum : long { kRefOpenApp = 0, kRefQuit = 1, kRefOpenDocs = 2, kRefPrintDocs = 3, kRefDisplay = 4 };
 
 const plat::EventTypeSpec kApplicationEvents[] = {
-    {plat::kClassCommand, 2},  {plat::kClassCommand, 1},  {plat::kClassApplication, 1},
+    {plat::kClassCommand, 2},     {plat::kClassCommand, 1},  {plat::kClassApplication, 1},
     {plat::kClassApplication, 2}, {plat::kClassKeyboard, 4}, {plat::kClassMouse, 5},
-    {plat::kClassMenu, 1},     {plat::kClassMenu, 2},     {plat::kClassMouse, 1},
-    {plat::kClassMouse, 2},    {plat::kClassMouse, 10},   {plat::kClassService, 3},
-    {plat::kClassService, 1},  {plat::kClassService, 2},  {plat::kClassKeyboard, 1},
-    {plat::kClassSystem, 10},  {plat::kClassSystem, 11},
+    {plat::kClassMenu, 1},        {plat::kClassMenu, 2},     {plat::kClassMouse, 1},
+    {plat::kClassMouse, 2},       {plat::kClassMouse, 10},   {plat::kClassService, 3},
+    {plat::kClassService, 1},     {plat::kClassService, 2},  {plat::kClassKeyboard, 1},
+    {plat::kClassSystem, 10},     {plat::kClassSystem, 11},
 };
 
 plat::OSStatus runAppleEvent(const plat::AppleEvent& event, plat::AppleEvent* reply, long ref) {
     wkxApplication* app = theApplication;
     if (!app) return plat::kAEEventNotHandled;
     switch (ref) {
-    case kRefOpenApp: return app->openApplication(event, reply, ref);
-    case kRefQuit: return app->quitApplication(event, reply, ref);
-    case kRefOpenDocs: return app->openDocuments(event, reply, ref);
-    case kRefPrintDocs: return app->printDocuments(event, reply, ref);
-    case kRefDisplay: return app->displayNotice(&event, reply, ref);
-    default: return app->handleAppleEvent(event, reply, ref);
+    case kRefOpenApp:
+        return app->openApplication(event, reply, ref);
+    case kRefQuit:
+        return app->quitApplication(event, reply, ref);
+    case kRefOpenDocs:
+        return app->openDocuments(event, reply, ref);
+    case kRefPrintDocs:
+        return app->printDocuments(event, reply, ref);
+    case kRefDisplay:
+        return app->displayNotice(&event, reply, ref);
+    default:
+        return app->handleAppleEvent(event, reply, ref);
     }
 }
 
@@ -60,9 +66,13 @@ const HighLevel kHighLevelEvents[] = {{plat::kAEOpenApplication, kRefOpenApp},
 
 } // namespace
 
-wkxApplication* wkxGetApplication() { return theApplication; }
+wkxApplication* wkxGetApplication() {
+    return theApplication;
+}
 
-[[noreturn]] void wkxOutOfMemory() { throw wkxOutOfMemoryXcept(); }
+[[noreturn]] void wkxOutOfMemory() {
+    throw wkxOutOfMemoryXcept();
+}
 
 wkxApplication::wkxApplication(const char* name, int16_t value) : value_(value) {
     theApplication = this;
@@ -121,7 +131,8 @@ void wkxApplication::activeChanged(bool active) {
 void wkxApplication::displayChanged(int16_t depth, int16_t width, int16_t height) {
     if (!wkxWindowList) return;
     const std::list<wkxEventWindow*> windows = *wkxWindowList;
-    for (wkxEventWindow* w : windows) w->displayChanged(depth, width, height);
+    for (wkxEventWindow* w : windows)
+        w->displayChanged(depth, width, height);
 }
 
 tString wkxApplication::identifier() {
@@ -129,7 +140,9 @@ tString wkxApplication::identifier() {
     return identifier_;
 }
 
-void wkxSetIdentifierSource(wkxIdentifierSource source) { identifierSource = source; }
+void wkxSetIdentifierSource(wkxIdentifierSource source) {
+    identifierSource = source;
+}
 
 int16_t wkxApplication::quitApplication(const plat::AppleEvent&, plat::AppleEvent*, long) {
     wkxRequestQuit();
@@ -156,8 +169,7 @@ int16_t wkxApplication::collectDocuments(const plat::AppleEvent& event, int32_t 
     plat::OSStatus status = plat::aeGetParamList(event, plat::kKeyDirectObject, &list);
     if (status != 0) return int16_t(status);
     // A required parameter the handler did not read: collect nothing.
-    if (plat::aeGetAttribute(event, plat::kKeyMissedKeywordAttr, nullptr) !=
-        plat::kAEDescNotFound)
+    if (plat::aeGetAttribute(event, plat::kKeyMissedKeywordAttr, nullptr) != plat::kAEDescNotFound)
         return int16_t(plat::aeDisposeDesc(&list));
 
     long count = 0;
@@ -192,13 +204,20 @@ int16_t wkxApplication::collectDocuments(const plat::AppleEvent& event, int32_t 
     return int16_t(plat::aeDisposeDesc(&list));
 }
 
-int32_t wkxDocumentKind() { return documentKind; }
-int16_t wkxDocumentCount() { return documentKind == kwkxNoDocuments ? 0 : documentCount; }
-char** wkxDocumentPaths() { return documentKind == kwkxNoDocuments ? nullptr : documentPaths; }
+int32_t wkxDocumentKind() {
+    return documentKind;
+}
+int16_t wkxDocumentCount() {
+    return documentKind == kwkxNoDocuments ? 0 : documentCount;
+}
+char** wkxDocumentPaths() {
+    return documentKind == kwkxNoDocuments ? nullptr : documentPaths;
+}
 
 void wkxFreeDocuments() {
     if (documentPaths) {
-        for (int16_t i = 0; i < documentCount; ++i) std::free(documentPaths[i]);
+        for (int16_t i = 0; i < documentCount; ++i)
+            std::free(documentPaths[i]);
         std::free(documentPaths);
     }
     documentPaths = nullptr;

@@ -41,7 +41,10 @@ plat::OSStatus wkxApplication::handleCarbonEvent(plat::CarbonEvent& event) {
         if (kind == plat::kCommandKindProcess) return passOn(window, event);
         if (kind == plat::kCommandKindUpdateStatus) {
             // Commands are off while a modal window is up.
-            if (modal) return 0;
+            if (modal) {
+                services.disableMenuCommand(command.commandID);
+                return 0;
+            }
             return passOn(window, event);
         }
         return kEventNotHandled;
@@ -97,9 +100,11 @@ plat::OSStatus wkxApplication::handleCarbonEvent(plat::CarbonEvent& event) {
             return kEventNotHandled;
         case plat::kMouseKindWheel:
             return window ? window->mouseWheelEvent(event) : kEventNotHandled;
-        default: return kEventNotHandled;
+        default:
+            return kEventNotHandled;
         }
     }
-    default: return passOn(window, event);
+    default:
+        return passOn(window, event);
     }
 }

@@ -89,11 +89,19 @@ void wkxResetLoopState() {
     wkxCurrentWindow = wkxClickWindow = wkxHoverWindow = wkxCaptureWindow = nullptr;
 }
 
-wkxLoopServices& wkxGetLoopServices() { return services ? *services : defaultServices; }
-void wkxSetLoopServices(wkxLoopServices* s) { services = s; }
+wkxLoopServices& wkxGetLoopServices() {
+    return services ? *services : defaultServices;
+}
+void wkxSetLoopServices(wkxLoopServices* s) {
+    services = s;
+}
 
-int16_t wkxLoopState() { return loopState; }
-bool wkxIsApplicationActive() { return activeFlag; }
+int16_t wkxLoopState() {
+    return loopState;
+}
+bool wkxIsApplicationActive() {
+    return activeFlag;
+}
 
 void wkxRunEventLoop() {
     loopState = kwkxLoopRunning;
@@ -128,7 +136,9 @@ void wkxProcessOneEvent() {
 
 void wkxDispatchEvent(plat::EventRecord& event) {
     switch (event.what) {
-    case plat::kMouseDown: mousePress(event); return;
+    case plat::kMouseDown:
+        mousePress(event);
+        return;
     case plat::kMouseUp:
         wkxTrackClick(event);
         if (wkxClickWindow) wkxClickWindow->mouseUp(event);
@@ -173,8 +183,11 @@ void wkxDispatchEvent(plat::EventRecord& event) {
         wkxSetApplicationActive(resume);
         return;
     }
-    case plat::kHighLevelEvent: plat::events().processAppleEvent(event); return;
-    default: return;
+    case plat::kHighLevelEvent:
+        plat::events().processAppleEvent(event);
+        return;
+    default:
+        return;
     }
 }
 
@@ -186,8 +199,8 @@ bool wkxTrackClick(const plat::EventRecord& event) {
     }
     if (event.what != plat::kMouseDown) return false;
     const bool doubleClick =
-        lastClickKind == 2 && uint32_t(event.when - lastReleaseTicks) <=
-                                  plat::events().doubleClickTime() &&
+        lastClickKind == 2 &&
+        uint32_t(event.when - lastReleaseTicks) <= plat::events().doubleClickTime() &&
         std::abs(event.where.h - lastPressPoint.h) < kwkxDoubleClickTolerance &&
         std::abs(event.where.v - lastPressPoint.v) < kwkxDoubleClickTolerance;
     lastPressPoint = event.where;
@@ -227,7 +240,9 @@ void wkxFindWindowPart(plat::Point where, plat::WindowRef* window, int16_t* part
     if (part) *part = p;
 }
 
-void wkxFlushKeyEvents() { plat::events().flushEvents(plat::kKeyEventsMask); }
+void wkxFlushKeyEvents() {
+    plat::events().flushEvents(plat::kKeyEventsMask);
+}
 
 void wkxFlushMouseEvents() {
     plat::events().flushCarbonEvents([](const plat::CarbonEvent& e) {
@@ -240,11 +255,21 @@ void wkxFlushMouseEvents() {
 bool wkxIsModifierKeyDown(uint16_t key) {
     uint16_t code;
     switch (key) {
-    case 1: code = plat::kVKControl; break;
-    case 2: code = plat::kVKCommand; break;
-    case 4: code = plat::kVKShift; break;
-    case 8: code = plat::kVKOption; break;
-    default: code = key; break;
+    case 1:
+        code = plat::kVKControl;
+        break;
+    case 2:
+        code = plat::kVKCommand;
+        break;
+    case 4:
+        code = plat::kVKShift;
+        break;
+    case 8:
+        code = plat::kVKOption;
+        break;
+    default:
+        code = key;
+        break;
     }
     if (code >= 128) return false;
     plat::KeyMap map;
@@ -252,4 +277,6 @@ bool wkxIsModifierKeyDown(uint16_t key) {
     return (map[code / 8] >> (code % 8)) & 1;
 }
 
-bool wkxIsButtonDown() { return plat::events().isButtonDown(); }
+bool wkxIsButtonDown() {
+    return plat::events().isButtonDown();
+}

@@ -11,8 +11,8 @@ wkxEventWindow* wkxCaptureWindow = nullptr;
 
 wkxEventWindow::~wkxEventWindow() {
     if (wkxWindowList) wkxWindowList->remove(this);
-    for (wkxEventWindow** ref : {&wkxCurrentWindow, &wkxClickWindow, &wkxHoverWindow,
-                                 &wkxCaptureWindow})
+    for (wkxEventWindow** ref :
+         {&wkxCurrentWindow, &wkxClickWindow, &wkxHoverWindow, &wkxCaptureWindow})
         if (*ref == this) *ref = nullptr;
 }
 
@@ -34,7 +34,8 @@ wkxEventWindow* wkxFindWindow(plat::WindowRef window) {
 wkxEventWindow* wkxFrontFrameworkWindow() {
     const plat::WindowManager& wm = plat::windowManager();
     plat::WindowRef w = wm.frontWindow();
-    while (w && wm.isSeeThrough(w)) w = wm.nextWindow(w);
+    while (w && wm.isSeeThrough(w))
+        w = wm.nextWindow(w);
     return wkxFindWindow(w);
 }
 
@@ -51,7 +52,8 @@ void wkxSuspendAllWindows() {
     if (wkxWindowList) {
         // A copy: a window may leave the list while it saves its state.
         const std::list<wkxEventWindow*> windows = *wkxWindowList;
-        for (wkxEventWindow* w : windows) w->saveForSuspend();
+        for (wkxEventWindow* w : windows)
+            w->saveForSuspend();
     }
     wkxGetLoopServices().resetCursor();
 }
@@ -59,7 +61,8 @@ void wkxSuspendAllWindows() {
 void wkxResumeAllWindows() {
     if (wkxWindowList) {
         const std::list<wkxEventWindow*> windows = *wkxWindowList;
-        for (wkxEventWindow* w : windows) w->restoreAfterSuspend();
+        for (wkxEventWindow* w : windows)
+            w->restoreAfterSuspend();
     }
     if (wkxCurrentWindow) wkxCurrentWindow->activate();
 }

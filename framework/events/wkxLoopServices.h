@@ -18,6 +18,8 @@ class wkxLoopServices {
     virtual void menuBarPress(const plat::EventRecord&) {}
     // Shows the menu bar again when it was hidden.
     virtual void showMenuBar() {}
+    // Disables the menu items of a command while a modal window is up.
+    virtual void disableMenuCommand(uint32_t /*commandID*/) {}
     // Whether the image-cursor manager's own cursor is on screen.
     virtual bool imageCursorShown() const { return false; }
     // The image-cursor manager shows the standard arrow.

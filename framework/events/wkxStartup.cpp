@@ -24,7 +24,9 @@ std::vector<void (*)()>& exitRegistrations() {
     return list;
 }
 
-void runExitRegistrationsAtExit() { wkxRunExitRegistrations(); }
+void runExitRegistrationsAtExit() {
+    wkxRunExitRegistrations();
+}
 
 // Runs hooks from the head while their priority is at most `upTo`; the
 // status of the first that fails (it stays in the list), else 0.
@@ -46,7 +48,8 @@ void idleTask(wkxTask*, void*) {
     app->idle();
     if (!wkxWindowList) return;
     const std::list<wkxEventWindow*> windows = *wkxWindowList;
-    for (wkxEventWindow* w : windows) w->idle();
+    for (wkxEventWindow* w : windows)
+        w->idle();
 }
 
 // Polls for the high-level event that brings the launch documents.
@@ -68,16 +71,23 @@ void wkxAddStartupHook(wkxStartupHook* record, wkxStartupProc callback, int32_t 
     record->callback = callback;
     record->priority = priority;
     wkxStartupHook** link = &hookList;
-    while (*link && (*link)->priority < priority) link = &(*link)->next;
+    while (*link && (*link)->priority < priority)
+        link = &(*link)->next;
     record->next = *link;
     *link = record;
 }
 
-wkxStartupHook* wkxFirstStartupHook() { return hookList; }
+wkxStartupHook* wkxFirstStartupHook() {
+    return hookList;
+}
 
-void wkxClearStartupHooks() { hookList = nullptr; }
+void wkxClearStartupHooks() {
+    hookList = nullptr;
+}
 
-const char* wkxStartupFailedStep() { return failedStep; }
+const char* wkxStartupFailedStep() {
+    return failedStep;
+}
 
 void wkxAtExit(void (*routine)()) {
     // The list must exist before the exit handler is registered, so that it

@@ -15,7 +15,9 @@ using namespace std::chrono_literals;
 // since the toolbox start-up installs it itself.
 bool firstEnableGuard = true;
 
-bool isTask(const wkxTask* task) { return task && task->tag == kwkxTaskTag; }
+bool isTask(const wkxTask* task) {
+    return task && task->tag == kwkxTaskTag;
+}
 
 void rearm(wkxTask* task, uint32_t now) {
     if (task->interval == 0) {
@@ -51,7 +53,9 @@ void freeDisposed(wkxTaskState& s) {
 
 } // namespace
 
-void wkxResetFirstEnableGuard() { firstEnableGuard = true; }
+void wkxResetFirstEnableGuard() {
+    firstEnableGuard = true;
+}
 
 void wkxInstallTaskTimer() {
     wkxTaskState& s = wkxTaskStateBlock();
@@ -124,7 +128,9 @@ void wkxRunTasks(uint32_t now, bool force) {
     freeDisposed(s);
 }
 
-void wkxRunAllTasks() { wkxRunTasks(wkxMilliseconds(), true); }
+void wkxRunAllTasks() {
+    wkxRunTasks(wkxMilliseconds(), true);
+}
 
 int32_t wkxEnableTasks(bool on) {
     wkxTaskState& s = wkxTaskStateBlock();
@@ -145,7 +151,9 @@ int32_t wkxEnableTasks(bool on) {
     return 0;
 }
 
-bool wkxTasksEnabled() { return wkxTaskStateBlock().enabled; }
+bool wkxTasksEnabled() {
+    return wkxTaskStateBlock().enabled;
+}
 
 wkxTaskStateHook wkxSetTaskStateHook(wkxTaskStateHook hook) {
     wkxTaskState& s = wkxTaskStateBlock();

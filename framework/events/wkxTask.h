@@ -12,13 +12,13 @@ using wkxTaskProc = void (*)(wkxTask* task, void* userData);
 constexpr uint32_t kwkxTaskTag = 0x4954736B; // 'ITsk'
 
 struct wkxTask {
-    uint32_t tag;          // kwkxTaskTag while the task exists
+    uint32_t tag; // kwkxTaskTag while the task exists
     wkxTask* previous;
     wkxTask* next;
     wkxTaskProc routine;
     void* userData;
-    int32_t interval;      // milliseconds; 0 and -1: on every run
-    uint32_t due;          // next due time in milliseconds
+    int32_t interval; // milliseconds; 0 and -1: on every run
+    uint32_t due;     // next due time in milliseconds
 };
 
 // A new task at the head of the list; none (last error set) without memory.

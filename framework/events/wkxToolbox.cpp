@@ -1,4 +1,5 @@
 #include "framework/events/wkxToolbox.h"
+#include "framework/events/wkxLoopServices.h"
 #include "framework/events/wkxTask.h"
 #include "framework/events/wkxTaskState.h"
 
@@ -54,6 +55,7 @@ int32_t wkxInitToolbox() {
     wkxShutdownTasks();
     s = wkxTaskState();
     readSystemInfo();
+    wkxGetLoopServices().resetCursor();
     if (!systemInfo.threads || systemInfo.addressing != 0 ||
         uint16_t(systemInfo.systemVersion) < 0x0700)
         return kwkxSystemTooOld;
@@ -72,7 +74,9 @@ int32_t wkxInitToolbox() {
     return 0;
 }
 
-uint16_t wkxToolboxVersion() { return wkxTaskStateBlock().initialised ? 0x0700 : 0; }
+uint16_t wkxToolboxVersion() {
+    return wkxTaskStateBlock().initialised ? 0x0700 : 0;
+}
 
 uint32_t wkxMilliseconds() {
     wkxTaskState& s = wkxTaskStateBlock();
@@ -80,7 +84,9 @@ uint32_t wkxMilliseconds() {
     return s.currentTime;
 }
 
-uint32_t wkxCurrentTime() { return wkxTaskStateBlock().currentTime; }
+uint32_t wkxCurrentTime() {
+    return wkxTaskStateBlock().currentTime;
+}
 
 uint16_t wkxSystemVersion() {
     if (!systemVersionRead) {
@@ -90,12 +96,20 @@ uint16_t wkxSystemVersion() {
     return cachedSystemVersion;
 }
 
-const wkxSystemInfo& wkxGetSystemInfo() { return systemInfo; }
+const wkxSystemInfo& wkxGetSystemInfo() {
+    return systemInfo;
+}
 
-int32_t wkxGetLastError() { return wkxTaskStateBlock().lastError; }
-void wkxSetLastError(int32_t status) { wkxTaskStateBlock().lastError = status; }
+int32_t wkxGetLastError() {
+    return wkxTaskStateBlock().lastError;
+}
+void wkxSetLastError(int32_t status) {
+    wkxTaskStateBlock().lastError = status;
+}
 
-void wkxSetMainWindowRef(plat::Window* window) { mainWindowRef = window; }
+void wkxSetMainWindowRef(plat::Window* window) {
+    mainWindowRef = window;
+}
 
 plat::Window* wkxGetMainWindowRef() {
     if (!mainWindowRef) wkxSetLastError(kwkxNoMainWindow);
@@ -106,7 +120,9 @@ std::unique_ptr<uint8_t[]> wkxNewZeroed(size_t length) {
     return std::make_unique<uint8_t[]>(length);
 }
 
-int32_t wkxSetA5(int32_t) { return 0; }
+int32_t wkxSetA5(int32_t) {
+    return 0;
+}
 
 void wkxDebugLog(const char* format, ...) {
     va_list args;

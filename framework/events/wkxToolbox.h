@@ -24,7 +24,7 @@ struct wkxSystemInfo {
     int16_t mmu;
     int16_t addressing; // 0 for 32-bit addressing
     int16_t virtualMemory;
-    int16_t threads;    // 1 when threads are available
+    int16_t threads; // 1 when threads are available
     int16_t valid;
 };
 

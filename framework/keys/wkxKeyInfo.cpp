@@ -38,8 +38,10 @@ constexpr KeyPair kFunctionKeyTable[] = {
 
 constexpr std::array<uint8_t, 256> makeLookup() {
     std::array<uint8_t, 256> t{};
-    for (auto& v : t) v = kwkxKeyNone;
-    for (const KeyPair& p : kKeyTable) t[p.virtualCode] = p.code;
+    for (auto& v : t)
+        v = kwkxKeyNone;
+    for (const KeyPair& p : kKeyTable)
+        t[p.virtualCode] = p.code;
     return t;
 }
 constexpr std::array<uint8_t, 256> kLookup = makeLookup();
@@ -52,13 +54,14 @@ bool dockAutoHide = true;
 
 } // namespace
 
-uint8_t wkxKeyCodeFromVirtual(uint8_t virtualKeyCode) { return kLookup[virtualKeyCode]; }
+uint8_t wkxKeyCodeFromVirtual(uint8_t virtualKeyCode) {
+    return kLookup[virtualKeyCode];
+}
 
 void wkxDecodeKey(wkxKeyInfo* key, const plat::EventRecord& event) {
     if (!key) return;
     key->clear();
-    if (event.what != plat::kKeyDown && event.what != plat::kKeyUp &&
-        event.what != plat::kAutoKey)
+    if (event.what != plat::kKeyDown && event.what != plat::kKeyUp && event.what != plat::kAutoKey)
         return;
     const uint8_t character = uint8_t(event.message & 0xFF);
     const uint8_t virtualCode = uint8_t((event.message >> 8) & 0xFF);
@@ -89,15 +92,23 @@ void wkxSetSystemUIMode(uint32_t mode, uint32_t options) {
     if (mode != 0 && options != 0) modeOff = false;
 }
 
-void wkxEnableSystemUIMode(bool on) { modeOff = !on; }
-bool wkxIsSystemUIModeEnabled() { return !modeOff; }
-bool wkxSystemUIModeOff() { return modeOff; }
+void wkxEnableSystemUIMode(bool on) {
+    modeOff = !on;
+}
+bool wkxIsSystemUIModeEnabled() {
+    return !modeOff;
+}
+bool wkxSystemUIModeOff() {
+    return modeOff;
+}
 
 void wkxApplySystemUIMode() {
     if (!modeOff) plat::setSystemUIMode(storedMode, storedOptions);
 }
 
-void wkxApplyAllHiddenMode() { plat::setSystemUIMode(3, modeOff ? 0 : storedOptions); }
+void wkxApplyAllHiddenMode() {
+    plat::setSystemUIMode(3, modeOff ? 0 : storedOptions);
+}
 
 void wkxApplySuppressedMode() {
     if (!modeOff) {
@@ -129,7 +140,9 @@ void wkxApplyDockAutoHide(bool on) {
     dockAutoHide = on;
 }
 
-bool wkxIsDockAutoHide() { return dockAutoHide; }
+bool wkxIsDockAutoHide() {
+    return dockAutoHide;
+}
 
 void wkxResetSystemUIMode() {
     modeOff = true;

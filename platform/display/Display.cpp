@@ -18,7 +18,9 @@ void installDisplay(std::unique_ptr<Display> d) {
     if (installed()) RunLoop::main().addSource(installed().get());
 }
 
-Display* display() { return installed().get(); }
+Display* display() {
+    return installed().get();
+}
 
 std::unique_ptr<Display> makeDefaultDisplay() {
     const char* headless = std::getenv("DAUBERY_HEADLESS");

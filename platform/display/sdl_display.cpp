@@ -48,8 +48,8 @@ class SDLDisplay final : public Display {
 bool SDLDisplay::open(int width, int height, const std::string& title) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
     close();
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               width, height, SDL_WINDOW_RESIZABLE);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE);
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -103,7 +103,8 @@ Point SDLDisplay::toScreen(int x, int y) const {
 bool SDLDisplay::poll() {
     std::vector<SDL_Event> batch;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) batch.push_back(e);
+    while (SDL_PollEvent(&e))
+        batch.push_back(e);
     wakePending_ = false;
     for (size_t i = 0; i < batch.size(); ++i) {
         bool usedNext = false;
@@ -136,13 +137,22 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
     EventManager& em = events();
     InputEvent in;
     switch (e.type) {
-    case SDL_QUIT: in.kind = InputEvent::Kind::CloseRequested; break;
+    case SDL_QUIT:
+        in.kind = InputEvent::Kind::CloseRequested;
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: in.kind = InputEvent::Kind::CloseRequested; break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: in.kind = InputEvent::Kind::FocusGained; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: in.kind = InputEvent::Kind::FocusLost; break;
-        default: return;
+        case SDL_WINDOWEVENT_CLOSE:
+            in.kind = InputEvent::Kind::CloseRequested;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            in.kind = InputEvent::Kind::FocusGained;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            in.kind = InputEvent::Kind::FocusLost;
+            break;
+        default:
+            return;
         }
         break;
     case SDL_KEYDOWN:
@@ -150,8 +160,8 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
         const uint8_t code = sdl::virtualKeyCode(e.key.keysym.scancode);
         if (code == 0xFF) return;
         in.kind = e.type == SDL_KEYUP ? InputEvent::Kind::KeyUp
-                  : e.key.repeat     ? InputEvent::Kind::KeyRepeat
-                                     : InputEvent::Kind::KeyDown;
+                  : e.key.repeat      ? InputEvent::Kind::KeyRepeat
+                                      : InputEvent::Kind::KeyDown;
         in.keyCode = code;
         in.modifiers = sdl::modifiers(SDL_Keymod(e.key.keysym.mod));
         in.charCode = sdl::keyCharacter(e.key.keysym.sym, in.modifiers);
@@ -175,8 +185,8 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        in.kind = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown
-                                                : InputEvent::Kind::MouseUp;
+        in.kind =
+            e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
         in.where = toScreen(e.button.x, e.button.y);
         in.button = e.button.button == SDL_BUTTON_LEFT    ? 1
                     : e.button.button == SDL_BUTTON_RIGHT ? 2
@@ -195,7 +205,8 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
             in.wheelDelta = e.wheel.x;
         }
         break;
-    default: return;
+    default:
+        return;
     }
     em.deliverInput(in);
 }

@@ -17,7 +17,8 @@ AppleEvent makeDocumentsEvent(uint32_t eventID, const std::vector<std::string>& 
     e.eventID = eventID;
     AEDesc list;
     list.type = kTypeList;
-    for (const std::string& p : paths) list.items.push_back(makeFileRef(p));
+    for (const std::string& p : paths)
+        list.items.push_back(makeFileRef(p));
     e.params[kKeyDirectObject] = std::move(list);
     return e;
 }

@@ -33,7 +33,9 @@ void EventTarget::remove(const EventHandlerRef& handler) {
     handler->target = nullptr;
 }
 
-OSStatus EventTarget::send(CarbonEvent& event) const { return run(handlers_, event); }
+OSStatus EventTarget::send(CarbonEvent& event) const {
+    return run(handlers_, event);
+}
 
 // `handlers` is a copy, so handlers may be installed or removed meanwhile.
 OSStatus EventTarget::run(std::vector<EventHandlerRef> handlers, CarbonEvent& event) const {
@@ -75,17 +77,24 @@ bool convertToEventRecord(const CarbonEvent& event, EventRecord* out) {
         event.get(kParamKeyCode, &code);
         event.get(kParamKeyCharCode, &ch);
         switch (event.kind()) {
-        case kKeyKindRawDown: r.what = kKeyDown; break;
-        case kKeyKindRawRepeat: r.what = kAutoKey; break;
-        case kKeyKindRawUp: r.what = kKeyUp; break;
-        default: return false;
+        case kKeyKindRawDown:
+            r.what = kKeyDown;
+            break;
+        case kKeyKindRawRepeat:
+            r.what = kAutoKey;
+            break;
+        case kKeyKindRawUp:
+            r.what = kKeyUp;
+            break;
+        default:
+            return false;
         }
         r.message = (code & 0xFF) << 8 | (ch & 0xFF);
     } else if (event.eventClass() == kClassApplication &&
                (event.kind() == kAppKindActivated || event.kind() == kAppKindDeactivated)) {
         r.what = kOSEvent;
-        r.message = kSuspendResumeMessage << 24 |
-                    (event.kind() == kAppKindActivated ? kResumeFlag : 0);
+        r.message =
+            kSuspendResumeMessage << 24 | (event.kind() == kAppKindActivated ? kResumeFlag : 0);
     } else {
         return false;
     }

@@ -51,14 +51,14 @@ enum : uint32_t {
 
 // Parameter names.
 constexpr uint32_t kParamDirectObject = osType("----");
-constexpr uint32_t kParamKeyModifiers = osType("kmod"); // uint32_t, event-record modifier bits
-constexpr uint32_t kParamMouseButton = osType("mbtn");  // uint16_t, 1 primary
+constexpr uint32_t kParamKeyModifiers = osType("kmod");  // uint32_t, event-record modifier bits
+constexpr uint32_t kParamMouseButton = osType("mbtn");   // uint16_t, 1 primary
 constexpr uint32_t kParamMouseLocation = osType("mloc"); // Point, global
-constexpr uint32_t kParamKeyCode = osType("kcod");      // uint32_t virtual key code
-constexpr uint32_t kParamKeyCharCode = osType("kchr");  // uint32_t character byte
-constexpr uint32_t kParamWheelAxis = osType("mwax");    // uint16_t, 0 x, 1 y
-constexpr uint32_t kParamWheelDelta = osType("mwdl");   // int32_t
-constexpr uint32_t kParamText = osType("tstx");         // std::string, UTF-8
+constexpr uint32_t kParamKeyCode = osType("kcod");       // uint32_t virtual key code
+constexpr uint32_t kParamKeyCharCode = osType("kchr");   // uint32_t character byte
+constexpr uint32_t kParamWheelAxis = osType("mwax");     // uint16_t, 0 x, 1 y
+constexpr uint32_t kParamWheelDelta = osType("mwdl");    // int32_t
+constexpr uint32_t kParamText = osType("tstx");          // std::string, UTF-8
 
 struct HICommand {
     uint32_t attributes = 0;

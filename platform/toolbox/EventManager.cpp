@@ -19,7 +19,9 @@ EventManager& events() {
     return *slot();
 }
 
-void resetEvents() { slot() = std::make_unique<EventManager>(); }
+void resetEvents() {
+    slot() = std::make_unique<EventManager>();
+}
 
 EventManager::EventManager() = default;
 
@@ -215,13 +217,17 @@ OSStatus EventManager::processAppleEvent(const EventRecord& record) {
     return h.handler(*event, &reply, h.refcon);
 }
 
-Point EventManager::mouseLocation() const { return Point{mouseV_.load(), mouseH_.load()}; }
+Point EventManager::mouseLocation() const {
+    return Point{mouseV_.load(), mouseH_.load()};
+}
 
 uint16_t EventManager::currentModifiers() const {
     return uint16_t(modifiers_.load() | (button_.load() ? 0 : kButtonUpFlag));
 }
 
-bool EventManager::isButtonDown() const { return button_.load(); }
+bool EventManager::isButtonDown() const {
+    return button_.load();
+}
 
 void EventManager::getKeys(KeyMap* map) const {
     std::lock_guard lock(lock_);
@@ -256,8 +262,8 @@ void EventManager::displayChanged(DisplayInfo info) {
 void EventManager::deliverInput(const InputEvent& in) {
     using K = InputEvent::Kind;
     const uint32_t ticks = tickCount();
-    const uint16_t keyMods = in.modifiers & (kCmdKey | kShiftKey | kAlphaLock | kOptionKey |
-                                             kControlKey);
+    const uint16_t keyMods =
+        in.modifiers & (kCmdKey | kShiftKey | kAlphaLock | kOptionKey | kControlKey);
     auto keyEvent = [&](uint32_t kind) {
         CarbonEvent e(kClassKeyboard, kind, ticks);
         e.set<uint32_t>(kParamKeyCode, in.keyCode);
@@ -291,7 +297,9 @@ void EventManager::deliverInput(const InputEvent& in) {
         if (in.keyCode >= kVKCommand && in.keyCode <= kVKControl) return;
         keyEvent(kKeyKindRawDown);
         return;
-    case K::KeyRepeat: keyEvent(kKeyKindRawRepeat); return;
+    case K::KeyRepeat:
+        keyEvent(kKeyKindRawRepeat);
+        return;
     case K::KeyUp:
         setKey(in.keyCode, false);
         if (in.keyCode >= kVKCommand && in.keyCode <= kVKControl) return;
@@ -314,7 +322,9 @@ void EventManager::deliverInput(const InputEvent& in) {
         mouseH_ = in.where.h;
         mouseEvent(button_ ? kMouseKindDragged : kMouseKindMoved);
         return;
-    case K::Wheel: mouseEvent(kMouseKindWheel); return;
+    case K::Wheel:
+        mouseEvent(kMouseKindWheel);
+        return;
     case K::Text: {
         CarbonEvent e(kClassTextInput, kTextKindUnicodeForKey, ticks);
         e.set<std::string>(kParamText, in.text);
@@ -325,8 +335,8 @@ void EventManager::deliverInput(const InputEvent& in) {
     case K::FocusLost: {
         const bool gained = in.kind == K::FocusGained;
         if (front_.exchange(gained) == gained) return;
-        postCarbonEvent(
-            CarbonEvent(kClassApplication, gained ? kAppKindActivated : kAppKindDeactivated, ticks));
+        postCarbonEvent(CarbonEvent(kClassApplication,
+                                    gained ? kAppKindActivated : kAppKindDeactivated, ticks));
         return;
     }
     case K::CloseRequested: {

@@ -43,8 +43,8 @@ struct InputEvent {
         CloseRequested, // the user closes the program's window
     };
     Kind kind = Kind::MouseMoved;
-    uint8_t keyCode = 0;  // virtual key code
-    uint8_t charCode = 0; // the key's character byte
+    uint8_t keyCode = 0;    // virtual key code
+    uint8_t charCode = 0;   // the key's character byte
     uint16_t modifiers = 0; // kCmdKey, kShiftKey, kOptionKey, kControlKey, kAlphaLock
     Point where;
     uint16_t button = 1;
@@ -128,8 +128,8 @@ class EventManager {
 
   private:
     struct Entry {
-        bool isObject = false;   // an event object not yet offered to the handlers
-        bool inFlight = false;   // being offered right now
+        bool isObject = false; // an event object not yet offered to the handlers
+        bool inFlight = false; // being offered right now
         EventRecord record;
         std::unique_ptr<CarbonEvent> object;
         std::shared_ptr<AppleEvent> apple; // for high-level records

@@ -41,7 +41,7 @@ constexpr uint16_t eventMaskOf(uint16_t kind) {
 
 // Modifier bits of an event record.
 enum : uint16_t {
-    kActiveFlag = 0x0001,  // activate event: the window becomes active
+    kActiveFlag = 0x0001,   // activate event: the window becomes active
     kButtonUpFlag = 0x0080, // the mouse button is up
     kCmdKey = 0x0100,
     kShiftKey = 0x0200,

@@ -4,6 +4,10 @@ namespace plat {
 namespace {
 const ResourceSource* installed = nullptr;
 }
-const ResourceSource* resourceSource() { return installed; }
-void setResourceSource(const ResourceSource* source) { installed = source; }
+const ResourceSource* resourceSource() {
+    return installed;
+}
+void setResourceSource(const ResourceSource* source) {
+    installed = source;
+}
 } // namespace plat

@@ -6,17 +6,34 @@ namespace plat {
 OSStatus gestalt(uint32_t selector, int32_t* response) {
     if (!response) return kParamErr;
     switch (selector) {
-    case osType("sysv"): *response = kSystemVersion; return kNoErr;
-    case osType("proc"): *response = 5; return kNoErr;   // newest processor class
-    case osType("mach"): *response = 406; return kNoErr; // a desktop machine
-    case osType("mmu "): *response = 3; return kNoErr;
-    case osType("addr"): *response = 7; return kNoErr;   // 32-bit clean addressing
-    case osType("vm  "): *response = 1; return kNoErr;
-    case osType("thds"): *response = 1; return kNoErr;   // threads present
-    default: return kGestaltUndefinedSelector;
+    case osType("sysv"):
+        *response = kSystemVersion;
+        return kNoErr;
+    case osType("proc"):
+        *response = 5;
+        return kNoErr; // newest processor class
+    case osType("mach"):
+        *response = 406;
+        return kNoErr; // a desktop machine
+    case osType("mmu "):
+        *response = 3;
+        return kNoErr;
+    case osType("addr"):
+        *response = 7;
+        return kNoErr; // 32-bit clean addressing
+    case osType("vm  "):
+        *response = 1;
+        return kNoErr;
+    case osType("thds"):
+        *response = 1;
+        return kNoErr; // threads present
+    default:
+        return kGestaltUndefinedSelector;
     }
 }
 
-void beep() { events().beep(); }
+void beep() {
+    events().beep();
+}
 
 } // namespace plat

@@ -17,8 +17,12 @@ WindowManager* installed = nullptr;
 uint32_t uiMode = 0, uiOptions = 0;
 } // namespace
 
-WindowManager& windowManager() { return installed ? *installed : defaultManager(); }
-void setWindowManager(WindowManager* manager) { installed = manager; }
+WindowManager& windowManager() {
+    return installed ? *installed : defaultManager();
+}
+void setWindowManager(WindowManager* manager) {
+    installed = manager;
+}
 
 void setSystemUIMode(uint32_t mode, uint32_t options) {
     uiMode = mode;

@@ -15,7 +15,6 @@ using Pictorion::RMessage;
 
 namespace {
 
-
 struct Broadcasting : ::testing::Test {
     std::vector<std::string> log;
     CBroadcaster b{Pictorion::fourCC("TEST")};

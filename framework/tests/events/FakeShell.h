@@ -16,7 +16,9 @@
 
 using Log = std::vector<std::string>;
 
-inline plat::WindowRef token(uintptr_t n) { return reinterpret_cast<plat::WindowRef>(n); }
+inline plat::WindowRef token(uintptr_t n) {
+    return reinterpret_cast<plat::WindowRef>(n);
+}
 
 // Windows are rectangles in z-order; each answers one part where it is hit.
 struct FakeWindowManager : plat::WindowManager {
@@ -94,9 +96,7 @@ struct FakeWindow : wkxEventWindow {
     void mouseMoved(const plat::EventRecord& e) override {
         note("moved " + std::to_string(e.where.h) + "," + std::to_string(e.where.v));
     }
-    void trackPointer(bool entering, plat::Point) override {
-        note(entering ? "enter" : "leave");
-    }
+    void trackPointer(bool entering, plat::Point) override { note(entering ? "enter" : "leave"); }
     plat::OSStatus mouseWheelEvent(plat::CarbonEvent&) override {
         note("wheel");
         return 0;
@@ -120,6 +120,9 @@ struct FakeServices : wkxLoopServices {
     explicit FakeServices(Log* l) : log(l) {}
     void menuBarPress(const plat::EventRecord&) override { log->push_back("menuBarPress"); }
     void showMenuBar() override { log->push_back("showMenuBar"); }
+    void disableMenuCommand(uint32_t id) override {
+        log->push_back("disable " + std::to_string(id));
+    }
     void showStandardArrow() override { log->push_back("arrow"); }
     bool imageCursorShown() const override { return imageCursor; }
     wkxCursorRef currentCursor() const override { return cursor; }
@@ -145,7 +148,8 @@ struct TestApplication : wkxApplication, Pictorion::CListener {
     int16_t initialize(int32_t kind, int16_t count, char** paths) override {
         log->push_back("initialize");
         seenKind = kind;
-        for (int16_t i = 0; i < count; ++i) seenPaths.emplace_back(paths[i]);
+        for (int16_t i = 0; i < count; ++i)
+            seenPaths.emplace_back(paths[i]);
         if (onInitialize) onInitialize();
         return initStatus;
     }

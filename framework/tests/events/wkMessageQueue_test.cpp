@@ -21,7 +21,6 @@ using Pictorion::wkMessageQueue;
 
 namespace {
 
-
 struct Queueing : ::testing::Test {
     std::vector<std::string> log;
     void SetUp() override {
@@ -91,7 +90,8 @@ TEST_F(Queueing, MessagesPostedDuringDeliveryArriveInTheSameDrainAndTheRecordSta
 TEST_F(Queueing, SpareRecordsAreReusedAndNewOnesMadeWhenNoneLeft) {
     wkMessageQueue queue(2);
     RMessage m(1, nullptr, 0), out;
-    for (int i = 0; i < 3; ++i) queue.Post(m);
+    for (int i = 0; i < 3; ++i)
+        queue.Post(m);
     EXPECT_EQ(queue.SpareCount(), 0u);
     EXPECT_EQ(queue.PendingCount(), 3u);
     while (queue.Pop(out)) {
@@ -143,7 +143,8 @@ TEST_F(Queueing, DropMessagesOfMatchesSenderOrTargetAndNullMatchesUntargeted) {
     queue.DropMessagesOf(nullptr, &s1);
     RMessage out;
     std::vector<uint32_t> left;
-    while (queue.Pop(out)) left.push_back(out.messageId);
+    while (queue.Pop(out))
+        left.push_back(out.messageId);
     EXPECT_EQ(left, (std::vector<uint32_t>{3}));
 }
 
@@ -175,7 +176,9 @@ TEST_F(Queueing, DroppedAndDeliveredMessagesReleaseTheDataTheyOwn) {
 }
 
 int emptyDrains = 0;
-void countEmptyDrain() { ++emptyDrains; }
+void countEmptyDrain() {
+    ++emptyDrains;
+}
 
 TEST_F(Queueing, DrainingAnEmptyQueueOnlyCallsTheEmptyQueueHook) {
     auto previous = wkDispatcher::SetEmptyQueueHook(countEmptyDrain);
@@ -206,20 +209,24 @@ TEST_F(Queueing, EightThreadsPostingAtOnce) {
         }
     } counter;
     std::vector<std::unique_ptr<RSender>> senders;
-    for (int i = 0; i < kThreads; ++i) senders.push_back(std::make_unique<RSender>(i));
+    for (int i = 0; i < kThreads; ++i)
+        senders.push_back(std::make_unique<RSender>(i));
     std::vector<std::thread> threads;
     std::atomic<bool> go{false};
     for (int i = 0; i < kThreads; ++i) {
         threads.emplace_back([&, i] {
-            while (!go) std::this_thread::yield();
+            while (!go)
+                std::this_thread::yield();
             for (int n = 0; n < kEach; ++n)
                 senders[i]->PostToListener(&counter, uint32_t(n), senders[i].get(), 0);
         });
     }
     go = true;
     // The main thread drains while the others post.
-    while (counter.count < kThreads * kEach) wkDispatcher::DispatchPending();
-    for (auto& t : threads) t.join();
+    while (counter.count < kThreads * kEach)
+        wkDispatcher::DispatchPending();
+    for (auto& t : threads)
+        t.join();
     wkDispatcher::DispatchPending();
     EXPECT_EQ(counter.count, kThreads * kEach);
     EXPECT_TRUE(counter.ordered);

@@ -64,7 +64,8 @@ TEST_F(Application, WheelGoesToTheEventWindowAndCommandsAreDisabledUnderAModal) 
     plat::CarbonEvent noCommand(plat::kClassCommand, plat::kCommandKindProcess);
     noCommand.set<plat::HICommand>(plat::kParamDirectObject, {0, 0});
     EXPECT_EQ(app->handleCarbonEvent(noCommand), plat::kEventNotHandled);
-    EXPECT_EQ(log, (Log{"w.wheel", "w.carbon 2"}));
+    EXPECT_EQ(log,
+              (Log{"w.wheel", "w.carbon 2", "disable " + std::to_string(plat::osType("quit"))}));
 }
 
 TEST_F(Application, CommandShiftSwapsTheImageCursorForTheArrowAndBack) {
@@ -109,10 +110,18 @@ struct DocumentCase {
 TEST_F(Application, CollectingDocuments) {
     const DocumentCase cases[] = {
         {"two documents", {"/tmp/a.dbx", "/tmp/b.dbx"}, false, 0, kwkxOpenDocuments, 2},
-        {"a path in no folder cannot become a path", {"/tmp/a.dbx", "/no-such-daubery-folder/x/b"}, false,
-         int16_t(kwkxBadDocumentPath), kwkxNoDocuments, 0},
-        {"an empty reference", {"/tmp/a.dbx", ""}, false, int16_t(plat::kAECoercionFail),
-         kwkxNoDocuments, 0},
+        {"a path in no folder cannot become a path",
+         {"/tmp/a.dbx", "/no-such-daubery-folder/x/b"},
+         false,
+         int16_t(kwkxBadDocumentPath),
+         kwkxNoDocuments,
+         0},
+        {"an empty reference",
+         {"/tmp/a.dbx", ""},
+         false,
+         int16_t(plat::kAECoercionFail),
+         kwkxNoDocuments,
+         0},
         {"a missed required parameter", {"/tmp/a.dbx"}, true, 0, kwkxOpenDocuments, 0},
     };
     for (const DocumentCase& c : cases) {

@@ -31,8 +31,8 @@ TEST_F(Loop, DoubleClickTable) {
         wkxResetLoopState();
         EXPECT_FALSE(wkxTrackClick(record(plat::kMouseDown, 100, 100, 0))) << c.name;
         if (c.firstRelease) wkxTrackClick(record(plat::kMouseUp, 100, 100, 10));
-        EXPECT_EQ(wkxTrackClick(record(plat::kMouseDown, int16_t(100 + c.dy),
-                                       int16_t(100 + c.dx), c.secondTicks)),
+        EXPECT_EQ(wkxTrackClick(record(plat::kMouseDown, int16_t(100 + c.dy), int16_t(100 + c.dx),
+                                       c.secondTicks)),
                   c.doubleClick)
             << c.name;
     }
@@ -158,7 +158,9 @@ TEST_F(Loop, PointerMovesGoToTheWindowUnderItOrTheCaptureWindow) {
                         "a.moved 450,100", "a.leave", "arrow"}));
 }
 
-void countTask(wkxTask*, void* data) { ++*static_cast<int*>(data); }
+void countTask(wkxTask*, void* data) {
+    ++*static_cast<int*>(data);
+}
 
 TEST_F(Loop, WhileInactiveThereAreNoMovesAndNoTasks) {
     ASSERT_EQ(wkxInitToolbox(), 0);

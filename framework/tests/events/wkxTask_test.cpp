@@ -50,15 +50,14 @@ TEST_F(Tasks, IntervalsDecideWhichTasksAreDueAndForceRunsThemAll) {
     advanceMs(10);
     wkxRunTasks(wkxMilliseconds(), false);
     wkxRunAllTasks();
-    EXPECT_EQ(log, (std::vector<std::string>{"every", "every", "every", "hundred", "every",
-                                             "every", "hundred"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"every", "every", "every", "hundred", "every", "every",
+                                             "hundred"}));
 }
 
 TEST_F(Tasks, TheRunLoopTimerDrivesTasksOnTheVirtualClock) {
     Named ten{this, "ten"};
     wkxNewTask(logRun, &ten, 10);
-    plat::RunLoop::main().runUntil(plat::kDefaultMode, plat::RunLoop::main().now() + 50ms,
-                                   nullptr);
+    plat::RunLoop::main().runUntil(plat::kDefaultMode, plat::RunLoop::main().now() + 50ms, nullptr);
     EXPECT_EQ(log.size(), 5u); // at 10, 20, 30, 40 and 50 ms
 }
 
@@ -115,9 +114,9 @@ TEST_F(Tasks, TasksDisposingThemselvesOrTheirNeighboursDuringTheWalk) {
     wkxTask* tc = wkxNewTask(disposeRun, &c, 0);
     wkxTask* tb = wkxNewTask(disposeRun, &b, 0);
     wkxNewTask(disposeRun, &a, 0);
-    a.victim = tb;  // a disposes the task that follows it
-    c.victim = tc;  // c disposes itself
-    c.probe = tb;   // disposed earlier in this walk
+    a.victim = tb; // a disposes the task that follows it
+    c.victim = tc; // c disposes itself
+    c.probe = tb;  // disposed earlier in this walk
     wkxRunAllTasks();
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(wkxTaskCount(), 1);
@@ -176,7 +175,8 @@ TEST_F(Tasks, MainWindowReferenceAndSmallServices) {
     wkxSetMainWindowRef(w);
     EXPECT_EQ(wkxGetMainWindowRef(), w);
     auto zeros = wkxNewZeroed(16);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(zeros[i], 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(zeros[i], 0);
     EXPECT_EQ(wkxSetA5(0), 0);
 }
 

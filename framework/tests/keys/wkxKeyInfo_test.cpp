@@ -52,7 +52,8 @@ TEST(KeyDecoding, Table) {
 
 TEST(KeyDecoding, DigitsGiveTheirCharacterCodes) {
     const uint8_t digitKeys[] = {0x1D, 0x12, 0x13, 0x14, 0x15, 0x17, 0x16, 0x1A, 0x1C, 0x19};
-    for (int d = 0; d < 10; ++d) EXPECT_EQ(wkxKeyCodeFromVirtual(digitKeys[d]), 48 + d) << d;
+    for (int d = 0; d < 10; ++d)
+        EXPECT_EQ(wkxKeyCodeFromVirtual(digitKeys[d]), 48 + d) << d;
 }
 
 TEST(KeyDecoding, OtherEventsClearTheRecord) {

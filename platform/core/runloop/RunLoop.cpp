@@ -34,7 +34,9 @@ void RunLoop::removeTimer(const std::shared_ptr<RunLoopTimer>& timer) {
     std::erase_if(timers_, [&](const Entry& e) { return e.timer == timer; });
 }
 
-void RunLoop::addCommonMode(const std::string& mode) { commonModes_.insert(mode); }
+void RunLoop::addCommonMode(const std::string& mode) {
+    commonModes_.insert(mode);
+}
 
 void RunLoop::addSource(RunLoopSource* source) {
     std::lock_guard lock(sourcesLock_);
@@ -89,7 +91,8 @@ RunLoop::Result RunLoop::runUntil(const std::string& mode, Clock::Micros deadlin
                                   const std::function<bool()>& done) {
     for (;;) {
         fireDueTimers(mode);
-        for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->poll();
+        for (size_t i = 0; i < sources_.size(); ++i)
+            sources_[i]->poll();
         if (done && done()) return Result::Stopped;
         const Clock::Micros now = clock_->now();
         if (now >= deadline) return Result::TimedOut;
@@ -144,7 +147,8 @@ void RunLoop::wakeUp() {
     }
     wakeSignal_.notify_all();
     std::lock_guard lock(sourcesLock_);
-    for (RunLoopSource* s : sources_) s->wake();
+    for (RunLoopSource* s : sources_)
+        s->wake();
 }
 
 } // namespace plat

@@ -55,7 +55,7 @@ TEST_F(Headless, AFinishedScriptAsksToCloseOnce) {
 
 TEST_F(Headless, FramesAreKeptRowByRow) {
     ASSERT_TRUE(display->open(2, 2, "t"));
-    const uint8_t pixels[] = {1, 2, 3, 4, 5, 6, 7, 8, 0xEE, 0xEE, // padding
+    const uint8_t pixels[] = {1, 2,  3,  4,  5,  6,  7,  8,  0xEE, 0xEE, // padding
                               9, 10, 11, 12, 13, 14, 15, 16, 0xEE, 0xEE};
     display->present(pixels, 2, 2, 10);
     display->present(pixels, 2, 2, 4); // rows shorter than the width: refused

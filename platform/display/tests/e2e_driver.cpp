@@ -63,11 +63,14 @@ bool spawn(Child& child, const std::vector<std::string>& args, const std::vector
     posix_spawn_file_actions_adddup2(&actions, fds[1], childFd);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     const int rc = posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -84,8 +87,8 @@ bool spawn(Child& child, const std::vector<std::string>& args, const std::vector
 // Reads from `fd` until `text` appears in what was read or the deadline.
 bool readUntil(int fd, const std::string& text, std::string& seen, Clock::time_point deadline) {
     while (seen.find(text) == std::string::npos) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return false;
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, int(left.count())) <= 0) return false;
@@ -108,7 +111,8 @@ Window findWindow(Display* dpy, Window w, const char* title) {
     unsigned count = 0;
     if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) return 0;
     Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) found = findWindow(dpy, children[i], title);
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = findWindow(dpy, children[i], title);
     if (children) XFree(children);
     return found;
 }

@@ -13,8 +13,8 @@ namespace {
 struct PNGFrames : ::testing::Test {
     std::filesystem::path folder;
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("daubery-png-" + std::to_string(::getpid()));
+        folder =
+            std::filesystem::temp_directory_path() / ("daubery-png-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }

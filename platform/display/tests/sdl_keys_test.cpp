@@ -10,12 +10,19 @@ TEST(SDLKeys, ScanCodesMapToVirtualKeyCodes) {
         SDL_Scancode scancode;
         uint8_t code;
     } cases[] = {
-        {SDL_SCANCODE_A, 0x00},      {SDL_SCANCODE_0, 0x1D},     {SDL_SCANCODE_9, 0x19},
-        {SDL_SCANCODE_RETURN, 0x24}, {SDL_SCANCODE_ESCAPE, 0x35}, {SDL_SCANCODE_F4, 0x76},
-        {SDL_SCANCODE_LEFT, 0x7B},   {SDL_SCANCODE_KP_ENTER, 0x4C},
+        {SDL_SCANCODE_A, 0x00},
+        {SDL_SCANCODE_0, 0x1D},
+        {SDL_SCANCODE_9, 0x19},
+        {SDL_SCANCODE_RETURN, 0x24},
+        {SDL_SCANCODE_ESCAPE, 0x35},
+        {SDL_SCANCODE_F4, 0x76},
+        {SDL_SCANCODE_LEFT, 0x7B},
+        {SDL_SCANCODE_KP_ENTER, 0x4C},
         // Ctrl is the command key, Alt the option key, Super the control key.
-        {SDL_SCANCODE_LCTRL, plat::kVKCommand}, {SDL_SCANCODE_RALT, plat::kVKOption},
-        {SDL_SCANCODE_LGUI, plat::kVKControl},  {SDL_SCANCODE_APPLICATION, 0xFF},
+        {SDL_SCANCODE_LCTRL, plat::kVKCommand},
+        {SDL_SCANCODE_RALT, plat::kVKOption},
+        {SDL_SCANCODE_LGUI, plat::kVKControl},
+        {SDL_SCANCODE_APPLICATION, 0xFF},
     };
     for (const auto& c : cases)
         EXPECT_EQ(plat::sdl::virtualKeyCode(c.scancode), c.code) << int(c.scancode);

@@ -61,11 +61,11 @@ TEST_F(Events, WaitWithTimeOutAdvancesTheVirtualClock) {
 
 TEST_F(Events, HandledInputNeverReachesTheClassicQueue) {
     int seen = 0;
-    auto h = em().applicationTarget().install(
-        {{kClassMouse, kMouseKindDown}}, [&](EventHandlerCall&, CarbonEvent&) {
-            ++seen;
-            return kNoErr;
-        });
+    auto h = em().applicationTarget().install({{kClassMouse, kMouseKindDown}},
+                                              [&](EventHandlerCall&, CarbonEvent&) {
+                                                  ++seen;
+                                                  return kNoErr;
+                                              });
     InputEvent down;
     down.kind = InputEvent::Kind::MouseDown;
     down.where = {40, 50};
@@ -124,10 +124,11 @@ TEST_F(Events, HandlersStackNewestFirstAndPassOnToTheNextAndTheParent) {
                                                   order.push_back("app");
                                                   return kNoErr;
                                               });
-    auto w1 = window.install({{kClassMouse, kMouseKindWheel}}, [&](EventHandlerCall&, CarbonEvent&) {
-        order.push_back("w1");
-        return kEventNotHandled;
-    });
+    auto w1 =
+        window.install({{kClassMouse, kMouseKindWheel}}, [&](EventHandlerCall&, CarbonEvent&) {
+            order.push_back("w1");
+            return kEventNotHandled;
+        });
     auto w2 = window.install({{kClassMouse, kMouseKindWheel}},
                              [&](EventHandlerCall& next, CarbonEvent& e) {
                                  order.push_back("w2");
@@ -161,7 +162,8 @@ TEST_F(Events, FlushingRemovesOnlyTheKindsAskedForUpToTheStopKind) {
     em().flushEvents(kKeyEventsMask, eventMaskOf(kUpdateEvent));
     std::vector<uint16_t> left;
     EventRecord r;
-    while (em().waitNextEvent(kEveryEvent, 0, &r)) left.push_back(r.what);
+    while (em().waitNextEvent(kEveryEvent, 0, &r))
+        left.push_back(r.what);
     EXPECT_EQ(left, (std::vector<uint16_t>{kMouseDown, kUpdateEvent, kAutoKey}));
 }
 
@@ -174,28 +176,30 @@ TEST_F(Events, FlushingEventObjectsByMatch) {
     em().deliverInput(down);
     EXPECT_EQ(em().flushCarbonEvents([](const CarbonEvent& e) {
         return e.eventClass() == kClassMouse && e.kind() == kMouseKindWheel;
-    }), 1u);
+    }),
+              1u);
     EXPECT_EQ(em().pendingCount(), 1u);
 }
 
 TEST_F(Events, HighLevelEventsRunTheirHandlerWithTheRefcon) {
     std::vector<std::string> paths;
     long ref = -1;
-    em().installAppleEventHandler(kCoreEventClass, kAEOpenDocuments,
-                                  [&](const AppleEvent& e, AppleEvent*, long refcon) {
-                                      ref = refcon;
-                                      AEDesc list;
-                                      EXPECT_EQ(aeGetParamList(e, kKeyDirectObject, &list), 0);
-                                      long n = 0;
-                                      aeCountItems(list, &n);
-                                      for (long i = 1; i <= n; ++i) {
-                                          std::string p;
-                                          EXPECT_EQ(aeGetNthFileRef(list, i, &p), 0);
-                                          paths.push_back(p);
-                                      }
-                                      return OSStatus(0);
-                                  },
-                                  2);
+    em().installAppleEventHandler(
+        kCoreEventClass, kAEOpenDocuments,
+        [&](const AppleEvent& e, AppleEvent*, long refcon) {
+            ref = refcon;
+            AEDesc list;
+            EXPECT_EQ(aeGetParamList(e, kKeyDirectObject, &list), 0);
+            long n = 0;
+            aeCountItems(list, &n);
+            for (long i = 1; i <= n; ++i) {
+                std::string p;
+                EXPECT_EQ(aeGetNthFileRef(list, i, &p), 0);
+                paths.push_back(p);
+            }
+            return OSStatus(0);
+        },
+        2);
     em().postLaunchEvent({"/tmp/a picture.dbx", "/tmp/../tmp/b.dbx"});
     EventRecord r;
     ASSERT_TRUE(em().waitNextEvent(kHighLevelEventMask, 0, &r));
@@ -233,7 +237,8 @@ TEST(AppleEventItems, MalformedFileReferencesAreRefused) {
     list.items.push_back(notRef);
     std::string p;
     EXPECT_EQ(aeGetNthFileRef(list, 1, &p), 0);
-    for (long i = 2; i <= 5; ++i) EXPECT_EQ(aeGetNthFileRef(list, i, &p), kAECoercionFail) << i;
+    for (long i = 2; i <= 5; ++i)
+        EXPECT_EQ(aeGetNthFileRef(list, i, &p), kAECoercionFail) << i;
     EXPECT_EQ(aeGetNthFileRef(list, 0, &p), kAEIllegalIndex);
     EXPECT_EQ(aeGetNthFileRef(list, 6, &p), kAEIllegalIndex);
 }

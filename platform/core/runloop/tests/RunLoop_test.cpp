@@ -18,9 +18,8 @@ struct VirtualLoop : ::testing::Test {
 
 TEST_F(VirtualLoop, RepeatingTimerFiresOnItsIntervalsWithoutRealWaiting) {
     std::vector<int64_t> fires;
-    auto timer = std::make_shared<RunLoopTimer>(0us, 5000us, [&](RunLoopTimer&) {
-        fires.push_back(clock->now().count());
-    });
+    auto timer = std::make_shared<RunLoopTimer>(
+        0us, 5000us, [&](RunLoopTimer&) { fires.push_back(clock->now().count()); });
     loop.addTimer(timer, plat::kCommonModes);
     EXPECT_EQ(loop.runUntil(plat::kDefaultMode, 20000us, nullptr), RunLoop::Result::TimedOut);
     EXPECT_EQ(fires, (std::vector<int64_t>{0, 5000, 10000, 15000, 20000}));
