@@ -33,6 +33,11 @@ using dcPortTable = dcSlotTable<int16_t, dcPort>;
 struct dcFontRecord;
 using dcFontTable = dcSlotTable<int32_t, dcFontRecord>;
 
+// The bitmap layer's drawing of pixels into a port; it installs both at
+// graphics start-up.
+struct dcBitmapDraw;
+using dcDrawBitmapFn = int32_t (*)(dcPort& port, const dcBitmapDraw& args);
+
 // Takes (+1) or gives back (-1, never below 0) one use of a font record;
 // the font layer installs it at graphics start-up.
 using dcFontUseFn = void (*)(int32_t fontIndex, int delta);
@@ -55,6 +60,8 @@ struct dcGlobals {
     int32_t defaultFont = 0;
     dcFontTable fonts;
     dcFontUseFn fontUse = nullptr;
+    dcDrawBitmapFn drawBitmap = nullptr;           // every port
+    dcDrawBitmapFn drawBitmapOffscreen = nullptr;  // off-screen fast paths
 };
 
 // The state record, made on first use and kept for the process.

@@ -44,6 +44,11 @@ int32_t dcMemoryPort::setUp(int16_t width, int16_t height, uint16_t depth, memOb
     return 0;
 }
 
+int32_t dcMemoryPort::drawBitmap(const dcBitmapDraw& args) {
+    dcDrawBitmapFn fast = dcGetGlobals().drawBitmapOffscreen;
+    return fast ? fast(*this, args) : dcPort::drawBitmap(args);
+}
+
 int32_t dcMemoryPort::openPixels(dcPixelDescription& d) {
     if (!world_) return dcErrNoPixelAccess;
     const plat::Surface& s = world_->surface();

@@ -128,6 +128,11 @@ int32_t dcPort::sectClipRegion(memObject* region) {
     return rgnSect(clip_, region);
 }
 
+int32_t dcPort::drawBitmap(const dcBitmapDraw& args) {
+    dcDrawBitmapFn draw = dcGetGlobals().drawBitmap;
+    return draw ? draw(*this, args) : dcErrCannotMake;
+}
+
 int32_t dcPort::endUpdate() { return 0; }
 int32_t dcPort::openPixels(dcPixelDescription&) { return dcErrNoPixelAccess; }
 int32_t dcPort::closePixels(dcPixelDescription&) { return dcErrNoPixelAccess; }

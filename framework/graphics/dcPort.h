@@ -35,6 +35,21 @@ struct dcPenRecord {
     uint16_t size = 1; // logical units
 };
 
+// The arguments of drawing bitmap pixels into a port: the pixels with their
+// size, row bytes and format word, the logical top-left of the destination,
+// the transfer mode (0-9) and the extra flags (0x10 mirror, 0x20 flip).
+struct dcBitmapDraw {
+    uint16_t width = 0;
+    uint16_t height = 0;
+    int16_t rowBytes = 0;
+    uint16_t format = 0;
+    const void* pixels = nullptr;
+    int16_t x = 0;
+    int16_t y = 0;
+    uint16_t mode = 0;
+    uint16_t flags = 0;
+};
+
 // An image over a 32-bit port's pixels.
 struct dcImage {
     plat::SurfaceRef pixels;
@@ -55,6 +70,8 @@ class dcPort {
     virtual int32_t beginUpdate();
     virtual int32_t clipToRect(const dcRect& r);
     virtual int32_t sectClipRegion(memObject* region);
+    // Through the bitmap layer's drawer (dcGlobals); 10807 without one.
+    virtual int32_t drawBitmap(const dcBitmapDraw& args);
     virtual int32_t endUpdate();
     virtual int32_t openPixels(dcPixelDescription& d);
     virtual int32_t closePixels(dcPixelDescription& d);
@@ -170,6 +187,9 @@ class dcMemoryPort : public dcPort {
     int32_t setUp(int16_t width, int16_t height, uint16_t depth, memObject* pixels,
                   uint32_t rowBytes);
 
+    // The bitmap layer's off-screen fast paths when installed, else as
+    // every port.
+    int32_t drawBitmap(const dcBitmapDraw& args) override;
     int32_t openPixels(dcPixelDescription& d) override;
     int32_t closePixels(dcPixelDescription& d) override;
     plat::Surface* pixMap() override;

@@ -262,3 +262,30 @@ TEST_F(PortTest, EachPortHoldsOneUseOfItsFont) {
 }
 
 } // namespace
+
+namespace {
+
+int gEveryPort = 0, gOffscreen = 0;
+int32_t drawEvery(dcPort&, const dcBitmapDraw&) { return ++gEveryPort, 0; }
+int32_t drawOffscreen(dcPort& p, const dcBitmapDraw& a) {
+    ++gOffscreen;
+    return a.mode == 8 ? 0 : drawEvery(p, a);
+}
+
+TEST_F(PortTest, BitmapsGoThroughTheInstalledDrawers) {
+    uint16_t mem = newPort();
+    uint16_t printer = dcNewPrinterPort(openJob());
+    dcBitmapDraw args;
+    EXPECT_EQ(dcErrCannotMake, dcPortAt(mem)->drawBitmap(args));
+    dcGetGlobals().drawBitmap = drawEvery;
+    dcGetGlobals().drawBitmapOffscreen = drawOffscreen;
+    args.mode = 8;
+    EXPECT_EQ(0, dcPortAt(mem)->drawBitmap(args));
+    EXPECT_EQ(0, dcPortAt(printer)->drawBitmap(args));
+    EXPECT_EQ(1, gOffscreen);
+    EXPECT_EQ(1, gEveryPort);
+    dcGetGlobals().drawBitmap = nullptr;
+    dcGetGlobals().drawBitmapOffscreen = nullptr;
+}
+
+} // namespace
