@@ -60,14 +60,19 @@ int32_t resWriteRange(resMap& map, uint16_t index, const void* data, uint32_t co
         int32_t code = copyWithin(*map.file, e.offset, place, keep);
         if (code) return resFileFailure(code);
     }
+    // The file grows to the resource's new end even when no byte lands
+    // there (an empty range past the end).
+    uint64_t end = uint64_t(place) + newSize;
+    if (end > UINT32_MAX) return resErrTooBig;   // archive offsets are 32-bit
+    if (end > map.endOfData) {
+        int32_t code = map.file->setLength(end);
+        if (code) return resFileFailure(code);
+        map.endOfData = uint32_t(end);
+        map.dirty = true;
+    }
     if (count > 0) {
         int32_t code = map.file->write(place + start, data, count);
         if (code) return resFileFailure(code);
-    }
-    uint64_t end = uint64_t(place) + newSize;
-    if (end > map.endOfData) {
-        map.endOfData = uint32_t(end);
-        map.dirty = true;
     }
     if (place != e.offset) {
         e.offset = place;

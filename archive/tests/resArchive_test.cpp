@@ -212,6 +212,24 @@ TEST_F(resArchiveTest, RangeWritesNeverShrink) {
     EXPECT_EQ(resWriteData(h, ten.data(), 10, resMaxResourceSize - 5), resErrTooBig);
 }
 
+TEST_F(resArchiveTest, AnEmptyRangePastTheEndStillGrowsTheFile) {
+    // Found by fuzzing: the resource took the new size while the file kept
+    // its old length, and the next move read past the end of the file.
+    Bytes bytes;
+    resArchive a = fresh(bytes);
+    resObject h = resAdd(kBMP, 1, nullptr);
+    ASSERT_EQ(resWriteData(h, nullptr, 0, 2), 0);
+    EXPECT_EQ(resGetSize(h), 2u);
+    EXPECT_EQ(contents(h), std::vector<uint8_t>(2, 0));
+    add(kBMP, 2, fill(3, 1));
+    ASSERT_EQ(resWriteData(h, nullptr, 0, 2), 0);   // moves to the end
+    EXPECT_EQ(contents(h), std::vector<uint8_t>(2, 0));
+    close(a);
+    a = open(bytes);
+    EXPECT_EQ(contents(resFind(kBMP, 1, a)), std::vector<uint8_t>(2, 0));
+    EXPECT_EQ(contents(resFind(kBMP, 2, a)), fill(3, 1));
+}
+
 TEST_F(resArchiveTest, GrowingAResourceThatDoesNotEndTheFileMovesIt) {
     Bytes bytes;
     resArchive a = fresh(bytes);

@@ -17,7 +17,7 @@
 #include <string>
 
 // The shell's services as a test wants them.
-class FakeShell : public Pictorion::RShellServices {
+class ProfileFakeShell : public Pictorion::RShellServices {
   public:
     uint32_t GetProjectFileType() override { return projectType; }
     uint32_t projectType = 0x54455354;   // "TEST"
@@ -60,6 +60,6 @@ class ProfileFixture : public ::testing::Test {
 
     TempTree tree;
     std::string resources;
-    FakeShell shell;
+    ProfileFakeShell shell;
     Pictorion::RShellServices* previousShell = nullptr;
 };
