@@ -6,6 +6,7 @@
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <unordered_map>
@@ -24,7 +25,30 @@ constexpr size_t kMaxShapedBytes = size_t(1) << 24;
 // The glyph cache is emptied when it grows past this.
 constexpr size_t kMaxCachedGlyphs = 4096;
 
-int ceilPixels(double v) { return static_cast<int>(std::ceil(v - 1e-6)); }
+int ceilPixels(double v) {
+    return static_cast<int>(std::ceil(v - 1e-6));
+}
+
+// The character whose UTF-8 starts at byte `at`; U+FFFD for bytes that do
+// not start a well-formed character.
+char32_t codepointAt(std::string_view text, size_t at) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    if (at >= text.size()) return kReplacement;
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return lead;
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+    if (extra < 0 || lead > 0xF4 || at + size_t(extra) >= text.size()) return kReplacement;
+    char32_t c = lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned char next = byte(at + k);
+        if ((next & 0xC0) != 0x80) return kReplacement;
+        c = (c << 6) | (next & 0x3F);
+    }
+    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (c < least[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kReplacement;
+    return c;
+}
 
 } // namespace
 
@@ -46,8 +70,8 @@ struct Font::State {
     std::unordered_map<uint64_t, std::shared_ptr<const GlyphImage>> glyphs;
 };
 
-std::shared_ptr<Font> Font::open(std::shared_ptr<FontEngine> engine, const Face& face,
-                                 double size, uint16_t style, Synthesis synthesis) {
+std::shared_ptr<Font> Font::open(std::shared_ptr<FontEngine> engine, const Face& face, double size,
+                                 uint16_t style, Synthesis synthesis) {
     if (!engine || !(size >= 1 && size <= 1000) || face.index < 0) return nullptr;
     FT_Face ftFace = nullptr;
     {
@@ -80,15 +104,15 @@ std::shared_ptr<Font> Font::open(std::shared_ptr<FontEngine> engine, const Face&
     FontMetrics& m = font->metrics_;
     m.ascent = std::max(0, ceilPixels(ftFace->ascender * scale));
     m.descent = std::max(0, ceilPixels(-ftFace->descender * scale));
-    m.leading = std::max(0, static_cast<int>(std::lround(ftFace->height * scale)) - m.ascent -
-                                m.descent);
+    m.leading =
+        std::max(0, static_cast<int>(std::lround(ftFace->height * scale)) - m.ascent - m.descent);
     m.lineHeight = m.ascent + m.descent + m.leading;
     m.maxAdvance = ceilPixels(ftFace->max_advance_width * scale + st.boldStrength / 64.0);
     m.underlineThickness =
         std::max(1, static_cast<int>(std::lround(ftFace->underline_thickness * scale)));
-    m.underlinePosition = std::max(
-        1, static_cast<int>(std::lround(-ftFace->underline_position * scale -
-                                        m.underlineThickness / 2.0)));
+    m.underlinePosition =
+        std::max(1, static_cast<int>(std::lround(-ftFace->underline_position * scale -
+                                                 m.underlineThickness / 2.0)));
     return font;
 }
 
@@ -103,7 +127,12 @@ std::vector<ShapedGlyph> Font::shape(std::string_view utf8) const {
     std::string text(utf8.substr(0, std::min(utf8.size(), kMaxShapedBytes)));
     for (char& c : text)
         if (c == '\t') c = ' ';
+    std::vector<ShapedGlyph> glyphs = shapeOwn(text);
+    if (fallback_) shapeMissing(text, glyphs);
+    return glyphs;
+}
 
+std::vector<ShapedGlyph> Font::shapeOwn(std::string_view text) const {
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0,
@@ -135,6 +164,67 @@ std::vector<ShapedGlyph> Font::shape(std::string_view utf8) const {
     }
     hb_buffer_destroy(buffer);
     return glyphs;
+}
+
+bool Font::hasCharacter(char32_t c) const {
+    std::lock_guard lock(mutex_);
+    return FT_Get_Char_Index(state_->face, c) != 0;
+}
+
+std::shared_ptr<Font> Font::fallbackFor(char32_t c) const {
+    // A fallback already used comes first, so that one stays in use once
+    // the library is gone.
+    std::vector<std::shared_ptr<Font>> kept;
+    {
+        std::lock_guard lock(mutex_);
+        kept = fallbacks_;
+    }
+    for (const std::shared_ptr<Font>& f : kept)
+        if (f->hasCharacter(c)) return f;
+    return fallback_(c);
+}
+
+void Font::shapeMissing(std::string_view text, std::vector<ShapedGlyph>& glyphs) const {
+    auto missing = [](const ShapedGlyph& g) { return g.glyph == 0 && g.visible; };
+    if (std::none_of(glyphs.begin(), glyphs.end(), missing)) return;
+
+    // Clusters grow along the glyphs for left-to-right text and shrink for
+    // right-to-left text; a run's bytes end where its neighbour's begin.
+    const bool forward = glyphs.front().cluster <= glyphs.back().cluster;
+    std::vector<ShapedGlyph> result;
+    result.reserve(glyphs.size());
+    for (size_t i = 0; i < glyphs.size();) {
+        if (!missing(glyphs[i])) {
+            result.push_back(glyphs[i++]);
+            continue;
+        }
+        size_t j = i;
+        while (j < glyphs.size() && missing(glyphs[j]))
+            ++j;
+        const size_t from = forward ? glyphs[i].cluster : glyphs[j - 1].cluster;
+        size_t to = forward ? (j < glyphs.size() ? glyphs[j].cluster : text.size())
+                            : (i > 0 ? glyphs[i - 1].cluster : text.size());
+        to = std::clamp(to, from, text.size());
+        std::shared_ptr<Font> other = fallbackFor(codepointAt(text, from));
+        if (!other || to == from) {
+            result.insert(result.end(), glyphs.begin() + ptrdiff_t(i),
+                          glyphs.begin() + ptrdiff_t(j));
+            i = j;
+            continue;
+        }
+        for (ShapedGlyph g : other->shapeOwn(text.substr(from, to - from))) {
+            g.cluster += static_cast<uint32_t>(from);
+            g.font = other.get();
+            result.push_back(g);
+        }
+        {
+            std::lock_guard lock(mutex_);
+            if (std::find(fallbacks_.begin(), fallbacks_.end(), other) == fallbacks_.end())
+                fallbacks_.push_back(std::move(other));
+        }
+        i = j;
+    }
+    glyphs = std::move(result);
 }
 
 int Font::width(std::string_view utf8) const {
@@ -176,9 +266,9 @@ std::shared_ptr<const GlyphImage> Font::glyphImage(uint32_t glyph, int step) con
             image->height = static_cast<int>(bm.rows);
             image->coverage.resize(size_t(bm.width) * bm.rows);
             for (unsigned y = 0; y < bm.rows; ++y) {
-                const unsigned char* src = bm.buffer + (bm.pitch >= 0 ? ptrdiff_t(y) * bm.pitch
-                                                                      : ptrdiff_t(bm.rows - 1 - y) *
-                                                                            -bm.pitch);
+                const unsigned char* src =
+                    bm.buffer + (bm.pitch >= 0 ? ptrdiff_t(y) * bm.pitch
+                                               : ptrdiff_t(bm.rows - 1 - y) * -bm.pitch);
                 std::copy(src, src + bm.width, image->coverage.begin() + ptrdiff_t(y) * bm.width);
             }
         }

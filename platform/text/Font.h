@@ -4,6 +4,7 @@
 // come from a FontLibrary; a font may be used from several threads.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,19 +28,22 @@ struct FontMetrics {
     int leading = 0;
     int lineHeight = 0;
     int maxAdvance = 0;
-    int underlinePosition = 0;  // top of the underline, below the baseline
+    int underlinePosition = 0; // top of the underline, below the baseline
     int underlineThickness = 1;
 };
+
+class Font;
 
 // One glyph of shaped text, in drawing order. Lengths are 26.6 fixed point
 // (1/64 pixel); `cluster` is the byte offset of the text it came from.
 struct ShapedGlyph {
     uint32_t glyph = 0;
     uint32_t cluster = 0;
+    const Font* font = nullptr; // the fallback font that draws it; NULL: the shaping font
     int32_t advance = 0;
     int32_t xOffset = 0;
-    int32_t yOffset = 0;  // upwards
-    bool visible = true;  // false for line breaks and other control characters
+    int32_t yOffset = 0; // upwards
+    bool visible = true; // false for line breaks and other control characters
 };
 
 // A rasterised glyph: coverage bytes, `left` and `top` placing its top-left
@@ -63,11 +67,11 @@ class Font {
         std::string file;
         int index = 0;
         std::string family;
-        std::string style;  // the face's own style name
+        std::string style; // the face's own style name
     };
     struct Synthesis {
-        bool bold = false;    // embolden the outlines
-        bool italic = false;  // slant the outlines
+        bool bold = false;   // embolden the outlines
+        bool italic = false; // slant the outlines
     };
 
     // NULL when the face does not open or the size is out of range.
@@ -90,7 +94,9 @@ class Font {
 
     // The glyphs of a UTF-8 text on one line (invalid bytes shape as the
     // replacement character). Tabs shape as spaces; line breaks and other
-    // control characters have no width and are not drawn.
+    // control characters have no width and are not drawn. A run of
+    // characters the font lacks is shaped in the fallback font of its first
+    // character, when there is one; the glyphs name that font.
     std::vector<ShapedGlyph> shape(std::string_view utf8) const;
     // The width of a text on one line in pixels, rounded to the nearest.
     int width(std::string_view utf8) const;
@@ -100,8 +106,17 @@ class Font {
     // glyph cannot be rendered.
     std::shared_ptr<const GlyphImage> glyphImage(uint32_t glyph, int step) const;
 
+    // Where shape finds a font for a character this font lacks (set by the
+    // font's library). The fonts it gives are kept while this one lives.
+    using Fallback = std::function<std::shared_ptr<Font>(char32_t)>;
+    void setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
+
   private:
     Font() = default;
+    std::vector<ShapedGlyph> shapeOwn(std::string_view text) const;
+    void shapeMissing(std::string_view text, std::vector<ShapedGlyph>& glyphs) const;
+    std::shared_ptr<Font> fallbackFor(char32_t c) const;
+    bool hasCharacter(char32_t c) const;
 
     std::shared_ptr<FontEngine> engine_;
     Face face_;
@@ -110,9 +125,11 @@ class Font {
     Synthesis synthesis_;
     FontMetrics metrics_;
 
-    struct State;  // the FreeType face, the HarfBuzz font and the glyph cache
+    struct State; // the FreeType face, the HarfBuzz font and the glyph cache
     mutable std::mutex mutex_;
     std::unique_ptr<State> state_;
+    Fallback fallback_;
+    mutable std::vector<std::shared_ptr<Font>> fallbacks_; // under mutex_
 };
 
 } // namespace plat

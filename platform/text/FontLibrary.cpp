@@ -27,10 +27,16 @@ constexpr int kRegularWeight = FC_WEIGHT_REGULAR;
 constexpr int kBoldWeight = FC_WEIGHT_BOLD;
 constexpr int kLeastBoldWeight = FC_WEIGHT_DEMIBOLD;
 
+// Fallback fonts have no fallback of their own, so that no two fonts keep
+// each other alive.
+constexpr bool kWithFallback = true;
+
 constexpr std::string_view kBoldSuffix = "-bold";
 constexpr std::string_view kItalicSuffix = "-italic";
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool equalNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -83,6 +89,25 @@ bool addFiles(FcConfig* config, const std::string& folder) {
     return true;
 }
 
+// The families fontconfig prefers for sans-serif text, best first.
+std::vector<std::string> sansSerifOrder(FcConfig* config) {
+    std::vector<std::string> names;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    if (pattern == nullptr) return names;
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    for (int i = 0; sorted != nullptr && i < sorted->nfont; ++i) {
+        std::string name = patternString(sorted->fonts[i], FC_FAMILY);
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    if (sorted != nullptr) FcFontSetDestroy(sorted);
+    FcPatternDestroy(pattern);
+    return names;
+}
+
 std::mutex gSharedMutex;
 std::shared_ptr<FontLibrary> gShared;
 
@@ -104,12 +129,14 @@ std::shared_ptr<FontLibrary> FontLibrary::create(const FontLibraryOptions& optio
     FcConfig* config = options.systemFonts ? FcInitLoadConfigAndFonts() : FcConfigCreate();
     if (config == nullptr) return nullptr;
     for (const std::string& folder : options.fontFolders) {
-        const bool added = options.systemFonts ? addFolder(config, folder) : addFiles(config, folder);
-        if (!added) logf(LogLevel::Warning, "fonts: the folder %s could not be added", folder.c_str());
+        const bool added =
+            options.systemFonts ? addFolder(config, folder) : addFiles(config, folder);
+        if (!added)
+            logf(LogLevel::Warning, "fonts: the folder %s could not be added", folder.c_str());
     }
     std::shared_ptr<FontLibrary> library(new FontLibrary);
     library->engine_ = std::move(engine);
-    library->load(config);
+    library->load(config, options.systemFonts);
     FcConfigDestroy(config);
     return library;
 }
@@ -133,22 +160,33 @@ void FontLibrary::setShared(std::shared_ptr<FontLibrary> library) {
     gShared = std::move(library);
 }
 
-FontLibrary::~FontLibrary() = default;
+FontLibrary::~FontLibrary() {
+    for (FcCharSet* c : charsets_)
+        if (c != nullptr) FcCharSetDestroy(c);
+}
 
-void FontLibrary::load(void* configPtr) {
-    FcConfig* config = static_cast<FcConfig*>(configPtr);
+void FontLibrary::load(FcConfig* config, bool systemFonts) {
     FcPattern* all = FcPatternCreate();
-    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_FILE,
-                                            FC_INDEX, FC_OUTLINE, nullptr);
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_WEIGHT, FC_SLANT, FC_FILE, FC_INDEX, FC_OUTLINE,
+                         FC_VARIABLE, FC_WIDTH, FC_CHARSET, nullptr);
     FcFontSet* set = FcFontList(config, all, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(all);
 
-    std::map<std::string, FontFamily, decltype(&lessNoCase)> byName(&lessNoCase);
+    // Families by name, each with an owned copy of its first face's
+    // characters (the list's own records go when the list does).
+    struct Found {
+        FontFamily family;
+        FcCharSet* charset = nullptr;
+    };
+    std::map<std::string, Found, decltype(&lessNoCase)> byName(&lessNoCase);
     for (int i = 0; set != nullptr && i < set->nfont; ++i) {
         FcPattern* p = set->fonts[i];
-        FcBool outline = FcFalse;
-        if (FcPatternGetBool(p, FC_OUTLINE, 0, &outline) == FcResultMatch && !outline) continue;
+        // Outline faces only; a variable font counts by its named instances.
+        FcBool flag = FcFalse;
+        if (FcPatternGetBool(p, FC_OUTLINE, 0, &flag) == FcResultMatch && !flag) continue;
+        if (FcPatternGetBool(p, FC_VARIABLE, 0, &flag) == FcResultMatch && flag) continue;
         FontFace face;
         face.file = patternString(p, FC_FILE);
         const std::string name = patternString(p, FC_FAMILY);
@@ -156,46 +194,65 @@ void FontLibrary::load(void* configPtr) {
         face.style = patternString(p, FC_STYLE);
         face.weight = patternInt(p, FC_WEIGHT, kRegularWeight);
         face.italic = patternInt(p, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+        face.width = patternInt(p, FC_WIDTH, FC_WIDTH_NORMAL);
         face.index = patternInt(p, FC_INDEX, 0);
-        FontFamily& family = byName[name];
-        if (family.name.empty()) family.name = name;
-        family.faces.push_back(std::move(face));
+        Found& found = byName[name];
+        if (found.family.name.empty()) found.family.name = name;
+        found.family.faces.push_back(std::move(face));
+        FcCharSet* chars = nullptr;
+        if (found.charset == nullptr &&
+            FcPatternGetCharSet(p, FC_CHARSET, 0, &chars) == FcResultMatch) {
+            found.charset = FcCharSetCreate();
+            if (found.charset != nullptr) FcCharSetMerge(found.charset, chars, nullptr);
+        }
     }
     if (set != nullptr) FcFontSetDestroy(set);
 
-    for (auto& [name, family] : byName) {
-        if (families_.size() >= size_t(kMaxFamilies)) break;
-        std::sort(family.faces.begin(), family.faces.end(), [](const FontFace& a, const FontFace& b) {
-            if (a.italic != b.italic) return !a.italic;
-            if (a.weight != b.weight) return a.weight < b.weight;
-            if (a.file != b.file) return a.file < b.file;
-            return a.index < b.index;
-        });
+    for (auto& [name, found] : byName) {
+        if (families_.size() >= size_t(kMaxFamilies)) {
+            if (found.charset != nullptr) FcCharSetDestroy(found.charset);
+            continue;
+        }
+        FontFamily& family = found.family;
+        charsets_.push_back(found.charset);
+        std::sort(family.faces.begin(), family.faces.end(),
+                  [](const FontFace& a, const FontFace& b) {
+                      if (a.italic != b.italic) return !a.italic;
+                      if (a.weight != b.weight) return a.weight < b.weight;
+                      if (a.width != b.width)
+                          return std::abs(a.width - FC_WIDTH_NORMAL) <
+                                 std::abs(b.width - FC_WIDTH_NORMAL);
+                      if (a.file != b.file) return a.file < b.file;
+                      return a.index < b.index;
+                  });
         families_.push_back(std::move(family));
     }
 
-    systemFamily_ = familyNumber(kThemeFamily);
-    if (systemFamily_ < 0 && !families_.empty()) {
-        systemFamily_ = familyNumber(defaultSansFamily(config));
-        if (systemFamily_ < 0) systemFamily_ = 1 << kVariantBits;
-    }
-}
+    if (families_.empty()) return;
 
-std::string FontLibrary::defaultSansFamily(void* configPtr) const {
-    FcConfig* config = static_cast<FcConfig*>(configPtr);
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
-    if (pattern == nullptr) return {};
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    std::string name;
-    if (match != nullptr) {
-        name = patternString(match, FC_FAMILY);
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return name;
+    // The system family: the theme's, else the system's first sans-serif
+    // choice, else the first listed. The fallback order starts with it.
+    const std::vector<std::string> sans =
+        systemFonts ? sansSerifOrder(config) : std::vector<std::string>{};
+    systemFamily_ = familyNumber(kThemeFamily);
+    for (size_t i = 0; systemFamily_ < 0 && i < sans.size(); ++i)
+        systemFamily_ = familyNumber(sans[i]);
+    if (systemFamily_ < 0) systemFamily_ = 1 << kVariantBits;
+
+    std::vector<bool> placed(families_.size(), false);
+    auto place = [&](int number) {
+        if (number <= 0) return;
+        const size_t at = size_t(number >> kVariantBits) - 1;
+        if (at < families_.size() && !placed[at] && charsets_[at] != nullptr) {
+            placed[at] = true;
+            fallbackOrder_.push_back(at);
+        }
+    };
+    place(systemFamily_);
+    for (const std::string& name : sans)
+        place(familyNumber(name));
+    for (size_t at = 0; at < families_.size(); ++at)
+        place(int(at + 1) << kVariantBits);
 }
 
 const FontFamily* FontLibrary::family(int number) const {
@@ -231,15 +288,23 @@ std::string FontLibrary::familyName(int number) const {
     const FontFamily* f = family(number);
     if (f == nullptr) return {};
     switch (number & ((1 << kVariantBits) - 1)) {
-    case 0: return f->name;
-    case kBoldVariant: return f->hasBold() ? f->name + std::string(kBoldSuffix) : std::string();
+    case 0:
+        return f->name;
+    case kBoldVariant:
+        return f->hasBold() ? f->name + std::string(kBoldSuffix) : std::string();
     case kItalicVariant:
         return f->hasItalic() ? f->name + std::string(kItalicSuffix) : std::string();
-    default: return {};
+    default:
+        return {};
     }
 }
 
 std::shared_ptr<Font> FontLibrary::font(int familyNumber, double size, uint16_t style) {
+    return openFont(familyNumber, size, style, kWithFallback);
+}
+
+std::shared_ptr<Font> FontLibrary::openFont(int familyNumber, double size, uint16_t style,
+                                            bool withFallback) {
     const FontFamily* f = family(familyNumber);
     if (f == nullptr || familyName(familyNumber).empty() || f->faces.empty()) return nullptr;
     if (!(size >= kMinSize && size <= kMaxSize)) return nullptr;
@@ -248,12 +313,14 @@ std::shared_ptr<Font> FontLibrary::font(int familyNumber, double size, uint16_t 
     const bool wantBold = style & kFontBold;
     const bool wantItalic = style & kFontItalic;
 
-    // The nearest face: the slant asked for first, then the nearest weight.
+    // The nearest face: the slant asked for first, then the nearest weight,
+    // a normal width before a narrow or wide one.
     const int target = wantBold ? kBoldWeight : kRegularWeight;
     const FontFace* best = nullptr;
     int bestScore = 0;
     for (const FontFace& face : f->faces) {
-        const int score = (face.italic != wantItalic ? 1000 : 0) + std::abs(face.weight - target);
+        const int score = (face.italic != wantItalic ? 1000 : 0) + std::abs(face.weight - target) +
+                          2 * std::abs(face.width - FC_WIDTH_NORMAL);
         if (best == nullptr || score < bestScore) {
             best = &face;
             bestScore = score;
@@ -264,7 +331,8 @@ std::shared_ptr<Font> FontLibrary::font(int familyNumber, double size, uint16_t 
     synthesis.italic = wantItalic && !best->italic;
 
     const int size64 = static_cast<int>(std::lround(size * 64));
-    const uint16_t key = uint16_t(style | (synthesis.bold ? 0x100 : 0) | (synthesis.italic ? 0x200 : 0));
+    const uint16_t key = uint16_t(style | (synthesis.bold ? 0x100 : 0) |
+                                  (synthesis.italic ? 0x200 : 0) | (withFallback ? 0x400 : 0));
     std::lock_guard lock(cacheMutex_);
     for (const CacheEntry& e : cache_) {
         if (e.file == best->file && e.index == best->index && e.size64 == size64 && e.synth == key)
@@ -276,11 +344,30 @@ std::shared_ptr<Font> FontLibrary::font(int familyNumber, double size, uint16_t 
         logf(LogLevel::Warning, "fonts: %s could not be opened", best->file.c_str());
         return nullptr;
     }
+    const uint16_t fallbackStyle = style & (kFontBold | kFontItalic);
+    if (withFallback)
+        font->setFallback([library = weak_from_this(), size, fallbackStyle,
+                           name = f->name](char32_t c) -> std::shared_ptr<Font> {
+            std::shared_ptr<FontLibrary> held = library.lock();
+            return held ? held->fallbackFont(c, size, fallbackStyle, name) : nullptr;
+        });
     // A small cache: the program uses a handful of fonts at a few sizes.
     constexpr size_t kMaxCachedFonts = 64;
     if (cache_.size() >= kMaxCachedFonts) cache_.erase(cache_.begin());
     cache_.push_back({best->file, best->index, size64, key, font});
     return font;
+}
+
+std::shared_ptr<Font> FontLibrary::fallbackFont(char32_t c, double size, uint16_t style,
+                                                std::string_view except) {
+    for (size_t at : fallbackOrder_) {
+        if (equalNoCase(families_[at].name, except) || !FcCharSetHasChar(charsets_[at], c))
+            continue;
+        if (std::shared_ptr<Font> found =
+                openFont(int(at + 1) << kVariantBits, size, style, !kWithFallback))
+            return found;
+    }
+    return nullptr;
 }
 
 } // namespace plat

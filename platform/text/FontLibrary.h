@@ -19,15 +19,19 @@
 #include <string_view>
 #include <vector>
 
+struct _FcCharSet;
+struct _FcConfig;
+
 namespace plat {
 
 // One face of a family as the font list found it.
 struct FontFace {
-    std::string style;  // the face's own style name ("Bold Italic")
-    int weight = 80;    // fontconfig's scale: 80 regular, 200 bold
+    std::string style; // the face's own style name ("Bold Italic")
+    int weight = 80;   // fontconfig's scale: 80 regular, 200 bold
     bool italic = false;
+    int width = 100; // fontconfig's scale: 100 normal, 75 condensed
     std::string file;
-    int index = 0;      // face index inside the file
+    int index = 0; // face index inside the file
 };
 
 struct FontFamily {
@@ -45,7 +49,7 @@ struct FontLibraryOptions {
     bool systemFonts = true;
 };
 
-class FontLibrary {
+class FontLibrary : public std::enable_shared_from_this<FontLibrary> {
   public:
     // The family the theme fonts use when it is listed.
     static constexpr std::string_view kThemeFamily = "Comic Neue";
@@ -81,16 +85,27 @@ class FontLibrary {
     // bits (FontStyle). A "-bold" or "-italic" number adds that bit. A face
     // that lacks the weight or the slant asked for is emboldened or slanted.
     // NULL for an unknown number, a size out of range or a file that does
-    // not open.
+    // not open. Characters the font lacks are shaped in a fallback font.
     std::shared_ptr<Font> font(int familyNumber, double size, uint16_t style = 0);
+
+    // A font of the first family in the fallback order, other than `except`,
+    // that has the character: the system family first, then (with the
+    // system's fonts) the system's sans-serif preferences, then the list.
+    // NULL when no family has it. The font has no fallback of its own.
+    std::shared_ptr<Font> fallbackFont(char32_t c, double size, uint16_t style,
+                                       std::string_view except);
 
   private:
     FontLibrary() = default;
-    void load(void* config);
-    std::string defaultSansFamily(void* config) const;
+    void load(_FcConfig* config, bool systemFonts);
+    std::shared_ptr<Font> openFont(int familyNumber, double size, uint16_t style,
+                                   bool withFallback);
 
     std::vector<FontFamily> families_;
     int systemFamily_ = -1;
+    // Per family (by place in the list): the characters of its first face.
+    std::vector<_FcCharSet*> charsets_;
+    std::vector<size_t> fallbackOrder_; // places in the list
     std::shared_ptr<FontEngine> engine_;
 
     std::mutex cacheMutex_;

@@ -72,7 +72,9 @@ std::vector<int64_t> penBeforeEachByte(const Font& font, std::string_view line) 
     return pen;
 }
 
-int pixels(int64_t pen) { return pen <= 0 ? 0 : static_cast<int>((pen + 32) >> 6); }
+int pixels(int64_t pen) {
+    return pen <= 0 ? 0 : static_cast<int>((pen + 32) >> 6);
+}
 
 } // namespace
 
@@ -117,7 +119,7 @@ TextBlock layoutText(const Font& font, std::string_view utf8, int wrapWidth) {
 
     std::vector<Boundary> characters;
     size_t start = 0;
-    size_t lastFit = 0;  // the last break after start whose line fits; 0: none
+    size_t lastFit = 0; // the last break after start whose line fits; 0: none
     for (const Boundary& b : boundaries(utf8, UBRK_LINE)) {
         if (wrapWidth > 0 && visibleWidth(start, b.offset) > wrapWidth) {
             if (lastFit > start) {
@@ -128,9 +130,8 @@ TextBlock layoutText(const Font& font, std::string_view utf8, int wrapWidth) {
             // keeping at least one on each line.
             if (visibleWidth(start, b.offset) > wrapWidth) {
                 if (characters.empty()) characters = boundaries(utf8, UBRK_CHARACTER);
-                auto c = std::upper_bound(
-                    characters.begin(), characters.end(), start,
-                    [](size_t v, const Boundary& x) { return v < x.offset; });
+                auto c = std::upper_bound(characters.begin(), characters.end(), start,
+                                          [](size_t v, const Boundary& x) { return v < x.offset; });
                 for (;;) {
                     // The first character always; then more while they fit,
                     // or add nothing drawn (spaces after a lone wide one).

@@ -20,9 +20,9 @@ struct TextLine {
 
 struct TextBlock {
     std::vector<TextLine> lines;
-    int width = 0;       // of the widest line
-    int height = 0;      // line count * line height
-    int ascent = 0;      // the first baseline below the block's top
+    int width = 0;  // of the widest line
+    int height = 0; // line count * line height
+    int ascent = 0; // the first baseline below the block's top
     int lineHeight = 0;
 };
 

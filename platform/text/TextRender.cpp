@@ -11,13 +11,17 @@ namespace plat {
 namespace {
 
 // x / 255 rounded to the nearest, exact for 0 <= x <= 255 * 255.
-inline uint32_t div255(uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+inline uint32_t div255(uint32_t x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
 
 // Pens further than this from the origin draw nothing, so that no sum of
 // coordinates overflows.
 constexpr int64_t kFar = int64_t(1) << 28;
 
-inline int64_t floorDiv64(int64_t v) { return v >= 0 ? v / 64 : -((-v + 63) / 64); }
+inline int64_t floorDiv64(int64_t v) {
+    return v >= 0 ? v / 64 : -((-v + 63) / 64);
+}
 
 Rect unite(const Rect& a, const Rect& b) {
     if (a.empty()) return b;
@@ -28,7 +32,7 @@ Rect unite(const Rect& a, const Rect& b) {
 
 struct PlacedGlyph {
     std::shared_ptr<const GlyphImage> image;
-    int x;  // the image's top-left pixel
+    int x; // the image's top-left pixel
     int y;
 };
 
@@ -55,7 +59,8 @@ class Ink {
             if (std::abs(px) > kFar) continue;
             const int step = static_cast<int>((gx - px * 64) * Font::kSubpixelSteps / 64);
             const int py = y - static_cast<int>(floorDiv64(g.yOffset + 32));
-            std::shared_ptr<const GlyphImage> image = font.glyphImage(g.glyph, step);
+            const Font& face = g.font != nullptr ? *g.font : font;
+            std::shared_ptr<const GlyphImage> image = face.glyphImage(g.glyph, step);
             if (!image || image->width == 0 || image->height == 0) continue;
             const int left = static_cast<int>(px) + image->left;
             const int top = py - image->top;
@@ -74,8 +79,7 @@ class Ink {
     CoverageMask mask() const {
         CoverageMask mask;
         const Rect bounds = intersect(ink_, clip_);
-        if (bounds.empty() ||
-            int64_t(bounds.width()) * bounds.height() > CoverageMask::kMaxPixels)
+        if (bounds.empty() || int64_t(bounds.width()) * bounds.height() > CoverageMask::kMaxPixels)
             return mask;
         mask.bounds = bounds;
         mask.coverage.assign(size_t(bounds.width()) * bounds.height(), 0);
@@ -84,8 +88,8 @@ class Ink {
             d = static_cast<uint8_t>(c + d - div255(c * d));
         };
         for (const PlacedGlyph& g : glyphs_) {
-            const Rect r = intersect(
-                Rect{g.x, g.y, g.x + g.image->width, g.y + g.image->height}, bounds);
+            const Rect r =
+                intersect(Rect{g.x, g.y, g.x + g.image->width, g.y + g.image->height}, bounds);
             for (int y = r.top; y < r.bottom; ++y) {
                 const uint8_t* src = &g.image->coverage[size_t(y - g.y) * g.image->width];
                 for (int x = r.left; x < r.right; ++x)
@@ -141,15 +145,16 @@ CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& b
     const Rect limit = intersect(clip, box.box);
     if (limit.empty() || utf8.empty()) return {};
     const int64_t boxWidth = int64_t(box.box.right) - box.box.left;
-    const TextBlock block =
-        layoutText(font, utf8, box.wrap ? static_cast<int>(std::min<int64_t>(boxWidth, INT_MAX)) : 0);
+    const TextBlock block = layoutText(
+        font, utf8, box.wrap ? static_cast<int>(std::min<int64_t>(boxWidth, INT_MAX)) : 0);
     Ink ink(limit);
     // Glyphs may reach beyond their line; a line further than two line
     // heights from the limit cannot touch it.
     const int reach = 2 * std::max(1, block.lineHeight);
     for (size_t i = 0; i < block.lines.size(); ++i) {
         const TextLine& line = block.lines[i];
-        const int64_t baseline = int64_t(box.box.top) + block.ascent + int64_t(i) * block.lineHeight;
+        const int64_t baseline =
+            int64_t(box.box.top) + block.ascent + int64_t(i) * block.lineHeight;
         if (baseline - reach > limit.bottom) break;
         if (baseline + reach < limit.top) continue;
         int64_t x = box.box.left;

@@ -53,7 +53,8 @@ struct TextBox {
 // the clip.
 CoverageMask renderLine(const Font& font, std::string_view utf8, int x, int y, const Rect& clip);
 // A text box, limited to the box and the clip.
-CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& box, const Rect& clip);
+CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& box,
+                       const Rect& clip);
 
 // Composites a mask in a colour onto a surface: on 32 and 16 bits the colour
 // covers each pixel by coverage times opacity (32-bit pixels premultiplied);

@@ -38,7 +38,7 @@ enum class ThemeFont : int16_t {
 
 struct ThemeFontChoice {
     ThemeFont id;
-    std::string_view family;  // empty: the library's system family
+    std::string_view family; // empty: the library's system family
     double size;
     uint16_t style;
 };

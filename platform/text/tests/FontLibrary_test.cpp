@@ -1,9 +1,9 @@
 #include "platform/text/FontLibrary.h"
 
+#include "TestFonts.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/fs/BundlePaths.h"
 #include "platform/text/ThemeFonts.h"
-#include "TestFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ struct PartialFonts {
     explicit PartialFonts(const std::vector<std::string>& files) {
         for (const std::string& f : files)
             std::filesystem::copy_file(std::filesystem::path(DAUBERY_TEST_FONTS) / f, folder / f);
-        library = FontLibrary::create({.fontFolders = {folder.path().string()}, .systemFonts = false});
+        library =
+            FontLibrary::create({.fontFolders = {folder.path().string()}, .systemFonts = false});
     }
     plat::testing::TempFolder folder;
     std::shared_ptr<FontLibrary> library;
@@ -52,8 +53,8 @@ TEST(FontLibrary, FamilyNamesAndTheirStyleSuffixes) {
     ASSERT_GT(plain, 0);
     struct Case {
         const char* name;
-        int number;          // -1: none
-        const char* found;   // familyName of the number
+        int number;        // -1: none
+        const char* found; // familyName of the number
     };
     const Case cases[] = {
         {"Comic Neue", plain, "Comic Neue"},
@@ -145,7 +146,8 @@ TEST(FontLibrary, MissingFacesAreSynthesisedAndHaveNoSuffixedName) {
 
 TEST(FontLibrary, WithoutFontsNothingOpens) {
     plat::testing::TempFolder empty;
-    auto library = FontLibrary::create({.fontFolders = {empty.path().string()}, .systemFonts = false});
+    auto library =
+        FontLibrary::create({.fontFolders = {empty.path().string()}, .systemFonts = false});
     ASSERT_TRUE(library);
     EXPECT_TRUE(library->families().empty());
     EXPECT_EQ(library->systemFamily(), -1);
@@ -173,7 +175,8 @@ TEST(FontLibrary, FontsAreSharedBySizeAndStyle) {
     EXPECT_EQ(a, library->font(0, 12));
     EXPECT_NE(a, library->font(0, 13));
     EXPECT_NE(a, library->font(0, 12, plat::kFontUnderline));
-    EXPECT_EQ(library->font(0, 12, plat::kFontBold), library->font(library->familyNumber("Comic Neue-bold"), 12));
+    EXPECT_EQ(library->font(0, 12, plat::kFontBold),
+              library->font(library->familyNumber("Comic Neue-bold"), 12));
 }
 
 TEST(FontLibrary, RealFormAddsTheBundleFolderToTheSystemFonts) {

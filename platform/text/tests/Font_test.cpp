@@ -1,9 +1,11 @@
 #include "platform/text/Font.h"
 
 #include "TestFonts.h"
+#include "platform/core/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 #include <string>
 
@@ -61,9 +63,8 @@ TEST(Font, WidthsOfTheBundleFont) {
         int width;
     };
     const Case cases[] = {
-        {"", 0},        {"a", 6},       {"Hello", 26},  {"World", 30},
-        {"Hello World", 60}, {"Daubery", 42}, {"iiii", 11}, {"WWWW", 42},
-        {"\xE2\x80\xA6", 8},
+        {"", 0},         {"a", 6},     {"Hello", 26}, {"World", 30},       {"Hello World", 60},
+        {"Daubery", 42}, {"iiii", 11}, {"WWWW", 42},  {"\xE2\x80\xA6", 8},
     };
     auto font = bundleFont(12);
     for (const Case& c : cases)
@@ -100,7 +101,8 @@ TEST(Font, ControlCharactersHaveNoWidthAndTabsAreSpaces) {
 TEST(Font, ShapingKeepsByteOffsets) {
     auto font = bundleFont(12);
     // "é" as two bytes, then a combining acute after "e".
-    const auto glyphs = font->shape("\xC3\xA9" "e\xCC\x81x");
+    const auto glyphs = font->shape("\xC3\xA9"
+                                    "e\xCC\x81x");
     ASSERT_GE(glyphs.size(), 3u);
     EXPECT_EQ(glyphs.front().cluster, 0u);
     EXPECT_EQ(glyphs[1].cluster, 2u);
@@ -142,4 +144,84 @@ TEST(Font, SpaceHasNoImageButAnAdvance) {
     EXPECT_GT(glyphs[0].advance, 0);
     auto image = font->glyphImage(glyphs[0].glyph, 0);
     EXPECT_TRUE(image == nullptr || image->coverage.empty());
+}
+
+namespace {
+
+// A headless library of Comic Neue with DejaVu Sans beside it.
+struct WithFallback {
+    WithFallback() {
+        namespace fs = std::filesystem;
+        fs::copy_file(fs::path(DAUBERY_TEST_FONTS) / "ComicNeue-Regular.otf",
+                      folder / "ComicNeue-Regular.otf");
+        fs::copy_file(DAUBERY_TEST_FALLBACK_FONT, folder / "DejaVuSans.ttf");
+        library = plat::FontLibrary::create(
+            {.fontFolders = {folder.path().string()}, .systemFonts = false});
+    }
+    plat::testing::TempFolder folder;
+    std::shared_ptr<plat::FontLibrary> library;
+};
+
+} // namespace
+
+TEST(Font, MissingCharactersComeFromAFallbackFont) {
+    WithFallback fonts;
+    ASSERT_TRUE(fonts.library);
+    EXPECT_EQ(fonts.library->familyName(0), "Comic Neue");
+    auto font = fonts.library->font(0, 12);
+    ASSERT_TRUE(font);
+
+    // "a", Greek alpha (two bytes), "b".
+    const auto glyphs = font->shape("a\xCE\xB1"
+                                    "b");
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[0].font, nullptr);
+    EXPECT_EQ(glyphs[2].font, nullptr);
+    ASSERT_NE(glyphs[1].font, nullptr);
+    EXPECT_EQ(glyphs[1].font->family(), "DejaVu Sans");
+    EXPECT_NE(glyphs[1].glyph, 0u);
+    EXPECT_EQ(glyphs[1].cluster, 1u);
+    EXPECT_EQ(glyphs[2].cluster, 3u);
+    EXPECT_GT(font->width("a\xCE\xB1"
+                          "b"),
+              font->width("ab"));
+
+    // A whole word in Cyrillic.
+    const auto word = font->shape("\xD0\xBC\xD0\xB8\xD1\x80");
+    ASSERT_EQ(word.size(), 3u);
+    for (size_t i = 0; i < word.size(); ++i) {
+        ASSERT_NE(word[i].font, nullptr);
+        EXPECT_NE(word[i].glyph, 0u);
+        EXPECT_EQ(word[i].cluster, 2 * i);
+    }
+}
+
+TEST(Font, WithoutAFallbackMissingCharactersStayMissing) {
+    auto font = bundleFont(12);
+    const auto glyphs = font->shape("a\xCE\xB1"
+                                    "b");
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[1].glyph, 0u);
+    EXPECT_EQ(glyphs[1].font, nullptr);
+}
+
+TEST(Font, FallbackFontsLiveAsLongAsTheirFont) {
+    std::shared_ptr<plat::Font> font;
+    {
+        WithFallback fonts;
+        font = fonts.library->font(0, 12);
+    }
+    const auto glyphs = font->shape("\xCE\xB1");
+    ASSERT_EQ(glyphs.size(), 1u);
+    // The library is gone: nothing new is looked up.
+    EXPECT_EQ(glyphs[0].font, nullptr);
+
+    WithFallback fonts;
+    font = fonts.library->font(0, 12);
+    const plat::Font* fallback = font->shape("\xCE\xB1")[0].font;
+    ASSERT_NE(fallback, nullptr);
+    fonts.library.reset();
+    EXPECT_EQ(font->shape("\xCE\xB1")[0].font, fallback);
+    EXPECT_EQ(fallback->family(), "DejaVu Sans");
+    EXPECT_TRUE(fallback->glyphImage(font->shape("\xCE\xB1")[0].glyph, 0));
 }

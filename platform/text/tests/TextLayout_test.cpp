@@ -11,7 +11,9 @@ using plat::TruncatePlace;
 
 namespace {
 
-std::shared_ptr<plat::Font> font12() { return plat::testing::bundleFonts()->font(0, 12); }
+std::shared_ptr<plat::Font> font12() {
+    return plat::testing::bundleFonts()->font(0, 12);
+}
 
 // The drawn part of every line.
 std::vector<std::string> drawnLines(std::string_view text, const plat::TextBlock& block) {
@@ -52,7 +54,10 @@ TEST(TextLayout, LinesBreakAtLineEndsAndToTheWidth) {
         {"Daubery", 20, {"Dau", "ber", "y"}},
         {"ab cd", 1, {"a", "b", "c", "d"}},
         // A combining accent stays with its letter.
-        {"e\xCC\x81" "e\xCC\x81", 1, {"e\xCC\x81", "e\xCC\x81"}},
+        {"e\xCC\x81"
+         "e\xCC\x81",
+         1,
+         {"e\xCC\x81", "e\xCC\x81"}},
     };
     auto font = font12();
     for (const Case& c : cases) {
@@ -115,7 +120,10 @@ TEST(TextLayout, TruncationKeepsTheEndsAndMarksTheCut) {
         {59, TruncatePlace::Middle, "Hello\xE2\x80\xA6orld", true},
         {59, TruncatePlace::End, "Hello Wor\xE2\x80\xA6", true},
         {40, TruncatePlace::Middle, "Hel\xE2\x80\xA6rld", true},
-        {30, TruncatePlace::Middle, "He\xE2\x80\xA6" "d", true},
+        {30, TruncatePlace::Middle,
+         "He\xE2\x80\xA6"
+         "d",
+         true},
         {30, TruncatePlace::End, "Hell\xE2\x80\xA6", true},
         {20, TruncatePlace::Middle, "H\xE2\x80\xA6", true},
         {8, TruncatePlace::Middle, "\xE2\x80\xA6", true},

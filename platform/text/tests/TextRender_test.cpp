@@ -1,7 +1,7 @@
 #include "platform/text/TextRender.h"
 
-#include "platform/text/TextLayout.h"
 #include "TestFonts.h"
+#include "platform/text/TextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,14 @@ std::shared_ptr<plat::Font> font12(uint16_t style = 0) {
 
 const Rect kWide{-100000, -100000, 100000, 100000};
 
-uint32_t div255(uint32_t x) { return (x * 2 + 255) / 510; }
+uint32_t div255(uint32_t x) {
+    return (x * 2 + 255) / 510;
+}
 
 // Coverage a then b on one pixel.
-uint32_t over(uint32_t a, uint32_t b) { return a + b - div255(a * b); }
+uint32_t over(uint32_t a, uint32_t b) {
+    return a + b - div255(a * b);
+}
 
 void expectSameCoverage(const CoverageMask& actual, const CoverageMask& expected, int dx = 0,
                         int dy = 0) {
@@ -49,15 +53,9 @@ plat::SurfaceRef filled32(int w, int h, uint32_t argb) {
 TEST(TextRender, ShortWordMatchesItsGoldenCoverage) {
     // "Hi" in Comic Neue Regular at 12 pixels, pen at (0, 12).
     const char* const golden[] = {
-        "02000000000002000200",
-        "b40000000012a1006537",
-        "c70000000017af000400",
-        "c70000000017af005d2f",
-        "cf385c80a4c9af007f44",
-        "eb8b6844211baf008341",
-        "c70000000017af00873e",
-        "c70000000017af008b3b",
-        "ae00000000119d00812d",
+        "02000000000002000200", "b40000000012a1006537", "c70000000017af000400",
+        "c70000000017af005d2f", "cf385c80a4c9af007f44", "eb8b6844211baf008341",
+        "c70000000017af00873e", "c70000000017af008b3b", "ae00000000119d00812d",
         "01000000000001000100",
     };
     const CoverageMask mask = plat::renderLine(*font12(), "Hi", 0, 12, {0, 0, 40, 20});
@@ -92,7 +90,7 @@ TEST(TextRender, ClipKeepsExactlyItsPart) {
     };
     const Case cases[] = {
         {"Daubery", {10, 6, 30, 12}},
-        {longLine, {400, 0, 420, 20}},  // far from where the line starts
+        {longLine, {400, 0, 420, 20}}, // far from where the line starts
         {longLine, {-50, 0, 9, 20}},
     };
     for (const Case& c : cases) {
@@ -122,7 +120,8 @@ TEST(TextRender, NothingToDrawGivesAnEmptyMask) {
         plat::renderBox(*font, "Hi", {Rect{0, 0, 0, 20}}, kWide),
         plat::renderLine(*font, "Hi", INT_MAX - 5, INT_MAX - 5, Rect{0, 0, INT_MAX, INT_MAX}),
         plat::renderLine(*font, "Hi", INT_MIN, 0, Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
-        plat::renderBox(*font, "Hi", {Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, plat::TextAlign::Center},
+        plat::renderBox(*font, "Hi",
+                        {Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, plat::TextAlign::Center},
                         Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}),
     };
     for (const CoverageMask& mask : cases) {
@@ -176,7 +175,8 @@ TEST(TextRender, BoxSetsWrappedLinesOneLineHeightApart) {
             ASSERT_EQ(mask.at(x, y), over(first.at(x, y), second.at(x, y))) << x << "," << y;
 
     // Without wrapping it is one line, cut at the box's right edge.
-    const CoverageMask oneLine = plat::renderBox(*font, "Hello World", {box, plat::TextAlign::Left, false}, kWide);
+    const CoverageMask oneLine =
+        plat::renderBox(*font, "Hello World", {box, plat::TextAlign::Left, false}, kWide);
     const CoverageMask full = plat::renderLine(*font, "Hello World", 0, baseline, kWide);
     EXPECT_LE(oneLine.bounds.right, box.right);
     for (int y = 0; y < 20; ++y)
@@ -202,13 +202,14 @@ TEST(TextRender, BlackOnWhiteIsTheComplementOfTheCoverage) {
         for (int x = 0; x < 24; ++x) {
             const uint32_t c = mask.at(x, y);
             const uint32_t v = 255 - c;
-            ASSERT_EQ(surface->pixel(x, y), 0xFF000000u | (v << 16) | (v << 8) | v) << x << "," << y;
+            ASSERT_EQ(surface->pixel(x, y), 0xFF000000u | (v << 16) | (v << 8) | v)
+                << x << "," << y;
         }
 }
 
 TEST(TextRender, TranslucentColourIsPremultiplied) {
     auto font = font12();
-    auto surface = plat::Surface::create(24, 16, 32);  // transparent black
+    auto surface = plat::Surface::create(24, 16, 32); // transparent black
     plat::drawLine(*surface, *font, "Hi", 0, 12, {255, 0, 64, 128}, surface->bounds());
     const CoverageMask mask = plat::renderLine(*font, "Hi", 0, 12, surface->bounds());
     // Bytes in memory: alpha, red, green, blue.
