@@ -3,6 +3,7 @@
 #include "framework/events/wkxXcept.h"
 #include "framework/tests/events/FakeShell.h"
 
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/toolbox/EventManager.h"
 
 namespace {
@@ -163,6 +164,57 @@ TEST_F(Startup, UnhandledExceptionsAreReported) {
         EXPECT_NE(::testing::internal::GetCapturedStderr().find(c.text), std::string::npos)
             << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The whole road on the headless display: hooks in order, the launch
+// documents, scripted input, tasks on the virtual clock, and a quit when the
+// script has run out.
+struct Keys : TestApplication {
+    using TestApplication::TestApplication;
+    void idle() override {} // runs every 5 ms: left out of the log
+    int32_t preFilterEvent(plat::EventRecord& e) override {
+        if (e.what == plat::kKeyDown)
+            log->push_back("key " + std::to_string(e.message & 0xFF) + " at " +
+                           std::to_string(wkxMilliseconds()));
+        return 0;
+    }
+};
+
+void everySecond(wkxTask*, void* data) {
+    auto* log = static_cast<Log*>(data);
+    log->push_back("task at " + std::to_string(wkxMilliseconds()));
+}
+
+TEST_F(Startup, ATestApplicationRunsItsHooksScriptedInputAndTasksThenQuits) {
+    app.reset();
+    app = std::make_unique<Keys>(&log);
+    auto display = std::make_unique<plat::HeadlessDisplay>();
+    plat::HeadlessDisplay* screen = display.get();
+    plat::installDisplay(std::move(display));
+    plat::InputEvent key;
+    key.kind = plat::InputEvent::Kind::KeyDown;
+    key.keyCode = 0x00;
+    key.charCode = 'a';
+    screen->script(std::chrono::milliseconds(2500), key);
+    screen->setCloseWhenDone(true);
+    static Log* taskLog;
+    taskLog = &log;
+    app->onInitialize = [] { wkxNewTask(everySecond, taskLog, 1000); };
+    wkxAddStartupHook(&records[0], hook<1>, 0);
+    wkxAddStartupHook(&records[1], hook<2>, -1000);
+
+    char name[] = "daubery", document[] = "/tmp/launch.dbx";
+    char* argv[] = {name, document, nullptr};
+    EXPECT_EQ(wkxMain(2, argv), 0);
+    plat::installDisplay(nullptr);
+
+    EXPECT_EQ(app->seenPaths, (std::vector<std::string>{"/tmp/launch.dbx"}));
+    EXPECT_EQ(log, (Log{"hook 2 before toolbox", "hook 1 after toolbox", "initialize", "active",
+                        "task at 1000", "task at 2000", "key 97 at 2500", "inactive"}));
 }
 
 } // namespace
