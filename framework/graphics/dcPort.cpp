@@ -107,11 +107,19 @@ plat::Region dcPort::clipToDevice() const {
                                int16_t(logical.right), int16_t(logical.bottom)});
     plat::Rect device = platRect(d);
     if (device == logical) return area;
-    if (device.width() == logical.width() && device.height() == logical.height())
+    if (device.width() == logical.width() && device.height() == logical.height()) {
         area.offset(device.left - logical.left, device.top - logical.top);
-    else
-        area.map(logical, device);
-    return area;
+        return area;
+    }
+    // Scaled: each rectangle's corners go through the same conversion as
+    // drawing, so that the clip's edges fall where drawn edges fall.
+    plat::Region mapped;
+    for (const plat::Rect& r : area.rects()) {
+        dcRect d = toDevice(dcRect{int16_t(r.left), int16_t(r.top), int16_t(r.right),
+                                   int16_t(r.bottom)});
+        mapped.unionRect(platRect(d));
+    }
+    return mapped;
 }
 
 // ---- virtual operations -----------------------------------------------------

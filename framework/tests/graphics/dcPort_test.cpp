@@ -119,6 +119,21 @@ TEST_F(PortTest, ScaledClipMapsOntoTheDevice) {
     rgnDispose(clip);
 }
 
+// At a scale that rounds, a clip edge and a drawn edge at the same logical
+// coordinate land on the same device column.
+TEST_F(PortTest, ClipEdgesFallWhereDrawnEdgesFall) {
+    uint16_t i = current(10, 4, 8);
+    dcPort* p = dcPortAt(i);
+    erase(p);
+    dcSetLogicalSize(3, 0); // 10 / 3 pixels a unit: logical 2 is device 7
+    ASSERT_EQ(7, p->toDevice(2, 0).x);
+    p->clipToRect({2, 0, 3, 4});
+    p->fillRect({0, 0, 3, 4}, dcColorBlack, 0);
+    EXPECT_EQ(plat::kWhite, at(p, 6, 0));
+    EXPECT_EQ(plat::kBlack, at(p, 7, 0));
+    EXPECT_EQ(plat::kBlack, at(p, 9, 3));
+}
+
 // ---- every transfer mode through a port, pixel for pixel ---------------------------
 
 struct PortModeCase {
