@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,11 +38,16 @@ std::string cleanKey(const char* key) {
 // libplist reports a date as whole seconds cut toward zero plus the size of
 // the fraction in microseconds, so the fraction takes the seconds' sign. (A
 // date less than a second before 2001 therefore reads as the same distance
-// after it.)
-Date dateFromNode(plist_t node) {
+// after it.) A date beyond 32-bit seconds comes out as one of the extremes,
+// which are therefore refused; the writer never stores them.
+std::optional<Date> dateFromNode(plist_t node) {
     int32_t seconds = 0;
     int32_t micros = 0;
     plist_get_date_val(node, &seconds, &micros);
+    if (seconds == std::numeric_limits<int32_t>::min() ||
+        seconds == std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+    }
     double fraction = static_cast<double>(micros) / 1e6;
     return Date{seconds < 0 ? seconds - fraction : seconds + fraction};
 }
@@ -78,8 +84,10 @@ ValueRef valueFromNode(plist_t node, size_t depth) {
         auto* begin = reinterpret_cast<const uint8_t*>(bytes);
         return Value::data(Data(begin, begin + length));
     }
-    case PLIST_DATE:
-        return Value::date(dateFromNode(node));
+    case PLIST_DATE: {
+        std::optional<Date> when = dateFromNode(node);
+        return when ? Value::date(*when) : nullptr;
+    }
     case PLIST_ARRAY: {
         Array items;
         uint32_t count = plist_array_get_size(node);
@@ -131,8 +139,8 @@ bool hasNul(const String& text) {
 PlistNode dateNode(Date when, PropertyListFormat format) {
     if (!std::isfinite(when.seconds)) return nullptr;
     double whole = std::floor(when.seconds);
-    if (whole < std::numeric_limits<int32_t>::min() ||
-        whole > std::numeric_limits<int32_t>::max()) {
+    if (whole <= std::numeric_limits<int32_t>::min() ||
+        whole >= std::numeric_limits<int32_t>::max()) {
         return nullptr;
     }
     auto seconds = static_cast<int64_t>(whole);
@@ -143,7 +151,7 @@ PlistNode dateNode(Date when, PropertyListFormat format) {
             micros -= 1000000;
             ++seconds;
         }
-        if (seconds > std::numeric_limits<int32_t>::max()) return nullptr;
+        if (seconds >= std::numeric_limits<int32_t>::max()) return nullptr;
     }
     // libplist adds the non-negative microseconds to the seconds, so a date
     // before 2001 is stored correctly as floor + fraction.
