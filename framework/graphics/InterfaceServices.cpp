@@ -49,10 +49,16 @@ void RInputObjectList::ActivateAll(bool active) {
         if (Contains(o)) o->Activate(active);
 }
 
-void SetMainInputList(RInputObjectList* list) { gInputs = list; }
-RInputObjectList* GetMainInputList() { return gInputs; }
+void SetMainInputList(RInputObjectList* list) {
+    gInputs = list;
+}
+RInputObjectList* GetMainInputList() {
+    return gInputs;
+}
 
-RInputObject::~RInputObject() { Unregister(); }
+RInputObject::~RInputObject() {
+    Unregister();
+}
 
 void RInputObject::Register(uint16_t eventMask) {
     mask_ = eventMask;
@@ -72,10 +78,16 @@ RSmartLayout& GetSmartLayout() {
     static RSmartLayout empty;
     return gLayout ? *gLayout : empty;
 }
-void SetSmartLayout(RSmartLayout* layout) { gLayout = layout; }
+void SetSmartLayout(RSmartLayout* layout) {
+    gLayout = layout;
+}
 
-RLayoutZones* GetLayoutZones() { return gZones; }
-void SetLayoutZones(RLayoutZones* zones) { gZones = zones; }
+RLayoutZones* GetLayoutZones() {
+    return gZones;
+}
+void SetLayoutZones(RLayoutZones* zones) {
+    gZones = zones;
+}
 
 void MapRectThroughZones(const RLayoutZones* zones, const dcRect& in, dcRect& out) {
     if (!zones) {
@@ -87,7 +99,11 @@ void MapRectThroughZones(const RLayoutZones* zones, const dcRect& in, dcRect& ou
     out = {a.x, a.y, b.x, b.y};
 }
 
-RTextDrawingFactory* GetTextDrawingFactory() { return gTextFactory; }
-void SetTextDrawingFactory(RTextDrawingFactory* factory) { gTextFactory = factory; }
+RTextDrawingFactory* GetTextDrawingFactory() {
+    return gTextFactory;
+}
+void SetTextDrawingFactory(RTextDrawingFactory* factory) {
+    gTextFactory = factory;
+}
 
 } // namespace Pictorion

@@ -14,10 +14,18 @@ constexpr dcColor dcColorWhite = 0x00FFFFFF;
 constexpr dcColor dcColorFromRGB(uint8_t r, uint8_t g, uint8_t b, uint8_t kind = 0) {
     return uint32_t(kind) << 24 | uint32_t(b) << 16 | uint32_t(g) << 8 | r;
 }
-constexpr uint8_t dcColorRed(dcColor c) { return uint8_t(c); }
-constexpr uint8_t dcColorGreen(dcColor c) { return uint8_t(c >> 8); }
-constexpr uint8_t dcColorBlue(dcColor c) { return uint8_t(c >> 16); }
-constexpr uint8_t dcColorKindByte(dcColor c) { return uint8_t(c >> 24); }
+constexpr uint8_t dcColorRed(dcColor c) {
+    return uint8_t(c);
+}
+constexpr uint8_t dcColorGreen(dcColor c) {
+    return uint8_t(c >> 8);
+}
+constexpr uint8_t dcColorBlue(dcColor c) {
+    return uint8_t(c >> 16);
+}
+constexpr uint8_t dcColorKindByte(dcColor c) {
+    return uint8_t(c >> 24);
+}
 
 // Writes the no-colour word.
 void dcColorSetNone(dcColor* color);

@@ -30,7 +30,9 @@ Fixed FixedDiv(Fixed a, Fixed b) {
     return clampFixed(roundedDiv((long long)a * fixed1, b));
 }
 
-double FixedToFloat(Fixed value) { return value / 65536.0; }
+double FixedToFloat(Fixed value) {
+    return value / 65536.0;
+}
 
 Fixed FloatToFixed(double value) {
     double product = value * 65536.0;

@@ -12,18 +12,18 @@ class GraphicsPort;
 }
 class dcPort;
 
-constexpr int32_t dcErrNoPixelAccess = 10802;  // no direct pixel access; a 1-bit print context
-constexpr int32_t dcErrCannotMake = 10807;     // a port, world, region or context not made
+constexpr int32_t dcErrNoPixelAccess = 10802; // no direct pixel access; a 1-bit print context
+constexpr int32_t dcErrCannotMake = 10807;    // a port, world, region or context not made
 constexpr int32_t dcErrBitmapUnpack = 10850;
 constexpr int32_t dcErrBitmapInvalid = 10851;
-constexpr int32_t dcErrNoColor = 10852;        // no colour converted to RGB
+constexpr int32_t dcErrNoColor = 10852; // no colour converted to RGB
 constexpr int32_t dcErrJobHasPort = 10856;
 constexpr int32_t dcErrNoSession = 10857;
-constexpr int32_t dcErrBadMode = 10860;        // transfer mode out of range
-constexpr int32_t dcErrNoPort = 10867;         // no such port, no current port, foreign context
+constexpr int32_t dcErrBadMode = 10860; // transfer mode out of range
+constexpr int32_t dcErrNoPort = 10867;  // no such port, no current port, foreign context
 constexpr int32_t dcErrPortLocked = 10868;
 constexpr int32_t dcErrPortNotLocked = 10869;
-constexpr int32_t dcErrNoUpdate = 10871;       // an update ended that had not begun
+constexpr int32_t dcErrNoUpdate = 10871; // an update ended that had not begun
 constexpr int32_t dcErrNoDecompressor = 10874;
 
 using dcPortTable = dcSlotTable<int16_t, dcPort>;
@@ -50,8 +50,8 @@ struct dcSavedWorld {
 
 struct dcGlobals {
     int32_t lastError = 0;
-    uint16_t defaultDepth = 0;  // set at graphics start-up
-    uint16_t currentPort = 0;   // 0: none
+    uint16_t defaultDepth = 0; // set at graphics start-up
+    uint16_t currentPort = 0;  // 0: none
     dcPortTable ports;
     // Work space of the clipping code.
     plat::Region scratch[2];
@@ -60,8 +60,8 @@ struct dcGlobals {
     int32_t defaultFont = 0;
     dcFontTable fonts;
     dcFontUseFn fontUse = nullptr;
-    dcDrawBitmapFn drawBitmap = nullptr;           // every port
-    dcDrawBitmapFn drawBitmapOffscreen = nullptr;  // off-screen fast paths
+    dcDrawBitmapFn drawBitmap = nullptr;          // every port
+    dcDrawBitmapFn drawBitmapOffscreen = nullptr; // off-screen fast paths
 };
 
 // The state record, made on first use and kept for the process.

@@ -3,7 +3,6 @@
 #include "framework/graphics/regions.h"
 #include "framework/memory/memory.h"
 
-
 dcMemoryPort::~dcMemoryPort() {
     context_.reset();
     image_.reset();
@@ -61,7 +60,9 @@ int32_t dcMemoryPort::closePixels(dcPixelDescription& d) {
     return clearDescription(d);
 }
 
-plat::Surface* dcMemoryPort::pixMap() { return world_ ? &world_->surface() : nullptr; }
+plat::Surface* dcMemoryPort::pixMap() {
+    return world_ ? &world_->surface() : nullptr;
+}
 
 // Only plain colours are kept; the others store black. The world draws
 // with the colour's RGB form.
@@ -80,8 +81,12 @@ dcColor dcMemoryPort::storePlainColor(dcColor color, bool foreground) {
     return previous;
 }
 
-dcColor dcMemoryPort::setForeColor(dcColor color) { return storePlainColor(color, true); }
-dcColor dcMemoryPort::setBackColor(dcColor color) { return storePlainColor(color, false); }
+dcColor dcMemoryPort::setForeColor(dcColor color) {
+    return storePlainColor(color, true);
+}
+dcColor dcMemoryPort::setBackColor(dcColor color) {
+    return storePlainColor(color, false);
+}
 
 // One context over the pixels, made once; each use starts from the pixels
 // as they are and within a saved drawing state.
@@ -111,6 +116,7 @@ std::shared_ptr<const dcImage> dcMemoryPort::cgImage(bool premultiplied) {
         dcSetLastError(dcErrNoPort);
         return nullptr;
     }
-    if (!image_) image_ = std::make_shared<const dcImage>(dcImage{world_->surfaceRef(), premultiplied});
+    if (!image_)
+        image_ = std::make_shared<const dcImage>(dcImage{world_->surfaceRef(), premultiplied});
     return image_;
 }

@@ -4,12 +4,15 @@
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/regions.h"
 
-
 namespace {
 
-plat::RGB rgbOf(dcColor c) { return {dcColorRed(c), dcColorGreen(c), dcColorBlue(c)}; }
+plat::RGB rgbOf(dcColor c) {
+    return {dcColorRed(c), dcColorGreen(c), dcColorBlue(c)};
+}
 
-plat::Rect platRect(const dcRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+plat::Rect platRect(const dcRect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 // Makes a world current for one call.
 template <class F> void withWorld(plat::GraphicsPort* world, F f) {
@@ -23,10 +26,10 @@ template <class F> void withWorld(plat::GraphicsPort* world, F f) {
 
 plat::TransferMode dcTransferMode(uint16_t mode) {
     static const plat::TransferMode kModes[dcModeCount] = {
-        plat::TransferMode::SrcCopy,    plat::TransferMode::NotSrcBic,
-        plat::TransferMode::SrcOr,      plat::TransferMode::SrcXor,
-        plat::TransferMode::NotSrcCopy, plat::TransferMode::SrcBic,
-        plat::TransferMode::NotSrcOr,   plat::TransferMode::NotSrcXor,
+        plat::TransferMode::SrcCopy,     plat::TransferMode::NotSrcBic,
+        plat::TransferMode::SrcOr,       plat::TransferMode::SrcXor,
+        plat::TransferMode::NotSrcCopy,  plat::TransferMode::SrcBic,
+        plat::TransferMode::NotSrcOr,    plat::TransferMode::NotSrcXor,
         plat::TransferMode::Transparent, plat::TransferMode::DitherCopy};
     return mode < dcModeCount ? kModes[mode] : plat::TransferMode::SrcCopy;
 }
@@ -49,9 +52,10 @@ dcPort::~dcPort() {
 // ---- coordinates ---------------------------------------------------------------
 
 dcPoint dcPort::toDevice(int x, int y) const {
-    int dx = logicalWidth_ ? FixedMul(x - origin_.x, hScale_) + offset_.x : x - origin_.x + offset_.x;
-    int dy = logicalHeight_ ? FixedMul(y - origin_.y, vScale_) + offset_.y
-                            : y - origin_.y + offset_.y;
+    int dx =
+        logicalWidth_ ? FixedMul(x - origin_.x, hScale_) + offset_.x : x - origin_.x + offset_.x;
+    int dy =
+        logicalHeight_ ? FixedMul(y - origin_.y, vScale_) + offset_.y : y - origin_.y + offset_.y;
     return {int16_t(dx), int16_t(dy)};
 }
 
@@ -61,9 +65,10 @@ dcRect dcPort::toDevice(const dcRect& r) const {
 }
 
 dcPoint dcPort::toLogical(int x, int y) const {
-    int lx = logicalWidth_ ? FixedDiv(x - offset_.x, hScale_) + origin_.x : x - offset_.x + origin_.x;
-    int ly = logicalHeight_ ? FixedDiv(y - offset_.y, vScale_) + origin_.y
-                            : y - offset_.y + origin_.y;
+    int lx =
+        logicalWidth_ ? FixedDiv(x - offset_.x, hScale_) + origin_.x : x - offset_.x + origin_.x;
+    int ly =
+        logicalHeight_ ? FixedDiv(y - offset_.y, vScale_) + origin_.y : y - offset_.y + origin_.y;
     return {int16_t(lx), int16_t(ly)};
 }
 
@@ -103,8 +108,8 @@ plat::Region dcPort::clipToDevice() const {
     if (area.empty()) return area;
     // From the clip's logical bounds to their device rectangle.
     plat::Rect logical = area.bounds();
-    dcRect d = toDevice(dcRect{int16_t(logical.left), int16_t(logical.top),
-                               int16_t(logical.right), int16_t(logical.bottom)});
+    dcRect d = toDevice(dcRect{int16_t(logical.left), int16_t(logical.top), int16_t(logical.right),
+                               int16_t(logical.bottom)});
     plat::Rect device = platRect(d);
     if (device == logical) return area;
     if (device.width() == logical.width() && device.height() == logical.height()) {
@@ -115,8 +120,8 @@ plat::Region dcPort::clipToDevice() const {
     // drawing, so that the clip's edges fall where drawn edges fall.
     plat::Region mapped;
     for (const plat::Rect& r : area.rects()) {
-        dcRect d = toDevice(dcRect{int16_t(r.left), int16_t(r.top), int16_t(r.right),
-                                   int16_t(r.bottom)});
+        dcRect d =
+            toDevice(dcRect{int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom)});
         mapped.unionRect(platRect(d));
     }
     return mapped;
@@ -124,7 +129,9 @@ plat::Region dcPort::clipToDevice() const {
 
 // ---- virtual operations -----------------------------------------------------
 
-int32_t dcPort::beginUpdate() { return dcErrNoPort; }
+int32_t dcPort::beginUpdate() {
+    return dcErrNoPort;
+}
 
 int32_t dcPort::clipToRect(const dcRect& r) {
     clipApplied_ = false;
@@ -141,9 +148,15 @@ int32_t dcPort::drawBitmap(const dcBitmapDraw& args) {
     return draw ? draw(*this, args) : dcErrCannotMake;
 }
 
-int32_t dcPort::endUpdate() { return 0; }
-int32_t dcPort::openPixels(dcPixelDescription&) { return dcErrNoPixelAccess; }
-int32_t dcPort::closePixels(dcPixelDescription&) { return dcErrNoPixelAccess; }
+int32_t dcPort::endUpdate() {
+    return 0;
+}
+int32_t dcPort::openPixels(dcPixelDescription&) {
+    return dcErrNoPixelAccess;
+}
+int32_t dcPort::closePixels(dcPixelDescription&) {
+    return dcErrNoPixelAccess;
+}
 
 dcColor dcPort::getPixel(int16_t x, int16_t y) {
     const int px = x + offset_.x - origin_.x, py = y + offset_.y - origin_.y;
@@ -165,7 +178,9 @@ int32_t dcPort::lock() {
     return 0;
 }
 
-plat::Surface* dcPort::pixMap() { return nullptr; }
+plat::Surface* dcPort::pixMap() {
+    return nullptr;
+}
 
 int32_t dcPort::applyClip() {
     if (clipApplied_) return 0;
@@ -233,8 +248,12 @@ dcColor dcPort::storeColor(dcColor color, bool foreground) {
     return previous;
 }
 
-dcColor dcPort::setForeColor(dcColor color) { return storeColor(color, true); }
-dcColor dcPort::setBackColor(dcColor color) { return storeColor(color, false); }
+dcColor dcPort::setForeColor(dcColor color) {
+    return storeColor(color, true);
+}
+dcColor dcPort::setBackColor(dcColor color) {
+    return storeColor(color, false);
+}
 
 int32_t dcPort::unlock() {
     if (lockCount_ == 0) return 0;
@@ -314,8 +333,8 @@ int32_t dcPort::beginCGContext(plat::VectorContext** out, bool flip, bool clip) 
     context->scale(1, -1);
     if (flip) {
         const bool windowWorld = kind_ == dcKindWindow;
-        const int height = windowWorld ? world_->portRect().height()
-                                       : portRect_.bottom - portRect_.top;
+        const int height =
+            windowWorld ? world_->portRect().height() : portRect_.bottom - portRect_.top;
         context->scale(1, -1);
         context->translate(0, -height);
     }

@@ -23,6 +23,6 @@ class dcPrintSessionContext {
 
 struct dcPrintJob {
     int16_t open = 0;
-    int32_t printerPort = 0;  // the job's printer port index, 0 when none
+    int32_t printerPort = 0; // the job's printer port index, 0 when none
     dcPrintSessionContext* session = nullptr;
 };

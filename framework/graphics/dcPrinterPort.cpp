@@ -48,7 +48,9 @@ int32_t dcPrinterPort::unlock() {
     return lockCount_;
 }
 
-plat::Surface* dcPrinterPort::pixMap() { return world_ ? &world_->surface() : nullptr; }
+plat::Surface* dcPrinterPort::pixMap() {
+    return world_ ? &world_->surface() : nullptr;
+}
 
 int32_t dcPrinterPort::scrollRect(const dcRect&, int16_t, int16_t, memObject*) {
     return dcErrNoPort;

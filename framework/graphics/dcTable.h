@@ -16,7 +16,7 @@ template <class Slot, class Object> struct dcSlotTable {
         Slot previous = -1;
         Object* object = nullptr;
     };
-    Slot count = 0;     // slots ever made
+    Slot count = 0; // slots ever made
     Slot usedHead = -1;
     Slot freeHead = -1;
     std::vector<Entry> entries;

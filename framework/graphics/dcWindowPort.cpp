@@ -48,9 +48,8 @@ int32_t dcWindowPort::openPixels(dcPixelDescription& d) {
     if (!world_) return dcErrNoPixelAccess;
     const plat::Surface& s = world_->surface();
     const int left = -world_->dx(), top = -world_->dy();
-    fillDescription(d, s,
-                    {int16_t(left), int16_t(top), int16_t(left + s.width()),
-                     int16_t(top + s.height())});
+    fillDescription(
+        d, s, {int16_t(left), int16_t(top), int16_t(left + s.width()), int16_t(top + s.height())});
     d.offscreen = 0;
     return 0;
 }
@@ -59,4 +58,6 @@ int32_t dcWindowPort::closePixels(dcPixelDescription& d) {
     return clearDescription(d);
 }
 
-plat::Surface* dcWindowPort::pixMap() { return world_ ? &world_->surface() : nullptr; }
+plat::Surface* dcWindowPort::pixMap() {
+    return world_ ? &world_->surface() : nullptr;
+}

@@ -50,7 +50,9 @@ template <class P, class SetUp> uint16_t newPort(SetUp setUp, bool reset) {
 
 } // namespace
 
-dcPort* dcPortAt(uint32_t index) { return dcGetGlobals().ports.at(index); }
+dcPort* dcPortAt(uint32_t index) {
+    return dcGetGlobals().ports.at(index);
+}
 
 dcPort* dcCurrentPort() {
     dcPort* port = dcPortAt(dcGetGlobals().currentPort);
@@ -141,7 +143,9 @@ int32_t dcSetPort(uint16_t index) {
     return previous;
 }
 
-uint16_t dcGetPort() { return dcGetGlobals().currentPort; }
+uint16_t dcGetPort() {
+    return dcGetGlobals().currentPort;
+}
 
 int32_t dcGetPortDepth() {
     dcPort* port = dcCurrentPort();
@@ -259,7 +263,9 @@ std::shared_ptr<const dcImage> dcGetCGImage(uint16_t index, bool premultiplied) 
     return image;
 }
 
-void dcSetMouseSource(dcMouseSource source) { gMouse = source; }
+void dcSetMouseSource(dcMouseSource source) {
+    gMouse = source;
+}
 
 int32_t dcGetMouse(dcPoint* out) {
     dcPort* port = dcCurrentPort();
@@ -270,7 +276,9 @@ int32_t dcGetMouse(dcPoint* out) {
     return dcSetLastError(0);
 }
 
-void dcSetMouseTracker(dcMouseTracker tracker) { gTracker = tracker; }
+void dcSetMouseTracker(dcMouseTracker tracker) {
+    gTracker = tracker;
+}
 
 int32_t dcTrackMouseLocation(dcPoint* out, uint16_t* result) {
     dcPort* port = dcCurrentPort();

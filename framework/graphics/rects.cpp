@@ -50,7 +50,9 @@ dcPoint& rectPinPointInside(const dcRect& r, dcPoint& p) {
     return p;
 }
 
-void rectSwapBytes(dcRect& r) { rectSwapCopy(r, r); }
+void rectSwapBytes(dcRect& r) {
+    rectSwapCopy(r, r);
+}
 
 void rectSwapCopy(const dcRect& source, dcRect& destination) {
     destination = {swap16(source.left), swap16(source.top), swap16(source.right),

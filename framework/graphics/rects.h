@@ -19,7 +19,9 @@ struct dcPoint {
     bool operator==(const dcPoint&) const = default;
 };
 
-inline bool rectIsEmpty(const dcRect& r) { return r.left >= r.right || r.top >= r.bottom; }
+inline bool rectIsEmpty(const dcRect& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
 
 // 1 when both are empty or all four coordinates are equal, else 0.
 int rectEqual(const dcRect& a, const dcRect& b);

@@ -12,7 +12,9 @@ namespace {
 
 int32_t gLastError = 0;
 
-int32_t setError(int32_t code) { return gLastError = code; }
+int32_t setError(int32_t code) {
+    return gLastError = code;
+}
 
 // The most rectangles a record can hold: the largest multiple of the
 // capacity step that fits the 16-bit count.
@@ -43,11 +45,14 @@ bool openRecord(memObject* region, Record& out) {
     return true;
 }
 
-Rects readRects(const Record& r) { return Rects(r.rects, r.rects + r.header->count); }
+Rects readRects(const Record& r) {
+    return Rects(r.rects, r.rects + r.header->count);
+}
 
 dcRect boundsOf(const Rects& rects) {
     dcRect b{};
-    for (const dcRect& r : rects) rectUnion(b, r);
+    for (const dcRect& r : rects)
+        rectUnion(b, r);
     return b;
 }
 
@@ -72,7 +77,8 @@ int32_t store(memObject* region, const Rects& rects, size_t capacity, uint32_t t
     h->bounds = boundsOf(rects);
     h->capacity = uint16_t(capacity);
     h->count = uint16_t(rects.size());
-    if (!rects.empty()) std::memcpy(static_cast<void*>(h + 1), rects.data(), rects.size() * sizeof(dcRect));
+    if (!rects.empty())
+        std::memcpy(static_cast<void*>(h + 1), rects.data(), rects.size() * sizeof(dcRect));
     return 0;
 }
 
@@ -80,7 +86,8 @@ int32_t store(memObject* region, const Rects& rects, size_t capacity, uint32_t t
 // rectangles it held on the way, then shrunk to count / 16 * 16 + 16 when
 // that is smaller.
 size_t capacityAfter(size_t capacity, size_t peak, size_t count) {
-    while (capacity < peak && capacity < kMaxRects) capacity += rgnCapacityStep;
+    while (capacity < peak && capacity < kMaxRects)
+        capacity += rgnCapacityStep;
     size_t shrunk = count / rgnCapacityStep * rgnCapacityStep + rgnCapacityStep;
     return shrunk < capacity ? shrunk : capacity;
 }
@@ -89,7 +96,9 @@ bool sortsBefore(const dcRect& a, const dcRect& b) {
     return a.top != b.top ? a.top < b.top : a.left < b.left;
 }
 
-void sortRects(Rects& rects) { std::stable_sort(rects.begin(), rects.end(), sortsBefore); }
+void sortRects(Rects& rects) {
+    std::stable_sort(rects.begin(), rects.end(), sortsBefore);
+}
 
 void insertSorted(Rects& rects, const dcRect& r) {
     rects.insert(std::upper_bound(rects.begin(), rects.end(), r, sortsBefore), r);
@@ -139,11 +148,13 @@ void unionInto(Rects& rects, const dcRect& a, size_t& peak) {
     for (const dcRect& s : rects) {
         if (!overlap(s, a)) continue;
         Rects next;
-        for (const dcRect& p : pieces) subtract(p, s, next);
+        for (const dcRect& p : pieces)
+            subtract(p, s, next);
         pieces.swap(next);
         if (pieces.empty()) return;
     }
-    for (const dcRect& p : pieces) insertSorted(rects, p);
+    for (const dcRect& p : pieces)
+        insertSorted(rects, p);
     peak = std::max(peak, rects.size());
 }
 
@@ -192,8 +203,12 @@ int32_t sectArea(memObject* region, const Record& rec, const Rects& area) {
 
 } // namespace
 
-int32_t rgnGetLastError() { return gLastError; }
-int32_t rgnSetLastError(int32_t code) { return setError(code); }
+int32_t rgnGetLastError() {
+    return gLastError;
+}
+int32_t rgnSetLastError(int32_t code) {
+    return setError(code);
+}
 
 const dcRect* rgnRects(memObject* region, uint16_t* count) {
     Record rec;
@@ -241,7 +256,9 @@ int rgnIsValid(memObject* region) {
     return openRecord(region, rec) ? 1 : 0;
 }
 
-int32_t rgnSetEmpty(memObject* region) { return rgnSetRect(region, dcRect{}); }
+int32_t rgnSetEmpty(memObject* region) {
+    return rgnSetRect(region, dcRect{});
+}
 
 int32_t rgnSetRect(memObject* region, const dcRect& r) {
     if (!region || !memDerefHandle(region)) return setError(rgnErrNoRegion);
@@ -278,7 +295,8 @@ int32_t rgnOffset(memObject* region, int16_t dx, int16_t dy) {
         r.top = int16_t(r.top + dy);
         r.bottom = int16_t(r.bottom + dy);
     };
-    for (uint16_t i = 0; i < rec.header->count; ++i) move(rec.rects[i]);
+    for (uint16_t i = 0; i < rec.header->count; ++i)
+        move(rec.rects[i]);
     if (rec.header->count) move(rec.header->bounds);
     return setError(0);
 }
@@ -291,8 +309,7 @@ uint16_t rgnPtInRgn(memObject* region, dcPoint p) {
     }
     setError(0);
     const dcRect& b = rec.header->bounds;
-    if (rec.header->count == 0 || p.x < b.left || p.x >= b.right || p.y < b.top ||
-        p.y >= b.bottom)
+    if (rec.header->count == 0 || p.x < b.left || p.x >= b.right || p.y < b.top || p.y >= b.bottom)
         return 0;
     for (uint16_t i = 0; i < rec.header->count; ++i) {
         const dcRect& r = rec.rects[i];
@@ -348,7 +365,9 @@ int32_t rgnSectRects(memObject* region, uint16_t count, const dcRect* list) {
     }
 }
 
-int32_t rgnDiffRect(memObject* region, const dcRect& r) { return rgnDiffRects(region, 1, &r); }
+int32_t rgnDiffRect(memObject* region, const dcRect& r) {
+    return rgnDiffRects(region, 1, &r);
+}
 
 int32_t rgnDiffRects(memObject* region, uint16_t count, const dcRect* list) {
     Record rec;

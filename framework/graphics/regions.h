@@ -26,7 +26,7 @@ struct rgnHeader {
 };
 static_assert(sizeof(rgnHeader) == 16);
 
-constexpr uint32_t rgnTag = 0x52474E20;         // 'RGN '
+constexpr uint32_t rgnTag = 0x52474E20;          // 'RGN '
 constexpr uint32_t rgnTagAlternate = 0x72676E52; // 'rgnR', accepted as well
 constexpr uint16_t rgnCapacityStep = 16;         // storage grows and shrinks by this
 constexpr uint32_t rgnEmptyBlockSize = sizeof(rgnHeader) + 8 * rgnCapacityStep; // 144

@@ -14,10 +14,14 @@ std::vector<RGB> systemPalette() {
                 e.push_back({uint8_t(255 - 51 * r), uint8_t(255 - 51 * g), uint8_t(255 - 51 * b)});
             }
     static const uint8_t kRamp[10] = {238, 221, 187, 170, 136, 119, 85, 68, 34, 17};
-    for (uint8_t v : kRamp) e.push_back({v, 0, 0});
-    for (uint8_t v : kRamp) e.push_back({0, v, 0});
-    for (uint8_t v : kRamp) e.push_back({0, 0, v});
-    for (uint8_t v : kRamp) e.push_back({v, v, v});
+    for (uint8_t v : kRamp)
+        e.push_back({v, 0, 0});
+    for (uint8_t v : kRamp)
+        e.push_back({0, v, 0});
+    for (uint8_t v : kRamp)
+        e.push_back({0, 0, v});
+    for (uint8_t v : kRamp)
+        e.push_back({v, v, v});
     e.push_back(kBlack);
     return e;
 }
@@ -25,7 +29,8 @@ std::vector<RGB> systemPalette() {
 } // namespace
 
 std::shared_ptr<const ColorTable> ColorTable::standard(int depth) {
-    static const auto kOneBit = std::make_shared<const ColorTable>(std::vector<RGB>{kWhite, kBlack});
+    static const auto kOneBit =
+        std::make_shared<const ColorTable>(std::vector<RGB>{kWhite, kBlack});
     static const auto kEightBit = std::make_shared<const ColorTable>(systemPalette());
     if (depth == 1) return kOneBit;
     if (depth == 8) return kEightBit;

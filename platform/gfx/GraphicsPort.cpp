@@ -9,8 +9,12 @@ namespace {
 GraphicsPort* gCurrent = nullptr;
 }
 
-GraphicsPort* currentPort() { return gCurrent; }
-void setCurrentPort(GraphicsPort* port) { gCurrent = port; }
+GraphicsPort* currentPort() {
+    return gCurrent;
+}
+void setCurrentPort(GraphicsPort* port) {
+    gCurrent = port;
+}
 
 GraphicsPort::GraphicsPort(SurfaceRef surface, Rect area)
     : surface_(std::move(surface)), area_(area) {
@@ -67,7 +71,9 @@ void GraphicsPort::paintRegion(const Region& local, TransferMode mode) {
     paintArea(*surface_, area, surface_->valueOf(fore_), mode, back_);
 }
 
-void GraphicsPort::paintRect(const Rect& r, TransferMode mode) { paintRegion(Region(r), mode); }
+void GraphicsPort::paintRect(const Rect& r, TransferMode mode) {
+    paintRegion(Region(r), mode);
+}
 
 void GraphicsPort::eraseRect(const Rect& r) {
     Region area(r.offset(dx(), dy()));
@@ -104,8 +110,8 @@ void GraphicsPort::lineTo(int x, int y) {
 void GraphicsPort::frameRect(const Rect& r) {
     if (r.empty() || pen_.width <= 0 || pen_.height <= 0) return;
     Region frame(r);
-    frame.diffRect({r.left + pen_.width, r.top + pen_.height, r.right - pen_.width,
-                    r.bottom - pen_.height});
+    frame.diffRect(
+        {r.left + pen_.width, r.top + pen_.height, r.right - pen_.width, r.bottom - pen_.height});
     paintRegion(frame, pen_.mode);
 }
 
@@ -130,17 +136,17 @@ void GraphicsPort::scrollRect(const Rect& r, int moveX, int moveY, Region* uncov
     Rect target = intersect(limit.offset(moveX, moveY), limit);
     Region mask(limit);
     if (!target.empty()) {
-        copyBits(*this, *this, target.offset(-moveX, -moveY), target, TransferMode::SrcCopy,
-                 &mask);
+        copyBits(*this, *this, target.offset(-moveX, -moveY), target, TransferMode::SrcCopy, &mask);
     }
     Region rest(limit);
     rest.diffRect(target);
-    for (const Rect& piece : rest.rects()) eraseRect(piece);
+    for (const Rect& piece : rest.rects())
+        eraseRect(piece);
     if (uncovered) *uncovered = rest;
 }
 
-void copyBits(const GraphicsPort& src, GraphicsPort& dst, const Rect& srcRect,
-              const Rect& dstRect, TransferMode mode, const Region* mask) {
+void copyBits(const GraphicsPort& src, GraphicsPort& dst, const Rect& srcRect, const Rect& dstRect,
+              TransferMode mode, const Region* mask) {
     Region area = dst.drawable(mask);
     CopyRequest q;
     q.srcRect = srcRect.offset(src.dx(), src.dy());

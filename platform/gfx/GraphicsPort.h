@@ -119,8 +119,8 @@ class GraphicsPort {
 
 // Copies between two ports (local rectangles of each), through the mode,
 // limited to the destination's drawable area and a local mask.
-void copyBits(const GraphicsPort& src, GraphicsPort& dst, const Rect& srcRect,
-              const Rect& dstRect, TransferMode mode, const Region* mask);
+void copyBits(const GraphicsPort& src, GraphicsPort& dst, const Rect& srcRect, const Rect& dstRect,
+              TransferMode mode, const Region* mask);
 
 // The current port of the process (NULL: none).
 GraphicsPort* currentPort();

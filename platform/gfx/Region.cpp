@@ -71,7 +71,8 @@ void Region::setRect(const Rect& r) {
 }
 
 void Region::offset(int dx, int dy) {
-    for (Rect& r : rects_) r = r.offset(dx, dy);
+    for (Rect& r : rects_)
+        r = r.offset(dx, dy);
 }
 
 void Region::sectRect(const Rect& cut) {
@@ -100,7 +101,8 @@ void Region::unionRect(const Rect& r) {
     std::vector<Rect> pieces{r};
     for (const Rect& stored : rects_) {
         std::vector<Rect> next;
-        for (const Rect& p : pieces) subtract(p, stored, next);
+        for (const Rect& p : pieces)
+            subtract(p, stored, next);
         pieces = std::move(next);
         if (pieces.empty()) return;
     }
@@ -110,13 +112,15 @@ void Region::unionRect(const Rect& r) {
 
 void Region::unite(const Region& other) {
     if (&other == this) return;
-    for (const Rect& r : other.rects_) unionRect(r);
+    for (const Rect& r : other.rects_)
+        unionRect(r);
 }
 
 void Region::diffRect(const Rect& cut) {
     if (cut.empty()) return;
     std::vector<Rect> out;
-    for (const Rect& r : rects_) subtract(r, cut, out);
+    for (const Rect& r : rects_)
+        subtract(r, cut, out);
     rects_ = std::move(out);
     sort();
 }
@@ -126,7 +130,8 @@ void Region::diff(const Region& other) {
         rects_.clear();
         return;
     }
-    for (const Rect& r : other.rects_) diffRect(r);
+    for (const Rect& r : other.rects_)
+        diffRect(r);
 }
 
 void Region::map(const Rect& from, const Rect& to) {

@@ -36,8 +36,8 @@ std::shared_ptr<Surface> Surface::create(int width, int height, int depth, size_
 std::shared_ptr<Surface> Surface::wrap(void* pixels, int width, int height, int depth,
                                        size_t rowBytes) {
     if (!pixels || !validShape(width, height, depth, rowBytes)) return nullptr;
-    return std::shared_ptr<Surface>(new (std::nothrow) Surface(
-        width, height, depth, rowBytes, static_cast<uint8_t*>(pixels)));
+    return std::shared_ptr<Surface>(
+        new (std::nothrow) Surface(width, height, depth, rowBytes, static_cast<uint8_t*>(pixels)));
 }
 
 void Surface::setColorTable(std::shared_ptr<const ColorTable> table) {

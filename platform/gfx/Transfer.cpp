@@ -20,12 +20,16 @@ uint32_t colourMask(int depth) {
     }
 }
 
-bool direct(int depth) { return depth > 8; }
+bool direct(int depth) {
+    return depth > 8;
+}
 
 // 4x4 ordered-dither thresholds, centred on zero, in 1/16 steps.
 const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-uint8_t clampByte(int v) { return uint8_t(std::clamp(v, 0, 255)); }
+uint8_t clampByte(int v) {
+    return uint8_t(std::clamp(v, 0, 255));
+}
 
 // A source pixel as a value of the destination's format.
 uint32_t convert(const Surface& src, const Surface& dst, uint32_t value, bool same, bool dither,

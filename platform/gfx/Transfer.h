@@ -41,11 +41,11 @@ bool isTransferMode(int value);
 uint32_t combine(int depth, TransferMode mode, uint32_t s, uint32_t d);
 
 struct CopyRequest {
-    Rect srcRect;                  // in the source surface's coordinates
-    Rect dstRect;                  // in the destination surface's coordinates
+    Rect srcRect; // in the source surface's coordinates
+    Rect dstRect; // in the destination surface's coordinates
     TransferMode mode = TransferMode::SrcCopy;
-    const Region* mask = nullptr;  // destination coordinates; NULL: no mask
-    RGB background = kWhite;       // the colour transparent mode leaves out
+    const Region* mask = nullptr; // destination coordinates; NULL: no mask
+    RGB background = kWhite;      // the colour transparent mode leaves out
 };
 
 // Copies with nearest-pixel scaling when the rectangles differ in size:

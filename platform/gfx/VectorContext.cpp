@@ -60,8 +60,7 @@ void VectorContext::Impl::load() {
 VectorContext::VectorContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 VectorContext::~VectorContext() = default;
 
-std::unique_ptr<VectorContext> VectorContext::open(Surface& target, Rect area,
-                                                   const Region* clip) {
+std::unique_ptr<VectorContext> VectorContext::open(Surface& target, Rect area, const Region* clip) {
     area = intersect(area, target.bounds());
     if (area.empty()) return nullptr;
     auto impl = std::make_unique<Impl>();
@@ -78,7 +77,9 @@ std::unique_ptr<VectorContext> VectorContext::open(Surface& target, Rect area,
     return std::unique_ptr<VectorContext>(new VectorContext(std::move(impl)));
 }
 
-Rect VectorContext::area() const { return impl_->area; }
+Rect VectorContext::area() const {
+    return impl_->area;
+}
 
 void VectorContext::flush() {
     Impl& m = *impl_;
@@ -98,7 +99,9 @@ void VectorContext::flush() {
     }
 }
 
-void VectorContext::reload() { impl_->load(); }
+void VectorContext::reload() {
+    impl_->load();
+}
 
 void VectorContext::clipToRegion(const Region& area) {
     cairo_t* cr = impl_->cr;
@@ -113,10 +116,18 @@ void VectorContext::clipToRegion(const Region& area) {
     cairo_set_matrix(cr, &m);
 }
 
-void VectorContext::save() { cairo_save(impl_->cr); }
-void VectorContext::restore() { cairo_restore(impl_->cr); }
-void VectorContext::translate(double x, double y) { cairo_translate(impl_->cr, x, y); }
-void VectorContext::scale(double sx, double sy) { cairo_scale(impl_->cr, sx, sy); }
+void VectorContext::save() {
+    cairo_save(impl_->cr);
+}
+void VectorContext::restore() {
+    cairo_restore(impl_->cr);
+}
+void VectorContext::translate(double x, double y) {
+    cairo_translate(impl_->cr, x, y);
+}
+void VectorContext::scale(double sx, double sy) {
+    cairo_scale(impl_->cr, sx, sy);
+}
 void VectorContext::clipToRect(double x, double y, double width, double height) {
     cairo_rectangle(impl_->cr, x, y, width, height);
     cairo_clip(impl_->cr);
@@ -124,17 +135,29 @@ void VectorContext::clipToRect(double x, double y, double width, double height) 
 void VectorContext::setColor(double r, double g, double b, double a) {
     cairo_set_source_rgba(impl_->cr, r, g, b, a);
 }
-void VectorContext::setLineWidth(double width) { cairo_set_line_width(impl_->cr, width); }
-void VectorContext::moveTo(double x, double y) { cairo_move_to(impl_->cr, x, y); }
-void VectorContext::lineTo(double x, double y) { cairo_line_to(impl_->cr, x, y); }
-void VectorContext::closePath() { cairo_close_path(impl_->cr); }
+void VectorContext::setLineWidth(double width) {
+    cairo_set_line_width(impl_->cr, width);
+}
+void VectorContext::moveTo(double x, double y) {
+    cairo_move_to(impl_->cr, x, y);
+}
+void VectorContext::lineTo(double x, double y) {
+    cairo_line_to(impl_->cr, x, y);
+}
+void VectorContext::closePath() {
+    cairo_close_path(impl_->cr);
+}
 void VectorContext::rectangle(double x, double y, double width, double height) {
     cairo_rectangle(impl_->cr, x, y, width, height);
 }
 void VectorContext::arc(double cx, double cy, double radius, double angle1, double angle2) {
     cairo_arc(impl_->cr, cx, cy, radius, angle1, angle2);
 }
-void VectorContext::fill() { cairo_fill(impl_->cr); }
-void VectorContext::stroke() { cairo_stroke(impl_->cr); }
+void VectorContext::fill() {
+    cairo_fill(impl_->cr);
+}
+void VectorContext::stroke() {
+    cairo_stroke(impl_->cr);
+}
 
 } // namespace plat

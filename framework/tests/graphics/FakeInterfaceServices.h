@@ -18,7 +18,8 @@ class RHotSpotItem {
 class FakeHotSpotList : public RHotSpotList {
   public:
     ~FakeHotSpotList() override {
-        for (RHotSpotItem* item : items) delete item;
+        for (RHotSpotItem* item : items)
+            delete item;
     }
     RHotSpotItem* NewItem(const HSInfo& description, bool) override {
         items.push_back(new RHotSpotItem(description));
@@ -38,9 +39,7 @@ class FakeHotSpotList : public RHotSpotList {
 // Zones that move every point by a fixed amount.
 class FakeLayoutZones : public RLayoutZones {
   public:
-    dcPoint MapPoint(dcPoint p) const override {
-        return {int16_t(p.x + dx), int16_t(p.y + dy)};
-    }
+    dcPoint MapPoint(dcPoint p) const override { return {int16_t(p.x + dx), int16_t(p.y + dy)}; }
     int16_t dx = 0;
     int16_t dy = 0;
 };
@@ -69,7 +68,8 @@ class FakeTextDrawingFactory : public RTextDrawingFactory {
         o->CopyStyle(style);
         return o;
     }
-    std::unique_ptr<RTextDrawingObject> Make(const tString& text, RTextDrawerOwner* owner) override {
+    std::unique_ptr<RTextDrawingObject> Make(const tString& text,
+                                             RTextDrawerOwner* owner) override {
         auto o = keep();
         o->SetText(text, owner);
         return o;

@@ -27,7 +27,8 @@ class FakeWindowPort : public plat::GraphicsPort {
     std::vector<plat::Rect> validated;
 
   private:
-    FakeWindowPort(plat::SurfaceRef screen, plat::Rect area) : GraphicsPort(std::move(screen), area) {}
+    FakeWindowPort(plat::SurfaceRef screen, plat::Rect area)
+        : GraphicsPort(std::move(screen), area) {}
 };
 
 class FakePrintSession : public dcPrintSessionContext {
@@ -55,7 +56,8 @@ class PortTest : public testing::Test {
         for (uint16_t i = 1; i <= uint16_t(g.ports.count); ++i) {
             dcPort* p = dcPortAt(i);
             if (!p) continue;
-            while (p->lockCount()) p->unlock();
+            while (p->lockCount())
+                p->unlock();
             dcDisposePort(i);
         }
         EXPECT_TRUE(g.savedWorlds.empty()) << "a focus was left open";

@@ -19,11 +19,14 @@ int countColoured(dcPort* p, plat::RGB c) {
     int n = 0;
     // By value: a new 32-bit surface is transparent, not opaque black.
     for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x) n += s.pixel(x, y) == s.valueOf(c);
+        for (int x = 0; x < s.width(); ++x)
+            n += s.pixel(x, y) == s.valueOf(c);
     return n;
 }
 
-void erase(dcPort* p) { p->fillRect(p->toLogical(p->portRect()), dcColorWhite, 0); }
+void erase(dcPort* p) {
+    p->fillRect(p->toLogical(p->portRect()), dcColorWhite, 0);
+}
 
 // ---- logical to device ----------------------------------------------------------
 
@@ -71,7 +74,8 @@ TEST_F(PortTest, PenOfThreeAtScaleTwoDrawsSixPixelsWide) {
     p->lineTo(5, 15);
     // Count the columns of one row that the stroke covers.
     int columns = 0;
-    for (int x = 0; x < 40; ++x) columns += at(p, x, 20) == plat::kBlack;
+    for (int x = 0; x < 40; ++x)
+        columns += at(p, x, 20) == plat::kBlack;
     EXPECT_EQ(6, columns);
     EXPECT_EQ(p->pen().color, p->foreColor());
     EXPECT_EQ(1, p->world()->pen().width); // the world's pen is back to normal
@@ -148,6 +152,7 @@ struct PortModeCase {
 // ink: the index on 8 bits, the complement of the colour on 32 bits.
 const plat::RGB W{255, 255, 255}, K{0, 0, 0}, R{255, 0, 0}, G{0, 255, 0}, B{0, 0, 255},
     Y{255, 255, 0}, M{255, 0, 255}, C{0, 255, 255};
+// clang-format off
 const PortModeCase kPortModes[] = {
     {0, R, B, R, 35},         // copy
     {1, R, Y, Y, 35 & 5},     // notBic: white source clears, else the destination stays
@@ -167,6 +172,7 @@ const PortModeCase kPortModes[] = {
     {8, G, R, G, 185},
     {9, M, B, M, 30},         // dithered copy
 };
+// clang-format on
 
 TEST_F(PortTest, EveryModePaintsTheExpectedPixelOnEightAndThirtyTwoBits) {
     for (uint16_t depth : {uint16_t(8), uint16_t(32)}) {
@@ -349,7 +355,8 @@ TEST_F(PortTest, ImageOnlyOverThirtyTwoBitPorts) {
     EXPECT_EQ(image, dcGetCGImage(deep, false)); // made once
 }
 
-// ---- window ports --------------------------------------------------------------------------------
+// ---- window ports
+// --------------------------------------------------------------------------------
 
 TEST_F(PortTest, WindowPortDrawsIntoItsRectangleOfTheWindow) {
     uint16_t i = dcNewWindowPort({2, 3, 12, 13}, makeWindow(40, 30, {10, 5, 30, 25}));
@@ -401,7 +408,8 @@ TEST_F(PortTest, WindowUpdatesBeginOnceAndEndOnce) {
     EXPECT_EQ(0, dcEndUpdate());
 }
 
-// ---- printer ports ----------------------------------------------------------------------------------
+// ---- printer ports
+// ----------------------------------------------------------------------------------
 
 TEST_F(PortTest, PrinterPortNeedsAnOpenSessionAndOnePortAJob) {
     job.session = &session;
@@ -441,7 +449,8 @@ TEST_F(PortTest, PrinterPortDrawsWithAVectorContext) {
     EXPECT_EQ(plat::packARGB({0, 0, 255}), session.page->surface().pixel(1, 1));
 }
 
-// ---- the region service and the control clip ------------------------------------------------------
+// ---- the region service and the control clip
+// ------------------------------------------------------
 
 TEST(SetRegionToRect, EmptiesOrIntersects) {
     memObject* r = rgnNew();

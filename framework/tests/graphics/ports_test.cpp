@@ -10,7 +10,9 @@
 
 namespace {
 
-uint16_t newPort() { return dcNewMemoryPort(4, 4, 8, nullptr, 0); }
+uint16_t newPort() {
+    return dcNewMemoryPort(4, 4, 8, nullptr, 0);
+}
 
 TEST_F(PortTest, FreedIndicesComeBackLastFreedFirst) {
     EXPECT_EQ(1, newPort());
@@ -26,7 +28,8 @@ TEST_F(PortTest, FreedIndicesComeBackLastFreedFirst) {
 }
 
 TEST_F(PortTest, DisposingTwiceLeavesTheFreeListWhole) {
-    for (int i = 0; i < 3; ++i) newPort();
+    for (int i = 0; i < 3; ++i)
+        newPort();
     EXPECT_EQ(0, dcDisposePort(2));
     EXPECT_EQ(dcErrNoPort, dcDisposePort(2));
     EXPECT_EQ(dcErrNoPort, dcGetLastError());
@@ -249,7 +252,9 @@ TEST_F(PortTest, MouseComesFromTheInstalledServices) {
 }
 
 int gFontUses = 0;
-void countFontUse(int32_t, int delta) { gFontUses += delta; }
+void countFontUse(int32_t, int delta) {
+    gFontUses += delta;
+}
 
 TEST_F(PortTest, EachPortHoldsOneUseOfItsFont) {
     dcGetGlobals().fontUse = countFontUse;
@@ -266,7 +271,9 @@ TEST_F(PortTest, EachPortHoldsOneUseOfItsFont) {
 namespace {
 
 int gEveryPort = 0, gOffscreen = 0;
-int32_t drawEvery(dcPort&, const dcBitmapDraw&) { return ++gEveryPort, 0; }
+int32_t drawEvery(dcPort&, const dcBitmapDraw&) {
+    return ++gEveryPort, 0;
+}
 int32_t drawOffscreen(dcPort& p, const dcBitmapDraw& a) {
     ++gOffscreen;
     return a.mode == 8 ? 0 : drawEvery(p, a);

@@ -11,7 +11,9 @@
 
 namespace {
 
-const rgnHeader& header(memObject* r) { return *static_cast<rgnHeader*>(memDerefHandle(r)); }
+const rgnHeader& header(memObject* r) {
+    return *static_cast<rgnHeader*>(memDerefHandle(r));
+}
 
 std::vector<dcRect> rectsOf(memObject* r) {
     uint16_t n = 0;
@@ -54,12 +56,14 @@ class Regions : public testing::Test {
     }
     memObject* make(std::initializer_list<dcRect> rects) {
         memObject* r = make();
-        for (const dcRect& x : rects) EXPECT_EQ(0, rgnUnionRect(r, x));
+        for (const dcRect& x : rects)
+            EXPECT_EQ(0, rgnUnionRect(r, x));
         return r;
     }
     void TearDown() override {
         memSetHeapFunctions(nullptr, nullptr);
-        for (memObject* r : made) rgnDispose(r);
+        for (memObject* r : made)
+            rgnDispose(r);
     }
     std::vector<memObject*> made;
 };
@@ -111,8 +115,10 @@ TEST_F(Regions, RandomOperationsMatchABitmapOracle) {
                 dcRect list[3] = {randomRect(), randomRect(), randomRect()};
                 ASSERT_EQ(0, rgnSectRects(r, 3, list));
                 Oracle cover;
-                for (const dcRect& a : list) cover.apply(a, [](bool o, bool in) { return o || in; });
-                for (size_t i = 0; i < oracle.bits.size(); ++i) oracle.bits[i] &= cover.bits[i];
+                for (const dcRect& a : list)
+                    cover.apply(a, [](bool o, bool in) { return o || in; });
+                for (size_t i = 0; i < oracle.bits.size(); ++i)
+                    oracle.bits[i] &= cover.bits[i];
             } else {
                 // Union or intersection with another random region.
                 ASSERT_EQ(0, rgnSetEmpty(other));
@@ -124,10 +130,12 @@ TEST_F(Regions, RandomOperationsMatchABitmapOracle) {
                 }
                 if (op == 3) {
                     ASSERT_EQ(0, rgnUnion(r, other));
-                    for (size_t i = 0; i < oracle.bits.size(); ++i) oracle.bits[i] |= second.bits[i];
+                    for (size_t i = 0; i < oracle.bits.size(); ++i)
+                        oracle.bits[i] |= second.bits[i];
                 } else {
                     ASSERT_EQ(0, rgnSect(r, other));
-                    for (size_t i = 0; i < oracle.bits.size(); ++i) oracle.bits[i] &= second.bits[i];
+                    for (size_t i = 0; i < oracle.bits.size(); ++i)
+                        oracle.bits[i] &= second.bits[i];
                 }
             }
             ASSERT_EQ(oracle.bits, paint(r));
@@ -183,7 +191,8 @@ TEST_F(Regions, RightAndBottomEdgesAreOutside) {
 
 TEST_F(Regions, StorageShrinksBackAfterGrowing) {
     memObject* r = make();
-    for (int16_t i = 0; i < 40; ++i) rgnUnionRect(r, {int16_t(i * 3), 0, int16_t(i * 3 + 1), 1});
+    for (int16_t i = 0; i < 40; ++i)
+        rgnUnionRect(r, {int16_t(i * 3), 0, int16_t(i * 3 + 1), 1});
     EXPECT_EQ(40, header(r).count);
     EXPECT_EQ(48, header(r).capacity);
     EXPECT_EQ(0, rgnSectRects(r, 1, std::vector<dcRect>{{0, 0, 8, 1}}.data()));
@@ -217,7 +226,8 @@ TEST_F(Regions, EmptyRectanglesChangeNothingInUnionAndDifference) {
 
 TEST_F(Regions, CopyTakesTheWholeRecordAndOffsetMovesIt) {
     memObject* src = make();
-    for (int16_t i = 0; i < 20; ++i) rgnUnionRect(src, {int16_t(i * 2), 0, int16_t(i * 2 + 1), 1});
+    for (int16_t i = 0; i < 20; ++i)
+        rgnUnionRect(src, {int16_t(i * 2), 0, int16_t(i * 2 + 1), 1});
     memObject* dst = make({{0, 0, 1, 1}});
     EXPECT_EQ(0, rgnCopy(dst, src));
     EXPECT_EQ(32, header(dst).capacity);
@@ -266,11 +276,14 @@ TEST_F(Regions, EmptyRectangleIsStoredAsTheEmptyRegion) {
     EXPECT_EQ((dcRect{1, 2, 3, 4}), header(r).bounds);
 }
 
-void* refuseRealloc(void*, size_t) { return nullptr; }
+void* refuseRealloc(void*, size_t) {
+    return nullptr;
+}
 
 TEST_F(Regions, FailedGrowthLeavesTheRegionAsItWas) {
     memObject* r = make();
-    for (int16_t i = 0; i < 16; ++i) rgnUnionRect(r, {int16_t(i * 2), 0, int16_t(i * 2 + 1), 1});
+    for (int16_t i = 0; i < 16; ++i)
+        rgnUnionRect(r, {int16_t(i * 2), 0, int16_t(i * 2 + 1), 1});
     const std::vector<dcRect> before = rectsOf(r);
     memSetHeapFunctions(nullptr, refuseRealloc);
     EXPECT_NE(0, rgnUnionRect(r, {100, 0, 101, 1}));
@@ -328,7 +341,7 @@ TEST(RegionResource, SwapsABigEndianRecordInPlace) {
     // 'RGN ', bounds (1, 2, 5, 6), capacity 16, count 1, rectangle (1, 2, 5, 6).
     std::vector<uint8_t> bytes(16 + 8 * 16, 0);
     const uint8_t head[24] = {'R', 'G', 'N', ' ', 0, 1, 0, 2, 0, 5, 0, 6,
-                              0, 16, 0, 1, 0, 1, 0, 2, 0, 5, 0, 6};
+                              0,   16,  0,   1,   0, 1, 0, 2, 0, 5, 0, 6};
     std::memcpy(bytes.data(), head, sizeof head);
     ASSERT_EQ(0, rgnSwapBytes(bytes.data(), bytes.size()));
     rgnHeader h;

@@ -11,7 +11,8 @@ int countBlack(const GraphicsPort& port) {
     int n = 0;
     const Surface& s = port.surface();
     for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x) n += s.colorOf(s.pixel(x, y)) == kBlack;
+        for (int x = 0; x < s.width(); ++x)
+            n += s.colorOf(s.pixel(x, y)) == kBlack;
     return n;
 }
 
@@ -120,7 +121,8 @@ TEST(VectorContext, FillLandsInThePortInItsOwnFormat) {
         SCOPED_TRACE(depth);
         auto s = Surface::create(10, 10, depth);
         for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 10; ++x) s->setPixel(x, y, s->valueOf(kWhite));
+            for (int x = 0; x < 10; ++x)
+                s->setPixel(x, y, s->valueOf(kWhite));
         Region clip({0, 0, 10, 10});
         clip.diffRect({6, 6, 7, 7});
         auto vc = VectorContext::open(*s, {2, 2, 10, 10}, &clip);

@@ -14,7 +14,8 @@ using Bitmap = std::vector<bool>;
 Bitmap paint(const Region& r) {
     Bitmap b(kSide * kSide);
     for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) b[y * kSide + x] = r.contains(x, y);
+        for (int x = 0; x < kSide; ++x)
+            b[y * kSide + x] = r.contains(x, y);
     return b;
 }
 
@@ -22,7 +23,8 @@ void expectDisjointSorted(const Region& r) {
     const auto& v = r.rects();
     for (size_t i = 0; i < v.size(); ++i) {
         EXPECT_FALSE(v[i].empty());
-        for (size_t j = i + 1; j < v.size(); ++j) EXPECT_TRUE(intersect(v[i], v[j]).empty());
+        for (size_t j = i + 1; j < v.size(); ++j)
+            EXPECT_TRUE(intersect(v[i], v[j]).empty());
         if (i > 0) {
             EXPECT_TRUE(v[i - 1].top < v[i].top ||
                         (v[i - 1].top == v[i].top && v[i - 1].left <= v[i].left));
@@ -44,8 +46,10 @@ TEST(PlatRegion, MatchesABitmapOracle) {
             for (int x = 0; x < kSide; ++x) {
                 bool in = r.contains(x, y);
                 bool o = oracle[y * kSide + x];
-                oracle[y * kSide + x] =
-                    op == 0 ? (o || in) : op == 1 ? (o && !in) : op == 2 ? (o && in) : o;
+                oracle[y * kSide + x] = op == 0   ? (o || in)
+                                        : op == 1 ? (o && !in)
+                                        : op == 2 ? (o && in)
+                                                  : o;
             }
         if (op == 0) region.unionRect(r);
         if (op == 1) region.diffRect(r);

@@ -55,12 +55,12 @@ TEST(ColorTables, StandardEightBitPaletteRunsFromWhiteToBlack) {
     EXPECT_EQ(256u, t->size());
     EXPECT_EQ(kWhite, t->at(0));
     EXPECT_EQ(kBlack, t->at(255));
-    EXPECT_EQ((RGB{0, 0, 51}), t->at(214));    // last of the cube
-    EXPECT_EQ((RGB{238, 0, 0}), t->at(215));   // first of the red ramp
-    EXPECT_EQ((RGB{17, 17, 17}), t->at(254));  // last of the grey ramp
+    EXPECT_EQ((RGB{0, 0, 51}), t->at(214));   // last of the cube
+    EXPECT_EQ((RGB{238, 0, 0}), t->at(215));  // first of the red ramp
+    EXPECT_EQ((RGB{17, 17, 17}), t->at(254)); // last of the grey ramp
     EXPECT_EQ(255u, t->nearest(kBlack));
     EXPECT_EQ(0u, t->nearest(kWhite));
-    EXPECT_EQ(35u, t->nearest({255, 0, 0}));   // cube red: 0*36 + 5*6 + 5
+    EXPECT_EQ(35u, t->nearest({255, 0, 0})); // cube red: 0*36 + 5*6 + 5
     EXPECT_EQ(nullptr, ColorTable::standard(16));
 }
 
@@ -71,8 +71,8 @@ struct BadShape {
 
 TEST(SurfaceCreate, RefusesBadShapes) {
     const BadShape cases[] = {
-        {0, 1, 8, 0},      {1, 0, 8, 0},     {-4, 4, 32, 0},         {4, 4, 24, 0},
-        {4, 4, 4, 0},      {40000, 1, 8, 0}, {4, 4, 32, 15},         {1, 1, 8, size_t(1) << 40},
+        {0, 1, 8, 0}, {1, 0, 8, 0},     {-4, 4, 32, 0}, {4, 4, 24, 0},
+        {4, 4, 4, 0}, {40000, 1, 8, 0}, {4, 4, 32, 15}, {1, 1, 8, size_t(1) << 40},
     };
     for (const BadShape& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.depth);

@@ -55,8 +55,8 @@ const ModeCase kModes[] = {
 // Each case runs through the real copy between two one-pixel surfaces.
 TEST(TransferModes, MatrixOfSourceDestinationAndResult) {
     for (const ModeCase& c : kModes) {
-        SCOPED_TRACE(testing::Message() << "depth " << c.depth << " mode " << int(c.mode)
-                                        << " src " << std::hex << c.src);
+        SCOPED_TRACE(testing::Message() << "depth " << c.depth << " mode " << int(c.mode) << " src "
+                                        << std::hex << c.src);
         auto src = Surface::create(1, 1, c.depth);
         auto dst = Surface::create(1, 1, c.depth);
         src->setPixel(0, 0, c.src);
@@ -67,8 +67,10 @@ TEST(TransferModes, MatrixOfSourceDestinationAndResult) {
 }
 
 TEST(TransferModes, OnlyTheTenModesAreKnown) {
-    for (int m : {0, 1, 2, 3, 4, 5, 6, 7, 36, 64}) EXPECT_TRUE(isTransferMode(m));
-    for (int m : {-1, 8, 9, 10, 35, 37, 63, 65}) EXPECT_FALSE(isTransferMode(m));
+    for (int m : {0, 1, 2, 3, 4, 5, 6, 7, 36, 64})
+        EXPECT_TRUE(isTransferMode(m));
+    for (int m : {-1, 8, 9, 10, 35, 37, 63, 65})
+        EXPECT_FALSE(isTransferMode(m));
 }
 
 TEST(CopyBits, ScalesByNearestPixel) {
@@ -81,7 +83,8 @@ TEST(CopyBits, ScalesByNearestPixel) {
     copyBits(*src, *dst, {{0, 0, 2, 2}, {0, 0, 4, 4}});
     const uint32_t expected[4][4] = {{1, 1, 2, 2}, {1, 1, 2, 2}, {3, 3, 4, 4}, {3, 3, 4, 4}};
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(expected[y][x], dst->pixel(x, y)) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(expected[y][x], dst->pixel(x, y)) << x << "," << y;
     // Shrinking takes every second pixel.
     auto small = Surface::create(1, 1, 8);
     copyBits(*dst, *small, {{0, 0, 4, 4}, {0, 0, 1, 1}});
@@ -91,7 +94,8 @@ TEST(CopyBits, ScalesByNearestPixel) {
 TEST(CopyBits, WritesOnlyInsideTheMaskAndTheSurface) {
     auto src = Surface::create(4, 4, 32);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) src->setPixel(x, y, 0xFF000000 | (y * 4 + x));
+        for (int x = 0; x < 4; ++x)
+            src->setPixel(x, y, 0xFF000000 | (y * 4 + x));
     auto dst = Surface::create(4, 4, 32);
     Region mask({1, 1, 3, 3});
     mask.diffRect({2, 2, 3, 3});
@@ -106,10 +110,12 @@ TEST(CopyBits, WritesOnlyInsideTheMaskAndTheSurface) {
 
 TEST(CopyBits, OverlappingCopyWithinOneSurfaceSeesTheOldPixels) {
     auto s = Surface::create(5, 1, 8);
-    for (int x = 0; x < 5; ++x) s->setPixel(x, 0, x + 1);
+    for (int x = 0; x < 5; ++x)
+        s->setPixel(x, 0, x + 1);
     copyBits(*s, *s, {{0, 0, 4, 1}, {1, 0, 5, 1}});
     const uint32_t expected[5] = {1, 1, 2, 3, 4};
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(expected[x], s->pixel(x, 0));
+    for (int x = 0; x < 5; ++x)
+        EXPECT_EQ(expected[x], s->pixel(x, 0));
 }
 
 TEST(CopyBits, ConvertsBetweenDepths) {
@@ -129,7 +135,8 @@ TEST(CopyBits, ConvertsBetweenDepths) {
 TEST(CopyBits, DitheredCopyMixesNeighbouringEntries) {
     auto grey = Surface::create(8, 8, 32);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) grey->setPixel(x, y, packARGB({230, 230, 230}));
+        for (int x = 0; x < 8; ++x)
+            grey->setPixel(x, y, packARGB({230, 230, 230}));
     auto plain = Surface::create(8, 8, 8);
     auto dithered = Surface::create(8, 8, 8);
     copyBits(*grey, *plain, {{0, 0, 8, 8}, {0, 0, 8, 8}, M::SrcCopy});
