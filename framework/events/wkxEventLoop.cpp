@@ -22,7 +22,6 @@ plat::Point lastPressPoint;
 
 plat::Point lastMousePoint;
 
-wkxLoopServices defaultServices;
 wkxLoopServices* services = nullptr;
 
 void reportMouseMoved(const plat::EventRecord& event) {
@@ -90,7 +89,8 @@ void wkxResetLoopState() {
 }
 
 wkxLoopServices& wkxGetLoopServices() {
-    return services ? *services : defaultServices;
+    static wkxLoopServices defaults;
+    return services ? *services : defaults;
 }
 void wkxSetLoopServices(wkxLoopServices* s) {
     services = s;
