@@ -116,8 +116,9 @@ void GraphicsPort::frameRect(const Rect& r) {
 }
 
 void GraphicsPort::setPixel(int x, int y, RGB c) {
-    int sx = x + dx(), sy = y + dy();
-    if (!drawable().contains(sx, sy)) return;
+    if (!portRect().contains(x, y) || !visible_.contains(x, y) || !clip_.contains(x, y)) return;
+    const int sx = x + dx(), sy = y + dy();
+    if (!surface_->bounds().contains(sx, sy)) return;
     surface_->setPixel(sx, sy, surface_->valueOf(c));
 }
 
