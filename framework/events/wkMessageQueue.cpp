@@ -8,19 +8,40 @@
 
 namespace Pictorion {
 
+void wkMessageQueue::List::append(Node* n) {
+    n->next = nullptr;
+    if (tail) {
+        tail->next = n;
+    } else {
+        head = n;
+    }
+    tail = n;
+    ++count;
+}
+
+wkMessageQueue::Node* wkMessageQueue::List::takeFirst() {
+    Node* n = head;
+    if (!n) return nullptr;
+    head = n->next;
+    if (!head) tail = nullptr;
+    n->next = nullptr;
+    --count;
+    return n;
+}
+
 wkMessageQueue::wkMessageQueue(uint16_t spareCount) {
-    records_.reserve(spareCount);
+    nodes_.reserve(spareCount);
     for (uint16_t i = 0; i < spareCount; ++i) {
-        records_.push_back(std::make_unique<RMessage>());
-        recycled_.push_back(records_.back().get());
+        nodes_.push_back(std::make_unique<Node>());
+        recycled_.append(nodes_.back().get());
     }
 }
 
 wkMessageQueue::~wkMessageQueue() {
     std::lock_guard lock(lock_);
-    pending_.clear();
-    recycled_.clear();
-    records_.clear();
+    pending_ = List();
+    recycled_ = List();
+    nodes_.clear();
 }
 
 wkMessageQueue& wkMessageQueue::Global() {
@@ -31,30 +52,24 @@ wkMessageQueue& wkMessageQueue::Global() {
 
 void wkMessageQueue::Post(const RMessage& message) {
     std::lock_guard lock(lock_);
-    RMessage* record;
-    if (recycled_.empty()) {
-        records_.push_back(std::make_unique<RMessage>());
-        record = records_.back().get();
-    } else {
-        record = recycled_.front();
-        recycled_.pop_front();
+    Node* node = recycled_.takeFirst();
+    if (!node) {
+        nodes_.push_back(std::make_unique<Node>());
+        node = nodes_.back().get();
     }
-    pending_.push_back(record);
-    if (record != &message) *record = message;
+    if (&node->message != &message) node->message = message;
+    pending_.append(node);
 }
 
 bool wkMessageQueue::Pop(RMessage& out) {
     // What the caller's record kept alive is released outside the lock.
     std::shared_ptr<void> previous = std::move(out.owned);
-    {
-        std::lock_guard lock(lock_);
-        if (pending_.empty()) return false;
-        RMessage* record = pending_.front();
-        pending_.pop_front();
-        out = std::move(*record);
-        record->owned.reset();
-        recycled_.push_back(record);
-    }
+    std::lock_guard lock(lock_);
+    Node* node = pending_.takeFirst();
+    if (!node) return false;
+    out = std::move(node->message);
+    node->message.owned.reset();
+    recycled_.append(node);
     return true;
 }
 
@@ -62,20 +77,17 @@ bool wkMessageQueue::Pop(RMessage& out) {
 // they kept alive after unlocking, since freeing one may post again.
 template <class Match> void wkMessageQueue::drop(Match match) {
     std::vector<std::shared_ptr<void>> released;
-    {
-        std::lock_guard lock(lock_);
-        std::deque<RMessage*> kept;
-        for (RMessage* record : pending_) {
-            if (match(*record)) {
-                if (record->owned) released.push_back(std::move(record->owned));
-                record->owned.reset();
-                recycled_.push_back(record);
-            } else {
-                kept.push_back(record);
-            }
+    std::lock_guard lock(lock_);
+    List kept;
+    while (Node* node = pending_.takeFirst()) {
+        if (match(node->message)) {
+            if (node->message.owned) released.push_back(std::move(node->message.owned));
+            recycled_.append(node);
+        } else {
+            kept.append(node);
         }
-        pending_.swap(kept);
     }
+    pending_ = kept;
 }
 
 void wkMessageQueue::DropMessagesOf(const CListener* listener, const RSender* sender) {
@@ -92,12 +104,12 @@ void wkMessageQueue::DropMessagesTo(const CListener* listener) {
 
 size_t wkMessageQueue::PendingCount() const {
     std::lock_guard lock(lock_);
-    return pending_.size();
+    return pending_.count;
 }
 
 size_t wkMessageQueue::SpareCount() const {
     std::lock_guard lock(lock_);
-    return recycled_.size();
+    return recycled_.count;
 }
 
 namespace {

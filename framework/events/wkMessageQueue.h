@@ -5,7 +5,6 @@
 #include "framework/events/RMessage.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -40,12 +39,25 @@ class wkMessageQueue {
     size_t SpareCount() const;
 
   private:
+    // A record and its link in whichever list holds it.
+    struct Node {
+        RMessage message;
+        Node* next = nullptr;
+    };
+    // A singly linked list, oldest first.
+    struct List {
+        Node* head = nullptr;
+        Node* tail = nullptr;
+        size_t count = 0;
+        void append(Node* n);
+        Node* takeFirst();
+    };
     template <class Match> void drop(Match match);
 
     mutable std::mutex lock_;
-    std::deque<RMessage*> pending_;
-    std::deque<RMessage*> recycled_;
-    std::vector<std::unique_ptr<RMessage>> records_; // owns every record
+    List pending_;
+    List recycled_;
+    std::vector<std::unique_ptr<Node>> nodes_; // owns every record
 };
 
 } // namespace Pictorion
