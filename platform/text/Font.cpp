@@ -3,7 +3,6 @@
 #include "platform/text/FontEngine.h"
 
 #include FT_OUTLINE_H
-#include <hb-ft.h>
 #include <hb.h>
 
 #include <algorithm>
@@ -20,8 +19,6 @@ namespace {
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
 // A slant of about 12 degrees, as 16.16 (tan 12° = 0.2126).
 constexpr FT_Fixed kObliqueShear = 0x0366A;
-// Texts longer than this are shaped up to this many bytes.
-constexpr size_t kMaxShapedBytes = size_t(1) << 24;
 // The glyph cache is emptied when it grows past this.
 constexpr size_t kMaxCachedGlyphs = 4096;
 
@@ -85,6 +82,16 @@ std::shared_ptr<Font> Font::open(std::shared_ptr<FontEngine> engine, const Face&
         }
     }
 
+    // HarfBuzz reads the same file with its own font functions: shaping
+    // then needs no lock and matches FreeType's unhinted advances. A face
+    // index above 0xFFFF names a variable font's instance (from 1).
+    hb_blob_t* blob = hb_blob_create_from_file_or_fail(face.file.c_str());
+    if (blob == nullptr) {
+        std::lock_guard lock(engine->mutex());
+        FT_Done_Face(ftFace);
+        return nullptr;
+    }
+
     std::shared_ptr<Font> font(new Font);
     font->engine_ = std::move(engine);
     font->face_ = face;
@@ -94,8 +101,14 @@ std::shared_ptr<Font> Font::open(std::shared_ptr<FontEngine> engine, const Face&
     font->state_ = std::make_unique<State>();
     State& st = *font->state_;
     st.face = ftFace;
-    st.hb = hb_ft_font_create_referenced(ftFace);
-    hb_ft_font_set_load_flags(st.hb, kLoadFlags);
+    hb_face_t* hbFace = hb_face_create(blob, unsigned(face.index) & 0xFFFF);
+    st.hb = hb_font_create(hbFace);
+    hb_face_destroy(hbFace);
+    hb_blob_destroy(blob);
+    const int size64 = static_cast<int>(std::lround(size * 64));
+    hb_font_set_scale(st.hb, size64, size64);
+    if (unsigned instance = unsigned(face.index) >> 16; instance > 0)
+        hb_font_set_var_named_instance(st.hb, instance - 1);
     if (synthesis.bold) st.boldStrength = std::lround(size * 64 / 24);
 
     // Vertical metrics from the face's design units, scaled to the size:
@@ -124,7 +137,7 @@ Font::~Font() {
 }
 
 std::vector<ShapedGlyph> Font::shape(std::string_view utf8) const {
-    std::string text(utf8.substr(0, std::min(utf8.size(), kMaxShapedBytes)));
+    std::string text(utf8.substr(0, std::min(utf8.size(), kMaxTextBytes)));
     for (char& c : text)
         if (c == '\t') c = ' ';
     std::vector<ShapedGlyph> glyphs = shapeOwn(text);
@@ -138,10 +151,7 @@ std::vector<ShapedGlyph> Font::shapeOwn(std::string_view text) const {
     hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), 0,
                        static_cast<int>(text.size()));
     hb_buffer_guess_segment_properties(buffer);
-    {
-        std::lock_guard lock(mutex_);
-        hb_shape(state_->hb, buffer, nullptr, 0);
-    }
+    hb_shape(state_->hb, buffer, nullptr, 0);
 
     unsigned count = 0;
     const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);

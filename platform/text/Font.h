@@ -3,6 +3,7 @@
 // rasterised with FreeType. Sizes are in pixels (points at 72 dpi). Fonts
 // come from a FontLibrary; a font may be used from several threads.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,8 @@ class Font {
   public:
     // Horizontal pen positions are rasterised at this many steps a pixel.
     static constexpr int kSubpixelSteps = 4;
+    // Texts are shaped, measured and laid out up to this many bytes.
+    static constexpr size_t kMaxTextBytes = size_t(1) << 24;
 
     struct Face {
         std::string file;

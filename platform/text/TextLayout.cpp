@@ -11,6 +11,10 @@ namespace plat {
 
 namespace {
 
+std::string_view capped(std::string_view utf8) {
+    return utf8.substr(0, std::min(utf8.size(), Font::kMaxTextBytes));
+}
+
 // ICU's boundaries over UTF-8 text, as byte offsets, with whether each one
 // is a mandatory line break.
 struct Boundary {
@@ -79,11 +83,13 @@ int pixels(int64_t pen) {
 } // namespace
 
 int caretX(const Font& font, std::string_view line, size_t offset) {
+    line = capped(line);
     if (offset >= line.size()) return font.width(line);
     return pixels(penBeforeEachByte(font, line)[offset]);
 }
 
 size_t offsetAtX(const Font& font, std::string_view line, int x) {
+    line = capped(line);
     if (line.empty() || x <= 0) return 0;
     const std::vector<int64_t> pen = penBeforeEachByte(font, line);
     size_t best = 0;
@@ -99,63 +105,85 @@ size_t offsetAtX(const Font& font, std::string_view line, int x) {
 }
 
 TextBlock layoutText(const Font& font, std::string_view utf8, int wrapWidth) {
+    utf8 = capped(utf8);
     TextBlock block;
     block.ascent = font.metrics().ascent;
     block.lineHeight = font.metrics().lineHeight;
     if (utf8.empty()) return block;
 
-    // Every line is measured shaped on its own, as it is drawn.
-    auto visibleWidth = [&](size_t from, size_t to) {
+    // Lines are chosen with the widths of the text shaped as a whole, then
+    // measured shaped on their own, as they are drawn, and shortened in the
+    // rare case that this makes them too wide (a pair kerned across the
+    // break).
+    const std::vector<int64_t> pen = penBeforeEachByte(font, utf8);
+    auto roughWidth = [&](size_t from, size_t to) {
+        return pixels(pen[drawnEnd(utf8, from, to)] - pen[from]);
+    };
+    auto exactWidth = [&](size_t from, size_t to) {
         return font.width(utf8.substr(from, drawnEnd(utf8, from, to) - from));
     };
-    auto emit = [&](size_t from, size_t to) {
-        TextLine line;
-        line.start = from;
-        line.length = to - from;
-        line.drawnLength = drawnEnd(utf8, from, to) - from;
-        line.width = font.width(utf8.substr(from, line.drawnLength));
-        block.lines.push_back(line);
+    const std::vector<Boundary> breaks = boundaries(utf8, UBRK_LINE);
+    std::vector<Boundary> characters;
+    auto characterBoundaries = [&]() -> const std::vector<Boundary>& {
+        if (characters.empty()) characters = boundaries(utf8, UBRK_CHARACTER);
+        return characters;
+    };
+    auto firstAfter = [](const std::vector<Boundary>& list, size_t offset) {
+        return std::upper_bound(list.begin(), list.end(), offset,
+                                [](size_t v, const Boundary& b) { return v < b.offset; });
     };
 
-    std::vector<Boundary> characters;
     size_t start = 0;
-    size_t lastFit = 0; // the last break after start whose line fits; 0: none
-    for (const Boundary& b : boundaries(utf8, UBRK_LINE)) {
-        if (wrapWidth > 0 && visibleWidth(start, b.offset) > wrapWidth) {
-            if (lastFit > start) {
-                emit(start, lastFit);
-                start = lastFit;
-            }
+    while (start < utf8.size()) {
+        // The furthest break whose line fits, stopping at a line end.
+        size_t end = start;
+        auto b = firstAfter(breaks, start);
+        for (; b != breaks.end(); ++b) {
+            if (wrapWidth > 0 && roughWidth(start, b->offset) > wrapWidth) break;
+            end = b->offset;
+            if (b->hard) break;
+        }
+        if (end == start) {
             // One word wider than the whole width: cut between characters,
-            // keeping at least one on each line.
-            if (visibleWidth(start, b.offset) > wrapWidth) {
-                if (characters.empty()) characters = boundaries(utf8, UBRK_CHARACTER);
-                auto c = std::upper_bound(characters.begin(), characters.end(), start,
-                                          [](size_t v, const Boundary& x) { return v < x.offset; });
-                for (;;) {
-                    // The first character always; then more while they fit,
-                    // or add nothing drawn (spaces after a lone wide one).
-                    size_t cut = c->offset;
-                    const int least = std::max(wrapWidth, visibleWidth(start, cut));
-                    for (++c; c != characters.end() && c->offset <= b.offset &&
-                              visibleWidth(start, c->offset) <= least;
-                         ++c)
-                        cut = c->offset;
-                    if (cut >= b.offset) break;
-                    emit(start, cut);
-                    start = cut;
-                }
+            // the first always, then more while they fit or add nothing
+            // drawn (spaces after a lone wide character).
+            const size_t limit = b->offset;
+            const auto& chars = characterBoundaries();
+            auto c = firstAfter(chars, start);
+            end = c->offset;
+            const int least = std::max(wrapWidth, roughWidth(start, end));
+            for (++c;
+                 c != chars.end() && c->offset <= limit && roughWidth(start, c->offset) <= least;
+                 ++c)
+                end = c->offset;
+        }
+        // A line of a single character stays, however wide.
+        auto singleCharacter = [&]() {
+            const auto c = firstAfter(characterBoundaries(), start);
+            return c == characters.end() || c->offset >= drawnEnd(utf8, start, end);
+        };
+        while (wrapWidth > 0 && exactWidth(start, end) > wrapWidth && !singleCharacter()) {
+            auto shorter = firstAfter(breaks, start);
+            size_t previous = start;
+            for (; shorter != breaks.end() && shorter->offset < end; ++shorter)
+                previous = shorter->offset;
+            if (previous == start) {
+                const auto& chars = characterBoundaries();
+                for (auto c = firstAfter(chars, start); c != chars.end() && c->offset < end; ++c)
+                    previous = c->offset;
             }
+            if (previous == start) break;
+            end = previous;
         }
-        if (b.hard) {
-            emit(start, b.offset);
-            start = b.offset;
-            lastFit = 0;
-        } else {
-            lastFit = b.offset;
-        }
+
+        TextLine line;
+        line.start = start;
+        line.length = end - start;
+        line.drawnLength = drawnEnd(utf8, start, end) - start;
+        line.width = font.width(utf8.substr(start, line.drawnLength));
+        block.lines.push_back(line);
+        start = end;
     }
-    if (start < utf8.size()) emit(start, utf8.size());
 
     for (const TextLine& line : block.lines)
         block.width = std::max(block.width, line.width);
@@ -165,6 +193,7 @@ TextBlock layoutText(const Font& font, std::string_view utf8, int wrapWidth) {
 
 std::string truncateText(const Font& font, std::string_view utf8, int width, TruncatePlace place,
                          bool* changed) {
+    utf8 = capped(utf8);
     if (changed != nullptr) *changed = false;
     if (font.width(utf8) <= width) return std::string(utf8);
     if (changed != nullptr) *changed = true;

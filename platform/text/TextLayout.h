@@ -1,6 +1,6 @@
 #pragma once
 // Measuring text in a font: lines broken to a width, and texts shortened
-// with an ellipsis to fit one.
+// with an ellipsis to fit one. Texts count up to Font::kMaxTextBytes bytes.
 
 #include "platform/text/Font.h"
 
