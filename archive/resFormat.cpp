@@ -172,6 +172,9 @@ int32_t resDirectory::parse(std::span<const uint8_t> typeTable, std::span<const 
                      [](const NamePlace& a, const NamePlace& b) { return a.offset < b.offset; });
     for (const NamePlace& n : names)
         out.nameOrder_.push_back(n.index);
+    // Names shared by several entries in the file are written once each:
+    // the tables must still fit when written back.
+    if (out.typeTableSize() > resMaxTypeTable) return resErrNotArchive;
     return resErrNone;
 }
 

@@ -249,6 +249,38 @@ TEST(resFormat, MalformedTablesAreRefused) {
     }
 }
 
+TEST(resFormat, SharedNameStringsMustFitWhenWrittenBack) {
+    // Many types whose one named resource each points at the same 31-byte
+    // string: small in the file, too large once every name has its own.
+    const uint16_t types = 1800;
+    std::vector<uint8_t> t;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            t.push_back(uint8_t(v >> (8 * i)));
+    };
+    const uint32_t tables = 4 + 8u * types;
+    const uint32_t nameArea = tables + types * 12u;
+    put(nameArea, 2);
+    put(types, 2);
+    for (uint16_t i = 0; i < types; ++i) {
+        put(0x10000u + i, 4);
+        put(tables + i * 12u, 2);
+        put(tables + i * 12u + 6, 2);
+    }
+    for (uint16_t i = 0; i < types; ++i) {
+        put(1, 2), put(1, 2), put(i + 1u, 2);   // one id: 1 → resource i + 1
+        put(1, 2), put(0, 2), put(i + 1u, 2);   // one name: the shared string
+    }
+    for (int i = 0; i < 31; ++i)
+        t.push_back('n');
+    t.push_back(0);
+    ASSERT_LE(t.size(), resMaxTypeTable);
+    resDirectory files;
+    files.entries.assign(types, resEntry{});
+    resDirectory out;
+    EXPECT_EQ(resDirectory::parse(t, files.fileTableBytes(), 100000, out), resErrNotArchive);
+}
+
 TEST(resFormat, FreeChainMustBeRemovedSlotsWithoutLoops) {
     resDirectory dir;
     dir.entries = {{0, 0, resFlagRemoved, 2}, {0, 0, resFlagRemoved, 1}};
