@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -149,6 +150,13 @@ std::shared_ptr<FontLibrary> FontLibrary::shared() {
             std::error_code ec;
             const std::string fonts = *resources + "/Fonts";
             if (std::filesystem::is_directory(fonts, ec)) options.fontFolders.push_back(fonts);
+        }
+        // Tests get the headless form over the bundle's fonts, those of the
+        // build tree when they run outside a bundle.
+        const char* testing = std::getenv("DAUBERY_TESTING");
+        if (testing != nullptr && *testing != '\0' && std::string_view(testing) != "0") {
+            options.systemFonts = false;
+            if (options.fontFolders.empty()) options.fontFolders.push_back(DAUBERY_BUILD_FONTS);
         }
         gShared = create(options);
     }

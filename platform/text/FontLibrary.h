@@ -59,8 +59,10 @@ class FontLibrary : public std::enable_shared_from_this<FontLibrary> {
 
     // NULL when fontconfig cannot start.
     static std::shared_ptr<FontLibrary> create(const FontLibraryOptions& options);
-    // The process's library: the one set with setShared, else the real one
-    // (system fonts and the main bundle's Resources/Fonts), made on first use.
+    // The process's library: the one set with setShared, else the one made
+    // on first use: the real form (system fonts and the main bundle's
+    // Resources/Fonts), or while DAUBERY_TESTING is set the headless form
+    // over the main bundle's fonts, else over the build tree's bundle fonts.
     static std::shared_ptr<FontLibrary> shared();
     static void setShared(std::shared_ptr<FontLibrary> library);
 

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,10 +180,48 @@ TEST(FontLibrary, FontsAreSharedBySizeAndStyle) {
               library->font(library->familyNumber("Comic Neue-bold"), 12));
 }
 
+namespace {
+
+// Sets an environment variable for a scope (NULL: unset) and puts back the
+// old value afterwards.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// The shared library made afresh, with the main bundle at `bundle` (empty:
+// none), then forgotten again.
+std::shared_ptr<FontLibrary> freshShared(const std::string& bundle) {
+    plat::setMainBundleForTesting(bundle);
+    FontLibrary::setShared(nullptr);
+    auto library = FontLibrary::shared();
+    plat::setMainBundleForTesting("");
+    FontLibrary::setShared(nullptr);
+    return library;
+}
+
+std::vector<std::string> faceFiles(const FontLibrary& library) {
+    std::vector<std::string> files;
+    if (const plat::FontFamily* f = library.family(library.familyNumber(kFamily)))
+        for (const plat::FontFace& face : f->faces)
+            files.push_back(std::filesystem::path(face.file).filename().string());
+    return files;
+}
+
+} // namespace
+
 TEST(FontLibrary, RealFormAddsTheBundleFolderToTheSystemFonts) {
     plat::testing::TempFolder home;
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    ScopedEnv homeVar("HOME", home.path().c_str());
+    ScopedEnv cache("XDG_CACHE_HOME", (home / "cache").c_str());
     auto library = FontLibrary::create({.fontFolders = {DAUBERY_TEST_FONTS}, .systemFonts = true});
     ASSERT_TRUE(library);
     const plat::FontFamily* family = library->family(library->familyNumber(kFamily));
@@ -194,26 +233,40 @@ TEST(FontLibrary, RealFormAddsTheBundleFolderToTheSystemFonts) {
     EXPECT_EQ(library->familyName(0), kFamily);
 }
 
-TEST(FontLibrary, SharedLibraryFindsTheMainBundleFonts) {
+TEST(FontLibrary, SharedLibraryReadsTheMainBundleFonts) {
     plat::testing::TempFolder home;
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+    ScopedEnv homeVar("HOME", home.path().c_str());
+    ScopedEnv cache("XDG_CACHE_HOME", (home / "cache").c_str());
     const std::filesystem::path fonts = home / "Test.app/Contents/Resources/Fonts";
     std::filesystem::create_directories(fonts);
     std::filesystem::copy_file(std::filesystem::path(DAUBERY_TEST_FONTS) / "ComicNeue-Bold.otf",
                                fonts / "ComicNeue-Bold.otf");
-    plat::setMainBundleForTesting((home / "Test.app").string());
-    FontLibrary::setShared(nullptr);
-    auto library = FontLibrary::shared();
-    plat::setMainBundleForTesting("");
-    FontLibrary::setShared(nullptr);
-    ASSERT_TRUE(library);
-    const plat::FontFamily* family = library->family(library->familyNumber(kFamily));
-    ASSERT_NE(family, nullptr);
-    bool fromBundle = false;
-    for (const plat::FontFace& face : family->faces)
-        fromBundle |= face.file == (fonts / "ComicNeue-Bold.otf").string();
-    EXPECT_TRUE(fromBundle);
+    const std::string bundle = (home / "Test.app").string();
+
+    {
+        // Tests: the headless form over the bundle's fonts only.
+        ScopedEnv testing("DAUBERY_TESTING", "1");
+        auto library = freshShared(bundle);
+        ASSERT_TRUE(library);
+        EXPECT_EQ(library->families().size(), 1u);
+        EXPECT_EQ(faceFiles(*library), std::vector<std::string>{"ComicNeue-Bold.otf"});
+        // Outside a bundle: the build tree's bundle fonts.
+        library = freshShared("");
+        ASSERT_TRUE(library);
+        EXPECT_EQ(library->families().size(), 1u);
+        EXPECT_EQ(faceFiles(*library).size(), 4u);
+    }
+    {
+        // The running program: the system's fonts and the bundle's.
+        ScopedEnv testing("DAUBERY_TESTING", nullptr);
+        auto library = freshShared(bundle);
+        ASSERT_TRUE(library);
+        bool fromBundle = false;
+        if (const plat::FontFamily* f = library->family(library->familyNumber(kFamily)))
+            for (const plat::FontFace& face : f->faces)
+                fromBundle |= face.file == (fonts / "ComicNeue-Bold.otf").string();
+        EXPECT_TRUE(fromBundle);
+    }
 }
 
 TEST(FontLibrary, SharedLibraryCanBeReplaced) {

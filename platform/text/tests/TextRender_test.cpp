@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 using plat::CoverageMask;
@@ -295,4 +296,25 @@ TEST(TextRender, DrawingOutsideTheSurfaceIsHarmless) {
     // Partly inside: drawn without reaching outside the buffer.
     plat::drawLine(*surface, *font, "Hi", -3, 6, {0, 0, 0, 255}, kWide);
     EXPECT_NE(std::memcmp(before.data(), surface->data(), before.size()), 0);
+}
+
+TEST(TextRender, ThreadsShareAFont) {
+    // A fresh font, so that the threads fill its glyph cache together.
+    auto font = plat::testing::bundleFonts()->font(0, 17);
+    const Rect box{0, 0, 120, 80};
+    const std::string text = "Every thread paints the same words.";
+    const CoverageMask expected = plat::renderBox(*font, text, {box}, kWide);
+    std::vector<CoverageMask> results(4);
+    std::vector<std::thread> threads;
+    for (CoverageMask& result : results)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20; ++i)
+                result = plat::renderBox(*font, text, {box}, kWide);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (const CoverageMask& result : results) {
+        EXPECT_EQ(result.bounds, expected.bounds);
+        EXPECT_EQ(result.coverage, expected.coverage);
+    }
 }
