@@ -1,0 +1,145 @@
+#include "platform/image/JpegDecoder.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace plat {
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit; it jumps back here.
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void onError(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+void silence(j_common_ptr, int) {}
+
+// One decoded row into 32-bit pixels: alpha, red, green, blue bytes.
+void storeRow(const uint8_t* in, int width, int components, bool inverted, uint8_t* out) {
+    for (int x = 0; x < width; ++x, out += 4) {
+        out[0] = 255;
+        if (components == 4) {
+            // Inverted CMYK: each stored byte is 255 minus the ink, so the
+            // colour is the stored value scaled by the stored black.
+            int c = in[4 * x], m = in[4 * x + 1], y = in[4 * x + 2], k = in[4 * x + 3];
+            if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+            out[1] = uint8_t(c * k / 255);
+            out[2] = uint8_t(m * k / 255);
+            out[3] = uint8_t(y * k / 255);
+        } else {
+            out[1] = in[3 * x];
+            out[2] = in[3 * x + 1];
+            out[3] = in[3 * x + 2];
+        }
+    }
+}
+
+// Kept apart from the jump so that no object with a destructor lives in
+// the frame that longjmp leaves.
+Status decode(jpeg_decompress_struct& info, ErrorManager& errors, std::span<const uint8_t> bytes,
+              SurfaceRef* out, std::vector<uint8_t>& row) {
+    if (setjmp(errors.jump)) return kStatusParam;
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return kStatusParam;
+    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    uint64_t pixels = uint64_t(info.image_width) * info.image_height;
+    if (info.image_width > unsigned(Surface::kMaxSide) ||
+        info.image_height > unsigned(Surface::kMaxSide) || pixels > kMaxJpegPixels)
+        return kStatusMemory;
+    jpeg_start_decompress(&info);
+    int components = info.output_components;
+    if (components != 3 && components != 4) return kStatusParam;
+    *out = Surface::create(int(info.output_width), int(info.output_height), 32);
+    if (!*out) return kStatusMemory;
+    row.resize(size_t(info.output_width) * components);
+    bool inverted = info.saw_Adobe_marker;
+    while (info.output_scanline < info.output_height) {
+        int y = int(info.output_scanline);
+        JSAMPROW rows[1] = {row.data()};
+        if (jpeg_read_scanlines(&info, rows, 1) != 1) return kStatusParam;
+        storeRow(row.data(), int(info.output_width), components, inverted, (*out)->row(y));
+    }
+    jpeg_finish_decompress(&info);
+    return kStatusOK;
+}
+
+} // namespace
+
+Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out) {
+    if (!out) return kStatusParam;
+    out->reset();
+    if (bytes.size() < 4 || bytes.size() > 0x7FFFFFFF) return kStatusParam;
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.emit_message = silence;
+    jpeg_create_decompress(&info);
+    std::vector<uint8_t> row;
+    SurfaceRef surface;
+    Status status = decode(info, errors, bytes, &surface, row);
+    jpeg_destroy_decompress(&info);
+    if (status == kStatusOK) *out = std::move(surface);
+    return status;
+}
+
+namespace {
+
+Status encode(jpeg_compress_struct& info, ErrorManager& errors, const Surface& surface,
+              int quality, std::vector<uint8_t>& row, unsigned char** buffer,
+              unsigned long* size) {
+    if (setjmp(errors.jump)) return kStatusParam;
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = JDIMENSION(surface.width());
+    info.image_height = JDIMENSION(surface.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    row.resize(size_t(surface.width()) * 3);
+    for (int y = 0; y < surface.height(); ++y) {
+        for (int x = 0; x < surface.width(); ++x) {
+            RGB c = surface.colorOf(surface.pixel(x, y));
+            row[3 * x] = c.r;
+            row[3 * x + 1] = c.g;
+            row[3 * x + 2] = c.b;
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    return kStatusOK;
+}
+
+} // namespace
+
+Status encodeJpeg(const Surface& surface, int quality, std::vector<uint8_t>* out) {
+    if (!out) return kStatusParam;
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.emit_message = silence;
+    jpeg_create_compress(&info);
+    std::vector<uint8_t> row;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    Status status = encode(info, errors, surface, quality, row, &buffer, &size);
+    jpeg_destroy_compress(&info);
+    if (status == kStatusOK) out->assign(buffer, buffer + size);
+    std::free(buffer);
+    return status;
+}
+
+} // namespace plat
