@@ -311,6 +311,11 @@ std::shared_ptr<Font> FontLibrary::font(int familyNumber, double size, uint16_t 
     return openFont(familyNumber, size, style, kWithFallback);
 }
 
+std::shared_ptr<Font> FontLibrary::fontNamed(std::string_view family, double size, uint16_t style) {
+    const int number = familyNumber(family);
+    return number < 0 ? nullptr : font(number, size, style);
+}
+
 std::shared_ptr<Font> FontLibrary::openFont(int familyNumber, double size, uint16_t style,
                                             bool withFallback) {
     const FontFamily* f = family(familyNumber);

@@ -89,6 +89,8 @@ class FontLibrary : public std::enable_shared_from_this<FontLibrary> {
     // NULL for an unknown number, a size out of range or a file that does
     // not open. Characters the font lacks are shaped in a fallback font.
     std::shared_ptr<Font> font(int familyNumber, double size, uint16_t style = 0);
+    // The same by family name (familyNumber); NULL for an unknown name.
+    std::shared_ptr<Font> fontNamed(std::string_view family, double size, uint16_t style = 0);
 
     // A font of the first family in the fallback order, other than `except`,
     // that has the character: the system family first, then (with the

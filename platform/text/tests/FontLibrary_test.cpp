@@ -83,6 +83,16 @@ TEST(FontLibrary, FamilyNamesAndTheirStyleSuffixes) {
     EXPECT_EQ(library->familyName(plain + 4), "");
 }
 
+TEST(FontLibrary, FontsByName) {
+    auto library = plat::testing::bundleFonts();
+    EXPECT_EQ(library->fontNamed("comic neue", 12), library->font(0, 12));
+    auto bold = library->fontNamed("Comic Neue-bold", 12);
+    ASSERT_TRUE(bold);
+    EXPECT_EQ(bold->faceStyle(), "Bold");
+    EXPECT_EQ(library->fontNamed("Missing Sans", 12), nullptr);
+    EXPECT_EQ(library->fontNamed("", 12), nullptr);
+}
+
 TEST(FontLibrary, NumberZeroIsTheSystemFamily) {
     auto library = plat::testing::bundleFonts();
     EXPECT_EQ(library->systemFamily(), library->familyNumber(kFamily));
