@@ -46,7 +46,7 @@ bool equalNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool lessNoCase(const std::string& a, const std::string& b) {
+bool lessNoCase(std::string_view a, std::string_view b) {
     const size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         if (lower(a[i]) != lower(b[i])) return lower(a[i]) < lower(b[i]);
@@ -227,9 +227,10 @@ void FontLibrary::load(FcConfig* config, bool systemFonts) {
                   [](const FontFace& a, const FontFace& b) {
                       if (a.italic != b.italic) return !a.italic;
                       if (a.weight != b.weight) return a.weight < b.weight;
-                      if (a.width != b.width)
-                          return std::abs(a.width - FC_WIDTH_NORMAL) <
-                                 std::abs(b.width - FC_WIDTH_NORMAL);
+                      const int aOff = std::abs(a.width - FC_WIDTH_NORMAL);
+                      const int bOff = std::abs(b.width - FC_WIDTH_NORMAL);
+                      if (aOff != bOff) return aOff < bOff;
+                      if (a.width != b.width) return a.width < b.width;
                       if (a.file != b.file) return a.file < b.file;
                       return a.index < b.index;
                   });
@@ -273,10 +274,9 @@ const FontFamily* FontLibrary::family(int number) const {
 
 int FontLibrary::familyNumber(std::string_view name) const {
     auto find = [this](std::string_view n) -> int {
-        auto it = std::lower_bound(families_.begin(), families_.end(), n,
-                                   [](const FontFamily& f, std::string_view key) {
-                                       return lessNoCase(f.name, std::string(key));
-                                   });
+        auto it = std::lower_bound(
+            families_.begin(), families_.end(), n,
+            [](const FontFamily& f, std::string_view key) { return lessNoCase(f.name, key); });
         if (it == families_.end() || !equalNoCase(it->name, n)) return -1;
         return int(it - families_.begin() + 1) << kVariantBits;
     };
