@@ -64,7 +64,7 @@ class Font {
     // Horizontal pen positions are rasterised at this many steps a pixel.
     static constexpr int kSubpixelSteps = 4;
     // Texts are shaped, measured and laid out up to this many bytes.
-    static constexpr size_t kMaxTextBytes = size_t(1) << 24;
+    static constexpr size_t kMaxTextBytes = size_t(1) << 20;
 
     struct Face {
         std::string file;
