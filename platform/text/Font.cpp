@@ -19,8 +19,9 @@ namespace {
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
 // A slant of about 12 degrees, as 16.16 (tan 12° = 0.2126).
 constexpr FT_Fixed kObliqueShear = 0x0366A;
-// The glyph cache is emptied when it grows past this.
+// The glyph cache is emptied when it would grow past either of these.
 constexpr size_t kMaxCachedGlyphs = 4096;
+constexpr size_t kMaxCachedBytes = size_t(8) << 20;
 
 int ceilPixels(double v) {
     return static_cast<int>(std::ceil(v - 1e-6));
@@ -65,6 +66,7 @@ struct Font::State {
     // Emboldening strength in 26.6, 0 without synthetic bold.
     FT_Pos boldStrength = 0;
     std::unordered_map<uint64_t, std::shared_ptr<const GlyphImage>> glyphs;
+    size_t cachedBytes = 0;
 };
 
 std::shared_ptr<Font> Font::open(std::shared_ptr<FontEngine> engine, const Face& face, double size,
@@ -283,8 +285,13 @@ std::shared_ptr<const GlyphImage> Font::glyphImage(uint32_t glyph, int step) con
             }
         }
     }
-    if (st.glyphs.size() >= kMaxCachedGlyphs) st.glyphs.clear();
+    const size_t bytes = image ? image->coverage.size() : 0;
+    if (st.glyphs.size() >= kMaxCachedGlyphs || st.cachedBytes + bytes > kMaxCachedBytes) {
+        st.glyphs.clear();
+        st.cachedBytes = 0;
+    }
     st.glyphs.emplace(key, image);
+    st.cachedBytes += bytes;
     return image;
 }
 
