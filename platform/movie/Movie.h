@@ -1,0 +1,61 @@
+#pragma once
+// Movies through FFmpeg: a QuickTime movie read from a byte range of a file
+// (a movie stored inside a larger file), its pictures decoded one after the
+// other into 32-bit surfaces; and a small writer of QuickTime movies.
+
+#include "platform/core/Status.h"
+#include "platform/gfx/Surface.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// The movie has no more pictures.
+inline constexpr Status kStatusEndOfMovie = -39;
+
+class Movie {
+  public:
+    // Bytes that stand in for the file's own from `offset` of the range on
+    // (a patched copy of the movie's header atom).
+    struct Overlay {
+        uint64_t offset = 0;
+        std::vector<uint8_t> bytes;
+    };
+
+    // Opens the QuickTime movie that fills [start, start + length) of the
+    // file at `path`: every read of the movie goes to that range only, as if
+    // it were a file of its own. kStatusParam when it holds no playable
+    // video; kStatusFileNotFound when the file cannot be opened.
+    static Status openRange(const std::string& path, uint64_t start, uint64_t length,
+                            Overlay overlay, std::unique_ptr<Movie>* out);
+    ~Movie();
+    Movie(const Movie&) = delete;
+    Movie& operator=(const Movie&) = delete;
+
+    int width() const;
+    int height() const;
+    // Length in milliseconds (0 when unknown).
+    int64_t durationMs() const;
+
+    // Decodes the next picture; its time in milliseconds goes to timeMs.
+    // kStatusEndOfMovie after the last one.
+    Status nextFrame(SurfaceRef* out, int64_t* timeMs);
+
+    struct State;
+
+  private:
+    explicit Movie(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+enum class MovieCodec { Mpeg4, MotionJpeg };
+
+// A QuickTime movie of the pictures (all of one size, even sides) at the
+// given rate, as bytes.
+Status writeMovie(const std::vector<SurfaceRef>& frames, int framesPerSecond, MovieCodec codec,
+                  std::vector<uint8_t>* out);
+
+} // namespace plat
