@@ -3,7 +3,6 @@
 #include "TestFonts.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/fs/BundlePaths.h"
-#include "platform/text/ThemeFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +163,6 @@ TEST(FontLibrary, WithoutFontsNothingOpens) {
     EXPECT_EQ(library->systemFamily(), -1);
     EXPECT_EQ(library->familyName(0), "");
     EXPECT_EQ(library->font(0, 12), nullptr);
-    EXPECT_EQ(plat::themeFont(*library, 0), nullptr);
 }
 
 TEST(FontLibrary, BadNumbersAndSizesOpenNothing) {
@@ -284,32 +282,4 @@ TEST(FontLibrary, SharedLibraryCanBeReplaced) {
     FontLibrary::setShared(library);
     EXPECT_EQ(FontLibrary::shared(), library);
     FontLibrary::setShared(nullptr);
-}
-
-TEST(ThemeFonts, TableChoosesSizesAndStyles) {
-    auto library = plat::testing::bundleFonts();
-    struct Case {
-        int id;
-        double size;
-        const char* face;
-    };
-    const Case cases[] = {
-        {0, 13, "Regular"},   // system
-        {1, 11, "Regular"},   // small system
-        {2, 11, "Bold"},      // small emphasized system
-        {4, 13, "Bold"},      // emphasized system
-        {5, 13, "Regular"},   // application
-        {109, 9, "Regular"},  // mini system
-        {200, 13, "Regular"}, // the port's font: the caller's; the system font here
-        {34, 13, "Regular"},  // unknown: the system font
-        {-2, 13, "Regular"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.id);
-        auto font = plat::themeFont(*library, c.id);
-        ASSERT_TRUE(font);
-        EXPECT_EQ(font->family(), kFamily);
-        EXPECT_EQ(font->size(), c.size);
-        EXPECT_EQ(font->faceStyle(), c.face);
-    }
 }
