@@ -3,7 +3,6 @@
 #include "framework/config/profile.h"
 
 #include <climits>
-#include <cstdio>
 #include <cctype>
 
 namespace {
@@ -35,9 +34,7 @@ INI_LIST_NODE::~INI_LIST_NODE() {
 }
 
 std::string INI_LIST_NODE::Key() const {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%u", unsigned(uint16_t(number)));
-    return list->prefix_ + digits;
+    return list->keyOf(number);
 }
 
 int32_t INI_LIST_NODE::Write() {
@@ -110,9 +107,8 @@ int32_t INI_LIST::writeCount() {
         code = profileWriteValue(&file_, section_.c_str(), countKey().c_str(), nullptr);
         if (code == profileErrNotFound) code = 0;   // nothing to remove
     } else {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%u", unsigned(count_));
-        code = profileWriteValue(&file_, section_.c_str(), countKey().c_str(), digits);
+        std::string digits = std::to_string(unsigned(count_));
+        code = profileWriteValue(&file_, section_.c_str(), countKey().c_str(), digits.c_str());
     }
     if (code == 0) countChanged_ = 0;
     return code;
@@ -181,9 +177,7 @@ int32_t INI_LIST::Load(int16_t maximum) {
 
     INI_LIST_NODE* last = nullptr;
     for (int16_t n = 1; n <= count_ && n > 0; ++n) {
-        char digits[8];
-        std::snprintf(digits, sizeof digits, "%u", unsigned(n));
-        std::string key = prefix_ + digits;
+        std::string key = keyOf(n);
         char value[kValueBuffer];
         code = profileGetString(&file_, section_.c_str(), key.c_str(), value, sizeof value, nullptr);
         if (code == profileErrNotFound) continue;
@@ -252,9 +246,7 @@ int32_t INI_LIST::SetItem(const char* value, int16_t number, bool writeNow) {
 
 int32_t INI_LIST::DeleteItem(int16_t number, bool writeNow) {
     if (!writeNow) return SetItem(nullptr, number, false);
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%u", unsigned(uint16_t(number)));
-    return profileWriteValue(&file_, section_.c_str(), (prefix_ + digits).c_str(), nullptr);
+    return profileWriteValue(&file_, section_.c_str(), keyOf(number).c_str(), nullptr);
 }
 
 // An emptied node whose removal is still to be written stays in the list,

@@ -76,6 +76,10 @@ class INI_LIST : public OpNew {
   private:
     friend class INI_LIST_NODE;
     std::string countKey() const { return prefix_ + "_highnumber"; }
+    // The key of an entry: the prefix and the number ("%s%u").
+    std::string keyOf(int16_t number) const {
+        return prefix_ + std::to_string(unsigned(uint16_t(number)));
+    }
     int32_t writeCount();
     // Raises the count to `number` (within the maximum), writing it at once
     // or marking it changed.

@@ -87,14 +87,29 @@ bool profileText::headerName(const Line& line, std::string_view& name) const {
     return false;
 }
 
-size_t profileText::sectionEnd(size_t bodyStart) const {
-    std::string_view name;
-    for (size_t pos = bodyStart; pos < text_.size();) {
-        Line line = lineAt(pos);
-        if (headerName(line, name)) return line.start;
-        pos = line.next;
+// Header lines are found by looking for "[" and checking that only blanks
+// stand before it on its line, so that long sections are skipped quickly.
+bool profileText::nextHeader(size_t from, Line& line, std::string_view& name) const {
+    const char* base = text_.data();
+    for (size_t pos = from; pos < text_.size();) {
+        const void* hit = std::memchr(base + pos, '[', text_.size() - pos);
+        if (!hit) return false;
+        size_t at = static_cast<const char*>(hit) - base;
+        size_t start = at;
+        while (start > from && isBlank(base[start - 1]))
+            --start;
+        pos = at + 1;
+        if (start != from && !isLineEnd(base[start - 1])) continue;
+        line = lineAt(start);
+        if (headerName(line, name)) return true;
     }
-    return text_.size();
+    return false;
+}
+
+size_t profileText::sectionEnd(size_t bodyStart) const {
+    Line line;
+    std::string_view name;
+    return nextHeader(bodyStart, line, name) ? line.start : text_.size();
 }
 
 bool profileText::findSection(std::string_view wanted, Section& found) {
@@ -114,16 +129,13 @@ bool profileText::findSection(std::string_view wanted, Section& found) {
         if (headerName(line, name) && profileSameName(name, wanted)) return fill(line);
     }
     scanEnd_ = text_.size();
-    for (size_t pos = 0; pos < text_.size();) {
-        Line line = lineAt(pos);
-        if (headerName(line, name)) {
-            if (name.empty()) {   // an empty name ends the sections
-                scanEnd_ = line.start;
-                return false;
-            }
-            if (profileSameName(name, wanted)) return fill(line);
+    Line line;
+    for (size_t pos = 0; nextHeader(pos, line, name); pos = line.next) {
+        if (name.empty()) {   // an empty name ends the sections
+            scanEnd_ = line.start;
+            return false;
         }
-        pos = line.next;
+        if (profileSameName(name, wanted)) return fill(line);
     }
     return false;
 }
@@ -169,10 +181,8 @@ int32_t profileText::get(const char* section, const char* key, char* buffer, uin
     size_t used = 0;
     if (!section) {
         std::string_view name;
-        for (size_t pos = 0; pos < text_.size();) {
-            Line line = lineAt(pos);
-            pos = line.next;
-            if (!headerName(line, name)) continue;
+        Line line;
+        for (size_t pos = 0; nextHeader(pos, line, name); pos = line.next) {
             if (name.empty()) break;
             if (!packName(buffer, size, used, name)) return profileErrTooLarge;
         }

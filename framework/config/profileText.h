@@ -79,6 +79,8 @@ class profileText {
     size_t skipBlanks(size_t pos, size_t end) const;
     // Header name of the line at `pos`, when it is a header line.
     bool headerName(const Line& line, std::string_view& name) const;
+    // The next header line at or after the line start `from`.
+    bool nextHeader(size_t from, Line& line, std::string_view& name) const;
     bool findSection(std::string_view name, Section& found);
     size_t sectionEnd(size_t bodyStart) const;
     // Visits the key lines of a section; the visitor answers true to stop.
