@@ -3,6 +3,8 @@
 #include "platform/core/PropertyList.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -156,6 +158,70 @@ bool binaryListIsSafe(std::span<const uint8_t> bytes) {
     return BinaryWalk(bytes).run();
 }
 
+bool isDigits(std::string_view text, bool hex) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        if (!(hex ? std::isxdigit(static_cast<unsigned char>(c))
+                  : std::isdigit(static_cast<unsigned char>(c)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decimal or 0x-prefixed hexadecimal, with an optional sign, within 64 bits
+// signed.
+bool isInteger(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+')) text.remove_prefix(1);
+    const bool hex = text.starts_with("0x") || text.starts_with("0X");
+    if (hex) text.remove_prefix(2);
+    if (!isDigits(text, hex)) return false;
+    uint64_t magnitude = 0;
+    auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), magnitude, hex ? 16 : 10);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    const uint64_t limit = negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
+    return magnitude <= limit;
+}
+
+bool isReal(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty()) return false;
+    double number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    // Out of range still reads (as an infinity or zero), as other readers do.
+    return (error == std::errc() || error == std::errc::result_out_of_range) &&
+           end == text.data() + text.size();
+}
+
+// "2001-01-01T00:00:00Z", possibly with fractions of a second.
+bool isDate(std::string_view text) {
+    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() < shape.size() + 1 || !text.ends_with('Z')) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(text[i])) != 0;
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) return false;
+    }
+    std::string_view fraction = text.substr(shape.size(), text.size() - shape.size() - 1);
+    return fraction.empty() || (fraction.starts_with('.') && isDigits(fraction.substr(1), false));
+}
+
+// libplist reads the text of <integer>, <real> and <date> leniently, turning
+// text that is not a number or a date into 0 or some other value; such text
+// is refused here. `end` is the '>' of the start tag.
+bool scalarTextIsSound(std::string_view name, bool selfClosing, std::string_view xml, size_t end) {
+    const bool integer = name == "integer", real = name == "real", date = name == "date";
+    if (!integer && !real && !date) return true;
+    if (selfClosing || end >= xml.size()) return false;
+    std::string_view text = xml.substr(end + 1, xml.find('<', end + 1) - (end + 1));
+    constexpr std::string_view space = " \t\r\n";
+    const size_t first = text.find_first_not_of(space);
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(space) - first + 1);
+    return integer ? isInteger(text) : real ? isReal(text) : isDate(text);
+}
+
 // Counts element nesting. Comments, CDATA sections, declarations and
 // processing instructions hold no elements; quoted attribute values may hold
 // '>' or "/>".
@@ -200,7 +266,10 @@ bool xmlListIsSafe(std::string_view xml) {
             }
             const bool selfClosing = end < xml.size() && xml[end - 1] == '/';
             if (!selfClosing && ++depth > kMaxElementDepth) return false;
+            const size_t nameEnd = xml.find_first_of(" \t\r\n/>", at + 1);
+            const std::string_view name = xml.substr(at + 1, nameEnd - (at + 1));
             at = end;
+            if (!scalarTextIsSound(name, selfClosing, xml, end)) return false;
         }
     }
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // Checks made on property-list bytes before libplist reads them, for inputs
-// that would make it abort or run out of stack or memory: nesting deeper than
+// that would make it abort or run out of stack or memory (nesting deeper than
 // we accept, a binary dictionary key that is not a string or holds U+0000,
-// and binary object sharing that expands beyond kPropertyListMaxValues.
+// binary object sharing that expands beyond kPropertyListMaxValues) and for
+// XML number and date texts that it would read as some other value.
 
 #include <cstdint>
 #include <span>

@@ -185,6 +185,10 @@ TEST(PropertyList, ReadsXMLFromOtherWriters) {
     <date>2001-01-01T00:01:00Z</date>
     <key>Empty</key>
     <array/>
+    <key>Mask</key>
+    <integer> 0xFF </integer>
+    <key>Far</key>
+    <real>+infinity</real>
 </dict>
 </plist>
 )";
@@ -198,6 +202,8 @@ TEST(PropertyList, ReadsXMLFromOtherWriters) {
         {"Pixels", Value::data({0, 1, 2, 0xff})},
         {"Since", Value::date(Date{60})},
         {"Empty", Value::array()},
+        {"Mask", Value::integer(255)},
+        {"Far", Value::real(INFINITY)},
     });
     EXPECT_EQ(*read.value, *expected);
 }
@@ -262,6 +268,15 @@ TEST(PropertyList, MalformedInputIsAnError) {
         {"mismatched tags", "<plist><array><string>x</array></string></plist>"},
         {"value without key", "<plist><dict><string>a</string></dict></plist>"},
         {"unknown tag", "<plist><colour>red</colour></plist>"},
+        {"integer that is not a number", "<plist><integer>abc</integer></plist>"},
+        {"integer with a fraction", "<plist><integer>5.0</integer></plist>"},
+        {"integer without text", "<plist><integer/></plist>"},
+        {"integer above 64 bits", "<plist><integer>9223372036854775808</integer></plist>"},
+        {"integer below 64 bits", "<plist><integer>-9223372036854775809</integer></plist>"},
+        {"real with a comma", "<plist><real>1,5</real></plist>"},
+        {"real with trailing text", "<plist><real>1e5x</real></plist>"},
+        {"date without a time", "<plist><date>2001-01-01</date></plist>"},
+        {"date that is not one", "<plist><date>garbage</date></plist>"},
         {"date after 2069", "<plist><date>9999-12-31T23:59:59Z</date></plist>"},
         {"date before 1933", "<plist><date>1800-01-01T00:00:00Z</date></plist>"},
         {"binary offset table past the end", withByte(good, good.size() - 1, '\x7f')},
