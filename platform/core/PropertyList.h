@@ -1,7 +1,10 @@
 #pragma once
 // Property lists: values written as XML or binary property-list bytes, and
-// read back, from memory or from files. Reading takes outside data: anything
-// that is not a well-formed property list gives an error, never a crash.
+// read back, from memory or from files. Reading takes outside data: malformed
+// input gives an error, never a crash. A few slips are read leniently: a
+// dictionary key without a value is dropped, a key given twice keeps its last
+// value, and a decimal integer with a leading zero reads as octal. XML is read
+// in UTF-8 only (a byte-order mark is skipped).
 //
 // What the formats keep: XML stores dates in whole seconds (a date is cut to
 // the second before it); binary stores dates to the microsecond. Strings and
