@@ -3,8 +3,8 @@
 // read back, from memory or from files. Reading takes outside data: malformed
 // input gives an error, never a crash. A few slips are read leniently: a
 // dictionary key without a value is dropped, a key given twice keeps its last
-// value, and a decimal integer with a leading zero reads as octal. XML is read
-// in UTF-8 only (a byte-order mark is skipped).
+// value. A decimal integer with leading zeros is refused, as libplist would
+// read it as octal. XML is read in UTF-8 only (a byte-order mark is skipped).
 //
 // What the formats keep: XML stores dates in whole seconds (a date is cut to
 // the second before it); binary stores dates to the microsecond. Strings and

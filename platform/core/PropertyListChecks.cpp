@@ -169,14 +169,16 @@ bool isDigits(std::string_view text, bool hex) {
     return true;
 }
 
-// Decimal or 0x-prefixed hexadecimal, with an optional sign, within 64 bits
-// signed.
+// Decimal (without leading zeros) or 0x-prefixed hexadecimal, with an
+// optional sign, within 64 bits signed.
 bool isInteger(std::string_view text) {
     const bool negative = text.starts_with('-');
     if (negative || text.starts_with('+')) text.remove_prefix(1);
     const bool hex = text.starts_with("0x") || text.starts_with("0X");
     if (hex) text.remove_prefix(2);
     if (!isDigits(text, hex)) return false;
+    // libplist would read a leading zero as the mark of an octal number.
+    if (!hex && text.size() > 1 && text[0] == '0') return false;
     uint64_t magnitude = 0;
     auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), magnitude, hex ? 16 : 10);

@@ -270,6 +270,7 @@ TEST(PropertyList, MalformedInputIsAnError) {
         {"unknown tag", "<plist><colour>red</colour></plist>"},
         {"integer that is not a number", "<plist><integer>abc</integer></plist>"},
         {"integer with a fraction", "<plist><integer>5.0</integer></plist>"},
+        {"integer with a leading zero", "<plist><integer>010</integer></plist>"},
         {"integer without text", "<plist><integer/></plist>"},
         {"integer above 64 bits", "<plist><integer>9223372036854775808</integer></plist>"},
         {"integer below 64 bits", "<plist><integer>-9223372036854775809</integer></plist>"},
