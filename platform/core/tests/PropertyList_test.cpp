@@ -54,6 +54,7 @@ ValueRef everyKind() {
                       Value::real(1.0),
                       Value::real(INFINITY),
                       Value::real(-INFINITY),
+                      Value::real(std::nan("")),
                   })},
         {"booleans", Value::array({Value::boolean(true), Value::boolean(false)})},
         {"data", Value::array({Value::data({}), Value::data({0, 1, 0xff, 0}),
