@@ -1,0 +1,288 @@
+#include "platform/gfx/fast/FastRows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define PLAT_FAST_X86 1
+#endif
+
+namespace plat::fast {
+
+namespace {
+
+inline uint32_t load32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// The colour bytes of a 32-bit pixel (bytes 1-3 in memory) as a native
+// word, with byte 0 cleared; and a background 0x00RRGGBB in the same form.
+inline uint32_t colourBits(uint32_t native) {
+    uint32_t mask;
+    const uint8_t m[4] = {0, 0xFF, 0xFF, 0xFF};
+    std::memcpy(&mask, m, 4);
+    return native & mask;
+}
+inline uint32_t nativeBackground(uint32_t rgb) {
+    const uint8_t b[4] = {0, uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)};
+    return load32(b);
+}
+
+inline uint8_t div255(uint32_t x) { return uint8_t((x + 127) / 255); }
+
+// Glow added for a coverage byte: min(100, (m / 255)^12 * 255), truncated.
+const uint8_t* glowTable() {
+    static const auto table = [] {
+        struct T {
+            uint8_t v[256];
+        } t{};
+        for (int m = 0; m < 256; ++m)
+            t.v[m] = uint8_t(std::min(100.0, std::pow(m / 255.0, 12) * 255.0));
+        return t;
+    }();
+    return table.v;
+}
+
+#ifdef PLAT_FAST_X86
+bool detectAVX2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool kAVX2 = detectAVX2();
+
+__attribute__((target("avx2"))) size_t masked8AVX2(const uint8_t* src, uint8_t* dst,
+                                                   size_t count) {
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i z = _mm256_cmpeq_epi8(s, zero);
+        const uint32_t bits = uint32_t(_mm256_movemask_epi8(z));
+        if (bits == 0xFFFFFFFFu) continue;
+        __m256i* d = reinterpret_cast<__m256i*>(dst + i);
+        if (bits == 0) {
+            _mm256_storeu_si256(d, s);
+            continue;
+        }
+        _mm256_storeu_si256(d, _mm256_blendv_epi8(s, _mm256_loadu_si256(d), z));
+    }
+    return i;
+}
+#endif
+
+} // namespace
+
+bool usingAVX2() {
+#ifdef PLAT_FAST_X86
+    return kAVX2;
+#else
+    return false;
+#endif
+}
+
+void copyRows(const uint8_t* src, ptrdiff_t srcRowBytes, uint8_t* dst, ptrdiff_t dstRowBytes,
+              size_t bytes, size_t rows) {
+    if (srcRowBytes == dstRowBytes && size_t(srcRowBytes) == bytes) {
+        std::memmove(dst, src, bytes * rows);
+        return;
+    }
+    for (size_t y = 0; y < rows; ++y, src += srcRowBytes, dst += dstRowBytes)
+        std::memmove(dst, src, bytes);
+}
+
+void copyRowMasked8Scalar(const uint8_t* src, uint8_t* dst, size_t count) {
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        if (load32(src + i) == 0) continue;
+        for (size_t k = i; k < i + 4; ++k)
+            if (src[k]) dst[k] = src[k];
+    }
+    for (; i < count; ++i)
+        if (src[i]) dst[i] = src[i];
+}
+
+void copyRowMasked8(const uint8_t* src, uint8_t* dst, size_t count) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = masked8AVX2(src, dst, count);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i z = _mm_cmpeq_epi8(s, zero);
+        const int bits = _mm_movemask_epi8(z);
+        if (bits == 0xFFFF) continue;
+        __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+        if (bits == 0) {
+            _mm_storeu_si128(d, s);
+            continue;
+        }
+        const __m128i old = _mm_loadu_si128(d);
+        _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(z, old), _mm_andnot_si128(z, s)));
+    }
+#endif
+    copyRowMasked8Scalar(src + i, dst + i, count - i);
+}
+
+void copyRowTransparent32Scalar(const uint8_t* src, uint8_t* dst, size_t count,
+                                uint32_t background) {
+    const uint32_t back = nativeBackground(background);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t s = load32(src + 4 * i);
+        if (colourBits(s) != back) store32(dst + 4 * i, s);
+    }
+}
+
+void copyRowTransparent32(const uint8_t* src, uint8_t* dst, size_t count, uint32_t background) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    const __m128i back = _mm_set1_epi32(int(nativeBackground(background)));
+    const __m128i mask = _mm_set1_epi32(int(colourBits(0xFFFFFFFFu)));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * i));
+        const __m128i keep = _mm_cmpeq_epi32(_mm_and_si128(s, mask), back);
+        const int bits = _mm_movemask_epi8(keep);
+        if (bits == 0xFFFF) continue;
+        __m128i* d = reinterpret_cast<__m128i*>(dst + 4 * i);
+        if (bits == 0) {
+            _mm_storeu_si128(d, s);
+            continue;
+        }
+        const __m128i old = _mm_loadu_si128(d);
+        _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, s)));
+    }
+#endif
+    copyRowTransparent32Scalar(src + 4 * i, dst + 4 * i, count - i, background);
+}
+
+void expandRow32(const uint8_t* src, uint8_t* dst, size_t count, const uint32_t table[256],
+                 bool masked) {
+    if (masked) {
+        for (size_t i = 0; i < count; ++i)
+            if (src[i]) store32(dst + 4 * i, table[src[i]]);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) store32(dst + 4 * i, table[src[i]]);
+}
+
+void expandRow16(const uint8_t* src, uint8_t* dst, size_t count, const uint16_t table[256],
+                 bool masked) {
+    for (size_t i = 0; i < count; ++i) {
+        if (masked && !src[i]) continue;
+        std::memcpy(dst + 2 * i, &table[src[i]], 2);
+    }
+}
+
+void fillRow(uint8_t* dst, size_t count, int bytes, uint32_t value) {
+    switch (bytes) {
+    case 1:
+        std::memset(dst, int(value & 0xFF), count);
+        break;
+    case 2: {
+        const uint16_t v = uint16_t(value);
+        for (size_t i = 0; i < count; ++i) std::memcpy(dst + 2 * i, &v, 2);
+        break;
+    }
+    default:
+        for (size_t i = 0; i < count; ++i) store32(dst + 4 * i, value);
+        break;
+    }
+}
+
+void scaleRow32(const uint8_t* src, uint8_t* dst, const uint32_t* map, size_t count) {
+    for (size_t i = 0; i < count; ++i) store32(dst + 4 * i, load32(src + 4 * size_t(map[i])));
+}
+
+void coverageRowScalar(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t r, uint8_t g,
+                       uint8_t b, CoverageMode mode) {
+    const uint8_t* glow = glowTable();
+    const uint32_t c[3] = {r, g, b};
+    for (size_t i = 0; i < count; ++i, dst += 4) {
+        const uint32_t m = mask[i];
+        if (!m) continue;
+        dst[0] = 0xFF;
+        for (int k = 0; k < 3; ++k) {
+            uint32_t v;
+            switch (mode) {
+            case CoverageMode::Copy:
+                v = div255(c[k] * m);
+                break;
+            case CoverageMode::Blend:
+                v = div255(c[k] * m + dst[k + 1] * (255 - m));
+                break;
+            default:
+                v = div255(c[k] * m) + glow[m];
+                break;
+            }
+            dst[k + 1] = uint8_t(std::min<uint32_t>(v, 255));
+        }
+    }
+}
+
+void coverageRow(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b,
+                 CoverageMode mode) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (mode == CoverageMode::Blend) {
+        // Four pixels at a time in 16-bit lanes: (c m + d (255 - m) + 127) / 255,
+        // the division as (x + 1 + (x >> 8)) >> 8, exact for x < 65535.
+        const __m128i colour = _mm_setr_epi16(255, r, g, b, 255, r, g, b);
+        const __m128i zero = _mm_setzero_si128(), k127 = _mm_set1_epi16(127),
+                      k255 = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+        const __m128i alphaByte = _mm_set1_epi32(0xFF);
+        for (; i + 4 <= count; i += 4) {
+            uint32_t m4;
+            std::memcpy(&m4, mask + i, 4);
+            if (m4 == 0) continue;
+            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * i));
+            // Coverage of each pixel spread over its four bytes.
+            __m128i m = _mm_cvtsi32_si128(int(m4));
+            m = _mm_unpacklo_epi8(m, m);
+            m = _mm_unpacklo_epi16(m, m);
+            const __m128i mlo = _mm_unpacklo_epi8(m, zero), mhi = _mm_unpackhi_epi8(m, zero);
+            const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
+            auto blend = [&](__m128i dd, __m128i mm) {
+                __m128i x = _mm_add_epi16(_mm_mullo_epi16(colour, mm),
+                                          _mm_mullo_epi16(dd, _mm_sub_epi16(k255, mm)));
+                x = _mm_add_epi16(x, k127);
+                return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)),
+                                      8);
+            };
+            __m128i out = _mm_packus_epi16(blend(dlo, mlo), blend(dhi, mhi));
+            out = _mm_or_si128(out, alphaByte);
+            // Pixels of coverage 0 keep their bytes.
+            const __m128i none = _mm_cmpeq_epi32(_mm_and_si128(m, _mm_set1_epi32(0xFF)), zero);
+            out = _mm_or_si128(_mm_and_si128(none, d), _mm_andnot_si128(none, out));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), out);
+        }
+    }
+#endif
+    coverageRowScalar(mask + i, dst + 4 * i, count - i, r, g, b, mode);
+}
+
+void tintRowScalar(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g,
+                   uint8_t b) {
+    const uint32_t t[3] = {r, g, b};
+    for (size_t i = 0; i < count; ++i, src += 4, dst += 4) {
+        const uint32_t w = src[3];
+        if (!w) continue;
+        for (int k = 0; k < 3; ++k) {
+            // (t b2 + b1 - d) w + d over 255 * 255, never negative.
+            const int64_t d = dst[k + 1];
+            const int64_t top = (int64_t(t[k]) * src[2] + 255 * int64_t(src[1]) - 255 * d) * w +
+                                65025 * d;
+            const int64_t v = (top + 32512) / 65025;
+            dst[k + 1] = uint8_t(std::min<int64_t>(v, 255));
+        }
+    }
+}
+
+void tintRow(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b) {
+    tintRowScalar(src, dst, count, r, g, b);
+}
+
+} // namespace plat::fast

@@ -1,0 +1,64 @@
+#pragma once
+// Fast row kernels for the copies and blitters: plain loops where the
+// compiler does well, SSE2 (always there on x86-64) and AVX2 chosen at run
+// time where it pays. Every kernel has a scalar twin with the same result;
+// the tests compare them on random rows.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace plat::fast {
+
+// Rows of `bytes` bytes, advancing by their own row bytes.
+void copyRows(const uint8_t* src, ptrdiff_t srcRowBytes, uint8_t* dst, ptrdiff_t dstRowBytes,
+              size_t bytes, size_t rows);
+
+// Copies only source bytes that are not 0; four zero bytes (or a whole
+// vector of them) are skipped at once.
+void copyRowMasked8(const uint8_t* src, uint8_t* dst, size_t count);
+void copyRowMasked8Scalar(const uint8_t* src, uint8_t* dst, size_t count);
+
+// 32-bit pixels: copies those whose colour bytes (red, green, blue; the
+// alpha byte ignored) differ from `background` (0x00RRGGBB).
+void copyRowTransparent32(const uint8_t* src, uint8_t* dst, size_t count, uint32_t background);
+void copyRowTransparent32Scalar(const uint8_t* src, uint8_t* dst, size_t count,
+                                uint32_t background);
+
+// Indexed pixels through a table of pixels already in memory order (the
+// bytes as they lie in the destination). With `masked`, index 0 leaves
+// the destination.
+void expandRow32(const uint8_t* src, uint8_t* dst, size_t count, const uint32_t table[256],
+                 bool masked);
+void expandRow16(const uint8_t* src, uint8_t* dst, size_t count, const uint16_t table[256],
+                 bool masked);
+
+// Fills `count` pixels of `bytes` bytes each (1, 2 or 4) with one value in
+// memory order.
+void fillRow(uint8_t* dst, size_t count, int bytes, uint32_t value);
+
+// Nearest-pixel horizontal scaling of 32-bit pixels: dst[i] = src[map[i]].
+void scaleRow32(const uint8_t* src, uint8_t* dst, const uint32_t* map, size_t count);
+
+// A colour through an 8-bit coverage mask onto 32-bit pixels (alpha, red,
+// green, blue in memory). With coverage a = m / 255 and colour c:
+//   blend: c a + d (1 - a);  copy: c a;  glow: c a + min(100, a^12 255).
+// Each channel rounds to nearest and is capped at 255; alpha becomes 255;
+// mask bytes of 0 leave the pixel.
+enum class CoverageMode { Copy, Blend, Glow };
+void coverageRow(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t r, uint8_t g,
+                 uint8_t b, CoverageMode mode);
+void coverageRowScalar(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t r, uint8_t g,
+                       uint8_t b, CoverageMode mode);
+
+// A tint mask onto 32-bit pixels: source bytes b0 b1 b2 b3 with weight
+// w = b3 / 255 and tint t per channel (t / 255); each destination colour
+// byte d becomes min(255, (t b2 + b1 - d) w + d); byte 0 is kept; source
+// pixels of weight 0 leave the pixel.
+void tintRow(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b);
+void tintRowScalar(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g,
+                   uint8_t b);
+
+// Whether the AVX2 kernels are in use on this processor.
+bool usingAVX2();
+
+} // namespace plat::fast

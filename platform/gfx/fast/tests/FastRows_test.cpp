@@ -1,0 +1,6 @@
+#include "platform/gfx/fast/FastRows.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
