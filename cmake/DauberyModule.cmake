@@ -23,8 +23,17 @@ if(DAUBERY_SANITIZE)
                              -fno-sanitize-recover=all)
 endif()
 
+# In the fuzz build our libraries carry coverage instrumentation and the
+# sanitizers too, so that the fuzzer sees inside them.
+if(DAUBERY_FUZZ)
+  set(DAUBERY_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -g)
+endif()
+
 function(daubery_own_code target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror ${DAUBERY_FUZZ_FLAGS})
+  if(DAUBERY_FUZZ_FLAGS)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
   if(DAUBERY_SANITIZE_FLAGS)
     target_compile_options(${target} PRIVATE ${DAUBERY_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE ${DAUBERY_SANITIZE_FLAGS})

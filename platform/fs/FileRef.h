@@ -2,6 +2,7 @@
 // References to file-system objects: a reference to an existing object, file
 // URLs, and classic specifications (volume, parent folder number, name).
 
+#include "platform/core/Status.h"
 #include "platform/fs/Volumes.h"
 
 #include <cstdint>
@@ -40,8 +41,8 @@ class FileURL {
 };
 using FileURLRef = std::shared_ptr<const FileURL>;
 
-// Result codes of the classic specification calls.
-constexpr int kStatusParam = -50;
+// Result codes of the classic specification calls (kStatusParam is in
+// platform/core/Status.h).
 constexpr int kStatusNoVolume = -35;
 constexpr int kStatusNotFound = -43;
 constexpr int kStatusFolderNotFound = -120;
