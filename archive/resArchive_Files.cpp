@@ -182,22 +182,23 @@ void* fileMapRange(fileRec* file, uint32_t* length, int64_t* offset) {
         fileSetError(fileErrInvalidArgument);
         return nullptr;
     }
+    // Only what the file holds is mapped: a range past its end is refused,
+    // and the page beyond the range only as far as the file goes, so that
+    // the length given back can all be read.
     uint64_t fileLength = 0;
-    file->length(&fileLength);
-    // Only what the file holds can be mapped.
-    uint64_t mapLength = std::min<uint64_t>(pages * kPage, fileLength - std::min<uint64_t>(fileLength, uint64_t(start)));
-    plat::MappedRange range;
-    if (mapLength == 0) {
+    if (file->length(&fileLength) != 0 || uint64_t(*offset) + *length > fileLength) {
         fileSetError(fileErrInvalidArgument);
         return nullptr;
     }
+    uint64_t mapLength = std::min<uint64_t>(pages * kPage, fileLength - uint64_t(start));
+    plat::MappedRange range;
     if (int error = range.map(file->descriptor(), uint64_t(start), size_t(mapLength))) {
         fileSetError(fileMapErrnoValue(error));
         return nullptr;
     }
     const void* address = range.bytes().data();
     *offset = start;
-    *length = uint32_t(pages * kPage);
+    *length = uint32_t(mapLength);
     mappings().emplace(address, std::move(range));
     fileSetError(0);
     return const_cast<void*>(address);

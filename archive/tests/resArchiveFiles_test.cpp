@@ -151,11 +151,18 @@ TEST_F(resFiles, MappedRangesArePageAligned) {
     auto* base = static_cast<const uint8_t*>(fileMapRange(file, &length, &start));
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(start, 0);
-    EXPECT_EQ(length, 4096u);
+    // A page more than the range, cut where the small file ends.
+    EXPECT_EQ(length, uint32_t(read("m.qvk").size()));
     EXPECT_EQ(base[offset], 2);
+    EXPECT_EQ(base[length - 1], uint8_t(read("m.qvk").back()));
     EXPECT_EQ(fileUnmapRange(const_cast<uint8_t*>(base), length), 0);
+    EXPECT_EQ(fileUnmapRange(const_cast<uint8_t*>(base), length), fileErrInvalidArgument);
     uint32_t none = 0;
     EXPECT_EQ(fileMapRange(file, &none, &start), nullptr);
+    EXPECT_EQ(fileGetLastError(), resErrNullArgument);
+    uint32_t past = 100;
+    int64_t at = offset;
+    EXPECT_EQ(fileMapRange(file, &past, &at), nullptr);
     EXPECT_EQ(resCloseArchive(a, false, false), 0);
 }
 
