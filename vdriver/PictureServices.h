@@ -1,0 +1,47 @@
+#pragma once
+// What the media driver layer needs of the picture documents: the page
+// objects it moves and the picture file it stores their paths in. The
+// picture documents implement these; tests use fakes.
+
+#include <cstdint>
+
+namespace Pictorion {
+
+// A page object of a picture.
+class RPageObject {
+  public:
+    virtual ~RPageObject() = default;
+    // Resource type (four-character code) and id (-1 when none).
+    virtual uint32_t GetResourceType() const = 0;
+    virtual int16_t GetResourceId() const = 0;
+    // The rectangle as two packed points, top-left and bottom-right.
+    virtual void GetRect(int32_t* topLeft, int32_t* bottomRight) const = 0;
+    virtual void SetRect(int32_t topLeft, int32_t bottomRight) = 0;
+    virtual bool IsPathAnimated() const = 0;
+    // Sets the flag that the object moves along a path.
+    virtual void SetPathAnimated(bool on) = 0;
+    // Set by the object's pause operation, cleared by its resume.
+    virtual bool IsPaused() const = 0;
+    // The change notification; (1, 0) when a path's loop flag changes.
+    virtual int32_t Changed(int32_t what, int32_t value) = 0;
+    // Packs the position's two coordinates (11 bits each), the 2-bit
+    // placement and the 8-bit flags into the object's packed word.
+    virtual void SetPackedInfo(uint8_t placement, int32_t position, uint8_t flags) = 0;
+};
+
+// The picture file: resources stored under an entry of its header table.
+class RPcnFile {
+  public:
+    virtual ~RPcnFile() = default;
+    // Finds the entry of (id, type) in the header table (-1 when none) and
+    // reads the resource it names into a malloc'd buffer (the caller frees
+    // it); 0 on success.
+    virtual int32_t ReadWithHeader(int16_t id, uint32_t type, int32_t outRect[2],
+                                   int32_t* outValue, void** outData, uint32_t* outLength) = 0;
+    // Records the entry, then writes the resource; 0 on success.
+    virtual int32_t WriteWithHeader(int16_t id, uint32_t type, const uint8_t header[8],
+                                    int32_t value, const void* data, uint32_t length,
+                                    uint32_t flags) = 0;
+};
+
+} // namespace Pictorion
