@@ -1,4 +1,5 @@
 #include "platform/display/Display.h"
+#include "platform/toolbox/WindowServer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,17 @@ void installDisplay(std::unique_ptr<Display> d) {
 
 Display* display() {
     return installed().get();
+}
+
+void presentWindowServer(WindowServer& server, Display* display, int width, int height) {
+    server.setScreenSize(width, height);
+    if (!display) {
+        server.setPresenter(nullptr);
+        return;
+    }
+    server.setPresenter([display](const Surface& screen) {
+        display->present(screen.data(), screen.width(), screen.height(), screen.rowBytes());
+    });
 }
 
 std::unique_ptr<Display> makeDefaultDisplay() {

@@ -43,4 +43,9 @@ void installDisplay(std::unique_ptr<Display> display);
 // The installed display, or none.
 Display* display();
 
+class WindowServer;
+// From now on the window server composes a screen of this size and shows it
+// on the display (none: it shows nothing).
+void presentWindowServer(WindowServer& server, Display* display, int width, int height);
+
 } // namespace plat

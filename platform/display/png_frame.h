@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -12,5 +13,18 @@ namespace plat {
 // is written to a temporary name first and renamed into place.
 bool writeFramePNG(const std::string& path, const uint8_t* pixels, int width, int height,
                    size_t rowBytes);
+
+// A frame read back from a PNG file: rows packed, bytes A, R, G, B,
+// premultiplied, as the screen surface holds them.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// Reads an 8-bit RGBA or RGB PNG without interlacing (what writeFramePNG
+// writes, and what image tools save for such pictures). False for anything
+// else, for sides above 16384 and for damaged files.
+bool readFramePNG(const std::string& path, Frame* out);
 
 } // namespace plat

@@ -1,4 +1,5 @@
 #include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/WindowManager.h"
 
 #include <filesystem>
 
@@ -118,7 +119,10 @@ bool EventManager::takeEvent(uint16_t mask, EventRecord* out) {
             it->inFlight = true;
             CarbonEvent* object = it->object.get();
             lock.unlock();
-            const OSStatus status = appTarget_.send(*object);
+            // Pointer input goes to the window under it first; what the
+            // window leaves travels on to the application target.
+            EventTarget* first = windowManager().eventTargetFor(*object);
+            const OSStatus status = (first ? *first : appTarget_).send(*object);
             EventRecord converted;
             const bool classic = status == kEventNotHandled &&
                                  convertToEventRecord(*object, &converted) &&
@@ -141,10 +145,19 @@ bool EventManager::takeEvent(uint16_t mask, EventRecord* out) {
         }
         ++it;
     }
-    return false;
+    // With nothing else to give, a window waiting to be drawn gets an update
+    // record, until its update region is empty.
+    if ((mask & systemMask_ & eventMaskOf(kUpdateEvent)) == 0) return false;
+    lock.unlock();
+    uint32_t message = 0;
+    if (!windowManager().pendingUpdate(&message)) return false;
+    if (out) *out = stamp(kUpdateEvent, message);
+    return true;
 }
 
 bool EventManager::waitNextEvent(uint16_t mask, uint32_t sleepTicks, EventRecord* out) {
+    // What was drawn reaches the screen before the program waits.
+    windowManager().flushScreen();
     RunLoop& loop = RunLoop::main();
     Clock::Micros deadline = RunLoop::kForever;
     if (sleepTicks != 0xFFFFFFFF)

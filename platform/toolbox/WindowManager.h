@@ -11,6 +11,8 @@ namespace plat {
 
 class Window; // a toolbox window, defined by the window manager
 using WindowRef = Window*;
+class CarbonEvent;
+class EventTarget;
 
 // Window parts answered by hit testing.
 enum : int16_t {
@@ -47,6 +49,13 @@ class WindowManager {
     // Update brackets for a window that nobody draws.
     virtual void beginUpdate(WindowRef) {}
     virtual void endUpdate(WindowRef) {}
+    // A window waiting to be drawn: the message of its update record.
+    virtual bool pendingUpdate(uint32_t* /*message*/) const { return false; }
+    // The target an input event object goes to first (the window under the
+    // pointer); none: the application target.
+    virtual EventTarget* eventTargetFor(const CarbonEvent&) const { return nullptr; }
+    // Brings the screen up to date with what was drawn (before each wait).
+    virtual void flushScreen() {}
 
   private:
     bool menuBarVisible_ = true;

@@ -58,6 +58,43 @@ TEST_F(PNGFrames, RefusesMalformedFramesAndUnwritableFolders) {
     EXPECT_FALSE(std::filesystem::exists(folder / "a.png"));
 }
 
+TEST_F(PNGFrames, ReadsBackWhatItWroteAndRefusesDamagedFiles) {
+    // 3 x 2 opaque pixels and one half-transparent one.
+    const uint8_t pixels[] = {255, 10, 20, 30,  255, 200, 100, 0, 128, 64, 64, 64,
+                              255, 1,  2,  3,   255, 0,   0,   0, 255, 255, 255, 255};
+    const auto path = folder / "r.png";
+    ASSERT_TRUE(plat::writeFramePNG(path.string(), pixels, 3, 2, 12));
+    plat::Frame frame;
+    ASSERT_TRUE(plat::readFramePNG(path.string(), &frame));
+    EXPECT_EQ(frame.width, 3);
+    EXPECT_EQ(frame.height, 2);
+    EXPECT_EQ(frame.pixels, std::vector<uint8_t>(pixels, pixels + sizeof pixels));
+
+    const auto good = read(path);
+    struct Damage {
+        const char* name;
+        size_t offset; // a byte to change; the file is cut there when `cut`
+        bool cut;
+    };
+    const Damage cases[] = {
+        {"signature", 1, false},       {"header CRC", 29, false},   {"bit depth", 24, false},
+        {"cut in the data", 40, true}, {"cut before the end", good.size() - 6, true},
+    };
+    for (const Damage& d : cases) {
+        auto bad = good;
+        if (d.cut) {
+            bad.resize(d.offset);
+        } else {
+            bad[d.offset] ^= 0x5A;
+        }
+        const auto badPath = folder / "bad.png";
+        std::ofstream(badPath, std::ios::binary).write(reinterpret_cast<const char*>(bad.data()),
+                                                       std::streamsize(bad.size()));
+        EXPECT_FALSE(plat::readFramePNG(badPath.string(), &frame)) << d.name;
+    }
+    EXPECT_FALSE(plat::readFramePNG((folder / "missing.png").string(), &frame));
+}
+
 TEST_F(PNGFrames, TheHeadlessDisplaySavesEachFrame) {
     plat::HeadlessDisplay d;
     d.saveFramesTo(folder.string());

@@ -1,0 +1,322 @@
+#include "platform/toolbox/WindowServer.h"
+
+#include "platform/core/runloop/RunLoop.h"
+#include "platform/display/HeadlessDisplay.h"
+#include "platform/display/tests/GoldenImage.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Theme.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace std::chrono_literals;
+using plat::Point;
+using plat::Rect;
+using plat::WindowRef;
+
+namespace {
+
+std::string golden(const char* name) {
+    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+}
+
+struct Windows : ::testing::Test {
+    std::shared_ptr<plat::VirtualClock> clock = std::make_shared<plat::VirtualClock>();
+    plat::WindowServer* ws = nullptr;
+    void SetUp() override {
+        plat::RunLoop::resetMain(clock);
+        plat::resetEvents();
+        plat::resetWindowServer(200, 150);
+        ws = &plat::windowServer();
+    }
+    void TearDown() override {
+        plat::setWindowManager(nullptr);
+        plat::resetWindowServer();
+        plat::setWindowManager(nullptr);
+    }
+    WindowRef make(plat::WindowClass c, Rect content, uint32_t attributes = 0, int16_t proc = 0) {
+        plat::WindowSpec spec;
+        spec.windowClass = c;
+        spec.content = content;
+        spec.attributes = attributes;
+        spec.procID = proc;
+        WindowRef w = ws->createWindow(spec);
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
+    std::vector<WindowRef> order() const {
+        return {ws->windows().begin(), ws->windows().end()};
+    }
+};
+
+TEST_F(Windows, LevelsKeepModalAboveFloatingAboveNormalWhateverTheRequest) {
+    WindowRef doc1 = make(plat::WindowClass::Document, {10, 30, 60, 60});
+    WindowRef modal = make(plat::WindowClass::Modal, {20, 40, 70, 70});
+    WindowRef floating = make(plat::WindowClass::Floating, {30, 50, 80, 80});
+    WindowRef doc2 = make(plat::WindowClass::Document, {40, 60, 90, 90});
+    WindowRef desk = make(plat::WindowClass::Desktop, {0, 20, 200, 150});
+    EXPECT_EQ(order(), (std::vector<WindowRef>{modal, floating, doc2, doc1, desk}));
+
+    ws->bringToFront(doc1); // the front of its level only
+    EXPECT_EQ(order(), (std::vector<WindowRef>{modal, floating, doc1, doc2, desk}));
+    ws->sendBehind(doc1, modal); // cannot pass the floating window
+    EXPECT_EQ(order(), (std::vector<WindowRef>{modal, floating, doc1, doc2, desk}));
+    ws->sendBehind(doc1, doc2);
+    EXPECT_EQ(order(), (std::vector<WindowRef>{modal, floating, doc2, doc1, desk}));
+    ws->sendBehind(doc2, desk); // cannot go behind the desktop window
+    EXPECT_EQ(order(), (std::vector<WindowRef>{modal, floating, doc1, doc2, desk}));
+    ws->sendBehind(modal, nullptr); // the back of the modal level
+    EXPECT_EQ(order().front(), modal);
+
+    // Hidden windows are in the list but not in the visible walk.
+    EXPECT_EQ(ws->frontWindow(), nullptr);
+    ws->show(doc2);
+    ws->show(desk);
+    EXPECT_EQ(ws->frontWindow(), doc2);
+    EXPECT_EQ(ws->nextWindow(doc2), desk);
+    EXPECT_EQ(ws->nextWindow(desk), nullptr);
+    EXPECT_EQ(ws->firstInList(), modal);
+    EXPECT_EQ(ws->nextInList(modal), floating);
+
+    ws->disposeWindow(floating);
+    EXPECT_FALSE(ws->isWindow(floating));
+    EXPECT_EQ(order(), (std::vector<WindowRef>{modal, doc1, doc2, desk}));
+}
+
+TEST_F(Windows, RefusesEmptyAndOversizedBounds) {
+    plat::WindowSpec spec;
+    spec.content = {10, 10, 10, 50};
+    EXPECT_EQ(ws->createWindow(spec), nullptr);
+    spec.content = {0, 0, 9000, 10};
+    EXPECT_EQ(ws->createWindow(spec), nullptr);
+    EXPECT_EQ(ws->windowCount(), 0u);
+}
+
+TEST_F(Windows, HitTestingFindsTheFrontWindowAndItsPart) {
+    // A document window with every box: content 40..140 x 50..120.
+    WindowRef doc =
+        make(plat::WindowClass::Document, {40, 50, 140, 120}, plat::kWindowStandardDocumentAttributes);
+    WindowRef front = make(plat::WindowClass::Document, {10, 110, 60, 145});
+    WindowRef hidden = make(plat::WindowClass::Document, {0, 20, 200, 150});
+    ws->show(doc);
+    ws->show(front);
+    const Rect close = doc->region(plat::kWindowCloseBoxRgn).bounds();
+    const Rect zoom = doc->region(plat::kWindowZoomBoxRgn).bounds();
+    ASSERT_FALSE(close.empty());
+    ASSERT_FALSE(zoom.empty());
+    (void)hidden;
+    struct Case {
+        const char* name;
+        int16_t h, v;
+        int16_t part;
+        WindowRef window;
+    };
+    const Case cases[] = {
+        {"menu bar", 100, 5, plat::kInMenuBar, nullptr},
+        {"desk", 180, 140, plat::kInDesk, nullptr},
+        {"close box", int16_t(close.left + 2), int16_t(close.top + 2), plat::kInGoAway, doc},
+        {"zoom box", int16_t(zoom.left + 2), int16_t(zoom.top + 2), plat::kInZoomIn, doc},
+        {"title bar", 90, 40, plat::kInDrag, doc},
+        {"content", 60, 60, plat::kInContent, doc},
+        {"grow box", 135, 115, plat::kInGrow, doc},
+        {"outline", 39, 80, plat::kInStructure, doc},
+        {"overlap: the front window", 50, 115, plat::kInContent, front},
+        {"the front window's title bar", 30, 100, plat::kInDrag, front},
+    };
+    for (const Case& c : cases) {
+        WindowRef hit = reinterpret_cast<WindowRef>(1);
+        EXPECT_EQ(ws->findWindow(Point{c.v, c.h}, &hit), c.part) << c.name;
+        EXPECT_EQ(hit, c.window) << c.name;
+    }
+    ws->hideMenuBar();
+    WindowRef hit = nullptr;
+    EXPECT_EQ(ws->findWindow(Point{5, 100}, &hit), plat::kInDesk);
+}
+
+TEST_F(Windows, UpdateRecordsComeForVisibleWindowsUntilTheyAreDrawn) {
+    WindowRef a = make(plat::WindowClass::Document, {10, 30, 60, 60});
+    plat::EventRecord r;
+    EXPECT_FALSE(plat::events().waitNextEvent(plat::kEveryEvent, 0, &r)) << "hidden: no update";
+    ws->show(a);
+    ASSERT_TRUE(plat::events().waitNextEvent(plat::kEveryEvent, 0, &r));
+    EXPECT_EQ(r.what, plat::kUpdateEvent);
+    EXPECT_EQ(ws->windowForMessage(r.message), a);
+    // Other events come first.
+    plat::events().postEvent(plat::kMouseDown, 0);
+    ASSERT_TRUE(plat::events().waitNextEvent(plat::kEveryEvent, 0, &r));
+    EXPECT_EQ(r.what, plat::kMouseDown);
+
+    ws->beginUpdate(a);
+    EXPECT_EQ(a->port().updateArea(), plat::Region(Rect{0, 0, 50, 30}));
+    EXPECT_EQ(a->port().visible(), plat::Region(Rect{0, 0, 50, 30}));
+    ws->endUpdate(a);
+    EXPECT_TRUE(a->updateRegion().empty());
+    EXPECT_FALSE(plat::events().waitNextEvent(plat::kEveryEvent, 0, &r));
+
+    ws->invalidate(a, Rect{40, 20, 90, 90}); // kept to the content
+    EXPECT_EQ(a->updateRegion(), plat::Region(Rect{40, 20, 50, 30}));
+    a->port().validRect({0, 0, 45, 30});
+    EXPECT_EQ(a->updateRegion(), plat::Region(Rect{45, 20, 50, 30}));
+    ws->validate(a, {0, 0, 50, 30});
+    ws->resize(a, 60, 40); // only the new strip needs drawing
+    plat::Region added(Rect{0, 0, 60, 40});
+    added.diffRect({0, 0, 50, 30});
+    EXPECT_EQ(a->updateRegion(), added);
+    EXPECT_EQ(a->region(plat::kWindowUpdateRgn).bounds(), (Rect{10, 30, 70, 70}));
+}
+
+TEST_F(Windows, PointerInputGoesToTheWindowUnderItsTargetFirst) {
+    WindowRef a = make(plat::WindowClass::Document, {10, 30, 110, 110});
+    ws->show(a);
+    std::vector<std::string> seen;
+    auto onWindow = a->target().install({{plat::kClassMouse, plat::kMouseKindWheel}},
+                                        [&](plat::EventHandlerCall&, plat::CarbonEvent&) {
+                                            seen.push_back("window");
+                                            return plat::kNoErr;
+                                        });
+    auto onApp = plat::events().applicationTarget().install(
+        {{plat::kClassMouse, plat::kMouseKindWheel}, {plat::kClassMouse, plat::kMouseKindDown}},
+        [&](plat::EventHandlerCall&, plat::CarbonEvent& e) {
+            seen.push_back(e.kind() == plat::kMouseKindWheel ? "app wheel" : "app down");
+            return plat::kNoErr;
+        });
+    plat::InputEvent in;
+    in.kind = plat::InputEvent::Kind::Wheel;
+    in.where = {50, 50};
+    plat::events().deliverInput(in);
+    in.where = {140, 150}; // over the desk
+    plat::events().deliverInput(in);
+    in.kind = plat::InputEvent::Kind::MouseDown; // the window leaves it to the application
+    in.where = {50, 50};
+    plat::events().deliverInput(in);
+    plat::EventRecord r;
+    plat::events().waitNextEvent(plat::kEveryEvent & ~plat::eventMaskOf(plat::kUpdateEvent), 0, &r);
+    EXPECT_EQ(seen, (std::vector<std::string>{"window", "app wheel", "app down"}));
+    plat::EventTarget::remove(onWindow);
+    plat::EventTarget::remove(onApp);
+}
+
+// Tracking loops follow scripted pointer input on the headless display.
+struct Tracking : Windows {
+    plat::HeadlessDisplay* display = nullptr;
+    void SetUp() override {
+        Windows::SetUp();
+        auto d = std::make_unique<plat::HeadlessDisplay>();
+        display = d.get();
+        display->open(200, 150, "t");
+        plat::installDisplay(std::move(d));
+    }
+    void TearDown() override {
+        plat::installDisplay(nullptr);
+        Windows::TearDown();
+    }
+    void input(plat::InputEvent::Kind kind, int16_t h, int16_t v, int atMs) {
+        plat::InputEvent in;
+        in.kind = kind;
+        in.where = {v, h};
+        display->script(clock->now() + std::chrono::milliseconds(atMs), in);
+    }
+    void press(int16_t h, int16_t v) {
+        plat::InputEvent in;
+        in.kind = plat::InputEvent::Kind::MouseDown;
+        in.where = {v, h};
+        plat::events().deliverInput(in);
+    }
+};
+
+TEST_F(Tracking, DragMovesTheWindowWithThePointerWithinTheLimit) {
+    WindowRef a = make(plat::WindowClass::Document, {20, 40, 80, 80});
+    ws->show(a);
+    press(50, 30);
+    input(plat::InputEvent::Kind::MouseMoved, 60, 35, 20);
+    input(plat::InputEvent::Kind::MouseMoved, 90, 0, 40); // above the limit
+    input(plat::InputEvent::Kind::MouseUp, 90, 0, 60);
+    ws->drag(a, Point{30, 50});
+    // The title bar stays below the menu bar.
+    EXPECT_EQ(a->contentBounds(), (Rect{60, 20 + plat::theme::kTitleBarHeight, 120,
+                                        60 + plat::theme::kTitleBarHeight}));
+    EXPECT_FALSE(plat::events().isButtonDown());
+    // The tracked input does not reach the program afterwards.
+    plat::EventRecord r;
+    plat::events().waitNextEvent(plat::kEveryEvent & ~plat::eventMaskOf(plat::kUpdateEvent), 0, &r);
+    EXPECT_EQ(r.what, plat::kMouseDown);
+    EXPECT_FALSE(plat::events().waitNextEvent(
+        plat::kEveryEvent & ~plat::eventMaskOf(plat::kUpdateEvent), 0, &r));
+}
+
+TEST_F(Tracking, GrowKeepsTheSizeWithinItsLimitsAndAnswersTheNewSize) {
+    WindowRef a = make(plat::WindowClass::Document, {20, 40, 80, 80}, plat::kWindowResizableAttribute);
+    ws->show(a);
+    press(78, 78);
+    input(plat::InputEvent::Kind::MouseMoved, 300, 60, 20);
+    input(plat::InputEvent::Kind::MouseUp, 300, 60, 40);
+    EXPECT_EQ(ws->grow(a, Point{78, 78}, Rect{30, 30, 100, 100}), (30u << 16) | 100u);
+    EXPECT_EQ(a->contentBounds(), (Rect{20, 40, 120, 70}));
+    // A release where it started changes nothing.
+    press(100, 60);
+    input(plat::InputEvent::Kind::MouseUp, 100, 60, 20);
+    EXPECT_EQ(ws->grow(a, Point{60, 100}, Rect{30, 30, 100, 100}), 0u);
+}
+
+TEST_F(Tracking, CloseBoxCountsOnlyAReleaseOverIt) {
+    WindowRef a = make(plat::WindowClass::Document, {20, 40, 120, 100}, plat::kWindowCloseBoxAttribute);
+    ws->show(a);
+    const Rect box = a->region(plat::kWindowCloseBoxRgn).bounds();
+    const auto h = int16_t(box.left + 3), v = int16_t(box.top + 3);
+    press(h, v);
+    input(plat::InputEvent::Kind::MouseMoved, 100, 60, 20);
+    input(plat::InputEvent::Kind::MouseMoved, h, v, 40);
+    input(plat::InputEvent::Kind::MouseUp, h, v, 60);
+    EXPECT_TRUE(ws->trackBox(a, Point{v, h}, plat::kInGoAway));
+    EXPECT_EQ(a->pressedPart(), 0);
+    press(h, v);
+    input(plat::InputEvent::Kind::MouseUp, 100, 60, 20);
+    EXPECT_FALSE(ws->trackBox(a, Point{v, h}, plat::kInGoAway));
+}
+
+TEST_F(Windows, ComposesOnlyWhatChangedAndPresentsIt) {
+    int presented = 0;
+    ws->setPresenter([&](const plat::Surface&) { ++presented; });
+    EXPECT_TRUE(ws->compose());
+    EXPECT_FALSE(ws->compose()) << "nothing changed";
+    WindowRef a = make(plat::WindowClass::Plain, {20, 40, 60, 80});
+    EXPECT_FALSE(ws->compose()) << "a hidden window changes nothing";
+    ws->show(a);
+    EXPECT_EQ(ws->damage().bounds(), (Rect{19, 39, 61, 81}));
+    ASSERT_TRUE(ws->compose());
+    EXPECT_EQ(presented, 2);
+    // Drawing into the port reaches the screen once flushed.
+    a->port().setForeColor({255, 0, 0});
+    a->port().paintRect({0, 0, 5, 5}, plat::TransferMode::SrcCopy);
+    EXPECT_EQ(ws->screen().pixel(20, 40), plat::packARGB(plat::theme::kContent));
+    ws->flushPort(a);
+    ws->compose();
+    EXPECT_EQ(ws->screen().pixel(20, 40), plat::packARGB({255, 0, 0}));
+    EXPECT_EQ(ws->screen().pixel(19, 40), plat::packARGB(plat::theme::kFrame));
+    ws->hide(a);
+    ws->compose();
+    EXPECT_EQ(ws->screen().pixel(20, 40), plat::packARGB(plat::theme::kDesktop));
+}
+
+TEST_F(Windows, ThreeThemeWindowsComposeToTheGoldenScreen) {
+    WindowRef doc = make(plat::WindowClass::Document, {12, 46, 122, 126},
+                         plat::kWindowStandardDocumentAttributes);
+    WindowRef dialog = make(plat::WindowClass::Document, {96, 84, 188, 140}, 0,
+                            plat::kWindowModalDialogProc);
+    WindowRef floating = make(plat::WindowClass::Floating, {112, 34, 196, 70},
+                              plat::kWindowCloseBoxAttribute);
+    ws->setTitle(doc, "My picture");
+    ws->setTitle(floating, "Tools");
+    for (WindowRef w : {doc, dialog, floating})
+        ws->show(w);
+    ws->hilite(doc, true);
+    ws->hilite(floating, true);
+    doc->port().setForeColor({255, 150, 60});
+    doc->port().paintRect({10, 10, 40, 40}, plat::TransferMode::SrcCopy);
+    ws->flushPort(doc);
+    ws->compose();
+    EXPECT_TRUE(plat::testing::matchesGolden(ws->screen(), golden("three-windows.png")));
+}
+
+} // namespace
