@@ -88,6 +88,11 @@ TEST_F(resArchiveTest, WrittenArchiveReopensWithTheSameBytesAndResources) {
     EXPECT_EQ(id, 5);
     EXPECT_STREQ(name, "Bird");
     EXPECT_EQ(name[31], '\0');
+    ASSERT_EQ(resGetInfo(resFind(kSCR, 5, a), nullptr, nullptr, name), 0);
+    EXPECT_STREQ(name, "");
+    uint32_t count = 4;
+    EXPECT_EQ(resReadPartial(bird, nullptr, &count, 0), resErrNullArgument);
+    EXPECT_EQ(resReadPartial(bird, name, nullptr, 0), resErrNullArgument);
     close(a);
     EXPECT_EQ(*bytes, written);   // nothing changed, nothing written
 }

@@ -33,6 +33,22 @@ TEST_F(profile, MissingThingsGiveTheDefault) {
     EXPECT_STREQ(value, "x");
 }
 
+TEST_F(profile, LoadingAnswersTheCachedFile) {
+    fileSpec file = write("p.ini", "[S]\rk=v\r");
+    profileCached* first = profileLoad(&file);
+    ASSERT_NE(first, nullptr);
+    fileSpec same(tree.path("./p.ini").c_str(), fileEncodingPOSIX);
+    EXPECT_EQ(profileLoad(&same), first);
+    EXPECT_EQ(profileIsLoadable(&file), 1);
+    fileSpec none = spec("none.ini");
+    EXPECT_EQ(profileLoad(&none), nullptr);
+    EXPECT_EQ(profileGetLastError(), profileErrNoFile);
+    fileSpec invalid;
+    EXPECT_EQ(profileLoad(&invalid), nullptr);
+    EXPECT_EQ(profileGetLastError(), fileErrInvalidSpec);
+    EXPECT_EQ(profileIsLoadable(&invalid), profileNotLoadable);
+}
+
 TEST_F(profile, NotAProfileTextIsNeverCached) {
     fileSpec bad = write("bad.ini", std::string("[S]\rk=v\r\0", 9));
     char value[8];

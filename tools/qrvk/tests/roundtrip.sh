@@ -4,6 +4,7 @@
 set -euo pipefail
 qrvk="$1"
 fixtures="$2"
+built="${3:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -22,6 +23,8 @@ done
 
 "$qrvk" create "$work/b.qvk" "$fixtures/folder"
 cmp "$work/a.qvk" "$work/b.qvk"
+# The archive the build made from the same folder.
+if [ -n "$built" ]; then cmp "$work/a.qvk" "$built"; fi
 
 # Refusals: a file name that names no resource, a file that is no archive,
 # a resource that is not there.
