@@ -21,7 +21,9 @@ uint16_t NewOffscreenPortForRect(const dcRect& r, uint16_t depth, memObject* pix
     dcLockPort(port);
     const int32_t previous = dcSetPort(port);
     dcSetOrigin(r.left, r.top);
-    dcClipRect(r);
+    // The new port's clip is its rectangle at the old origin: intersecting
+    // would leave nothing, so the clip becomes the rectangle.
+    dcSetClipRect(r);
     dcSetPort(uint16_t(previous < 0 ? 0 : previous));
     dcSetLastError(0);
     return port;
