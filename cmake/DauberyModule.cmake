@@ -29,8 +29,17 @@ if(DAUBERY_FUZZ)
   set(DAUBERY_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -g)
 endif()
 
+# gcc 12 reports out-of-bounds copies inside the standard library's own
+# vector and string code at -O2 that cannot happen (known false positives of
+# that release); they stay warnings there instead of failing the build.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  set(DAUBERY_GCC12_FLAGS -Wno-error=array-bounds -Wno-error=restrict
+                          -Wno-error=stringop-overflow -Wno-error=stringop-overread)
+endif()
+
 function(daubery_own_code target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror ${DAUBERY_FUZZ_FLAGS})
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror ${DAUBERY_GCC12_FLAGS}
+                                           ${DAUBERY_FUZZ_FLAGS})
   if(DAUBERY_FUZZ_FLAGS)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
