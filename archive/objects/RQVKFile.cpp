@@ -20,6 +20,7 @@ namespace Pictorion {
 namespace {
 
 constexpr char kGuard[4] = {'B', 'E', 'E', 'F'};
+constexpr int kStableStampTries = 500;
 
 // The name a written resource gets: its type, then its id, as decimal text.
 void ResourceName(uint32_t type, uint16_t id, char name[32]) {
@@ -194,7 +195,8 @@ int32_t RQVKFile::WriteResourcePart(uint16_t id, uint32_t type, const void* data
 
 int32_t RQVKFile::WriteResourceTouch(uint16_t id, uint32_t type, const void* data,
                                      uint32_t length) {
-    while (HasChangedOnDisk(true))
+    // A file that never settles is written after a second all the same.
+    for (int tries = 0; tries < kStableStampTries && HasChangedOnDisk(true); ++tries)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (path_.isValid()) {
         std::error_code ignored;

@@ -60,7 +60,7 @@ class RQVKFile : public RFile {
     bool IsOpen() const { return archive_ != nullptr; }
     resArchive Archive() const { return archive_; }
     // The largest id of the type plus 1 (1 when none); 0 when the archive
-    // cannot be opened.
+    // cannot be opened (or no id is left after 65535).
     uint16_t NextResourceId(uint32_t type, uint16_t* outId);
     int32_t LockResource(uint16_t id, uint32_t type, resObject* outHandle);
     int32_t UnlockResource(resObject handle);
