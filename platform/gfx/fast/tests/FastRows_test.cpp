@@ -1,6 +1,158 @@
+#include "platform/gfx/fast/FastCopy.h"
 #include "platform/gfx/fast/FastRows.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Random bytes with long stretches of zeros, so that skipped groups,
+// partly zero groups and full groups all occur.
+Bytes sparse(std::mt19937& random, size_t n) {
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = (random() % 4 == 0) ? uint8_t(random()) : 0;
+    for (size_t i = 0; i + 20 < n; i += 37) std::fill(b.begin() + long(i), b.begin() + long(i + 20), 0);
+    return b;
+}
+
+} // namespace
+
+TEST(FastRows, KernelsMatchTheirScalarTwins) {
+    std::mt19937 random(11);
+    for (size_t n = 0; n < 140; ++n) {
+        const Bytes src = sparse(random, n * 4);
+        Bytes base(n * 4);
+        for (auto& v : base) v = uint8_t(random());
+
+        Bytes a = base, b = base;
+        plat::fast::copyRowMasked8(src.data(), a.data(), src.size());
+        plat::fast::copyRowMasked8Scalar(src.data(), b.data(), src.size());
+        ASSERT_EQ(a, b) << "masked " << n;
+
+        // Pixels whose colour is the background (white here) are left out.
+        Bytes pixels = src;
+        for (size_t i = 0; i < n; i += 3) pixels[i * 4 + 1] = pixels[i * 4 + 2] = pixels[i * 4 + 3] = 0xFF;
+        a = b = base;
+        plat::fast::copyRowTransparent32(pixels.data(), a.data(), n, 0xFFFFFF);
+        plat::fast::copyRowTransparent32Scalar(pixels.data(), b.data(), n, 0xFFFFFF);
+        ASSERT_EQ(a, b) << "transparent " << n;
+
+        for (auto mode : {plat::fast::CoverageMode::Copy, plat::fast::CoverageMode::Blend,
+                          plat::fast::CoverageMode::Glow}) {
+            a = b = base;
+            plat::fast::coverageRow(src.data(), a.data(), n, 200, 17, 255, mode);
+            plat::fast::coverageRowScalar(src.data(), b.data(), n, 200, 17, 255, mode);
+            ASSERT_EQ(a, b) << "coverage " << n << " " << int(mode);
+        }
+    }
+}
+
+TEST(FastRows, BlendIsExactForEveryCoverageAndDestination) {
+    // One row per destination value: coverage m at pixel m.
+    Bytes mask(256);
+    for (int m = 0; m < 256; ++m) mask[size_t(m)] = uint8_t(m);
+    for (int c : {0, 1, 127, 128, 254, 255}) {
+        for (int d = 0; d < 256; ++d) {
+            Bytes row(256 * 4, uint8_t(d));
+            plat::fast::coverageRow(mask.data(), row.data(), 256, uint8_t(c), uint8_t(c), uint8_t(c),
+                                    plat::fast::CoverageMode::Blend);
+            for (int m = 1; m < 256; ++m) {
+                const int expected = (c * m + d * (255 - m) + 127) / 255;
+                ASSERT_EQ(row[size_t(m) * 4 + 1], expected) << c << " " << d << " " << m;
+                ASSERT_EQ(row[size_t(m) * 4], 255);
+            }
+            ASSERT_EQ(row[1], d);
+        }
+    }
+}
+
+namespace {
+
+// The copy as the plain loops do it, for the cases the fast path takes.
+void referenceCopy(const plat::Surface& src, plat::Surface& dst, const plat::CopyRequest& q) {
+    plat::Region area(plat::intersect(q.dstRect, dst.bounds()));
+    if (q.mask) area.sect(*q.mask);
+    const uint32_t back = dst.valueOf(q.background) & 0xFFFFFF;
+    for (const plat::Rect& r : area.rects())
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const int sx = int(q.srcRect.left + (long long)(x - q.dstRect.left) * q.srcRect.width() / q.dstRect.width());
+                const int sy = int(q.srcRect.top + (long long)(y - q.dstRect.top) * q.srcRect.height() / q.dstRect.height());
+                const uint32_t s = src.pixel(sx, sy);
+                if (q.mode == plat::TransferMode::Transparent && (s & 0xFFFFFF) == back) continue;
+                dst.setPixel(x, y, s);
+            }
+}
+
+plat::SurfaceRef randomSurface(std::mt19937& random, int w, int h, int depth) {
+    auto s = plat::Surface::create(w, h, depth);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = random();
+            if (depth == 32 && random() % 3 == 0) v |= 0xFFFFFF; // some white to leave out
+            s->setPixel(x, y, depth == 8 ? v & 0xFF : v);
+        }
+    return s;
+}
+
+} // namespace
+
+TEST(FastCopy, MatchesThePlainCopy) {
+    std::mt19937 random(5);
+    plat::Region mask;
+    mask.unionRect({2, 1, 9, 7});
+    mask.unionRect({11, 3, 20, 12});
+    struct Case {
+        int depth;
+        plat::TransferMode mode;
+        plat::Rect src, dst;
+        bool masked;
+    };
+    const Case cases[] = {
+        {8, plat::TransferMode::SrcCopy, {0, 0, 10, 8}, {3, 2, 13, 10}, false},
+        {32, plat::TransferMode::SrcCopy, {1, 1, 17, 13}, {0, 0, 16, 12}, true},
+        {32, plat::TransferMode::Transparent, {0, 0, 16, 12}, {4, 0, 20, 12}, true},
+        {32, plat::TransferMode::SrcCopy, {0, 0, 7, 5}, {0, 0, 20, 14}, false},
+        {32, plat::TransferMode::Transparent, {2, 2, 18, 14}, {1, 1, 6, 9}, true},
+        // Partly outside the destination.
+        {32, plat::TransferMode::SrcCopy, {0, 0, 10, 10}, {15, 10, 25, 20}, false},
+    };
+    for (const Case& c : cases) {
+        auto src = randomSurface(random, 20, 14, c.depth);
+        auto a = randomSurface(random, 20, 14, c.depth);
+        auto b = plat::Surface::create(20, 14, c.depth);
+        std::copy(a->data(), a->data() + a->rowBytes() * 14, b->data());
+        plat::CopyRequest q;
+        q.srcRect = c.src;
+        q.dstRect = c.dst;
+        q.mode = c.mode;
+        q.mask = c.masked ? &mask : nullptr;
+        ASSERT_TRUE(plat::fast::tryFastCopyBits(*src, *a, q));
+        referenceCopy(*src, *b, q);
+        EXPECT_TRUE(std::equal(a->data(), a->data() + a->rowBytes() * 14, b->data()))
+            << c.depth << " " << int(c.mode);
+    }
+}
+
+TEST(FastCopy, LeavesOtherCasesToThePlainLoops) {
+    auto s32 = plat::Surface::create(4, 4, 32);
+    auto s16 = plat::Surface::create(4, 4, 16);
+    auto s8 = plat::Surface::create(4, 4, 8);
+    plat::CopyRequest q;
+    q.srcRect = {0, 0, 4, 4};
+    q.dstRect = {0, 0, 4, 4};
+    EXPECT_FALSE(plat::fast::tryFastCopyBits(*s16, *s16, q)); // same surface
+    EXPECT_FALSE(plat::fast::tryFastCopyBits(*s32, *s16, q)); // formats differ
+    EXPECT_FALSE(plat::fast::tryFastCopyBits(*s16, *plat::Surface::create(4, 4, 16), q));
+    q.mode = plat::TransferMode::SrcXor;
+    EXPECT_FALSE(plat::fast::tryFastCopyBits(*s32, *plat::Surface::create(4, 4, 32), q));
+    q.mode = plat::TransferMode::SrcCopy;
+    q.srcRect = {-1, 0, 3, 4}; // reads outside the source
+    EXPECT_FALSE(plat::fast::tryFastCopyBits(*s32, *plat::Surface::create(4, 4, 32), q));
+    q.srcRect = {0, 0, 2, 2}; // 8-bit scaling
+    EXPECT_FALSE(plat::fast::tryFastCopyBits(*s8, *plat::Surface::create(4, 4, 8), q));
+}
