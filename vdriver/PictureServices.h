@@ -36,8 +36,8 @@ class RPcnFile {
     // Finds the entry of (id, type) in the header table (-1 when none) and
     // reads the resource it names into a malloc'd buffer (the caller frees
     // it); 0 on success.
-    virtual int32_t ReadWithHeader(int16_t id, uint32_t type, int32_t outRect[2],
-                                   int32_t* outValue, void** outData, uint32_t* outLength) = 0;
+    virtual int32_t ReadWithHeader(int16_t id, uint32_t type, int32_t outRect[2], int32_t* outValue,
+                                   void** outData, uint32_t* outLength) = 0;
     // Records the entry, then writes the resource; 0 on success.
     virtual int32_t WriteWithHeader(int16_t id, uint32_t type, const uint8_t header[8],
                                     int32_t value, const void* data, uint32_t length,

@@ -17,8 +17,12 @@ void put32(std::vector<uint8_t>& b, uint32_t v) {
     put16(b, uint16_t(v >> 16));
     put16(b, uint16_t(v));
 }
-uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-uint32_t be32(const uint8_t* p) { return uint32_t(be16(p)) << 16 | be16(p + 2); }
+uint16_t be16(const uint8_t* p) {
+    return uint16_t(p[0] << 8 | p[1]);
+}
+uint32_t be32(const uint8_t* p) {
+    return uint32_t(be16(p)) << 16 | be16(p + 2);
+}
 
 int32_t negate(int32_t step) {
     return PackPoint(int16_t(-PackedX(step)), int16_t(-PackedY(step)));
@@ -44,7 +48,9 @@ int32_t RPathAnimationData::SetLoop(bool loop) {
     return answer;
 }
 
-int32_t RPathAnimationData::GetTravelledOffset() const { return PackPoint(travelledX_, travelledY_); }
+int32_t RPathAnimationData::GetTravelledOffset() const {
+    return PackPoint(travelledX_, travelledY_);
+}
 
 std::vector<plat::PixelPoint> RPathAnimationData::CreatePath() const {
     std::vector<plat::PixelPoint> path;
@@ -88,7 +94,7 @@ int32_t RPathAnimationData::NextStep(bool* reachedEnd) {
     } else if (loop_ && !pingPong_ && position_ == count - 1) {
         position_ = 0;
     } else if (reverse_) {
-        position_ = position_ == 0 ? count : position_ - 1;   // off the start: stopped
+        position_ = position_ == 0 ? count : position_ - 1; // off the start: stopped
     } else {
         ++position_;
     }

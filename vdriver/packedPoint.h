@@ -9,7 +9,11 @@ namespace Pictorion {
 constexpr int32_t PackPoint(int16_t x, int16_t y) {
     return int32_t(uint32_t(uint16_t(y)) << 16 | uint16_t(x));
 }
-constexpr int16_t PackedX(int32_t p) { return int16_t(uint16_t(uint32_t(p))); }
-constexpr int16_t PackedY(int32_t p) { return int16_t(uint16_t(uint32_t(p) >> 16)); }
+constexpr int16_t PackedX(int32_t p) {
+    return int16_t(uint16_t(uint32_t(p)));
+}
+constexpr int16_t PackedY(int32_t p) {
+    return int16_t(uint16_t(uint32_t(p) >> 16));
+}
 
 } // namespace Pictorion

@@ -8,7 +8,9 @@ namespace t3da {
 
 namespace {
 
-uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+uint16_t be16(const uint8_t* p) {
+    return uint16_t(p[0] << 8 | p[1]);
+}
 
 // The header, and the whole offset table inside the block.
 bool readFrameTable(const uint8_t* block, size_t length, Header* h) {
@@ -168,7 +170,9 @@ bool OrderedFramesIterator::Advance() {
     return position_ < count_;
 }
 
-uint16_t IndexesTableFramesIterator::CurrentFrameIndex() const { return be16(entry_); }
+uint16_t IndexesTableFramesIterator::CurrentFrameIndex() const {
+    return be16(entry_);
+}
 
 bool IndexesTableFramesIterator::Advance() {
     if (left_ <= 1) {

@@ -13,7 +13,9 @@ namespace {
 constexpr char kGuard[4] = {'B', 'E', 'E', 'F'};
 }
 
-RFile::RFile(const fileSpec& path) : path_(path), useCount_(new uint16_t(1)) { ReadStamp(); }
+RFile::RFile(const fileSpec& path) : path_(path), useCount_(new uint16_t(1)) {
+    ReadStamp();
+}
 
 RFile::~RFile() {
     if (--*useCount_ == 0) delete useCount_;
@@ -27,7 +29,9 @@ void RFile::ReadStamp() {
         std::memset(stamp_, 0, sizeof stamp_);
 }
 
-int64_t RFile::GetSize() { return fileGetSize(path_); }
+int64_t RFile::GetSize() {
+    return fileGetSize(path_);
+}
 
 int32_t RFile::ReadFile(void* buffer, int64_t* length) {
     if (!length) return 2;
@@ -50,7 +54,9 @@ int32_t RFile::ReadFile(void* buffer, int64_t* length) {
     return got == wanted ? 0 : 2;
 }
 
-int32_t RFile::Open() { return -1; }
+int32_t RFile::Open() {
+    return -1;
+}
 
 bool RFile::HasChangedOnDisk(bool update) {
     uint8_t now[6] = {};

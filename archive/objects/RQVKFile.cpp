@@ -112,8 +112,7 @@ int32_t RQVKFile::GetResourceSize(uint16_t id, uint32_t type, uint32_t* outSize)
     return 0;
 }
 
-int32_t RQVKFile::ReadResource(uint16_t id, uint32_t type, memObject** outData,
-                               uint32_t* outSize) {
+int32_t RQVKFile::ReadResource(uint16_t id, uint32_t type, memObject** outData, uint32_t* outSize) {
     if (outData) *outData = nullptr;
     if (int32_t code = Open()) return code;
     resObject h = resFind(type, id, archive_);
@@ -183,8 +182,8 @@ int32_t RQVKFile::ReadResourcePart(uint16_t id, uint32_t type, void* buffer, uin
     return resReadPartial(h, buffer, length, offset);
 }
 
-int32_t RQVKFile::WriteResourcePart(uint16_t id, uint32_t type, const void* data,
-                                    uint32_t length, uint32_t offset) {
+int32_t RQVKFile::WriteResourcePart(uint16_t id, uint32_t type, const void* data, uint32_t length,
+                                    uint32_t offset) {
     if (int32_t code = OpenForWriting()) return code;
     CurrentArchive current(archive_);
     uint32_t oldSize = 0;

@@ -42,12 +42,12 @@ class RQVKFile : public RFile {
     virtual int32_t WriteResource(uint16_t id, uint32_t type, const void* data, uint32_t length);
     virtual int32_t ReadResourcePart(uint16_t id, uint32_t type, void* buffer, uint32_t* length,
                                      uint32_t offset);
-    virtual int32_t WriteResourcePart(uint16_t id, uint32_t type, const void* data,
-                                      uint32_t length, uint32_t offset);
+    virtual int32_t WriteResourcePart(uint16_t id, uint32_t type, const void* data, uint32_t length,
+                                      uint32_t offset);
     virtual int32_t WriteResourceFromFile(uint16_t id, uint32_t type, const fileSpec& source,
                                           uint32_t offset, bool shrink);
-    virtual int32_t CopyResourceFrom(uint16_t id, uint32_t type, RQVKFile& other,
-                                     uint32_t offset, uint32_t sourceOffset, bool shrink);
+    virtual int32_t CopyResourceFrom(uint16_t id, uint32_t type, RQVKFile& other, uint32_t offset,
+                                     uint32_t sourceOffset, bool shrink);
     // Waits for a stable stamp, touches the file, then writes.
     virtual int32_t WriteResourceTouch(uint16_t id, uint32_t type, const void* data,
                                        uint32_t length);

@@ -58,8 +58,7 @@ int32_t RQVKFile::WriteResourceFromFile(uint16_t id, uint32_t type, const fileSp
             result = fileErrEndOfFile;
             break;
         }
-        if ((result = resWriteData(h, bytes, uint32_t(count), int64_t(offset + done))) != 0)
-            break;
+        if ((result = resWriteData(h, bytes, uint32_t(count), int64_t(offset + done))) != 0) break;
         done += uint32_t(count);
     }
     memUnlockHandle(chunk.get());

@@ -43,4 +43,6 @@ ResLock::~ResLock() {
     if (table.count(handle_) == 0) resSetProtected(handle_, false);
 }
 
-size_t ResLockCount(resObject handle) { return lockTable().count(handle); }
+size_t ResLockCount(resObject handle) {
+    return lockTable().count(handle);
+}

@@ -56,8 +56,7 @@ bool findChild(const std::vector<uint8_t>& c, size_t root, uint32_t type, uint32
 }
 
 // Appends a leaf child of four bytes to the root.
-bool addLeaf(std::vector<uint8_t>& c, size_t root, uint32_t type, uint32_t id,
-             const char data[4]) {
+bool addLeaf(std::vector<uint8_t>& c, size_t root, uint32_t type, uint32_t id, const char data[4]) {
     Leaf existing;
     if (findChild(c, root, type, id, &existing)) return false;
     uint32_t rootSize = be32(&c[root]);

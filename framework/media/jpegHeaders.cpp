@@ -62,9 +62,12 @@ int32_t fixedFromDensity(int64_t numerator, int64_t denominator) {
 // 72 dpi, dots per centimetre times 2.54.
 int32_t jfifResolution(uint8_t unit, uint16_t density) {
     switch (unit) {
-    case 0: return fixedFromDensity(72 * int64_t(density), 1);
-    case 2: return fixedFromDensity(254 * int64_t(density), 100);
-    default: return fixedFromDensity(density, 1);
+    case 0:
+        return fixedFromDensity(72 * int64_t(density), 1);
+    case 2:
+        return fixedFromDensity(254 * int64_t(density), 100);
+    default:
+        return fixedFromDensity(density, 1);
     }
 }
 
@@ -211,8 +214,7 @@ uint32_t FindJPEGEnd(const JPEGReader& reader) {
     return 0;
 }
 
-void FindJPEGTablesAndFrame(const uint8_t* data, uint32_t length, int64_t* tables,
-                            int64_t* frame) {
+void FindJPEGTablesAndFrame(const uint8_t* data, uint32_t length, int64_t* tables, int64_t* frame) {
     if (tables) *tables = findMarker(data, length, kDQT);
     if (frame) *frame = findMarker(data, length, kSOF0);
 }

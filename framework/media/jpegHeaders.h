@@ -29,15 +29,13 @@ struct JPEGReader {
 // Fills the description from the stream's markers (see the .cpp); the
 // picture's rectangle {0, 0, width, height} goes to `bounds`. 0, or -50 for
 // a stream it cannot describe.
-int32_t ReadJPEGDescription(JPEGReader& reader, ImageDescription* description,
-                            plat::Rect* bounds);
+int32_t ReadJPEGDescription(JPEGReader& reader, ImageDescription* description, plat::Rect* bounds);
 // The position just behind the end-of-image marker, 0 when there is none;
 // the reader's own position is left where it was.
 uint32_t FindJPEGEnd(const JPEGReader& reader);
 // Positions of the 0xFF of the first quantisation-table marker and of the
 // first baseline frame header; -1 for one that is missing.
-void FindJPEGTablesAndFrame(const uint8_t* data, uint32_t length, int64_t* tables,
-                            int64_t* frame);
+void FindJPEGTablesAndFrame(const uint8_t* data, uint32_t length, int64_t* tables, int64_t* frame);
 // The image's bytes before its frame header, the tables stream without its
 // start and end markers, then the image from its frame header on. A
 // malloc'd stream (the caller frees it), or null when either stream lacks

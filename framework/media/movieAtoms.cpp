@@ -10,7 +10,9 @@ uint32_t be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-uint64_t be64(const uint8_t* p) { return uint64_t(be32(p)) << 32 | be32(p + 4); }
+uint64_t be64(const uint8_t* p) {
+    return uint64_t(be32(p)) << 32 | be32(p + 4);
+}
 
 void putBE32(uint8_t* p, uint32_t v) {
     p[0] = uint8_t(v >> 24);
@@ -70,8 +72,8 @@ int32_t WalkAtoms(std::span<uint8_t> level, const std::function<int32_t(MovieAto
 int32_t PatchChunkOffsets(std::span<uint8_t> moovContents, int64_t delta) {
     // Each of these levels is walked inside the one before.
     static const uint32_t kPath[] = {kAtomTrak, kAtomMdia, kAtomMinf, kAtomStbl};
-    std::function<int32_t(std::span<uint8_t>, size_t)> walkLevel =
-        [&](std::span<uint8_t> contents, size_t depth) -> int32_t {
+    std::function<int32_t(std::span<uint8_t>, size_t)> walkLevel = [&](std::span<uint8_t> contents,
+                                                                       size_t depth) -> int32_t {
         return WalkAtoms(contents, [&](MovieAtom& atom) -> int32_t {
             auto inner = atom.bytes.subspan(atom.headerSize);
             if (depth < std::size(kPath)) {

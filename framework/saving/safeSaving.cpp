@@ -24,7 +24,9 @@ SaveFaultHook& faultHook() {
     return hook;
 }
 
-int fault(const char* step) { return faultHook() ? faultHook()(step) : 0; }
+int fault(const char* step) {
+    return faultHook() ? faultHook()(step) : 0;
+}
 
 int32_t freeBytes(const fileSpec& where, uint64_t* out) {
     if (freeSpaceQuery()) return freeSpaceQuery()(where, out);
@@ -83,8 +85,12 @@ int32_t copyOver(const fileSpec& source, const fileSpec& destination) {
 
 } // namespace
 
-void SetFreeSpaceQueryForTesting(FreeSpaceQuery query) { freeSpaceQuery() = std::move(query); }
-void SetSaveFaultHookForTesting(SaveFaultHook hook) { faultHook() = std::move(hook); }
+void SetFreeSpaceQueryForTesting(FreeSpaceQuery query) {
+    freeSpaceQuery() = std::move(query);
+}
+void SetSaveFaultHookForTesting(SaveFaultHook hook) {
+    faultHook() = std::move(hook);
+}
 
 bool CanWriteFile(const fileSpec& spec) {
     plat::VolumeRefNum volume = 0;

@@ -18,8 +18,7 @@ bool CanWriteFile(const fileSpec& spec);
 // 0 when the destination's volume has room for the source (or, with
 // sameFolder and both in one folder, for the spare bytes only); 10313 when
 // not; a file code when a size or the free space cannot be had.
-int32_t CheckDiskSpaceForCopy(const fileSpec& source, const fileSpec& destination,
-                              bool sameFolder);
+int32_t CheckDiskSpaceForCopy(const fileSpec& source, const fileSpec& destination, bool sameFolder);
 // Whether the volume can swap the data of two files in one step.
 bool VolumeSupportsExchange(const fileSpec& spec);
 // The destination gets the source's bytes through a temporary file in its

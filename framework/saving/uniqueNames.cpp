@@ -12,8 +12,12 @@ constexpr size_t kMaxNameUnits = 254;
 constexpr uint64_t kMaxCandidate = 1000000000;
 
 // UTF-16 units of one UTF-8 sequence starting with this byte.
-size_t unitsOfLead(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+size_t unitsOfLead(unsigned char lead) {
+    return lead >= 0xF0 ? 2 : 1;
+}
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 size_t utf16Length(const std::string& text) {
     size_t units = 0;
@@ -60,11 +64,12 @@ int32_t MakeUniqueFileName(const fileSpec& folder, std::string& name, const std:
 
     uint64_t number = startWithNumber ? 1 : 0;
     uint64_t lastTaken = 0;
-    bool stepping = false;   // back from the last taken number, one by one
+    bool stepping = false; // back from the last taken number, one by one
     for (; number < kMaxCandidate;) {
         std::string digits = number == 0 ? (base.empty() ? "0" : "") : std::to_string(number);
         std::string stem = base;
-        if (maxLength > 0) cutBytes(stem, maxLength - 1 > digits.size() ? maxLength - 1 - digits.size() : 0);
+        if (maxLength > 0)
+            cutBytes(stem, maxLength - 1 > digits.size() ? maxLength - 1 - digits.size() : 0);
         std::string candidate = stem + digits + extension;
         fileSpec spec(folder, candidate.c_str(), fileEncodingPOSIX);
         if (!spec.isValid()) return fileGetLastError() ? fileGetLastError() : fileErrInvalidSpec;

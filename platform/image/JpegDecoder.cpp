@@ -95,9 +95,8 @@ Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out) {
 
 namespace {
 
-Status encode(jpeg_compress_struct& info, ErrorManager& errors, const Surface& surface,
-              int quality, std::vector<uint8_t>& row, unsigned char** buffer,
-              unsigned long* size) {
+Status encode(jpeg_compress_struct& info, ErrorManager& errors, const Surface& surface, int quality,
+              std::vector<uint8_t>& row, unsigned char** buffer, unsigned long* size) {
     if (setjmp(errors.jump)) return kStatusParam;
     jpeg_mem_dest(&info, buffer, size);
     info.image_width = JDIMENSION(surface.width());

@@ -58,10 +58,17 @@ int64_t seekRange(void* opaque, int64_t offset, int whence) {
     if (whence & AVSEEK_SIZE) return int64_t(src->length);
     int64_t base = 0;
     switch (whence & ~AVSEEK_FORCE) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = int64_t(src->position); break;
-    case SEEK_END: base = int64_t(src->length); break;
-    default: return AVERROR(EINVAL);
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = int64_t(src->position);
+        break;
+    case SEEK_END:
+        base = int64_t(src->length);
+        break;
+    default:
+        return AVERROR(EINVAL);
     }
     int64_t target = base + offset;
     if (target < 0 || uint64_t(target) > src->length) return AVERROR(EINVAL);
@@ -95,8 +102,8 @@ struct Movie::State {
 Movie::Movie(std::unique_ptr<State> state) : state_(std::move(state)) {}
 Movie::~Movie() = default;
 
-Status Movie::openRange(const std::string& path, uint64_t start, uint64_t length,
-                        Overlay overlay, std::unique_ptr<Movie>* out) {
+Status Movie::openRange(const std::string& path, uint64_t start, uint64_t length, Overlay overlay,
+                        std::unique_ptr<Movie>* out) {
     if (!out) return kStatusParam;
     out->reset();
     auto s = std::make_unique<State>();
@@ -110,8 +117,7 @@ Status Movie::openRange(const std::string& path, uint64_t start, uint64_t length
 
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
     if (!buffer) return kStatusMemory;
-    s->io = avio_alloc_context(buffer, kIoBufferSize, 0, &s->source, readRange, nullptr,
-                               seekRange);
+    s->io = avio_alloc_context(buffer, kIoBufferSize, 0, &s->source, readRange, nullptr, seekRange);
     if (!s->io) {
         av_free(buffer);
         return kStatusMemory;
@@ -143,8 +149,12 @@ Status Movie::openRange(const std::string& path, uint64_t start, uint64_t length
     return kStatusOK;
 }
 
-int Movie::width() const { return state_->decoder->width; }
-int Movie::height() const { return state_->decoder->height; }
+int Movie::width() const {
+    return state_->decoder->width;
+}
+int Movie::height() const {
+    return state_->decoder->height;
+}
 
 int64_t Movie::durationMs() const {
     const AVStream* st = state_->format->streams[state_->stream];
@@ -174,8 +184,7 @@ Status Movie::nextFrame(SurfaceRef* out, int64_t* timeMs) {
     }
     const AVStream* st = s.format->streams[s.stream];
     int64_t pts = s.frame->best_effort_timestamp;
-    if (timeMs)
-        *timeMs = pts == AV_NOPTS_VALUE ? 0 : av_rescale_q(pts, st->time_base, {1, 1000});
+    if (timeMs) *timeMs = pts == AV_NOPTS_VALUE ? 0 : av_rescale_q(pts, st->time_base, {1, 1000});
     Status status = yuvFrameToSurface(s.frame, out);
     av_frame_unref(s.frame);
     return status;

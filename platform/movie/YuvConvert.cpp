@@ -11,7 +11,9 @@ namespace plat {
 
 namespace {
 
-uint8_t clamp8(int v) { return uint8_t(std::clamp(v, 0, 255)); }
+uint8_t clamp8(int v) {
+    return uint8_t(std::clamp(v, 0, 255));
+}
 
 struct Layout {
     int shiftX = 0;

@@ -28,7 +28,9 @@ std::vector<Tick> walk(RPathAnimationData& path, int ticks) {
     return out;
 }
 
-bool operator==(const Tick& a, const Tick& b) { return a.x == b.x && a.y == b.y && a.end == b.end; }
+bool operator==(const Tick& a, const Tick& b) {
+    return a.x == b.x && a.y == b.y && a.end == b.end;
+}
 std::ostream& operator<<(std::ostream& o, const Tick& t) {
     return o << "(" << t.x << ", " << t.y << (t.end ? ", end)" : ")");
 }
@@ -42,11 +44,17 @@ TEST(PathAnimation, StepsOnATimer) {
         std::vector<Tick> ticks;
     };
     const Case cases[] = {
-        {"plain: stops after the last step", false, false,
+        {"plain: stops after the last step",
+         false,
+         false,
          {{10, 0, false}, {0, 5, true}, {0, 0, false}, {0, 0, false}}},
-        {"loop: jumps back, then starts over", true, false,
+        {"loop: jumps back, then starts over",
+         true,
+         false,
          {{10, 0, false}, {0, 5, true}, {-10, -5, false}, {10, 0, false}, {0, 5, true}}},
-        {"ping-pong: walks back along the path", false, true,
+        {"ping-pong: walks back along the path",
+         false,
+         true,
          {{10, 0, false}, {0, 5, true}, {0, -5, false}, {-10, 0, true}, {10, 0, false}}},
     };
     for (const Case& c : cases) {
@@ -75,10 +83,10 @@ TEST(PathAnimation, PositionByTime) {
         bool end;
     };
     const Case cases[] = {
-        {0, false, PackPoint(1, 0), false},   {50, false, PackPoint(1, 0), false},
-        {99, false, PackPoint(1, 0), false},  {100, false, PackPoint(1, 2), true},
-        {150, false, PackPoint(5, 6), true},  {10000, false, PackPoint(5, 6), true},
-        {0, true, PackPoint(5, 6), false},    {100, true, PackPoint(1, 0), true},
+        {0, false, PackPoint(1, 0), false},  {50, false, PackPoint(1, 0), false},
+        {99, false, PackPoint(1, 0), false}, {100, false, PackPoint(1, 2), true},
+        {150, false, PackPoint(5, 6), true}, {10000, false, PackPoint(5, 6), true},
+        {0, true, PackPoint(5, 6), false},   {100, true, PackPoint(1, 0), true},
         {150, true, PackPoint(1, 0), true},
     };
     for (const Case& c : cases) {
@@ -116,9 +124,8 @@ TEST(PathAnimation, LoopChangesAreNotified) {
 TEST(PathAnimation, ResourceBytes) {
     RPathAnimationData path({PackPoint(-3, 7), PackPoint(300, -1)}, true, false);
     std::vector<uint8_t> bytes = Pictorion::EncodePathResource(path, 0x74424D50, 12);
-    const std::vector<uint8_t> expected = {'t', 'B', 'M', 'P', 0, 12, 0, 0, 0, 2,
-                                           0xFF, 0xFD, 0, 7, 0x01, 0x2C, 0xFF, 0xFF,
-                                           0, 0, 0, 1};
+    const std::vector<uint8_t> expected = {'t',  'B', 'M', 'P',  0,    12,   0,    0, 0, 2, 0xFF,
+                                           0xFD, 0,   7,   0x01, 0x2C, 0xFF, 0xFF, 0, 0, 0, 1};
     EXPECT_EQ(bytes, expected);
     EXPECT_EQ(bytes.size(), 22u);
 
@@ -138,7 +145,7 @@ TEST(PathAnimation, ResourceBytes) {
     };
     std::vector<uint8_t> noSteps = {'t', 'B', 'M', 'P', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};
     std::vector<uint8_t> huge = expected;
-    huge[6] = 0x40;   // a step count far beyond the bytes
+    huge[6] = 0x40; // a step count far beyond the bytes
     const Bad bad[] = {
         {"13 bytes", std::vector<uint8_t>(expected.begin(), expected.begin() + 13)},
         {"no steps", noSteps},

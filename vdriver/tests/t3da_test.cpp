@@ -113,9 +113,8 @@ TEST_F(T3DATest, HeaderChecks) {
 TEST_F(T3DATest, FramesByDisplayPosition) {
     memObject* plain = handle(container({3, 2, 4}, 0));
     memObject* complete = handle(container({3, 2, 4}, t3da::kFlagCompleteFrames));
-    memObject* indexed =
-        handle(container({3, 2, 4}, t3da::kFlagIndexTable | t3da::kFlagCompleteFrames,
-                         idtb({2, 0, 1})));
+    memObject* indexed = handle(
+        container({3, 2, 4}, t3da::kFlagIndexTable | t3da::kFlagCompleteFrames, idtb({2, 0, 1})));
     memObject* badIndex = handle(container({3, 2, 4}, t3da::kFlagIndexTable, idtb({2, 7})));
     memObject* noTable = handle(container({3}, t3da::kFlagIndexTable));
     const std::string header("\0\x40\0\x30\x01\0\0\x20", 8);
@@ -159,9 +158,9 @@ TEST_F(T3DATest, OffsetsAndCountsAreCheckedAgainstTheBlock) {
         Bytes bytes;
     };
     Bytes farOffset = good;
-    farOffset[28 + 4 + 0] = 0x7F;   // frame 1 starts far past the end
+    farOffset[28 + 4 + 0] = 0x7F; // frame 1 starts far past the end
     Bytes hugeCount = good;
-    hugeCount[12] = 0x40;   // a frame count whose table cannot fit
+    hugeCount[12] = 0x40; // a frame count whose table cannot fit
     const Case cases[] = {
         {"27 bytes", Bytes(good.begin(), good.begin() + 27)},
         {"table cut", Bytes(good.begin(), good.begin() + 35)},

@@ -92,8 +92,8 @@ TEST_F(RQVKFileTest, ShorterRewritesRecordTheNewSize) {
         uint32_t length;
         bool changed;
     };
-    const Case cases[] = {{1000, false}, {900, false}, {800, true}, {0, true}, {1400, false},
-                          {1500, false}};
+    const Case cases[] = {{1000, false}, {900, false},  {800, true},
+                          {0, true},     {1400, false}, {1500, false}};
     for (const Case& c : cases) {
         fileSpec path = archive("shrink.qvk");
         {
@@ -215,11 +215,11 @@ TEST_F(RQVKFileTest, LocksAreKeptAndReleasedByTheObject) {
     EXPECT_EQ(ResLockCount(h), 0u);
 
     ASSERT_EQ(file.LockResource(1, kBMP, &h), 0);
-    EXPECT_EQ(file.Close(true), 1);   // locks were still held
+    EXPECT_EQ(file.Close(true), 1); // locks were still held
     EXPECT_EQ(file.LockCount(), 0u);
     EXPECT_EQ(ResLockCount(h), 0u);
     EXPECT_EQ(file.RemoveResource(1, kBMP), 0);
-    EXPECT_EQ(file.RemoveResource(1, kBMP), 0);   // absent: nothing to do
+    EXPECT_EQ(file.RemoveResource(1, kBMP), 0); // absent: nothing to do
 }
 
 TEST_F(RQVKFileTest, AReadOnlyObjectRefusesEveryWrite) {
@@ -286,7 +286,7 @@ TEST_F(RQVKFileTest, CopyResourceFromAnotherArchive) {
     EXPECT_EQ(got, expect);
 
     EXPECT_EQ(target.CopyResourceFrom(7, kBMP, source, 0, uint32_t(data.size()) + 1, false), 1);
-    EXPECT_EQ(target.CopyResourceFrom(8, kBMP, source, 0, 0, false), 1);   // absent there
+    EXPECT_EQ(target.CopyResourceFrom(8, kBMP, source, 0, 0, false), 1); // absent there
     RQVKFile same(to, false, false);
     EXPECT_EQ(target.CopyResourceFrom(7, kBMP, same, 0, 0, false), 0);
     RQVKFile invalid(fileSpec(), false, false);
@@ -302,7 +302,7 @@ TEST_F(RQVKFileTest, TheDestructorClosesOnlyTheLastUser) {
         archive = file->Archive();
         ++*file->UseCounter();
         delete file;
-        EXPECT_NE(resArchiveStore(archive), nullptr);   // still open
+        EXPECT_NE(resArchiveStore(archive), nullptr); // still open
         resCloseArchive(archive, false, true);
     }
     {
@@ -323,7 +323,7 @@ TEST_F(RQVKFileTest, ChangesOnDiskAreSeenByTheStamp) {
     auto when = std::filesystem::last_write_time(path.path());
     std::filesystem::last_write_time(path.path(), when - std::chrono::hours(30));
     EXPECT_TRUE(file.HasChangedOnDisk(false));
-    EXPECT_EQ(file.Reopen(true), 0);   // closed and opened again
+    EXPECT_EQ(file.Reopen(true), 0); // closed and opened again
     EXPECT_FALSE(file.HasChangedOnDisk(false));
     ASSERT_EQ(file.WriteResourceTouch(1, kBMP, "t", 1), 0);
     EXPECT_GT(std::filesystem::last_write_time(path.path()), when - std::chrono::hours(1));

@@ -54,8 +54,8 @@ TEST_F(ResLockTest, LocksCountAsAMultisetOverTheProtectedFlag) {
         bool protected1, protected2;
     };
     const Step steps[] = {
-        {+1, 1, 0, true, false},  {+1, 2, 0, true, false},  {+2, 2, 1, true, true},
-        {-1, 1, 1, true, true},   {-2, 1, 0, true, false},  {-1, 0, 0, false, false},
+        {+1, 1, 0, true, false}, {+1, 2, 0, true, false}, {+2, 2, 1, true, true},
+        {-1, 1, 1, true, true},  {-2, 1, 0, true, false}, {-1, 0, 0, false, false},
     };
     std::vector<std::unique_ptr<ResLock>> held[3];
     for (const Step& s : steps) {

@@ -41,9 +41,8 @@ TEST(Converters, OSTypeToText) {
         const char* text;
     };
     const Case cases[] = {
-        {0x74424D50, true, "tBMP"},  // "tBMP"
-        {0x74424D50, false, "MP"},
-        {0x610D6263, true, "a.bc"},  // a carriage return
+        {0x74424D50, true, "tBMP"},                                // "tBMP"
+        {0x74424D50, false, "MP"},     {0x610D6263, true, "a.bc"}, // a carriage return
         {0x7F20D9D8, true, ". .\xD8"}, // 127 and 217 become dots, 216 stays
         {0x00001F41, false, ".A"},
     };

@@ -46,7 +46,7 @@ TEST_F(EffectTest, LoadsTheTypeAndAddsBothSources) {
         ImageDescription d;
         ASSERT_EQ(LoadEffectDescription(file(container(kWhat, 1, header)), &handle, &d), 0);
         ASSERT_NE(handle, nullptr);
-        EXPECT_EQ(d.cType, 0x64697373u);   // "diss"
+        EXPECT_EQ(d.cType, 0x64697373u); // "diss"
         EXPECT_EQ(d.vendor, kVendorApple);
         EXPECT_EQ(d.hRes, 72 * kFixedOne);
         EXPECT_EQ(d.idSize, kImageDescriptionSize);

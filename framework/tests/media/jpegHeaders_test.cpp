@@ -35,8 +35,8 @@ Bytes jfif(uint16_t version, uint8_t unit, uint16_t x, uint16_t y) {
 }
 
 Bytes frame(uint8_t code, uint16_t width, uint16_t height, uint8_t components) {
-    Bytes p = {8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width),
-               components};
+    Bytes p = {
+        8, uint8_t(height >> 8), uint8_t(height), uint8_t(width >> 8), uint8_t(width), components};
     for (uint8_t i = 0; i < components; ++i)
         p.insert(p.end(), {uint8_t(i + 1), 0x11, 0});
     return segment(code, p);
@@ -84,16 +84,17 @@ TEST(JpegHeaders, FrameHeaders) {
         {"grey progressive", join({kSOI, frame(0xC2, 8, 9, 1)}), 0, kDepthGrey8, 8, 9},
         {"CMYK lossless", join({kSOI, frame(0xC3, 4, 4, 4)}), 0, 32, 4, 4},
         {"two components", join({kSOI, frame(0xC0, 4, 4, 2)}), kJPEGErrParam, 0, 4, 4},
-        {"tables first", join({kSOI, segment(0xDB, Bytes(65, 1)), segment(0xC4, Bytes(20, 2)),
-                               segment(0xFE, {'h', 'i'}), frame(0xC1, 10, 20, 3)}),
+        {"tables first",
+         join({kSOI, segment(0xDB, Bytes(65, 1)), segment(0xC4, Bytes(20, 2)),
+               segment(0xFE, {'h', 'i'}), frame(0xC1, 10, 20, 3)}),
          0, 32, 10, 20},
         {"no frame header", join({kSOI, segment(0xFE, {'x'}), kEOI}), kJPEGErrParam, 0, 0, 0},
-        {"cut inside the header", Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, 0}, kJPEGErrParam,
-         0, 0, 0},
+        {"cut inside the header", Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 8, 0}, kJPEGErrParam, 0,
+         0, 0},
         {"a segment longer than the data", join({kSOI, {0xFF, 0xDB, 0x40, 0x00, 1, 2}}),
          kJPEGErrParam, 0, 0, 0},
-        {"old JFIF", join({kSOI, jfif(0x00FF, 1, 1, 1), frame(0xC0, 4, 4, 3)}), kJPEGErrParam, 0,
-         0, 0},
+        {"old JFIF", join({kSOI, jfif(0x00FF, 1, 1, 1), frame(0xC0, 4, 4, 3)}), kJPEGErrParam, 0, 0,
+         0},
     };
     for (const Case& c : cases) {
         ImageDescription d;
@@ -122,8 +123,11 @@ TEST(JpegHeaders, FrameHeaders) {
 
 TEST(JpegHeaders, AJFXXThumbnailIsReadThrough) {
     // The thumbnail's own frame header is skipped; the picture's is read.
-    Bytes thumbnail = join({kSOI, frame(0xC0, 16, 16, 3),
-                            segment(0xDA, {1, 1, 0, 0, 63, 0}), {0x12, 0xFF, 0x00, 0x34}, kEOI});
+    Bytes thumbnail = join({kSOI,
+                            frame(0xC0, 16, 16, 3),
+                            segment(0xDA, {1, 1, 0, 0, 63, 0}),
+                            {0x12, 0xFF, 0x00, 0x34},
+                            kEOI});
     Bytes jfxx = segment(0xE0, join({{'J', 'F', 'X', 'X', 0, 0x10}, thumbnail}));
     Bytes stream = join({kSOI, jfif(0x0101, 1, 72, 72), jfxx, frame(0xC0, 640, 480, 3)});
     ImageDescription d;
@@ -132,9 +136,9 @@ TEST(JpegHeaders, AJFXXThumbnailIsReadThrough) {
     EXPECT_EQ(d.width, 640);
     EXPECT_EQ(d.height, 480);
 
-    Bytes badCode = join({kSOI, segment(0xE0, {'J', 'F', 'X', 'X', 0, 0x12, 0, 0, 0, 0, 0, 0, 0,
-                                               0, 0, 0}),
-                          frame(0xC0, 4, 4, 3)});
+    Bytes badCode =
+        join({kSOI, segment(0xE0, {'J', 'F', 'X', 'X', 0, 0x12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+              frame(0xC0, 4, 4, 3)});
     EXPECT_EQ(describe(badCode, &d, &r), kJPEGErrParam);
 }
 
@@ -152,7 +156,7 @@ Bytes encoded() {
 TEST(JpegHeaders, EndTablesAndFrame) {
     Bytes stream = encoded();
     size_t realLength = stream.size();
-    stream.insert(stream.end(), {0xFF, 0xD9, 0xAA});   // junk behind the end
+    stream.insert(stream.end(), {0xFF, 0xD9, 0xAA}); // junk behind the end
     JPEGReader reader{stream.data(), 0, uint32_t(stream.size())};
     EXPECT_EQ(FindJPEGEnd(reader), realLength);
     EXPECT_EQ(reader.position, 0u);
@@ -203,7 +207,7 @@ TEST(JpegHeaders, MergedTablesDecodeLikeTheWholeStream) {
               nullptr);
     EXPECT_EQ(MergeJPEGTables(tables.data(), uint32_t(tables.size()), tables.data(),
                               uint32_t(tables.size()), &length),
-              nullptr);   // no frame header in the "image"
+              nullptr); // no frame header in the "image"
 }
 
 TEST(JpegHeaders, DecompressIntoAGraphicsWorld) {
@@ -216,7 +220,7 @@ TEST(JpegHeaders, DecompressIntoAGraphicsWorld) {
     auto colour = [&](int x, int y) { return world->getPixel(x, y); };
     EXPECT_GT(colour(8, 6).r, 200);
     EXPECT_GT(colour(8, 16).g, 200);
-    EXPECT_EQ(colour(2, 2), (plat::RGB{0, 0, 0}));   // untouched
+    EXPECT_EQ(colour(2, 2), (plat::RGB{0, 0, 0})); // untouched
     // Twice the size: the 16 x 16 source onto 32 x 32.
     ASSERT_EQ(DecompressJPEGToGWorld(stream.data(), world.get(), uint32_t(stream.size()),
                                      {0, 0, 32, 32}, {0, 0, 16, 16}),

@@ -49,9 +49,10 @@ uint32_t be32(const uint8_t* p) {
 // The contents of a moov atom with one track whose sample table holds the
 // given chunk-offset atom.
 Bytes moovContents(const Bytes& offsets) {
-    Bytes moov = atom("moov", {atom("mvhd", {raw({0, 0})}),
-                               atom("trak", {atom("tkhd", {raw({0})}),
-                                             atom("mdia", {atom("minf", {atom("stbl", {offsets})})})})});
+    Bytes moov =
+        atom("moov", {atom("mvhd", {raw({0, 0})}),
+                      atom("trak", {atom("tkhd", {raw({0})}),
+                                    atom("mdia", {atom("minf", {atom("stbl", {offsets})})})})});
     return Bytes(moov.begin() + 8, moov.end());
 }
 
@@ -62,8 +63,8 @@ TEST(MovieAtoms, WalkHandlesSpecialSizesAndNeverRunsPastItsLevel) {
         std::vector<uint32_t> sizes; // of the atoms visited
     };
     Bytes sizeZero = atom("free", {raw({1})});
-    sizeZero[3] = 0;   // runs to the end of the level
-    Bytes sizeOne = raw({1, 0x66726565, 0, 20, 7});   // 64-bit size 20
+    sizeZero[3] = 0;                                // runs to the end of the level
+    Bytes sizeOne = raw({1, 0x66726565, 0, 20, 7}); // 64-bit size 20
     const Case cases[] = {
         {"two atoms", join(atom("abcd", {}), atom("efgh", {raw({5})})), {8, 12}},
         {"size 0 runs to the end", join(atom("abcd", {}), sizeZero), {8, 12}},
@@ -76,10 +77,11 @@ TEST(MovieAtoms, WalkHandlesSpecialSizesAndNeverRunsPastItsLevel) {
     for (const Case& c : cases) {
         Bytes level = c.level;
         std::vector<uint32_t> seen;
-        EXPECT_EQ(WalkAtoms(level, [&](MovieAtom& a) {
-                      seen.push_back(uint32_t(a.bytes.size()));
-                      return 0;
-                  }),
+        EXPECT_EQ(WalkAtoms(level,
+                            [&](MovieAtom& a) {
+                                seen.push_back(uint32_t(a.bytes.size()));
+                                return 0;
+                            }),
                   0)
             << c.what;
         EXPECT_EQ(seen, c.sizes) << c.what;
@@ -157,7 +159,7 @@ TEST_F(MovieFileRange, MalformedFiles) {
         int32_t result;
     };
     Bytes sizeZeroFree = atom("free", {raw({1, 2})});
-    sizeZeroFree[3] = 0;   // to the end of the file: no moov behind it
+    sizeZeroFree[3] = 0; // to the end of the file: no moov behind it
     const Case cases[] = {
         {"64-bit chunk offsets", atom("moov", {moovContents(atom("co64", {raw({0, 1, 0, 9})}))}),
          kMovieErrOffsets64},
@@ -166,8 +168,9 @@ TEST_F(MovieFileRange, MalformedFiles) {
         {"size below 8", raw({3, 0x66726565, 0, 0}), kMovieErrNoMovie},
         {"an atom past the end", raw({4000, 0x66726565, 0}), kMovieErrNoMovie},
         {"an empty file", Bytes{}, kMovieErrNoMovie},
-        {"a 64-bit size", join(raw({1, 0x66726565, 0, 24, 0, 0}),
-                                atom("moov", {moovContents(atom("co64", {raw({0})}))})),
+        {"a 64-bit size",
+         join(raw({1, 0x66726565, 0, 24, 0, 0}),
+              atom("moov", {moovContents(atom("co64", {raw({0})}))})),
          kMovieErrOffsets64},
     };
     for (const Case& c : cases) {

@@ -24,8 +24,7 @@ TEST_F(RelativePathsTest, BothWays) {
         {"Users/a/Shows/Trip.dbs", false, "Users/a/Shows/Beach/Sand.dbx", "Beach/Sand.dbx"},
         {"Users/a/Shows/Trip.dbs", false, "Users/a/Shows/Near.dbx", "Near.dbx"},
         {"Users/a/Shows", true, "Users/a/Pictures/P.dbx", "../Pictures/P.dbx"},
-        {"Users/a/Shows/Beach/Sand.dbx", false, "Users/a/Pictures/P.dbx",
-         "../../Pictures/P.dbx"},
+        {"Users/a/Shows/Beach/Sand.dbx", false, "Users/a/Pictures/P.dbx", "../../Pictures/P.dbx"},
     };
     for (const Case& c : cases) {
         std::string relative;

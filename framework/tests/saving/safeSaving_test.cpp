@@ -27,7 +27,7 @@ class SafeSavingTest : public ProfileFixture {
 TEST_F(SafeSavingTest, CanWriteFile) {
     fileSpec file = write("doc.dbx", "x");
     EXPECT_TRUE(CanWriteFile(file));
-    EXPECT_TRUE(CanWriteFile(spec("new.dbx")));   // missing, in a writable folder
+    EXPECT_TRUE(CanWriteFile(spec("new.dbx"))); // missing, in a writable folder
     ASSERT_EQ(file.setAttributes(fileAttrLocked), 0);
     EXPECT_FALSE(CanWriteFile(file));
     tree.folder("folder");
@@ -65,7 +65,8 @@ TEST_F(SafeSavingTest, DiskSpaceForACopy) {
         });
         EXPECT_EQ(CheckDiskSpaceForCopy(source, c.destination, c.sameFolder), c.result) << c.what;
     }
-    SetFreeSpaceQueryForTesting([](const fileSpec&, uint64_t*) { return int32_t(fileErrNoVolume); });
+    SetFreeSpaceQueryForTesting(
+        [](const fileSpec&, uint64_t*) { return int32_t(fileErrNoVolume); });
     EXPECT_EQ(CheckDiskSpaceForCopy(source, elsewhere, false), fileErrNoVolume);
     SetFreeSpaceQueryForTesting(nullptr);
     EXPECT_EQ(CheckDiskSpaceForCopy(spec("missing.bin"), elsewhere, false), fileErrNotFound);
@@ -133,7 +134,7 @@ TEST_F(SafeSavingTest, ReplaceAcrossVolumesCopiesFirst) {
     failAt({"rename"}, EINVAL);
     EXPECT_EQ(ReplaceFile(source, destination, false), fileErrInvalidArgument);
     failAt({"rename"}, EBUSY);
-    EXPECT_EQ(ReplaceFile(source, destination, true), 0);   // copied instead
+    EXPECT_EQ(ReplaceFile(source, destination, true), 0); // copied instead
     EXPECT_EQ(read("doc.dbx"), "x");
 }
 

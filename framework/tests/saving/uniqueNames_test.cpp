@@ -70,7 +70,8 @@ TEST_F(UniqueNamesTest, LongNamesLoseTwoCharacters) {
     ASSERT_EQ(MakeUniqueFileName(folder, name, ".dbx", nullptr, 0, nullptr, false), 0);
     EXPECT_EQ(name, std::string(250, 'a'));
     // Characters outside the basic plane count two units and go whole.
-    name = std::string(248, 'b') + "\xF0\x9F\x98\x80" "c";   // 251 units
+    name = std::string(248, 'b') + "\xF0\x9F\x98\x80"
+                                   "c"; // 251 units
     ASSERT_EQ(MakeUniqueFileName(folder, name, ".dbx", nullptr, 0, nullptr, false), 0);
     EXPECT_EQ(name, std::string(248, 'b'));
 }

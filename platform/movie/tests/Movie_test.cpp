@@ -90,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P(Codecs, MovieTest,
 TEST(MovieWriter, RefusesOddOrMixedSizes) {
     std::vector<uint8_t> out;
     EXPECT_EQ(plat::writeMovie({}, 10, plat::MovieCodec::Mpeg4, &out), plat::kStatusParam);
-    EXPECT_EQ(plat::writeMovie({plat::Surface::create(3, 4, 32)}, 10, plat::MovieCodec::Mpeg4, &out),
-              plat::kStatusParam);
+    EXPECT_EQ(
+        plat::writeMovie({plat::Surface::create(3, 4, 32)}, 10, plat::MovieCodec::Mpeg4, &out),
+        plat::kStatusParam);
     EXPECT_EQ(plat::writeMovie({plat::Surface::create(4, 4, 32), plat::Surface::create(6, 4, 32)},
                                10, plat::MovieCodec::Mpeg4, &out),
               plat::kStatusParam);
