@@ -189,7 +189,7 @@ int32_t RQVKFile::WriteResourcePart(uint16_t id, uint32_t type, const void* data
     uint32_t oldSize = 0;
     resObject h;
     if (int32_t code = FindOrAdd(id, type, &h, &oldSize)) return code;
-    return resWriteData(h, data, length, offset);
+    return WriteRange(h, data, length, offset);
 }
 
 int32_t RQVKFile::WriteResourceTouch(uint16_t id, uint32_t type, const void* data,
@@ -249,6 +249,27 @@ int32_t RQVKFile::UnlockResource(resObject handle) {
         }
     }
     return 1;
+}
+
+// A range goes to the file, or into the loaded copy when there is one, so
+// that reads and the next update see it.
+int32_t RQVKFile::WriteRange(resObject h, const void* data, uint32_t count, uint32_t offset) {
+    memObject* loaded = resGetLoadedData(h);
+    if (!loaded || loaded == resBadData) return resWriteData(h, data, count, offset);
+    if (!data && count) return resErrNullArgument;
+    uint64_t end = uint64_t(offset) + count;
+    if (end > resMaxResourceSize) return resErrTooBig;
+    resMarkChanged(h, true);
+    if (int32_t code = resGetError()) return code;
+    uint32_t size = memGetHandleSize(loaded);
+    if (end > size) {
+        if (int32_t code = memSetHandleSize(loaded, uint32_t(end))) return code;
+    }
+    auto* bytes = static_cast<uint8_t*>(memDerefHandle(loaded));
+    if (!bytes) return end ? memGetLastError() : 0;
+    if (offset > size) std::memset(bytes + size, 0, offset - size);
+    if (count) std::memcpy(bytes + offset, data, count);
+    return 0;
 }
 
 int32_t RQVKFile::OpenForWriting() {

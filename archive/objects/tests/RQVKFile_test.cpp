@@ -142,6 +142,35 @@ TEST_F(RQVKFileTest, RewritesOfALoadedResourceAreNeverLost) {
     EXPECT_EQ(contents(file, 1, kBMP), bytesOf(70, 3));
 }
 
+TEST_F(RQVKFileTest, PartsWrittenOverALoadedResourceAreSeenAndKept) {
+    fileSpec path = archive("loadedparts.qvk");
+    fileSpec source = write("part.bin", "FILE");
+    RQVKFile other(archive("other.qvk"), false, false);
+    ASSERT_EQ(other.WriteResource(1, kBMP, "COPY", 4), 0);
+    {
+        RQVKFile file(path, false, false);
+        ASSERT_EQ(file.WriteResource(1, kBMP, "abcdefgh", 8), 0);
+        memObject* data = nullptr;
+        uint32_t size = 0;
+        ASSERT_EQ(file.ReadResource(1, kBMP, &data, &size), 0); // stays loaded
+        ASSERT_EQ(file.WriteResourcePart(1, kBMP, "XY", 2, 2), 0);
+        ASSERT_EQ(file.WriteResourceFromFile(1, kBMP, source, 6, false), 0);
+        ASSERT_EQ(file.CopyResourceFrom(1, kBMP, other, 12, 0, false), 0);
+        // A gap before a part reads as zeros.
+        const std::string expect("abXYefFILE\0\0COPY", 16);
+        std::string got;
+        for (uint8_t b : contents(file, 1, kBMP))
+            got += char(b);
+        EXPECT_EQ(got, expect);
+        ASSERT_EQ(file.Close(true), 0);
+    }
+    RQVKFile again(path, false, true);
+    std::string got;
+    for (uint8_t b : contents(again, 1, kBMP))
+        got += char(b);
+    EXPECT_EQ(got, std::string("abXYefFILE\0\0COPY", 16));
+}
+
 TEST_F(RQVKFileTest, DetachedDataBelongsToTheCaller) {
     fileSpec path = archive("detach.qvk");
     {
