@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
+struct FlashMovieRecord;
+
 namespace Pictorion {
+
+class RPathAnimationsRegistry;
 
 // A page object of a picture.
 class RPageObject {
@@ -27,6 +31,28 @@ class RPageObject {
     // Packs the position's two coordinates (11 bits each), the 2-bit
     // placement and the 8-bit flags into the object's packed word.
     virtual void SetPackedInfo(uint8_t placement, int32_t position, uint8_t flags) = 0;
+};
+
+// A movie on the page.
+class RMoviePageObject : public RPageObject {
+  public:
+    // Non-zero: times are taken modulo the movie's length.
+    virtual int32_t GetLoopFlag() const = 0;
+};
+
+// A Flash or multi-frame page object, drawn and mirrored through its movie.
+class RVectorGraphicPageObject : public RPageObject {
+  public:
+    virtual FlashMovieRecord* GetMovie() const = 0;
+};
+
+// The data of a page.
+class RPageData {
+  public:
+    virtual ~RPageData() = default;
+    virtual void SetSelectedObject(RPageObject* object) = 0;
+    // The page's path animations, made on first use.
+    virtual RPathAnimationsRegistry* GetPathAnimations() = 0;
 };
 
 // The picture file: resources stored under an entry of its header table.
