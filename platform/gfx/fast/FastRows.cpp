@@ -267,22 +267,71 @@ void coverageRow(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t r, uin
 void tintRowScalar(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g,
                    uint8_t b) {
     const uint32_t t[3] = {r, g, b};
+    // (t b2 + b1 - d) w + d over 255 * 255, never negative; with w = 0 it
+    // gives d itself, so no pixel needs a branch. All in 32 bits: at most
+    // about 5e7.
     for (size_t i = 0; i < count; ++i, src += 4, dst += 4) {
-        const uint32_t w = src[3];
-        if (!w) continue;
+        const uint32_t w = src[3], lift = 255 * uint32_t(src[1]);
         for (int k = 0; k < 3; ++k) {
-            // (t b2 + b1 - d) w + d over 255 * 255, never negative.
-            const int64_t d = dst[k + 1];
-            const int64_t top = (int64_t(t[k]) * src[2] + 255 * int64_t(src[1]) - 255 * d) * w +
-                                65025 * d;
-            const int64_t v = (top + 32512) / 65025;
-            dst[k + 1] = uint8_t(std::min<int64_t>(v, 255));
+            const uint32_t d = dst[k + 1];
+            const uint32_t top = (t[k] * src[2] + lift) * w + 255 * d * (255 - w) + 32512;
+            dst[k + 1] = uint8_t(std::min<uint32_t>(top / 65025, 255));
         }
     }
 }
 
+#ifdef PLAT_FAST_X86
+namespace {
+
+// Eight pixels in 32-bit lanes (byte k of a pixel at bits 8k). The division
+// by 65025 is a multiply by ceil(2^42 / 65025) and a shift, exact for
+// every value below 2^25 that the formula can reach.
+__attribute__((target("avx2"))) size_t tintAVX2(const uint8_t* src, uint8_t* dst, size_t count,
+                                                const uint32_t t[3]) {
+    const __m256i byte = _mm256_set1_epi32(0xFF), k255 = _mm256_set1_epi32(255),
+                  half = _mm256_set1_epi32(32512), cap = _mm256_set1_epi32(255);
+    const __m256i magic = _mm256_set1_epi64x(67636241);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + 4 * i));
+        const __m256i w = _mm256_srli_epi32(s, 24);
+        const __m256i b1 = _mm256_and_si256(_mm256_srli_epi32(s, 8), byte);
+        const __m256i b2 = _mm256_and_si256(_mm256_srli_epi32(s, 16), byte);
+        const __m256i lift = _mm256_mullo_epi32(b1, k255);
+        const __m256i rest = _mm256_sub_epi32(k255, w);
+        __m256i out = _mm256_and_si256(d, byte);
+        for (int k = 0; k < 3; ++k) {
+            const __m256i dk = _mm256_and_si256(_mm256_srli_epi32(d, 8 * (k + 1)), byte);
+            const __m256i x = _mm256_add_epi32(
+                _mm256_mullo_epi32(_mm256_set1_epi32(int(t[k])), b2), lift);
+            __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(x, w),
+                                           _mm256_mullo_epi32(_mm256_mullo_epi32(dk, k255), rest));
+            top = _mm256_add_epi32(top, half);
+            const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(top, magic), 42);
+            const __m256i odd = _mm256_slli_epi64(
+                _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(top, 32), magic), 42), 32);
+            __m256i q = _mm256_or_si256(even, odd);
+            q = _mm256_min_epu32(q, cap);
+            out = _mm256_or_si256(out, _mm256_slli_epi32(q, 8 * (k + 1)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * i), out);
+    }
+    return i;
+}
+
+} // namespace
+#endif
+
 void tintRow(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b) {
-    tintRowScalar(src, dst, count, r, g, b);
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) {
+        const uint32_t t[3] = {r, g, b};
+        i = tintAVX2(src, dst, count, t);
+    }
+#endif
+    tintRowScalar(src + 4 * i, dst + 4 * i, count - i, r, g, b);
 }
 
 } // namespace plat::fast

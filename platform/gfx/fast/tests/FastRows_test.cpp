@@ -41,6 +41,11 @@ TEST(FastRows, KernelsMatchTheirScalarTwins) {
         plat::fast::copyRowTransparent32Scalar(pixels.data(), b.data(), n, 0xFFFFFF);
         ASSERT_EQ(a, b) << "transparent " << n;
 
+        a = b = base;
+        plat::fast::tintRow(src.data(), a.data(), n, 255, 3, 140);
+        plat::fast::tintRowScalar(src.data(), b.data(), n, 255, 3, 140);
+        ASSERT_EQ(a, b) << "tint " << n;
+
         for (auto mode : {plat::fast::CoverageMode::Copy, plat::fast::CoverageMode::Blend,
                           plat::fast::CoverageMode::Glow}) {
             a = b = base;
@@ -48,6 +53,23 @@ TEST(FastRows, KernelsMatchTheirScalarTwins) {
             plat::fast::coverageRowScalar(src.data(), b.data(), n, 200, 17, 255, mode);
             ASSERT_EQ(a, b) << "coverage " << n << " " << int(mode);
         }
+    }
+}
+
+TEST(FastRows, TintMatchesItsTwinAtTheExtremes) {
+    // Every weight against the largest lift and tint, every destination byte.
+    Bytes src(256 * 4), a(256 * 4), b(256 * 4);
+    for (int w = 0; w < 256; ++w) {
+        src[size_t(w) * 4 + 1] = 255;
+        src[size_t(w) * 4 + 2] = uint8_t(255 - w);
+        src[size_t(w) * 4 + 3] = uint8_t(w);
+    }
+    for (int d = 0; d < 256; ++d) {
+        std::fill(a.begin(), a.end(), uint8_t(d));
+        b = a;
+        plat::fast::tintRow(src.data(), a.data(), 256, 255, 128, 0);
+        plat::fast::tintRowScalar(src.data(), b.data(), 256, 255, 128, 0);
+        ASSERT_EQ(a, b) << d;
     }
 }
 
