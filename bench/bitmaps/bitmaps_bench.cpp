@@ -99,10 +99,11 @@ struct Images32 {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
                 src->setPixel(x, y, (x / 16 + y / 16) % 3 == 0 ? 0xFFFFFFFF : 0xFF000000 | random());
-        // Alpha, red, green, blue bytes in memory are b8g8r8a8 on a little-endian word.
-        psrc = pixman_image_create_bits(PIXMAN_b8g8r8a8, kW, kH,
+        // pixman's fastest 32-bit format, a8r8g8b8, as the reference: the
+        // same bytes per pixel, its own byte order.
+        psrc = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH,
                                         reinterpret_cast<uint32_t*>(src->data()), int(src->rowBytes()));
-        pdst = pixman_image_create_bits(PIXMAN_b8g8r8a8, kW, kH,
+        pdst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH,
                                         reinterpret_cast<uint32_t*>(dst->data()), int(dst->rowBytes()));
     }
     ~Images32() {

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/fast/FastRows.h"
 
+#include <cstring>
 #include <vector>
 
 namespace plat::fast {
@@ -59,11 +60,17 @@ bool tryFastCopyBits(const Surface& src, Surface& dst, const CopyRequest& q) {
         for (size_t i = 0; i < count; ++i)
             map[i] = uint32_t(q.srcRect.left + (r.left + static_cast<long long>(i) - q.dstRect.left) * sw / dw);
         scaledRow.resize(count * 4);
+        int lastSy = -1;
         for (int y = r.top; y < r.bottom; ++y) {
             const int sy = int(q.srcRect.top + (y - q.dstRect.top) * sh / dh);
             uint8_t* d = dst.row(y) + size_t(r.left) * 4;
             if (!transparent) {
-                scaleRow32(src.row(sy), d, map.data(), count);
+                // Enlarged rows repeat: copy the row just made.
+                if (sy == lastSy)
+                    std::memcpy(d, d - dst.rowBytes(), count * 4);
+                else
+                    scaleRow32(src.row(sy), d, map.data(), count);
+                lastSy = sy;
                 continue;
             }
             scaleRow32(src.row(sy), scaledRow.data(), map.data(), count);
