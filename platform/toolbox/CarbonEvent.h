@@ -29,12 +29,15 @@ constexpr uint32_t kClassMenu = osType("menu");
 constexpr uint32_t kClassService = osType("serv");
 constexpr uint32_t kClassSystem = osType("macs");
 constexpr uint32_t kClassTextInput = osType("text");
+constexpr uint32_t kClassWindow = osType("wind");
 
 enum : uint32_t {
     kMouseKindDown = 1,
     kMouseKindUp = 2,
     kMouseKindMoved = 5,
     kMouseKindDragged = 6,
+    kMouseKindEntered = 8,
+    kMouseKindExited = 9,
     kMouseKindWheel = 10,
     kKeyKindRawDown = 1,
     kKeyKindRawRepeat = 2,
@@ -47,6 +50,7 @@ enum : uint32_t {
     kSystemKindUserSessionActivated = 10,
     kSystemKindUserSessionDeactivated = 11,
     kTextKindUnicodeForKey = 2,
+    kWindowKindUpdate = 1,
 };
 
 // Parameter names.

@@ -24,6 +24,12 @@ OSStatus gestalt(uint32_t selector, int32_t* response) {
     case osType("vm  "):
         *response = 1;
         return kNoErr;
+    case osType("appr"):
+        *response = 1;
+        return kNoErr; // the theme draws windows and controls
+    case osType("apvr"):
+        *response = 0x0110;
+        return kNoErr;
     case osType("thds"):
         *response = 1;
         return kNoErr; // threads present

@@ -22,8 +22,9 @@ constexpr uint32_t osType(const char (&code)[5]) {
 // modern path of the program.
 constexpr int32_t kSystemVersion = 0x1049;
 
-// Answers "sysv" (system version), "proc", "mach", "mmu ", "addr", "vm  "
-// and "thds"; kGestaltUndefinedSelector for other selectors.
+// Answers "sysv" (system version), "proc", "mach", "mmu ", "addr", "vm  ",
+// "thds", "appr" (bit 0: the theme is present) and "apvr" (its version);
+// kGestaltUndefinedSelector for other selectors.
 OSStatus gestalt(uint32_t selector, int32_t* response);
 
 // An audible alert (the display's bell; nothing when headless).

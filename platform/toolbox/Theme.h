@@ -22,9 +22,6 @@ inline constexpr RGB kBoxInactive{184, 188, 198};
 inline constexpr RGB kGrowMarks{136, 142, 160};
 inline constexpr RGB kMenuBar{250, 250, 252};
 inline constexpr RGB kMenuBarLine{58, 66, 92};
-// Controls: the text and lines drawn on a window's background.
-inline constexpr RGB kControlText{40, 44, 64};
-inline constexpr RGB kControlFrame{58, 66, 92};
 
 // Metrics in pixels.
 inline constexpr int kFrameWidth = 1;          // the outline around every framed window

@@ -1,0 +1,57 @@
+#include "framework/controls/wkxControlFactory.h"
+#include "framework/controls/wkxStaticControl.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <class Control>
+wkxControl* make(wkxWindow* window, uint16_t id, const dcRect& rect, const char* argument) {
+    return new Control(window, id, rect, argument);
+}
+
+wkxControl* makeFrame(wkxWindow* window, uint16_t id, const dcRect& rect, const char*) {
+    return new wkxStaticFrame(window, id, rect);
+}
+
+struct Entry {
+    std::string name;
+    wkxControlFactory factory;
+};
+
+std::vector<Entry>& table() {
+    static std::vector<Entry> entries = {
+        {"wkxStaticFrame", makeFrame},
+        {"wkxStaticIcon", make<wkxStaticIcon>},
+        {"wkxStaticText", make<wkxStaticText>},
+    };
+    return entries;
+}
+
+bool sameName(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
+    return i == a.size() && b[i] == 0;
+}
+
+} // namespace
+
+void wkxRegisterControlFactory(const char* className, wkxControlFactory factory) {
+    if (!className || !factory) return;
+    for (Entry& e : table())
+        if (sameName(e.name, className)) {
+            e.factory = factory;
+            return;
+        }
+    table().push_back({className, factory});
+}
+
+wkxControlFactory wkxFindControlFactory(const char* className) {
+    if (!className) return nullptr;
+    for (const Entry& e : table())
+        if (sameName(e.name, className)) return e.factory;
+    return nullptr;
+}
