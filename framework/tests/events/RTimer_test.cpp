@@ -15,7 +15,8 @@ struct Recorder : CListener {
     void ListenToMessage(RMessage& m, int) override { got.push_back(m); }
     std::vector<uint32_t> ids() const {
         std::vector<uint32_t> out;
-        for (const RMessage& m : got) out.push_back(m.messageId);
+        for (const RMessage& m : got)
+            out.push_back(m.messageId);
         return out;
     }
 };
@@ -94,7 +95,8 @@ TEST_F(Timers, ModeFlagsDecideWhatHappensAfterFiring) {
         RTimer timer(&owner, c.mode, kTick, nullptr, 0);
         timer.Start(300, 0, nullptr, 0);
         size_t fires = 0;
-        for (uint32_t t = 100; t <= 1000; t += 100) fires += idleAt(t);
+        for (uint32_t t = 100; t <= 1000; t += 100)
+            fires += idleAt(t);
         EXPECT_EQ(fires, c.firesBy1000);
         owner.got.clear();
         TearDown();
@@ -229,7 +231,8 @@ TEST_F(Timers, RandomPeriodsAreWhole100msStepsBetweenTheRoundedDownBounds) {
 TEST_F(Timers, RandomPeriodsStayInsideTheirBounds) {
     RandomPeriodicTimer timer(&owner, kTick, nullptr, 0);
     RandomSource& random = GetRandomSource();
-    while (random.PresetCount()) random.NextFraction();
+    while (random.PresetCount())
+        random.NextFraction();
     srandom(17);
     timer.StartRandom(250, 990, 0, nullptr, 0);
     std::vector<bool> seen(10, false);
@@ -242,7 +245,8 @@ TEST_F(Timers, RandomPeriodsStayInsideTheirBounds) {
         ASSERT_LE(period, 900u);
         seen[period / 100] = true;
     }
-    for (int units = 2; units <= 9; ++units) EXPECT_TRUE(seen[size_t(units)]) << units;
+    for (int units = 2; units <= 9; ++units)
+        EXPECT_TRUE(seen[size_t(units)]) << units;
 }
 
 TEST_F(Timers, StartOnARandomTimerDoesNothing) {
