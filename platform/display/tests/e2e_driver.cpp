@@ -4,7 +4,12 @@
 // program to exit with status 0. Every child it starts is ended before it
 // returns.
 //
-//   e2e_driver <program> <window title>
+// With "press X Y TEXT" it also presses the mouse at (X, Y) of the window
+// after the key, waits for the program to print TEXT, then for its line
+// "pixel PX PY RRGGBB", and checks that the X screen shows that colour at
+// (PX, PY) of the window.
+//
+//   e2e_driver <program> <window title> [press <x> <y> <text>]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -123,10 +128,79 @@ int fail(const char* what, const std::string& output = "") {
     return 1;
 }
 
+// The colour at a point of a window, as RRGGBB.
+std::string colourAt(Display* dpy, Window window, int x, int y) {
+    XImage* image = XGetImage(dpy, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return "";
+    const unsigned long p = XGetPixel(image, 0, 0);
+    auto channel = [p](unsigned long mask) {
+        if (!mask) return 0u;
+        return unsigned((p & mask) >> __builtin_ctzl(mask)) & 0xFFu;
+    };
+    char text[16];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", channel(image->red_mask),
+                  channel(image->green_mask), channel(image->blue_mask));
+    XDestroyImage(image);
+    return text;
+}
+
+// Reads until `seen` holds a whole line that starts with `prefix` after
+// offset `from`; that line, or empty at the deadline.
+std::string readLine(int fd, const std::string& prefix, size_t from, std::string& seen,
+                     Clock::time_point deadline) {
+    for (;;) {
+        const size_t at = seen.find(prefix, from);
+        const size_t end = at == std::string::npos ? at : seen.find('\n', at);
+        if (end != std::string::npos) return seen.substr(at, end - at);
+        std::string more;
+        if (!readUntil(fd, "\n", more, deadline)) return "";
+        seen += more;
+    }
+}
+
+// Presses and releases the first button at (x, y) of the window, waits for
+// `expect` and the program's pixel report, and checks the screen there.
+bool pressAndLook(Display* dpy, Window window, int x, int y, const std::string& expect, int out,
+                  std::string& output, Clock::time_point deadline) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(dpy, -1, rootX, rootY, 0);
+    XSync(dpy, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    XTestFakeButtonEvent(dpy, 1, True, 0);
+    XTestFakeButtonEvent(dpy, 1, False, 0);
+    XSync(dpy, False);
+    if (!readUntil(out, expect, output, deadline)) {
+        fail("the press was not seen", output);
+        return false;
+    }
+    const std::string line = readLine(out, "pixel ", output.find(expect), output, deadline);
+    int px = 0, py = 0;
+    char colour[7] = {};
+    if (std::sscanf(line.c_str(), "pixel %d %d %6s", &px, &py, colour) != 3) {
+        fail("no pixel report after the press", output);
+        return false;
+    }
+    // The frame reaches the X screen a moment after the program drew it.
+    std::string seen;
+    while ((seen = colourAt(dpy, window, px, py)) != colour) {
+        if (Clock::now() > deadline) {
+            const std::string what = "the screen shows " + seen + " where the program drew " + colour;
+            fail(what.c_str(), output);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::printf("e2e: press at %d,%d seen; the screen shows %s at %d,%d\n", x, y, colour, px, py);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_driver <program> <window title>");
+    if (argc != 3 && !(argc == 7 && std::strcmp(argv[3], "press") == 0))
+        return fail("usage: e2e_driver <program> <window title> [press <x> <y> <text>]");
     signal(SIGPIPE, SIG_IGN);
     const auto deadline = Clock::now() + kTimeout;
 
@@ -172,6 +246,10 @@ int main(int argc, char** argv) {
     XSync(dpy, False);
     if (!readUntil(program.out, "key 0 97\n", output, deadline))
         return fail("the key press did not arrive", output);
+
+    if (argc == 7 && !pressAndLook(dpy, window, std::atoi(argv[4]), std::atoi(argv[5]),
+                                   std::string(argv[6]) + "\n", program.out, output, deadline))
+        return 1;
 
     // The close box: a delete-window request from the window manager.
     XEvent close{};
