@@ -1,0 +1,290 @@
+#include "platform/net/HttpReadStream.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/notify/RunLoopQueue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <curl/curl.h>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+void curlGlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string lower(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+} // namespace
+
+std::optional<HttpUrl> parseHttpUrl(const std::string& text) {
+    curlGlobalInit();
+    CURLU* url = curl_url();
+    if (!url) return std::nullopt;
+    std::optional<HttpUrl> result;
+    if (curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        char* port = nullptr;
+        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0);
+        curl_url_get(url, CURLUPART_HOST, &host, 0);
+        curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT);
+        if (scheme && host && port && *host) {
+            HttpUrl parts{lower(scheme), host, 0};
+            long number = std::strtol(port, nullptr, 10);
+            if (parts.host.size() > 2 && parts.host.front() == '[' && parts.host.back() == ']')
+                parts.host = parts.host.substr(1, parts.host.size() - 2);
+            if ((parts.scheme == "http" || parts.scheme == "https") && number > 0 &&
+                number < 65536) {
+                parts.port = static_cast<uint16_t>(number);
+                result = parts;
+            }
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(url);
+    return result;
+}
+
+bool isLoopbackHost(const std::string& host) {
+    std::string h = lower(host);
+    if (h == "localhost" || h == "::1") return true;
+    if (h.rfind("127.", 0) != 0) return false;
+    // A dotted quad of the 127/8 block.
+    int dots = 0;
+    for (char c : h) {
+        if (c == '.') ++dots;
+        else if (c < '0' || c > '9') return false;
+    }
+    return dots == 3;
+}
+
+// State shared between the transfer thread and the stream.
+struct HttpReadStream::Shared {
+    std::mutex mutex;
+    std::deque<uint8_t> bytes;
+    size_t total = 0;
+    bool done = false;
+    Status status = kStatusOK;
+    bool headersSeen = false;
+    bool deliveryPending = false;
+    std::atomic<bool> cancelled{false};
+    CURLM* multi = nullptr;
+    std::thread thread;
+};
+
+HttpReadStream::HttpReadStream(std::string url, Options options)
+    : url_(std::move(url)), options_(options), shared_(std::make_shared<Shared>()) {}
+
+std::unique_ptr<HttpReadStream> HttpReadStream::create(const std::string& url, Options options) {
+    if (!parseHttpUrl(url)) return nullptr;
+    return std::unique_ptr<HttpReadStream>(new HttpReadStream(url, options));
+}
+
+HttpReadStream::~HttpReadStream() { close(); }
+
+Status HttpReadStream::open(RunLoop& loop) {
+    if (opened_) return kStatusParam;
+    opened_ = true;
+    curlGlobalInit();
+    queue_ = std::make_unique<RunLoopQueue>(loop);
+    queue_->holdVirtualClock(true);
+
+    CURL* easy = curl_easy_init();
+    CURLM* multi = curl_multi_init();
+    if (!easy || !multi) {
+        if (easy) curl_easy_cleanup(easy);
+        if (multi) curl_multi_cleanup(multi);
+        return kStatusMemory;
+    }
+    shared_->multi = multi;
+    std::shared_ptr<Shared> shared = shared_;
+    RunLoopQueue* queue = queue_.get();
+    const Options options = options_;
+    const std::string url = url_;
+
+    // Hands a change to the loop, once until it is delivered.
+    auto signal = [shared, queue, this] {
+        std::lock_guard guard(shared->mutex);
+        if (shared->deliveryPending || shared->cancelled) return;
+        shared->deliveryPending = true;
+        queue->post([this] { deliver(); });
+    };
+
+    shared->thread = std::thread([shared, easy, multi, options, url, signal] {
+        struct Sink {
+            Shared* shared;
+            size_t maxBytes;
+            bool tooLarge;
+            std::function<void()> signal;
+        } sink{shared.get(), options.maxBytes, false, signal};
+
+        auto write = +[](char* data, size_t size, size_t count, void* user) -> size_t {
+            auto* s = static_cast<Sink*>(user);
+            const size_t n = size * count;
+            {
+                std::lock_guard guard(s->shared->mutex);
+                if (s->shared->total + n > s->maxBytes) {
+                    s->tooLarge = true;
+                    return 0; // ends the transfer with a write error
+                }
+                s->shared->total += n;
+                s->shared->bytes.insert(s->shared->bytes.end(), data, data + n);
+            }
+            s->signal();
+            return n;
+        };
+        auto header = +[](char*, size_t size, size_t count, void* user) -> size_t {
+            auto* s = static_cast<Sink*>(user);
+            bool first;
+            {
+                std::lock_guard guard(s->shared->mutex);
+                first = !s->shared->headersSeen;
+                s->shared->headersSeen = true;
+            }
+            if (first) s->signal();
+            return size * count;
+        };
+
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(options.connectTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.maxTime.count()));
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(options.maxBytes));
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, write);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, header);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &sink);
+        curl_multi_add_handle(multi, easy);
+
+        CURLcode result = CURLE_OK;
+        bool finished = false;
+        while (!finished && !shared->cancelled) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            int queued = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+                if (msg->msg == CURLMSG_DONE) {
+                    result = msg->data.result;
+                    finished = true;
+                }
+            }
+            if (!finished) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        {
+            std::lock_guard guard(shared->mutex);
+            shared->done = true;
+            if (sink.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+                shared->status = kStatusNetworkTooLarge;
+            } else if (result != CURLE_OK) {
+                shared->status = kStatusNetwork;
+            }
+        }
+        if (result != CURLE_OK && !shared->cancelled)
+            logf(LogLevel::Info, "http: transfer failed: %s", curl_easy_strerror(result));
+        signal();
+    });
+    return kStatusOK;
+}
+
+void HttpReadStream::deliver() {
+    bool headers, hasBytes, done;
+    Status status;
+    {
+        std::lock_guard guard(shared_->mutex);
+        shared_->deliveryPending = false;
+        headers = shared_->headersSeen;
+        hasBytes = !shared_->bytes.empty();
+        done = shared_->done;
+        status = shared_->status;
+    }
+    if (finishedDelivered_ || shared_->cancelled) return;
+    if (headers && !std::exchange(headersSeenDelivered_, true) && client_)
+        client_(Event::OpenCompleted);
+    if (shared_->cancelled) return;
+    if (hasBytes) {
+        if (client_) client_(Event::HasBytesAvailable);
+        if (shared_->cancelled) return;
+        // Unread bytes or the end still to tell: another turn.
+        std::lock_guard guard(shared_->mutex);
+        if ((!shared_->bytes.empty() || shared_->done) && !shared_->deliveryPending) {
+            shared_->deliveryPending = true;
+            queue_->post([this] { deliver(); });
+        }
+        return;
+    }
+    if (done) {
+        finishedDelivered_ = true;
+        queue_->holdVirtualClock(false);
+        if (client_) client_(status == kStatusOK ? Event::EndEncountered : Event::ErrorOccurred);
+    }
+}
+
+long HttpReadStream::read(uint8_t* buffer, size_t capacity) {
+    std::lock_guard guard(shared_->mutex);
+    if (!shared_->bytes.empty()) {
+        size_t n = std::min(capacity, shared_->bytes.size());
+        std::copy_n(shared_->bytes.begin(), n, buffer);
+        shared_->bytes.erase(shared_->bytes.begin(), shared_->bytes.begin() + n);
+        return static_cast<long>(n);
+    }
+    if (!shared_->done) return -2;
+    return shared_->status == kStatusOK ? 0 : -1;
+}
+
+Status HttpReadStream::error() const {
+    std::lock_guard guard(shared_->mutex);
+    return shared_->status;
+}
+
+void HttpReadStream::close() {
+    if (!shared_) return;
+    shared_->cancelled = true;
+    if (shared_->thread.joinable()) {
+        {
+            std::lock_guard guard(shared_->mutex);
+            if (shared_->multi) curl_multi_wakeup(shared_->multi);
+        }
+        shared_->thread.join();
+    }
+    if (shared_->multi) {
+        curl_multi_cleanup(shared_->multi);
+        shared_->multi = nullptr;
+    }
+    if (queue_) {
+        queue_->clear();
+        queue_.reset();
+    }
+    client_ = nullptr;
+}
+
+} // namespace plat
