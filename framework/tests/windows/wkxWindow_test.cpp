@@ -1,4 +1,5 @@
 #include "framework/events/wkxXcept.h"
+#include "framework/graphics/ports.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 #include "framework/windows/wkxMenuServices.h"
 
@@ -177,6 +178,40 @@ TEST_F(Windows, WindowsSharingAMenuFormAChainWithTheNewestAtItsHead) {
     EXPECT_EQ(a->nextSharingWindow(), nullptr);
     delete a;
     EXPECT_EQ(wkxMenuSharingHead(menu), nullptr);
+}
+
+TEST_F(Windows, CoordinatesFollowTheContentAndThePortOrigin) {
+    ProbeWindow* a = make("a", {20, 40, 120, 140});
+    EXPECT_EQ(a->globalToLocal({25, 45}), (dcPoint{5, 5}));
+    EXPECT_EQ(a->contentRect(), (dcRect{0, 0, 100, 100}));
+    EXPECT_EQ(a->globalContentRect(), (dcRect{20, 40, 120, 140}));
+    EXPECT_TRUE(a->containsPoint({20, 40}));
+    EXPECT_FALSE(a->containsPoint({120, 40})) << "right edge left out";
+    // With the port's origin moved, local (10, 10) is the content's corner.
+    a->port()->setOrigin(10, 10);
+    EXPECT_EQ(a->localToGlobal({10, 10}), (dcPoint{20, 40}));
+    EXPECT_EQ(a->globalToLocal({20, 40}), (dcPoint{10, 10}));
+    EXPECT_EQ(a->contentRect(), (dcRect{10, 10, 110, 110}));
+    a->port()->setOrigin(0, 0);
+}
+
+TEST_F(Windows, ADrawingPortOverTheWindowTakesItsUpdateArea) {
+    ProbeWindow* a = make("a", {20, 40, 120, 140});
+    a->show();
+    a->validateRect(a->contentRect());
+    a->invalidateRect({10, 10, 30, 20});
+    const uint16_t index = dcNewWindowPort({0, 0, 100, 100}, a->port());
+    ASSERT_NE(index, 0);
+    ASSERT_EQ(dcLockPort(index), 0);
+    ASSERT_GE(dcSetPort(index), 0);
+    ASSERT_EQ(dcBeginUpdate(), 0);
+    ASSERT_NE(dcPortAt(index)->updateRegion(), nullptr);
+    EXPECT_EQ(*dcPortAt(index)->updateRegion(), plat::Region(plat::Rect{10, 10, 30, 20}));
+    EXPECT_TRUE(a->windowRef()->updateRegion().empty()) << "taken by the port's update";
+    EXPECT_EQ(dcEndUpdate(), 0);
+    dcSetPort(0);
+    dcUnlockPort(index);
+    EXPECT_EQ(dcDisposePort(index), 0);
 }
 
 // ---- events through the loop ----
