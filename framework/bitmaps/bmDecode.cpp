@@ -61,6 +61,15 @@ memObject* newUnpacked(const bmHeader& header, uint32_t size, int32_t* error) {
     return fresh;
 }
 
+// zlib's deflate gives at most about 1032 bytes for one packed byte.
+uint64_t zlibMaxOutput(uint32_t packedSize) { return uint64_t(packedSize) * 1040 + 1024; }
+
+// No encoding needs more than this for the picture's size: 4 bytes a pixel
+// with 16 bytes of row headers, and a palette block of 256 32-bit entries.
+bool sizeFitsPicture(const bmHeader& h, uint64_t unpacked) {
+    return unpacked <= uint64_t(h.height) * (4 * uint64_t(h.width) + 16) + 1028;
+}
+
 // Plain rows must fill height x row bytes.
 bool plainRowsFit(const bmHeader& h, uint64_t bodySize) {
     if (bmEncoding(h.format) != bmRowsPlain) return true;
@@ -71,7 +80,8 @@ int32_t unpackLZ(memObject* h, const Held& rec, const bmHeader& header) {
     if (rec.size < bmLZStreamOffset) return dcErrBitmapInvalid;
     const uint32_t unpacked = bmRead32(rec.bytes + 8), packed = bmRead32(rec.bytes + 12);
     if (uint64_t(packed) > rec.size - bmLZStreamOffset || unpacked > lzMaxOutput(packed) ||
-        !plainRowsFit(header, unpacked) || unpacked > UINT32_MAX - bmHeaderSize)
+        !plainRowsFit(header, unpacked) || !sizeFitsPicture(header, unpacked) ||
+        unpacked > UINT32_MAX - bmHeaderSize)
         return dcErrBitmapUnpack;
     int32_t error = 0;
     memObject* fresh = newUnpacked(header, unpacked, &error);
@@ -89,6 +99,7 @@ int32_t unpackZlib(memObject* h, const Held& rec, const bmHeader& header) {
     if (rec.size < bmZlibStreamOffset) return dcErrBitmapInvalid;
     const uint32_t unpacked = bmRead32(rec.bytes + 8), packed = bmRead32(rec.bytes + 12);
     if (uint64_t(packed) > rec.size - bmZlibStreamOffset || !plainRowsFit(header, unpacked) ||
+        unpacked > zlibMaxOutput(packed) || !sizeFitsPicture(header, unpacked) ||
         unpacked > UINT32_MAX - bmHeaderSize)
         return dcErrBitmapUnpack;
     int32_t error = 0;
@@ -123,7 +134,7 @@ int32_t unpackComponent(memObject* h, const Held& rec, const bmHeader& header) {
     const uint32_t unpacked = bmRead32(rec.bytes + bmComponentSizesOffset);
     const uint32_t packed = bmRead32(rec.bytes + bmComponentSizesOffset + 4);
     if (uint64_t(packed) > rec.size - bmComponentDataOffset || !plainRowsFit(header, unpacked) ||
-        unpacked > UINT32_MAX - bmHeaderSize)
+        !sizeFitsPicture(header, unpacked) || unpacked > UINT32_MAX - bmHeaderSize)
         return dcErrBitmapUnpack;
     uint8_t* source = static_cast<uint8_t*>(memLockHandle(h));
     int32_t error = 0;
@@ -323,7 +334,9 @@ void* bmInflateCopy(const void* record, size_t size) {
     if (bmCompression(h.format) != bmCompressZlib) return const_cast<void*>(record);
     if (size < bmZlibStreamOffset) return nullptr;
     const uint32_t unpacked = bmRead32(b + 8), packed = bmRead32(b + 12);
-    if (uint64_t(packed) > size - bmZlibStreamOffset || !plainRowsFit(h, unpacked)) return nullptr;
+    if (uint64_t(packed) > size - bmZlibStreamOffset || !plainRowsFit(h, unpacked) ||
+        unpacked > zlibMaxOutput(packed) || !sizeFitsPicture(h, unpacked))
+        return nullptr;
     uint8_t* copy = static_cast<uint8_t*>(std::malloc(bmHeaderSize + size_t(unpacked)));
     if (!copy) return nullptr;
     bmHeader plain = h;

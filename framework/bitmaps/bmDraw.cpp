@@ -503,7 +503,9 @@ int32_t dcDrawBitmap(const void* record, int16_t x, int16_t y, uint16_t mode) {
     } else if (bmCompression(h.format) != bmCompressNone) {
         return dcSetLastError(dcErrBitmapInvalid);
     }
-    const size_t body = copy ? SIZE_MAX : (size == SIZE_MAX ? SIZE_MAX : size - bmHeaderSize);
+    // The unpacked copy holds the unpacked size the record states.
+    const size_t body = copy ? size_t(bmRead32(static_cast<const uint8_t*>(record) + 8))
+                             : (size == SIZE_MAX ? SIZE_MAX : size - bmHeaderSize);
     const int32_t e = drawData(argsOf(h.width, h.height, int16_t(h.rowBytes), h.format,
                                       static_cast<const uint8_t*>(plain) + bmHeaderSize, x, y,
                                       mode, 0, body));

@@ -160,6 +160,11 @@ TEST(bmDecompress, RefusesMalformedRecordsAndKeepsThem) {
     bmWrite32(lzTruncated.data() + 12, uint32_t(lzTruncated.size() - bmLZStreamOffset));
     Bytes bomb = compressed(4, 4, 4, bmDepth8, body, bmCompressLZ);
     bmWrite32(bomb.data() + 8, 0x7FFFFFFF);
+    // A fuzz find: a few bytes of zlib stating gigabytes.
+    Bytes zlibBomb = compressed(4, 4, 4, bmDepth8, body, bmCompressZlib);
+    bmWrite32(zlibBomb.data() + 8, 0xCAFFFF0F);
+    // More than any encoding of a 4 x 4 picture needs.
+    Bytes tooLarge = compressed(4, 4, 4, bmDepth8, Bytes(4 * 32 + 1100, 1), bmCompressZlib);
     const Case cases[] = {
         {"unpacked size under height x row bytes", shortUnpacked, dcErrBitmapUnpack},
         {"zlib unpacked size under height x row bytes", shortZlib, dcErrBitmapUnpack},
@@ -167,6 +172,8 @@ TEST(bmDecompress, RefusesMalformedRecordsAndKeepsThem) {
         {"broken zlib stream", zlibBroken, dcErrBitmapUnpack},
         {"LZ stream ends before the size", lzTruncated, dcErrBitmapUnpack},
         {"LZ size beyond what the stream can give", bomb, dcErrBitmapUnpack},
+        {"zlib size beyond what the stream can give", zlibBomb, dcErrBitmapUnpack},
+        {"unpacked size beyond the picture's", tooLarge, dcErrBitmapUnpack},
         {"unknown compression", header(4, 4, 4, 0x0702), dcErrBitmapInvalid},
         {"frame-block packing", header(4, 4, 4, 0x0402), dcErrBitmapInvalid},
         {"zero width", header(0, 4, 4, 2), dcErrBitmapInvalid},
