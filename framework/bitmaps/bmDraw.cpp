@@ -232,13 +232,16 @@ int32_t bmDrawBitmapAnyPort(dcPort& port, const bmDrawArgs& a) {
         if (depth != bmDepth16) return dcErrBitmapUnpack;
         const uint8_t* data = a.pixels;
         if (surface.depth() == 16) {
-            // Straight into the port, clip piece by clip piece.
+            // Straight into the port, clip piece by clip piece, where the
+            // world may draw.
+            const plat::Region allowed = world->drawable();
             for (const Piece& p : pieces(port, a, &surface)) {
                 const bool ok = bmWalkRun16(data, a.size, a.width, a.height, [&](const bmRun16Piece& s) {
                     if (s.y < p.dy || s.y >= p.dy + p.height()) return;
                     const int from = std::max(s.x, p.dx), to = std::min(s.x + s.n, p.dx + p.width());
                     uint8_t* out = surface.row(p.sy + s.y - p.dy);
                     for (int x = from; x < to; ++x) {
+                        if (!allowed.contains(p.sx + x - p.dx, p.sy + s.y - p.dy)) continue;
                         uint8_t* o = out + size_t(p.sx + x - p.dx) * 2;
                         if (s.words)
                             std::memcpy(o, s.words + size_t(x - s.x) * 2, 2);
@@ -283,11 +286,18 @@ int32_t bmDrawBitmapAnyPort(dcPort& port, const bmDrawArgs& a) {
             // Alpha drawing, clip piece by clip piece.
             const bool pre = a.format & bmPremultipliedFlag;
             if (int32_t e = port.focus()) return e;
-            for (const Piece& p : pieces(port, a, &surface))
-                for (int y = 0; y < p.height(); ++y)
-                    for (int x = 0; x < p.width(); ++x)
-                        blendPixel(surface, p.sx + x, p.sy + y,
-                                   sourcePixel32(a, start, p.dx + x, p.dy + y), pre);
+            // Only where the world may draw (a window's visible part).
+            const plat::Region allowed = world->drawable();
+            for (const Piece& p : pieces(port, a, &surface)) {
+                plat::Region area(plat::Rect{p.sx, p.sy, p.sx + p.width(), p.sy + p.height()});
+                area.sect(allowed);
+                for (const plat::Rect& r : area.rects())
+                    for (int y = r.top; y < r.bottom; ++y)
+                        for (int x = r.left; x < r.right; ++x)
+                            blendPixel(surface, x, y,
+                                       sourcePixel32(a, start, p.dx + x - p.sx, p.dy + y - p.sy),
+                                       pre);
+            }
             port.unfocus();
             return 0;
         }

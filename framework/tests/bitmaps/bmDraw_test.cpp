@@ -306,6 +306,41 @@ TEST_F(DrawTest, OneBitCopyShowsSetBitsWhite) {
     EXPECT_EQ(s.pixel(3, 0), 0xFFFFFFFFu);
 }
 
+TEST_F(DrawTest, WindowAndPrinterPorts) {
+    // Logical (0, 0) of the window port is screen (12, 8).
+    const uint16_t w = dcNewWindowPort({2, 3, 12, 13}, makeWindow(40, 30, {10, 5, 30, 25}));
+    ASSERT_NE(w, 0);
+    dcLockPort(w);
+    dcSetPort(w);
+    const Bytes bits = {0x50};
+    EXPECT_EQ(dcDrawBitmapData(4, 1, 1, bmDepth1, bits.data(), 0, 0, 0), 0);
+    EXPECT_EQ(screen->pixel(12, 8), 0xFF000000u);
+    EXPECT_EQ(screen->pixel(13, 8), 0xFFFFFFFFu);
+    EXPECT_EQ(screen->pixel(11, 8), 0u);
+    // The picture at (8, 8) is cut to the port's 10 x 10 rectangle.
+    const Bytes pic = picture32();
+    EXPECT_EQ(dcDrawBitmap(pic.data(), 8, 8, 0), 0);
+    EXPECT_EQ(screen->pixel(12 + 8, 8 + 8), picturePixel(0, 0));
+    EXPECT_EQ(screen->pixel(12 + 9, 8 + 9), picturePixel(1, 1));
+    EXPECT_EQ(screen->pixel(12 + 10, 8 + 8), 0u);
+    // Alpha drawing keeps to the window's visible part.
+    window->setVisible(plat::Region({2, 3, 4, 13}));
+    EXPECT_EQ(dcDrawBitmap(pic.data(), 0, 0, 8), 0);
+    EXPECT_EQ(screen->pixel(12 + 1, 8 + 1), picturePixel(1, 1));
+    EXPECT_EQ(screen->pixel(12 + 2, 8 + 1), 0u); // hidden: left as it was
+    dcSetPort(0);
+
+    // On paper set bits are black.
+    const uint16_t printer = dcNewPrinterPort(openJob());
+    ASSERT_NE(printer, 0);
+    dcLockPort(printer);
+    dcSetPort(printer);
+    EXPECT_EQ(dcDrawBitmapData(4, 1, 1, bmDepth1, bits.data(), 0, 0, 0), 0);
+    plat::Surface& page = session.page->surface();
+    EXPECT_EQ(page.pixel(1, 0) & 0xFFFFFF, 0u);
+    EXPECT_EQ(page.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST_F(DrawTest, AlphaPixelsBlendInTransparentMode) {
     const uint16_t port = white32(2, 1);
     Bytes rows;
