@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace plat {
@@ -102,11 +103,21 @@ bool readFramePNG(const std::string& path, Frame* out) {
     std::vector<uint8_t> file;
     uint8_t buffer[65536];
     size_t n;
+    bool tooLarge = false;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
         file.insert(file.end(), buffer, buffer + n);
-        if (file.size() > (size_t(1) << 30)) break;
+        if (file.size() > kMaxFrameFileBytes) {
+            tooLarge = true;
+            break;
+        }
     }
     std::fclose(f);
+    return !tooLarge && decodeFramePNG(file.data(), file.size(), out);
+}
+
+bool decodeFramePNG(const uint8_t* bytes, size_t size, Frame* out) {
+    if (!out || (!bytes && size)) return false;
+    const std::span<const uint8_t> file(bytes, size);
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0) return false;
 
@@ -146,7 +157,11 @@ bool readFramePNG(const std::string& path, Frame* out) {
     }
     if (!header) return false;
     const size_t stride = size_t(width) * size_t(channels);
-    std::vector<uint8_t> raw(size_t(height) * (stride + 1));
+    // Deflate packs at most about 1032 bytes into one: a header that asks
+    // for more than the data can hold is refused before anything is made.
+    const size_t rawBytes = size_t(height) * (stride + 1);
+    if (rawBytes / 1032 > packed.size() + 64) return false;
+    std::vector<uint8_t> raw(rawBytes);
     uLongf rawSize = uLongf(raw.size());
     if (uncompress(raw.data(), &rawSize, packed.data(), uLong(packed.size())) != Z_OK ||
         rawSize != raw.size())

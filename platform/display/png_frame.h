@@ -26,5 +26,9 @@ struct Frame {
 // writes, and what image tools save for such pictures). False for anything
 // else, for sides above 16384 and for damaged files.
 bool readFramePNG(const std::string& path, Frame* out);
+// The same from bytes in memory.
+bool decodeFramePNG(const uint8_t* bytes, size_t size, Frame* out);
+// Files above this size are not read.
+constexpr size_t kMaxFrameFileBytes = size_t(1) << 28;
 
 } // namespace plat
