@@ -58,8 +58,8 @@ wkxControlDrawing::wkxControlDrawing(wkxWindow& window, Colours colours)
     if (!port_) return;
     plat::setCurrentPort(port_);
     clip_ = std::make_unique<wkxRegion>(window.contentRect());
-    const bool plain =
-        colours == Colours::Plain || (colours == Colours::PlainUnlessAppearance && !wkxAppearanceUsable());
+    const bool plain = colours == Colours::Plain ||
+                       (colours == Colours::PlainUnlessAppearance && !wkxAppearanceUsable());
     if (plain) {
         const wkxRGBColor black{0, 0, 0}, white{0xFFFF, 0xFFFF, 0xFFFF};
         window.setColours(&black, &white);

@@ -107,9 +107,9 @@ class wkxControl : public wkxObject {
 class wkxControlDrawing {
   public:
     enum class Colours {
-        Window,                 // the window's own colours or the theme's
-        Plain,                  // black on white
-        PlainUnlessAppearance,  // black on white when the theme is not usable
+        Window,                // the window's own colours or the theme's
+        Plain,                 // black on white
+        PlainUnlessAppearance, // black on white when the theme is not usable
     };
     wkxControlDrawing(wkxWindow& window, Colours colours);
     ~wkxControlDrawing();

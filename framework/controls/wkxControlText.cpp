@@ -8,7 +8,8 @@
 
 namespace {
 
-void drawWithTheme(plat::GraphicsPort& port, const dcRect& r, std::string_view utf8, int alignment) {
+void drawWithTheme(plat::GraphicsPort& port, const dcRect& r, std::string_view utf8,
+                   int alignment) {
     const plat::Rect box{r.left, r.top, r.right, r.bottom};
     port.eraseRect(box);
     if (utf8.empty() || box.empty()) return;
@@ -18,7 +19,7 @@ void drawWithTheme(plat::GraphicsPort& port, const dcRect& r, std::string_view u
     if (!font) return;
     plat::TextBox layout;
     layout.box = box.offset(port.dx(), port.dy());
-    layout.align = alignment == kwkxTextCenter      ? plat::TextAlign::Center
+    layout.align = alignment == kwkxTextCenter       ? plat::TextAlign::Center
                    : alignment == kwkxTextFlushRight ? plat::TextAlign::Right
                                                      : plat::TextAlign::Left;
     layout.wrap = true;

@@ -48,8 +48,8 @@ wkxStaticIcon::wkxStaticIcon(wkxWindow* window, uint16_t id, const dcRect& rect,
         data = plat::getResource(kwkxIconType, int16_t(id));
     } else {
         // A resource name is a Pascal string: at most 255 bytes.
-        data = plat::getNamedResource(kwkxIconType,
-                                      std::string_view(name, std::min<size_t>(std::strlen(name), 255)));
+        data = plat::getNamedResource(
+            kwkxIconType, std::string_view(name, std::min<size_t>(std::strlen(name), 255)));
     }
     if (!data || data->size() < kIconBytes) {
         wkxDebugLog("wkxStaticIcon::wkxStaticIcon() : '%s'", name ? name : "");

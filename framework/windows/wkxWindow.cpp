@@ -89,7 +89,8 @@ void wkxWindow::createWindow(const dcRect& bounds, const uint8_t* title, plat::W
     plat::WindowRef w = ws.createWindow(spec);
     if (!w) throw wkxXcept(4);
     window_ = w;
-    if (title && title[0]) ws.setTitle(w, std::string(reinterpret_cast<const char*>(title + 1), title[0]));
+    if (title && title[0])
+        ws.setTitle(w, std::string(reinterpret_cast<const char*>(title + 1), title[0]));
     if (position == nullptr || position == kwkxInFront) {
         ws.bringToFront(w);
     } else {
@@ -182,7 +183,8 @@ void wkxWindow::setTitle(const char* cString) {
 void wkxWindow::invalidateRect(const dcRect& r) {
     if (!window_) return;
     const plat::PixelPoint o = window_->port().origin();
-    plat::windowServer().invalidate(window_, plat::Rect{r.left, r.top, r.right, r.bottom}.offset(-o.x, -o.y));
+    plat::windowServer().invalidate(
+        window_, plat::Rect{r.left, r.top, r.right, r.bottom}.offset(-o.x, -o.y));
 }
 
 void wkxWindow::validateRect(const dcRect& r) {

@@ -80,7 +80,8 @@ class wkxWindow : public wkxEventWindow {
     virtual void activeChanged(bool /*active*/) {}
     virtual int16_t mayClose() { return 1; }
     virtual int16_t handleControlNotice(wkxControlNotice& /*notice*/) { return 0; }
-    virtual void displayConfigChanged(uint16_t /*depth*/, uint16_t /*width*/, uint16_t /*height*/) {}
+    virtual void displayConfigChanged(uint16_t /*depth*/, uint16_t /*width*/, uint16_t /*height*/) {
+    }
     virtual void idleHook() {}
     virtual int16_t keyDown(const wkxKeyInfo&) { return 0; }
     virtual int16_t keyUp(const wkxKeyInfo&) { return 0; }
@@ -112,7 +113,8 @@ class wkxWindow : public wkxEventWindow {
     void keyDownEvent(const plat::EventRecord& event) override;
     void keyUpEvent(const plat::EventRecord& event) override;
     virtual void menuCommand(uint32_t command);
-    virtual void controlClick(wkxControl* control, const plat::EventRecord& event, bool doubleClick);
+    virtual void controlClick(wkxControl* control, const plat::EventRecord& event,
+                              bool doubleClick);
     virtual void controlMouseMoved(wkxControl* control, const plat::EventRecord& event);
     virtual void controlMouseUp(wkxControl* control, const plat::EventRecord& event);
     virtual void contentMouseDown(const plat::EventRecord& event, bool doubleClick);

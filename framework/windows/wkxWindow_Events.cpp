@@ -67,7 +67,8 @@ void wkxWindow::contentMouseDown(const plat::EventRecord& event, bool doubleClic
     contentClick(mods == plat::kControlKey, globalToLocal(toPoint(event.where)), doubleClick, 0);
 }
 
-void wkxWindow::controlClick(wkxControl* control, const plat::EventRecord& event, bool doubleClick) {
+void wkxWindow::controlClick(wkxControl* control, const plat::EventRecord& event,
+                             bool doubleClick) {
     if (control) control->click(event, doubleClick ? 1 : 0);
 }
 

@@ -88,7 +88,8 @@ void wkxWindow::bringToFront() {
 }
 
 void wkxWindow::sendBehind(wkxWindow* other) {
-    if (window_ && other && other->window_) plat::windowServer().sendBehind(window_, other->window_);
+    if (window_ && other && other->window_)
+        plat::windowServer().sendBehind(window_, other->window_);
     if (!wkxWindowList || !other || other == this) return;
     auto self = std::find(wkxWindowList->begin(), wkxWindowList->end(), this);
     auto them = std::find(wkxWindowList->begin(), wkxWindowList->end(), other);

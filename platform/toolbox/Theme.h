@@ -15,24 +15,24 @@ inline constexpr RGB kTitleInactive{216, 218, 224}; // cloud grey
 inline constexpr RGB kTitleTextActive{40, 44, 64};
 inline constexpr RGB kTitleTextInactive{124, 128, 140};
 inline constexpr RGB kContent{255, 255, 255};
-inline constexpr RGB kCloseBox{236, 88, 88};         // tomato red
+inline constexpr RGB kCloseBox{236, 88, 88}; // tomato red
 inline constexpr RGB kCloseBoxPressed{176, 48, 48};
-inline constexpr RGB kZoomBox{102, 196, 112};        // leaf green
+inline constexpr RGB kZoomBox{102, 196, 112}; // leaf green
 inline constexpr RGB kBoxInactive{184, 188, 198};
 inline constexpr RGB kGrowMarks{136, 142, 160};
 inline constexpr RGB kMenuBar{250, 250, 252};
 inline constexpr RGB kMenuBarLine{58, 66, 92};
 
 // Metrics in pixels.
-inline constexpr int kFrameWidth = 1;          // the outline around every framed window
-inline constexpr int kTitleBarHeight = 20;     // document and movable dialog windows
+inline constexpr int kFrameWidth = 1;           // the outline around every framed window
+inline constexpr int kTitleBarHeight = 20;      // document and movable dialog windows
 inline constexpr int kSmallTitleBarHeight = 14; // floating windows
-inline constexpr int kBoxSize = 12;            // close and zoom boxes in a title bar
+inline constexpr int kBoxSize = 12;             // close and zoom boxes in a title bar
 inline constexpr int kSmallBoxSize = 9;
-inline constexpr int kBoxInset = 6;            // from the title bar's ends
-inline constexpr int kDialogRing = 2;          // the coloured ring of a dialog frame
-inline constexpr int kGrowBoxSize = 15;        // the grip in a resizable window's corner
-inline constexpr int kTitleFont = 104;         // the theme font of window titles
-inline constexpr int kControlFont = 0;         // the theme font of control texts
+inline constexpr int kBoxInset = 6;     // from the title bar's ends
+inline constexpr int kDialogRing = 2;   // the coloured ring of a dialog frame
+inline constexpr int kGrowBoxSize = 15; // the grip in a resizable window's corner
+inline constexpr int kTitleFont = 104;  // the theme font of window titles
+inline constexpr int kControlFont = 0;  // the theme font of control texts
 
 } // namespace plat::theme

@@ -87,7 +87,8 @@ class ThemeFrame final : public WindowDefinition {
                     !active ? theme::kBoxInactive
                             : (pressed ? theme::kCloseBoxPressed : theme::kCloseBox));
         }
-        if (hasZoom(w)) drawBox(port, boxRect(w, true), active ? theme::kZoomBox : theme::kBoxInactive);
+        if (hasZoom(w))
+            drawBox(port, boxRect(w, true), active ? theme::kZoomBox : theme::kBoxInactive);
         drawTitle(w, port, active);
     }
 
@@ -116,7 +117,9 @@ class ThemeFrame final : public WindowDefinition {
             return 0;
         }
     }
-    int boxSize() const { return kind_ == Frame::Floating ? theme::kSmallBoxSize : theme::kBoxSize; }
+    int boxSize() const {
+        return kind_ == Frame::Floating ? theme::kSmallBoxSize : theme::kBoxSize;
+    }
     bool hasClose(const Window& w) const {
         return (kind_ == Frame::Document || kind_ == Frame::Floating) &&
                (w.attributes() & kWindowCloseBoxAttribute);
@@ -137,7 +140,8 @@ class ThemeFrame final : public WindowDefinition {
         const Rect s = structureFor(w, c);
         const int size = boxSize();
         const int top = s.top + 1 + (titleHeight() - 2 - size) / 2;
-        const int left = right ? s.right - 1 - theme::kBoxInset - size : s.left + 1 + theme::kBoxInset;
+        const int left =
+            right ? s.right - 1 - theme::kBoxInset - size : s.left + 1 + theme::kBoxInset;
         return {left, top, left + size, top + size};
     }
     Rect textRect(const Window& w) const {

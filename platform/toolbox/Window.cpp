@@ -29,9 +29,12 @@ int16_t WindowDefinition::hitTest(const Window& window, Point where) const {
         int16_t part;
     };
     static constexpr Try kParts[] = {
-        {kWindowCloseBoxRgn, kInGoAway},         {kWindowZoomBoxRgn, kInZoomIn},
-        {kWindowCollapseBoxRgn, kInCollapseBox}, {kWindowTitleProxyIconRgn, kInProxyIcon},
-        {kWindowGrowRgn, kInGrow},               {kWindowDragRgn, kInDrag},
+        {kWindowCloseBoxRgn, kInGoAway},
+        {kWindowZoomBoxRgn, kInZoomIn},
+        {kWindowCollapseBoxRgn, kInCollapseBox},
+        {kWindowTitleProxyIconRgn, kInProxyIcon},
+        {kWindowGrowRgn, kInGrow},
+        {kWindowDragRgn, kInDrag},
         {kWindowContentRgn, kInContent},
     };
     for (const Try& t : kParts)

@@ -20,8 +20,8 @@ namespace plat {
 struct WindowSpec {
     WindowClass windowClass = WindowClass::Document;
     uint32_t attributes = kWindowNoAttributes;
-    Rect content;        // global bounds of the content
-    int16_t procID = 0;  // a theme frame; 0: the class's usual frame
+    Rect content;                                 // global bounds of the content
+    int16_t procID = 0;                           // a theme frame; 0: the class's usual frame
     std::shared_ptr<WindowDefinition> definition; // code's own frame instead
 };
 

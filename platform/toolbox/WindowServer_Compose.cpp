@@ -44,7 +44,8 @@ bool WindowServer::compose() {
             port.setForeColor(theme::kMenuBar);
             port.paintRect(bar, TransferMode::SrcCopy);
             port.setForeColor(theme::kMenuBarLine);
-            port.paintRect({bar.left, bar.bottom - 1, bar.right, bar.bottom}, TransferMode::SrcCopy);
+            port.paintRect({bar.left, bar.bottom - 1, bar.right, bar.bottom},
+                           TransferMode::SrcCopy);
         }
     }
     port.setClip(Region::wide());

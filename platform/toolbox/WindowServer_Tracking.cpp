@@ -34,9 +34,8 @@ template <class Step> void WindowServer::track(Step step) {
     Point last = em.mouseLocation();
     while (em.isButtonDown() && loop.now() - start < kTrackLimit) {
         compose();
-        loop.runUntil(kDefaultMode, loop.now() + kTrackStep, [&] {
-            return !em.isButtonDown() || !(em.mouseLocation() == last);
-        });
+        loop.runUntil(kDefaultMode, loop.now() + kTrackStep,
+                      [&] { return !em.isButtonDown() || !(em.mouseLocation() == last); });
         last = em.mouseLocation();
         step(last);
     }
@@ -48,9 +47,9 @@ template <class Step> void WindowServer::track(Step step) {
 void WindowServer::drag(WindowRef window, Point start, const Rect* limit) {
     Window* w = find(window);
     if (!w) return;
-    const Rect bounds =
-        limit ? *limit
-              : Rect{0, isMenuBarVisible() ? menuBarHeight() : 0, screen_->width(), screen_->height()};
+    const Rect bounds = limit ? *limit
+                              : Rect{0, isMenuBarVisible() ? menuBarHeight() : 0, screen_->width(),
+                                     screen_->height()};
     const Rect origin = w->content_;
     const int titleTop = origin.top - w->structureBounds().top;
     track([&](Point p) {

@@ -22,7 +22,9 @@ std::string golden(const char* name) {
 struct Icons : plat::ResourceSource {
     std::vector<uint8_t> smile() const {
         std::vector<uint8_t> bits(128, 0);
-        auto set = [&](int x, int y) { bits[size_t(y) * 4 + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8)); };
+        auto set = [&](int x, int y) {
+            bits[size_t(y) * 4 + size_t(x / 8)] |= uint8_t(0x80 >> (x % 8));
+        };
         for (int i = 4; i < 28; ++i) {
             set(i, 2), set(i, 29), set(2, i), set(29, i); // the outline
         }
@@ -38,7 +40,8 @@ struct Icons : plat::ResourceSource {
         if (type == kwkxIconType && id == 129) return std::vector<uint8_t>(100, 0xFF); // too short
         return std::nullopt;
     }
-    std::optional<std::vector<uint8_t>> getNamed(uint32_t type, std::string_view name) const override {
+    std::optional<std::vector<uint8_t>> getNamed(uint32_t type,
+                                                 std::string_view name) const override {
         if (type == kwkxIconType && name == "smile") return smile();
         return std::nullopt;
     }

@@ -99,7 +99,7 @@ TEST_F(Windows, SuspendSavesVisibilityAndDeactivatesResumeRestoresBoth) {
     wkxSuspendAllWindows();
     EXPECT_FALSE(b->isActive());
     EXPECT_TRUE(b->isSuspended());
-    b->hide(); // hidden while the program is in the background
+    b->hide();              // hidden while the program is in the background
     wkxSuspendAllWindows(); // a second suspension saves nothing new
     wkxResumeAllWindows();
     EXPECT_TRUE(b->isVisible());
@@ -240,7 +240,8 @@ TEST_F(Windows, PressesActivateTheWindowUnderThemAndReachItsNewestEnabledControl
         {"a disabled control gets no click", [&] { high->setEnabled(0); }, "back.notice 0 1"},
         {"nor does one that is not hit-testable", [&] { low->hitTestable = false; },
          "back.contentClick 40,40"},
-        {"nor a hidden one", [&] {
+        {"nor a hidden one",
+         [&] {
              low->hitTestable = true;
              low->setVisible(0);
          },

@@ -47,8 +47,9 @@ inline ::testing::AssertionResult matchesGolden(const Surface& s, const std::str
     }
     writeFramePNG(actual, s.data(), s.width(), s.height(), s.rowBytes());
     auto failure = ::testing::AssertionFailure() << path << " differs; wrote " << actual;
-    if (!same) return failure << " (size " << s.width() << "x" << s.height() << ", expected "
-                              << golden.width << "x" << golden.height << ")";
+    if (!same)
+        return failure << " (size " << s.width() << "x" << s.height() << ", expected "
+                       << golden.width << "x" << golden.height << ")";
     return failure << " (" << differing << " pixels, first at " << firstX << "," << firstY << ")";
 }
 

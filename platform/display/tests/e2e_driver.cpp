@@ -186,7 +186,8 @@ bool pressAndLook(Display* dpy, Window window, int x, int y, const std::string& 
     std::string seen;
     while ((seen = colourAt(dpy, window, px, py)) != colour) {
         if (Clock::now() > deadline) {
-            const std::string what = "the screen shows " + seen + " where the program drew " + colour;
+            const std::string what =
+                "the screen shows " + seen + " where the program drew " + colour;
             fail(what.c_str(), output);
             return false;
         }

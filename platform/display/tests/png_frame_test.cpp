@@ -60,8 +60,8 @@ TEST_F(PNGFrames, RefusesMalformedFramesAndUnwritableFolders) {
 
 TEST_F(PNGFrames, ReadsBackWhatItWroteAndRefusesDamagedFiles) {
     // 3 x 2 opaque pixels and one half-transparent one.
-    const uint8_t pixels[] = {255, 10, 20, 30,  255, 200, 100, 0, 128, 64, 64, 64,
-                              255, 1,  2,  3,   255, 0,   0,   0, 255, 255, 255, 255};
+    const uint8_t pixels[] = {255, 10, 20, 30, 255, 200, 100, 0, 128, 64,  64,  64,
+                              255, 1,  2,  3,  255, 0,   0,   0, 255, 255, 255, 255};
     const auto path = folder / "r.png";
     ASSERT_TRUE(plat::writeFramePNG(path.string(), pixels, 3, 2, 12));
     plat::Frame frame;
@@ -77,8 +77,11 @@ TEST_F(PNGFrames, ReadsBackWhatItWroteAndRefusesDamagedFiles) {
         bool cut;
     };
     const Damage cases[] = {
-        {"signature", 1, false},       {"header CRC", 29, false},   {"bit depth", 24, false},
-        {"cut in the data", 40, true}, {"cut before the end", good.size() - 6, true},
+        {"signature", 1, false},
+        {"header CRC", 29, false},
+        {"bit depth", 24, false},
+        {"cut in the data", 40, true},
+        {"cut before the end", good.size() - 6, true},
     };
     for (const Damage& d : cases) {
         auto bad = good;
@@ -88,8 +91,8 @@ TEST_F(PNGFrames, ReadsBackWhatItWroteAndRefusesDamagedFiles) {
             bad[d.offset] ^= 0x5A;
         }
         const auto badPath = folder / "bad.png";
-        std::ofstream(badPath, std::ios::binary).write(reinterpret_cast<const char*>(bad.data()),
-                                                       std::streamsize(bad.size()));
+        std::ofstream(badPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bad.data()), std::streamsize(bad.size()));
         EXPECT_FALSE(plat::readFramePNG(badPath.string(), &frame)) << d.name;
     }
     EXPECT_FALSE(plat::readFramePNG((folder / "missing.png").string(), &frame));

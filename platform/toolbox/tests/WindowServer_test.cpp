@@ -45,9 +45,7 @@ struct Windows : ::testing::Test {
         EXPECT_NE(w, nullptr);
         return w;
     }
-    std::vector<WindowRef> order() const {
-        return {ws->windows().begin(), ws->windows().end()};
-    }
+    std::vector<WindowRef> order() const { return {ws->windows().begin(), ws->windows().end()}; }
 };
 
 TEST_F(Windows, LevelsKeepModalAboveFloatingAboveNormalWhateverTheRequest) {
@@ -95,8 +93,8 @@ TEST_F(Windows, RefusesEmptyAndOversizedBounds) {
 
 TEST_F(Windows, HitTestingFindsTheFrontWindowAndItsPart) {
     // A document window with every box: content 40..140 x 50..120.
-    WindowRef doc =
-        make(plat::WindowClass::Document, {40, 50, 140, 120}, plat::kWindowStandardDocumentAttributes);
+    WindowRef doc = make(plat::WindowClass::Document, {40, 50, 140, 120},
+                         plat::kWindowStandardDocumentAttributes);
     WindowRef front = make(plat::WindowClass::Document, {10, 110, 60, 145});
     WindowRef hidden = make(plat::WindowClass::Document, {0, 20, 200, 150});
     ws->show(doc);
@@ -246,7 +244,8 @@ TEST_F(Tracking, DragMovesTheWindowWithThePointerWithinTheLimit) {
 }
 
 TEST_F(Tracking, GrowKeepsTheSizeWithinItsLimitsAndAnswersTheNewSize) {
-    WindowRef a = make(plat::WindowClass::Document, {20, 40, 80, 80}, plat::kWindowResizableAttribute);
+    WindowRef a =
+        make(plat::WindowClass::Document, {20, 40, 80, 80}, plat::kWindowResizableAttribute);
     ws->show(a);
     press(78, 78);
     input(plat::InputEvent::Kind::MouseMoved, 300, 60, 20);
@@ -260,7 +259,8 @@ TEST_F(Tracking, GrowKeepsTheSizeWithinItsLimitsAndAnswersTheNewSize) {
 }
 
 TEST_F(Tracking, CloseBoxCountsOnlyAReleaseOverIt) {
-    WindowRef a = make(plat::WindowClass::Document, {20, 40, 120, 100}, plat::kWindowCloseBoxAttribute);
+    WindowRef a =
+        make(plat::WindowClass::Document, {20, 40, 120, 100}, plat::kWindowCloseBoxAttribute);
     ws->show(a);
     const Rect box = a->region(plat::kWindowCloseBoxRgn).bounds();
     const auto h = int16_t(box.left + 3), v = int16_t(box.top + 3);
@@ -302,10 +302,10 @@ TEST_F(Windows, ComposesOnlyWhatChangedAndPresentsIt) {
 TEST_F(Windows, ThreeThemeWindowsComposeToTheGoldenScreen) {
     WindowRef doc = make(plat::WindowClass::Document, {12, 46, 122, 126},
                          plat::kWindowStandardDocumentAttributes);
-    WindowRef dialog = make(plat::WindowClass::Document, {96, 84, 188, 140}, 0,
-                            plat::kWindowModalDialogProc);
-    WindowRef floating = make(plat::WindowClass::Floating, {112, 34, 196, 70},
-                              plat::kWindowCloseBoxAttribute);
+    WindowRef dialog =
+        make(plat::WindowClass::Document, {96, 84, 188, 140}, 0, plat::kWindowModalDialogProc);
+    WindowRef floating =
+        make(plat::WindowClass::Floating, {112, 34, 196, 70}, plat::kWindowCloseBoxAttribute);
     ws->setTitle(doc, "My picture");
     ws->setTitle(floating, "Tools");
     for (WindowRef w : {doc, dialog, floating})
