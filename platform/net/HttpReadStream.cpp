@@ -216,28 +216,34 @@ Status HttpReadStream::open(RunLoop& loop) {
     return kStatusOK;
 }
 
+// Runs on the loop. The client may close or destroy the stream from its
+// callback: after each call only locals are touched until the shared state
+// says the stream is still open.
 void HttpReadStream::deliver() {
+    std::shared_ptr<Shared> shared = shared_;
+    Client client = client_;
     bool headers, hasBytes, done;
     Status status;
     {
-        std::lock_guard guard(shared_->mutex);
-        shared_->deliveryPending = false;
-        headers = shared_->headersSeen;
-        hasBytes = !shared_->bytes.empty();
-        done = shared_->done;
-        status = shared_->status;
+        std::lock_guard guard(shared->mutex);
+        shared->deliveryPending = false;
+        headers = shared->headersSeen;
+        hasBytes = !shared->bytes.empty();
+        done = shared->done;
+        status = shared->status;
     }
-    if (finishedDelivered_ || shared_->cancelled) return;
-    if (headers && !std::exchange(headersSeenDelivered_, true) && client_)
-        client_(Event::OpenCompleted);
-    if (shared_->cancelled) return;
+    if (finishedDelivered_ || shared->cancelled) return;
+    if (headers && !std::exchange(headersSeenDelivered_, true) && client) {
+        client(Event::OpenCompleted);
+        if (shared->cancelled) return;
+    }
     if (hasBytes) {
-        if (client_) client_(Event::HasBytesAvailable);
-        if (shared_->cancelled) return;
+        if (client) client(Event::HasBytesAvailable);
+        if (shared->cancelled) return;
         // Unread bytes or the end still to tell: another turn.
-        std::lock_guard guard(shared_->mutex);
-        if ((!shared_->bytes.empty() || shared_->done) && !shared_->deliveryPending) {
-            shared_->deliveryPending = true;
+        std::lock_guard guard(shared->mutex);
+        if ((!shared->bytes.empty() || shared->done) && !shared->deliveryPending) {
+            shared->deliveryPending = true;
             queue_->post([this] { deliver(); });
         }
         return;
@@ -245,7 +251,7 @@ void HttpReadStream::deliver() {
     if (done) {
         finishedDelivered_ = true;
         queue_->holdVirtualClock(false);
-        if (client_) client_(status == kStatusOK ? Event::EndEncountered : Event::ErrorOccurred);
+        if (client) client(status == kStatusOK ? Event::EndEncountered : Event::ErrorOccurred);
     }
 }
 

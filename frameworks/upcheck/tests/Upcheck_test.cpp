@@ -178,15 +178,7 @@ TEST_F(UpcheckTest, UnreachableOrErrorStatusFails) {
     EXPECT_TRUE(saw(kCFUCheckForUpdatesFailedNotificationName));
 
     posted_.clear();
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd); // nobody listens there now
-    CFUCheckForUpdates("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x",
+    CFUCheckForUpdates("http://127.0.0.1:" + std::to_string(LoopbackHttpServer::unusedPort()) + "/x",
                        "Daubery");
     ASSERT_TRUE(runUntil([&] { return ended(); }));
     EXPECT_EQ(names(), (std::vector<std::string>{"CFUCheckForUpdatesFailedNotification@Daubery"}));

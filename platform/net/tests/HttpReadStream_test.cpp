@@ -164,16 +164,7 @@ TEST(Reachability, OpenAndClosedLoopbackPorts) {
     LoopbackHttpServer server(LoopbackHttpServer::answer(""));
     EXPECT_TRUE(isReachable("127.0.0.1", server.port(), 2000ms));
 
-    // A port that was just free: nobody listens there.
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    EXPECT_FALSE(isReachable("127.0.0.1", ntohs(address.sin_port), 2000ms));
+    EXPECT_FALSE(isReachable("127.0.0.1", LoopbackHttpServer::unusedPort(), 2000ms));
     EXPECT_FALSE(isReachable("", 80, 100ms));
     EXPECT_FALSE(isReachable("127.0.0.1", 0, 100ms));
 }

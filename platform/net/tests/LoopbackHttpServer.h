@@ -60,6 +60,19 @@ class LoopbackHttpServer {
     }
 
     uint16_t port() const { return port_; }
+
+    // A loopback port that was free a moment ago: nobody listens there.
+    static uint16_t unusedPort() {
+        int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        ::close(fd);
+        return ntohs(address.sin_port);
+    }
     std::string url(const std::string& path = "/update.plist") const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
