@@ -275,6 +275,63 @@ TEST_F(Tracking, CloseBoxCountsOnlyAReleaseOverIt) {
     EXPECT_FALSE(ws->trackBox(a, Point{v, h}, plat::kInGoAway));
 }
 
+// A frame of code's own: a 4-pixel green border all round, dragged anywhere
+// on it.
+struct BorderFrame : plat::WindowDefinition {
+    mutable int drawn = 0;
+    Rect structureFor(const plat::Window&, const Rect& c) const override {
+        return {c.left - 4, c.top - 4, c.right + 4, c.bottom + 4};
+    }
+    plat::Region partRegion(const plat::Window& w, plat::WindowRegionCode code) const override {
+        if (code != plat::kWindowDragRgn) return {};
+        plat::Region r(structureFor(w, w.contentBounds()));
+        r.diffRect(w.contentBounds());
+        return r;
+    }
+    void drawFrame(const plat::Window& w, plat::GraphicsPort& port) const override {
+        ++drawn;
+        port.setForeColor({0, 200, 0});
+        port.paintRect(structureFor(w, w.contentBounds()), plat::TransferMode::SrcCopy);
+    }
+};
+
+TEST_F(Windows, CodeCanSupplyItsOwnFrame) {
+    auto frame = std::make_shared<BorderFrame>();
+    plat::WindowSpec spec;
+    spec.content = {40, 40, 80, 80};
+    spec.definition = frame;
+    WindowRef w = ws->createWindow(spec);
+    ASSERT_NE(w, nullptr);
+    ws->show(w);
+    ws->compose();
+    EXPECT_GT(frame->drawn, 0);
+    EXPECT_EQ(ws->screen().pixel(37, 50), plat::packARGB({0, 200, 0}));
+    EXPECT_EQ(ws->screen().pixel(40, 50), plat::packARGB(plat::theme::kContent));
+    WindowRef hit = nullptr;
+    EXPECT_EQ(ws->findWindow(Point{50, 37}, &hit), plat::kInDrag);
+    EXPECT_EQ(ws->findWindow(Point{50, 50}, &hit), plat::kInContent);
+    EXPECT_EQ(hit, w);
+    EXPECT_TRUE(w->region(plat::kWindowCloseBoxRgn).empty());
+}
+
+TEST_F(Windows, PropertiesAreKeptByCreatorAndTag) {
+    WindowRef w = make(plat::WindowClass::Document, {10, 30, 60, 60});
+    const uint32_t creator = plat::osType("brim"), tag = plat::osType("Clas");
+    EXPECT_EQ(w->property(creator, tag), nullptr);
+    w->setProperty(creator, tag, {1, 2, 3, 4});
+    w->setProperty(creator, plat::osType("Othr"), {9});
+    ASSERT_NE(w->property(creator, tag), nullptr);
+    EXPECT_EQ(*w->property(creator, tag), (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_TRUE(w->removeProperty(creator, tag));
+    EXPECT_FALSE(w->removeProperty(creator, tag));
+    EXPECT_NE(w->property(creator, plat::osType("Othr")), nullptr);
+    ws->setGroup(w, 7);
+    EXPECT_EQ(w->group(), 7u);
+    ws->setLevel(w, plat::kFloatingLevel);
+    WindowRef doc = make(plat::WindowClass::Document, {10, 30, 60, 60});
+    EXPECT_EQ(order(), (std::vector<WindowRef>{w, doc}));
+}
+
 TEST_F(Windows, ComposesOnlyWhatChangedAndPresentsIt) {
     int presented = 0;
     ws->setPresenter([&](const plat::Surface&) { ++presented; });
