@@ -1,0 +1,80 @@
+#pragma once
+// The records of a print session: paper, resolution, page format, print
+// settings and the printers CUPS knows. Paper sizes and margins are in
+// points (1/72 inch); the page format's rectangles are in dots of its
+// resolution, the printable area's top-left corner at (0, 0).
+
+#include "platform/core/Status.h"
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Status codes of printing.
+inline constexpr Status kPrintCancelled = -128;           // the user cancelled
+inline constexpr Status kPrintGeneralError = -30870;      // the job could not be handed on
+inline constexpr Status kPrintOutOfScope = -30871;        // a call in the wrong phase
+inline constexpr Status kPrintNoDefaultPrinter = -30872;  // nowhere to send the job
+inline constexpr Status kPrintDialogUnavailable = -30873; // no print dialog installed
+
+// "All pages" as the last page of the settings.
+inline constexpr int kPrintAllPages = 9999;
+
+struct Paper {
+    std::string name;
+    double width = 0; // points
+    double height = 0;
+    double marginLeft = 18, marginTop = 18, marginRight = 18, marginBottom = 18;
+};
+
+// A4, or US Letter where the system's paper size (/etc/papersize) says so.
+Paper defaultPaper();
+Paper paperA4();
+Paper paperLetter();
+
+struct Resolution {
+    double horizontal = 72; // dots per inch
+    double vertical = 72;
+    bool operator==(const Resolution&) const = default;
+};
+
+struct RectD {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double width() const { return right - left; }
+    double height() const { return bottom - top; }
+};
+
+struct PageFormat {
+    Paper paper;
+    Resolution resolution;
+    // The printable area, (0, 0) at its top-left corner.
+    RectD pageRect() const;
+    // The whole sheet around it (its top-left corner is negative).
+    RectD paperRect() const;
+    // kStatusParam for a sheet without printable area or a resolution out
+    // of 1..2400 dots per inch.
+    Status validate() const;
+};
+
+enum class PrintDestination { Printer, File };
+
+struct PrintSettings {
+    std::string jobName;
+    int firstPage = 1;
+    int lastPage = kPrintAllPages;
+    int copies = 1;
+    PrintDestination destination = PrintDestination::Printer;
+    std::string printerName; // empty: the default printer
+    std::string outputPath;  // the PDF file of the File destination
+    // kStatusParam for copies out of 1..999 or a page range that is not
+    // 1 <= first <= last.
+    Status validate() const;
+};
+
+struct PrinterInfo {
+    std::string name;
+    bool isDefault = false;
+};
+
+} // namespace plat
