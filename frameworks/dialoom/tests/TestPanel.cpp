@@ -1,0 +1,82 @@
+// A panel bundle of the tests' own. Its modal run asks its delegate for the
+// font data, then ends with a result that tells what it was given: the
+// answer under "UPPanelResult" is the option "AnswerWith" (0 without it),
+// "Echo" holds the options, "Layer" the window layer, "Reply" the delegate's
+// reply and "Shown" the balance of show and hide messages.
+
+#include "frameworks/dialoom/UPLoader.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/runloop/RunLoop.h"
+
+#include <memory>
+
+namespace {
+
+const std::string kModalMode = "TestPanelModal";
+
+plat::Data xml(const plat::Value& value) {
+    plat::Data bytes;
+    plat::writePropertyList(value, plat::PropertyListFormat::XML, &bytes);
+    return bytes;
+}
+
+} // namespace
+
+class TestPanel final : public UPUniPanel {
+  public:
+    TestPanel() { UPLoader::sharedInstance().panelLoaded(); }
+    ~TestPanel() override {
+        if (delegate_) delegate_->panelDisconnected();
+    }
+
+    void setPanelOptions(plat::ValueRef options) override { options_ = std::move(options); }
+    void setDelegate(UPPanelDelegate* delegate) override {
+        if (delegate_) delegate_->panelDisconnected();
+        delegate_ = delegate;
+        if (delegate_) delegate_->panelConnected();
+    }
+    void setWindowLayer(int level) override { layer_ = level; }
+    void run() override {}
+    void terminate() override { terminated_ = true; }
+    void showWindow() override { ++shown_; }
+    void hideWindow() override { --shown_; }
+
+    void runModal() override {
+        bool ended = false;
+        plat::RunLoop& loop = plat::RunLoop::main();
+        auto finish = std::make_shared<plat::RunLoopTimer>(
+            loop.now() + std::chrono::milliseconds(1), plat::Clock::Micros{0},
+            [&](plat::RunLoopTimer&) {
+                end();
+                ended = true;
+            });
+        loop.addTimer(finish, kModalMode);
+        loop.runUntil(kModalMode, plat::RunLoop::kForever, [&] { return ended || terminated_; });
+        loop.removeTimer(finish);
+    }
+
+  private:
+    void end() {
+        auto result = plat::Value::dictionary();
+        auto answer = options_ ? options_->get("AnswerWith") : nullptr;
+        result->set(kUPPanelResultKey, plat::Value::integer(answer ? answer->asInteger().value_or(0) : 0));
+        if (options_) result->set("Echo", options_);
+        result->set("Layer", plat::Value::integer(layer_));
+        result->set("Shown", plat::Value::integer(shown_));
+        if (!delegate_) return;
+        auto request = plat::Value::array({plat::Value::string("Font Data Array")});
+        if (auto reply = delegate_->requestPanelOptions(xml(*request))) {
+            auto read = plat::readPropertyList(*reply);
+            if (read.value) result->set("Reply", read.value);
+        }
+        delegate_->panelDidEndWithData(xml(*result));
+    }
+
+    plat::ValueRef options_;
+    UPPanelDelegate* delegate_ = nullptr;
+    int layer_ = 0;
+    int shown_ = 0;
+    bool terminated_ = false;
+};
+
+UP_DEFINE_PANEL_FACTORY(TestPanel)
