@@ -1,5 +1,6 @@
 #include "framework/controls/wkxControl.h"
 #include "framework/tests/windows/WindowTestSetup.h"
+#include "framework/windows/wkxPacked.h"
 
 namespace {
 
@@ -19,6 +20,24 @@ TEST_F(Controls, HidingMovesFarAwayByTheControlsSizeAndShowingRestores) {
     EXPECT_EQ(c->getBounds(), (dcRect{10, 20, 110, 50}));
     c->setVisible(1);
     EXPECT_EQ(c->getBounds(), (dcRect{10, 20, 110, 50}));
+}
+
+TEST(PackedRectangles, PointsHoldXLowAndYHighBothSigned) {
+    struct Case {
+        dcRect rect;
+        uint32_t topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {{10, 20, 110, 50}, 0x0014000A, 0x0032006E},
+        {{-15890, -15950, -15790, -15920}, 0xC1B2C1EE, 0xC1D0C252},
+        {{-1, -32768, 32767, 0}, 0x8000FFFF, 0x00007FFF},
+    };
+    for (const Case& c : cases) {
+        const wkxPackedRect packed = wkxPackRect(c.rect);
+        EXPECT_EQ(packed.topLeft, c.topLeft);
+        EXPECT_EQ(packed.bottomRight, c.bottomRight);
+        EXPECT_EQ(wkxUnpackRect(packed), c.rect);
+    }
 }
 
 TEST_F(Controls, DefaultsSendTheirNoticeCodes) {
