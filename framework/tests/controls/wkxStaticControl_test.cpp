@@ -156,6 +156,20 @@ TEST_F(Statics, StaticControlsNeverTakeAClickAndSendNoNotice) {
     EXPECT_EQ(log, (Strings{"w.notice 0 4", "w.contentClick 50,50"}));
 }
 
+TEST_F(Statics, TwoWindowsWithTheirControlsComposeToTheGoldenScreen) {
+    ProbeWindow* back = make("back", {16, 36, 196, 150});
+    ProbeWindow* front = make("front", {120, 96, 304, 224});
+    new wkxStaticText(back, 1, {8, 8, 172, 60}, "Pick a colour and paint!");
+    new wkxStaticIcon(back, 2, {8, 70, 40, 102}, "smile");
+    new wkxStaticFrame(front, 1, {6, 6, 178, 122});
+    new wkxStaticText(front, 2, {12, 12, 172, 60}, "A dialog in front");
+    back->show();
+    front->show();
+    drain();
+    plat::windowServer().compose();
+    EXPECT_TRUE(plat::testing::matchesGolden(plat::windowServer().screen(), golden("screen.png")));
+}
+
 TEST_F(Statics, FactoriesAreFoundByClassNameWithoutRegardToCase) {
     ProbeWindow* w = window();
     struct Case {
