@@ -65,7 +65,8 @@ void BM_Copy8(benchmark::State& state) {
     const uint16_t src = port8(), dst = port8();
     const std::vector<uint8_t> pic = picture8();
     plat::Surface& s = *dcPortAt(src)->pixMap();
-    for (int y = 0; y < kH; ++y) std::memcpy(s.row(y), &pic[size_t(y) * kW], kW);
+    for (int y = 0; y < kH; ++y)
+        std::memcpy(s.row(y), &pic[size_t(y) * kW], kW);
     std::vector<uint8_t> a(pic), b(pic.size());
     const dcRect r{0, 0, kW, kH};
     double ours = 0, ref = 0;
@@ -98,13 +99,16 @@ struct Images32 {
         std::mt19937 random(1);
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
-                src->setPixel(x, y, (x / 16 + y / 16) % 3 == 0 ? 0xFFFFFFFF : 0xFF000000 | random());
+                src->setPixel(x, y,
+                              (x / 16 + y / 16) % 3 == 0 ? 0xFFFFFFFF : 0xFF000000 | random());
         // pixman's fastest 32-bit format, a8r8g8b8, as the reference: the
         // same bytes per pixel, its own byte order.
         psrc = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH,
-                                        reinterpret_cast<uint32_t*>(src->data()), int(src->rowBytes()));
+                                        reinterpret_cast<uint32_t*>(src->data()),
+                                        int(src->rowBytes()));
         pdst = pixman_image_create_bits(PIXMAN_a8r8g8b8, kW, kH,
-                                        reinterpret_cast<uint32_t*>(dst->data()), int(dst->rowBytes()));
+                                        reinterpret_cast<uint32_t*>(dst->data()),
+                                        int(dst->rowBytes()));
     }
     ~Images32() {
         pixman_image_unref(psrc);
@@ -152,7 +156,8 @@ void BM_Copy32PlainLoops(benchmark::State& state) {
         auto t0 = Clock::now();
         plat::copyBits(*im.src, *im.dst, q);
         auto t1 = Clock::now();
-        pixman_image_composite32(PIXMAN_OP_SRC, im.psrc, nullptr, im.pdst, 0, 0, 0, 0, 0, 0, kW, kH);
+        pixman_image_composite32(PIXMAN_OP_SRC, im.psrc, nullptr, im.pdst, 0, 0, 0, 0, 0, 0, kW,
+                                 kH);
         auto t2 = Clock::now();
         ours += seconds(t0, t1);
         ref += seconds(t1, t2);
@@ -161,7 +166,8 @@ void BM_Copy32PlainLoops(benchmark::State& state) {
 }
 BENCHMARK(BM_Copy32PlainLoops)->UseRealTime();
 
-// ---- LZ unpacking beside zlib --------------------------------------------------------------------
+// ---- LZ unpacking beside zlib
+// --------------------------------------------------------------------
 
 void BM_UnpackLZ(benchmark::State& state) {
     const std::vector<uint8_t> pic = picture8();
@@ -191,7 +197,8 @@ void BM_UnpackLZ(benchmark::State& state) {
 }
 BENCHMARK(BM_UnpackLZ)->UseRealTime();
 
-// ---- tinted and coverage blends beside pixman OVER with an a8 mask ------------------------------------
+// ---- tinted and coverage blends beside pixman OVER with an a8 mask
+// ------------------------------------
 
 // kind 0: coverage blend, 1: tint mask.
 void BM_Blend(benchmark::State& state) {
@@ -205,8 +212,8 @@ void BM_Blend(benchmark::State& state) {
         tint[i * 4 + 2] = 200;
         tint[i * 4 + 3] = mask[i];
     }
-    pixman_image_t* pmask = pixman_image_create_bits(PIXMAN_a8, kW, kH,
-                                                     reinterpret_cast<uint32_t*>(mask.data()), kW);
+    pixman_image_t* pmask =
+        pixman_image_create_bits(PIXMAN_a8, kW, kH, reinterpret_cast<uint32_t*>(mask.data()), kW);
     const pixman_color_t colour{0xC800, 0x2000, 0x6400, 0xFFFF};
     pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
     double ours = 0, ref = 0;

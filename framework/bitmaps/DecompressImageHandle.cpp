@@ -57,8 +57,8 @@ void widen16(const uint8_t* in, uint8_t* out) {
 // Alpha, red, green, blue to 1-5-5-5: the top five bits of each component,
 // bit 15 from the alpha's top bit.
 void narrow32(const uint8_t* in, uint8_t* out) {
-    bmWrite16(out, uint16_t((in[0] >> 7) << 15 | (in[1] >> 3) << 10 | (in[2] >> 3) << 5 |
-                            (in[3] >> 3)));
+    bmWrite16(out,
+              uint16_t((in[0] >> 7) << 15 | (in[1] >> 3) << 10 | (in[2] >> 3) << 5 | (in[3] >> 3)));
 }
 
 int decodeJpeg(memObject* h, const uint8_t* b, uint32_t size) {
@@ -91,7 +91,8 @@ int decodeJpeg(memObject* h, const uint8_t* b, uint32_t size) {
 int DecompressImageHandle(memObject* h, int16_t depth) {
     if (!h) return kDecompressImageNoHandle;
     uint32_t size = memGetHandleSize(h);
-    const uint8_t* b = size >= bmHeaderSize ? static_cast<const uint8_t*>(memDerefHandle(h)) : nullptr;
+    const uint8_t* b =
+        size >= bmHeaderSize ? static_cast<const uint8_t*>(memDerefHandle(h)) : nullptr;
     if (!b) return kDecompressImageFailed;
     if (isJpegRecord(b, size)) {
         if (decodeJpeg(h, b, size) != kDecompressImageDone) return kDecompressImageFailed;

@@ -13,7 +13,9 @@ namespace {
 
 // An LZ item of 2 bytes gives at most 66 output bytes and costs an eighth
 // of a flag byte, so a stream cannot unpack to more than this.
-uint64_t lzMaxOutput(uint32_t packedSize) { return uint64_t(packedSize) * 34 + 66; }
+uint64_t lzMaxOutput(uint32_t packedSize) {
+    return uint64_t(packedSize) * 34 + 66;
+}
 
 // A handle's block and size, for reading a record held in it.
 struct Held {
@@ -62,7 +64,9 @@ memObject* newUnpacked(const bmHeader& header, uint32_t size, int32_t* error) {
 }
 
 // zlib's deflate gives at most about 1032 bytes for one packed byte.
-uint64_t zlibMaxOutput(uint32_t packedSize) { return uint64_t(packedSize) * 1040 + 1024; }
+uint64_t zlibMaxOutput(uint32_t packedSize) {
+    return uint64_t(packedSize) * 1040 + 1024;
+}
 
 // No encoding needs more than this for the picture's size: 4 bytes a pixel
 // with 16 bytes of row headers, and a palette block of 256 32-bit entries.
@@ -146,11 +150,15 @@ int32_t unpackComponent(memObject* h, const Held& rec, const bmHeader& header) {
         return fresh ? memoryFailure() : error;
     }
     static const uint16_t kBits[8] = {1, 4, 8, 16, 24, 32, 0, 0};
-    const bmDecodeRequest request{out + bmHeaderSize, unpacked,
-                                  header.width,       header.height,
+    const bmDecodeRequest request{out + bmHeaderSize,
+                                  unpacked,
+                                  header.width,
+                                  header.height,
                                   kBits[bmDepthCode(header.format)],
-                                  header.rowBytes,    source + bmComponentDataOffset,
-                                  packed,             entry->parameter};
+                                  header.rowBytes,
+                                  source + bmComponentDataOffset,
+                                  packed,
+                                  entry->parameter};
     const int32_t answer = bmComponentDecode(*entry, request);
     memUnlockHandle(fresh);
     memUnlockHandle(h);
@@ -356,4 +364,6 @@ std::vector<bmDecompressor>& bmDecompressors() {
     return *list;
 }
 
-int32_t bmComponentDecode(const bmDecompressor&, const bmDecodeRequest&) { return -1; }
+int32_t bmComponentDecode(const bmDecompressor&, const bmDecodeRequest&) {
+    return -1;
+}

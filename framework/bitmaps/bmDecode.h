@@ -38,7 +38,7 @@ int32_t bmLZDecode(uint8_t* output, const uint8_t* packed, uint32_t unpackedSize
 // Registered decompressor components: the list graphics start-up builds
 // from the profile section "Graphics.Decompressors".
 struct bmDecompressor {
-    std::string name;         // compared without case over at most 8 characters
+    std::string name; // compared without case over at most 8 characters
     void* component = nullptr;
     int32_t parameter = 0;
 };

@@ -32,7 +32,9 @@ struct Piece {
     int height() const { return r.bottom - r.top; }
 };
 
-dcRect logicalPortRect(const dcPort& port) { return port.toLogical(port.portRect()); }
+dcRect logicalPortRect(const dcPort& port) {
+    return port.toLogical(port.portRect());
+}
 
 // The destination cut to the port's rectangle, then to each clip rectangle
 // from the last to the first; every piece also stays inside the surface.
@@ -43,7 +45,8 @@ std::vector<Piece> pieces(dcPort& port, const bmDrawArgs& a, const plat::Surface
     if (!rectSect(dest, logicalPortRect(port))) return out;
     uint16_t count = 0;
     const dcRect* clip = rgnRects(port.clipRegion(), &count);
-    const int wx = port.world() ? port.world()->dx() : 0, wy = port.world() ? port.world()->dy() : 0;
+    const int wx = port.world() ? port.world()->dx() : 0,
+              wy = port.world() ? port.world()->dy() : 0;
     for (int i = int(count) - 1; i >= 0; --i) {
         dcRect r = dest;
         if (!rectSect(r, clip[i])) continue;
@@ -110,7 +113,8 @@ int32_t decodeRun8(const bmDrawArgs& a, int dx, int dy, int w, int h, uint8_t* d
                     col += count;
                     return;
                 }
-                for (int k = 0; k < count; ++k, col += step) row[col] = bytes[k];
+                for (int k = 0; k < count; ++k, col += step)
+                    row[col] = bytes[k];
             },
             [&](uint8_t value, int count) {
                 if (value == 0 && !copyMode) {
@@ -136,7 +140,8 @@ std::shared_ptr<const plat::ColorTable> paletteTable(const bmDrawArgs& a) {
     uint32_t table[256];
     if (!bmBuildPalette32(a.pixels, a.size, table)) return nullptr;
     std::vector<plat::RGB> entries(256);
-    for (int i = 0; i < 256; ++i) entries[i] = plat::unpackARGB(table[i]);
+    for (int i = 0; i < 256; ++i)
+        entries[i] = plat::unpackARGB(table[i]);
     return std::make_shared<const plat::ColorTable>(std::move(entries));
 }
 
@@ -147,7 +152,8 @@ std::shared_ptr<const plat::ColorTable> fourBitTable(const plat::Surface* dst) {
     auto standard = plat::ColorTable::standard(8);
     if (!t || t->size() < 16) t = standard.get();
     std::vector<plat::RGB> entries(16);
-    for (size_t i = 0; i < 16; ++i) entries[i] = t->at(uint32_t(i * (t->size() - 1) / 15));
+    for (size_t i = 0; i < 16; ++i)
+        entries[i] = t->at(uint32_t(i * (t->size() - 1) / 15));
     return std::make_shared<const plat::ColorTable>(std::move(entries));
 }
 
@@ -215,7 +221,8 @@ int32_t bmDrawBitmapAnyPort(dcPort& port, const bmDrawArgs& a) {
     const dcRect* clip = rgnRects(port.clipRegion(), &clipCount);
     if (clipCount == 0) return 0;
     dcRect bounds = clip[0];
-    for (uint16_t i = 1; i < clipCount; ++i) rectUnion(bounds, clip[i]);
+    for (uint16_t i = 1; i < clipCount; ++i)
+        rectUnion(bounds, clip[i]);
     dcRect visible{a.x, a.y, int16_t(std::min(a.x + a.width, 32767)),
                    int16_t(std::min(a.y + a.height, 32767))};
     if (!rectSect(visible, logicalPortRect(port)) || !rectSect(visible, bounds)) return 0;
@@ -236,19 +243,21 @@ int32_t bmDrawBitmapAnyPort(dcPort& port, const bmDrawArgs& a) {
             // world may draw.
             const plat::Region allowed = world->drawable();
             for (const Piece& p : pieces(port, a, &surface)) {
-                const bool ok = bmWalkRun16(data, a.size, a.width, a.height, [&](const bmRun16Piece& s) {
-                    if (s.y < p.dy || s.y >= p.dy + p.height()) return;
-                    const int from = std::max(s.x, p.dx), to = std::min(s.x + s.n, p.dx + p.width());
-                    uint8_t* out = surface.row(p.sy + s.y - p.dy);
-                    for (int x = from; x < to; ++x) {
-                        if (!allowed.contains(p.sx + x - p.dx, p.sy + s.y - p.dy)) continue;
-                        uint8_t* o = out + size_t(p.sx + x - p.dx) * 2;
-                        if (s.words)
-                            std::memcpy(o, s.words + size_t(x - s.x) * 2, 2);
-                        else
-                            bmWrite16(o, s.value);
-                    }
-                });
+                const bool ok =
+                    bmWalkRun16(data, a.size, a.width, a.height, [&](const bmRun16Piece& s) {
+                        if (s.y < p.dy || s.y >= p.dy + p.height()) return;
+                        const int from = std::max(s.x, p.dx),
+                                  to = std::min(s.x + s.n, p.dx + p.width());
+                        uint8_t* out = surface.row(p.sy + s.y - p.dy);
+                        for (int x = from; x < to; ++x) {
+                            if (!allowed.contains(p.sx + x - p.dx, p.sy + s.y - p.dy)) continue;
+                            uint8_t* o = out + size_t(p.sx + x - p.dx) * 2;
+                            if (s.words)
+                                std::memcpy(o, s.words + size_t(x - s.x) * 2, 2);
+                            else
+                                bmWrite16(o, s.value);
+                        }
+                    });
                 if (!ok) return dcErrBitmapInvalid;
             }
             return 0;
@@ -267,9 +276,9 @@ int32_t bmDrawBitmapAnyPort(dcPort& port, const bmDrawArgs& a) {
         if (mode == 0) mode = 8;
     } else if (rows == bmRowsRun8) {
         if (int32_t e = makeBuffer(src, vw, vh, 8, 0xFF)) return e;
-        if (int32_t e = decodeRun8(a, vx, vy, vw, vh, src.surface->data(),
-                                   ptrdiff_t(src.surface->rowBytes()), true,
-                                   a.flags & bmFlagMirror))
+        if (int32_t e =
+                decodeRun8(a, vx, vy, vw, vh, src.surface->data(),
+                           ptrdiff_t(src.surface->rowBytes()), true, a.flags & bmFlagMirror))
             return e;
         src.originX = vx;
         src.originY = vy;
@@ -373,13 +382,12 @@ int32_t bmDrawBitmapOffscreen(dcPort& port, const bmDrawArgs& a) {
             for (const Piece& p : pieces(port, a, surface)) {
                 uint8_t* out = surface->row(p.sy) + size_t(p.sx) * bytes;
                 const auto rb = int32_t(surface->rowBytes());
-                const int32_t e =
-                    deep ? bmExpandPacked32(a.pixels, a.size, a.format, p.dx, p.dy, out, rb,
-                                            uint16_t(p.width()), uint16_t(p.height()), table32,
-                                            a.mode)
-                         : bmExpandPacked16(a.pixels, a.size, a.format, p.dx, p.dy, out, rb,
-                                            uint16_t(p.width()), uint16_t(p.height()), table16,
-                                            a.mode);
+                const int32_t e = deep ? bmExpandPacked32(a.pixels, a.size, a.format, p.dx, p.dy,
+                                                          out, rb, uint16_t(p.width()),
+                                                          uint16_t(p.height()), table32, a.mode)
+                                       : bmExpandPacked16(a.pixels, a.size, a.format, p.dx, p.dy,
+                                                          out, rb, uint16_t(p.width()),
+                                                          uint16_t(p.height()), table16, a.mode);
                 if (e) return e;
             }
             return 0;
@@ -393,11 +401,11 @@ int32_t bmDrawBitmapOffscreen(dcPort& port, const bmDrawArgs& a) {
             const auto rb = int32_t(surface->rowBytes());
             const auto w = uint16_t(p.width()), h = uint16_t(p.height());
             if (deep)
-                (masked ? bmExpandIndexedMasked32 : bmExpandIndexed32)(in, a.rowBytes, out, rb, w, h,
-                                                                       table32);
+                (masked ? bmExpandIndexedMasked32 : bmExpandIndexed32)(in, a.rowBytes, out, rb, w,
+                                                                       h, table32);
             else
-                (masked ? bmExpandIndexedMasked16 : bmExpandIndexed16)(in, a.rowBytes, out, rb, w, h,
-                                                                       table16);
+                (masked ? bmExpandIndexedMasked16 : bmExpandIndexed16)(in, a.rowBytes, out, rb, w,
+                                                                       h, table16);
         }
         return 0;
     }
@@ -407,9 +415,8 @@ int32_t bmDrawBitmapOffscreen(dcPort& port, const bmDrawArgs& a) {
         const auto rb = ptrdiff_t(surface->rowBytes());
         if (rows == bmRowsRun8 && depth == bmDepth8) {
             for (const Piece& p : pieces(port, a, surface)) {
-                const int32_t e =
-                    decodeRun8(a, p.dx, p.dy, p.width(), p.height(), surface->row(p.sy) + p.sx,
-                               rb, a.mode == 0, a.flags);
+                const int32_t e = decodeRun8(a, p.dx, p.dy, p.width(), p.height(),
+                                             surface->row(p.sy) + p.sx, rb, a.mode == 0, a.flags);
                 if (e) return e;
             }
             return 0;
@@ -419,9 +426,8 @@ int32_t bmDrawBitmapOffscreen(dcPort& port, const bmDrawArgs& a) {
             for (const Piece& p : pieces(port, a, surface)) {
                 const uint8_t* in = a.pixels + size_t(p.dy) * a.rowBytes + p.dx;
                 uint8_t* out = surface->row(p.sy) + p.sx;
-                (a.mode == 0 ? bmCopyRows8 : bmCopyRowsMasked8)(in, a.rowBytes, out, int32_t(rb),
-                                                                uint16_t(p.width()),
-                                                                uint16_t(p.height()));
+                (a.mode == 0 ? bmCopyRows8 : bmCopyRowsMasked8)(
+                    in, a.rowBytes, out, int32_t(rb), uint16_t(p.width()), uint16_t(p.height()));
             }
             return 0;
         }
@@ -516,16 +522,15 @@ int32_t dcDrawBitmap(const void* record, int16_t x, int16_t y, uint16_t mode) {
     // The unpacked copy holds the unpacked size the record states.
     const size_t body = copy ? size_t(bmRead32(static_cast<const uint8_t*>(record) + 8))
                              : (size == SIZE_MAX ? SIZE_MAX : size - bmHeaderSize);
-    const int32_t e = drawData(argsOf(h.width, h.height, int16_t(h.rowBytes), h.format,
-                                      static_cast<const uint8_t*>(plain) + bmHeaderSize, x, y,
-                                      mode, 0, body));
+    const int32_t e =
+        drawData(argsOf(h.width, h.height, int16_t(h.rowBytes), h.format,
+                        static_cast<const uint8_t*>(plain) + bmHeaderSize, x, y, mode, 0, body));
     std::free(copy);
     return e;
 }
 
 int32_t dcDrawBitmapDataInRect(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
-                               const void* pixels, const dcRect& r, uint16_t mode,
-                               uint16_t flags) {
+                               const void* pixels, const dcRect& r, uint16_t mode, uint16_t flags) {
     if (!dcCurrentPort()) return dcErrNoPort;
     const bool sameSize = r.right - r.left == width && r.bottom - r.top == height;
     if (sameSize) {
@@ -573,8 +578,8 @@ int32_t dcDrawBitmapScaled(uint16_t width, uint16_t height, int16_t rowBytes, ui
         // The clip is logical: map it to device coordinates piece by piece.
         plat::Region mask;
         for (const plat::Rect& c : area.rects()) {
-            const dcRect d = port->toDevice(dcRect{int16_t(c.left), int16_t(c.top),
-                                                   int16_t(c.right), int16_t(c.bottom)});
+            const dcRect d = port->toDevice(
+                dcRect{int16_t(c.left), int16_t(c.top), int16_t(c.right), int16_t(c.bottom)});
             mask.unionRect({d.left, d.top, d.right, d.bottom});
         }
         const dcRect pr = port->portRect();

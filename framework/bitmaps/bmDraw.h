@@ -46,12 +46,10 @@ int32_t dcDrawBitmap(const void* record, int16_t x, int16_t y, uint16_t mode);
 int32_t dcDrawBitmapData(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
                          const void* pixels, int16_t x, int16_t y, uint16_t mode);
 int32_t dcDrawBitmapDataEx(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
-                           const void* pixels, int16_t x, int16_t y, uint16_t mode,
-                           uint16_t flags);
+                           const void* pixels, int16_t x, int16_t y, uint16_t mode, uint16_t flags);
 int32_t dcDrawBitmapInRect(const void* record, const dcRect& r, uint16_t mode, uint16_t flags);
 int32_t dcDrawBitmapDataInRect(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
-                               const void* pixels, const dcRect& r, uint16_t mode,
-                               uint16_t flags);
+                               const void* pixels, const dcRect& r, uint16_t mode, uint16_t flags);
 // Plain pixels scaled into a rectangle of the current port.
 int32_t dcDrawBitmapScaled(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
                            const void* pixels, const dcRect& r, uint16_t mode);

@@ -9,10 +9,14 @@
 
 namespace {
 
-size_t entryBytes(uint8_t bits) { return bits == 16 ? 2 : bits == 32 ? 4 : 3; }
+size_t entryBytes(uint8_t bits) {
+    return bits == 16 ? 2 : bits == 32 ? 4 : 3;
+}
 
 // A 5-bit component widened to 8 bits, rounding down.
-uint32_t widen5(uint32_t c) { return c * 255 / 31; }
+uint32_t widen5(uint32_t c) {
+    return c * 255 / 31;
+}
 
 } // namespace
 
@@ -21,7 +25,8 @@ bool bmReadPalette(const uint8_t* block, size_t size, bmPaletteInfo* info) {
     info->rowsOffset = bmReadLE16(block);
     info->entryBits = block[2] == 16 || block[2] == 32 ? block[2] : 24;
     info->highest = block[3];
-    const size_t end = bmPaletteHeaderSize + (size_t(info->highest) + 1) * entryBytes(info->entryBits);
+    const size_t end =
+        bmPaletteHeaderSize + (size_t(info->highest) + 1) * entryBytes(info->entryBits);
     return end <= size && info->rowsOffset <= size;
 }
 

@@ -10,11 +10,11 @@
 constexpr size_t bmHeaderSize = 8;
 
 // Format word fields.
-constexpr uint16_t bmDepthMask = 0x0007;      // depth code
-constexpr uint16_t bmPaletteFlag = 0x0008;    // a palette block precedes the rows
-constexpr uint16_t bmEncodingMask = 0x00F0;   // row encoding << 4
+constexpr uint16_t bmDepthMask = 0x0007;    // depth code
+constexpr uint16_t bmPaletteFlag = 0x0008;  // a palette block precedes the rows
+constexpr uint16_t bmEncodingMask = 0x00F0; // row encoding << 4
 constexpr uint16_t bmCompressionMask = 0x0F00;
-constexpr uint16_t bmRunRows16Flag = 0x1000;  // set on stored 16-bit run-row records
+constexpr uint16_t bmRunRows16Flag = 0x1000; // set on stored 16-bit run-row records
 constexpr uint16_t bmPremultipliedFlag = 0x2000;
 
 // Depth codes.
@@ -48,9 +48,15 @@ constexpr size_t bmComponentDataOffset = 24;
 constexpr uint32_t bmLZRingSize = 1024;
 constexpr uint32_t bmLZRingStart = 958;
 
-constexpr uint16_t bmDepthCode(uint16_t format) { return format & bmDepthMask; }
-constexpr uint16_t bmEncoding(uint16_t format) { return (format & bmEncodingMask) >> 4; }
-constexpr uint16_t bmCompression(uint16_t format) { return (format & bmCompressionMask) >> 8; }
+constexpr uint16_t bmDepthCode(uint16_t format) {
+    return format & bmDepthMask;
+}
+constexpr uint16_t bmEncoding(uint16_t format) {
+    return (format & bmEncodingMask) >> 4;
+}
+constexpr uint16_t bmCompression(uint16_t format) {
+    return (format & bmCompressionMask) >> 8;
+}
 
 // Bits per pixel of a depth code as stored (24 for code 4), 0 for 6 and 7.
 int bmStoredBits(uint16_t depthCode);

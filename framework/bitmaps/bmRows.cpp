@@ -11,7 +11,8 @@ namespace {
 
 template <class T> T toMemory(T value) {
     uint8_t b[sizeof(T)];
-    for (size_t i = 0; i < sizeof(T); ++i) b[i] = uint8_t(value >> (8 * (sizeof(T) - 1 - i)));
+    for (size_t i = 0; i < sizeof(T); ++i)
+        b[i] = uint8_t(value >> (8 * (sizeof(T) - 1 - i)));
     T out;
     std::memcpy(&out, b, sizeof(T));
     return out;
@@ -22,10 +23,10 @@ int32_t expandPacked(const uint8_t* rows, size_t size, uint16_t format, int srcX
                      uint8_t* dst, int32_t dstRowBytes, uint16_t width, uint16_t height,
                      const T table[256], uint16_t mode) {
     T memory[256];
-    for (int i = 0; i < 256; ++i) memory[i] = toMemory(table[i]);
+    for (int i = 0; i < 256; ++i)
+        memory[i] = toMemory(table[i]);
     bmRun8Reader reader(rows, size, format);
-    if (!reader.ok() || srcX < 0 || srcY < 0 || !reader.seekRow(srcY))
-        return dcErrBitmapInvalid;
+    if (!reader.ok() || srcX < 0 || srcY < 0 || !reader.seekRow(srcY)) return dcErrBitmapInvalid;
     for (uint16_t y = 0; y < height; ++y, dst += dstRowBytes) {
         const uint8_t* p;
         size_t n;
@@ -50,11 +51,13 @@ int32_t expandPacked(const uint8_t* rows, size_t size, uint16_t format, int srcX
 } // namespace
 
 void bmTableToMemory16(const uint16_t table[256], uint16_t out[256]) {
-    for (int i = 0; i < 256; ++i) out[i] = toMemory(table[i]);
+    for (int i = 0; i < 256; ++i)
+        out[i] = toMemory(table[i]);
 }
 
 void bmTableToMemory32(const uint32_t table[256], uint32_t out[256]) {
-    for (int i = 0; i < 256; ++i) out[i] = toMemory(table[i]);
+    for (int i = 0; i < 256; ++i)
+        out[i] = toMemory(table[i]);
 }
 
 namespace {
@@ -64,7 +67,8 @@ template <class T>
 void expandRows(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t dstRowBytes,
                 uint16_t width, uint16_t height, const T table[256], bool masked) {
     T memory[256];
-    for (int i = 0; i < 256; ++i) memory[i] = toMemory(table[i]);
+    for (int i = 0; i < 256; ++i)
+        memory[i] = toMemory(table[i]);
     for (uint16_t y = 0; y < height; ++y, src += srcRowBytes, dst += dstRowBytes) {
         if constexpr (sizeof(T) == 2)
             plat::fast::expandRow16(src, dst, width, memory, masked);
@@ -116,8 +120,8 @@ void bmCopyRows8(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t 
     plat::fast::copyRows(src, srcRowBytes, dst, dstRowBytes, width, height);
 }
 
-void bmCopyRowsMasked8(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst,
-                       int32_t dstRowBytes, uint16_t width, uint16_t height) {
+void bmCopyRowsMasked8(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t dstRowBytes,
+                       uint16_t width, uint16_t height) {
     for (uint16_t y = 0; y < height; ++y, src += srcRowBytes, dst += dstRowBytes)
         plat::fast::copyRowMasked8(src, dst, width);
 }

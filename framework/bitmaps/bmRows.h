@@ -9,12 +9,10 @@
 
 // Each 8-bit index becomes its table entry; the masked forms leave the
 // destination under index 0.
-void bmExpandIndexed16(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst,
-                       int32_t dstRowBytes, uint16_t width, uint16_t height,
-                       const uint16_t table[256]);
-void bmExpandIndexed32(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst,
-                       int32_t dstRowBytes, uint16_t width, uint16_t height,
-                       const uint32_t table[256]);
+void bmExpandIndexed16(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t dstRowBytes,
+                       uint16_t width, uint16_t height, const uint16_t table[256]);
+void bmExpandIndexed32(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t dstRowBytes,
+                       uint16_t width, uint16_t height, const uint32_t table[256]);
 void bmExpandIndexedMasked16(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst,
                              int32_t dstRowBytes, uint16_t width, uint16_t height,
                              const uint16_t table[256]);
@@ -37,8 +35,8 @@ int32_t bmExpandPacked32(const uint8_t* rows, size_t size, uint16_t format, int 
 // 0, skipping four zero bytes at once.
 void bmCopyRows8(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t dstRowBytes,
                  uint16_t width, uint16_t height);
-void bmCopyRowsMasked8(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst,
-                       int32_t dstRowBytes, uint16_t width, uint16_t height);
+void bmCopyRowsMasked8(const uint8_t* src, int32_t srcRowBytes, uint8_t* dst, int32_t dstRowBytes,
+                       uint16_t width, uint16_t height);
 
 // The tables with each entry in the destination's memory order.
 void bmTableToMemory16(const uint16_t table[256], uint16_t out[256]);

@@ -15,12 +15,18 @@
 
 namespace {
 
-plat::Rect platRect(const dcRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+plat::Rect platRect(const dcRect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 // The current port with its error set, or NULL with 10867 set.
-dcPort* current() { return dcCurrentPort(); }
+dcPort* current() {
+    return dcCurrentPort();
+}
 
-int32_t done(int32_t code) { return dcSetLastError(code); }
+int32_t done(int32_t code) {
+    return dcSetLastError(code);
+}
 
 // The inscribed oval of a device rectangle as rows of pixels: a pixel
 // belongs when its centre lies inside the ellipse.
@@ -282,13 +288,15 @@ int32_t dcDrawTintedBitmap(int16_t x, int16_t y, const void* record, dcColor col
         dcUnlockPixels(&d);
         return done(dcErrNoPixelAccess);
     }
-    dcRect area{x, y, int16_t(std::min(x + h.width, 32767)), int16_t(std::min(y + h.height, 32767))};
+    dcRect area{x, y, int16_t(std::min(x + h.width, 32767)),
+                int16_t(std::min(y + h.height, 32767))};
     bool any = rectSect(area, d.portRect) && (!clip || rectSect(area, *clip));
     const uint8_t* data = static_cast<const uint8_t*>(record) + bmHeaderSize;
     const size_t stride = size_t(std::abs(rowBytes));
     for (int row = area.top; any && row < area.bottom; ++row) {
         const int sy = row - y;
-        const uint8_t* src = data + (rowBytes < 0 ? size_t(h.height - 1 - sy) : size_t(sy)) * stride +
+        const uint8_t* src = data +
+                             (rowBytes < 0 ? size_t(h.height - 1 - sy) : size_t(sy)) * stride +
                              size_t(area.left - x) * 4;
         uint8_t* dst = static_cast<uint8_t*>(d.pixels) +
                        size_t(row - d.bufferBounds.top) * d.rowBytes +
@@ -324,8 +332,9 @@ bool copyBytes8(dcPort& dst, dcPort& src, const dcRect& dstRect, const dcRect& s
         dcRect piece = area;
         if (!rectSect(piece, clip[i])) continue;
         const dcRect dd = dst.toDevice(piece);
-        const dcRect sd = src.toDevice(dcRect{int16_t(piece.left - mx), int16_t(piece.top - my),
-                                              int16_t(piece.right - mx), int16_t(piece.bottom - my)});
+        const dcRect sd =
+            src.toDevice(dcRect{int16_t(piece.left - mx), int16_t(piece.top - my),
+                                int16_t(piece.right - mx), int16_t(piece.bottom - my)});
         // Device rectangles, kept inside both pixel maps.
         int w = std::min(dd.right - dd.left, sd.right - sd.left);
         int hgt = std::min(dd.bottom - dd.top, sd.bottom - sd.top);
@@ -342,8 +351,8 @@ bool copyBytes8(dcPort& dst, dcPort& src, const dcRect& dstRect, const dcRect& s
             bmCopyRows8(s, int32_t(from->rowBytes()), d, int32_t(to->rowBytes()), uint16_t(w),
                         uint16_t(hgt));
         else
-            bmCopyRowsMasked8(s, int32_t(from->rowBytes()), d, int32_t(to->rowBytes()),
-                              uint16_t(w), uint16_t(hgt));
+            bmCopyRowsMasked8(s, int32_t(from->rowBytes()), d, int32_t(to->rowBytes()), uint16_t(w),
+                              uint16_t(hgt));
     }
     return true;
 }
@@ -380,8 +389,8 @@ int32_t dcCopyBits(uint16_t dstIndex, uint16_t srcIndex, const dcRect& dstRect,
         copyBytes8(*dst, *src, dstRect, srcRect, mode))
         return done(0);
     // The world's clip holds the port's clip region once focused.
-    return done(worldCopy(*dst, *src, dst->toDevice(dstRect), src->toDevice(srcRect), mode,
-                          nullptr));
+    return done(
+        worldCopy(*dst, *src, dst->toDevice(dstRect), src->toDevice(srcRect), mode, nullptr));
 }
 
 int32_t dcCopyBitsScaled(uint16_t dstIndex, uint16_t srcIndex, const dcRect& dstRect,
@@ -396,6 +405,5 @@ int32_t dcCopyBitsScaled(uint16_t dstIndex, uint16_t srcIndex, const dcRect& dst
     // The mask: the port rectangle, within a window's update in progress.
     plat::Region mask(platRect(dst->portRect()));
     if (dst->kind() == dcKindWindow && dst->updateRegion()) mask.sect(*dst->updateRegion());
-    return done(worldCopy(*dst, *src, dst->toDevice(dstRect), src->toDevice(srcRect), mode,
-                          &mask));
+    return done(worldCopy(*dst, *src, dst->toDevice(dstRect), src->toDevice(srcRect), mode, &mask));
 }

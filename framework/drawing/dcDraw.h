@@ -57,6 +57,21 @@ dcColor dcGetPixel(int16_t x, int16_t y);
 // those between across the clip; one line alone from firstX to lastX.
 int32_t dcDrawDottedLines(int16_t firstX, int16_t lastX, int16_t count, const int16_t* ys,
                           const dcRect& clip, dcColor color);
+// Text in the port's theme font (theme font 200) and the pen's colour, its
+// size scaled by the vertical scale: wrapped to the rectangle, or on one
+// line kept inside it and, with `truncate`, shortened to its width at the
+// end or in the middle (dcTruncEnd, dcTruncMiddle). Justification:
+// dcJustLeft, dcJustCenter, dcJustRight.
+constexpr int16_t dcThemeFontCurrentPort = 200;
+constexpr int16_t dcJustLeft = 0;
+constexpr int16_t dcJustCenter = 1;
+constexpr int16_t dcJustRight = -1;
+constexpr int16_t dcTruncEnd = 0;
+constexpr int16_t dcTruncMiddle = 0x4000;
+int32_t dcDrawThemeTextBox(const char16_t* text, uint32_t length, const dcRect& r,
+                           int16_t justification);
+int32_t dcDrawClippedThemeText(const char16_t* text, uint32_t length, const dcRect& r,
+                               int16_t justification, bool truncate, int16_t place);
 // Blends a tint mask (a 32-bit record) into the current port's 32-bit
 // pixels with its top-left at pixel (x, y), inside the port and the clip
 // rectangle when given.

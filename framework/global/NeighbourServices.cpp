@@ -25,7 +25,9 @@ RUserPreferences* SetUserPreferences(RUserPreferences* preferences) {
     return previous;
 }
 
-RUserPreferences* GetUserPreferences() { return gPreferences; }
+RUserPreferences* GetUserPreferences() {
+    return gPreferences;
+}
 
 std::vector<int16_t>& RPanelPrefs::GetValues() {
     if (!loaded_ && gPreferences) {
@@ -49,7 +51,9 @@ RFrameMaker* SetFrameMaker(RFrameMaker* maker) {
     return previous;
 }
 
-RFrameMaker* GetFrameMaker() { return gFrames; }
+RFrameMaker* GetFrameMaker() {
+    return gFrames;
+}
 
 } // namespace Pictorion
 

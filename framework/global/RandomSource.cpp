@@ -11,7 +11,9 @@
 
 namespace {
 
-void topUpSource() { GetRandomSource().TopUp(); }
+void topUpSource() {
+    GetRandomSource().TopUp();
+}
 
 wkxStartupHook gSeedHook;
 const bool gSeedHookAdded = [] {
@@ -21,7 +23,9 @@ const bool gSeedHookAdded = [] {
 
 } // namespace
 
-RandomSource::RandomSource() { presets_.reserve(kReserve); }
+RandomSource::RandomSource() {
+    presets_.reserve(kReserve);
+}
 
 void RandomSource::TopUp() {
     const size_t room = kReserve - std::min(kReserve, presets_.size());

@@ -27,10 +27,13 @@ void applyDefaults(const PanelDefaults& d) {
     Pictorion::RPanelPrefs prefs(d.panel);
     std::vector<int16_t>& values = prefs.GetValues();
     int needed = d.zeroFirst;
-    for (const auto& [index, value] : d.values) needed = std::max(needed, index + 1);
+    for (const auto& [index, value] : d.values)
+        needed = std::max(needed, index + 1);
     if (int(values.size()) < needed) values.resize(size_t(needed), 0);
-    for (int i = 0; i < d.zeroFirst; ++i) values[size_t(i)] = 0;
-    for (const auto& [index, value] : d.values) values[size_t(index)] = value;
+    for (int i = 0; i < d.zeroFirst; ++i)
+        values[size_t(i)] = 0;
+    for (const auto& [index, value] : d.values)
+        values[size_t(index)] = value;
     prefs.Save();
 }
 
@@ -47,7 +50,8 @@ void ResetToolPanelPreferences() {
         {"StampPanel", 52, {}},
         {"AlphaPanel", 0, {{0, 0}}},
     };
-    for (const PanelDefaults& d : panels) applyDefaults(d);
+    for (const PanelDefaults& d : panels)
+        applyDefaults(d);
     Pictorion::RUserPreferences* prefs = Pictorion::GetUserPreferences();
     if (!prefs) return;
     // The keys are the codes as decimal numbers.

@@ -99,7 +99,8 @@ int32_t DrawBitmapData(int16_t x, int16_t y, const void* record, dcColor color, 
         dcUnlockPixels(&d);
         return dcSetLastError(dcErrNoPixelAccess);
     }
-    dcRect area{x, y, int16_t(std::min(x + h.width, 32767)), int16_t(std::min(y + h.height, 32767))};
+    dcRect area{x, y, int16_t(std::min(x + h.width, 32767)),
+                int16_t(std::min(y + h.height, 32767))};
     const bool any = rectSect(area, d.portRect) && (!clip || rectSect(area, *clip));
     const plat::fast::CoverageMode how = mode == 0   ? plat::fast::CoverageMode::Copy
                                          : mode == 8 ? plat::fast::CoverageMode::Blend

@@ -25,8 +25,12 @@ void RectIncludePoint(dcRect& r, int32_t packedPoint) {
         r.bottom = v;
 }
 
-dcRect GetCanvasRect() { return gCanvasRect; }
+dcRect GetCanvasRect() {
+    return gCanvasRect;
+}
 
 namespace Pictorion {
-void SetCanvasRect(const dcRect& r) { gCanvasRect = r; }
+void SetCanvasRect(const dcRect& r) {
+    gCanvasRect = r;
+}
 } // namespace Pictorion

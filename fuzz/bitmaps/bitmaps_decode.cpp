@@ -22,13 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         void* record = memLockHandle(h);
         const bmHeader head = bmReadHeader(record);
         // Huge pictures are legal but slow to walk: read a few pixels.
-        for (int i = 0; i < 16; ++i) bmGetPixel(record, (i * 7) % (head.width + 1), i % (head.height + 1));
+        for (int i = 0; i < 16; ++i)
+            bmGetPixel(record, (i * 7) % (head.width + 1), i % (head.height + 1));
         for (uint16_t depth : {uint16_t(8), uint16_t(32)}) {
             const uint16_t port = dcNewMemoryPort(24, 16, depth, nullptr, 0);
             if (!port) continue;
             dcLockPort(port);
             dcSetPort(port);
-            dcDrawBitmap(record, int16_t((pick & 3) - 2), int16_t(((pick >> 2) & 3) - 2), pick % 10);
+            dcDrawBitmap(record, int16_t((pick & 3) - 2), int16_t(((pick >> 2) & 3) - 2),
+                         pick % 10);
             // The port's operation with the record's own bounds and the flags.
             bmDrawArgs a;
             a.width = head.width;

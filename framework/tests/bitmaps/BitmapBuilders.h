@@ -22,7 +22,8 @@ inline Bytes header(uint16_t w, uint16_t h, uint16_t rowBytes, uint16_t format) 
 }
 
 inline void put32(Bytes& b, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
+    for (int s = 24; s >= 0; s -= 8)
+        b.push_back(uint8_t(v >> s));
 }
 inline void put16(Bytes& b, uint16_t v) {
     b.push_back(uint8_t(v >> 8));
@@ -32,7 +33,9 @@ inline void putLE16(Bytes& b, uint16_t v) {
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));
 }
-inline void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+inline void append(Bytes& b, const Bytes& more) {
+    b.insert(b.end(), more.begin(), more.end());
+}
 
 // A greedy LZ encoder: at each byte the longest match (3-66) among the
 // last 1024 output bytes, else a literal.
@@ -48,7 +51,8 @@ inline Bytes lzEncode(const Bytes& in) {
             const size_t lo = k > 1024 ? k - 1024 : 0;
             for (size_t j = lo; j < k; ++j) {
                 size_t n = 0;
-                while (n < 66 && k + n < in.size() && in[j + n] == in[k + n]) ++n;
+                while (n < 66 && k + n < in.size() && in[j + n] == in[k + n])
+                    ++n;
                 if (n > bestLen) bestLen = n, bestFrom = j;
             }
             if (bestLen >= 3) {
@@ -94,7 +98,8 @@ inline Bytes run8Row(const Bytes& row) {
     size_t i = 0;
     while (i < row.size()) {
         size_t n = 1;
-        while (i + n < row.size() && row[i + n] == row[i] && n < 128) ++n;
+        while (i + n < row.size() && row[i + n] == row[i] && n < 128)
+            ++n;
         if (n >= 3) {
             packets.push_back(uint8_t(0x80 | (n - 1)));
             packets.push_back(row[i]);
@@ -105,7 +110,8 @@ inline Bytes run8Row(const Bytes& row) {
         size_t len = 0;
         while (i < row.size() && len < 128) {
             size_t same = 1;
-            while (i + same < row.size() && row[i + same] == row[i] && same < 3) ++same;
+            while (i + same < row.size() && row[i + same] == row[i] && same < 3)
+                ++same;
             if (same >= 3) break;
             ++i, ++len;
         }
@@ -137,17 +143,19 @@ inline Bytes palette32(const std::vector<uint32_t>& entries) {
 // colour components that 16-bit pixels keep exactly (0, 132, 255).
 constexpr int kPicW = 12, kPicH = 8;
 inline const std::vector<uint32_t>& picturePalette() {
-    static const std::vector<uint32_t> p = {0xFFFFFFFF, 0xFFFF0000, 0xFF008400, 0xFF0000FF,
-                                            0xFF848484, 0xFF000000};
+    static const std::vector<uint32_t> p = {0xFFFFFFFF, 0xFFFF0000, 0xFF008400,
+                                            0xFF0000FF, 0xFF848484, 0xFF000000};
     return p;
 }
 inline uint8_t pictureIndex(int x, int y) {
-    if (y == 0 || y == kPicH - 1) return 5;              // black top and bottom lines
-    if (x < 4) return 1;                                 // red block
-    if (x < 8) return uint8_t((x + y) % 2 ? 2 : 4);      // green and grey checks
-    return uint8_t(y < 4 ? 3 : 0);                       // blue over white
+    if (y == 0 || y == kPicH - 1) return 5;         // black top and bottom lines
+    if (x < 4) return 1;                            // red block
+    if (x < 8) return uint8_t((x + y) % 2 ? 2 : 4); // green and grey checks
+    return uint8_t(y < 4 ? 3 : 0);                  // blue over white
 }
-inline uint32_t picturePixel(int x, int y) { return picturePalette()[pictureIndex(x, y)]; }
+inline uint32_t picturePixel(int x, int y) {
+    return picturePalette()[pictureIndex(x, y)];
+}
 
 inline uint16_t to555(uint32_t argb) {
     return uint16_t(((argb >> 19) & 31) << 10 | ((argb >> 11) & 31) << 5 | ((argb >> 3) & 31));

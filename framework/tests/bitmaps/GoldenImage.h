@@ -63,7 +63,8 @@ inline std::string fixture(const std::string& name) {
 
 // Compares the surface with the golden image `name`; the label says which
 // drawing produced it.
-inline void expectMatches(const plat::Surface& s, const std::string& name, const std::string& label) {
+inline void expectMatches(const plat::Surface& s, const std::string& name,
+                          const std::string& label) {
     const Image actual = fromSurface(s);
     const std::string path = fixture(name);
     const char* update = std::getenv("DAUBERY_UPDATE_GOLDENS");
@@ -77,9 +78,9 @@ inline void expectMatches(const plat::Surface& s, const std::string& name, const
     const bool same = expected.width == actual.width && expected.height == actual.height &&
                       expected.rgba == actual.rgba;
     if (same) return;
-    const std::string out = (std::filesystem::temp_directory_path() /
-                             ("daubery-" + name + "-" + label + "-actual.png"))
-                                .string();
+    const std::string out =
+        (std::filesystem::temp_directory_path() / ("daubery-" + name + "-" + label + "-actual.png"))
+            .string();
     writePNG(out, actual);
     ADD_FAILURE() << label << " differs from " << path << "; actual written to " << out;
 }

@@ -46,7 +46,10 @@ TEST(bmLZDecode, RingCases) {
         // A match at ring position 0 before anything was written reads zeros.
         {"first item a match at 0", {0x00, 0x00, 0x00}, 3, {0, 0, 0}},
         // Three literals land at 958..960; a match there repeats them.
-        {"match at 958 repeats", {0x07, 'a', 'b', 'c', 0xBE, 0x03}, 6, {'a', 'b', 'c', 'a', 'b', 'c'}},
+        {"match at 958 repeats",
+         {0x07, 'a', 'b', 'c', 0xBE, 0x03},
+         6,
+         {'a', 'b', 'c', 'a', 'b', 'c'}},
         // A match overlapping what it writes: "ab" then 5 more from 958.
         {"overlapping match", {0x03, 'a', 'b', 0xBE, 0x0B}, 7, {'a', 'b', 'a', 'b', 'a', 'b', 'a'}},
         // Length 66 cut to the room left: 1 literal + 66 wanted, 5 allowed.
@@ -68,7 +71,8 @@ TEST(bmLZDecode, MatchOfLength66StopsAtTheSize) {
     const Bytes stream = {0x07, 'x', 'y', 'z', 0xBE, uint8_t(0x03 | (63 << 2))};
     Bytes out = decodeLZ(stream, 68);
     ASSERT_EQ(out.size(), 68u);
-    for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], "xyz"[i % 3]) << i;
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(out[i], "xyz"[i % 3]) << i;
 }
 
 TEST(bmLZDecode, StreamEndingEarlyIsRefused) {
@@ -86,7 +90,8 @@ TEST(bmLZDecode, RoundTripsTheTestEncoder) {
         Bytes data(size);
         // Runs and repeats so that matches of every length and distance occur.
         for (size_t i = 0; i < size; ++i)
-            data[i] = (random() % 3 == 0 || i < 8) ? uint8_t(random() % 7) : data[i - 1 - random() % 8];
+            data[i] =
+                (random() % 3 == 0 || i < 8) ? uint8_t(random() % 7) : data[i - 1 - random() % 8];
         const Bytes stream = lzEncode(data);
         EXPECT_EQ(decodeLZ(stream, uint32_t(size)), data) << size;
     }
@@ -130,7 +135,8 @@ TEST(bmGetDataSize, ByCompression) {
 
 TEST(bmDecompress, UnpacksLZAndZlibRecords) {
     Bytes body(6 * 5);
-    for (size_t i = 0; i < body.size(); ++i) body[i] = uint8_t(i % 4 == 0 ? 9 : i);
+    for (size_t i = 0; i < body.size(); ++i)
+        body[i] = uint8_t(i % 4 == 0 ? 9 : i);
     for (uint16_t compression : {bmCompressLZ, bmCompressZlib}) {
         memObject* h = handleOf(compressed(5, 5, 6, bmDepth8, body, compression));
         EXPECT_EQ(bmDecompress(h), 0);
@@ -211,13 +217,14 @@ TEST(bmDecompress, ComponentRecords) {
 TEST(bmDecompress, WidensTwentyFourBitRows) {
     // 3 pixels wide with row bytes 12: three padding bytes per row.
     Bytes r = header(3, 2, 12, bmDepth24 | bmPremultipliedFlag);
-    const Bytes rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 0xAA, 0xAA, 0xAA,
+    const Bytes rows = {1,  2,  3,  4,  5,  6,  7,  8,  9,  0xAA, 0xAA, 0xAA,
                         10, 11, 12, 13, 14, 15, 16, 17, 18, 0xBB, 0xBB, 0xBB};
     append(r, rows);
-    memObject* h = handleOf(compressed(3, 2, 12, bmDepth24 | bmPremultipliedFlag, rows, bmCompressZlib));
+    memObject* h =
+        handleOf(compressed(3, 2, 12, bmDepth24 | bmPremultipliedFlag, rows, bmCompressZlib));
     EXPECT_EQ(bmDecompress(h), 0);
     Bytes expected = header(3, 2, 12, bmDepth32 | bmPremultipliedFlag);
-    append(expected, {0xFF, 1, 2, 3, 0xFF, 4, 5, 6, 0xFF, 7, 8, 9,
+    append(expected, {0xFF, 1,  2,  3,  0xFF, 4,  5,  6,  0xFF, 7,  8,  9,
                       0xFF, 10, 11, 12, 0xFF, 13, 14, 15, 0xFF, 16, 17, 18});
     EXPECT_EQ(bytesOf(h), expected);
     memFreeHandle(h);
@@ -241,9 +248,9 @@ TEST(bmDecompress, ClearsTheStoredFlagOfSixteenBitRunRows) {
         uint16_t after;
     };
     const Case cases[] = {
-        {0x1033, 0x0033},               // bits 12-15 = 1: cleared
-        {0x3033, 0x3033},               // other high bits: kept
-        {0x1013, 0x1013},               // 8-bit run rows: kept
+        {0x1033, 0x0033}, // bits 12-15 = 1: cleared
+        {0x3033, 0x3033}, // other high bits: kept
+        {0x1013, 0x1013}, // 8-bit run rows: kept
     };
     for (const Case& c : cases) {
         Bytes r = header(2, 1, 2, c.format);

@@ -17,12 +17,14 @@ namespace {
 Bytes pictureRows32() {
     Bytes rows;
     for (int y = 0; y < kPicH; ++y)
-        for (int x = 0; x < kPicW; ++x) put32(rows, picturePixel(x, y));
+        for (int x = 0; x < kPicW; ++x)
+            put32(rows, picturePixel(x, y));
     return rows;
 }
 
 Bytes picture32(uint16_t compression = 0) {
-    if (compression) return compressed(kPicW, kPicH, kPicW * 4, bmDepth32, pictureRows32(), compression);
+    if (compression)
+        return compressed(kPicW, kPicH, kPicW * 4, bmDepth32, pictureRows32(), compression);
     Bytes r = header(kPicW, kPicH, kPicW * 4, bmDepth32);
     append(r, pictureRows32());
     return r;
@@ -44,7 +46,8 @@ Bytes picture24() {
 Bytes picture16() {
     Bytes r = header(kPicW, kPicH, kPicW * 2, bmDepth16);
     for (int y = 0; y < kPicH; ++y)
-        for (int x = 0; x < kPicW; ++x) put16(r, to555(picturePixel(x, y)));
+        for (int x = 0; x < kPicW; ++x)
+            put16(r, to555(picturePixel(x, y)));
     return r;
 }
 
@@ -54,7 +57,8 @@ Bytes pictureIndexes(bool runRows) {
     append(r, palette32(picturePalette()));
     for (int y = 0; y < kPicH; ++y) {
         Bytes row;
-        for (int x = 0; x < kPicW; ++x) row.push_back(pictureIndex(x, y));
+        for (int x = 0; x < kPicW; ++x)
+            row.push_back(pictureIndex(x, y));
         append(r, runRows ? run8Row(row) : row);
     }
     return r;
@@ -69,7 +73,8 @@ Bytes pictureRun16() {
         put16(r, 0);
         put16(r, kPicW);
         put16(r, 0);
-        for (int x = 0; x < kPicW; ++x) put16(r, to555(picturePixel(x, y)));
+        for (int x = 0; x < kPicW; ++x)
+            put16(r, to555(picturePixel(x, y)));
         if (kPicW % 2) put16(r, 0);
     }
     return r;
@@ -95,12 +100,14 @@ class DrawTest : public PortTest {
     std::vector<uint8_t> bytes8(uint16_t port) {
         plat::Surface& s = pixels(port);
         std::vector<uint8_t> out;
-        for (int y = 0; y < s.height(); ++y) out.insert(out.end(), s.row(y), s.row(y) + s.width());
+        for (int y = 0; y < s.height(); ++y)
+            out.insert(out.end(), s.row(y), s.row(y) + s.width());
         return out;
     }
     void fill8(uint16_t port, uint8_t v) {
         plat::Surface& s = pixels(port);
-        for (int y = 0; y < s.height(); ++y) std::memset(s.row(y), v, size_t(s.width()));
+        for (int y = 0; y < s.height(); ++y)
+            std::memset(s.row(y), v, size_t(s.width()));
     }
 };
 
@@ -266,7 +273,8 @@ TEST_F(DrawTest, PaletteIndexesAboveTheHighestDrawBlack) {
     EXPECT_EQ(dcDrawBitmap(r.data(), 0, 0, 0), 0);
     const plat::Surface& s = pixels(port);
     const uint32_t expected[6] = {0xFFFF0000, 0xFF00FF00, 0xFFFFFFFF, 0, 0, 0};
-    for (int x = 0; x < 6; ++x) EXPECT_EQ(s.pixel(x, 0), expected[x]) << x;
+    for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(s.pixel(x, 0), expected[x]) << x;
     // Mode 8: index 0 is transparent.
     dcFillRect({0, 0, 6, 1}, dcColorBlack, 0);
     EXPECT_EQ(dcDrawBitmap(r.data(), 0, 0, 8), 0);
@@ -277,7 +285,8 @@ TEST_F(DrawTest, PaletteIndexesAboveTheHighestDrawBlack) {
 TEST_F(DrawTest, SixteenBitRunRowsLeaveTheirGaps) {
     // Width 6: column 1, two pixels, a gap of 2, one more pixel.
     Bytes r = header(6, 1, 6, bmDepth16 | bmRowsRun16 << 4);
-    for (uint16_t w : {4, 1, 2, 2, 0x7C00, 0x03E0, 1, 0, 0x001F, 0}) put16(r, w);
+    for (uint16_t w : {4, 1, 2, 2, 0x7C00, 0x03E0, 1, 0, 0x001F, 0})
+        put16(r, w);
     for (int depth : {16, 32}) {
         const uint16_t port = current(6, 1, uint16_t(depth));
         dcFillRect({0, 0, 6, 1}, dcColorFromRGB(132, 132, 132), 0);
@@ -285,7 +294,8 @@ TEST_F(DrawTest, SixteenBitRunRowsLeaveTheirGaps) {
         const plat::Surface& s = pixels(port);
         const plat::RGB grey{132, 132, 132};
         const plat::RGB expected[6] = {grey, {255, 0, 0}, {0, 255, 0}, grey, grey, {0, 0, 255}};
-        for (int x = 0; x < 6; ++x) EXPECT_EQ(s.colorOf(s.pixel(x, 0)), expected[x]) << depth << " " << x;
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(s.colorOf(s.pixel(x, 0)), expected[x]) << depth << " " << x;
         dcSetPort(0);
         dcUnlockPort(port);
         dcDisposePort(port);
@@ -361,9 +371,11 @@ TEST_F(DrawTest, AlphaPixelsBlendInTransparentMode) {
 TEST_F(DrawTest, ScaledIntoARectangle) {
     const uint16_t port = white32(4, 4);
     Bytes rows;
-    for (uint32_t p : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF000000u}) put32(rows, p);
+    for (uint32_t p : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFF000000u})
+        put32(rows, p);
     for (uint16_t mode : {0, 8}) {
-        EXPECT_EQ(dcDrawBitmapDataInRect(2, 2, 8, bmDepth32, rows.data(), {0, 0, 4, 4}, mode, 0), 0);
+        EXPECT_EQ(dcDrawBitmapDataInRect(2, 2, 8, bmDepth32, rows.data(), {0, 0, 4, 4}, mode, 0),
+                  0);
         const plat::Surface& s = pixels(port);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)

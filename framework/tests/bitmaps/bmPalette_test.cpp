@@ -51,7 +51,8 @@ TEST(bmGetPixel, RunRowsAndRefusals) {
     // 16-bit run rows, width 8: row 0 at column 1: a run of 2 x 0x1111 then
     // gap 1, then 2 literal words; then 2 empty rows.
     Bytes run16 = header(8, 3, 8, bmDepth16 | bmRowsRun16 << 4);
-    for (uint16_t w : {4, 1, 0x8002, 1, 0x1111, 0, 2, 0, 0x2222, 0x3333, 0, 1}) put16(run16, w);
+    for (uint16_t w : {4, 1, 0x8002, 1, 0x1111, 0, 2, 0, 0x2222, 0x3333, 0, 1})
+        put16(run16, w);
     struct Case {
         const char* name;
         const Bytes* record;

@@ -14,7 +14,8 @@ class DrawingTest : public PortTest {
     plat::Surface& pixels(uint16_t port) { return *dcPortAt(port)->pixMap(); }
     void fill8(uint16_t port, uint8_t v) {
         plat::Surface& s = pixels(port);
-        for (int y = 0; y < s.height(); ++y) std::memset(s.row(y), v, size_t(s.width()));
+        for (int y = 0; y < s.height(); ++y)
+            std::memset(s.row(y), v, size_t(s.width()));
     }
     // The pixels of a 32-bit port as '#' (black), '.' (white) or '?' rows.
     std::string picture(uint16_t port) {
@@ -169,13 +170,12 @@ TEST_F(DrawingTest, DottedLinesStayInTheClip) {
     // A 2-pixel pen from x to x + 1 every 4 pixels (3 wide, 2 high, moved
     // up and left by the thick-pen rule): the first line from x 4 to the
     // clip's right, the last from its left to x 6.
-    EXPECT_EQ(picture(port),
-              "..###.###...\n"
-              "..###.###...\n"
-              "............\n"
-              "#.###.......\n"
-              "#.###.......\n"
-              "............\n");
+    EXPECT_EQ(picture(port), "..###.###...\n"
+                             "..###.###...\n"
+                             "............\n"
+                             "#.###.......\n"
+                             "#.###.......\n"
+                             "............\n");
     dcPenState state;
     dcGetPenState(&state);
     EXPECT_EQ(state.size, 1);
@@ -186,7 +186,8 @@ TEST_F(DrawingTest, DottedLinesStayInTheClip) {
 TEST_F(DrawingTest, TintedBitmap) {
     const uint16_t port = current(3, 1, 32);
     plat::Surface& s = pixels(port);
-    for (int x = 0; x < 3; ++x) s.setPixel(x, 0, 0x11204060);
+    for (int x = 0; x < 3; ++x)
+        s.setPixel(x, 0, 0x11204060);
     // b0 b1 b2 b3: weight b3, added b1, tint scale b2.
     bmtest::Bytes r = bmtest::header(3, 1, 12, bmDepth32);
     bmtest::append(r, {0, 0, 255, 255, /**/ 0, 10, 0, 0, /**/ 0, 0, 255, 128});
@@ -196,11 +197,40 @@ TEST_F(DrawingTest, TintedBitmap) {
     // Half weight: (t - d) * 128 / 255 + d.
     EXPECT_EQ(s.pixel(2, 0), 0x11906030u);
     // The clip rectangle limits it.
-    for (int x = 0; x < 3; ++x) s.setPixel(x, 0, 0x11204060);
+    for (int x = 0; x < 3; ++x)
+        s.setPixel(x, 0, 0x11204060);
     const dcRect clip{1, 0, 3, 1};
     EXPECT_EQ(dcDrawTintedBitmap(0, 0, r.data(), dcColorFromRGB(255, 128, 0), &clip), 0);
     EXPECT_EQ(s.pixel(0, 0), 0x11204060u);
     bmtest::Bytes eight = bmtest::header(3, 1, 3, bmDepth8);
     bmtest::append(eight, {1, 2, 3});
     EXPECT_EQ(dcDrawTintedBitmap(0, 0, eight.data(), dcColorBlack, nullptr), dcErrBitmapInvalid);
+}
+
+TEST_F(DrawingTest, ThemeTextStaysInItsRectangle) {
+    const uint16_t port = current(120, 40, 32);
+    const std::u16string text = u"Hello painters, hello world";
+    auto inked = [&](const plat::Rect& r) {
+        int n = 0;
+        const plat::Surface& s = pixels(port);
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x)
+                if ((s.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF && r.contains(x, y)) ++n;
+        return n;
+    };
+    const plat::Rect all{0, 0, 120, 40};
+    for (bool clipped : {false, true}) {
+        dcFillRect({0, 0, 120, 40}, dcColorWhite, 0);
+        const dcRect box{10, 5, 60, 35};
+        const int32_t e =
+            clipped ? dcDrawClippedThemeText(text.data(), uint32_t(text.size()), box, dcJustLeft,
+                                             true, dcTruncEnd)
+                    : dcDrawThemeTextBox(text.data(), uint32_t(text.size()), box, dcJustCenter);
+        ASSERT_EQ(e, 0) << clipped;
+        const int inside = inked({10, 5, 60, 35});
+        EXPECT_GT(inside, 20) << clipped;
+        EXPECT_EQ(inked(all), inside) << clipped;
+    }
+    dcSetPort(0);
+    EXPECT_EQ(dcDrawThemeTextBox(text.data(), 3, {0, 0, 10, 10}, 0), dcErrNoPort);
 }

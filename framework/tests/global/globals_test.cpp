@@ -38,7 +38,9 @@ class FakeAlerts : public Pictorion::RAlertService {
 
 class FakePreferences : public Pictorion::RUserPreferences {
   public:
-    std::vector<int16_t> LoadPanelValues(const std::string& panel) override { return panels[panel]; }
+    std::vector<int16_t> LoadPanelValues(const std::string& panel) override {
+        return panels[panel];
+    }
     void SavePanelValues(const std::string& panel, const std::vector<int16_t>& v) override {
         panels[panel] = v;
         ++saves;
@@ -185,10 +187,12 @@ TEST(GlobalMemory, CopyHandleAndStrCopy) {
 
 TEST(GlobalRandom, RangesAreEvenlyWeighted) {
     RandomSource& source = GetRandomSource();
-    while (source.PresetCount()) source.NextFraction();
+    while (source.PresetCount())
+        source.NextFraction();
     source.PushPreset(0.5f);
     EXPECT_EQ(RandomInRange(0, 9), 5);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(RandomInRange(3, 3), 3);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(RandomInRange(3, 3), 3);
     source.PushPreset(1.0f);
     EXPECT_EQ(RandomInRange(0, 9), 9);
     source.PushPreset(0.0f);
@@ -197,16 +201,20 @@ TEST(GlobalRandom, RangesAreEvenlyWeighted) {
     // the end values included.
     int counts[4] = {};
     const int n = 400;
-    for (int i = 0; i < n; ++i) source.PushPreset((i + 0.5f) / n);
-    for (int i = 0; i < n; ++i) ++counts[RandomInRange(1, 4) - 1];
-    for (int c : counts) EXPECT_EQ(c, n / 4);
+    for (int i = 0; i < n; ++i)
+        source.PushPreset((i + 0.5f) / n);
+    for (int i = 0; i < n; ++i)
+        ++counts[RandomInRange(1, 4) - 1];
+    for (int c : counts)
+        EXPECT_EQ(c, n / 4);
 }
 
 TEST(GlobalRandom, TopUpStopsAtTheReserve) {
     RandomSource source;
     source.TopUp();
     EXPECT_EQ(source.PresetCount(), RandomSource::kTopUpStep);
-    for (int i = 0; i < 200; ++i) source.TopUp();
+    for (int i = 0; i < 200; ++i)
+        source.TopUp();
     EXPECT_EQ(source.PresetCount(), RandomSource::kReserve);
     const float f = source.NextFraction();
     EXPECT_GE(f, 0.0f);
@@ -280,7 +288,8 @@ TEST_F(GlobalPortsTest, CoverageMasks) {
     plat::Surface& s = *dcPortAt(port)->pixMap();
     auto reset = [&] {
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 4; ++x) s.setPixel(x, y, 0x20406080);
+            for (int x = 0; x < 4; ++x)
+                s.setPixel(x, y, 0x20406080);
     };
     // Coverage 255, 128, 0, 51 (a = 0.2).
     Bytes mask = header(4, 1, 4, bmDepth8);
@@ -299,7 +308,8 @@ TEST_F(GlobalPortsTest, CoverageMasks) {
     for (const Case& c : cases) {
         reset();
         EXPECT_EQ(DrawBitmapData(0, 0, mask.data(), red, c.mode, nullptr), 0);
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(s.pixel(x, 0), c.expected[x]) << c.mode << " " << x;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(s.pixel(x, 0), c.expected[x]) << c.mode << " " << x;
     }
     // Run rows and bottom-up rows give the same; the clip limits the area.
     Bytes runs = header(4, 2, 4, bmDepth8 | bmRowsRun8 << 4);
@@ -337,8 +347,8 @@ TEST_F(GlobalPortsTest, DecompressImageHandle) {
     Bytes sixteen = header(2, 1, 4, bmDepth16);
     put16(sixteen, 0x7C00);
     put16(sixteen, 0x801F);
-    memObject* h = handleOf(compressed(2, 1, 4, bmDepth16, Bytes(sixteen.begin() + 8, sixteen.end()),
-                                       bmCompressLZ));
+    memObject* h = handleOf(
+        compressed(2, 1, 4, bmDepth16, Bytes(sixteen.begin() + 8, sixteen.end()), bmCompressLZ));
     EXPECT_EQ(DecompressImageHandle(h, 32), kDecompressImageDone);
     const uint8_t* b = static_cast<const uint8_t*>(memDerefHandle(h));
     EXPECT_EQ(bmReadHeader(b).format, bmDepth32);
@@ -357,7 +367,8 @@ TEST_F(GlobalPortsTest, DecompressImageHandle) {
     // A "jpeg" component record becomes a 32-bit record.
     auto picture = plat::Surface::create(4, 2, 32);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 4; ++x) picture->setPixel(x, y, 0xFF3060C0);
+        for (int x = 0; x < 4; ++x)
+            picture->setPixel(x, y, 0xFF3060C0);
     std::vector<uint8_t> jpeg;
     ASSERT_EQ(plat::encodeJpeg(*picture, 95, &jpeg), 0);
     Bytes record = header(4, 2, 16, uint16_t(bmDepth32 | bmCompressComponent << 8));

@@ -49,8 +49,9 @@ std::vector<std::string> preferredLanguages() {
     auto add = [&](std::string name) {
         // Language names are letters, digits, '_' and '-' only.
         if (name.empty() || name == "C" || name == "POSIX") return;
-        if (!std::all_of(name.begin(), name.end(),
-                         [](char c) { return std::isalnum((unsigned char)c) || c == '_' || c == '-'; }))
+        if (!std::all_of(name.begin(), name.end(), [](char c) {
+                return std::isalnum((unsigned char)c) || c == '_' || c == '-';
+            }))
             return;
         if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
     };

@@ -26,15 +26,15 @@ bool tryFastCopyBits(const Surface& src, Surface& dst, const CopyRequest& q) {
     if (q.srcRect.empty() || q.dstRect.empty()) return true;
     // Every source pixel read must lie in the source: no per-pixel checks.
     if (!inside(q.srcRect, src.bounds())) return false;
-    const bool scaled = q.srcRect.width() != q.dstRect.width() ||
-                        q.srcRect.height() != q.dstRect.height();
+    const bool scaled =
+        q.srcRect.width() != q.dstRect.width() || q.srcRect.height() != q.dstRect.height();
     if (scaled && depth != 32) return false;
 
     Region area(intersect(q.dstRect, dst.bounds()));
     if (q.mask) area.sect(*q.mask);
     const int bytes = depth / 8;
-    const uint32_t background = uint32_t(q.background.r) << 16 | uint32_t(q.background.g) << 8 |
-                                q.background.b;
+    const uint32_t background =
+        uint32_t(q.background.r) << 16 | uint32_t(q.background.g) << 8 | q.background.b;
     const long long sw = q.srcRect.width(), sh = q.srcRect.height();
     const long long dw = q.dstRect.width(), dh = q.dstRect.height();
     std::vector<uint32_t> map;
@@ -47,8 +47,8 @@ bool tryFastCopyBits(const Surface& src, Surface& dst, const CopyRequest& q) {
             const uint8_t* s = src.row(sy) + size_t(sx) * bytes;
             uint8_t* d = dst.row(r.top) + size_t(r.left) * bytes;
             if (!transparent) {
-                copyRows(s, ptrdiff_t(src.rowBytes()), d, ptrdiff_t(dst.rowBytes()),
-                         count * bytes, size_t(r.height()));
+                copyRows(s, ptrdiff_t(src.rowBytes()), d, ptrdiff_t(dst.rowBytes()), count * bytes,
+                         size_t(r.height()));
                 continue;
             }
             for (int y = r.top; y < r.bottom; ++y, s += src.rowBytes(), d += dst.rowBytes())
@@ -58,7 +58,8 @@ bool tryFastCopyBits(const Surface& src, Surface& dst, const CopyRequest& q) {
         // dst x takes src x = srcLeft + (x - dstLeft) * sw / dw, likewise y.
         map.resize(count);
         for (size_t i = 0; i < count; ++i)
-            map[i] = uint32_t(q.srcRect.left + (r.left + static_cast<long long>(i) - q.dstRect.left) * sw / dw);
+            map[i] = uint32_t(q.srcRect.left +
+                              (r.left + static_cast<long long>(i) - q.dstRect.left) * sw / dw);
         scaledRow.resize(count * 4);
         int lastSy = -1;
         for (int y = r.top; y < r.bottom; ++y) {

@@ -18,7 +18,9 @@ inline uint32_t load32(const uint8_t* p) {
     std::memcpy(&v, p, 4);
     return v;
 }
-inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+inline void store32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 
 // The colour bytes of a 32-bit pixel (bytes 1-3 in memory) as a native
 // word, with byte 0 cleared; and a background 0x00RRGGBB in the same form.
@@ -33,7 +35,9 @@ inline uint32_t nativeBackground(uint32_t rgb) {
     return load32(b);
 }
 
-inline uint8_t div255(uint32_t x) { return uint8_t((x + 127) / 255); }
+inline uint8_t div255(uint32_t x) {
+    return uint8_t((x + 127) / 255);
+}
 
 // Glow added for a coverage byte: min(100, (m / 255)^12 * 255), truncated.
 const uint8_t* glowTable() {
@@ -55,8 +59,7 @@ bool detectAVX2() {
 }
 const bool kAVX2 = detectAVX2();
 
-__attribute__((target("avx2"))) size_t masked8AVX2(const uint8_t* src, uint8_t* dst,
-                                                   size_t count) {
+__attribute__((target("avx2"))) size_t masked8AVX2(const uint8_t* src, uint8_t* dst, size_t count) {
     const __m256i zero = _mm256_setzero_si256();
     size_t i = 0;
     for (; i + 32 <= count; i += 32) {
@@ -166,7 +169,8 @@ void expandRow32(const uint8_t* src, uint8_t* dst, size_t count, const uint32_t 
             if (src[i]) store32(dst + 4 * i, table[src[i]]);
         return;
     }
-    for (size_t i = 0; i < count; ++i) store32(dst + 4 * i, table[src[i]]);
+    for (size_t i = 0; i < count; ++i)
+        store32(dst + 4 * i, table[src[i]]);
 }
 
 void expandRow16(const uint8_t* src, uint8_t* dst, size_t count, const uint16_t table[256],
@@ -184,17 +188,20 @@ void fillRow(uint8_t* dst, size_t count, int bytes, uint32_t value) {
         break;
     case 2: {
         const uint16_t v = uint16_t(value);
-        for (size_t i = 0; i < count; ++i) std::memcpy(dst + 2 * i, &v, 2);
+        for (size_t i = 0; i < count; ++i)
+            std::memcpy(dst + 2 * i, &v, 2);
         break;
     }
     default:
-        for (size_t i = 0; i < count; ++i) store32(dst + 4 * i, value);
+        for (size_t i = 0; i < count; ++i)
+            store32(dst + 4 * i, value);
         break;
     }
 }
 
 void scaleRow32(const uint8_t* src, uint8_t* dst, const uint32_t* map, size_t count) {
-    for (size_t i = 0; i < count; ++i) store32(dst + 4 * i, load32(src + 4 * size_t(map[i])));
+    for (size_t i = 0; i < count; ++i)
+        store32(dst + 4 * i, load32(src + 4 * size_t(map[i])));
 }
 
 void coverageRowScalar(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t r, uint8_t g,
@@ -303,8 +310,8 @@ __attribute__((target("avx2"))) size_t tintAVX2(const uint8_t* src, uint8_t* dst
         __m256i out = _mm256_and_si256(d, byte);
         for (int k = 0; k < 3; ++k) {
             const __m256i dk = _mm256_and_si256(_mm256_srli_epi32(d, 8 * (k + 1)), byte);
-            const __m256i x = _mm256_add_epi32(
-                _mm256_mullo_epi32(_mm256_set1_epi32(int(t[k])), b2), lift);
+            const __m256i x =
+                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(int(t[k])), b2), lift);
             __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(x, w),
                                            _mm256_mullo_epi32(_mm256_mullo_epi32(dk, k255), rest));
             top = _mm256_add_epi32(top, half);

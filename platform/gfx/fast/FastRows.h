@@ -45,8 +45,8 @@ void scaleRow32(const uint8_t* src, uint8_t* dst, const uint32_t* map, size_t co
 // Each channel rounds to nearest and is capped at 255; alpha becomes 255;
 // mask bytes of 0 leave the pixel.
 enum class CoverageMode { Copy, Blend, Glow };
-void coverageRow(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t r, uint8_t g,
-                 uint8_t b, CoverageMode mode);
+void coverageRow(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b,
+                 CoverageMode mode);
 void coverageRowScalar(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t r, uint8_t g,
                        uint8_t b, CoverageMode mode);
 
@@ -55,8 +55,7 @@ void coverageRowScalar(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t 
 // byte d becomes min(255, (t b2 + b1 - d) w + d); byte 0 is kept; source
 // pixels of weight 0 leave the pixel.
 void tintRow(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b);
-void tintRowScalar(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g,
-                   uint8_t b);
+void tintRowScalar(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b);
 
 // Whether the AVX2 kernels are in use on this processor.
 bool usingAVX2();

@@ -32,8 +32,7 @@ class StringTablesTest : public ::testing::Test {
 };
 
 TEST_F(StringTablesTest, LooksUpByLanguageInOrder) {
-    write("fr", "Localizable",
-          plist("<key>Hardware.Busy</key><string>Occupé</string>"));
+    write("fr", "Localizable", plist("<key>Hardware.Busy</key><string>Occupé</string>"));
     write("en", "Localizable",
           plist("<key>Hardware.Busy</key><string>Busy</string>"
                 "<key>Hardware.Only</key><string>Only in English</string>"

@@ -14,8 +14,10 @@ using Bytes = std::vector<uint8_t>;
 // partly zero groups and full groups all occur.
 Bytes sparse(std::mt19937& random, size_t n) {
     Bytes b(n);
-    for (size_t i = 0; i < n; ++i) b[i] = (random() % 4 == 0) ? uint8_t(random()) : 0;
-    for (size_t i = 0; i + 20 < n; i += 37) std::fill(b.begin() + long(i), b.begin() + long(i + 20), 0);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = (random() % 4 == 0) ? uint8_t(random()) : 0;
+    for (size_t i = 0; i + 20 < n; i += 37)
+        std::fill(b.begin() + long(i), b.begin() + long(i + 20), 0);
     return b;
 }
 
@@ -26,7 +28,8 @@ TEST(FastRows, KernelsMatchTheirScalarTwins) {
     for (size_t n = 0; n < 140; ++n) {
         const Bytes src = sparse(random, n * 4);
         Bytes base(n * 4);
-        for (auto& v : base) v = uint8_t(random());
+        for (auto& v : base)
+            v = uint8_t(random());
 
         Bytes a = base, b = base;
         plat::fast::copyRowMasked8(src.data(), a.data(), src.size());
@@ -35,7 +38,8 @@ TEST(FastRows, KernelsMatchTheirScalarTwins) {
 
         // Pixels whose colour is the background (white here) are left out.
         Bytes pixels = src;
-        for (size_t i = 0; i < n; i += 3) pixels[i * 4 + 1] = pixels[i * 4 + 2] = pixels[i * 4 + 3] = 0xFF;
+        for (size_t i = 0; i < n; i += 3)
+            pixels[i * 4 + 1] = pixels[i * 4 + 2] = pixels[i * 4 + 3] = 0xFF;
         a = b = base;
         plat::fast::copyRowTransparent32(pixels.data(), a.data(), n, 0xFFFFFF);
         plat::fast::copyRowTransparent32Scalar(pixels.data(), b.data(), n, 0xFFFFFF);
@@ -76,12 +80,13 @@ TEST(FastRows, TintMatchesItsTwinAtTheExtremes) {
 TEST(FastRows, BlendIsExactForEveryCoverageAndDestination) {
     // One row per destination value: coverage m at pixel m.
     Bytes mask(256);
-    for (int m = 0; m < 256; ++m) mask[size_t(m)] = uint8_t(m);
+    for (int m = 0; m < 256; ++m)
+        mask[size_t(m)] = uint8_t(m);
     for (int c : {0, 1, 127, 128, 254, 255}) {
         for (int d = 0; d < 256; ++d) {
             Bytes row(256 * 4, uint8_t(d));
-            plat::fast::coverageRow(mask.data(), row.data(), 256, uint8_t(c), uint8_t(c), uint8_t(c),
-                                    plat::fast::CoverageMode::Blend);
+            plat::fast::coverageRow(mask.data(), row.data(), 256, uint8_t(c), uint8_t(c),
+                                    uint8_t(c), plat::fast::CoverageMode::Blend);
             for (int m = 1; m < 256; ++m) {
                 const int expected = (c * m + d * (255 - m) + 127) / 255;
                 ASSERT_EQ(row[size_t(m) * 4 + 1], expected) << c << " " << d << " " << m;
@@ -102,8 +107,10 @@ void referenceCopy(const plat::Surface& src, plat::Surface& dst, const plat::Cop
     for (const plat::Rect& r : area.rects())
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
-                const int sx = int(q.srcRect.left + (long long)(x - q.dstRect.left) * q.srcRect.width() / q.dstRect.width());
-                const int sy = int(q.srcRect.top + (long long)(y - q.dstRect.top) * q.srcRect.height() / q.dstRect.height());
+                const int sx = int(q.srcRect.left + (long long)(x - q.dstRect.left) *
+                                                        q.srcRect.width() / q.dstRect.width());
+                const int sy = int(q.srcRect.top + (long long)(y - q.dstRect.top) *
+                                                       q.srcRect.height() / q.dstRect.height());
                 const uint32_t s = src.pixel(sx, sy);
                 if (q.mode == plat::TransferMode::Transparent && (s & 0xFFFFFF) == back) continue;
                 dst.setPixel(x, y, s);
