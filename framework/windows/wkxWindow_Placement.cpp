@@ -163,11 +163,9 @@ void wkxWindow::show() {
     plat::windowServer().show(window_);
     placeBehind(behind);
     activate();
-    for (wkxWindow* w = this; w->parent_; w = w->parent_) {
-        w->parent_->children_.remove(w);
-        w->parent_->children_.push_front(w);
-        if (w->parent_->window_) plat::windowServer().show(w->parent_->window_);
-    }
+    raiseInAncestors();
+    for (wkxWindow* w = parent_; w; w = w->parent_)
+        if (w->window_) plat::windowServer().show(w->window_);
     if (parent_) restackTree();
 }
 
