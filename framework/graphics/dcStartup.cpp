@@ -3,6 +3,7 @@
 #include "framework/bitmaps/bmDecode.h"
 #include "framework/bitmaps/bmDraw.h"
 #include "framework/config/profile.h"
+#include "framework/cursors/dcCursor.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/dcText.h"
@@ -186,6 +187,7 @@ int32_t dcInitGraphics(const dcDisplayMode* request, uint16_t allowSwitch) {
     g = dcGlobals{};
     dcStartupState& s = dcGetStartupState();
     s = dcStartupState{};
+    dcInitCursors();
 
     int32_t version = 0;
     if (plat::gestalt(plat::osType("qd  "), &version) != plat::kNoErr) version = kDrawingVersion;
@@ -238,4 +240,5 @@ void dcShutdownGraphics() {
     g.scratch[1] = plat::Region();
     dcDisposeFontTable();
     bmDecompressors().clear();
+    dcDisposeCursors();
 }
