@@ -1,5 +1,7 @@
 #include "framework/global/globals.h"
 
+#include "archive/resArchive.h"
+
 #include "framework/bitmaps/DecompressImageHandle.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/drawing/dcDraw.h"
@@ -79,6 +81,39 @@ TEST_F(GlobalsBundleTest, LocalizedStringsFallBackToTheCompoundKey) {
     // Both parts are Mac Roman: 0x8E is e with an acute accent.
     GetLocalizedString(text, "Caf\x8E", "Key");
     EXPECT_STREQ(text.c_str(), "accented");
+}
+
+TEST_F(GlobalsBundleTest, BitmapResourcesAreLoadedDecoded) {
+    ASSERT_EQ(resStartup(), 0);
+    fileSpec path = spec("Art.qrvk");
+    ASSERT_EQ(resCreateArchive(&path), 0);
+    resArchive archive = resOpenArchive(&path, false);
+    ASSERT_NE(archive, nullptr);
+    const Bytes rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const Bytes lz = compressed(4, 3, 4, bmDepth8, rows, bmCompressLZ);
+    resObject h = resAdd(kBitmapResourceType, 128, nullptr);
+    ASSERT_EQ(resWriteData(h, lz.data(), uint32_t(lz.size()), 0), 0);
+    Bytes broken = lz;
+    broken.resize(lz.size() - 2);
+    h = resAdd(kBitmapResourceType, 129, nullptr);
+    ASSERT_EQ(resWriteData(h, broken.data(), uint32_t(broken.size()), 0), 0);
+
+    void* data = LoadBitmapResource(128);
+    ASSERT_NE(data, nullptr);
+    Bytes expected = header(4, 3, 4, bmDepth8);
+    append(expected, rows);
+    EXPECT_EQ(Bytes(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + expected.size()),
+              expected);
+    EXPECT_EQ(memGetPtrSize(data), expected.size());
+    DisposeBitmapData(data);
+    // The caller owns the loaded handle: the archive keeps its own copy.
+    data = LoadBitmapResource(128);
+    EXPECT_NE(data, nullptr);
+    DisposeBitmapData(data);
+    EXPECT_EQ(LoadBitmapResource(129), nullptr);
+    EXPECT_EQ(LoadBitmapResource(130), nullptr);
+    resCloseArchive(archive, false, true);
+    resShutdown();
 }
 
 TEST_F(GlobalsBundleTest, ProfileTrueWords) {
