@@ -1,0 +1,241 @@
+#include "platform/ipc/DistributedNotificationCenter.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/notify/RunLoopQueue.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace plat {
+
+namespace {
+
+constexpr int kIoTimeoutMs = 1000;
+
+bool fillAddress(const fs::path& path, sockaddr_un* address) {
+    const std::string text = path.string();
+    if (text.size() >= sizeof address->sun_path) return false;
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    std::memcpy(address->sun_path, text.c_str(), text.size() + 1);
+    return true;
+}
+
+bool waitFor(int fd, short events) {
+    pollfd p{fd, events, 0};
+    return ::poll(&p, 1, kIoTimeoutMs) == 1 && (p.revents & events);
+}
+
+bool sendAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        if (!waitFor(fd, POLLOUT)) return false;
+        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool receiveAll(int fd, uint8_t* data, size_t size) {
+    while (size > 0) {
+        if (!waitFor(fd, POLLIN)) return false;
+        ssize_t n = ::recv(fd, data, size, 0);
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A folder of ours that nobody else can enter or change.
+Status checkFolder(const fs::path& path) {
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) != 0) return statusFromErrno(errno);
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
+        return kStatusPermission;
+    return kStatusOK;
+}
+
+} // namespace
+
+bool peerIsSameUser(int fd) {
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) return false;
+    return length == sizeof credentials && credentials.uid == ::geteuid();
+}
+
+std::optional<fs::path> DistributedNotificationCenter::folder(Status* status) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    fs::path path = runtime && runtime[0] == '/'
+                        ? fs::path(runtime) / "daubery-notify"
+                        : fs::path("/tmp") / ("daubery-notify-" + std::to_string(::geteuid()));
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        if (status) *status = statusFromErrno(errno);
+        return std::nullopt;
+    }
+    Status s = checkFolder(path);
+    if (status) *status = s;
+    if (s != kStatusOK) {
+        logf(LogLevel::Warning, "notifications: %s is not a private folder", path.c_str());
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::unique_ptr<DistributedNotificationCenter>
+DistributedNotificationCenter::open(RunLoop& loop, Status* status) {
+    auto fail = [&](Status s) -> std::unique_ptr<DistributedNotificationCenter> {
+        if (status) *status = s;
+        return nullptr;
+    };
+    Status s = kStatusOK;
+    auto dir = folder(&s);
+    if (!dir) return fail(s);
+
+    static std::atomic<unsigned> serial{0};
+    fs::path socket = *dir / (std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".sock");
+    sockaddr_un address;
+    if (!fillAddress(socket, &address)) return fail(kStatusParam);
+    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listener < 0) return fail(statusFromErrno(errno));
+    ::unlink(socket.c_str()); // a socket left by an earlier process of the same id
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 16) != 0) {
+        s = statusFromErrno(errno);
+        ::close(listener);
+        return fail(s);
+    }
+    int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        s = statusFromErrno(errno);
+        ::close(listener);
+        ::unlink(socket.c_str());
+        return fail(s);
+    }
+    if (status) *status = kStatusOK;
+    return std::unique_ptr<DistributedNotificationCenter>(
+        new DistributedNotificationCenter(loop, listener, wake, socket));
+}
+
+DistributedNotificationCenter::DistributedNotificationCenter(RunLoop& loop, int listener,
+                                                             int wake, fs::path socket)
+    : queue_(std::make_unique<RunLoopQueue>(loop)), listener_(listener), wake_(wake),
+      socket_(std::move(socket)) {
+    thread_ = std::thread([this] { serve(); });
+}
+
+DistributedNotificationCenter::~DistributedNotificationCenter() {
+    stop_ = true;
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+    thread_.join();
+    ::close(listener_);
+    ::close(wake_);
+    ::unlink(socket_.c_str());
+    queue_->clear();
+}
+
+NotificationCenter::Token DistributedNotificationCenter::addObserver(
+    std::string name, std::string object, NotificationCenter::Observer observer) {
+    NotificationObject filter;
+    if (!object.empty()) filter = std::move(object);
+    return observers_.addObserver(std::move(name), std::move(filter), std::move(observer));
+}
+
+void DistributedNotificationCenter::removeObserver(NotificationCenter::Token token) {
+    observers_.removeObserver(token);
+}
+
+void DistributedNotificationCenter::serve() {
+    while (!stop_) {
+        pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (stop_ || (fds[1].revents & POLLIN)) return;
+        if (!(fds[0].revents & POLLIN)) continue;
+        int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) continue;
+        receive(fd);
+        ::close(fd);
+    }
+}
+
+// One frame: a 32-bit big-endian length, then a binary property list
+// {"name": string, "object": string, "userInfo": dictionary (optional)}.
+void DistributedNotificationCenter::receive(int fd) {
+    if (!peerIsSameUser(fd)) {
+        logf(LogLevel::Warning, "notifications: refused a connection from another user");
+        return;
+    }
+    uint8_t header[4];
+    if (!receiveAll(fd, header, sizeof header)) return;
+    const uint32_t size = (uint32_t{header[0]} << 24) | (uint32_t{header[1]} << 16) |
+                          (uint32_t{header[2]} << 8) | header[3];
+    if (size == 0 || size > kDistributedNotificationMaxBytes) return;
+    std::vector<uint8_t> body(size);
+    if (!receiveAll(fd, body.data(), body.size())) return;
+    auto read = readPropertyList(body);
+    if (!read.value || read.format != PropertyListFormat::Binary) return;
+    ValueRef name = read.value->get("name");
+    ValueRef object = read.value->get("object");
+    ValueRef info = read.value->get("userInfo");
+    if (!name || !name->asString() || !object || !object->asString()) return;
+    if (info && !info->is(ValueKind::Dictionary)) return;
+    Notification notification{*name->asUTF8(), *object->asUTF8(), info};
+    queue_->post([this, notification] { observers_.post(notification); });
+}
+
+Status DistributedNotificationCenter::post(const std::string& name, const std::string& object,
+                                           ValueRef userInfo) {
+    if (userInfo && !userInfo->is(ValueKind::Dictionary)) return kStatusParam;
+    auto message = Value::dictionary({{"name", Value::string(name)}, {"object", Value::string(object)}});
+    if (userInfo) message->set("userInfo", userInfo);
+    std::vector<uint8_t> frame(4);
+    std::vector<uint8_t> body;
+    if (writePropertyList(*message, PropertyListFormat::Binary, &body) != kStatusOK ||
+        body.size() > kDistributedNotificationMaxBytes)
+        return kStatusParam;
+    const auto size = static_cast<uint32_t>(body.size());
+    frame = {static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
+             static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
+    frame.insert(frame.end(), body.begin(), body.end());
+
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(socket_.parent_path(), ec)) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".sock") continue;
+        struct stat info{};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) ||
+            info.st_uid != ::geteuid())
+            continue;
+        sockaddr_un address;
+        if (!fillAddress(path, &address)) continue;
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0) continue;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            // Nobody listens there any more: the socket of a process that is gone.
+            if (errno == ECONNREFUSED) ::unlink(path.c_str());
+        } else if (peerIsSameUser(fd)) {
+            sendAll(fd, frame.data(), frame.size());
+        }
+        ::close(fd);
+    }
+    return kStatusOK;
+}
+
+} // namespace plat
