@@ -5,6 +5,7 @@
 // font, or in a theme font. Every call sets the layer's last error to its
 // result.
 
+#include "framework/drawing/dcDraw.h" // dcThemeFontCurrentPort
 #include "framework/graphics/rects.h"
 #include "platform/core/String.h"
 
@@ -51,9 +52,6 @@ constexpr uint16_t dcAlignCenter = 0x02;
 constexpr uint16_t dcAlignRight = 0x04;
 constexpr uint16_t dcAlignMiddle = 0x20;
 constexpr uint16_t dcAlignBottom = 0x40;
-
-// The theme font that stands for the current port's own font.
-constexpr int16_t dcThemeFontCurrentPort = 200;
 
 // What dcDrawString draws.
 struct dcTextRequest {
