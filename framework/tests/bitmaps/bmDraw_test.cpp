@@ -160,6 +160,23 @@ TEST_F(DrawTest, EveryEncodingDrawsThePicture) {
     }
 }
 
+TEST_F(DrawTest, PaletteImagesOntoSixteenBitPortsMatchTheirColours) {
+    // The picture's colours survive 5 bits: every encoding gives the same words.
+    const Bytes expected16 = picture16();
+    for (const Bytes& record : {pictureIndexes(false), pictureIndexes(true), picture32()}) {
+        const uint16_t port = current(kPicW, kPicH, 16);
+        EXPECT_EQ(dcDrawBitmap(record.data(), 0, 0, 0), 0);
+        const plat::Surface& s = pixels(port);
+        for (int y = 0; y < kPicH; ++y)
+            for (int x = 0; x < kPicW; ++x)
+                ASSERT_EQ(s.pixel(x, y) & 0x7FFF, bmRead16(expected16.data() + 8 + (y * kPicW + x) * 2))
+                    << bmReadHeader(record.data()).format << " " << x << "," << y;
+        dcSetPort(0);
+        dcUnlockPort(port);
+        dcDisposePort(port);
+    }
+}
+
 TEST_F(DrawTest, CompressedRecordsOtherThanZlibAreRefused) {
     const uint16_t port = white32(kPicW, kPicH);
     const Bytes lz = picture32(bmCompressLZ);
