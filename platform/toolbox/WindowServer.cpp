@@ -185,7 +185,7 @@ void WindowServer::setGroup(WindowRef window, uint32_t group) {
 
 void WindowServer::move(WindowRef window, int left, int top) {
     Window* w = find(window);
-    if (!w) return;
+    if (!w || (w->content_.left == left && w->content_.top == top)) return;
     damageWindow(w);
     w->content_ = w->content_.offset(left - w->content_.left, top - w->content_.top);
     damageWindow(w);

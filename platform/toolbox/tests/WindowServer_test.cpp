@@ -243,6 +243,17 @@ TEST_F(Tracking, DragMovesTheWindowWithThePointerWithinTheLimit) {
         plat::kEveryEvent & ~plat::eventMaskOf(plat::kUpdateEvent), 0, &r));
 }
 
+TEST_F(Tracking, ALostReleaseEndsTheLoopInTheEnd) {
+    WindowRef a = make(plat::WindowClass::Document, {20, 40, 80, 80});
+    ws->show(a);
+    press(50, 30);
+    input(plat::InputEvent::Kind::MouseMoved, 60, 35, 20);
+    const auto start = clock->now();
+    ws->drag(a, Point{30, 50});
+    EXPECT_GE(clock->now() - start, std::chrono::minutes(10));
+    EXPECT_EQ(a->contentBounds().left, 30);
+}
+
 TEST_F(Tracking, GrowKeepsTheSizeWithinItsLimitsAndAnswersTheNewSize) {
     WindowRef a =
         make(plat::WindowClass::Document, {20, 40, 80, 80}, plat::kWindowResizableAttribute);
