@@ -1,5 +1,6 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
+#include "framework/graphics/dcStartup.h"
 
 namespace {
 dcRect gCanvasRect;
@@ -34,3 +35,13 @@ void SetCanvasRect(const dcRect& r) {
     gCanvasRect = r;
 }
 } // namespace Pictorion
+
+void dcDisplayModeInit(dcDisplayMode* mode, uint16_t width, uint16_t height, uint16_t depth,
+                       void* device) {
+    if (!mode) return;
+    mode->width = width;
+    mode->height = height;
+    mode->depth = depth;
+    mode->device = device;
+    mode->reserved = 0;
+}

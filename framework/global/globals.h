@@ -64,6 +64,12 @@ int32_t DrawBitmapData(int16_t x, int16_t y, const void* record, dcColor color, 
 
 constexpr uint32_t kBitmapResourceType = 0x74424D50; // 'tBMP'
 
+// Fills a display mode with width, height, depth and device, in that
+// order, and a reserved field of 0.
+struct dcDisplayMode;
+void dcDisplayModeInit(dcDisplayMode* mode, uint16_t width, uint16_t height, uint16_t depth,
+                       void* device);
+
 // ---- memory ----
 
 // A new handle holding a copy of the handle's data; 1 for none (then *out

@@ -169,7 +169,8 @@ TEST_F(DrawTest, PaletteImagesOntoSixteenBitPortsMatchTheirColours) {
         const plat::Surface& s = pixels(port);
         for (int y = 0; y < kPicH; ++y)
             for (int x = 0; x < kPicW; ++x)
-                ASSERT_EQ(s.pixel(x, y) & 0x7FFF, bmRead16(expected16.data() + 8 + (y * kPicW + x) * 2))
+                ASSERT_EQ(s.pixel(x, y) & 0x7FFF,
+                          bmRead16(expected16.data() + 8 + (y * kPicW + x) * 2))
                     << bmReadHeader(record.data()).format << " " << x << "," << y;
         dcSetPort(0);
         dcUnlockPort(port);

@@ -7,6 +7,7 @@
 #include "framework/drawing/dcDraw.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/RandomSource.h"
+#include "framework/graphics/dcStartup.h"
 #include "framework/memory/memPtr.h"
 #include "framework/tests/bitmaps/BitmapBuilders.h"
 #include "framework/tests/config/ProfileFixture.h"
@@ -174,6 +175,14 @@ TEST(GlobalRects, CentreIncludeAndCanvas) {
     EXPECT_EQ(r, (dcRect{-5, -7, 25, 30}));
     Pictorion::SetCanvasRect({1, 2, 3, 4});
     EXPECT_EQ(GetCanvasRect(), (dcRect{1, 2, 3, 4}));
+    // A mode not yet known: any size and depth, device 0.
+    dcDisplayMode mode;
+    mode.reserved = 9;
+    dcDisplayModeInit(&mode, 0xFFFF, 0xFFFF, 0xFFFF, nullptr);
+    EXPECT_EQ(mode.width, 0xFFFF);
+    EXPECT_EQ(mode.depth, 0xFFFF);
+    EXPECT_EQ(mode.device, nullptr);
+    EXPECT_EQ(mode.reserved, 0);
 }
 
 TEST(GlobalColors, ColorFromBytes) {
