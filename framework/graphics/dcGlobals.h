@@ -11,6 +11,7 @@ namespace plat {
 class GraphicsPort;
 }
 class dcPort;
+struct dcPrintSession;
 
 constexpr int32_t dcErrNoPixelAccess = 10802; // no direct pixel access; a 1-bit print context
 constexpr int32_t dcErrCannotMake = 10807;    // a port, world, region or context not made
@@ -62,6 +63,7 @@ struct dcGlobals {
     dcFontUseFn fontUse = nullptr;
     dcDrawBitmapFn drawBitmap = nullptr;          // every port
     dcDrawBitmapFn drawBitmapOffscreen = nullptr; // off-screen fast paths
+    dcPrintSession* printSession = nullptr;       // the one print session, owned by its code
 };
 
 // The state record, made on first use and kept for the process.

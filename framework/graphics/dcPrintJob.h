@@ -4,6 +4,7 @@
 // The print session code fills the job and supplies the context.
 
 #include <cstdint>
+#include <string>
 
 namespace plat {
 class GraphicsPort;
@@ -21,8 +22,20 @@ class dcPrintSessionContext {
     virtual bool blackAndWhite() const = 0;
 };
 
+// The job record: the caller owns it, the print session code fills it.
 struct dcPrintJob {
     int16_t open = 0;
+    char formatName[66] = {};
+    std::string jobName; // UTF-8
+    int16_t firstPage = 0, lastPage = 0, pageCount = 0, copies = 0; // last -1: open-ended
+    int16_t value1 = 0, value2 = 0; // kept for the caller
+    int16_t pageRect[4] = {};       // left, top, right, bottom in dots
+    int16_t paperRect[4] = {};
+    int16_t resolution[2] = {}; // horizontal, vertical dots per inch
+    int16_t failed = 0, cancelled = 0, finished = 0;
+    int16_t currentPage = 0; // 0 between pages
+    int16_t pagesDone = 0;
+    uint8_t reserved[8] = {};
     int32_t printerPort = 0; // the job's printer port index, 0 when none
     dcPrintSessionContext* session = nullptr;
 };
