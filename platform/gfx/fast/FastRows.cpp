@@ -305,22 +305,24 @@ __attribute__((target("avx2"))) size_t tintAVX2(const uint8_t* src, uint8_t* dst
         const __m256i w = _mm256_srli_epi32(s, 24);
         const __m256i b1 = _mm256_and_si256(_mm256_srli_epi32(s, 8), byte);
         const __m256i b2 = _mm256_and_si256(_mm256_srli_epi32(s, 16), byte);
-        const __m256i lift = _mm256_mullo_epi32(b1, k255);
+        // top = t (b2 w) + 255 (b1 w) + 255 d (255 - w) + 32512; x * 255 is
+        // (x << 8) - x.
+        const __m256i p = _mm256_mullo_epi32(b2, w);
+        const __m256i b1w = _mm256_mullo_epi32(b1, w);
+        const __m256i q = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(b1w, 8), b1w), half);
         const __m256i rest = _mm256_sub_epi32(k255, w);
         __m256i out = _mm256_and_si256(d, byte);
         for (int k = 0; k < 3; ++k) {
             const __m256i dk = _mm256_and_si256(_mm256_srli_epi32(d, 8 * (k + 1)), byte);
-            const __m256i x =
-                _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(int(t[k])), b2), lift);
-            __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(x, w),
-                                           _mm256_mullo_epi32(_mm256_mullo_epi32(dk, k255), rest));
-            top = _mm256_add_epi32(top, half);
+            const __m256i dr = _mm256_mullo_epi32(dk, rest);
+            __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(int(t[k])), p), q);
+            top = _mm256_add_epi32(top, _mm256_sub_epi32(_mm256_slli_epi32(dr, 8), dr));
             const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(top, magic), 42);
             const __m256i odd = _mm256_slli_epi64(
                 _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(top, 32), magic), 42), 32);
-            __m256i q = _mm256_or_si256(even, odd);
-            q = _mm256_min_epu32(q, cap);
-            out = _mm256_or_si256(out, _mm256_slli_epi32(q, 8 * (k + 1)));
+            __m256i v = _mm256_or_si256(even, odd);
+            v = _mm256_min_epu32(v, cap);
+            out = _mm256_or_si256(out, _mm256_slli_epi32(v, 8 * (k + 1)));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * i), out);
     }
