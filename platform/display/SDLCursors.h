@@ -14,5 +14,8 @@ std::unique_ptr<CursorBackend> makeSDLCursorBackend();
 // Makes one and gives it to the cursor service, which keeps using it until
 // another is set; false when it cannot be made.
 bool installSDLCursors();
+// Gives the cursor service back its headless backend and frees the SDL
+// cursors; before SDL's video stops.
+void uninstallSDLCursors();
 
 } // namespace plat

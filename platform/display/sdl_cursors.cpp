@@ -80,13 +80,25 @@ std::unique_ptr<CursorBackend> makeSDLCursorBackend() {
     return std::make_unique<SDLCursorBackend>();
 }
 
-bool installSDLCursors() {
+namespace {
+std::unique_ptr<CursorBackend>& installed() {
     static std::unique_ptr<CursorBackend> backend;
+    return backend;
+}
+} // namespace
+
+bool installSDLCursors() {
     auto made = makeSDLCursorBackend();
     if (!made) return false;
     cursors().setBackend(made.get());
-    backend = std::move(made);
+    installed() = std::move(made);
     return true;
+}
+
+void uninstallSDLCursors() {
+    if (!installed()) return;
+    cursors().setBackend(nullptr);
+    installed().reset();
 }
 
 } // namespace plat

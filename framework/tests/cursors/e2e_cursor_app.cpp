@@ -1,0 +1,183 @@
+// A small framework program for the end-to-end test of text and cursors:
+// starts the graphics layer with its display mode and font table, draws a
+// line of text into a window's port, and sets a tinted image cursor over
+// the window's content, shown as the display's own cursor. Keys change the
+// cursor: n the next tint, h hides it, s shows it, a the arrow. It reports
+// on standard output and quits when its window is closed.
+
+#include "framework/bitmaps/bmRecord.h"
+#include "framework/cursors/dcCursor.h"
+#include "framework/events/wkxApplication.h"
+#include "framework/events/wkxStartup.h"
+#include "framework/events/wkxToolbox.h"
+#include "framework/graphics/dcStartup.h"
+#include "framework/graphics/dcText.h"
+#include "framework/graphics/ports.h"
+#include "framework/windows/wkxWindow.h"
+
+#include "platform/display/Display.h"
+#include "platform/display/DisplayModes.h"
+#include "platform/display/SDLCursors.h"
+#include "platform/toolbox/WindowServer.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kScreenWidth = 320, kScreenHeight = 240;
+constexpr dcRect kContent{20, 40, 300, 220}; // global
+constexpr dcRect kTextBox{0, 0, 280, 60};    // in the content
+constexpr uint16_t kCursorSide = 24;
+
+void report(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+void put(std::vector<uint8_t>& b, uint32_t v) {
+    const size_t at = b.size();
+    b.resize(at + 4);
+    bmWrite32(b.data() + at, v);
+}
+
+// A plain 32-bit bitmap record of one pixel value (bytes A, R, G, B).
+std::vector<uint8_t> square(uint32_t argb) {
+    std::vector<uint8_t> r(bmHeaderSize);
+    bmWriteHeader(r.data(), {kCursorSide, kCursorSide, uint16_t(kCursorSide * 4), bmDepth32});
+    for (int i = 0; i < kCursorSide * kCursorSide; ++i)
+        put(r, argb);
+    return r;
+}
+
+// An image cursor: a white square with a tint mask that gives every pixel
+// the cursor colour; the hot spot at its centre.
+std::vector<uint8_t> imageCursor() {
+    std::vector<uint8_t> r(dcImageCursorHeader);
+    bmWrite16(r.data(), dcImageCursorTag);
+    bmWrite16(r.data() + 2, kCursorSide / 2);
+    bmWrite16(r.data() + 4, kCursorSide / 2);
+    bmWrite16(r.data() + 8, 2);
+    const auto picture = square(0xFFFFFFFF), tint = square(0x0000FFFF);
+    bmWrite32(r.data() + 16, uint32_t(r.size() - 8));
+    r.insert(r.end(), picture.begin(), picture.end());
+    bmWrite32(r.data() + 20, uint32_t(r.size() - 8));
+    r.insert(r.end(), tint.begin(), tint.end());
+    return r;
+}
+
+const dcColor kTints[] = {dcColorFromRGB(255, 0, 0), dcColorFromRGB(0, 0, 255)};
+
+class TextWindow final : public wkxWindow {
+  public:
+    TextWindow() : wkxWindow(nullptr) {}
+    void open() {
+        createWindow(kContent, nullptr, kwkxInFront);
+        port_ = dcNewWindowPort({0, 0, 280, 180}, port());
+        font_ = dcNewFont(nullptr, 18, 0);
+        show();
+    }
+    void drawContent(const dcRect&) override {
+        if (!port_ || dcLockPort(port_) != 0) return;
+        const uint16_t previous = dcGetPort();
+        dcSetPort(port_);
+        dcSetFont(font_);
+        dcPortAt(port_)->fillRect({0, 0, 280, 180}, dcColorWhite, 0);
+        dcPortAt(port_)->setForeColor(dcColorBlack);
+        dcDrawText(kTextBox, dcAlignCenter | dcAlignMiddle, "Hello, Daubery!", -1, 0);
+        dcSetPort(previous);
+        dcUnlockPort(port_);
+    }
+
+  private:
+    uint16_t port_ = 0;
+    uint32_t font_ = 0;
+};
+
+class CursorApplication final : public wkxApplication {
+  public:
+    CursorApplication() : wkxApplication("Daubery cursor e2e", 0) {}
+    wkxEventWindow* eventWindow() override { return nullptr; }
+    wkxEventWindow* mainWindow() override { return window_; }
+    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
+    int16_t initialize(int32_t, int16_t, char**) override {
+        plat::Display* screen = plat::display();
+        if (!screen || screen->isHeadless() ||
+            !screen->open(kScreenWidth, kScreenHeight, "Daubery cursor e2e"))
+            return 2;
+        plat::presentWindowServer(plat::windowServer(), screen, kScreenWidth, kScreenHeight);
+        if (!plat::installSDLCursors()) return 3;
+        if (auto source = plat::makeSDLModeSource())
+            plat::installDisplayModes(std::make_unique<plat::DisplayModes>(std::move(source)));
+        dcDisplayMode request;
+        request.width = kScreenWidth;
+        request.height = kScreenHeight;
+        request.depth = 32;
+        if (int32_t e = dcInitGraphics(&request, 0)) {
+            std::printf("graphics start-up failed %d\n", int(e));
+            return 4;
+        }
+        window_ = new TextWindow();
+        window_->open();
+        wkxSetMainWindowRef(window_->windowRef()); // the window cursor calls default to
+        cursor_ = imageCursor();
+        dcSetCursor(cursor_.data(), &kTints[0], window_->windowRef(), 33);
+        std::printf("text %d %d %d %d\n", kContent.left + kTextBox.left,
+                    kContent.top + kTextBox.top, kContent.left + kTextBox.right,
+                    kContent.top + kTextBox.bottom);
+        std::printf("content %d %d %d %d\n", kContent.left, kContent.top, kContent.right,
+                    kContent.bottom);
+        report("ready");
+        return 0;
+    }
+    int32_t preFilterEvent(plat::EventRecord& e) override {
+        if (e.what != plat::kKeyDown) return 0;
+        switch (char(e.message & 0xFF)) {
+        case 'n':
+            tint_ ^= 1;
+            dcSetCursorColor(kTints[tint_]);
+            report("cursor next");
+            break;
+        case 'h':
+            dcHideCursor();
+            report("cursor hidden");
+            break;
+        case 's':
+            dcShowCursor();
+            report("cursor shown");
+            break;
+        case 'a':
+            dcSetCursor(dcCursorNumber(dcCursorArrow), nullptr, nullptr, 33);
+            report("cursor arrow");
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    int16_t quitApplication(const plat::AppleEvent& e, plat::AppleEvent* r, long ref) override {
+        report("quit");
+        return wkxApplication::quitApplication(e, r, ref);
+    }
+
+  private:
+    TextWindow* window_ = nullptr;
+    std::vector<uint8_t> cursor_;
+    int tint_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    plat::installDisplay(plat::makeSDLDisplay());
+    int status;
+    {
+        CursorApplication app;
+        status = wkxMain(argc, argv);
+        dcShutdownGraphics();
+    }
+    plat::uninstallSDLCursors();
+    plat::presentWindowServer(plat::windowServer(), nullptr, kScreenWidth, kScreenHeight);
+    plat::installDisplay(nullptr);
+    return status;
+}

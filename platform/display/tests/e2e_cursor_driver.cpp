@@ -1,0 +1,200 @@
+// End-to-end driver for text and cursors: starts its own Xvfb and the
+// program under test, takes a screenshot of the program's window and checks
+// the text it drew, then moves the pointer and presses keys, reading the
+// display's cursor back through XFixes: the image cursor inside the
+// window's content with its hot spot, its next tint, hidden and shown
+// again, the system cursor outside the content and after the arrow is set.
+// Finally it closes the window and expects exit status 0.
+//
+//   e2e_cursor_driver <program> <window title>
+
+#include "platform/display/tests/e2e_support.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <functional>
+
+using namespace e2e;
+
+namespace {
+
+constexpr auto kTimeout = std::chrono::seconds(30);
+constexpr int kCursorSide = 24;
+constexpr unsigned long kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// How many pixels of the box are dark (every channel below 100) on screen.
+int darkPixels(Display* dpy, Window window, const Box& b) {
+    XImage* image =
+        XGetImage(dpy, window, b.left, b.top, unsigned(b.right - b.left),
+                  unsigned(b.bottom - b.top), AllPlanes, ZPixmap);
+    if (!image) return -1;
+    auto channel = [](unsigned long p, unsigned long mask) {
+        return mask ? unsigned((p & mask) >> __builtin_ctzl(mask)) & 0xFFu : 0u;
+    };
+    int dark = 0;
+    for (int y = 0; y < b.bottom - b.top; ++y)
+        for (int x = 0; x < b.right - b.left; ++x) {
+            const unsigned long p = XGetPixel(image, x, y);
+            dark += channel(p, image->red_mask) < 100 && channel(p, image->green_mask) < 100 &&
+                    channel(p, image->blue_mask) < 100;
+        }
+    XDestroyImage(image);
+    return dark;
+}
+
+struct CursorLook {
+    int width = 0, height = 0, hotX = 0, hotY = 0;
+    unsigned long centre = 0;
+    bool anyVisible = false;
+};
+
+CursorLook cursorLook(Display* dpy) {
+    CursorLook look;
+    XFixesCursorImage* c = XFixesGetCursorImage(dpy);
+    if (!c) return look;
+    look.width = c->width;
+    look.height = c->height;
+    look.hotX = c->xhot;
+    look.hotY = c->yhot;
+    const size_t n = size_t(c->width) * c->height;
+    if (n) look.centre = c->pixels[size_t(c->height / 2) * c->width + c->width / 2] & 0xFFFFFFFF;
+    for (size_t i = 0; i < n; ++i)
+        look.anyVisible |= (c->pixels[i] >> 24 & 0xFF) != 0;
+    XFree(c);
+    return look;
+}
+
+bool isImageCursor(const CursorLook& l, unsigned long colour) {
+    return l.width == kCursorSide && l.height == kCursorSide && l.hotX == kCursorSide / 2 &&
+           l.hotY == kCursorSide / 2 && l.centre == colour;
+}
+
+bool waitFor(const std::function<bool()>& test, Clock::time_point deadline) {
+    while (!test()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+void movePointer(Display* dpy, Window window, int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(dpy, -1, rootX, rootY, 0);
+    XSync(dpy, False);
+}
+
+bool key(Display* dpy, KeySym sym, int out, const std::string& expect, std::string& output,
+         Clock::time_point deadline) {
+    const KeyCode code = XKeysymToKeycode(dpy, sym);
+    XTestFakeKeyEvent(dpy, code, True, 0);
+    XTestFakeKeyEvent(dpy, code, False, 0);
+    XSync(dpy, False);
+    return readUntil(out, expect + "\n", output, deadline);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_cursor_driver <program> <window title>");
+    signal(SIGPIPE, SIG_IGN);
+    const auto deadline = Clock::now() + kTimeout;
+
+    Child xvfb;
+    const std::string displayName = startXvfb(xvfb, "800x600x24", deadline);
+    if (displayName.empty()) return fail("cannot start Xvfb");
+    Display* dpy = XOpenDisplay(displayName.c_str());
+    if (!dpy) return fail("cannot connect to Xvfb");
+    int event, error, major, minor;
+    if (!XTestQueryExtension(dpy, &event, &error, &major, &minor))
+        return fail("Xvfb has no XTest extension");
+    if (!XFixesQueryExtension(dpy, &event, &error)) return fail("Xvfb has no XFixes extension");
+
+    Child program;
+    if (!spawn(program, {argv[1]}, {"DISPLAY=" + displayName}, STDOUT_FILENO))
+        return fail("cannot start the program");
+    std::string output;
+    if (!readUntil(program.out, "ready\n", output, deadline))
+        return fail("the program did not start", output);
+    Box text, content;
+    if (std::sscanf(readLine(program.out, "text ", output, deadline).c_str(), "text %d %d %d %d",
+                    &text.left, &text.top, &text.right, &text.bottom) != 4 ||
+        std::sscanf(readLine(program.out, "content ", output, deadline).c_str(),
+                    "content %d %d %d %d", &content.left, &content.top, &content.right,
+                    &content.bottom) != 4)
+        return fail("no text and content report", output);
+
+    const Window window = waitForWindow(dpy, argv[2], deadline);
+    if (!window) return fail("no window appeared", output);
+    XSetInputFocus(dpy, window, RevertToPointerRoot, CurrentTime);
+    XSync(dpy, False);
+
+    // The screenshot, once the window is drawn (nothing dark below the
+    // text): the text's strokes inside its box, a part of it.
+    const Box below{content.left + 4, text.bottom + 8, content.right - 4, content.bottom - 4};
+    const int boxPixels = (text.right - text.left) * (text.bottom - text.top);
+    waitFor([&] { return darkPixels(dpy, window, below) == 0; }, deadline);
+    const int dark = darkPixels(dpy, window, text);
+    if (const int stray = darkPixels(dpy, window, below); stray != 0)
+        return fail(std::to_string(stray) + " dark pixels below the text", output);
+    if (dark < 40 || dark > boxPixels / 4)
+        return fail("the text box holds " + std::to_string(dark) + " dark pixels", output);
+    std::printf("e2e: the text is on the screen (%d dark pixels)\n", dark);
+
+    const int insideX = (content.left + content.right) / 2,
+              insideY = (content.top + content.bottom) / 2;
+    movePointer(dpy, window, insideX, insideY);
+    if (!waitFor([&] { return isImageCursor(cursorLook(dpy), kRed); }, deadline))
+        return fail("the image cursor did not show inside the content", output);
+    std::printf("e2e: the red image cursor shows with its hot spot at its centre\n");
+
+    if (!key(dpy, XK_n, program.out, "cursor next", output, deadline) ||
+        !waitFor([&] { return isImageCursor(cursorLook(dpy), kBlue); }, deadline))
+        return fail("the cursor did not take its next tint", output);
+    if (!key(dpy, XK_h, program.out, "cursor hidden", output, deadline) ||
+        !waitFor([&] { return !cursorLook(dpy).anyVisible; }, deadline))
+        return fail("the cursor did not hide", output);
+    if (!key(dpy, XK_s, program.out, "cursor shown", output, deadline) ||
+        !waitFor([&] { return isImageCursor(cursorLook(dpy), kBlue); }, deadline))
+        return fail("the cursor did not show again", output);
+    std::printf("e2e: the cursor changed tint, hid and showed again\n");
+
+    movePointer(dpy, window, content.left / 2, content.bottom + 10);
+    if (!waitFor(
+            [&] {
+                const CursorLook l = cursorLook(dpy);
+                return l.anyVisible && !isImageCursor(l, kBlue);
+            },
+            deadline))
+        return fail("the system cursor did not come back outside the content", output);
+    movePointer(dpy, window, insideX + 5, insideY + 5);
+    if (!waitFor([&] { return isImageCursor(cursorLook(dpy), kBlue); }, deadline))
+        return fail("the image cursor did not come back inside the content", output);
+    if (!key(dpy, XK_a, program.out, "cursor arrow", output, deadline) ||
+        !waitFor(
+            [&] {
+                const CursorLook l = cursorLook(dpy);
+                return l.anyVisible && !isImageCursor(l, kBlue);
+            },
+            deadline))
+        return fail("the arrow did not replace the image cursor", output);
+    std::printf("e2e: the system cursor shows outside the content and as the arrow\n");
+
+    requestClose(dpy, window);
+    const int status = waitForExit(program, deadline);
+    readUntil(program.out, "quit\n", output, Clock::now() + std::chrono::seconds(1));
+    XCloseDisplay(dpy);
+    if (status == -1) return fail("the program did not quit", output);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not exit with status 0", output);
+    std::printf("e2e: closed, exit status 0\n");
+    return 0;
+}
