@@ -2,6 +2,7 @@
 
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/cursors/dcCursor.h"
+#include "framework/cursors/wkxCursorServices.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/dcStartup.h"
@@ -301,6 +302,28 @@ TEST_F(dcCursorTest, ColourCursorCopiesStayInsideTheirBuffers) {
     }
     std::vector<uint8_t> header(dcColorCursorHeader - 1, 0);
     EXPECT_FALSE(dcFillColorCursor(*dcGetCursorState().colorCursors[0], header.data(), header.size()));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(dcCursorTest, LoopServicesSwapTheImageCursorForTheArrow) {
+    wkxCursorServices services;
+    EXPECT_TRUE(services.arrowIsCurrent());
+    const auto picture = bitmap32(4, 4, 0xFF00FF00);
+    const auto record = imageCursor(picture, nullptr, 1);
+    services.setCursor(record.data(), kwkxCursorSwapOptions);
+    pump();
+    EXPECT_TRUE(services.imageCursorShown());
+    EXPECT_EQ(record.data(), services.currentCursor());
+    services.setArrowCursor(kwkxCursorSwapOptions);
+    EXPECT_TRUE(services.arrowIsCurrent());
+    EXPECT_FALSE(services.imageCursorShown());
+    services.setCursor(record.data(), kwkxCursorSwapOptions);
+    EXPECT_TRUE(services.imageCursorShown()) << "the picture is made again";
+    services.resetCursor();
+    EXPECT_TRUE(services.arrowIsCurrent());
 }
 
 } // namespace
