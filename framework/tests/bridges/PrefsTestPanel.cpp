@@ -5,16 +5,9 @@
 // "Injected" that was never sent, "Size" with "Width" turned into text and
 // "Height" one higher. "Cancel" set ends it with 1, else with 0.
 
-#include "frameworks/dialoom/UPUniPanel.h"
-#include "platform/core/PropertyList.h"
+#include "frameworks/dialoom/tests/TestPanelBase.h"
 
 namespace {
-
-plat::Data xml(const plat::Value& value) {
-    plat::Data bytes;
-    plat::writePropertyList(value, plat::PropertyListFormat::XML, &bytes);
-    return bytes;
-}
 
 plat::ValueRef plus(const plat::ValueRef& number) {
     return plat::Value::integer(number->asInteger().value_or(0) + 1);
@@ -22,19 +15,8 @@ plat::ValueRef plus(const plat::ValueRef& number) {
 
 } // namespace
 
-class PrefsTestPanel final : public UPUniPanel {
+class PrefsTestPanel final : public TestPanelBase {
   public:
-    void setPanelOptions(plat::ValueRef options) override { options_ = std::move(options); }
-    void setDelegate(UPPanelDelegate* delegate) override {
-        if (delegate_) delegate_->panelDisconnected();
-        delegate_ = delegate;
-        if (delegate_) delegate_->panelConnected();
-    }
-    void setWindowLayer(int level) override { layer_ = level; }
-    void run() override {}
-    void terminate() override {}
-    void showWindow() override { ++shown_; }
-    void hideWindow() override { --shown_; }
 
     void runModal() override {
         if (!delegate_) return;
@@ -65,12 +47,6 @@ class PrefsTestPanel final : public UPUniPanel {
              {"DBXPreferences", edited}});
         delegate_->panelDidEndWithData(xml(*result));
     }
-
-  private:
-    plat::ValueRef options_;
-    UPPanelDelegate* delegate_ = nullptr;
-    int layer_ = 0;
-    int shown_ = 0;
 };
 
 UP_DEFINE_PANEL_FACTORY(PrefsTestPanel)

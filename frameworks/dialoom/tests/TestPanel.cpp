@@ -5,7 +5,7 @@
 // reply and "Shown" the balance of show and hide messages.
 
 #include "frameworks/dialoom/UPLoader.h"
-#include "platform/core/PropertyList.h"
+#include "frameworks/dialoom/tests/TestPanelBase.h"
 #include "platform/core/runloop/RunLoop.h"
 
 #include <memory>
@@ -14,32 +14,11 @@ namespace {
 
 const std::string kModalMode = "TestPanelModal";
 
-plat::Data xml(const plat::Value& value) {
-    plat::Data bytes;
-    plat::writePropertyList(value, plat::PropertyListFormat::XML, &bytes);
-    return bytes;
-}
-
 } // namespace
 
-class TestPanel final : public UPUniPanel {
+class TestPanel final : public TestPanelBase {
   public:
     TestPanel() { UPLoader::sharedInstance().panelLoaded(); }
-    ~TestPanel() override {
-        if (delegate_) delegate_->panelDisconnected();
-    }
-
-    void setPanelOptions(plat::ValueRef options) override { options_ = std::move(options); }
-    void setDelegate(UPPanelDelegate* delegate) override {
-        if (delegate_) delegate_->panelDisconnected();
-        delegate_ = delegate;
-        if (delegate_) delegate_->panelConnected();
-    }
-    void setWindowLayer(int level) override { layer_ = level; }
-    void run() override {}
-    void terminate() override { terminated_ = true; }
-    void showWindow() override { ++shown_; }
-    void hideWindow() override { --shown_; }
 
     void runModal() override {
         bool ended = false;
@@ -71,12 +50,6 @@ class TestPanel final : public UPUniPanel {
         }
         delegate_->panelDidEndWithData(xml(*result));
     }
-
-    plat::ValueRef options_;
-    UPPanelDelegate* delegate_ = nullptr;
-    int layer_ = 0;
-    int shown_ = 0;
-    bool terminated_ = false;
 };
 
 UP_DEFINE_PANEL_FACTORY(TestPanel)
