@@ -21,9 +21,9 @@ struct PortFontField : dcPort {
     static constexpr int32_t dcPort::*field = &PortFontField::font_;
 };
 
-plat::FontLibrary* library() {
-    static std::shared_ptr<plat::FontLibrary> shared = plat::FontLibrary::shared();
-    return shared.get();
+// The process's font library, as it is now (tests may replace it).
+std::shared_ptr<plat::FontLibrary> library() {
+    return plat::FontLibrary::shared();
 }
 
 int32_t resolveIndex(uint32_t index) {
@@ -127,7 +127,8 @@ dcFontRecord* dcFontAt(uint32_t index) {
 }
 
 std::shared_ptr<plat::Font> dcFontOf(dcFontRecord& record) {
-    if (!record.font) record.font = library()->font(record.family, record.size, uint16_t(record.style));
+    if (record.font) return record.font;
+    if (auto lib = library()) record.font = lib->font(record.family, record.size, uint16_t(record.style));
     return record.font;
 }
 
@@ -142,7 +143,9 @@ std::shared_ptr<plat::Font> dcThemeFont(int16_t id, int16_t size) {
     default: break;
     }
     const plat::ThemeFontChoice& choice = plat::themeFontChoice(id);
-    plat::FontLibrary& lib = *library();
+    const std::shared_ptr<plat::FontLibrary> shared = library();
+    if (!shared) return nullptr;
+    plat::FontLibrary& lib = *shared;
     const double points = size > 0 ? size : choice.size;
     if (!choice.family.empty())
         if (auto f = lib.fontNamed(choice.family, points, choice.style)) return f;
@@ -173,7 +176,8 @@ uint32_t dcNewFont(const char* family, int16_t size, int16_t style) {
         return 0;
     }
     record->size = size;
-    record->family = int16_t(familyFor(*library(), family, style));
+    const std::shared_ptr<plat::FontLibrary> lib = library();
+    record->family = lib ? int16_t(familyFor(*lib, family, style)) : 0;
     record->style = style;
     record->useCount = 0;
     dcSetLastError(0);
@@ -208,7 +212,7 @@ int32_t dcSetFont(uint32_t index) {
         return -1;
     }
     plat::TextFace& face = port->world()->textFace();
-    face.family = library()->familyName(record->family);
+    if (auto lib = library()) face.family = lib->familyName(record->family);
     face.size = record->size;
     face.style = record->style;
     (*port).*PortFontField::field = next;
@@ -240,7 +244,8 @@ int32_t dcGetFontInfo(dcFontInfo* info) {
     info->ascentAgain = uint16_t(m.ascent);
     info->maxWidth = uint16_t(m.maxAdvance);
     info->style = uint16_t(record->style & 0xFF);
-    const std::string name = library()->familyName(record->family);
+    const auto lib = library();
+    const std::string name = lib ? lib->familyName(record->family) : std::string();
     std::memcpy(info->name, name.data(), std::min(name.size(), sizeof info->name));
     if (name.size() < sizeof info->name) info->name[name.size()] = '\0';
     return dcSetLastError(0);
