@@ -196,8 +196,13 @@ int16_t dcPrintDialog(dcPrintJob* job) {
     plat::PrintSettings chosen = s->settings;
     bool accepted = false;
     const plat::Status e = plat::runPrintDialog(*s->platform, chosen, &accepted);
-    if (e != plat::kStatusOK || !accepted || chosen.validate() != plat::kStatusOK) {
+    if (e != plat::kStatusOK || !accepted) {
         dcSetLastError(e);
+        return 0;
+    }
+    // Choices the job's 16-bit fields cannot hold count as not accepted.
+    if (const plat::Status bad = chosen.validate()) {
+        dcSetLastError(bad);
         return 0;
     }
     s->settings = chosen;

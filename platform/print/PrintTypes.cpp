@@ -53,7 +53,7 @@ Status PageFormat::validate() const {
 
 Status PrintSettings::validate() const {
     if (copies < 1 || copies > 999) return kStatusParam;
-    if (firstPage < 1 || lastPage < firstPage) return kStatusParam;
+    if (firstPage < 1 || lastPage < firstPage || lastPage > kPrintAllPages) return kStatusParam;
     return kStatusOK;
 }
 

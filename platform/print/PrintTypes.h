@@ -68,7 +68,7 @@ struct PrintSettings {
     std::string printerName; // empty: the default printer
     std::string outputPath;  // the PDF file of the File destination
     // kStatusParam for copies out of 1..999 or a page range that is not
-    // 1 <= first <= last.
+    // 1 <= first <= last <= kPrintAllPages.
     Status validate() const;
 };
 

@@ -369,6 +369,12 @@ TEST_F(PrintTest, TheDialogSetsRangeAndCopiesOrChangesNothing) {
     dialog->push(no);
     EXPECT_EQ(0, dcPrintDialog(&job));
     EXPECT_EQ(3, job.lastPage);
+    plat::ScriptedPrintDialog::Answer wild;
+    wild.lastPage = 40000;
+    dialog->push(wild);
+    EXPECT_EQ(0, dcPrintDialog(&job));
+    EXPECT_EQ(plat::kStatusParam, dcGetLastError());
+    EXPECT_EQ(3, job.lastPage);
     plat::setPrintDialog(nullptr);
     EXPECT_EQ(0, dcPrintDialog(&job));
     EXPECT_EQ(plat::kPrintDialogUnavailable, dcGetLastError());

@@ -69,6 +69,8 @@ TEST(PrintSettings, CopiesAndRangesAreChecked) {
     s.firstPage = 3;
     s.lastPage = 2;
     EXPECT_EQ(s.validate(), kStatusParam);
+    s.lastPage = kPrintAllPages + 1;
+    EXPECT_EQ(s.validate(), kStatusParam);
 }
 
 TEST(PrintSession, TheDefaultPrinterIsCurrentAndWithoutPrintersTheFileIs) {
