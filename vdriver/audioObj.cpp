@@ -1,0 +1,59 @@
+#include "vdriver/audioObj.h"
+
+namespace {
+AudioObjectServices* gServices = nullptr;
+}
+
+void audioPlacementInit(audioPlacement* placement) {
+    if (placement) *placement = audioPlacement{};
+}
+
+AudioObjectServices* audioSetServices(AudioObjectServices* services) {
+    AudioObjectServices* previous = gServices;
+    gServices = services;
+    return previous;
+}
+
+audioObject* audioObjNewFromMemory(memObject* container, int16_t mode, const int32_t* position) {
+    return gServices ? gServices->newFromMemory(container, mode, position) : nullptr;
+}
+audioObject* audioObjNewFromResource(resObject resource, int32_t buffering, int16_t mode,
+                                     const int32_t* position) {
+    return gServices ? gServices->newFromResource(resource, buffering, mode, position) : nullptr;
+}
+uint16_t audioObjGetState(audioObject* sound) {
+    return gServices ? gServices->getState(sound) : audioStateError;
+}
+int32_t audioObjOpen(audioObject* sound, int32_t output) {
+    return gServices ? gServices->open(sound, output) : audioErrNoDevice;
+}
+int32_t audioObjSetPosition(audioObject* sound, uint32_t milliseconds) {
+    return gServices ? gServices->setPosition(sound, milliseconds) : audioErrNotOpen;
+}
+int32_t audioObjPlay(audioObject* sound, audioCompletion callback, void* value) {
+    return gServices ? gServices->play(sound, callback, value) : audioErrNotOpen;
+}
+int32_t audioObjStop(audioObject* sound) {
+    return gServices ? gServices->stop(sound) : audioErrNotOpen;
+}
+int32_t audioObjClose(audioObject* sound) {
+    return gServices ? gServices->close(sound) : audioErrNotOpen;
+}
+int32_t audioObjDispose(audioObject* sound) {
+    return gServices ? gServices->dispose(sound) : 0;
+}
+void audioObjSetVolume(audioObject* sound, int32_t volume16_16) {
+    if (gServices) gServices->setVolume(sound, volume16_16);
+}
+audioPlayer* audioObjGetPlayer(audioObject* sound) {
+    return gServices ? gServices->getPlayer(sound) : nullptr;
+}
+int32_t audioPlayerSetPosition(audioPlayer* player, const int32_t* position) {
+    return gServices ? gServices->playerSetPosition(player, position) : audioErrNoData;
+}
+bool audioDeviceIsHogged() {
+    return gServices && gServices->deviceIsHogged();
+}
+const char* audioDeviceHogName() {
+    return gServices ? gServices->deviceHogName() : "";
+}

@@ -1,0 +1,91 @@
+#pragma once
+// What the media driver needs of the sound layer: sound objects made from a
+// sound container in memory or in an archive, opened on an output, played
+// with a completion callback, stopped, closed and freed, and the placement
+// record that says where a sound sits. The sound layer installs its
+// services at start-up; tests install a fake. Until then every sound is
+// refused.
+
+#include "archive/resArchive.h"
+
+#include <cstdint>
+
+class memObject;
+
+// Where a sound is placed: a mode and an optional position (packed point).
+struct audioPlacement {
+    int16_t mode = 0;
+    int32_t position = 0;
+    bool hasPosition = false;
+};
+// Mode 0, position 0, no position.
+void audioPlacementInit(audioPlacement* placement);
+
+struct audioObject;
+struct audioPlayer;
+
+// The completion callback's event: kind 1 means the sound has ended; for
+// kind 0 a byte count and an address.
+struct audioEvent {
+    int16_t kind = 0;
+    uint32_t byteCount = 0;
+    const void* bytes = nullptr;
+};
+using audioCompletion = void (*)(audioObject* sound, const audioEvent& event, void* value);
+
+// State bits of audioObjGetState.
+constexpr uint16_t audioStateOpen = 0x1;
+constexpr uint16_t audioStatePlayingSync = 0x2;
+constexpr uint16_t audioStatePlayingAsync = 0x4;
+constexpr uint16_t audioStatePaused = 0x8;
+constexpr uint16_t audioStateLooping = 0x10;
+constexpr uint16_t audioStateError = 0xFFFF;
+
+// Codes the callers tell apart.
+constexpr int32_t audioErrNoDevice = 10700;    // 10700-10702: no usable output device
+constexpr int32_t audioErrNotContainer = 10704;
+constexpr int32_t audioErrNoData = 10752;
+constexpr int32_t audioErrNotOpen = 10755;
+constexpr int32_t audioErrPlaying = 10756;     // and 10757
+constexpr int32_t audioErrAlreadyOpen = 10758;
+
+class AudioObjectServices {
+  public:
+    virtual ~AudioObjectServices() = default;
+    virtual audioObject* newFromMemory(memObject* container, int16_t mode,
+                                       const int32_t* position) = 0;
+    virtual audioObject* newFromResource(resObject resource, int32_t buffering, int16_t mode,
+                                         const int32_t* position) = 0;
+    virtual uint16_t getState(audioObject* sound) = 0;
+    virtual int32_t open(audioObject* sound, int32_t output) = 0;
+    virtual int32_t setPosition(audioObject* sound, uint32_t milliseconds) = 0;
+    virtual int32_t play(audioObject* sound, audioCompletion callback, void* value) = 0;
+    virtual int32_t stop(audioObject* sound) = 0;
+    virtual int32_t close(audioObject* sound) = 0;
+    virtual int32_t dispose(audioObject* sound) = 0;
+    virtual void setVolume(audioObject* sound, int32_t volume16_16) = 0;
+    virtual audioPlayer* getPlayer(audioObject* sound) = 0;
+    virtual int32_t playerSetPosition(audioPlayer* player, const int32_t* position) = 0;
+    virtual bool deviceIsHogged() = 0;
+    // The name of the program that holds the output, empty when none.
+    virtual const char* deviceHogName() = 0;
+};
+
+// The previous services.
+AudioObjectServices* audioSetServices(AudioObjectServices* services);
+
+audioObject* audioObjNewFromMemory(memObject* container, int16_t mode, const int32_t* position);
+audioObject* audioObjNewFromResource(resObject resource, int32_t buffering, int16_t mode,
+                                     const int32_t* position);
+uint16_t audioObjGetState(audioObject* sound);
+int32_t audioObjOpen(audioObject* sound, int32_t output);
+int32_t audioObjSetPosition(audioObject* sound, uint32_t milliseconds);
+int32_t audioObjPlay(audioObject* sound, audioCompletion callback, void* value);
+int32_t audioObjStop(audioObject* sound);
+int32_t audioObjClose(audioObject* sound);
+int32_t audioObjDispose(audioObject* sound);
+void audioObjSetVolume(audioObject* sound, int32_t volume16_16);
+audioPlayer* audioObjGetPlayer(audioObject* sound);
+int32_t audioPlayerSetPosition(audioPlayer* player, const int32_t* position);
+bool audioDeviceIsHogged();
+const char* audioDeviceHogName();
