@@ -1,5 +1,6 @@
 #include "framework/drawing/dcDraw.h"
 
+#include "framework/bitmaps/bmDraw.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/graphics/regions.h"
 #include "framework/tests/bitmaps/BitmapBuilders.h"
@@ -233,4 +234,23 @@ TEST_F(DrawingTest, ThemeTextStaysInItsRectangle) {
     }
     dcSetPort(0);
     EXPECT_EQ(dcDrawThemeTextBox(text.data(), 3, {0, 0, 10, 10}, 0), dcErrNoPort);
+}
+
+TEST_F(DrawingTest, TintedBitmapsOfWholeRowsTakeEachNewTint) {
+    // Rows long enough for the vector kernels: white, then a full-weight
+    // tint through the third byte, once red and then blue.
+    const uint16_t port = current(32, 2, 32);
+    bmtest::Bytes white = bmtest::header(32, 2, 128, bmDepth32), mask = white;
+    for (int i = 0; i < 64; ++i) {
+        bmtest::put32(white, 0xFFFFFFFF);
+        bmtest::put32(mask, 0x0000FFFF);
+    }
+    for (dcColor tint : {dcColorFromRGB(255, 0, 0), dcColorFromRGB(0, 0, 255)}) {
+        ASSERT_EQ(dcDrawBitmap(white.data(), 0, 0, 0), 0);
+        ASSERT_EQ(dcDrawTintedBitmap(0, 0, mask.data(), tint, nullptr), 0);
+        for (int x = 0; x < 32; ++x)
+            ASSERT_EQ(pixels(port).pixel(x, 1),
+                      0xFF000000u | uint32_t(dcColorRed(tint)) << 16 | dcColorBlue(tint))
+                << x;
+    }
 }
