@@ -145,6 +145,33 @@ void BM_Copy32(benchmark::State& state) {
 }
 BENCHMARK(BM_Copy32)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"copy_transparent_scaled"})->UseRealTime();
 
+// The 32-bit copy between two off-screen ports through dcCopyBits.
+void BM_PortCopy32(benchmark::State& state) {
+    Images32 im;
+    const uint16_t src = dcNewMemoryPort(kW, kH, 32, nullptr, 0);
+    const uint16_t dst = dcNewMemoryPort(kW, kH, 32, nullptr, 0);
+    dcLockPort(src);
+    dcLockPort(dst);
+    const dcRect r{0, 0, kW, kH};
+    double ours = 0, ref = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        dcCopyBits(dst, src, r, r, 0);
+        auto t1 = Clock::now();
+        pixman_image_composite32(PIXMAN_OP_SRC, im.psrc, nullptr, im.pdst, 0, 0, 0, 0, 0, 0, kW,
+                                 kH);
+        auto t2 = Clock::now();
+        ours += seconds(t0, t1);
+        ref += seconds(t1, t2);
+    }
+    report(state, ours, ref, double(kW) * kH / 1e6, "Mpixps");
+    dcUnlockPort(src);
+    dcUnlockPort(dst);
+    dcDisposePort(src);
+    dcDisposePort(dst);
+}
+BENCHMARK(BM_PortCopy32)->UseRealTime();
+
 // The same copies through the plain loops of the pixel layer, for scale.
 void BM_Copy32PlainLoops(benchmark::State& state) {
     Images32 im;
