@@ -2,6 +2,8 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include "platform/core/bundle/Bundle.h"
+
 #include <climits>
 #include <mutex>
 #include <unistd.h>
@@ -24,8 +26,12 @@ std::optional<std::string> bundleOfExecutable(const std::string& executable) {
 } // namespace
 
 void setMainBundleForTesting(const std::string& bundlePath) {
-    std::lock_guard guard(bundleMutex);
-    testBundle = bundlePath;
+    {
+        std::lock_guard guard(bundleMutex);
+        testBundle = bundlePath;
+    }
+    // The bundle service answers for the same bundle.
+    Bundle::setMainForTesting(bundlePath);
 }
 
 std::optional<std::string> mainBundleExecutablePath() {
