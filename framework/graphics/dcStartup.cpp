@@ -217,8 +217,14 @@ int32_t dcInitGraphics(const dcDisplayMode* request, uint16_t allowSwitch) {
     if (!g.defaultFont) return dcSetLastError(dcErrCannotMake);
 
     buildDecompressorList();
-    // This platform has no gamma adjustment to offer.
-    if (settingIs("fPCGamma", "TRUE")) return dcSetLastError(1);
+    // This platform has no gamma adjustment to offer; what start-up made
+    // so far goes again.
+    if (settingIs("fPCGamma", "TRUE")) {
+        dcDisposeFontTable();
+        bmDecompressors().clear();
+        dcDisposeCursors();
+        return dcSetLastError(1);
+    }
 
     s.initialised = 1;
     return dcSetLastError(0);

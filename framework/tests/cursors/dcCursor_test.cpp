@@ -284,6 +284,8 @@ TEST_F(dcCursorTest, ColourCursorCopiesStayInsideTheirBuffers) {
     auto badMap = colourCursor();
     put32(badMap, 2, 0xFFFFFF00);
     cases.push_back({"a pixel map outside", badMap});
+    // Records stay alive while they are the current cursor.
+    const auto between = bitCursor(0, 0);
     for (const Case& c : cases) {
         dcColorCursor handle;
         handle.data.assign(256, 0xAA);
@@ -298,7 +300,7 @@ TEST_F(dcCursorTest, ColourCursorCopiesStayInsideTheirBuffers) {
         EXPECT_TRUE(spy->colour.empty()) << c.what;
         ASSERT_EQ(1u, spy->plain.size()) << c.what;
         EXPECT_EQ(0x00FF, spy->plain[0].bits.data[0]) << c.what;
-        set(bitCursor(0, 0)); // something else between the cases
+        set(between); // something else between the cases
     }
     std::vector<uint8_t> header(dcColorCursorHeader - 1, 0);
     EXPECT_FALSE(dcFillColorCursor(*dcGetCursorState().colorCursors[0], header.data(), header.size()));
