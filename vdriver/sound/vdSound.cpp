@@ -11,6 +11,7 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/InterfaceServices.h"
+#include "platform/core/String.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,7 +21,6 @@
 namespace {
 
 vdSoundDriver* gDriver = nullptr;
-vdSoundLayer* gLayer = nullptr;
 uint16_t gNextSerial = 0;
 
 constexpr uint32_t kSoundEventMessage = Pictorion::fourCC("sEvt");
@@ -61,8 +61,8 @@ void finishStatus(vdSoundChannel& c, int16_t value) {
     c.statusWord = nullptr;
 }
 
-vdSoundPlacement placementOf(int16_t mode, const int32_t* position) {
-    vdSoundPlacement p;
+audioPlacement placementOf(int16_t mode, const int32_t* position) {
+    audioPlacement p;
     p.mode = mode;
     if (position) {
         p.position = *position;
@@ -81,7 +81,7 @@ int channelHolding(uint16_t soundId) {
 // The event as posted: which start of which channel it belongs to, and a
 // copy of its text, made before the sound layer's bytes can go away.
 struct PostedEvent {
-    audioObj* sound;
+    audioObject* sound;
     int channel;
     uint16_t serial;
     int16_t kind;
@@ -94,14 +94,14 @@ void applyEvent(const PostedEvent& e) {
     vdSoundChannel* c = channelAt(e.channel);
     if (!c || c->sound != e.sound || c->playSerial != e.serial || c->state != kvdChannelPlaying)
         return;
-    if (e.kind == kAudioEventText) {
+    if (e.kind == kvdSoundEventText) {
         if (c->textBuffer && c->textCapacity) {
             const size_t n = std::min(e.text.size(), c->textCapacity - 1);
             std::memcpy(c->textBuffer, e.text.data(), n);
             c->textBuffer[n] = 0;
         }
         if (c->doneWord) *c->doneWord = 1;
-    } else if (e.kind == kAudioEventEnded) {
+    } else if (e.kind == kvdSoundEventEnded) {
         c->busy = 0;
         finishStatus(*c, int16_t(c->soundId));
         c->state = kvdChannelFinished;
@@ -129,23 +129,29 @@ int16_t deviceAlert(const char* key) {
     return VDriverRunAlert(text, kvdAudioAlertKind, 0, nullptr, 1, 1);
 }
 
+bool isOpen(audioObject* sound) {
+    const uint16_t state = audioObjGetState(sound);
+    return state != audioStateError && (state & audioStateOpen);
+}
+
 bool noUsableDevice(int32_t status) {
-    return status == kAudioErrNoDevice || status == kAudioErrDeviceUnavailable ||
-           status == kAudioErrFormat || status == kAudioErrNoData;
+    return (status >= audioErrNoDevice && status <= audioErrNoDevice + 2) ||
+           status == audioErrNoData;
 }
 
 // Opens the sound on the default output, asking the user while the device
 // cannot be used: button 0 gives up, 2 quits, any other tries again.
 // 0 when open; -1 when the user asked to quit; another code otherwise.
-int32_t openAsking(audioObj* sound) {
+int32_t openAsking(audioObject* sound) {
     for (;;) {
         int16_t button;
-        if (gLayer->DeviceIsHogged()) {
+        if (audioDeviceIsHogged()) {
             // The alert text names the program holding the device.
-            Pictorion::RParamText hog("hog-application", gLayer->DeviceHogName().cfString(), true);
+            Pictorion::RParamText hog("hog-application", plat::makeString(audioDeviceHogName()),
+                                      true);
             button = deviceAlert("AudioDeviceBusy");
         } else {
-            const int32_t status = gLayer->Open(sound, kAudioDefaultOutput);
+            const int32_t status = audioObjOpen(sound, kvdDefaultOutput);
             if (!noUsableDevice(status)) return status;
             button = deviceAlert("NoAudioDevices");
         }
@@ -153,7 +159,7 @@ int32_t openAsking(audioObj* sound) {
             wkxRequestQuit();
             return -1;
         }
-        if (button == kvdAlertGiveUp) return kAudioErrNoDevice;
+        if (button == kvdAlertGiveUp) return audioErrNoDevice;
     }
 }
 
@@ -163,9 +169,9 @@ void applyVolume(const vdSoundChannel& c) {
     const int32_t own = vdSoundVolumeOfLevel(c.volume);
     const int32_t global = vdSoundVolumeOfLevel(gDriver->VolumeLevel());
     if (own && global)
-        gLayer->SetVolume(c.sound, int32_t((int64_t(own) * global) >> 16));
+        audioObjSetVolume(c.sound, int32_t((int64_t(own) * global) >> 16));
     else if (own || global)
-        gLayer->SetVolume(c.sound, own ? own : global);
+        audioObjSetVolume(c.sound, own ? own : global);
 }
 
 } // namespace
@@ -176,13 +182,6 @@ vdSoundDriver* vdSetSoundDriver(vdSoundDriver* driver) {
 }
 vdSoundDriver* vdGetSoundDriver() {
     return gDriver;
-}
-vdSoundLayer* vdSetSoundLayer(vdSoundLayer* layer) {
-    std::swap(gLayer, layer);
-    return layer;
-}
-vdSoundLayer* vdGetSoundLayer() {
-    return gLayer;
 }
 
 // Level 1 is 1/256; level k is k/16 for k = 2 to 32.
@@ -259,9 +258,9 @@ void vdSoundStopChannel(int channel) {
     c->owner = 0;
     c->busy = 0;
     finishStatus(*c, 1);
-    if (c->sound && gLayer &&
-        (gLayer->GetState(c->sound) & (kAudioStatePlaying | kAudioStatePlayingAsync)))
-        gLayer->Stop(c->sound);
+    if (c->sound && audioObjGetState(c->sound) != audioStateError &&
+        (audioObjGetState(c->sound) & (audioStatePlayingSync | audioStatePlayingAsync)))
+        audioObjStop(c->sound);
 }
 
 void vdSoundReleaseChannel(int channel) {
@@ -269,10 +268,10 @@ void vdSoundReleaseChannel(int channel) {
     vdSoundChannel* c = channelAt(channel);
     if (guard.refused() || !c) return;
     finishStatus(*c, 1);
-    if (c->sound && gLayer) {
+    if (c->sound) {
         vdSoundStopChannel(channel);
-        if (gLayer->GetState(c->sound) & kAudioStateOpen) gLayer->Close(c->sound);
-        gLayer->Dispose(c->sound);
+        if (isOpen(c->sound)) audioObjClose(c->sound);
+        audioObjDispose(c->sound);
     }
     if (!c->streamed) gDriver->ReleaseResource(&c->resource);
     clearRecord(*c);
@@ -300,7 +299,7 @@ int vdSoundFindChannel() {
 int vdSoundOpenChannel(uint16_t soundId, uint32_t type, uint8_t volume, int16_t placementMode,
                        const int32_t* position) {
     Reentry guard(gInOpen);
-    if (guard.refused() || !soundOn() || !gLayer) return -1;
+    if (guard.refused() || !soundOn()) return -1;
     int i = channelHolding(soundId);
     if (i < 0) i = vdSoundFindChannel();
     if (i < 0) return -1;
@@ -316,26 +315,27 @@ int vdSoundOpenChannel(uint16_t soundId, uint32_t type, uint8_t volume, int16_t 
         return -1;
     }
     if (c.sound) {
-        gLayer->PlayerSetPosition(gLayer->GetPlayer(c.sound), position);
+        audioPlayerSetPosition(audioObjGetPlayer(c.sound), position);
     } else {
         if (gDriver->ResourceSize(c.resource) < kvdStreamedSoundSize) {
             memObject* data = gDriver->ResourceData(c.resource);
-            c.sound = data ? gLayer->NewFromMemory(data, c.placement) : nullptr;
+            c.sound = data ? audioObjNewFromMemory(data, placementMode, position) : nullptr;
             c.streamed = 0;
         } else {
             c.streamed = 1;
-            c.sound = gLayer->NewFromResource(c.resource, kvdStreamBuffering, c.placement);
+            c.sound =
+                audioObjNewFromResource(c.resource, kvdStreamBuffering, placementMode, position);
         }
         if (!c.sound) {
             clearRecord(c);
             return -1;
         }
     }
-    if (!(gLayer->GetState(c.sound) & kAudioStateOpen)) {
+    if (!isOpen(c.sound)) {
         const int32_t status = openAsking(c.sound);
         if (status) {
             // The record is dropped; its sound object goes with it.
-            gLayer->Dispose(c.sound);
+            audioObjDispose(c.sound);
             gDriver->ReleaseResource(&c.resource);
             clearRecord(c);
             return -1;
@@ -356,8 +356,8 @@ int vdSoundStart(uint16_t soundId, uint32_t type, uint16_t owner, int16_t placem
     c.owner = owner;
     const uint16_t serial = uint16_t(++gNextSerial & 0x7FFF);
     const int32_t value = int32_t(uint32_t(serial) << 16 | uint32_t(i));
-    if ((gLayer->GetState(c.sound) & kAudioStateOpen) && gLayer->SetPosition(c.sound, 0) == 0 &&
-        gLayer->Play(c.sound, vdSoundEvent, value) == 0) {
+    if (isOpen(c.sound) && audioObjSetPosition(c.sound, 0) == 0 &&
+        audioObjPlay(c.sound, vdSoundEvent, reinterpret_cast<void*>(uintptr_t(value))) == 0) {
         c.playSerial = serial;
         c.startTime = gDriver->StageClock();
         c.busy = 1;
@@ -410,16 +410,18 @@ void vdSoundResetBookkeeping() {
 }
 
 // Any thread: the event is only posted, with its own copy of the text.
-void vdSoundEvent(audioObj* sound, const vdSoundLayerEvent* event, int32_t value) {
-    if (!event || (value & kIgnoreValue)) return;
+void vdSoundEvent(audioObject* sound, const audioEvent& event, void* callerValue) {
+    const uint32_t value = uint32_t(uintptr_t(callerValue));
+    if (value & kIgnoreValue) return;
     auto posted = std::make_shared<PostedEvent>();
     posted->sound = sound;
     posted->channel = int(value & 0xFF);
-    posted->serial = uint16_t(uint32_t(value) >> 16);
-    posted->kind = event->kind;
-    if (event->kind == kAudioEventText && event->bytes)
-        posted->text.assign(event->bytes,
-                            event->bytes + std::min<size_t>(event->count, kvdSoundTextMax));
+    posted->serial = uint16_t(value >> 16);
+    posted->kind = event.kind;
+    if (event.kind == kvdSoundEventText && event.bytes) {
+        const auto* bytes = static_cast<const uint8_t*>(event.bytes);
+        posted->text.assign(bytes, bytes + std::min<size_t>(event.byteCount, kvdSoundTextMax));
+    }
     Pictorion::RMessage m(kSoundEventMessage, posted.get(), 0);
     m.owned = posted;
     m.target = &eventListener();

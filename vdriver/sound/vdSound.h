@@ -11,7 +11,7 @@
 // posted to the message queue and applied to their channel on the main
 // thread, only while the channel still plays that sound.
 
-#include "vdriver/sound/vdSoundLayer.h"
+#include "vdriver/audioObj.h"
 
 #include "archive/resArchive.h"
 
@@ -47,7 +47,7 @@ struct vdSoundChannel {
     uint16_t soundId = 0; // kept after a stop, so the same sound finds its channel
     uint32_t type = 0;
     resObject resource;
-    audioObj* sound = nullptr;
+    audioObject* sound = nullptr;
     uint32_t startTime = 0; // stage clock when opened or started; the oldest is reused first
     uint8_t busy = 0;       // playing with a completion callback
     uint8_t volume = 0;     // level 1-32; 0 none
@@ -57,7 +57,7 @@ struct vdSoundChannel {
     int32_t* doneWord = nullptr;   // 0 at the start, 1 when a text event arrives
     uint8_t* textBuffer = nullptr; // text events, ended by 0
     size_t textCapacity = 0;       // bytes the text buffer holds
-    vdSoundPlacement placement;
+    audioPlacement placement;
     uint16_t playSerial = 0; // which start the channel's events belong to
 };
 
@@ -112,7 +112,13 @@ int vdSoundStart(uint16_t soundId, uint32_t type, uint16_t owner, int16_t placem
 void vdSoundService();
 void vdSoundResetBookkeeping();
 // The completion callback handed to the sound layer; any thread.
-void vdSoundEvent(audioObj* sound, const vdSoundLayerEvent* event, int32_t value);
+// The caller's value holds the channel index (low byte) and the start's
+// serial (high half); bit 0x8000 marks an event to ignore.
+void vdSoundEvent(audioObject* sound, const audioEvent& event, void* value);
+
+constexpr int16_t kvdSoundEventText = 0;
+constexpr int16_t kvdSoundEventEnded = 1;
+constexpr int32_t kvdDefaultOutput = -1;
 
 // The 16.16 volume of a level 1-32 (level 16 is 1.0); 0 outside.
 int32_t vdSoundVolumeOfLevel(int level);

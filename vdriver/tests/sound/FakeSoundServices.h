@@ -14,108 +14,105 @@
 #include <vector>
 
 // A sound object of the fake layer.
-struct audioObj {
+struct audioObject {
     uint16_t id = 0; // the resource it was made from
     bool fromResource = false;
     int32_t buffering = 0;
     uint16_t state = 0;
     int32_t volume = -1; // -1: never set
     std::vector<int32_t> positions;
-    vdSoundLayerCallback callback = nullptr;
-    int32_t value = 0;
+    audioCompletion callback = nullptr;
+    void* value = nullptr;
     bool disposed = false;
 };
 
-class FakeSoundLayer : public vdSoundLayer {
+class FakeSoundLayer : public AudioObjectServices {
   public:
-    FakeSoundLayer() { previous_ = vdSetSoundLayer(this); }
-    ~FakeSoundLayer() override { vdSetSoundLayer(previous_); }
+    FakeSoundLayer() { previous_ = audioSetServices(this); }
+    ~FakeSoundLayer() override { audioSetServices(previous_); }
 
-    audioObj* make(uint16_t id, bool fromResource) {
-        sounds.push_back(std::make_unique<audioObj>());
-        audioObj* s = sounds.back().get();
+    audioObject* make(uint16_t id, bool fromResource) {
+        sounds.push_back(std::make_unique<audioObject>());
+        audioObject* s = sounds.back().get();
         s->id = id;
         s->fromResource = fromResource;
         return s;
     }
-    audioObj* NewFromMemory(memObject* container, const vdSoundPlacement&) override {
+    audioObject* newFromMemory(memObject* container, int16_t, const int32_t*) override {
         log.push_back("memory");
         auto it = dataIds.find(container);
         return make(it == dataIds.end() ? 0 : it->second, false);
     }
-    audioObj* NewFromResource(resObject resource, int32_t buffering,
-                              const vdSoundPlacement&) override {
+    audioObject* newFromResource(resObject resource, int32_t buffering, int16_t,
+                                 const int32_t*) override {
         log.push_back("resource");
-        audioObj* s = make(resource.index, true);
+        audioObject* s = make(resource.index, true);
         s->buffering = buffering;
         return s;
     }
-    uint16_t GetState(audioObj* s) override { return s->state; }
-    int32_t Open(audioObj* s, int16_t) override {
+    uint16_t getState(audioObject* s) override { return s->state; }
+    int32_t open(audioObject* s, int32_t) override {
         log.push_back("open");
         const int32_t r = openResults.empty() ? 0 : openResults.front();
         if (!openResults.empty()) openResults.erase(openResults.begin());
-        if (r == 0) s->state |= kAudioStateOpen;
+        if (r == 0) s->state |= audioStateOpen;
         return r;
     }
-    int32_t SetPosition(audioObj* s, uint32_t ms) override {
+    int32_t setPosition(audioObject* s, uint32_t ms) override {
         s->positions.push_back(int32_t(ms));
         return 0;
     }
-    int32_t Play(audioObj* s, vdSoundLayerCallback callback, int32_t value) override {
+    int32_t play(audioObject* s, audioCompletion callback, void* value) override {
         log.push_back("play " + std::to_string(s->id));
         if (playResult) return playResult;
         s->callback = callback;
         s->value = value;
-        s->state |= kAudioStatePlayingAsync;
+        s->state |= audioStatePlayingAsync;
         return 0;
     }
-    int32_t Stop(audioObj* s) override {
+    int32_t stop(audioObject* s) override {
         log.push_back("stop " + std::to_string(s->id));
-        s->state &= uint16_t(~(kAudioStatePlaying | kAudioStatePlayingAsync));
+        s->state &= uint16_t(~(audioStatePlayingSync | audioStatePlayingAsync));
         if (onStop) onStop(s);
         return 0;
     }
-    int32_t Close(audioObj* s) override {
-        s->state &= uint16_t(~kAudioStateOpen);
+    int32_t close(audioObject* s) override {
+        s->state &= uint16_t(~audioStateOpen);
         return 0;
     }
-    int32_t Dispose(audioObj* s) override {
+    int32_t dispose(audioObject* s) override {
         log.push_back("dispose " + std::to_string(s->id));
         s->disposed = true;
         return 0;
     }
-    int32_t SetVolume(audioObj* s, int32_t v) override {
-        s->volume = v;
+    void setVolume(audioObject* s, int32_t v) override { s->volume = v; }
+    audioPlayer* getPlayer(audioObject* s) override { return reinterpret_cast<audioPlayer*>(s); }
+    int32_t playerSetPosition(audioPlayer* p, const int32_t* position) override {
+        reinterpret_cast<audioObject*>(p)->positions.push_back(position ? *position : -1);
         return 0;
     }
-    audioPlayer* GetPlayer(audioObj* s) override { return reinterpret_cast<audioPlayer*>(s); }
-    int32_t PlayerSetPosition(audioPlayer* p, const int32_t* position) override {
-        reinterpret_cast<audioObj*>(p)->positions.push_back(position ? *position : -1);
-        return 0;
-    }
-    bool DeviceIsHogged() override { return hogged; }
-    tString DeviceHogName() override { return tString("Tuner", 0); }
+    bool deviceIsHogged() override { return hogged; }
+    const char* deviceHogName() override { return "Tuner"; }
 
     // Sends the sound's callback an event, as the layer's thread would.
-    void send(audioObj* s, int16_t kind, const std::string& text = {}) {
-        vdSoundLayerEvent e;
+    void send(audioObject* s, int16_t kind, const std::string& text = {}) {
+        audioEvent e;
         e.kind = kind;
-        e.count = uint32_t(text.size());
-        e.bytes = reinterpret_cast<const uint8_t*>(text.data());
-        s->callback(s, &e, s->value);
+        e.byteCount = uint32_t(text.size());
+        e.bytes = text.data();
+        s->callback(s, e, s->value);
     }
 
-    std::vector<std::unique_ptr<audioObj>> sounds;
+    std::vector<std::unique_ptr<audioObject>> sounds;
     std::vector<std::string> log;
     std::vector<int32_t> openResults;
     int32_t playResult = 0;
     bool hogged = false;
-    std::function<void(audioObj*)> onStop;
+    std::function<void(audioObject*)> onStop;
     std::map<memObject*, uint16_t> dataIds;
 
   private:
-    vdSoundLayer* previous_;
+    AudioObjectServices* previous_;
 };
 
 class FakeSoundDriver : public vdSoundDriver {

@@ -92,7 +92,7 @@ TEST_F(SoundChannels, PlayingTheSameIdAgainRestartsItOnTheSameChannel) {
     play(4, 9, &first);
     vdSoundService();
     const int c = channelOf(4);
-    audioObj* sound = driver.channel(c).sound;
+    audioObject* sound = driver.channel(c).sound;
     int16_t second = -7;
     play(4, 9, &second);
     EXPECT_EQ(first, 1); // stopped
@@ -237,9 +237,9 @@ TEST_F(SoundChannels, LargeSoundsPlayStraightFromTheArchive) {
 
 TEST_F(SoundChannels, AMissingResourceOrSoundLayerGivesNoChannel) {
     EXPECT_EQ(vdSoundOpenChannel(77, kvdSoundType, 0, 0, nullptr), -1);
-    vdSoundLayer* saved = vdSetSoundLayer(nullptr);
+    AudioObjectServices* saved = audioSetServices(nullptr);
     EXPECT_EQ(vdSoundOpenChannel(1, kvdSoundType, 0, 0, nullptr), -1);
-    vdSetSoundLayer(saved);
+    audioSetServices(saved);
     for (int i = 0; i < kvdSoundChannels; ++i)
         EXPECT_EQ(driver.channel(i).soundId, 0);
 }
@@ -333,16 +333,16 @@ TEST_F(SoundChannels, EventsFromTheSoundThreadAreAppliedOnTheMainThread) {
     ASSERT_EQ(vdSoundPlay(8, 4, false, &done, text, sizeof text, &status, 0, nullptr), 0);
     vdSoundService();
     const int c = channelOf(8);
-    audioObj* sound = driver.channel(c).sound;
+    audioObject* sound = driver.channel(c).sound;
 
-    std::thread audio([&] { layer.send(sound, kAudioEventText, "HELLO WORLD"); });
+    std::thread audio([&] { layer.send(sound, kvdSoundEventText, "HELLO WORLD"); });
     audio.join();
     EXPECT_EQ(done, 0); // nothing written from the other thread
     wkDispatcher::DispatchPending();
     EXPECT_EQ(done, 1);
     EXPECT_STREQ(reinterpret_cast<const char*>(text), "HELLO"); // cut to the buffer
 
-    std::thread end([&] { layer.send(sound, kAudioEventEnded); });
+    std::thread end([&] { layer.send(sound, kvdSoundEventEnded); });
     end.join();
     EXPECT_EQ(driver.channel(c).state, kvdChannelPlaying);
     wkDispatcher::DispatchPending();
@@ -361,11 +361,11 @@ TEST_F(SoundChannels, EventsOfAStoppedOrReusedChannelAreIgnored) {
     play(8, 4, &status);
     vdSoundService();
     const int c = channelOf(8);
-    audioObj* sound = driver.channel(c).sound;
-    const int32_t oldValue = sound->value;
+    audioObject* sound = driver.channel(c).sound;
+    void* const oldValue = sound->value;
     vdSoundStopChannel(c);
     EXPECT_EQ(status, 1);
-    layer.send(sound, kAudioEventEnded);
+    layer.send(sound, kvdSoundEventEnded);
     wkDispatcher::DispatchPending();
     EXPECT_EQ(driver.channel(c).state, kvdChannelFree);
     EXPECT_EQ(status, 1);
@@ -374,13 +374,14 @@ TEST_F(SoundChannels, EventsOfAStoppedOrReusedChannelAreIgnored) {
     play(8, 4, &status);
     vdSoundService();
     ASSERT_EQ(driver.channel(c).state, kvdChannelPlaying);
-    vdSoundLayerEvent ended;
-    ended.kind = kAudioEventEnded;
-    vdSoundEvent(sound, &ended, oldValue);
-    vdSoundEvent(sound, &ended, sound->value | 0x8000); // marked to be ignored
+    audioEvent ended;
+    ended.kind = kvdSoundEventEnded;
+    vdSoundEvent(sound, ended, oldValue);
+    // Marked to be ignored.
+    vdSoundEvent(sound, ended, reinterpret_cast<void*>(uintptr_t(sound->value) | 0x8000));
     wkDispatcher::DispatchPending();
     EXPECT_EQ(driver.channel(c).state, kvdChannelPlaying);
-    layer.send(sound, kAudioEventEnded);
+    layer.send(sound, kvdSoundEventEnded);
     wkDispatcher::DispatchPending();
     EXPECT_EQ(driver.channel(c).state, kvdChannelFinished);
 }
@@ -390,7 +391,7 @@ TEST_F(SoundChannels, EachOperationRefusesToRunInsideItself) {
     vdSoundService();
     const int c = channelOf(1);
     // The layer's stop calls back into the operations that are running.
-    layer.onStop = [&](audioObj*) {
+    layer.onStop = [&](audioObject*) {
         vdSoundStopChannel(c);
         vdSoundReleaseChannel(c);
     };
