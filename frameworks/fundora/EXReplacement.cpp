@@ -53,6 +53,11 @@ bool replaceString(String& text, const String& target, const String& replacement
         !plat::findText(replacement, target, searchOptions & plat::kSearchCaseInsensitive);
     const bool backwards = searchOptions & plat::kSearchBackwards;
 
+    // Rescanning rewrites the text again and again; after this many rescans
+    // a rule that keeps making new matches only goes on forwards.
+    constexpr size_t kMaxRescans = 1u << 20;
+    size_t rescans = 0;
+
     TextRange current = start;
     ptrdiff_t change = 0;
     bool replacedAny = false;
@@ -66,7 +71,7 @@ bool replaceString(String& text, const String& target, const String& replacement
                       static_cast<ptrdiff_t>(match->length);
             replacedAny = true;
         }
-        if (replace && rescan) {
+        if (replace && rescan && ++rescans < kMaxRescans) {
             current = TextRange{start.location,
                                 static_cast<size_t>(static_cast<ptrdiff_t>(start.length) + change)};
         } else if (backwards) {
