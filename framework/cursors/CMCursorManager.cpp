@@ -194,10 +194,9 @@ bool CMCursorManager::startTracking() {
     auto install = [&](plat::EventHandlerRef& slot, std::vector<EventTypeSpec> types,
                        std::function<OSStatus(const plat::CarbonEvent&)> proc) {
         if (slot) return;
-        slot = appTarget.install(std::move(types),
-                                 [proc](plat::EventHandlerCall&, plat::CarbonEvent& e) {
-                                     return proc(e);
-                                 });
+        slot =
+            appTarget.install(std::move(types), [proc](plat::EventHandlerCall&,
+                                                       plat::CarbonEvent& e) { return proc(e); });
     };
     install(appHandlers_[0], {{menu, kCMMenuKindBeginTracking}},
             [this](const plat::CarbonEvent&) { return onMenuBeginTracking(); });
@@ -274,8 +273,7 @@ void CMCursorManager::endShowing() {
 }
 
 void CMCursorManager::moveOverlay(plat::Point mouse) {
-    plat::cursors().moveOverlay(
-        {int16_t(mouse.v - hotSpot_.v), int16_t(mouse.h - hotSpot_.h)});
+    plat::cursors().moveOverlay({int16_t(mouse.v - hotSpot_.v), int16_t(mouse.h - hotSpot_.h)});
 }
 
 OSStatus CMCursorManager::onWindowMouseMoved(const plat::CarbonEvent& event) {

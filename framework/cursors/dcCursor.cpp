@@ -52,8 +52,7 @@ void readWords(const uint8_t* p, uint16_t (&out)[16]) {
         out[i] = bmRead16(p + 2 * i);
 }
 
-CMCursor bitCursor(const uint16_t (&image)[16], const uint16_t (&mask)[16], int16_t v,
-                   int16_t h) {
+CMCursor bitCursor(const uint16_t (&image)[16], const uint16_t (&mask)[16], int16_t v, int16_t h) {
     CMCursor c;
     c.isShape = false;
     std::copy(std::begin(image), std::end(image), c.bits.data);
@@ -64,8 +63,9 @@ CMCursor bitCursor(const uint16_t (&image)[16], const uint16_t (&mask)[16], int1
 
 // The standard cursors by number.
 void setNumbered(uintptr_t n) {
-    static const plat::SystemCursor shapes[] = {plat::SystemCursor::Arrow, plat::SystemCursor::Cross,
-                                                plat::SystemCursor::IBeam, plat::SystemCursor::Watch};
+    static const plat::SystemCursor shapes[] = {
+        plat::SystemCursor::Arrow, plat::SystemCursor::Cross, plat::SystemCursor::IBeam,
+        plat::SystemCursor::Watch};
     const dcCursorRef r = dcCursorNumber(n);
     if (isCurrent(r)) return;
     CMCursor c;
@@ -146,7 +146,8 @@ void setColorCursor(dcCursorRef r, size_t size) {
     dcColorCursor& handle = *s.colorCursors[s.next];
     if (!dcFillColorCursor(handle, bytes(r), size)) {
         // A record that does not hold together shows its black-and-white part.
-        if (inside(size, dcColorCursorBitPart, dcBitCursorSize)) setBitCursor(r, bytes(r) + dcColorCursorBitPart);
+        if (inside(size, dcColorCursorBitPart, dcBitCursorSize))
+            setBitCursor(r, bytes(r) + dcColorCursorBitPart);
         return;
     }
     std::memcpy(s.bitImage, handle.image, sizeof s.bitImage);
@@ -184,7 +185,8 @@ void setImageCursor(dcCursorRef r, size_t size, plat::WindowRef window, uint16_t
     const uint16_t pictures = bmRead16(p + 8);
     if (pictures == 0 || (bmRead16(p + 14) & 0x0F00)) return;
     const uint8_t* picture = pictureAt(r, size, 8 + uint64_t(bmRead32(p + 16)));
-    const uint8_t* tint = pictures >= 2 ? pictureAt(r, size, 8 + uint64_t(bmRead32(p + 20))) : nullptr;
+    const uint8_t* tint =
+        pictures >= 2 ? pictureAt(r, size, 8 + uint64_t(bmRead32(p + 20))) : nullptr;
     if (!picture || (pictures >= 2 && !tint)) return;
     const bmHeader h = bmReadHeader(picture);
     if (h.width == 0 || h.height == 0 || h.width > kMaxImageSide || h.height > kMaxImageSide)

@@ -154,8 +154,7 @@ uint16_t dcCheckDisplayMode(dcDisplayMode* request, uint16_t allowSwitch) {
     dcGetMainDisplayMode(&current);
     if (dcGetStartupState().displayChangesOff || !allowSwitch)
         return takeIfSatisfied(current, request);
-    if (request->width == dcModeAny && request->height == dcModeAny &&
-        request->depth == dcModeAny)
+    if (request->width == dcModeAny && request->height == dcModeAny && request->depth == dcModeAny)
         return 1;
     dcDisplayMode candidate = current;
     const uint16_t depth = normalisedDepth(request->depth);

@@ -44,8 +44,7 @@ bool sameName(const std::string& a, const std::string& b) {
 // The family a name and style give, with the style left to apply.
 int familyFor(plat::FontLibrary& lib, const char* name, int16_t& style) {
     const std::string systemName = lib.familyName(lib.systemFamily());
-    const std::string working =
-        name ? std::string(name, strnlen(name, dcFontNameMax)) : systemName;
+    const std::string working = name ? std::string(name, strnlen(name, dcFontNameMax)) : systemName;
     int family;
     if (style == dcStyleBold || style == dcStyleItalic) {
         const std::string suffixed = working + (style == dcStyleBold ? "-bold" : "-italic");
@@ -69,9 +68,12 @@ plat::TextColor textColor(dcColor c) {
 
 plat::TextAlign horizontal(uint16_t align) {
     switch (align & 0x07) {
-    case dcAlignCenter: return plat::TextAlign::Center;
-    case dcAlignRight: return plat::TextAlign::Right;
-    default: return plat::TextAlign::Left;
+    case dcAlignCenter:
+        return plat::TextAlign::Center;
+    case dcAlignRight:
+        return plat::TextAlign::Right;
+    default:
+        return plat::TextAlign::Left;
     }
 }
 
@@ -88,17 +90,19 @@ dcRect alignVertically(dcRect r, uint16_t align, int height, bool nonNegativeMid
         r.bottom = int16_t(r.bottom + shift);
         break;
     }
-    case dcAlignBottom: r.top = int16_t(r.bottom - height); break;
-    default: break;
+    case dcAlignBottom:
+        r.top = int16_t(r.bottom - height);
+        break;
+    default:
+        break;
     }
     return r;
 }
 
 // Draws a text box onto the port's pixels within its drawable area and
 // `limit` (device coordinates), inside the port's focus.
-int32_t drawOnPort(dcPort& port, const plat::Font& font, std::string_view text,
-                   const dcRect& box, const dcRect& limit, plat::TextAlign align, bool wrap,
-                   plat::TextColor color) {
+int32_t drawOnPort(dcPort& port, const plat::Font& font, std::string_view text, const dcRect& box,
+                   const dcRect& limit, plat::TextAlign align, bool wrap, plat::TextColor color) {
     if (int32_t e = port.focus()) return e;
     plat::GraphicsPort* world = port.world();
     const plat::Region area = world->drawable();
@@ -128,19 +132,31 @@ dcFontRecord* dcFontAt(uint32_t index) {
 
 std::shared_ptr<plat::Font> dcFontOf(dcFontRecord& record) {
     if (record.font) return record.font;
-    if (auto lib = library()) record.font = lib->font(record.family, record.size, uint16_t(record.style));
+    if (auto lib = library())
+        record.font = lib->font(record.family, record.size, uint16_t(record.style));
     return record.font;
 }
 
 std::shared_ptr<plat::Font> dcThemeFont(int16_t id, int16_t size) {
     // The control font numbers name theme fonts of their own.
     switch (id) {
-    case -1: id = int16_t(plat::ThemeFont::System); break;
-    case -2: id = int16_t(plat::ThemeFont::SmallSystem); break;
-    case -3: id = int16_t(plat::ThemeFont::SmallEmphasizedSystem); break;
-    case -4: id = int16_t(plat::ThemeFont::Views); break;
-    case -5: id = int16_t(plat::ThemeFont::MiniSystem); break;
-    default: break;
+    case -1:
+        id = int16_t(plat::ThemeFont::System);
+        break;
+    case -2:
+        id = int16_t(plat::ThemeFont::SmallSystem);
+        break;
+    case -3:
+        id = int16_t(plat::ThemeFont::SmallEmphasizedSystem);
+        break;
+    case -4:
+        id = int16_t(plat::ThemeFont::Views);
+        break;
+    case -5:
+        id = int16_t(plat::ThemeFont::MiniSystem);
+        break;
+    default:
+        break;
     }
     const plat::ThemeFontChoice& choice = plat::themeFontChoice(id);
     const std::shared_ptr<plat::FontLibrary> shared = library();

@@ -56,7 +56,7 @@ constexpr uint16_t dcAlignBottom = 0x40;
 // What dcDrawString draws.
 struct dcTextRequest {
     plat::StringRef text;
-    dcRect rect; // logical coordinates
+    dcRect rect;                       // logical coordinates
     uint8_t color[4] = {0, 0, 0, 255}; // red, green, blue, alpha
     uint16_t align = 0;
     int16_t themeFont = dcThemeFontCurrentPort;

@@ -61,10 +61,14 @@ class SDLCursorBackend final : public CursorBackend {
   private:
     static SDL_SystemCursor sdlShape(SystemCursor shape) {
         switch (shape) {
-        case SystemCursor::Cross: return SDL_SYSTEM_CURSOR_CROSSHAIR;
-        case SystemCursor::IBeam: return SDL_SYSTEM_CURSOR_IBEAM;
-        case SystemCursor::Watch: return SDL_SYSTEM_CURSOR_WAIT;
-        case SystemCursor::Arrow: break;
+        case SystemCursor::Cross:
+            return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case SystemCursor::IBeam:
+            return SDL_SYSTEM_CURSOR_IBEAM;
+        case SystemCursor::Watch:
+            return SDL_SYSTEM_CURSOR_WAIT;
+        case SystemCursor::Arrow:
+            break;
         }
         return SDL_SYSTEM_CURSOR_ARROW;
     }

@@ -303,7 +303,8 @@ TEST_F(dcCursorTest, ColourCursorCopiesStayInsideTheirBuffers) {
         set(between); // something else between the cases
     }
     std::vector<uint8_t> header(dcColorCursorHeader - 1, 0);
-    EXPECT_FALSE(dcFillColorCursor(*dcGetCursorState().colorCursors[0], header.data(), header.size()));
+    EXPECT_FALSE(
+        dcFillColorCursor(*dcGetCursorState().colorCursors[0], header.data(), header.size()));
 }
 
 } // namespace

@@ -51,9 +51,13 @@ TEST_F(DisplayModesTest, BestMatchPrefersEqualThenSmallest) {
 }
 
 TEST_F(DisplayModesTest, SourcesAreCheckedSortedAndUnique) {
-    DisplayModes modes(std::make_unique<ListedModes>(std::vector<DisplayMode>{
-        {800, 600, 32}, {640, 480, 32}, {800, 600, 32}, {0, 480, 32}, {640, 480, 24},
-        {100000, 10, 32}, {320, 240, -1}}));
+    DisplayModes modes(std::make_unique<ListedModes>(std::vector<DisplayMode>{{800, 600, 32},
+                                                                              {640, 480, 32},
+                                                                              {800, 600, 32},
+                                                                              {0, 480, 32},
+                                                                              {640, 480, 24},
+                                                                              {100000, 10, 32},
+                                                                              {320, 240, -1}}));
     EXPECT_EQ((std::vector<DisplayMode>{{640, 480, 32}, {800, 600, 32}}), modes.modes());
     DisplayModes none(nullptr);
     EXPECT_TRUE(none.modes().empty());

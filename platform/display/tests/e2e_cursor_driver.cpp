@@ -31,9 +31,8 @@ struct Box {
 
 // How many pixels of the box are dark (every channel below 100) on screen.
 int darkPixels(Display* dpy, Window window, const Box& b) {
-    XImage* image =
-        XGetImage(dpy, window, b.left, b.top, unsigned(b.right - b.left),
-                  unsigned(b.bottom - b.top), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(dpy, window, b.left, b.top, unsigned(b.right - b.left),
+                              unsigned(b.bottom - b.top), AllPlanes, ZPixmap);
     if (!image) return -1;
     auto channel = [](unsigned long p, unsigned long mask) {
         return mask ? unsigned((p & mask) >> __builtin_ctzl(mask)) & 0xFFu : 0u;
