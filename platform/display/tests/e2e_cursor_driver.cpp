@@ -140,12 +140,18 @@ int main(int argc, char** argv) {
     // text): the text's strokes inside its box, a part of it.
     const Box below{content.left + 4, text.bottom + 8, content.right - 4, content.bottom - 4};
     const int boxPixels = (text.right - text.left) * (text.bottom - text.top);
-    waitFor([&] { return darkPixels(dpy, window, below) == 0; }, deadline);
-    const int dark = darkPixels(dpy, window, text);
-    if (const int stray = darkPixels(dpy, window, below); stray != 0)
-        return fail(std::to_string(stray) + " dark pixels below the text", output);
-    if (dark < 40 || dark > boxPixels / 4)
-        return fail("the text box holds " + std::to_string(dark) + " dark pixels", output);
+    int dark = 0, stray = 0;
+    const bool drawn = waitFor(
+        [&] {
+            dark = darkPixels(dpy, window, text);
+            stray = darkPixels(dpy, window, below);
+            return stray == 0 && dark >= 40 && dark <= boxPixels / 4;
+        },
+        deadline);
+    if (!drawn)
+        return fail("the text box holds " + std::to_string(dark) + " dark pixels and " +
+                        std::to_string(stray) + " lie below it",
+                    output);
     std::printf("e2e: the text is on the screen (%d dark pixels)\n", dark);
 
     const int insideX = (content.left + content.right) / 2,
