@@ -42,6 +42,20 @@ bool typeMatches(const vObject* o, uint32_t typeCode, bool lowByte) {
     return (o->flags & mask) == (typeCode & mask);
 }
 
+// A pixel that shows: above 0 as the bitmap layer reads it; for plain
+// 32-bit rows, whose pixels read as negative numbers when opaque, any
+// non-zero (premultiplied) pixel.
+bool framePixelSet(const uint8_t* record, uint32_t size, int x, int y) {
+    const bmHeader h = bmReadHeader(record);
+    if (bmDepthCode(h.format) == bmDepth32 && bmEncoding(h.format) == bmRowsPlain &&
+        bmCompression(h.format) == bmCompressNone) {
+        const uint64_t at = bmHeaderSize + uint64_t(y) * h.rowBytes + uint64_t(x) * 4;
+        if (x < 0 || y < 0 || x >= h.width || y >= h.height || at + 4 > size) return false;
+        return bmRead32(record + at) != 0;
+    }
+    return bmGetPixelInRecord(record, size, x, y) > 0;
+}
+
 } // namespace
 
 int16_t voHide(vObject* o, bool invalidate, bool count) {
@@ -204,8 +218,7 @@ bool voPixelHit(vObject* o, dcPoint p) {
         if (!record) continue;
         const bmHeader h = bmReadHeader(record);
         const dcRect r{e.x, e.y, int16_t(e.x + h.width), int16_t(e.y + h.height)};
-        if (inside(r, p) && bmGetPixelInRecord(record, left, p.x - e.x, p.y - e.y) > 0)
-            return true;
+        if (inside(r, p) && framePixelSet(record, left, p.x - e.x, p.y - e.y)) return true;
     }
     return false;
 }
