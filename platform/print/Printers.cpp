@@ -56,7 +56,8 @@ std::vector<PrinterInfo> listPrinters(Spawner& spawner) {
             if (line.rfind(kDefaultPrefix, 0) != 0) continue;
             const std::string name = line.substr(kDefaultPrefix.size());
             for (PrinterInfo& p : printers)
-                p.isDefault = p.isDefault || p.name == name;
+                p.isDefault = p.name == name;
+            break; // one default
         }
     }
     return printers;

@@ -20,6 +20,18 @@ TEST(Printers, ListsCupsDestinationsAndMarksTheDefault) {
     EXPECT_TRUE(list[1].isDefault);
 }
 
+TEST(Printers, OnlyTheFirstDefaultLineCounts) {
+    FakeSpawner spawner;
+    spawner.printers({"Office", "Den"}, "Den");
+    spawner.answer(
+        "lpstat", "-d",
+        {kStatusOK, 0, "system default destination: Den\nsystem default destination: Office\n"});
+    const std::vector<PrinterInfo> list = listPrinters(spawner);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_FALSE(list[0].isDefault);
+    EXPECT_TRUE(list[1].isDefault);
+}
+
 TEST(Printers, NoCupsProgramsOrAFailingLpstatMeanNoPrinters) {
     FakeSpawner missing; // every program is missing
     EXPECT_TRUE(listPrinters(missing).empty());
