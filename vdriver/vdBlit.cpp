@@ -157,12 +157,13 @@ void copyToWindow(vdState& s, const dcRect& changed) {
     const dcRect clip{int16_t(c.x), int16_t(c.y), int16_t(c.x + c.width), int16_t(c.y + c.height)};
     if (dcLockPort(s.windowPort) != 0) return;
     const int32_t previous = dcSetPort(s.windowPort);
-    memObject* saved = dcSwapClipRegion(nullptr);
-    dcSetClipRect(clip);
+    memObject* saved = rgnNew();
+    if (saved) dcGetClipRegion(saved);
+    dcClipRect(clip);
     dcCopyBitsScaled(s.windowPort, s.stagePort, picture, s.stageRect, 0, 0);
     if (saved) {
-        memObject* mine = dcSwapClipRegion(saved);
-        if (mine) rgnDispose(mine);
+        dcSetClipRegion(saved);
+        rgnDispose(saved);
     }
     dcSetPort(previous > 0 ? uint16_t(previous) : 0);
     dcUnlockPort(s.windowPort);
