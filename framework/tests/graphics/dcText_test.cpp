@@ -186,6 +186,24 @@ TEST_F(TextTest, WrappedBoxBreaksIntoLines) {
     EXPECT_GT(ink(wide).width(), wrapped.width());
 }
 
+TEST_F(TextTest, LineEndsBreakOncePerPair) {
+    // A carriage return, a line feed and the pair of them each end one line.
+    const char* texts[] = {"Hi\rHo", "Hi\nHo", "Hi\r\nHo"};
+    std::string first;
+    for (const char* t : texts) {
+        const uint16_t port = white(60, 60);
+        ASSERT_EQ(0, dcDrawText({0, 0, 60, 60}, 0, t, -1, 0));
+        const std::string drawn = art(port, {0, 0, 60, 60});
+        if (first.empty()) first = drawn;
+        EXPECT_EQ(first, drawn) << t;
+    }
+    auto font = dcFontOf(*dcFontAt(0));
+    const uint16_t port = white(60, 60);
+    dcDrawText({0, 0, 60, 60}, 0, "Hi\r\nHo", -1, 0);
+    EXPECT_GT(ink(port).height(), font->metrics().lineHeight);
+    EXPECT_LT(ink(port).height(), 2 * font->metrics().lineHeight);
+}
+
 struct AlignCase {
     uint16_t align;
     int top; // where the text box starts, for a 40-high rectangle at y 10
