@@ -1,5 +1,7 @@
 #include "platform/gfx/Transfer.h"
 
+#include "platform/gfx/fast/FastCopy.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -100,6 +102,8 @@ uint32_t combine(int depth, TransferMode mode, uint32_t s, uint32_t d) {
 
 void copyBits(const Surface& src, Surface& dst, const CopyRequest& q) {
     if (q.srcRect.empty() || q.dstRect.empty()) return;
+    // The common cases have vector kernels; the loops below do the rest.
+    if (fast::tryFastCopyBits(src, dst, q)) return;
     Region area(intersect(q.dstRect, dst.bounds()));
     if (q.mask) area.sect(*q.mask);
     if (area.empty()) return;
