@@ -1,0 +1,101 @@
+#include "vdriver/paths/PathObjectServices.h"
+
+#include "vdriver/packedPoint.h"
+#include "vdriver/vObject.h"
+#include "vdriver/vdCore.h"
+
+#include <utility>
+
+namespace Pictorion {
+
+namespace {
+
+RPathObjectServices* gServices = nullptr;
+
+dcRect rectOf(int32_t topLeft, int32_t bottomRight) {
+    return dcRect{PackedX(topLeft), PackedY(topLeft), PackedX(bottomRight), PackedY(bottomRight)};
+}
+
+// Moves every side d pixels inwards (outwards for a negative d).
+dcRect inset(dcRect r, int16_t d) {
+    r.left = int16_t(r.left + d);
+    r.top = int16_t(r.top + d);
+    r.right = int16_t(r.right - d);
+    r.bottom = int16_t(r.bottom - d);
+    return r;
+}
+
+int32_t movedBy(int32_t point, int32_t move) {
+    return PackPoint(int16_t(PackedX(point) + PackedX(move)),
+                     int16_t(PackedY(point) + PackedY(move)));
+}
+
+} // namespace
+
+RPathObjectServices* SetPathObjectServices(RPathObjectServices* services) {
+    std::swap(gServices, services);
+    return services;
+}
+RPathObjectServices* GetPathObjectServices() {
+    return gServices;
+}
+
+void MovePageObjectTo(RPageObject* object, int32_t topLeft, int32_t bottomRight) {
+    if (!object) return;
+    int32_t oldTopLeft = 0, oldBottomRight = 0;
+    object->GetRect(&oldTopLeft, &oldBottomRight);
+    if (oldTopLeft == topLeft && oldBottomRight == bottomRight) return;
+
+    // The new bounds, keeping the page's selection as it was.
+    RPageData* page = gServices ? gServices->CurrentPageData() : nullptr;
+    RPageObject* selected = gServices ? gServices->SelectedObject() : nullptr;
+    object->SetRect(topLeft, bottomRight);
+    if (page) page->SetSelectedObject(selected);
+
+    dcRect oldRect = rectOf(oldTopLeft, oldBottomRight);
+    const dcRect newRect = rectOf(topLeft, bottomRight);
+    if (object->GetResourceType() == kMovieObjectType) {
+        if (gServices) gServices->PlaceMovie(object, inset(newRect, 1));
+        oldRect = inset(oldRect, -1);
+    }
+
+    RFrameMaker* frames = gServices ? gServices->FrameMaker() : nullptr;
+    if (RObjectFrame* frame = frames ? frames->FindFrame(object) : nullptr) {
+        frame->SetRect(newRect);
+        if (frame == frames->EditedFrame()) {
+            frame->MoveTo(vdRectCentre(newRect));
+            vdScreenUpdate(true);
+            return;
+        }
+    }
+    vdInvalidateRect(oldRect);
+    vdInvalidateRect(newRect);
+}
+
+void MovePageObjectBy(RPageObject* object, int32_t move) {
+    if (!object) return;
+    int32_t topLeft = 0, bottomRight = 0;
+    object->GetRect(&topLeft, &bottomRight);
+    MovePageObjectTo(object, movedBy(topLeft, move), movedBy(bottomRight, move));
+}
+
+void MovePageObjectCentreTo(RPageObject* object, int32_t centre) {
+    if (!object) return;
+    int32_t topLeft = 0, bottomRight = 0;
+    object->GetRect(&topLeft, &bottomRight);
+    const int32_t current = vdRectCentre(rectOf(topLeft, bottomRight));
+    MovePageObjectBy(object, PackPoint(int16_t(PackedX(centre) - PackedX(current)),
+                                       int16_t(PackedY(centre) - PackedY(current))));
+}
+
+bool FlipPageObject(RPageObject* object) {
+    auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
+    if (!vector || !gServices) return false;
+    bool unowned = false;
+    RMoviePlacement placement;
+    if (!gServices->FlipMovie(vector->GetMovie(), &unowned, &placement)) return false;
+    if (unowned) vector->SetPackedInfo(placement.placement, placement.position, placement.flags);
+    return true;
+}
+
+} // namespace Pictorion
