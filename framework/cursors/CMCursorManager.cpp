@@ -1,5 +1,7 @@
 #include "framework/cursors/CMCursorManager.h"
 
+#include "framework/cursors/CMPantherCursorManager.h"
+
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/System.h"
 #include "platform/toolbox/Window.h"
@@ -37,11 +39,16 @@ OSStatus mousePoint(const plat::CarbonEvent* event, plat::Point* out) {
 CMCursorManager::~CMCursorManager() {
     removeHandlers();
     if (overlayMade_) {
-        if ((flags_ & kShowing) && hideLevel_ >= 0) endShowing();
-        plat::cursors().hideOverlay();
-        plat::cursors().setOverlayImage({});
+        if ((flags_ & kShowing) && hideLevel_ >= 0) CMCursorManager::endShowing();
+        releaseOverlay();
     }
     showSystemCursor();
+}
+
+void CMCursorManager::releaseOverlay() {
+    plat::cursors().hideOverlay();
+    plat::cursors().setOverlayImage({});
+    overlayMade_ = false;
 }
 
 plat::Window* CMCursorManager::liveTarget() const {
@@ -330,6 +337,7 @@ OSStatus CMCursorManager::postMouseMoved() {
 
 std::unique_ptr<CMCursorManager> CMNewCursorManager(int32_t systemVersion) {
     if (systemVersion < kCMLeastSystemVersion) return nullptr;
+    if (systemVersion >= kCMTimedRefreshVersion) return std::make_unique<CMPantherCursorManager>();
     return std::make_unique<CMCursorManager>();
 }
 

@@ -23,8 +23,9 @@ constexpr uint16_t kCMContentRegion = 33;
 constexpr uint32_t kCMMenuKindBeginTracking = 1;
 constexpr uint32_t kCMMenuKindEndTracking = 2;
 
-// The least system version with a manager.
+// The least system version with a manager, and with the timed refresh.
 constexpr int32_t kCMLeastSystemVersion = 0x1010;
+constexpr int32_t kCMTimedRefreshVersion = 0x1030;
 
 // A plain cursor: a standard shape, or a black-and-white cursor.
 struct CMCursor {
@@ -90,6 +91,8 @@ class CMCursorManager {
     virtual plat::OSStatus onAppDeactivated();
     virtual plat::OSStatus onAppMouseMoved(const plat::CarbonEvent& event);
     plat::OSStatus postMouseMoved();
+    // Lets go of the overlay's picture; the next start makes it again.
+    void releaseOverlay();
 
   private:
     // The target window while it still exists.
