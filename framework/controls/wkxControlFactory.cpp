@@ -1,4 +1,6 @@
 #include "framework/controls/wkxControlFactory.h"
+#include "framework/controls/wkxButton.h"
+#include "framework/controls/wkxScrollBar.h"
 #include "framework/controls/wkxStaticControl.h"
 
 #include <cctype>
@@ -26,6 +28,11 @@ std::vector<Entry>& table() {
         {"wkxStaticFrame", makeFrame},
         {"wkxStaticIcon", make<wkxStaticIcon>},
         {"wkxStaticText", make<wkxStaticText>},
+        {"wkxPushButton", wkxMakePushButton},
+        {"wkxDefaultButton", wkxMakeDefaultButton},
+        {"wkxCheckButton", wkxMakeCheckButton},
+        {"wkxRadioButton", wkxMakeRadioButton},
+        {"wkxScrollBar", wkxMakeScrollBar},
     };
     return entries;
 }

@@ -22,6 +22,23 @@ inline constexpr RGB kBoxInactive{184, 188, 198};
 inline constexpr RGB kGrowMarks{136, 142, 160};
 inline constexpr RGB kMenuBar{250, 250, 252};
 inline constexpr RGB kMenuBarLine{58, 66, 92};
+inline constexpr RGB kMenuText{40, 44, 64};
+inline constexpr RGB kMenuTextDisabled{160, 164, 176};
+inline constexpr RGB kMenuHilite{255, 206, 84}; // the chosen title and item, sunny yellow
+inline constexpr RGB kMenuBackground{255, 255, 255};
+inline constexpr RGB kMenuSeparator{216, 218, 224};
+
+// Controls.
+inline constexpr RGB kButtonFace{236, 240, 250};
+inline constexpr RGB kButtonFacePressed{255, 206, 84};
+inline constexpr RGB kButtonEdge{58, 66, 92};
+inline constexpr RGB kControlText{40, 44, 64};
+inline constexpr RGB kControlTextDisabled{160, 164, 176};
+inline constexpr RGB kDefaultRing{102, 196, 112}; // leaf green
+inline constexpr RGB kCheckInk{58, 66, 92};
+inline constexpr RGB kScrollTrack{226, 230, 238};
+inline constexpr RGB kScrollArrow{200, 214, 240};
+inline constexpr RGB kScrollThumb{122, 172, 222};
 
 // Metrics in pixels.
 inline constexpr int kFrameWidth = 1;           // the outline around every framed window
@@ -34,5 +51,15 @@ inline constexpr int kDialogRing = 2;   // the coloured ring of a dialog frame
 inline constexpr int kGrowBoxSize = 15; // the grip in a resizable window's corner
 inline constexpr int kTitleFont = 104;  // the theme font of window titles
 inline constexpr int kControlFont = 0;  // the theme font of control texts
+inline constexpr int kMenuFont = 0;     // the theme font of menu titles and items
+inline constexpr int kMenuItemHeight = 18;
+inline constexpr int kMenuSeparatorHeight = 8;
+inline constexpr int kMenuTitlePadding = 10; // either side of a title in the bar
+inline constexpr int kMenuItemPadding = 22;  // before an item's text: room for its mark
+inline constexpr int kMenuMinWidth = 120;
+inline constexpr int kCheckBoxSize = 12;   // the box of check and radio buttons
+inline constexpr int kDefaultRingWidth = 3; // around the default push button
+inline constexpr int kScrollArrowLength = 16;
+inline constexpr int kScrollThumbMinLength = 16;
 
 } // namespace plat::theme

@@ -353,6 +353,10 @@ void WindowServer::showMenuBar() {
     WindowManager::showMenuBar();
 }
 
+void WindowServer::damageMenuBar() {
+    if (isMenuBarVisible()) damage_.unionRect({0, 0, screen_->width(), menuBarHeight()});
+}
+
 void WindowServer::hideMenuBar() {
     if (isMenuBarVisible()) damage_.unionRect({0, 0, screen_->width(), menuBarHeight()});
     WindowManager::hideMenuBar();

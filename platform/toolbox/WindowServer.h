@@ -109,6 +109,8 @@ class WindowServer final : public WindowManager {
     void flushScreen() override { compose(); }
     void showMenuBar() override;
     void hideMenuBar() override;
+    // The menu bar strip is composed again (its titles changed).
+    void damageMenuBar();
 
   private:
     friend class Window;

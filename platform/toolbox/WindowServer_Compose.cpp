@@ -2,6 +2,7 @@
 // back: the desktop, then each visible window's frame, its content pixels and
 // what its frame draws over the content, then the menu bar strip.
 
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/WindowServer.h"
 
@@ -46,6 +47,7 @@ bool WindowServer::compose() {
             port.setForeColor(theme::kMenuBarLine);
             port.paintRect({bar.left, bar.bottom - 1, bar.right, bar.bottom},
                            TransferMode::SrcCopy);
+            drawMenuBarTitles(port, bar);
         }
     }
     port.setClip(Region::wide());

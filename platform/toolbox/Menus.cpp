@@ -1,0 +1,298 @@
+// The menu model, its resources and the menu bar with its store of menus.
+
+#include "platform/toolbox/Menus.h"
+
+#include "platform/gfx/GraphicsPort.h"
+#include "platform/toolbox/Resources.h"
+#include "platform/toolbox/Theme.h"
+#include "platform/toolbox/ThemeText.h"
+#include "platform/toolbox/WindowServer.h"
+
+#include <algorithm>
+
+namespace plat {
+
+// ---- menus ----
+
+MenuItem* Menu::item(uint16_t number) {
+    return number >= 1 && number <= items_.size() ? &items_[number - 1] : nullptr;
+}
+
+const MenuItem* Menu::item(uint16_t number) const {
+    return number >= 1 && number <= items_.size() ? &items_[number - 1] : nullptr;
+}
+
+void Menu::insertItem(MenuItem item, uint16_t after) {
+    const size_t at = std::min<size_t>(after, items_.size());
+    items_.insert(items_.begin() + ptrdiff_t(at), std::move(item));
+}
+
+void Menu::deleteItem(uint16_t number) {
+    if (number >= 1 && number <= items_.size()) items_.erase(items_.begin() + (number - 1));
+}
+
+uint16_t Menu::itemWithCommandID(uint32_t commandID) const {
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].commandID == commandID) return uint16_t(i + 1);
+    return 0;
+}
+
+bool Menu::titleEnabled() const {
+    if (!enabled_) return false;
+    if (!(attributes_ & kMenuAttrAutoDisable) || items_.empty()) return true;
+    return std::any_of(items_.begin(), items_.end(), [](const MenuItem& i) { return i.enabled; });
+}
+
+// ---- resources ----
+
+namespace {
+
+// Reads big-endian numbers and counted strings, failing once for good when
+// the data runs out.
+struct Reader {
+    std::span<const uint8_t> data;
+    size_t at = 0;
+    bool ok = true;
+    uint8_t byte() {
+        if (at + 1 > data.size()) return ok = false, 0;
+        return data[at++];
+    }
+    uint16_t word() {
+        const uint16_t hi = byte();
+        return uint16_t(hi << 8 | byte());
+    }
+    std::string text() {
+        const size_t n = byte();
+        if (!ok || at + n > data.size()) return ok = false, std::string();
+        std::string s(reinterpret_cast<const char*>(data.data() + at), n);
+        at += n;
+        return s;
+    }
+};
+
+void putWord(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(uint8_t(v >> 8));
+    out.push_back(uint8_t(v));
+}
+
+void putText(std::vector<uint8_t>& out, const std::string& s) {
+    const size_t n = std::min<size_t>(s.size(), 255);
+    out.push_back(uint8_t(n));
+    out.insert(out.end(), s.begin(), s.begin() + ptrdiff_t(n));
+}
+
+} // namespace
+
+std::unique_ptr<Menu> parseMenuResource(std::span<const uint8_t> data) {
+    Reader r{data};
+    const int16_t id = int16_t(r.word());
+    const uint16_t flags = r.word();
+    std::string title = r.text();
+    const uint16_t count = r.word();
+    if (!r.ok) return nullptr;
+    auto menu = std::make_unique<Menu>(id, std::move(title));
+    menu->setEnabled(flags & 1);
+    for (uint16_t i = 0; i < count; ++i) {
+        MenuItem item;
+        item.text = r.text();
+        item.keyEquivalent = r.byte();
+        item.mark = r.byte();
+        item.modifiers = r.byte();
+        item.enabled = r.byte() & 1;
+        if (!r.ok) return nullptr;
+        menu->appendItem(std::move(item));
+    }
+    return menu;
+}
+
+std::vector<uint8_t> encodeMenuResource(const Menu& menu) {
+    std::vector<uint8_t> out;
+    putWord(out, uint16_t(menu.id()));
+    putWord(out, menu.isEnabled() ? 1 : 0);
+    putText(out, menu.title());
+    putWord(out, menu.count());
+    for (uint16_t i = 1; i <= menu.count(); ++i) {
+        const MenuItem& item = *menu.item(i);
+        putText(out, item.text);
+        out.push_back(item.keyEquivalent);
+        out.push_back(item.mark);
+        out.push_back(item.modifiers);
+        out.push_back(item.enabled ? 1 : 0);
+    }
+    return out;
+}
+
+std::optional<std::vector<int16_t>> parseMenuBarResource(std::span<const uint8_t> data) {
+    Reader r{data};
+    const uint16_t count = r.word();
+    if (!r.ok || data.size() < 2 + size_t(count) * 2) return std::nullopt;
+    std::vector<int16_t> ids;
+    for (uint16_t i = 0; i < count; ++i)
+        ids.push_back(int16_t(r.word()));
+    return ids;
+}
+
+std::vector<uint8_t> encodeMenuBarResource(const std::vector<int16_t>& ids) {
+    std::vector<uint8_t> out;
+    putWord(out, uint16_t(ids.size()));
+    for (int16_t id : ids)
+        putWord(out, uint16_t(id));
+    return out;
+}
+
+MenuRef getMenu(int16_t id) {
+    MenuBar& bar = menuBar();
+    if (MenuRef known = bar.stored(id)) return known;
+    std::optional<std::vector<uint8_t>> data = getResource(kMenuResourceType, id);
+    if (!data) return nullptr;
+    std::unique_ptr<Menu> menu = parseMenuResource(*data);
+    return menu ? bar.adopt(std::move(menu)) : nullptr;
+}
+
+MenuRef newMenu(int16_t id, std::string titleUTF8) {
+    return menuBar().adopt(std::make_unique<Menu>(id, std::move(titleUTF8)));
+}
+
+void disposeMenu(MenuRef menu) {
+    menuBar().dispose(menu);
+}
+
+// ---- the menu bar ----
+
+MenuBar::MenuBar() : application_(std::make_unique<Menu>(kApplicationMenuID, "Daubery")) {
+    MenuItem prefs;
+    prefs.text = "Preferences\u2026";
+    prefs.keyEquivalent = ',';
+    prefs.commandID = kHICommandPreferences;
+    application_->appendItem(prefs);
+    MenuItem quit;
+    quit.text = "Quit Daubery";
+    quit.keyEquivalent = 'Q';
+    quit.commandID = kHICommandQuit;
+    application_->appendItem(quit);
+}
+
+MenuBar::~MenuBar() = default;
+
+void MenuBar::insertMenu(MenuRef menu, int16_t beforeID) {
+    if (!menu) return;
+    if (beforeID == kInsertHierarchicalMenu) {
+        if (!isHierarchical(menu)) hierarchical_.push_back(menu);
+        return;
+    }
+    if (std::find(bar_.begin(), bar_.end(), menu) != bar_.end()) return;
+    auto before = std::find_if(bar_.begin(), bar_.end(),
+                               [&](MenuRef m) { return beforeID != 0 && m->id() == beforeID; });
+    bar_.insert(before, menu);
+}
+
+void MenuBar::deleteMenu(int16_t id) {
+    auto gone = [&](MenuRef m) { return m->id() == id; };
+    const size_t before = bar_.size();
+    bar_.erase(std::remove_if(bar_.begin(), bar_.end(), gone), bar_.end());
+    if (bar_.size() == before)
+        hierarchical_.erase(std::remove_if(hierarchical_.begin(), hierarchical_.end(), gone),
+                            hierarchical_.end());
+    if (hilited_ == id) hilited_ = 0;
+}
+
+MenuRef MenuBar::menuWithID(int16_t id) const {
+    if (id == kApplicationMenuID) return application_.get();
+    for (MenuRef m : bar_)
+        if (m->id() == id) return m;
+    for (MenuRef m : hierarchical_)
+        if (m->id() == id) return m;
+    return nullptr;
+}
+
+bool MenuBar::isHierarchical(MenuRef menu) const {
+    return std::find(hierarchical_.begin(), hierarchical_.end(), menu) != hierarchical_.end();
+}
+
+void MenuBar::hilite(int16_t id) {
+    if (hilited_ == id) return;
+    hilited_ = id;
+    draw();
+}
+
+void MenuBar::draw() {
+    windowServer().damageMenuBar();
+}
+
+std::vector<MenuBar::Title> MenuBar::titles() const {
+    std::vector<Title> out;
+    int x = 4;
+    auto add = [&](MenuRef m, int width) {
+        out.push_back({m, x, x + width});
+        x += width;
+    };
+    add(application_.get(),
+        themeTextWidth(application_->title(), theme::kMenuFont) + 2 * theme::kMenuTitlePadding);
+    for (MenuRef m : bar_)
+        add(m, themeTextWidth(m->title(), theme::kMenuFont) + 2 * theme::kMenuTitlePadding);
+    return out;
+}
+
+void MenuBar::drawTitles(GraphicsPort& screen, const Rect& strip) const {
+    for (const Title& t : titles()) {
+        const Rect box{t.left, strip.top, t.right, strip.bottom - 1};
+        if (t.menu->id() == hilited_) {
+            screen.setForeColor(theme::kMenuHilite);
+            screen.paintRect(box, TransferMode::SrcCopy);
+        }
+        const RGB ink = t.menu->titleEnabled() ? theme::kMenuText : theme::kMenuTextDisabled;
+        drawThemeLine(screen, box, t.menu->title(), ink, theme::kMenuFont, ThemeTextAlign::Center);
+    }
+}
+
+MenuRef MenuBar::adopt(std::unique_ptr<Menu> menu) {
+    store_.push_back(std::move(menu));
+    return store_.back().get();
+}
+
+MenuRef MenuBar::stored(int16_t id) const {
+    for (const auto& m : store_)
+        if (m->id() == id) return m.get();
+    return nullptr;
+}
+
+void MenuBar::dispose(MenuRef menu) {
+    if (!menu || menu == application_.get()) return;
+    bar_.erase(std::remove(bar_.begin(), bar_.end(), menu), bar_.end());
+    hierarchical_.erase(std::remove(hierarchical_.begin(), hierarchical_.end(), menu),
+                        hierarchical_.end());
+    store_.erase(std::remove_if(store_.begin(), store_.end(),
+                                [&](const std::unique_ptr<Menu>& m) { return m.get() == menu; }),
+                 store_.end());
+}
+
+namespace {
+std::unique_ptr<MenuBar>& theBar() {
+    static std::unique_ptr<MenuBar> bar;
+    return bar;
+}
+} // namespace
+
+MenuBar& menuBar() {
+    std::unique_ptr<MenuBar>& bar = theBar();
+    if (!bar) bar = std::make_unique<MenuBar>();
+    return *bar;
+}
+
+void resetMenuBar() {
+    theBar() = std::make_unique<MenuBar>();
+}
+
+void drawMenuBarTitles(GraphicsPort& screen, const Rect& strip) {
+    if (const std::unique_ptr<MenuBar>& bar = theBar()) bar->drawTitles(screen, strip);
+}
+
+void hiliteMenu(int16_t id) {
+    menuBar().hilite(id);
+}
+
+void drawMenuBar() {
+    menuBar().draw();
+}
+
+} // namespace plat

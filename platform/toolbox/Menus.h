@@ -1,0 +1,205 @@
+#pragma once
+// Menus of the toolbox: menus with their items (text, mark, key equivalent,
+// modifiers, enabled state, command identifier), read from 'MENU' and
+// 'MBAR' resources or made by code; the menu bar of inserted menus and the
+// hierarchical list of submenus; the application menu the system supplies
+// (Preferences and Quit); tracking a press in the bar. The window server's
+// compositor draws the bar strip at the top of the screen, and the pulled-
+// down menu is an overlay window while it is tracked. Item texts are UTF-8
+// and are taken literally: no character in them has a meaning of its own.
+// Main thread only.
+
+#include "platform/gfx/Geometry.h"
+#include "platform/toolbox/Events.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class GraphicsPort;
+
+constexpr uint32_t kMenuResourceType = 0x4D454E55;    // 'MENU'
+constexpr uint32_t kMenuBarResourceType = 0x4D424152; // 'MBAR'
+
+constexpr uint8_t kNoMark = 0;
+constexpr uint8_t kCheckMark = 18;
+
+// Menu attributes.
+constexpr uint32_t kMenuAttrAutoDisable = 4;
+
+// Item modifiers: which modifier keys the key equivalent asks for besides
+// command (the classic encoding).
+enum : uint8_t {
+    kMenuShiftModifier = 1,
+    kMenuOptionModifier = 2,
+    kMenuControlModifier = 4,
+    kMenuNoCommandModifier = 8,
+};
+
+// Command identifiers of the application menu.
+constexpr uint32_t kHICommandPreferences = 0x70726566; // 'pref'
+constexpr uint32_t kHICommandQuit = 0x71756974;        // 'quit'
+
+struct MenuItem {
+    std::string text; // UTF-8
+    uint8_t keyEquivalent = 0;
+    uint8_t mark = kNoMark;
+    uint8_t modifiers = 0;
+    bool enabled = true;
+    uint32_t commandID = 0;
+};
+
+class Menu {
+  public:
+    Menu(int16_t id, std::string title) : id_(id), title_(std::move(title)) {}
+
+    int16_t id() const { return id_; }
+    const std::string& title() const { return title_; }
+    void setTitle(std::string utf8) { title_ = std::move(utf8); }
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool on) { enabled_ = on; }
+    uint32_t attributes() const { return attributes_; }
+    void changeAttributes(uint32_t set, uint32_t clear) { attributes_ = (attributes_ | set) & ~clear; }
+
+    // Items are numbered from 1; out-of-range numbers read as nothing and
+    // change nothing.
+    uint16_t count() const { return uint16_t(items_.size()); }
+    MenuItem* item(uint16_t number);
+    const MenuItem* item(uint16_t number) const;
+    // Inserts after item `after` (0: at the top; beyond the end: at the end).
+    void insertItem(MenuItem item, uint16_t after);
+    void appendItem(MenuItem item) { insertItem(std::move(item), 0xFFFF); }
+    void deleteItem(uint16_t number);
+    // The first item with this command identifier, or 0.
+    uint16_t itemWithCommandID(uint32_t commandID) const;
+    // Whether the title shows enabled: the menu is enabled and, when it
+    // disables itself automatically, one of its items is.
+    bool titleEnabled() const;
+
+  private:
+    int16_t id_;
+    std::string title_;
+    bool enabled_ = true;
+    uint32_t attributes_ = 0;
+    std::vector<MenuItem> items_;
+};
+using MenuRef = Menu*;
+
+// ---- resources ----
+// 'MENU': id (16 bits), flags (16 bits, bit 0 the menu enabled), title (a
+// byte count and UTF-8 bytes), item count (16 bits), then per item its text
+// (a byte count and UTF-8 bytes), key equivalent, mark, modifiers and flags
+// (bit 0 the item enabled) bytes; numbers big-endian. 'MBAR': a count and
+// that many menu ids (16 bits each). Malformed data reads as nothing.
+std::unique_ptr<Menu> parseMenuResource(std::span<const uint8_t> data);
+std::vector<uint8_t> encodeMenuResource(const Menu& menu);
+std::optional<std::vector<int16_t>> parseMenuBarResource(std::span<const uint8_t> data);
+std::vector<uint8_t> encodeMenuBarResource(const std::vector<int16_t>& ids);
+
+// The menu of a 'MENU' resource, made anew and owned by the menu bar's
+// store; null when missing or malformed. A menu already made for that id is
+// answered again.
+MenuRef getMenu(int16_t id);
+// A new empty menu owned by the store.
+MenuRef newMenu(int16_t id, std::string titleUTF8);
+// Takes the menu out of the bar and the hierarchical list and frees it.
+void disposeMenu(MenuRef menu);
+
+// ---- the menu bar ----
+constexpr int16_t kInsertHierarchicalMenu = -1;
+
+class MenuBar {
+  public:
+    MenuBar();
+    ~MenuBar();
+    MenuBar(const MenuBar&) = delete;
+    MenuBar& operator=(const MenuBar&) = delete;
+
+    // Inserts before the menu with id `beforeID` (0 or not there: at the
+    // end; kInsertHierarchicalMenu: into the hierarchical list). A menu
+    // already inserted stays where it is.
+    void insertMenu(MenuRef menu, int16_t beforeID);
+    void deleteMenu(int16_t id);
+    // Inserted menus in bar order, then submenus; null for none.
+    MenuRef menuWithID(int16_t id) const;
+    const std::vector<MenuRef>& menus() const { return bar_; }
+    bool isHierarchical(MenuRef menu) const;
+
+    // The application menu the system supplies: "Preferences…" ('pref')
+    // and "Quit Daubery" ('quit'), shown first in the bar under the
+    // program's name.
+    MenuRef applicationMenu() { return application_.get(); }
+
+    // The highlighted title (0: none); drawing the bar shows it.
+    int16_t hilitedMenu() const { return hilited_; }
+    void hilite(int16_t id);
+    // Marks the bar strip to be drawn again.
+    void draw();
+
+    // Title boxes in screen coordinates: the application menu first, then
+    // each inserted menu.
+    struct Title {
+        MenuRef menu;
+        int left = 0;
+        int right = 0;
+    };
+    std::vector<Title> titles() const;
+    // Draws the titles onto the screen port over the bar strip.
+    void drawTitles(GraphicsPort& screen, const Rect& strip) const;
+
+    // Owns menus made by getMenu and newMenu.
+    MenuRef adopt(std::unique_ptr<Menu> menu);
+    MenuRef stored(int16_t id) const;
+    void dispose(MenuRef menu);
+
+  private:
+    std::vector<MenuRef> bar_;
+    std::vector<MenuRef> hierarchical_;
+    std::vector<std::unique_ptr<Menu>> store_;
+    std::unique_ptr<Menu> application_;
+    int16_t hilited_ = 0;
+};
+
+// The process's menu bar; made on first use, its drawer installed in the
+// window server.
+MenuBar& menuBar();
+// A fresh, empty menu bar (tests).
+void resetMenuBar();
+
+// Id of the application menu in menu results.
+constexpr int16_t kApplicationMenuID = -32768;
+
+// Packs a choice: the menu id in the high and the item number in the low
+// half; 0 when nothing was chosen.
+constexpr int32_t menuResult(int16_t id, uint16_t item) {
+    return item ? int32_t(uint32_t(uint16_t(id)) << 16 | item) : 0;
+}
+
+// Tracks a press in the bar: the title under the pointer is highlighted and
+// its menu pulled down as an overlay window below it; a release over an
+// enabled item chooses it. Submenus open beside their item. Answers the
+// menu result; the chosen title stays highlighted until hiliteMenu(0).
+int32_t menuSelect(Point start);
+// The quit item of the application menu is answered here: it posts the
+// quit event and the result is 0.
+// The pulled-down menu, its items and their boxes (screen coordinates).
+struct MenuLayout {
+    Rect frame;
+    std::vector<Rect> items;
+};
+MenuLayout layoutMenu(const Menu& menu, int left, int top);
+// Draws a pulled-down menu onto a port at its local (0, 0), item `hot`
+// (1-based; 0 none) highlighted.
+void drawMenu(const Menu& menu, GraphicsPort& port, uint16_t hot);
+
+void hiliteMenu(int16_t id);
+// The compositor draws the titles of the menu bar, when there is one.
+void drawMenuBarTitles(GraphicsPort& screen, const Rect& strip);
+void drawMenuBar();
+
+} // namespace plat

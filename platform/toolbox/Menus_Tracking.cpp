@@ -1,0 +1,246 @@
+// Pulled-down menus: their layout and drawing, and tracking a press in the
+// bar. Each open menu is an overlay window of its own; a submenu opens
+// beside its item while that item is highlighted.
+
+#include "platform/gfx/GraphicsPort.h"
+#include "platform/toolbox/AppleEvent.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Theme.h"
+#include "platform/toolbox/ThemeText.h"
+#include "platform/toolbox/Tracking.h"
+#include "platform/toolbox/WindowServer.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+bool isSeparator(const MenuItem& item) {
+    return item.text == "-";
+}
+
+// The key equivalent as shown at an item's right end (command is Ctrl).
+std::string shortcutText(const MenuItem& item) {
+    if (item.keyEquivalent <= 0x20 || item.keyEquivalent >= 0x7F) return {};
+    std::string s;
+    if (item.modifiers & kMenuControlModifier) s += "Super+";
+    if (item.modifiers & kMenuOptionModifier) s += "Alt+";
+    if (item.modifiers & kMenuShiftModifier) s += "Shift+";
+    if (!(item.modifiers & kMenuNoCommandModifier)) s += "Ctrl+";
+    s += char(item.keyEquivalent);
+    return s;
+}
+
+// The submenu an item opens: its mark names a menu of the hierarchical list.
+MenuRef submenuOf(const MenuItem& item) {
+    if (item.mark == kNoMark || item.mark == kCheckMark) return nullptr;
+    MenuBar& bar = menuBar();
+    MenuRef m = bar.menuWithID(item.mark);
+    return m && bar.isHierarchical(m) ? m : nullptr;
+}
+
+} // namespace
+
+MenuLayout layoutMenu(const Menu& menu, int left, int top) {
+    MenuLayout out;
+    int width = theme::kMenuMinWidth;
+    for (uint16_t i = 1; i <= menu.count(); ++i) {
+        const MenuItem& item = *menu.item(i);
+        const int shortcut = themeTextWidth(shortcutText(item), theme::kMenuFont);
+        width = std::max(width, theme::kMenuItemPadding + themeTextWidth(item.text, theme::kMenuFont) +
+                                    (shortcut ? shortcut + 24 : 0) + theme::kMenuTitlePadding);
+    }
+    int y = top + 1;
+    for (uint16_t i = 1; i <= menu.count(); ++i) {
+        const int h = isSeparator(*menu.item(i)) ? theme::kMenuSeparatorHeight : theme::kMenuItemHeight;
+        out.items.push_back({left + 1, y, left + 1 + width, y + h});
+        y += h;
+    }
+    out.frame = {left, top, left + width + 2, y + 1};
+    return out;
+}
+
+void drawMenu(const Menu& menu, GraphicsPort& port, uint16_t hot) {
+    const MenuLayout layout = layoutMenu(menu, 0, 0);
+    port.setForeColor(theme::kMenuBackground);
+    port.paintRect(layout.frame, TransferMode::SrcCopy);
+    port.setForeColor(theme::kMenuBarLine);
+    port.frameRect(layout.frame);
+    for (uint16_t i = 1; i <= menu.count(); ++i) {
+        const MenuItem& item = *menu.item(i);
+        const Rect box = layout.items[i - 1];
+        if (isSeparator(item)) {
+            port.setForeColor(theme::kMenuSeparator);
+            const int y = box.top + box.height() / 2;
+            port.paintRect({box.left + 4, y, box.right - 4, y + 1}, TransferMode::SrcCopy);
+            continue;
+        }
+        const bool enabled = item.enabled && menu.isEnabled();
+        if (i == hot && enabled) {
+            port.setForeColor(theme::kMenuHilite);
+            port.paintRect(box, TransferMode::SrcCopy);
+        }
+        const RGB ink = enabled ? theme::kMenuText : theme::kMenuTextDisabled;
+        if (item.mark == kCheckMark) {
+            // A check: two strokes in the mark column.
+            port.setForeColor(ink);
+            const int x = box.left + 6, y = box.top + box.height() / 2;
+            for (int d = 0; d < 3; ++d)
+                port.paintRect({x + d, y + d - 1, x + d + 2, y + d + 1}, TransferMode::SrcCopy);
+            for (int d = 0; d < 6; ++d)
+                port.paintRect({x + 3 + d, y + 1 - d, x + 5 + d, y + 3 - d}, TransferMode::SrcCopy);
+        }
+        Rect text = box;
+        text.left += theme::kMenuItemPadding;
+        text.right -= theme::kMenuTitlePadding;
+        drawThemeLine(port, text, item.text, ink, theme::kMenuFont);
+        if (submenuOf(item)) {
+            drawThemeLine(port, text, "\u25B8", ink, theme::kMenuFont, ThemeTextAlign::Right);
+        } else {
+            drawThemeLine(port, text, shortcutText(item), ink, theme::kMenuFont,
+                          ThemeTextAlign::Right);
+        }
+    }
+}
+
+namespace {
+
+// One pulled-down menu on screen.
+struct OpenMenu {
+    MenuRef menu = nullptr;
+    MenuLayout layout;
+    WindowRef window = nullptr;
+    uint16_t hot = 0;
+    uint16_t drawnHot = 0xFFFF;
+};
+
+class MenuTracker {
+  public:
+    ~MenuTracker() { closeFrom(0); }
+
+    void follow(Point p) {
+        WindowServer& ws = windowServer();
+        const int bar = ws.isMenuBarVisible() ? ws.menuBarHeight() : 0;
+        if (p.v >= 0 && p.v < bar) {
+            for (const MenuBar::Title& t : menuBar().titles()) {
+                if (p.h < t.left || p.h >= t.right) continue;
+                if (open_.empty() || open_[0].menu != t.menu) {
+                    closeFrom(0);
+                    menuBar().hilite(t.menu->id());
+                    if (t.menu->titleEnabled()) openMenu(t.menu, t.left, bar);
+                }
+                break;
+            }
+            for (OpenMenu& m : open_)
+                m.hot = 0;
+            redraw();
+            return;
+        }
+        // The deepest open menu under the pointer takes it.
+        for (size_t level = open_.size(); level-- > 0;) {
+            OpenMenu& m = open_[level];
+            if (!m.layout.frame.contains(p.h, p.v)) continue;
+            m.hot = 0;
+            for (size_t i = 0; i < m.layout.items.size(); ++i)
+                if (m.layout.items[i].contains(p.h, p.v)) m.hot = uint16_t(i + 1);
+            closeFrom(level + 1);
+            const MenuItem* item = m.menu->item(m.hot);
+            if (item && item->enabled) {
+                if (MenuRef sub = submenuOf(*item)) {
+                    const Rect box = m.layout.items[m.hot - 1];
+                    openMenu(sub, m.layout.frame.right - 2, box.top - 1);
+                }
+            }
+            redraw();
+            return;
+        }
+        // Outside every menu: only the path to an open submenu stays lit.
+        if (!open_.empty()) open_.back().hot = 0;
+        redraw();
+    }
+
+    // The chosen item of the deepest menu with a highlighted item.
+    int32_t result() const {
+        for (size_t level = open_.size(); level-- > 0;) {
+            const OpenMenu& m = open_[level];
+            if (!m.hot) continue;
+            const MenuItem* item = m.menu->item(m.hot);
+            if (!item || !item->enabled || !m.menu->isEnabled() || item->text == "-" ||
+                submenuOf(*item))
+                return 0;
+            return menuResult(m.menu->id(), m.hot);
+        }
+        return 0;
+    }
+
+  private:
+    void openMenu(MenuRef menu, int left, int top) {
+        WindowServer& ws = windowServer();
+        OpenMenu m;
+        m.menu = menu;
+        m.layout = layoutMenu(*menu, left, top);
+        WindowSpec spec;
+        spec.windowClass = WindowClass::Overlay;
+        spec.procID = kWindowPlainDialogProc;
+        const Rect f = m.layout.frame;
+        spec.content = {f.left + 1, f.top + 1, f.right - 1, f.bottom - 1};
+        m.window = ws.createWindow(spec);
+        if (m.window) ws.show(m.window);
+        open_.push_back(std::move(m));
+    }
+
+    void closeFrom(size_t level) {
+        WindowServer& ws = windowServer();
+        while (open_.size() > level) {
+            if (open_.back().window && ws.isWindow(open_.back().window))
+                ws.disposeWindow(open_.back().window);
+            open_.pop_back();
+        }
+    }
+
+    // Draws each open menu whose highlight changed; the plain frame draws
+    // the outline, the port holds the inside.
+    void redraw() {
+        WindowServer& ws = windowServer();
+        for (OpenMenu& m : open_) {
+            if (!m.window || m.drawnHot == m.hot) continue;
+            m.drawnHot = m.hot;
+            GraphicsPort& port = m.window->port();
+            port.setOrigin(1, 1);
+            drawMenu(*m.menu, port, m.hot);
+            port.setOrigin(0, 0);
+            ws.flushPort(m.window);
+        }
+    }
+
+    std::vector<OpenMenu> open_;
+};
+
+} // namespace
+
+int32_t menuSelect(Point start) {
+    MenuTracker tracker;
+    tracker.follow(start);
+    trackMouseWhileDown([&](Point p) { tracker.follow(p); });
+    const int32_t result = tracker.result();
+    if (result == 0) {
+        hiliteMenu(0);
+        return 0;
+    }
+    MenuBar& bar = menuBar();
+    MenuRef chosen = bar.menuWithID(int16_t(result >> 16));
+    const MenuItem* item = chosen ? chosen->item(uint16_t(result)) : nullptr;
+    if (chosen == bar.applicationMenu() && item && item->commandID == kHICommandQuit) {
+        hiliteMenu(0);
+        AppleEvent quit;
+        quit.eventClass = kCoreEventClass;
+        quit.eventID = kAEQuitApplication;
+        events().postAppleEvent(std::move(quit));
+        return 0;
+    }
+    return result;
+}
+
+} // namespace plat

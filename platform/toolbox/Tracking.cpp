@@ -1,0 +1,45 @@
+#include "platform/toolbox/Tracking.h"
+
+#include "platform/core/runloop/RunLoop.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/WindowManager.h"
+
+namespace plat {
+
+namespace {
+constexpr Clock::Micros kTrackLimit{10LL * 60 * 1000000};
+}
+
+Point trackMouseWhileDown(const std::function<void(Point)>& step, int repeatMillis) {
+    EventManager& em = events();
+    RunLoop& loop = RunLoop::main();
+    const Clock::Micros start = loop.now();
+    const Clock::Micros interval{int64_t(repeatMillis > 0 ? repeatMillis : 1) * 1000};
+    Point last = em.mouseLocation();
+    while (em.isButtonDown() && loop.now() - start < kTrackLimit) {
+        windowManager().flushScreen();
+        loop.runUntil(kDefaultMode, loop.now() + interval,
+                      [&] { return !em.isButtonDown() || !(em.mouseLocation() == last); });
+        if (!em.isButtonDown()) break;
+        last = em.mouseLocation();
+        step(last);
+    }
+    const Point release = em.mouseLocation();
+    step(release);
+    windowManager().flushScreen();
+    em.flushCarbonEvents([](const CarbonEvent& e) {
+        return e.eventClass() == kClassMouse &&
+               (e.kind() == kMouseKindUp || e.kind() == kMouseKindDragged ||
+                e.kind() == kMouseKindMoved);
+    });
+    return release;
+}
+
+void delayTicks(uint32_t ticks) {
+    windowManager().flushScreen();
+    RunLoop& loop = RunLoop::main();
+    loop.runUntil(kDefaultMode, loop.now() + Clock::Micros{int64_t(ticks) * 1000000 / 60},
+                  [] { return false; });
+}
+
+} // namespace plat
