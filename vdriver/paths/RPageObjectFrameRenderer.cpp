@@ -1,0 +1,143 @@
+#include "vdriver/paths/RPageObjectFrameRenderer.h"
+
+#include "vdriver/packedPoint.h"
+#include "vdriver/paths/PathObjectServices.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
+#include "vdriver/vdCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Pictorion {
+
+namespace {
+
+RFlashMovieServices* gFlash = nullptr;
+
+constexpr int16_t kAnimatedFrameRate = int16_t(1000 / kPathFrameInterval);
+constexpr int16_t kStillFrameRate = 10;
+
+int32_t movedBy(int32_t point, int32_t move) {
+    return PackPoint(int16_t(PackedX(point) + PackedX(move)),
+                     int16_t(PackedY(point) + PackedY(move)));
+}
+
+dcRect movedRect(dcRect r, int16_t dx, int16_t dy) {
+    r.left = int16_t(r.left + dx);
+    r.right = int16_t(r.right + dx);
+    r.top = int16_t(r.top + dy);
+    r.bottom = int16_t(r.bottom + dy);
+    return r;
+}
+
+} // namespace
+
+RFlashMovieServices* SetFlashMovieServices(RFlashMovieServices* services) {
+    std::swap(gFlash, services);
+    return services;
+}
+
+int32_t DrawTextObjectAt(RTextPageObject* object, uint16_t port, int32_t, const dcRect& r) {
+    if (!object || !port) return kRenderNoObject;
+    RTextObjectEditor* editor = object->GetEditor();
+    if (!editor || !editor->IsActive()) return 0;
+    const dcRect old = editor->GetViewRect();
+    editor->SetViewRect(r, true);
+    editor->Draw(true, true, port);
+    editor->SetViewRect(old, true);
+    return 0;
+}
+
+// frame = floor(t / 1000 x rate) + 1, t being the time modulo the movie's
+// duration (frames / rate seconds, a rate of 0 counting as 1 there) and a
+// t of 0 counting as 1 ms. A movie without frames has no duration: it
+// stays at its first frame instead of taking a remainder by zero.
+int32_t MovieFrameAt(uint32_t frames, double rate, uint32_t time) {
+    const double durationMs = double(frames) / (rate > 0 ? rate : 1.0) * 1000.0;
+    const uint32_t duration = uint32_t(std::min(durationMs, 4294967295.0));
+    if (duration == 0) return 1;
+    uint32_t t = time % duration;
+    if (t == 0) t = 1;
+    return int32_t(std::floor(double(t) / 1000.0 * rate)) + 1;
+}
+
+int32_t DrawVectorObjectAt(RVectorGraphicPageObject* object, uint16_t port, int32_t time,
+                           const dcRect& r) {
+    if (!object || !port) return kRenderNoObject;
+    FlashMovieRecord* movie = object->GetMovie();
+    if (!movie || !gFlash) return kRenderNoMovie;
+    if (time != -1)
+        gFlash->Seek(movie, MovieFrameAt(gFlash->FrameCount(movie), gFlash->FrameRate(movie),
+                                         uint32_t(time)));
+    const vdState* state = vdGetState();
+    const dcRect at = state ? movedRect(r, state->stageRect.left, state->stageRect.top) : r;
+    const dcRect old = gFlash->GetPosition(movie);
+    gFlash->SetPosition(movie, at);
+    gFlash->Draw(movie, port, at);
+    gFlash->SetPosition(movie, old);
+    return 0;
+}
+
+RPathAnimationData* RPageObjectFrameRenderer::recordOf(const RPageObject* object) const {
+    RPathAnimationsRegistry* registry = page_ ? page_->GetPathAnimations() : nullptr;
+    return registry ? registry->Find(object) : nullptr;
+}
+
+int16_t RPageObjectFrameRenderer::GetFrameRate() const {
+    for (const RPageObject* object : objects_)
+        if (recordOf(object)) return kAnimatedFrameRate;
+    return kStillFrameRate;
+}
+
+const RPathAnimationState*
+RPageObjectFrameRenderer::StateOf(const RPathAnimationData* record) const {
+    auto it = states_.find(const_cast<RPathAnimationData*>(record));
+    return it == states_.end() ? nullptr : &it->second;
+}
+
+void RPageObjectFrameRenderer::GetAnimatedRect(RPageObject* object, int32_t time, int32_t rect[2]) {
+    RPathAnimationData* record = recordOf(object);
+    if (!record) return;
+    auto [it, made] = states_.try_emplace(record);
+    RPathAnimationState& state = it->second;
+    if (made) {
+        std::copy(rect, rect + 2, state.start);
+        std::copy(rect, rect + 2, state.current);
+    }
+    if (state.reachedEnd) {
+        if (record->GetLoop() && record->GetPingPong()) {
+            // Mirrored as a path-animated object, as during playback.
+            const bool wasAnimated = object->IsPathAnimated();
+            object->SetPathAnimated(true);
+            if (FlipPageObject(object)) state.mirrored = !state.mirrored;
+            object->SetPathAnimated(wasAnimated);
+            state.reverse = !state.reverse;
+        }
+        if (record->GetLoop()) state.reachedEnd = false;
+    }
+    if (!state.reachedEnd && time != -1) {
+        // A path without steps has no duration: it stays at its start.
+        const uint32_t duration = record->GetDuration();
+        const uint32_t t = record->GetLoop() ? (duration ? uint32_t(time) % duration : 0)
+                                             : std::min(uint32_t(time), duration);
+        int32_t offset = 0;
+        bool end = false;
+        record->PositionAt(t, state.reverse, &offset, &end);
+        state.current[0] = movedBy(state.start[0], offset);
+        state.current[1] = movedBy(state.start[1], offset);
+        state.reachedEnd = end;
+    }
+    std::copy(state.current, state.current + 2, rect);
+}
+
+void RPageObjectFrameRenderer::FinishRendering() {
+    for (auto& [record, state] : states_) {
+        record->Reset();
+        if (state.mirrored) FlipPageObject(record->GetPageObject());
+    }
+    states_.clear();
+    objects_.clear();
+}
+
+} // namespace Pictorion

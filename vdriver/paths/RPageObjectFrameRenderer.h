@@ -1,0 +1,109 @@
+#pragma once
+// What the page-object frame renderer of the movie export asks of the path
+// animations: where an animated object stands at a moment, the frame rate
+// that animated objects need, and drawing text and vector-graphic objects
+// at a moment. The renderer itself belongs to the export; this is the part
+// of its state these operations keep.
+
+#include "framework/graphics/rects.h"
+#include "vdriver/RPathAnimationData.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace Pictorion {
+
+// ---- what the text and Flash movie subsystems supply ----
+
+// The text editor of a text object.
+class RTextObjectEditor {
+  public:
+    virtual ~RTextObjectEditor() = default;
+    virtual bool IsActive() const = 0;
+    virtual dcRect GetViewRect() const = 0;
+    // Sets the text rectangle, laying the text out again when it changed.
+    virtual void SetViewRect(const dcRect& r, bool flag) = 0;
+    virtual void Draw(bool first, bool second, uint16_t port) = 0;
+};
+
+class RTextPageObject : public RPageObject {
+  public:
+    // The object's editor, null when it has none.
+    virtual RTextObjectEditor* GetEditor() const = 0;
+};
+
+// The Flash movie manager's operations on a movie record.
+class RFlashMovieServices {
+  public:
+    virtual ~RFlashMovieServices() = default;
+    virtual uint32_t FrameCount(const FlashMovieRecord* movie) = 0;
+    virtual double FrameRate(const FlashMovieRecord* movie) = 0; // frames per second
+    // Advances the movie to the 1-based frame.
+    virtual int32_t Seek(FlashMovieRecord* movie, int32_t frame) = 0;
+    virtual dcRect GetPosition(const FlashMovieRecord* movie) = 0;
+    virtual void SetPosition(FlashMovieRecord* movie, const dcRect& r) = 0;
+    virtual void Draw(FlashMovieRecord* movie, uint16_t port, const dcRect& r) = 0;
+};
+RFlashMovieServices* SetFlashMovieServices(RFlashMovieServices* services);
+
+// ---- drawing objects at a moment (0 on success) ----
+
+constexpr int32_t kRenderNoObject = -50;
+constexpr int32_t kRenderNoMovie = -2048;
+
+// Draws the text into the port with the editor's view set to the rectangle.
+int32_t DrawTextObjectAt(RTextPageObject* object, uint16_t port, int32_t time, const dcRect& r);
+// Seeks the movie to the frame of the time (-1: as it is) and draws it at
+// the rectangle moved by the stage origin.
+int32_t DrawVectorObjectAt(RVectorGraphicPageObject* object, uint16_t port, int32_t time,
+                           const dcRect& r);
+// The 1-based frame of a movie of `frames` frames at `rate` at `time`
+// milliseconds; a movie without frames or rate shows frame 1.
+int32_t MovieFrameAt(uint32_t frames, double rate, uint32_t time);
+
+// ---- the renderer's animation states ----
+
+struct RPathAnimationState {
+    int32_t start[2] = {}; // packed top-left and bottom-right
+    int32_t current[2] = {};
+    bool reachedEnd = false;
+    bool mirrored = false;
+    bool reverse = false;
+};
+
+class RPageObjectFrameRenderer {
+  public:
+    RPageObjectFrameRenderer(RPageData* page, std::vector<RPageObject*> objects)
+        : page_(page), objects_(std::move(objects)) {}
+
+    // 20 frames per second when an object has a path animation, else 10.
+    int16_t GetFrameRate() const;
+    // The object's rectangle (two packed points, in and out) at the time
+    // (-1: where it stands), walking its path from where it was first asked.
+    void GetAnimatedRect(RPageObject* object, int32_t time, int32_t rect[2]);
+    // Resets every animated object's path and mirrors back what was
+    // mirrored; the states and objects are dropped.
+    void FinishRendering();
+
+    void SetKeepSecondBuffer(int16_t keep) { keepSecondBuffer_ = keep; }
+    int16_t GetKeepSecondBuffer() const { return keepSecondBuffer_; }
+    void SetRendererFrameRate(int16_t rate) { frameRate_ = rate; }
+    int16_t GetRendererFrameRate() const { return frameRate_; }
+    void SetSingleFrame(int16_t single) { singleFrame_ = single; }
+    int16_t IsSingleFrame() const { return singleFrame_; }
+
+    const RPathAnimationState* StateOf(const RPathAnimationData* record) const;
+
+  private:
+    RPathAnimationData* recordOf(const RPageObject* object) const;
+
+    RPageData* page_;
+    std::vector<RPageObject*> objects_;
+    std::map<RPathAnimationData*, RPathAnimationState> states_;
+    int16_t keepSecondBuffer_ = 0;
+    int16_t frameRate_ = 0;
+    int16_t singleFrame_ = 0;
+};
+
+} // namespace Pictorion
