@@ -1,0 +1,85 @@
+#include "platform/launch/Launcher.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cerrno>
+#include <mutex>
+#include <signal.h>
+
+extern char** environ;
+
+namespace plat {
+namespace {
+
+std::mutex gSpawnerLock;
+Spawner gSpawner; // empty: the real one
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// The child's exit is collected by nobody; SIGCHLD ignored lets the system
+// reap it.
+void ignoreChildExits() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction sa {};
+        if (sigaction(SIGCHLD, nullptr, &sa) == 0 && sa.sa_handler == SIG_DFL) {
+            sa.sa_handler = SIG_IGN;
+            sigaction(SIGCHLD, &sa, nullptr);
+        }
+    });
+}
+
+} // namespace
+
+Status spawnDetached(const std::vector<std::string>& argv) {
+    if (argv.empty() || argv[0].empty()) return kStatusParam;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ignoreChildExits();
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc == ENOENT) return kStatusFileNotFound;
+    if (rc != 0) return kStatusIO;
+    return kStatusOK;
+}
+
+void setSpawner(Spawner spawner) {
+    std::lock_guard<std::mutex> lock(gSpawnerLock);
+    gSpawner = std::move(spawner);
+}
+
+bool isOpenableURL(std::string_view url) {
+    static constexpr std::array<std::string_view, 3> kSchemes = {"http://", "https://", "mailto:"};
+    bool known = false;
+    for (std::string_view scheme : kSchemes)
+        if (startsWithNoCase(url, scheme) && url.size() > scheme.size()) known = true;
+    if (!known) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+Status openURL(std::string_view url) {
+    if (!isOpenableURL(url)) return kStatusParam;
+    std::vector<std::string> argv = {"xdg-open", std::string(url)};
+    Spawner spawner;
+    {
+        std::lock_guard<std::mutex> lock(gSpawnerLock);
+        spawner = gSpawner;
+    }
+    return spawner ? spawner(argv) : spawnDetached(argv);
+}
+
+} // namespace plat

@@ -1,0 +1,34 @@
+#pragma once
+// Opening links and mail addresses with the desktop's own handler. Only
+// http, https and mailto addresses are opened; the address is one argument
+// of `xdg-open`, started with posix_spawn, so no shell ever reads it.
+
+#include "platform/core/Status.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// Starts a program with an argument vector (argv[0] is the program, found
+// on PATH); 0 when it started, else an error status.
+using Spawner = std::function<Status(const std::vector<std::string>& argv)>;
+
+// The real spawner: posix_spawnp, the child not waited for.
+Status spawnDetached(const std::vector<std::string>& argv);
+
+// The spawner used by openURL; tests install a fake one. None restores the
+// real spawner.
+void setSpawner(Spawner spawner);
+
+// True for an address openURL accepts: an http, https or mailto scheme (any
+// case) followed by something, and no control characters or spaces.
+bool isOpenableURL(std::string_view url);
+
+// kStatusParam for an address that is not openable; else the spawner's
+// status for {"xdg-open", url}.
+Status openURL(std::string_view url);
+
+} // namespace plat

@@ -1,0 +1,53 @@
+#include "platform/launch/Launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace plat {
+namespace {
+
+class LauncherTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setSpawner([this](const std::vector<std::string>& argv) {
+            calls.push_back(argv);
+            return kStatusOK;
+        });
+    }
+    void TearDown() override { setSpawner(nullptr); }
+    std::vector<std::vector<std::string>> calls;
+};
+
+TEST_F(LauncherTest, OpensAcceptedAddressesAsOneArgument) {
+    for (const char* url : {"http://example.org/a?b=c&d", "HTTPS://example.org/", "mailto:kid@example.org"}) {
+        calls.clear();
+        EXPECT_EQ(openURL(url), kStatusOK) << url;
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", url}));
+    }
+}
+
+TEST_F(LauncherTest, RefusesOtherSchemesAndControlCharacters) {
+    for (const char* url :
+         {"", "file:///etc/passwd", "javascript:alert(1)", "http://", "mailto:", "ftp://x",
+          "http://a b", "http://a\nb", "--help", "-http://x", "http://x\x7f"}) {
+        EXPECT_EQ(openURL(url), kStatusParam) << url;
+    }
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(LauncherTest, SpawnerStatusIsReturned) {
+    setSpawner([](const std::vector<std::string>&) { return kStatusFileNotFound; });
+    EXPECT_EQ(openURL("https://example.org"), kStatusFileNotFound);
+}
+
+TEST(SpawnDetached, MissingProgramAndEmptyVector) {
+    EXPECT_EQ(spawnDetached({}), kStatusParam);
+    EXPECT_EQ(spawnDetached({"daubery-no-such-program-anywhere"}), kStatusFileNotFound);
+    EXPECT_EQ(spawnDetached({"true"}), kStatusOK);
+}
+
+} // namespace
+} // namespace plat
