@@ -216,3 +216,48 @@ TEST_F(CocoaBridge, LimitedStringFormatter) {
 }
 
 } // namespace
+
+#include "framework/bridges/RCGImageView.h"
+
+namespace {
+
+struct ImageViews : WindowFixture {
+    plat::SurfaceRef content(ProbeWindow* w) {
+        plat::windowServer().compose();
+        const plat::Rect c = w->windowRef()->contentBounds();
+        auto s = plat::Surface::create(c.width(), c.height(), 32);
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x)
+                s->setPixel(x, y, plat::windowServer().screen().pixel(c.left + x, c.top + y));
+        return s;
+    }
+};
+
+TEST_F(ImageViews, ThePictureFillsTheViewScaled) {
+    ProbeWindow* w = make("w", {10, 30, 130, 110});
+    w->show();
+    drain();
+    auto* view = new RCGImageView(w, 1, {10, 10, 30, 20});
+    // Two pixels, red then blue, shown 20 x 10.
+    auto image = plat::Surface::create(2, 1, 32);
+    image->setPixel(0, 0, image->valueOf({255, 0, 0}));
+    image->setPixel(1, 0, image->valueOf({0, 0, 255}));
+    view->setImage(image);
+    EXPECT_EQ(view->image(), image);
+    view->draw({});
+    auto shown = content(w);
+    struct Probe {
+        int x, y;
+        plat::RGB colour;
+    };
+    const plat::RGB red{255, 0, 0}, blue{0, 0, 255};
+    for (const Probe& p : {Probe{10, 10, red}, Probe{19, 19, red}, Probe{20, 10, blue},
+                           Probe{29, 19, blue}}) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(shown->colorOf(shown->pixel(p.x, p.y)), p.colour);
+    }
+    EXPECT_NE(shown->colorOf(shown->pixel(30, 10)), blue); // nothing past the view
+    EXPECT_NE(shown->colorOf(shown->pixel(9, 10)), red);
+}
+
+} // namespace
