@@ -1,0 +1,290 @@
+#include "framework/events/wkxXcept.h"
+#include "framework/tests/menus/MenuTestSetup.h"
+#include "framework/windows/wkxMenuServices.h"
+
+#include <cstring>
+
+namespace {
+
+// A window that logs its menu hooks and commands.
+struct MenuWindow : ProbeWindow {
+    using ProbeWindow::ProbeWindow;
+    void menuWillTrack() override { note("willTrack"); }
+    void menuDidTrack() override { note("didTrack"); }
+    void doCommand(uint16_t c) override { note("command " + std::to_string(c)); }
+};
+
+struct MenuBarTest : MenuFixture {
+    void SetUp() override {
+        MenuFixture::SetUp();
+        resources.menu(128, "Hello", {"About\\320", "Sounds\\322\\!keyS", "-", "Help\\323"});
+        resources.menu(129, "File", {"New\\300\\!keyN", "Open\\301\\!keyO", "Close\\302", "-",
+                                     "Quit\\330\\!keyQ"});
+        resources.menu(130, "Paint", {"Brush\\400\\!keyB", "Shapes\\401", "Close\\302\\!keyW"});
+        resources.bar(128, {128, 129, 130}, "Main");
+        wkxInstallMenuServices();
+    }
+    void TearDown() override {
+        wkxSetMenuServices(nullptr);
+        MenuFixture::TearDown();
+    }
+    MenuWindow* window(wkxMenu* menu) {
+        auto* w = new MenuWindow("w", &log);
+        w->createWindow({20, 40, 200, 160}, nullptr, kwkxInFront);
+        w->setMenuBar(menu);
+        return w;
+    }
+};
+
+TEST_F(MenuBarTest, LoadsTheMenusOfTheBarIntoTheListAndTheToolboxBar) {
+    wkxMenu bar(uint16_t(128));
+    ASSERT_NE(wkxMenuBarMenus, nullptr);
+    EXPECT_EQ(wkxMenuBarMenus->firstMenuID, 128);
+    ASSERT_EQ(wkxMenuBarMenus->popups.size(), 3u);
+    EXPECT_EQ(bar.menuCount(), 2);
+    EXPECT_TRUE(bar.isKindOf(wkxMenuClass));
+    EXPECT_FALSE(bar.isKindOf(wkxPopupClass));
+    const std::vector<plat::MenuRef>& inBar = plat::menuBar().menus();
+    ASSERT_EQ(inBar.size(), 3u);
+    EXPECT_EQ(inBar[1]->title(), "File");
+    // Captions only in the system menus; the second lost its last two items
+    // there but keeps them in its item list.
+    EXPECT_EQ(inBar[1]->item(1)->text, "New");
+    EXPECT_EQ(inBar[1]->count(), 3);
+    EXPECT_EQ(wkxMenuBarMenus->popups[1]->items().size(), 5u);
+    EXPECT_EQ(bar.itemCommand(1, 4), 330);
+    // Every menu but the first disables its title with its items.
+    EXPECT_EQ(inBar[0]->attributes() & plat::kMenuAttrAutoDisable, 0u);
+    EXPECT_NE(inBar[2]->attributes() & plat::kMenuAttrAutoDisable, 0u);
+    EXPECT_EQ(bar.lastItemIndex(wkxCommandByPosition(kwkxFirstMenu)), 3);
+    EXPECT_EQ(bar.lastItemIndex(wkxCommandByPosition(1)), 2);
+}
+
+TEST_F(MenuBarTest, ByNameTooAndTheListGoesWithTheLastReference) {
+    {
+        wkxMenu bar("Main");
+        EXPECT_NE(wkxMenuBarMenus, nullptr);
+    }
+    EXPECT_EQ(wkxMenuBarMenus, nullptr);
+    EXPECT_TRUE(plat::menuBar().menus().empty());
+}
+
+TEST_F(MenuBarTest, MissingResourcesThrowAndLeaveNoList) {
+    try {
+        wkxMenu bar(uint16_t(200));
+        FAIL();
+    } catch (const wkxXcept& e) {
+        EXPECT_EQ(e.code(), -1);
+    }
+    EXPECT_EQ(wkxMenuBarMenus, nullptr);
+    resources.bar(201, {128, 131});
+    try {
+        wkxMenu bar(uint16_t(201));
+        FAIL();
+    } catch (const wkxXcept& e) {
+        EXPECT_EQ(e.code(), 4);
+    }
+    EXPECT_EQ(wkxMenuBarMenus, nullptr);
+    resources.table[{plat::kMenuBarResourceType, 202}] = {0, 3, 0, 128}; // count beyond its data
+    EXPECT_THROW(wkxMenu(uint16_t(202)), wkxXcept);
+}
+
+TEST_F(MenuBarTest, CommandsByNumberAndByPosition) {
+    wkxMenu bar(uint16_t(128));
+    wkxMenuItem* item = nullptr;
+    wkxPopup* popup = nullptr;
+    // By number: the first item with the number, the earlier menu for a
+    // number used twice.
+    ASSERT_NE(bar.find(wkxCommandByNumber(302), &item, &popup), nullptr);
+    EXPECT_EQ(popup, wkxMenuBarMenus->popups[1]);
+    EXPECT_EQ(item->position, 2);
+    EXPECT_STREQ(bar.itemTitle(wkxCommandByNumber(401)).c_str(), "Shapes");
+    // By position: the menu at element m + 1, 0xFFFF the first.
+    EXPECT_EQ(bar.find(wkxCommandByPosition(0), &item, &popup), wkxMenuBarMenus->popups[1]);
+    EXPECT_EQ(item, nullptr);
+    EXPECT_EQ(bar.find(wkxCommandByPosition(kwkxFirstMenu), nullptr, nullptr),
+              wkxMenuBarMenus->popups[0]);
+    EXPECT_EQ(bar.find(wkxCommandByPosition(2), nullptr, nullptr), nullptr);
+    EXPECT_TRUE(bar.isEnabled(wkxCommandByPosition(1)));
+    EXPECT_TRUE(bar.itemTitle(wkxCommandByPosition(1)).isEmpty());
+    // Nothing found changes nothing and answers nothing.
+    EXPECT_FALSE(bar.exists(wkxCommandByNumber(999)));
+    EXPECT_FALSE(bar.isEnabled(wkxCommandByNumber(999)));
+    bar.checkItem(wkxCommandByNumber(999), kwkxCheckMark, true);
+    EXPECT_TRUE(bar.isSeparator(wkxCommandByPosition(0)) == false);
+
+    bar.checkItem(wkxCommandByNumber(401), kwkxCheckMark, true);
+    EXPECT_TRUE(bar.isChecked(wkxCommandByNumber(401)));
+    EXPECT_EQ(plat::menuBar().menus()[2]->item(2)->mark, kwkxCheckMark);
+    bar.enableItem(wkxCommandByNumber(400), false, true);
+    EXPECT_FALSE(bar.isEnabled(wkxCommandByNumber(400)));
+    bar.enableItem(wkxCommandByPosition(1), false, true); // the Paint menu itself
+    EXPECT_FALSE(plat::menuBar().menus()[2]->isEnabled());
+}
+
+TEST_F(MenuBarTest, EnabledStateIsReadAtEveryPosition) {
+    std::vector<MenuResources::Item> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back({"Item\\" + std::to_string(500 + i), 0, i != 30 && i != 31 && i != 35});
+    resources.menu(131, "Long", items);
+    resources.bar(129, {128, 131});
+    wkxMenu bar(uint16_t(129));
+    for (int i = 28; i < 40; ++i)
+        EXPECT_EQ(bar.isEnabled(wkxCommandByNumber(uint16_t(500 + i))), i != 30 && i != 31 && i != 35)
+            << "position " << i;
+    EXPECT_FALSE(wkxMenuBarMenus->popups[1]->isEnabled(wkxCommandByNumber(535)));
+    EXPECT_TRUE(wkxMenuBarMenus->popups[1]->isEnabled(wkxCommandByNumber(536)));
+}
+
+TEST_F(MenuBarTest, ShortcutsReachTheWindowOnlyForEnabledItems) {
+    wkxMenu bar(uint16_t(128));
+    MenuWindow* w = window(&bar);
+    auto key = [&](uint8_t virtualCode, uint16_t mods) {
+        plat::EventRecord r = record(plat::kKeyDown, 0, 0, mods);
+        r.message = uint32_t(virtualCode) << 8;
+        return w->menuKey(r);
+    };
+    EXPECT_EQ(key(0x2D, plat::kCmdKey), 1); // N
+    EXPECT_EQ(key(0x0D, plat::kCmdKey), 1); // W: the second Close
+    bar.enableItem(wkxCommandByNumber(300), false, false);
+    EXPECT_EQ(key(0x2D, plat::kCmdKey), 1);
+    EXPECT_EQ(key(0x2D, plat::kCmdKey | plat::kShiftKey), 0); // modifiers must agree
+    EXPECT_EQ(log, (Log{"w.command 300", "w.command 302"}));
+}
+
+TEST_F(MenuBarTest, ItemTextsAreSetLiterally) {
+    wkxMenu bar(uint16_t(128));
+    bar.setItemText(wkxCommandByNumber(300), "Neu; (leer) ^!/ \xE2\x9C\xBF", true);
+    EXPECT_STREQ(bar.itemTitle(wkxCommandByNumber(300)).c_str(), "Neu; (leer) ^!/ \xE2\x9C\xBF");
+    EXPECT_EQ(plat::menuBar().menus()[1]->item(1)->text, "Neu; (leer) ^!/ \xE2\x9C\xBF");
+    EXPECT_EQ(plat::menuBar().menus()[1]->item(1)->keyEquivalent, 0);
+    EXPECT_EQ(plat::menuBar().menus()[1]->count(), 3);
+    // The text-only form leaves the caption.
+    bar.setItemTextCF(wkxCommandByNumber(301), tString("Öffnen", 0), false);
+    EXPECT_STREQ(bar.itemTitle(wkxCommandByNumber(301)).c_str(), "Open");
+    EXPECT_EQ(plat::menuBar().menus()[1]->item(2)->text, "Öffnen");
+}
+
+TEST_F(MenuBarTest, MenusAreAddedInsertedAndRemoved) {
+    wkxMenu bar(uint16_t(128));
+    bar.addMenu(wkxCommandByPosition(kwkxFirstMenu), "Extra");
+    ASSERT_EQ(wkxMenuBarMenus->popups.size(), 4u);
+    EXPECT_EQ(wkxMenuBarMenus->popups[3]->menuRef()->title(), "Extra");
+    EXPECT_EQ(wkxMenuBarMenus->popups[3]->menuID(), int16_t(128 + 3 + 0xFFFF));
+    EXPECT_EQ(plat::menuBar().menus().size(), 3u); // not in the bar
+    auto* own = new wkxPopup(plat::newMenu(140, "Mine"));
+    bar.insertMenu(wkxCommandByPosition(0), 0, own);
+    EXPECT_EQ(wkxMenuBarMenus->popups[1], own);
+    EXPECT_EQ(plat::menuBar().menus()[1]->title(), "Mine");
+
+    std::unique_ptr<wkxPopup> taken = bar.removeMenuAt(0x20000); // element 1
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->menuID(), 140);
+    EXPECT_EQ(plat::menuBar().menus()[1]->title(), "File");
+    EXPECT_EQ(bar.removeMenuAt(0x90000), nullptr);
+    EXPECT_EQ(bar.removeMenuAt(0), nullptr);
+
+    bar.removeItem(wkxCommandByNumber(301));
+    EXPECT_FALSE(bar.exists(wkxCommandByNumber(301)));
+    EXPECT_EQ(plat::menuBar().menus()[1]->item(2)->text, "Close");
+    bar.removeItem(wkxCommandByPosition(1)); // the Paint menu
+    EXPECT_EQ(plat::menuBar().menus().size(), 2u);
+    EXPECT_EQ(wkxMenuBarMenus->popups.size(), 3u);
+}
+
+TEST_F(MenuBarTest, MenuResultsTurnIntoCommands) {
+    wkxMenu bar(uint16_t(128));
+    uint16_t command = 0;
+    EXPECT_EQ(bar.commandForMenuResult(plat::menuResult(130, 2), &command),
+              wkxMenuBarMenus->popups[2]);
+    EXPECT_EQ(command, 401);
+    // The two items the system menu lost still count.
+    bar.commandForMenuResult(plat::menuResult(129, 5), &command);
+    EXPECT_EQ(command, 330);
+    bar.commandForMenuResult(plat::menuResult(130, 9), &command);
+    EXPECT_EQ(command, 0xFFFF);
+    EXPECT_EQ(bar.commandForMenuResult(0, &command), nullptr);
+    EXPECT_EQ(command, 0xFFFF);
+    EXPECT_EQ(bar.commandForMenuResult(plat::menuResult(77, 1), &command), nullptr);
+}
+
+TEST_F(MenuBarTest, APressInTheBarChoosesAnItemByMouse) {
+    wkxMenu bar(uint16_t(128));
+    MenuWindow* w = window(&bar);
+    const std::vector<plat::MenuBar::Title> titles = plat::menuBar().titles();
+    ASSERT_EQ(titles.size(), 4u); // the application menu, then the three
+    const int16_t fileX = int16_t((titles[2].left + titles[2].right) / 2);
+    const plat::MenuLayout layout = plat::layoutMenu(*titles[2].menu, titles[2].left, 20);
+    const plat::Rect open = layout.items[1];
+    press(fileX, 10);
+    input(plat::InputEvent::Kind::MouseMoved, int16_t(open.left + 5), int16_t(open.top + 3), 30);
+    input(plat::InputEvent::Kind::MouseUp, int16_t(open.left + 5), int16_t(open.top + 3), 60);
+    EXPECT_EQ(wkxMenuBarPress(record(plat::kMouseDown, fileX, 10)), w);
+    EXPECT_EQ(log, (Log{"w.willTrack", "w.command 301", "w.didTrack"}));
+    EXPECT_EQ(plat::menuBar().hilitedMenu(), 0);
+    EXPECT_EQ(plat::windowServer().windowCount(), 1u); // the pulled-down menu is gone
+
+    // Released on the title: nothing chosen, but the tracking still ends.
+    log.clear();
+    press(fileX, 10);
+    input(plat::InputEvent::Kind::MouseUp, fileX, 10, 30);
+    EXPECT_EQ(wkxMenuBarPress(record(plat::kMouseDown, fileX, 10)), nullptr);
+    EXPECT_EQ(log, (Log{"w.willTrack", "w.didTrack"}));
+}
+
+TEST_F(MenuBarTest, ADisabledItemCannotBeChosenAndQuitPostsTheQuitEvent) {
+    wkxMenu bar(uint16_t(128));
+    window(&bar);
+    bar.enableItem(wkxCommandByNumber(301), false, true);
+    const std::vector<plat::MenuBar::Title> titles = plat::menuBar().titles();
+    const plat::MenuLayout file = plat::layoutMenu(*titles[2].menu, titles[2].left, 20);
+    const int16_t fileX = int16_t(titles[2].left + 4);
+    press(fileX, 10);
+    input(plat::InputEvent::Kind::MouseUp, int16_t(file.items[1].left + 4),
+          int16_t(file.items[1].top + 4), 30);
+    EXPECT_EQ(plat::menuSelect(plat::Point{10, fileX}), 0);
+
+    const plat::MenuLayout app = plat::layoutMenu(*titles[0].menu, titles[0].left, 20);
+    const int16_t appX = int16_t(titles[0].left + 4);
+    press(appX, 10);
+    input(plat::InputEvent::Kind::MouseUp, int16_t(app.items[1].left + 4),
+          int16_t(app.items[1].top + 4), 30);
+    EXPECT_EQ(plat::menuSelect(plat::Point{10, appX}), 0);
+    plat::EventRecord r;
+    ASSERT_TRUE(plat::events().waitNextEvent(plat::eventMaskOf(plat::kHighLevelEvent), 0, &r));
+    EXPECT_EQ(r.message, 0x61657674u); // 'aevt'
+}
+
+TEST_F(MenuBarTest, TheApplicationMenuIsAdopted) {
+    resources.menu(128, "Hello", {"About\\320", "Sounds\\322", "-", "Help\\323"});
+    wkxMenu bar(uint16_t(128));
+    bar.adoptApplicationMenu();
+    // Preferences moves after About; separators keep the item numbers of the
+    // system menu and the list's positions the same.
+    const plat::MenuRef first = wkxMenuBarMenus->popups[0]->menuRef();
+    std::vector<std::string> texts;
+    for (uint16_t i = 1; i <= first->count(); ++i)
+        texts.push_back(first->item(i)->text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"About", "-", "Preferences\u2026", "-", "Sounds", "-",
+                                               "Help"}));
+    const wkxMenuItemList& items = wkxMenuBarMenus->popups[0]->items();
+    ASSERT_EQ(items.size(), texts.size());
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i]->caption.c_str(), texts[i]);
+    EXPECT_EQ(first->item(3)->commandID, plat::kHICommandPreferences);
+    EXPECT_EQ(items[2]->command, 0x6566);
+    const plat::MenuRef app = plat::menuBar().applicationMenu();
+    ASSERT_EQ(app->count(), 1);
+    EXPECT_EQ(app->item(1)->commandID, plat::kHICommandQuit);
+}
+
+TEST_F(MenuBarTest, VisibilityFollowsHideAndShow) {
+    EXPECT_TRUE(wkxIsMenuBarVisible());
+    wkxHideMenuBar();
+    EXPECT_FALSE(wkxIsMenuBarVisible());
+    wkxShowMenuBar();
+    EXPECT_TRUE(wkxIsMenuBarVisible());
+    EXPECT_EQ(wkxMenuBarHeight(), 20);
+}
+
+} // namespace
