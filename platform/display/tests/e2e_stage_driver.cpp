@@ -9,113 +9,13 @@
 //   e2e_stage_driver <program> <window title> <screenshot.png>
 
 #include "platform/display/png_frame.h"
+#include "platform/display/tests/e2e_support.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Child {
-    pid_t pid = -1;
-    int out = -1;
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            for (int i = 0; i < 50 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (waitpid(pid, nullptr, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-        }
-        if (out >= 0) close(out);
-    }
-};
-
-bool spawnWithPipe(Child& child, const std::vector<std::string>& args, const std::string& env,
-                   int childFd) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], childFd);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
-    if (!env.empty()) envp.push_back(const_cast<char*>(env.c_str()));
-    envp.push_back(nullptr);
-    const int rc = posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        child.pid = -1;
-        return false;
-    }
-    child.out = fds[0];
-    return true;
-}
-
-bool readUntil(int fd, const std::string& text, std::string& seen, Clock::time_point deadline) {
-    while (seen.find(text) == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, int(left.count())) <= 0) return false;
-        char buffer[256];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return false;
-        seen.append(buffer, size_t(n));
-    }
-    return true;
-}
-
-Window findWindow(Display* dpy, Window w, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(dpy, w, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match) return w;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = findWindow(dpy, children[i], title);
-    if (children) XFree(children);
-    return found;
-}
-
-int fail(const std::string& what, const std::string& output = "") {
-    std::fprintf(stderr, "e2e: %s\n", what.c_str());
-    if (!output.empty()) std::fprintf(stderr, "program output:\n%s\n", output.c_str());
-    return 1;
-}
+using namespace e2e;
 
 // The window's picture as A, R, G, B bytes, rows packed.
 std::vector<uint8_t> screenshot(Display* dpy, Window window, int w, int h) {
@@ -146,35 +46,22 @@ int main(int argc, char** argv) {
     const auto deadline = Clock::now() + std::chrono::seconds(25);
 
     Child xvfb;
-    if (!spawnWithPipe(xvfb,
-                       {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-                       "", 3))
-        return fail("cannot start Xvfb");
-    std::string number;
-    if (!readUntil(xvfb.out, "\n", number, deadline)) return fail("Xvfb gave no display number");
-    const std::string displayName = ":" + std::string(number.begin(), number.end() - 1);
+    const std::string displayName = startXvfb(xvfb, "800x600x24", deadline);
+    if (displayName.empty()) return fail("cannot start Xvfb");
     Display* dpy = XOpenDisplay(displayName.c_str());
     if (!dpy) return fail("cannot connect to Xvfb");
 
     Child program;
-    if (!spawnWithPipe(program, {argv[1]}, "DISPLAY=" + displayName, STDOUT_FILENO))
+    if (!spawn(program, {argv[1]}, {"DISPLAY=" + displayName}, STDOUT_FILENO))
         return fail("cannot start the program");
     std::string output;
     if (!readUntil(program.out, "ready\n", output, deadline))
         return fail("the program did not get ready", output);
     if (output.find("partial ok") == std::string::npos)
         return fail("more than the changed area was uploaded", output);
-
-    Window window = 0;
-    while (!(window = findWindow(dpy, DefaultRootWindow(dpy), argv[2]))) {
-        if (Clock::now() > deadline) return fail("no window appeared", output);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    const Window window = waitForWindow(dpy, argv[2], deadline);
+    if (!window) return fail("no window was shown", output);
     XWindowAttributes a;
-    while (XGetWindowAttributes(dpy, window, &a) && a.map_state != IsViewable) {
-        if (Clock::now() > deadline) return fail("the window was never shown", output);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
 
     struct Expect {
         int x, y;
