@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-// A sound object of the fake layer.
-struct audioObject {
+// A sound object of the fake layer, handed out as an audioObject pointer.
+struct FakeSound {
     uint16_t id = 0; // the resource it was made from
     bool fromResource = false;
     int32_t buffering = 0;
@@ -26,17 +26,21 @@ struct audioObject {
     bool disposed = false;
 };
 
+inline FakeSound* fake(audioObject* sound) {
+    return reinterpret_cast<FakeSound*>(sound);
+}
+
 class FakeSoundLayer : public AudioObjectServices {
   public:
     FakeSoundLayer() { previous_ = audioSetServices(this); }
     ~FakeSoundLayer() override { audioSetServices(previous_); }
 
     audioObject* make(uint16_t id, bool fromResource) {
-        sounds.push_back(std::make_unique<audioObject>());
-        audioObject* s = sounds.back().get();
+        sounds.push_back(std::make_unique<FakeSound>());
+        FakeSound* s = sounds.back().get();
         s->id = id;
         s->fromResource = fromResource;
-        return s;
+        return reinterpret_cast<audioObject*>(s);
     }
     audioObject* newFromMemory(memObject* container, int16_t, const int32_t*) override {
         log.push_back("memory");
@@ -47,48 +51,48 @@ class FakeSoundLayer : public AudioObjectServices {
                                  const int32_t*) override {
         log.push_back("resource");
         audioObject* s = make(resource.index, true);
-        s->buffering = buffering;
+        fake(s)->buffering = buffering;
         return s;
     }
-    uint16_t getState(audioObject* s) override { return s->state; }
+    uint16_t getState(audioObject* s) override { return fake(s)->state; }
     int32_t open(audioObject* s, int32_t) override {
         log.push_back("open");
         const int32_t r = openResults.empty() ? 0 : openResults.front();
         if (!openResults.empty()) openResults.erase(openResults.begin());
-        if (r == 0) s->state |= audioStateOpen;
+        if (r == 0) fake(s)->state |= audioStateOpen;
         return r;
     }
     int32_t setPosition(audioObject* s, uint32_t ms) override {
-        s->positions.push_back(int32_t(ms));
+        fake(s)->positions.push_back(int32_t(ms));
         return 0;
     }
     int32_t play(audioObject* s, audioCompletion callback, void* value) override {
-        log.push_back("play " + std::to_string(s->id));
+        log.push_back("play " + std::to_string(fake(s)->id));
         if (playResult) return playResult;
-        s->callback = callback;
-        s->value = value;
-        s->state |= audioStatePlayingAsync;
+        fake(s)->callback = callback;
+        fake(s)->value = value;
+        fake(s)->state |= audioStatePlayingAsync;
         return 0;
     }
     int32_t stop(audioObject* s) override {
-        log.push_back("stop " + std::to_string(s->id));
-        s->state &= uint16_t(~(audioStatePlayingSync | audioStatePlayingAsync));
+        log.push_back("stop " + std::to_string(fake(s)->id));
+        fake(s)->state &= uint16_t(~(audioStatePlayingSync | audioStatePlayingAsync));
         if (onStop) onStop(s);
         return 0;
     }
     int32_t close(audioObject* s) override {
-        s->state &= uint16_t(~audioStateOpen);
+        fake(s)->state &= uint16_t(~audioStateOpen);
         return 0;
     }
     int32_t dispose(audioObject* s) override {
-        log.push_back("dispose " + std::to_string(s->id));
-        s->disposed = true;
+        log.push_back("dispose " + std::to_string(fake(s)->id));
+        fake(s)->disposed = true;
         return 0;
     }
-    void setVolume(audioObject* s, int32_t v) override { s->volume = v; }
+    void setVolume(audioObject* s, int32_t v) override { fake(s)->volume = v; }
     audioPlayer* getPlayer(audioObject* s) override { return reinterpret_cast<audioPlayer*>(s); }
     int32_t playerSetPosition(audioPlayer* p, const int32_t* position) override {
-        reinterpret_cast<audioObject*>(p)->positions.push_back(position ? *position : -1);
+        fake(reinterpret_cast<audioObject*>(p))->positions.push_back(position ? *position : -1);
         return 0;
     }
     bool deviceIsHogged() override { return hogged; }
@@ -100,10 +104,10 @@ class FakeSoundLayer : public AudioObjectServices {
         e.kind = kind;
         e.byteCount = uint32_t(text.size());
         e.bytes = text.data();
-        s->callback(s, e, s->value);
+        fake(s)->callback(s, e, fake(s)->value);
     }
 
-    std::vector<std::unique_ptr<audioObject>> sounds;
+    std::vector<std::unique_ptr<FakeSound>> sounds;
     std::vector<std::string> log;
     std::vector<int32_t> openResults;
     int32_t playResult = 0;

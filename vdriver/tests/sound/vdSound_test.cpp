@@ -84,7 +84,7 @@ TEST_F(SoundChannels, AQueuedSoundStartsAtTheNextService) {
     EXPECT_EQ(text[4], 0xAA);
     EXPECT_EQ(layer.log, (std::vector<std::string>{"memory", "open", "play 3"}));
     ASSERT_NE(ch.sound, nullptr);
-    EXPECT_EQ(ch.sound->positions, std::vector<int32_t>{0});
+    EXPECT_EQ(fake(ch.sound)->positions, std::vector<int32_t>{0});
 }
 
 TEST_F(SoundChannels, PlayingTheSameIdAgainRestartsItOnTheSameChannel) {
@@ -136,7 +136,7 @@ TEST_F(SoundChannels, AFreeChannelHoldingAnotherSoundDoesNotPlayItForANewId) {
     vdSoundService();
     const vdSoundChannel& ch = driver.channel(channelOf(2));
     ASSERT_NE(ch.sound, nullptr);
-    EXPECT_EQ(ch.sound->id, 2);
+    EXPECT_EQ(fake(ch.sound)->id, 2);
     EXPECT_TRUE(layer.sounds[0]->disposed);
 }
 
@@ -207,7 +207,7 @@ TEST_F(SoundChannels, VolumeIsTheProductOfTheChannelAndDriverLevels) {
         driver.volumeLevel = c.driverLevel;
         const int i = vdSoundOpenChannel(id, kvdSoundType, c.channelLevel, 0, nullptr);
         ASSERT_GE(i, 0);
-        EXPECT_EQ(driver.channel(i).sound->volume, c.volume)
+        EXPECT_EQ(fake(driver.channel(i).sound)->volume, c.volume)
             << int(c.channelLevel) << " x " << c.driverLevel;
         ++id;
     }
@@ -225,10 +225,10 @@ TEST_F(SoundChannels, LargeSoundsPlayStraightFromTheArchive) {
     ASSERT_GE(big, 0);
     ASSERT_GE(small, 0);
     EXPECT_EQ(driver.channel(big).streamed, 1);
-    EXPECT_TRUE(driver.channel(big).sound->fromResource);
-    EXPECT_EQ(driver.channel(big).sound->buffering, kvdStreamBuffering);
+    EXPECT_TRUE(fake(driver.channel(big).sound)->fromResource);
+    EXPECT_EQ(fake(driver.channel(big).sound)->buffering, kvdStreamBuffering);
     EXPECT_EQ(driver.channel(small).streamed, 0);
-    EXPECT_FALSE(driver.channel(small).sound->fromResource);
+    EXPECT_FALSE(fake(driver.channel(small).sound)->fromResource);
     // Releasing keeps a streamed sound's resource, frees a loaded one.
     vdSoundReleaseChannel(big);
     vdSoundReleaseChannel(small);
@@ -362,7 +362,7 @@ TEST_F(SoundChannels, EventsOfAStoppedOrReusedChannelAreIgnored) {
     vdSoundService();
     const int c = channelOf(8);
     audioObject* sound = driver.channel(c).sound;
-    void* const oldValue = sound->value;
+    void* const oldValue = fake(sound)->value;
     vdSoundStopChannel(c);
     EXPECT_EQ(status, 1);
     layer.send(sound, kvdSoundEventEnded);
@@ -378,7 +378,7 @@ TEST_F(SoundChannels, EventsOfAStoppedOrReusedChannelAreIgnored) {
     ended.kind = kvdSoundEventEnded;
     vdSoundEvent(sound, ended, oldValue);
     // Marked to be ignored.
-    vdSoundEvent(sound, ended, reinterpret_cast<void*>(uintptr_t(sound->value) | 0x8000));
+    vdSoundEvent(sound, ended, reinterpret_cast<void*>(uintptr_t(fake(sound)->value) | 0x8000));
     wkDispatcher::DispatchPending();
     EXPECT_EQ(driver.channel(c).state, kvdChannelPlaying);
     layer.send(sound, kvdSoundEventEnded);
