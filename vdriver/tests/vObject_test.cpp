@@ -366,10 +366,13 @@ TEST_F(vObjectTest, DraggingStaysInsideTheLimits) {
     EXPECT_EQ(o->onStep, voUpdate);
 }
 
-TEST_F(vObjectTest, DirtyRedrawEqualsAFullRedraw) {
+class DirtyRedraw : public vObjectTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DirtyRedraw, EqualsAFullRedraw) {
     script(0, Script(100, {0, 0, 10, 10}).frames({{1, 0, 0}}).step().frames({{1, 5, 5}}).step().end());
     script(1, Script(101, {0, 0, 4, 4}).frames({{2, 0, 0}}).step().frames({{2, 2, 0}}).step().end());
     load(2);
+    state.singleRectMode = GetParam();
     for (int i = 0; i < 8; ++i) {
         vObject* o = make(int16_t(100 + i % 2), {int16_t(30 * i), int16_t(20 * i)});
         o->isDue = nullptr;
@@ -386,6 +389,9 @@ TEST_F(vObjectTest, DirtyRedrawEqualsAFullRedraw) {
     vdScreenUpdate(false);
     EXPECT_EQ(partial, stageBytes());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, DirtyRedraw, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "bounding_box" : "region"; });
 
 TEST_F(vObjectTest, ImageRectsComeFromOneStep) {
     script(0, Script(100, {10, 20, 30, 40}).frames({{1, 0, 0}, {2, 12, 0}}).end());

@@ -286,3 +286,49 @@ TEST_F(vdCoreTest, NumbersTextAndRectangleCentres) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace vdtest;
+
+class vdBackdropTest : public StageTest {
+  protected:
+    uint32_t backdropPixel(int x, int y) {
+        const uint8_t* p = dcPortAt(state.backdropPort)->pixMap()->row(y) + x * 4;
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    }
+};
+
+TEST_F(vdBackdropTest, ABitmapAtTheLayoutCornerOrAScreenCentredOrTiled) {
+    add(kvdTypeBitmap, 50, bitmapRecord(10, 10, 0x00FF00));
+    add(kvdTypeBitmap, 60, bitmapRecord(40, 20, 0xFFFF00));
+    add(kvdTypeBitmap, 70, bitmapRecord(100, 100, 0xFF0000));
+    add(kvdTypeBitmap, 71, bitmapRecord(100, 100, 0x0000FF));
+    start();
+    layout.layoutRect = {5, 5, 640, 480};
+    vdDrawBackdrop(50, 0);
+    EXPECT_EQ(backdropPixel(5, 5), 0xFF00FF00u);
+    EXPECT_EQ(backdropPixel(4, 4), 0xFF000080u);
+
+    // One screen bitmap: centred on the stage.
+    vdDrawBackdrop(0, 60);
+    EXPECT_EQ(backdropPixel(300, 230), 0xFFFFFF00u);
+    EXPECT_EQ(backdropPixel(299, 229), 0xFF000080u);
+
+    // A display larger than the layout and tiles s, s + 1: every cell of
+    // the display gets one of the tiles.
+    layout.layoutRect = {0, 0, 320, 240};
+    vdDrawBackdrop(0, 70);
+    for (int y = 50; y < 480; y += 100)
+        for (int x = 50; x < 640; x += 100) {
+            const uint32_t p = backdropPixel(x, y);
+            EXPECT_TRUE(p == 0xFFFF0000u || p == 0xFF0000FFu) << x << "," << y;
+        }
+    // Nothing reaches the stage until it is redrawn.
+    EXPECT_EQ(pixel(50, 50), 0xFF000080u);
+    vdInvalidateStage();
+    vdScreenUpdate(false);
+    EXPECT_NE(pixel(50, 50), 0xFF000080u);
+}
+
+} // namespace
