@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace vdsoundtest {
+
 // A sound object of the fake layer, handed out as an audioObject pointer.
 struct FakeSound {
     uint16_t id = 0; // the resource it was made from
@@ -176,3 +178,5 @@ class FakeSoundDriver : public vdSoundDriver {
     FakeSoundLayer& layer_;
     vdSoundDriver* previous_;
 };
+
+} // namespace vdsoundtest

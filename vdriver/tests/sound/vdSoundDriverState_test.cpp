@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace vdsoundtest;
+
 TEST(SoundChannelService, TheDriverStateHoldsTheChannelsAndAnswersForThem) {
     FakeSoundLayer layer;
     vdInstallSoundChannels();

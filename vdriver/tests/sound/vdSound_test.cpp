@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace vdsoundtest;
+
 using Pictorion::wkDispatcher;
 using Pictorion::wkMessageQueue;
 
