@@ -445,3 +445,55 @@ TEST_F(vObjectTest, RemovalAndTheInsertMark) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace vdtest;
+
+class vObjectMouseTest : public vObjectTest {};
+
+struct Mouse : Pictorion::RApplicationServices {
+    int32_t GetMouseInCanvas() override { return int32_t(uint32_t(uint16_t(y)) << 16 | uint16_t(x)); }
+    Pictorion::RFloatRect CanvasToScreenRect(const Pictorion::RFloatRect& r) override { return r; }
+    Pictorion::RFloatRect ScreenToCanvasRect(const Pictorion::RFloatRect& r) override { return r; }
+    dcRect GetCanvasRect() override { return kStage; }
+    int16_t x = 0, y = 0;
+};
+
+TEST_F(vObjectMouseTest, APressDragsWithTheMouseAndTheEndReturnsOrHides) {
+    script(0, Script(100, {0, 0, 10, 10}).frames({{1, 0, 0}}).end());
+    load(1);
+    Mouse mouse;
+    Pictorion::RApplicationServices* previous = Pictorion::SetApplicationServices(&mouse);
+    vObject* o = make(100, {0, 0}, kvoStopAtEnd);
+    o->isDue = nullptr;
+    vdScreenUpdate(false);
+    const dcPoint home = o->origin;
+
+    // Press at (3, 3) asking to return at the end: the object follows the
+    // mouse, keeping the press's offset.
+    mouse.x = 3;
+    mouse.y = 3;
+    EXPECT_EQ(voDispatchMouse(o, nullptr, 1, 0, kvoStateReturn), 1);
+    EXPECT_TRUE(o->stateFlags & kvoStateDragged);
+    mouse.x = 53;
+    mouse.y = 23;
+    vdScreenUpdate(false);
+    EXPECT_EQ(o->origin, (dcPoint{int16_t(home.x + 50), int16_t(home.y + 20)}));
+    EXPECT_EQ(state.dragPoint, o->origin);
+    // A cancel (kind 2) with modifier bit 0 is not taken; without it the
+    // drag ends and the object goes home.
+    EXPECT_EQ(voDispatchMouse(o, nullptr, 2, 1, 0), 0);
+    EXPECT_EQ(voDispatchMouse(o, nullptr, 2, 0, 0), 1);
+    EXPECT_FALSE(o->stateFlags & kvoStateDragged);
+    EXPECT_EQ(o->origin, home);
+    EXPECT_EQ(state.dragCount, 0);
+
+    // Hide at the end.
+    voDispatchMouse(o, nullptr, 1, 0, kvoStateHideAtEnd);
+    voDispatchMouse(o, nullptr, 1, 0, 0); // a second press while dragged ends it
+    EXPECT_TRUE(o->hidden);
+    Pictorion::SetApplicationServices(previous);
+}
+
+} // namespace
