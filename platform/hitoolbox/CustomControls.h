@@ -1,0 +1,186 @@
+#pragma once
+// Custom controls: controls made from a toolbox object class, each with an
+// event target (its parent the window's) on which the class's handlers run.
+// The toolbox sends them the control events (initialise, draw, hit test,
+// track, hit, data, bounds changed, dispose, ...) and a drawing context
+// covers the window's port. Coordinates are the window's local ones. Main
+// thread only.
+
+#include "platform/gfx/Region.h"
+#include "platform/hitoolbox/ToolboxObject.h"
+#include "platform/toolbox/Window.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <vector>
+
+namespace plat {
+
+constexpr uint32_t kClassControl = osType("cntl");
+constexpr uint32_t kClassAccessibility = osType("acce");
+
+enum : uint32_t {
+    kControlKindHit = 1,
+    kControlKindSimulateHit = 2,
+    kControlKindHitTest = 3,
+    kControlKindDraw = 4,
+    kControlKindSetFocusPart = 7,
+    kControlKindGetFocusPart = 8,
+    kControlKindSetCursor = 11,
+    kControlKindTrack = 51,
+    kControlKindGetPartRegion = 101,
+    kControlKindSetData = 103,
+    kControlKindGetData = 104,
+    kControlKindValueFieldChanged = 151,
+    kControlKindBoundsChanged = 154,
+    kControlKindInitialize = 1000,
+    kControlKindDispose = 1001,
+};
+
+// Parameters of control events.
+constexpr uint32_t kParamControlPart = osType("cprt");       // uint16_t (a signed part)
+constexpr uint32_t kParamControlFeatures = osType("cftr");   // uint32_t
+constexpr uint32_t kParamControlRegion = osType("crgn");     // pointer to Region
+constexpr uint32_t kParamControlDataTag = osType("cdtg");    // uint32_t
+constexpr uint32_t kParamControlDataBuffer = osType("cdbf"); // pointer
+constexpr uint32_t kParamControlDataSize = osType("cdbs");   // int32_t
+constexpr uint32_t kParamAttributes = osType("attr");        // uint32_t
+constexpr uint32_t kParamOriginalBounds = osType("orct");    // pointer to Rect
+constexpr uint32_t kParamPreviousBounds = osType("prct");    // pointer to Rect
+constexpr uint32_t kParamCurrentBounds = osType("crct");     // pointer to Rect
+
+// Features a control answers at initialise.
+enum : uint32_t {
+    kControlSupportsEmbedding = 1u << 1,
+    kControlHandlesTracking = 1u << 5,
+    kControlSupportsDataAccess = 1u << 6,
+    kControlSupportsGetRegion = 1u << 17,
+    kControlSupportsSetCursor = 1u << 20,
+};
+
+// Bounds-changed attributes.
+enum : uint32_t { kControlBoundsChangePositionChanged = 2, kControlBoundsChangeSizeChanged = 4 };
+
+// The focus requests of set focus part.
+enum : int16_t { kControlFocusNoPart = 0, kControlFocusNextPart = -1, kControlFocusPrevPart = -2 };
+
+// Mouse tracking results.
+enum MouseTrackingResult : uint16_t {
+    kMouseTrackingMouseUp = 2,
+    kMouseTrackingMouseExited = 3,
+    kMouseTrackingMouseEntered = 4,
+    kMouseTrackingMouseDragged = 5,
+};
+
+class HIControl {
+  public:
+    HIControl(const HIControl&) = delete;
+    HIControl& operator=(const HIControl&) = delete;
+
+    Window* window() const { return window_; }
+    const Rect& bounds() const { return bounds_; }
+    ToolboxObjectClassRef objectClass() const { return class_; }
+    uint32_t features() const { return features_; }
+    EventTarget& target() { return *target_; }
+
+    bool isVisible() const { return visible_; }
+    bool isEnabled() const { return enabled_; }
+    bool isActive() const { return active_; }
+    int32_t value() const { return value_; }
+    int32_t minimum() const { return minimum_; }
+    int32_t maximum() const { return maximum_; }
+    uint32_t commandID() const { return command_; }
+    void setCommandID(uint32_t id) { command_ = id; }
+    uint32_t kind() const { return kind_; }
+    void setKind(uint32_t kind) { kind_ = kind; }
+
+    void setProperty(uint32_t creator, uint32_t tag, std::vector<uint8_t> value);
+    const std::vector<uint8_t>* property(uint32_t creator, uint32_t tag) const;
+
+  private:
+    friend struct ControlAccess;
+    friend HIControl* createCustomControl(Window*, const Rect&, ToolboxObjectClassRef, OSStatus*);
+    friend void setCustomControlValue(HIControl*, int32_t);
+    friend void setCustomControlMinimum(HIControl*, int32_t);
+    friend void setCustomControlMaximum(HIControl*, int32_t);
+    friend void setCustomControlVisible(HIControl*, bool);
+    friend void setCustomControlEnabled(HIControl*, bool);
+    friend void setCustomControlActive(HIControl*, bool);
+    friend void setCustomControlBounds(HIControl*, const Rect&);
+    HIControl() = default;
+    Window* window_ = nullptr;
+    Rect bounds_;
+    ToolboxObjectClassRef class_ = nullptr;
+    uint32_t features_ = 0;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool active_ = true;
+    int32_t value_ = 0, minimum_ = 0, maximum_ = 0;
+    uint32_t command_ = 0;
+    uint32_t kind_ = 0;
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>> properties_;
+    std::unique_ptr<EventTarget> target_;
+    std::vector<EventHandlerRef> classHandlers_;
+};
+using HIControlRef = HIControl*;
+
+// Makes a control of the class in the window and sends it control
+// initialise; a status other than 0 disposes of it again (no control).
+HIControlRef createCustomControl(Window* window, const Rect& bounds, ToolboxObjectClassRef cls,
+                                 OSStatus* status = nullptr);
+// Sends control dispose, then removes the control.
+void disposeCustomControl(HIControlRef control);
+void disposeCustomControls(Window* window);
+bool isCustomControl(HIControlRef control);
+// A window's controls, oldest first.
+std::vector<HIControlRef> customControlsOf(Window* window);
+// The newest visible control whose bounds hold the point, with its part.
+HIControlRef findControlUnderMouse(Window* window, Point local, int16_t* part);
+
+// Sends draw to a visible control; draws every visible control of a window.
+OSStatus drawCustomControl(HIControlRef control);
+void drawCustomControls(Window* window);
+int16_t hitTestCustomControl(HIControlRef control, Point local);
+// A press: track (when the control handles tracking, else the hit test),
+// then hit for a part other than 0. The part.
+int16_t handleCustomControlClick(HIControlRef control, Point local, uint32_t modifiers);
+// Sends set cursor; true when the control set it.
+bool handleCustomControlSetCursor(HIControlRef control, Point local, uint32_t modifiers);
+OSStatus setCustomControlData(HIControlRef control, int16_t part, uint32_t tag, void* buffer,
+                              int32_t size);
+OSStatus getCustomControlData(HIControlRef control, int16_t part, uint32_t tag, void* buffer,
+                              int32_t* size);
+// Sends set focus part; the part answered.
+int16_t setCustomControlFocus(HIControlRef control, int16_t part);
+int16_t getCustomControlFocus(HIControlRef control);
+Region customControlRegion(HIControlRef control, int16_t part);
+
+// Value changes send value field changed.
+void setCustomControlValue(HIControlRef control, int32_t value);
+void setCustomControlMinimum(HIControlRef control, int32_t minimum);
+void setCustomControlMaximum(HIControlRef control, int32_t maximum);
+void setCustomControlVisible(HIControlRef control, bool visible);
+void setCustomControlEnabled(HIControlRef control, bool enabled);
+void setCustomControlActive(HIControlRef control, bool active);
+// New bounds send bounds changed with what changed.
+void setCustomControlBounds(HIControlRef control, const Rect& bounds);
+
+// The mouse while its button is down: the tracker calls the step with each
+// point and answers the release point. Tests install a scripted one; none
+// restores the real one (the toolbox's tracking loop).
+using MouseTracker = std::function<Point(const std::function<void(Point)>& step)>;
+void setMouseTracker(MouseTracker tracker);
+// Follows the mouse until it goes up, reporting each change as the mouse
+// enters, leaves or moves within a region (local); true when it went up
+// inside.
+bool trackMouseRegion(const Region& region, bool startInside,
+                      const std::function<void(MouseTrackingResult)>& change);
+
+// The theme cursors a control may ask for, the last one kept for tests.
+enum ThemeCursor : int { kThemeArrowCursor = 0, kThemePointingHandCursor = 10 };
+void setThemeCursor(ThemeCursor cursor);
+ThemeCursor currentThemeCursor();
+
+} // namespace plat
