@@ -74,13 +74,14 @@ void arrowMark(GraphicsPort& port, const Rect& box, bool vertical, int direction
 
 void drawPushButton(GraphicsPort& port, const Control& c) {
     const Rect b = c.bounds();
-    if (c.isDefault()) {
-        const int w = theme::kDefaultRingWidth;
-        const Rect ring{b.left - w - 1, b.top - w - 1, b.right + w + 1, b.bottom + w + 1};
-        for (int i = 0; i < w; ++i)
-            outline(port, {ring.left + i, ring.top + i, ring.right - i, ring.bottom - i},
-                    theme::kDefaultRing);
-    }
+    // The ring around a default button; the background where there is none,
+    // so that a ring taken away goes.
+    const int w = theme::kDefaultRingWidth;
+    const Rect ring{b.left - w - 1, b.top - w - 1, b.right + w + 1, b.bottom + w + 1};
+    const RGB ringColour = c.isDefault() ? theme::kDefaultRing : port.backColor();
+    for (int i = 0; i <= w; ++i)
+        outline(port, {ring.left + i, ring.top + i, ring.right - i, ring.bottom - i},
+                i < w ? ringColour : port.backColor());
     const bool pressed = c.hilite() == kControlButtonPart;
     fill(port, b, pressed ? theme::kButtonFacePressed : theme::kButtonFace);
     outline(port, b, theme::kButtonEdge);

@@ -4,9 +4,8 @@
 
 #include "framework/menus/wkxMenu.h"
 #include "framework/menus/wkxPopup.h"
-#include "framework/tests/windows/WindowTestSetup.h"
+#include "framework/tests/controls/PointerTestSetup.h"
 
-#include "platform/display/HeadlessDisplay.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Resources.h"
 
@@ -53,35 +52,16 @@ struct MenuResources : plat::ResourceSource {
     }
 };
 
-struct MenuFixture : WindowFixture {
+struct MenuFixture : PointerFixture {
     MenuResources resources;
-    plat::HeadlessDisplay* display = nullptr;
     void SetUp() override {
-        WindowFixture::SetUp();
+        PointerFixture::SetUp();
         plat::resetMenuBar();
         plat::setResourceSource(&resources);
-        auto d = std::make_unique<plat::HeadlessDisplay>();
-        display = d.get();
-        display->open(320, 240, "t");
-        plat::installDisplay(std::move(d));
     }
     void TearDown() override {
-        plat::installDisplay(nullptr);
         plat::setResourceSource(nullptr);
         plat::resetMenuBar();
-        WindowFixture::TearDown();
-    }
-    // Pointer input at a time from now.
-    void input(plat::InputEvent::Kind kind, int16_t h, int16_t v, int atMs) {
-        plat::InputEvent in;
-        in.kind = kind;
-        in.where = {v, h};
-        display->script(clock->now() + std::chrono::milliseconds(atMs), in);
-    }
-    void press(int16_t h, int16_t v) {
-        plat::InputEvent in;
-        in.kind = plat::InputEvent::Kind::MouseDown;
-        in.where = {v, h};
-        plat::events().deliverInput(in);
+        PointerFixture::TearDown();
     }
 };
