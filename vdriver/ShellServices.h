@@ -39,7 +39,9 @@ dcRect GetAppCanvasRect();
 class RAutoHelpItem {
   public:
     virtual ~RAutoHelpItem() = default;
-    void SetRect(dcPoint topLeft, dcPoint bottomRight) { rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}; }
+    void SetRect(dcPoint topLeft, dcPoint bottomRight) {
+        rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    }
     dcRect rect;
     int16_t helpId = 0;
 };
@@ -47,7 +49,9 @@ class RAutoHelpItem {
 class RExtendedHelpItem {
   public:
     virtual ~RExtendedHelpItem() = default;
-    void SetRect(dcPoint topLeft, dcPoint bottomRight) { rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}; }
+    void SetRect(dcPoint topLeft, dcPoint bottomRight) {
+        rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    }
     dcRect rect;
     int16_t helpId = 0;
 };

@@ -42,11 +42,11 @@ constexpr uint16_t audioStateLooping = 0x10;
 constexpr uint16_t audioStateError = 0xFFFF;
 
 // Codes the callers tell apart.
-constexpr int32_t audioErrNoDevice = 10700;    // 10700-10702: no usable output device
+constexpr int32_t audioErrNoDevice = 10700; // 10700-10702: no usable output device
 constexpr int32_t audioErrNotContainer = 10704;
 constexpr int32_t audioErrNoData = 10752;
 constexpr int32_t audioErrNotOpen = 10755;
-constexpr int32_t audioErrPlaying = 10756;     // and 10757
+constexpr int32_t audioErrPlaying = 10756; // and 10757
 constexpr int32_t audioErrAlreadyOpen = 10758;
 
 class AudioObjectServices {

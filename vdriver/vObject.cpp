@@ -16,8 +16,7 @@ namespace {
 
 int16_t defaultMouse(vObject* o, const plat::EventRecord*, uint16_t, int32_t data) {
     const int32_t mouse = Pictorion::GetMouseInCanvas();
-    return voBeginDrag(o, {int16_t(mouse & 0xFFFF), int16_t(mouse >> 16)}, uint32_t(data),
-                       nullptr);
+    return voBeginDrag(o, {int16_t(mouse & 0xFFFF), int16_t(mouse >> 16)}, uint32_t(data), nullptr);
 }
 
 void defaultCancel(vObject* o) {

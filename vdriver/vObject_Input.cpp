@@ -234,9 +234,10 @@ vObject* voFindAtPoint(dcPoint p, uint32_t typeCode, bool fromFront, bool lowByt
     if (fromFront) {
         for (vObject* o = s->lastObject; o; o = o->prev) {
             if (!eligible(o)) continue;
-            const bool hit = o->hitTest ? o->hitTest(o, int32_t(uint32_t(uint16_t(p.y)) << 16 |
-                                                                uint16_t(p.x))) != 0
-                                        : inside(o->bounds, p) && (!o->pixelHits || voPixelHit(o, p));
+            const bool hit =
+                o->hitTest
+                    ? o->hitTest(o, int32_t(uint32_t(uint16_t(p.y)) << 16 | uint16_t(p.x))) != 0
+                    : inside(o->bounds, p) && (!o->pixelHits || voPixelHit(o, p));
             if (hit) return o;
         }
         return nullptr;

@@ -140,7 +140,8 @@ int runScript(vObject* o, const uint8_t* script, uint32_t size) {
             if (len >= 6) playSound(o, record);
             break;
         case kvoOpInterval:
-            if (len >= 4 && o->scriptSetsInterval) o->interval = o->savedInterval = bmRead16(record + 2);
+            if (len >= 4 && o->scriptSetsInterval)
+                o->interval = o->savedInterval = bmRead16(record + 2);
             break;
         case kvoOpEvent:
             // The event value is taken in the byte order it was stored in:
@@ -201,7 +202,8 @@ int16_t voIsDue(vObject* o) {
 void voScheduleNext(vObject* o) {
     vdState* s = vdGetState();
     if (!s || !o) return;
-    o->nextStepTime = ((o->flags & kvoStepFromLast) ? o->nextStepTime : s->stageClock) + o->interval;
+    o->nextStepTime =
+        ((o->flags & kvoStepFromLast) ? o->nextStepTime : s->stageClock) + o->interval;
 }
 
 void voSetImage(vObject* o, int16_t imageId, voEventFn onEvent, bool keepPosition) {

@@ -48,19 +48,20 @@ void registerRange(vdState& s, int16_t slot, int16_t firstId, int16_t count, int
         counted = 0;
         while (counted < room) {
             const int i = used + counted;
-            s.scripts[i] = vdGetScript(&s.scriptHandles[i], int16_t(firstId + counted),
-                                       &s.scriptSizes[i]);
+            s.scripts[i] =
+                vdGetScript(&s.scriptHandles[i], int16_t(firstId + counted), &s.scriptSizes[i]);
             if (!s.scripts[i]) break;
             ++counted;
         }
     } else {
         if (count < 0) return;
         counted = count < room ? count : room;
-        const int16_t fetch = (limit <= 0 || count < limit) ? counted
-                                                            : (limit < counted ? limit : counted);
+        const int16_t fetch =
+            (limit <= 0 || count < limit) ? counted : (limit < counted ? limit : counted);
         for (int16_t k = 0; k < fetch; ++k) {
             const int i = used + k;
-            s.scripts[i] = vdGetScript(&s.scriptHandles[i], int16_t(firstId + k), &s.scriptSizes[i]);
+            s.scripts[i] =
+                vdGetScript(&s.scriptHandles[i], int16_t(firstId + k), &s.scriptSizes[i]);
         }
     }
     s.rangeFirstId[s.rangeTotal] = firstId;

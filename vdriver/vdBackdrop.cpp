@@ -77,8 +77,8 @@ void vdDrawBackdrop(int16_t bitmapId, int16_t screenId) {
     if (screenId) {
         const dcRect& d = layout.displayRect;
         const dcRect& l = layout.layoutRect;
-        const bool larger = (d.right - d.left) > (l.right - l.left) ||
-                            (d.bottom - d.top) > (l.bottom - l.top);
+        const bool larger =
+            (d.right - d.left) > (l.right - l.left) || (d.bottom - d.top) > (l.bottom - l.top);
         if (vdHasBitmap(int16_t(screenId + 1)) && larger) {
             drawMosaic(screenId, d);
         } else if (Bitmap b(screenId); b.record) {

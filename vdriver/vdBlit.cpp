@@ -94,8 +94,8 @@ bool createTextures(vdState& s, const dcPixelDescription& d, const dcRect& v) {
         if (t.source.bottom > bufferRows) return false;
         t.name = r->createTexture(width(t.source), height(t.source));
         if (!t.name) return false;
-        const uint8_t* from = static_cast<const uint8_t*>(d.pixels) + size_t(t.source.top) * d.rowBytes +
-                              size_t(t.source.left) * 4;
+        const uint8_t* from = static_cast<const uint8_t*>(d.pixels) +
+                              size_t(t.source.top) * d.rowBytes + size_t(t.source.left) * 4;
         if (!r->upload(t.name, 0, 0, width(t.source), height(t.source), from, d.rowBytes))
             return false;
     }

@@ -165,8 +165,8 @@ void vdShutdown(vdState* state) {
         state->backdropPort = 0;
     }
     if (gChannels) gChannels->destroyChannels(*state);
-    for (memObject** r : {&state->pendingRegion, &state->dirtyRegion, &state->clipSave,
-                          &state->scratchRegion}) {
+    for (memObject** r :
+         {&state->pendingRegion, &state->dirtyRegion, &state->clipSave, &state->scratchRegion}) {
         if (*r) rgnDispose(*r);
         *r = nullptr;
     }

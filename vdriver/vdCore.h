@@ -49,7 +49,7 @@ struct vdState {
 
     vObject* firstObject = nullptr; // back sentinel
     vObject* insertMark = nullptr;
-    vObject* lastObject = nullptr;  // front sentinel
+    vObject* lastObject = nullptr; // front sentinel
 
     uint16_t singleRectMode = 0;
     dcRect stageRect;

@@ -156,10 +156,20 @@ bool Unpacker::subCode(uint8_t s) {
             return copyBack(unsigned(q0 & 3) << 8 | q1, count, q2);
         }
         static constexpr uint8_t kLengths[16][4] = {
-            {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
-            {0, 3, 4, 5},   // kind 10
-            {0, 6, 7, 8},   // kind 11
-            {}, {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            {},
+            {0, 3, 4, 5}, // kind 10
+            {0, 6, 7, 8}, // kind 11
+            {},
+            {},
             {0, 9, 10, 11}, // kind 14
             {0, 12, 13, 0}, // kind 15 (12 is the long copy)
         };
@@ -198,19 +208,32 @@ bool Unpacker::subCode(uint8_t s) {
     if (table_) return tableSubCode(s, kind, n, pf, ps);
 
     switch (kind) {
-    case 2: return put(pf, uint8_t(ps + n));
-    case 3: return put(pf, uint8_t(ps - n));
-    case 6: return read(&q0) && put(q0, uint8_t(ps + n));
-    case 7: return read(&q0) && put(q0, uint8_t(ps - n));
-    case 8: return put(uint8_t(pf + n), ps);
-    case 9: return read(&q0) && put(uint8_t(pf + n), q0);
-    case 10: return read(&q0) && put(uint8_t(pf + (q0 >> 4)), uint8_t(ps + (q0 & 15)));
-    case 11: return read(&q0) && put(uint8_t(pf + (q0 >> 4)), uint8_t(ps - (q0 & 15)));
-    case 12: return put(uint8_t(pf - n), ps);
-    case 13: return read(&q0) && put(uint8_t(pf - n), q0);
-    case 14: return read(&q0) && put(uint8_t(pf - (q0 >> 4)), uint8_t(ps + (q0 & 15)));
-    case 15: return read(&q0) && put(uint8_t(pf - (q0 >> 4)), uint8_t(ps - (q0 & 15)));
-    default: return false;
+    case 2:
+        return put(pf, uint8_t(ps + n));
+    case 3:
+        return put(pf, uint8_t(ps - n));
+    case 6:
+        return read(&q0) && put(q0, uint8_t(ps + n));
+    case 7:
+        return read(&q0) && put(q0, uint8_t(ps - n));
+    case 8:
+        return put(uint8_t(pf + n), ps);
+    case 9:
+        return read(&q0) && put(uint8_t(pf + n), q0);
+    case 10:
+        return read(&q0) && put(uint8_t(pf + (q0 >> 4)), uint8_t(ps + (q0 & 15)));
+    case 11:
+        return read(&q0) && put(uint8_t(pf + (q0 >> 4)), uint8_t(ps - (q0 & 15)));
+    case 12:
+        return put(uint8_t(pf - n), ps);
+    case 13:
+        return read(&q0) && put(uint8_t(pf - n), q0);
+    case 14:
+        return read(&q0) && put(uint8_t(pf - (q0 >> 4)), uint8_t(ps + (q0 & 15)));
+    case 15:
+        return read(&q0) && put(uint8_t(pf - (q0 >> 4)), uint8_t(ps - (q0 & 15)));
+    default:
+        return false;
     }
 }
 
@@ -232,21 +255,33 @@ bool Unpacker::tableSubCode(uint8_t s, uint8_t kind, uint8_t n, uint8_t pf, uint
     };
     if (s == 0xED) return twoUnits(0);
     switch (kind) {
-    case 2: return put(pf, entry(t1, n, ps));
-    case 3: return put(pf, entry(t2, n, ps));
-    case 6: return read(&q0) && put(q0, entry(t1, n, ps));
-    case 7: return read(&q0) && put(q0, entry(t2, n, ps));
-    case 8: return put(entry(t1, n, pf), ps);
-    case 9: return read(&q0) && put(entry(t1, n, pf), q0);
-    case 12: return put(entry(t2, n, pf), ps);
-    case 13: return read(&q0) && put(entry(t2, n, pf), q0);
-    case 10: return read(&q0) && put(entry(t1, q0 >> 4, pf), entry(t1, q0 & 15, ps));
-    case 11: return read(&q0) && put(entry(t1, q0 >> 4, pf), entry(t2, q0 & 15, ps));
-    case 14: return read(&q0) && put(entry(t2, q0 >> 4, pf), entry(t1, q0 & 15, ps));
+    case 2:
+        return put(pf, entry(t1, n, ps));
+    case 3:
+        return put(pf, entry(t2, n, ps));
+    case 6:
+        return read(&q0) && put(q0, entry(t1, n, ps));
+    case 7:
+        return read(&q0) && put(q0, entry(t2, n, ps));
+    case 8:
+        return put(entry(t1, n, pf), ps);
+    case 9:
+        return read(&q0) && put(entry(t1, n, pf), q0);
+    case 12:
+        return put(entry(t2, n, pf), ps);
+    case 13:
+        return read(&q0) && put(entry(t2, n, pf), q0);
+    case 10:
+        return read(&q0) && put(entry(t1, q0 >> 4, pf), entry(t1, q0 & 15, ps));
+    case 11:
+        return read(&q0) && put(entry(t1, q0 >> 4, pf), entry(t2, q0 & 15, ps));
+    case 14:
+        return read(&q0) && put(entry(t2, q0 >> 4, pf), entry(t1, q0 & 15, ps));
     case 15:
         if (n == 0) return read(&q0) && put(entry(t2, q0 >> 4, pf), entry(t2, q0 & 15, ps));
         return twoUnits(n);
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -262,8 +297,8 @@ int32_t vdUnpackFramesTable(std::span<const uint8_t> source, std::span<uint8_t> 
     return Unpacker(source, output, outputEnd, true).run(written);
 }
 
-int32_t vdUnpackFrames(std::span<const uint8_t> source, std::span<uint8_t> output,
-                       size_t outputEnd, bool tableVariant, size_t* written) {
+int32_t vdUnpackFrames(std::span<const uint8_t> source, std::span<uint8_t> output, size_t outputEnd,
+                       bool tableVariant, size_t* written) {
     return tableVariant ? vdUnpackFramesTable(source, output, outputEnd, written)
                         : vdUnpackFramesDirect(source, output, outputEnd, written);
 }

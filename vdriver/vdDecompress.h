@@ -25,8 +25,8 @@ enum : int32_t {
 // write beyond outputEnd, up to the end of `output`; callers leave room
 // (kvdUnpackSlack bytes are always enough). *written, when given, receives
 // the output position reached.
-int32_t vdUnpackFrames(std::span<const uint8_t> source, std::span<uint8_t> output,
-                       size_t outputEnd, bool tableVariant, size_t* written = nullptr);
+int32_t vdUnpackFrames(std::span<const uint8_t> source, std::span<uint8_t> output, size_t outputEnd,
+                       bool tableVariant, size_t* written = nullptr);
 int32_t vdUnpackFramesDirect(std::span<const uint8_t> source, std::span<uint8_t> output,
                              size_t outputEnd, size_t* written = nullptr);
 int32_t vdUnpackFramesTable(std::span<const uint8_t> source, std::span<uint8_t> output,

@@ -47,8 +47,9 @@ void mergeSorted(std::vector<vObject*>& out, size_t searchFrom, const std::vecto
                 at = i;
                 break;
             }
-            const bool below = r->bounds.bottom > x->bounds.bottom ||
-                               (r->bounds.bottom == x->bounds.bottom && r->bounds.left > x->bounds.left);
+            const bool below =
+                r->bounds.bottom > x->bounds.bottom ||
+                (r->bounds.bottom == x->bounds.bottom && r->bounds.left > x->bounds.left);
             if (below && mayGoBefore(x, r)) {
                 at = i;
                 break;

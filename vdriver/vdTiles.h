@@ -25,7 +25,7 @@ struct vdTileRequest {
 struct vdTilePlan {
     bool ok = false;
     int32_t tileWidth = 0, tileHeight = 0;
-    dcRect span;           // the columns loaded, and V's rows
+    dcRect span; // the columns loaded, and V's rows
     uint32_t textureCount = 0;
     // One tile per texture, row by row; for one texture, its source is the
     // texture's place in the off-screen (origin and size).

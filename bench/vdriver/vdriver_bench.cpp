@@ -42,7 +42,8 @@ class MemoryRenderer : public plat::StageRenderer {
     void deleteTexture(uint32_t) override {}
     bool upload(uint32_t, int x, int y, int w, int h, const uint8_t* p, size_t rowBytes) override {
         for (int r = 0; r < h; ++r)
-            std::memcpy(&texture_[(size_t(y + r) * width_ + x) * 4], p + r * rowBytes, size_t(w) * 4);
+            std::memcpy(&texture_[(size_t(y + r) * width_ + x) * 4], p + r * rowBytes,
+                        size_t(w) * 4);
         return true;
     }
     void draw(uint32_t, int, int, const plat::StageRect&) override {}
@@ -143,7 +144,8 @@ std::vector<uint8_t> pack(const std::vector<uint8_t>& p, bool table) {
         }
         size_t lit = 1;
         while (i + lit < units && lit < 63 &&
-               !(p[2 * (i + lit)] == p[2 * (i + lit - 1)] && p[2 * (i + lit) + 1] == p[2 * (i + lit - 1) + 1]))
+               !(p[2 * (i + lit)] == p[2 * (i + lit - 1)] &&
+                 p[2 * (i + lit) + 1] == p[2 * (i + lit - 1) + 1]))
             ++lit;
         if (table && lit == 1) lit = std::min<size_t>(2, units - i);
         if (table && lit == 1) {
@@ -180,7 +182,8 @@ void BM_Unpack(benchmark::State& state) {
         ours += std::chrono::duration<double>(b - a).count();
         reference += std::chrono::duration<double>(c - b).count();
     }
-    if (std::memcmp(out.data(), plain.data(), plain.size()) != 0) state.SkipWithError("wrong output");
+    if (std::memcmp(out.data(), plain.data(), plain.size()) != 0)
+        state.SkipWithError("wrong output");
     const double mb = double(plain.size()) * double(state.iterations()) / 1e6;
     state.counters["ours_MBps"] = mb / ours;
     state.counters["memcpy_MBps"] = mb / reference;

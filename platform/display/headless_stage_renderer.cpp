@@ -40,8 +40,8 @@ size_t HeadlessStageRenderer::textureCount() const {
                                 [](const Texture& t) { return t.width > 0; }));
 }
 
-bool HeadlessStageRenderer::upload(uint32_t name, int x, int y, int w, int h,
-                                   const uint8_t* pixels, size_t rowBytes) {
+bool HeadlessStageRenderer::upload(uint32_t name, int x, int y, int w, int h, const uint8_t* pixels,
+                                   size_t rowBytes) {
     if (name < 1 || name > textures_.size() || !pixels) return false;
     Texture& t = textures_[name - 1];
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t.width || y + h > t.height ||

@@ -22,11 +22,13 @@ struct audioPlayer {
 
 class FakeAudioServices : public AudioObjectServices {
   public:
-    audioObject* newFromMemory(memObject* container, int16_t mode, const int32_t* position) override {
+    audioObject* newFromMemory(memObject* container, int16_t mode,
+                               const int32_t* position) override {
         if (!container) return nullptr;
         return make(mode, position);
     }
-    audioObject* newFromResource(resObject, int32_t, int16_t mode, const int32_t* position) override {
+    audioObject* newFromResource(resObject, int32_t, int16_t mode,
+                                 const int32_t* position) override {
         return make(mode, position);
     }
     uint16_t getState(audioObject* s) override { return s ? s->state : audioStateError; }

@@ -37,7 +37,8 @@ inline void put32(Bytes& b, uint32_t v) {
 
 // A plain 32-bit bitmap record of one opaque colour (0xRRGGBB), or with
 // the pixels given (0xAARRGGBB, row by row).
-inline Bytes bitmapRecord(int w, int h, uint32_t rgb, const std::vector<uint32_t>* pixels = nullptr) {
+inline Bytes bitmapRecord(int w, int h, uint32_t rgb,
+                          const std::vector<uint32_t>* pixels = nullptr) {
     Bytes b;
     put16(b, uint16_t(w));
     put16(b, uint16_t(h));
@@ -90,7 +91,8 @@ inline Bytes packedFrameBlock(const std::vector<Frame>& frames) {
     for (size_t at = 0; at < payload.size();) {
         const size_t units = std::min<size_t>(63, (payload.size() - at) / 2);
         packed.push_back(uint8_t(units));
-        packed.insert(packed.end(), payload.begin() + long(at), payload.begin() + long(at + units * 2));
+        packed.insert(packed.end(), payload.begin() + long(at),
+                      payload.begin() + long(at + units * 2));
         at += units * 2;
     }
     packed.push_back(0);

@@ -30,9 +30,10 @@ TEST(audioObj, CallsReachTheInstalledServices) {
     EXPECT_EQ(audioObjOpen(s, -1), audioErrAlreadyOpen);
     static int ended;
     ended = 0;
-    EXPECT_EQ(audioObjPlay(s, [](audioObject*, const audioEvent& e, void*) { ended += e.kind == 1; },
-                           nullptr),
-              0);
+    EXPECT_EQ(
+        audioObjPlay(
+            s, [](audioObject*, const audioEvent& e, void*) { ended += e.kind == 1; }, nullptr),
+        0);
     EXPECT_EQ(audioObjGetState(s), audioStateOpen | audioStatePlayingAsync);
     EXPECT_EQ(audioObjClose(s), audioErrPlaying);
     ASSERT_NE(audioObjGetPlayer(s), nullptr);

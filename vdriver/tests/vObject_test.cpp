@@ -117,11 +117,11 @@ struct OpcodeCase {
     uint32_t flags;
     // What to look at after one step.
     int16_t interval;
-    int16_t event;        // last onEvent code, 0 none
-    int16_t transient;    // transientValue seen by onFrame
+    int16_t event;     // last onEvent code, 0 none
+    int16_t transient; // transientValue seen by onFrame
     int16_t waitForSounds;
     int plays;
-    int16_t soundDone;    // soundDone[0] after the step
+    int16_t soundDone; // soundDone[0] after the step
 };
 
 class ScriptOpcodes : public vObjectTest, public ::testing::WithParamInterface<OpcodeCase> {};
@@ -166,7 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
     Records, ScriptOpcodes,
     ::testing::Values(
         OpcodeCase{"interval", {4, 4, 0x01, 0x2C}, 0, 300, 0, 0, 0, 0, 1},
-        OpcodeCase{"event_as_stored", {9, 6, 0, 0, 0x12, 0x34}, 0, 100, storedValue(0x12, 0x34), 0, 0, 0, 1},
+        OpcodeCase{"event_as_stored",
+                   {9, 6, 0, 0, 0x12, 0x34},
+                   0,
+                   100,
+                   storedValue(0x12, 0x34),
+                   0,
+                   0,
+                   0,
+                   1},
         OpcodeCase{"value_as_stored", {15, 4, 0x00, 0x07}, 0, 100, 0, storedValue(0, 7), 0, 0, 1},
         OpcodeCase{"wait_for_sounds", {11, 2}, 0, 100, 0, 0, 1, 0, 1},
         OpcodeCase{"sound_played", {3, 6, 0, 4, 0, 1}, 0, 100, 0, 0, 0, 1, 0},
@@ -215,7 +223,9 @@ TEST_F(vObjectTest, AStepKeepsAtMost48EntriesAndAFrameBeyondTheBlockEndsTheList)
     for (int i = 0; i < 60; ++i)
         many.push_back({2, i, 0});
     script(0, Script(100, {0, 0, 100, 10}).frames(many).step().end());
-    script(1, Script(101, {0, 200, 100, 210}).frames({{2, 0, 0}, {9, 20, 0}, {2, 40, 0}}).step().end());
+    script(
+        1,
+        Script(101, {0, 200, 100, 210}).frames({{2, 0, 0}, {9, 20, 0}, {2, 40, 0}}).step().end());
     load(2);
     vObject* o = make(100, {0, 0});
     o->isDue = nullptr;
@@ -257,9 +267,9 @@ TEST_F(vObjectTest, DepthSortOrdersByBottomEdgeThenLeft) {
         dcRect bounds;
         uint32_t flags;
     };
-    const std::vector<Place> places{{{0, 50, 10, 60}, 0},  {{0, 10, 10, 20}, 0},
-                                    {{5, 10, 15, 20}, 0},  {{0, 0, 10, 100}, kvoBack},
-                                    {{0, 30, 10, 40}, 3},  {{0, 5, 10, 15}, kvoFront}};
+    const std::vector<Place> places{{{0, 50, 10, 60}, 0}, {{0, 10, 10, 20}, 0},
+                                    {{5, 10, 15, 20}, 0}, {{0, 0, 10, 100}, kvoBack},
+                                    {{0, 30, 10, 40}, 3}, {{0, 5, 10, 15}, kvoFront}};
     std::vector<int16_t> ids;
     const dcPoint at{0, 0};
     for (const Place& p : places) {
@@ -272,8 +282,7 @@ TEST_F(vObjectTest, DepthSortOrdersByBottomEdgeThenLeft) {
     std::vector<int16_t> order;
     for (vObject* o = vdGetFirstObject(); o; o = o->next)
         order.push_back(o->id);
-    EXPECT_EQ(order,
-              (std::vector<int16_t>{10, ids[3], ids[1], ids[2], ids[4], ids[0], ids[5], 1}));
+    EXPECT_EQ(order, (std::vector<int16_t>{10, ids[3], ids[1], ids[2], ids[4], ids[0], ids[5], 1}));
     EXPECT_TRUE(voFindById(ids[0])->flags & kvoDepthPlaced);
     EXPECT_FALSE(voFindById(ids[5])->flags & kvoDepthPlaced);
 }
@@ -369,8 +378,10 @@ TEST_F(vObjectTest, DraggingStaysInsideTheLimits) {
 class DirtyRedraw : public vObjectTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(DirtyRedraw, EqualsAFullRedraw) {
-    script(0, Script(100, {0, 0, 10, 10}).frames({{1, 0, 0}}).step().frames({{1, 5, 5}}).step().end());
-    script(1, Script(101, {0, 0, 4, 4}).frames({{2, 0, 0}}).step().frames({{2, 2, 0}}).step().end());
+    script(0,
+           Script(100, {0, 0, 10, 10}).frames({{1, 0, 0}}).step().frames({{1, 5, 5}}).step().end());
+    script(1,
+           Script(101, {0, 0, 4, 4}).frames({{2, 0, 0}}).step().frames({{2, 2, 0}}).step().end());
     load(2);
     state.singleRectMode = GetParam();
     for (int i = 0; i < 8; ++i) {
@@ -453,7 +464,9 @@ using namespace vdtest;
 class vObjectMouseTest : public vObjectTest {};
 
 struct Mouse : Pictorion::RApplicationServices {
-    int32_t GetMouseInCanvas() override { return int32_t(uint32_t(uint16_t(y)) << 16 | uint16_t(x)); }
+    int32_t GetMouseInCanvas() override {
+        return int32_t(uint32_t(uint16_t(y)) << 16 | uint16_t(x));
+    }
     Pictorion::RFloatRect CanvasToScreenRect(const Pictorion::RFloatRect& r) override { return r; }
     Pictorion::RFloatRect ScreenToCanvasRect(const Pictorion::RFloatRect& r) override { return r; }
     dcRect GetCanvasRect() override { return kStage; }

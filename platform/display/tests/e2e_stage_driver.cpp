@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         Expect e{};
-        if (std::sscanf(line.c_str(), "pixel %d %d %x", &e.x, &e.y, &e.rgb) == 3) expects.push_back(e);
+        if (std::sscanf(line.c_str(), "pixel %d %d %x", &e.x, &e.y, &e.rgb) == 3)
+            expects.push_back(e);
     }
     if (expects.empty()) return fail("no pixel reports", output);
 
@@ -98,10 +99,12 @@ int main(int argc, char** argv) {
         }
         if (!wrong.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     } while (!wrong.empty() && Clock::now() < deadline);
-    if (!shot.empty()) plat::writeFramePNG(argv[3], shot.data(), a.width, a.height, size_t(a.width) * 4);
+    if (!shot.empty())
+        plat::writeFramePNG(argv[3], shot.data(), a.width, a.height, size_t(a.width) * 4);
     XCloseDisplay(dpy);
     if (!wrong.empty()) return fail(wrong, output);
-    std::printf("e2e: the stage shows its sprites; only changed areas were uploaded; screenshot %s\n",
-                argv[3]);
+    std::printf(
+        "e2e: the stage shows its sprites; only changed areas were uploaded; screenshot %s\n",
+        argv[3]);
     return 0;
 }
