@@ -8,6 +8,7 @@
 #include "framework/events/wkxToolbox.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"
+#include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
 
 #include <algorithm>
@@ -162,16 +163,50 @@ void setColorCursor(dcCursorRef r, size_t size) {
     s.next ^= 1;
 }
 
-// A bitmap record inside the cursor record at `offset`, whole.
-const uint8_t* pictureAt(dcCursorRef r, size_t size, uint64_t offset) {
-    if (!inside(size, offset, bmHeaderSize)) return nullptr;
-    const uint8_t* picture = bytes(r) + offset;
-    if (size != SIZE_MAX) {
-        const uint32_t length = bmGetDataSize(picture);
-        if (!length || !inside(size, offset, length)) return nullptr;
+// A bitmap record inside the cursor record at `offset`. In a record of
+// known size it is drawn from a locked copy of the bytes from there to the
+// record's end, so that the drawing knows where the data ends.
+class Picture {
+  public:
+    Picture(dcCursorRef r, size_t size, uint64_t offset) {
+        if (!inside(size, offset, bmHeaderSize)) return;
+        const uint8_t* start = bytes(r) + offset;
+        if (size == SIZE_MAX) {
+            record_ = start;
+            return;
+        }
+        // The sizes of a packed record lie past its header.
+        size_t sizes = bmHeaderSize;
+        switch (bmCompression(bmReadHeader(start).format)) {
+        case bmCompressLZ:
+            sizes = bmLZStreamOffset;
+            break;
+        case bmCompressZlib:
+            sizes = bmZlibStreamOffset;
+            break;
+        case bmCompressComponent:
+            sizes = bmComponentDataOffset;
+            break;
+        default:
+            break;
+        }
+        if (!inside(size, offset, sizes)) return;
+        if (NewHandleFromData(&copy_, start, uint32_t(size - offset)) != 0) return;
+        record_ = static_cast<const uint8_t*>(memLockHandle(copy_));
     }
-    return picture;
-}
+    ~Picture() {
+        if (!copy_) return;
+        if (record_) memUnlockHandle(copy_);
+        memFreeHandle(copy_);
+    }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    const uint8_t* record() const { return record_; }
+
+  private:
+    const uint8_t* record_ = nullptr;
+    memObject* copy_ = nullptr;
+};
 
 // The image cursor: its picture, tinted with the cursor colour through the
 // tint mask when it has one, drawn into a 32-bit port whose pixels become
@@ -184,9 +219,10 @@ void setImageCursor(dcCursorRef r, size_t size, plat::WindowRef window, uint16_t
     const uint8_t* p = bytes(r);
     const uint16_t pictures = bmRead16(p + 8);
     if (pictures == 0 || (bmRead16(p + 14) & 0x0F00)) return;
-    const uint8_t* picture = pictureAt(r, size, 8 + uint64_t(bmRead32(p + 16)));
-    const uint8_t* tint =
-        pictures >= 2 ? pictureAt(r, size, 8 + uint64_t(bmRead32(p + 20))) : nullptr;
+    const Picture pictureBytes(r, size, 8 + uint64_t(bmRead32(p + 16)));
+    const Picture tintBytes(r, pictures >= 2 ? size : 0, 8 + uint64_t(bmRead32(p + 20)));
+    const uint8_t* picture = pictureBytes.record();
+    const uint8_t* tint = tintBytes.record();
     if (!picture || (pictures >= 2 && !tint)) return;
     const bmHeader h = bmReadHeader(picture);
     if (h.width == 0 || h.height == 0 || h.width > kMaxImageSide || h.height > kMaxImageSide)
@@ -284,8 +320,11 @@ int32_t dcSetCursorSized(dcCursorRef cursor, size_t size, const dcColor* color,
 
 int32_t dcSetCursor(dcCursorRef cursor, const dcColor* color, plat::WindowRef window,
                     uint16_t regionCode) {
-    const uint32_t held = isNumber(cursor) ? 0 : memGetPtrSize(cursor);
-    return dcSetCursorSized(cursor, held ? held : SIZE_MAX, color, window, regionCode);
+    // A locked block has its size, even an empty one; other records were
+    // made by the program.
+    size_t size = SIZE_MAX;
+    if (!isNumber(cursor) && memIsValidPtr(cursor)) size = memGetPtrSize(cursor);
+    return dcSetCursorSized(cursor, size, color, window, regionCode);
 }
 
 int32_t dcSetCursorColor(dcColor color) {

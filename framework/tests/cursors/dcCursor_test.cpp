@@ -7,7 +7,12 @@
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/dcStartup.h"
 #include "framework/graphics/ports.h"
+#include "framework/memory/memPtr.h"
+#include "framework/memory/memory.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -327,6 +332,32 @@ TEST_F(dcCursorTest, LoopServicesSwapTheImageCursorForTheArrow) {
     EXPECT_TRUE(services.imageCursorShown()) << "the picture is made again";
     services.resetCursor();
     EXPECT_TRUE(services.arrowIsCurrent());
+}
+
+} // namespace
+
+namespace {
+
+// Records the fuzzer found reading past their ends, each in a locked block
+// as a resource would be.
+TEST_F(dcCursorTest, MalformedRecordsInBlocksAreReadWithinThem) {
+    const std::filesystem::path folder =
+        std::filesystem::path(DAUBERY_TEST_FIXTURES) / "cursors" / "bad";
+    for (const char* name :
+         {"empty-record", "image-packed-sizes-past-end", "image-run-rows-past-end"}) {
+        std::ifstream in(folder / name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        memObject* h = nullptr;
+        ASSERT_EQ(0, NewHandleFromData(&h, bytes.data(), uint32_t(bytes.size()))) << name;
+        const void* record = memLockHandle(h);
+        EXPECT_EQ(0, dcSetCursor(record, nullptr, window, kCMContentRegion)) << name;
+        pump();
+        EXPECT_TRUE(spy->images.empty()) << name;
+        dcSetCursor(dcCursorNumber(dcCursorArrow), nullptr, nullptr, kCMContentRegion);
+        memUnlockHandle(h);
+        memFreeHandle(h);
+    }
 }
 
 } // namespace
