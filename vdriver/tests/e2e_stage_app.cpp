@@ -1,6 +1,7 @@
 // End-to-end program: sprites from an archive on the stage, shown in an
-// SDL window through the stage renderer. One sprite moves over ten screen
-// updates; every update after the first must upload only the changed area.
+// SDL window through the stage renderer. One sprite moves and animates over
+// nine screen updates; every update after the first must upload only the
+// changed area.
 // It prints "partial ok" (or what went wrong), then "pixel X Y RRGGBB"
 // lines for places the screen must show, then "ready", and keeps the
 // window shown until it is ended.
@@ -53,8 +54,17 @@ class StageApp : public vdtest::StageTest {
 
 int StageApp::run() {
     SetUp();
-    add(kvdTypeFrames, 100, vdtest::frameBlock({{40, 40, 0xFF8000}, {60, 30, 0x00C000}}));
-    add(kvdTypeScript, 100, vdtest::Script(100, {0, 0, 40, 40}).frames({{1, 0, 0}}).end().b);
+    add(kvdTypeFrames, 100,
+        vdtest::frameBlock({{40, 40, 0xFF8000}, {60, 30, 0x00C000}, {40, 40, 0xFFE000}}));
+    // The mover animates: orange and yellow by turns, one frame a step.
+    add(kvdTypeScript, 100,
+        vdtest::Script(100, {0, 0, 40, 40})
+            .frames({{1, 0, 0}})
+            .step()
+            .frames({{3, 0, 0}})
+            .step()
+            .end()
+            .b);
     add(kvdTypeScript, 101, vdtest::Script(101, {400, 300, 460, 330}).frames({{2, 0, 0}}).end().b);
     auto sdl = plat::makeSDLStageRenderer(kTitle, 640, 480);
     if (!sdl) {
@@ -69,7 +79,8 @@ int StageApp::run() {
         return 1;
     }
     const dcPoint at{0, 0};
-    vObject* mover = voFindById(voCreate(kvoStopAtEnd, 100, &at));
+    vObject* mover = voFindById(voCreate(0, 100, &at));
+    mover->isDue = nullptr;
     voCreate(kvoStopAtEnd, 101, &at);
     vdInvalidateStage();
     vdScreenUpdate(true);
@@ -79,7 +90,7 @@ int StageApp::run() {
     }
     const int whole = renderer.largest;
     renderer.largest = 0;
-    for (int step = 1; step <= 10; ++step) {
+    for (int step = 1; step <= 9; ++step) {
         voMoveTo(mover, {int16_t(20 * step), int16_t(10 * step)});
         vdScreenUpdate(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -90,7 +101,7 @@ int StageApp::run() {
     } else {
         std::printf("partial FAIL %d of %d\n", renderer.largest, whole);
     }
-    std::printf("pixel 220 120 ff8000\n"); // the mover, now at (200, 100)
+    std::printf("pixel 200 110 ffe000\n"); // the mover at (180, 90), tenth step: yellow
     std::printf("pixel 430 315 00c000\n"); // the still sprite
     std::printf("pixel 20 20 000080\n");   // where the mover started: the backdrop again
     std::printf("pixel 600 20 000080\n");
