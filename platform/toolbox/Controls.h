@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -132,6 +133,27 @@ int16_t testControl(ControlRef control, Point local);
 // action, else `action` (none: no calls). The part released in, or 0.
 int16_t trackControl(ControlRef control, Point local, const ControlAction* action,
                      bool useOwnAction = false);
+
+// ---- 'CNTL' resources ----
+// Bounds (top, left, bottom, right), value, a visible byte and a filler
+// byte, maximum, minimum, definition (16 bits each, big-endian), a 32-bit
+// reference and the title (a byte count and UTF-8 bytes).
+constexpr uint32_t kControlResourceType = 0x434E544C; // 'CNTL'
+struct ControlTemplate {
+    Rect bounds;
+    int16_t value = 0;
+    bool visible = true;
+    int16_t maximum = 0;
+    int16_t minimum = 0;
+    int16_t definition = kPushButtonProc;
+    int32_t reference = 0;
+    std::string title;
+};
+std::optional<ControlTemplate> parseControlResource(std::span<const uint8_t> data);
+std::vector<uint8_t> encodeControlResource(const ControlTemplate& control);
+// A control in the window from the 'CNTL' resource; null when it is
+// missing or malformed.
+ControlRef getNewControl(int16_t id, WindowRef window);
 
 // The theme's drawing of a control onto its window's port (ThemeControls).
 void drawThemeControl(const Control& control);

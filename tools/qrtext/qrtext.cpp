@@ -1,0 +1,194 @@
+// qrtext: compiles the text sources of menu bars, menus and controls into
+// resource files for qrvk.
+//
+//   qrtext OUTFOLDER SOURCE...
+//
+// Every resource becomes OUTFOLDER/TYPE.ID. A source holds lines of
+//
+//   mbar ID: MENUID MENUID ...
+//   menu ID "Title"
+//     item "caption\command\shortcut" [disabled] [checked] [submenu MENUID]
+//   cntl ID push|check|radio|scroll "Title" LEFT TOP RIGHT BOTTOM
+//        [value N] [min N] [max N] [hidden]
+//
+// "#" starts a comment; texts are UTF-8 in double quotes, taken as they
+// stand (a backslash is a backslash), at most 255 bytes.
+
+#include "platform/toolbox/Controls.h"
+#include "platform/toolbox/Menus.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Failure {
+    std::string text;
+};
+
+struct Line {
+    std::string where;
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    [[noreturn]] void fail(const std::string& what) const { throw Failure{where + ": " + what}; }
+    size_t size() const { return words.size(); }
+    const std::string& text(size_t i) const {
+        if (i >= words.size() || !quoted[i]) fail("a quoted text expected");
+        if (words[i].size() > 255) fail("a text longer than 255 bytes");
+        return words[i];
+    }
+    int number(size_t i, long low = -32768, long high = 32767) const {
+        if (i >= words.size() || quoted[i]) fail("a number expected");
+        std::string w = words[i];
+        if (!w.empty() && w.back() == ':') w.pop_back();
+        char* end = nullptr;
+        const long v = std::strtol(w.c_str(), &end, 10);
+        if (w.empty() || *end || v < low || v > high) fail("not a number in range: " + words[i]);
+        return int(v);
+    }
+};
+
+Line split(const std::string& raw, const std::string& where) {
+    Line line{where, {}, {}};
+    size_t i = 0;
+    while (i < raw.size()) {
+        const char c = raw[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            const size_t end = raw.find('"', i + 1);
+            if (end == std::string::npos) line.fail("a text without its closing quote");
+            line.words.push_back(raw.substr(i + 1, end - i - 1));
+            line.quoted.push_back(true);
+            i = end + 1;
+        } else {
+            size_t end = i;
+            while (end < raw.size() && raw[end] != ' ' && raw[end] != '\t' && raw[end] != '\r')
+                ++end;
+            line.words.push_back(raw.substr(i, end - i));
+            line.quoted.push_back(false);
+            i = end;
+        }
+    }
+    return line;
+}
+
+using Resources = std::map<std::string, std::vector<uint8_t>>;
+
+void add(Resources& out, const Line& line, const char* type, int id, std::vector<uint8_t> bytes) {
+    const std::string name = std::string(type) + "." + std::to_string(uint16_t(id));
+    if (out.count(name)) line.fail("a second " + std::string(type) + " " + std::to_string(id));
+    out[name] = std::move(bytes);
+}
+
+int16_t definitionOf(const Line& line, const std::string& kind) {
+    if (kind == "push") return plat::kPushButtonProc;
+    if (kind == "check") return plat::kCheckBoxProc;
+    if (kind == "radio") return plat::kRadioButtonProc;
+    if (kind == "scroll") return plat::kScrollBarProc;
+    line.fail("unknown control kind: " + kind);
+}
+
+void compile(const fs::path& source, Resources& out) {
+    std::ifstream in(source);
+    if (!in) throw Failure{source.string() + ": cannot be read"};
+    std::unique_ptr<plat::Menu> menu;
+    Line menuLine;
+    auto finishMenu = [&] {
+        if (menu) add(out, menuLine, "MENU", menu->id(), plat::encodeMenuResource(*menu));
+        menu.reset();
+    };
+    std::string raw;
+    for (int n = 1; std::getline(in, raw); ++n) {
+        const Line line = split(raw, source.string() + ":" + std::to_string(n));
+        if (line.size() == 0) continue;
+        const std::string& word = line.words[0];
+        if (word == "item") {
+            if (!menu) line.fail("an item outside a menu");
+            plat::MenuItem item;
+            item.text = line.text(1);
+            for (size_t i = 2; i < line.size(); ++i) {
+                if (line.words[i] == "disabled") {
+                    item.enabled = false;
+                } else if (line.words[i] == "checked") {
+                    item.mark = plat::kCheckMark;
+                } else if (line.words[i] == "submenu") {
+                    item.mark = uint8_t(line.number(++i, plat::kCheckMark + 1, 255));
+                } else {
+                    line.fail("unknown item word: " + line.words[i]);
+                }
+            }
+            menu->appendItem(item);
+            continue;
+        }
+        finishMenu();
+        if (word == "menu") {
+            menu = std::make_unique<plat::Menu>(int16_t(line.number(1)), line.text(2));
+            menuLine = line;
+        } else if (word == "mbar") {
+            std::vector<int16_t> ids;
+            for (size_t i = 2; i < line.size(); ++i)
+                ids.push_back(int16_t(line.number(i)));
+            add(out, line, "MBAR", line.number(1), plat::encodeMenuBarResource(ids));
+        } else if (word == "cntl") {
+            plat::ControlTemplate t;
+            t.definition = definitionOf(line, line.size() > 2 ? line.words[2] : "");
+            t.title = line.text(3);
+            t.bounds = {line.number(4), line.number(5), line.number(6), line.number(7)};
+            for (size_t i = 8; i < line.size(); ++i) {
+                const std::string& w = line.words[i];
+                if (w == "value") {
+                    t.value = int16_t(line.number(++i));
+                } else if (w == "min") {
+                    t.minimum = int16_t(line.number(++i));
+                } else if (w == "max") {
+                    t.maximum = int16_t(line.number(++i));
+                } else if (w == "hidden") {
+                    t.visible = false;
+                } else {
+                    line.fail("unknown control word: " + w);
+                }
+            }
+            add(out, line, "CNTL", line.number(1), plat::encodeControlResource(t));
+        } else {
+            line.fail("unknown line: " + word);
+        }
+    }
+    finishMenu();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fputs("usage: qrtext OUTFOLDER SOURCE...\n", stderr);
+        return 2;
+    }
+    try {
+        Resources resources;
+        for (int i = 2; i < argc; ++i)
+            compile(argv[i], resources);
+        const fs::path folder = argv[1];
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& [name, bytes] : resources) {
+            std::ofstream out(folder / name, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            if (!out) throw Failure{(folder / name).string() + ": cannot be written"};
+        }
+    } catch (const Failure& f) {
+        std::fprintf(stderr, "qrtext: %s\n", f.text.c_str());
+        return 1;
+    }
+    return 0;
+}
