@@ -175,8 +175,6 @@ void DistributedNotificationCenter::serve() {
     }
 }
 
-// One frame: a 32-bit big-endian length, then a binary property list
-// {"name": string, "object": string, "userInfo": dictionary (optional)}.
 void DistributedNotificationCenter::receive(int fd) {
     if (!peerIsSameUser(fd)) {
         logf(LogLevel::Warning, "notifications: refused a connection from another user");
@@ -189,31 +187,47 @@ void DistributedNotificationCenter::receive(int fd) {
     if (size == 0 || size > kDistributedNotificationMaxBytes) return;
     std::vector<uint8_t> body(size);
     if (!receiveAll(fd, body.data(), body.size())) return;
+    auto notification = decodeNotificationBody(body);
+    if (!notification) return;
+    queue_->post([this, n = std::move(*notification)] { observers_.post(n); });
+}
+
+std::optional<Notification> decodeNotificationBody(std::span<const uint8_t> body) {
+    if (body.empty() || body.size() > kDistributedNotificationMaxBytes) return std::nullopt;
     auto read = readPropertyList(body);
-    if (!read.value || read.format != PropertyListFormat::Binary) return;
+    if (!read.value || read.format != PropertyListFormat::Binary ||
+        !read.value->is(ValueKind::Dictionary))
+        return std::nullopt;
     ValueRef name = read.value->get("name");
     ValueRef object = read.value->get("object");
     ValueRef info = read.value->get("userInfo");
-    if (!name || !name->asString() || !object || !object->asString()) return;
-    if (info && !info->is(ValueKind::Dictionary)) return;
-    Notification notification{*name->asUTF8(), *object->asUTF8(), info};
-    queue_->post([this, notification] { observers_.post(notification); });
+    if (!name || !name->asString() || !object || !object->asString()) return std::nullopt;
+    if (info && !info->is(ValueKind::Dictionary)) return std::nullopt;
+    return Notification{*name->asUTF8(), *object->asUTF8(), info};
 }
 
-Status DistributedNotificationCenter::post(const std::string& name, const std::string& object,
-                                           ValueRef userInfo) {
+Status encodeNotificationFrame(const std::string& name, const std::string& object,
+                               const ValueRef& userInfo, std::vector<uint8_t>* frame) {
     if (userInfo && !userInfo->is(ValueKind::Dictionary)) return kStatusParam;
-    auto message = Value::dictionary({{"name", Value::string(name)}, {"object", Value::string(object)}});
+    auto message =
+        Value::dictionary({{"name", Value::string(name)}, {"object", Value::string(object)}});
     if (userInfo) message->set("userInfo", userInfo);
-    std::vector<uint8_t> frame(4);
     std::vector<uint8_t> body;
     if (writePropertyList(*message, PropertyListFormat::Binary, &body) != kStatusOK ||
         body.size() > kDistributedNotificationMaxBytes)
         return kStatusParam;
     const auto size = static_cast<uint32_t>(body.size());
-    frame = {static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
-             static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
-    frame.insert(frame.end(), body.begin(), body.end());
+    *frame = {static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
+              static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
+    frame->insert(frame->end(), body.begin(), body.end());
+    return kStatusOK;
+}
+
+Status DistributedNotificationCenter::post(const std::string& name, const std::string& object,
+                                           ValueRef userInfo) {
+    std::vector<uint8_t> frame;
+    if (Status s = encodeNotificationFrame(name, object, userInfo, &frame); s != kStatusOK)
+        return s;
 
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(socket_.parent_path(), ec)) {

@@ -19,8 +19,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace plat {
 
@@ -65,6 +67,16 @@ class DistributedNotificationCenter {
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// A notification's form on the wire: a 32-bit big-endian length, then a
+// binary property list {"name": string, "object": string, "userInfo":
+// dictionary (optional)}. Encoding fails (kStatusParam) for a notification
+// that is too large or cannot be written.
+Status encodeNotificationFrame(const std::string& name, const std::string& object,
+                               const ValueRef& userInfo, std::vector<uint8_t>* frame);
+// The notification in a frame's body (the bytes after the length), or
+// nothing when they are not one.
+std::optional<Notification> decodeNotificationBody(std::span<const uint8_t> body);
 
 // True when the process at the other end of a connected UNIX-domain socket
 // runs as this process's user.

@@ -1,5 +1,6 @@
 #include "platform/ipc/DistributedNotificationCenter.h"
 
+#include "platform/core/PropertyList.h"
 #include "platform/core/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,37 @@ TEST_F(DistributedNotificationTest, MalformedOrOversizedInputIsDropped) {
     EXPECT_EQ(delivered, 0);
     center->post("Fine", "");
     EXPECT_TRUE(runUntil([&] { return delivered == 1; }));
+}
+
+TEST(NotificationFrames, RoundTripAndRefusals) {
+    std::vector<uint8_t> frame;
+    auto info = Value::dictionary({{"count", Value::integer(3)}});
+    ASSERT_EQ(encodeNotificationFrame("Ping", "Daubery", info, &frame), kStatusOK);
+    const uint32_t size = (uint32_t{frame[0]} << 24) | (uint32_t{frame[1]} << 16) |
+                          (uint32_t{frame[2]} << 8) | frame[3];
+    EXPECT_EQ(size, frame.size() - 4);
+    auto decoded = decodeNotificationBody(std::span(frame).subspan(4));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->name, "Ping");
+    EXPECT_EQ(std::get<std::string>(decoded->object), "Daubery");
+    EXPECT_TRUE(valuesEqual(decoded->userInfo, info));
+
+    auto body = [](const ValueRef& v) {
+        std::vector<uint8_t> bytes;
+        writePropertyList(*v, PropertyListFormat::Binary, &bytes);
+        return bytes;
+    };
+    const std::vector<uint8_t> refused[] = {
+        {},
+        body(Value::array()),
+        body(Value::dictionary({{"name", Value::string("x")}})),
+        body(Value::dictionary({{"name", Value::integer(1)}, {"object", Value::string("")}})),
+        body(Value::dictionary({{"name", Value::string("x")},
+                                {"object", Value::string("")},
+                                {"userInfo", Value::array()}})),
+    };
+    for (const auto& bytes : refused)
+        EXPECT_FALSE(decodeNotificationBody(bytes));
 }
 
 TEST(PeerCredentials, SameAndOtherUser) {
