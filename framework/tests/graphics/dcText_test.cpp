@@ -171,6 +171,42 @@ TEST_F(TextTest, DrawnWordMatchesItsGolden) {
                                          "........................\n");
 }
 
+TEST_F(TextTest, WrappedBoxMatchesItsGolden) {
+    const uint16_t port = white(10, 30);
+    ASSERT_EQ(0, dcDrawText({0, 0, 10, 30}, dcAlignCenter, "i o", -1, 0));
+    // "i" and "o" on lines of their own, each centred.
+    EXPECT_EQ(art(port, {0, 0, 10, 30}), "..........\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "....+.....\n"
+                                         "..........\n"
+                                         "....+.....\n"
+                                         "....#.....\n"
+                                         "....#.....\n"
+                                         "....#.....\n"
+                                         "....#.....\n"
+                                         "....#.....\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "....##+...\n"
+                                         "...#..++..\n"
+                                         "..++...#..\n"
+                                         "..++...#..\n"
+                                         "..+#..++..\n"
+                                         "...+##+...\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "..........\n"
+                                         "..........\n");
+}
+
 TEST_F(TextTest, WrappedBoxBreaksIntoLines) {
     const uint16_t port = white(40, 60);
     auto font = dcFontOf(*dcFontAt(0));
