@@ -19,6 +19,7 @@ namespace vdsoundtest {
 struct FakeSound {
     uint16_t id = 0; // the resource it was made from
     bool fromResource = false;
+    memObject* container = nullptr; // what a sound from memory was made from
     int32_t buffering = 0;
     uint16_t state = 0;
     int32_t volume = -1; // -1: never set
@@ -47,7 +48,9 @@ class FakeSoundLayer : public AudioObjectServices {
     audioObject* newFromMemory(memObject* container, int16_t, const int32_t*) override {
         log.push_back("memory");
         auto it = dataIds.find(container);
-        return make(it == dataIds.end() ? 0 : it->second, false);
+        audioObject* s = make(it == dataIds.end() ? 0 : it->second, false);
+        fake(s)->container = container;
+        return s;
     }
     audioObject* newFromResource(resObject resource, int32_t buffering, int16_t,
                                  const int32_t*) override {
