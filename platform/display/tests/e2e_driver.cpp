@@ -9,7 +9,19 @@
 // "pixel PX PY RRGGBB", and checks that the X screen shows that colour at
 // (PX, PY) of the window.
 //
-//   e2e_driver <program> <window title> [press <x> <y> <text>]
+// With "steps STEP..." it runs each step after the key, in order, and waits
+// for the step's text in what the program prints after the previous step:
+//   click:X,Y:TEXT          press and release at (X, Y) of the window
+//   hold:X,Y,MS:TEXT        press at (X, Y), release after MS milliseconds
+//   drag:X,Y,X2,Y2:TEXT     press at (X, Y), move to (X2, Y2), release there
+//   menu:TITLE:TEXT         drag from a title of the menu bar to the second
+//                           item of its menu, at the points of the program's
+//                           line "menu TITLE X Y X2 Y2"
+//   key:KEYSYM[+ctrl]:TEXT  press and release a key (an X keysym name)
+//   look                    check the screen at the program's last line
+//                           "pixel PX PY RRGGBB"
+//
+//   e2e_driver <program> <window title> [press <x> <y> <text> | steps STEP...]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -35,7 +47,7 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kTimeout = std::chrono::seconds(20);
+constexpr auto kTimeout = std::chrono::seconds(40);
 
 struct Child {
     pid_t pid = -1;
@@ -197,11 +209,117 @@ bool pressAndLook(Display* dpy, Window window, int x, int y, const std::string& 
     return true;
 }
 
+// Moves the pointer to (x, y) of the window.
+void moveTo(Display* dpy, Window window, int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(dpy, -1, rootX, rootY, 0);
+    XSync(dpy, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+void button(Display* dpy, bool down) {
+    XTestFakeButtonEvent(dpy, 1, down ? True : False, 0);
+    XSync(dpy, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+// Waits until the screen shows the colour the program's last pixel line
+// after `from` reports.
+bool lookAtReport(Display* dpy, Window window, size_t from, std::string& output,
+                  Clock::time_point deadline) {
+    const size_t at = output.rfind("pixel ");
+    if (at == std::string::npos || at < from) return fail("no pixel report to look at", output), false;
+    int px = 0, py = 0;
+    char colour[7] = {};
+    if (std::sscanf(output.c_str() + at, "pixel %d %d %6s", &px, &py, colour) != 3)
+        return fail("a malformed pixel report", output), false;
+    std::string seen;
+    while ((seen = colourAt(dpy, window, px, py)) != colour) {
+        if (Clock::now() > deadline) {
+            const std::string what = "the screen shows " + seen + " where the program drew " + colour;
+            return fail(what.c_str(), output), false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::printf("e2e: the screen shows %s at %d,%d\n", colour, px, py);
+    return true;
+}
+
+// Runs one step; `from` is where the program's output after the previous
+// step begins.
+bool runStep(Display* dpy, Window window, const std::string& step, int out, std::string& output,
+             size_t& from, Clock::time_point deadline) {
+    if (step == "look") return lookAtReport(dpy, window, 0, output, deadline);
+    const size_t colon = step.find(':');
+    const size_t last = step.rfind(':');
+    if (colon == std::string::npos || last == colon)
+        return fail(("a malformed step: " + step).c_str()), false;
+    const std::string kind = step.substr(0, colon);
+    const std::string args = step.substr(colon + 1, last - colon - 1);
+    const std::string expect = step.substr(last + 1) + "\n";
+    int n[4] = {};
+    const int count = std::sscanf(args.c_str(), "%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3]);
+    const size_t mark = output.size();
+    if (kind == "click" && count == 2) {
+        moveTo(dpy, window, n[0], n[1]);
+        button(dpy, true);
+        button(dpy, false);
+    } else if (kind == "hold" && count == 3) {
+        moveTo(dpy, window, n[0], n[1]);
+        button(dpy, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(n[2]));
+        button(dpy, false);
+    } else if ((kind == "drag" && count == 4) || kind == "menu") {
+        if (kind == "menu") {
+            const std::string line = readLine(out, "menu " + args + " ", 0, output, deadline);
+            if (std::sscanf(line.c_str() + 6 + args.size(), "%d %d %d %d", &n[0], &n[1], &n[2],
+                            &n[3]) != 4)
+                return fail(("no menu line for " + args).c_str(), output), false;
+        }
+        moveTo(dpy, window, n[0], n[1]);
+        button(dpy, true);
+        for (int i = 1; i <= 4; ++i)
+            moveTo(dpy, window, n[0] + (n[2] - n[0]) * i / 4, n[1] + (n[3] - n[1]) * i / 4);
+        button(dpy, false);
+    } else if (kind == "key") {
+        const size_t plus = args.find('+');
+        const KeySym sym = XStringToKeysym(args.substr(0, plus).c_str());
+        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy, sym);
+        if (!code) return fail(("no key " + args).c_str()), false;
+        const KeyCode ctrl = XKeysymToKeycode(dpy, XK_Control_L);
+        const bool withCtrl = plus != std::string::npos && args.substr(plus + 1) == "ctrl";
+        if (withCtrl) XTestFakeKeyEvent(dpy, ctrl, True, 0);
+        XTestFakeKeyEvent(dpy, code, True, 0);
+        XTestFakeKeyEvent(dpy, code, False, 0);
+        if (withCtrl) XTestFakeKeyEvent(dpy, ctrl, False, 0);
+        XSync(dpy, False);
+    } else {
+        return fail(("a malformed step: " + step).c_str()), false;
+    }
+    for (;;) {
+        const size_t at = output.find(expect, std::max(from, std::min(mark, from)));
+        if (at != std::string::npos) {
+            from = at + expect.size();
+            break;
+        }
+        std::string more;
+        if (!readUntil(out, "\n", more, deadline))
+            return fail(("step " + step + " was not answered").c_str(), output), false;
+        output += more;
+    }
+    std::printf("e2e: step %s answered\n", step.c_str());
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 7 && std::strcmp(argv[3], "press") == 0))
-        return fail("usage: e2e_driver <program> <window title> [press <x> <y> <text>]");
+    const bool steps = argc >= 5 && std::strcmp(argv[3], "steps") == 0;
+    if (argc != 3 && !(argc == 7 && std::strcmp(argv[3], "press") == 0) && !steps)
+        return fail("usage: e2e_driver <program> <window title> [press <x> <y> <text> | steps "
+                    "STEP...]");
     signal(SIGPIPE, SIG_IGN);
     const auto deadline = Clock::now() + kTimeout;
 
@@ -251,6 +369,11 @@ int main(int argc, char** argv) {
     if (argc == 7 && !pressAndLook(dpy, window, std::atoi(argv[4]), std::atoi(argv[5]),
                                    std::string(argv[6]) + "\n", program.out, output, deadline))
         return 1;
+    if (steps) {
+        size_t from = output.size();
+        for (int i = 4; i < argc; ++i)
+            if (!runStep(dpy, window, argv[i], program.out, output, from, deadline)) return 1;
+    }
 
     // The close box: a delete-window request from the window manager.
     XEvent close{};
