@@ -1,4 +1,5 @@
 #include "platform/display/Display.h"
+#include "platform/display/CursorPresenter.h"
 #include "platform/toolbox/WindowServer.h"
 
 #include <cstdlib>
@@ -27,11 +28,12 @@ void presentWindowServer(WindowServer& server, Display* display, int width, int 
     server.setScreenSize(width, height);
     if (!display) {
         server.setPresenter(nullptr);
+        repaintCursorOn(nullptr, nullptr);
         return;
     }
-    server.setPresenter([display](const Surface& screen) {
-        display->present(screen.data(), screen.width(), screen.height(), screen.rowBytes());
-    });
+    // The cursor is drawn onto the presented copy where the display cannot show it.
+    server.setPresenter([display](const Surface& screen) { presentWithCursor(*display, screen); });
+    repaintCursorOn(display, &server);
 }
 
 std::unique_ptr<Display> makeDefaultDisplay() {

@@ -2,6 +2,7 @@
 // letterboxed; input is turned into the event layer's input events.
 
 #include "platform/display/Display.h"
+#include "platform/display/SDLCursors.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/toolbox/EventManager.h"
 
@@ -73,10 +74,12 @@ bool SDLDisplay::open(int width, int height, const std::string& title) {
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
     events().displayChanged({32, int16_t(width), int16_t(height)});
+    installSDLCursors();
     return true;
 }
 
 void SDLDisplay::close() {
+    uninstallSDLCursors();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
