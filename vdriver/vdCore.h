@@ -134,6 +134,10 @@ uint8_t* vdGetScript(resObject* cache, int16_t id, uint32_t* size = nullptr);
 uint8_t* vdGetFrames(int16_t id, resObject* cache, uint32_t* size = nullptr);
 int16_t vdHasBitmap(int16_t id);
 
+// Unpacks (or decodes) a frame block just loaded into its handle, in
+// place, and checks it; false when it is malformed.
+bool vdPrepareFrameBlock(memObject* data);
+
 // A checked frame block: the count (0 for a count of 0 or 32768 and
 // more) and frame n (1-based) with the bytes left from it.
 int16_t vdFrameCount(const uint8_t* block, uint32_t size);

@@ -65,6 +65,10 @@ bool framesHoldTogether(const uint8_t* b, uint32_t size) {
         if (at < 8 || at > size || size - at < bmHeaderSize) return false;
         const bmHeader h = bmReadHeader(b + at);
         if (h.width == 0 || h.height == 0) continue;
+        // A packed record keeps its sizes after the header: they must be
+        // inside the block before they are read.
+        if (bmCompression(h.format) != bmCompressNone && size - at < bmComponentDataOffset)
+            return false;
         const uint32_t need = bmGetDataSize(b + at);
         if (need == 0 || need > size - at) return false;
     }
@@ -72,6 +76,21 @@ bool framesHoldTogether(const uint8_t* b, uint32_t size) {
 }
 
 } // namespace
+
+bool vdPrepareFrameBlock(memObject* data) {
+    const uint8_t* b = static_cast<const uint8_t*>(memDerefHandle(data));
+    const uint32_t n = memGetHandleSize(data);
+    bool ok = b && n >= 8;
+    if (ok && (bmRead16(b + 6) & kvdFramesPacked)) {
+        ok = unpackFrameBlock(data);
+    } else if (ok) {
+        // The record decoding is tried twice before the block is given up.
+        ok = DecompressImageHandle(data, 0) == kDecompressImageDone ||
+             DecompressImageHandle(data, 0) == kDecompressImageDone;
+    }
+    return ok && framesHoldTogether(static_cast<const uint8_t*>(memDerefHandle(data)),
+                                    memGetHandleSize(data));
+}
 
 int16_t vdFrameCount(const uint8_t* block, uint32_t size) {
     if (!block || size < 2) return 0;
@@ -176,22 +195,9 @@ uint8_t* vdGetFrames(int16_t id, resObject* cache, uint32_t* size) {
             continue;
         }
         // A block already loaded was unpacked and checked when it came in.
-        if (loadedNow) {
-            const uint8_t* b = static_cast<const uint8_t*>(memDerefHandle(data));
-            const uint32_t n = memGetHandleSize(data);
-            bool ok = b && n >= 8;
-            if (ok && (bmRead16(b + 6) & kvdFramesPacked)) {
-                ok = unpackFrameBlock(data);
-            } else if (ok) {
-                ok = DecompressImageHandle(data, 0) == kDecompressImageDone ||
-                     DecompressImageHandle(data, 0) == kDecompressImageDone;
-            }
-            ok = ok && framesHoldTogether(static_cast<const uint8_t*>(memDerefHandle(data)),
-                                          memGetHandleSize(data));
-            if (!ok) {
-                vdResRelease(cache);
-                return nullptr;
-            }
+        if (loadedNow && !vdPrepareFrameBlock(data)) {
+            vdResRelease(cache);
+            return nullptr;
         }
         return lockData(data, size);
     }

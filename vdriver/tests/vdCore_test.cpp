@@ -3,6 +3,9 @@
 #include "framework/bitmaps/bmDecode.h"
 #include "framework/memory/memory.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using namespace vdtest;
@@ -166,6 +169,15 @@ TEST_F(vdCoreTest, MalformedFrameBlocksYieldNoFrames) {
         Bytes b = frameBlock(one);
         b.resize(b.size() - 4); // last record cut short
         cases.push_back({"record", b});
+    }
+    {
+        // Found by fuzzing: a compressed frame record whose size fields lie
+        // past the end of the block.
+        std::ifstream in(DAUBERY_TEST_FIXTURES "/bad/frames-size-fields-past-block.bin",
+                         std::ios::binary);
+        Bytes b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(b.empty());
+        cases.push_back({"size fields past the block", b});
     }
     int16_t id = 600;
     for (const Bad& c : cases)
