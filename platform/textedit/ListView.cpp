@@ -107,6 +107,12 @@ Rect ListView::scrollBarRect() const {
     return {view_.right, view_.top, view_.right + kScrollBarWidth, view_.bottom};
 }
 
+int ListView::rowAt(Point local) const {
+    if (!view_.contains(local.h, local.v)) return -1;
+    const int row = top_ + (local.v - view_.top) / std::max(1, cellHeight());
+    return row < rowCount() ? row : -1;
+}
+
 // The arrows scroll by one row, the track by a page.
 void ListView::clickScrollBar(Point local) {
     const Rect bar = scrollBarRect();
@@ -125,9 +131,8 @@ bool ListView::click(Point local, uint16_t modifiers, uint32_t ticks, uint32_t d
         clickScrollBar(local);
         return false;
     }
-    if (!view_.contains(local.h, local.v)) return false;
-    const int row = top_ + (local.v - view_.top) / std::max(1, cellHeight());
-    if (row >= rowCount()) return false;
+    const int row = rowAt(local);
+    if (row < 0) return false;
     const bool twice = row == lastClick_ && ticks - lastClickTicks_ <= doubleTicks;
     lastClickTicks_ = ticks;
     lastClick_ = row;

@@ -64,6 +64,8 @@ class ListView {
     // The first selected row at or after `from`; -1 when none.
     int nextSelected(int from) const;
     int lastClick() const { return lastClick_; }
+    // The row under a local point; -1 outside the rows.
+    int rowAt(Point local) const;
 
     // A press at a local point with the event's modifiers at `ticks`: true
     // for a double press on the same row within `doubleTicks`.
