@@ -3,6 +3,7 @@
 
 #include "framework/bitmaps/bmPalette.h"
 #include "framework/bitmaps/bmRecord.h"
+#include "framework/cursors/dcCursor.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdChannelService.h"
 #include "vdriver/vdCore.h"
@@ -165,6 +166,7 @@ int16_t voBeginDrag(vObject* o, dcPoint click, uint32_t options, const dcRect* l
         o->dragLimits = *limits;
         o->stateFlags |= kvoStateLimits;
     }
+    if (s->cursorHidden) dcHideCursor();
     return 1;
 }
 
@@ -183,6 +185,7 @@ void voRestore(vObject* o) {
     if (o->stateFlags & kvoStateHideAtEnd) voHide(o, true, false);
     o->stateFlags &= ~(kvoStateDragged | kvoStateLimits | kvoStateReturn | kvoStateHideAtEnd | 1u);
     if (s->dragCount) --s->dragCount;
+    if (s->cursorHidden) dcShowCursor();
 }
 
 int16_t voDispatchMouse(vObject* o, const plat::EventRecord* event, int16_t kind,

@@ -1,5 +1,6 @@
 #include "vdriver/tests/StageFixture.h"
 
+#include "framework/cursors/dcCursor.h"
 #include "vdriver/vdChannelService.h"
 
 #include <string>
@@ -501,6 +502,15 @@ TEST_F(vObjectMouseTest, APressDragsWithTheMouseAndTheEndReturnsOrHides) {
     EXPECT_FALSE(o->stateFlags & kvoStateDragged);
     EXPECT_EQ(o->origin, home);
     EXPECT_EQ(state.dragCount, 0);
+
+    // The cursor hides while dragging when the driver asks for it.
+    state.cursorHidden = 1;
+    const int16_t level = dcGetCursorState().hideLevel;
+    voDispatchMouse(o, nullptr, 1, 0, 0);
+    EXPECT_NE(dcGetCursorState().hideLevel, level);
+    voDispatchMouse(o, nullptr, 2, 0, 0);
+    EXPECT_EQ(dcGetCursorState().hideLevel, level);
+    state.cursorHidden = 0;
 
     // Hide at the end.
     voDispatchMouse(o, nullptr, 1, 0, kvoStateHideAtEnd);
