@@ -14,6 +14,7 @@ namespace Pictorion {
 namespace {
 
 RFlashMovieServices* gFlash = nullptr;
+RMovieObjectServices* gMovies = nullptr;
 
 constexpr int16_t kAnimatedFrameRate = int16_t(1000 / kPathFrameInterval);
 constexpr int16_t kStillFrameRate = 10;
@@ -36,6 +37,29 @@ dcRect movedRect(dcRect r, int16_t dx, int16_t dy) {
 RFlashMovieServices* SetFlashMovieServices(RFlashMovieServices* services) {
     std::swap(gFlash, services);
     return services;
+}
+
+RMovieObjectServices* SetMovieObjectServices(RMovieObjectServices* services) {
+    std::swap(gMovies, services);
+    return services;
+}
+
+int32_t DrawMovieObjectAt(RMoviePageObject* object, int32_t time, const dcRect& r) {
+    if (!object) return kRenderNoObject;
+    if (!gMovies || !gMovies->HasMovieData(object)) return kRenderNoMovieData;
+    if (time == -1) {
+        if (gMovies->Task(object)) return kRenderMovieFailed;
+    } else {
+        const uint32_t length = gMovies->LengthMs(object);
+        if (length == 0) return kRenderMovieFailed;
+        if (object->GetLoopFlag() || uint32_t(time) < length) {
+            uint32_t t = uint32_t(time) % length;
+            if (t == 0) t = 1;
+            if (gMovies->Seek(object, t) || gMovies->Task(object)) return kRenderMovieFailed;
+        }
+    }
+    if (!gMovies->HasPictureBuffer(object)) return kRenderNoPictureBuffer;
+    return gMovies->CopyPicture(object, r) ? kRenderMovieFailed : 0;
 }
 
 int32_t DrawTextObjectAt(RTextPageObject* object, uint16_t port, int32_t, const dcRect& r) {

@@ -47,10 +47,29 @@ class RFlashMovieServices {
 };
 RFlashMovieServices* SetFlashMovieServices(RFlashMovieServices* services);
 
+// The movie subsystem's operations on a movie object's movie.
+class RMovieObjectServices {
+  public:
+    virtual ~RMovieObjectServices() = default;
+    virtual bool HasMovieData(RMoviePageObject* object) = 0;
+    virtual bool HasPictureBuffer(RMoviePageObject* object) = 0;
+    // The movie's length in milliseconds; 0 without a length or time scale.
+    virtual uint32_t LengthMs(RMoviePageObject* object) = 0;
+    // 0, or the movie layer's failure.
+    virtual int32_t Seek(RMoviePageObject* object, uint32_t milliseconds) = 0;
+    virtual int32_t Task(RMoviePageObject* object) = 0;
+    // Copies the movie's current picture into the rectangle; 0 on success.
+    virtual int32_t CopyPicture(RMoviePageObject* object, const dcRect& r) = 0;
+};
+RMovieObjectServices* SetMovieObjectServices(RMovieObjectServices* services);
+
 // ---- drawing objects at a moment (0 on success) ----
 
 constexpr int32_t kRenderNoObject = -50;
 constexpr int32_t kRenderNoMovie = -2048;
+constexpr int32_t kRenderNoMovieData = 10103;
+constexpr int32_t kRenderNoPictureBuffer = 10867;
+constexpr int32_t kRenderMovieFailed = 1;
 
 // Draws the text into the port with the editor's view set to the rectangle.
 int32_t DrawTextObjectAt(RTextPageObject* object, uint16_t port, int32_t time, const dcRect& r);
@@ -58,6 +77,10 @@ int32_t DrawTextObjectAt(RTextPageObject* object, uint16_t port, int32_t time, c
 // the rectangle moved by the stage origin.
 int32_t DrawVectorObjectAt(RVectorGraphicPageObject* object, uint16_t port, int32_t time,
                            const dcRect& r);
+// Moves the movie to the time (modulo its length when it loops; a movie
+// that does not loop stays put at or past its end; -1 only runs it) and
+// copies its picture into the rectangle.
+int32_t DrawMovieObjectAt(RMoviePageObject* object, int32_t time, const dcRect& r);
 // The 1-based frame of a movie of `frames` frames at `rate` at `time`
 // milliseconds; a movie without frames or rate shows frame 1.
 int32_t MovieFrameAt(uint32_t frames, double rate, uint32_t time);

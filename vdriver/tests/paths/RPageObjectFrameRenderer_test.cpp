@@ -214,3 +214,72 @@ TEST(FrameRenderer, TextObjectsDrawWithTheirViewSetToTheRectangle) {
 }
 
 } // namespace
+
+namespace {
+
+struct FakeMovie : RMoviePageObject {
+    uint32_t GetResourceType() const override { return kMovieObjectType; }
+    int16_t GetResourceId() const override { return 3; }
+    void GetRect(int32_t*, int32_t*) const override {}
+    void SetRect(int32_t, int32_t) override {}
+    bool IsPathAnimated() const override { return false; }
+    void SetPathAnimated(bool) override {}
+    bool IsPaused() const override { return false; }
+    int32_t Changed(int32_t, int32_t) override { return 0; }
+    void SetPackedInfo(uint8_t, int32_t, uint8_t) override {}
+    int32_t GetLoopFlag() const override { return loops; }
+    int32_t loops = 0;
+};
+
+struct RecordingMovies : RMovieObjectServices {
+    bool HasMovieData(RMoviePageObject*) override { return data; }
+    bool HasPictureBuffer(RMoviePageObject*) override { return buffer; }
+    uint32_t LengthMs(RMoviePageObject*) override { return length; }
+    int32_t Seek(RMoviePageObject*, uint32_t ms) override {
+        seeks.push_back(ms);
+        return 0;
+    }
+    int32_t Task(RMoviePageObject*) override { return ++tasks, 0; }
+    int32_t CopyPicture(RMoviePageObject*, const dcRect& r) override {
+        copies.push_back(r);
+        return 0;
+    }
+    bool data = true, buffer = true;
+    uint32_t length = 1000;
+    std::vector<uint32_t> seeks;
+    int tasks = 0;
+    std::vector<dcRect> copies;
+};
+
+TEST(FrameRenderer, MovieObjectsAreMovedToTheTimeWhileTheyLoopOrLast) {
+    RecordingMovies movies;
+    FakeMovie movie;
+    EXPECT_EQ(DrawMovieObjectAt(&movie, 0, {}), kRenderNoMovieData); // no movie services
+    RMovieObjectServices* previous = SetMovieObjectServices(&movies);
+    EXPECT_EQ(DrawMovieObjectAt(nullptr, 0, {}), kRenderNoObject);
+
+    EXPECT_EQ(DrawMovieObjectAt(&movie, 400, {1, 2, 3, 4}), 0);
+    EXPECT_EQ(DrawMovieObjectAt(&movie, 1000, {}), 0); // at its end: not moved
+    EXPECT_EQ(DrawMovieObjectAt(&movie, 0, {}), 0);    // 0 counts as 1 ms
+    movie.loops = 1;
+    EXPECT_EQ(DrawMovieObjectAt(&movie, 2300, {}), 0);
+    EXPECT_EQ(DrawMovieObjectAt(&movie, 3000, {}), 0);
+    EXPECT_EQ(movies.seeks, (std::vector<uint32_t>{400, 1, 300, 1}));
+    const int tasks = movies.tasks;
+    EXPECT_EQ(DrawMovieObjectAt(&movie, -1, {}), 0); // only runs the movie
+    EXPECT_EQ(movies.tasks, tasks + 1);
+    EXPECT_EQ(movies.seeks.size(), 4u);
+    EXPECT_EQ(movies.copies.size(), 6u);
+    EXPECT_EQ(movies.copies[0], (dcRect{1, 2, 3, 4}));
+
+    movies.length = 0;
+    EXPECT_EQ(DrawMovieObjectAt(&movie, 10, {}), kRenderMovieFailed);
+    movies.length = 1000;
+    movies.buffer = false;
+    EXPECT_EQ(DrawMovieObjectAt(&movie, 10, {}), kRenderNoPictureBuffer);
+    movies.data = false;
+    EXPECT_EQ(DrawMovieObjectAt(&movie, 10, {}), kRenderNoMovieData);
+    SetMovieObjectServices(previous);
+}
+
+} // namespace
