@@ -2,7 +2,7 @@
 #include "frameworks/widgetry/PlaneBox.h"
 #include "frameworks/widgetry/ProgressBar.h"
 
-#include "platform/toolbox/WindowServer.h"
+#include "frameworks/widgetry/tests/WidgetryTestSetup.h"
 
 #include <gtest/gtest.h>
 
@@ -23,36 +23,53 @@ class Recorder : public ToolboxClass<Recorder, CustomControl> {
     static constexpr EventTypeSpec kHandledEvents[] = {kInitializeEvent};
 };
 
-class Controls : public ::testing::Test {
+class Controls : public testing::WindowFixture {
   protected:
     void SetUp() override {
-        resetWindowServer();
-        ASSERT_EQ(RegisterToolboxObject<CustomControl>(base), 0);
-        ASSERT_EQ(RegisterToolboxObject<CustomControl>(second), 0); // already registered
-        EXPECT_EQ(second.GetClassReference(), nullptr);
-        ASSERT_EQ(RegisterToolboxObject<ProgressBar>(progress), 0);
-        ASSERT_EQ(RegisterToolboxObject<PlaneBox>(plane), 0);
-        ASSERT_EQ(RegisterToolboxObject<Recorder>(recorder), 0);
-        WindowSpec spec;
-        spec.content = {20, 40, 120, 100};
-        window = windowServer().createWindow(spec);
-        ASSERT_TRUE(window);
+        WindowFixture::SetUp();
+        testing::registered<CustomControl>();
+        testing::registered<ProgressBar>();
+        testing::registered<PlaneBox>();
+        testing::registered<Recorder>();
     }
-    void TearDown() override {
-        disposeCustomControls(window);
-        for (auto* set : {&CustomControl::SetClassReference, &ProgressBar::SetClassReference,
-                          &PlaneBox::SetClassReference, &Recorder::SetClassReference})
-            set(nullptr);
-        setMouseTracker(nullptr);
-    }
-    template <class T> T* objectOf(HIControlRef c) {
-        CustomControl* o = nullptr;
-        GetObjectLink(*c, &o);
-        return dynamic_cast<T*>(o);
-    }
-    ToolboxObjectRegistrator base, second, progress, plane, recorder;
-    WindowRef window = nullptr;
 };
+
+class Twice : public ToolboxClass<Twice, CustomControl> {
+  public:
+    using ToolboxClass::ToolboxClass;
+    static const char* GetClassID() { return "test.Twice"; }
+    static constexpr EventTypeSpec kHandledEvents[] = {kInitializeEvent};
+};
+
+TEST(Registration, TwoRegistratorsRegisterOnceAndTheFirstUnregisters) {
+    testing::registered<CustomControl>();
+    {
+        ToolboxObjectRegistrator first, second;
+        ASSERT_EQ(RegisterToolboxObject<Twice>(first), 0);
+        ASSERT_EQ(RegisterToolboxObject<Twice>(second), 0);
+        EXPECT_NE(first.GetClassReference(), nullptr);
+        EXPECT_EQ(second.GetClassReference(), nullptr);
+        EXPECT_EQ(findToolboxObjectClass("test.Twice"), first.GetClassReference());
+        EXPECT_EQ(first.GetClassReference()->base, CustomControl::GetClassReference());
+    }
+    EXPECT_EQ(findToolboxObjectClass("test.Twice"), nullptr);
+    Twice::SetClassReference(nullptr);
+}
+
+// A handler of the application below the control's sees what the control
+// leaves: events outside its classes' lists go on to the window and on.
+TEST_F(Controls, UnansweredEventsGoOnToTheWindow) {
+    HIControlRef c = createCustomControl(window, {0, 0, 10, 10}, PlaneBox::GetClassReference());
+    int seen = 0;
+    window->target().install({{kClassControl, 999}}, [&](EventHandlerCall&, CarbonEvent&) {
+        ++seen;
+        return kNoErr;
+    });
+    CarbonEvent e(kClassControl, 999);
+    setPointerParam(e, kParamDirectObject, c);
+    EXPECT_EQ(c->target().send(e), kNoErr);
+    EXPECT_EQ(seen, 1);
+}
 
 TEST_F(Controls, HitTestAndRegion) {
     HIControlRef c = createCustomControl(window, {10, 10, 30, 20}, PlaneBox::GetClassReference());
