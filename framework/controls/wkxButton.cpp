@@ -12,9 +12,7 @@
 constexpr uint32_t kPressTicks = 5;
 
 wkxButton::wkxButton(wkxWindow* window, uint16_t id, std::unique_ptr<wkxStandardControl> control)
-    : wkxControl(window, id), control_(std::move(control)) {}
-
-wkxButton::~wkxButton() = default;
+    : wkxWrappedControl(window, id, std::move(control)) {}
 
 void wkxButton::make(wkxWindow* window, const dcRect& rect, const char* title, int16_t maximum) {
     control_->create(window, wkxToQD(rect), title, true, 0, 0, maximum, this);
@@ -24,59 +22,9 @@ bool wkxButton::isKindOf(const wkxClassRecord& record) const {
     return wkxClassIsKindOf(wkxButtonClass, record);
 }
 
-void wkxButton::setEnabled(uint16_t enabled) {
-    wkxControl::setEnabled(enabled);
-    control_->setHilite(enabled ? 0 : plat::kControlInactivePart);
-}
-
-uint16_t wkxButton::getMaximum() const {
-    return uint16_t(control_->getMaximum());
-}
-
-dcRect wkxButton::getBounds() const {
-    return control_->getBounds();
-}
-
-tString wkxButton::getText() const {
-    return control_->getTitle();
-}
-
-uint16_t wkxButton::getTextLength() const {
-    return uint16_t(getText().length());
-}
-
-uint16_t wkxButton::getValue() const {
-    return uint16_t(control_->getValue());
-}
-
-uint16_t wkxButton::isVisible() const {
-    return control_->isVisible() ? 1 : 0;
-}
-
-void wkxButton::setBounds(dcPoint topLeft, dcPoint bottomRight) {
-    control_->move(topLeft.x, topLeft.y);
-    control_->size(bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
-}
-
-void wkxButton::setMaximum(uint16_t maximum) {
-    control_->setMaximum(int16_t(maximum));
-}
-
-void wkxButton::setText(const char* utf8) {
-    if (utf8) control_->setTitle(utf8);
-}
-
 void wkxButton::setValue(uint16_t value) {
     control_->setValue(int16_t(value));
     draw(wkxToQD(getBounds()));
-}
-
-void wkxButton::setVisible(uint16_t visible) {
-    if (visible == 1) {
-        control_->show();
-    } else {
-        control_->hide();
-    }
 }
 
 // Tracks the press; a release inside presses the button.

@@ -6,31 +6,18 @@
 // radio buttons change their value only through setValue, except that a
 // radio button turns itself on when pressed.
 
-#include "framework/controls/wkxControl.h"
-#include "framework/controls/wkxStandardControl.h"
+#include "framework/controls/wkxWrappedControl.h"
 
 #include <memory>
 
-class wkxButton : public wkxControl {
+class wkxButton : public wkxWrappedControl {
   public:
     // Takes the wrapper; the subclass makes its toolbox control.
     wkxButton(wkxWindow* window, uint16_t id, std::unique_ptr<wkxStandardControl> control);
-    ~wkxButton() override;
 
     bool isKindOf(const wkxClassRecord& record) const override;
-    // Highlight 0 when enabled, 255 (inactive) when not.
-    void setEnabled(uint16_t enabled) override;
-    uint16_t getMaximum() const override;
-    dcRect getBounds() const override;
-    tString getText() const override;
-    uint16_t getTextLength() const override;
-    uint16_t getValue() const override;
-    uint16_t isVisible() const override;
-    void setBounds(dcPoint topLeft, dcPoint bottomRight) override;
-    void setMaximum(uint16_t maximum) override;
-    void setText(const char* utf8) override;
+    // Sets the value and draws the button.
     void setValue(uint16_t value) override;
-    void setVisible(uint16_t visible) override;
     void click(const plat::EventRecord& event, uint8_t doubleClick) override;
     void draw(wkxQDRect area) override;
     // Sends code 1000.
@@ -43,8 +30,6 @@ class wkxButton : public wkxControl {
   protected:
     // Makes the toolbox control: visible, with the title, value and limits.
     void make(wkxWindow* window, const dcRect& rect, const char* title, int16_t maximum);
-
-    std::unique_ptr<wkxStandardControl> control_;
 };
 
 class wkxPushButton : public wkxButton {

@@ -43,7 +43,7 @@ void wkxScrollBarPartAction(plat::ControlRef control, int16_t part) {
 }
 
 wkxScrollBar::wkxScrollBar(wkxWindow* window, uint16_t id, const dcRect& rect, const char* title)
-    : wkxControl(window, id), control_(std::make_unique<wkxStandardScrollBar>()) {
+    : wkxWrappedControl(window, id, std::make_unique<wkxStandardScrollBar>()) {
     try {
         control_->create(window, wkxToQD(rect), title, true, 0, 0, 0, this);
     } catch (const wkxDebug& e) {
@@ -61,60 +61,6 @@ wkxScrollBar::~wkxScrollBar() {
 
 bool wkxScrollBar::isKindOf(const wkxClassRecord& record) const {
     return wkxClassIsKindOf(wkxScrollBarClass, record);
-}
-
-void wkxScrollBar::setEnabled(uint16_t enabled) {
-    wkxControl::setEnabled(enabled);
-    control_->setHilite(enabled ? 0 : plat::kControlInactivePart);
-}
-
-uint16_t wkxScrollBar::getMaximum() const {
-    return uint16_t(control_->getMaximum());
-}
-
-dcRect wkxScrollBar::getBounds() const {
-    return control_->getBounds();
-}
-
-tString wkxScrollBar::getText() const {
-    return control_->getTitle();
-}
-
-uint16_t wkxScrollBar::getTextLength() const {
-    return uint16_t(getText().length());
-}
-
-uint16_t wkxScrollBar::getValue() const {
-    return uint16_t(control_->getValue());
-}
-
-uint16_t wkxScrollBar::isVisible() const {
-    return control_->isVisible() ? 1 : 0;
-}
-
-void wkxScrollBar::setBounds(dcPoint topLeft, dcPoint bottomRight) {
-    control_->move(topLeft.x, topLeft.y);
-    control_->size(bottomRight.x - topLeft.x, bottomRight.y - topLeft.y);
-}
-
-void wkxScrollBar::setMaximum(uint16_t maximum) {
-    control_->setMaximum(int16_t(maximum));
-}
-
-void wkxScrollBar::setText(const char* utf8) {
-    if (utf8) control_->setTitle(utf8);
-}
-
-void wkxScrollBar::setValue(uint16_t value) {
-    control_->setValue(int16_t(value));
-}
-
-void wkxScrollBar::setVisible(uint16_t visible) {
-    if (visible == 1) {
-        control_->show();
-    } else {
-        control_->hide();
-    }
 }
 
 // The thumb is followed with the thumb action, any other part with the

@@ -5,30 +5,16 @@
 // 36 with the value, and 37 with the final value on release, then 2. The
 // owner sets the range and the value and scrolls its content.
 
-#include "framework/controls/wkxControl.h"
-#include "framework/controls/wkxStandardControl.h"
+#include "framework/controls/wkxWrappedControl.h"
 
 #include <memory>
 
-class wkxScrollBar : public wkxControl {
+class wkxScrollBar : public wkxWrappedControl {
   public:
     wkxScrollBar(wkxWindow* window, uint16_t id, const dcRect& rect, const char* title);
     ~wkxScrollBar() override;
 
     bool isKindOf(const wkxClassRecord& record) const override;
-    void setEnabled(uint16_t enabled) override;
-    uint16_t getMaximum() const override;
-    dcRect getBounds() const override;
-    tString getText() const override;
-    uint16_t getTextLength() const override;
-    uint16_t getValue() const override;
-    uint16_t isVisible() const override;
-    void setBounds(dcPoint topLeft, dcPoint bottomRight) override;
-    void setMaximum(uint16_t maximum) override;
-    void setText(const char* utf8) override;
-    // Sets the toolbox value only.
-    void setValue(uint16_t value) override;
-    void setVisible(uint16_t visible) override;
     void click(const plat::EventRecord& event, uint8_t doubleClick) override;
     void draw(wkxQDRect area) override;
     virtual void lineDown();
@@ -38,10 +24,7 @@ class wkxScrollBar : public wkxControl {
     virtual void lineUp();
     virtual void pageUp();
 
-    wkxStandardScrollBar* standardControl() const { return control_.get(); }
-
-  private:
-    std::unique_ptr<wkxStandardScrollBar> control_;
+    wkxStandardControl* standardControl() const { return control_.get(); }
 };
 
 // The scroll bar whose thumb is being dragged, or none.
