@@ -12,6 +12,17 @@ namespace {
 
 using namespace Pictorion;
 
+// The page-object operations these tests leave alone.
+template <class Base> struct Stub : Base {
+    void GetRect(int32_t*, int32_t*) const override {}
+    void SetRect(int32_t, int32_t) override {}
+    bool IsPathAnimated() const override { return false; }
+    void SetPathAnimated(bool) override {}
+    bool IsPaused() const override { return false; }
+    int32_t Changed(int32_t, int32_t) override { return 0; }
+    void SetPackedInfo(uint8_t, int32_t, uint8_t) override {}
+};
+
 int32_t at(int16_t x, int16_t y) {
     return PackPoint(x, y);
 }
@@ -187,16 +198,9 @@ TEST(FrameRenderer, TextObjectsDrawWithTheirViewSetToTheRectangle) {
         dcRect view{0, 0, 5, 5};
         std::vector<dcRect> drawnIn;
     } editor;
-    struct Text : RTextPageObject {
+    struct Text : Stub<RTextPageObject> {
         uint32_t GetResourceType() const override { return 0x74545854; }
         int16_t GetResourceId() const override { return 1; }
-        void GetRect(int32_t*, int32_t*) const override {}
-        void SetRect(int32_t, int32_t) override {}
-        bool IsPathAnimated() const override { return false; }
-        void SetPathAnimated(bool) override {}
-        bool IsPaused() const override { return false; }
-        int32_t Changed(int32_t, int32_t) override { return 0; }
-        void SetPackedInfo(uint8_t, int32_t, uint8_t) override {}
         RTextObjectEditor* GetEditor() const override { return editor; }
         RTextObjectEditor* editor = nullptr;
     } text;
@@ -217,16 +221,9 @@ TEST(FrameRenderer, TextObjectsDrawWithTheirViewSetToTheRectangle) {
 
 namespace {
 
-struct FakeMovie : RMoviePageObject {
+struct FakeMovie : Stub<RMoviePageObject> {
     uint32_t GetResourceType() const override { return kMovieObjectType; }
     int16_t GetResourceId() const override { return 3; }
-    void GetRect(int32_t*, int32_t*) const override {}
-    void SetRect(int32_t, int32_t) override {}
-    bool IsPathAnimated() const override { return false; }
-    void SetPathAnimated(bool) override {}
-    bool IsPaused() const override { return false; }
-    int32_t Changed(int32_t, int32_t) override { return 0; }
-    void SetPackedInfo(uint8_t, int32_t, uint8_t) override {}
     int32_t GetLoopFlag() const override { return loops; }
     int32_t loops = 0;
 };
