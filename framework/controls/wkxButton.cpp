@@ -141,7 +141,8 @@ void wkxRadioButton::pressed() {
 
 // ---- factories ----
 
-wkxControl* wkxMakePushButton(wkxWindow* window, uint16_t id, const dcRect& rect, const char* text) {
+wkxControl* wkxMakePushButton(wkxWindow* window, uint16_t id, const dcRect& rect,
+                              const char* text) {
     return new wkxPushButton(window, id, rect, text);
 }
 

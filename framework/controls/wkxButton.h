@@ -70,5 +70,7 @@ class wkxRadioButton : public wkxButton {
 wkxControl* wkxMakePushButton(wkxWindow* window, uint16_t id, const dcRect& rect, const char* text);
 wkxControl* wkxMakeDefaultButton(wkxWindow* window, uint16_t id, const dcRect& rect,
                                  const char* text);
-wkxControl* wkxMakeCheckButton(wkxWindow* window, uint16_t id, const dcRect& rect, const char* text);
-wkxControl* wkxMakeRadioButton(wkxWindow* window, uint16_t id, const dcRect& rect, const char* text);
+wkxControl* wkxMakeCheckButton(wkxWindow* window, uint16_t id, const dcRect& rect,
+                               const char* text);
+wkxControl* wkxMakeRadioButton(wkxWindow* window, uint16_t id, const dcRect& rect,
+                               const char* text);

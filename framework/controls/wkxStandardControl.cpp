@@ -39,7 +39,8 @@ int16_t wkxStandardControl::test(dcPoint local) const {
     return control_ ? plat::testControl(control_, plat::Point{local.y, local.x}) : 0;
 }
 
-int16_t wkxStandardControl::track(dcPoint local, const plat::ControlAction* action, bool ownAction) {
+int16_t wkxStandardControl::track(dcPoint local, const plat::ControlAction* action,
+                                  bool ownAction) {
     return control_ ? plat::trackControl(control_, plat::Point{local.y, local.x}, action, ownAction)
                     : 0;
 }

@@ -49,7 +49,9 @@ class wkxStandardControl {
     void setMaximum(int16_t n) { plat::setControlMaximum(control_, n); }
     void setValue(int16_t n) { plat::setControlValue(control_, n); }
     void setTitle(const char* utf8);
-    void setAction(plat::ControlAction action) { plat::setControlAction(control_, std::move(action)); }
+    void setAction(plat::ControlAction action) {
+        plat::setControlAction(control_, std::move(action));
+    }
     int16_t test(dcPoint local) const;
     // The part released in; 0 for none. No action: none is called; the
     // control's own action when `ownAction` is set.

@@ -24,17 +24,17 @@ const std::vector<KeyName>& keyNames() {
         range("keyF", '1', 9, 112);
         range("keyNUM", '0', 10, 96);
         const KeyName fixed[] = {
-            {"keyF10", 121},        {"keyF11", 122},      {"keyF12", 123},
-            {"keyF13", 124},        {"keyF14", 125},      {"keyF15", 126},
-            {"keyF16", 127},        {"keyADD", 107},      {"keySUBTRACT", 109},
-            {"keyMULTIPLY", 106},   {"keyDIVIDE", 111},   {"keyDECIMAL", 110},
-            {"keyBACKSPACE", 8},    {"keyTAB", 9},        {"keyENTER", 13},
-            {"keyRETURN", 13},      {"keyESCAPE", 27},    {"keySPACE", 32},
-            {"keyPAGEUP", 33},      {"keyPAGEDOWN", 34},  {"keyEND", 35},
-            {"keyHOME", 36},        {"keyLEFT", 37},      {"keyUP", 38},
-            {"keyRIGHT", 39},       {"keyDOWN", 40},      {"keyINSERT", 45},
-            {"keyDELETE", 46},      {"keyCOMMAND", 2, true}, {"keyCONTROL", 1, true},
-            {"keySHIFT", 4, true},  {"keyOPTION", 8, true},
+            {"keyF10", 121},       {"keyF11", 122},         {"keyF12", 123},
+            {"keyF13", 124},       {"keyF14", 125},         {"keyF15", 126},
+            {"keyF16", 127},       {"keyADD", 107},         {"keySUBTRACT", 109},
+            {"keyMULTIPLY", 106},  {"keyDIVIDE", 111},      {"keyDECIMAL", 110},
+            {"keyBACKSPACE", 8},   {"keyTAB", 9},           {"keyENTER", 13},
+            {"keyRETURN", 13},     {"keyESCAPE", 27},       {"keySPACE", 32},
+            {"keyPAGEUP", 33},     {"keyPAGEDOWN", 34},     {"keyEND", 35},
+            {"keyHOME", 36},       {"keyLEFT", 37},         {"keyUP", 38},
+            {"keyRIGHT", 39},      {"keyDOWN", 40},         {"keyINSERT", 45},
+            {"keyDELETE", 46},     {"keyCOMMAND", 2, true}, {"keyCONTROL", 1, true},
+            {"keySHIFT", 4, true}, {"keyOPTION", 8, true},
         };
         v.insert(v.end(), std::begin(fixed), std::end(fixed));
         return v;
@@ -113,6 +113,7 @@ std::unique_ptr<wkxMenuItem> wkxParseMenuItem(std::string_view text, int16_t pos
     for (; d < number.size() && number[d] >= '0' && number[d] <= '9'; ++d)
         value = (value * 10 + (number[d] - '0')) & 0xFFFFFF;
     item->command = uint16_t(negative ? -value : value);
-    if (second != std::string_view::npos) item->shortcut = wkxParseShortcut(rest.substr(second + 1));
+    if (second != std::string_view::npos)
+        item->shortcut = wkxParseShortcut(rest.substr(second + 1));
     return item;
 }

@@ -236,7 +236,8 @@ void wkxPopup::addMenu(uint32_t command, const char* name, uint16_t number) {
 void wkxPopup::insertMenu(uint32_t command, uint32_t, wkxPopup* popup) {
     if (!popup) return;
     if (!data_->submenus) data_->submenus = std::make_unique<wkxMenuList>();
-    if (popup->menuRef()) plat::menuBar().insertMenu(popup->menuRef(), plat::kInsertHierarchicalMenu);
+    if (popup->menuRef())
+        plat::menuBar().insertMenu(popup->menuRef(), plat::kInsertHierarchicalMenu);
     std::vector<wkxPopup*>& list = data_->submenus->popups;
     const uint16_t p = uint16_t(command >> 16);
     const size_t at = p == 0xFFFF ? list.size() : std::min<size_t>(p, list.size());

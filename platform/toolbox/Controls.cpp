@@ -23,9 +23,10 @@ class ControlStore {
         return controls_.back().get();
     }
     void remove(ControlRef c) {
-        controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
-                                       [&](const std::unique_ptr<Control>& p) { return p.get() == c; }),
-                        controls_.end());
+        controls_.erase(
+            std::remove_if(controls_.begin(), controls_.end(),
+                           [&](const std::unique_ptr<Control>& p) { return p.get() == c; }),
+            controls_.end());
     }
     bool has(ControlRef c) const {
         return c && std::any_of(controls_.begin(), controls_.end(),
@@ -51,7 +52,9 @@ class ControlStore {
         c.definition_ = definition;
         c.reference_ = reference;
     }
-    static void setValue(Control& c, int16_t v) { c.value_ = std::clamp(v, c.minimum_, c.maximum_); }
+    static void setValue(Control& c, int16_t v) {
+        c.value_ = std::clamp(v, c.minimum_, c.maximum_);
+    }
     static void setLimits(Control& c, int16_t minimum, int16_t maximum) {
         c.minimum_ = minimum;
         c.maximum_ = std::max(minimum, maximum);
@@ -134,7 +137,8 @@ void hideControl(ControlRef c) {
     S::setVisible(*c, false);
     const Rect b = c->bounds();
     if (windowServer().isWindow(c->window()))
-        windowServer().invalidate(c->window(), Rect{b.left - 4, b.top - 4, b.right + 4, b.bottom + 4});
+        windowServer().invalidate(c->window(),
+                                  Rect{b.left - 4, b.top - 4, b.right + 4, b.bottom + 4});
 }
 
 void moveControl(ControlRef c, int h, int v) {

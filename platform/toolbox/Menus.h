@@ -64,7 +64,9 @@ class Menu {
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool on) { enabled_ = on; }
     uint32_t attributes() const { return attributes_; }
-    void changeAttributes(uint32_t set, uint32_t clear) { attributes_ = (attributes_ | set) & ~clear; }
+    void changeAttributes(uint32_t set, uint32_t clear) {
+        attributes_ = (attributes_ | set) & ~clear;
+    }
 
     // Items are numbered from 1; out-of-range numbers read as nothing and
     // change nothing.

@@ -49,12 +49,14 @@ MenuLayout layoutMenu(const Menu& menu, int left, int top) {
     for (uint16_t i = 1; i <= menu.count(); ++i) {
         const MenuItem& item = *menu.item(i);
         const int shortcut = themeTextWidth(shortcutText(item), theme::kMenuFont);
-        width = std::max(width, theme::kMenuItemPadding + themeTextWidth(item.text, theme::kMenuFont) +
-                                    (shortcut ? shortcut + 24 : 0) + theme::kMenuTitlePadding);
+        width =
+            std::max(width, theme::kMenuItemPadding + themeTextWidth(item.text, theme::kMenuFont) +
+                                (shortcut ? shortcut + 24 : 0) + theme::kMenuTitlePadding);
     }
     int y = top + 1;
     for (uint16_t i = 1; i <= menu.count(); ++i) {
-        const int h = isSeparator(*menu.item(i)) ? theme::kMenuSeparatorHeight : theme::kMenuItemHeight;
+        const int h =
+            isSeparator(*menu.item(i)) ? theme::kMenuSeparatorHeight : theme::kMenuItemHeight;
         out.items.push_back({left + 1, y, left + 1 + width, y + h});
         y += h;
     }

@@ -36,8 +36,8 @@ ScrollBarParts scrollBarParts(const Control& c, int16_t value) {
 
 int16_t scrollThumbValue(const Control& c, int16_t fromValue, int delta) {
     const ScrollBarParts p = scrollBarParts(c, fromValue);
-    const int travel = (p.vertical ? p.track.height() - p.thumb.height()
-                                   : p.track.width() - p.thumb.width());
+    const int travel =
+        (p.vertical ? p.track.height() - p.thumb.height() : p.track.width() - p.thumb.width());
     const int range = c.maximum() - c.minimum();
     if (travel <= 0 || range <= 0) return fromValue;
     // The nearest value to where the thumb's start now lies.

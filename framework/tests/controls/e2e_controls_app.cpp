@@ -126,8 +126,10 @@ class ControlsWindow final : public wkxWindow {
 
   private:
     wkxControl* make(const char* kind, uint16_t id, int16_t resource) {
-        std::optional<std::vector<uint8_t>> data = plat::getResource(plat::kControlResourceType, resource);
-        std::optional<plat::ControlTemplate> t = data ? plat::parseControlResource(*data) : std::nullopt;
+        std::optional<std::vector<uint8_t>> data =
+            plat::getResource(plat::kControlResourceType, resource);
+        std::optional<plat::ControlTemplate> t =
+            data ? plat::parseControlResource(*data) : std::nullopt;
         if (!t) throw wkxXcept(2);
         const dcRect r{int16_t(t->bounds.left), int16_t(t->bounds.top), int16_t(t->bounds.right),
                        int16_t(t->bounds.bottom)};
@@ -207,7 +209,8 @@ class ControlsApplication final : public wkxApplication {
             if (layout.items.size() < 2) continue;
             const plat::Rect item = layout.items[1];
             say("menu " + t.menu->title() + " " + std::to_string((t.left + t.right) / 2) + " 10 " +
-                std::to_string(item.left + 10) + " " + std::to_string((item.top + item.bottom) / 2));
+                std::to_string(item.left + 10) + " " +
+                std::to_string((item.top + item.bottom) / 2));
         }
     }
 

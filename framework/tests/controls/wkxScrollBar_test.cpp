@@ -43,10 +43,10 @@ TEST_F(ScrollBars, PartCodesFollowTheThumb) {
         int16_t value, h, v, part;
     };
     const Case cases[] = {
-        {0, 108, 12, plat::kControlUpButtonPart},    {0, 108, 148, plat::kControlDownButtonPart},
-        {0, 108, 30, plat::kControlIndicatorPart},   {0, 108, 60, plat::kControlPageDownPart},
-        {46, 108, 100, plat::kControlPageUpPart},    {46, 108, 125, plat::kControlIndicatorPart},
-        {23, 108, 30, plat::kControlPageUpPart},     {23, 108, 80, plat::kControlIndicatorPart},
+        {0, 108, 12, plat::kControlUpButtonPart},  {0, 108, 148, plat::kControlDownButtonPart},
+        {0, 108, 30, plat::kControlIndicatorPart}, {0, 108, 60, plat::kControlPageDownPart},
+        {46, 108, 100, plat::kControlPageUpPart},  {46, 108, 125, plat::kControlIndicatorPart},
+        {23, 108, 30, plat::kControlPageUpPart},   {23, 108, 80, plat::kControlIndicatorPart},
         {23, 99, 80, plat::kControlNoPart},
     };
     for (const Case& k : cases) {

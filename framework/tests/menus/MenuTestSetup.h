@@ -22,7 +22,8 @@ struct MenuResources : plat::ResourceSource {
         uint8_t mark = 0;
         bool enabled = true;
         Item(const char* t) : text(t) {}
-        Item(std::string t, uint8_t m = 0, bool e = true) : text(std::move(t)), mark(m), enabled(e) {}
+        Item(std::string t, uint8_t m = 0, bool e = true)
+            : text(std::move(t)), mark(m), enabled(e) {}
     };
     void menu(int16_t id, const std::string& title, const std::vector<Item>& items) {
         plat::Menu m(id, title);

@@ -23,14 +23,14 @@ TEST(Shortcuts, MarksAndKeyNamesGiveKeyCodesAndModifiers) {
         {"!N", 'N', kwkxModCommand},
         {"!keyA", 65, kwkxModCommand},
         {"keyCOMMANDkeySHIFTkeyZ", 90, kwkxModCommand | kwkxModShift},
-        {"!AB", 'B', kwkxModCommand},        // a later key replaces the earlier one
-        {"!keyzz+", 0, kwkxModCommand},      // an unknown name ends the shortcut
-        {"!keyBOX", 88, kwkxModCommand},     // keyB, then O, then X
-        {"!key", 'y', kwkxModCommand},       // too short for a name: only the k goes
+        {"!AB", 'B', kwkxModCommand},    // a later key replaces the earlier one
+        {"!keyzz+", 0, kwkxModCommand},  // an unknown name ends the shortcut
+        {"!keyBOX", 88, kwkxModCommand}, // keyB, then O, then X
+        {"!key", 'y', kwkxModCommand},   // too short for a name: only the k goes
         {"keySPACE!", 32, kwkxModCommand},
         {"keyDELETE", 46, 0},
         {"keyRETURN", 13, 0},
-        {"keyenter", 0, 0},                  // names are case-sensitive
+        {"keyenter", 0, 0}, // names are case-sensitive
         {"", 0, 0},
     };
     for (const ShortcutCase& c : cases) {

@@ -18,8 +18,9 @@ struct MenuBarTest : MenuFixture {
     void SetUp() override {
         MenuFixture::SetUp();
         resources.menu(128, "Hello", {"About\\320", "Sounds\\322\\!keyS", "-", "Help\\323"});
-        resources.menu(129, "File", {"New\\300\\!keyN", "Open\\301\\!keyO", "Close\\302", "-",
-                                     "Quit\\330\\!keyQ"});
+        resources.menu(
+            129, "File",
+            {"New\\300\\!keyN", "Open\\301\\!keyO", "Close\\302", "-", "Quit\\330\\!keyQ"});
         resources.menu(130, "Paint", {"Brush\\400\\!keyB", "Shapes\\401", "Close\\302\\!keyW"});
         resources.bar(128, {128, 129, 130}, "Main");
         wkxInstallMenuServices();
@@ -130,7 +131,8 @@ TEST_F(MenuBarTest, EnabledStateIsReadAtEveryPosition) {
     resources.bar(129, {128, 131});
     wkxMenu bar(uint16_t(129));
     for (int i = 28; i < 40; ++i)
-        EXPECT_EQ(bar.isEnabled(wkxCommandByNumber(uint16_t(500 + i))), i != 30 && i != 31 && i != 35)
+        EXPECT_EQ(bar.isEnabled(wkxCommandByNumber(uint16_t(500 + i))),
+                  i != 30 && i != 31 && i != 35)
             << "position " << i;
     EXPECT_FALSE(wkxMenuBarMenus->popups[1]->isEnabled(wkxCommandByNumber(535)));
     EXPECT_TRUE(wkxMenuBarMenus->popups[1]->isEnabled(wkxCommandByNumber(536)));
@@ -265,8 +267,8 @@ TEST_F(MenuBarTest, TheApplicationMenuIsAdopted) {
     std::vector<std::string> texts;
     for (uint16_t i = 1; i <= first->count(); ++i)
         texts.push_back(first->item(i)->text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"About", "-", "Preferences\u2026", "-", "Sounds", "-",
-                                               "Help"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"About", "-", "Preferences\u2026", "-", "Sounds",
+                                               "-", "Help"}));
     const wkxMenuItemList& items = wkxMenuBarMenus->popups[0]->items();
     ASSERT_EQ(items.size(), texts.size());
     for (size_t i = 0; i < items.size(); ++i)

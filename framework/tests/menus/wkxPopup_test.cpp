@@ -10,8 +10,10 @@ struct Popups : MenuFixture {
         resources.menu(140, "Paint",
                        {"Brush\\400\\!keyB", MenuResources::Item("Colours\\401", 200), "-",
                         "Eraser\\402\\!+keyE", "Brush too\\400"});
-        resources.menu(200, "Colours", {"Red\\410\\!keyR", "Blue\\402", MenuResources::Item("More\\411", 201)});
-        resources.menu(201, "More", {"Pink\\420", "Back\\403", MenuResources::Item("Loop\\421", 140)});
+        resources.menu(200, "Colours",
+                       {"Red\\410\\!keyR", "Blue\\402", MenuResources::Item("More\\411", 201)});
+        resources.menu(201, "More",
+                       {"Pink\\420", "Back\\403", MenuResources::Item("Loop\\421", 140)});
         resources.bar(128, {128, 140});
     }
 };
