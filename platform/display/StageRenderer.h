@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct SDL_Renderer;
+
 namespace plat {
 
 struct StageRendererInfo {
@@ -110,5 +112,9 @@ class HeadlessStageRenderer : public StageRenderer {
 // SDL's video cannot start.
 std::unique_ptr<StageRenderer> makeSDLStageRenderer(const std::string& title, int width,
                                                     int height);
+// SDL2 over the renderer of the display's own window (which outlives it),
+// for a virtual screen of width x height; none without a renderer.
+std::unique_ptr<StageRenderer> makeSDLStageRendererOn(SDL_Renderer* renderer, int width,
+                                                      int height);
 
 } // namespace plat

@@ -18,13 +18,19 @@ class SDLStageRenderer final : public StageRenderer {
   public:
     SDLStageRenderer(std::string title, int width, int height)
         : title_(std::move(title)), width_(width), height_(height) {}
+    // Over a renderer of someone else's window, which outlives this.
+    SDLStageRenderer(SDL_Renderer* renderer, int width, int height)
+        : width_(width), height_(height), renderer_(renderer), borrowed_(true) {
+        readInfo();
+    }
     ~SDLStageRenderer() override {
         detach();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!borrowed_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool attach() override {
         if (renderer_) return true;
+        if (borrowed_) return false;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width_, height_, SDL_WINDOW_RESIZABLE);
@@ -37,18 +43,23 @@ class SDLStageRenderer final : public StageRenderer {
         }
         // The picture keeps its place when the window is resized.
         SDL_RenderSetLogicalSize(renderer_, width_, height_);
+        readInfo();
+        return true;
+    }
+
+    void readInfo() {
         SDL_RendererInfo ri{};
         SDL_GetRendererInfo(renderer_, &ri);
         info_.vendor = ri.name ? ri.name : "SDL";
         info_.maxTextureSize = std::min(ri.max_texture_width ? ri.max_texture_width : 4096,
                                         ri.max_texture_height ? ri.max_texture_height : 4096);
-        return true;
     }
 
     void detach() override {
         for (auto& [name, t] : textures_)
             SDL_DestroyTexture(t.texture);
         textures_.clear();
+        if (borrowed_) return;
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         renderer_ = nullptr;
@@ -126,6 +137,7 @@ class SDLStageRenderer final : public StageRenderer {
     int width_, height_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool borrowed_ = false;
     StageRendererInfo info_;
     StageRect buffer_, visible_;
     std::map<uint32_t, Texture> textures_;
@@ -138,6 +150,12 @@ std::unique_ptr<StageRenderer> makeSDLStageRenderer(const std::string& title, in
                                                     int height) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
     return std::make_unique<SDLStageRenderer>(title, width, height);
+}
+
+std::unique_ptr<StageRenderer> makeSDLStageRendererOn(SDL_Renderer* renderer, int width,
+                                                      int height) {
+    if (!renderer || width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    return std::make_unique<SDLStageRenderer>(renderer, width, height);
 }
 
 } // namespace plat

@@ -97,3 +97,39 @@ TEST(SDLStageRenderer, StreamingTexturesOnTheDummyDriver) {
 }
 
 } // namespace
+
+#include <SDL2/SDL.h>
+
+namespace {
+
+TEST(SDLStageRenderer, OverTheDisplaysOwnRendererWhichItLeavesAlone) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    EXPECT_EQ(plat::makeSDLStageRendererOn(nullptr, 8, 4), nullptr);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no SDL video here";
+    SDL_Window* window = SDL_CreateWindow("display", 0, 0, 8, 4, 0);
+    SDL_Renderer* own = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (!own) {
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        GTEST_SKIP() << "no renderer on the dummy driver";
+    }
+    {
+        auto r = plat::makeSDLStageRendererOn(own, 8, 4);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->attach());
+        ASSERT_TRUE(r->setBufferRect({0, 0, 8, 4}));
+        r->setProjection({0, 0, 4, 2});
+        const uint32_t t = r->createTexture(4, 2);
+        ASSERT_NE(t, 0u);
+        const std::vector<uint8_t> p = offscreen();
+        EXPECT_TRUE(r->upload(t, 0, 0, 4, 2, p.data(), 16));
+        r->finish();
+        r->detach();
+    }
+    EXPECT_EQ(SDL_RenderClear(own), 0) << "the display's renderer is still there";
+    SDL_DestroyRenderer(own);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+} // namespace
