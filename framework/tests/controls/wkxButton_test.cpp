@@ -3,10 +3,18 @@
 #include "framework/events/wkxXcept.h"
 #include "framework/tests/controls/PointerTestSetup.h"
 
+#include "framework/controls/wkxScrollBar.h"
+#include "platform/display/tests/GoldenImage.h"
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/toolbox/Theme.h"
 
+#include <filesystem>
+
 namespace {
+
+std::string golden(const char* name) {
+    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+}
 
 // Logs notices with the state of the notifying button at that moment.
 struct ButtonWindow : ProbeWindow {
@@ -136,6 +144,24 @@ TEST_F(Buttons, FactoriesTitlesAndBounds) {
     wkxWindow bare(nullptr);
     EXPECT_THROW(wkxPushButton(&bare, 9, {0, 0, 10, 10}, "x"), wkxXcept);
     EXPECT_TRUE(bare.controls().empty());
+}
+
+TEST_F(Buttons, TheThemeDrawsEachKindAndState) {
+    wkxControl* ok = wkxMakeDefaultButton(window, 1, {14, 10, 94, 34}, "OK");
+    wkxPushButton other(window, 2, {110, 10, 190, 34}, "Later");
+    other.setEnabled(0);
+    wkxCheckButton on(window, 3, {10, 50, 150, 66}, "Sounds");
+    on.setValue(1);
+    wkxCheckButton off(window, 4, {10, 72, 150, 88}, "Quiet");
+    wkxRadioButton radio(window, 5, {10, 94, 150, 110}, "Big brush");
+    radio.setValue(1);
+    wkxScrollBar bar(window, 6, {170, 50, 186, 150}, "");
+    bar.setMaximum(10);
+    bar.setValue(4);
+    wkxScrollBar across(window, 7, {10, 130, 150, 146}, "");
+    plat::windowServer().compose();
+    EXPECT_TRUE(plat::testing::matchesGolden(plat::windowServer().screen(), golden("buttons.png")));
+    delete ok;
 }
 
 } // namespace

@@ -2,9 +2,17 @@
 #include "framework/tests/menus/MenuTestSetup.h"
 #include "framework/windows/wkxMenuServices.h"
 
+#include "platform/display/tests/GoldenImage.h"
+#include "platform/gfx/GraphicsPort.h"
+
 #include <cstring>
+#include <filesystem>
 
 namespace {
+
+std::string golden(const char* name) {
+    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+}
 
 // A window that logs its menu hooks and commands.
 struct MenuWindow : ProbeWindow {
@@ -287,6 +295,24 @@ TEST_F(MenuBarTest, VisibilityFollowsHideAndShow) {
     wkxShowMenuBar();
     EXPECT_TRUE(wkxIsMenuBarVisible());
     EXPECT_EQ(wkxMenuBarHeight(), 20);
+}
+
+TEST_F(MenuBarTest, TheBarAndAPulledDownMenuLookAsTheThemeDrawsThem) {
+    resources.menu(200, "Sizes", {"Small\\411"});
+    resources.menu(130, "Paint",
+                   {"Brush\\400\\!keyB", MenuResources::Item("Sizes\\401", 200), "-",
+                    MenuResources::Item("Shapes\\402", 18),
+                    MenuResources::Item("Eraser\\403", 0, false)});
+    wkxMenu bar(uint16_t(128));
+    plat::hiliteMenu(130);
+    plat::windowServer().compose();
+    EXPECT_TRUE(plat::testing::matchesGolden(plat::windowServer().screen(), golden("bar.png")));
+    plat::MenuRef paint = plat::menuBar().menuWithID(130);
+    const plat::MenuLayout layout = plat::layoutMenu(*paint, 0, 0);
+    auto port =
+        plat::GraphicsPort::createOffscreen(layout.frame.width(), layout.frame.height(), 32);
+    plat::drawMenu(*paint, *port, 1);
+    EXPECT_TRUE(plat::testing::matchesGolden(port->surface(), golden("menu.png")));
 }
 
 } // namespace
