@@ -520,3 +520,43 @@ TEST_F(vObjectMouseTest, APressDragsWithTheMouseAndTheEndReturnsOrHides) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace vdtest;
+
+class vdStopTest : public vObjectTest {};
+
+TEST_F(vdStopTest, AnOverlayIsStampedIntoTheBackdropAndGoes) {
+    script(0, Script(100, {30, 40, 40, 50}).frames({{1, 0, 0}}).end());
+    load(1);
+    dcRect r;
+    EXPECT_EQ(voCreateOverlay(100, &r, true, nullptr, 0, 0), 0);
+    EXPECT_EQ(r, (dcRect{30, 40, 40, 50}));
+    EXPECT_EQ(vdGetFirstObject()->next, vdGetLastObject()) << "removed again";
+    EXPECT_FALSE(rectIsEmpty(vdRegionBounds(state.pendingRegion))) << "to the window: invalidated";
+    vdScreenUpdate(false);
+    EXPECT_EQ(pixel(35, 45), 0xFFFF0000u) << "the backdrop holds it now";
+}
+
+TEST_F(vdStopTest, StopUnloadsEverythingAndResetsTheChannels) {
+    script(0, Script(100, {0, 0, 10, 10}).frames({{1, 0, 0}}).end());
+    load(1);
+    make(100, {0, 0});
+    vdInvalidateRect({0, 0, 5, 5});
+    const int resets = channels.resets;
+    state.resortPending = 1;
+    vdStop();
+    EXPECT_EQ(vdGetFirstObject()->next, vdGetLastObject());
+    EXPECT_EQ(vdAnimFindSlot(100), -1);
+    EXPECT_EQ(state.rangeTotal, 0);
+    EXPECT_TRUE(rectIsEmpty(vdRegionBounds(state.pendingRegion)));
+    EXPECT_EQ(state.resortPending, 0);
+    EXPECT_EQ(channels.resets, resets + 1);
+    vdShutdown(&state);
+    EXPECT_EQ(channels.stopAlls, 1);
+    EXPECT_EQ(channels.destroyed, 1);
+    vdSetState(nullptr);
+}
+
+} // namespace
