@@ -9,17 +9,6 @@ namespace {
 
 using namespace plat;
 
-const EventTypeSpec kEvents[] = {
-    {kClassControl, kControlKindInitialize},  {kClassControl, kControlKindDispose},
-    {kClassControl, kControlKindHit},         {kClassControl, kControlKindSimulateHit},
-    {kClassControl, kControlKindHitTest},     {kClassControl, kControlKindDraw},
-    {kClassControl, kControlKindSetCursor},   {kClassControl, kControlKindTrack},
-    {kClassControl, kControlKindGetPartRegion}, {kClassControl, kControlKindSetData},
-    {kClassControl, kControlKindGetData},     {kClassControl, kControlKindBoundsChanged},
-    {kClassAccessibility, 21}, {kClassAccessibility, 22}, {kClassAccessibility, 23},
-    {kClassAccessibility, 24}, {kClassAccessibility, 41}, {kClassAccessibility, 42},
-    {kClassAccessibility, 44},
-};
 
 int16_t partOf(const CarbonEvent& e) {
     uint16_t p = 0;
@@ -28,9 +17,6 @@ int16_t partOf(const CarbonEvent& e) {
 }
 
 } // namespace
-
-uint32_t CustomControl::GetHandledEventsCount() { return uint32_t(std::size(kEvents)); }
-const EventTypeSpec* CustomControl::GetHandledEventsSpec() { return kEvents; }
 
 OSStatus ControlOfEvent(const CarbonEvent& event, HIControlRef* out) {
     *out = nullptr;

@@ -16,7 +16,7 @@ using plat::HIControlRef;
 
 constexpr int16_t kControlIndicatorPart = 129;
 
-class CustomControl : public ToolboxObjectBase, public CarbonEventHandler {
+class CustomControl : public ToolboxRootClass<CustomControl> {
   public:
     explicit CustomControl(HIControlRef control) : control_(control) {}
     ~CustomControl() override = default;
@@ -56,13 +56,26 @@ class CustomControl : public ToolboxObjectBase, public CarbonEventHandler {
 
     // The class protocol.
     static const char* GetClassID() { return "com.TSY.BrimApp.CustomControl"; }
-    static plat::ToolboxObjectClassRef GetBaseClassReference() { return nullptr; }
-    static uint32_t GetHandledEventsCount();
-    static const plat::EventTypeSpec* GetHandledEventsSpec();
+    static constexpr plat::EventTypeSpec kHandledEvents[] = {
+        {plat::kClassControl, plat::kControlKindInitialize},
+        {plat::kClassControl, plat::kControlKindDispose},
+        {plat::kClassControl, plat::kControlKindHit},
+        {plat::kClassControl, plat::kControlKindSimulateHit},
+        {plat::kClassControl, plat::kControlKindHitTest},
+        {plat::kClassControl, plat::kControlKindDraw},
+        {plat::kClassControl, plat::kControlKindSetCursor},
+        {plat::kClassControl, plat::kControlKindTrack},
+        {plat::kClassControl, plat::kControlKindGetPartRegion},
+        {plat::kClassControl, plat::kControlKindSetData},
+        {plat::kClassControl, plat::kControlKindGetData},
+        {plat::kClassControl, plat::kControlKindBoundsChanged},
+        {plat::kClassAccessibility, 21}, {plat::kClassAccessibility, 22},
+        {plat::kClassAccessibility, 23}, {plat::kClassAccessibility, 24},
+        {plat::kClassAccessibility, 41}, {plat::kClassAccessibility, 42},
+        {plat::kClassAccessibility, 44},
+    };
     static OSStatus HandleEventEntry(plat::EventHandlerCall& next, plat::CarbonEvent& event,
                                      void* userData);
-    static void SetClassReference(plat::ToolboxObjectClassRef r) { msClassReference = r; }
-    static plat::ToolboxObjectClassRef GetClassReference() { return msClassReference; }
 
   protected:
     // The owner window's port.
@@ -71,7 +84,6 @@ class CustomControl : public ToolboxObjectBase, public CarbonEventHandler {
     CGRect ControlCGRect() const;
 
   private:
-    static inline plat::ToolboxObjectClassRef msClassReference = nullptr;
     HIControlRef control_;
 };
 

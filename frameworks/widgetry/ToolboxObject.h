@@ -8,6 +8,7 @@
 #include "platform/hitoolbox/CustomControls.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace Widgetry {
@@ -60,6 +61,21 @@ class ToolboxObjectRegistrator {
   private:
     plat::ToolboxObjectClassRef class_ = nullptr;
     plat::ToolboxEventProc proc_ = nullptr;
+};
+
+// The class protocol of a class with no registered base: its class
+// reference and the events it lists in kHandledEvents.
+template <class Self>
+class ToolboxRootClass : public ToolboxObjectBase, public CarbonEventHandler {
+  public:
+    static plat::ToolboxObjectClassRef GetBaseClassReference() { return nullptr; }
+    static uint32_t GetHandledEventsCount() { return uint32_t(std::size(Self::kHandledEvents)); }
+    static const plat::EventTypeSpec* GetHandledEventsSpec() { return Self::kHandledEvents; }
+    static void SetClassReference(plat::ToolboxObjectClassRef r) { msClassReference = r; }
+    static plat::ToolboxObjectClassRef GetClassReference() { return msClassReference; }
+
+  private:
+    static inline plat::ToolboxObjectClassRef msClassReference = nullptr;
 };
 
 // Registers class T once: a class already registered is left as it is.

@@ -38,7 +38,7 @@ class ObjectWindowDefinition final : public WindowDefinition {
         if (const_cast<Window&>(window).target().send(e) != kNoErr) return 0;
         uint16_t part = 0;
         e.get(kParamWindowDefPart, &part);
-        return int16_t(part);
+        return windowPartOfDefinitionPart(int16_t(part));
     }
     void drawFrame(const Window& window, GraphicsPort&) const override {
         CarbonEvent e = windowEvent(window, kWindowKindDrawFrame);
@@ -48,6 +48,21 @@ class ObjectWindowDefinition final : public WindowDefinition {
 };
 
 } // namespace
+
+int16_t windowPartOfDefinitionPart(int16_t part) {
+    switch (part) {
+    case kWindowDefInContent: return kInContent;
+    case kWindowDefInDrag: return kInDrag;
+    case kWindowDefInGrow: return kInGrow;
+    case kWindowDefInGoAway: return kInGoAway;
+    case kWindowDefInZoomIn: return kInZoomIn;
+    case kWindowDefInZoomOut: return kInZoomOut;
+    case kWindowDefInCollapseBox: return kInCollapseBox;
+    case kWindowDefInProxyIcon: return kInProxyIcon;
+    case kWindowDefInStructure: return kInStructure;
+    default: return kInDesk;
+    }
+}
 
 WindowRef createCustomWindow(ToolboxObjectClassRef cls, WindowClass windowClass,
                              uint32_t attributes, const Rect& content, OSStatus* status) {

@@ -30,6 +30,22 @@ constexpr uint32_t kParamRegionHandle = osType("rgnh");       // pointer to Regi
 constexpr uint32_t kParamWindowDragHilite = osType("wdhf");   // uint16_t, 0 or 1
 constexpr uint32_t kParamWindowStateChanged = osType("wscf"); // uint32_t
 
+// The parts a window's hit test answers (kParamWindowDefPart); the window
+// manager reports them as its own parts (kInContent, kInDrag, ...).
+enum : int16_t {
+    kWindowDefNoHit = 0,
+    kWindowDefInContent = 1,
+    kWindowDefInDrag = 2,
+    kWindowDefInGrow = 3,
+    kWindowDefInGoAway = 4,
+    kWindowDefInZoomIn = 5,
+    kWindowDefInZoomOut = 6,
+    kWindowDefInCollapseBox = 9,
+    kWindowDefInProxyIcon = 10,
+    kWindowDefInStructure = 13,
+};
+int16_t windowPartOfDefinitionPart(int16_t part);
+
 // Makes a hidden window of the class: its handlers are installed on the
 // window's target and window init is sent with the window as direct object
 // (kParamWindowFeatures answered). A status other than 0 disposes of the
