@@ -10,13 +10,20 @@ using namespace vdtest;
 
 // ---- the tile plan -------------------------------------------------------------------
 
-TEST(vdPlanTiles, OneAnySizeTextureHoldsTheVisibleStage) {
+// A request for an off-screen of rowPixels x rows 32-bit pixels.
+vdTileRequest request(uint32_t target, int32_t maxTexture, int rowPixels, int rows, dcRect v) {
     vdTileRequest q;
-    q.maxTextureSize = 4096;
-    q.rowBytes = 1024 * 4;
-    q.stageRows = 1024;
-    q.visible = {0, 0, 640, 480};
-    const vdTilePlan p = vdPlanTiles(q);
+    q.target = target;
+    q.maxTextureSize = maxTexture;
+    q.rowBytes = uint32_t(rowPixels) * 4;
+    q.stageRows = rows;
+    q.visible = v;
+    return q;
+}
+
+TEST(vdPlanTiles, OneAnySizeTextureHoldsTheVisibleStage) {
+    const vdTilePlan p =
+        vdPlanTiles(request(kvdTextureRectangle, 4096, 1024, 1024, {0, 0, 640, 480}));
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.textureCount, 1u);
     ASSERT_EQ(p.tiles.size(), 1u);
@@ -25,13 +32,7 @@ TEST(vdPlanTiles, OneAnySizeTextureHoldsTheVisibleStage) {
 }
 
 TEST(vdPlanTiles, PowerOfTwoTilesShrinkToWhatIsLeftAndStayInsideTheOffscreen) {
-    vdTileRequest q;
-    q.target = kvdTexture2D;
-    q.maxTextureSize = 256;
-    q.rowBytes = 640 * 4;
-    q.stageRows = 480;
-    q.visible = {0, 0, 640, 480};
-    const vdTilePlan p = vdPlanTiles(q);
+    const vdTilePlan p = vdPlanTiles(request(kvdTexture2D, 256, 640, 480, {0, 0, 640, 480}));
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.textureCount, 6u);
     ASSERT_EQ(p.tiles.size(), 6u);
@@ -45,13 +46,7 @@ TEST(vdPlanTiles, PowerOfTwoTilesShrinkToWhatIsLeftAndStayInsideTheOffscreen) {
 }
 
 TEST(vdPlanTiles, TheTileHalvesWhileLargerThanTheOffscreen) {
-    vdTileRequest q;
-    q.target = kvdTexture2D;
-    q.maxTextureSize = 2048;
-    q.rowBytes = 640 * 4;
-    q.stageRows = 480;
-    q.visible = {0, 0, 600, 400};
-    const vdTilePlan p = vdPlanTiles(q);
+    const vdTilePlan p = vdPlanTiles(request(kvdTexture2D, 2048, 640, 480, {0, 0, 600, 400}));
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.tileWidth, 512);
     EXPECT_EQ(p.tileHeight, 256);
@@ -59,11 +54,7 @@ TEST(vdPlanTiles, TheTileHalvesWhileLargerThanTheOffscreen) {
 }
 
 TEST(vdPlanTiles, ATextureRangeWidensTheSpanToWhole32ByteUnits) {
-    vdTileRequest q;
-    q.maxTextureSize = 4096;
-    q.rowBytes = 1024 * 4;
-    q.stageRows = 1024;
-    q.visible = {3, 10, 637, 470};
+    vdTileRequest q = request(kvdTextureRectangle, 4096, 1024, 1024, {3, 10, 637, 470});
     q.textureRange = true;
     vdTilePlan p = vdPlanTiles(q);
     ASSERT_TRUE(p.ok);
@@ -74,11 +65,7 @@ TEST(vdPlanTiles, ATextureRangeWidensTheSpanToWhole32ByteUnits) {
 }
 
 TEST(vdPlanTiles, Refusals) {
-    vdTileRequest q;
-    q.maxTextureSize = 0;
-    q.rowBytes = 640 * 4;
-    q.stageRows = 480;
-    q.visible = {0, 0, 640, 480};
+    vdTileRequest q = request(kvdTextureRectangle, 0, 640, 480, {0, 0, 640, 480});
     EXPECT_FALSE(vdPlanTiles(q).ok) << "no largest texture";
     q.maxTextureSize = 1024;
     q.bytesPerPixel = 2;
