@@ -1,0 +1,153 @@
+#include "framework/dialogs/wkxDesktopWindow.h"
+#include "framework/controls/wkxControl.h"
+#include "framework/controls/wkxControlFactory.h"
+
+#include "platform/gfx/GraphicsPort.h"
+#include "platform/toolbox/WindowServer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int16_t kDefaultMinimumSize = 20;
+
+std::vector<wkxDesktopWindow*>& closedWindows() {
+    static std::vector<wkxDesktopWindow*> windows;
+    return windows;
+}
+
+bool isLive(const wkxEventWindow* w) {
+    return wkxWindowList &&
+           std::find(wkxWindowList->begin(), wkxWindowList->end(), w) != wkxWindowList->end();
+}
+
+wkxControl* makeScrollBar(wkxWindow* window, const dcRect& r) {
+    wkxControlFactory make = wkxFindControlFactory("wkxScrollBar");
+    wkxControl* bar = make ? make(window, 0, r, "") : nullptr;
+    if (bar) bar->setEnabled(1);
+    return bar;
+}
+
+} // namespace
+
+wkxDesktopWindow::wkxDesktopWindow(wkxWindow* parent, uint16_t style)
+    : wkxWindow(parent), style_(style) {}
+
+wkxDesktopWindow::~wkxDesktopWindow() {
+    auto& closed = closedWindows();
+    closed.erase(std::remove(closed.begin(), closed.end(), this), closed.end());
+    delete hScroll_;
+    delete vScroll_;
+}
+
+bool wkxDesktopWindow::isKindOf(const wkxClassRecord& record) const {
+    return wkxClassIsKindOf(wkxDesktopWindowClass, record);
+}
+
+uint16_t wkxDesktopWindow::normaliseStyle(uint16_t style) {
+    if (style & (kwkxCloseBoxStyle | kwkxGrowBoxStyle)) style |= kwkxTitleBarStyle | kwkxFramedStyle;
+    if (style & (kwkxTitleBarStyle | kwkxVScrollStyle | kwkxHScrollStyle)) style |= kwkxFramedStyle;
+    return style;
+}
+
+dcRect wkxDesktopWindow::contentRect() const {
+    dcRect r{0, 0, 0, 0};
+    if (plat::GraphicsPort* p = port()) {
+        const plat::Rect b = p->portRect();
+        r = {int16_t(b.left), int16_t(b.top), int16_t(b.right), int16_t(b.bottom)};
+    }
+    if (style_ & kwkxGrowBoxStyle) {
+        r.right = int16_t(r.right - kwkxGrowBoxInset);
+        r.bottom = int16_t(r.bottom - kwkxGrowBoxInset);
+        return r;
+    }
+    if (style_ & kwkxHScrollStyle) r.bottom = int16_t(r.bottom - kwkxGrowBoxInset);
+    if (style_ & kwkxVScrollStyle) r.right = int16_t(r.right - kwkxGrowBoxInset);
+    return r;
+}
+
+void wkxDesktopWindow::createDesktopWindow(const char* title, const dcRect& bounds, uint16_t style) {
+    style_ = normaliseStyle(style);
+    uint8_t pascal[256] = {0};
+    const size_t n = title ? std::min<size_t>(std::strlen(title), 255) : 0;
+    pascal[0] = uint8_t(n);
+    if (n) std::memcpy(pascal + 1, title, n);
+    createWindow(bounds, pascal, kwkxInFront);
+    const plat::Rect b = port()->portRect();
+    const bool corner = style_ & kwkxGrowBoxStyle;
+    if (style_ & kwkxHScrollStyle) {
+        const int right = b.right - ((corner || (style_ & kwkxVScrollStyle)) ? 15 : 0);
+        hScroll_ = makeScrollBar(this, {int16_t(b.left - 1), int16_t(b.bottom - 15),
+                                        int16_t(right + 1), int16_t(b.bottom + 1)});
+    }
+    if (style_ & kwkxVScrollStyle) {
+        const int bottom = b.bottom - ((corner || (style_ & kwkxHScrollStyle)) ? 15 : 0);
+        vScroll_ = makeScrollBar(this, {int16_t(b.right - 15), int16_t(b.top - 1),
+                                        int16_t(b.right + 1), int16_t(bottom + 1)});
+    }
+}
+
+void wkxDesktopWindow::dragClick(const plat::EventRecord& event) {
+    dragBy(event, limit_);
+}
+
+void wkxDesktopWindow::closeBoxClick(const plat::EventRecord& event) {
+    if (!windowRef()) return;
+    if (!plat::windowServer().trackBox(windowRef(), event.where, plat::kInGoAway)) return;
+    if (!mayClose()) return;
+    // Deleting here would pull the window from under the event chain that
+    // is still running in it.
+    hide();
+    auto& closed = closedWindows();
+    if (std::find(closed.begin(), closed.end(), this) == closed.end()) closed.push_back(this);
+}
+
+void wkxDesktopWindow::deleteClosedWindows() {
+    std::vector<wkxDesktopWindow*> closed;
+    closed.swap(closedWindows());
+    for (wkxDesktopWindow* w : closed)
+        if (isLive(w)) delete w;
+}
+
+void wkxDesktopWindow::growClick(const plat::EventRecord& event) {
+    const wkxSizeLimits l = sizeLimits();
+    const plat::Rect limits{l.minWidth < 0 ? kDefaultMinimumSize : l.minWidth,
+                            l.minHeight < 0 ? kDefaultMinimumSize : l.minHeight,
+                            l.maxWidth < 0 ? limit_.right : l.maxWidth,
+                            l.maxHeight < 0 ? limit_.bottom : l.maxHeight};
+    const uint32_t size = plat::windowServer().grow(windowRef(), event.where, limits);
+    if (size) resizeTo(int16_t(size & 0xFFFF), int16_t(size >> 16));
+}
+
+void wkxDesktopWindow::zoomClick(const plat::EventRecord& event, int16_t part) {
+    plat::windowServer().trackBox(windowRef(), event.where, part);
+}
+
+void wkxDesktopWindow::restoreAfterSuspend() {
+    if (hasStyle(kwkxFloatingStyle) || hasStyle(kwkxModalStyle)) activate();
+    wkxWindow::restoreAfterSuspend();
+}
+
+void wkxDesktopWindow::setBounds(dcPoint topLeft, dcPoint bottomRight) {
+    if (!windowRef()) return;
+    plat::windowServer().move(windowRef(), topLeft.x, topLeft.y);
+    resizeTo(int16_t(bottomRight.x - topLeft.x), int16_t(bottomRight.y - topLeft.y));
+}
+
+void wkxDesktopWindow::resizeTo(int16_t width, int16_t height) {
+    if (!windowRef()) return;
+    plat::windowServer().resize(windowRef(), width, height);
+    const plat::Rect b = port()->portRect();
+    const dcRect all{int16_t(b.left), int16_t(b.top), int16_t(b.right), int16_t(b.bottom)};
+    eraseRect(all);
+    invalidateRect(all);
+    if (hScroll_)
+        hScroll_->setBounds({int16_t(b.left - 1), int16_t(b.bottom - 15)},
+                            {int16_t(b.right - 14), int16_t(b.bottom + 1)});
+    if (vScroll_)
+        vScroll_->setBounds({int16_t(b.right - 15), int16_t(b.top - 1)},
+                            {int16_t(b.right + 1), int16_t(b.bottom - 14)});
+    resized();
+}
