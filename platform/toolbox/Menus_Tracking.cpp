@@ -99,7 +99,11 @@ void drawMenu(const Menu& menu, GraphicsPort& port, uint16_t hot) {
         text.right -= theme::kMenuTitlePadding;
         drawThemeLine(port, text, item.text, ink, theme::kMenuFont);
         if (submenuOf(item)) {
-            drawThemeLine(port, text, "\u25B8", ink, theme::kMenuFont, ThemeTextAlign::Right);
+            // A small triangle pointing right: the submenu opens there.
+            port.setForeColor(ink);
+            const int x = text.right - 4, y = box.top + box.height() / 2;
+            for (int i = 0; i < 4; ++i)
+                port.paintRect({x - 4 + i, y - 3 + i, x - 3 + i, y + 4 - i}, TransferMode::SrcCopy);
         } else {
             drawThemeLine(port, text, shortcutText(item), ink, theme::kMenuFont,
                           ThemeTextAlign::Right);
