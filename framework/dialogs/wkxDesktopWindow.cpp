@@ -2,6 +2,7 @@
 #include "framework/controls/wkxControl.h"
 #include "framework/controls/wkxControlFactory.h"
 
+#include "platform/core/runloop/RunLoop.h"
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/toolbox/WindowServer.h"
 
@@ -97,11 +98,23 @@ void wkxDesktopWindow::closeBoxClick(const plat::EventRecord& event) {
     if (!windowRef()) return;
     if (!plat::windowServer().trackBox(windowRef(), event.where, plat::kInGoAway)) return;
     if (!mayClose()) return;
-    // Deleting here would pull the window from under the event chain that
-    // is still running in it.
+    closeLater();
+}
+
+// Deleting here would pull the window from under the event chain that is
+// still running in it.
+void wkxDesktopWindow::closeLater() {
     hide();
     auto& closed = closedWindows();
-    if (std::find(closed.begin(), closed.end(), this) == closed.end()) closed.push_back(this);
+    if (std::find(closed.begin(), closed.end(), this) != closed.end()) return;
+    closed.push_back(this);
+    // The next turn of the main run loop (the next wait for an event) comes
+    // after this event's handling has returned.
+    plat::RunLoop& loop = plat::RunLoop::main();
+    loop.addTimer(std::make_shared<plat::RunLoopTimer>(
+                      loop.clock().now(), plat::Clock::Micros(0),
+                      [](plat::RunLoopTimer&) { wkxDesktopWindow::deleteClosedWindows(); }),
+                  plat::kCommonModes);
 }
 
 void wkxDesktopWindow::deleteClosedWindows() {

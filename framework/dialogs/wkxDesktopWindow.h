@@ -66,6 +66,8 @@ class wkxDesktopWindow : public wkxWindow {
     // Windows closed by their close box that wait for their event to end;
     // the application's loop (and tests) delete them here.
     static void deleteClosedWindows();
+    // Hides the window and deletes it on the main run loop's next turn.
+    void closeLater();
 
   protected:
     void setStyle(uint16_t style) { style_ = style; }

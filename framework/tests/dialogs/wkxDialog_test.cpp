@@ -281,11 +281,16 @@ TEST_F(Dialogs, AClosedWindowIsDeletedOnlyAfterItsEvent) {
     store.list(350, {item(plat::kStaticTextItem, "x\\1", row(0))});
     auto* d = new wkxDialog(nullptr, 350, kwkxCloseBoxStyle);
     d->buildFromResources(350);
-    const size_t before = plat::windowServer().windows().size();
-    wkxDesktopWindow::deleteClosedWindows(); // nothing closed: nothing deleted
-    EXPECT_EQ(plat::windowServer().windows().size(), before);
-    delete d;
-    EXPECT_EQ(plat::windowServer().windows().size(), before - 1);
+    d->show();
+    drain();
+    d->closeLater(); // what an accepted close-box press does
+    auto alive = [&] {
+        return std::find(wkxWindowList->begin(), wkxWindowList->end(), d) != wkxWindowList->end();
+    };
+    ASSERT_TRUE(alive()); // still there while its event runs
+    EXPECT_FALSE(d->isVisible());
+    drain(); // the next wait
+    EXPECT_FALSE(alive());
 }
 
 } // namespace
