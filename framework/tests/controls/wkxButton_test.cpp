@@ -60,6 +60,31 @@ TEST_F(Buttons, APressReleasedInsideSendsDownPressedUp) {
     EXPECT_EQ(push.standardControl()->control()->hilite(), 0);
 }
 
+TEST_F(Buttons, ThePressedPartIsLitOnlyWhileThePointerIsOverIt) {
+    wkxPushButton push(window, 1, {10, 10, 90, 30}, "Go");
+    std::vector<int16_t> seen;
+    auto look = [&](int atMs) {
+        plat::RunLoop::main().addTimer(
+            std::make_shared<plat::RunLoopTimer>(
+                clock->now() + std::chrono::milliseconds(atMs), plat::Clock::Micros{0},
+                [&](plat::RunLoopTimer&) {
+                    seen.push_back(push.standardControl()->control()->hilite());
+                }),
+            plat::kDefaultMode);
+    };
+    press(40, 60);
+    input(plat::InputEvent::Kind::MouseMoved, 200, 150, 100); // off the button
+    input(plat::InputEvent::Kind::MouseMoved, 45, 62, 300);   // back on it
+    input(plat::InputEvent::Kind::MouseUp, 45, 62, 500);
+    look(50);
+    look(250);
+    look(450);
+    push.click(record(plat::kMouseDown, 40, 60), 0);
+    EXPECT_EQ(seen, (std::vector<int16_t>{10, 0, 10}));
+    EXPECT_EQ(push.standardControl()->control()->hilite(), 0);
+    EXPECT_EQ(log.size(), 3u);
+}
+
 TEST_F(Buttons, ARadioButtonIsOnBeforeItsPressReportsAndACheckBoxStaysAsItIs) {
     wkxRadioButton radio(window, 2, {10, 40, 120, 56}, "Big");
     wkxCheckButton check(window, 3, {10, 60, 120, 76}, "Loud");
