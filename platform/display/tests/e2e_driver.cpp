@@ -23,6 +23,8 @@
 //
 //   e2e_driver <program> <window title> [press <x> <y> <text> | steps STEP...]
 
+#include "e2e_support.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -46,93 +48,12 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using e2e::Child;
+using e2e::Clock;
+using e2e::findWindow;
+using e2e::readUntil;
+using e2e::spawn;
 constexpr auto kTimeout = std::chrono::seconds(40);
-
-struct Child {
-    pid_t pid = -1;
-    int out = -1; // read end of its standard output, or -1
-    ~Child() { stop(); }
-    void stop() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            for (int i = 0; i < 50 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            if (waitpid(pid, nullptr, WNOHANG) == 0) {
-                kill(pid, SIGKILL);
-                waitpid(pid, nullptr, 0);
-            }
-            pid = -1;
-        }
-        if (out >= 0) close(out);
-        out = -1;
-    }
-};
-
-// Starts argv[0] with its standard output (and, when asked, another
-// descriptor) going to a pipe that the caller reads.
-bool spawn(Child& child, const std::vector<std::string>& args, const std::vector<std::string>& env,
-           int childFd) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], childFd);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
-    for (const std::string& e : env)
-        envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    const int rc = posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-        close(fds[0]);
-        child.pid = -1;
-        return false;
-    }
-    child.out = fds[0];
-    return true;
-}
-
-// Reads from `fd` until `text` appears in what was read or the deadline.
-bool readUntil(int fd, const std::string& text, std::string& seen, Clock::time_point deadline) {
-    while (seen.find(text) == std::string::npos) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return false;
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, int(left.count())) <= 0) return false;
-        char buffer[256];
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) return seen.find(text) != std::string::npos;
-        seen.append(buffer, size_t(n));
-    }
-    return true;
-}
-
-Window findWindow(Display* dpy, Window w, const char* title) {
-    char* name = nullptr;
-    if (XFetchName(dpy, w, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
-        XFree(name);
-        if (match) return w;
-    }
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = findWindow(dpy, children[i], title);
-    if (children) XFree(children);
-    return found;
-}
 
 int fail(const char* what, const std::string& output = "") {
     std::fprintf(stderr, "e2e: %s\n", what);
