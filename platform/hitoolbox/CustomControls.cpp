@@ -27,6 +27,7 @@ Store& store() {
 
 MouseTracker gTracker;
 ThemeCursor gThemeCursor = kThemeArrowCursor;
+std::string gThemeIdentifier = kDefaultThemeIdentifier;
 
 CarbonEvent controlEvent(HIControlRef c, uint32_t kind) {
     CarbonEvent e(kClassControl, kind);
@@ -334,5 +335,8 @@ void setThemeCursor(ThemeCursor cursor) {
 }
 
 ThemeCursor currentThemeCursor() { return gThemeCursor; }
+
+std::string themeIdentifier() { return gThemeIdentifier; }
+void setThemeIdentifier(std::string identifier) { gThemeIdentifier = std::move(identifier); }
 
 } // namespace plat

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -182,5 +183,11 @@ bool trackMouseRegion(const Region& region, bool startInside,
 enum ThemeCursor : int { kThemeArrowCursor = 0, kThemePointingHandCursor = 10 };
 void setThemeCursor(ThemeCursor cursor);
 ThemeCursor currentThemeCursor();
+
+// The appearance's identifier (controls may draw a variant for one); the
+// interface has one look, so it stays the default unless tests set it.
+inline constexpr const char* kDefaultThemeIdentifier = "default";
+std::string themeIdentifier();
+void setThemeIdentifier(std::string identifier);
 
 } // namespace plat

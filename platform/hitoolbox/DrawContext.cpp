@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -62,6 +64,7 @@ struct DrawContext::Impl {
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     Rect area; // surface coordinates of the scratch copy
+    std::vector<double> alphas{1.0}; // the saved states' alpha, the current one last
     ~Impl() {
         if (cr) cairo_destroy(cr);
         if (surface) cairo_surface_destroy(surface);
@@ -108,8 +111,15 @@ CGSize DrawContext::size() const {
     return {double(pr.width()), double(pr.height())};
 }
 
-void DrawContext::saveGState() { cairo_save(impl_->cr); }
-void DrawContext::restoreGState() { cairo_restore(impl_->cr); }
+void DrawContext::saveGState() {
+    cairo_save(impl_->cr);
+    impl_->alphas.push_back(impl_->alphas.back());
+}
+void DrawContext::restoreGState() {
+    cairo_restore(impl_->cr);
+    if (impl_->alphas.size() > 1) impl_->alphas.pop_back();
+}
+void DrawContext::setAlpha(double alpha) { impl_->alphas.back() = std::clamp(alpha, 0.0, 1.0); }
 void DrawContext::translate(double x, double y) { cairo_translate(impl_->cr, x, y); }
 void DrawContext::scale(double sx, double sy) { cairo_scale(impl_->cr, sx, sy); }
 
@@ -187,7 +197,8 @@ void DrawContext::drawImage(const CGRect& r, const CGImage& image) {
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_new_path(cr);
     cairo_rectangle(cr, 0, 0, image.width, image.height);
-    cairo_fill(cr);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, impl_->alphas.back());
     cairo_restore(cr);
     cairo_surface_destroy(src);
 }

@@ -86,8 +86,10 @@ class DrawContext {
     void strokeRect(const CGRect& r);
     void strokeEllipseInRect(const CGRect& r);
     void strokeLine(CGPoint from, CGPoint to);
-    // The whole image scaled into the rectangle, its top row at the top.
+    // The whole image scaled into the rectangle, its top row at the top,
+    // covering by the context's alpha (0..1).
     void drawImage(const CGRect& r, const CGImage& image);
+    void setAlpha(double alpha);
     // Writes what was drawn into the port.
     void synchronize();
 
