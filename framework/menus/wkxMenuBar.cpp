@@ -83,6 +83,18 @@ wkxWindow* wkxMenuBarPress(const plat::EventRecord& event) {
     return receiver;
 }
 
+void wkxMenuLoopServices::menuBarPress(const plat::EventRecord& event) {
+    wkxMenuBarPress(event);
+}
+
+void wkxMenuLoopServices::showMenuBar() {
+    wkxShowMenuBar();
+}
+
+void wkxMenuLoopServices::disableMenuCommand(uint32_t commandID) {
+    plat::menuBar().disableCommand(commandID);
+}
+
 // ---- visibility ----
 
 void wkxHideMenuBar() {

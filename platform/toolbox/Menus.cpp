@@ -209,6 +209,19 @@ bool MenuBar::isHierarchical(MenuRef menu) const {
     return std::find(hierarchical_.begin(), hierarchical_.end(), menu) != hierarchical_.end();
 }
 
+void MenuBar::disableCommand(uint32_t commandID) {
+    auto disable = [&](MenuRef m) {
+        for (uint16_t i = 1; i <= m->count(); ++i)
+            if (m->item(i)->commandID == commandID) m->item(i)->enabled = false;
+    };
+    for (MenuRef m : bar_)
+        disable(m);
+    for (MenuRef m : hierarchical_)
+        disable(m);
+    disable(application_.get());
+    draw();
+}
+
 void MenuBar::hilite(int16_t id) {
     if (hilited_ == id) return;
     hilited_ = id;

@@ -131,6 +131,9 @@ class MenuBar {
     MenuRef menuWithID(int16_t id) const;
     const std::vector<MenuRef>& menus() const { return bar_; }
     bool isHierarchical(MenuRef menu) const;
+    // Disables every item with this command identifier, in the bar, the
+    // submenus and the application menu.
+    void disableCommand(uint32_t commandID);
 
     // The application menu the system supplies: "Preferences…" ('pref')
     // and "Quit Daubery" ('quit'), shown first in the bar under the

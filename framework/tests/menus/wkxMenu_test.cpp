@@ -1,3 +1,4 @@
+#include "framework/events/wkxLoopServices.h"
 #include "framework/events/wkxXcept.h"
 #include "framework/tests/menus/MenuTestSetup.h"
 #include "framework/windows/wkxMenuServices.h"
@@ -240,6 +241,27 @@ TEST_F(MenuBarTest, APressInTheBarChoosesAnItemByMouse) {
     input(plat::InputEvent::Kind::MouseUp, fileX, 10, 30);
     EXPECT_EQ(wkxMenuBarPress(record(plat::kMouseDown, fileX, 10)), nullptr);
     EXPECT_EQ(log, (Log{"w.willTrack", "w.didTrack"}));
+}
+
+TEST_F(MenuBarTest, AMenuCommandReachesTheWindowThroughTheEventLoop) {
+    wkxMenuLoopServices services;
+    wkxSetLoopServices(&services);
+    wkxMenu bar(uint16_t(128));
+    window(&bar);
+    const std::vector<plat::MenuBar::Title> titles = plat::menuBar().titles();
+    const plat::MenuLayout paint = plat::layoutMenu(*titles[3].menu, titles[3].left, 20);
+    const int16_t x = int16_t(titles[3].left + 4);
+    press(x, 8);
+    input(plat::InputEvent::Kind::MouseUp, int16_t(paint.items[0].left + 4),
+          int16_t(paint.items[0].top + 4), 30);
+    drain();
+    wkxSetLoopServices(nullptr);
+    EXPECT_EQ(log, (Log{"w.willTrack", "w.command 400", "w.didTrack"}));
+    // A command disabled for a modal window is disabled wherever it stands.
+    plat::menuBar().applicationMenu()->item(1)->enabled = true;
+    services.disableMenuCommand(plat::kHICommandQuit);
+    EXPECT_FALSE(plat::menuBar().applicationMenu()->item(2)->enabled);
+    EXPECT_TRUE(plat::menuBar().applicationMenu()->item(1)->enabled);
 }
 
 TEST_F(MenuBarTest, ADisabledItemCannotBeChosenAndQuitPostsTheQuitEvent) {
