@@ -12,7 +12,6 @@
 #include "framework/controls/wkxControlFactory.h"
 #include "framework/controls/wkxScrollBar.h"
 #include "framework/events/wkxApplication.h"
-#include "framework/events/wkxLoopServices.h"
 #include "framework/events/wkxStartup.h"
 #include "framework/events/wkxXcept.h"
 #include "framework/files/files.h"
@@ -56,11 +55,6 @@ class ArchiveResources final : public plat::ResourceSource {
 
   private:
     resArchive archive_;
-};
-
-class MenuLoop final : public wkxLoopServices {
-  public:
-    void menuBarPress(const plat::EventRecord& event) override { wkxMenuBarPress(event); }
 };
 
 class ControlsWindow final : public wkxWindow {
@@ -216,7 +210,7 @@ class ControlsApplication final : public wkxApplication {
 
     resArchive archive_ = nullptr;
     std::unique_ptr<ArchiveResources> resources_;
-    MenuLoop loop_;
+    wkxMenuLoopServices loop_;
     wkxMenu* menu_ = nullptr;
 };
 
