@@ -10,11 +10,22 @@
 //     item "caption\command\shortcut" [disabled] [checked] [submenu MENUID]
 //   cntl ID push|check|radio|scroll "Title" LEFT TOP RIGHT BOTTOM
 //        [value N] [min N] [max N] [hidden]
+//   dlog ID "Title" LEFT TOP RIGHT BOTTOM items DITLID [definition N]
+//        [closebox] [hidden]
+//   ditl ID
+//     ditem KIND "text" LEFT TOP RIGHT BOTTOM [disabled]
+//     ditem control CNTLID LEFT TOP RIGHT BOTTOM
+//   strlist ID
+//     string "text"
+//
+// Item kinds: user push check radio static edit icon scrollbar list1 listN
+// frame texteditor lineeditor.
 //
 // "#" starts a comment; texts are UTF-8 in double quotes, taken as they
 // stand (a backslash is a backslash), at most 255 bytes.
 
 #include "platform/toolbox/Controls.h"
+#include "platform/toolbox/DialogResources.h"
 #include "platform/toolbox/Menus.h"
 
 #include <cstdio>
@@ -22,6 +33,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,14 +111,45 @@ int16_t definitionOf(const Line& line, const std::string& kind) {
     line.fail("unknown control kind: " + kind);
 }
 
+uint8_t itemKindOf(const Line& line, const std::string& kind) {
+    static const std::map<std::string, uint8_t> kinds = {
+        {"user", plat::kUserItem},        {"push", plat::kButtonItem},
+        {"check", plat::kCheckBoxItem},   {"radio", plat::kRadioButtonItem},
+        {"control", plat::kControlItem},  {"static", plat::kStaticTextItem},
+        {"edit", plat::kEditTextItem},    {"icon", plat::kIconItem},
+        {"scrollbar", 70},                {"list1", 71},
+        {"listN", 72},                    {"frame", 73},
+        {"texteditor", 74},               {"lineeditor", 75},
+    };
+    auto it = kinds.find(kind);
+    if (it == kinds.end()) line.fail("unknown item kind: " + kind);
+    return it->second;
+}
+
+plat::Rect boundsAt(const Line& line, size_t i) {
+    return {line.number(i), line.number(i + 1), line.number(i + 2), line.number(i + 3)};
+}
+
 void compile(const fs::path& source, Resources& out) {
     std::ifstream in(source);
     if (!in) throw Failure{source.string() + ": cannot be read"};
     std::unique_ptr<plat::Menu> menu;
     Line menuLine;
+    std::optional<std::vector<plat::DialogItemTemplate>> ditl;
+    std::optional<std::vector<std::string>> strings;
+    Line blockLine;
     auto finishMenu = [&] {
         if (menu) add(out, menuLine, "MENU", menu->id(), plat::encodeMenuResource(*menu));
         menu.reset();
+        if (ditl) {
+            if (ditl->empty()) blockLine.fail("an item list without items");
+            add(out, blockLine, "DITL", blockLine.number(1), plat::encodeItemListResource(*ditl));
+        }
+        ditl.reset();
+        if (strings)
+            add(out, blockLine, "STR#", blockLine.number(1),
+                plat::encodeStringListResource(*strings));
+        strings.reset();
     };
     std::string raw;
     for (int n = 1; std::getline(in, raw); ++n) {
@@ -131,8 +174,60 @@ void compile(const fs::path& source, Resources& out) {
             menu->appendItem(item);
             continue;
         }
+        if (word == "ditem") {
+            if (!ditl) line.fail("a dialog item outside an item list");
+            plat::DialogItemTemplate item;
+            item.kind = itemKindOf(line, line.size() > 1 ? line.words[1] : "");
+            size_t next = 3;
+            if (item.kind == plat::kControlItem) {
+                const int id = line.number(2);
+                item.data = {uint8_t(uint16_t(id) >> 8), uint8_t(id)};
+            } else {
+                const std::string& text = line.text(2);
+                item.data.assign(text.begin(), text.end());
+            }
+            item.bounds = boundsAt(line, next);
+            for (size_t i = next + 4; i < line.size(); ++i) {
+                if (line.words[i] != "disabled") line.fail("unknown item word: " + line.words[i]);
+                item.kind |= plat::kItemDisabled;
+            }
+            ditl->push_back(std::move(item));
+            continue;
+        }
+        if (word == "string") {
+            if (!strings) line.fail("a string outside a string list");
+            strings->push_back(line.text(1));
+            continue;
+        }
         finishMenu();
-        if (word == "menu") {
+        if (word == "ditl" || word == "strlist") {
+            line.number(1);
+            blockLine = line;
+            if (word == "ditl") ditl.emplace();
+            if (word == "strlist") strings.emplace();
+        } else if (word == "dlog") {
+            plat::DialogTemplate d;
+            d.title = line.text(2);
+            d.bounds = boundsAt(line, 3);
+            bool items = false;
+            for (size_t i = 7; i < line.size(); ++i) {
+                const std::string& w = line.words[i];
+                if (w == "items") {
+                    d.itemsId = int16_t(line.number(++i));
+                    items = true;
+                } else if (w == "definition") {
+                    d.definition = int16_t(line.number(++i));
+                } else if (w == "closebox") {
+                    d.closeBox = true;
+                } else if (w == "hidden") {
+                    d.visible = false;
+                } else {
+                    line.fail("unknown dialog word: " + w);
+                }
+            }
+            if (!items) line.fail("a dialog without its item list");
+            add(out, line, "DLOG", line.number(1), plat::encodeDialogResource(d));
+        } else if (word == "menu") {
             menu = std::make_unique<plat::Menu>(int16_t(line.number(1)), line.text(2));
             menuLine = line;
         } else if (word == "mbar") {
