@@ -77,6 +77,8 @@ class wkxMenu : public wkxObject {
     virtual tString itemTitle(uint32_t command) const;
     // The menu bar adds a menu (number unused); a popup adds an item.
     virtual void addMenu(uint32_t command, const char* title, uint16_t number = 0);
+    // The menu bar inserts the popup's menu into the bar and takes the
+    // popup into its list, which deletes it; a popup takes it as a submenu.
     virtual void insertMenu(uint32_t command, uint32_t ignored, wkxPopup* popup);
     virtual bool isChecked(uint32_t command) const;
     virtual bool isSeparator(uint32_t command) const;
