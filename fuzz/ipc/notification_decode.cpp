@@ -1,9 +1,8 @@
 // A notification frame's body from another process: decoded, and when it is
-// one, encoded and decoded again to the same notification. Binary property
-// lists keep dates to the microsecond, so dates may move by that much.
+// one, encoded and decoded again to the same notification, dates to the
+// microsecond.
 #include "platform/ipc/DistributedNotificationCenter.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -11,24 +10,6 @@ namespace {
 
 bool sameValue(const plat::ValueRef& a, const plat::ValueRef& b) {
     if (!a || !b) return !a && !b;
-    if (a->kind() != b->kind()) return false;
-    if (auto da = a->asDate()) return std::fabs(da->seconds - b->asDate()->seconds) <= 2e-6;
-    if (auto xa = a->asArray()) {
-        const auto* xb = b->asArray();
-        if (xa->size() != xb->size()) return false;
-        for (size_t i = 0; i < xa->size(); ++i)
-            if (!sameValue((*xa)[i], (*xb)[i])) return false;
-        return true;
-    }
-    if (auto ma = a->asDictionary()) {
-        const auto* mb = b->asDictionary();
-        if (ma->size() != mb->size()) return false;
-        for (const auto& [key, value] : *ma) {
-            auto other = mb->find(key);
-            if (other == mb->end() || !sameValue(value, other->second)) return false;
-        }
-        return true;
-    }
     return *a == *b;
 }
 

@@ -35,11 +35,43 @@ std::string cleanKey(const char* key) {
     return String::fromUTF8(key).utf8();
 }
 
-// libplist reports a date as whole seconds cut toward zero plus the size of
-// the fraction in microseconds, so the fraction takes the seconds' sign. (A
-// date less than a second before 2001 therefore reads as the same distance
-// after it.) A date beyond 32-bit seconds comes out as one of the extremes,
-// which are therefore refused; the writer never stores them.
+// The parts libplist builds a date node from: whole seconds rounded down and
+// the non-negative microseconds added to them.
+struct DateParts {
+    int64_t seconds = 0;
+    int64_t micros = 0;
+};
+
+DateParts partsOf(int64_t totalMicros) {
+    int64_t seconds = totalMicros / 1000000;
+    int64_t micros = totalMicros % 1000000;
+    if (micros < 0) {
+        micros += 1000000;
+        --seconds;
+    }
+    return {seconds, micros};
+}
+
+bool dateNodeHolds(plist_t node, DateParts parts) {
+    if (parts.seconds <= std::numeric_limits<int32_t>::min() ||
+        parts.seconds >= std::numeric_limits<int32_t>::max()) {
+        return false;
+    }
+    PlistNode probe(
+        plist_new_date(static_cast<int32_t>(parts.seconds), static_cast<int32_t>(parts.micros)));
+    return plist_compare_node_value(node, probe.get()) != 0;
+}
+
+// libplist keeps a date as a real number of seconds but reports it as whole
+// seconds cut toward zero plus the size of the fraction in microseconds, and
+// that size is cut too (1.500014 reports 500013). The moment a date node holds
+// is therefore found among the microseconds next to what it reports, on
+// either side of 2001 for a report of 0 seconds, by building each candidate
+// the way the writer does and comparing the nodes' values. A date from
+// another writer that matches none (a fraction finer than a microsecond)
+// keeps the report as it stands, the fraction taking the seconds' sign. A
+// date beyond 32-bit seconds comes out as one of the extremes, which are
+// therefore refused; the writer never stores them.
 std::optional<Date> dateFromNode(plist_t node) {
     int32_t seconds = 0;
     int32_t micros = 0;
@@ -48,8 +80,19 @@ std::optional<Date> dateFromNode(plist_t node) {
         seconds == std::numeric_limits<int32_t>::max()) {
         return std::nullopt;
     }
-    double fraction = static_cast<double>(micros) / 1e6;
-    return Date{seconds < 0 ? seconds - fraction : seconds + fraction};
+    const int64_t whole = int64_t{seconds} * 1000000;
+    const int64_t sign = seconds < 0 ? -1 : 1;
+    int64_t total = whole + sign * micros;
+    for (int64_t size : {int64_t{micros}, int64_t{micros} + 1}) {
+        for (int64_t side : {sign, -sign}) {
+            if (side != sign && seconds != 0) continue;
+            int64_t candidate = whole + side * size;
+            if (dateNodeHolds(node, partsOf(candidate))) {
+                return Date{static_cast<double>(candidate) / 1e6};
+            }
+        }
+    }
+    return Date{static_cast<double>(total) / 1e6};
 }
 
 ValueRef valueFromNode(plist_t node, size_t depth) {
@@ -136,6 +179,8 @@ bool hasNul(const String& text) {
     return text.units().find(u'\0') != std::u16string::npos;
 }
 
+// A binary list keeps the date to the nearest microsecond, an XML list to the
+// second before it.
 PlistNode dateNode(Date when, PropertyListFormat format) {
     if (!std::isfinite(when.seconds)) return nullptr;
     double whole = std::floor(when.seconds);
@@ -143,19 +188,13 @@ PlistNode dateNode(Date when, PropertyListFormat format) {
         whole >= std::numeric_limits<int32_t>::max()) {
         return nullptr;
     }
-    auto seconds = static_cast<int64_t>(whole);
-    int64_t micros = 0;
+    DateParts parts{static_cast<int64_t>(whole), 0};
     if (format == PropertyListFormat::Binary) {
-        micros = std::llround((when.seconds - whole) * 1e6);
-        if (micros >= 1000000) {
-            micros -= 1000000;
-            ++seconds;
-        }
-        if (seconds >= std::numeric_limits<int32_t>::max()) return nullptr;
+        parts = partsOf(parts.seconds * 1000000 + std::llround((when.seconds - whole) * 1e6));
+        if (parts.seconds >= std::numeric_limits<int32_t>::max()) return nullptr;
     }
-    // libplist adds the non-negative microseconds to the seconds, so a date
-    // before 2001 is stored correctly as floor + fraction.
-    return PlistNode(plist_new_date(static_cast<int32_t>(seconds), static_cast<int32_t>(micros)));
+    return PlistNode(
+        plist_new_date(static_cast<int32_t>(parts.seconds), static_cast<int32_t>(parts.micros)));
 }
 
 PlistNode nodeFromValue(const Value& value, PropertyListFormat format, size_t depth) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+using plat::Array;
 using plat::Date;
 using plat::PropertyListFormat;
 using plat::Value;
@@ -119,14 +120,33 @@ TEST(PropertyList, DatePrecisionOfEachFormat) {
         {-86400.25, -86401, -86400.25},
         {123.4567891, 123, 123.456789},
         {59.9999999, 59, 60},
+        {1.500014, 1, 1.500014},
+        {-0.5, -1, -0.5},
+        {-2.999993, -3, -2.999993},
+        {2147483646.999999, 2147483646, 2147483646.999999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
         ValueRef date = Value::date(Date{c.seconds});
         EXPECT_EQ(roundTrip(date, PropertyListFormat::XML).value->asDate()->seconds, c.xml);
-        EXPECT_NEAR(roundTrip(date, PropertyListFormat::Binary).value->asDate()->seconds, c.binary,
-                    1e-9);
+        EXPECT_EQ(roundTrip(date, PropertyListFormat::Binary).value->asDate()->seconds, c.binary);
     }
+}
+
+// Every microsecond of a few seconds on both sides of 2001 comes back as it
+// went, and again after a second trip.
+TEST(PropertyList, BinaryDatesKeepEachMicrosecond) {
+    Array dates;
+    for (int64_t micros = -3000000; micros <= 3000000; micros += 2999) {
+        dates.push_back(Value::date(Date{static_cast<double>(micros) / 1e6}));
+    }
+    ValueRef root = Value::array(dates);
+    plat::PropertyListRead once = roundTrip(root, PropertyListFormat::Binary);
+    ASSERT_TRUE(once.value);
+    EXPECT_EQ(*once.value, *root);
+    plat::PropertyListRead twice = roundTrip(once.value, PropertyListFormat::Binary);
+    ASSERT_TRUE(twice.value);
+    EXPECT_EQ(*twice.value, *root);
 }
 
 TEST(PropertyList, RefusesValuesItCannotStore) {
