@@ -5,6 +5,7 @@
 #include "platform/core/bundle/Bundle.h"
 #include "platform/hitoolbox/DrawContext.h"
 #include "platform/launch/Launcher.h"
+#include "platform/toolbox/Window.h"
 
 namespace {
 
@@ -51,6 +52,24 @@ bool RCursorRects::update(dcPoint mouse) const {
     const CMCursor arrow;
     CMSetCursor(&arrow);
     return false;
+}
+
+void RCursorRects::attach(wkxWindow* window) {
+    detach();
+    if (!window || !window->windowRef()) return;
+    moved_ = window->windowRef()->target().install(
+        {{plat::kClassMouse, plat::kMouseKindMoved}},
+        [this, window](plat::EventHandlerCall& next, plat::CarbonEvent& event) {
+            plat::Point where;
+            if (event.get(plat::kParamMouseLocation, &where) == plat::kNoErr)
+                update(window->globalToLocal(dcPoint{where.h, where.v}));
+            return next.callNext(event);
+        });
+}
+
+void RCursorRects::detach() {
+    if (moved_) plat::EventTarget::remove(moved_);
+    moved_.reset();
 }
 
 RLinkButton::RLinkButton(wkxWindow* window, uint16_t id, const dcRect& rect, const char* title,

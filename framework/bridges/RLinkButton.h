@@ -8,6 +8,7 @@
 #include "framework/controls/wkxButton.h"
 
 #include "platform/core/Status.h"
+#include "platform/toolbox/CarbonEvent.h"
 #include "platform/toolbox/Cursors.h"
 
 #include <optional>
@@ -19,6 +20,11 @@
 // local coordinates; the last one added wins where they overlap.
 class RCursorRects {
   public:
+    RCursorRects() = default;
+    RCursorRects(const RCursorRects&) = delete;
+    RCursorRects& operator=(const RCursorRects&) = delete;
+    ~RCursorRects() { detach(); }
+
     struct Entry {
         dcRect rect;
         plat::CursorImage cursor;
@@ -29,9 +35,14 @@ class RCursorRects {
     // Sets the cursor for a mouse point through the cursor manager; true
     // when the point lies in a rectangle.
     bool update(dcPoint mouse) const;
+    // Follows the mouse moving over the window (its toolbox window must
+    // outlive the attachment); detach stops.
+    void attach(wkxWindow* window);
+    void detach();
 
   private:
     std::vector<Entry> entries_;
+    plat::EventHandlerRef moved_;
 };
 
 class RLinkButton : public wkxPushButton {

@@ -5,6 +5,7 @@
 
 #include "platform/core/bundle/Bundle.h"
 #include "platform/launch/Launcher.h"
+#include "platform/toolbox/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,30 @@ TEST_F(LinkButtons, TheHandCursorCoversTheVisibleButton) {
     EXPECT_FALSE(rects.update({125, 20}));
     ASSERT_TRUE(plat::cursors().systemShape(&shape));
     EXPECT_EQ(shape, plat::SystemCursor::Arrow);
+}
+
+TEST_F(LinkButtons, TheCursorFollowsTheMouseOverTheWindow) {
+    writeCursor();
+    ProbeWindow* w = make("w", {10, 30, 130, 110});
+    w->show();
+    auto* button = new RLinkButton(w, 1, {20, 10, 60, 30}, "Home", "https://example.org/");
+    RCursorRects rects;
+    button->resetCursorRects(rects);
+    rects.attach(w);
+    auto moveTo = [&](int16_t h, int16_t v) {
+        plat::CarbonEvent moved(plat::kClassMouse, plat::kMouseKindMoved);
+        moved.set(plat::kParamMouseLocation, plat::Point{v, h});
+        w->windowRef()->target().send(moved);
+    };
+    const dcPoint over = w->localToGlobal({30, 20});
+    plat::SystemCursor shape;
+    moveTo(over.x, over.y);
+    EXPECT_FALSE(plat::cursors().systemShape(&shape)); // the hand's picture
+    moveTo(over.x + 40, over.y);
+    EXPECT_TRUE(plat::cursors().systemShape(&shape));
+    rects.detach();
+    moveTo(over.x, over.y);
+    EXPECT_TRUE(plat::cursors().systemShape(&shape)); // no longer followed
 }
 
 TEST_F(LinkButtons, AHiddenOrScrolledOffButtonHasNoCursorRect) {
