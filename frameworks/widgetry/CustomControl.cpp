@@ -144,7 +144,59 @@ OSStatus CustomControl::onDraw() {
     }
 }
 
+OSStatus CustomControl::AXGetAllAttributeNames(std::vector<std::string>* names) {
+    if (!names) return kParamErr;
+    names->push_back("AXRole");
+    names->push_back("AXTitle");
+    return 0;
+}
+
+OSStatus CustomControl::AXGetNamedAttribute(const std::string* name, CarbonEvent* event) {
+    if (!name || !event) return eventNotHandledErr;
+    std::string value;
+    if (*name == "AXRole") value = AXGetControlRole();
+    else if (*name == "AXTitle") value = AXGetControlTitle();
+    if (value.empty()) return eventNotHandledErr;
+    event->set(kParamAttributeValue, value);
+    return 0;
+}
+
+OSStatus CustomControl::HandleAccessibilityEvent(CarbonEvent& e) {
+    std::string name;
+    bool named = e.get(kParamAttributeName, &name) == 0 || e.get(kParamActionName, &name) == 0;
+    const std::string* n = named ? &name : nullptr;
+    switch (e.kind()) {
+    case kAccessibleGetAllAttributeNames: {
+        std::vector<std::string>* names = nullptr;
+        getPointerParam(e, kParamAttributeNames, &names);
+        return AXGetAllAttributeNames(names);
+    }
+    case kAccessibleGetNamedAttribute:
+        return AXGetNamedAttribute(n, &e);
+    case kAccessibleSetNamedAttribute:
+        return AXSetNamedAttribute(n, &e);
+    case kAccessibleIsNamedAttributeSettable: {
+        bool settable = false;
+        OSStatus err = AXIsNamedAttributeSettable(n, &settable);
+        if (err == 0) e.set(kParamAttributeSettable, uint32_t(settable));
+        return err;
+    }
+    case kAccessibleGetAllActionNames: {
+        std::vector<std::string>* names = nullptr;
+        getPointerParam(e, kParamActionNames, &names);
+        return AXGetAllActionNames(names);
+    }
+    case kAccessiblePerformNamedAction:
+        return AXPerformNamedAction(n);
+    case kAccessibleGetNamedActionDescription:
+        return AXGetNamedActionDescription(n, nullptr, &e);
+    default:
+        return eventNotHandledErr;
+    }
+}
+
 OSStatus CustomControl::HandleControlEvent(CarbonEvent& e) {
+    if (e.eventClass() == kClassAccessibility) return HandleAccessibilityEvent(e);
     if (e.eventClass() != kClassControl) return eventNotHandledErr;
     Point where;
     uint32_t mods = 0;

@@ -7,6 +7,8 @@
 #include "platform/hitoolbox/DrawContext.h"
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace Widgetry {
 
@@ -15,6 +17,23 @@ using plat::DrawContext;
 using plat::HIControlRef;
 
 constexpr int16_t kControlIndicatorPart = 129;
+
+// Accessibility events and their parameters.
+enum : uint32_t {
+    kAccessibleGetAllAttributeNames = 21,
+    kAccessibleGetNamedAttribute = 22,
+    kAccessibleSetNamedAttribute = 23,
+    kAccessibleIsNamedAttributeSettable = 24,
+    kAccessibleGetAllActionNames = 41,
+    kAccessiblePerformNamedAction = 42,
+    kAccessibleGetNamedActionDescription = 44,
+};
+constexpr uint32_t kParamAttributeNames = plat::osType("atns"); // pointer to vector<string>
+constexpr uint32_t kParamAttributeName = plat::osType("atnm");  // std::string
+constexpr uint32_t kParamAttributeValue = plat::osType("atvl"); // std::string
+constexpr uint32_t kParamAttributeSettable = plat::osType("atst"); // uint32_t, 0 or 1
+constexpr uint32_t kParamActionNames = plat::osType("acns");   // pointer to vector<string>
+constexpr uint32_t kParamActionName = plat::osType("acnm");    // std::string
 
 class CustomControl : public ToolboxRootClass<CustomControl> {
   public:
@@ -49,6 +68,24 @@ class CustomControl : public ToolboxRootClass<CustomControl> {
     virtual void SizeCustomControlBy(int16_t dw, int16_t dh);
     virtual OSStatus onSetCursor(const plat::Point*, uint32_t);
     virtual OSStatus onDraw();
+    // Accessibility: names and values are UTF-8; a missing role or title is
+    // empty.
+    virtual OSStatus AXGetAllAttributeNames(std::vector<std::string>* names);
+    virtual OSStatus AXGetNamedAttribute(const std::string* name, plat::CarbonEvent* event);
+    virtual OSStatus AXSetNamedAttribute(const std::string*, plat::CarbonEvent*) {
+        return eventNotHandledErr;
+    }
+    virtual OSStatus AXIsNamedAttributeSettable(const std::string*, bool*) {
+        return eventNotHandledErr;
+    }
+    virtual OSStatus AXGetAllActionNames(std::vector<std::string>*) { return eventNotHandledErr; }
+    virtual OSStatus AXPerformNamedAction(const std::string*) { return eventNotHandledErr; }
+    virtual OSStatus AXGetNamedActionDescription(const std::string*, std::string*,
+                                                 plat::CarbonEvent*) {
+        return eventNotHandledErr;
+    }
+    virtual std::string AXGetControlRole() { return {}; }
+    virtual std::string AXGetControlTitle() { return {}; }
     virtual void CGDrawWillBegin() {}
     virtual void CGDrawDidEnd() {}
     virtual void DrawInContext(DrawContext&, const CGRect&) {}
@@ -84,6 +121,7 @@ class CustomControl : public ToolboxRootClass<CustomControl> {
     CGRect ControlCGRect() const;
 
   private:
+    OSStatus HandleAccessibilityEvent(plat::CarbonEvent& event);
     HIControlRef control_;
 };
 

@@ -45,6 +45,7 @@ class PushButtonBase : public ToolboxClass<PushButtonBase, CustomControl> {
     void onTrackingMouseEntered() override;
     void onTrackingMouseExited() override;
     void CGDrawWillBegin() override { DrawFocus(); }
+    std::string AXGetControlRole() override { return "AXButton"; }
     void DrawInContext(DrawContext& cg, const CGRect& r) override;
     OSStatus HandleControlEvent(plat::CarbonEvent& event) override;
     OSStatus HandleEvent(plat::CarbonEvent& event) override;

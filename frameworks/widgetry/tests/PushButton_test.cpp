@@ -194,3 +194,40 @@ TEST_F(MovieButtons, SpaceOnAFocusedButtonHitsOnce) {
 
 } // namespace
 } // namespace Widgetry
+
+namespace Widgetry {
+namespace {
+
+using namespace plat;
+
+TEST_F(PushButtons, AccessibilityAnswersTheRoleOnly) {
+    std::vector<std::string> names;
+    CarbonEvent all(kClassAccessibility, kAccessibleGetAllAttributeNames);
+    setPointerParam(all, kParamDirectObject, button);
+    setPointerParam(all, kParamAttributeNames, &names);
+    EXPECT_EQ(button->target().send(all), 0);
+    EXPECT_EQ(names, (std::vector<std::string>{"AXRole", "AXTitle"}));
+    struct Case {
+        const char* name;
+        OSStatus status;
+        const char* value;
+    } cases[] = {{"AXRole", 0, "AXButton"},
+                 {"AXTitle", eventNotHandledErr, ""}, // no title
+                 {"AXValue", eventNotHandledErr, ""}};
+    for (const Case& k : cases) {
+        CarbonEvent e(kClassAccessibility, kAccessibleGetNamedAttribute);
+        setPointerParam(e, kParamDirectObject, button);
+        e.set(kParamAttributeName, std::string(k.name));
+        EXPECT_EQ(button->target().send(e), k.status) << k.name;
+        std::string value;
+        e.get(kParamAttributeValue, &value);
+        EXPECT_EQ(value, k.value);
+    }
+    CarbonEvent settable(kClassAccessibility, kAccessibleIsNamedAttributeSettable);
+    setPointerParam(settable, kParamDirectObject, button);
+    settable.set(kParamAttributeName, std::string("AXRole"));
+    EXPECT_EQ(button->target().send(settable), eventNotHandledErr);
+}
+
+} // namespace
+} // namespace Widgetry
