@@ -1,5 +1,6 @@
 #include "frameworks/widgetry/PushButton.h"
 #include "frameworks/widgetry/tests/WidgetryTestSetup.h"
+#include "frameworks/widgetry/tests/SolidImage.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,23 +11,15 @@ namespace {
 using namespace plat;
 namespace fs = std::filesystem;
 
-CGImageRef solid(uint8_t r, uint8_t g, uint8_t b) {
-    auto image = makeImage(2, 2, CGImageAlphaInfo::NoneSkipFirst);
-    for (size_t i = 0; i < image->pixels.size(); i += 4) {
-        image->pixels[i + 1] = r;
-        image->pixels[i + 2] = g;
-        image->pixels[i + 3] = b;
-    }
-    return image;
-}
+using testing::solidImage;
 
 // A button of the application's kind: one colour per state.
 class TestButton : public ToolboxClass<TestButton, PushButtonBase> {
   public:
     using ToolboxClass::ToolboxClass;
-    CGImageRef GetNormalBackgroundImageForSize(CGSize) override { return solid(200, 214, 240); }
-    CGImageRef GetDisabledBackgroundImageForSize(CGSize) override { return solid(216, 218, 224); }
-    CGImageRef GetPressedBackgroundImageForSize(CGSize) override { return solid(255, 206, 84); }
+    CGImageRef GetNormalBackgroundImageForSize(CGSize) override { return solidImage(200, 214, 240); }
+    CGImageRef GetDisabledBackgroundImageForSize(CGSize) override { return solidImage(216, 218, 224); }
+    CGImageRef GetPressedBackgroundImageForSize(CGSize) override { return solidImage(255, 206, 84); }
     OSStatus onHit(int16_t, uint32_t) override {
         ++hits;
         return 0;
@@ -66,7 +59,7 @@ TEST_F(PushButtons, DerivedButtonsChainToTheControlBase) {
 }
 
 TEST_F(PushButtons, StatesDrawTheirImagesAndTheIcon) {
-    ControlImageContentInfo info{kControlContentIconRef, solid(58, 66, 92)};
+    ControlImageContentInfo info{kControlContentIconRef, solidImage(58, 66, 92)};
     ASSERT_EQ(setCustomControlData(button, kControlIconPart, kControlContentTag, &info,
                                    sizeof info), 0);
     drawCustomControl(button);
@@ -84,9 +77,9 @@ TEST_F(PushButtons, StatesDrawTheirImagesAndTheIcon) {
 }
 
 TEST_F(PushButtons, ContentOfAnotherTypeIsRefusedAndTheIconKept) {
-    ControlImageContentInfo icon{kControlContentIconRef, solid(1, 2, 3)};
+    ControlImageContentInfo icon{kControlContentIconRef, solidImage(1, 2, 3)};
     ASSERT_EQ(setCustomControlData(button, kControlIconPart, kControlContentTag, &icon, sizeof icon), 0);
-    ControlImageContentInfo other{131, solid(4, 5, 6)};
+    ControlImageContentInfo other{131, solidImage(4, 5, 6)};
     EXPECT_EQ(setCustomControlData(button, kControlIconPart, kControlContentTag, &other, sizeof other),
               errDataNotSupported);
     EXPECT_EQ(object->GetIcon(), icon.icon);

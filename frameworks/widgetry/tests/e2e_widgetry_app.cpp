@@ -10,6 +10,7 @@
 #include "frameworks/widgetry/ProgressBar.h"
 #include "frameworks/widgetry/PushButton.h"
 #include "frameworks/widgetry/StaticText.h"
+#include "frameworks/widgetry/tests/SolidImage.h"
 #include "framework/events/wkxApplication.h"
 #include "framework/events/wkxStartup.h"
 
@@ -36,15 +37,7 @@ constexpr Rect kLinkBounds{40, 165, 220, 185};
 constexpr int kProbeX = kWindowRect.left + kBarBounds.left + 30;
 constexpr int kProbeY = kWindowRect.top + kBarBounds.top + 10;
 
-CGImageRef solid(uint8_t r, uint8_t g, uint8_t b) {
-    auto image = makeImage(2, 2, CGImageAlphaInfo::NoneSkipFirst);
-    for (size_t i = 0; i < image->pixels.size(); i += 4) {
-        image->pixels[i + 1] = r;
-        image->pixels[i + 2] = g;
-        image->pixels[i + 3] = b;
-    }
-    return image;
-}
+using testing::solidImage;
 
 void say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -62,9 +55,9 @@ void reportProbe() {
 class AppButton : public ToolboxClass<AppButton, PushButtonBase> {
   public:
     using ToolboxClass::ToolboxClass;
-    CGImageRef GetNormalBackgroundImageForSize(CGSize) override { return solid(200, 214, 240); }
-    CGImageRef GetDisabledBackgroundImageForSize(CGSize) override { return solid(216, 218, 224); }
-    CGImageRef GetPressedBackgroundImageForSize(CGSize) override { return solid(255, 206, 84); }
+    CGImageRef GetNormalBackgroundImageForSize(CGSize) override { return solidImage(200, 214, 240); }
+    CGImageRef GetDisabledBackgroundImageForSize(CGSize) override { return solidImage(216, 218, 224); }
+    CGImageRef GetPressedBackgroundImageForSize(CGSize) override { return solidImage(255, 206, 84); }
     static const char* GetClassID() { return "com.tessaly.daubery.e2e.PushButton"; }
 };
 
@@ -110,7 +103,7 @@ class WidgetryApplication final : public wkxApplication {
         button_ = make("com.tessaly.daubery.e2e.PushButton", kButtonBounds);
         link_ = make("com.TSY.Pictorion.HiperLink", kLinkBounds);
         if (!label_ || !bar_ || !button_ || !link_) return 5;
-        objectOf<ProgressBar>(bar_)->SetImages(solid(244, 246, 250), solid(102, 196, 112));
+        objectOf<ProgressBar>(bar_)->SetImages(solidImage(244, 246, 250), solidImage(102, 196, 112));
         button_->setCommandID(osType("step"));
         auto* link = objectOf<HiperLink>(link_);
         link->SetText("example.org");
