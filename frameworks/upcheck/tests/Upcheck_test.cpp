@@ -27,16 +27,11 @@ struct Posted {
 
 class UpcheckTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        // One main loop over a virtual clock for the whole program: the
-        // checker keeps its queue on it.
-        if (!clock_) {
-            clock_ = std::make_shared<VirtualClock>();
-            RunLoop::resetMain(clock_);
-        }
-    }
-
     void SetUp() override {
+        // A fresh main loop over a virtual clock for each test; the checker's
+        // queue from an earlier test stays on it.
+        clock_ = std::make_shared<VirtualClock>();
+        RunLoop::resetMain(clock_);
         for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY",
                                  "all_proxy", "ALL_PROXY"})
             ::unsetenv(name);
@@ -77,12 +72,10 @@ class UpcheckTest : public ::testing::Test {
                saw(kCFUCheckForUpdatesFailedNotificationName);
     }
 
-    static std::shared_ptr<VirtualClock> clock_;
+    std::shared_ptr<VirtualClock> clock_;
     std::vector<Posted> posted_;
     NotificationCenter::Token token_ = 0;
 };
-
-std::shared_ptr<VirtualClock> UpcheckTest::clock_;
 
 TEST_F(UpcheckTest, CompletedWithTheDictionary) {
     LoopbackHttpServer server(LoopbackHttpServer::answer(kUpdateList));

@@ -20,7 +20,18 @@ RunLoop& RunLoop::main() {
 }
 
 void RunLoop::resetMain(std::shared_ptr<Clock> clock) {
-    mainSlot() = std::make_unique<RunLoop>(std::move(clock));
+    auto& slot = mainSlot();
+    if (!slot) {
+        slot = std::make_unique<RunLoop>(std::move(clock));
+        return;
+    }
+    // The loop stays where it is, so that what holds it keeps a live loop.
+    RunLoop& loop = *slot;
+    loop.clock_ = std::move(clock);
+    loop.timers_.clear();
+    loop.commonModes_ = {kDefaultMode};
+    std::lock_guard lock(loop.wakeLock_);
+    loop.woken_ = false;
 }
 
 void RunLoop::addTimer(std::shared_ptr<RunLoopTimer> timer, const std::string& mode) {

@@ -72,8 +72,9 @@ class RunLoop {
 
     // The main thread's loop, over the steady clock unless replaced.
     static RunLoop& main();
-    // Replaces the main loop by a fresh one over `clock` (tests, headless
-    // runs). Timers and sources of the old loop are dropped.
+    // Starts the main loop afresh over `clock` (tests, headless runs): its
+    // timers and added common modes are dropped; its sources stay, and so
+    // does the loop itself, so references to main() remain valid.
     static void resetMain(std::shared_ptr<Clock> clock);
 
     Clock& clock() const { return *clock_; }

@@ -102,4 +102,22 @@ TEST(RunLoopQueue, HoldKeepsAVirtualClockStill) {
     EXPECT_TRUE(fired);
 }
 
+// A queue kept on the main loop outlives a reset of it: work posted after the
+// reset still runs on the main loop.
+TEST(RunLoopQueue, KeepsWorkingAcrossAResetOfTheMainLoop) {
+    RunLoop::resetMain(std::make_shared<VirtualClock>());
+    {
+        RunLoopQueue queue(RunLoop::main());
+        RunLoop::resetMain(std::make_shared<VirtualClock>());
+        EXPECT_EQ(&queue.loop(), &RunLoop::main());
+        bool ran = false;
+        queue.post([&] { ran = true; });
+        int turns = 0;
+        RunLoop::main().runUntil(kDefaultMode, RunLoop::kForever,
+                                 [&] { return ran || ++turns == 10; });
+        EXPECT_TRUE(ran);
+    }
+    RunLoop::resetMain(std::make_shared<SteadyClock>());
+}
+
 } // namespace

@@ -99,6 +99,44 @@ TEST_F(VirtualLoop, WaitJumpsToScriptedInput) {
     loop.removeSource(&source);
 }
 
+// A reset of the main loop starts it over the new clock without its timers
+// or extra common modes, but it is the same loop and keeps polling the
+// sources its owners added.
+TEST(MainLoop, ResetKeepsTheLoopAndItsSources) {
+    struct CountingSource : plat::RunLoopSource {
+        int polls = 0;
+        bool poll() override {
+            ++polls;
+            return false;
+        }
+    } source;
+    RunLoop::resetMain(std::make_shared<plat::VirtualClock>());
+    RunLoop& before = RunLoop::main();
+    before.addSource(&source);
+    before.addCommonMode("modal");
+    before.addTimer(std::make_shared<RunLoopTimer>(0us, 1000us, [](RunLoopTimer&) {}),
+                    plat::kCommonModes);
+
+    auto clock = std::make_shared<plat::VirtualClock>();
+    RunLoop::resetMain(clock);
+    EXPECT_EQ(&RunLoop::main(), &before);
+    EXPECT_EQ(&RunLoop::main().clock(), clock.get());
+    EXPECT_EQ(RunLoop::main().timerCount(), 0u);
+    bool fired = false;
+    RunLoop::main().addTimer(
+        std::make_shared<RunLoopTimer>(0us, 0us, [&](RunLoopTimer&) { fired = true; }),
+        plat::kCommonModes);
+    // "modal" is no longer common: nothing can come due in it, so the loop
+    // makes one turn and ends.
+    RunLoop::main().runUntil("modal", RunLoop::kForever, nullptr);
+    EXPECT_FALSE(fired);
+    EXPECT_EQ(source.polls, 1);
+    RunLoop::main().runUntil(plat::kDefaultMode, RunLoop::kForever, [&] { return fired; });
+    EXPECT_TRUE(fired);
+    RunLoop::main().removeSource(&source);
+    RunLoop::resetMain(std::make_shared<plat::SteadyClock>());
+}
+
 TEST(RealLoop, AnotherThreadWakesAnEndlessWait) {
     RunLoop loop(std::make_shared<plat::SteadyClock>());
     std::atomic<bool> posted{false};
