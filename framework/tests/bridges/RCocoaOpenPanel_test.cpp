@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 namespace {
@@ -26,7 +27,8 @@ struct OpenPanel : WindowFixture {
     std::shared_ptr<plat::ScriptedNavService> nav;
     void SetUp() override {
         WindowFixture::SetUp();
-        folder = fs::path(testing::TempDir()) / "open_panel_test";
+        // One folder per test process: ctest runs the cases side by side.
+        folder = fs::path(testing::TempDir()) / ("open_panel_test-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder / "sub");
         for (const char* name : {"a.png", "c.PNG", "b.txt"})

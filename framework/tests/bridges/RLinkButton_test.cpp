@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 namespace {
@@ -63,7 +64,8 @@ struct LinkButtons : WindowFixture {
     std::vector<std::vector<std::string>> spawned;
     void SetUp() override {
         WindowFixture::SetUp();
-        bundle = fs::path(testing::TempDir()) / "LinkTest.app";
+        // One bundle per test process: ctest runs the cases side by side.
+        bundle = fs::path(testing::TempDir()) / ("LinkTest-" + std::to_string(getpid())) / "LinkTest.app";
         fs::remove_all(bundle);
         fs::create_directories(bundle / "Contents" / "Resources");
         plat::Bundle::setMainForTesting(bundle);
@@ -79,7 +81,7 @@ struct LinkButtons : WindowFixture {
         CMSetCursorManagerForTesting(nullptr);
         RLinkButton::forgetSharedCursorForTesting();
         plat::Bundle::setMainForTesting({});
-        fs::remove_all(bundle);
+        fs::remove_all(bundle.parent_path());
         WindowFixture::TearDown();
     }
     // A 6 x 2 picture: red but for a blue last column.
