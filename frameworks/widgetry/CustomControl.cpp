@@ -9,7 +9,6 @@ namespace {
 
 using namespace plat;
 
-
 int16_t partOf(const CarbonEvent& e) {
     uint16_t p = 0;
     e.get(kParamControlPart, &p);
@@ -74,9 +73,12 @@ int16_t CustomControl::onTrack(Point*, uint32_t*) {
     onBeginTrack();
     onTrackingMouseEntered();
     bool inside = trackMouseRegion(region, true, [this](MouseTrackingResult r) {
-        if (r == kMouseTrackingMouseEntered) onTrackingMouseEntered();
-        else if (r == kMouseTrackingMouseDragged) onTrackingMouseDragged();
-        else if (r == kMouseTrackingMouseExited) onTrackingMouseExited();
+        if (r == kMouseTrackingMouseEntered)
+            onTrackingMouseEntered();
+        else if (r == kMouseTrackingMouseDragged)
+            onTrackingMouseDragged();
+        else if (r == kMouseTrackingMouseExited)
+            onTrackingMouseExited();
     });
     int16_t part = inside ? kControlIndicatorPart : 0;
     onEndTrack(part);
@@ -154,8 +156,10 @@ OSStatus CustomControl::AXGetAllAttributeNames(std::vector<std::string>* names) 
 OSStatus CustomControl::AXGetNamedAttribute(const std::string* name, CarbonEvent* event) {
     if (!name || !event) return eventNotHandledErr;
     std::string value;
-    if (*name == "AXRole") value = AXGetControlRole();
-    else if (*name == "AXTitle") value = AXGetControlTitle();
+    if (*name == "AXRole")
+        value = AXGetControlRole();
+    else if (*name == "AXTitle")
+        value = AXGetControlTitle();
     if (value.empty()) return eventNotHandledErr;
     event->set(kParamAttributeValue, value);
     return 0;

@@ -28,12 +28,12 @@ enum : uint32_t {
     kAccessiblePerformNamedAction = 42,
     kAccessibleGetNamedActionDescription = 44,
 };
-constexpr uint32_t kParamAttributeNames = plat::osType("atns"); // pointer to vector<string>
-constexpr uint32_t kParamAttributeName = plat::osType("atnm");  // std::string
-constexpr uint32_t kParamAttributeValue = plat::osType("atvl"); // std::string
+constexpr uint32_t kParamAttributeNames = plat::osType("atns");    // pointer to vector<string>
+constexpr uint32_t kParamAttributeName = plat::osType("atnm");     // std::string
+constexpr uint32_t kParamAttributeValue = plat::osType("atvl");    // std::string
 constexpr uint32_t kParamAttributeSettable = plat::osType("atst"); // uint32_t, 0 or 1
-constexpr uint32_t kParamActionNames = plat::osType("acns");   // pointer to vector<string>
-constexpr uint32_t kParamActionName = plat::osType("acnm");    // std::string
+constexpr uint32_t kParamActionNames = plat::osType("acns");       // pointer to vector<string>
+constexpr uint32_t kParamActionName = plat::osType("acnm");        // std::string
 
 class CustomControl : public ToolboxRootClass<CustomControl> {
   public:
@@ -61,7 +61,8 @@ class CustomControl : public ToolboxRootClass<CustomControl> {
     virtual void onTrackingMouseEntered() {}
     virtual void onTrackingMouseExited() {}
     virtual void onTrackingMouseDragged() {}
-    virtual void onBoundsChanged(uint32_t, const plat::Rect*, const plat::Rect*, const plat::Rect*) {}
+    virtual void onBoundsChanged(uint32_t, const plat::Rect*, const plat::Rect*,
+                                 const plat::Rect*) {}
     virtual void MoveCustomControl(int16_t left, int16_t top);
     virtual void MoveCustomControlBy(int16_t dh, int16_t dv);
     virtual void SizeCustomControl(int16_t width, int16_t height);
@@ -106,9 +107,12 @@ class CustomControl : public ToolboxRootClass<CustomControl> {
         {plat::kClassControl, plat::kControlKindSetData},
         {plat::kClassControl, plat::kControlKindGetData},
         {plat::kClassControl, plat::kControlKindBoundsChanged},
-        {plat::kClassAccessibility, 21}, {plat::kClassAccessibility, 22},
-        {plat::kClassAccessibility, 23}, {plat::kClassAccessibility, 24},
-        {plat::kClassAccessibility, 41}, {plat::kClassAccessibility, 42},
+        {plat::kClassAccessibility, 21},
+        {plat::kClassAccessibility, 22},
+        {plat::kClassAccessibility, 23},
+        {plat::kClassAccessibility, 24},
+        {plat::kClassAccessibility, 41},
+        {plat::kClassAccessibility, 42},
         {plat::kClassAccessibility, 44},
     };
     static OSStatus HandleEventEntry(plat::EventHandlerCall& next, plat::CarbonEvent& event,
@@ -148,9 +152,7 @@ OSStatus MakeObjectOnInitialize(plat::CarbonEvent& event, HIControlRef* control,
 template <class Self, class Base> class ToolboxClass : public Base {
   public:
     using Base::Base;
-    static plat::ToolboxObjectClassRef GetBaseClassReference() {
-        return Base::GetClassReference();
-    }
+    static plat::ToolboxObjectClassRef GetBaseClassReference() { return Base::GetClassReference(); }
     static uint32_t GetHandledEventsCount() { return uint32_t(std::size(Self::kHandledEvents)); }
     static const plat::EventTypeSpec* GetHandledEventsSpec() { return Self::kHandledEvents; }
     static OSStatus HandleEventEntry(plat::EventHandlerCall&, plat::CarbonEvent& event, void*) {

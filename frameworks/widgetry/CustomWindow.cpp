@@ -7,7 +7,6 @@ namespace {
 
 using namespace plat;
 
-
 constexpr uint32_t kFeatures = 0x40000212;
 
 Point toLocal(WindowRef w, Point global) {
@@ -43,7 +42,9 @@ OSStatus CustomWindow::onInit() {
     return err;
 }
 
-uint32_t CustomWindow::onGetFeatures() { return kFeatures; }
+uint32_t CustomWindow::onGetFeatures() {
+    return kFeatures;
+}
 
 // The window's rectangle for the frame's regions, nothing for the others.
 OSStatus CustomWindow::onGetRegion(uint16_t code, Region* region) {

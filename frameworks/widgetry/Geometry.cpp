@@ -21,7 +21,9 @@ Fixed X2Fix(double x) {
     return Fixed(std::clamp(f, -2147483648.0, 2147483647.0));
 }
 
-double Fix2X(Fixed f) { return f / 65536.0; }
+double Fix2X(Fixed f) {
+    return f / 65536.0;
+}
 
 plat::Rect CGRectToRect(const plat::CGRect& r) {
     double x0 = std::min(r.origin.x, r.origin.x + r.size.width);
@@ -49,9 +51,17 @@ plat::CGRect FixedRectToCGRect(const FixedRect& r) {
             {std::abs(Fix2X(r.right) - Fix2X(r.left)), std::abs(Fix2X(r.bottom) - Fix2X(r.top))}};
 }
 
-plat::Point CGPointToPoint(const plat::CGPoint& p) { return {to16(p.y), to16(p.x)}; }
-plat::CGPoint PointToCGPoint(const plat::Point& p) { return {double(p.h), double(p.v)}; }
-FixedPoint CGPointToFixedPoint(const plat::CGPoint& p) { return {X2Fix(p.x), X2Fix(p.y)}; }
-plat::CGPoint FixedPointToCGPoint(const FixedPoint& p) { return {Fix2X(p.x), Fix2X(p.y)}; }
+plat::Point CGPointToPoint(const plat::CGPoint& p) {
+    return {to16(p.y), to16(p.x)};
+}
+plat::CGPoint PointToCGPoint(const plat::Point& p) {
+    return {double(p.h), double(p.v)};
+}
+FixedPoint CGPointToFixedPoint(const plat::CGPoint& p) {
+    return {X2Fix(p.x), X2Fix(p.y)};
+}
+plat::CGPoint FixedPointToCGPoint(const FixedPoint& p) {
+    return {Fix2X(p.x), Fix2X(p.y)};
+}
 
 } // namespace Widgetry

@@ -137,7 +137,9 @@ OSStatus GetAvailableFont(int16_t* family, int16_t* size, int16_t* style) {
     return status;
 }
 
-void ResetAvailableFontFallback() { gFontFellBack = false; }
+void ResetAvailableFontFallback() {
+    gFontFellBack = false;
+}
 
 StPortRestorer::StPortRestorer(plat::GraphicsPort& port)
     : port_(port), face_(port.textFace()), clip_(port.clip()), back_(port.backColor()),

@@ -7,7 +7,6 @@ namespace {
 
 using namespace plat;
 
-
 CGImageRef bundleImage(const char* name) {
     auto bundle = Bundle::main();
     if (!bundle) return nullptr;

@@ -16,16 +16,22 @@ bool isSpaceKey(const CarbonEvent& e) {
     return e.is(kClassKeyboard, kKeyKindRawDown) && e.get(kParamKeyCharCode, &c) == 0 && c == ' ';
 }
 
-void redraw(HIControlRef c) { drawCustomControl(c); }
+void redraw(HIControlRef c) {
+    drawCustomControl(c);
+}
 
 } // namespace
 
 PushButtonBase::PushButtonBase(HIControlRef control)
     : ToolboxClass(control), theme_(themeIdentifier()) {}
 
-bool PushButtonBase::IsGraphite() const { return theme_ == kGraphiteTheme; }
+bool PushButtonBase::IsGraphite() const {
+    return theme_ == kGraphiteTheme;
+}
 
-void PushButtonBase::UpdateThemeIdentifier() { theme_ = themeIdentifier(); }
+void PushButtonBase::UpdateThemeIdentifier() {
+    theme_ = themeIdentifier();
+}
 
 void PushButtonBase::SetButtonContentInfo(const ControlImageContentInfo& info) {
     if (info.icon == content_.icon) return;
@@ -56,9 +62,13 @@ OSStatus PushButtonBase::onGetData(int16_t part, uint32_t tag, int32_t* size, vo
     return 0;
 }
 
-void PushButtonBase::SetState(State s) { state_ = s; }
+void PushButtonBase::SetState(State s) {
+    state_ = s;
+}
 
-void PushButtonBase::onBeginTrack() { SetState(kNormal); }
+void PushButtonBase::onBeginTrack() {
+    SetState(kNormal);
+}
 void PushButtonBase::onTrackingMouseEntered() {
     SetState(kPressed);
     redraw(GetControlRef());
@@ -78,8 +88,8 @@ void PushButtonBase::DrawInContext(DrawContext& cg, const CGRect& r) {
     HIControlRef c = GetControlRef();
     if (!c->isEnabled() || !c->isActive()) state_ = kDisabled;
     UpdateThemeIdentifier();
-    DrawBackgroundInContext(cg, {{r.origin.x + 4, r.origin.y + 4},
-                                 {r.size.width - 8, r.size.height - 8}});
+    DrawBackgroundInContext(
+        cg, {{r.origin.x + 4, r.origin.y + 4}, {r.size.width - 8, r.size.height - 8}});
     DrawContentInContext(cg, r);
     state_ = saved;
     cg.restoreGState();
@@ -107,8 +117,10 @@ void PushButtonBase::DrawContentInContext(DrawContext& cg, const CGRect& r) {
 // Focus: part 0 removes it, next and previous toggle it; 129 when focused.
 int16_t PushButtonBase::onSetFocus(int16_t part) {
     bool was = focus_;
-    if (part == kControlFocusNoPart) focus_ = false;
-    else if (part == kControlFocusNextPart || part == kControlFocusPrevPart) focus_ = !focus_;
+    if (part == kControlFocusNoPart)
+        focus_ = false;
+    else if (part == kControlFocusNextPart || part == kControlFocusPrevPart)
+        focus_ = !focus_;
     if (focus_ != was) redraw(GetControlRef());
     return focus_ ? kControlIndicatorPart : 0;
 }

@@ -70,7 +70,8 @@ void TextObject::Draw(GraphicsPort& port) const {
         for (const TextLine& line : block.lines) {
             auto lineFont = runFont(*this, line.start);
             if (y + block.lineHeight > area.top && y < area.bottom && lineFont)
-                drawLine(port.surface(), *lineFont, std::string_view(text).substr(line.start, line.drawnLength),
+                drawLine(port.surface(), *lineFont,
+                         std::string_view(text).substr(line.start, line.drawnLength),
                          area.left + port.dx(), y + block.ascent + port.dy(),
                          {theme::kControlText.r, theme::kControlText.g, theme::kControlText.b, 255},
                          drawable.bounds(), &drawable);
@@ -176,7 +177,8 @@ OSStatus ScrollTextBox::onSetData(int16_t, uint32_t tag, int32_t size, void* buf
         uint32_t value = 0;
         std::memcpy(&value, bytes, 4);
         text_->controls[tag] = value;
-        if (tag == osType("marg")) std::fill(std::begin(text_->margins), std::end(text_->margins), int(value & 0xFF));
+        if (tag == osType("marg"))
+            std::fill(std::begin(text_->margins), std::end(text_->margins), int(value & 0xFF));
         return 0;
     }
     return kTXNDataNotSupportedErr;
@@ -192,8 +194,9 @@ void ScrollTextBox::onBoundsChanged(uint32_t attributes, const Rect*, const Rect
                                     const Rect* current) {
     if (!(attributes & (kControlBoundsChangePositionChanged | kControlBoundsChangeSizeChanged)))
         return;
-    if (previous) Port().eraseRect({previous->left - 2, previous->top - 2, previous->right + 2,
-                                    previous->bottom + 2});
+    if (previous)
+        Port().eraseRect(
+            {previous->left - 2, previous->top - 2, previous->right + 2, previous->bottom + 2});
     if (text_ && current)
         text_->frame = {current->left + 1, current->top + 1, current->right - 1,
                         current->bottom - 1};

@@ -39,9 +39,9 @@ class TextObject {
   public:
     std::string text;
     std::vector<TextRun> runs;
-    plat::Rect frame;             // local to the window
+    plat::Rect frame;              // local to the window
     int margins[4] = {0, 0, 0, 0}; // top, left, bottom, right
-    int scroll = 0;               // pixels scrolled down
+    int scroll = 0;                // pixels scrolled down
     bool active = false, focused = false;
     uint32_t frameOptions = 0;
     std::map<uint32_t, uint32_t> controls;

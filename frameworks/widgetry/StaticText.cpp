@@ -12,7 +12,9 @@ namespace {
 
 using namespace plat;
 
-RGB rgbOf(RGBColor c) { return {uint8_t(c.red >> 8), uint8_t(c.green >> 8), uint8_t(c.blue >> 8)}; }
+RGB rgbOf(RGBColor c) {
+    return {uint8_t(c.red >> 8), uint8_t(c.green >> 8), uint8_t(c.blue >> 8)};
+}
 TextColor textColorOf(RGBColor c) {
     return {uint8_t(c.red >> 8), uint8_t(c.green >> 8), uint8_t(c.blue >> 8), 255};
 }

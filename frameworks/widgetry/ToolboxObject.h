@@ -65,8 +65,7 @@ class ToolboxObjectRegistrator {
 
 // The class protocol of a class with no registered base: its class
 // reference and the events it lists in kHandledEvents.
-template <class Self>
-class ToolboxRootClass : public ToolboxObjectBase, public CarbonEventHandler {
+template <class Self> class ToolboxRootClass : public ToolboxObjectBase, public CarbonEventHandler {
   public:
     static plat::ToolboxObjectClassRef GetBaseClassReference() { return nullptr; }
     static uint32_t GetHandledEventsCount() { return uint32_t(std::size(Self::kHandledEvents)); }
@@ -80,11 +79,12 @@ class ToolboxRootClass : public ToolboxObjectBase, public CarbonEventHandler {
 
 // Registers class T once: a class already registered is left as it is.
 // Register a base class before the classes derived from it.
-template <class T> OSStatus RegisterToolboxObject(ToolboxObjectRegistrator& r, void* userData = nullptr) {
+template <class T>
+OSStatus RegisterToolboxObject(ToolboxObjectRegistrator& r, void* userData = nullptr) {
     if (T::GetClassReference()) return 0;
-    OSStatus err = r.Register(T::GetClassID(), T::GetBaseClassReference(),
-                              T::GetHandledEventsCount(), T::GetHandledEventsSpec(),
-                              T::HandleEventEntry, userData);
+    OSStatus err =
+        r.Register(T::GetClassID(), T::GetBaseClassReference(), T::GetHandledEventsCount(),
+                   T::GetHandledEventsSpec(), T::HandleEventEntry, userData);
     if (err == 0) T::SetClassReference(r.GetClassReference());
     return err;
 }

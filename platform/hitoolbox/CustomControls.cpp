@@ -76,9 +76,9 @@ HIControlRef createCustomControl(Window* window, const Rect& bounds, ToolboxObje
     if (err == kEventNotHandled) err = kNoErr;
     if (err != kNoErr) {
         auto& list = store().byWindow[window];
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const auto& p) { return p.get() == ref; }),
-                   list.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == ref; }),
+            list.end());
         if (status) *status = err;
         return nullptr;
     }
@@ -108,7 +108,8 @@ void disposeCustomControl(HIControlRef control) {
 }
 
 void disposeCustomControls(Window* window) {
-    for (HIControlRef c : customControlsOf(window)) disposeCustomControl(c);
+    for (HIControlRef c : customControlsOf(window))
+        disposeCustomControl(c);
     store().byWindow.erase(window);
 }
 
@@ -116,7 +117,8 @@ std::vector<HIControlRef> customControlsOf(Window* window) {
     std::vector<HIControlRef> out;
     auto it = store().byWindow.find(window);
     if (it == store().byWindow.end()) return out;
-    for (auto& p : it->second) out.push_back(p.get());
+    for (auto& p : it->second)
+        out.push_back(p.get());
     return out;
 }
 
@@ -140,7 +142,8 @@ OSStatus drawCustomControl(HIControlRef control) {
 }
 
 void drawCustomControls(Window* window) {
-    for (HIControlRef c : customControlsOf(window)) drawCustomControl(c);
+    for (HIControlRef c : customControlsOf(window))
+        drawCustomControl(c);
 }
 
 int16_t hitTestCustomControl(HIControlRef control, Point local) {
@@ -309,7 +312,9 @@ void setCustomControlBounds(HIControlRef control, const Rect& bounds) {
     control->target().send(e);
 }
 
-void setMouseTracker(MouseTracker tracker) { gTracker = std::move(tracker); }
+void setMouseTracker(MouseTracker tracker) {
+    gTracker = std::move(tracker);
+}
 
 bool trackMouseRegion(const Region& region, bool startInside,
                       const std::function<void(MouseTrackingResult)>& change) {
@@ -334,9 +339,15 @@ void setThemeCursor(ThemeCursor cursor) {
     if (cursor == kThemeArrowCursor) cursors().setSystemCursor(SystemCursor::Arrow);
 }
 
-ThemeCursor currentThemeCursor() { return gThemeCursor; }
+ThemeCursor currentThemeCursor() {
+    return gThemeCursor;
+}
 
-std::string themeIdentifier() { return gThemeIdentifier; }
-void setThemeIdentifier(std::string identifier) { gThemeIdentifier = std::move(identifier); }
+std::string themeIdentifier() {
+    return gThemeIdentifier;
+}
+void setThemeIdentifier(std::string identifier) {
+    gThemeIdentifier = std::move(identifier);
+}
 
 } // namespace plat

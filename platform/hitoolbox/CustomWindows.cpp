@@ -51,16 +51,26 @@ class ObjectWindowDefinition final : public WindowDefinition {
 
 int16_t windowPartOfDefinitionPart(int16_t part) {
     switch (part) {
-    case kWindowDefInContent: return kInContent;
-    case kWindowDefInDrag: return kInDrag;
-    case kWindowDefInGrow: return kInGrow;
-    case kWindowDefInGoAway: return kInGoAway;
-    case kWindowDefInZoomIn: return kInZoomIn;
-    case kWindowDefInZoomOut: return kInZoomOut;
-    case kWindowDefInCollapseBox: return kInCollapseBox;
-    case kWindowDefInProxyIcon: return kInProxyIcon;
-    case kWindowDefInStructure: return kInStructure;
-    default: return kInDesk;
+    case kWindowDefInContent:
+        return kInContent;
+    case kWindowDefInDrag:
+        return kInDrag;
+    case kWindowDefInGrow:
+        return kInGrow;
+    case kWindowDefInGoAway:
+        return kInGoAway;
+    case kWindowDefInZoomIn:
+        return kInZoomIn;
+    case kWindowDefInZoomOut:
+        return kInZoomOut;
+    case kWindowDefInCollapseBox:
+        return kInCollapseBox;
+    case kWindowDefInProxyIcon:
+        return kInProxyIcon;
+    case kWindowDefInStructure:
+        return kInStructure;
+    default:
+        return kInDesk;
     }
 }
 

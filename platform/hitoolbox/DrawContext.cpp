@@ -63,7 +63,7 @@ struct DrawContext::Impl {
     GraphicsPort* port = nullptr;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
-    Rect area; // surface coordinates of the scratch copy
+    Rect area;                       // surface coordinates of the scratch copy
     std::vector<double> alphas{1.0}; // the saved states' alpha, the current one last
     ~Impl() {
         if (cr) cairo_destroy(cr);
@@ -87,7 +87,8 @@ std::unique_ptr<DrawContext> DrawContext::begin(GraphicsPort& port) {
     for (int y = 0; y < area.height(); ++y) {
         const uint8_t* src = s.row(area.top + y) + size_t(area.left) * 4;
         auto* row = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(stride));
-        for (int x = 0; x < area.width(); ++x) row[x] = wordOf(src + x * 4);
+        for (int x = 0; x < area.width(); ++x)
+            row[x] = wordOf(src + x * 4);
     }
     cairo_surface_mark_dirty(impl->surface);
     impl->cr = cairo_create(impl->surface);
@@ -104,7 +105,9 @@ std::unique_ptr<DrawContext> DrawContext::begin(GraphicsPort& port) {
 
 DrawContext::DrawContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-DrawContext::~DrawContext() { synchronize(); }
+DrawContext::~DrawContext() {
+    synchronize();
+}
 
 CGSize DrawContext::size() const {
     Rect pr = impl_->port->portRect();
@@ -119,9 +122,15 @@ void DrawContext::restoreGState() {
     cairo_restore(impl_->cr);
     if (impl_->alphas.size() > 1) impl_->alphas.pop_back();
 }
-void DrawContext::setAlpha(double alpha) { impl_->alphas.back() = std::clamp(alpha, 0.0, 1.0); }
-void DrawContext::translate(double x, double y) { cairo_translate(impl_->cr, x, y); }
-void DrawContext::scale(double sx, double sy) { cairo_scale(impl_->cr, sx, sy); }
+void DrawContext::setAlpha(double alpha) {
+    impl_->alphas.back() = std::clamp(alpha, 0.0, 1.0);
+}
+void DrawContext::translate(double x, double y) {
+    cairo_translate(impl_->cr, x, y);
+}
+void DrawContext::scale(double sx, double sy) {
+    cairo_scale(impl_->cr, sx, sy);
+}
 
 void DrawContext::clipToRect(const CGRect& r) {
     cairo_new_path(impl_->cr);
@@ -137,7 +146,9 @@ void DrawContext::setStrokeColor(double r, double g, double b, double a) {
     cairo_set_source_rgba(impl_->cr, r, g, b, a);
 }
 
-void DrawContext::setLineWidth(double width) { cairo_set_line_width(impl_->cr, width); }
+void DrawContext::setLineWidth(double width) {
+    cairo_set_line_width(impl_->cr, width);
+}
 
 void DrawContext::fillRect(const CGRect& r) {
     cairo_new_path(impl_->cr);
@@ -184,7 +195,8 @@ void DrawContext::drawImage(const CGRect& r, const CGImage& image) {
     int stride = cairo_image_surface_get_stride(src);
     for (int y = 0; y < image.height; ++y) {
         auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * size_t(stride));
-        for (int x = 0; x < image.width; ++x) row[x] = imagePixelPremultiplied(image, x, y);
+        for (int x = 0; x < image.width; ++x)
+            row[x] = imagePixelPremultiplied(image, x, y);
     }
     cairo_surface_mark_dirty(src);
     cairo_t* cr = impl_->cr;
@@ -213,8 +225,8 @@ void DrawContext::synchronize() {
     drawable.sectRect(impl_->area);
     for (const Rect& r : drawable.rects())
         for (int y = r.top; y < r.bottom; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(
-                data + size_t(y - impl_->area.top) * size_t(stride));
+            const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y - impl_->area.top) *
+                                                                           size_t(stride));
             uint8_t* dst = s.row(y);
             for (int x = r.left; x < r.right; ++x)
                 bytesOf(row[x - impl_->area.left], dst + size_t(x) * 4);

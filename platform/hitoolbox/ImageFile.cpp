@@ -45,7 +45,8 @@ void storeAs(CGImage& image, CGImageAlphaInfo alpha) {
             p[0] = 0xFF;
         } else if (alpha == CGImageAlphaInfo::First && p[0] != 0 && p[0] != 0xFF) {
             unsigned a = p[0];
-            for (int c = 1; c < 4; ++c) p[c] = uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a));
+            for (int c = 1; c < 4; ++c)
+                p[c] = uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a));
         }
     }
 }
@@ -74,7 +75,8 @@ std::shared_ptr<CGImage> decodePng(const std::vector<uint8_t>& bytes, bool* hasA
     for (size_t i = 0; i < image->pixels.size(); i += 4) {
         uint8_t* p = &image->pixels[i];
         unsigned a = p[0];
-        for (int c = 1; c < 4; ++c) p[c] = uint8_t((p[c] * a + 127) / 255);
+        for (int c = 1; c < 4; ++c)
+            p[c] = uint8_t((p[c] * a + 127) / 255);
     }
     return image;
 }
@@ -83,8 +85,8 @@ std::shared_ptr<CGImage> decodeJpegFile(const std::vector<uint8_t>& bytes) {
     SurfaceRef surface;
     if (decodeJpeg(bytes, &surface) != kStatusOK || !surface || surface->depth() != 32)
         return nullptr;
-    auto image = makeImage(surface->width(), surface->height(),
-                           CGImageAlphaInfo::PremultipliedFirst);
+    auto image =
+        makeImage(surface->width(), surface->height(), CGImageAlphaInfo::PremultipliedFirst);
     if (!image) return nullptr;
     for (int y = 0; y < surface->height(); ++y)
         std::memcpy(&image->pixels[size_t(y) * size_t(image->width) * 4], surface->row(y),
@@ -109,8 +111,7 @@ std::shared_ptr<CGImage> decodeTiff(const std::filesystem::path& path, bool* has
     TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
     *hasAlpha = extra > 0 && samples == 4 && bits == 8;
     std::shared_ptr<CGImage> image;
-    if (sizeAllowed(w, h))
-        image = makeImage(int(w), int(h), CGImageAlphaInfo::PremultipliedFirst);
+    if (sizeAllowed(w, h)) image = makeImage(int(w), int(h), CGImageAlphaInfo::PremultipliedFirst);
     std::vector<uint32_t> raster;
     if (image) {
         raster.resize(size_t(w) * size_t(h));

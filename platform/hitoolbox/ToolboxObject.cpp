@@ -1,5 +1,5 @@
-#include "platform/toolbox/Events.h"
 #include "platform/hitoolbox/ToolboxObject.h"
+#include "platform/toolbox/Events.h"
 
 #include <algorithm>
 #include <memory>
@@ -53,20 +53,21 @@ ToolboxObjectClassRef findToolboxObjectClass(std::string_view identifier) {
 
 EventHandlerRef installEventHandler(EventTarget& target, std::vector<EventTypeSpec> types,
                                     ToolboxEventProc proc, void* userData) {
-    return target.install(std::move(types), [proc, userData](EventHandlerCall& next,
-                                                             CarbonEvent& event) {
-        return proc(next, event, userData);
-    });
+    return target.install(std::move(types),
+                          [proc, userData](EventHandlerCall& next, CarbonEvent& event) {
+                              return proc(next, event, userData);
+                          });
 }
 
 std::vector<EventHandlerRef> installClassHandlers(EventTarget& target, ToolboxObjectClassRef cls) {
     std::vector<ToolboxObjectClassRef> chain;
-    for (ToolboxObjectClassRef c = cls; c && chain.size() < 64; c = c->base) chain.push_back(c);
+    for (ToolboxObjectClassRef c = cls; c && chain.size() < 64; c = c->base)
+        chain.push_back(c);
     std::vector<EventHandlerRef> installed;
     // The base's first, so that the class's own runs first.
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        installed.push_back(installEventHandler(target, (*it)->events, (*it)->proc,
-                                                (*it)->userData));
+        installed.push_back(
+            installEventHandler(target, (*it)->events, (*it)->proc, (*it)->userData));
     return installed;
 }
 

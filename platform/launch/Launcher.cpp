@@ -45,7 +45,8 @@ Status spawnDetached(const std::vector<std::string>& argv) {
     if (argv.empty() || argv[0].empty()) return kStatusParam;
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     ignoreChildExits();
     pid_t pid = 0;

@@ -118,7 +118,8 @@ TEST_F(Controls, TrackingReportsThePartWhereTheMouseWentUp) {
     };
     for (const Case& k : cases) {
         setMouseTracker([&](const std::function<void(Point)>& step) {
-            for (Point p : k.path) step(p);
+            for (Point p : k.path)
+                step(p);
             return k.path.back();
         });
         Recorder::log.clear();
@@ -157,15 +158,16 @@ TEST_F(Controls, ProgressFillFollowsTheValueWithinItsRange) {
     bar->SetImages(track, fill);
     struct Case {
         int min, max, value, greenColumns;
-    } cases[] = {{0, 100, 0, 0}, {0, 100, 50, 10}, {0, 100, 100, 20}, {50, 150, 100, 10},
-                 {20, 20, 20, 0}};
+    } cases[] = {
+        {0, 100, 0, 0}, {0, 100, 50, 10}, {0, 100, 100, 20}, {50, 150, 100, 10}, {20, 20, 20, 0}};
     for (const Case& k : cases) {
         setCustomControlMinimum(c, k.min);
         setCustomControlMaximum(c, k.max);
         setCustomControlValue(c, k.value);
         ASSERT_EQ(bar->onDraw(), 0);
         int green = 0;
-        for (int x = 0; x < 20; ++x) green += window->port().getPixel(x, 2) == RGB{0, 200, 0};
+        for (int x = 0; x < 20; ++x)
+            green += window->port().getPixel(x, 2) == RGB{0, 200, 0};
         EXPECT_EQ(green, k.greenColumns) << k.min << ".." << k.max << " at " << k.value;
     }
 }
@@ -177,6 +179,33 @@ TEST_F(Controls, PlaneBoxDarkensByHalf) {
     window->port().setBackColor(RGB{200, 100, 50});
     drawCustomControl(c);
     EXPECT_EQ(window->port().getPixel(3, 3), (RGB{100, 50, 25}));
+}
+
+} // namespace
+} // namespace Widgetry
+
+namespace Widgetry {
+namespace {
+
+// A bar of the application's kind that counts value changes.
+class CountingBar : public ToolboxClass<CountingBar, ProgressBar> {
+  public:
+    using ToolboxClass::ToolboxClass;
+    void onValueChanged() override { ++changes; }
+    int changes = 0;
+    static const char* GetClassID() { return "test.CountingBar"; }
+};
+
+TEST_F(Controls, ValueChangesReachTheBar) {
+    testing::registered<CountingBar>();
+    HIControlRef c = createCustomControl(window, {0, 0, 20, 4}, CountingBar::GetClassReference());
+    auto* bar = objectOf<CountingBar>(c);
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(c->maximum(), 100);
+    int before = bar->changes;
+    setCustomControlValue(c, 30);
+    EXPECT_EQ(bar->changes, before + 1);
+    EXPECT_DOUBLE_EQ(bar->FilledFraction(), 0.3);
 }
 
 } // namespace

@@ -22,7 +22,8 @@ TEST(Geometry, Conversions) {
     EXPECT_EQ(RectToCGRect({60, 30, 20, 10}), (CGRect{{60, 30}, {40, 20}}));
     EXPECT_EQ(CGRectToRect({{20.9, 10.2}, {40, -20}}), (Rect{20, -9, 60, 10}));
     EXPECT_EQ(CGRectToRect({{1e9, 0}, {1, 1}}), (Rect{32767, 0, 32767, 1}));
-    EXPECT_EQ(CGRectToFixedRect({{1.5, 2}, {1, 1}}), (FixedRect{0x18000, 0x20000, 0x28000, 0x30000}));
+    EXPECT_EQ(CGRectToFixedRect({{1.5, 2}, {1, 1}}),
+              (FixedRect{0x18000, 0x20000, 0x28000, 0x30000}));
     EXPECT_EQ(FixedRectToCGRect({0x28000, 0x30000, 0x18000, 0x20000}), (CGRect{{2.5, 3}, {1, 1}}));
     EXPECT_EQ(CGPointToPoint({3.9, -2.9}), (Point{-2, 3}));
     CGPoint p = PointToCGPoint({7, 5});
@@ -75,7 +76,8 @@ TEST_F(Folders, ByURLExactCaseByPathAnyCaseTopLevelOnly) {
 
 TEST(ImageFiles, TreatmentsByFileKind) {
     std::string tiff = (kFixtures / "alpha.tiff").string();
-    fs::path jpegPath = fs::temp_directory_path() / ("widgetry-" + std::to_string(::getpid()) + ".jpg");
+    fs::path jpegPath =
+        fs::temp_directory_path() / ("widgetry-" + std::to_string(::getpid()) + ".jpg");
     {
         std::vector<uint8_t> bytes;
         ASSERT_EQ(encodeJpeg(*Surface::create(4, 4, 32), 90, &bytes), kStatusOK);
@@ -140,8 +142,8 @@ TEST_F(Drawing, ProgressBarAtMinimumMiddleAndMaximum) {
     auto* bar = objectOf<ProgressBar>(c);
     bar->SetImages(CGImageCreatePremultipliedWithPath((kFixtures / "track.png").string()),
                    CGImageCreatePremultipliedWithPath((kFixtures / "fill.png").string()));
-    for (auto [value, name] : {std::pair{0, "progress_min"}, {50, "progress_mid"},
-                               {100, "progress_max"}}) {
+    for (auto [value, name] :
+         {std::pair{0, "progress_min"}, {50, "progress_mid"}, {100, "progress_max"}}) {
         setCustomControlValue(c, value);
         ASSERT_EQ(drawCustomControl(c), 0);
         EXPECT_TRUE(looksLike({0, 0, 88, 20}, name));
@@ -149,7 +151,8 @@ TEST_F(Drawing, ProgressBarAtMinimumMiddleAndMaximum) {
 }
 
 TEST_F(Drawing, PictureShowsItsImageScaledAndNothingWhenHidden) {
-    HIControlRef c = createCustomControl(window, {2, 2, 42, 22}, PictureControl::GetClassReference());
+    HIControlRef c =
+        createCustomControl(window, {2, 2, 42, 22}, PictureControl::GetClassReference());
     CGImageRef image = CGImageCreatePremultipliedWithPath((kFixtures / "fill.png").string());
     ASSERT_TRUE(image);
     EXPECT_EQ(setCustomControlData(c, 0, kPictureImageTag, &image, 0), eventNotHandledErr);

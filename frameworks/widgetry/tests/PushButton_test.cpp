@@ -1,6 +1,6 @@
 #include "frameworks/widgetry/PushButton.h"
-#include "frameworks/widgetry/tests/WidgetryTestSetup.h"
 #include "frameworks/widgetry/tests/SolidImage.h"
+#include "frameworks/widgetry/tests/WidgetryTestSetup.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,9 +17,15 @@ using testing::solidImage;
 class TestButton : public ToolboxClass<TestButton, PushButtonBase> {
   public:
     using ToolboxClass::ToolboxClass;
-    CGImageRef GetNormalBackgroundImageForSize(CGSize) override { return solidImage(200, 214, 240); }
-    CGImageRef GetDisabledBackgroundImageForSize(CGSize) override { return solidImage(216, 218, 224); }
-    CGImageRef GetPressedBackgroundImageForSize(CGSize) override { return solidImage(255, 206, 84); }
+    CGImageRef GetNormalBackgroundImageForSize(CGSize) override {
+        return solidImage(200, 214, 240);
+    }
+    CGImageRef GetDisabledBackgroundImageForSize(CGSize) override {
+        return solidImage(216, 218, 224);
+    }
+    CGImageRef GetPressedBackgroundImageForSize(CGSize) override {
+        return solidImage(255, 206, 84);
+    }
     OSStatus onHit(int16_t, uint32_t) override {
         ++hits;
         return 0;
@@ -60,8 +66,8 @@ TEST_F(PushButtons, DerivedButtonsChainToTheControlBase) {
 
 TEST_F(PushButtons, StatesDrawTheirImagesAndTheIcon) {
     ControlImageContentInfo info{kControlContentIconRef, solidImage(58, 66, 92)};
-    ASSERT_EQ(setCustomControlData(button, kControlIconPart, kControlContentTag, &info,
-                                   sizeof info), 0);
+    ASSERT_EQ(
+        setCustomControlData(button, kControlIconPart, kControlContentTag, &info, sizeof info), 0);
     drawCustomControl(button);
     EXPECT_TRUE(looksLike({6, 6, 64, 64}, "button_normal"));
     setMouseTracker([&](const std::function<void(Point)>& step) {
@@ -78,10 +84,12 @@ TEST_F(PushButtons, StatesDrawTheirImagesAndTheIcon) {
 
 TEST_F(PushButtons, ContentOfAnotherTypeIsRefusedAndTheIconKept) {
     ControlImageContentInfo icon{kControlContentIconRef, solidImage(1, 2, 3)};
-    ASSERT_EQ(setCustomControlData(button, kControlIconPart, kControlContentTag, &icon, sizeof icon), 0);
+    ASSERT_EQ(
+        setCustomControlData(button, kControlIconPart, kControlContentTag, &icon, sizeof icon), 0);
     ControlImageContentInfo other{131, solidImage(4, 5, 6)};
-    EXPECT_EQ(setCustomControlData(button, kControlIconPart, kControlContentTag, &other, sizeof other),
-              errDataNotSupported);
+    EXPECT_EQ(
+        setCustomControlData(button, kControlIconPart, kControlContentTag, &other, sizeof other),
+        errDataNotSupported);
     EXPECT_EQ(object->GetIcon(), icon.icon);
     EXPECT_EQ(setCustomControlData(button, 0, kControlContentTag, &icon, sizeof icon),
               eventNotHandledErr);
@@ -98,8 +106,10 @@ TEST_F(PushButtons, FocusTogglesAndSpaceHitsOnce) {
     struct Case {
         int16_t ask, answer;
         bool focused;
-    } cases[] = {{kControlFocusNextPart, 129, true}, {kControlFocusPrevPart, 0, false},
-                 {kControlFocusNextPart, 129, true}, {5, 129, true},
+    } cases[] = {{kControlFocusNextPart, 129, true},
+                 {kControlFocusPrevPart, 0, false},
+                 {kControlFocusNextPart, 129, true},
+                 {5, 129, true},
                  {kControlFocusNoPart, 0, false}};
     for (const Case& k : cases) {
         EXPECT_EQ(object->onSetFocus(k.ask), k.answer);
@@ -122,10 +132,9 @@ class MovieButtons : public PushButtons {
                "<key>CFBundleIdentifier</key><string>"
             << MoviePushButton::kLibraryBundleID << "</string></dict></plist>\n";
         for (const char* name : {"MovieButtonNormal32.tiff", "MovieButtonNormal40.tiff"})
-            fs::copy_file(fs::path(DAUBERY_TEST_FIXTURES) / (std::string(name).find("40") !=
-                                                                      std::string::npos
-                                                                  ? "alpha.tiff"
-                                                                  : "small.tiff"),
+            fs::copy_file(fs::path(DAUBERY_TEST_FIXTURES) /
+                              (std::string(name).find("40") != std::string::npos ? "alpha.tiff"
+                                                                                 : "small.tiff"),
                           bundle / "Contents" / "Resources" / name);
         MoviePushButton::SetLibraryBundlePath(bundle);
     }
@@ -139,9 +148,9 @@ TEST_F(MovieButtons, WithoutTheLibraryBundleNoControlIsMade) {
     MoviePushButton::SetLibraryBundlePath(bundle / "missing");
     OSStatus status = 0;
     size_t before = customControlsOf(window).size();
-    EXPECT_EQ(createCustomControl(window, {0, 0, 32, 32}, MoviePushButton::GetClassReference(),
-                                  &status),
-              nullptr);
+    EXPECT_EQ(
+        createCustomControl(window, {0, 0, 32, 32}, MoviePushButton::GetClassReference(), &status),
+        nullptr);
     EXPECT_EQ(status, kBundleNotFoundErr);
     EXPECT_EQ(customControlsOf(window).size(), before);
 }
@@ -153,7 +162,8 @@ TEST_F(MovieButtons, ImageSizeChosenAtFirstUse) {
         int width;
     } cases[] = {{{0, 0, 32, 32}, 2}, {{0, 0, 33, 20}, 4}};
     for (const Case& k : cases) {
-        HIControlRef c = createCustomControl(window, k.bounds, MoviePushButton::GetClassReference());
+        HIControlRef c =
+            createCustomControl(window, k.bounds, MoviePushButton::GetClassReference());
         ASSERT_TRUE(c);
         auto* movie = objectOf<MoviePushButton>(c);
         CGImageRef image = movie->GetNormalBackgroundImageForSize(
@@ -167,7 +177,8 @@ TEST_F(MovieButtons, ImageSizeChosenAtFirstUse) {
 
 TEST_F(MovieButtons, SpaceOnAFocusedButtonHitsOnce) {
     makeBundle();
-    HIControlRef c = createCustomControl(window, {0, 0, 32, 32}, MoviePushButton::GetClassReference());
+    HIControlRef c =
+        createCustomControl(window, {0, 0, 32, 32}, MoviePushButton::GetClassReference());
     ASSERT_TRUE(c);
     int hits = 0;
     c->setCommandID(osType("play"));

@@ -57,7 +57,12 @@ TEST_F(ScrollTextBoxes, DataResults) {
         {osType("text"), {text.begin(), text.end()}, 0},
         {osType("font"), scrap(0, {}), kTXNDataNotSupportedErr},
         {osType("font"), scrap(-1, {{0, 0, 0}}), kTXNDataNotSupportedErr},
-        {osType("font"), [] { auto b = scrap(2, {{0, 0, 1}, {5, 0, 0}}); b.pop_back(); return b; }(),
+        {osType("font"),
+         [] {
+             auto b = scrap(2, {{0, 0, 1}, {5, 0, 0}});
+             b.pop_back();
+             return b;
+         }(),
          kTXNDataNotSupportedErr}, // 41 bytes for two runs
         {osType("font"), scrap(2, {{0, 0, 1}, {5, 0, 0}}), 0},
         {osType("wwrs"), {1, 0, 0, 0}, 0},
@@ -65,7 +70,8 @@ TEST_F(ScrollTextBoxes, DataResults) {
         {osType("zzzz"), {1, 2, 3, 4}, kTXNDataNotSupportedErr},
         {osType("text"), {}, kParamErr},
     };
-    for (const Case& k : cases) EXPECT_EQ(set(k.tag, k.bytes), k.status);
+    for (const Case& k : cases)
+        EXPECT_EQ(set(k.tag, k.bytes), k.status);
     TextObject* t = object->GetTextObject();
     EXPECT_EQ(t->text, text);
     ASSERT_EQ(t->runs.size(), 2u);

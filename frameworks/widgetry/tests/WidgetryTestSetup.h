@@ -15,8 +15,8 @@
 namespace Widgetry::testing {
 
 inline std::shared_ptr<plat::FontLibrary> bundleFonts() {
-    static auto library = plat::FontLibrary::create(
-        {.fontFolders = {DAUBERY_TEST_FONTS}, .systemFonts = false});
+    static auto library =
+        plat::FontLibrary::create({.fontFolders = {DAUBERY_TEST_FONTS}, .systemFonts = false});
     return library;
 }
 
@@ -50,9 +50,8 @@ class WindowFixture : public ::testing::Test {
         return s;
     }
     ::testing::AssertionResult looksLike(const plat::Rect& r, const std::string& name) {
-        return plat::testing::matchesGolden(*pixels(r),
-                                            std::string(DAUBERY_TEST_FIXTURES) + "/golden/" +
-                                                name + ".png");
+        return plat::testing::matchesGolden(*pixels(r), std::string(DAUBERY_TEST_FIXTURES) +
+                                                            "/golden/" + name + ".png");
     }
     plat::WindowRef window = nullptr;
 };

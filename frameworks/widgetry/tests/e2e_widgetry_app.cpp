@@ -6,13 +6,13 @@
 // browser starts). It reports each step and the colour of one screen point
 // on standard output, and quits when its window is closed.
 
+#include "framework/events/wkxApplication.h"
+#include "framework/events/wkxStartup.h"
 #include "frameworks/widgetry/CustomWindow.h"
 #include "frameworks/widgetry/ProgressBar.h"
 #include "frameworks/widgetry/PushButton.h"
 #include "frameworks/widgetry/StaticText.h"
 #include "frameworks/widgetry/tests/SolidImage.h"
-#include "framework/events/wkxApplication.h"
-#include "framework/events/wkxStartup.h"
 
 #include "platform/display/Display.h"
 #include "platform/launch/Launcher.h"
@@ -55,9 +55,15 @@ void reportProbe() {
 class AppButton : public ToolboxClass<AppButton, PushButtonBase> {
   public:
     using ToolboxClass::ToolboxClass;
-    CGImageRef GetNormalBackgroundImageForSize(CGSize) override { return solidImage(200, 214, 240); }
-    CGImageRef GetDisabledBackgroundImageForSize(CGSize) override { return solidImage(216, 218, 224); }
-    CGImageRef GetPressedBackgroundImageForSize(CGSize) override { return solidImage(255, 206, 84); }
+    CGImageRef GetNormalBackgroundImageForSize(CGSize) override {
+        return solidImage(200, 214, 240);
+    }
+    CGImageRef GetDisabledBackgroundImageForSize(CGSize) override {
+        return solidImage(216, 218, 224);
+    }
+    CGImageRef GetPressedBackgroundImageForSize(CGSize) override {
+        return solidImage(255, 206, 84);
+    }
     static const char* GetClassID() { return "com.tessaly.daubery.e2e.PushButton"; }
 };
 
@@ -103,7 +109,8 @@ class WidgetryApplication final : public wkxApplication {
         button_ = make("com.tessaly.daubery.e2e.PushButton", kButtonBounds);
         link_ = make("com.TSY.Pictorion.HiperLink", kLinkBounds);
         if (!label_ || !bar_ || !button_ || !link_) return 5;
-        objectOf<ProgressBar>(bar_)->SetImages(solidImage(244, 246, 250), solidImage(102, 196, 112));
+        objectOf<ProgressBar>(bar_)->SetImages(solidImage(244, 246, 250),
+                                               solidImage(102, 196, 112));
         button_->setCommandID(osType("step"));
         auto* link = objectOf<HiperLink>(link_);
         link->SetText("example.org");

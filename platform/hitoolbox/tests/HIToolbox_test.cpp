@@ -81,8 +81,8 @@ TEST(DrawContext, ImagesAreDrawnUpright) {
 
 // A 2 x 1 picture: an opaque red pixel and a half-transparent green one.
 struct ImageFiles : ::testing::Test {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("hitoolbox-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hitoolbox-" + std::to_string(::getpid()));
     void SetUp() override { std::filesystem::create_directories(dir); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path writePng(bool alpha) {

@@ -21,7 +21,8 @@ class LauncherTest : public ::testing::Test {
 };
 
 TEST_F(LauncherTest, OpensAcceptedAddressesAsOneArgument) {
-    for (const char* url : {"http://example.org/a?b=c&d", "HTTPS://example.org/", "mailto:kid@example.org"}) {
+    for (const char* url :
+         {"http://example.org/a?b=c&d", "HTTPS://example.org/", "mailto:kid@example.org"}) {
         calls.clear();
         EXPECT_EQ(openURL(url), kStatusOK) << url;
         ASSERT_EQ(calls.size(), 1u);
