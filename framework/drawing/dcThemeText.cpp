@@ -2,6 +2,7 @@
 
 #include "framework/graphics/dcFixed.h"
 #include "framework/graphics/dcGlobals.h"
+#include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
 #include "platform/core/String.h"
 #include "platform/gfx/GraphicsPort.h"
@@ -10,17 +11,24 @@
 #include "platform/text/TextRender.h"
 #include "platform/text/ThemeFonts.h"
 
+#include <algorithm>
+
 namespace {
 
-// The port's theme font at its size times the vertical scale.
+// The port's own font (theme font 200) at its size times the vertical scale.
+// Before the font layer has a default font, the theme's choice for 200.
 std::shared_ptr<plat::Font> portFont(const dcPort& port) {
     auto library = plat::FontLibrary::shared();
     if (!library) return nullptr;
+    const double scale = double(port.verticalScale()) / double(fixed1);
+    if (dcFontRecord* record = dcFontAt(uint32_t(std::max(port.fontIndex(), 0)))) {
+        if (port.verticalScale() == fixed1) return dcFontOf(*record);
+        return library->font(record->family, record->size * scale, uint16_t(record->style));
+    }
     const plat::ThemeFontChoice& choice = plat::themeFontChoice(dcThemeFontCurrentPort);
     int family = choice.family.empty() ? 0 : library->familyNumber(choice.family);
     if (family < 0) family = 0;
-    const double size = choice.size * double(port.verticalScale()) / double(fixed1);
-    return library->font(family, size, choice.style);
+    return library->font(family, choice.size * scale, choice.style);
 }
 
 plat::TextAlign alignOf(int16_t justification) {
