@@ -132,9 +132,13 @@ class dcPort {
     dcRect portRect() const { return portRect_; }
     dcPenRecord& pen() { return pen_; }
     int32_t fontIndex() const { return font_; }
+    // The font layer's; it keeps the fonts' use counts itself.
+    void setFontIndex(int32_t index) { font_ = index; }
     dcColor backColor() const { return back_; }
     dcColor foreColor() const { return fore_; }
     uint16_t depth() const { return depth_; }
+    // Window ports take the screen's depth when it changes.
+    void setDepth(uint16_t depth) { depth_ = depth; }
     uint32_t kind() const { return kind_; }
     bool accessOpen() const { return accessOpen_; }
     int16_t logicalWidth() const { return logicalWidth_; }

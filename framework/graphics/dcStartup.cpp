@@ -18,11 +18,6 @@
 
 namespace {
 
-// Window ports take the screen's depth when it changes.
-struct PortDepthField : dcPort {
-    static constexpr uint16_t dcPort::*field = &PortDepthField::depth_;
-};
-
 // The drawing layer's version when the system does not say.
 constexpr int32_t kDrawingVersion = 0x0230;
 constexpr int32_t kLeastDrawingVersion = 0x0100;
@@ -126,7 +121,7 @@ void updateWindowPortDepths(uint16_t depth) {
     dcPortTable& t = dcGetGlobals().ports;
     for (uint32_t i = 1; i <= uint32_t(std::max<int16_t>(t.count, 0)); ++i) {
         dcPort* p = t.at(i);
-        if (p && (p->kind() & dcKindWindow)) (*p).*PortDepthField::field = depth;
+        if (p && (p->kind() & dcKindWindow)) p->setDepth(depth);
     }
 }
 

@@ -16,11 +16,6 @@
 
 namespace {
 
-// The port's font index belongs to the font layer, which changes it here.
-struct PortFontField : dcPort {
-    static constexpr int32_t dcPort::*field = &PortFontField::font_;
-};
-
 // The process's font library, as it is now (tests may replace it).
 std::shared_ptr<plat::FontLibrary> library() {
     return plat::FontLibrary::shared();
@@ -231,7 +226,7 @@ int32_t dcSetFont(uint32_t index) {
     if (auto lib = library()) face.family = lib->familyName(record->family);
     face.size = record->size;
     face.style = record->style;
-    (*port).*PortFontField::field = next;
+    port->setFontIndex(next);
     fontUse(next, +1);
     port->unfocus();
     dcSetLastError(0);
