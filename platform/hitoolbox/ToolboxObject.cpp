@@ -7,9 +7,11 @@
 namespace plat {
 namespace {
 
+// Never destroyed: registrators held in static storage unregister at exit,
+// in any order.
 std::vector<std::unique_ptr<ToolboxObjectClass>>& registry() {
-    static std::vector<std::unique_ptr<ToolboxObjectClass>> classes;
-    return classes;
+    static auto* classes = new std::vector<std::unique_ptr<ToolboxObjectClass>>;
+    return *classes;
 }
 
 bool sameType(const EventTypeSpec& a, const EventTypeSpec& b) {

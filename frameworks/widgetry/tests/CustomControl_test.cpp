@@ -84,7 +84,8 @@ TEST_F(Controls, HitTestAndRegion) {
 
 TEST_F(Controls, DisposedLinkAnswersZeroAndStopsTheEvent) {
     HIControlRef c = createCustomControl(window, {0, 0, 10, 10}, PlaneBox::GetClassReference());
-    SetObjectLink(*c, nullptr);
+    std::unique_ptr<CustomControl> object(objectOf<CustomControl>(c));
+    object->onDispose(); // as control dispose leaves it: the link holds 0
     CarbonEvent e(kClassControl, kControlKindHitTest);
     setPointerParam(e, kParamDirectObject, c);
     EXPECT_EQ(c->target().send(e), 0);
