@@ -250,5 +250,6 @@ plat::OSStatus wkxDialog::handleCarbonEvent(plat::CarbonEvent& event) {
         if (event.get(plat::kParamText, &text) != 0) return plat::kEventNotHandled;
         return wkxEditorTypeText(this, text) ? 0 : plat::kEventNotHandled;
     }
-    return wkxDesktopWindow::handleCarbonEvent(event);
+    // Everything else goes on to its classic form.
+    return plat::kEventNotHandled;
 }

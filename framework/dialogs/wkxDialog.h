@@ -69,7 +69,8 @@ class wkxDialog : public wkxDesktopWindow {
 
     bool isKindOf(const wkxClassRecord& record) const override;
     void keyDownEvent(const plat::EventRecord& event) override;
-    // Typed text goes to the focus control when it is an editor.
+    // Typed text goes to the focus control when it is an editor; other
+    // event objects are left for their classic records.
     plat::OSStatus handleCarbonEvent(plat::CarbonEvent& event) override;
 
     // The window from the 'DLOG', then a control for each 'DITL' item;
