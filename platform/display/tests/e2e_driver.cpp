@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
     if (!readUntil(program.out, "key 0 97\n", output, deadline))
         return fail("the key press did not arrive", output);
 
-    if (argc == 7 && !pressAndLook(dpy, window, std::atoi(argv[4]), std::atoi(argv[5]),
+    if (!steps && argc == 7 && !pressAndLook(dpy, window, std::atoi(argv[4]), std::atoi(argv[5]),
                                    std::string(argv[6]) + "\n", program.out, output, deadline))
         return 1;
     if (steps) {
