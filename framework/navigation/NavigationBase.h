@@ -1,0 +1,104 @@
+#pragma once
+// The file dialogs' framework base: NavigationBase holds the creation
+// options, the default location, the dialog and its reply; FileGetter runs
+// an open dialog with event, preview and filter callbacks, FileDesignator
+// a save dialog. Both run over the platform's file dialogs (plat::NavDialog).
+
+#include "framework/files/fileSpec.h"
+#include "platform/navigation/NavDialog.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Messages announcing the modal state of a running file dialog.
+inline constexpr uint32_t kNavModalBeginsMessage = 5578;
+inline constexpr uint32_t kNavModalEndsMessage = 5573;
+
+inline constexpr int32_t kNavParamErr = -50;
+
+class NavigationBase {
+  public:
+    NavigationBase() = default;
+    NavigationBase(const NavigationBase&) = delete;
+    NavigationBase& operator=(const NavigationBase&) = delete;
+    virtual ~NavigationBase() = default;
+
+    // The path of the reply's n-th selected item; kNavParamErr without a
+    // valid reply or such an item.
+    int32_t GetNthSelection(size_t index, std::string* path) const;
+    // Makes an existing folder the default location; plat::kNavNotAFolder
+    // otherwise (the default location is then left as it was).
+    int32_t SetDefaultLocation(const std::string& folder);
+    void ClearDefaultLocation() { defaultLocation_.clear(); }
+    const std::string& defaultLocation() const { return defaultLocation_; }
+    // Replaces a symbolic link by what it names, following chains; an error
+    // (the path unchanged) when it leads nowhere.
+    static int32_t ResolveAlias(std::string& path);
+    // Widens and heightens the proposed area to the size of the 'DLOG'
+    // (when the identifier is not 0), never making it smaller.
+    static void SizeCustomArea(int16_t dialogId, plat::Rect& area);
+    // Adds the controls of the 'DITL' to the dialog (identifier 0: none).
+    static int32_t AddCustomControls(int16_t dialogId, plat::NavDialog* dialog);
+
+    const plat::NavDialogCreationOptions& creationOptions() const { return options_; }
+    const plat::NavReply& reply() const { return reply_; }
+    bool replyValid() const { return replyValid_; }
+    plat::NavDialog* dialog() const { return dialog_.get(); }
+
+  protected:
+    // Tells the application the modal state begins or ended.
+    static void tellModalState(uint32_t message, int value);
+    void readReply();
+
+    plat::NavDialogCreationOptions options_;
+    std::string defaultLocation_; // empty: none
+    std::unique_ptr<plat::NavDialog> dialog_;
+    plat::NavReply reply_;
+    bool replyValid_ = false;
+};
+
+class FileGetter : public NavigationBase {
+  public:
+    FileGetter() = default;
+    // Creates the open dialog, sets the default location, runs it and
+    // reads the reply; the first error or 0.
+    int32_t Run();
+
+  protected:
+    // On start, shows the default location when one is set.
+    virtual void HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters);
+    virtual bool Preview(plat::NavCBRec& /*parameters*/) { return false; }
+    virtual bool Filter(const plat::NavItem& /*item*/, plat::NavFilterMode /*mode*/) {
+        return true;
+    }
+};
+
+class FileDesignator : public NavigationBase {
+  public:
+    FileDesignator(uint32_t fileType, uint32_t creator) : fileType_(fileType), creator_(creator) {}
+    // Creates the save dialog; with a default location that cannot be set,
+    // plat::kNavNotAFolder and the dialog is dropped. Runs it and reads the
+    // reply; the first error or 0. A save name holding "/" has each one
+    // replaced with "_"; a name that is empty, "." or ".." leaves no valid
+    // reply.
+    int32_t Run();
+    // The entry last selected, or an invalid spec.
+    const fileSpec& selectedEntry() const { return selected_; }
+    // With a valid reply, the chosen folder with the name appended.
+    const fileSpec& destination() const { return destination_; }
+    uint32_t fileType() const { return fileType_; }
+    uint32_t creator() const { return creator_; }
+
+  protected:
+    // Keeps a selected entry and allows saving only into a readable and
+    // writable one.
+    virtual void HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters);
+
+    fileSpec destination_;
+
+  private:
+    uint32_t fileType_;
+    uint32_t creator_;
+    fileSpec selected_;
+};
