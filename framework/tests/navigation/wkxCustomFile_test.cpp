@@ -1,5 +1,8 @@
 #include "framework/navigation/wkxCustomFile.h"
 
+#include "framework/events/CListener.h"
+#include "framework/events/RMessage.h"
+#include "framework/events/wkxApplication.h"
 #include "framework/global/NeighbourServices.h"
 #include "platform/navigation/ScriptedNav.h"
 #include "platform/toolbox/DialogResources.h"
@@ -88,6 +91,19 @@ struct Resources : plat::ResourceSource {
         if (it == data.end()) return std::nullopt;
         return it->second;
     }
+};
+
+// An application that hears the modal-state messages, as the program's does.
+struct ModalApplication : wkxApplication, Pictorion::CListener {
+    ModalApplication() : wkxApplication("Modal", 0) {}
+    wkxEventWindow* eventWindow() override { return nullptr; }
+    wkxEventWindow* mainWindow() override { return nullptr; }
+    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
+    int16_t initialize(int32_t, int16_t, char**) override { return 0; }
+    void ListenToMessage(Pictorion::RMessage& message, int value) override {
+        heard.push_back(std::to_string(message.messageId) + ":" + std::to_string(value));
+    }
+    std::vector<std::string> heard;
 };
 
 class CustomFileTest : public ::testing::Test {
@@ -210,6 +226,17 @@ TEST_F(CustomFileTest, CancelledOpenLeavesNoChoiceButStillEnds) {
     EXPECT_FALSE(dialog.chosenFile().isValid());
     EXPECT_EQ(dialog.chosenURL(), nullptr);
     EXPECT_FALSE(dialog.replyValid());
+}
+
+TEST_F(CustomFileTest, EachRunAnnouncesTheModalState) {
+    ModalApplication app;
+    service_->push({NavStep::cancel()});
+    service_->push({NavStep::cancel()});
+    GetLog getLog;
+    wkxCustomGetFile open(nullptr, 0, nullptr, &GetLog::callback, &getLog);
+    PutLog putLog;
+    wkxCustomPutFile save(nullptr, 0, nullptr, &PutLog::callback, &putLog);
+    EXPECT_EQ(app.heard, (std::vector<std::string>{"5578:1", "5573:0", "5578:1", "5573:0"}));
 }
 
 TEST_F(CustomFileTest, ChosenFileThatVanishedShowsTheAlertAndLeavesNoChoice) {
