@@ -3,9 +3,11 @@
 #include "framework/events/CListener.h"
 #include "framework/events/RMessage.h"
 #include "framework/events/wkxApplication.h"
+#include "framework/events/wkxEventWindow.h"
 
 #include "platform/toolbox/DialogResources.h"
 #include "platform/toolbox/Resources.h"
+#include "platform/toolbox/WindowManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -46,6 +48,14 @@ void NavigationBase::SizeCustomArea(int16_t dialogId, plat::Rect& area) {
     if (!dialog) return;
     if (dialog->bounds.width() > area.width()) area.right = area.left + dialog->bounds.width();
     if (dialog->bounds.height() > area.height()) area.bottom = area.top + dialog->bounds.height();
+}
+
+bool NavigationBase::UpdateFrameworkWindow(const plat::EventRecord& event) {
+    if (event.what != plat::kUpdateEvent) return false;
+    wkxEventWindow* window = wkxFindWindow(plat::windowManager().windowForMessage(event.message));
+    if (!window) return false;
+    window->update();
+    return true;
 }
 
 int32_t NavigationBase::AddCustomControls(int16_t dialogId, plat::NavDialog* dialog) {
@@ -132,6 +142,10 @@ int32_t FileDesignator::Run() {
 }
 
 void FileDesignator::HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
+    if (selector == plat::kNavCBEvent) {
+        UpdateFrameworkWindow(parameters.event);
+        return;
+    }
     if (selector != plat::kNavCBSelectEntry || parameters.selection.empty()) return;
     selected_ = fileSpec(parameters.selection.front().c_str(), fileEncodingPOSIX);
     const bool usable =

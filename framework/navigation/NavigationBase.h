@@ -38,6 +38,9 @@ class NavigationBase {
     // Widens and heightens the proposed area to the size of the 'DLOG'
     // (when the identifier is not 0), never making it smaller.
     static void SizeCustomArea(int16_t dialogId, plat::Rect& area);
+    // An update event for a framework window redraws that window; true when
+    // it did.
+    static bool UpdateFrameworkWindow(const plat::EventRecord& event);
     // Adds the controls of the 'DITL' to the dialog (identifier 0: none).
     static int32_t AddCustomControls(int16_t dialogId, plat::NavDialog* dialog);
 
@@ -92,7 +95,7 @@ class FileDesignator : public NavigationBase {
 
   protected:
     // Keeps a selected entry and allows saving only into a readable and
-    // writable one.
+    // writable one; redraws framework windows on their update events.
     virtual void HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters);
 
     fileSpec destination_;

@@ -94,7 +94,10 @@ int16_t wkxCustomGetFile::firstControl() const {
 void wkxCustomGetFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
     switch (selector) {
     case plat::kNavCBEvent: {
-        if (parameters.event.what != plat::kMouseDown) return;
+        if (parameters.event.what != plat::kMouseDown) {
+            UpdateFrameworkWindow(parameters.event);
+            return;
+        }
         wkxGetFileNotice notice;
         notice.code = kwkxGetFileMouseDown;
         notice.value = firstControl();

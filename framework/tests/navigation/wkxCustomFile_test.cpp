@@ -352,3 +352,23 @@ TEST_F(CustomFileTest, CustomAreaGrowsToTheDialogButNeverShrinks) {
 }
 
 } // namespace
+
+#include "framework/tests/windows/WindowTestSetup.h"
+
+namespace {
+
+using NavWindows = WindowFixture;
+
+TEST_F(NavWindows, UpdateEventsRedrawOnlyFrameworkWindows) {
+    make("w", {10, 10, 60, 60});
+    log.clear();
+    auto update = record(plat::kUpdateEvent, 0, 0);
+    update.message = 1;
+    EXPECT_TRUE(NavigationBase::UpdateFrameworkWindow(update));
+    EXPECT_FALSE(log.empty());
+    update.message = 9; // no framework window
+    EXPECT_FALSE(NavigationBase::UpdateFrameworkWindow(update));
+    EXPECT_FALSE(NavigationBase::UpdateFrameworkWindow(record(plat::kMouseDown, 0, 0)));
+}
+
+} // namespace
