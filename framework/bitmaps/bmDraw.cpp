@@ -456,6 +456,12 @@ int32_t bmPortDrawBitmap(dcPort& port, const bmDrawArgs& a) {
                                           : bmDrawBitmapAnyPort(port, a);
 }
 
+void bmInstallPortDrawing() {
+    dcGlobals& g = dcGetGlobals();
+    g.drawBitmap = bmDrawBitmapAnyPort;
+    g.drawBitmapOffscreen = bmDrawBitmapOffscreen;
+}
+
 // ---- the dc functions -----------------------------------------------------------------------
 
 namespace {
@@ -471,7 +477,7 @@ int32_t drawData(const bmDrawArgs& a) {
     dcPort* port = dcCurrentPort();
     if (!port) return dcErrNoPort;
     if (bmCompression(a.format) != bmCompressNone) return dcSetLastError(dcErrBitmapInvalid);
-    return dcSetLastError(bmPortDrawBitmap(*port, a));
+    return dcSetLastError(port->drawBitmap(a));
 }
 
 bmDrawArgs argsOf(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,

@@ -4,6 +4,7 @@
 // ports, the scaled drawing into a rectangle, and the dc functions that
 // check a record and hand it to the current port.
 
+#include "framework/graphics/dcBitmapDraw.h"
 #include "framework/graphics/rects.h"
 
 #include <cstddef>
@@ -15,22 +16,8 @@ class dcPort;
 constexpr uint16_t bmFlagMirror = 0x10; // left to right
 constexpr uint16_t bmFlagFlip = 0x20;   // top to bottom
 
-// The draw-bitmap operation's arguments: uncompressed pixels (the palette
-// block first when the format says so), their size in bytes (SIZE_MAX
-// when the caller vouches for them), the top-left corner in the port's
-// logical coordinates, the transfer mode 0-9 and the extra flags.
-struct bmDrawArgs {
-    uint16_t width = 0;
-    uint16_t height = 0;
-    int16_t rowBytes = 0; // run rows: the row width in pixels
-    uint16_t format = 0;
-    const uint8_t* pixels = nullptr;
-    size_t size = SIZE_MAX;
-    int16_t x = 0;
-    int16_t y = 0;
-    uint16_t mode = 0;
-    uint16_t flags = 0;
-};
+// The draw-bitmap operation's arguments are the port's.
+using bmDrawArgs = dcBitmapDraw;
 
 // The port's draw-bitmap operation: off-screen ports try their fast paths
 // first. 0 or an error code; nothing is drawn on error.
@@ -39,9 +26,11 @@ int32_t bmPortDrawBitmap(dcPort& port, const bmDrawArgs& args);
 int32_t bmDrawBitmapAnyPort(dcPort& port, const bmDrawArgs& args);
 // Off-screen ports: the fast paths, else what every port does.
 int32_t bmDrawBitmapOffscreen(dcPort& port, const bmDrawArgs& args);
+// Makes the two the ports' draw-bitmap operations (graphics start-up).
+void bmInstallPortDrawing();
 
-// On the current port (10867 without one); each sets the graphics layer's
-// last error to its result.
+// On the current port (10867 without one), through its draw-bitmap
+// operation; each sets the graphics layer's last error to its result.
 int32_t dcDrawBitmap(const void* record, int16_t x, int16_t y, uint16_t mode);
 int32_t dcDrawBitmapData(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
                          const void* pixels, int16_t x, int16_t y, uint16_t mode);

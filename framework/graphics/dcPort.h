@@ -5,6 +5,7 @@
 // system and locking. Callers reach ports through the dc functions of
 // ports.h, which call the operations below.
 
+#include "framework/graphics/dcBitmapDraw.h"
 #include "framework/graphics/dcColor.h"
 #include "framework/graphics/dcFixed.h"
 #include "framework/graphics/dcPixels.h"
@@ -33,21 +34,6 @@ struct dcPenRecord {
     dcColor color = dcColorBlack;
     uint16_t mode = 0;
     uint16_t size = 1; // logical units
-};
-
-// The arguments of drawing bitmap pixels into a port: the pixels with their
-// size, row bytes and format word, the logical top-left of the destination,
-// the transfer mode (0-9) and the extra flags (0x10 mirror, 0x20 flip).
-struct dcBitmapDraw {
-    uint16_t width = 0;
-    uint16_t height = 0;
-    int16_t rowBytes = 0;
-    uint16_t format = 0;
-    const void* pixels = nullptr;
-    int16_t x = 0;
-    int16_t y = 0;
-    uint16_t mode = 0;
-    uint16_t flags = 0;
 };
 
 // An image over a 32-bit port's pixels.

@@ -70,28 +70,6 @@ uint16_t takeIfSatisfied(const dcDisplayMode& mode, dcDisplayMode* request) {
     return 1;
 }
 
-bmDrawArgs bitmapArgs(const dcBitmapDraw& a) {
-    bmDrawArgs b;
-    b.width = a.width;
-    b.height = a.height;
-    b.rowBytes = a.rowBytes;
-    b.format = a.format;
-    b.pixels = static_cast<const uint8_t*>(a.pixels);
-    b.x = a.x;
-    b.y = a.y;
-    b.mode = a.mode;
-    b.flags = a.flags;
-    return b;
-}
-
-int32_t drawAnyPort(dcPort& port, const dcBitmapDraw& a) {
-    return bmDrawBitmapAnyPort(port, bitmapArgs(a));
-}
-
-int32_t drawOffscreen(dcPort& port, const dcBitmapDraw& a) {
-    return bmDrawBitmapOffscreen(port, bitmapArgs(a));
-}
-
 // The decompressors the profile names: each key of at most 8 characters
 // with a value "path;number". Only the name and number are kept: no code is
 // ever loaded from a path a configuration file gives.
@@ -204,8 +182,7 @@ int32_t dcInitGraphics(const dcDisplayMode* request, uint16_t allowSwitch) {
     s.scratchPixMap.vResolution = 0x00480000;
     s.scratchPixMap.componentCount = 1;
 
-    g.drawBitmap = drawAnyPort;
-    g.drawBitmapOffscreen = drawOffscreen;
+    bmInstallPortDrawing();
     dcInstallFontLayer();
     g.defaultFont = int32_t(dcNewFont(nullptr, 12, 0));
     if (!g.defaultFont) return dcSetLastError(dcErrCannotMake);

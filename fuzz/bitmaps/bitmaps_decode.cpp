@@ -15,6 +15,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
+    // The ports draw bitmaps as graphics start-up sets them to.
+    static const bool installed = (bmInstallPortDrawing(), true);
+    (void)installed;
     const uint8_t pick = data[0];
     memObject* h = nullptr;
     if (NewHandleFromData(&h, data + 1, uint32_t(size - 1)) != 0) return 0;

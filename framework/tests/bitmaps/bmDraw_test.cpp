@@ -90,6 +90,16 @@ memObject* decoded(const Bytes& record) {
 
 class DrawTest : public PortTest {
   protected:
+    // Ports draw bitmaps as graphics start-up sets them to.
+    void SetUp() override {
+        PortTest::SetUp();
+        bmInstallPortDrawing();
+    }
+    void TearDown() override {
+        PortTest::TearDown();
+        dcGetGlobals().drawBitmap = nullptr;
+        dcGetGlobals().drawBitmapOffscreen = nullptr;
+    }
     // A 32-bit port filled white, current.
     uint16_t white32(int16_t w, int16_t h) {
         uint16_t p = current(w, h, 32);

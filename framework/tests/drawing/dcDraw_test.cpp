@@ -12,6 +12,16 @@ namespace {
 
 class DrawingTest : public PortTest {
   protected:
+    // Ports draw bitmaps as graphics start-up sets them to.
+    void SetUp() override {
+        PortTest::SetUp();
+        bmInstallPortDrawing();
+    }
+    void TearDown() override {
+        PortTest::TearDown();
+        dcGetGlobals().drawBitmap = nullptr;
+        dcGetGlobals().drawBitmapOffscreen = nullptr;
+    }
     plat::Surface& pixels(uint16_t port) { return *dcPortAt(port)->pixMap(); }
     void fill8(uint16_t port, uint8_t v) {
         plat::Surface& s = pixels(port);

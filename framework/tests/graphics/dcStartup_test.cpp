@@ -1,6 +1,7 @@
 #include "framework/graphics/dcStartup.h"
 
 #include "framework/bitmaps/bmDecode.h"
+#include "framework/bitmaps/bmRecord.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
@@ -9,6 +10,7 @@
 #include "platform/gfx/GraphicsPort.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -191,6 +193,32 @@ TEST_F(StartupTest, WindowPortsTakeTheNewDepthPastFreeSlots) {
     EXPECT_EQ(16, dcPortAt(second)->depth());
     EXPECT_EQ(16, dcPortAt(third)->depth());
     EXPECT_EQ(32, dcPortAt(offscreen)->depth());
+    dcShutdownGraphics(); // before the world goes
+}
+
+// The ports' bitmap drawing installed at start-up keeps to the pixels' size:
+// rows past it are refused, on window and off-screen ports alike.
+TEST_F(StartupTest, PortsDrawBitmapsWithinTheirSize) {
+    ASSERT_EQ(0, dcInitGraphics(nullptr, 0));
+    auto screenSurface = plat::Surface::create(8, 8, 32);
+    auto world = plat::GraphicsPort::create(screenSurface, {0, 0, 8, 8});
+    const uint16_t window = dcNewWindowPort({0, 0, 8, 8}, world.get());
+    const uint16_t offscreen = dcNewMemoryPort(8, 8, 32, nullptr, 0);
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 0x80);
+    dcBitmapDraw args;
+    args.width = 4;
+    args.height = 4;
+    args.rowBytes = 16;
+    args.format = bmDepth32;
+    args.pixels = pixels.data();
+    for (uint16_t port : {window, offscreen}) {
+        ASSERT_NE(0, port);
+        SCOPED_TRACE(port);
+        args.size = pixels.size();
+        EXPECT_EQ(0, dcPortAt(port)->drawBitmap(args));
+        args.size = pixels.size() - 1; // the last row short by a byte
+        EXPECT_EQ(dcErrBitmapInvalid, dcPortAt(port)->drawBitmap(args));
+    }
     dcShutdownGraphics(); // before the world goes
 }
 
