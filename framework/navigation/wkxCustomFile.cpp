@@ -59,8 +59,7 @@ wkxCustomGetFile::wkxCustomGetFile(const char* /*text*/, int16_t customItems,
         send(notice);
     }
     if (startFolder) {
-        if (SetDefaultLocation(folderOf(startFolder)) != 0)
-            SetDefaultLocation(documentsFolder());
+        if (SetDefaultLocation(folderOf(startFolder)) != 0) SetDefaultLocation(documentsFolder());
     }
     const int32_t result = Run();
     std::string path;
@@ -103,7 +102,8 @@ void wkxCustomGetFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
         notice.value = firstControl();
         if (parameters.dialog) {
             auto selection = parameters.dialog->selection();
-            if (!selection.empty()) notice.file = fileSpec(selection.front().c_str(), fileEncodingPOSIX);
+            if (!selection.empty())
+                notice.file = fileSpec(selection.front().c_str(), fileEncodingPOSIX);
         }
         notice.parameters = &parameters;
         send(notice);

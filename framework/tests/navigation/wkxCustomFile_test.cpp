@@ -30,19 +30,22 @@ struct Seen {
     std::string file; // the name, empty for none
 };
 
-std::string nameOf(const fileSpec& f) { return f.isValid() ? fs::path(f.path()).filename().string() : ""; }
+std::string nameOf(const fileSpec& f) {
+    return f.isValid() ? fs::path(f.path()).filename().string() : "";
+}
 
 struct GetLog {
     std::vector<Seen> notices;
     std::vector<std::string> hideNames; // files the callback hides
     bool drewPreview = true;
-    plat::NavDialogCreationOptions before;   // as notice 7 saw them
+    plat::NavDialogCreationOptions before; // as notice 7 saw them
     std::function<void(wkxGetFileNotice&)> onNotice;
 
     std::vector<int16_t> codes() const {
         std::vector<int16_t> out;
         for (const Seen& s : notices)
-            if (s.code != kwkxGetFileShowFile && s.code != kwkxGetFileShowFolder) out.push_back(s.code);
+            if (s.code != kwkxGetFileShowFile && s.code != kwkxGetFileShowFolder)
+                out.push_back(s.code);
         return out;
     }
     static bool callback(wkxGetFileNotice& n, void* user) {
@@ -70,7 +73,8 @@ struct PutLog {
     }
     std::vector<int16_t> codes() const {
         std::vector<int16_t> out;
-        for (const Seen& s : notices) out.push_back(s.code);
+        for (const Seen& s : notices)
+            out.push_back(s.code);
         return out;
     }
 };
@@ -128,8 +132,10 @@ class CustomFileTest : public ::testing::Test {
         Pictorion::SetAlertService(previousAlerts_);
         plat::setNavService(nullptr);
         for (auto& [name, value] : savedEnv_) {
-            if (value) ::setenv(name.c_str(), value->c_str(), 1);
-            else ::unsetenv(name.c_str());
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
         }
         fs::remove_all(root_);
     }
