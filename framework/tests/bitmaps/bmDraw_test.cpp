@@ -5,8 +5,8 @@
 #include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
 #include "framework/tests/bitmaps/BitmapBuilders.h"
+#include "framework/tests/bitmaps/BitmapPortTest.h"
 #include "framework/tests/bitmaps/GoldenImage.h"
-#include "framework/tests/graphics/PortFixture.h"
 
 using namespace bmtest;
 
@@ -88,18 +88,8 @@ memObject* decoded(const Bytes& record) {
     return h;
 }
 
-class DrawTest : public PortTest {
+class DrawTest : public BitmapPortTest {
   protected:
-    // Ports draw bitmaps as graphics start-up sets them to.
-    void SetUp() override {
-        PortTest::SetUp();
-        bmInstallPortDrawing();
-    }
-    void TearDown() override {
-        PortTest::TearDown();
-        dcGetGlobals().drawBitmap = nullptr;
-        dcGetGlobals().drawBitmapOffscreen = nullptr;
-    }
     // A 32-bit port filled white, current.
     uint16_t white32(int16_t w, int16_t h) {
         uint16_t p = current(w, h, 32);

@@ -4,24 +4,14 @@
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/graphics/regions.h"
 #include "framework/tests/bitmaps/BitmapBuilders.h"
-#include "framework/tests/graphics/PortFixture.h"
+#include "framework/tests/bitmaps/BitmapPortTest.h"
 
 #include <cstring>
 
 namespace {
 
-class DrawingTest : public PortTest {
+class DrawingTest : public BitmapPortTest {
   protected:
-    // Ports draw bitmaps as graphics start-up sets them to.
-    void SetUp() override {
-        PortTest::SetUp();
-        bmInstallPortDrawing();
-    }
-    void TearDown() override {
-        PortTest::TearDown();
-        dcGetGlobals().drawBitmap = nullptr;
-        dcGetGlobals().drawBitmapOffscreen = nullptr;
-    }
     plat::Surface& pixels(uint16_t port) { return *dcPortAt(port)->pixMap(); }
     void fill8(uint16_t port, uint8_t v) {
         plat::Surface& s = pixels(port);
