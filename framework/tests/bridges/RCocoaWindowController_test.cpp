@@ -221,17 +221,7 @@ TEST_F(CocoaBridge, LimitedStringFormatter) {
 
 namespace {
 
-struct ImageViews : WindowFixture {
-    plat::SurfaceRef content(ProbeWindow* w) {
-        plat::windowServer().compose();
-        const plat::Rect c = w->windowRef()->contentBounds();
-        auto s = plat::Surface::create(c.width(), c.height(), 32);
-        for (int y = 0; y < c.height(); ++y)
-            for (int x = 0; x < c.width(); ++x)
-                s->setPixel(x, y, plat::windowServer().screen().pixel(c.left + x, c.top + y));
-        return s;
-    }
-};
+struct ImageViews : WindowFixture {};
 
 TEST_F(ImageViews, ThePictureFillsTheViewScaled) {
     ProbeWindow* w = make("w", {10, 30, 130, 110});

@@ -103,6 +103,16 @@ struct WindowFixture : HeadlessToolbox {
         while (plat::events().waitNextEvent(plat::kEveryEvent, 0, &r))
             wkxDispatchEvent(r);
     }
+    // The window's content as it is on the composed screen.
+    static plat::SurfaceRef content(ProbeWindow* w) {
+        plat::windowServer().compose();
+        const plat::Rect c = w->windowRef()->contentBounds();
+        auto s = plat::Surface::create(c.width(), c.height(), 32);
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x)
+                s->setPixel(x, y, plat::windowServer().screen().pixel(c.left + x, c.top + y));
+        return s;
+    }
 };
 
 // A control of the control base's defaults over a rectangle of its own.
