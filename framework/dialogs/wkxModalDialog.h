@@ -27,5 +27,5 @@ class wkxModalDialog : public wkxDialog {
   private:
     std::deque<wkxControlNotice> queue_;
     int16_t cancelled_ = 0;
-    int16_t reserved_ = 0;
+    [[maybe_unused]] int16_t reserved_ = 0;
 };
