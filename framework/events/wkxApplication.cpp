@@ -34,6 +34,8 @@ const plat::EventTypeSpec kApplicationEvents[] = {
     {plat::kClassMouse, 2},       {plat::kClassMouse, 10},   {plat::kClassService, 3},
     {plat::kClassService, 1},     {plat::kClassService, 2},  {plat::kClassKeyboard, 1},
     {plat::kClassSystem, 10},     {plat::kClassSystem, 11},
+    // Text typed through the input method (letters without a key of their own).
+    {plat::kClassTextInput, plat::kTextKindUnicodeForKey},
 };
 
 plat::OSStatus runAppleEvent(const plat::AppleEvent& event, plat::AppleEvent* reply, long ref) {

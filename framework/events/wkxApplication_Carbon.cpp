@@ -24,6 +24,10 @@ plat::OSStatus wkxApplication::handleCarbonEvent(plat::CarbonEvent& event) {
     const uint32_t kind = event.kind();
 
     switch (event.eventClass()) {
+    case plat::kClassTextInput:
+        // Typed text goes to the modal window in front, else to the window
+        // that takes the program's events.
+        return passOn(modal ? modal : window, event);
     case plat::kClassApplication: {
         if (kind != plat::kAppKindActivated && kind != plat::kAppKindDeactivated)
             return kEventNotHandled;
