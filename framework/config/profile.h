@@ -2,7 +2,7 @@
 // The profile layer: reads profile files (profileText.h) once into a cache,
 // answers lookups from the cached text, edits it in place and writes the
 // whole text back, at once (write-through) or later. Every function takes
-// the file as a spec, or none for the framework's default profile file, and
+// the file as a file record, or none for the framework's default profile file, and
 // sets the layer's last error (profileGetLastError), 0 on success.
 
 #include "framework/config/profileText.h"

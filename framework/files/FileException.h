@@ -1,6 +1,6 @@
 #pragma once
 // The exception of document and page file code: a system status and the
-// file concerned. Copies share the spec's record.
+// file concerned. Copies share one file record.
 
 #include "framework/files/fileSpec.h"
 

@@ -42,7 +42,7 @@ struct __FileSpecInfo {
 
 class fileSpec {
   public:
-    // An invalid spec; clears the last error.
+    // An invalid file record; clears the last error.
     fileSpec();
     fileSpec(const char* path, int encoding);
     // A name inside a folder.
@@ -58,13 +58,13 @@ class fileSpec {
     ~fileSpec();
 
     bool isValid() const;
-    // The stored path, or NULL for an invalid spec.
+    // The stored path, or NULL for an invalid file record.
     const char* path() const;
     // Sharers of the record (0 for none).
     int32_t useCount() const;
 
     // 0 same path, fileErrDifferent different, fileErrInvalidSpec when
-    // either spec is invalid.
+    // either file record is invalid.
     int32_t compare(const fileSpec& other) const;
 
     int32_t getFSRef(plat::FileRef* out) const;

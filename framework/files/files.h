@@ -51,7 +51,7 @@ int32_t fileSetToBaseFolder(fileSpec* spec);
 int32_t fileSetToFrameworkFolder(fileSpec* spec);
 int32_t fileSetToTempFolder(fileSpec* spec);
 // Creates a new, empty, uniquely named file in the temporary-items folder
-// and makes the spec name it.
+// and makes the file record name it.
 int32_t fileMakeTempFile(fileSpec* spec);
 
 // The entry given to the enumeration callbacks.
@@ -89,6 +89,6 @@ int32_t fileDriveNoOp(int16_t drive);
 int32_t fileUnmountVolume(plat::VolumeRefNum volume);
 int32_t fileUnmountDrive(int16_t number);
 
-// The classic specification of an existing file: 0, 10309 when the file is
+// The classic file record of an existing file: 0, 10309 when the file is
 // missing, 10316 when its volume is, 1 for any other failure.
 int32_t GetFileFSSpec(const fileSpec& spec, plat::ClassicFileSpec* out);

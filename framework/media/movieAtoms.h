@@ -49,7 +49,7 @@ int32_t PatchChunkOffsets(std::span<uint8_t> moovContents, int64_t delta);
 
 // Opens the movie whose atoms start at `start` in the open file; its chunk
 // offsets get `delta` added (the place of the movie's own start in the
-// file). The movie's data is read from the file that `spec` names (the open
+// file). The movie's data is read from the file the record names (the open
 // file's own when none), within the file from `start` on. 0, 1 when no
 // movie atom is found, -1 for 64-bit offsets, -108 when memory is short,
 // else the movie service's status.

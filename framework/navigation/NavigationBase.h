@@ -86,7 +86,7 @@ class FileDesignator : public NavigationBase {
     // replaced with "_"; a name that is empty, "." or ".." leaves no valid
     // reply.
     int32_t Run();
-    // The entry last selected, or an invalid spec.
+    // The entry last selected, or an invalid file record.
     const fileSpec& selectedEntry() const { return selected_; }
     // With a valid reply, the chosen folder with the name appended.
     const fileSpec& destination() const { return destination_; }

@@ -82,7 +82,7 @@ class wkxCustomGetFile : public FileGetter {
                      wkxGetFileCallback callback, void* userData);
     ~wkxCustomGetFile() override = default;
 
-    // The chosen file's URL, NULL without a choice, and its spec.
+    // The chosen file's URL, NULL without a choice, and its file record.
     const plat::FileURLRef& chosenURL() const { return chosen_; }
     const fileSpec& chosenFile() const { return spec_; }
     int16_t customItems() const { return customItems_; }

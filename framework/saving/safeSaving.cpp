@@ -144,7 +144,7 @@ bool VolumeSupportsExchange(const fileSpec& spec) {
     auto it = known.find(volume);
     if (it != known.end()) return it->second;
 
-    // Try it on two fresh files beside the spec.
+    // Try it on two fresh files beside the file.
     std::string folder = plat::dirName(spec.path());
     std::string a = folder + "/.exchange-a-XXXXXX", b = folder + "/.exchange-b-XXXXXX";
     bool madeA = plat::makeTempFile(a) == 0, madeB = plat::makeTempFile(b) == 0;

@@ -16,7 +16,7 @@ using UniqueNameTest = std::function<int(const fileSpec& candidate, const std::s
 // `extension` (may be empty): trailing digits of the name are replaced by a
 // number, counted up from 0 (1 with startWithNumber) in jumps of 8 and then
 // one by one back from the last taken number. The name comes back without
-// the extension; the free name's spec goes to outSpec. maxLength (0: none)
+// the extension; the free name's file record goes to outSpec. maxLength (0: none)
 // limits base and digits to maxLength - 1 bytes. 1 for an empty name;
 // otherwise 0 or a file code.
 int32_t MakeUniqueFileName(const fileSpec& folder, std::string& name, const std::string& extension,

@@ -173,7 +173,7 @@ int makeClassicFileSpec(VolumeRefNum volume, int32_t parentId, const unsigned ch
     std::string path;
     if (int status = classicFileSpecPath(made, path)) return status;
     if (name[0] == 0) {
-        // No name: the specification of the folder itself.
+        // No name: the file record of the folder itself.
         std::string parent = dirName(path);
         VolumeRefNum parentVolume = 0;
         int32_t parentNode = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // References to file-system objects: a reference to an existing object, file
-// URLs, and classic specifications (volume, parent folder number, name).
+// URLs, and classic file records (volume, parent folder number, name).
 
 #include "platform/core/Status.h"
 #include "platform/fs/Volumes.h"
@@ -41,14 +41,14 @@ class FileURL {
 };
 using FileURLRef = std::shared_ptr<const FileURL>;
 
-// Result codes of the classic specification calls (kStatusParam is in
+// Result codes of the classic file record calls (kStatusParam is in
 // platform/core/Status.h).
 constexpr int kStatusNoVolume = -35;
 constexpr int kStatusNotFound = -43;
 constexpr int kStatusFolderNotFound = -120;
 constexpr int kStatusBadName = -37;
 
-// A classic specification: a volume, the node number of the parent folder
+// A classic file record: a volume, the node number of the parent folder
 // and a Mac Roman name as a Pascal string.
 struct ClassicFileSpec {
     VolumeRefNum volume = 0;
@@ -59,12 +59,12 @@ constexpr int32_t kRootFolderId = 2;
 
 // The node number of an existing folder (the volume root is 2); 0 or errno.
 int folderNodeId(const std::string& path, VolumeRefNum& volume, int32_t& nodeId);
-// Builds a specification of `name` (Pascal, Mac Roman) in a folder. 0, or
-// kStatusNotFound when the item does not exist (the specification is still
+// Builds a file record of `name` (Pascal, Mac Roman) in a folder. 0, or
+// kStatusNotFound when the item does not exist (the record is still
 // made), or another status on failure.
 int makeClassicFileSpec(VolumeRefNum volume, int32_t parentId, const unsigned char* name,
                         ClassicFileSpec& out);
-// The POSIX path a specification names (its item need not exist); a status.
+// The POSIX path a file record names (its item need not exist); a status.
 int classicFileSpecPath(const ClassicFileSpec& spec, std::string& out);
 
 } // namespace plat

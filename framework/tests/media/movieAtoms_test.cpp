@@ -143,7 +143,7 @@ TEST_F(MovieFileRange, AMovieEmbeddedAtAnOffsetOpensAndPlaysItsFirstFrame) {
     EXPECT_GT(c.r, 200);
     EXPECT_LT(c.g, 50);
 
-    // The same through the classic specification of the file.
+    // The same through the classic file record of the file.
     plat::ClassicFileSpec classic;
     ASSERT_EQ(GetFileFSSpec(spec("holder.qvk"), &classic), 0);
     ASSERT_EQ(OpenMovieFromFileRange(&m, file, 777, 0, 777, &classic), 0);
