@@ -2,7 +2,7 @@
 #include "platform/fs/FileRef.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/MappedFile.h"
-#include "platform/fs/SpecialFolders.h"
+#include "platform/fs/UserFolders.h"
 #include "platform/fs/Volumes.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +148,7 @@ TEST_F(PlatformFs, MappedRanges) {
     plat::closeFile(fd);
 }
 
-TEST_F(PlatformFs, SpecialFoldersFollowXDG) {
+TEST_F(PlatformFs, UserFoldersFollowXDG) {
     int error = 0;
     auto caches = plat::findSpecialFolder(plat::SpecialFolder::Caches, false, error);
     ASSERT_TRUE(caches);

@@ -1,4 +1,4 @@
-#include "platform/fs/SpecialFolders.h"
+#include "platform/fs/UserFolders.h"
 
 #include "platform/fs/FileSystem.h"
 
