@@ -5,7 +5,7 @@
 #include "framework/text/tString.h"
 #include "platform/fs/BundlePaths.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/SpecialFolders.h"
+#include "platform/fs/UserFolders.h"
 #include "platform/fs/Volumes.h"
 
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "framework/global/globals.h"
 #include "framework/text/tString.h"
 
-#include "platform/fs/SpecialFolders.h"
+#include "platform/fs/UserFolders.h"
 
 #include <cstdlib>
 #include <string>

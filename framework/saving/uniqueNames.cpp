@@ -2,7 +2,7 @@
 
 #include "framework/files/files.h"
 #include "platform/fs/FileSystem.h"
-#include "platform/fs/SpecialFolders.h"
+#include "platform/fs/UserFolders.h"
 
 #include <cstdio>
 
