@@ -101,6 +101,8 @@ void wkxCustomGetFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
         notice.code = kwkxGetFileMouseDown;
         notice.value = firstControl();
         if (parameters.dialog) {
+            notice.item = parameters.dialog->hitItem(parameters.event.where);
+            notice.control = wkxNavControlRef(notice.item);
             auto selection = parameters.dialog->selection();
             if (!selection.empty())
                 notice.file = fileSpec(selection.front().c_str(), fileEncodingPOSIX);
@@ -289,6 +291,10 @@ void wkxCustomPutFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
         wkxPutFileNotice notice;
         notice.code = kwkxPutFileMouseDown;
         notice.value = firstControl();
+        if (parameters.dialog) {
+            notice.item = parameters.dialog->hitItem(parameters.event.where);
+            notice.control = wkxNavControlRef(notice.item);
+        }
         notice.parameters = &parameters;
         send(notice);
         return;

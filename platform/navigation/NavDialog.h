@@ -45,6 +45,7 @@ struct NavDialogCreationOptions {
     std::string windowTitle;             // UTF-8
     std::string saveFileName;            // the name a save dialog proposes
     std::vector<std::string> popupItems; // the open dialog's types, the save dialog's formats
+    std::string actionButtonLabel;       // the accept button's caption; empty: "Open" or "Save"
 };
 
 struct NavReply {
@@ -99,6 +100,9 @@ class NavDialog {
     // first one's identifier.
     virtual Status addControlList(int16_t itemListID) = 0;
     virtual int16_t firstControlID() const = 0;
+    // The identifier of the custom control under a point of the screen
+    // (a kNavCBEvent mouse-down's place), 0 when none is there.
+    virtual int16_t hitItem(Point where) const = 0;
     // Whether the accept button can be used.
     virtual void setActionState(bool allowed) = 0;
     virtual void browserRedraw() {}

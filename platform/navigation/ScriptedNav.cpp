@@ -67,6 +67,9 @@ class ScriptedNavDialog final : public NavDialog {
         return kStatusOK;
     }
     int16_t firstControlID() const override { return kFirstCustomControlID; }
+    int16_t hitItem(Point where) const override {
+        return where == hitWhere_ ? hitItem_ : int16_t(0);
+    }
     void setActionState(bool allowed) override { record_->actionAllowed = allowed; }
 
   private:
@@ -126,6 +129,8 @@ class ScriptedNavDialog final : public NavDialog {
             NavCBRec r = rec();
             r.event.what = kMouseDown;
             r.event.where = step.where;
+            hitWhere_ = step.where;
+            hitItem_ = step.item;
             send(kNavCBEvent, r);
             return;
         }
@@ -170,6 +175,8 @@ class ScriptedNavDialog final : public NavDialog {
     std::vector<std::string> shown_;
     std::vector<std::string> selection_;
     NavReply reply_;
+    Point hitWhere_;
+    int16_t hitItem_ = 0;
     bool ran_ = false;
 };
 

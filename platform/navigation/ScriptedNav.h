@@ -4,7 +4,8 @@
 // asked for (kNavCBCustomize), the dialog starts (kNavCBStart), the folder
 // shown is listed through the filter, then the steps are played in order;
 // the dialog ends on Accept or Cancel (a script that runs out cancels) and
-// reports kNavCBTerminate last. Only listed entries can be selected.
+// reports kNavCBTerminate last. Only listed entries can be selected. A
+// mouse-down step names the custom control it hits.
 
 #include "platform/navigation/NavDialog.h"
 
@@ -19,11 +20,14 @@ struct NavStep {
     Point where;                    // MouseDown
     uint32_t menuType = 0;          // Popup
     std::string text;               // Accept: the save name; Location: a folder
+    int16_t item = 0;               // MouseDown: the custom control hit (0: none)
 
     static NavStep select(std::vector<std::string> n) {
         return {Kind::Select, std::move(n), {}, 0, {}};
     }
-    static NavStep mouseDown(Point p) { return {Kind::MouseDown, {}, p, 0, {}}; }
+    static NavStep mouseDown(Point p, int16_t hit = 0) {
+        return {Kind::MouseDown, {}, p, 0, {}, hit};
+    }
     static NavStep popup(uint32_t type) { return {Kind::Popup, {}, {}, type, {}}; }
     static NavStep accept(std::string saveName = {}) {
         return {Kind::Accept, {}, {}, 0, std::move(saveName)};

@@ -181,7 +181,7 @@ TEST_F(CustomFileTest, OpenWithoutCustomControlsSendsTheLifeNoticesAndAsksAboutE
 
 TEST_F(CustomFileTest, OpenWithCustomControlsReportsTheirIdentifiersAndEachAction) {
     fileSpec start(path("pics").c_str(), fileEncodingPOSIX);
-    service_->push({NavStep::select({"a.png"}), NavStep::mouseDown({10, 20}),
+    service_->push({NavStep::select({"a.png"}), NavStep::mouseDown({10, 20}, 1002),
                     NavStep::popup(0x12345678), NavStep::accept()});
     GetLog log;
     wkxCustomGetFile dialog(nullptr, 143, &start, &GetLog::callback, &log);
@@ -197,6 +197,7 @@ TEST_F(CustomFileTest, OpenWithCustomControlsReportsTheirIdentifiersAndEachActio
     EXPECT_EQ(find(kwkxGetFileStart).value, first);
     EXPECT_EQ(find(kwkxGetFileSelect).file, "a.png");
     EXPECT_EQ(find(kwkxGetFileMouseDown).file, "a.png"); // the current selection
+    EXPECT_EQ(find(kwkxGetFileMouseDown).control, 1002);  // the custom control hit
     EXPECT_EQ(find(kwkxGetFileTypePopup).value, 0x5678);
     EXPECT_EQ(find(kwkxGetFileAccept).control, first + 4);
     EXPECT_EQ(find(kwkxGetFilePreview).file, "a.png");
@@ -273,13 +274,14 @@ TEST_F(CustomFileTest, StartFolderThatIsNoFolderFallsBackToDocuments) {
 
 TEST_F(CustomFileTest, SaveSendsItsNoticesAndBuildsTheDestination) {
     fileSpec start(path("pics").c_str(), fileEncodingPOSIX);
-    service_->push({NavStep::select({"sub"}), NavStep::mouseDown({1, 1}), NavStep::popup(2),
+    service_->push({NavStep::select({"sub"}), NavStep::mouseDown({1, 1}, 1003), NavStep::popup(2),
                     NavStep::accept("my/picture.png")});
     PutLog log;
     wkxCustomPutFile dialog(plat::makeString("Untitled"), 145, &start, &PutLog::callback, &log);
 
     EXPECT_EQ(log.codes(), (std::vector<int16_t>{6, 1, 10, 4, 9, 7, 8}));
     EXPECT_EQ(log.notices[1].control, 1001); // the format pop-up
+    EXPECT_EQ(log.notices[3].control, 1003); // the custom control the mouse hit
     EXPECT_EQ(log.notices[4].control, 1001);
     EXPECT_EQ(log.parameters[4], dialog.dialog());
     EXPECT_EQ(log.notices[5].control, 1001);
