@@ -1,9 +1,13 @@
 #include "framework/dialogs/wkxDesktopWindow.h"
 #include "framework/controls/wkxControl.h"
 #include "framework/controls/wkxControlFactory.h"
+#include "framework/graphics/wkxRegion.h"
+#include "framework/memory/memory.h"
+#include "framework/menus/wkxMenu.h"
 
 #include "platform/core/runloop/RunLoop.h"
 #include "platform/gfx/GraphicsPort.h"
+#include "platform/toolbox/Theme.h"
 #include "platform/toolbox/WindowServer.h"
 
 #include <algorithm>
@@ -39,8 +43,58 @@ wkxDesktopWindow::wkxDesktopWindow(wkxWindow* parent, uint16_t style)
 wkxDesktopWindow::~wkxDesktopWindow() {
     auto& closed = closedWindows();
     closed.erase(std::remove(closed.begin(), closed.end(), this), closed.end());
+    if (memory_) memFreeHandle(memory_);
     delete hScroll_;
     delete vScroll_;
+}
+
+void wkxDesktopWindow::setMemoryHandle(memObject* handle) {
+    if (handle == memory_) return;
+    if (memory_) memFreeHandle(memory_);
+    memory_ = handle;
+}
+
+// The window's content in port coordinates (the port's pixel buffer may be
+// larger than the window).
+dcRect wkxDesktopWindow::portBounds() const {
+    return wkxWindow::contentRect();
+}
+
+void wkxDesktopWindow::controlClick(wkxControl* control, const plat::EventRecord& event,
+                                    bool doubleClick) {
+    const bool scrollBar = control && (control == hScroll_ || control == vScroll_);
+    plat::setCurrentPort(port());
+    wkxRegion clip(scrollBar ? portBounds() : contentRect());
+    wkxWindow::controlClick(control, event, doubleClick);
+}
+
+void wkxDesktopWindow::drawControls(wkxQDRect area) {
+    wkxWindow::drawControls(area);
+    const dcRect r = wkxFromQD(area);
+    for (wkxControl* bar : {hScroll_, vScroll_}) {
+        if (!bar || !bar->isVisible()) continue;
+        dcRect meet = bar->getBounds();
+        if (!rectSect(meet, r)) continue;
+        plat::setCurrentPort(port());
+        wkxRegion clip(portBounds());
+        bar->draw(wkxToQD(meet));
+    }
+    if ((style_ & kwkxGrowBoxStyle) && port()) {
+        // The grip in the corner the content leaves free, over the port.
+        const dcRect b = portBounds();
+        const plat::Rect box{b.right - kwkxGrowBoxInset, b.bottom - kwkxGrowBoxInset, b.right,
+                             b.bottom};
+        plat::setCurrentPort(port());
+        wkxRegion clip(b);
+        plat::theme::drawGrowIcon(*port(), box);
+        const plat::Region drawn(box);
+        if (windowRef()) plat::windowServer().flushPort(windowRef(), &drawn);
+    }
+}
+
+void wkxDesktopWindow::setMenuBar(wkxMenu* menu) {
+    wkxWindow::setMenuBar(menu);
+    if (menu) wkxDrawMenuBar();
 }
 
 bool wkxDesktopWindow::isKindOf(const wkxClassRecord& record) const {
@@ -54,11 +108,7 @@ uint16_t wkxDesktopWindow::normaliseStyle(uint16_t style) {
 }
 
 dcRect wkxDesktopWindow::contentRect() const {
-    dcRect r{0, 0, 0, 0};
-    if (plat::GraphicsPort* p = port()) {
-        const plat::Rect b = p->portRect();
-        r = {int16_t(b.left), int16_t(b.top), int16_t(b.right), int16_t(b.bottom)};
-    }
+    dcRect r = portBounds();
     if (style_ & kwkxGrowBoxStyle) {
         r.right = int16_t(r.right - kwkxGrowBoxInset);
         r.bottom = int16_t(r.bottom - kwkxGrowBoxInset);
@@ -76,7 +126,7 @@ void wkxDesktopWindow::createDesktopWindow(const char* title, const dcRect& boun
     pascal[0] = uint8_t(n);
     if (n) std::memcpy(pascal + 1, title, n);
     createWindow(bounds, pascal, kwkxInFront);
-    const plat::Rect b = port()->portRect();
+    const dcRect b = portBounds();
     const bool corner = style_ & kwkxGrowBoxStyle;
     if (style_ & kwkxHScrollStyle) {
         const int right = b.right - ((corner || (style_ & kwkxVScrollStyle)) ? 15 : 0);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class wkxControl;
+struct memObject;
 
 // Style bits.
 enum : uint16_t {
@@ -44,6 +45,15 @@ class wkxDesktopWindow : public wkxWindow {
     void menuBarClick(const plat::EventRecord&) override {}
     void zoomClick(const plat::EventRecord& event, int16_t part) override;
     void restoreAfterSuspend() override;
+    // Clips drawing to the content for ordinary controls and to the port
+    // bounds for the scroll bars while the click lasts.
+    void controlClick(wkxControl* control, const plat::EventRecord& event,
+                      bool doubleClick) override;
+    // The controls, then the scroll bars meeting the area, then the grow
+    // icon of a window with a grow box.
+    void drawControls(wkxQDRect area) override;
+    // Shares the menu bar and redraws the bar when a menu was given.
+    void setMenuBar(wkxMenu* menu) override;
 
     virtual uint16_t style() const { return style_; }
     virtual void setBounds(dcPoint topLeft, dcPoint bottomRight);
@@ -62,6 +72,10 @@ class wkxDesktopWindow : public wkxWindow {
     wkxControl* horizontalScrollBar() const { return hScroll_; }
     wkxControl* verticalScrollBar() const { return vScroll_; }
     const dcRect& limitRect() const { return limit_; }
+    // A memory handle the window owns: disposed with the window. Setting a
+    // new one disposes the old.
+    void setMemoryHandle(memObject* handle);
+    memObject* memoryHandle() const { return memory_; }
 
     // Windows closed by their close box that wait for their event to end;
     // the application's loop (and tests) delete them here.
@@ -71,10 +85,12 @@ class wkxDesktopWindow : public wkxWindow {
 
   protected:
     void setStyle(uint16_t style) { style_ = style; }
+    dcRect portBounds() const;
 
   private:
     dcRect limit_{0, 0, 16000, 16000};
     uint16_t style_;
+    memObject* memory_ = nullptr;
     wkxControl* hScroll_ = nullptr;
     wkxControl* vScroll_ = nullptr;
 };

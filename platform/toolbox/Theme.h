@@ -3,7 +3,12 @@
 // metrics. Window frames, the desktop, the menu bar strip and the framework's
 // controls all read them from here.
 
+#include "platform/gfx/Geometry.h"
 #include "platform/gfx/PixelFormat.h"
+
+namespace plat {
+class GraphicsPort;
+}
 
 namespace plat::theme {
 
@@ -61,5 +66,9 @@ inline constexpr int kCheckBoxSize = 12;   // the box of check and radio buttons
 inline constexpr int kDefaultRingWidth = 3; // around the default push button
 inline constexpr int kScrollArrowLength = 16;
 inline constexpr int kScrollThumbMinLength = 16;
+
+// The grip of a resizable window: three short diagonal strokes in the
+// corner box (the box's own coordinates of the port).
+void drawGrowIcon(GraphicsPort& port, const Rect& box);
 
 } // namespace plat::theme

@@ -94,15 +94,7 @@ class ThemeFrame final : public WindowDefinition {
 
     void drawOverContent(const Window& w, GraphicsPort& port) const override {
         if (!hasGrow(w)) return;
-        // Three short diagonal strokes in the corner.
-        const Rect g = growRect(w.contentBounds());
-        port.penNormal();
-        port.setForeColor(theme::kGrowMarks);
-        for (int i = 0; i < 3; ++i) {
-            const int d = 4 + i * 4;
-            port.moveTo(g.right - 2 - d, g.bottom - 2);
-            port.lineTo(g.right - 2, g.bottom - 2 - d);
-        }
+        theme::drawGrowIcon(port, growRect(w.contentBounds()));
     }
 
   private:
@@ -196,6 +188,16 @@ std::shared_ptr<WindowDefinition> themeWindowDefinition(int16_t procID) {
         return floating;
     default:
         return document;
+    }
+}
+
+void theme::drawGrowIcon(GraphicsPort& port, const Rect& box) {
+    port.penNormal();
+    port.setForeColor(kGrowMarks);
+    for (int i = 0; i < 3; ++i) {
+        const int d = 4 + i * 4;
+        port.moveTo(box.right - 2 - d, box.bottom - 2);
+        port.lineTo(box.right - 2, box.bottom - 2 - d);
     }
 }
 
