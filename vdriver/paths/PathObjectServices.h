@@ -30,6 +30,15 @@ class RFrameMaker {
     virtual RObjectFrame* FindFrame(const RPageObject* object) = 0;
     // The frame being edited, null when none.
     virtual RObjectFrame* EditedFrame() = 0;
+    // The index of the frame being edited, -1 when none.
+    virtual int32_t EditedIndex() { return -1; }
+    // Ends the edit of the frame being edited.
+    virtual void EndEdit() {}
+    // Opens the edit of the frame at the index again.
+    virtual void BeginEdit(int32_t) {}
+    // Hides or shows every frame but the one being edited.
+    virtual void HideOtherFrames() {}
+    virtual void ShowOtherFrames() {}
 };
 
 // How a movie's placement is stored in its page object's packed word.
@@ -54,6 +63,8 @@ class RPathObjectServices {
     // false when it cannot. When the movie has no owning object, *placement
     // gets the movie's placement and *unowned is set.
     virtual bool FlipMovie(FlashMovieRecord* movie, bool* unowned, RMoviePlacement* placement) = 0;
+    // The picture canvas's drawing port, 0 when none.
+    virtual uint16_t CanvasPort() { return 0; }
 };
 
 RPathObjectServices* SetPathObjectServices(RPathObjectServices* services);

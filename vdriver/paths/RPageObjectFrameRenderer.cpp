@@ -1,7 +1,11 @@
 #include "vdriver/paths/RPageObjectFrameRenderer.h"
 
+#include "framework/global/globals.h"
+#include "framework/graphics/ports.h"
+#include "framework/memory/memory.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/paths/PathObjectServices.h"
+#include "vdriver/paths/bitmapImages.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
 #include "vdriver/vdCore.h"
 
@@ -30,6 +34,80 @@ dcRect movedRect(dcRect r, int16_t dx, int16_t dy) {
     r.top = int16_t(r.top + dy);
     r.bottom = int16_t(r.bottom + dy);
     return r;
+}
+
+void disposePort(uint16_t& port) {
+    if (!port) return;
+    if (dcGetPort() == port) dcSetPort(0);
+    while (dcUnlockPort(port) == 0) {
+    }
+    dcDisposePort(port);
+    port = 0;
+}
+
+void freeHandle(memObject*& h) {
+    if (h) memFreeHandle(h);
+    h = nullptr;
+}
+
+void releaseBuffer(ROffscreenBuffer& b) {
+    disposePort(b.port);
+    freeHandle(b.pixels);
+    b.header = {};
+}
+
+// A 32-bit buffer of width x height, its rows padded to the renderer's
+// row alignment, with a port over its pixels.
+int32_t makeBuffer(ROffscreenBuffer& b, int width, int height) {
+    constexpr uint32_t align = RPageObjectFrameRenderer::kRowAlignment;
+    if (width <= 0 || height <= 0) return kRenderNoAddress;
+    const uint32_t rowBytes = (uint32_t(width) * 4 + align - 1) / align * align;
+    const uint64_t size = uint64_t(rowBytes) * uint32_t(height);
+    if (rowBytes > 0xFFFF || size > UINT32_MAX) return kRenderNoMemory;
+    b.pixels = memAllocHandle(uint32_t(size));
+    if (!b.pixels || !memDerefHandle(b.pixels)) {
+        freeHandle(b.pixels);
+        return kRenderNoMemory;
+    }
+    b.header = {uint16_t(width), uint16_t(height), uint16_t(rowBytes), bmDepth32};
+    b.port = NewOffscreenPort(int16_t(width), int16_t(height), 32, b.pixels, rowBytes);
+    if (!b.port) {
+        releaseBuffer(b);
+        return kRenderNoAddress;
+    }
+    return 0;
+}
+
+// The image of a bitmap record: decoded into a 32-bit port of its size and
+// copied out of it.
+std::shared_ptr<const dcImage> imageOf(memObject* record, int32_t* error) {
+    const uint32_t size = record ? memGetHandleSize(record) : 0;
+    const void* bytes = size >= bmHeaderSize ? memDerefHandle(record) : nullptr;
+    if (!bytes) {
+        *error = kRenderNoAddress;
+        return nullptr;
+    }
+    const bmHeader header = bmReadHeader(bytes);
+    if (header.width == 0 || header.height == 0 || header.width > 0x7FFF ||
+        header.height > 0x7FFF) {
+        *error = kRenderNoAddress;
+        return nullptr;
+    }
+    const dcRect r{0, 0, int16_t(header.width), int16_t(header.height)};
+    uint16_t port = NewOffscreenPortForRect(r, 32, nullptr, 0);
+    if (!port) {
+        *error = kRenderNoMemory;
+        return nullptr;
+    }
+    RBitmapImageServices& services = GetBitmapImageServices();
+    std::shared_ptr<const dcImage> image;
+    *error = services.DecodeImageRecord(record, port, r);
+    if (*error == 0) {
+        image = services.CreateCGImageFromPort(port);
+        if (!image) *error = kRenderNoMemory;
+    }
+    disposePort(port);
+    return image;
 }
 
 } // namespace
@@ -162,6 +240,58 @@ void RPageObjectFrameRenderer::FinishRendering() {
     }
     states_.clear();
     objects_.clear();
+    releaseBuffers();
+}
+
+RPageObjectFrameRenderer::~RPageObjectFrameRenderer() {
+    releaseBuffers();
+}
+
+void RPageObjectFrameRenderer::releaseBuffers() {
+    for (ROffscreenBuffer& b : offscreens_)
+        releaseBuffer(b);
+    for (auto& image : images_)
+        image.reset();
+}
+
+int32_t RPageObjectFrameRenderer::PrepareOffscreens() {
+    if (offscreens_[0].port) return 0;
+    const vdState* state = vdGetState();
+    const dcRect stage = state ? state->stageRect : dcRect{};
+    const int width = stage.right - stage.left, height = stage.bottom - stage.top;
+    const int count = keepSecondBuffer_ ? 2 : 1;
+    for (int i = 0; i < count; ++i) {
+        if (const int32_t e = makeBuffer(offscreens_[i], width, height)) {
+            for (ROffscreenBuffer& b : offscreens_)
+                releaseBuffer(b);
+            return e;
+        }
+    }
+    return 0;
+}
+
+int32_t RPageObjectFrameRenderer::PrepareBitmapImages(RBitmapPageObject* object) {
+    if (images_[0] && images_[1]) return 0;
+    memObject* bitmap = object ? object->GetBitmapHandle() : nullptr;
+    if (!bitmap) return 0;
+    memObject* first = nullptr;
+    memObject* second = nullptr;
+    int32_t e = GetBitmapImageServices().CopyBitmapHandle(bitmap, &first, &second, false);
+    if (e == 0 && first && !second) e = CopyHandle(&second, first);
+    if (e == 0) {
+        int32_t e1 = 0, e2 = 0;
+        images_[0] = imageOf(first, &e1);
+        images_[1] = imageOf(second, &e2);
+        e = e1 ? e1 : e2;
+    }
+    freeHandle(first);
+    freeHandle(second);
+    if (!images_[0] || !images_[1]) {
+        images_[0].reset();
+        images_[1].reset();
+        if (e == 0) e = kRenderNoAddress;
+    }
+    return e;
 }
 
 } // namespace Pictorion

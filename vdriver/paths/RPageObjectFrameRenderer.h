@@ -5,11 +5,15 @@
 // at a moment. The renderer itself belongs to the export; this is the part
 // of its state these operations keep.
 
+#include "framework/bitmaps/bmRecord.h"
+#include "framework/graphics/dcPort.h"
 #include "framework/graphics/rects.h"
+#include "framework/memory/memObject.h"
 #include "vdriver/RPathAnimationData.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace Pictorion {
@@ -63,6 +67,13 @@ class RMovieObjectServices {
 };
 RMovieObjectServices* SetMovieObjectServices(RMovieObjectServices* services);
 
+// A bitmap on the page.
+class RBitmapPageObject : public RPageObject {
+  public:
+    // The bitmap resource's data, null when the object has none.
+    virtual memObject* GetBitmapHandle() const = 0;
+};
+
 // ---- drawing objects at a moment (0 on success) ----
 
 constexpr int32_t kRenderNoObject = -50;
@@ -70,6 +81,8 @@ constexpr int32_t kRenderNoMovie = -2048;
 constexpr int32_t kRenderNoMovieData = 10103;
 constexpr int32_t kRenderNoPictureBuffer = 10867;
 constexpr int32_t kRenderMovieFailed = 1;
+constexpr int32_t kRenderNoMemory = 10103;
+constexpr int32_t kRenderNoAddress = 10851;
 
 // Draws the text into the port with the editor's view set to the rectangle.
 int32_t DrawTextObjectAt(RTextPageObject* object, uint16_t port, int32_t time, const dcRect& r);
@@ -95,10 +108,26 @@ struct RPathAnimationState {
     bool reverse = false;
 };
 
+// An off-screen buffer of the renderer: a 32-bit bitmap record's header,
+// its pixels and a drawing port over them.
+struct ROffscreenBuffer {
+    bmHeader header;
+    memObject* pixels = nullptr;
+    uint16_t port = 0;
+};
+
 class RPageObjectFrameRenderer {
   public:
+    static constexpr int kImageCount = 4;
+    // Rows of the off-screen buffers are padded to a multiple of this.
+    static constexpr uint32_t kRowAlignment = 32;
+
     RPageObjectFrameRenderer(RPageData* page, std::vector<RPageObject*> objects)
         : page_(page), objects_(std::move(objects)) {}
+    // Frees the buffers and images.
+    ~RPageObjectFrameRenderer();
+    RPageObjectFrameRenderer(const RPageObjectFrameRenderer&) = delete;
+    RPageObjectFrameRenderer& operator=(const RPageObjectFrameRenderer&) = delete;
 
     // 20 frames per second when an object has a path animation, else 10.
     int16_t GetFrameRate() const;
@@ -106,8 +135,18 @@ class RPageObjectFrameRenderer {
     // (-1: where it stands), walking its path from where it was first asked.
     void GetAnimatedRect(RPageObject* object, int32_t time, int32_t rect[2]);
     // Resets every animated object's path and mirrors back what was
-    // mirrored; the states and objects are dropped.
+    // mirrored; the states, objects, buffers and images are dropped.
     void FinishRendering();
+
+    // Once: a buffer of the stage's size with a port on it, and a second
+    // one when the renderer keeps a second buffer. 0, or 10103 (memory) or
+    // 10851 (no port over the pixels), having freed what it made.
+    int32_t PrepareOffscreens();
+    // Unless both are cached: the images of the object's bitmap and of its
+    // appended second bitmap (the first again when it has none). When
+    // either cannot be made, neither is kept. An object without data
+    // changes nothing. 0 or the first failure.
+    int32_t PrepareBitmapImages(RBitmapPageObject* object);
 
     void SetKeepSecondBuffer(int16_t keep) { keepSecondBuffer_ = keep; }
     int16_t GetKeepSecondBuffer() const { return keepSecondBuffer_; }
@@ -117,13 +156,21 @@ class RPageObjectFrameRenderer {
     int16_t IsSingleFrame() const { return singleFrame_; }
 
     const RPathAnimationState* StateOf(const RPathAnimationData* record) const;
+    // Buffer 0 or 1; an empty one when not made.
+    const ROffscreenBuffer& Offscreen(int index) const { return offscreens_[index & 1]; }
+    const std::shared_ptr<const dcImage>& CachedImage(int index) const {
+        return images_[index & 3];
+    }
 
   private:
     RPathAnimationData* recordOf(const RPageObject* object) const;
+    void releaseBuffers();
 
     RPageData* page_;
     std::vector<RPageObject*> objects_;
     std::map<RPathAnimationData*, RPathAnimationState> states_;
+    ROffscreenBuffer offscreens_[2];
+    std::shared_ptr<const dcImage> images_[kImageCount];
     int16_t keepSecondBuffer_ = 0;
     int16_t frameRate_ = 0;
     int16_t singleFrame_ = 0;

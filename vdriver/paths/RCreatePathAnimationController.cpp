@@ -1,0 +1,274 @@
+#include "vdriver/paths/RCreatePathAnimationController.h"
+
+#include "framework/drawing/dcDraw.h"
+#include "framework/global/globals.h"
+#include "framework/graphics/regions.h"
+#include "framework/keys/wkxKeyInfo.h"
+#include "vdriver/PictureServices.h"
+#include "vdriver/packedPoint.h"
+#include "vdriver/paths/PathObjectServices.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
+#include "vdriver/paths/pathPoints.h"
+#include "vdriver/vObject.h"
+#include "vdriver/vdCore.h"
+
+namespace Pictorion {
+
+namespace {
+
+constexpr int16_t kOutlineLine = 4;
+constexpr int16_t kStartMarkLine = 12;
+constexpr int16_t kOutlineBorder = 2;
+// The hot spot's value over the object.
+constexpr int16_t kHotSpotValue = 5;
+
+dcRect stageRect() {
+    const vdState* state = vdGetState();
+    return state ? state->stageRect : dcRect{};
+}
+
+RFrameMaker* frameMaker() {
+    RPathObjectServices* services = GetPathObjectServices();
+    return services ? services->FrameMaker() : nullptr;
+}
+
+int32_t packedOf(void* data) {
+    return int32_t(intptr_t(data));
+}
+
+// The frame's dotted pen: rows of the 8 x 8 pattern F0 F0 F0 F0 0F 0F 0F
+// 0F, so a pixel is inked when its column and row fall in the same half of
+// their 8-pixel cell.
+bool inked(int x, int y) {
+    return ((x & 7) < 4) == ((y & 7) < 4);
+}
+
+// Inks the pattern's pixels of a one-pixel-wide line, in runs.
+void dottedLine(int x0, int y0, int length, bool vertical) {
+    int run = -1;
+    for (int i = 0; i <= length; ++i) {
+        const int x = vertical ? x0 : x0 + i, y = vertical ? y0 + i : y0;
+        const bool on = i < length && inked(x, y);
+        if (on && run < 0) run = i;
+        if (on || run < 0) continue;
+        const dcRect r = vertical ? dcRect{int16_t(x0), int16_t(y0 + run), int16_t(x0 + 1),
+                                           int16_t(y0 + i)}
+                                  : dcRect{int16_t(x0 + run), int16_t(y0), int16_t(x0 + i),
+                                           int16_t(y0 + 1)};
+        dcFillRect(r, dcColorBlack, 0);
+        run = -1;
+    }
+}
+
+} // namespace
+
+RCreatePathAnimationController::RCreatePathAnimationController(RHotSpotList* hotSpots)
+    : CBroadcaster(kSenderId), hotSpots_(hotSpots) {
+    marker_.owner = this;
+    GetPathClosingRadius();
+}
+
+RCreatePathAnimationController::~RCreatePathAnimationController() {
+    End();
+    finish();
+}
+
+void RCreatePathAnimationController::broadcast(uint32_t id, void* data) {
+    RMessage message(id, data, 0);
+    BroadcastMessage(message, 0);
+}
+
+dcRect RCreatePathAnimationController::objectRect() const {
+    int32_t topLeft = 0, bottomRight = 0;
+    if (object_) object_->GetRect(&topLeft, &bottomRight);
+    return dcRect{PackedX(topLeft), PackedY(topLeft), PackedX(bottomRight), PackedY(bottomRight)};
+}
+
+int16_t RCreatePathAnimationController::Begin(RPathAnimationsRegistry* registry,
+                                              RPageObject* object) {
+    if (!registry) return object ? 1 : 0;
+    if (!object) return 0;
+    // A new interaction puts the one under way back first.
+    finish();
+    registry_ = registry;
+    object_ = object;
+    startTool();
+
+    if (RFrameMaker* frames = frameMaker()) {
+        editedIndex_ = frames->EditedIndex();
+        frames->EndEdit();
+        frames->HideOtherFrames();
+        framesHidden_ = true;
+    }
+
+    marker_.sprite = CreateOwnedSprite(kMarkerFlags, &marker_);
+    if (hotSpots_) {
+        HSInfo description(true);
+        description.rect = objectRect();
+        description.value = kHotSpotValue;
+        hotSpot_ = hotSpots_->NewItem(description, false);
+    }
+    Register(kInputKeys);
+    return 0;
+}
+
+void RCreatePathAnimationController::startTool() {
+    broadcast(RToolHolder::kKildMessage, nullptr);
+    tool_.reset();
+    tool_ = std::make_unique<RPointCollectionTool>();
+    RPathObjectServices* services = GetPathObjectServices();
+    const uint16_t canvasPort = services ? services->CanvasPort() : 0;
+    if (memObject* region = rgnNew()) {
+        rgnSetRect(region, stageRect());
+        tool_->BeginUse(canvasPort, -1, region);
+        rgnDispose(region);
+    }
+    tool_->AddListener(this);
+    broadcast(RToolHolder::kBornMessage, tool_.get());
+}
+
+void RCreatePathAnimationController::End() {
+    if (!tool_) return;
+    tool_->SetEnabled(false);
+    broadcast(RToolHolder::kKildMessage, nullptr);
+    broadcast(kEndedMessage, nullptr);
+    finish();
+    tool_.reset();
+}
+
+int16_t RCreatePathAnimationController::KeyDown(uint8_t character) {
+    if (character != kBackspace && character != '.') return 0;
+    if (registry_ && object_ && registry_->Find(object_)) {
+        registry_->RecordPathUndo(object_);
+        registry_->Remove(object_);
+    }
+    End();
+    return 1;
+}
+
+void RCreatePathAnimationController::KeyDown(const wkxKeyInfo& key) {
+    KeyDown(key.character);
+}
+
+void RCreatePathAnimationController::ListenToMessage(RMessage& message, int) {
+    switch (message.messageId) {
+    case RPointCollectionTool::kPressMessage:
+        pressed(packedOf(message.data));
+        break;
+    case RPointCollectionTool::kPointMessage:
+        sampled(packedOf(message.data));
+        break;
+    case RPointCollectionTool::kReleaseMessage:
+        released();
+        break;
+    case RPointCollectionTool::kStrokeEndedMessage:
+        broadcast(RToolHolder::kKildMessage, nullptr);
+        broadcast(kCreatedMessage, nullptr);
+        if (object_) finish();
+        break;
+    default:
+        break;
+    }
+}
+
+void RCreatePathAnimationController::pressed(int32_t point) {
+    const dcRect r = objectRect();
+    const int16_t x = PackedX(point), y = PackedY(point);
+    if (!object_ || x < r.left || x >= r.right || y < r.top || y >= r.bottom) {
+        // The press missed the object.
+        if (tool_) tool_->ShowSystemCursor();
+        finish();
+        return;
+    }
+    Unregister();
+    if (tool_) tool_->SetPathCursor();
+    const int32_t centre = vdRectCentre(r);
+    offsetX_ = int16_t(PackedX(centre) - x);
+    offsetY_ = int16_t(PackedY(centre) - y);
+    if (registry_) registry_->RecordPathUndo(object_);
+}
+
+void RCreatePathAnimationController::sampled(int32_t point) {
+    if (!object_) return;
+    const dcRect stage = stageRect();
+    const int32_t topLeft = PackPoint(stage.left, stage.top);
+    const int32_t bottomRight = PackPoint(stage.right, stage.bottom);
+    const int32_t offset = PackPoint(offsetX_, offsetY_);
+    const RPathPoint p{PackedX(point), PackedY(point)};
+    if (!outline_) {
+        outline_ = std::make_unique<RPathOutline>(kOutlineLine, kOutlineBorder);
+        outline_->CreateSprite(topLeft, bottomRight, kOutlineFlags);
+        outline_->SetOrigin(offset);
+    }
+    outline_->AddPoint(p);
+    if (!startOutline_) {
+        startOutline_ = std::make_unique<RPathOutline>(kStartMarkLine, kOutlineBorder);
+        startOutline_->CreateSprite(topLeft, bottomRight, kOutlineFlags);
+        startOutline_->SetOrigin(offset);
+        startOutline_->AddPoint(p);
+    }
+    MovePageObjectCentreTo(object_, PackPoint(int16_t(p.h + offsetX_), int16_t(p.v + offsetY_)));
+}
+
+void RCreatePathAnimationController::released() {
+    if (!object_ || !tool_) return;
+    const std::vector<RPathPoint>& points = tool_->GetPoints();
+    // A press without movement gives no path.
+    if (AllPointsNear(points, 0)) return;
+    const RPathPoint& first = points.front();
+    MovePageObjectCentreTo(object_,
+                           PackPoint(int16_t(first.h + offsetX_), int16_t(first.v + offsetY_)));
+    const bool closed = IsPathClosed(points, GetPathClosingRadius()) != 0;
+    if (registry_) registry_->SetSteps(object_, PointsToSteps(points, closed), !closed);
+}
+
+void RCreatePathAnimationController::finish() {
+    if (framesHidden_) {
+        framesHidden_ = false;
+        if (RFrameMaker* frames = frameMaker()) {
+            frames->ShowOtherFrames();
+            if (editedIndex_ >= 0) frames->BeginEdit(editedIndex_);
+        }
+    }
+    ReleaseOwnedSprite(&marker_.sprite);
+    if (hotSpot_ && hotSpots_) hotSpots_->RemoveItem(hotSpot_);
+    hotSpot_ = nullptr;
+    outline_.reset();
+    startOutline_.reset();
+    object_ = nullptr;
+    registry_ = nullptr;
+    offsetX_ = offsetY_ = 0;
+    editedIndex_ = -1;
+    Unregister();
+}
+
+// ---- the marker ----
+
+// The marker follows the object: when the object's rectangle changes, the
+// old and the new one are repainted within the canvas.
+void RCreatePathAnimationController::MarkerSprite::StepSprite(vObject* sprite, memObject* dirty) {
+    if (!owner->object_) return;
+    const dcRect r = owner->objectRect();
+    if (r == sprite->bounds) return;
+    dcRect changed = sprite->bounds;
+    rectUnion(changed, r);
+    if (rectSect(changed, GetCanvasRect())) vdDirtyAddRect(dirty, changed);
+    sprite->bounds = r;
+}
+
+void RCreatePathAnimationController::MarkerSprite::DrawSprite(vObject*) {
+    vdState* state = vdGetState();
+    if (!owner->object_ || !state) return;
+    const dcRect r = owner->objectRect();
+    if (rectIsEmpty(r)) return;
+    dcGetClipRegion(state->clipSave);
+    dcClipRect(state->stageRect);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    dottedLine(r.left, r.top, width, false);
+    dottedLine(r.left, r.bottom - 1, width, false);
+    dottedLine(r.left, r.top, height, true);
+    dottedLine(r.right - 1, r.top, height, true);
+    dcSetClipRegion(state->clipSave);
+}
+
+} // namespace Pictorion
