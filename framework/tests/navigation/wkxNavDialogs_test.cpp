@@ -1,0 +1,483 @@
+// The program's own open and save dialogs, run on the headless toolbox with
+// the bundle's navigation resources; each test scripts its input as steps
+// that run whenever the dialog waits.
+
+#include "framework/controls/wkxEditor.h"
+#include "framework/controls/wkxTextList.h"
+#include "framework/files/files.h"
+#include "framework/memory/memory.h"
+#include "framework/navigation/wkxCustomFile.h"
+#include "framework/navigation/wkxNavDialogs.h"
+#include "framework/navigation/wkxNavWindow.h"
+#include "framework/tests/navigation/ArchiveResources.h"
+#include "framework/tests/windows/WindowTestSetup.h"
+
+#include "platform/toolbox/CarbonEvent.h"
+#include "platform/toolbox/DialogResources.h"
+#include "platform/toolbox/EventManager.h"
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint8_t kReturnKey = 0x24, kEscapeKey = 0x35, kDownKey = 0x7D;
+constexpr char kReturn = 13, kEscape = 27, kDownArrow = 31;
+
+// A custom area of two controls: a check box and a list of formats.
+constexpr int16_t kCustomItems = 143;
+
+struct GetNotices {
+    std::vector<int16_t> codes; // without the listing questions
+    std::vector<std::pair<int16_t, std::string>> asked;
+    std::vector<wkxGetFileNotice> all;
+    std::vector<std::string> kinds; // set before the dialog is made
+    static bool callback(wkxGetFileNotice& n, void* user) {
+        auto* self = static_cast<GetNotices*>(user);
+        self->all.push_back(n);
+        const std::string name = n.file.isValid() ? fs::path(n.file.path()).filename().string() : "";
+        if (n.code == kwkxGetFileShowFile || n.code == kwkxGetFileShowFolder) {
+            self->asked.emplace_back(n.code, name);
+            return true;
+        }
+        if (n.code == kwkxGetFileBeforeCreate)
+            static_cast<plat::NavDialogCreationOptions*>(n.parameters)->popupItems = self->kinds;
+        self->codes.push_back(n.code);
+        return n.code == kwkxGetFilePreview;
+    }
+};
+
+struct PutNotices {
+    std::vector<int16_t> codes;
+    static bool callback(wkxPutFileNotice& n, void* user) {
+        static_cast<PutNotices*>(user)->codes.push_back(n.code);
+        return true;
+    }
+};
+
+struct NavDialogs : WindowFixture {
+    fs::path root;
+    resArchive archive = nullptr;
+    std::unique_ptr<ArchiveResources> resources;
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv;
+    std::deque<std::function<void()>> steps;
+    wkxNavWindow* shown = nullptr;
+    std::vector<std::string> listings; // the folder of each listing
+    uint32_t ticks = 1000;
+
+    void SetUp() override {
+        WindowFixture::SetUp();
+        plat::resetWindowServer(640, 480);
+        ASSERT_EQ(memInit(), 0);
+        fileSpec path(DAUBERY_NAV_TEST_ARCHIVE, fileEncodingPOSIX);
+        archive = resOpenArchive(&path, true);
+        ASSERT_NE(archive, nullptr) << DAUBERY_NAV_TEST_ARCHIVE;
+        resources = std::make_unique<ArchiveResources>(archive);
+        plat::setResourceSource(resources.get());
+        root = fs::temp_directory_path() /
+               ("daubery-navdialogs-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "pics" / "sub");
+        for (const char* f : {"pics/a.png", "pics/B.txt", "pics/.hidden", "pics/sub/deep.png"})
+            std::ofstream(root / f) << "x";
+        fs::create_directories(root / "pics" / ".cache");
+        root = fs::canonical(root);
+        setEnv("HOME", (root / "home").string());
+        setEnv("XDG_CONFIG_HOME", (root / "home" / ".config").string());
+        wkxNavDialogHooks hooks;
+        hooks.listed = [this](wkxNavWindow& w) {
+            shown = &w;
+            listings.push_back(w.pathOfRow(int16_t(w.findControl(kwkxNavFolderList)->getMaximum())));
+        };
+        hooks.idle = [this] {
+            if (steps.empty()) return false;
+            auto step = std::move(steps.front());
+            steps.pop_front();
+            step();
+            return true;
+        };
+        wkxInstallNavDialogs(std::move(hooks));
+    }
+    void TearDown() override {
+        plat::setNavService(nullptr);
+        plat::setResourceSource(nullptr);
+        if (archive) resCloseArchive(archive, false, true);
+        for (auto& [name, value] : savedEnv) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        fs::remove_all(root);
+        WindowFixture::TearDown();
+    }
+    void setEnv(const std::string& name, const std::string& value) {
+        const char* old = std::getenv(name.c_str());
+        savedEnv.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    std::string path(const std::string& rel) const { return (root / rel).string(); }
+
+    // A custom area: 'DLOG' for its size, 'DITL' for its controls.
+    void addCustomItems() {
+        plat::DialogTemplate d;
+        d.bounds = {0, 0, 300, 40};
+        d.definition = 5;
+        d.itemsId = kCustomItems;
+        resources->overlay[{plat::kDialogResourceType, kCustomItems}] =
+            plat::encodeDialogResource(d);
+        const auto item = [](uint8_t kind, std::string text, plat::Rect r) {
+            return plat::DialogItemTemplate{r, kind, std::vector<uint8_t>(text.begin(), text.end())};
+        };
+        resources->overlay[{plat::kItemListResourceType, kCustomItems}] =
+            plat::encodeItemListResource({item(plat::kCheckBoxItem, "Loud\\77", {0, 0, 120, 20}),
+                                          item(kwkxTextList1Item, "PNG\rJPEG\\78", {140, 0, 220, 40})});
+    }
+
+    // Steps: each runs when the dialog next waits.
+    void then(std::function<void()> step) { steps.push_back(std::move(step)); }
+    void key(uint8_t virtualCode, char c) {
+        then([=, this] {
+            plat::EventRecord r;
+            r.what = plat::kKeyDown;
+            r.message = uint32_t(virtualCode) << 8 | uint8_t(c);
+            r.when = ticks++;
+            plat::events().postRecord(r);
+        });
+    }
+    static void pressAt(dcPoint global, uint32_t when) {
+        plat::EventRecord down;
+        down.what = plat::kMouseDown;
+        down.where = {global.y, global.x};
+        down.when = when;
+        plat::events().postRecord(down);
+        plat::EventRecord up = down;
+        up.what = plat::kMouseUp;
+        plat::events().postRecord(up);
+    }
+    // A press on the row of a list of the dialog shown (rows from 1).
+    void pressRow(uint16_t listId, std::function<int()> row) {
+        then([=, this] {
+            auto* list = static_cast<wkxTextList*>(shown->findControl(listId));
+            const int h = int(list->getCellSize() >> 16);
+            const dcRect b = list->getBounds();
+            const int16_t y = int16_t(b.top + (row() - list->getFirstVisibleRow()) * h + h / 2);
+            pressAt(shown->localToGlobal({int16_t(b.left + 5), y}), ticks += 100);
+        });
+    }
+    void pressFile(const std::string& name) {
+        pressRow(kwkxNavFileList, [=, this] { return rowOf(name); });
+    }
+    void pressControl(uint16_t id) {
+        then([=, this] {
+            const dcRect b = shown->findControl(id)->getBounds();
+            pressAt(shown->localToGlobal({int16_t(b.left + 4), int16_t(b.top + 4)}), ticks += 100);
+        });
+    }
+    void type(const std::string& text) {
+        then([=, this] {
+            plat::CarbonEvent e(plat::kClassTextInput, plat::kTextKindUnicodeForKey, 0);
+            e.set<std::string>(plat::kParamText, text);
+            shown->handleCarbonEvent(e);
+        });
+    }
+    int rowOf(const std::string& name) const {
+        const auto& e = shown->entries();
+        for (size_t i = 0; i < e.size(); ++i)
+            if (e[i].name == name) return int(i + 1);
+        ADD_FAILURE() << name << " is not listed";
+        return 0;
+    }
+    // The visible framework window with that title, if any.
+    static wkxWindow* windowTitled(const std::string& title) {
+        for (wkxEventWindow* e : *wkxWindowList) {
+            auto* w = dynamic_cast<wkxWindow*>(e);
+            if (w && w->isVisible() && w->title().cString() == title) return w;
+        }
+        return nullptr;
+    }
+    // The message of the alert shown now with that title, "" when none.
+    static std::string alertText(const std::string& title) {
+        wkxWindow* w = windowTitled(title);
+        return w && w->findControl(1) ? std::string(w->findControl(1)->getText().cString()) : "";
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const wkxNavEntry& e : shown->entries())
+            out.push_back(e.isFolder ? e.name + "/" : e.name);
+        return out;
+    }
+};
+
+// Every event callback of a dialog made directly, by selector.
+struct Selectors {
+    std::vector<plat::NavSelector> seen;
+    std::string startLocation;
+    plat::NavCallbacks callbacks() {
+        plat::NavCallbacks cb;
+        cb.event = [this](plat::NavSelector s, plat::NavCBRec& r) {
+            seen.push_back(s);
+            if (s == plat::kNavCBStart) startLocation = r.dialog->location();
+        };
+        return cb;
+    }
+};
+
+TEST_F(NavDialogs, OpenWithoutItemsListsFoldersFirstAndChoosesByMouseAndReturn) {
+    fileSpec start(path("pics").c_str(), fileEncodingPOSIX);
+    std::vector<std::string> listed;
+    pressFile("a.png");
+    then([&] { listed = names(); });
+    key(kReturnKey, kReturn);
+    GetNotices log;
+    wkxCustomGetFile dialog(nullptr, 0, &start, &GetNotices::callback, &log);
+
+    EXPECT_EQ(log.codes, (std::vector<int16_t>{7, 1, 0, 4, 9, 2, 10}));
+    // Hidden entries are never listed, nor asked about; folders come first.
+    EXPECT_EQ(listed, (std::vector<std::string>{"sub/", "a.png", "B.txt"}));
+    std::sort(log.asked.begin(), log.asked.end());
+    EXPECT_EQ(log.asked, (std::vector<std::pair<int16_t, std::string>>{
+                             {5, "B.txt"}, {5, "a.png"}, {6, "sub"}}));
+    ASSERT_TRUE(dialog.chosenFile().isValid());
+    EXPECT_EQ(std::string(dialog.chosenFile().path()), path("pics/a.png"));
+    // The window is gone once the dialog ended.
+    EXPECT_EQ(windowTitled("Open"), nullptr);
+}
+
+TEST_F(NavDialogs, OpenWithItemsReportsTheCustomControlsAndTheKindChosen) {
+    addCustomItems();
+    fileSpec start(path("pics").c_str(), fileEncodingPOSIX);
+    dcRect area, check, accept, fileList;
+    pressFile("a.png");
+    then([&] {
+        area = shown->customArea();
+        check = shown->findControl(kwkxNavFirstCustomControl)->getBounds();
+        accept = shown->findControl(kwkxNavAcceptButton)->getBounds();
+        fileList = shown->findControl(kwkxNavFileList)->getBounds();
+    });
+    pressControl(kwkxNavFirstCustomControl + 1);
+    pressRow(kwkxNavKindList, [] { return 2; });
+    key(kReturnKey, kReturn);
+    GetNotices log;
+    log.kinds = {"Pictures", "All files"};
+    wkxCustomGetFile dialog(nullptr, kCustomItems, &start, &GetNotices::callback, &log);
+
+    EXPECT_EQ(log.codes, (std::vector<int16_t>{7, 1, 0, 4, 3, 8, 9, 2, 10}));
+    for (const wkxGetFileNotice& n : log.all) {
+        if (n.code == kwkxGetFileStart) {
+            EXPECT_EQ(n.value, kwkxNavFirstCustomControl);
+        }
+        if (n.code == kwkxGetFileMouseDown) {
+            EXPECT_EQ(n.control, kwkxNavFirstCustomControl + 1); // the list
+            EXPECT_EQ(n.item, kwkxNavFirstCustomControl + 1);
+        }
+        if (n.code == kwkxGetFileTypePopup) {
+            EXPECT_EQ(n.value, 1); // the second kind
+        }
+    }
+    // The area is as wide as the dialog and as high as its 'DLOG', below the
+    // lists and above the buttons, and its controls sit in it.
+    EXPECT_GE(area.right - area.left, 300);
+    EXPECT_EQ(area.bottom - area.top, 40);
+    EXPECT_GE(area.top, fileList.bottom);
+    EXPECT_GE(accept.top, area.bottom);
+    EXPECT_EQ(check.left, area.left);
+    EXPECT_EQ(check.top, area.top);
+    EXPECT_EQ(std::string(dialog.chosenFile().path()), path("pics/a.png"));
+}
+
+TEST_F(NavDialogs, TheKeyboardWalksTheFilesAndOpensFolders) {
+    Selectors s;
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, s.callbacks(), &status);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->setLocation(path("pics")), 0);
+    key(kDownKey, kDownArrow); // sub/
+    key(kReturnKey, kReturn);  // into it
+    key(kDownKey, kDownArrow); // deep.png
+    key(kReturnKey, kReturn);  // chosen
+    ASSERT_EQ(d->run(), 0);
+    using namespace plat;
+    EXPECT_EQ(s.seen, (std::vector<NavSelector>{kNavCBCustomize, kNavCBStart, kNavCBSelectEntry,
+                                                kNavCBNewLocation, kNavCBSelectEntry,
+                                                kNavCBAccept, kNavCBTerminate}));
+    EXPECT_EQ(listings, (std::vector<std::string>{path("pics"), path("pics/sub")}));
+    NavReply reply;
+    ASSERT_EQ(d->getReply(&reply), 0);
+    EXPECT_TRUE(reply.validRecord);
+    EXPECT_EQ(reply.selection, std::vector<std::string>{path("pics/sub/deep.png")});
+}
+
+TEST_F(NavDialogs, TheFolderListGoesUpAndEscapeCancels) {
+    Selectors s;
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, s.callbacks(), &status);
+    ASSERT_EQ(d->setLocation(path("pics/sub")), 0);
+    int depth = 0;
+    then([&] { depth = shown->findControl(kwkxNavFolderList)->getMaximum(); });
+    pressRow(kwkxNavFolderList, [&] { return depth - 1; }); // the parent
+    key(kEscapeKey, kEscape);
+    ASSERT_EQ(d->run(), 0);
+    EXPECT_EQ(listings, (std::vector<std::string>{path("pics/sub"), path("pics")}));
+    EXPECT_EQ(s.seen.back(), plat::kNavCBTerminate);
+    EXPECT_EQ(s.seen[s.seen.size() - 2], plat::kNavCBCancel);
+    plat::NavReply reply;
+    d->getReply(&reply);
+    EXPECT_FALSE(reply.validRecord);
+}
+
+TEST_F(NavDialogs, AMissingStartFolderFallsBackToDocumentsThenHome) {
+    const struct {
+        bool documents;
+        const char* expected;
+    } cases[] = {{true, "home/Documents"}, {false, "home"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        fs::remove_all(root / "home" / "Documents");
+        if (c.documents) fs::create_directories(root / "home" / "Documents");
+        // Through the open dialog with a start folder that is gone.
+        fileSpec gone(path("gone").c_str(), fileEncodingPOSIX);
+        listings.clear();
+        GetNotices log;
+        wkxCustomGetFile open(nullptr, 0, &gone, &GetNotices::callback, &log);
+        ASSERT_FALSE(listings.empty());
+        EXPECT_EQ(listings.front(), path(c.expected));
+        // A dialog given no folder at all starts there too.
+        Selectors s;
+        plat::Status status = 0;
+        auto d = plat::navCreateDialog(plat::NavDialogKind::PutFile, {}, s.callbacks(), &status);
+        EXPECT_EQ(d->setLocation(path("gone")), plat::kNavNotAFolder);
+        d->run();
+        EXPECT_EQ(s.startLocation, path(c.expected));
+    }
+}
+
+TEST_F(NavDialogs, SaveProposesTheDefaultNameAndSavesTheNameTyped) {
+    fileSpec start(path("pics").c_str(), fileEncodingPOSIX);
+    std::string proposed, label;
+    then([&] {
+        proposed = shown->name();
+        label = shown->findControl(kwkxNavAcceptButton)->getText().cString();
+    });
+    type("drawing.png"); // replaces the proposed name, which is chosen whole
+    key(kReturnKey, kReturn);
+    PutNotices log;
+    wkxCustomPutFile save(nullptr, 0, &start, &PutNotices::callback, &log);
+    // Without a name given, the string table's (here its key, as no table is
+    // loaded).
+    EXPECT_EQ(proposed, "NavigationStrings.defaultFileName");
+    EXPECT_EQ(label, "Save");
+    EXPECT_EQ(log.codes, (std::vector<int16_t>{6, 1, 7, 8}));
+    ASSERT_TRUE(save.destination().isValid());
+    EXPECT_EQ(std::string(save.destination().path()), path("pics/drawing.png"));
+}
+
+TEST_F(NavDialogs, UnusableNamesAreRefusedWithTheirReason) {
+    const struct {
+        std::string name;
+        int16_t reason;
+    } cases[] = {
+        {"my/picture", kwkxNavTextSlash},
+        {"/etc/passwd", kwkxNavTextSlash},
+        {"", kwkxNavTextNoName},
+        {".", kwkxNavTextNoName},
+        {"..", kwkxNavTextNoName},
+        {std::string(256, 'n'), kwkxNavTextTooLong},
+        {"sub", kwkxNavTextFolderExists},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string told;
+        then([&] { shown->proposeName(c.name); });
+        key(kReturnKey, kReturn);
+        then([&] { told = alertText("Choose another name"); });
+        key(kReturnKey, kReturn); // OK
+        key(kEscapeKey, kEscape); // then the save dialog cancels
+        Selectors s;
+        plat::NavDialogCreationOptions options;
+        options.saveFileName = "x";
+        plat::Status status = 0;
+        auto d = plat::navCreateDialog(plat::NavDialogKind::PutFile, options, s.callbacks(),
+                                       &status);
+        ASSERT_EQ(d->setLocation(path("pics")), 0);
+        d->run();
+        EXPECT_EQ(told, wkxNavText(c.reason, c.name));
+        EXPECT_FALSE(told.empty());
+        plat::NavReply reply;
+        d->getReply(&reply);
+        EXPECT_FALSE(reply.validRecord);
+        EXPECT_EQ(std::count(s.seen.begin(), s.seen.end(), plat::kNavCBAccept), 0);
+        EXPECT_TRUE(steps.empty());
+        steps.clear();
+    }
+    EXPECT_TRUE(fs::exists(root / "pics" / "sub"));
+}
+
+TEST_F(NavDialogs, SavingOverAFileAsksFirst) {
+    std::vector<std::string> asked;
+    plat::NavDialogCreationOptions options;
+    options.saveFileName = "a.png";
+    options.actionButtonLabel = "Keep";
+    options.windowTitle = "Keep your picture";
+    std::string label;
+    then([&] { label = shown->findControl(kwkxNavAcceptButton)->getText().cString(); });
+    key(kReturnKey, kReturn);
+    then([&] { asked.push_back(alertText("Replace?")); });
+    key(kEscapeKey, kEscape); // no: back to the dialog
+    then([&] { EXPECT_NE(windowTitled("Keep your picture"), nullptr); });
+    key(kReturnKey, kReturn);
+    then([&] { asked.push_back(alertText("Replace?")); });
+    key(kReturnKey, kReturn); // replace
+    Selectors s;
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::PutFile, options, s.callbacks(), &status);
+    ASSERT_EQ(d->setLocation(path("pics")), 0);
+    d->run();
+    EXPECT_EQ(label, "Keep");
+    EXPECT_EQ(asked, (std::vector<std::string>(2, wkxNavText(kwkxNavTextReplace, "a.png"))));
+    plat::NavReply reply;
+    d->getReply(&reply);
+    ASSERT_TRUE(reply.validRecord);
+    EXPECT_EQ(reply.saveFileName, "a.png");
+    EXPECT_EQ(reply.selection, std::vector<std::string>{path("pics")});
+    EXPECT_EQ(std::count(s.seen.begin(), s.seen.end(), plat::kNavCBAccept), 1);
+}
+
+TEST_F(NavDialogs, SaveTakesAChosenFilesNameAndReportsTheFormatPopup) {
+    addCustomItems();
+    fileSpec start(path("pics").c_str(), fileEncodingPOSIX);
+    pressFile("B.txt");
+    std::string name;
+    then([&] { name = shown->name(); });
+    pressControl(kwkxNavFirstCustomControl + 1); // the format pop-up's place
+    key(kEscapeKey, kEscape);
+    PutNotices log;
+    wkxCustomPutFile save(plat::makeString("Untitled"), kCustomItems, &start,
+                          &PutNotices::callback, &log);
+    EXPECT_EQ(name, "B.txt");
+    EXPECT_EQ(log.codes, (std::vector<int16_t>{6, 1, 10, 4, 9, 8}));
+    EXPECT_FALSE(save.destination().isValid());
+}
+
+TEST_F(NavDialogs, ADialogThatNobodyAnswersCancels) {
+    // No steps: the first wait gives up.
+    Selectors s;
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, s.callbacks(), &status);
+    EXPECT_EQ(d->run(), 0);
+    EXPECT_EQ(d->run(), plat::kNavWrongDialogState);
+    EXPECT_EQ(s.seen, (std::vector<plat::NavSelector>{plat::kNavCBCustomize, plat::kNavCBStart,
+                                                      plat::kNavCBCancel,
+                                                      plat::kNavCBTerminate}));
+    EXPECT_EQ(d->addControlList(kCustomItems), plat::kNavWrongDialogState);
+}
+
+} // namespace
