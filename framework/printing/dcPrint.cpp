@@ -9,6 +9,7 @@
 #include "platform/toolbox/Window.h"
 #include "platform/toolbox/WindowServer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -146,6 +147,12 @@ int32_t dcOpenPrintJob(dcPrintJob* job, const char* jobName, int16_t firstPage, 
 
     auto state = std::make_unique<dcPrintSession>();
     state->job = job;
+    state->documentFirst = firstPage > 0 ? firstPage : 1;
+    if (lastPage > 0)
+        state->documentLast = lastPage;
+    else if (pageCount > 0)
+        state->documentLast =
+            int16_t(std::min<int32_t>(int32_t(state->documentFirst) + pageCount - 1, INT16_MAX));
     titleFrontWindow(*state, name);
 
     std::memset(job->formatName, 0, sizeof job->formatName);

@@ -19,6 +19,10 @@ struct dcPrintSession final : dcPrintSessionContext {
     dcPrintProgress progress;
     dcPrintProgressFn callback = nullptr;
     int32_t userValue = 0;
+    // The pages the job was opened for, as the print dialog offers them
+    // (last 0 when not known).
+    int16_t documentFirst = 1;
+    int16_t documentLast = 0;
 
     std::unique_ptr<plat::PrintSession> platform;
     plat::PageFormat pageFormat;

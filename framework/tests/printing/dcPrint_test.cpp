@@ -3,6 +3,7 @@
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"
+#include "framework/tests/printing/PrintTestSetup.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/print/PrintDialog.h"
 #include "platform/print/tests/FakeSpawner.h"
@@ -43,12 +44,7 @@ class PrintTest : public testing::Test {
         dcGlobals& g = dcGetGlobals();
         ASSERT_EQ(-1, g.ports.usedHead) << "an earlier test left a port";
         ASSERT_EQ(nullptr, g.printSession) << "an earlier test left a print job open";
-        plat::PrintSessionOptions o;
-        o.spawner = &cups;
-        o.resolutions = {{72, 72}};
-        o.paper = {"Test", 200, 100};
-        o.paper.marginLeft = o.paper.marginTop = o.paper.marginRight = o.paper.marginBottom = 10;
-        dcSetPrintSessionOptions(o);
+        dcSetPrintSessionOptions(smallSheetOptions(&cups));
         plat::setPrintDialog(dialog);
     }
     void TearDown() override {
