@@ -4,6 +4,8 @@
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"
+#include "framework/navigation/wkxNavDialogs.h"
+#include "framework/navigation/wkxNavWindow.h"
 #include "framework/printing/dcPrint.h"
 #include "framework/printing/dcPrintSession.h"
 #include "framework/printing/wkxDigitsEditor.h"
@@ -18,6 +20,7 @@
 #include "platform/toolbox/Resources.h"
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -370,6 +373,40 @@ TEST_F(PrintDialogTest, SaveAsPdfAsksWhereAndCameBackWhenThatIsCancelled) {
     EXPECT_EQ(fs::path(asked.initialLocation), fs::canonical(documents()));
     EXPECT_EQ(jobSettings().destination, plat::PrintDestination::File);
     EXPECT_EQ(fs::path(jobSettings().outputPath), fs::canonical(documents()) / "Art.pdf");
+}
+
+// The save dialog runs modally over the print dialog and hands its answer
+// back to it.
+TEST_F(PrintDialogTest, SaveAsPdfThroughTheProgramsOwnSaveDialog) {
+    std::deque<std::function<void()>> steps;
+    wkxNavWindow* shown = nullptr;
+    wkxNavDialogHooks hooks;
+    hooks.listed = [&](wkxNavWindow& w) { shown = &w; };
+    hooks.idle = [&] {
+        if (steps.empty()) return false;
+        auto step = std::move(steps.front());
+        steps.pop_front();
+        step();
+        return true;
+    };
+    wkxInstallNavDialogs(std::move(hooks));
+    std::string proposed;
+    steps.push_back([&] {
+        proposed = shown->name();
+        shown->proposeName("Art");
+    });
+    steps.push_back([] { postReturn(); });
+
+    ASSERT_EQ(0, dcOpenPrintJob(&job, "Drawing", 1, 2, 2, 1, 0, 0));
+    dialog->setObserver({[](wkxPrintDialogWindow& d) {
+                             d.destinations()->setValue(d.pdfRow());
+                             postReturn();
+                         },
+                         {}});
+    ASSERT_EQ(1, dcPrintDialog(&job));
+    EXPECT_EQ(proposed, "Drawing.pdf");
+    EXPECT_EQ(fs::path(jobSettings().outputPath), fs::canonical(documents()) / "Art.pdf");
+    EXPECT_TRUE(steps.empty());
 }
 
 TEST_F(PrintDialogTest, WithoutFileDialogsSaveAsPdfIsRefusedWithAMessage) {
