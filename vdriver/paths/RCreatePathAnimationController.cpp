@@ -51,10 +51,9 @@ void dottedLine(int x0, int y0, int length, bool vertical) {
         const bool on = i < length && inked(x, y);
         if (on && run < 0) run = i;
         if (on || run < 0) continue;
-        const dcRect r = vertical ? dcRect{int16_t(x0), int16_t(y0 + run), int16_t(x0 + 1),
-                                           int16_t(y0 + i)}
-                                  : dcRect{int16_t(x0 + run), int16_t(y0), int16_t(x0 + i),
-                                           int16_t(y0 + 1)};
+        const dcRect r =
+            vertical ? dcRect{int16_t(x0), int16_t(y0 + run), int16_t(x0 + 1), int16_t(y0 + i)}
+                     : dcRect{int16_t(x0 + run), int16_t(y0), int16_t(x0 + i), int16_t(y0 + 1)};
         dcFillRect(r, dcColorBlack, 0);
         run = -1;
     }

@@ -22,9 +22,7 @@ namespace Pictorion {
 class RPageObject;
 class RPathAnimationsRegistry;
 
-class RCreatePathAnimationController : public CListener,
-                                       public CBroadcaster,
-                                       public RInputObject {
+class RCreatePathAnimationController : public CListener, public CBroadcaster, public RInputObject {
   public:
     static constexpr uint32_t kSenderId = fourCC("CPAC");
     // The path tool ended by itself, or the interaction was ended.

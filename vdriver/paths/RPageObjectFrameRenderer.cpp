@@ -5,8 +5,8 @@
 #include "framework/memory/memory.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/paths/PathObjectServices.h"
-#include "vdriver/paths/bitmapImages.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
+#include "vdriver/paths/bitmapImages.h"
 #include "vdriver/vdCore.h"
 
 #include <algorithm>

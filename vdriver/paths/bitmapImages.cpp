@@ -76,8 +76,7 @@ int32_t RBitmapImageServices::CopyBitmapHandle(memObject* bitmap, memObject** fi
     }
     // The appended record: tag, length, then exactly that many bytes.
     const bool appended = bmReadHeader(bytes).format & kBitmapAppendedFlag;
-    if (!second || !appended || size - own < 8 || bmRead32(bytes + own) != kAppendedTag)
-        return 0;
+    if (!second || !appended || size - own < 8 || bmRead32(bytes + own) != kAppendedTag) return 0;
     const uint32_t length = bmRead32(bytes + own + 4);
     if (length < bmHeaderSize || length > size - own - 8) return 0;
     *second = handleOf(bytes + own + 8, length);
@@ -88,8 +87,7 @@ int32_t RBitmapImageServices::CopyBitmapHandle(memObject* bitmap, memObject** fi
     return 0;
 }
 
-int32_t RBitmapImageServices::DecodeImageRecord(memObject* record, uint16_t port,
-                                                const dcRect& r) {
+int32_t RBitmapImageServices::DecodeImageRecord(memObject* record, uint16_t port, const dcRect& r) {
     if (!record || !dcPortAt(port)) return kBitmapBadArgument;
     memObject* decoded = nullptr;
     if (CopyHandle(&decoded, record) != 0 || !decoded) return kBitmapNoMemory;
@@ -97,7 +95,8 @@ int32_t RBitmapImageServices::DecodeImageRecord(memObject* record, uint16_t port
     if (DecompressImageHandle(decoded, 32) == kDecompressImageDone) {
         const void* bytes = memLockHandle(decoded);
         const int32_t previous = dcSetPort(port);
-        result = previous < 0 ? dcGetLastError() : dcDrawBitmapInRect(bytes, r, kTransparentMode, 0);
+        result =
+            previous < 0 ? dcGetLastError() : dcDrawBitmapInRect(bytes, r, kTransparentMode, 0);
         if (previous >= 0) dcSetPort(uint16_t(previous));
         memUnlockHandle(decoded);
     }

@@ -1,0 +1,411 @@
+// Giving a page object a path by dragging it on a started stage: the tool
+// swap, the marker, the outlines, the path registered at the release, the
+// closing radius and the keys.
+
+#include "vdriver/paths/PathObjectServices.h"
+#include "vdriver/paths/RCreatePathAnimationController.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
+#include "vdriver/paths/pathPoints.h"
+#include "vdriver/tests/FakePicture.h"
+#include "vdriver/tests/StageFixture.h"
+
+#include "framework/cursors/dcCursor.h"
+#include "framework/events/wkxToolbox.h"
+#include "framework/keys/wkxKeyInfo.h"
+#include "framework/tests/graphics/FakeInterfaceServices.h"
+#include "platform/core/runloop/RunLoop.h"
+#include "platform/toolbox/EventManager.h"
+#include "vdriver/packedPoint.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace Pictorion {
+// The canvas's own setter of the global canvas rectangle. Its header
+// declares the paint zone's frame classes a second time, so it cannot be
+// included beside the path objects' services.
+void SetCanvasRect(const dcRect& r);
+} // namespace Pictorion
+
+namespace {
+
+using namespace Pictorion;
+
+struct FakeEasel : RPathObjectServices, RFrameMaker {
+    RPageData* CurrentPageData() override { return nullptr; }
+    RPageObject* SelectedObject() override { return nullptr; }
+    RFrameMaker* FrameMaker() override { return this; }
+    void PlaceMovie(RPageObject*, const dcRect&) override {}
+    bool FlipMovie(FlashMovieRecord*, bool*, RMoviePlacement*) override { return false; }
+    uint16_t CanvasPort() override { return canvasPort; }
+    RObjectFrame* FindFrame(const RPageObject*) override { return nullptr; }
+    RObjectFrame* EditedFrame() override { return nullptr; }
+    int32_t EditedIndex() override { return editedIndex; }
+    void EndEdit() override { calls.push_back("end"); }
+    void BeginEdit(int32_t index) override { calls.push_back("begin " + std::to_string(index)); }
+    void HideOtherFrames() override { calls.push_back("hide"); }
+    void ShowOtherFrames() override { calls.push_back("show"); }
+
+    uint16_t canvasPort = 0;
+    int32_t editedIndex = 3;
+    std::vector<std::string> calls;
+};
+
+struct FakeUndo : RPathUndoService {
+    void PushPathUndo(RPageObject* object, RPathAnimationsRegistry*, const char* key) override {
+        pushes.emplace_back(object, key);
+    }
+    std::vector<std::pair<RPageObject*, std::string>> pushes;
+};
+
+struct Heard : CListener {
+    void ListenToMessage(RMessage& m, int) override { ids.push_back(m.messageId); }
+    bool has(uint32_t id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+    std::vector<uint32_t> ids;
+};
+
+std::optional<int64_t> gRadiusPreference;
+plat::ValueRef readRadius(const char* key) {
+    if (std::string(key) != kClosingRadiusKey || !gRadiusPreference) return nullptr;
+    return plat::Value::integer(*gRadiusPreference);
+}
+
+int32_t at(int16_t x, int16_t y) {
+    return PackPoint(x, y);
+}
+
+dcRect rectOf(const RPageObject& o) {
+    int32_t tl = 0, br = 0;
+    o.GetRect(&tl, &br);
+    return {PackedX(tl), PackedY(tl), PackedX(br), PackedY(br)};
+}
+
+class PathCreation : public vdtest::StageTest {
+  protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        wkxResetToolboxForTesting();
+        plat::RunLoop::resetMain(clock);
+        plat::resetEvents();
+        ASSERT_EQ(wkxInitToolbox(), 0);
+        start();
+        SetMainInputList(&inputs);
+        SetCanvasRect(vdtest::kStage);
+        previousServices = SetPathObjectServices(&easel);
+        previousUndo = SetPathUndoService(&undo);
+        previousReader = SetUserValueReader(readRadius);
+        gRadiusPreference.reset();
+        ForgetPathClosingRadius();
+        sticker.type = 0x74535746; // "tSWF"
+        sticker.id = 4;
+        sticker.SetRect(at(100, 100), at(140, 140));
+        easel.canvasPort = stagePort;
+    }
+    void TearDown() override {
+        controller.reset();
+        SetUserValueReader(previousReader);
+        ForgetPathClosingRadius();
+        SetPathUndoService(previousUndo);
+        SetPathObjectServices(previousServices);
+        SetCanvasRect({});
+        SetMainInputList(nullptr);
+        wkxResetToolboxForTesting();
+        StageTest::TearDown();
+    }
+    // A controller made now (reading the closing radius), heard by the
+    // tool holder and the test, begun on the sticker.
+    RCreatePathAnimationController& begin() {
+        controller = std::make_unique<RCreatePathAnimationController>(&hotSpots);
+        controller->AddListener(&holder);
+        controller->AddListener(&heard);
+        EXPECT_EQ(controller->Begin(&registry, &sticker), 0);
+        return *controller;
+    }
+    // Presses at the first point, moves to each further point a step time
+    // later and releases at the last.
+    void drag(const std::vector<RPathPoint>& points) {
+        holder.Press(at(points[0].h, points[0].v), tToolParams{});
+        for (size_t i = 1; i < points.size(); ++i) {
+            clock->advance(std::chrono::milliseconds(RTimedTool::kStepTime + 10));
+            holder.Move(at(points[i].h, points[i].v));
+        }
+        holder.Release(at(points.back().h, points.back().v));
+    }
+
+    std::shared_ptr<plat::VirtualClock> clock = std::make_shared<plat::VirtualClock>();
+    RInputObjectList inputs;
+    FakeHotSpotList hotSpots;
+    FakeEasel easel;
+    FakeUndo undo;
+    RPathObjectServices* previousServices = nullptr;
+    RPathUndoService* previousUndo = nullptr;
+    RUserValueReader previousReader = nullptr;
+    RToolHolder holder;
+    Heard heard;
+    FakePageObject sticker;
+    RPathAnimationsRegistry registry;
+    std::unique_ptr<RCreatePathAnimationController> controller;
+};
+
+TEST_F(PathCreation, BeginSwapsTheToolClosesTheFrameAndMarksTheObject) {
+    RCreatePathAnimationController& c = begin();
+    ASSERT_NE(c.Tool(), nullptr);
+    EXPECT_EQ(holder.CurrentTool(), c.Tool());
+    EXPECT_EQ(heard.ids,
+              (std::vector<uint32_t>{RToolHolder::kKildMessage, RToolHolder::kBornMessage}));
+    EXPECT_EQ(c.Tool()->Port(), stagePort);
+    EXPECT_EQ(c.Tool()->ClipBounds(), vdtest::kStage);
+    EXPECT_EQ(c.Tool()->ToolId(), RTool::kNoToolId);
+    EXPECT_EQ(c.Tool()->WantsUndo(), 0);
+    EXPECT_EQ(c.EditedFrameIndex(), 3);
+    EXPECT_EQ(easel.calls, (std::vector<std::string>{"end", "hide"}));
+
+    ASSERT_NE(c.Marker(), nullptr);
+    EXPECT_EQ(c.Marker()->flags, RCreatePathAnimationController::kMarkerFlags);
+    ASSERT_EQ(hotSpots.items.size(), 1u);
+    const HSInfo& spot = hotSpots.items[0]->description;
+    EXPECT_EQ(spot.rect, (dcRect{100, 100, 140, 140}));
+    EXPECT_EQ(spot.value, 5);
+    EXPECT_EQ(spot.cursor, 9);
+    EXPECT_EQ(spot.pressedCursor, 8);
+    EXPECT_TRUE(inputs.Contains(&c));
+    EXPECT_EQ(c.EventMask(), kInputKeys);
+}
+
+TEST_F(PathCreation, BeginAnswersOneOnlyWhenTheRegistryAloneIsMissing) {
+    RCreatePathAnimationController c(&hotSpots);
+    EXPECT_EQ(c.Begin(nullptr, &sticker), 1);
+    EXPECT_EQ(c.Begin(&registry, nullptr), 0);
+    EXPECT_EQ(c.Begin(nullptr, nullptr), 0);
+    EXPECT_EQ(c.Tool(), nullptr);
+    EXPECT_EQ(c.Marker(), nullptr);
+    EXPECT_TRUE(hotSpots.items.empty());
+}
+
+TEST_F(PathCreation, TheMarkerFramesTheObjectInADottedLine) {
+    begin();
+    vdScreenUpdate(true);
+    constexpr uint32_t kBlack = 0xFF000000, kStageColour = 0xFF000080;
+    // 4-pixel runs alternate along each side; the pattern's cells start
+    // on multiples of 8.
+    EXPECT_EQ(pixel(100, 100), kBlack);
+    EXPECT_EQ(pixel(103, 100), kBlack);
+    EXPECT_EQ(pixel(104, 100), kStageColour);
+    EXPECT_EQ(pixel(108, 100), kBlack);
+    EXPECT_EQ(pixel(100, 104), kStageColour);
+    EXPECT_EQ(pixel(100, 108), kBlack);
+    EXPECT_EQ(pixel(139, 100), kStageColour); // 139 & 7 = 3 on row 100 & 7 = 4
+    EXPECT_EQ(pixel(139, 104), kBlack);
+    EXPECT_EQ(pixel(120, 139), kBlack);       // 120 & 7 = 0, 139 & 7 = 3
+    EXPECT_EQ(pixel(120, 120), kStageColour); // inside stays
+}
+
+TEST_F(PathCreation, DraggingMovesTheObjectAndDrawsThePathSoFar) {
+    RCreatePathAnimationController& c = begin();
+    holder.Press(at(110, 112), tToolParams{});
+    EXPECT_EQ(c.CentreOffsetX(), 10);
+    EXPECT_EQ(c.CentreOffsetY(), 8);
+    EXPECT_EQ(c.Tool()->CursorId(), RPointCollectionTool::kPathCursorId);
+    EXPECT_FALSE(inputs.Contains(&c)); // keys are not taken while dragging
+    ASSERT_EQ(undo.pushes.size(), 1u);
+    EXPECT_EQ(undo.pushes[0].second, "ucpa");
+
+    // The press point is the first point of both outlines.
+    ASSERT_NE(c.PathOutline(), nullptr);
+    ASSERT_NE(c.StartOutline(), nullptr);
+    EXPECT_EQ(c.PathOutline()->OriginX(), 10);
+    EXPECT_EQ(c.PathOutline()->OriginY(), 8);
+    EXPECT_EQ(c.PathOutline()->Sprite()->flags, RCreatePathAnimationController::kOutlineFlags);
+
+    // Within the step time a move is not sampled; after it, it is.
+    clock->advance(std::chrono::milliseconds(20));
+    holder.Move(at(130, 112));
+    EXPECT_EQ(c.Tool()->GetPoints().size(), 1u);
+    clock->advance(std::chrono::milliseconds(40));
+    holder.Move(at(150, 132));
+    EXPECT_EQ(c.Tool()->GetPoints().size(), 2u);
+    EXPECT_EQ(c.PathOutline()->GetPath().size(), 2u);
+    EXPECT_EQ(c.StartOutline()->GetPath().size(), 1u);
+    EXPECT_EQ(rectOf(sticker), (dcRect{140, 120, 180, 160})); // centre at point + offset
+
+    vdScreenUpdate(true);
+    // The outline runs from (120, 120) to (160, 140): blue on the line,
+    // white at the edge of its border.
+    EXPECT_EQ(pixel(140, 130), 0xFF0000FFu);
+}
+
+struct Ending {
+    const char* name;
+    std::optional<int64_t> preference;
+    int16_t dx, dy; // the last point from the first
+    bool closed;
+};
+
+TEST_F(PathCreation, TheEndWithinTheClosingRadiusClosesThePath) {
+    const Ending endings[] = {
+        {"8 right, 3 below, default radius", std::nullopt, 8, 3, true},
+        {"30 right, default radius", std::nullopt, 30, 0, false},
+        {"on the radius on both axes", std::nullopt, -10, 10, true},
+        {"just past the radius", std::nullopt, 11, 0, false},
+        {"25 away with preference 25", 25, 25, -25, true},
+        {"26 away with preference 25", 25, 0, 26, false},
+        {"12 away with a negative preference", -5, 12, 0, false},
+        {"10 away with a negative preference", -5, 10, 0, true},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.name);
+        gRadiusPreference = e.preference;
+        ForgetPathClosingRadius();
+        registry.Remove(&sticker);
+        sticker.SetRect(at(100, 100), at(140, 140));
+        begin();
+        const int16_t x = 110, y = 110;
+        drag({{x, y}, {150, 110}, {150, 170}, {int16_t(x + e.dx), int16_t(y + e.dy)}});
+
+        const RPathAnimationData* record = registry.Find(&sticker);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetPingPong(), !e.closed);
+        const std::vector<int32_t>& steps = record->GetSteps();
+        int sumX = 0, sumY = 0;
+        for (int32_t s : steps) {
+            sumX += PackedX(s);
+            sumY += PackedY(s);
+        }
+        if (e.closed) {
+            ASSERT_EQ(steps.size(), 4u);
+            EXPECT_EQ(steps.back(), at(int16_t(-e.dx), int16_t(-e.dy)));
+            EXPECT_EQ(sumX, 0);
+            EXPECT_EQ(sumY, 0);
+        } else {
+            EXPECT_EQ(steps.size(), 3u);
+            EXPECT_EQ(sumX, e.dx);
+            EXPECT_EQ(sumY, e.dy);
+        }
+        // The object is back where the path starts.
+        EXPECT_EQ(rectOf(sticker), (dcRect{100, 100, 140, 140}));
+    }
+}
+
+TEST_F(PathCreation, TheEndOfTheStrokePutsEverythingBack) {
+    RCreatePathAnimationController& c = begin();
+    const int16_t level = dcGetCursorState().hideLevel;
+    drag({{110, 110}, {150, 110}, {150, 150}});
+    EXPECT_TRUE(heard.has(RToolHolder::kKildMessage));
+    EXPECT_TRUE(heard.has(RCreatePathAnimationController::kCreatedMessage));
+    EXPECT_EQ(holder.CurrentTool(), nullptr);
+    EXPECT_EQ(easel.calls, (std::vector<std::string>{"end", "hide", "show", "begin 3"}));
+    EXPECT_EQ(c.Object(), nullptr);
+    EXPECT_EQ(c.Marker(), nullptr);
+    EXPECT_EQ(c.PathOutline(), nullptr);
+    EXPECT_EQ(c.StartOutline(), nullptr);
+    EXPECT_TRUE(hotSpots.items.empty());
+    EXPECT_FALSE(inputs.Contains(&c));
+    EXPECT_EQ(dcGetCursorState().hideLevel, level);
+    // Only the sentinels are left on the stage.
+    EXPECT_EQ(vdGetFirstObject()->next, vdGetLastObject());
+}
+
+TEST_F(PathCreation, AClickWithoutMovementRegistersNothing) {
+    begin();
+    int changes = 0;
+    struct : CListener {
+        int* count;
+        void ListenToMessage(RMessage&, int) override { ++*count; }
+    } counter;
+    counter.count = &changes;
+    registry.AddListener(&counter);
+    drag({{120, 120}, {120, 120}, {120, 120}});
+    EXPECT_EQ(registry.Find(&sticker), nullptr);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(rectOf(sticker), (dcRect{100, 100, 140, 140}));
+}
+
+TEST_F(PathCreation, APressOutsideTheObjectShowsTheCursorAndEndsWithoutAPath) {
+    RCreatePathAnimationController& c = begin();
+    const int16_t level = dcGetCursorState().hideLevel;
+    holder.Press(at(40, 40), tToolParams{});
+    // The holder hid the cursor for the stroke; the tool shows it again.
+    EXPECT_TRUE(c.Tool()->SystemCursorShown());
+    EXPECT_EQ(dcGetCursorState().hideLevel, level);
+    EXPECT_EQ(c.Object(), nullptr);
+    EXPECT_EQ(c.Marker(), nullptr);
+    EXPECT_TRUE(hotSpots.items.empty());
+    EXPECT_EQ(easel.calls, (std::vector<std::string>{"end", "hide", "show", "begin 3"}));
+    EXPECT_TRUE(undo.pushes.empty());
+
+    clock->advance(std::chrono::milliseconds(100));
+    holder.Move(at(80, 40));
+    EXPECT_EQ(rectOf(sticker), (dcRect{100, 100, 140, 140}));
+    holder.Release(at(80, 40));
+    // The release showed the cursor once more and the end of the stroke
+    // hid it again.
+    EXPECT_FALSE(c.Tool()->SystemCursorShown());
+    EXPECT_EQ(dcGetCursorState().hideLevel, level);
+    EXPECT_EQ(registry.Count(), 0u);
+    EXPECT_TRUE(heard.has(RCreatePathAnimationController::kCreatedMessage));
+}
+
+TEST_F(PathCreation, BackspaceOrAFullStopRemovesThePathUndoablyAndEnds) {
+    for (uint8_t key : {uint8_t(8), uint8_t('.')}) {
+        SCOPED_TRACE(int(key));
+        registry.SetSteps(&sticker, {at(5, 0), at(-5, 0)}, true);
+        undo.pushes.clear();
+        RCreatePathAnimationController& c = begin();
+        heard.ids.clear();
+        // The key reaches the controller as the main window's input object.
+        wkxKeyInfo info;
+        info.character = key;
+        static_cast<RInputObject&>(c).KeyDown(info);
+        EXPECT_EQ(registry.Find(&sticker), nullptr);
+        ASSERT_EQ(undo.pushes.size(), 1u);
+        EXPECT_EQ(undo.pushes[0].first, &sticker);
+        EXPECT_EQ(c.Tool(), nullptr);
+        EXPECT_EQ(holder.CurrentTool(), nullptr);
+        EXPECT_EQ(heard.ids,
+                  (std::vector<uint32_t>{RToolHolder::kKildMessage,
+                                         RCreatePathAnimationController::kEndedMessage}));
+        EXPECT_EQ(c.Marker(), nullptr);
+        EXPECT_FALSE(inputs.Contains(&c));
+    }
+}
+
+TEST_F(PathCreation, OtherKeysAreNotTaken) {
+    registry.SetSteps(&sticker, {at(5, 0)}, true);
+    RCreatePathAnimationController& c = begin();
+    for (uint8_t key : {uint8_t('a'), uint8_t(27), uint8_t(127), uint8_t(0)})
+        EXPECT_EQ(c.KeyDown(key), 0) << int(key);
+    EXPECT_NE(registry.Find(&sticker), nullptr);
+    EXPECT_NE(c.Tool(), nullptr);
+    EXPECT_TRUE(undo.pushes.empty());
+    // Backspace without a path still ends the interaction.
+    registry.Remove(&sticker);
+    EXPECT_EQ(c.KeyDown(uint8_t(8)), 1);
+    EXPECT_TRUE(undo.pushes.empty());
+    EXPECT_EQ(c.Tool(), nullptr);
+}
+
+TEST_F(PathCreation, EndingTellsTheHolderAndPutsTheFramesBack) {
+    RCreatePathAnimationController& c = begin();
+    heard.ids.clear();
+    c.End();
+    EXPECT_EQ(heard.ids, (std::vector<uint32_t>{RToolHolder::kKildMessage,
+                                                RCreatePathAnimationController::kEndedMessage}));
+    EXPECT_EQ(holder.CurrentTool(), nullptr);
+    EXPECT_EQ(easel.calls, (std::vector<std::string>{"end", "hide", "show", "begin 3"}));
+    EXPECT_EQ(vdGetFirstObject()->next, vdGetLastObject());
+    heard.ids.clear();
+    c.End(); // without a tool: nothing
+    EXPECT_TRUE(heard.ids.empty());
+}
+
+TEST_F(PathCreation, NoFrameWasOpenSoNoneIsReopened) {
+    easel.editedIndex = -1;
+    RCreatePathAnimationController& c = begin();
+    c.End();
+    EXPECT_EQ(easel.calls, (std::vector<std::string>{"end", "hide", "show"}));
+}
+
+} // namespace
