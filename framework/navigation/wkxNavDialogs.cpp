@@ -294,8 +294,8 @@ void wkxNavDialogImpl::goTo(const std::string& folder) {
 void wkxNavDialogImpl::acceptPressed() {
     const int16_t row = window_->chosenRow();
     const auto& entries = window_->entries();
-    const bool folderChosen = row >= 1 && size_t(row) <= entries.size() &&
-                              entries[size_t(row - 1)].isFolder;
+    const bool folderChosen =
+        row >= 1 && size_t(row) <= entries.size() && entries[size_t(row - 1)].isFolder;
     if (kind() == plat::NavDialogKind::GetFile) {
         if (row < 1) {
             plat::events().beep();

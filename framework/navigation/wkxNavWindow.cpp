@@ -83,7 +83,8 @@ std::string wkxNavText(int16_t index, const std::string& name) {
     std::string text;
     if (auto bytes = plat::getResource(plat::kStringListResourceType, kwkxNavStrings))
         if (auto strings = plat::parseStringListResource(*bytes))
-            if (index >= 1 && size_t(index) <= strings->size()) text = (*strings)[size_t(index - 1)];
+            if (index >= 1 && size_t(index) <= strings->size())
+                text = (*strings)[size_t(index - 1)];
     const size_t at = text.find("^0");
     if (at != std::string::npos) text.replace(at, 2, name);
     return text;
@@ -100,14 +101,14 @@ void wkxNavTellName(const std::string& message) {
 // ---- the window ----
 
 wkxNavWindow::wkxNavWindow(plat::NavDialogKind kind)
-    : wkxModalDialog(nullptr, kind == plat::NavDialogKind::GetFile ? kwkxNavOpenDialog
-                                                                   : kwkxNavSaveDialog),
+    : wkxModalDialog(nullptr,
+                     kind == plat::NavDialogKind::GetFile ? kwkxNavOpenDialog : kwkxNavSaveDialog),
       kind_(kind) {
     if (auto* cancel = findControl(kwkxNavCancelButton);
         cancel && cancel->isKindOf(wkxPushButtonClass))
         setCancelButton(static_cast<wkxPushButton*>(cancel));
-    wkxControl* focus = findControl(kind == plat::NavDialogKind::GetFile ? kwkxNavFileList
-                                                                          : kwkxNavNameField);
+    wkxControl* focus =
+        findControl(kind == plat::NavDialogKind::GetFile ? kwkxNavFileList : kwkxNavNameField);
     if (focus) setFocusControl(focus);
 }
 
@@ -146,8 +147,8 @@ void wkxNavWindow::makeCustomArea(int askedWidth, int askedHeight) {
             b->setBounds({r.left, int16_t(r.top + grow)}, {r.right, int16_t(r.bottom + grow)});
         }
     const dcRect content = contentRect();
-    const int16_t w = std::max<int16_t>(int16_t(content.right - content.left),
-                                        int16_t(width + 2 * kMargin));
+    const int16_t w =
+        std::max<int16_t>(int16_t(content.right - content.left), int16_t(width + 2 * kMargin));
     resizeTo(w, int16_t(content.bottom - content.top + grow));
 }
 
@@ -160,16 +161,17 @@ int32_t wkxNavWindow::addCustomControls(int16_t itemListID) {
         const size_t index = custom_.size();
         if (index >= size_t(0x7FFF - kwkxNavFirstCustomControl)) return kParamErr;
         wkxDialogItem item;
-        const auto at = [&](int v, int16_t origin) { return int16_t(std::clamp(v + origin, -16000, 16000)); };
+        const auto at = [&](int v, int16_t origin) {
+            return int16_t(std::clamp(v + origin, -16000, 16000));
+        };
         item.bounds = {at(it.bounds.top, customOrigin_.y), at(it.bounds.left, customOrigin_.x),
                        at(it.bounds.bottom, customOrigin_.y), at(it.bounds.right, customOrigin_.x)};
         item.kind = uint8_t(it.kind & ~plat::kItemDisabled);
         if (item.kind == plat::kControlItem) {
             if (it.data.size() == 2) item.id = uint16_t(it.data[0] << 8 | it.data[1]);
         } else {
-            const wkxItemText t =
-                wkxSplitItemText(std::string_view(reinterpret_cast<const char*>(it.data.data()),
-                                                  it.data.size()));
+            const wkxItemText t = wkxSplitItemText(
+                std::string_view(reinterpret_cast<const char*>(it.data.data()), it.data.size()));
             item.className = t.hasId ? t.className : std::string();
             item.caption = t.caption;
             item.id = uint16_t(kwkxNavFirstCustomControl + index);

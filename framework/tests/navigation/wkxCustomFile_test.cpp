@@ -197,7 +197,7 @@ TEST_F(CustomFileTest, OpenWithCustomControlsReportsTheirIdentifiersAndEachActio
     EXPECT_EQ(find(kwkxGetFileStart).value, first);
     EXPECT_EQ(find(kwkxGetFileSelect).file, "a.png");
     EXPECT_EQ(find(kwkxGetFileMouseDown).file, "a.png"); // the current selection
-    EXPECT_EQ(find(kwkxGetFileMouseDown).control, 1002);  // the custom control hit
+    EXPECT_EQ(find(kwkxGetFileMouseDown).control, 1002); // the custom control hit
     EXPECT_EQ(find(kwkxGetFileTypePopup).value, 0x5678);
     EXPECT_EQ(find(kwkxGetFileAccept).control, first + 4);
     EXPECT_EQ(find(kwkxGetFilePreview).file, "a.png");

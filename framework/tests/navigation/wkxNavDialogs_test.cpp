@@ -41,7 +41,8 @@ struct GetNotices {
     static bool callback(wkxGetFileNotice& n, void* user) {
         auto* self = static_cast<GetNotices*>(user);
         self->all.push_back(n);
-        const std::string name = n.file.isValid() ? fs::path(n.file.path()).filename().string() : "";
+        const std::string name =
+            n.file.isValid() ? fs::path(n.file.path()).filename().string() : "";
         if (n.code == kwkxGetFileShowFile || n.code == kwkxGetFileShowFolder) {
             self->asked.emplace_back(n.code, name);
             return true;
@@ -95,7 +96,8 @@ struct NavDialogs : WindowFixture {
         wkxNavDialogHooks hooks;
         hooks.listed = [this](wkxNavWindow& w) {
             shown = &w;
-            listings.push_back(w.pathOfRow(int16_t(w.findControl(kwkxNavFolderList)->getMaximum())));
+            listings.push_back(
+                w.pathOfRow(int16_t(w.findControl(kwkxNavFolderList)->getMaximum())));
         };
         hooks.idle = [this] {
             if (steps.empty()) return false;
@@ -135,11 +137,13 @@ struct NavDialogs : WindowFixture {
         resources->overlay[{plat::kDialogResourceType, kCustomItems}] =
             plat::encodeDialogResource(d);
         const auto item = [](uint8_t kind, std::string text, plat::Rect r) {
-            return plat::DialogItemTemplate{r, kind, std::vector<uint8_t>(text.begin(), text.end())};
+            return plat::DialogItemTemplate{r, kind,
+                                            std::vector<uint8_t>(text.begin(), text.end())};
         };
         resources->overlay[{plat::kItemListResourceType, kCustomItems}] =
-            plat::encodeItemListResource({item(plat::kCheckBoxItem, "Loud\\77", {0, 0, 120, 20}),
-                                          item(kwkxTextList1Item, "PNG\rJPEG\\78", {140, 0, 220, 40})});
+            plat::encodeItemListResource(
+                {item(plat::kCheckBoxItem, "Loud\\77", {0, 0, 120, 20}),
+                 item(kwkxTextList1Item, "PNG\rJPEG\\78", {140, 0, 220, 40})});
     }
 
     // Steps: each runs when the dialog next waits.
@@ -307,8 +311,8 @@ TEST_F(NavDialogs, TheKeyboardWalksTheFilesAndOpensFolders) {
     ASSERT_EQ(d->run(), 0);
     using namespace plat;
     EXPECT_EQ(s.seen, (std::vector<NavSelector>{kNavCBCustomize, kNavCBStart, kNavCBSelectEntry,
-                                                kNavCBNewLocation, kNavCBSelectEntry,
-                                                kNavCBAccept, kNavCBTerminate}));
+                                                kNavCBNewLocation, kNavCBSelectEntry, kNavCBAccept,
+                                                kNavCBTerminate}));
     EXPECT_EQ(listings, (std::vector<std::string>{path("pics"), path("pics/sub")}));
     NavReply reply;
     ASSERT_EQ(d->getReply(&reply), 0);
@@ -385,12 +389,9 @@ TEST_F(NavDialogs, UnusableNamesAreRefusedWithTheirReason) {
         std::string name;
         int16_t reason;
     } cases[] = {
-        {"my/picture", kwkxNavTextSlash},
-        {"/etc/passwd", kwkxNavTextSlash},
-        {"", kwkxNavTextNoName},
-        {".", kwkxNavTextNoName},
-        {"..", kwkxNavTextNoName},
-        {std::string(256, 'n'), kwkxNavTextTooLong},
+        {"my/picture", kwkxNavTextSlash}, {"/etc/passwd", kwkxNavTextSlash},
+        {"", kwkxNavTextNoName},          {".", kwkxNavTextNoName},
+        {"..", kwkxNavTextNoName},        {std::string(256, 'n'), kwkxNavTextTooLong},
         {"sub", kwkxNavTextFolderExists},
     };
     for (const auto& c : cases) {
@@ -405,8 +406,8 @@ TEST_F(NavDialogs, UnusableNamesAreRefusedWithTheirReason) {
         plat::NavDialogCreationOptions options;
         options.saveFileName = "x";
         plat::Status status = 0;
-        auto d = plat::navCreateDialog(plat::NavDialogKind::PutFile, options, s.callbacks(),
-                                       &status);
+        auto d =
+            plat::navCreateDialog(plat::NavDialogKind::PutFile, options, s.callbacks(), &status);
         ASSERT_EQ(d->setLocation(path("pics")), 0);
         d->run();
         EXPECT_EQ(told, wkxNavText(c.reason, c.name));
@@ -460,8 +461,8 @@ TEST_F(NavDialogs, SaveTakesAChosenFilesNameAndReportsTheFormatPopup) {
     pressControl(kwkxNavFirstCustomControl + 1); // the format pop-up's place
     key(kEscapeKey, kEscape);
     PutNotices log;
-    wkxCustomPutFile save(plat::makeString("Untitled"), kCustomItems, &start,
-                          &PutNotices::callback, &log);
+    wkxCustomPutFile save(plat::makeString("Untitled"), kCustomItems, &start, &PutNotices::callback,
+                          &log);
     EXPECT_EQ(name, "B.txt");
     EXPECT_EQ(log.codes, (std::vector<int16_t>{6, 1, 10, 4, 9, 8}));
     EXPECT_FALSE(save.destination().isValid());
@@ -475,8 +476,7 @@ TEST_F(NavDialogs, ADialogThatNobodyAnswersCancels) {
     EXPECT_EQ(d->run(), 0);
     EXPECT_EQ(d->run(), plat::kNavWrongDialogState);
     EXPECT_EQ(s.seen, (std::vector<plat::NavSelector>{plat::kNavCBCustomize, plat::kNavCBStart,
-                                                      plat::kNavCBCancel,
-                                                      plat::kNavCBTerminate}));
+                                                      plat::kNavCBCancel, plat::kNavCBTerminate}));
     EXPECT_EQ(d->addControlList(kCustomItems), plat::kNavWrongDialogState);
 }
 
