@@ -87,8 +87,11 @@ int16_t RCreatePathAnimationController::Begin(RPathAnimationsRegistry* registry,
                                               RPageObject* object) {
     if (!registry) return object ? 1 : 0;
     if (!object) return 0;
-    // A new interaction puts the one under way back first.
+    // A new interaction puts the one under way back first; the old tool's
+    // end of stroke must not reach the new object.
+    if (tool_) tool_->SetEnabled(false);
     finish();
+    ++interaction_;
     registry_ = registry;
     object_ = object;
     startTool();
@@ -113,7 +116,7 @@ int16_t RCreatePathAnimationController::Begin(RPathAnimationsRegistry* registry,
 
 void RCreatePathAnimationController::startTool() {
     broadcast(RToolHolder::kKildMessage, nullptr);
-    tool_.reset();
+    retire();
     tool_ = std::make_unique<RPointCollectionTool>();
     RPathObjectServices* services = GetPathObjectServices();
     const uint16_t canvasPort = services ? services->CanvasPort() : 0;
@@ -132,7 +135,18 @@ void RCreatePathAnimationController::End() {
     broadcast(RToolHolder::kKildMessage, nullptr);
     broadcast(kEndedMessage, nullptr);
     finish();
-    tool_.reset();
+    retire();
+}
+
+// A tool still telling its listeners about its stroke is deleted once it
+// has finished; any other goes at once.
+void RCreatePathAnimationController::retire() {
+    if (retired_ && !retired_->IsBroadcasting()) retired_.reset();
+    if (tool_ && tool_->IsBroadcasting()) {
+        retired_ = std::move(tool_);
+    } else {
+        tool_.reset();
+    }
 }
 
 int16_t RCreatePathAnimationController::KeyDown(uint8_t character) {
@@ -160,11 +174,15 @@ void RCreatePathAnimationController::ListenToMessage(RMessage& message, int) {
     case RPointCollectionTool::kReleaseMessage:
         released();
         break;
-    case RPointCollectionTool::kStrokeEndedMessage:
+    case RPointCollectionTool::kStrokeEndedMessage: {
+        // A listener may begin the next interaction meanwhile; that one
+        // stays.
+        const uint32_t interaction = interaction_;
         broadcast(RToolHolder::kKildMessage, nullptr);
         broadcast(kCreatedMessage, nullptr);
-        if (object_) finish();
+        if (object_ && interaction == interaction_) finish();
         break;
+    }
     default:
         break;
     }
@@ -180,6 +198,7 @@ void RCreatePathAnimationController::pressed(int32_t point) {
         return;
     }
     Unregister();
+    dragging_ = true;
     if (tool_) tool_->SetPathCursor();
     const int32_t centre = vdRectCentre(r);
     offsetX_ = int16_t(PackedX(centre) - x);
@@ -211,6 +230,7 @@ void RCreatePathAnimationController::sampled(int32_t point) {
 
 void RCreatePathAnimationController::released() {
     if (!object_ || !tool_) return;
+    dragging_ = false;
     const std::vector<RPathPoint>& points = tool_->GetPoints();
     // A press without movement gives no path.
     if (AllPointsNear(points, 0)) return;
@@ -222,6 +242,14 @@ void RCreatePathAnimationController::released() {
 }
 
 void RCreatePathAnimationController::finish() {
+    // An interaction ended in the middle of a drag leaves the object where
+    // the drag began.
+    if (dragging_ && object_ && tool_ && !tool_->GetPoints().empty()) {
+        const RPathPoint& first = tool_->GetPoints().front();
+        MovePageObjectCentreTo(object_,
+                               PackPoint(int16_t(first.h + offsetX_), int16_t(first.v + offsetY_)));
+    }
+    dragging_ = false;
     if (framesHidden_) {
         framesHidden_ = false;
         if (RFrameMaker* frames = frameMaker()) {

@@ -70,6 +70,7 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
     };
 
     void startTool();
+    void retire();
     void broadcast(uint32_t id, void* data);
     void pressed(int32_t point);
     void sampled(int32_t point);
@@ -78,11 +79,14 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
     dcRect objectRect() const;
 
     std::unique_ptr<RPointCollectionTool> tool_;
+    std::unique_ptr<RPointCollectionTool> retired_;
     RPathAnimationsRegistry* registry_ = nullptr;
     RPageObject* object_ = nullptr;
     int16_t offsetX_ = 0, offsetY_ = 0;
     int32_t editedIndex_ = -1;
+    uint32_t interaction_ = 0; // counts the interactions begun
     bool framesHidden_ = false;
+    bool dragging_ = false; // pressed on the object, not released yet
     RHotSpotList* hotSpots_;
     MarkerSprite marker_;
     RHotSpotItem* hotSpot_ = nullptr;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Pictorion {
 // The canvas's own setter of the global canvas rectangle. Its header
@@ -399,6 +400,73 @@ TEST_F(PathCreation, EndingTellsTheHolderAndPutsTheFramesBack) {
     heard.ids.clear();
     c.End(); // without a tool: nothing
     EXPECT_TRUE(heard.ids.empty());
+}
+
+TEST_F(PathCreation, BeginningAgainMidStrokeLeavesTheNewObjectWithoutTheOldPoints) {
+    RCreatePathAnimationController& c = begin();
+    holder.Press(at(110, 110), tToolParams{});
+    clock->advance(std::chrono::milliseconds(60));
+    holder.Move(at(150, 110));
+    FakePageObject balloon;
+    balloon.id = 9;
+    balloon.SetRect(at(300, 300), at(320, 320));
+    ASSERT_EQ(c.Begin(&registry, &balloon), 0);
+    // The old stroke was cancelled by "kild" without registering anything,
+    // and the sticker is back where its drag began.
+    EXPECT_EQ(registry.Count(), 0u);
+    EXPECT_EQ(rectOf(sticker), (dcRect{100, 100, 140, 140}));
+    EXPECT_EQ(holder.CurrentTool(), c.Tool());
+    EXPECT_EQ(c.Object(), &balloon);
+    EXPECT_EQ(hotSpots.items.size(), 1u);
+    EXPECT_EQ(hotSpots.items[0]->description.rect, (dcRect{300, 300, 320, 320}));
+    drag({{305, 305}, {340, 305}});
+    EXPECT_NE(registry.Find(&balloon), nullptr);
+    EXPECT_EQ(registry.Find(&sticker), nullptr);
+}
+
+// Starts the next path as soon as one is made, from inside the tool's own
+// end of stroke.
+struct NextPath : CListener {
+    RCreatePathAnimationController* controller = nullptr;
+    RPathAnimationsRegistry* registry = nullptr;
+    RPageObject* next = nullptr;
+    void ListenToMessage(RMessage& m, int) override {
+        if (m.messageId != RCreatePathAnimationController::kCreatedMessage || !next) return;
+        RPageObject* object = std::exchange(next, nullptr);
+        controller->Begin(registry, object);
+    }
+};
+
+TEST_F(PathCreation, ANewPathCanBeginFromTheEndOfTheLastOne) {
+    RCreatePathAnimationController& c = begin();
+    FakePageObject balloon;
+    balloon.id = 9;
+    balloon.SetRect(at(300, 300), at(320, 320));
+    NextPath next;
+    next.controller = &c;
+    next.registry = &registry;
+    next.next = &balloon;
+    c.AddListener(&next);
+    drag({{110, 110}, {150, 110}});
+    EXPECT_NE(registry.Find(&sticker), nullptr);
+    // The tool that ended is gone; the new one is current.
+    EXPECT_EQ(c.Object(), &balloon);
+    ASSERT_NE(c.Tool(), nullptr);
+    EXPECT_EQ(holder.CurrentTool(), c.Tool());
+    drag({{305, 305}, {340, 305}});
+    EXPECT_NE(registry.Find(&balloon), nullptr);
+}
+
+TEST_F(PathCreation, EndingMidDragPutsTheObjectBack) {
+    RCreatePathAnimationController& c = begin();
+    holder.Press(at(110, 110), tToolParams{});
+    clock->advance(std::chrono::milliseconds(60));
+    holder.Move(at(170, 150));
+    ASSERT_EQ(rectOf(sticker), (dcRect{160, 140, 200, 180}));
+    c.End();
+    EXPECT_EQ(rectOf(sticker), (dcRect{100, 100, 140, 140}));
+    EXPECT_EQ(registry.Count(), 0u);
+    EXPECT_FALSE(holder.IsDrawing());
 }
 
 TEST_F(PathCreation, NoFrameWasOpenSoNoneIsReopened) {
