@@ -4,12 +4,15 @@
 
 #include "vdriver/paths/PathObjectServices.h"
 #include "vdriver/paths/RCreatePathAnimationController.h"
+#include "vdriver/paths/RPathAnimationsController.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
 #include "vdriver/paths/pathPoints.h"
 #include "vdriver/tests/FakePicture.h"
 #include "vdriver/tests/StageFixture.h"
 
 #include "framework/cursors/dcCursor.h"
+#include "framework/events/wkDispatcher.h"
+#include "framework/events/wkMessageQueue.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/keys/wkxKeyInfo.h"
 #include "framework/tests/graphics/FakeInterfaceServices.h"
@@ -288,6 +291,25 @@ TEST_F(PathCreation, TheEndWithinTheClosingRadiusClosesThePath) {
         // The object is back where the path starts.
         EXPECT_EQ(rectOf(sticker), (dcRect{100, 100, 140, 140}));
     }
+}
+
+TEST_F(PathCreation, APathMadeByDraggingPlaysBackByTimerTicks) {
+    begin();
+    drag({{110, 110}, {150, 110}, {150, 170}, {118, 113}});
+    RMessage stale;
+    while (wkMessageQueue::Global().Pop(stale)) {
+    }
+    RPathAnimationsController playback;
+    playback.Play(registry.GetAnimatedObjects());
+    const dcRect expected[] = {
+        {140, 100, 180, 140}, {140, 160, 180, 200}, {108, 103, 148, 143}, {100, 100, 140, 140}};
+    for (const dcRect& r : expected) {
+        clock->advance(std::chrono::milliseconds(kPathFrameInterval));
+        inputs.IdleAll(wkxMilliseconds());
+        wkDispatcher::DispatchPending();
+        EXPECT_EQ(rectOf(sticker), r);
+    }
+    EXPECT_TRUE(playback.Playing().empty()); // the path does not loop
 }
 
 TEST_F(PathCreation, TheEndOfTheStrokePutsEverythingBack) {
