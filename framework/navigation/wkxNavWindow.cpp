@@ -71,7 +71,11 @@ void wkxNavSetIdleHook(std::function<bool()> hook) {
 wkxNavTurn wkxNavNextNotice(wkxModalDialog& dialog, wkxControlNotice& notice) {
     if (wkxLoopState() == kwkxLoopQuitting) return wkxNavTurn::Cancelled;
     const std::function<bool()>& hook = idleHook();
-    if (hook && plat::events().pendingCount() == 0 && !hook()) return wkxNavTurn::Cancelled;
+    // Idle means nothing queued and no window waiting to be drawn.
+    uint32_t update = 0;
+    if (hook && plat::events().pendingCount() == 0 &&
+        !plat::windowManager().pendingUpdate(&update) && !hook())
+        return wkxNavTurn::Cancelled;
     notice.code = -1;
     if (dialog.nextNotice(notice) != 0) return wkxNavTurn::Cancelled;
     return notice.code < 0 ? wkxNavTurn::Nothing : wkxNavTurn::Notice;
@@ -141,11 +145,7 @@ void wkxNavWindow::makeCustomArea(int askedWidth, int askedHeight) {
     if (height == 0 && width <= area.right - area.left) return;
     const int16_t grow = height ? int16_t(height + kMargin / 2) : 0;
     // The buttons go below the area.
-    for (uint16_t id : {uint16_t(kwkxNavAcceptButton), uint16_t(kwkxNavCancelButton)})
-        if (wkxControl* b = findControl(id)) {
-            const dcRect r = b->getBounds();
-            b->setBounds({r.left, int16_t(r.top + grow)}, {r.right, int16_t(r.bottom + grow)});
-        }
+    moveButtons(grow);
     const dcRect content = contentRect();
     const int16_t w =
         std::max<int16_t>(int16_t(content.right - content.left), int16_t(width + 2 * kMargin));
@@ -261,6 +261,24 @@ void wkxNavWindow::showKinds(const std::vector<std::string>& kinds) {
     if (any) list->setValue(1);
     list->setVisible(any ? 1 : 0);
     if (label) label->setVisible(any ? 1 : 0);
+    if (any) return;
+    // Without kinds the buttons move up to the room they leave.
+    const dcRect area = proposedCustomArea();
+    wkxControl* accept = findControl(kwkxNavAcceptButton);
+    if (!accept) return;
+    const int16_t rise = int16_t(accept->getBounds().top - area.top - kMargin / 2);
+    if (rise <= 0) return;
+    moveButtons(int16_t(-rise));
+    const dcRect content = contentRect();
+    resizeTo(int16_t(content.right - content.left), int16_t(content.bottom - content.top - rise));
+}
+
+void wkxNavWindow::moveButtons(int16_t dy) {
+    for (uint16_t id : {uint16_t(kwkxNavAcceptButton), uint16_t(kwkxNavCancelButton)})
+        if (wkxControl* b = findControl(id)) {
+            const dcRect r = b->getBounds();
+            b->setBounds({r.left, int16_t(r.top + dy)}, {r.right, int16_t(r.bottom + dy)});
+        }
 }
 
 void wkxNavWindow::setAcceptLabel(const std::string& label) {

@@ -108,6 +108,8 @@ class wkxNavWindow : public wkxModalDialog {
     void keyDownEvent(const plat::EventRecord& event) override;
 
   private:
+    void moveButtons(int16_t dy);
+
     plat::NavDialogKind kind_;
     std::vector<std::string> pathRows_;
     std::vector<wkxNavEntry> entries_;

@@ -168,17 +168,22 @@ struct NavDialogs : WindowFixture {
         plat::events().postRecord(up);
     }
     // A press on the row of a list of the dialog shown (rows from 1).
-    void pressRow(uint16_t listId, std::function<int()> row) {
+    // A press on the row of a list of the dialog shown (rows from 1); twice
+    // makes it a double press.
+    void pressRow(uint16_t listId, std::function<int()> row, bool twice = false) {
         then([=, this] {
             auto* list = static_cast<wkxTextList*>(shown->findControl(listId));
             const int h = int(list->getCellSize() >> 16);
             const dcRect b = list->getBounds();
             const int16_t y = int16_t(b.top + (row() - list->getFirstVisibleRow()) * h + h / 2);
-            pressAt(shown->localToGlobal({int16_t(b.left + 5), y}), ticks += 100);
+            const dcPoint at = shown->localToGlobal({int16_t(b.left + 5), y});
+            pressAt(at, ticks += 100);
+            if (twice) pressAt(at, ticks += 2);
         });
     }
-    void pressFile(const std::string& name) {
-        pressRow(kwkxNavFileList, [=, this] { return rowOf(name); });
+    void pressFile(const std::string& name, bool twice = false) {
+        pressRow(
+            kwkxNavFileList, [=, this] { return rowOf(name); }, twice);
     }
     void pressControl(uint16_t id) {
         then([=, this] {
@@ -318,6 +323,43 @@ TEST_F(NavDialogs, TheKeyboardWalksTheFilesAndOpensFolders) {
     ASSERT_EQ(d->getReply(&reply), 0);
     EXPECT_TRUE(reply.validRecord);
     EXPECT_EQ(reply.selection, std::vector<std::string>{path("pics/sub/deep.png")});
+}
+
+TEST_F(NavDialogs, ADoublePressOpensAFolderAndChoosesAFile) {
+    Selectors s;
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, s.callbacks(), &status);
+    ASSERT_EQ(d->setLocation(path("pics")), 0);
+    pressFile("sub", true);
+    pressFile("deep.png", true);
+    ASSERT_EQ(d->run(), 0);
+    EXPECT_EQ(listings, (std::vector<std::string>{path("pics"), path("pics/sub")}));
+    plat::NavReply reply;
+    ASSERT_EQ(d->getReply(&reply), 0);
+    ASSERT_TRUE(reply.validRecord);
+    EXPECT_EQ(reply.selection, std::vector<std::string>{path("pics/sub/deep.png")});
+}
+
+TEST_F(NavDialogs, SavingGoesIntoAFolderChosenInTheList) {
+    Selectors s;
+    plat::NavDialogCreationOptions options;
+    options.saveFileName = "new.png";
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::PutFile, options, s.callbacks(), &status);
+    ASSERT_EQ(d->setLocation(path("pics")), 0);
+    std::string kept;
+    pressFile("sub");
+    key(kReturnKey, kReturn); // the list has the focus: into the folder
+    then([&] { kept = shown->name(); });
+    key(kReturnKey, kReturn); // then saved there
+    ASSERT_EQ(d->run(), 0);
+    EXPECT_EQ(kept, "new.png"); // a folder chosen leaves the name alone
+    EXPECT_EQ(listings, (std::vector<std::string>{path("pics"), path("pics/sub")}));
+    plat::NavReply reply;
+    d->getReply(&reply);
+    ASSERT_TRUE(reply.validRecord);
+    EXPECT_EQ(reply.selection, std::vector<std::string>{path("pics/sub")});
+    EXPECT_EQ(reply.saveFileName, "new.png");
 }
 
 TEST_F(NavDialogs, TheFolderListGoesUpAndEscapeCancels) {
