@@ -23,6 +23,7 @@ namespace {
 
 constexpr uint32_t kPdfFileType = 0x50444620; // 'PDF '
 constexpr const char* kPdfExtension = ".pdf";
+constexpr size_t kLongestFileName = 255; // bytes, as the file systems allow
 
 template <class Control> Control* itemOf(wkxWindow& window, uint16_t id) {
     auto* c = dynamic_cast<Control*>(window.findControl(id));
@@ -248,6 +249,10 @@ std::string wkxPrintDialogWindow::askForPdfPath(bool* failed) const {
         return {};
     }
     if (!endsWithPdf(file)) file += kPdfExtension;
+    if (file.size() > kLongestFileName) {
+        *failed = true;
+        return {};
+    }
     return (chosenFolder / file).string();
 }
 
@@ -271,7 +276,10 @@ plat::Status wkxPrintDialog::run(const plat::PrintSession& session, plat::PrintS
         wkxControlNotice notice;
         notice.code = -1;
         if (dialog->nextNotice(notice) != 0) break;
-        if (notice.code < 0) continue;
+        if (notice.code < 0) {
+            if (observer_.idle && !observer_.idle()) break;
+            continue;
+        }
         const wkxPrintDialogWindow::Step step = dialog->handle(notice);
         if (observer_.handled) observer_.handled(*dialog, notice);
         if (step == wkxPrintDialogWindow::Step::Cancelled) break;

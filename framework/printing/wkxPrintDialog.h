@@ -109,10 +109,12 @@ class wkxPrintDialogWindow final : public wkxModalDialog {
 class wkxPrintDialog final : public plat::PrintDialog {
   public:
     // Tests look at the dialog once it is shown and after each notice it
-    // handled (to check it and to script the next input).
+    // handled (to check it and to script the next input); `idle` runs when
+    // the loop found nothing to do, and false cancels the dialog.
     struct Observer {
         std::function<void(wkxPrintDialogWindow&)> shown;
         std::function<void(wkxPrintDialogWindow&, const wkxControlNotice&)> handled;
+        std::function<bool()> idle;
     };
 
     // Runs the dialog modally. kPrintDialogUnavailable when its resources

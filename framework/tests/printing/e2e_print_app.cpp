@@ -112,7 +112,8 @@ class PrintApplication final : public wkxApplication {
                                  if (n.code == kwkxNoticeButtonPressed && n.id == kwkxPrintButton &&
                                      !d.message().empty())
                                      say("refused " + d.message());
-                             }});
+                             },
+                             {}});
         plat::setPrintDialog(dialog);
         dcPrintJob job;
         if (dcOpenPrintJob(&job, "E2E picture", 1, 2, 2, 1, 0, 0) != 0) return say("no job");

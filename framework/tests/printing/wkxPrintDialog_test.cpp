@@ -127,6 +127,15 @@ struct PrintDialogTest : WindowFixture {
         WindowFixture::TearDown();
     }
     fs::path documents() const { return tmp.root() / "Documents"; }
+    // The dialog's observer; a dialog left waiting with nothing more to do
+    // cancels, so that a script that ends too soon fails rather than hangs.
+    void observe(std::function<void(wkxPrintDialogWindow&)> shown,
+                 std::function<void(wkxPrintDialogWindow&, const wkxControlNotice&)> handled = {}) {
+        dialog->setObserver({std::move(shown), std::move(handled),
+                             [this] { return ++idleTurns < kMostIdleTurns; }});
+    }
+    static constexpr int kMostIdleTurns = 1000;
+    int idleTurns = 0;
     plat::PrintSessionOptions options() { return smallSheetOptions(&cups); }
     // The settings of the open job's session.
     static const plat::PrintSettings& jobSettings() {
@@ -265,11 +274,10 @@ TEST_F(PrintDialogTest, PageFieldsTakeDigitsOnly) {
 
 TEST_F(PrintDialogTest, ThePrinterChosenByMouseReceivesTheJob) {
     ASSERT_EQ(0, dcOpenPrintJob(&job, "Drawing", 1, 1, 1, 1, 0, 0));
-    dialog->setObserver({[](wkxPrintDialogWindow& d) {
-                             postClick(d, rowPoint(d, 1));
-                             postReturn();
-                         },
-                         {}});
+    observe([](wkxPrintDialogWindow& d) {
+        postClick(d, rowPoint(d, 1));
+        postReturn();
+    });
     ASSERT_EQ(1, dcPrintDialog(&job));
     EXPECT_EQ(jobSettings().destination, plat::PrintDestination::Printer);
     EXPECT_EQ(jobSettings().printerName, "Office");
@@ -295,21 +303,19 @@ TEST_F(PrintDialogTest, CancelLeavesTheSettingsAsTheyWere) {
     // Escape, and the Cancel button by mouse, each after changing everything.
     for (int how = 0; how < 2; ++how) {
         SCOPED_TRACE(how);
-        dialog->setObserver({[how](wkxPrintDialogWindow& d) {
-                                 d.copies()->setText("7");
-                                 d.fromPage()->setText("2");
-                                 d.toPage()->setText("3");
-                                 d.chooseAllPages(false);
-                                 d.destinations()->setValue(d.pdfRow());
-                                 if (how == 0) {
-                                     postEscape();
-                                 } else {
-                                     const dcRect b =
-                                         d.findControl(kwkxPrintCancelButton)->getBounds();
-                                     postClick(d, {int16_t(b.left + 5), int16_t(b.top + 5)});
-                                 }
-                             },
-                             {}});
+        observe([how](wkxPrintDialogWindow& d) {
+            d.copies()->setText("7");
+            d.fromPage()->setText("2");
+            d.toPage()->setText("3");
+            d.chooseAllPages(false);
+            d.destinations()->setValue(d.pdfRow());
+            if (how == 0) {
+                postEscape();
+            } else {
+                const dcRect b = d.findControl(kwkxPrintCancelButton)->getBounds();
+                postClick(d, {int16_t(b.left + 5), int16_t(b.top + 5)});
+            }
+        });
         EXPECT_EQ(0, dcPrintDialog(&job));
         EXPECT_EQ(job.copies, 1);
         EXPECT_EQ(job.firstPage, 1);
@@ -325,22 +331,22 @@ TEST_F(PrintDialogTest, CancelLeavesTheSettingsAsTheyWere) {
 TEST_F(PrintDialogTest, ABadRangeKeepsTheDialogOpenUntilItIsMended) {
     ASSERT_EQ(0, dcOpenPrintJob(&job, "Drawing", 1, 5, 5, 1, 0, 0));
     std::vector<std::string> messages;
-    dialog->setObserver({[](wkxPrintDialogWindow& d) {
-                             d.copies()->setText("2");
-                             d.fromPage()->setText("4");
-                             d.toPage()->setText("9");
-                             d.chooseAllPages(false);
-                             postReturn();
-                         },
-                         [&](wkxPrintDialogWindow& d, const wkxControlNotice& n) {
-                             if (n.code != kwkxNoticeButtonPressed || n.id != kwkxPrintButton)
-                                 return;
-                             messages.push_back(d.message());
-                             if (messages.size() == 1) {
-                                 d.toPage()->setText("5");
-                                 postReturn();
-                             }
-                         }});
+    observe(
+        [](wkxPrintDialogWindow& d) {
+            d.copies()->setText("2");
+            d.fromPage()->setText("4");
+            d.toPage()->setText("9");
+            d.chooseAllPages(false);
+            postReturn();
+        },
+        [&](wkxPrintDialogWindow& d, const wkxControlNotice& n) {
+            if (n.code != kwkxNoticeButtonPressed || n.id != kwkxPrintButton) return;
+            messages.push_back(d.message());
+            if (messages.size() == 1) {
+                d.toPage()->setText("5");
+                postReturn();
+            }
+        });
     ASSERT_EQ(1, dcPrintDialog(&job));
     EXPECT_EQ(messages, (std::vector<std::string>{"Type pages from 1 to 5.", ""}));
     EXPECT_EQ(job.firstPage, 4);
@@ -354,15 +360,15 @@ TEST_F(PrintDialogTest, SaveAsPdfAsksWhereAndCameBackWhenThatIsCancelled) {
     nav->push({NavStep::cancel()});
     nav->push({NavStep::accept("Art")});
     int presses = 0;
-    dialog->setObserver({[](wkxPrintDialogWindow& d) {
-                             d.destinations()->setValue(d.pdfRow());
-                             postReturn();
-                         },
-                         [&](wkxPrintDialogWindow&, const wkxControlNotice& n) {
-                             if (n.code == kwkxNoticeButtonPressed && n.id == kwkxPrintButton &&
-                                 ++presses == 1)
-                                 postReturn(); // the save dialog was cancelled: try again
-                         }});
+    observe(
+        [](wkxPrintDialogWindow& d) {
+            d.destinations()->setValue(d.pdfRow());
+            postReturn();
+        },
+        [&](wkxPrintDialogWindow&, const wkxControlNotice& n) {
+            if (n.code == kwkxNoticeButtonPressed && n.id == kwkxPrintButton && ++presses == 1)
+                postReturn(); // the save dialog was cancelled: try again
+        });
     ASSERT_EQ(1, dcPrintDialog(&job));
     EXPECT_EQ(presses, 2);
     ASSERT_EQ(nav->records().size(), 2u);
@@ -398,24 +404,28 @@ TEST_F(PrintDialogTest, SaveAsPdfThroughTheProgramsOwnSaveDialog) {
     steps.push_back([] { postReturn(); });
 
     ASSERT_EQ(0, dcOpenPrintJob(&job, "Drawing", 1, 2, 2, 1, 0, 0));
-    dialog->setObserver({[](wkxPrintDialogWindow& d) {
-                             d.destinations()->setValue(d.pdfRow());
-                             postReturn();
-                         },
-                         {}});
+    observe([](wkxPrintDialogWindow& d) {
+        d.destinations()->setValue(d.pdfRow());
+        postReturn();
+    });
     ASSERT_EQ(1, dcPrintDialog(&job));
     EXPECT_EQ(proposed, "Drawing.pdf");
     EXPECT_EQ(fs::path(jobSettings().outputPath), fs::canonical(documents()) / "Art.pdf");
     EXPECT_TRUE(steps.empty());
 }
 
-TEST_F(PrintDialogTest, WithoutFileDialogsSaveAsPdfIsRefusedWithAMessage) {
-    plat::setNavService(nullptr);
+TEST_F(PrintDialogTest, APdfThatCannotBeSavedIsRefusedWithAMessage) {
     plat::PrintSession session(options());
-    wkxPrintDialogWindow d(session, session.defaultSettings(), {1, 3});
-    d.destinations()->setValue(d.pdfRow());
-    EXPECT_EQ(d.handle(printPressed()), Step::Going);
-    EXPECT_EQ(d.message(), "The PDF cannot be saved there.");
+    const std::string tooLong(252, 'n'); // 256 bytes with ".pdf"
+    for (bool withFileDialogs : {false, true}) {
+        SCOPED_TRACE(withFileDialogs);
+        plat::setNavService(withFileDialogs ? nav : nullptr);
+        nav->push({NavStep::accept(tooLong)});
+        wkxPrintDialogWindow d(session, session.defaultSettings(), {1, 3});
+        d.destinations()->setValue(d.pdfRow());
+        EXPECT_EQ(d.handle(printPressed()), Step::Going);
+        EXPECT_EQ(d.message(), "The PDF cannot be saved there.");
+    }
 }
 
 TEST_F(PrintDialogTest, ADialogWithoutItsResourcesCannotRun) {
@@ -439,11 +449,10 @@ TEST_F(PrintDialogTest, APicturePrintsToTheChosenPdfInTwoPages) {
 
     ASSERT_EQ(0, dcOpenPrintJob(&job, "Picture", 1, 2, 2, 1, 0, 0));
     nav->push({NavStep::accept("picture.PDF")});
-    dialog->setObserver({[](wkxPrintDialogWindow& d) {
-                             postClick(d, rowPoint(d, int(d.pdfRow())));
-                             postReturn();
-                         },
-                         {}});
+    observe([](wkxPrintDialogWindow& d) {
+        postClick(d, rowPoint(d, int(d.pdfRow())));
+        postReturn();
+    });
     ASSERT_EQ(1, dcPrintDialog(&job));
     const fs::path pdf = fs::canonical(documents()) / "picture.PDF";
     EXPECT_EQ(fs::path(jobSettings().outputPath), pdf);
