@@ -41,14 +41,17 @@ TEST_F(ScriptedNavTest, WithoutAServiceNoDialogIsMade) {
 }
 
 TEST_F(ScriptedNavTest, AnOpenDialogReportsEachStepInOrder) {
-    service->push({NavStep::select({"a.png"}), NavStep::mouseDown({5, 6}), NavStep::popup(2),
-                   NavStep::accept()});
+    service->push({NavStep::select({"a.png"}), NavStep::mouseDown({5, 6}, 1003),
+                   NavStep::popup(2), NavStep::accept()});
     std::vector<std::string> selections;
     NavCallbacks cb;
     cb.event = [&](NavSelector s, NavCBRec& r) {
         if (s == kNavCBSelectEntry) selections = r.selection;
         if (s == kNavCBEvent) {
             EXPECT_EQ(kMouseDown, r.event.what);
+            // The step names the custom control under its place, and only there.
+            EXPECT_EQ(1003, r.dialog->hitItem(r.event.where));
+            EXPECT_EQ(0, r.dialog->hitItem({7, 8}));
         }
         if (s == kNavCBPopupMenuSelect) {
             EXPECT_EQ(2u, r.popupMenuType);
