@@ -24,6 +24,7 @@ namespace {
 constexpr uint32_t kPdfFileType = 0x50444620; // 'PDF '
 constexpr const char* kPdfExtension = ".pdf";
 constexpr size_t kLongestFileName = 255; // bytes, as the file systems allow
+constexpr size_t kMostPrinters = 1000;   // rows of the list are 16-bit
 
 template <class Control> Control* itemOf(wkxWindow& window, uint16_t id) {
     auto* c = dynamic_cast<Control*>(window.findControl(id));
@@ -94,7 +95,7 @@ wkxPrintDialogWindow::wkxPrintDialogWindow(const plat::PrintSession& session,
     to_->setMaximum(4);
 
     for (const plat::PrinterInfo& p : session.printers())
-        printers_.push_back(p.name);
+        if (printers_.size() < kMostPrinters) printers_.push_back(p.name);
     for (const std::string& name : printers_)
         destinations_->insertRow(-1, name.c_str());
     destinations_->insertRow(-1, text(kwkxPrintSaveAsPdfText).c_str());
@@ -109,11 +110,11 @@ wkxPrintDialogWindow::wkxPrintDialogWindow(const plat::PrintSession& session,
         if (it != printers_.end()) row = uint16_t(it - printers_.begin() + 1);
     }
     destinations_->setValue(row);
-    show(settings);
+    showSettings(settings);
     setFocusControl(copies_);
 }
 
-void wkxPrintDialogWindow::show(const plat::PrintSettings& settings) {
+void wkxPrintDialogWindow::showSettings(const plat::PrintSettings& settings) {
     copies_->setNumber(std::clamp(settings.copies, 1, kwkxPrintMostCopies));
     const bool all = settings.lastPage == plat::kPrintAllPages;
     chooseAllPages(all);

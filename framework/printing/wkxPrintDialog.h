@@ -84,7 +84,7 @@ class wkxPrintDialogWindow final : public wkxModalDialog {
     void chooseAllPages(bool all);
 
   private:
-    void show(const plat::PrintSettings& settings);
+    void showSettings(const plat::PrintSettings& settings);
     Step accept();
     // The PDF's path from the save dialog; empty when none was chosen
     // (then `failed` tells whether the dialog could not run).
