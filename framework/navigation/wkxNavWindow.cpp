@@ -4,6 +4,7 @@
 #include "framework/controls/wkxEditor.h"
 #include "framework/controls/wkxTextList.h"
 #include "framework/events/wkxEventLoop.h"
+#include "framework/events/wkxXcept.h"
 #include "framework/keys/wkxKeyInfo.h"
 
 #include "platform/toolbox/DialogResources.h"
@@ -37,9 +38,15 @@ bool contains(const dcRect& r, dcPoint p) {
 }
 
 // Runs a small alert from the resources to its first button press: true
-// for the default button (item 2).
+// for the default button (item 2). Without its resources, a beep and false.
 bool runAlert(int16_t dialogId, const std::string& message) {
-    auto* alert = new wkxModalDialog(nullptr, dialogId);
+    wkxModalDialog* alert = nullptr;
+    try {
+        alert = new wkxModalDialog(nullptr, dialogId);
+    } catch (const wkxXcept&) {
+        plat::events().beep();
+        return false;
+    }
     if (wkxControl* text = alert->findControl(1)) text->setText(message.c_str());
     if (auto* cancel = alert->findControl(3); cancel && cancel->isKindOf(wkxPushButtonClass))
         alert->setCancelButton(static_cast<wkxPushButton*>(cancel));

@@ -522,4 +522,19 @@ TEST_F(NavDialogs, ADialogThatNobodyAnswersCancels) {
     EXPECT_EQ(d->addControlList(kCustomItems), plat::kNavWrongDialogState);
 }
 
+TEST_F(NavDialogs, WithoutItsResourcesADialogFailsAndItsCallerStillEnds) {
+    ArchiveResources none(nullptr);
+    plat::setResourceSource(&none);
+    Selectors s;
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, s.callbacks(), &status);
+    EXPECT_EQ(d->run(), -192);
+    EXPECT_TRUE(s.seen.empty());
+    GetNotices log;
+    wkxCustomGetFile open(nullptr, 0, nullptr, &GetNotices::callback, &log);
+    EXPECT_EQ(log.codes, (std::vector<int16_t>{7, 10}));
+    EXPECT_FALSE(open.replyValid());
+    plat::setResourceSource(resources.get());
+}
+
 } // namespace
