@@ -87,9 +87,12 @@ std::shared_ptr<const dcImage> imageOf(memObject* record, int32_t* error) {
         *error = kRenderNoAddress;
         return nullptr;
     }
+    // A record's sizes come from the picture file: a port is made only for
+    // a picture no larger than the driver takes from a file.
     const bmHeader header = bmReadHeader(bytes);
-    if (header.width == 0 || header.height == 0 || header.width > 0x7FFF ||
-        header.height > 0x7FFF) {
+    const uint64_t pixels = uint64_t(header.width) * header.height;
+    if (pixels == 0 || header.width > 0x7FFF || header.height > 0x7FFF ||
+        pixels > kvdMaxFrameBlock / 4) {
         *error = kRenderNoAddress;
         return nullptr;
     }

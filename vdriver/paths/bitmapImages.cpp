@@ -66,6 +66,9 @@ int32_t RBitmapImageServices::CopyBitmapHandle(memObject* bitmap, memObject** fi
         if (first && !(*first = handleOf(bytes, size))) return kBitmapNoMemory;
         return 0;
     }
+    // Packed records keep their sizes in the 24 bytes after the start.
+    const bool packed = bmCompression(bmReadHeader(bytes).format) != bmCompressNone;
+    if (packed && size < bmComponentDataOffset) return kBitmapUnusable;
     const uint32_t own = bmGetDataSize(bytes);
     if (own < bmHeaderSize || own > size) return kBitmapUnusable;
     if (first) {

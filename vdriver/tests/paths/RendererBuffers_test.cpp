@@ -214,6 +214,25 @@ TEST_F(RendererBuffers, WhenEitherImageFailsNeitherIsKept) {
         EXPECT_EQ(livePorts(), before); // the decoding ports are gone
         SetBitmapImageServices(nullptr);
     }
+    // A record claiming a picture larger than any taken from a file (a
+    // packed one may) gets no port to be decoded into.
+    struct HugeRecord : FailingDecode {
+        int32_t CopyBitmapHandle(memObject*, memObject** first, memObject** second, bool) override {
+            Bytes claim = vdtest::bitmapRecord(1, 1, 0);
+            bmWriteHeader(claim.data(), {30000, 30000, 4, bmDepth32});
+            *first = handleOf(claim);
+            *second = nullptr;
+            return 0;
+        }
+    } huge;
+    SetBitmapImageServices(&huge);
+    {
+        RPageObjectFrameRenderer renderer(nullptr, {});
+        EXPECT_EQ(renderer.PrepareBitmapImages(&bitmap), kRenderNoAddress);
+        EXPECT_EQ(renderer.CachedImage(0), nullptr);
+        EXPECT_EQ(huge.calls, 0);
+    }
+    SetBitmapImageServices(nullptr);
     // An object without data changes nothing.
     FakeBitmapObject empty;
     RPageObjectFrameRenderer renderer(nullptr, {});
@@ -236,6 +255,10 @@ TEST(CopyBitmapHandle, SplitsARecordFromItsAppendedRecord) {
     const Bytes blue = vdtest::bitmapRecord(1, 1, 0x0000FF);
     Bytes zeroWidth = red;
     zeroWidth[1] = 0;
+    // A zlib record cut off before its sizes.
+    Bytes shortPacked = red;
+    shortPacked[6] = 0x03;
+    shortPacked.resize(12);
     const SplitCase cases[] = {
         {"a plain record", red, false, 0, false},
         {"with an appended record", withAppended(red, blue), false, 0, true},
@@ -245,6 +268,9 @@ TEST(CopyBitmapHandle, SplitsARecordFromItsAppendedRecord) {
         {"another tag", withAppended(red, blue, 0x50494354), false, 0, false},
         {"a length past the end", withAppended(red, blue, kAppendedTag, 100), false, 0, false},
         {"a record of unknown size", zeroWidth, false, kBitmapUnusable, false},
+        {"a packed record cut short", shortPacked, false, kBitmapUnusable, false},
+        {"a record longer than its handle", Bytes(red.begin(), red.end() - 1), false,
+         kBitmapUnusable, false},
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.name);
