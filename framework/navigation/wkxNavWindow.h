@@ -71,8 +71,9 @@ class wkxNavWindow : public wkxModalDialog {
     // are kept within the screen's reach.
     void makeCustomArea(int width, int height);
     // Adds the controls of a 'DITL' to the custom area, numbered from
-    // kwkxNavFirstCustomControl on. -50 for a list that cannot be read or an
-    // item that makes no control (those before it stay).
+    // kwkxNavFirstCustomControl on in list order (a 'CNTL' item keeps the
+    // number its control resource gives it). -50 for a list that cannot be
+    // read or an item that makes no control (those before it stay).
     int32_t addCustomControls(int16_t itemListID);
     // The custom area in the window, empty when there is none.
     const dcRect& customArea() const { return customArea_; }
