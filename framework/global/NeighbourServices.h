@@ -77,23 +77,34 @@ void SetColorOpaqueBlack(dcPenRecord* pen);
 // Called by the canvas when it is made, with its rectangle.
 void SetCanvasRect(const dcRect& r);
 
+class RPageObject;
+
+// An object frame of the easel.
 class RObjectFrame {
   public:
     virtual ~RObjectFrame() = default;
-    // Moves the edit frame to a packed centre point.
+    virtual void SetRect(const dcRect& r) = 0;
+    // Moves the edit frame's control to the packed centre point.
     virtual void MoveTo(int32_t packedCentre) = 0;
 };
 
-class RPageObject;
-
+// The easel's frame maker.
 class RFrameMaker {
   public:
     virtual ~RFrameMaker() = default;
-    virtual RObjectFrame* FindFrame(RPageObject* object) = 0;
-    virtual void EndEdit() = 0;
-    virtual void BeginEdit(int32_t index) = 0;
-    virtual void HideOtherFrames() = 0;
-    virtual void ShowOtherFrames() = 0;
+    // The object's frame, null when none.
+    virtual RObjectFrame* FindFrame(const RPageObject* object) = 0;
+    // The frame being edited, null when none.
+    virtual RObjectFrame* EditedFrame() = 0;
+    // The index of the frame being edited, -1 when none.
+    virtual int32_t EditedIndex() { return -1; }
+    // Ends the edit of the frame being edited.
+    virtual void EndEdit() {}
+    // Opens the edit of the frame at the index again.
+    virtual void BeginEdit(int32_t) {}
+    // Hides or shows every frame but the one being edited.
+    virtual void HideOtherFrames() {}
+    virtual void ShowOtherFrames() {}
 };
 
 // The easel's frame maker while painting, else NULL.

@@ -6,40 +6,13 @@
 // movies). The application installs them; tests install doubles. Without
 // them objects only move and the stage is invalidated.
 
+#include "framework/global/NeighbourServices.h"
 #include "framework/graphics/rects.h"
 #include "vdriver/PictureServices.h"
 
 #include <cstdint>
 
 namespace Pictorion {
-
-// An object frame of the easel.
-class RObjectFrame {
-  public:
-    virtual ~RObjectFrame() = default;
-    virtual void SetRect(const dcRect& r) = 0;
-    // Moves the edit frame's control to the packed centre point.
-    virtual void MoveTo(int32_t packedCentre) = 0;
-};
-
-// The easel's frame maker.
-class RFrameMaker {
-  public:
-    virtual ~RFrameMaker() = default;
-    // The object's frame, null when none.
-    virtual RObjectFrame* FindFrame(const RPageObject* object) = 0;
-    // The frame being edited, null when none.
-    virtual RObjectFrame* EditedFrame() = 0;
-    // The index of the frame being edited, -1 when none.
-    virtual int32_t EditedIndex() { return -1; }
-    // Ends the edit of the frame being edited.
-    virtual void EndEdit() {}
-    // Opens the edit of the frame at the index again.
-    virtual void BeginEdit(int32_t) {}
-    // Hides or shows every frame but the one being edited.
-    virtual void HideOtherFrames() {}
-    virtual void ShowOtherFrames() {}
-};
 
 // How a movie's placement is stored in its page object's packed word.
 struct RMoviePlacement {

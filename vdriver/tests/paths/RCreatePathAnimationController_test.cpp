@@ -27,13 +27,6 @@
 #include <string>
 #include <utility>
 
-namespace Pictorion {
-// The canvas's own setter of the global canvas rectangle. Its header
-// declares the paint zone's frame classes a second time, so it cannot be
-// included beside the path objects' services.
-void SetCanvasRect(const dcRect& r);
-} // namespace Pictorion
-
 namespace {
 
 using namespace Pictorion;
