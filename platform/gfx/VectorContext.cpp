@@ -138,6 +138,16 @@ void VectorContext::setColor(double r, double g, double b, double a) {
 void VectorContext::setLineWidth(double width) {
     cairo_set_line_width(impl_->cr, width);
 }
+void VectorContext::setLineCap(LineCap cap) {
+    cairo_set_line_cap(impl_->cr, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                                  : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                           : CAIRO_LINE_CAP_BUTT);
+}
+void VectorContext::setLineJoin(LineJoin join) {
+    cairo_set_line_join(impl_->cr, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                                   : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                             : CAIRO_LINE_JOIN_MITER);
+}
 void VectorContext::moveTo(double x, double y) {
     cairo_move_to(impl_->cr, x, y);
 }

@@ -39,6 +39,12 @@ class VectorContext {
     // Components 0..1, not premultiplied.
     void setColor(double r, double g, double b, double a = 1.0);
     void setLineWidth(double width);
+    // How strokes end and how their segments meet (butt ends and mitred
+    // joins until set).
+    enum class LineCap { Butt, Round, Square };
+    enum class LineJoin { Miter, Round, Bevel };
+    void setLineCap(LineCap cap);
+    void setLineJoin(LineJoin join);
     void moveTo(double x, double y);
     void lineTo(double x, double y);
     void closePath();

@@ -7,7 +7,6 @@
 #include "vdriver/vdCore.h"
 
 #include <algorithm>
-#include <numbers>
 
 namespace Pictorion {
 
@@ -17,24 +16,19 @@ dcRect rectOf(int32_t topLeft, int32_t bottomRight) {
     return dcRect{PackedX(topLeft), PackedY(topLeft), PackedX(bottomRight), PackedY(bottomRight)};
 }
 
-// A stroke with round joins and round ends is, for one opaque colour, the
-// union of its segments drawn with square-cut ends and a disc of the
-// stroke's width at every point.
+// The path stroked in one opaque colour with round joins and ends; a path of
+// one point is a dot of the stroke's width.
 void strokeRound(plat::VectorContext& vc, const RPathOutline::Path& path, double width, double r,
                  double g, double b) {
+    if (path.empty()) return;
     vc.setColor(r, g, b, 1.0);
     vc.setLineWidth(width);
-    for (size_t i = 1; i < path.size(); ++i) {
-        vc.moveTo(path[i - 1].h, path[i - 1].v);
-        vc.lineTo(path[i].h, path[i].v);
-        vc.stroke();
-    }
-    const double radius = width / 2;
-    for (const RPathPoint& p : path) {
-        vc.moveTo(p.h + radius, p.v);
-        vc.arc(p.h, p.v, radius, 0, 2 * std::numbers::pi);
-        vc.fill();
-    }
+    vc.setLineCap(plat::VectorContext::LineCap::Round);
+    vc.setLineJoin(plat::VectorContext::LineJoin::Round);
+    vc.moveTo(path.front().h, path.front().v);
+    for (const RPathPoint& p : path)
+        vc.lineTo(p.h, p.v);
+    vc.stroke();
 }
 
 } // namespace

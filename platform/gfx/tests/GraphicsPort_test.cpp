@@ -159,4 +159,42 @@ TEST(VectorContext, HalfTransparentInkIsPremultiplied) {
     EXPECT_EQ(nullptr, VectorContext::open(*s, {5, 5, 9, 9}, nullptr));
 }
 
+// A thick horizontal stroke from (5, 10) to (15, 10), width 6: round ends
+// reach beyond the end points, butt ends stop at them; a lone point with
+// round ends is a dot.
+TEST(VectorContext, LineCapsDecideWhereAStrokeEnds) {
+    using Cap = VectorContext::LineCap;
+    struct Case {
+        Cap cap;
+        bool pastTheEnd;
+    } cases[] = {{Cap::Butt, false}, {Cap::Round, true}, {Cap::Square, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.cap));
+        auto s = Surface::create(20, 20, 32);
+        auto vc = VectorContext::open(*s, {0, 0, 20, 20}, nullptr);
+        vc->setColor(0, 0, 1);
+        vc->setLineWidth(6);
+        vc->setLineCap(c.cap);
+        vc->moveTo(5, 10);
+        vc->lineTo(15, 10);
+        vc->stroke();
+        vc->flush();
+        EXPECT_EQ((RGB{0, 0, 255}), s->colorOf(s->pixel(10, 10)));
+        EXPECT_EQ(c.pastTheEnd, s->colorOf(s->pixel(3, 10)) == (RGB{0, 0, 255}));
+    }
+    auto s = Surface::create(20, 20, 32);
+    auto vc = VectorContext::open(*s, {0, 0, 20, 20}, nullptr);
+    vc->setColor(0, 0, 1);
+    vc->setLineWidth(6);
+    vc->setLineCap(Cap::Round);
+    vc->setLineJoin(VectorContext::LineJoin::Round);
+    vc->moveTo(10, 10);
+    vc->lineTo(10, 10);
+    vc->stroke();
+    vc->flush();
+    EXPECT_EQ((RGB{0, 0, 255}), s->colorOf(s->pixel(10, 10)));
+    EXPECT_EQ((RGB{0, 0, 255}), s->colorOf(s->pixel(8, 10)));
+    EXPECT_NE((RGB{0, 0, 255}), s->colorOf(s->pixel(10, 15)));
+}
+
 } // namespace
