@@ -536,39 +536,66 @@ int32_t dcDrawBitmap(const void* record, int16_t x, int16_t y, uint16_t mode) {
     return e;
 }
 
-int32_t dcDrawBitmapDataInRect(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
-                               const void* pixels, const dcRect& r, uint16_t mode, uint16_t flags) {
+namespace {
+
+constexpr uint64_t kMaxScaledOutsidePixels = 1u << 24;
+
+int32_t drawScaled(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
+                   const void* pixels, const dcRect& r, uint16_t mode, size_t size);
+
+// `size` bytes of pixels are there (SIZE_MAX: the program's own data).
+int32_t drawInRect(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
+                   const void* pixels, const dcRect& r, uint16_t mode, uint16_t flags,
+                   size_t size) {
     if (!dcCurrentPort()) return dcErrNoPort;
     const bool sameSize = r.right - r.left == width && r.bottom - r.top == height;
     if (sameSize) {
         if (!(flags & (bmFlagMirror | bmFlagFlip)))
-            return dcDrawBitmapData(width, height, rowBytes, format, pixels, r.left, r.top, mode);
+            return drawData(
+                argsOf(width, height, rowBytes, format, pixels, r.left, r.top, mode, 0, size));
         if (bmEncoding(format) == bmRowsRun8)
-            return dcDrawBitmapDataEx(width, height, rowBytes, format, pixels, r.left, r.top, mode,
-                                      flags);
+            return drawData(
+                argsOf(width, height, rowBytes, format, pixels, r.left, r.top, mode, flags, size));
     }
     if (bmCompression(format) != bmCompressNone) return dcSetLastError(dcErrBitmapInvalid);
-    return dcDrawBitmapScaled(width, height, rowBytes, format, pixels, r, mode);
+    return drawScaled(width, height, rowBytes, format, pixels, r, mode, size);
 }
 
+} // namespace
+
+int32_t dcDrawBitmapDataInRect(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
+                               const void* pixels, const dcRect& r, uint16_t mode, uint16_t flags) {
+    return drawInRect(width, height, rowBytes, format, pixels, r, mode, flags, SIZE_MAX);
+}
+
+// A record from a locked block is drawn from no more than the block holds.
 int32_t dcDrawBitmapInRect(const void* record, const dcRect& r, uint16_t mode, uint16_t flags) {
     if (!dcCurrentPort()) return dcErrNoPort;
     if (!record) return dcSetLastError(dcErrBitmapInvalid);
+    const size_t size = recordSize(record);
+    if (size < bmHeaderSize) return dcSetLastError(dcErrBitmapInvalid);
     const bmHeader h = bmReadHeader(record);
-    return dcDrawBitmapDataInRect(h.width, h.height, int16_t(h.rowBytes), h.format,
-                                  static_cast<const uint8_t*>(record) + bmHeaderSize, r, mode,
-                                  flags);
+    return drawInRect(h.width, h.height, int16_t(h.rowBytes), h.format,
+                      static_cast<const uint8_t*>(record) + bmHeaderSize, r, mode, flags,
+                      size == SIZE_MAX ? SIZE_MAX : size - bmHeaderSize);
 }
 
 int32_t dcDrawBitmapScaled(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
                            const void* pixels, const dcRect& r, uint16_t mode) {
+    return drawScaled(width, height, rowBytes, format, pixels, r, mode, SIZE_MAX);
+}
+
+namespace {
+
+int32_t drawScaled(uint16_t width, uint16_t height, int16_t rowBytes, uint16_t format,
+                   const void* pixels, const dcRect& r, uint16_t mode, size_t size) {
     dcPort* port = dcCurrentPort();
     if (!port) return dcErrNoPort;
     if (bmCompression(format) != bmCompressNone) return dcSetLastError(dcErrBitmapInvalid);
     if (!pixels || width == 0 || height == 0 || rectIsEmpty(r)) return dcSetLastError(0);
     uint16_t clipCount = 0;
     rgnRects(port->clipRegion(), &clipCount);
-    const bmDrawArgs a = argsOf(width, height, rowBytes, format, pixels, 0, 0, mode, 0);
+    const bmDrawArgs a = argsOf(width, height, rowBytes, format, pixels, 0, 0, mode, 0, size);
 
     // Alpha drawing of 32-bit pixels, scaled to the nearest pixel.
     if (clipCount && port->kind() != dcKindPrinter && mode == 8 &&
@@ -608,12 +635,16 @@ int32_t dcDrawBitmapScaled(uint16_t width, uint16_t height, int16_t rowBytes, ui
     }
 
     // Draw into a temporary port of the bitmap's size, then copy it scaled.
+    // A record from outside may claim any size for a few bytes of runs: its
+    // temporary port is held to 16M pixels (64 MB).
+    if (size != SIZE_MAX && uint64_t(width) * height > kMaxScaledOutsidePixels)
+        return dcSetLastError(dcErrBitmapInvalid);
     const uint16_t previous = dcGetPort();
     const uint16_t temp = dcNewMemoryPort(int16_t(width), int16_t(height), 0, nullptr, 0);
     if (!temp) return dcSetLastError(dcErrCannotMake);
     dcLockPort(temp);
     dcSetPort(temp);
-    int32_t e = dcDrawBitmapData(width, height, rowBytes, format, pixels, 0, 0, mode);
+    int32_t e = drawData(argsOf(width, height, rowBytes, format, pixels, 0, 0, mode, 0, size));
     dcSetPort(previous);
     if (e == 0)
         e = dcCopyBits(previous, temp, r, dcRect{0, 0, int16_t(width), int16_t(height)}, mode);
@@ -621,3 +652,5 @@ int32_t dcDrawBitmapScaled(uint16_t width, uint16_t height, int16_t rowBytes, ui
     dcDisposePort(temp);
     return dcSetLastError(e);
 }
+
+} // namespace

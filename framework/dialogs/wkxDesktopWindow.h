@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class wkxControl;
-struct memObject;
+class memObject;
 
 // Style bits.
 enum : uint16_t {

@@ -283,6 +283,42 @@ TEST_F(DrawTest, MalformedRunRowsDrawNothingPastTheirData) {
     memFreeHandle(held);
 }
 
+// Drawn into a rectangle (scaled, or flipped in place), a record in a locked
+// block is read no further than the block holds, and a record from outside
+// claiming a huge picture for a few bytes of runs is not scaled through a
+// port of that size.
+TEST_F(DrawTest, RecordsDrawnIntoARectangleStayWithinTheirBlock) {
+    current(8, 8, 32);
+    Bytes r = header(4, 2, 4, bmDepth8 | bmRowsRun8 << 4);
+    append(r, {2, 0, 0x83, 1, 200, 0, 0x83, 2});
+    Bytes huge = header(25000, 25000, 25000, bmDepth8 | bmRowsRun8 << 4);
+    append(huge, {2, 0, 0x83, 1});
+    struct Case {
+        const char* what;
+        const Bytes* record;
+        dcRect rect;
+        uint16_t flags;
+    } cases[] = {
+        {"scaled", &r, {0, 0, 8, 8}, 0},
+        {"flipped in place", &r, {0, 0, 4, 2}, bmFlagFlip},
+        {"huge, scaled", &huge, {0, 0, 8, 8}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        memObject* h = nullptr;
+        ASSERT_EQ(NewHandleFromData(&h, c.record->data(), uint32_t(c.record->size())), 0);
+        void* record = memLockHandle(h);
+        EXPECT_EQ(dcDrawBitmapInRect(record, c.rect, 0, c.flags), dcErrBitmapInvalid);
+        memUnlockHandle(h);
+        memFreeHandle(h);
+    }
+    // A block too short for a header is refused before it is read.
+    void* tiny = memAllocPtr(4);
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_EQ(dcDrawBitmapInRect(tiny, {0, 0, 8, 8}, 0, 0), dcErrBitmapInvalid);
+    memFreePtr(tiny);
+}
+
 TEST_F(DrawTest, PaletteIndexesAboveTheHighestDrawBlack) {
     const uint16_t port = white32(6, 1);
     Bytes r = header(6, 1, 6, bmDepth8 | bmPaletteFlag);
