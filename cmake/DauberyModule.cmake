@@ -111,3 +111,6 @@ endfunction()
 function(daubery_module_links name)
   target_link_libraries(daubery_${name} PUBLIC ${ARGN})
 endfunction()
+
+# End-to-end tests: daubery_e2e_test(...), see DauberyE2E.cmake.
+include(DauberyE2E)

@@ -7,55 +7,26 @@
 // Keys: Return presses the default button, space toggles the check box,
 // the down and up arrows move the scroll bar.
 
-#include "archive/resArchive.h"
 #include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxControlFactory.h"
 #include "framework/controls/wkxScrollBar.h"
-#include "framework/events/wkxApplication.h"
-#include "framework/events/wkxStartup.h"
 #include "framework/events/wkxXcept.h"
-#include "framework/files/files.h"
-#include "framework/memory/memory.h"
 #include "framework/menus/wkxMenu.h"
+#include "framework/tests/e2e/E2EApplication.h"
 #include "framework/windows/wkxWindow.h"
 
-#include "platform/display/Display.h"
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/Menus.h"
-#include "platform/toolbox/Resources.h"
-#include "platform/toolbox/WindowServer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace {
 
+using e2e::say;
+
 constexpr int kScreenWidth = 320, kScreenHeight = 240;
 constexpr int16_t kLeft = 20, kTop = 40; // the window's content, global
-
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-// Resources of the application's resource file.
-class ArchiveResources final : public plat::ResourceSource {
-  public:
-    explicit ArchiveResources(resArchive archive) : archive_(archive) {}
-    std::optional<std::vector<uint8_t>> get(uint32_t type, int16_t id) const override {
-        resObject h = resFind(type, uint16_t(id), archive_);
-        if (!resIsValid(h)) return std::nullopt;
-        std::vector<uint8_t> bytes(resGetSize(h));
-        uint32_t count = uint32_t(bytes.size());
-        if (resReadPartial(h, bytes.data(), &count, 0) != 0 || count != bytes.size())
-            return std::nullopt;
-        return bytes;
-    }
-
-  private:
-    resArchive archive_;
-};
 
 class ControlsWindow final : public wkxWindow {
   public:
@@ -132,13 +103,8 @@ class ControlsWindow final : public wkxWindow {
     void toggle() {
         check_->setValue(check_->getValue() ? 0 : 1);
         say("check " + std::to_string(check_->getValue()));
-        plat::WindowServer& ws = plat::windowServer();
-        ws.compose();
         const dcPoint p = checkPoint();
-        const plat::RGB c = ws.screen().colorOf(ws.screen().pixel(p.x, p.y));
-        char line[64];
-        std::snprintf(line, sizeof line, "pixel %d %d %02x%02x%02x", p.x, p.y, c.r, c.g, c.b);
-        say(line);
+        e2e::sayPixel(p.x, p.y);
     }
     void scroll(int by) {
         const int v = std::clamp(int(bar_->getValue()) + by, 0, int(bar_->getMaximum()));
@@ -151,28 +117,19 @@ class ControlsWindow final : public wkxWindow {
     wkxScrollBar* bar_ = nullptr;
 };
 
-class ControlsApplication final : public wkxApplication {
+class ControlsApplication final : public e2e::Application {
   public:
-    ControlsApplication() : wkxApplication("Daubery controls e2e", 0) {}
-    ~ControlsApplication() override {
-        delete menu_;
-        if (archive_) resCloseArchive(archive_, false, true);
+    ControlsApplication()
+        : Application({.title = "Daubery controls e2e", .width = kScreenWidth,
+                       .height = kScreenHeight, .archive = DAUBERY_APP_ARCHIVE}) {}
+    ~ControlsApplication() override { delete menu_; }
+    int32_t preFilterEvent(plat::EventRecord& e) override {
+        e2e::sayKey(e);
+        return 0;
     }
-    wkxEventWindow* eventWindow() override { return nullptr; }
-    wkxEventWindow* mainWindow() override { return nullptr; }
-    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
-    int16_t initialize(int32_t, int16_t, char**) override {
-        plat::Display* screen = plat::display();
-        if (!screen || screen->isHeadless() ||
-            !screen->open(kScreenWidth, kScreenHeight, "Daubery controls e2e"))
-            return 2;
-        memInit();
-        fileSpec path(DAUBERY_APP_ARCHIVE, fileEncodingPOSIX);
-        archive_ = resOpenArchive(&path, true);
-        if (!archive_) return 3;
-        resources_ = std::make_unique<ArchiveResources>(archive_);
-        plat::setResourceSource(resources_.get());
-        plat::presentWindowServer(plat::windowServer(), screen, kScreenWidth, kScreenHeight);
+
+  protected:
+    int16_t prepare(plat::Display&) override {
         wkxInstallMenuServices();
         wkxSetLoopServices(&loop_);
         menu_ = new wkxMenu(uint16_t(128));
@@ -182,16 +139,6 @@ class ControlsApplication final : public wkxApplication {
         reportMenus();
         say("ready");
         return 0;
-    }
-    int32_t preFilterEvent(plat::EventRecord& e) override {
-        if (e.what == plat::kKeyDown)
-            say("key " + std::to_string((e.message >> 8) & 0xFF) + " " +
-                std::to_string(e.message & 0xFF));
-        return 0;
-    }
-    int16_t quitApplication(const plat::AppleEvent& e, plat::AppleEvent* r, long ref) override {
-        say("quit");
-        return wkxApplication::quitApplication(e, r, ref);
     }
 
   private:
@@ -208,8 +155,6 @@ class ControlsApplication final : public wkxApplication {
         }
     }
 
-    resArchive archive_ = nullptr;
-    std::unique_ptr<ArchiveResources> resources_;
     wkxMenuLoopServices loop_;
     wkxMenu* menu_ = nullptr;
 };
@@ -217,14 +162,5 @@ class ControlsApplication final : public wkxApplication {
 } // namespace
 
 int main(int argc, char** argv) {
-    plat::installDisplay(plat::makeSDLDisplay());
-    int status;
-    {
-        ControlsApplication app;
-        status = wkxMain(argc, argv);
-    }
-    plat::setResourceSource(nullptr);
-    plat::presentWindowServer(plat::windowServer(), nullptr, kScreenWidth, kScreenHeight);
-    plat::installDisplay(nullptr);
-    return status;
+    return e2e::run<ControlsApplication>(argc, argv);
 }

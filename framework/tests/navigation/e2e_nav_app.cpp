@@ -17,7 +17,7 @@
 #include "framework/navigation/wkxCustomFile.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/navigation/wkxNavWindow.h"
-#include "framework/tests/navigation/ArchiveResources.h"
+#include "framework/tests/e2e/ArchiveResources.h"
 
 #include "platform/display/Display.h"
 #include "platform/toolbox/CarbonEvent.h"

@@ -20,7 +20,7 @@
 #include "framework/printing/dcPrint.h"
 #include "framework/printing/dcPrintSession.h"
 #include "framework/printing/wkxPrintDialog.h"
-#include "framework/tests/navigation/ArchiveResources.h"
+#include "framework/tests/e2e/ArchiveResources.h"
 
 #include "platform/display/Display.h"
 #include "platform/print/tests/FakeSpawner.h"

@@ -1,0 +1,61 @@
+# End-to-end tests under Xvfb: a small program and the driver that runs it.
+#
+#   daubery_e2e_test(<test-name>
+#     APP <target> <source>          the program under test
+#     [LINKS ...]                    its libraries (the display's always)
+#     [RESOURCES]                    the bundle's resource file, as
+#                                    DAUBERY_APP_ARCHIVE, built before it
+#     DRIVER <target> [<source>]     the driver; with a source it is declared
+#                                    here, linked with DRIVER_LINKS
+#     [DRIVER_LINKS ...]             (PkgConfig::XTEST unless given)
+#     [ARGS ...]                     the driver's arguments after the program
+#     LABELS ... [TIMEOUT <s>])      ctest's labels; 60 s unless given
+#
+# The test runs `<driver> <program> ARGS...`; nothing is declared unless
+# DAUBERY_TESTS is on.
+
+include_guard(GLOBAL)
+
+function(daubery_e2e_test name)
+  if(NOT DAUBERY_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(E "RESOURCES" "TIMEOUT" "APP;LINKS;DRIVER;DRIVER_LINKS;ARGS;LABELS"
+                        ${ARGN})
+  list(LENGTH E_APP app_count)
+  list(LENGTH E_DRIVER driver_count)
+  if(NOT app_count EQUAL 2 OR driver_count LESS 1 OR driver_count GREATER 2 OR NOT E_LABELS)
+    message(FATAL_ERROR "daubery_e2e_test(${name}): needs APP <target> <source>, "
+                        "DRIVER <target> [<source>] and LABELS")
+  endif()
+  if(NOT E_TIMEOUT)
+    set(E_TIMEOUT 60)
+  endif()
+
+  list(GET E_APP 0 app)
+  list(GET E_APP 1 app_source)
+  add_executable(${app} ${app_source})
+  daubery_own_code(${app})
+  target_link_libraries(${app} PRIVATE ${E_LINKS} daubery_platform_display)
+  if(E_RESOURCES)
+    target_compile_definitions(${app} PRIVATE
+                               DAUBERY_APP_ARCHIVE="${DAUBERY_BUNDLE_RESOURCES}/Daubery.qvk")
+    add_dependencies(${app} daubery_app_resources)
+  endif()
+
+  list(GET E_DRIVER 0 driver)
+  if(driver_count EQUAL 2)
+    list(GET E_DRIVER 1 driver_source)
+    if(NOT E_DRIVER_LINKS)
+      daubery_pkg(XTEST x11 xtst)
+      set(E_DRIVER_LINKS PkgConfig::XTEST)
+    endif()
+    add_executable(${driver} ${driver_source})
+    daubery_own_code(${driver})
+    target_include_directories(${driver} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${driver} PRIVATE ${E_DRIVER_LINKS})
+  endif()
+
+  add_test(NAME ${name} COMMAND ${driver} $<TARGET_FILE:${app}> ${E_ARGS})
+  set_tests_properties(${name} PROPERTIES LABELS "${E_LABELS}" TIMEOUT ${E_TIMEOUT})
+endfunction()
