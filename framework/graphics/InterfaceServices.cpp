@@ -1,4 +1,5 @@
 #include "framework/graphics/InterfaceServices.h"
+#include "framework/keys/wkxKeyInfo.h"
 
 #include "framework/graphics/regions.h"
 
@@ -47,6 +48,12 @@ void RInputObjectList::ActivateAll(bool active) {
     const std::vector<RInputObject*> snapshot = objects_;
     for (RInputObject* o : snapshot)
         if (Contains(o)) o->Activate(active);
+}
+
+void RInputObjectList::KeyDownAll(const wkxKeyInfo& key) {
+    const std::vector<RInputObject*> snapshot = objects_;
+    for (RInputObject* o : snapshot)
+        if (Contains(o) && (o->EventMask() & kInputKeys)) o->KeyDown(key);
 }
 
 void SetMainInputList(RInputObjectList* list) {

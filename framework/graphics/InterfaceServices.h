@@ -37,6 +37,8 @@ class RInputObjectList {
     const std::vector<RInputObject*>& Objects() const { return objects_; }
     void IdleAll(uint32_t milliseconds);
     void ActivateAll(bool active);
+    // A key event for every object registered for keys, front first.
+    void KeyDownAll(const wkxKeyInfo& key);
 
   private:
     std::vector<RInputObject*> objects_;

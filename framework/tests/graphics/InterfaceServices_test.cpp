@@ -1,4 +1,5 @@
 #include "FakeInterfaceServices.h"
+#include "framework/keys/wkxKeyInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,12 @@ class CountingInput : public RInputObject {
         if (leaveOnIdle) Unregister();
     }
     void Activate(bool a) override { active = a; }
+    void KeyDown(const wkxKeyInfo& k) override {
+        keys.push_back(k.character);
+        if (leaveOnKey) leaveOnKey->Unregister();
+    }
+    std::vector<uint8_t> keys;
+    RInputObject* leaveOnKey = nullptr;
     uint32_t last = 0;
     int idles = 0;
     bool active = false;
@@ -53,6 +60,21 @@ TEST(InputObjects, IdleAndActivationReachEveryRegisteredObject) {
     services.inputs.ActivateAll(true);
     EXPECT_TRUE(a.active);
     EXPECT_FALSE(b.active);
+}
+
+TEST(InputObjects, KeysReachOnlyObjectsRegisteredForKeys) {
+    FakeInterfaceServices services;
+    CountingInput timer, first, second;
+    timer.Register(24);
+    second.Register(kInputKeys);
+    first.Register(kInputKeys | 24);
+    first.leaveOnKey = &second; // the first one's key takes the other off the list
+    wkxKeyInfo k;
+    k.character = 8;
+    services.inputs.KeyDownAll(k);
+    EXPECT_TRUE(timer.keys.empty());
+    EXPECT_EQ((std::vector<uint8_t>{8}), first.keys);
+    EXPECT_TRUE(second.keys.empty());
 }
 
 TEST(InputObjects, WithoutAMainListRegisteringDoesNothing) {

@@ -371,10 +371,10 @@ TEST_F(PathCreation, BackspaceOrAFullStopRemovesThePathUndoablyAndEnds) {
         undo.pushes.clear();
         RCreatePathAnimationController& c = begin();
         heard.ids.clear();
-        // The key reaches the controller as the main window's input object.
+        // The key reaches the controller through the main window's input list.
         wkxKeyInfo info;
         info.character = key;
-        static_cast<RInputObject&>(c).KeyDown(info);
+        inputs.KeyDownAll(info);
         EXPECT_EQ(registry.Find(&sticker), nullptr);
         ASSERT_EQ(undo.pushes.size(), 1u);
         EXPECT_EQ(undo.pushes[0].first, &sticker);
