@@ -6,8 +6,9 @@
 #     [RESOURCES]                    the bundle's resource file, as
 #                                    DAUBERY_APP_ARCHIVE, built before it
 #     DRIVER <target> [<source>]     the driver; with a source it is declared
-#                                    here, linked with DRIVER_LINKS
-#     [DRIVER_LINKS ...]             (PkgConfig::XTEST unless given)
+#                                    here, linked with the pkg-config modules
+#     [DRIVER_PKG ...]               (x11 xtst unless given) and
+#     [DRIVER_LINKS ...]             these libraries
 #     [ARGS ...]                     the driver's arguments after the program
 #     LABELS ... [TIMEOUT <s>])      ctest's labels; 60 s unless given
 #
@@ -20,7 +21,7 @@ function(daubery_e2e_test name)
   if(NOT DAUBERY_TESTS)
     return()
   endif()
-  cmake_parse_arguments(E "RESOURCES" "TIMEOUT" "APP;LINKS;DRIVER;DRIVER_LINKS;ARGS;LABELS"
+  cmake_parse_arguments(E "RESOURCES" "TIMEOUT" "APP;LINKS;DRIVER;DRIVER_PKG;DRIVER_LINKS;ARGS;LABELS"
                         ${ARGN})
   list(LENGTH E_APP app_count)
   list(LENGTH E_DRIVER driver_count)
@@ -46,14 +47,18 @@ function(daubery_e2e_test name)
   list(GET E_DRIVER 0 driver)
   if(driver_count EQUAL 2)
     list(GET E_DRIVER 1 driver_source)
-    if(NOT E_DRIVER_LINKS)
-      daubery_pkg(XTEST x11 xtst)
-      set(E_DRIVER_LINKS PkgConfig::XTEST)
+    if(NOT E_DRIVER_PKG)
+      set(E_DRIVER_PKG x11 xtst)
     endif()
+    # One imported target for each set of modules.
+    string(JOIN _ pkg E2E ${E_DRIVER_PKG})
+    string(MAKE_C_IDENTIFIER ${pkg} pkg)
+    string(TOUPPER ${pkg} pkg)
+    daubery_pkg(${pkg} ${E_DRIVER_PKG})
     add_executable(${driver} ${driver_source})
     daubery_own_code(${driver})
     target_include_directories(${driver} PRIVATE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${driver} PRIVATE ${E_DRIVER_LINKS})
+    target_link_libraries(${driver} PRIVATE PkgConfig::${pkg} ${E_DRIVER_LINKS})
   endif()
 
   add_test(NAME ${name} COMMAND ${driver} $<TARGET_FILE:${app}> ${E_ARGS})

@@ -120,8 +120,10 @@ class ControlsWindow final : public wkxWindow {
 class ControlsApplication final : public e2e::Application {
   public:
     ControlsApplication()
-        : Application({.title = "Daubery controls e2e", .width = kScreenWidth,
-                       .height = kScreenHeight, .archive = DAUBERY_APP_ARCHIVE}) {}
+        : Application({.title = "Daubery controls e2e",
+                       .width = kScreenWidth,
+                       .height = kScreenHeight,
+                       .archive = DAUBERY_APP_ARCHIVE}) {}
     ~ControlsApplication() override { delete menu_; }
     int32_t preFilterEvent(plat::EventRecord& e) override {
         e2e::sayKey(e);

@@ -12,7 +12,6 @@
 #include "framework/events/wkxEventLoop.h"
 #include "framework/tests/e2e/E2EApplication.h"
 
-#include "platform/toolbox/CarbonEvent.h"
 #include "platform/toolbox/DialogResources.h"
 
 #include <string>
@@ -34,14 +33,14 @@ std::string textOf(wkxDialog& d, uint16_t id) {
 class DialogApplication final : public e2e::Application {
   public:
     DialogApplication()
-        : Application({.title = "Daubery dialog e2e", .width = kScreenWidth,
-                       .height = kScreenHeight, .archive = DAUBERY_APP_ARCHIVE}) {}
+        : Application({.title = "Daubery dialog e2e",
+                       .width = kScreenWidth,
+                       .height = kScreenHeight,
+                       .archive = DAUBERY_APP_ARCHIVE}) {}
     wkxEventWindow* eventWindow() override { return dialog_; }
     wkxEventWindow* mainWindow() override { return dialog_; }
     plat::OSStatus handleCarbonEvent(plat::CarbonEvent& event) override {
-        std::string text;
-        if (event.eventClass() == plat::kClassTextInput && event.get(plat::kParamText, &text) == 0)
-            say("text " + text);
+        if (auto text = e2e::typedText(event)) say("text " + *text);
         return wkxApplication::handleCarbonEvent(event);
     }
     int32_t preFilterEvent(plat::EventRecord& e) override {
@@ -84,9 +83,9 @@ class DialogApplication final : public e2e::Application {
             }
             if (n.code == kwkxNoticeButtonPressed && n.id == kOK) {
                 const auto* list = static_cast<wkxTextList1*>(dialog_->findControl(kColours));
-                say("values name=" + textOf(*dialog_, kName) + " words=" +
-                    textOf(*dialog_, kWords) + " colour=" +
-                    list->getRowText(int16_t(list->getValue())).cString());
+                say("values name=" + textOf(*dialog_, kName) +
+                    " words=" + textOf(*dialog_, kWords) +
+                    " colour=" + list->getRowText(int16_t(list->getValue())).cString());
                 break;
             }
         }

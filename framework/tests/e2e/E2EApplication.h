@@ -19,12 +19,14 @@
 #include "framework/windows/wkxWindow.h"
 
 #include "platform/display/Display.h"
+#include "platform/toolbox/CarbonEvent.h"
 #include "platform/toolbox/Resources.h"
 #include "platform/toolbox/WindowServer.h"
 
 #include <clocale>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace e2e {
@@ -39,6 +41,14 @@ inline void say(const std::string& line) {
 inline void sayKey(const plat::EventRecord& e) {
     if (e.what != plat::kKeyDown) return;
     say("key " + std::to_string((e.message >> 8) & 0xFF) + " " + std::to_string(e.message & 0xFF));
+}
+
+// The text a text-input event carries; nothing for other events.
+inline std::optional<std::string> typedText(const plat::CarbonEvent& event) {
+    std::string text;
+    if (event.eventClass() != plat::kClassTextInput || event.get(plat::kParamText, &text) != 0)
+        return std::nullopt;
+    return text;
 }
 
 // "pixel X Y RRGGBB": the colour of the composed screen at a point.

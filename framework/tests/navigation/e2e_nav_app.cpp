@@ -7,37 +7,21 @@
 // PATH", relative to the folder, or "… cancelled"); it quits when its window
 // is closed.
 
-#include "archive/resArchive.h"
 #include "framework/controls/wkxTextList.h"
-#include "framework/events/wkxApplication.h"
-#include "framework/events/wkxEventLoop.h"
-#include "framework/events/wkxStartup.h"
-#include "framework/files/files.h"
-#include "framework/memory/memory.h"
 #include "framework/navigation/wkxCustomFile.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/navigation/wkxNavWindow.h"
-#include "framework/tests/e2e/ArchiveResources.h"
+#include "framework/tests/e2e/E2EApplication.h"
 
-#include "platform/display/Display.h"
-#include "platform/toolbox/CarbonEvent.h"
-#include "platform/toolbox/WindowServer.h"
-
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 namespace {
 
-constexpr int kScreenWidth = 640, kScreenHeight = 480;
-constexpr const char* kTitle = "Daubery nav e2e";
+using e2e::say;
 
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
+constexpr int kScreenWidth = 640, kScreenHeight = 480;
 
 std::string folder() {
     const char* f = std::getenv("DAUBERY_NAV_E2E_FOLDER");
@@ -79,27 +63,26 @@ bool putNotice(wkxPutFileNotice&, void*) {
     return true;
 }
 
-class NavApplication final : public wkxApplication {
+class NavApplication final : public e2e::Application {
   public:
-    NavApplication() : wkxApplication(kTitle, 0) {}
-    ~NavApplication() override {
-        if (archive_) resCloseArchive(archive_, false, true);
+    NavApplication()
+        : Application({.title = "Daubery nav e2e",
+                       .width = kScreenWidth,
+                       .height = kScreenHeight,
+                       .archive = DAUBERY_APP_ARCHIVE}) {}
+    plat::OSStatus handleCarbonEvent(plat::CarbonEvent& event) override {
+        if (auto text = e2e::typedText(event)) say("typed " + *text);
+        return wkxApplication::handleCarbonEvent(event);
     }
-    wkxEventWindow* eventWindow() override { return nullptr; }
-    wkxEventWindow* mainWindow() override { return nullptr; }
-    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
-    int16_t initialize(int32_t, int16_t, char**) override {
-        plat::Display* screen = plat::display();
-        if (!screen || screen->isHeadless() || !screen->open(kScreenWidth, kScreenHeight, kTitle))
-            return 2;
+    int32_t preFilterEvent(plat::EventRecord& e) override {
+        const char c = char(e.message & 0xFF);
+        if (e.what == plat::kKeyDown && c > ' ' && c < 0x7F) say(std::string("typed ") + c);
+        return 0;
+    }
+
+  protected:
+    int16_t prepare(plat::Display&) override {
         if (folder().empty()) return 4;
-        memInit();
-        fileSpec path(DAUBERY_APP_ARCHIVE, fileEncodingPOSIX);
-        archive_ = resOpenArchive(&path, true);
-        if (!archive_) return 3;
-        resources_ = std::make_unique<ArchiveResources>(archive_);
-        plat::setResourceSource(resources_.get());
-        plat::presentWindowServer(plat::windowServer(), screen, kScreenWidth, kScreenHeight);
         wkxNavDialogHooks hooks;
         hooks.listed = [](wkxNavWindow& w) {
             sayRows(w, kwkxNavFileList, "row-");
@@ -111,26 +94,9 @@ class NavApplication final : public wkxApplication {
         return 0;
     }
     // The dialogs run once the program's loop has started.
-    void idle() override {
-        if (started_) return;
-        started_ = true;
+    void runOnce() override {
         say("ready");
         runDialogs();
-    }
-    plat::OSStatus handleCarbonEvent(plat::CarbonEvent& event) override {
-        std::string text;
-        if (event.eventClass() == plat::kClassTextInput && event.get(plat::kParamText, &text) == 0)
-            say("typed " + text);
-        return wkxApplication::handleCarbonEvent(event);
-    }
-    int32_t preFilterEvent(plat::EventRecord& e) override {
-        const char c = char(e.message & 0xFF);
-        if (e.what == plat::kKeyDown && c > ' ' && c < 0x7F) say(std::string("typed ") + c);
-        return 0;
-    }
-    int16_t quitApplication(const plat::AppleEvent& e, plat::AppleEvent* r, long ref) override {
-        say("quit");
-        return wkxApplication::quitApplication(e, r, ref);
     }
 
   private:
@@ -148,26 +114,11 @@ class NavApplication final : public wkxApplication {
         }
         say("done");
     }
-
-    resArchive archive_ = nullptr;
-    std::unique_ptr<ArchiveResources> resources_;
-    bool started_ = false;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // The X input method gives UTF-8 text only under a UTF-8 locale.
-    std::setlocale(LC_CTYPE, "");
-    plat::installDisplay(plat::makeSDLDisplay());
-    int status;
-    {
-        NavApplication app;
-        status = wkxMain(argc, argv);
-    }
-    plat::setNavService(nullptr);
-    plat::setResourceSource(nullptr);
-    plat::presentWindowServer(plat::windowServer(), nullptr, kScreenWidth, kScreenHeight);
-    plat::installDisplay(nullptr);
-    return status;
+    return e2e::run<NavApplication>(
+        argc, argv, {.userLocale = true, .afterApp = [] { plat::setNavService(nullptr); }});
 }

@@ -8,69 +8,42 @@
 // printer ("printed PRINTER PAGES pages"); it quits when its window is
 // closed.
 
-#include "archive/resArchive.h"
 #include "framework/controls/wkxTextList.h"
-#include "framework/events/wkxApplication.h"
 #include "framework/events/wkxEventLoop.h"
-#include "framework/events/wkxStartup.h"
-#include "framework/files/files.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"
-#include "framework/memory/memory.h"
 #include "framework/printing/dcPrint.h"
 #include "framework/printing/dcPrintSession.h"
 #include "framework/printing/wkxPrintDialog.h"
-#include "framework/tests/e2e/ArchiveResources.h"
+#include "framework/tests/e2e/E2EApplication.h"
 
-#include "platform/display/Display.h"
 #include "platform/print/tests/FakeSpawner.h"
 #include "platform/print/tests/PdfReadBack.h"
 #include "platform/toolbox/EventManager.h"
-#include "platform/toolbox/WindowServer.h"
 
-#include <clocale>
-#include <cstdio>
 #include <string>
 
 namespace {
 
+using e2e::say;
+using e2e::sayAt;
+
 constexpr int kScreenWidth = 640, kScreenHeight = 480;
-constexpr const char* kTitle = "Daubery print e2e";
 
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-// A global point inside a control, `dy` below its top.
-void sayAt(wkxWindow& d, const char* name, uint16_t id, int dy) {
-    const dcRect b = d.findControl(id)->getBounds();
-    const dcPoint g = d.localToGlobal({int16_t(b.left + 12), int16_t(b.top + dy)});
-    say(std::string("at ") + name + " " + std::to_string(g.x) + " " + std::to_string(g.y));
-}
-
-class PrintApplication final : public wkxApplication {
+class PrintApplication final : public e2e::Application {
   public:
-    PrintApplication() : wkxApplication(kTitle, 0) {}
+    PrintApplication()
+        : Application({.title = "Daubery print e2e",
+                       .width = kScreenWidth,
+                       .height = kScreenHeight,
+                       .archive = DAUBERY_APP_ARCHIVE}) {}
     ~PrintApplication() override {
         plat::setPrintDialog(nullptr);
         dcSetPrintSessionOptions({});
-        if (archive_) resCloseArchive(archive_, false, true);
     }
-    wkxEventWindow* eventWindow() override { return nullptr; }
-    wkxEventWindow* mainWindow() override { return nullptr; }
-    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
-    int16_t initialize(int32_t, int16_t, char**) override {
-        plat::Display* screen = plat::display();
-        if (!screen || screen->isHeadless() || !screen->open(kScreenWidth, kScreenHeight, kTitle))
-            return 2;
-        memInit();
-        fileSpec path(DAUBERY_APP_ARCHIVE, fileEncodingPOSIX);
-        archive_ = resOpenArchive(&path, true);
-        if (!archive_) return 3;
-        resources_ = std::make_unique<ArchiveResources>(archive_);
-        plat::setResourceSource(resources_.get());
-        plat::presentWindowServer(plat::windowServer(), screen, kScreenWidth, kScreenHeight);
+
+  protected:
+    int16_t prepare(plat::Display&) override {
         plat::events().setBeepHandler([] { say("beep"); });
         cups_.printers({"Office", "Kitchen"}, "Kitchen");
         cups_.onRun = [](const std::vector<std::string>& argv) {
@@ -85,15 +58,7 @@ class PrintApplication final : public wkxApplication {
         return 0;
     }
     // The print job runs once the program's loop has started.
-    void idle() override {
-        if (started_) return;
-        started_ = true;
-        print();
-    }
-    int16_t quitApplication(const plat::AppleEvent& e, plat::AppleEvent* r, long ref) override {
-        say("quit");
-        return wkxApplication::quitApplication(e, r, ref);
-    }
+    void runOnce() override { print(); }
 
   private:
     void print() {
@@ -138,25 +103,11 @@ class PrintApplication final : public wkxApplication {
         dcClosePrintJob(&job);
     }
 
-    resArchive archive_ = nullptr;
-    std::unique_ptr<ArchiveResources> resources_;
     plat::testing::FakeSpawner cups_;
-    bool started_ = false;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // The X input method gives UTF-8 text only under a UTF-8 locale.
-    std::setlocale(LC_CTYPE, "");
-    plat::installDisplay(plat::makeSDLDisplay());
-    int status;
-    {
-        PrintApplication app;
-        status = wkxMain(argc, argv);
-    }
-    plat::setResourceSource(nullptr);
-    plat::presentWindowServer(plat::windowServer(), nullptr, kScreenWidth, kScreenHeight);
-    plat::installDisplay(nullptr);
-    return status;
+    return e2e::run<PrintApplication>(argc, argv, {.userLocale = true});
 }

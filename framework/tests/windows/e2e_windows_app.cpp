@@ -47,8 +47,8 @@ class ColourWindow final : public wkxWindow {
 class WindowsApplication final : public e2e::Application {
   public:
     WindowsApplication()
-        : Application({.title = "Daubery windows e2e", .width = kScreenWidth,
-                       .height = kScreenHeight}) {}
+        : Application(
+              {.title = "Daubery windows e2e", .width = kScreenWidth, .height = kScreenHeight}) {}
     int32_t preFilterEvent(plat::EventRecord& e) override {
         e2e::sayKey(e);
         return 0;
