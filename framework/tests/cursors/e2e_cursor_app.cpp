@@ -7,33 +7,28 @@
 
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/cursors/dcCursor.h"
-#include "framework/events/wkxApplication.h"
-#include "framework/events/wkxStartup.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/graphics/dcStartup.h"
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
+#include "framework/tests/e2e/E2EApplication.h"
 #include "framework/windows/wkxWindow.h"
 
-#include "platform/display/Display.h"
 #include "platform/display/DisplayModes.h"
 #include "platform/display/SDLCursors.h"
-#include "platform/toolbox/WindowServer.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
+
+using e2e::say;
 
 constexpr int kScreenWidth = 320, kScreenHeight = 240;
 constexpr dcRect kContent{20, 40, 300, 220}; // global
 constexpr dcRect kTextBox{0, 0, 280, 60};    // in the content
 constexpr uint16_t kCursorSide = 24;
-
-void report(const char* line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
-}
 
 void put(std::vector<uint8_t>& b, uint32_t v) {
     const size_t at = b.size();
@@ -94,18 +89,41 @@ class TextWindow final : public wkxWindow {
     uint32_t font_ = 0;
 };
 
-class CursorApplication final : public wkxApplication {
+class CursorApplication final : public e2e::Application {
   public:
-    CursorApplication() : wkxApplication("Daubery cursor e2e", 0) {}
-    wkxEventWindow* eventWindow() override { return nullptr; }
+    CursorApplication()
+        : Application(
+              {.title = "Daubery cursor e2e", .width = kScreenWidth, .height = kScreenHeight}) {}
     wkxEventWindow* mainWindow() override { return window_; }
-    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
-    int16_t initialize(int32_t, int16_t, char**) override {
-        plat::Display* screen = plat::display();
-        if (!screen || screen->isHeadless() ||
-            !screen->open(kScreenWidth, kScreenHeight, "Daubery cursor e2e"))
-            return 2;
-        plat::presentWindowServer(plat::windowServer(), screen, kScreenWidth, kScreenHeight);
+    int32_t preFilterEvent(plat::EventRecord& e) override {
+        if (e.what != plat::kKeyDown) return 0;
+        switch (char(e.message & 0xFF)) {
+        case 'n':
+            tint_ ^= 1;
+            dcSetCursorColor(kTints[tint_]);
+            say("cursor next");
+            break;
+        case 'h':
+            dcHideCursor();
+            say("cursor hidden");
+            break;
+        case 's':
+            dcShowCursor();
+            say("cursor shown");
+            break;
+        case 'a':
+            dcSetCursor(dcCursorNumber(dcCursorArrow), nullptr, nullptr, 33);
+            say("cursor arrow");
+            break;
+        default:
+            break;
+        }
+        return 0;
+    }
+    void loopEnded() override { dcShutdownGraphics(); }
+
+  protected:
+    int16_t prepare(plat::Display&) override {
         if (!plat::installSDLCursors()) return 3;
         if (auto source = plat::makeSDLModeSource())
             plat::installDisplayModes(std::make_unique<plat::DisplayModes>(std::move(source)));
@@ -114,7 +132,7 @@ class CursorApplication final : public wkxApplication {
         request.height = kScreenHeight;
         request.depth = 32;
         if (int32_t e = dcInitGraphics(&request, 0)) {
-            std::printf("graphics start-up failed %d\n", int(e));
+            say("graphics start-up failed " + std::to_string(e));
             return 4;
         }
         window_ = new TextWindow();
@@ -127,37 +145,8 @@ class CursorApplication final : public wkxApplication {
                     kContent.top + kTextBox.bottom);
         std::printf("content %d %d %d %d\n", kContent.left, kContent.top, kContent.right,
                     kContent.bottom);
-        report("ready");
+        say("ready");
         return 0;
-    }
-    int32_t preFilterEvent(plat::EventRecord& e) override {
-        if (e.what != plat::kKeyDown) return 0;
-        switch (char(e.message & 0xFF)) {
-        case 'n':
-            tint_ ^= 1;
-            dcSetCursorColor(kTints[tint_]);
-            report("cursor next");
-            break;
-        case 'h':
-            dcHideCursor();
-            report("cursor hidden");
-            break;
-        case 's':
-            dcShowCursor();
-            report("cursor shown");
-            break;
-        case 'a':
-            dcSetCursor(dcCursorNumber(dcCursorArrow), nullptr, nullptr, 33);
-            report("cursor arrow");
-            break;
-        default:
-            break;
-        }
-        return 0;
-    }
-    int16_t quitApplication(const plat::AppleEvent& e, plat::AppleEvent* r, long ref) override {
-        report("quit");
-        return wkxApplication::quitApplication(e, r, ref);
     }
 
   private:
@@ -169,15 +158,6 @@ class CursorApplication final : public wkxApplication {
 } // namespace
 
 int main(int argc, char** argv) {
-    plat::installDisplay(plat::makeSDLDisplay());
-    int status;
-    {
-        CursorApplication app;
-        status = wkxMain(argc, argv);
-        dcShutdownGraphics();
-    }
-    plat::uninstallSDLCursors();
-    plat::presentWindowServer(plat::windowServer(), nullptr, kScreenWidth, kScreenHeight);
-    plat::installDisplay(nullptr);
-    return status;
+    return e2e::run<CursorApplication>(argc, argv,
+                                       {.afterApp = [] { plat::uninstallSDLCursors(); }});
 }

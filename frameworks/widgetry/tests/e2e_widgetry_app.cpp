@@ -6,19 +6,15 @@
 // browser starts). It reports each step and the colour of one screen point
 // on standard output, and quits when its window is closed.
 
-#include "framework/events/wkxApplication.h"
-#include "framework/events/wkxStartup.h"
+#include "framework/tests/e2e/E2EApplication.h"
 #include "frameworks/widgetry/CustomWindow.h"
 #include "frameworks/widgetry/ProgressBar.h"
 #include "frameworks/widgetry/PushButton.h"
 #include "frameworks/widgetry/StaticText.h"
 #include "frameworks/widgetry/tests/SolidImage.h"
 
-#include "platform/display/Display.h"
 #include "platform/launch/Launcher.h"
-#include "platform/toolbox/WindowServer.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,20 +33,8 @@ constexpr Rect kLinkBounds{40, 165, 220, 185};
 constexpr int kProbeX = kWindowRect.left + kBarBounds.left + 30;
 constexpr int kProbeY = kWindowRect.top + kBarBounds.top + 10;
 
+using e2e::say;
 using testing::solidImage;
-
-void say(const std::string& line) {
-    std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-void reportProbe() {
-    WindowServer& ws = windowServer();
-    ws.compose();
-    const RGB c = ws.screen().colorOf(ws.screen().pixel(kProbeX, kProbeY));
-    std::printf("pixel %d %d %02x%02x%02x\n", kProbeX, kProbeY, c.r, c.g, c.b);
-    std::fflush(stdout);
-}
 
 class AppButton : public ToolboxClass<AppButton, PushButtonBase> {
   public:
@@ -72,19 +56,34 @@ class WidgetryWindow final : public CustomWindow {
     OSStatus onPaint() override { return 0; }
 };
 
-class WidgetryApplication final : public wkxApplication {
+class WidgetryApplication final : public e2e::Application {
   public:
-    WidgetryApplication() : wkxApplication("Daubery widgetry e2e", 0) {}
-    wkxEventWindow* eventWindow() override { return nullptr; }
-    wkxEventWindow* mainWindow() override { return nullptr; }
-    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
+    WidgetryApplication()
+        : Application(
+              {.title = "Daubery widgetry e2e", .width = kScreenWidth, .height = kScreenHeight}) {}
 
-    int16_t initialize(int32_t, int16_t, char**) override {
-        Display* screen = display();
-        if (!screen || screen->isHeadless() ||
-            !screen->open(kScreenWidth, kScreenHeight, "Daubery widgetry e2e"))
-            return 2;
-        presentWindowServer(windowServer(), screen, kScreenWidth, kScreenHeight);
+    int32_t preFilterEvent(EventRecord& e) override {
+        if (e.what == kKeyDown) {
+            e2e::sayKey(e);
+            return 0;
+        }
+        if (e.what != kMouseDown) return 0;
+        WindowRef w = window_.GetWindowRef();
+        WindowRef hit = nullptr;
+        if (windowServer().findWindow(e.where, &hit) != kInContent || hit != w) return 0;
+        const Rect& content = w->contentBounds();
+        Point local{int16_t(e.where.v - content.top), int16_t(e.where.h - content.left)};
+        int16_t part = 0;
+        if (HIControlRef c = findControlUnderMouse(w, local, &part)) {
+            part = handleCustomControlClick(c, local, e.modifiers);
+            say("clicked part " + std::to_string(part));
+            redraw();
+        }
+        return 1;
+    }
+
+  protected:
+    int16_t prepare(Display&) override {
         setSpawner([](const std::vector<std::string>& argv) {
             say("open " + argv.at(1));
             say("link opened");
@@ -120,40 +119,13 @@ class WidgetryApplication final : public wkxApplication {
                                 setCustomControlValue(bar_, bar_->value() + 50);
                                 redraw();
                                 say("progress " + std::to_string(bar_->value()));
-                                reportProbe();
+                                e2e::sayPixel(kProbeX, kProbeY);
                                 return kNoErr;
                             });
         windowServer().show(w);
         redraw();
         say("ready");
         return 0;
-    }
-
-    int32_t preFilterEvent(EventRecord& e) override {
-        if (e.what == kKeyDown) {
-            std::printf("key %u %u\n", unsigned((e.message >> 8) & 0xFF),
-                        unsigned(e.message & 0xFF));
-            std::fflush(stdout);
-            return 0;
-        }
-        if (e.what != kMouseDown) return 0;
-        WindowRef w = window_.GetWindowRef();
-        WindowRef hit = nullptr;
-        if (windowServer().findWindow(e.where, &hit) != kInContent || hit != w) return 0;
-        const Rect& content = w->contentBounds();
-        Point local{int16_t(e.where.v - content.top), int16_t(e.where.h - content.left)};
-        int16_t part = 0;
-        if (HIControlRef c = findControlUnderMouse(w, local, &part)) {
-            part = handleCustomControlClick(c, local, e.modifiers);
-            say("clicked part " + std::to_string(part));
-            redraw();
-        }
-        return 1;
-    }
-
-    int16_t quitApplication(const AppleEvent& e, AppleEvent* r, long ref) override {
-        say("quit");
-        return wkxApplication::quitApplication(e, r, ref);
     }
 
   private:
@@ -180,13 +152,5 @@ class WidgetryApplication final : public wkxApplication {
 } // namespace
 
 int main(int argc, char** argv) {
-    installDisplay(makeSDLDisplay());
-    int status;
-    {
-        WidgetryApplication app;
-        status = wkxMain(argc, argv);
-    }
-    presentWindowServer(windowServer(), nullptr, kScreenWidth, kScreenHeight);
-    installDisplay(nullptr);
-    return status;
+    return e2e::run<WidgetryApplication>(argc, argv);
 }
