@@ -2,7 +2,7 @@
 // Pictorion::RFile: a file bound to a path that can tell whether the file
 // was changed behind its back (by its modification stamp).
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // bound to a value held in memory, with a changed flag so that a series of
 // edits can be written in one go.
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 #include "framework/memory/OpNew.h"
 
 #include <cstdint>

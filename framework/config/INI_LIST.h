@@ -6,7 +6,7 @@
 // are file paths; loading re-anchors paths written on another machine or
 // volume to the folder the profile file is in now.
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 #include "framework/memory/OpNew.h"
 
 #include <cstdint>

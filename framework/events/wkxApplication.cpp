@@ -1,7 +1,7 @@
 #include "framework/events/wkxApplication.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxXcept.h"
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Resources.h"

@@ -2,7 +2,7 @@
 // The exception of document and page file code: a system status and the
 // file concerned. Copies share one file record.
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 
 #include <cstdint>
 #include <exception>

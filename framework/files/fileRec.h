@@ -2,7 +2,7 @@
 // Open files: the abstract record interface baseRec and the open file
 // fileRec, made only by fileOpen and destroyed only by fileClose.
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 
 #include <cstdint>
 #include <exception>

@@ -6,7 +6,7 @@
 
 #include "framework/files/fileErrors.h"
 #include "framework/files/fileRec.h"
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // with the two sources of the effect added, and an image description of
 // the effect on request.
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 #include "framework/media/ImageDescription.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // an open dialog with event, preview and filter callbacks, FileDesignator
 // a save dialog. Both run over the platform's file dialogs (plat::NavDialog).
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 #include "platform/navigation/NavDialog.h"
 
 #include <cstdint>

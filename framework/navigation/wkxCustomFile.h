@@ -6,7 +6,7 @@
 // listed and whether a preview was drawn; the save dialog reports its
 // format pop-up's choices. Each constructor runs its dialog to the end.
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 #include "framework/navigation/NavigationBase.h"
 #include "platform/core/String.h"
 

@@ -4,7 +4,7 @@
 // case; resolving falls back to a case-insensitive match for paths stored
 // with another case (older projects lower-cased them).
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 
 #include <cstdint>
 #include <string>

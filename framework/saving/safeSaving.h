@@ -5,7 +5,7 @@
 // data is safely in place: a failed copy or replace leaves it as it was and
 // answers a failure.
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 
 #include <cstdint>
 #include <functional>

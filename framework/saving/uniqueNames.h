@@ -1,7 +1,7 @@
 #pragma once
 // Free file names in a folder, and names as the file system stores them.
 
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 #include "platform/core/String.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 #include "framework/files/files.h"
 #include "framework/tests/files/TempTree.h"
 #include "platform/fs/FileSystem.h"

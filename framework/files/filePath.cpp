@@ -1,4 +1,4 @@
-#include "framework/files/fileSpec.h"
+#include "framework/files/filePath.h"
 
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/Volumes.h"
