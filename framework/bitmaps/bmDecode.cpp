@@ -80,13 +80,27 @@ bool plainRowsFit(const bmHeader& h, uint64_t bodySize) {
     return uint64_t(h.height) * h.rowBytes <= bodySize;
 }
 
-int32_t unpackLZ(memObject* h, const Held& rec, const bmHeader& header) {
-    if (rec.size < bmLZStreamOffset) return dcErrBitmapInvalid;
-    const uint32_t unpacked = bmRead32(rec.bytes + 8), packed = bmRead32(rec.bytes + 12);
-    if (uint64_t(packed) > rec.size - bmLZStreamOffset || unpacked > lzMaxOutput(packed) ||
-        !plainRowsFit(header, unpacked) || !sizeFitsPicture(header, unpacked) ||
-        unpacked > UINT32_MAX - bmHeaderSize)
+// The unpacked and packed sizes a packed record states, checked: the packed
+// stream (from `streamOffset`) lies in the record, and the unpacked size is
+// what the stream could give (`maxOutput`), plain rows need and the picture
+// could ever use. 0, dcErrBitmapInvalid for a record too short for its
+// sizes, or dcErrBitmapUnpack.
+int32_t statedSizes(const Held& rec, const bmHeader& header, size_t streamOffset,
+                    uint64_t (*maxOutput)(uint32_t), uint32_t* unpacked, uint32_t* packed) {
+    if (rec.size < streamOffset) return dcErrBitmapInvalid;
+    *unpacked = bmRead32(rec.bytes + 8);
+    *packed = bmRead32(rec.bytes + 12);
+    if (uint64_t(*packed) > rec.size - streamOffset || *unpacked > maxOutput(*packed) ||
+        !plainRowsFit(header, *unpacked) || !sizeFitsPicture(header, *unpacked) ||
+        *unpacked > UINT32_MAX - bmHeaderSize)
         return dcErrBitmapUnpack;
+    return 0;
+}
+
+int32_t unpackLZ(memObject* h, const Held& rec, const bmHeader& header) {
+    uint32_t unpacked = 0, packed = 0;
+    if (int32_t e = statedSizes(rec, header, bmLZStreamOffset, lzMaxOutput, &unpacked, &packed))
+        return e;
     int32_t error = 0;
     memObject* fresh = newUnpacked(header, unpacked, &error);
     if (!fresh) return error;
@@ -100,12 +114,10 @@ int32_t unpackLZ(memObject* h, const Held& rec, const bmHeader& header) {
 }
 
 int32_t unpackZlib(memObject* h, const Held& rec, const bmHeader& header) {
-    if (rec.size < bmZlibStreamOffset) return dcErrBitmapInvalid;
-    const uint32_t unpacked = bmRead32(rec.bytes + 8), packed = bmRead32(rec.bytes + 12);
-    if (uint64_t(packed) > rec.size - bmZlibStreamOffset || !plainRowsFit(header, unpacked) ||
-        unpacked > zlibMaxOutput(packed) || !sizeFitsPicture(header, unpacked) ||
-        unpacked > UINT32_MAX - bmHeaderSize)
-        return dcErrBitmapUnpack;
+    uint32_t unpacked = 0, packed = 0;
+    if (int32_t e =
+            statedSizes(rec, header, bmZlibStreamOffset, zlibMaxOutput, &unpacked, &packed))
+        return e;
     int32_t error = 0;
     memObject* fresh = newUnpacked(header, unpacked, &error);
     if (!fresh) return error;

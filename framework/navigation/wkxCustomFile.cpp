@@ -12,12 +12,6 @@ namespace {
 
 constexpr int16_t kAlertKindCaution = 4;
 
-std::string documentsFolder() {
-    int error = 0;
-    auto folder = plat::findSpecialFolder(plat::SpecialFolder::Documents, false, error);
-    return folder ? *folder : std::string();
-}
-
 std::string userFolder() {
     const char* home = std::getenv("HOME");
     return home ? std::string(home) : std::string();
@@ -41,6 +35,21 @@ std::string folderOf(const fileSpec* startFolder) {
     return startFolder->path();
 }
 
+// A mouse-down notice of either dialog: the first control's identifier and,
+// with a dialog, the custom control under the press.
+template <class Notice>
+Notice mouseDownNotice(int16_t code, int16_t firstControl, plat::NavCBRec& parameters) {
+    Notice notice;
+    notice.code = code;
+    notice.value = firstControl;
+    if (parameters.dialog) {
+        notice.item = parameters.dialog->hitItem(parameters.event.where);
+        notice.control = wkxNavControlRef(notice.item);
+    }
+    notice.parameters = &parameters;
+    return notice;
+}
+
 } // namespace
 
 // ---- the open dialog ---------------------------------------------------------------
@@ -59,7 +68,7 @@ wkxCustomGetFile::wkxCustomGetFile(const char* /*text*/, int16_t customItems,
         send(notice);
     }
     if (startFolder) {
-        if (SetDefaultLocation(folderOf(startFolder)) != 0) SetDefaultLocation(documentsFolder());
+        if (SetDefaultLocation(folderOf(startFolder)) != 0) SetDefaultLocation(plat::documentsFolder());
     }
     const int32_t result = Run();
     std::string path;
@@ -97,17 +106,13 @@ void wkxCustomGetFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
             UpdateFrameworkWindow(parameters.event);
             return;
         }
-        wkxGetFileNotice notice;
-        notice.code = kwkxGetFileMouseDown;
-        notice.value = firstControl();
+        auto notice =
+            mouseDownNotice<wkxGetFileNotice>(kwkxGetFileMouseDown, firstControl(), parameters);
         if (parameters.dialog) {
-            notice.item = parameters.dialog->hitItem(parameters.event.where);
-            notice.control = wkxNavControlRef(notice.item);
             auto selection = parameters.dialog->selection();
             if (!selection.empty())
                 notice.file = fileSpec(selection.front().c_str(), fileEncodingPOSIX);
         }
-        notice.parameters = &parameters;
         send(notice);
         return;
     }
@@ -245,7 +250,7 @@ int32_t wkxCustomPutFile::runWithFallbacks(const fileSpec* startFolder) {
     int32_t result;
     if (startFolder) {
         std::string folder = folderOf(startFolder);
-        if (folder.empty()) folder = documentsFolder();
+        if (folder.empty()) folder = plat::documentsFolder();
         result = folder.empty() ? plat::kNavNotAFolder : SetDefaultLocation(folder);
         if (result == 0) result = Run();
     } else {
@@ -288,14 +293,8 @@ void wkxCustomPutFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
             FileDesignator::HandleEvent(selector, parameters);
             return;
         }
-        wkxPutFileNotice notice;
-        notice.code = kwkxPutFileMouseDown;
-        notice.value = firstControl();
-        if (parameters.dialog) {
-            notice.item = parameters.dialog->hitItem(parameters.event.where);
-            notice.control = wkxNavControlRef(notice.item);
-        }
-        notice.parameters = &parameters;
+        auto notice =
+            mouseDownNotice<wkxPutFileNotice>(kwkxPutFileMouseDown, firstControl(), parameters);
         send(notice);
         return;
     }

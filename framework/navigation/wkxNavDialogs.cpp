@@ -357,9 +357,8 @@ void wkxNavDialogImpl::trySave() {
 } // namespace
 
 std::string wkxNavStartFolder() {
-    int error = 0;
-    if (auto documents = plat::findSpecialFolder(plat::SpecialFolder::Documents, false, error))
-        if (isFolder(*documents)) return *documents;
+    const std::string documents = plat::documentsFolder();
+    if (!documents.empty() && isFolder(documents)) return documents;
     const char* home = std::getenv("HOME");
     if (home && isFolder(home)) return home;
     return "/";

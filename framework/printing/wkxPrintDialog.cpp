@@ -57,11 +57,6 @@ class PdfFileDesignator final : public FileDesignator {
     }
 };
 
-std::string documentsFolder() {
-    int error = 0;
-    return plat::findSpecialFolder(plat::SpecialFolder::Documents, false, error).value_or("");
-}
-
 } // namespace
 
 wkxPrintPages wkxPrintPagesOf(const plat::PrintSession& session) {
@@ -234,7 +229,7 @@ std::string wkxPrintDialogWindow::askForPdfPath(bool* failed) const {
     }
     PdfFileDesignator designator(text(kwkxPrintSaveTitleText), name);
     if (folder.empty() || designator.SetDefaultLocation(folder) != 0) {
-        const std::string documents = documentsFolder();
+        const std::string documents = plat::documentsFolder();
         if (!documents.empty()) designator.SetDefaultLocation(documents);
     }
     if (designator.Run() != 0) {

@@ -28,7 +28,7 @@ std::optional<std::string> xdgBase(const char* variable, const char* fallback) {
 
 // XDG_DOCUMENTS_DIR from user-dirs.dirs: a quoted value that may begin with
 // "$HOME/".
-std::optional<std::string> documentsFolder() {
+std::optional<std::string> xdgDocuments() {
     auto home = environment("HOME");
     if (!home) return std::nullopt;
     if (auto config = xdgBase("XDG_CONFIG_HOME", ".config")) {
@@ -71,7 +71,7 @@ std::optional<std::string> findSpecialFolder(SpecialFolder folder, bool create, 
     };
     switch (folder) {
     case SpecialFolder::Documents:
-        path = documentsFolder();
+        path = xdgDocuments();
         break;
     case SpecialFolder::ApplicationSupport:
         path = inBase("XDG_DATA_HOME", ".local/share");
@@ -98,6 +98,11 @@ std::optional<std::string> findSpecialFolder(SpecialFolder folder, bool create, 
         if (error) return std::nullopt;
     }
     return path;
+}
+
+std::string documentsFolder() {
+    int error = 0;
+    return findSpecialFolder(SpecialFolder::Documents, false, error).value_or(std::string());
 }
 
 } // namespace plat

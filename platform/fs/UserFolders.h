@@ -18,5 +18,7 @@ enum class SpecialFolder {
 // The folder's path, made (with its parents, mode 0700) when `create` is set.
 // Nothing with `error` set when HOME is unknown or the folder cannot be had.
 std::optional<std::string> findSpecialFolder(SpecialFolder folder, bool create, int& error);
+// The documents folder's path without making it; empty when there is none.
+std::string documentsFolder();
 
 } // namespace plat
