@@ -92,10 +92,8 @@ wkxNavTurn wkxNavNextNotice(wkxModalDialog& dialog, wkxControlNotice& notice) {
 
 std::string wkxNavText(int16_t index, const std::string& name) {
     std::string text;
-    if (auto bytes = plat::getResource(plat::kStringListResourceType, kwkxNavStrings))
-        if (auto strings = plat::parseStringListResource(*bytes))
-            if (index >= 1 && size_t(index) <= strings->size())
-                text = (*strings)[size_t(index - 1)];
+    if (auto strings = plat::getStringList(kwkxNavStrings))
+        if (index >= 1 && size_t(index) <= strings->size()) text = (*strings)[size_t(index - 1)];
     const size_t at = text.find("^0");
     if (at != std::string::npos) text.replace(at, 2, name);
     return text;

@@ -70,10 +70,7 @@ wkxPrintPages wkxPrintPagesOf(const plat::PrintSession& session) {
 wkxPrintDialogWindow::wkxPrintDialogWindow(const plat::PrintSession& session,
                                            const plat::PrintSettings& settings, wkxPrintPages pages)
     : wkxModalDialog(nullptr, kwkxPrintDialogId), pages_(pages), chosen_(settings) {
-    std::optional<std::vector<uint8_t>> strings =
-        plat::getResource(plat::kStringListResourceType, kwkxPrintDialogId);
-    if (!strings) throw wkxXcept(2);
-    std::optional<std::vector<std::string>> texts = plat::parseStringListResource(*strings);
+    std::optional<std::vector<std::string>> texts = plat::getStringList(kwkxPrintDialogId);
     if (!texts || texts->size() < size_t(kwkxPrintNoFileMessage)) throw wkxXcept(2);
     texts_ = std::move(*texts);
 

@@ -1,4 +1,5 @@
 #include "platform/toolbox/DialogResources.h"
+#include "platform/toolbox/Resources.h"
 
 #include <algorithm>
 
@@ -163,6 +164,12 @@ std::vector<uint8_t> encodeStringListResource(const std::vector<std::string>& st
     for (const std::string& s : strings)
         w.pascal(s.data(), s.size());
     return w.out;
+}
+
+std::optional<std::vector<std::string>> getStringList(int16_t id) {
+    std::optional<std::vector<uint8_t>> bytes = getResource(kStringListResourceType, id);
+    if (!bytes) return std::nullopt;
+    return parseStringListResource(*bytes);
 }
 
 } // namespace plat

@@ -55,6 +55,9 @@ std::optional<std::vector<DialogItemTemplate>> parseItemListResource(std::span<c
 // At least one item.
 std::vector<uint8_t> encodeItemListResource(const std::vector<DialogItemTemplate>& items);
 std::optional<std::vector<std::string>> parseStringListResource(std::span<const uint8_t> data);
+// The strings of the 'STR#' resource of that id from the installed resource
+// source; nothing when it is missing or malformed.
+std::optional<std::vector<std::string>> getStringList(int16_t id);
 std::vector<uint8_t> encodeStringListResource(const std::vector<std::string>& strings);
 
 } // namespace plat

@@ -225,6 +225,11 @@ void RCreatePathAnimationController::sampled(int32_t point) {
         startOutline_->SetOrigin(offset);
         startOutline_->AddPoint(p);
     }
+    moveCentreTo(p);
+}
+
+// The object's centre to the point, keeping where it was held.
+void RCreatePathAnimationController::moveCentreTo(const RPathPoint& p) {
     MovePageObjectCentreTo(object_, PackPoint(int16_t(p.h + offsetX_), int16_t(p.v + offsetY_)));
 }
 
@@ -234,9 +239,7 @@ void RCreatePathAnimationController::released() {
     const std::vector<RPathPoint>& points = tool_->GetPoints();
     // A press without movement gives no path.
     if (AllPointsNear(points, 0)) return;
-    const RPathPoint& first = points.front();
-    MovePageObjectCentreTo(object_,
-                           PackPoint(int16_t(first.h + offsetX_), int16_t(first.v + offsetY_)));
+    moveCentreTo(points.front());
     const bool closed = IsPathClosed(points, GetPathClosingRadius()) != 0;
     if (registry_) registry_->SetSteps(object_, PointsToSteps(points, closed), !closed);
 }
@@ -244,11 +247,8 @@ void RCreatePathAnimationController::released() {
 void RCreatePathAnimationController::finish() {
     // An interaction ended in the middle of a drag leaves the object where
     // the drag began.
-    if (dragging_ && object_ && tool_ && !tool_->GetPoints().empty()) {
-        const RPathPoint& first = tool_->GetPoints().front();
-        MovePageObjectCentreTo(object_,
-                               PackPoint(int16_t(first.h + offsetX_), int16_t(first.v + offsetY_)));
-    }
+    if (dragging_ && object_ && tool_ && !tool_->GetPoints().empty())
+        moveCentreTo(tool_->GetPoints().front());
     dragging_ = false;
     if (framesHidden_) {
         framesHidden_ = false;

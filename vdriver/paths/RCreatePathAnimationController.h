@@ -75,6 +75,7 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
     void pressed(int32_t point);
     void sampled(int32_t point);
     void released();
+    void moveCentreTo(const RPathPoint& point);
     void finish();
     dcRect objectRect() const;
 

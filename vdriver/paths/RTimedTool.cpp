@@ -5,6 +5,7 @@
 #include "framework/global/globals.h"
 #include "framework/graphics/regions.h"
 #include "framework/memory/memory.h"
+#include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
 
 namespace Pictorion {
@@ -58,7 +59,7 @@ void RTool::MoveTo(int32_t point, memObject* updateRegion) {
 }
 
 void RTool::Step(int32_t point, memObject* updateRegion) {
-    Draw(int16_t(point & 0xFFFF), int16_t(uint32_t(point) >> 16), updateRegion);
+    Draw(PackedX(point), PackedY(point), updateRegion);
 }
 
 void RTool::MakeCursor(int16_t cursorId) {
@@ -94,7 +95,7 @@ bool RTimedTool::StepTimePassed() const {
 void RTimedTool::MoveTo(int32_t point, memObject* updateRegion) {
     RTool::MoveTo(point, updateRegion);
     if (!StepTimePassed()) return;
-    Draw(int16_t(point & 0xFFFF), int16_t(uint32_t(point) >> 16), updateRegion);
+    Draw(PackedX(point), PackedY(point), updateRegion);
     due_ += uint32_t(interval_);
 }
 

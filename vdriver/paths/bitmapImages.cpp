@@ -7,6 +7,7 @@
 #include "framework/global/globals.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"
+#include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
 #include "platform/gfx/Surface.h"
 
@@ -24,14 +25,8 @@ RBitmapImageServices* gInstalled = nullptr;
 constexpr uint16_t kTransparentMode = 8;
 
 memObject* handleOf(const uint8_t* bytes, uint32_t size) {
-    memObject* h = memAllocHandle(size);
-    void* to = h ? memDerefHandle(h) : nullptr;
-    if (!to) {
-        if (h) memFreeHandle(h);
-        return nullptr;
-    }
-    std::memcpy(to, bytes, size);
-    return h;
+    memObject* h = nullptr;
+    return NewHandleFromData(&h, bytes, size) == 0 ? h : nullptr;
 }
 
 void freeHandle(memObject** h) {

@@ -1,4 +1,5 @@
 #include "platform/toolbox/DialogResources.h"
+#include "platform/toolbox/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,28 @@ TEST(DialogResources, TruncatedOrOverCountedDataIsRefused) {
     std::vector<uint8_t> strs = encodeStringListResource({"abc"});
     strs[2] = 9;
     EXPECT_FALSE(parseStringListResource(strs));
+}
+
+} // namespace
+
+namespace {
+
+// A string list from the installed source: missing, malformed and present.
+TEST(DialogResources, StringListsComeFromTheInstalledSource) {
+    struct Source : plat::ResourceSource {
+        std::optional<std::vector<uint8_t>> get(uint32_t type, int16_t id) const override {
+            if (type != plat::kStringListResourceType) return std::nullopt;
+            if (id == 1) return plat::encodeStringListResource({"Open", "Save"});
+            if (id == 2) return std::vector<uint8_t>{0, 5, 1};
+            return std::nullopt;
+        }
+    } source;
+    EXPECT_FALSE(plat::getStringList(1)); // no source installed
+    plat::setResourceSource(&source);
+    EXPECT_EQ(plat::getStringList(1), (std::vector<std::string>{"Open", "Save"}));
+    EXPECT_FALSE(plat::getStringList(2));
+    EXPECT_FALSE(plat::getStringList(3));
+    plat::setResourceSource(nullptr);
 }
 
 } // namespace
