@@ -14,7 +14,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include <cstring>
 #include <string>
@@ -23,22 +22,6 @@
 namespace e2e {
 
 inline constexpr auto kTimeout = std::chrono::seconds(60);
-
-inline void moveTo(Display* dpy, Window window, int x, int y) {
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(dpy, -1, rootX, rootY, 0);
-    XSync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-}
-
-inline void tap(Display* dpy, KeyCode code) {
-    XTestFakeKeyEvent(dpy, code, True, 0);
-    XTestFakeKeyEvent(dpy, code, False, 0);
-    XSync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-}
 
 // A keycode that has no symbols, for characters the keymap lacks.
 inline KeyCode spareKeycode(Display* dpy) {
@@ -102,38 +85,9 @@ inline bool typeText(Display* dpy, const std::string& text) {
         const KeyCode code = XKeysymToKeycode(dpy, sym);
         if (!code) return false;
         const bool shifted = XkbKeycodeToKeysym(dpy, code, 0, 0) != sym;
-        if (shifted) XTestFakeKeyEvent(dpy, shift, True, 0);
-        tap(dpy, code);
-        if (shifted) XTestFakeKeyEvent(dpy, shift, False, 0);
-        XSync(dpy, False);
+        tap(dpy, code, shifted ? shift : 0);
     }
     return true;
-}
-
-// The window whose title (_NET_WM_NAME, as a program under a UTF-8 locale
-// sets it, else WM_NAME) is `title`.
-inline Window findTitled(Display* dpy, Window w, const std::string& title) {
-    const Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
-    Atom type;
-    int format;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, w, netName, 0, 256, False, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success &&
-        data) {
-        const bool match = std::string(reinterpret_cast<char*>(data), count) == title;
-        XFree(data);
-        if (match) return w;
-    }
-    if (findWindow(dpy, w, title.c_str()) == w) return w;
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(dpy, w, &root, &parent, &children, &n)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < n && !found; ++i)
-        found = findTitled(dpy, children[i], title);
-    if (children) XFree(children);
-    return found;
 }
 
 // The newest whole line of `seen` that starts with `prefix`, empty when none.
@@ -147,16 +101,12 @@ inline std::string newestLine(const std::string& prefix, const std::string& seen
     return "";
 }
 
-inline bool runStep(Display* dpy, Window window, const std::string& step, int out,
+inline bool runStep(Display* dpy, Window window, const std::string& text, int out,
                     std::string& output, size_t& from, Clock::time_point deadline) {
-    const size_t colon = step.find(':');
-    const size_t last = step.rfind(':');
-    if (colon == std::string::npos || last == colon)
-        return fail("a malformed step: " + step), false;
-    const std::string kind = step.substr(0, colon);
-    const std::string arg = step.substr(colon + 1, last - colon - 1);
-    const std::string expect = step.substr(last + 1) + "\n";
-    if (kind == "click") {
+    Step step;
+    if (!parseStep(text, step)) return false;
+    const std::string& arg = step.argument;
+    if (step.kind == "click") {
         std::string line = newestLine("at " + arg + " ", output);
         while (line.empty()) {
             std::string more;
@@ -168,34 +118,19 @@ inline bool runStep(Display* dpy, Window window, const std::string& step, int ou
         if (std::sscanf(line.c_str() + 4 + arg.size(), "%d %d", &x, &y) != 2)
             return fail("no place for " + arg, output), false;
         moveTo(dpy, window, x, y);
-        XTestFakeButtonEvent(dpy, 1, True, 0);
-        XTestFakeButtonEvent(dpy, 1, False, 0);
-        XSync(dpy, False);
-    } else if (kind == "type") {
+        click(dpy);
+    } else if (step.kind == "type") {
         if (!typeText(dpy, arg)) return fail("no spare key for " + arg), false;
-    } else if (kind == "wait") {
+    } else if (step.kind == "wait") {
         // Nothing to do but wait for the text.
-    } else if (kind == "key") {
-        const KeySym sym = XStringToKeysym(arg.c_str());
-        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy, sym);
+    } else if (step.kind == "key") {
+        const KeyCode code = keycodeNamed(dpy, arg);
         if (!code) return fail("no key " + arg), false;
         tap(dpy, code);
     } else {
-        return fail("a malformed step: " + step), false;
+        return fail("a malformed step: " + text), false;
     }
-    for (;;) {
-        const size_t at = output.find(expect, from);
-        if (at != std::string::npos) {
-            from = at + expect.size();
-            break;
-        }
-        std::string more;
-        if (!readUntil(out, "\n", more, deadline))
-            return fail("step " + step + " was not answered", output), false;
-        output += more;
-    }
-    std::printf("e2e: step %s answered\n", step.c_str());
-    return true;
+    return awaitAnswer(text, step, out, output, from, deadline);
 }
 
 // Runs the program with the steps of argv[3...] (argv[1] the program,
@@ -207,13 +142,9 @@ inline int runDialogDriver(int argc, char** argv, const std::vector<std::string>
     signal(SIGPIPE, SIG_IGN);
     const auto deadline = Clock::now() + kTimeout;
     Child xvfb;
-    const std::string displayName = startXvfb(xvfb, "800x600x24", deadline);
-    if (displayName.empty()) return fail("cannot start Xvfb");
-    Display* dpy = XOpenDisplay(displayName.c_str());
-    if (!dpy) return fail("cannot connect to Xvfb");
-    int event, error, major, minor;
-    if (!XTestQueryExtension(dpy, &event, &error, &major, &minor))
-        return fail("Xvfb has no XTest extension");
+    std::string displayName;
+    Display* dpy = openXvfb(xvfb, displayName, deadline);
+    if (!dpy || !hasXTest(dpy)) return 1;
 
     std::vector<std::string> texts;
     for (int i = 3; i < argc; ++i)
@@ -224,21 +155,10 @@ inline int runDialogDriver(int argc, char** argv, const std::vector<std::string>
     // A UTF-8 locale, so that the program's input method gives text.
     std::vector<std::string> programEnv{"DISPLAY=" + displayName, "LC_ALL=C.UTF-8"};
     programEnv.insert(programEnv.end(), env.begin(), env.end());
-    if (!spawn(program, {argv[1]}, programEnv, STDOUT_FILENO))
-        return fail("cannot start the program");
     std::string output;
-    if (!readUntil(program.out, "ready\n", output, deadline))
-        return fail("the program did not start", output);
-    Window window = 0;
-    while (!(window = findTitled(dpy, DefaultRootWindow(dpy), argv[2]))) {
-        if (Clock::now() > deadline) return fail("no window appeared", output);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    XWindowAttributes attributes;
-    while (XGetWindowAttributes(dpy, window, &attributes) && attributes.map_state != IsViewable) {
-        if (Clock::now() > deadline) return fail("the window was never shown", output);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (!startProgram(program, argv[1], programEnv, output, deadline)) return 1;
+    const Window window = waitForWindow(dpy, argv[2], deadline);
+    if (!window) return fail("no window was shown", output);
     XSetInputFocus(dpy, window, RevertToPointerRoot, CurrentTime);
     XSync(dpy, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -247,14 +167,10 @@ inline int runDialogDriver(int argc, char** argv, const std::vector<std::string>
     for (int i = 3; i < argc; ++i)
         if (!runStep(dpy, window, argv[i], program.out, output, from, deadline)) return 1;
 
-    requestClose(dpy, window);
-    const int status = waitForExit(program, deadline);
-    readUntil(program.out, "quit\n", output, Clock::now() + std::chrono::seconds(1));
+    const bool exited = closeAndAwaitExit(dpy, window, program, output, deadline);
     XCloseDisplay(dpy);
     if (programOutput) *programOutput = output;
-    if (status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("the program did not exit with status 0", output);
-    return 0;
+    return exited ? 0 : 1;
 }
 
 } // namespace e2e

@@ -10,7 +10,6 @@
 
 #include "platform/display/tests/e2e_support.h"
 
-#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
@@ -34,15 +33,12 @@ int darkPixels(Display* dpy, Window window, const Box& b) {
     XImage* image = XGetImage(dpy, window, b.left, b.top, unsigned(b.right - b.left),
                               unsigned(b.bottom - b.top), AllPlanes, ZPixmap);
     if (!image) return -1;
-    auto channel = [](unsigned long p, unsigned long mask) {
-        return mask ? unsigned((p & mask) >> __builtin_ctzl(mask)) & 0xFFu : 0u;
-    };
     int dark = 0;
     for (int y = 0; y < b.bottom - b.top; ++y)
         for (int x = 0; x < b.right - b.left; ++x) {
             const unsigned long p = XGetPixel(image, x, y);
-            dark += channel(p, image->red_mask) < 100 && channel(p, image->green_mask) < 100 &&
-                    channel(p, image->blue_mask) < 100;
+            dark += channelOf(p, image->red_mask) < 100 && channelOf(p, image->green_mask) < 100 &&
+                    channelOf(p, image->blue_mask) < 100;
         }
     XDestroyImage(image);
     return dark;
@@ -83,20 +79,9 @@ bool waitFor(const std::function<bool()>& test, Clock::time_point deadline) {
     return true;
 }
 
-void movePointer(Display* dpy, Window window, int x, int y) {
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(dpy, -1, rootX, rootY, 0);
-    XSync(dpy, False);
-}
-
 bool key(Display* dpy, KeySym sym, int out, const std::string& expect, std::string& output,
          Clock::time_point deadline) {
-    const KeyCode code = XKeysymToKeycode(dpy, sym);
-    XTestFakeKeyEvent(dpy, code, True, 0);
-    XTestFakeKeyEvent(dpy, code, False, 0);
-    XSync(dpy, False);
+    tap(dpy, XKeysymToKeycode(dpy, sym));
     return readUntil(out, expect + "\n", output, deadline);
 }
 
@@ -108,21 +93,15 @@ int main(int argc, char** argv) {
     const auto deadline = Clock::now() + kTimeout;
 
     Child xvfb;
-    const std::string displayName = startXvfb(xvfb, "800x600x24", deadline);
-    if (displayName.empty()) return fail("cannot start Xvfb");
-    Display* dpy = XOpenDisplay(displayName.c_str());
-    if (!dpy) return fail("cannot connect to Xvfb");
-    int event, error, major, minor;
-    if (!XTestQueryExtension(dpy, &event, &error, &major, &minor))
-        return fail("Xvfb has no XTest extension");
+    std::string displayName;
+    Display* dpy = openXvfb(xvfb, displayName, deadline);
+    if (!dpy || !hasXTest(dpy)) return 1;
+    int event, error;
     if (!XFixesQueryExtension(dpy, &event, &error)) return fail("Xvfb has no XFixes extension");
 
     Child program;
-    if (!spawn(program, {argv[1]}, {"DISPLAY=" + displayName}, STDOUT_FILENO))
-        return fail("cannot start the program");
     std::string output;
-    if (!readUntil(program.out, "ready\n", output, deadline))
-        return fail("the program did not start", output);
+    if (!startProgram(program, argv[1], {"DISPLAY=" + displayName}, output, deadline)) return 1;
     Box text, content;
     if (std::sscanf(readLine(program.out, "text ", output, deadline).c_str(), "text %d %d %d %d",
                     &text.left, &text.top, &text.right, &text.bottom) != 4 ||
@@ -156,7 +135,7 @@ int main(int argc, char** argv) {
 
     const int insideX = (content.left + content.right) / 2,
               insideY = (content.top + content.bottom) / 2;
-    movePointer(dpy, window, insideX, insideY);
+    moveTo(dpy, window, insideX, insideY);
     if (!waitFor([&] { return isImageCursor(cursorLook(dpy), kRed); }, deadline))
         return fail("the image cursor did not show inside the content", output);
     std::printf("e2e: the red image cursor shows with its hot spot at its centre\n");
@@ -172,7 +151,7 @@ int main(int argc, char** argv) {
         return fail("the cursor did not show again", output);
     std::printf("e2e: the cursor changed tint, hid and showed again\n");
 
-    movePointer(dpy, window, content.left / 2, content.bottom + 10);
+    moveTo(dpy, window, content.left / 2, content.bottom + 10);
     if (!waitFor(
             [&] {
                 const CursorLook l = cursorLook(dpy);
@@ -180,7 +159,7 @@ int main(int argc, char** argv) {
             },
             deadline))
         return fail("the system cursor did not come back outside the content", output);
-    movePointer(dpy, window, insideX + 5, insideY + 5);
+    moveTo(dpy, window, insideX + 5, insideY + 5);
     if (!waitFor([&] { return isImageCursor(cursorLook(dpy), kBlue); }, deadline))
         return fail("the image cursor did not come back inside the content", output);
     if (!key(dpy, XK_a, program.out, "cursor arrow", output, deadline) ||
@@ -193,13 +172,9 @@ int main(int argc, char** argv) {
         return fail("the arrow did not replace the image cursor", output);
     std::printf("e2e: the system cursor shows outside the content and as the arrow\n");
 
-    requestClose(dpy, window);
-    const int status = waitForExit(program, deadline);
-    readUntil(program.out, "quit\n", output, Clock::now() + std::chrono::seconds(1));
+    const bool exited = closeAndAwaitExit(dpy, window, program, output, deadline);
     XCloseDisplay(dpy);
-    if (status == -1) return fail("the program did not quit", output);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("the program did not exit with status 0", output);
+    if (!exited) return 1;
     std::printf("e2e: closed, exit status 0\n");
     return 0;
 }

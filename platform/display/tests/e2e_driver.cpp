@@ -25,168 +25,84 @@
 
 #include "e2e_support.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <string>
-#include <thread>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
-using e2e::Child;
-using e2e::Clock;
-using e2e::findWindow;
-using e2e::readUntil;
-using e2e::spawn;
+using namespace e2e;
 constexpr auto kTimeout = std::chrono::seconds(40);
-
-int fail(const char* what, const std::string& output = "") {
-    std::fprintf(stderr, "e2e: %s\n", what);
-    if (!output.empty()) std::fprintf(stderr, "program output:\n%s\n", output.c_str());
-    return 1;
-}
 
 // The colour at a point of a window, as RRGGBB.
 std::string colourAt(Display* dpy, Window window, int x, int y) {
     XImage* image = XGetImage(dpy, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return "";
     const unsigned long p = XGetPixel(image, 0, 0);
-    auto channel = [p](unsigned long mask) {
-        if (!mask) return 0u;
-        return unsigned((p & mask) >> __builtin_ctzl(mask)) & 0xFFu;
-    };
     char text[16];
-    std::snprintf(text, sizeof text, "%02x%02x%02x", channel(image->red_mask),
-                  channel(image->green_mask), channel(image->blue_mask));
+    std::snprintf(text, sizeof text, "%02x%02x%02x", channelOf(p, image->red_mask),
+                  channelOf(p, image->green_mask), channelOf(p, image->blue_mask));
     XDestroyImage(image);
     return text;
 }
 
-// Reads until `seen` holds a whole line that starts with `prefix` after
-// offset `from`; that line, or empty at the deadline.
-std::string readLine(int fd, const std::string& prefix, size_t from, std::string& seen,
-                     Clock::time_point deadline) {
-    for (;;) {
-        const size_t at = seen.find(prefix, from);
-        const size_t end = at == std::string::npos ? at : seen.find('\n', at);
-        if (end != std::string::npos) return seen.substr(at, end - at);
-        std::string more;
-        if (!readUntil(fd, "\n", more, deadline)) return "";
-        seen += more;
-    }
-}
-
-// Presses and releases the first button at (x, y) of the window, waits for
-// `expect` and the program's pixel report, and checks the screen there.
-bool pressAndLook(Display* dpy, Window window, int x, int y, const std::string& expect, int out,
-                  std::string& output, Clock::time_point deadline) {
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(dpy, -1, rootX, rootY, 0);
-    XSync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    XTestFakeButtonEvent(dpy, 1, True, 0);
-    XTestFakeButtonEvent(dpy, 1, False, 0);
-    XSync(dpy, False);
-    if (!readUntil(out, expect, output, deadline)) {
-        fail("the press was not seen", output);
-        return false;
-    }
-    const std::string line = readLine(out, "pixel ", output.find(expect), output, deadline);
+// Waits until the screen shows the colour of the program's pixel report
+// `line` ("pixel PX PY RRGGBB"); false after saying why. The frame reaches
+// the X screen a moment after the program drew it.
+bool screenShowsReport(Display* dpy, Window window, const std::string& line,
+                       const std::string& output, Clock::time_point deadline) {
     int px = 0, py = 0;
     char colour[7] = {};
-    if (std::sscanf(line.c_str(), "pixel %d %d %6s", &px, &py, colour) != 3) {
-        fail("no pixel report after the press", output);
-        return false;
-    }
-    // The frame reaches the X screen a moment after the program drew it.
+    if (std::sscanf(line.c_str(), "pixel %d %d %6s", &px, &py, colour) != 3)
+        return fail("no pixel report, or a malformed one: " + line, output), false;
     std::string seen;
     while ((seen = colourAt(dpy, window, px, py)) != colour) {
-        if (Clock::now() > deadline) {
-            const std::string what =
-                "the screen shows " + seen + " where the program drew " + colour;
-            fail(what.c_str(), output);
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::printf("e2e: press at %d,%d seen; the screen shows %s at %d,%d\n", x, y, colour, px, py);
-    return true;
-}
-
-// Moves the pointer to (x, y) of the window.
-void moveTo(Display* dpy, Window window, int x, int y) {
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(dpy, -1, rootX, rootY, 0);
-    XSync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-}
-
-void button(Display* dpy, bool down) {
-    XTestFakeButtonEvent(dpy, 1, down ? True : False, 0);
-    XSync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-}
-
-// Waits until the screen shows the colour the program's last pixel line
-// after `from` reports.
-bool lookAtReport(Display* dpy, Window window, size_t from, std::string& output,
-                  Clock::time_point deadline) {
-    const size_t at = output.rfind("pixel ");
-    if (at == std::string::npos || at < from) return fail("no pixel report to look at", output), false;
-    int px = 0, py = 0;
-    char colour[7] = {};
-    if (std::sscanf(output.c_str() + at, "pixel %d %d %6s", &px, &py, colour) != 3)
-        return fail("a malformed pixel report", output), false;
-    std::string seen;
-    while ((seen = colourAt(dpy, window, px, py)) != colour) {
-        if (Clock::now() > deadline) {
-            const std::string what = "the screen shows " + seen + " where the program drew " + colour;
-            return fail(what.c_str(), output), false;
-        }
+        if (Clock::now() > deadline)
+            return fail("the screen shows " + seen + " where the program drew " + colour, output),
+                   false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::printf("e2e: the screen shows %s at %d,%d\n", colour, px, py);
     return true;
 }
 
+// Presses and releases the first button at (x, y) of the window, waits for
+// `expect` and the program's pixel report, and checks the screen there.
+bool pressAndLook(Display* dpy, Window window, int x, int y, const std::string& expect, int out,
+                  std::string& output, Clock::time_point deadline) {
+    moveTo(dpy, window, x, y);
+    click(dpy);
+    if (!readUntil(out, expect, output, deadline))
+        return fail("the press was not seen", output), false;
+    const std::string line = readLine(out, "pixel ", output, deadline, output.find(expect));
+    if (!screenShowsReport(dpy, window, line, output, deadline)) return false;
+    std::printf("e2e: press at %d,%d seen\n", x, y);
+    return true;
+}
+
+// Checks the screen at the program's last pixel line.
+bool lookAtReport(Display* dpy, Window window, const std::string& output,
+                  Clock::time_point deadline) {
+    const size_t at = output.rfind("pixel ");
+    if (at == std::string::npos) return fail("no pixel report to look at", output), false;
+    const size_t end = output.find('\n', at);
+    return screenShowsReport(dpy, window, output.substr(at, end - at), output, deadline);
+}
+
 // Runs one step; `from` is where the program's output after the previous
 // step begins.
-bool runStep(Display* dpy, Window window, const std::string& step, int out, std::string& output,
+bool runStep(Display* dpy, Window window, const std::string& text, int out, std::string& output,
              size_t& from, Clock::time_point deadline) {
-    if (step == "look") return lookAtReport(dpy, window, 0, output, deadline);
-    const size_t colon = step.find(':');
-    const size_t last = step.rfind(':');
-    if (colon == std::string::npos || last == colon)
-        return fail(("a malformed step: " + step).c_str()), false;
-    const std::string kind = step.substr(0, colon);
-    const std::string args = step.substr(colon + 1, last - colon - 1);
-    const std::string expect = step.substr(last + 1) + "\n";
+    if (text == "look") return lookAtReport(dpy, window, output, deadline);
+    Step step;
+    if (!parseStep(text, step)) return false;
+    const std::string& kind = step.kind;
+    const std::string& args = step.argument;
     int n[4] = {};
     const int count = std::sscanf(args.c_str(), "%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3]);
-    const size_t mark = output.size();
     if (kind == "click" && count == 2) {
         moveTo(dpy, window, n[0], n[1]);
-        button(dpy, true);
-        button(dpy, false);
+        click(dpy);
     } else if (kind == "hold" && count == 3) {
         moveTo(dpy, window, n[0], n[1]);
         button(dpy, true);
@@ -194,10 +110,10 @@ bool runStep(Display* dpy, Window window, const std::string& step, int out, std:
         button(dpy, false);
     } else if ((kind == "drag" && count == 4) || kind == "menu") {
         if (kind == "menu") {
-            const std::string line = readLine(out, "menu " + args + " ", 0, output, deadline);
+            const std::string line = readLine(out, "menu " + args + " ", output, deadline);
             if (std::sscanf(line.c_str() + 6 + args.size(), "%d %d %d %d", &n[0], &n[1], &n[2],
                             &n[3]) != 4)
-                return fail(("no menu line for " + args).c_str(), output), false;
+                return fail("no menu line for " + args, output), false;
         }
         moveTo(dpy, window, n[0], n[1]);
         button(dpy, true);
@@ -206,32 +122,14 @@ bool runStep(Display* dpy, Window window, const std::string& step, int out, std:
         button(dpy, false);
     } else if (kind == "key") {
         const size_t plus = args.find('+');
-        const KeySym sym = XStringToKeysym(args.substr(0, plus).c_str());
-        const KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(dpy, sym);
-        if (!code) return fail(("no key " + args).c_str()), false;
-        const KeyCode ctrl = XKeysymToKeycode(dpy, XK_Control_L);
+        const KeyCode code = keycodeNamed(dpy, args.substr(0, plus));
+        if (!code) return fail("no key " + args), false;
         const bool withCtrl = plus != std::string::npos && args.substr(plus + 1) == "ctrl";
-        if (withCtrl) XTestFakeKeyEvent(dpy, ctrl, True, 0);
-        XTestFakeKeyEvent(dpy, code, True, 0);
-        XTestFakeKeyEvent(dpy, code, False, 0);
-        if (withCtrl) XTestFakeKeyEvent(dpy, ctrl, False, 0);
-        XSync(dpy, False);
+        tap(dpy, code, withCtrl ? XKeysymToKeycode(dpy, XK_Control_L) : 0);
     } else {
-        return fail(("a malformed step: " + step).c_str()), false;
+        return fail("a malformed step: " + text), false;
     }
-    for (;;) {
-        const size_t at = output.find(expect, std::max(from, std::min(mark, from)));
-        if (at != std::string::npos) {
-            from = at + expect.size();
-            break;
-        }
-        std::string more;
-        if (!readUntil(out, "\n", more, deadline))
-            return fail(("step " + step + " was not answered").c_str(), output), false;
-        output += more;
-    }
-    std::printf("e2e: step %s answered\n", step.c_str());
-    return true;
+    return awaitAnswer(text, step, out, output, from, deadline);
 }
 
 } // namespace
@@ -244,51 +142,27 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     const auto deadline = Clock::now() + kTimeout;
 
-    // Xvfb chooses a free display number and writes it to descriptor 3.
     Child xvfb;
-    if (!spawn(xvfb, {"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-               {}, 3))
-        return fail("cannot start Xvfb");
-    std::string number;
-    if (!readUntil(xvfb.out, "\n", number, deadline)) return fail("Xvfb gave no display number");
-    const std::string displayName = ":" + std::string(number.begin(), number.end() - 1);
-
-    Display* dpy = XOpenDisplay(displayName.c_str());
-    if (!dpy) return fail("cannot connect to Xvfb");
-    int event, error, major, minor;
-    if (!XTestQueryExtension(dpy, &event, &error, &major, &minor))
-        return fail("Xvfb has no XTest extension");
+    std::string displayName;
+    Display* dpy = openXvfb(xvfb, displayName, deadline);
+    if (!dpy || !hasXTest(dpy)) return 1;
 
     Child program;
-    if (!spawn(program, {argv[1]}, {"DISPLAY=" + displayName}, STDOUT_FILENO))
-        return fail("cannot start the program");
     std::string output;
-    if (!readUntil(program.out, "ready\n", output, deadline))
-        return fail("the program did not start", output);
-
-    Window window = 0;
-    while (!(window = findWindow(dpy, DefaultRootWindow(dpy), argv[2]))) {
-        if (Clock::now() > deadline) return fail("no window appeared", output);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    XWindowAttributes attributes;
-    while (XGetWindowAttributes(dpy, window, &attributes) && attributes.map_state != IsViewable) {
-        if (Clock::now() > deadline) return fail("the window was never shown", output);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (!startProgram(program, argv[1], {"DISPLAY=" + displayName}, output, deadline)) return 1;
+    const Window window = waitForWindow(dpy, argv[2], deadline);
+    if (!window) return fail("no window was shown", output);
     XSetInputFocus(dpy, window, RevertToPointerRoot, CurrentTime);
     XSync(dpy, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-    const KeyCode a = XKeysymToKeycode(dpy, XK_a);
-    XTestFakeKeyEvent(dpy, a, True, 0);
-    XTestFakeKeyEvent(dpy, a, False, 0);
-    XSync(dpy, False);
+    tap(dpy, XKeysymToKeycode(dpy, XK_a));
     if (!readUntil(program.out, "key 0 97\n", output, deadline))
         return fail("the key press did not arrive", output);
 
-    if (!steps && argc == 7 && !pressAndLook(dpy, window, std::atoi(argv[4]), std::atoi(argv[5]),
-                                   std::string(argv[6]) + "\n", program.out, output, deadline))
+    if (!steps && argc == 7 &&
+        !pressAndLook(dpy, window, std::atoi(argv[4]), std::atoi(argv[5]),
+                      std::string(argv[6]) + "\n", program.out, output, deadline))
         return 1;
     if (steps) {
         size_t from = output.size();
@@ -296,27 +170,9 @@ int main(int argc, char** argv) {
             if (!runStep(dpy, window, argv[i], program.out, output, from, deadline)) return 1;
     }
 
-    // The close box: a delete-window request from the window manager.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy, window, False, NoEventMask, &close);
-    XSync(dpy, False);
-
-    int status = -1;
-    while (waitpid(program.pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) return fail("the program did not quit", output);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    program.pid = -1;
-    readUntil(program.out, "quit\n", output, Clock::now() + std::chrono::seconds(1));
+    const bool exited = closeAndAwaitExit(dpy, window, program, output, deadline);
     XCloseDisplay(dpy);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("the program did not exit with status 0", output);
+    if (!exited) return 1;
     if (output.find("quit\n") == std::string::npos) return fail("no quit was seen", output);
     std::printf("e2e: window opened, key taken, closed, exit status 0\n");
     return 0;

@@ -22,17 +22,14 @@ std::vector<uint8_t> screenshot(Display* dpy, Window window, int w, int h) {
     std::vector<uint8_t> out;
     XImage* image = XGetImage(dpy, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
     if (!image) return out;
-    auto channel = [](unsigned long p, unsigned long mask) {
-        return mask ? uint8_t((p & mask) >> __builtin_ctzl(mask)) : uint8_t(0);
-    };
     out.reserve(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const unsigned long p = XGetPixel(image, x, y);
             out.push_back(0xFF);
-            out.push_back(channel(p, image->red_mask));
-            out.push_back(channel(p, image->green_mask));
-            out.push_back(channel(p, image->blue_mask));
+            out.push_back(uint8_t(channelOf(p, image->red_mask)));
+            out.push_back(uint8_t(channelOf(p, image->green_mask)));
+            out.push_back(uint8_t(channelOf(p, image->blue_mask)));
         }
     XDestroyImage(image);
     return out;
@@ -46,17 +43,13 @@ int main(int argc, char** argv) {
     const auto deadline = Clock::now() + std::chrono::seconds(25);
 
     Child xvfb;
-    const std::string displayName = startXvfb(xvfb, "800x600x24", deadline);
-    if (displayName.empty()) return fail("cannot start Xvfb");
-    Display* dpy = XOpenDisplay(displayName.c_str());
-    if (!dpy) return fail("cannot connect to Xvfb");
+    std::string displayName;
+    Display* dpy = openXvfb(xvfb, displayName, deadline);
+    if (!dpy) return 1;
 
     Child program;
-    if (!spawn(program, {argv[1]}, {"DISPLAY=" + displayName}, STDOUT_FILENO))
-        return fail("cannot start the program");
     std::string output;
-    if (!readUntil(program.out, "ready\n", output, deadline))
-        return fail("the program did not get ready", output);
+    if (!startProgram(program, argv[1], {"DISPLAY=" + displayName}, output, deadline)) return 1;
     if (output.find("partial ok") == std::string::npos)
         return fail("more than the changed area was uploaded", output);
     const Window window = waitForWindow(dpy, argv[2], deadline);

@@ -2,10 +2,13 @@
 // What an end-to-end driver needs: children started with posix_spawn and
 // ended when they go out of scope, reading their output up to a deadline,
 // an Xvfb of its own on a free display number, finding a window by title,
-// and closing it as a window manager would.
+// pointer and key input through XTest, steps KIND:ARGUMENT:TEXT answered by
+// the program's output, and closing the window as a window manager would.
+// (Only the drivers that use the input helpers need to link libXtst.)
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -106,12 +109,12 @@ inline bool readUntil(int fd, const std::string& text, std::string& seen,
     return true;
 }
 
-// The first whole line of `seen` that starts with `prefix`, reading more
-// when needed; empty at the deadline.
+// The first whole line of `seen` at or after offset `from` that starts with
+// `prefix`, reading more when needed; empty at the deadline.
 inline std::string readLine(int fd, const std::string& prefix, std::string& seen,
-                            Clock::time_point deadline) {
+                            Clock::time_point deadline, size_t from = 0) {
     for (;;) {
-        const size_t at = seen.find(prefix);
+        const size_t at = seen.find(prefix, from);
         const size_t end = at == std::string::npos ? at : seen.find('\n', at);
         if (end != std::string::npos) return seen.substr(at, end - at);
         std::string more;
@@ -120,13 +123,33 @@ inline std::string readLine(int fd, const std::string& prefix, std::string& seen
     }
 }
 
-inline Window findWindow(Display* dpy, Window w, const char* title) {
+// Whether the window's title is `title`: its _NET_WM_NAME, as a program
+// under a UTF-8 locale sets it, or its WM_NAME.
+inline bool hasTitle(Display* dpy, Window w, const std::string& title) {
+    const Atom netName = XInternAtom(dpy, "_NET_WM_NAME", False);
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, w, netName, 0, 256, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        const bool match = std::string(reinterpret_cast<char*>(data), count) == title;
+        XFree(data);
+        if (match) return true;
+    }
     char* name = nullptr;
     if (XFetchName(dpy, w, &name) && name) {
-        const bool match = std::strcmp(name, title) == 0;
+        const bool match = title == name;
         XFree(name);
-        if (match) return w;
+        if (match) return true;
     }
+    return false;
+}
+
+// The window titled `title` at or below `w`; 0 when none.
+inline Window findWindow(Display* dpy, Window w, const std::string& title) {
+    if (hasTitle(dpy, w, title)) return w;
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) return 0;
@@ -153,9 +176,38 @@ inline std::string startXvfb(Child& xvfb, const char* screen, Clock::time_point 
     return ":" + std::string(number.begin(), number.end() - 1);
 }
 
+// Starts an 800 x 600 Xvfb of its own and connects to it; the connection,
+// or null after saying why.
+inline Display* openXvfb(Child& xvfb, std::string& displayName, Clock::time_point deadline) {
+    displayName = startXvfb(xvfb, "800x600x24", deadline);
+    if (displayName.empty()) return fail("cannot start Xvfb"), nullptr;
+    Display* dpy = XOpenDisplay(displayName.c_str());
+    if (!dpy) fail("cannot connect to Xvfb");
+    return dpy;
+}
+
+// Whether the server takes input through XTest; says so when not.
+inline bool hasXTest(Display* dpy) {
+    int event, error, major, minor;
+    if (XTestQueryExtension(dpy, &event, &error, &major, &minor)) return true;
+    return fail("Xvfb has no XTest extension"), false;
+}
+
+// Starts the program under test with `env` added to its environment and
+// reads its output into `output` up to its "ready" line; false after saying
+// why.
+inline bool startProgram(Child& program, const std::string& path,
+                         const std::vector<std::string>& env, std::string& output,
+                         Clock::time_point deadline) {
+    if (!spawn(program, {path}, env, STDOUT_FILENO)) return fail("cannot start the program"), false;
+    if (!readUntil(program.out, "ready\n", output, deadline))
+        return fail("the program did not start", output), false;
+    return true;
+}
+
 // Waits until the window titled `title` exists and is shown; 0 at the
 // deadline.
-inline Window waitForWindow(Display* dpy, const char* title, Clock::time_point deadline) {
+inline Window waitForWindow(Display* dpy, const std::string& title, Clock::time_point deadline) {
     Window window = 0;
     while (!(window = findWindow(dpy, DefaultRootWindow(dpy), title))) {
         if (Clock::now() > deadline) return 0;
@@ -167,6 +219,86 @@ inline Window waitForWindow(Display* dpy, const char* title, Clock::time_point d
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return window;
+}
+
+// One channel of an X pixel, by the image's mask for it.
+inline unsigned channelOf(unsigned long pixel, unsigned long mask) {
+    return mask ? unsigned((pixel & mask) >> __builtin_ctzl(mask)) & 0xFFu : 0u;
+}
+
+// Moves the pointer to (x, y) of the window, and lets the program see it.
+inline void moveTo(Display* dpy, Window window, int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(dpy, -1, rootX, rootY, 0);
+    XSync(dpy, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+// Presses or releases the first button where the pointer is.
+inline void button(Display* dpy, bool down) {
+    XTestFakeButtonEvent(dpy, 1, down ? True : False, 0);
+    XSync(dpy, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+inline void click(Display* dpy) {
+    button(dpy, true);
+    button(dpy, false);
+}
+
+// Presses and releases a key, with `modifier` (a keycode, 0 for none) held.
+inline void tap(Display* dpy, KeyCode code, KeyCode modifier = 0) {
+    if (modifier) XTestFakeKeyEvent(dpy, modifier, True, 0);
+    XTestFakeKeyEvent(dpy, code, True, 0);
+    XTestFakeKeyEvent(dpy, code, False, 0);
+    if (modifier) XTestFakeKeyEvent(dpy, modifier, False, 0);
+    XSync(dpy, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+// The keycode of the key with an X keysym name; 0 when there is none.
+inline KeyCode keycodeNamed(Display* dpy, const std::string& name) {
+    const KeySym sym = XStringToKeysym(name.c_str());
+    return sym == NoSymbol ? 0 : XKeysymToKeycode(dpy, sym);
+}
+
+// A driver's step KIND:ARGUMENT:TEXT: what to do, and the text the program
+// prints when it has done it.
+struct Step {
+    std::string kind, argument, expect; // expect ends with its newline
+};
+
+// Parses a step; false after saying why.
+inline bool parseStep(const std::string& text, Step& step) {
+    const size_t colon = text.find(':');
+    const size_t last = text.rfind(':');
+    if (colon == std::string::npos || last == colon)
+        return fail("a malformed step: " + text), false;
+    step.kind = text.substr(0, colon);
+    step.argument = text.substr(colon + 1, last - colon - 1);
+    step.expect = text.substr(last + 1) + "\n";
+    return true;
+}
+
+// Reads on until the step's text stands in `output` at or after `from`, and
+// moves `from` past it; false after saying why.
+inline bool awaitAnswer(const std::string& text, const Step& step, int out, std::string& output,
+                        size_t& from, Clock::time_point deadline) {
+    for (;;) {
+        const size_t at = output.find(step.expect, from);
+        if (at != std::string::npos) {
+            from = at + step.expect.size();
+            break;
+        }
+        std::string more;
+        if (!readUntil(out, "\n", more, deadline))
+            return fail("step " + text + " was not answered", output), false;
+        output += more;
+    }
+    std::printf("e2e: step %s answered\n", text.c_str());
+    return true;
 }
 
 // The close box: a delete-window request from the window manager.
@@ -191,6 +323,20 @@ inline int waitForExit(Child& child, Clock::time_point deadline) {
     }
     child.pid = -1;
     return status;
+}
+
+// Closes the window as a window manager would and waits for the program to
+// end, reading what it prints up to its "quit"; true when it ended with
+// status 0, false after saying why.
+inline bool closeAndAwaitExit(Display* dpy, Window window, Child& program, std::string& output,
+                              Clock::time_point deadline) {
+    requestClose(dpy, window);
+    const int status = waitForExit(program, deadline);
+    readUntil(program.out, "quit\n", output, Clock::now() + std::chrono::seconds(1));
+    if (status == -1) return fail("the program did not quit", output), false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not exit with status 0", output), false;
+    return true;
 }
 
 } // namespace e2e
