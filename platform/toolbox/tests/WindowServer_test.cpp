@@ -1,8 +1,8 @@
 #include "platform/toolbox/WindowServer.h"
 
 #include "platform/core/runloop/RunLoop.h"
-#include "platform/display/HeadlessDisplay.h"
 #include "platform/display/tests/GoldenImage.h"
+#include "platform/display/tests/ScriptedPointer.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Theme.h"
 
@@ -196,32 +196,7 @@ TEST_F(Windows, PointerInputGoesToTheWindowUnderItsTargetFirst) {
 }
 
 // Tracking loops follow scripted pointer input on the headless display.
-struct Tracking : Windows {
-    plat::HeadlessDisplay* display = nullptr;
-    void SetUp() override {
-        Windows::SetUp();
-        auto d = std::make_unique<plat::HeadlessDisplay>();
-        display = d.get();
-        display->open(200, 150, "t");
-        plat::installDisplay(std::move(d));
-    }
-    void TearDown() override {
-        plat::installDisplay(nullptr);
-        Windows::TearDown();
-    }
-    void input(plat::InputEvent::Kind kind, int16_t h, int16_t v, int atMs) {
-        plat::InputEvent in;
-        in.kind = kind;
-        in.where = {v, h};
-        display->script(clock->now() + std::chrono::milliseconds(atMs), in);
-    }
-    void press(int16_t h, int16_t v) {
-        plat::InputEvent in;
-        in.kind = plat::InputEvent::Kind::MouseDown;
-        in.where = {v, h};
-        plat::events().deliverInput(in);
-    }
-};
+struct Tracking : ScriptedPointer<Windows, 200, 150> {};
 
 TEST_F(Tracking, DragMovesTheWindowWithThePointerWithinTheLimit) {
     WindowRef a = make(plat::WindowClass::Document, {20, 40, 80, 80});
