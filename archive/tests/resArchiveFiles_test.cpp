@@ -1,7 +1,7 @@
 #include "archive/resArchive.h"
 #include "archive/resStore.h"
 
-#include "framework/tests/config/ProfileFixture.h"
+#include "archive/tests/ArchiveFixture.h"
 
 #include <filesystem>
 
@@ -9,16 +9,8 @@ namespace {
 
 constexpr uint32_t kBMP = resFourCC("tBMP");
 
-class resFiles : public ProfileFixture {
+class resFiles : public ArchiveFixture {
   protected:
-    void SetUp() override {
-        ProfileFixture::SetUp();
-        ASSERT_EQ(resStartup(), 0);
-    }
-    void TearDown() override {
-        resShutdown();
-        ProfileFixture::TearDown();
-    }
     // A new archive file holding one tBMP resource per id.
     fileSpec make(const std::string& name, std::initializer_list<uint16_t> ids) {
         fileSpec path = spec(name);
@@ -119,7 +111,7 @@ TEST_F(resFiles, StartupOpensTheSystemArchiveLastInTheChain) {
     EXPECT_NE(seven.archive, a);
     // The system archive is read-only.
     EXPECT_EQ(resWriteData(seven, "x", 1, 0), resErrReadOnly);
-    resShutdown();   // closes everything, the system archive first
+    resShutdown(); // closes everything, the system archive first
     EXPECT_EQ(resArchiveStore(a), nullptr);
     EXPECT_EQ(resArchiveStore(seven.archive), nullptr);
 }

@@ -1,7 +1,7 @@
 #include "vdriver/RPathAnimationData.h"
 
 #include "archive/resArchive.h"
-#include "framework/tests/config/ProfileFixture.h"
+#include "archive/tests/ArchiveFixture.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/tests/FakePicture.h"
 
@@ -158,17 +158,7 @@ TEST(PathAnimation, ResourceBytes) {
             << b.what;
 }
 
-class PathResourceFile : public ProfileFixture {
-  protected:
-    void SetUp() override {
-        ProfileFixture::SetUp();
-        ASSERT_EQ(resStartup(), 0);
-    }
-    void TearDown() override {
-        resShutdown();
-        ProfileFixture::TearDown();
-    }
-};
+class PathResourceFile : public ArchiveFixture {};
 
 TEST_F(PathResourceFile, WrittenPathsReadBack) {
     fileSpec path = spec("picture.dbx");

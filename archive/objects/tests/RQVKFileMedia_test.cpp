@@ -4,10 +4,10 @@
 
 #include "archive/objects/RQVKFile.h"
 
+#include "archive/tests/ArchiveFixture.h"
 #include "framework/files/files.h"
 #include "framework/media/movieAtoms.h"
 #include "framework/saving/safeSaving.h"
-#include "framework/tests/config/ProfileFixture.h"
 #include "platform/movie/Movie.h"
 
 #include <cstdlib>
@@ -20,17 +20,7 @@ using Pictorion::RQVKFile;
 constexpr uint32_t kMOOV = resFourCC("tMOV");
 constexpr uint32_t kBMP = resFourCC("tBMP");
 
-class RQVKFileMedia : public ProfileFixture {
-  protected:
-    void SetUp() override {
-        ProfileFixture::SetUp();
-        ASSERT_EQ(resStartup(), 0);
-    }
-    void TearDown() override {
-        resShutdown();
-        ProfileFixture::TearDown();
-    }
-};
+class RQVKFileMedia : public ArchiveFixture {};
 
 TEST_F(RQVKFileMedia, AMovieStoredAsAResourcePlaysFromTheArchive) {
     plat::SurfaceRef blue = plat::Surface::create(16, 16, 32);

@@ -1,8 +1,8 @@
 #include "archive/objects/RQVKFile.h"
 #include "archive/resStore.h"
 
+#include "archive/tests/ArchiveFixture.h"
 #include "framework/memory/memory.h"
-#include "framework/tests/config/ProfileFixture.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -25,16 +25,8 @@ std::vector<uint8_t> bytesOf(size_t n, uint8_t seed) {
     return v;
 }
 
-class RQVKFileTest : public ProfileFixture {
+class RQVKFileTest : public ArchiveFixture {
   protected:
-    void SetUp() override {
-        ProfileFixture::SetUp();
-        ASSERT_EQ(resStartup(), 0);
-    }
-    void TearDown() override {
-        resShutdown();
-        ProfileFixture::TearDown();
-    }
     // A new, empty archive file.
     fileSpec archive(const std::string& name) {
         fileSpec path = spec(name);
