@@ -29,11 +29,7 @@ struct Timers : HeadlessToolbox {
 
     void SetUp() override {
         HeadlessToolbox::SetUp();
-        ASSERT_EQ(wkxInitToolbox(), 0);
-        RMessage stale;
-        while (wkMessageQueue::Global().Pop(stale)) {
-        }
-        SetMainInputList(&inputs);
+        startIdleList(inputs);
     }
     void TearDown() override {
         SetMainInputList(nullptr);
@@ -45,8 +41,7 @@ struct Timers : HeadlessToolbox {
         const uint32_t now = wkxMilliseconds();
         if (ms > now) advanceMs(int(ms - now));
         const size_t before = owner.got.size();
-        inputs.IdleAll(wkxMilliseconds());
-        wkDispatcher::DispatchPending();
+        idlePass(inputs);
         return owner.got.size() - before;
     }
     void setActiveAt(uint32_t ms, bool active) {

@@ -5,11 +5,8 @@
 #include "vdriver/tests/FakePicture.h"
 #include "vdriver/tests/StageFixture.h"
 
-#include "framework/events/wkDispatcher.h"
-#include "framework/events/wkMessageQueue.h"
 #include "framework/events/wkxToolbox.h"
-#include "platform/core/runloop/RunLoop.h"
-#include "platform/toolbox/EventManager.h"
+#include "framework/tests/events/EventTestSetup.h"
 #include "vdriver/packedPoint.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +19,8 @@ class PathOnStage : public vdtest::StageTest {
   protected:
     void SetUp() override {
         StageTest::SetUp();
-        wkxResetToolboxForTesting();
-        plat::RunLoop::resetMain(clock);
-        plat::resetEvents();
-        ASSERT_EQ(wkxInitToolbox(), 0);
-        RMessage stale;
-        while (wkMessageQueue::Global().Pop(stale)) {
-        }
-        SetMainInputList(&inputs);
+        resetHeadlessToolbox(clock);
+        startIdleList(inputs);
     }
     void TearDown() override {
         SetMainInputList(nullptr);
@@ -40,8 +31,7 @@ class PathOnStage : public vdtest::StageTest {
     // the message queue.
     void tick() {
         clock->advance(std::chrono::milliseconds(kPathFrameInterval));
-        inputs.IdleAll(wkxMilliseconds());
-        wkDispatcher::DispatchPending();
+        idlePass(inputs);
     }
     std::shared_ptr<plat::VirtualClock> clock = std::make_shared<plat::VirtualClock>();
     RInputObjectList inputs;

@@ -15,9 +15,8 @@
 #include "framework/events/wkMessageQueue.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/keys/wkxKeyInfo.h"
+#include "framework/tests/events/EventTestSetup.h"
 #include "framework/tests/graphics/FakeInterfaceServices.h"
-#include "platform/core/runloop/RunLoop.h"
-#include "platform/toolbox/EventManager.h"
 #include "vdriver/packedPoint.h"
 
 #include <gtest/gtest.h>
@@ -84,9 +83,7 @@ class PathCreation : public vdtest::StageTest {
   protected:
     void SetUp() override {
         StageTest::SetUp();
-        wkxResetToolboxForTesting();
-        plat::RunLoop::resetMain(clock);
-        plat::resetEvents();
+        resetHeadlessToolbox(clock);
         ASSERT_EQ(wkxInitToolbox(), 0);
         start();
         SetMainInputList(&inputs);
@@ -298,8 +295,7 @@ TEST_F(PathCreation, APathMadeByDraggingPlaysBackByTimerTicks) {
         {140, 100, 180, 140}, {140, 160, 180, 200}, {108, 103, 148, 143}, {100, 100, 140, 140}};
     for (const dcRect& r : expected) {
         clock->advance(std::chrono::milliseconds(kPathFrameInterval));
-        inputs.IdleAll(wkxMilliseconds());
-        wkDispatcher::DispatchPending();
+        idlePass(inputs);
         EXPECT_EQ(rectOf(sticker), r);
     }
     EXPECT_TRUE(playback.Playing().empty()); // the path does not loop

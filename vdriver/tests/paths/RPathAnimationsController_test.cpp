@@ -1,8 +1,6 @@
 #include "vdriver/paths/PathObjectServices.h"
 #include "vdriver/paths/RPathAnimationsController.h"
 
-#include "framework/events/wkDispatcher.h"
-#include "framework/events/wkMessageQueue.h"
 #include "framework/tests/events/EventTestSetup.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/tests/FakePicture.h"
@@ -106,11 +104,7 @@ struct PathPlayback : HeadlessToolbox {
     RPathObjectServices* previous = nullptr;
     void SetUp() override {
         HeadlessToolbox::SetUp();
-        ASSERT_EQ(wkxInitToolbox(), 0);
-        RMessage stale;
-        while (wkMessageQueue::Global().Pop(stale)) {
-        }
-        SetMainInputList(&inputs);
+        startIdleList(inputs);
         previous = SetPathObjectServices(&services);
     }
     void TearDown() override {
@@ -121,8 +115,7 @@ struct PathPlayback : HeadlessToolbox {
     // One 50 ms timer period: the idle pass, then the queue.
     void tick() {
         advanceMs(int(kPathFrameInterval));
-        inputs.IdleAll(wkxMilliseconds());
-        wkDispatcher::DispatchPending();
+        idlePass(inputs);
     }
 };
 
