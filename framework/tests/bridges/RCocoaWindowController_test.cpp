@@ -3,6 +3,7 @@
 
 #include "framework/events/CListener.h"
 #include "framework/events/RMessage.h"
+#include "framework/tests/events/ModalApplication.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
 #include "platform/toolbox/EventManager.h"
@@ -11,19 +12,6 @@ namespace {
 
 using plat::Value;
 using plat::ValueRef;
-
-// An application that is also a listener, as the program's is.
-struct ModalApplication : wkxApplication, Pictorion::CListener {
-    ModalApplication() : wkxApplication("Modal", 0) {}
-    wkxEventWindow* eventWindow() override { return nullptr; }
-    wkxEventWindow* mainWindow() override { return nullptr; }
-    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
-    int16_t initialize(int32_t, int16_t, char**) override { return 0; }
-    void ListenToMessage(Pictorion::RMessage& message, int value) override {
-        heard.push_back(std::to_string(message.messageId) + ":" + std::to_string(value));
-    }
-    std::vector<std::string> heard;
-};
 
 // A window whose key presses go to a callback.
 struct KeyWindow : ProbeWindow {
@@ -241,8 +229,8 @@ TEST_F(ImageViews, ThePictureFillsTheViewScaled) {
         plat::RGB colour;
     };
     const plat::RGB red{255, 0, 0}, blue{0, 0, 255};
-    for (const Probe& p : {Probe{10, 10, red}, Probe{19, 19, red}, Probe{20, 10, blue},
-                           Probe{29, 19, blue}}) {
+    for (const Probe& p :
+         {Probe{10, 10, red}, Probe{19, 19, red}, Probe{20, 10, blue}, Probe{29, 19, blue}}) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
         EXPECT_EQ(shown->colorOf(shown->pixel(p.x, p.y)), p.colour);
     }

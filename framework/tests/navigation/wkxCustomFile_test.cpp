@@ -4,6 +4,7 @@
 #include "framework/events/RMessage.h"
 #include "framework/events/wkxApplication.h"
 #include "framework/global/NeighbourServices.h"
+#include "framework/tests/events/ModalApplication.h"
 #include "platform/navigation/ScriptedNav.h"
 #include "platform/toolbox/DialogResources.h"
 #include "platform/toolbox/Resources.h"
@@ -95,19 +96,6 @@ struct Resources : plat::ResourceSource {
         if (it == data.end()) return std::nullopt;
         return it->second;
     }
-};
-
-// An application that hears the modal-state messages, as the program's does.
-struct ModalApplication : wkxApplication, Pictorion::CListener {
-    ModalApplication() : wkxApplication("Modal", 0) {}
-    wkxEventWindow* eventWindow() override { return nullptr; }
-    wkxEventWindow* mainWindow() override { return nullptr; }
-    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
-    int16_t initialize(int32_t, int16_t, char**) override { return 0; }
-    void ListenToMessage(Pictorion::RMessage& message, int value) override {
-        heard.push_back(std::to_string(message.messageId) + ":" + std::to_string(value));
-    }
-    std::vector<std::string> heard;
 };
 
 class CustomFileTest : public ::testing::Test {
