@@ -1,6 +1,6 @@
 #pragma once
-// Stand-ins for the picture documents in the media driver's tests: a page
-// object that records its notices, and a picture file that keeps its
+// Stand-ins for the picture documents in the media driver's tests: page
+// objects that do nothing or record their notices, and a picture file that keeps its
 // resources in a real archive file object (its header table in memory).
 
 #include "archive/objects/RQVKFile.h"
@@ -10,6 +10,20 @@
 #include <map>
 #include <utility>
 #include <vector>
+
+// The page-object operations a test leaves alone, over any kind of page
+// object `Base`: no rectangle, never animated or paused, notices ignored.
+template <class Base> struct StubPageObject : Base {
+    void GetRect(int32_t* topLeft, int32_t* bottomRight) const override {
+        *topLeft = *bottomRight = 0;
+    }
+    void SetRect(int32_t, int32_t) override {}
+    bool IsPathAnimated() const override { return false; }
+    void SetPathAnimated(bool) override {}
+    bool IsPaused() const override { return false; }
+    int32_t Changed(int32_t, int32_t) override { return 0; }
+    void SetPackedInfo(uint8_t, int32_t, uint8_t) override {}
+};
 
 class FakePageObject : public Pictorion::RPageObject {
   public:

@@ -12,17 +12,6 @@ namespace {
 
 using namespace Pictorion;
 
-// The page-object operations these tests leave alone.
-template <class Base> struct Stub : Base {
-    void GetRect(int32_t*, int32_t*) const override {}
-    void SetRect(int32_t, int32_t) override {}
-    bool IsPathAnimated() const override { return false; }
-    void SetPathAnimated(bool) override {}
-    bool IsPaused() const override { return false; }
-    int32_t Changed(int32_t, int32_t) override { return 0; }
-    void SetPackedInfo(uint8_t, int32_t, uint8_t) override {}
-};
-
 int32_t at(int16_t x, int16_t y) {
     return PackPoint(x, y);
 }
@@ -42,17 +31,12 @@ struct CountingFlips : RPathObjectServices {
     int flips = 0;
 };
 
-class FakeVector : public RVectorGraphicPageObject {
+class FakeVector : public StubPageObject<RVectorGraphicPageObject> {
   public:
     uint32_t GetResourceType() const override { return 0x74535746; }
     int16_t GetResourceId() const override { return 4; }
-    void GetRect(int32_t* tl, int32_t* br) const override { *tl = *br = 0; }
-    void SetRect(int32_t, int32_t) override {}
     bool IsPathAnimated() const override { return animated; }
     void SetPathAnimated(bool on) override { animated = on; }
-    bool IsPaused() const override { return false; }
-    int32_t Changed(int32_t, int32_t) override { return 0; }
-    void SetPackedInfo(uint8_t, int32_t, uint8_t) override {}
     FlashMovieRecord* GetMovie() const override { return movie; }
     FlashMovieRecord* movie = reinterpret_cast<FlashMovieRecord*>(8);
     bool animated = false;
@@ -198,7 +182,7 @@ TEST(FrameRenderer, TextObjectsDrawWithTheirViewSetToTheRectangle) {
         dcRect view{0, 0, 5, 5};
         std::vector<dcRect> drawnIn;
     } editor;
-    struct Text : Stub<RTextPageObject> {
+    struct Text : StubPageObject<RTextPageObject> {
         uint32_t GetResourceType() const override { return 0x74545854; }
         int16_t GetResourceId() const override { return 1; }
         RTextObjectEditor* GetEditor() const override { return editor; }
@@ -221,7 +205,7 @@ TEST(FrameRenderer, TextObjectsDrawWithTheirViewSetToTheRectangle) {
 
 namespace {
 
-struct FakeMovie : Stub<RMoviePageObject> {
+struct FakeMovie : StubPageObject<RMoviePageObject> {
     uint32_t GetResourceType() const override { return kMovieObjectType; }
     int16_t GetResourceId() const override { return 3; }
     int32_t GetLoopFlag() const override { return loops; }

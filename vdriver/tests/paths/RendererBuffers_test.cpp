@@ -5,6 +5,7 @@
 #include "vdriver/paths/bitmapImages.h"
 
 #include "framework/memory/memory.h"
+#include "vdriver/tests/FakePicture.h"
 #include "vdriver/tests/StageFixture.h"
 
 #include <gtest/gtest.h>
@@ -38,17 +39,10 @@ Bytes withAppended(Bytes first, const Bytes& second, uint32_t tag = kAppendedTag
     return first;
 }
 
-class FakeBitmapObject : public RBitmapPageObject {
+class FakeBitmapObject : public StubPageObject<RBitmapPageObject> {
   public:
     uint32_t GetResourceType() const override { return 0x74424D50; }
     int16_t GetResourceId() const override { return 2; }
-    void GetRect(int32_t* tl, int32_t* br) const override { *tl = *br = 0; }
-    void SetRect(int32_t, int32_t) override {}
-    bool IsPathAnimated() const override { return false; }
-    void SetPathAnimated(bool) override {}
-    bool IsPaused() const override { return false; }
-    int32_t Changed(int32_t, int32_t) override { return 0; }
-    void SetPackedInfo(uint8_t, int32_t, uint8_t) override {}
     memObject* GetBitmapHandle() const override { return handle; }
     memObject* handle = nullptr;
 };
