@@ -1,5 +1,5 @@
 #include "frameworks/widgetry/PushButton.h"
-#include "frameworks/widgetry/tests/SolidImage.h"
+#include "frameworks/widgetry/tests/SolidButton.h"
 #include "frameworks/widgetry/tests/WidgetryTestSetup.h"
 
 #include <filesystem>
@@ -14,18 +14,9 @@ namespace fs = std::filesystem;
 using testing::solidImage;
 
 // A button of the application's kind: one colour per state.
-class TestButton : public ToolboxClass<TestButton, PushButtonBase> {
+class TestButton : public testing::SolidButton<TestButton> {
   public:
-    using ToolboxClass::ToolboxClass;
-    CGImageRef GetNormalBackgroundImageForSize(CGSize) override {
-        return solidImage(200, 214, 240);
-    }
-    CGImageRef GetDisabledBackgroundImageForSize(CGSize) override {
-        return solidImage(216, 218, 224);
-    }
-    CGImageRef GetPressedBackgroundImageForSize(CGSize) override {
-        return solidImage(255, 206, 84);
-    }
+    using SolidButton::SolidButton;
     OSStatus onHit(int16_t, uint32_t) override {
         ++hits;
         return 0;

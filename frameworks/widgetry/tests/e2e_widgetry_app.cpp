@@ -11,7 +11,7 @@
 #include "frameworks/widgetry/ProgressBar.h"
 #include "frameworks/widgetry/PushButton.h"
 #include "frameworks/widgetry/StaticText.h"
-#include "frameworks/widgetry/tests/SolidImage.h"
+#include "frameworks/widgetry/tests/SolidButton.h"
 
 #include "platform/launch/Launcher.h"
 
@@ -36,18 +36,9 @@ constexpr int kProbeY = kWindowRect.top + kBarBounds.top + 10;
 using e2e::say;
 using testing::solidImage;
 
-class AppButton : public ToolboxClass<AppButton, PushButtonBase> {
+class AppButton : public testing::SolidButton<AppButton> {
   public:
-    using ToolboxClass::ToolboxClass;
-    CGImageRef GetNormalBackgroundImageForSize(CGSize) override {
-        return solidImage(200, 214, 240);
-    }
-    CGImageRef GetDisabledBackgroundImageForSize(CGSize) override {
-        return solidImage(216, 218, 224);
-    }
-    CGImageRef GetPressedBackgroundImageForSize(CGSize) override {
-        return solidImage(255, 206, 84);
-    }
+    using SolidButton::SolidButton;
     static const char* GetClassID() { return "com.tessaly.daubery.e2e.PushButton"; }
 };
 
