@@ -212,9 +212,7 @@ namespace {
 struct ImageViews : WindowFixture {};
 
 TEST_F(ImageViews, ThePictureFillsTheViewScaled) {
-    ProbeWindow* w = make("w", {10, 30, 130, 110});
-    w->show();
-    drain();
+    ProbeWindow* w = shown("w", {10, 30, 130, 110});
     auto* view = new RCGImageView(w, 1, {10, 10, 30, 20});
     // Two pixels, red then blue, shown 20 x 10.
     auto image = plat::Surface::create(2, 1, 32);

@@ -13,9 +13,7 @@ struct Editors : WindowFixture {
     ProbeWindow* w = nullptr;
     void SetUp() override {
         WindowFixture::SetUp();
-        w = make("w", {20, 40, 300, 220});
-        w->show();
-        drain();
+        w = shown("w", {20, 40, 300, 220});
         log.clear();
     }
     static plat::EventRecord key(uint8_t c, uint16_t mods = 0) {

@@ -58,12 +58,7 @@ struct Statics : WindowFixture {
         WindowFixture::TearDown();
     }
     // A shown window drawn once, its screen composed.
-    ProbeWindow* window(dcRect bounds = {10, 30, 130, 110}) {
-        ProbeWindow* w = make("w", bounds);
-        w->show();
-        drain();
-        return w;
-    }
+    ProbeWindow* window(dcRect bounds = {10, 30, 130, 110}) { return shown("w", bounds); }
 };
 
 TEST_F(Statics, AFrameDrawsAOnePixelOutlineAndMovingItErasesTheOldPlace) {

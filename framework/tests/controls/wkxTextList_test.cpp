@@ -10,9 +10,7 @@ struct Lists : WindowFixture {
     int h = 0; // the line height of the lists
     void SetUp() override {
         WindowFixture::SetUp();
-        w = make("w", {20, 40, 300, 220});
-        w->show();
-        drain();
+        w = shown("w", {20, 40, 300, 220});
         log.clear();
         plat::ListView probe({0, 0, 10, 10}, false);
         h = probe.lineHeight();

@@ -10,6 +10,7 @@
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/navigation/wkxNavWindow.h"
 #include "framework/tests/e2e/ArchiveResources.h"
+#include "framework/tests/navigation/DialogSteps.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
 #include "platform/toolbox/CarbonEvent.h"
@@ -17,7 +18,6 @@
 #include "platform/toolbox/EventManager.h"
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -67,7 +67,7 @@ struct NavDialogs : WindowFixture {
     resArchive archive = nullptr;
     std::unique_ptr<ArchiveResources> resources;
     std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv;
-    std::deque<std::function<void()>> steps;
+    DialogSteps steps;
     wkxNavWindow* shown = nullptr;
     std::vector<std::string> listings; // the folder of each listing
     uint32_t ticks = 1000;
@@ -99,13 +99,7 @@ struct NavDialogs : WindowFixture {
             listings.push_back(
                 w.pathOfRow(int16_t(w.findControl(kwkxNavFolderList)->getMaximum())));
         };
-        hooks.idle = [this] {
-            if (steps.empty()) return false;
-            auto step = std::move(steps.front());
-            steps.pop_front();
-            step();
-            return true;
-        };
+        hooks.idle = takeNextStep(steps);
         wkxInstallNavDialogs(std::move(hooks));
     }
     void TearDown() override {

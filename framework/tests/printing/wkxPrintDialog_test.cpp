@@ -10,6 +10,7 @@
 #include "framework/printing/dcPrintSession.h"
 #include "framework/printing/wkxDigitsEditor.h"
 #include "framework/tests/files/TempTree.h"
+#include "framework/tests/navigation/DialogSteps.h"
 #include "framework/tests/printing/PrintTestSetup.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
@@ -20,7 +21,6 @@
 #include "platform/toolbox/Resources.h"
 
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -384,17 +384,11 @@ TEST_F(PrintDialogTest, SaveAsPdfAsksWhereAndCameBackWhenThatIsCancelled) {
 // The save dialog runs modally over the print dialog and hands its answer
 // back to it.
 TEST_F(PrintDialogTest, SaveAsPdfThroughTheProgramsOwnSaveDialog) {
-    std::deque<std::function<void()>> steps;
+    DialogSteps steps;
     wkxNavWindow* shown = nullptr;
     wkxNavDialogHooks hooks;
     hooks.listed = [&](wkxNavWindow& w) { shown = &w; };
-    hooks.idle = [&] {
-        if (steps.empty()) return false;
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        step();
-        return true;
-    };
+    hooks.idle = takeNextStep(steps);
     wkxInstallNavDialogs(std::move(hooks));
     std::string proposed;
     steps.push_back([&] {

@@ -82,6 +82,13 @@ struct WindowFixture : HeadlessToolbox {
         w->createWindow(bounds, nullptr, kwkxInFront);
         return w; // deleted with the application's window list
     }
+    // A probe window made and shown, the events of its showing dispatched.
+    ProbeWindow* shown(const std::string& name, dcRect bounds) {
+        ProbeWindow* w = make(name, bounds);
+        w->show();
+        drain();
+        return w;
+    }
     // The server's order of the given windows, front first.
     std::vector<std::string> order(std::initializer_list<ProbeWindow*> windows) const {
         std::vector<std::string> out;
