@@ -306,16 +306,33 @@ TEST_F(CustomFileTest, SaveDefaultNameAndRefusedNames) {
     }
 }
 
-TEST_F(CustomFileTest, SaveFallsBackToTheUserFolderWhenNoFolderCanBeFound) {
-    // No Documents folder exists in the test's home.
+TEST_F(CustomFileTest, SaveFallsBackToDocumentsThenTheUserFolderThenNone) {
+    // A start folder that is gone, with or without Documents and home.
+    const struct {
+        bool documents, home;
+        const char* expected; // the folder the dialog starts in, "" for none
+    } cases[] = {{true, true, "home/Documents"}, {false, true, "home"}, {false, false, ""}};
     fileSpec gone(path("pics/nothing-here").c_str(), fileEncodingPOSIX);
-    service_->push({NavStep::accept("x.png")});
-    PutLog log;
-    wkxCustomPutFile dialog(nullptr, 0, &gone, &PutLog::callback, &log);
-    ASSERT_EQ(service_->records().size(), 1u);
-    EXPECT_EQ(record().initialLocation, path("home"));
-    ASSERT_TRUE(dialog.destination().isValid());
-    EXPECT_EQ(std::string(dialog.destination().path()), path("home/x.png"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        fs::remove_all(root_ / "home");
+        if (c.home) fs::create_directories(root_ / "home");
+        if (c.documents) fs::create_directories(root_ / "home" / "Documents");
+        const size_t before = service_->records().size();
+        service_->push({NavStep::accept("x.png")});
+        PutLog log;
+        wkxCustomPutFile dialog(nullptr, 0, &gone, &PutLog::callback, &log);
+        // One dialog was run, wherever it started.
+        ASSERT_EQ(service_->records().size(), before + 1);
+        const std::string start = service_->records().back()->initialLocation;
+        EXPECT_EQ(start, *c.expected ? path(c.expected) : std::string());
+        EXPECT_EQ(log.codes().back(), kwkxPutFileAfterRun);
+        if (*c.expected) {
+            ASSERT_TRUE(dialog.destination().isValid());
+            EXPECT_EQ(std::string(dialog.destination().path()),
+                      path(std::string(c.expected) + "/x.png"));
+        }
+    }
 }
 
 TEST_F(CustomFileTest, CustomAreaGrowsToTheDialogButNeverShrinks) {

@@ -427,6 +427,18 @@ TEST_F(PrintTest, TheFrontWindowShowsTheJobNameWhileTheJobIsOpen) {
     EXPECT_EQ("Printing", w->title());
     dcClosePrintJob(&job);
     EXPECT_EQ("My picture", w->title());
+
+    // A page format the session refuses (margins wider than the sheet): the
+    // open fails with its status, gives the title back and keeps no session.
+    plat::PrintSessionOptions noRoom = smallSheetOptions(&cups);
+    noRoom.paper.marginLeft = noRoom.paper.marginRight = 120;
+    dcSetPrintSessionOptions(noRoom);
+    EXPECT_EQ(plat::kStatusParam, dcOpenPrintJob(&job, "Printing", 1, 1, 1, 1, 0, 0));
+    EXPECT_EQ(plat::kStatusParam, dcGetLastError());
+    EXPECT_EQ("My picture", w->title());
+    EXPECT_EQ(0, job.open);
+    EXPECT_TRUE(job.jobName.empty());
+    EXPECT_EQ(nullptr, dcGetGlobals().printSession);
     ws.disposeWindow(w);
 }
 
