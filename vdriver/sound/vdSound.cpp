@@ -350,8 +350,15 @@ int vdSoundStart(uint16_t soundId, uint32_t type, uint16_t owner, int16_t placem
                  const int32_t* position) {
     Reentry guard(gInStart);
     if (guard.refused() || !table() || !gDriver || gDriver->UpdatesFrozen()) return 0;
+    // A request whose sound cannot be opened is dropped with its record;
+    // whoever waits on its status word hears that it failed to start.
+    vdSoundChannel* request = channelAt(channelHolding(soundId));
+    int16_t* const requestStatus = request ? request->statusWord : nullptr;
     const int i = vdSoundOpenChannel(soundId, type, 0, placementMode, position);
-    if (i < 0) return 0;
+    if (i < 0) {
+        if (requestStatus && request->soundId != soundId) *requestStatus = 1;
+        return 0;
+    }
     vdSoundChannel& c = table()->channels[i];
     c.owner = owner;
     const uint16_t serial = uint16_t(++gNextSerial & 0x7FFF);

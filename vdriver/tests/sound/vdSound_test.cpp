@@ -128,6 +128,24 @@ TEST_F(SoundChannels, AnOwnersNewSoundStopsItsOldOneButNotItsSecondVoice) {
     EXPECT_EQ(channelOf(3), -1); // the second voice is the same owner
 }
 
+TEST_F(SoundChannels, StoppingByIdReleasesOnlyThatSoundAndOnlyWithSoundOn) {
+    int16_t first = -7, second = -7;
+    play(1, 5, &first);
+    play(2, 6, &second);
+    vdSoundService();
+    driver.soundOn = false;
+    vdSoundStopById(1);
+    EXPECT_EQ(driver.channel(channelOf(1)).state, kvdChannelPlaying);
+    driver.soundOn = true;
+    vdSoundStopById(1);
+    EXPECT_EQ(channelOf(1), -1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(driver.channel(channelOf(2)).state, kvdChannelPlaying);
+    EXPECT_EQ(second, 0);
+    vdSoundStopById(9); // not playing: nothing
+    EXPECT_EQ(driver.channel(channelOf(2)).state, kvdChannelPlaying);
+}
+
 TEST_F(SoundChannels, AFreeChannelHoldingAnotherSoundDoesNotPlayItForANewId) {
     play(1, 5);
     vdSoundService();
@@ -246,11 +264,35 @@ TEST_F(SoundChannels, AMissingResourceOrSoundLayerGivesNoChannel) {
         EXPECT_EQ(driver.channel(i).soundId, 0);
 }
 
+TEST_F(SoundChannels, ARequestWhoseSoundCannotBeOpenedReportsStatus1) {
+    struct Case {
+        uint16_t id;
+        std::vector<int32_t> openResults;
+        std::vector<int16_t> buttons;
+    } cases[] = {
+        {77, {}, {}},                   // no such resource
+        {2, {10701}, {kvdAlertGiveUp}}, // no output device, the user gives up
+        {3, {-50}, {}},                 // another open failure
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        layer.openResults = c.openResults;
+        alerts.buttons = c.buttons;
+        int16_t status = -7;
+        ASSERT_EQ(play(c.id, 4, &status), 0);
+        vdSoundService();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(channelOf(c.id), -1);
+    }
+}
+
 TEST_F(SoundChannels, FrozenUpdatesHoldQueuedSoundsBack) {
-    play(1, 1);
+    int16_t status = -7;
+    play(1, 1, &status);
     driver.frozen = true;
     vdSoundService();
     EXPECT_EQ(driver.channel(channelOf(1)).state, kvdChannelQueued);
+    EXPECT_EQ(status, -7); // neither started nor failed yet
     driver.frozen = false;
     vdSoundService();
     EXPECT_EQ(driver.channel(channelOf(1)).state, kvdChannelPlaying);
