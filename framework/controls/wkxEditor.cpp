@@ -26,6 +26,12 @@ uint8_t characterOf(const plat::EventRecord& event) {
     return uint8_t(event.message & 0xFF);
 }
 
+// The bytes a typed key adds: a key byte from 0x80 up is a Latin-1 letter,
+// two bytes in UTF-8.
+size_t bytesOfKey(uint8_t c) {
+    return c >= 0x80 ? 2 : 1;
+}
+
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kReturn = 13;
 constexpr size_t kCursorBytes = 68;
@@ -299,7 +305,7 @@ void wkxLineEditor::setBounds(dcPoint topLeft, dcPoint bottomRight) {
 
 void wkxLineEditor::keyDown(const plat::EventRecord& event) {
     const uint8_t c = characterOf(event);
-    if (c != kBackspace && wouldExceed(1)) {
+    if (c != kBackspace && wouldExceed(bytesOfKey(c))) {
         plat::events().beep();
         return;
     }
@@ -342,7 +348,8 @@ void wkxTextEditor::setBounds(dcPoint topLeft, dcPoint bottomRight) {
 }
 
 void wkxTextEditor::keyDown(const plat::EventRecord& event) {
-    if (characterOf(event) != kBackspace && wouldExceed(1)) {
+    const uint8_t c = characterOf(event);
+    if (c != kBackspace && wouldExceed(bytesOfKey(c))) {
         plat::events().beep();
         return;
     }

@@ -3,9 +3,11 @@
 #include "framework/cursors/CMCursorManager.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
+#include "platform/gfx/GraphicsPort.h"
 #include "platform/textedit/Clipboard.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Theme.h"
 
 namespace {
 
@@ -61,6 +63,27 @@ TEST_F(Editors, TheLimitBindsTypedKeysOnly) {
     EXPECT_EQ(beeps(), before + 3);
     e.typeText("\xC3\xA9" "\xC3\xA9"); // four bytes: 32767 > 32764
     EXPECT_EQ(beeps(), before + 4);
+}
+
+// A key byte from 0x80 up types a Latin-1 letter, two bytes in UTF-8: one
+// free byte is not enough for it, in either kind of editor.
+TEST_F(Editors, ALatinOneKeyNeedsRoomForBothOfItsBytes) {
+    wkxLineEditor line(w, 7, {10, 10, 200, 30}, "abc");
+    wkxTextEditor text(w, 7, {10, 40, 200, 120}, "abc");
+    for (wkxEditor* e : {static_cast<wkxEditor*>(&line), static_cast<wkxEditor*>(&text)}) {
+        SCOPED_TRACE(e == &line ? "line" : "text");
+        e->setMaximum(4);
+        const int before = beeps();
+        e->keyDown(key(0xE9));
+        EXPECT_EQ(beeps(), before + 1);
+        EXPECT_EQ(e->getTextLength(), 3);
+        e->keyDown(key('d')); // one byte still fits
+        EXPECT_EQ(e->getTextLength(), 4);
+        e->setMaximum(6);
+        e->keyDown(key(0xE9));
+        EXPECT_EQ(beeps(), before + 1);
+        EXPECT_EQ(e->getText().cString(), std::string("abcd\xC3\xA9"));
+    }
 }
 
 TEST_F(Editors, ReturnAndCommandKeysByEditorKind) {
@@ -178,6 +201,27 @@ TEST_F(Editors, ThePointerOverAnEditorShowsTheIBeamAndReports) {
     plat::SystemCursor shape = plat::SystemCursor::Arrow;
     ASSERT_TRUE(plat::cursors().systemShape(&shape));
     EXPECT_EQ(shape, plat::SystemCursor::IBeam);
+}
+
+// The frame lies one pixel outside the bounds, grey while the editor is
+// disabled; the text is drawn inside.
+TEST_F(Editors, TheFrameGoesGreyWhenDisabled) {
+    wkxLineEditor e(w, 7, {10, 10, 200, 30}, "Wide words");
+    plat::GraphicsPort* port = w->port();
+    e.draw(wkxToQD(e.getBounds()));
+    EXPECT_EQ(port->getPixel(9, 20), plat::kBlack);
+    EXPECT_EQ(port->getPixel(100, 9), plat::kBlack);
+    int inked = 0;
+    for (int x = 11; x < 120; ++x)
+        for (int y = 11; y < 29; ++y)
+            inked += port->getPixel(x, y) != plat::kWhite;
+    EXPECT_GT(inked, 10);
+    e.setEnabled(0);
+    EXPECT_FALSE(e.record().isActive());
+    EXPECT_EQ(port->getPixel(9, 20), plat::theme::kControlTextDisabled);
+    e.setEnabled(1);
+    EXPECT_TRUE(e.record().isActive());
+    EXPECT_EQ(port->getPixel(9, 20), plat::kBlack);
 }
 
 TEST_F(Editors, FactoriesKindsAndFocusDrawing) {
