@@ -54,8 +54,13 @@ bool wkxTextList::isKindOf(const wkxClassRecord& record) const {
     return wkxClassIsKindOf(wkxTextListClass, record);
 }
 
+// A disabled list keeps its selection without highlighting it.
 void wkxTextList::setEnabled(uint16_t enabled) {
     wkxControl::setEnabled(enabled);
+    const bool active = enabled != 0;
+    if (active == list_->isActive()) return;
+    list_->setActive(active);
+    redraw();
 }
 
 uint16_t wkxTextList::getMaximum() const {

@@ -171,7 +171,7 @@ void ListView::draw(GraphicsPort& port, const Rect& area, const ListColours& col
             const int top = view_.top + (r - top_) * h;
             if (top >= view_.bottom) break;
             const Rect cell{view_.left, top, view_.left + cellWidth(), top + h};
-            if (selected_[size_t(r)]) fill(intersect(cell, view_), colours.highlight);
+            if (active_ && selected_[size_t(r)]) fill(intersect(cell, view_), colours.highlight);
             const std::string& text = rows_[size_t(r)];
             if (!font_ || text.empty()) continue;
             const int baseline = top + (h - font_->metrics().lineHeight) / 2 + font_->metrics().ascent;

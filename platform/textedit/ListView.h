@@ -64,6 +64,9 @@ class ListView {
     // The first selected row at or after `from`; -1 when none.
     int nextSelected(int from) const;
     int lastClick() const { return lastClick_; }
+    // An inactive list keeps its selection but does not highlight it.
+    void setActive(bool on) { active_ = on; }
+    bool isActive() const { return active_; }
     // The row under a local point; -1 outside the rows.
     int rowAt(Point local) const;
 
@@ -105,6 +108,7 @@ class ListView {
     int anchor_ = -1;
     uint32_t lastClickTicks_ = 0;
     bool drawing_ = false;
+    bool active_ = true;
     std::shared_ptr<Font> font_;
 };
 

@@ -1,7 +1,9 @@
 #include "framework/controls/wkxTextList.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
+#include "platform/gfx/GraphicsPort.h"
 #include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Theme.h"
 
 namespace {
 
@@ -107,6 +109,24 @@ TEST_F(Lists, DoubleAndChangedPressesSendTheirNotices) {
     log.clear();
     pressRow(list, 7, 600);
     EXPECT_TRUE(log.empty());
+}
+
+// Disabling deactivates the list: its selection stays but is not
+// highlighted until it is enabled again.
+TEST_F(Lists, EnablingActivatesTheList) {
+    wkxTextList1 list(w, 9, {10, 10, 110, int16_t(10 + 4 * h)}, "1\r2\r3");
+    list.setValue(2);
+    const dcRect b = list.getBounds();
+    const dcPoint row2{int16_t(b.left + 40), int16_t(b.top + h + h / 2)};
+    const plat::RGB hilite = plat::theme::kMenuHilite;
+    EXPECT_EQ(w->port()->getPixel(row2.x, row2.y), hilite);
+    list.setEnabled(0);
+    EXPECT_FALSE(list.record().isActive());
+    EXPECT_EQ(list.getValue(), 2);
+    EXPECT_NE(w->port()->getPixel(row2.x, row2.y), hilite);
+    list.setEnabled(1);
+    EXPECT_TRUE(list.record().isActive());
+    EXPECT_EQ(w->port()->getPixel(row2.x, row2.y), hilite);
 }
 
 struct DataProbe : ProbeWindow {

@@ -98,6 +98,11 @@ TEST_F(List, DrawingShowsTheSelectedRowAndOnlyWhenDrawingIsOn) {
     EXPECT_EQ(port->getPixel(95, 20), colours.highlight);
     EXPECT_EQ(port->getPixel(95, 5), colours.paper);
     EXPECT_EQ(port->getPixel(108, 2), colours.arrow);
+    // Inactive: the selection stays but is not highlighted.
+    list.setActive(false);
+    list.draw(*port, {0, 0, 120, 70}, colours);
+    EXPECT_EQ(port->getPixel(95, 20), colours.paper);
+    EXPECT_EQ(list.nextSelected(0), 1);
 }
 
 } // namespace
