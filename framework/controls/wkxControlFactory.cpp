@@ -1,7 +1,9 @@
 #include "framework/controls/wkxControlFactory.h"
 #include "framework/controls/wkxButton.h"
+#include "framework/controls/wkxEditor.h"
 #include "framework/controls/wkxScrollBar.h"
 #include "framework/controls/wkxStaticControl.h"
+#include "framework/controls/wkxTextList.h"
 
 #include <cctype>
 #include <string>
@@ -23,6 +25,8 @@ struct Entry {
     wkxControlFactory factory;
 };
 
+// The framework's item classes are there before anything else registers,
+// so that they come first in every lookup.
 std::vector<Entry>& table() {
     static std::vector<Entry> entries = {
         {"wkxStaticFrame", makeFrame},
@@ -33,6 +37,10 @@ std::vector<Entry>& table() {
         {"wkxCheckButton", wkxMakeCheckButton},
         {"wkxRadioButton", wkxMakeRadioButton},
         {"wkxScrollBar", wkxMakeScrollBar},
+        {"wkxLineEditor", wkxMakeLineEditor},
+        {"wkxTextEditor", wkxMakeTextEditor},
+        {"wkxTextList1", wkxMakeTextList1},
+        {"wkxTextListN", wkxMakeTextListN},
     };
     return entries;
 }

@@ -15,6 +15,6 @@ using wkxControlFactory = wkxControl* (*)(wkxWindow* window, uint16_t id, const 
 
 // Registers (or replaces) the factory of a class name.
 void wkxRegisterControlFactory(const char* className, wkxControlFactory factory);
-// The factory of a class name, compared without regard to case; the static
-// controls' factories are always there. NULL when none.
+// The factory of a class name, compared without regard to case; the
+// framework's own item classes are always there. NULL when none.
 wkxControlFactory wkxFindControlFactory(const char* className);

@@ -2,7 +2,6 @@
 #include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxControl.h"
 #include "framework/controls/wkxEditor.h"
-#include "framework/controls/wkxTextList.h"
 #include "framework/events/wkxXcept.h"
 #include "framework/keys/wkxKeyInfo.h"
 
@@ -122,19 +121,7 @@ void wkxRegisterDialogItemClass(const char* name, wkxControlFactory factory) {
     wkxRegisterControlFactory(name, factory);
 }
 
-void wkxRegisterFrameworkItemClasses() {
-    static const bool done = [] {
-        wkxRegisterDialogItemClass("wkxLineEditor", wkxMakeLineEditor);
-        wkxRegisterDialogItemClass("wkxTextEditor", wkxMakeTextEditor);
-        wkxRegisterDialogItemClass("wkxTextList1", wkxMakeTextList1);
-        wkxRegisterDialogItemClass("wkxTextListN", wkxMakeTextListN);
-        return true;
-    }();
-    (void)done;
-}
-
 wkxControl* wkxMakeDialogItem(wkxDialogItem& item, wkxWindow* window) {
-    wkxRegisterFrameworkItemClasses();
     if (item.kind == plat::kControlItem) {
         // The control resource names the kind; its title the caption and id.
         std::optional<std::vector<uint8_t>> data =

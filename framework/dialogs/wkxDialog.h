@@ -54,9 +54,6 @@ int32_t wkxStringToNum(std::string_view text);
 // Appends a class to the item registry; the first registration of a name
 // (compared without regard to case) stays the one used.
 void wkxRegisterDialogItemClass(const char* name, wkxControlFactory factory);
-// Registers the framework's item classes that the controls' own table does
-// not hold (the editors and the text lists); done once.
-void wkxRegisterFrameworkItemClasses();
 // The control for one item, or none.
 wkxControl* wkxMakeDialogItem(wkxDialogItem& item, wkxWindow* window);
 

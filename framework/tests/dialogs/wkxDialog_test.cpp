@@ -1,5 +1,6 @@
 #include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxEditor.h"
+#include "framework/controls/wkxStaticControl.h"
 #include "framework/controls/wkxTextList.h"
 #include "framework/dialogs/wkxDialog.h"
 #include "framework/dialogs/wkxModalDialog.h"
@@ -156,6 +157,34 @@ TEST_F(Dialogs, EveryItemKindBecomesItsControl) {
     EXPECT_EQ(d.defaultButton(), c[12]);
     EXPECT_EQ(d.title().cString(), std::string("Hello"));
     EXPECT_TRUE(d.hasStyle(0x0028));
+}
+
+wkxControl* makeFrameItem(wkxWindow* window, uint16_t id, const dcRect& rect, const char*) {
+    return new wkxStaticFrame(window, id, rect);
+}
+
+// The framework's classes are registered before anyone else's: a later
+// registration under one of their names, in any case, is never used; a new
+// name is.
+TEST_F(Dialogs, TheFirstRegistrationOfAClassNameIsTheOneUsed) {
+    wkxRegisterDialogItemClass("WKXTEXTEDITOR", makeFrameItem);
+    wkxRegisterDialogItemClass("wkxTextList1", makeFrameItem);
+    wkxRegisterDialogItemClass("probeFrameItem", makeFrameItem);
+    wkxRegisterDialogItemClass("PROBEFRAMEITEM", wkxMakeTextEditor);
+    store.dialog(210, 5, 210);
+    store.list(210, {
+                        item(plat::kEditTextItem, "\\1", row(0)),
+                        item(plat::kUserItem, "wkxTextEditor\\\\2", row(1)),
+                        item(kwkxTextList1Item, "\\3", row(2)),
+                        item(plat::kUserItem, "ProbeFrameItem\\\\4", row(3)),
+                    });
+    wkxModalDialog d(nullptr, 210);
+    const std::vector<wkxControl*> c = made(d);
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_TRUE(c[0]->isKindOf(wkxTextEditorClass));
+    EXPECT_TRUE(c[1]->isKindOf(wkxTextEditorClass));
+    EXPECT_TRUE(c[2]->isKindOf(wkxTextList1Class));
+    EXPECT_TRUE(c[3]->isKindOf(wkxStaticFrameClass));
 }
 
 TEST_F(Dialogs, MissingOrUnusableResourcesFailWithCodeTwo) {
