@@ -202,10 +202,10 @@ void wkxDesktopWindow::setBounds(dcPoint topLeft, dcPoint bottomRight) {
 void wkxDesktopWindow::resizeTo(int16_t width, int16_t height) {
     if (!windowRef()) return;
     plat::windowServer().resize(windowRef(), width, height);
-    const plat::Rect b = port()->portRect();
-    const dcRect all{int16_t(b.left), int16_t(b.top), int16_t(b.right), int16_t(b.bottom)};
-    eraseRect(all);
-    invalidateRect(all);
+    // The window's new bounds, not its pixel buffer's (which may be larger).
+    const dcRect b = portBounds();
+    eraseRect(b);
+    invalidateRect(b);
     if (hScroll_)
         hScroll_->setBounds({int16_t(b.left - 1), int16_t(b.bottom - 15)},
                             {int16_t(b.right - 14), int16_t(b.bottom + 1)});

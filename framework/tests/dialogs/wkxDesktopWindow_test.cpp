@@ -3,6 +3,8 @@
 #include "framework/memory/memory.h"
 #include "framework/tests/menus/MenuTestSetup.h"
 
+#include "platform/display/tests/ScriptedPointer.h"
+
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/WindowServer.h"
@@ -139,6 +141,107 @@ TEST_F(DesktopWindows, GivingAMenuBarRedrawsTheBar) {
     EXPECT_TRUE(plat::windowServer().damage().contains(2, 2)); // the bar's strip
     w->setMenuBar(nullptr);
     delete w;
+}
+
+// A desktop window that notes its resizes and may set its size limits.
+struct SizedWindow : wkxDesktopWindow {
+    wkxSizeLimits limits;
+    int resizes = 0;
+    SizedWindow(uint16_t style) : wkxDesktopWindow(nullptr, style) {}
+    wkxSizeLimits sizeLimits() const override { return limits; }
+    void resized() override { ++resizes; }
+};
+
+struct Growing : ScriptedPointer<DesktopWindows, 320, 240> {
+    SizedWindow* w = nullptr;
+    void SetUp() override {
+        ScriptedPointer::SetUp();
+        w = new SizedWindow(kwkxGrowBoxStyle | kwkxHScrollStyle | kwkxVScrollStyle);
+        w->createDesktopWindow("Grow", {40, 60, 240, 210}, w->style());
+        w->show();
+    }
+    void TearDown() override {
+        delete w;
+        ScriptedPointer::TearDown();
+    }
+    // A press at the content's bottom right corner dragged by (dh, dv).
+    void growBy(int dh, int dv) {
+        const plat::Rect c = w->windowRef()->contentBounds();
+        const int16_t h = int16_t(c.right - 2), v = int16_t(c.bottom - 2);
+        press(h, v);
+        input(plat::InputEvent::Kind::MouseMoved, int16_t(h + dh), int16_t(v + dv), 20);
+        input(plat::InputEvent::Kind::MouseUp, int16_t(h + dh), int16_t(v + dv), 40);
+        w->growClick(record(plat::kMouseDown, h, v));
+    }
+    plat::Rect content() const { return w->windowRef()->contentBounds(); }
+};
+
+// Growing resizes through resizeTo: the scroll bars follow the new edges and
+// the window hears of it once; the limits default to 20 and the limit
+// rectangle, and a subclass's limits bind.
+TEST_F(Growing, TheScrollBarsFollowTheNewSizeWithinTheLimits) {
+    growBy(40, 30);
+    EXPECT_EQ(content().width(), 240);
+    EXPECT_EQ(content().height(), 180);
+    EXPECT_EQ(w->resizes, 1);
+    EXPECT_EQ(toPlat(w->horizontalScrollBar()->getBounds()), (plat::Rect{-1, 165, 226, 181}));
+    EXPECT_EQ(toPlat(w->verticalScrollBar()->getBounds()), (plat::Rect{225, -1, 241, 166}));
+    EXPECT_EQ(w->contentRect(), (dcRect{0, 0, 225, 165}));
+
+    growBy(-500, -500);
+    EXPECT_EQ(content().width(), 20);
+    EXPECT_EQ(content().height(), 20);
+
+    w->limits = {100, 80, 150, 120};
+    growBy(500, 500);
+    EXPECT_EQ(content().width(), 150);
+    EXPECT_EQ(content().height(), 120);
+    const int before = w->resizes;
+    growBy(0, 0); // no change: no resize
+    EXPECT_EQ(w->resizes, before);
+}
+
+TEST_F(Growing, SetBoundsMovesThenResizes) {
+    w->setBounds({10, 30}, {130, 110});
+    EXPECT_EQ(content(), (plat::Rect{10, 30, 130, 110}));
+    EXPECT_EQ(toPlat(w->verticalScrollBar()->getBounds()), (plat::Rect{105, -1, 121, 66}));
+    EXPECT_EQ(w->resizes, 1);
+}
+
+// Coming back from a suspend, modal and floating windows activate
+// themselves; ordinary ones wait to be activated.
+TEST_F(DesktopWindows, ModalAndFloatingWindowsActivateOnResume) {
+    const struct {
+        uint16_t style;
+        bool active;
+    } cases[] = {{kwkxModalStyle, true}, {kwkxFloatingStyle, true}, {kwkxCloseBoxStyle, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        wkxDesktopWindow* w = make(c.style);
+        w->saveForSuspend();
+        EXPECT_FALSE(w->isActive());
+        w->restoreAfterSuspend();
+        EXPECT_EQ(w->isActive(), c.active);
+        EXPECT_TRUE(w->isVisible());
+        delete w;
+    }
+}
+
+// With one scroll bar and no grow box the bar runs the whole edge.
+TEST_F(DesktopWindows, ALoneScrollBarRunsTheWholeEdge) {
+    wkxDesktopWindow* h = make(kwkxHScrollStyle);
+    const plat::Rect port = toPlat(h->wkxWindow::contentRect());
+    EXPECT_EQ(h->verticalScrollBar(), nullptr);
+    EXPECT_EQ(toPlat(h->horizontalScrollBar()->getBounds()),
+              (plat::Rect{port.left - 1, port.bottom - 15, port.right + 1, port.bottom + 1}));
+    EXPECT_EQ(h->contentRect().bottom, port.bottom - kwkxGrowBoxInset);
+    EXPECT_EQ(h->contentRect().right, port.right);
+    EXPECT_TRUE(h->hasStyle(kwkxHScrollStyle | kwkxFramedStyle));
+    delete h;
+    wkxDesktopWindow* v = make(kwkxVScrollStyle);
+    EXPECT_EQ(toPlat(v->verticalScrollBar()->getBounds()),
+              (plat::Rect{port.right - 15, port.top - 1, port.right + 1, port.bottom + 1}));
+    delete v;
 }
 
 } // namespace

@@ -105,4 +105,38 @@ TEST_F(Display, WithoutAMenuNothingIsRevealedAndSuspendHidesTheWindow) {
     delete w;
 }
 
+// Notes the hooks that a change of the display calls.
+struct NotedDisplay : wkxDisplayWindow {
+    std::vector<std::string> heard;
+    NotedDisplay() : wkxDisplayWindow("Daubery") {}
+    void resized() override { heard.push_back("resized"); }
+    void displayConfigChanged(uint16_t depth, uint16_t width, uint16_t height) override {
+        heard.push_back("config " + std::to_string(depth) + " " + std::to_string(width) + " " +
+                        std::to_string(height));
+    }
+};
+
+// A new display size: the window covers it from (0, 0), the menu bar keeps
+// its visibility, then resized and displayConfigChanged in that order.
+TEST_F(Display, ADisplayChangeCoversTheNewSizeAndKeepsTheBarAsItWas) {
+    auto* w = new NotedDisplay;
+    w->setMenuBar(menu.get());
+    w->showAndSelect();
+    drain();
+    for (const bool barShown : {false, true}) {
+        SCOPED_TRACE(barShown);
+        if (barShown) wkxShowMenuBar();
+        w->heard.clear();
+        w->displayChanged(32, 300, 200);
+        EXPECT_EQ(w->windowRef()->contentBounds(), (plat::Rect{0, 0, 300, 200}));
+        EXPECT_EQ(barVisible(), barShown);
+        EXPECT_EQ(w->heard, (std::vector<std::string>{"resized", "config 32 300 200"}));
+    }
+    // A menu command ends a reveal whether or not there was one.
+    w->menuCommand(0);
+    EXPECT_FALSE(barVisible());
+    EXPECT_FALSE(w->menuBarIsRevealed());
+    delete w;
+}
+
 } // namespace
