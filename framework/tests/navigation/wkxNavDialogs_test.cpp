@@ -13,6 +13,7 @@
 #include "framework/tests/navigation/DialogSteps.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
+#include "platform/fs/BundlePaths.h"
 #include "platform/toolbox/CarbonEvent.h"
 #include "platform/toolbox/DialogResources.h"
 #include "platform/toolbox/EventManager.h"
@@ -418,6 +419,19 @@ TEST_F(NavDialogs, SaveProposesTheDefaultNameAndSavesTheNameTyped) {
     EXPECT_EQ(log.codes, (std::vector<int16_t>{6, 1, 7, 8}));
     ASSERT_TRUE(save.destination().isValid());
     EXPECT_EQ(std::string(save.destination().path()), path("pics/drawing.png"));
+}
+
+// The program's own bundle gives the proposed name from its string table.
+TEST_F(NavDialogs, TheBundleProposesUntitled) {
+    plat::setMainBundleForTesting(DAUBERY_NAV_TEST_BUNDLE);
+    fileSpec start(path("pics").c_str(), fileEncodingPOSIX);
+    std::string proposed;
+    then([&] { proposed = shown->name(); });
+    key(kEscapeKey, kEscape);
+    wkxCustomPutFile save(nullptr, 0, &start, nullptr, nullptr);
+    plat::setMainBundleForTesting("");
+    EXPECT_EQ(proposed, "Untitled");
+    EXPECT_FALSE(save.destination().isValid());
 }
 
 TEST_F(NavDialogs, UnusableNamesAreRefusedWithTheirReason) {
