@@ -63,4 +63,10 @@ function(daubery_e2e_test name)
 
   add_test(NAME ${name} COMMAND ${driver} $<TARGET_FILE:${app}> ${E_ARGS})
   set_tests_properties(${name} PROPERTIES LABELS "${E_LABELS}" TIMEOUT ${E_TIMEOUT})
+  if(DAUBERY_SANITIZE)
+    # The display stack below SDL (D-Bus, X libraries) keeps allocations until
+    # exit, which the leak checker reports from modules without symbols; the
+    # unit tests check our own code for leaks.
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
 endfunction()

@@ -159,7 +159,7 @@ int extract(const char* path, const std::string& typeArg, const std::string& idA
     if (code) return fail("cannot read the resource", code);
     FILE* f = out == "-" ? stdout : std::fopen(out.c_str(), "wb");
     if (!f) return fail("cannot write " + out, 0);
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f != stdout) ok = std::fclose(f) == 0 && ok;
     return ok ? 0 : fail("cannot write " + out, 0);
 }

@@ -321,10 +321,13 @@ TEST_F(RQVKFileTest, TheDestructorClosesOnlyTheLastUser) {
         auto* file = new RQVKFile(path, false, false);
         ASSERT_EQ(file->WriteResource(1, kBMP, "x", 1), 0);
         archive = file->Archive();
-        ++*file->UseCounter();
+        uint16_t* users = file->UseCounter();
+        ++*users; // a second user, played by the test
         delete file;
         EXPECT_NE(resArchiveStore(archive), nullptr); // still open
+        EXPECT_EQ(*users, 1);
         resCloseArchive(archive, false, true);
+        delete users; // the last user's part
     }
     {
         RQVKFile file(path, false, false);

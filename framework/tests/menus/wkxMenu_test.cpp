@@ -284,7 +284,7 @@ TEST_F(MenuBarTest, ADisabledItemCannotBeChosenAndQuitPostsTheQuitEvent) {
     EXPECT_EQ(plat::menuSelect(plat::Point{10, appX}), 0);
     plat::EventRecord r;
     ASSERT_TRUE(plat::events().waitNextEvent(plat::eventMaskOf(plat::kHighLevelEvent), 0, &r));
-    EXPECT_EQ(r.message, 0x61657674u); // 'aevt'
+    EXPECT_EQ(uint32_t(r.message), 0x61657674u); // 'aevt'; a copy, as the record is packed
 }
 
 TEST_F(MenuBarTest, TheApplicationMenuIsAdopted) {
