@@ -37,6 +37,9 @@ struct SoundChannels : ::testing::Test {
     FakeSoundDriver driver{layer};
     RecordingAlert alerts;
     Pictorion::RAlertService* previousAlerts = nullptr;
+    // Status words the channels write into, here so that they outlive the
+    // channels TearDown releases (each release writes 1 into its word).
+    int16_t status = -7, first = -7, second = -7;
 
     void SetUp() override {
         previousAlerts = Pictorion::SetAlertService(&alerts);
@@ -62,7 +65,6 @@ struct SoundChannels : ::testing::Test {
 };
 
 TEST_F(SoundChannels, AQueuedSoundStartsAtTheNextService) {
-    int16_t status = -7;
     int32_t done = -7;
     uint8_t text[8];
     std::memset(text, 0xAA, sizeof text);
@@ -90,12 +92,10 @@ TEST_F(SoundChannels, AQueuedSoundStartsAtTheNextService) {
 }
 
 TEST_F(SoundChannels, PlayingTheSameIdAgainRestartsItOnTheSameChannel) {
-    int16_t first = -7;
     play(4, 9, &first);
     vdSoundService();
     const int c = channelOf(4);
     audioObject* sound = driver.channel(c).sound;
-    int16_t second = -7;
     play(4, 9, &second);
     EXPECT_EQ(first, 1); // stopped
     EXPECT_EQ(channelOf(4), c);
@@ -129,7 +129,6 @@ TEST_F(SoundChannels, AnOwnersNewSoundStopsItsOldOneButNotItsSecondVoice) {
 }
 
 TEST_F(SoundChannels, StoppingByIdReleasesOnlyThatSoundAndOnlyWithSoundOn) {
-    int16_t first = -7, second = -7;
     play(1, 5, &first);
     play(2, 6, &second);
     vdSoundService();
@@ -278,7 +277,7 @@ TEST_F(SoundChannels, ARequestWhoseSoundCannotBeOpenedReportsStatus1) {
         SCOPED_TRACE(c.id);
         layer.openResults = c.openResults;
         alerts.buttons = c.buttons;
-        int16_t status = -7;
+        status = -7;
         ASSERT_EQ(play(c.id, 4, &status), 0);
         vdSoundService();
         EXPECT_EQ(status, 1);
@@ -287,7 +286,6 @@ TEST_F(SoundChannels, ARequestWhoseSoundCannotBeOpenedReportsStatus1) {
 }
 
 TEST_F(SoundChannels, FrozenUpdatesHoldQueuedSoundsBack) {
-    int16_t status = -7;
     play(1, 1, &status);
     driver.frozen = true;
     vdSoundService();
@@ -299,7 +297,6 @@ TEST_F(SoundChannels, FrozenUpdatesHoldQueuedSoundsBack) {
 }
 
 TEST_F(SoundChannels, AFailedPlayReportsStatus1) {
-    int16_t status = -7;
     layer.playResult = 10756;
     play(1, 1, &status);
     vdSoundService();
@@ -371,7 +368,6 @@ TEST_F(SoundChannels, NoOutputDeviceAlertsAndGivingUpLeavesTheSoundSilent) {
 // ---- events from the sound layer ----------------------------------------------------------
 
 TEST_F(SoundChannels, EventsFromTheSoundThreadAreAppliedOnTheMainThread) {
-    int16_t status = -7;
     int32_t done = -7;
     uint8_t text[6];
     ASSERT_EQ(vdSoundPlay(8, 4, false, &done, text, sizeof text, &status, 0, nullptr), 0);
@@ -401,7 +397,6 @@ TEST_F(SoundChannels, EventsFromTheSoundThreadAreAppliedOnTheMainThread) {
 }
 
 TEST_F(SoundChannels, EventsOfAStoppedOrReusedChannelAreIgnored) {
-    int16_t status = -7;
     play(8, 4, &status);
     vdSoundService();
     const int c = channelOf(8);
