@@ -18,8 +18,8 @@
 //                           item of its menu, at the points of the program's
 //                           line "menu TITLE X Y X2 Y2"
 //   key:KEYSYM[+ctrl]:TEXT  press and release a key (an X keysym name)
-//   look                    check the screen at the program's last line
-//                           "pixel PX PY RRGGBB"
+//   look                    check the screen at the program's first line
+//                           "pixel PX PY RRGGBB" after the last answer
 //
 //   e2e_driver <program> <window title> [press <x> <y> <text> | steps STEP...]
 
@@ -80,20 +80,20 @@ bool pressAndLook(Display* dpy, Window window, int x, int y, const std::string& 
     return true;
 }
 
-// Checks the screen at the program's last pixel line.
-bool lookAtReport(Display* dpy, Window window, const std::string& output,
+// Checks the screen at the program's first pixel line after `from` (the end
+// of the previous step's answer), waiting for the program to print it.
+bool lookAtReport(Display* dpy, Window window, int out, std::string& output, size_t from,
                   Clock::time_point deadline) {
-    const size_t at = output.rfind("pixel ");
-    if (at == std::string::npos) return fail("no pixel report to look at", output), false;
-    const size_t end = output.find('\n', at);
-    return screenShowsReport(dpy, window, output.substr(at, end - at), output, deadline);
+    const std::string line = readLine(out, "pixel ", output, deadline, from);
+    if (line.empty()) return fail("no pixel report to look at", output), false;
+    return screenShowsReport(dpy, window, line, output, deadline);
 }
 
 // Runs one step; `from` is where the program's output after the previous
 // step begins.
 bool runStep(Display* dpy, Window window, const std::string& text, int out, std::string& output,
              size_t& from, Clock::time_point deadline) {
-    if (text == "look") return lookAtReport(dpy, window, output, deadline);
+    if (text == "look") return lookAtReport(dpy, window, out, output, from, deadline);
     Step step;
     if (!parseStep(text, step)) return false;
     const std::string& kind = step.kind;
