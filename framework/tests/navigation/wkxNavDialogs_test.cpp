@@ -320,6 +320,29 @@ TEST_F(NavDialogs, TheKeyboardWalksTheFilesAndOpensFolders) {
     EXPECT_EQ(reply.selection, std::vector<std::string>{path("pics/sub/deep.png")});
 }
 
+// A name that is not UTF-8 (here Latin-1) is listed and chosen as the bytes
+// the folder holds, so that the file chosen is the file opened.
+TEST_F(NavDialogs, ANameThatIsNotUtf8IsChosenAsItsOwnBytes) {
+    const std::string odd = "caf\xE9.png";
+    fs::create_directories(root / "odd");
+    std::ofstream(root / "odd" / odd) << "x";
+    Selectors s;
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, s.callbacks(), &status);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->setLocation(path("odd")), 0);
+    std::vector<std::string> listed;
+    then([&] { listed = names(); });
+    key(kDownKey, kDownArrow);
+    key(kReturnKey, kReturn);
+    ASSERT_EQ(d->run(), 0);
+    EXPECT_EQ(listed, std::vector<std::string>{odd});
+    plat::NavReply reply;
+    ASSERT_EQ(d->getReply(&reply), 0);
+    ASSERT_TRUE(reply.validRecord);
+    EXPECT_EQ(reply.selection, std::vector<std::string>{path("odd/" + odd)});
+}
+
 TEST_F(NavDialogs, ADoublePressOpensAFolderAndChoosesAFile) {
     Selectors s;
     plat::Status status = 0;
