@@ -150,27 +150,6 @@ inline Bytes regsTable(std::vector<int16_t> values) {
     return b;
 }
 
-// Draws bitmaps through the bitmap layer, as graphics start-up installs.
-inline bmDrawArgs drawArgs(const dcBitmapDraw& a) {
-    bmDrawArgs b;
-    b.width = a.width;
-    b.height = a.height;
-    b.rowBytes = a.rowBytes;
-    b.format = a.format;
-    b.pixels = static_cast<const uint8_t*>(a.pixels);
-    b.x = a.x;
-    b.y = a.y;
-    b.mode = a.mode;
-    b.flags = a.flags;
-    return b;
-}
-inline int32_t drawAny(dcPort& port, const dcBitmapDraw& a) {
-    return bmDrawBitmapAnyPort(port, drawArgs(a));
-}
-inline int32_t drawOffscreen(dcPort& port, const dcBitmapDraw& a) {
-    return bmDrawBitmapOffscreen(port, drawArgs(a));
-}
-
 constexpr dcRect kStage{0, 0, 640, 480};
 
 class StageTest : public ::testing::Test {
@@ -179,8 +158,7 @@ class StageTest : public ::testing::Test {
         dcSetPort(0);
         dcGlobals& g = dcGetGlobals();
         g.defaultDepth = 32;
-        g.drawBitmap = drawAny;
-        g.drawBitmapOffscreen = drawOffscreen;
+        bmInstallPortDrawing();
         layout.windowRect = kStage;
         layout.pictureRect = kStage;
         layout.visibleStageRect = kStage;
