@@ -68,10 +68,8 @@ inline Bytes framesPayload(const std::vector<Bytes>& records) {
     return table;
 }
 
-inline Bytes frameBlock(const std::vector<Frame>& frames) {
-    std::vector<Bytes> records;
-    for (const Frame& f : frames)
-        records.push_back(bitmapRecord(f.w, f.h, f.rgb));
+// A plain frame block of the records.
+inline Bytes recordsBlock(const std::vector<Bytes>& records) {
     Bytes b;
     put16(b, uint16_t(records.size()));
     put16(b, 1);
@@ -80,6 +78,13 @@ inline Bytes frameBlock(const std::vector<Frame>& frames) {
     Bytes payload = framesPayload(records);
     b.insert(b.end(), payload.begin(), payload.end());
     return b;
+}
+
+inline Bytes frameBlock(const std::vector<Frame>& frames) {
+    std::vector<Bytes> records;
+    for (const Frame& f : frames)
+        records.push_back(bitmapRecord(f.w, f.h, f.rgb));
+    return recordsBlock(records);
 }
 
 // The same block packed with literal runs (direct variant).

@@ -43,14 +43,7 @@ class vObjectTest : public StageTest {
         std::vector<Bytes> records{bitmapRecord(10, 10, 0xFF0000), bitmapRecord(4, 4, 0x00FF00)};
         const std::vector<uint32_t> half{0xFF0000FF, 0x00000000};
         records.push_back(bitmapRecord(2, 1, 0, &half));
-        Bytes block;
-        put16(block, uint16_t(records.size()));
-        put16(block, 1);
-        put16(block, 0);
-        put16(block, 0);
-        Bytes payload = framesPayload(records);
-        block.insert(block.end(), payload.begin(), payload.end());
-        add(kvdTypeFrames, 100, block);
+        add(kvdTypeFrames, 100, recordsBlock(records));
     }
     void TearDown() override {
         StageTest::TearDown();
