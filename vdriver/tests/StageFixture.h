@@ -210,11 +210,7 @@ class StageTest : public ::testing::Test {
         dcSetPort(previous > 0 ? uint16_t(previous) : 0);
     }
     // The stage pixel as 0xAARRGGBB.
-    uint32_t pixel(int x, int y) const {
-        const plat::Surface* s = dcPortAt(stagePort)->pixMap();
-        const uint8_t* p = s->row(y) + x * 4;
-        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-    }
+    uint32_t pixel(int x, int y) const { return dcPortAt(stagePort)->pixMap()->pixel(x, y); }
     std::vector<uint8_t> stageBytes() const {
         const plat::Surface* s = dcPortAt(stagePort)->pixMap();
         std::vector<uint8_t> out;

@@ -307,8 +307,7 @@ using namespace vdtest;
 class vdBackdropTest : public StageTest {
   protected:
     uint32_t backdropPixel(int x, int y) {
-        const uint8_t* p = dcPortAt(state.backdropPort)->pixMap()->row(y) + x * 4;
-        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        return dcPortAt(state.backdropPort)->pixMap()->pixel(x, y);
     }
 };
 

@@ -56,8 +56,7 @@ int livePorts() {
 
 // The first pixel of an image as 0xAARRGGBB.
 uint32_t firstPixel(const std::shared_ptr<const dcImage>& image) {
-    const uint8_t* p = image->pixels->row(0);
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    return image->pixels->pixel(0, 0);
 }
 
 class RendererBuffers : public vdtest::StageTest {
