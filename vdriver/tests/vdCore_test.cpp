@@ -194,8 +194,8 @@ TEST_F(vdCoreTest, MalformedFrameBlocksYieldNoFrames) {
 }
 
 TEST_F(vdCoreTest, AnimationSlotsAndTheirRanges) {
-    for (int16_t a = 1000; a < 1015 * 1; a += 1)
-        add(kvdTypeFrames, int16_t(1000 + (a - 1000) * 10), frameBlock({{2, 2, 0xFFFFFF}}));
+    for (int k = 0; k < 15; ++k)
+        add(kvdTypeFrames, int16_t(1000 + k * 10), frameBlock({{2, 2, 0xFFFFFF}}));
     for (int16_t i = 0; i < 3; ++i)
         add(kvdTypeScript, int16_t(1000 + i),
             Script(int16_t(1000 + i), {0, 0, 2, 2}).frames({{1, 0, 0}}).end().b);
