@@ -1,6 +1,7 @@
 #include "platform/ipc/DistributedNotificationCenter.h"
 
 #include "platform/core/PropertyList.h"
+#include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +22,6 @@ using namespace std::chrono_literals;
 
 class DistributedNotificationTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* saved = std::getenv("XDG_RUNTIME_DIR");
-        if (saved) saved_ = saved;
-        ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (saved_) ::setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
-        else ::unsetenv("XDG_RUNTIME_DIR");
-    }
     bool runUntil(const std::function<bool()>& done) {
         loop_.runUntil(kDefaultMode, loop_.now() + 5s, done);
         return done();
@@ -38,7 +30,7 @@ class DistributedNotificationTest : public ::testing::Test {
     void settle() { loop_.runUntil(kDefaultMode, loop_.now() + 100ms, [] { return false; }); }
 
     plat::testing::TempFolder folder_;
-    std::optional<std::string> saved_;
+    plat::testing::ScopedEnv runtime_{"XDG_RUNTIME_DIR", folder_.path().c_str()};
     RunLoop loop_{std::make_shared<SteadyClock>()};
 };
 

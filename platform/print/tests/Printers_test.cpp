@@ -1,5 +1,6 @@
 #include "platform/print/Printers.h"
 
+#include "platform/core/tests/ScopedEnv.h"
 #include "platform/print/tests/FakeSpawner.h"
 
 #include <gtest/gtest.h>
@@ -94,9 +95,8 @@ TEST(SystemSpawner, RunsAProgramWithoutAShellAndCapturesItsOutput) {
 }
 
 TEST(SystemSpawner, ProgramsReadTheCLocale) {
-    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    testing::ScopedEnv german("LC_ALL", "de_DE.UTF-8");
     const SpawnResult r = systemSpawner().run({"printenv", "LC_ALL"});
-    unsetenv("LC_ALL");
     EXPECT_EQ(r.output, "C\n");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/text/FontLibrary.h"
 
 #include "TestFonts.h"
+#include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/fs/BundlePaths.h"
 
@@ -8,7 +9,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,20 +190,7 @@ TEST(FontLibrary, FontsAreSharedBySizeAndStyle) {
 
 namespace {
 
-// Sets an environment variable for a scope (NULL: unset) and puts back the
-// old value afterwards.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using plat::testing::ScopedEnv;
 
 // The shared library made afresh, with the main bundle at `bundle` (empty:
 // none), then forgotten again.
