@@ -39,6 +39,18 @@ void report(benchmark::State& state, double ours, double reference, double amoun
     state.counters["ratio"] = reference / ours;
 }
 
+// Runs ours, then the reference, once each, adding their times to the totals.
+template <typename Ours, typename Reference>
+void timeBoth(double& oursTotal, double& referenceTotal, Ours&& ours, Reference&& reference) {
+    const auto t0 = Clock::now();
+    ours();
+    const auto t1 = Clock::now();
+    reference();
+    const auto t2 = Clock::now();
+    oursTotal += seconds(t0, t1);
+    referenceTotal += seconds(t1, t2);
+}
+
 // A screen-like picture: bands, blocks and some noise.
 std::vector<uint8_t> picture8() {
     std::vector<uint8_t> p(size_t(kW) * kH);
@@ -53,38 +65,39 @@ std::vector<uint8_t> picture8() {
     return p;
 }
 
-uint16_t port8() {
-    const uint16_t p = dcNewMemoryPort(kW, kH, 8, nullptr, 0);
-    dcLockPort(p);
-    return p;
-}
+// A locked off-screen port of the screen's size, disposed of at the end.
+struct LockedPort {
+    const uint16_t id;
+    explicit LockedPort(uint16_t depth) : id(dcNewMemoryPort(kW, kH, depth, nullptr, 0)) {
+        dcLockPort(id);
+    }
+    ~LockedPort() {
+        dcUnlockPort(id);
+        dcDisposePort(id);
+    }
+    LockedPort(const LockedPort&) = delete;
+    LockedPort& operator=(const LockedPort&) = delete;
+};
 
 // ---- 8-bit copy mode 0: GB/s beside memcpy --------------------------------------------
 
 void BM_Copy8(benchmark::State& state) {
-    const uint16_t src = port8(), dst = port8();
+    const LockedPort src(8), dst(8);
     const std::vector<uint8_t> pic = picture8();
-    plat::Surface& s = *dcPortAt(src)->pixMap();
+    plat::Surface& s = *dcPortAt(src.id)->pixMap();
     for (int y = 0; y < kH; ++y)
         std::memcpy(s.row(y), &pic[size_t(y) * kW], kW);
     std::vector<uint8_t> a(pic), b(pic.size());
     const dcRect r{0, 0, kW, kH};
     double ours = 0, ref = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        dcCopyBits(dst, src, r, r, 0);
-        auto t1 = Clock::now();
-        std::memcpy(b.data(), a.data(), a.size());
-        benchmark::ClobberMemory();
-        auto t2 = Clock::now();
-        ours += seconds(t0, t1);
-        ref += seconds(t1, t2);
-    }
+    for (auto _ : state)
+        timeBoth(
+            ours, ref, [&] { dcCopyBits(dst.id, src.id, r, r, 0); },
+            [&] {
+                std::memcpy(b.data(), a.data(), a.size());
+                benchmark::ClobberMemory();
+            });
     report(state, ours, ref, double(kW) * kH / 1e9, "GBps");
-    dcUnlockPort(src);
-    dcUnlockPort(dst);
-    dcDisposePort(src);
-    dcDisposePort(dst);
 }
 BENCHMARK(BM_Copy8)->UseRealTime();
 
@@ -114,6 +127,10 @@ struct Images32 {
         pixman_image_unref(psrc);
         pixman_image_unref(pdst);
     }
+    // The reference plain copy: all of the source onto the destination.
+    void pixmanCopy() {
+        pixman_image_composite32(PIXMAN_OP_SRC, psrc, nullptr, pdst, 0, 0, 0, 0, 0, 0, kW, kH);
+    }
 };
 
 // mode: 0 copy (pixman SRC), 1 transparent (pixman OVER), 2 scaled 2x (SRC, nearest).
@@ -132,15 +149,12 @@ void BM_Copy32(benchmark::State& state) {
     }
     const pixman_op_t op = mode == 1 ? PIXMAN_OP_OVER : PIXMAN_OP_SRC;
     double ours = 0, ref = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        plat::fast::tryFastCopyBits(*im.src, *im.dst, q);
-        auto t1 = Clock::now();
-        pixman_image_composite32(op, im.psrc, nullptr, im.pdst, 0, 0, 0, 0, 0, 0, kW, kH);
-        auto t2 = Clock::now();
-        ours += seconds(t0, t1);
-        ref += seconds(t1, t2);
-    }
+    for (auto _ : state)
+        timeBoth(
+            ours, ref, [&] { plat::fast::tryFastCopyBits(*im.src, *im.dst, q); },
+            [&] {
+                pixman_image_composite32(op, im.psrc, nullptr, im.pdst, 0, 0, 0, 0, 0, 0, kW, kH);
+            });
     report(state, ours, ref, double(kW) * kH / 1e6, "Mpixps");
 }
 BENCHMARK(BM_Copy32)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"copy_transparent_scaled"})->UseRealTime();
@@ -148,27 +162,13 @@ BENCHMARK(BM_Copy32)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"copy_transparent_scaled
 // The 32-bit copy between two off-screen ports through dcCopyBits.
 void BM_PortCopy32(benchmark::State& state) {
     Images32 im;
-    const uint16_t src = dcNewMemoryPort(kW, kH, 32, nullptr, 0);
-    const uint16_t dst = dcNewMemoryPort(kW, kH, 32, nullptr, 0);
-    dcLockPort(src);
-    dcLockPort(dst);
+    const LockedPort src(32), dst(32);
     const dcRect r{0, 0, kW, kH};
     double ours = 0, ref = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        dcCopyBits(dst, src, r, r, 0);
-        auto t1 = Clock::now();
-        pixman_image_composite32(PIXMAN_OP_SRC, im.psrc, nullptr, im.pdst, 0, 0, 0, 0, 0, 0, kW,
-                                 kH);
-        auto t2 = Clock::now();
-        ours += seconds(t0, t1);
-        ref += seconds(t1, t2);
-    }
+    for (auto _ : state)
+        timeBoth(
+            ours, ref, [&] { dcCopyBits(dst.id, src.id, r, r, 0); }, [&] { im.pixmanCopy(); });
     report(state, ours, ref, double(kW) * kH / 1e6, "Mpixps");
-    dcUnlockPort(src);
-    dcUnlockPort(dst);
-    dcDisposePort(src);
-    dcDisposePort(dst);
 }
 BENCHMARK(BM_PortCopy32)->UseRealTime();
 
@@ -179,16 +179,9 @@ void BM_Copy32PlainLoops(benchmark::State& state) {
     q.srcRect = {0, 0, kW, kH};
     q.dstRect = {0, 0, kW, kH};
     double ours = 0, ref = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        plat::copyBits(*im.src, *im.dst, q);
-        auto t1 = Clock::now();
-        pixman_image_composite32(PIXMAN_OP_SRC, im.psrc, nullptr, im.pdst, 0, 0, 0, 0, 0, 0, kW,
-                                 kH);
-        auto t2 = Clock::now();
-        ours += seconds(t0, t1);
-        ref += seconds(t1, t2);
-    }
+    for (auto _ : state)
+        timeBoth(
+            ours, ref, [&] { plat::copyBits(*im.src, *im.dst, q); }, [&] { im.pixmanCopy(); });
     report(state, ours, ref, double(kW) * kH / 1e6, "Mpixps");
 }
 BENCHMARK(BM_Copy32PlainLoops)->UseRealTime();
@@ -205,18 +198,18 @@ void BM_UnpackLZ(benchmark::State& state) {
     z.resize(zn);
     std::vector<uint8_t> out(pic.size());
     double ours = 0, ref = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        bmLZDecode(out.data(), lz.data(), uint32_t(pic.size()), uint32_t(lz.size()));
-        benchmark::ClobberMemory();
-        auto t1 = Clock::now();
-        uLongf n = uLongf(out.size());
-        uncompress(out.data(), &n, z.data(), uLong(z.size()));
-        benchmark::ClobberMemory();
-        auto t2 = Clock::now();
-        ours += seconds(t0, t1);
-        ref += seconds(t1, t2);
-    }
+    for (auto _ : state)
+        timeBoth(
+            ours, ref,
+            [&] {
+                bmLZDecode(out.data(), lz.data(), uint32_t(pic.size()), uint32_t(lz.size()));
+                benchmark::ClobberMemory();
+            },
+            [&] {
+                uLongf n = uLongf(out.size());
+                uncompress(out.data(), &n, z.data(), uLong(z.size()));
+                benchmark::ClobberMemory();
+            });
     if (out != pic) state.SkipWithError("unpacked bytes differ");
     state.counters["lz_ratio"] = double(pic.size()) / double(lz.size());
     state.counters["zlib_ratio"] = double(pic.size()) / double(z.size());
@@ -244,22 +237,23 @@ void BM_Blend(benchmark::State& state) {
     const pixman_color_t colour{0xC800, 0x2000, 0x6400, 0xFFFF};
     pixman_image_t* solid = pixman_image_create_solid_fill(&colour);
     double ours = 0, ref = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int y = 0; y < kH; ++y) {
-            uint8_t* d = im.dst->row(y);
-            if (kind == 0)
-                plat::fast::coverageRow(&mask[size_t(y) * kW], d, kW, 200, 32, 100,
-                                        plat::fast::CoverageMode::Blend);
-            else
-                plat::fast::tintRow(&tint[size_t(y) * kW * 4], d, kW, 200, 32, 100);
-        }
-        auto t1 = Clock::now();
-        pixman_image_composite32(PIXMAN_OP_OVER, solid, pmask, im.pdst, 0, 0, 0, 0, 0, 0, kW, kH);
-        auto t2 = Clock::now();
-        ours += seconds(t0, t1);
-        ref += seconds(t1, t2);
-    }
+    for (auto _ : state)
+        timeBoth(
+            ours, ref,
+            [&] {
+                for (int y = 0; y < kH; ++y) {
+                    uint8_t* d = im.dst->row(y);
+                    if (kind == 0)
+                        plat::fast::coverageRow(&mask[size_t(y) * kW], d, kW, 200, 32, 100,
+                                                plat::fast::CoverageMode::Blend);
+                    else
+                        plat::fast::tintRow(&tint[size_t(y) * kW * 4], d, kW, 200, 32, 100);
+                }
+            },
+            [&] {
+                pixman_image_composite32(PIXMAN_OP_OVER, solid, pmask, im.pdst, 0, 0, 0, 0, 0, 0,
+                                         kW, kH);
+            });
     report(state, ours, ref, double(kW) * kH / 1e6, "Mpixps");
     pixman_image_unref(pmask);
     pixman_image_unref(solid);
