@@ -239,7 +239,7 @@ void compile(const fs::path& source, Resources& out) {
             plat::ControlTemplate t;
             t.definition = definitionOf(line, line.size() > 2 ? line.words[2] : "");
             t.title = line.text(3);
-            t.bounds = {line.number(4), line.number(5), line.number(6), line.number(7)};
+            t.bounds = boundsAt(line, 4);
             for (size_t i = 8; i < line.size(); ++i) {
                 const std::string& w = line.words[i];
                 if (w == "value") {
