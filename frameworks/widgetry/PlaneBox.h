@@ -8,7 +8,6 @@ namespace Widgetry {
 class PlaneBox : public ToolboxClass<PlaneBox, CustomControl> {
   public:
     using ToolboxClass::ToolboxClass;
-    OSStatus onDraw() override { return CustomControl::onDraw(); }
     void DrawInContext(DrawContext& cg, const CGRect& r) override;
 
     static const char* GetClassID() { return "com.tsy.PlaneBox.control"; }
