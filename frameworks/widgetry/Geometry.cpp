@@ -13,6 +13,16 @@ int16_t to16(double v) {
     return int16_t(std::clamp(t, -32768.0, 32767.0));
 }
 
+// A rectangle's corners with a negative width or height turned over.
+struct Corners {
+    double x0, y0, x1, y1;
+};
+Corners cornersOf(const plat::CGRect& r) {
+    const double x = r.origin.x + r.size.width, y = r.origin.y + r.size.height;
+    return {std::min(r.origin.x, x), std::min(r.origin.y, y), std::max(r.origin.x, x),
+            std::max(r.origin.y, y)};
+}
+
 } // namespace
 
 Fixed X2Fix(double x) {
@@ -26,11 +36,8 @@ double Fix2X(Fixed f) {
 }
 
 plat::Rect CGRectToRect(const plat::CGRect& r) {
-    double x0 = std::min(r.origin.x, r.origin.x + r.size.width);
-    double x1 = std::max(r.origin.x, r.origin.x + r.size.width);
-    double y0 = std::min(r.origin.y, r.origin.y + r.size.height);
-    double y1 = std::max(r.origin.y, r.origin.y + r.size.height);
-    return {to16(x0), to16(y0), to16(x1), to16(y1)};
+    const Corners c = cornersOf(r);
+    return {to16(c.x0), to16(c.y0), to16(c.x1), to16(c.y1)};
 }
 
 plat::CGRect RectToCGRect(const plat::Rect& r) {
@@ -39,11 +46,8 @@ plat::CGRect RectToCGRect(const plat::Rect& r) {
 }
 
 FixedRect CGRectToFixedRect(const plat::CGRect& r) {
-    double x0 = std::min(r.origin.x, r.origin.x + r.size.width);
-    double x1 = std::max(r.origin.x, r.origin.x + r.size.width);
-    double y0 = std::min(r.origin.y, r.origin.y + r.size.height);
-    double y1 = std::max(r.origin.y, r.origin.y + r.size.height);
-    return {X2Fix(x0), X2Fix(y0), X2Fix(x1), X2Fix(y1)};
+    const Corners c = cornersOf(r);
+    return {X2Fix(c.x0), X2Fix(c.y0), X2Fix(c.x1), X2Fix(c.y1)};
 }
 
 plat::CGRect FixedRectToCGRect(const FixedRect& r) {
