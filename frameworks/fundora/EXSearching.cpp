@@ -18,6 +18,18 @@ TextRange fromEXRange(EXRange range) {
     return TextRange{range.location, range.length};
 }
 
+// The matches `find` gives over the rest of the text, each search starting
+// after the last match.
+template <typename Find> uint32_t countForwards(const String& text, Find&& find) {
+    uint32_t count = 0;
+    TextRange rest = whole(text);
+    while (auto found = find(rest)) {
+        ++count;
+        rest = TextRange{found->end(), text.length() - found->end()};
+    }
+    return count;
+}
+
 } // namespace
 
 namespace EXSearching {
@@ -36,24 +48,14 @@ uint32_t locationOfString(const String& text, const String& target, uint32_t opt
 
 uint32_t countOfString(const String& text, const String& target, uint32_t options) {
     options &= ~plat::kSearchBackwards;
-    uint32_t count = 0;
-    TextRange rest = whole(text);
-    while (auto found = plat::findText(text, target, options, rest)) {
-        ++count;
-        rest = TextRange{found->end(), text.length() - found->end()};
-    }
-    return count;
+    return countForwards(
+        text, [&](TextRange rest) { return plat::findText(text, target, options, rest); });
 }
 
 uint32_t countOfCharacterFromSet(const String& text, const CharacterSet& set, uint32_t options) {
     options &= ~plat::kSearchBackwards;
-    uint32_t count = 0;
-    TextRange rest = whole(text);
-    while (auto found = plat::findCharacter(text, set, options, rest)) {
-        ++count;
-        rest = TextRange{found->end(), text.length() - found->end()};
-    }
-    return count;
+    return countForwards(
+        text, [&](TextRange rest) { return plat::findCharacter(text, set, options, rest); });
 }
 
 String stringByTrimmingWhitespaceCharacters(const String& text) {
