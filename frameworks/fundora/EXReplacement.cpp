@@ -78,8 +78,7 @@ bool replaceString(String& text, const String& target, const String& replacement
             current = TextRange{current.location, match->location - current.location};
         } else {
             const size_t used = replace ? replacement.length() : match->length;
-            const size_t currentEnd = current.end() + (replace ? replacement.length() : match->length) -
-                                      match->length;
+            const size_t currentEnd = current.end() + used - match->length;
             const size_t next = match->location + used;
             current = TextRange{next, currentEnd - next};
         }
