@@ -90,34 +90,16 @@ struct ModeCase {
 
 TEST_F(StartupTest, DisplayModeAtStartUp) {
     auto m = [](uint16_t w, uint16_t h, uint16_t d) { return mode(w, h, d); };
+    const char* offLower = "[Graphics]\rfEnableDisplayChange=false\r";
+    const char* offMixed = "[Graphics]\rfEnableDisplayChange=FaLsE\r";
+    const char* saysNo = "[Graphics]\rfEnableDisplayChange=no\r";
     const ModeCase cases[] = {
         {"", 800, 600, 32, m(640, 480, 16), 0, 0, {800, 600, 32}},
         {"", 800, 600, 32, m(1024, 768, 16), 0, dcErrDisplayMode, {800, 600, 32}},
         {"", 800, 600, 32, m(1024, 768, 16), 1, dcErrDisplayMode, {800, 600, 32}},
-        {"[Graphics]\rfEnableDisplayChange=false\r",
-         800,
-         600,
-         32,
-         m(1024, 768, 16),
-         1,
-         0,
-         {800, 600, 32}},
-        {"[Graphics]\rfEnableDisplayChange=FaLsE\r",
-         800,
-         600,
-         16,
-         m(0xFFFF, 0xFFFF, 0xFFFF),
-         1,
-         0,
-         {800, 600, 16}},
-        {"[Graphics]\rfEnableDisplayChange=no\r",
-         800,
-         600,
-         32,
-         m(1024, 768, 16),
-         0,
-         dcErrDisplayMode,
-         {800, 600, 32}},
+        {offLower, 800, 600, 32, m(1024, 768, 16), 1, 0, {800, 600, 32}},
+        {offMixed, 800, 600, 16, m(0xFFFF, 0xFFFF, 0xFFFF), 1, 0, {800, 600, 16}},
+        {saysNo, 800, 600, 32, m(1024, 768, 16), 0, dcErrDisplayMode, {800, 600, 32}},
         // Any mode: with switching the screen goes to 32 bits.
         {"", 800, 600, 16, m(0xFFFF, 0xFFFF, 0xFFFF), 1, 0, {800, 600, 32}},
         {"", 800, 600, 16, m(0xFFFF, 0xFFFF, 0xFFFF), 0, 0, {800, 600, 16}},
