@@ -5,6 +5,7 @@
 
 #include "framework/graphics/ports.h"
 #include "framework/graphics/regions.h"
+#include "vdriver/packedPoint.h"
 #include "vdriver/vdChannelService.h"
 #include "vdriver/vdCore.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 int16_t defaultMouse(vObject* o, const plat::EventRecord*, uint16_t, int32_t data) {
     const int32_t mouse = Pictorion::GetMouseInCanvas();
-    return voBeginDrag(o, {int16_t(mouse & 0xFFFF), int16_t(mouse >> 16)}, uint32_t(data), nullptr);
+    return voBeginDrag(o, {Pictorion::PackedX(mouse), Pictorion::PackedY(mouse)}, uint32_t(data),
+                       nullptr);
 }
 
 void defaultCancel(vObject* o) {
@@ -379,7 +381,7 @@ char* vdNumToText(int32_t number, char* buffer, int base) {
 int32_t vdRectCentre(const dcRect& r) {
     const int v = (r.top + r.bottom) / 2;
     const int h = (r.left + r.right) / 2;
-    return int32_t(uint32_t(uint16_t(v)) << 16 | uint16_t(h));
+    return Pictorion::PackPoint(int16_t(h), int16_t(v));
 }
 
 // ---- the sprite cursor ----

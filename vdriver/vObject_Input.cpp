@@ -4,6 +4,7 @@
 #include "framework/bitmaps/bmPalette.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/cursors/dcCursor.h"
+#include "vdriver/packedPoint.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdChannelService.h"
 #include "vdriver/vdCore.h"
@@ -115,7 +116,7 @@ void voDragTo(vObject* o, memObject* dirty) {
         s->dragPointSet = false;
     } else {
         const int32_t mouse = Pictorion::GetMouseInCanvas();
-        target = {int16_t(mouse & 0xFFFF), int16_t(mouse >> 16)};
+        target = {Pictorion::PackedX(mouse), Pictorion::PackedY(mouse)};
     }
     int dx = target.x - o->dragOffset.x - o->origin.x;
     int dy = target.y - o->dragOffset.y - o->origin.y;
@@ -237,10 +238,9 @@ vObject* voFindAtPoint(dcPoint p, uint32_t typeCode, bool fromFront, bool lowByt
     if (fromFront) {
         for (vObject* o = s->lastObject; o; o = o->prev) {
             if (!eligible(o)) continue;
-            const bool hit =
-                o->hitTest
-                    ? o->hitTest(o, int32_t(uint32_t(uint16_t(p.y)) << 16 | uint16_t(p.x))) != 0
-                    : inside(o->bounds, p) && (!o->pixelHits || voPixelHit(o, p));
+            const bool hit = o->hitTest
+                                 ? o->hitTest(o, Pictorion::PackPoint(p.x, p.y)) != 0
+                                 : inside(o->bounds, p) && (!o->pixelHits || voPixelHit(o, p));
             if (hit) return o;
         }
         return nullptr;
@@ -261,7 +261,7 @@ vObject* voHitTest(dcPoint p, bool any, uint32_t mask, uint32_t value, bool excl
             if (exclude ? equal : !equal) continue;
         }
         if (o->hitTest) {
-            if (o->hitTest(o, int32_t(uint32_t(uint16_t(p.y)) << 16 | uint16_t(p.x)))) {
+            if (o->hitTest(o, Pictorion::PackPoint(p.x, p.y))) {
                 if (outFlags) *outFlags = o->flags;
                 return o;
             }

@@ -5,6 +5,7 @@
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/regions.h"
+#include "vdriver/packedPoint.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdChannelService.h"
 #include "vdriver/vdCore.h"
@@ -79,8 +80,8 @@ void playSound(vObject* o, const uint8_t* record) {
     if (!s || !s->soundOn || soundId == 0) return;
     const int16_t owner = voice == 1 ? o->id : int16_t(uint16_t(o->id) | 0x8000);
     audioPlacement placement = o->sound;
-    placement.position = int32_t(uint32_t(uint16_t(o->origin.y + o->offset.y)) << 16 |
-                                 uint16_t(o->origin.x + o->offset.x));
+    placement.position = Pictorion::PackPoint(int16_t(o->origin.x + o->offset.x),
+                                              int16_t(o->origin.y + o->offset.y));
     placement.hasPosition = true;
     int16_t* done = nullptr;
     if (!(o->flags & kvoNoSoundWait)) {

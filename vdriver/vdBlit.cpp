@@ -10,6 +10,7 @@
 #include "platform/display/DisplayModes.h"
 #include "platform/display/StageRenderer.h"
 #include "vdriver/ShellServices.h"
+#include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
 #include "vdriver/vdTiles.h"
 
@@ -200,8 +201,8 @@ void vdScreenBlit(int32_t topLeft, int32_t bottomRight) {
     const dcRect w = layout.windowRect;
     const dcRect v = rectIsEmpty(layout.visibleStageRect) ? s.stageRect : layout.visibleStageRect;
     if (width(w) <= 0 || height(w) <= 0) return;
-    const dcRect changed{int16_t(topLeft & 0xFFFF), int16_t(topLeft >> 16),
-                         int16_t(bottomRight & 0xFFFF), int16_t(bottomRight >> 16)};
+    const dcRect changed{Pictorion::PackedX(topLeft), Pictorion::PackedY(topLeft),
+                         Pictorion::PackedX(bottomRight), Pictorion::PackedY(bottomRight)};
 
     if (s.blit.renderer) {
         if (!s.blit.projectionSet &&
@@ -224,8 +225,7 @@ void vdScreenBlitVisible() {
     if (!s) return;
     const dcRect v = Pictorion::GetSmartLayout().visibleStageRect;
     const dcRect r = rectIsEmpty(v) ? s->stageRect : v;
-    vdScreenBlit(int32_t(uint32_t(uint16_t(r.top)) << 16 | uint16_t(r.left)),
-                 int32_t(uint32_t(uint16_t(r.bottom)) << 16 | uint16_t(r.right)));
+    vdScreenBlit(Pictorion::PackPoint(r.left, r.top), Pictorion::PackPoint(r.right, r.bottom));
 }
 
 void vdBlitTeardown(vdState& s) {

@@ -8,6 +8,7 @@
 #include "framework/graphics/ports.h"
 #include "framework/graphics/regions.h"
 #include "framework/memory/memory.h"
+#include "vdriver/packedPoint.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdBlit.h"
 #include "vdriver/vdChannelService.h"
@@ -324,8 +325,8 @@ void vdScreenUpdate(bool blit) {
         rgnRects(s.dirtyRegion, &count);
         if (count) {
             const dcRect box = vdRegionBounds(s.dirtyRegion);
-            vdScreenBlit(int32_t(uint32_t(uint16_t(box.top)) << 16 | uint16_t(box.left)),
-                         int32_t(uint32_t(uint16_t(box.bottom)) << 16 | uint16_t(box.right)));
+            vdScreenBlit(Pictorion::PackPoint(box.left, box.top),
+                         Pictorion::PackPoint(box.right, box.bottom));
         }
     }
 
