@@ -80,7 +80,7 @@ void RCreatePathAnimationController::broadcast(uint32_t id, void* data) {
 dcRect RCreatePathAnimationController::objectRect() const {
     int32_t topLeft = 0, bottomRight = 0;
     if (object_) object_->GetRect(&topLeft, &bottomRight);
-    return dcRect{PackedX(topLeft), PackedY(topLeft), PackedX(bottomRight), PackedY(bottomRight)};
+    return PackedRect(topLeft, bottomRight);
 }
 
 int16_t RCreatePathAnimationController::Begin(RPathAnimationsRegistry* registry,

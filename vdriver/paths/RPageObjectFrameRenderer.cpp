@@ -23,11 +23,6 @@ RMovieObjectServices* gMovies = nullptr;
 constexpr int16_t kAnimatedFrameRate = int16_t(1000 / kPathFrameInterval);
 constexpr int16_t kStillFrameRate = 10;
 
-int32_t movedBy(int32_t point, int32_t move) {
-    return PackPoint(int16_t(PackedX(point) + PackedX(move)),
-                     int16_t(PackedY(point) + PackedY(move)));
-}
-
 dcRect movedRect(dcRect r, int16_t dx, int16_t dy) {
     r.left = int16_t(r.left + dx);
     r.right = int16_t(r.right + dx);
@@ -229,8 +224,8 @@ void RPageObjectFrameRenderer::GetAnimatedRect(RPageObject* object, int32_t time
         int32_t offset = 0;
         bool end = false;
         record->PositionAt(t, state.reverse, &offset, &end);
-        state.current[0] = movedBy(state.start[0], offset);
-        state.current[1] = movedBy(state.start[1], offset);
+        state.current[0] = PackedMoved(state.start[0], offset);
+        state.current[1] = PackedMoved(state.start[1], offset);
         state.reachedEnd = end;
     }
     std::copy(state.current, state.current + 2, rect);

@@ -12,10 +12,6 @@ namespace Pictorion {
 
 namespace {
 
-dcRect rectOf(int32_t topLeft, int32_t bottomRight) {
-    return dcRect{PackedX(topLeft), PackedY(topLeft), PackedX(bottomRight), PackedY(bottomRight)};
-}
-
 // The path stroked in one opaque colour with round joins and ends; a path of
 // one point is a dot of the stroke's width.
 void strokeRound(plat::VectorContext& vc, const RPathOutline::Path& path, double width, double r,
@@ -86,7 +82,7 @@ dcRect RPathOutline::GetBounds() {
 
 vObject* RPathOutline::CreateSprite(int32_t topLeft, int32_t bottomRight, uint32_t flags) {
     ReleaseOwnedSprite(&sprite_);
-    placement_ = rectOf(topLeft, bottomRight);
+    placement_ = PackedRect(topLeft, bottomRight);
     drawnChanged_ = true;
     sprite_ = CreateOwnedSprite(flags, this);
     return sprite_;

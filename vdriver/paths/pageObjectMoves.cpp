@@ -12,10 +12,6 @@ namespace {
 
 RPathObjectServices* gServices = nullptr;
 
-dcRect rectOf(int32_t topLeft, int32_t bottomRight) {
-    return dcRect{PackedX(topLeft), PackedY(topLeft), PackedX(bottomRight), PackedY(bottomRight)};
-}
-
 // Moves every side d pixels inwards (outwards for a negative d).
 dcRect inset(dcRect r, int16_t d) {
     r.left = int16_t(r.left + d);
@@ -23,11 +19,6 @@ dcRect inset(dcRect r, int16_t d) {
     r.right = int16_t(r.right - d);
     r.bottom = int16_t(r.bottom - d);
     return r;
-}
-
-int32_t movedBy(int32_t point, int32_t move) {
-    return PackPoint(int16_t(PackedX(point) + PackedX(move)),
-                     int16_t(PackedY(point) + PackedY(move)));
 }
 
 } // namespace
@@ -52,8 +43,8 @@ void MovePageObjectTo(RPageObject* object, int32_t topLeft, int32_t bottomRight)
     object->SetRect(topLeft, bottomRight);
     if (page) page->SetSelectedObject(selected);
 
-    dcRect oldRect = rectOf(oldTopLeft, oldBottomRight);
-    const dcRect newRect = rectOf(topLeft, bottomRight);
+    dcRect oldRect = PackedRect(oldTopLeft, oldBottomRight);
+    const dcRect newRect = PackedRect(topLeft, bottomRight);
     if (object->GetResourceType() == kMovieObjectType) {
         if (gServices) gServices->PlaceMovie(object, inset(newRect, 1));
         oldRect = inset(oldRect, -1);
@@ -76,14 +67,14 @@ void MovePageObjectBy(RPageObject* object, int32_t move) {
     if (!object) return;
     int32_t topLeft = 0, bottomRight = 0;
     object->GetRect(&topLeft, &bottomRight);
-    MovePageObjectTo(object, movedBy(topLeft, move), movedBy(bottomRight, move));
+    MovePageObjectTo(object, PackedMoved(topLeft, move), PackedMoved(bottomRight, move));
 }
 
 void MovePageObjectCentreTo(RPageObject* object, int32_t centre) {
     if (!object) return;
     int32_t topLeft = 0, bottomRight = 0;
     object->GetRect(&topLeft, &bottomRight);
-    const int32_t current = vdRectCentre(rectOf(topLeft, bottomRight));
+    const int32_t current = vdRectCentre(PackedRect(topLeft, bottomRight));
     MovePageObjectBy(object, PackPoint(int16_t(PackedX(centre) - PackedX(current)),
                                        int16_t(PackedY(centre) - PackedY(current))));
 }
