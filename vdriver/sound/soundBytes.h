@@ -3,6 +3,8 @@
 // import's WAVE, AIFF and container code. RIFF files store numbers
 // little-endian, AIFF forms and the sound container big-endian.
 
+#include "archive/resFormat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -35,8 +37,7 @@ inline void putBE32(uint8_t* p, uint32_t v) {
 
 // A four-character tag as it reads in memory order, "data" = 'd' first.
 constexpr uint32_t tag(const char (&code)[5]) {
-    return uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
-           uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3]));
+    return resFourCC(code);
 }
 
 // One chunk of a RIFF or FORM file: where its body starts, the size its
