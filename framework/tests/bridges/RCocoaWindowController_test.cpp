@@ -37,23 +37,16 @@ struct EchoController : RCocoaWindowController {
     }
 };
 
-struct CocoaBridge : HeadlessToolbox {
-    Log log;
-    std::unique_ptr<ModalApplication> app;
+struct CocoaBridge : WindowFixtureOf<ModalApplication> {
     void SetUp() override {
-        HeadlessToolbox::SetUp();
-        plat::resetWindowServer(320, 240);
-        app = std::make_unique<ModalApplication>();
+        WindowFixtureOf::SetUp();
         wkxSetApplicationActive(true);
         RCocoaWindowController::registerClass("EchoController",
                                               [] { return std::make_unique<EchoController>(); });
     }
     void TearDown() override {
         RCocoaWindowController::unregisterClass("EchoController");
-        app.reset();
-        plat::resetWindowServer();
-        plat::setWindowManager(nullptr);
-        HeadlessToolbox::TearDown();
+        WindowFixtureOf::TearDown();
     }
     KeyWindow* window(const dcRect& bounds) {
         auto* w = new KeyWindow(&log);

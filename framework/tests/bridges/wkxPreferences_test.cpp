@@ -27,20 +27,10 @@ struct InspectablePreferences : wkxPreferences {
     wkxUniPanelDelegate* delegate() const { return delegate_.get(); }
 };
 
-struct PreferencesFixture : HeadlessToolbox {
-    Log log;
-    std::unique_ptr<PreferencesApplication> app;
-    void SetUp() override {
-        HeadlessToolbox::SetUp();
-        plat::resetWindowServer(320, 240);
-        app = std::make_unique<PreferencesApplication>();
-    }
+struct PreferencesFixture : WindowFixtureOf<PreferencesApplication> {
     void TearDown() override {
         UPLoader::sharedInstance().loadPanelFromBundleAtPath("");
-        app.reset();
-        plat::resetWindowServer();
-        plat::setWindowManager(nullptr);
-        HeadlessToolbox::TearDown();
+        WindowFixtureOf::TearDown();
     }
     static ValueRef sent() {
         return Value::dictionary({{"Volume", Value::integer(3)},
@@ -74,8 +64,7 @@ TEST_F(Preferences, EditedPreferencesComeBackChecked) {
 
 TEST_F(Preferences, LayerIsOneAboveTheMainWindow) {
     // A main window at the floating level, which differs from the normal one.
-    auto* main = new ProbeWindow("main", &log);
-    main->createWindow({0, 0, 100, 100}, nullptr, kwkxInFront);
+    ProbeWindow* main = make("main", {0, 0, 100, 100});
     plat::windowServer().setLevel(main->windowRef(), plat::kFloatingLevel);
     app->main = main;
     const int level = main->windowRef()->level();

@@ -61,13 +61,15 @@ struct ProbeWindow : wkxWindow {
     }
 };
 
-struct WindowFixture : HeadlessToolbox {
+// The fixture over an application of type App, for tests whose application
+// does more than the plain one; WindowFixture below is the usual one.
+template <class App> struct WindowFixtureOf : HeadlessToolbox {
     Log log;
-    std::unique_ptr<WindowTestApplication> app;
+    std::unique_ptr<App> app;
     void SetUp() override {
         HeadlessToolbox::SetUp();
         plat::resetWindowServer(320, 240);
-        app = std::make_unique<WindowTestApplication>();
+        app = std::make_unique<App>();
     }
     void TearDown() override {
         app.reset();
@@ -121,6 +123,8 @@ struct WindowFixture : HeadlessToolbox {
         return s;
     }
 };
+
+using WindowFixture = WindowFixtureOf<WindowTestApplication>;
 
 // A control of the control base's defaults over a rectangle of its own.
 struct ProbeControl : wkxControl {
