@@ -3,6 +3,8 @@
 #include "platform/hitoolbox/DrawContext.h"
 #include "platform/image/JpegDecoder.h"
 
+#include "platform/core/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 #include <tiffio.h>
@@ -81,10 +83,7 @@ TEST(DrawContext, ImagesAreDrawnUpright) {
 
 // A 2 x 1 picture: an opaque red pixel and a half-transparent green one.
 struct ImageFiles : ::testing::Test {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("hitoolbox-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    plat::testing::TempFolder dir;
     std::filesystem::path writePng(bool alpha) {
         auto path = dir / (alpha ? "a.png" : "b.png");
         png_image png{};
@@ -141,9 +140,7 @@ TEST_F(ImageFiles, AlphaTreatments) {
     std::vector<uint8_t> jpeg;
     ASSERT_EQ(encodeJpeg(*s, 90, &jpeg), kStatusOK);
     auto jpath = dir / "c.jpg";
-    FILE* f = fopen(jpath.c_str(), "wb");
-    fwrite(jpeg.data(), 1, jpeg.size(), f);
-    fclose(f);
+    plat::testing::writeText(jpath, std::string(jpeg.begin(), jpeg.end()));
     auto j = loadImageFile(jpath, CGImageAlphaInfo::First);
     ASSERT_TRUE(j);
     EXPECT_EQ(j->alpha, CGImageAlphaInfo::NoneSkipFirst);
@@ -152,11 +149,9 @@ TEST_F(ImageFiles, AlphaTreatments) {
 TEST_F(ImageFiles, DamagedAndMissingFilesGiveNone) {
     EXPECT_FALSE(loadImageFile(dir / "none.png", CGImageAlphaInfo::First));
     auto path = dir / "bad.png";
-    FILE* f = fopen(path.c_str(), "wb");
-    fwrite("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 1, 16, f);
-    fclose(f);
+    plat::testing::writeText(path, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     EXPECT_FALSE(loadImageFile(path, CGImageAlphaInfo::First));
-    EXPECT_FALSE(loadImageFile(dir, CGImageAlphaInfo::First));
+    EXPECT_FALSE(loadImageFile(dir.path(), CGImageAlphaInfo::First));
 }
 
 } // namespace
