@@ -18,13 +18,6 @@ struct Editors : WindowFixture {
         w = shown("w", {20, 40, 300, 220});
         log.clear();
     }
-    static plat::EventRecord key(uint8_t c, uint16_t mods = 0) {
-        plat::EventRecord r;
-        r.what = plat::kKeyDown;
-        r.message = c;
-        r.modifiers = mods;
-        return r;
-    }
     // A press at a point of the window's content.
     plat::EventRecord pressAt(int16_t x, int16_t y, uint16_t mods = 0) const {
         const dcPoint g = w->localToGlobal({x, y});
@@ -99,8 +92,8 @@ TEST_F(Editors, ReturnAndCommandKeysByEditorKind) {
     // Every handled key reports, the arrows too; Command keys change nothing.
     text.keyDown(key(28));
     EXPECT_EQ(notices("20"), 2u);
-    text.keyDown(key('z', plat::kCmdKey));
-    line.keyDown(key('z', plat::kCmdKey));
+    text.keyDown(key('z', 0, plat::kCmdKey));
+    line.keyDown(key('z', 0, plat::kCmdKey));
     EXPECT_EQ(notices("20"), 2u);
     EXPECT_EQ(text.getTextLength(), 3);
     EXPECT_EQ(line.getTextLength(), 2);

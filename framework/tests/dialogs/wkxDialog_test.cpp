@@ -70,13 +70,6 @@ struct Dialogs : WindowFixture {
         plat::setResourceSource(nullptr);
         WindowFixture::TearDown();
     }
-    static plat::EventRecord key(uint8_t c, uint8_t virtualCode, uint16_t mods = 0) {
-        plat::EventRecord r;
-        r.what = plat::kKeyDown;
-        r.message = uint32_t(virtualCode) << 8 | c;
-        r.modifiers = mods;
-        return r;
-    }
     // The dialog's controls in the order they were made.
     static std::vector<wkxControl*> made(const wkxWindow& w) {
         return {w.controls().rbegin(), w.controls().rend()};

@@ -145,9 +145,7 @@ struct NavDialogs : WindowFixture {
     void then(std::function<void()> step) { steps.push_back(std::move(step)); }
     void key(uint8_t virtualCode, char c) {
         then([=, this] {
-            plat::EventRecord r;
-            r.what = plat::kKeyDown;
-            r.message = uint32_t(virtualCode) << 8 | uint8_t(c);
+            plat::EventRecord r = WindowFixture::key(uint8_t(c), virtualCode);
             r.when = ticks++;
             plat::events().postRecord(r);
         });

@@ -52,13 +52,6 @@ struct NoResources final : plat::ResourceSource {
     }
 };
 
-plat::EventRecord keyRecord(uint8_t c, uint8_t virtualCode) {
-    plat::EventRecord r;
-    r.what = plat::kKeyDown;
-    r.message = uint32_t(virtualCode) << 8 | c;
-    return r;
-}
-
 // Input as the display reports it, so that the live mouse and keyboard
 // follow it.
 void deliver(plat::InputEvent::Kind kind, uint8_t c, uint8_t virtualCode, dcPoint global = {}) {
@@ -260,15 +253,15 @@ TEST_F(PrintDialogTest, PageFieldsTakeDigitsOnly) {
     wkxDigitsEditor* copies = d.copies();
     copies->setText("");
     const int beeps = plat::events().beepCount();
-    copies->keyDown(keyRecord('a', 0x00));
-    copies->keyDown(keyRecord('-', 0x1B));
+    copies->keyDown(key('a', 0x00));
+    copies->keyDown(key('-', 0x1B));
     copies->typeText("4x");
     EXPECT_EQ(plat::events().beepCount(), beeps + 3);
     EXPECT_EQ(copies->getTextLength(), 0);
-    copies->keyDown(keyRecord('4', 0x15));
+    copies->keyDown(key('4', 0x15));
     copies->typeText("2");
     EXPECT_EQ(std::string(copies->getText().cString()), "42");
-    copies->keyDown(keyRecord(8, 0x33)); // backspace still edits
+    copies->keyDown(key(8, 0x33)); // backspace still edits
     EXPECT_EQ(std::string(copies->getText().cString()), "4");
 }
 

@@ -106,6 +106,14 @@ template <class App> struct WindowFixtureOf : HeadlessToolbox {
         r.modifiers = mods;
         return r;
     }
+    // A key-down record of character `c` on the key `virtualCode`.
+    static plat::EventRecord key(uint8_t c, uint8_t virtualCode = 0, uint16_t mods = 0) {
+        plat::EventRecord r;
+        r.what = plat::kKeyDown;
+        r.message = uint32_t(virtualCode) << 8 | c;
+        r.modifiers = mods;
+        return r;
+    }
     // Dispatches every pending event without waiting.
     void drain() {
         plat::EventRecord r;
