@@ -5,6 +5,7 @@
 #include "framework/events/wkxApplication.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/tests/events/ModalApplication.h"
+#include "framework/tests/navigation/HomeTree.h"
 #include "platform/navigation/ScriptedNav.h"
 #include "platform/toolbox/DialogResources.h"
 #include "platform/toolbox/Resources.h"
@@ -101,17 +102,10 @@ struct Resources : plat::ResourceSource {
 class CustomFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("daubery-nav-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "home");
-        fs::create_directories(root_ / "pics" / "sub");
+        tree_.make("nav");
+        fs::create_directories(tree_.root() / "pics" / "sub");
         write("pics/a.png");
         write("pics/b.txt");
-        root_ = fs::canonical(root_);
-        saveEnv("HOME", (root_ / "home").string());
-        saveEnv("XDG_CONFIG_HOME", (root_ / "home" / ".config").string());
         service_ = std::make_shared<plat::ScriptedNavService>();
         plat::setNavService(service_);
         previousAlerts_ = Pictorion::SetAlertService(&alerts_);
@@ -119,28 +113,16 @@ class CustomFileTest : public ::testing::Test {
     void TearDown() override {
         Pictorion::SetAlertService(previousAlerts_);
         plat::setNavService(nullptr);
-        for (auto& [name, value] : savedEnv_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        fs::remove_all(root_);
+        tree_.remove();
     }
-    void saveEnv(const std::string& name, const std::string& value) {
-        const char* old = std::getenv(name.c_str());
-        savedEnv_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    void write(const std::string& rel) { std::ofstream(root_ / rel) << "x"; }
-    std::string path(const std::string& rel) const { return (root_ / rel).string(); }
+    void write(const std::string& rel) { std::ofstream(tree_.root() / rel) << "x"; }
+    std::string path(const std::string& rel) const { return tree_.path(rel); }
     const plat::NavRecord& record(size_t i = 0) const { return *service_->records().at(i); }
 
-    fs::path root_;
+    HomeTree tree_;
     std::shared_ptr<plat::ScriptedNavService> service_;
     Alerts alerts_;
     Pictorion::RAlertService* previousAlerts_ = nullptr;
-    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv_;
 };
 
 TEST_F(CustomFileTest, OpenWithoutCustomControlsSendsTheLifeNoticesAndAsksAboutEveryItem) {
@@ -193,8 +175,8 @@ TEST_F(CustomFileTest, OpenWithCustomControlsReportsTheirIdentifiersAndEachActio
 }
 
 TEST_F(CustomFileTest, FilterHidesWhatTheCallbackRefusesAndLinksThatLeadNowhere) {
-    fs::create_symlink(root_ / "pics" / "a.png", root_ / "pics" / "link.png");
-    fs::create_symlink(root_ / "pics" / "gone.png", root_ / "pics" / "dangling.png");
+    fs::create_symlink(tree_.root() / "pics" / "a.png", tree_.root() / "pics" / "link.png");
+    fs::create_symlink(tree_.root() / "pics" / "gone.png", tree_.root() / "pics" / "dangling.png");
     fileSpec start(path("pics").c_str(), fileEncodingPOSIX);
     service_->push({NavStep::select({"b.txt"}), NavStep::select({"link.png"}), NavStep::accept()});
     GetLog log;
@@ -252,7 +234,7 @@ TEST_F(CustomFileTest, ChosenFileThatVanishedShowsTheAlertAndLeavesNoChoice) {
 }
 
 TEST_F(CustomFileTest, StartFolderThatIsNoFolderFallsBackToDocuments) {
-    fs::create_directories(root_ / "home" / "Documents");
+    fs::create_directories(tree_.root() / "home" / "Documents");
     fileSpec notAFolder(path("pics/a.png").c_str(), fileEncodingPOSIX);
     service_->push({NavStep::cancel()});
     GetLog log;
@@ -315,9 +297,9 @@ TEST_F(CustomFileTest, SaveFallsBackToDocumentsThenTheUserFolderThenNone) {
     fileSpec gone(path("pics/nothing-here").c_str(), fileEncodingPOSIX);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        fs::remove_all(root_ / "home");
-        if (c.home) fs::create_directories(root_ / "home");
-        if (c.documents) fs::create_directories(root_ / "home" / "Documents");
+        fs::remove_all(tree_.root() / "home");
+        if (c.home) fs::create_directories(tree_.root() / "home");
+        if (c.documents) fs::create_directories(tree_.root() / "home" / "Documents");
         const size_t before = service_->records().size();
         service_->push({NavStep::accept("x.png")});
         PutLog log;

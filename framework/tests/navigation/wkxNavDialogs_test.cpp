@@ -11,6 +11,7 @@
 #include "framework/navigation/wkxNavWindow.h"
 #include "framework/tests/e2e/ArchiveResources.h"
 #include "framework/tests/navigation/DialogSteps.h"
+#include "framework/tests/navigation/HomeTree.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
 #include "platform/fs/BundlePaths.h"
@@ -64,10 +65,9 @@ struct PutNotices {
 };
 
 struct NavDialogs : WindowFixture {
-    fs::path root;
+    HomeTree tree;
     resArchive archive = nullptr;
     std::unique_ptr<ArchiveResources> resources;
-    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnv;
     DialogSteps steps;
     wkxNavWindow* shown = nullptr;
     std::vector<std::string> listings; // the folder of each listing
@@ -82,18 +82,11 @@ struct NavDialogs : WindowFixture {
         ASSERT_NE(archive, nullptr) << DAUBERY_NAV_TEST_ARCHIVE;
         resources = std::make_unique<ArchiveResources>(archive);
         plat::setResourceSource(resources.get());
-        root = fs::temp_directory_path() /
-               ("daubery-navdialogs-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "home");
-        fs::create_directories(root / "pics" / "sub");
+        tree.make("navdialogs");
+        fs::create_directories(root() / "pics" / "sub");
         for (const char* f : {"pics/a.png", "pics/B.txt", "pics/.hidden", "pics/sub/deep.png"})
-            std::ofstream(root / f) << "x";
-        fs::create_directories(root / "pics" / ".cache");
-        root = fs::canonical(root);
-        setEnv("HOME", (root / "home").string());
-        setEnv("XDG_CONFIG_HOME", (root / "home" / ".config").string());
+            std::ofstream(root() / f) << "x";
+        fs::create_directories(root() / "pics" / ".cache");
         wkxNavDialogHooks hooks;
         hooks.listed = [this](wkxNavWindow& w) {
             shown = &w;
@@ -107,21 +100,11 @@ struct NavDialogs : WindowFixture {
         plat::setNavService(nullptr);
         plat::setResourceSource(nullptr);
         if (archive) resCloseArchive(archive, false, true);
-        for (auto& [name, value] : savedEnv) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-        fs::remove_all(root);
+        tree.remove();
         WindowFixture::TearDown();
     }
-    void setEnv(const std::string& name, const std::string& value) {
-        const char* old = std::getenv(name.c_str());
-        savedEnv.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    std::string path(const std::string& rel) const { return (root / rel).string(); }
+    const fs::path& root() const { return tree.root(); }
+    std::string path(const std::string& rel) const { return tree.path(rel); }
 
     // A custom area: 'DLOG' for its size, 'DITL' for its controls.
     void addCustomItems() {
@@ -322,8 +305,8 @@ TEST_F(NavDialogs, TheKeyboardWalksTheFilesAndOpensFolders) {
 // the folder holds, so that the file chosen is the file opened.
 TEST_F(NavDialogs, ANameThatIsNotUtf8IsChosenAsItsOwnBytes) {
     const std::string odd = "caf\xE9.png";
-    fs::create_directories(root / "odd");
-    std::ofstream(root / "odd" / odd) << "x";
+    fs::create_directories(root() / "odd");
+    std::ofstream(root() / "odd" / odd) << "x";
     Selectors s;
     plat::Status status = 0;
     auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, s.callbacks(), &status);
@@ -403,8 +386,8 @@ TEST_F(NavDialogs, AMissingStartFolderFallsBackToDocumentsThenHome) {
     } cases[] = {{true, "home/Documents"}, {false, "home"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
-        fs::remove_all(root / "home" / "Documents");
-        if (c.documents) fs::create_directories(root / "home" / "Documents");
+        fs::remove_all(root() / "home" / "Documents");
+        if (c.documents) fs::create_directories(root() / "home" / "Documents");
         // Through the open dialog with a start folder that is gone.
         fileSpec gone(path("gone").c_str(), fileEncodingPOSIX);
         listings.clear();
@@ -490,7 +473,7 @@ TEST_F(NavDialogs, UnusableNamesAreRefusedWithTheirReason) {
         EXPECT_TRUE(steps.empty());
         steps.clear();
     }
-    EXPECT_TRUE(fs::exists(root / "pics" / "sub"));
+    EXPECT_TRUE(fs::exists(root() / "pics" / "sub"));
 }
 
 TEST_F(NavDialogs, SavingOverAFileAsksFirst) {
