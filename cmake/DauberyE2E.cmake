@@ -39,8 +39,7 @@ function(daubery_e2e_test name)
   daubery_own_code(${app})
   target_link_libraries(${app} PRIVATE ${E_LINKS} daubery_platform_display)
   if(E_RESOURCES)
-    target_compile_definitions(${app} PRIVATE
-                               DAUBERY_APP_ARCHIVE="${DAUBERY_BUNDLE_RESOURCES}/Daubery.qvk")
+    target_compile_definitions(${app} PRIVATE DAUBERY_APP_ARCHIVE="${DAUBERY_APP_ARCHIVE}")
     add_dependencies(${app} daubery_app_resources)
   endif()
 
