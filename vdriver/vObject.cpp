@@ -40,14 +40,6 @@ void unlink(vObject* o) {
     o->prev = o->next = nullptr;
 }
 
-dcRect area(const vObject* o) {
-    if (o->clips) return o->clipRect;
-    if (o->region) {
-        return vdRegionBounds(o->region);
-    }
-    return o->bounds;
-}
-
 void stopSounds(vObject* o) {
     vdState* s = vdGetState();
     vdChannelService* channels = vdGetChannelService();
@@ -199,7 +191,7 @@ int32_t voCreateOverlay(int16_t imageId, dcRect* outRect, bool toWindow, voFrame
 int32_t voRemove(vObject* o, bool destroy, bool invalidate) {
     vdState* s = vdGetState();
     if (!o) return -1;
-    if (invalidate) vdInvalidateRect(area(o));
+    if (invalidate) vdInvalidateRect(voArea(o));
     if (destroy && s && s->updating && o->prev) {
         o->destroyPending = 1;
         return 0;
@@ -293,7 +285,7 @@ void voMoveRelative(vObject* o, bool inFront, int16_t targetId) {
             break;
         }
     if (!target) return;
-    vdInvalidateRect(area(o));
+    vdInvalidateRect(voArea(o));
     unlink(o);
     const bool after = (inFront && targetId != 1) || targetId == 10;
     link(o, after ? target : target->prev);
@@ -369,6 +361,22 @@ void voSetText(vObject* o, const tString& text, Pictorion::RTextDrawerOwner* own
 }
 
 // ---- helpers ----
+
+dcRect voArea(const vObject* o) {
+    if (o->clips) return o->clipRect;
+    if (o->region) return vdRegionBounds(o->region);
+    return o->bounds;
+}
+
+void voAddArea(const vObject* o, memObject* dirty) {
+    if (o->clips) {
+        vdDirtyAddRect(dirty, o->clipRect);
+    } else if (o->region) {
+        vdDirtyAddRegion(dirty, o->region);
+    } else {
+        vdDirtyAddRect(dirty, o->bounds);
+    }
+}
 
 char* vdNumToText(int32_t number, char* buffer, int base) {
     if (!buffer) return nullptr;

@@ -216,5 +216,9 @@ void vdDrawCursorSprite(vObject* object);
 void vdPaintCursorSprite(vObject* object, int16_t code);
 
 // ---- helpers ----
+// The area an object covers: its clip rectangle when it clips itself, else
+// its private region, else its bounds; as a box, or added to a dirty region.
+dcRect voArea(const vObject* object);
+void voAddArea(const vObject* object, memObject* dirty);
 char* vdNumToText(int32_t number, char* buffer, int base);
 int32_t vdRectCentre(const dcRect& r);

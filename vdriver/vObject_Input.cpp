@@ -13,12 +13,6 @@
 
 namespace {
 
-dcRect area(const vObject* o) {
-    if (o->clips) return o->clipRect;
-    if (o->region) return vdRegionBounds(o->region);
-    return o->bounds;
-}
-
 bool inside(const dcRect& r, dcPoint p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
@@ -74,7 +68,7 @@ int16_t voHide(vObject* o, bool invalidate, bool count) {
         setHelpRects(o, {});
     }
     if (o->pauseCount >= 0) o->paused = 1;
-    if (invalidate && !was && o->hidden) vdInvalidateRect(area(o));
+    if (invalidate && !was && o->hidden) vdInvalidateRect(voArea(o));
     return o->hideCount;
 }
 
@@ -91,7 +85,7 @@ int16_t voShow(vObject* o, bool count) {
     }
     if (o->pauseCount <= 0) o->paused = 0;
     if (was && !o->hidden) {
-        vdInvalidateRect(area(o));
+        vdInvalidateRect(voArea(o));
         o->needsDrawing = 1;
     }
     return o->hideCount;
@@ -101,7 +95,7 @@ int16_t voShow(vObject* o, bool count) {
 // at the next redraw.
 void voMoveTo(vObject* o, dcPoint point) {
     if (!o) return;
-    vdInvalidateRect(area(o));
+    vdInvalidateRect(voArea(o));
     shiftBy(o, point.x - o->origin.x, point.y - o->origin.y);
     o->nextStepTime = 0;
     o->needsDrawing = 1;
@@ -174,7 +168,7 @@ int16_t voBeginDrag(vObject* o, dcPoint click, uint32_t options, const dcRect* l
 void voRestore(vObject* o) {
     vdState* s = vdGetState();
     if (!s || !o || !(o->stateFlags & kvoStateDragged)) return;
-    dcRect r = area(o);
+    dcRect r = voArea(o);
     rectSect(r, Pictorion::GetAppCanvasRect());
     vdInvalidateRect(r);
     o->flags = o->savedFlags;

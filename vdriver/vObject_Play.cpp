@@ -55,16 +55,6 @@ void refreshCompanions(vObject* o) {
     if (o->text) o->text->TakeRect(o->bounds);
 }
 
-void addArea(vObject* o, memObject* dirty) {
-    if (o->clips) {
-        vdDirtyAddRect(dirty, o->clipRect);
-    } else if (o->region) {
-        vdDirtyAddRegion(dirty, o->region);
-    } else {
-        vdDirtyAddRect(dirty, o->bounds);
-    }
-}
-
 void endOfScript(vObject* o) {
     if (o->statusWord) *o->statusWord = kvoEventEnd;
     o->finished = 1;
@@ -284,7 +274,7 @@ void voUpdate(vObject* o, memObject* dirty) {
         voScheduleNext(o);
     } else {
         const bool finishedStop = o->finished && (o->flags & kvoStopAtEnd);
-        if (!(o->flags & kvoNoOldArea) && !finishedStop) addArea(o, dirty);
+        if (!(o->flags & kvoNoOldArea) && !finishedStop) voAddArea(o, dirty);
         voScheduleNext(o);
         if (finishedStop) {
             if (!(o->flags & kvoNoSoundWait) && (o->soundDone[0] == 0 || o->soundDone[1] == 0))

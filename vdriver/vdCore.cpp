@@ -20,18 +20,6 @@ namespace {
 vdState* gState = nullptr;
 vdChannelService* gChannels = nullptr;
 
-// The area an object covers: its clip rectangle when it clips itself, else
-// its private region's box, else its bounds.
-void addObjectArea(vdState& s, vObject* o) {
-    if (o->clips) {
-        vdDirtyAddRect(s.dirtyRegion, o->clipRect);
-    } else if (o->region) {
-        vdDirtyAddRegion(s.dirtyRegion, o->region);
-    } else {
-        vdDirtyAddRect(s.dirtyRegion, o->bounds);
-    }
-}
-
 dcRect visibleStage(const vdState& s) {
     const dcRect v = Pictorion::GetSmartLayout().visibleStageRect;
     return rectIsEmpty(v) ? s.stageRect : v;
@@ -275,7 +263,7 @@ void redrawStage(vdState& s) {
 
     if (s.singleRectMode) {
         for (vObject* o = s.firstObject; o; o = o->next)
-            if (o->needsDrawing) addObjectArea(s, o);
+            if (o->needsDrawing) voAddArea(o, s.dirtyRegion);
     }
 
     // The dirty parts go back to the backdrop before the objects draw.
@@ -291,7 +279,7 @@ void redrawStage(vdState& s) {
         if (s.singleRectMode) dcSetClipRegion(s.dirtyRegion);
         if (o->needsDrawing) {
             if (!s.singleRectMode) {
-                addObjectArea(s, o);
+                voAddArea(o, s.dirtyRegion);
                 vdDirtyClip(s.dirtyRegion, s.stageRect);
                 dcSetClipRegion(s.dirtyRegion);
             }
