@@ -3,6 +3,7 @@
 #include "frameworks/fundora/EXOSStatusError.h"
 #include "frameworks/fundora/EXQuickTime.h"
 
+#include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -124,18 +125,14 @@ TEST(EXQuickTime, RecursiveLockBetweenTwoThreads) {
 }
 
 TEST_F(EXBundleIDTest, DocumentsFolderFallbacks) {
-    const char* saved = std::getenv("HOME");
-    std::string savedHome = saved ? saved : "";
     auto home = folder_.path() / "home";
     fs::create_directories(home);
-    ::setenv("HOME", home.c_str(), 1);
+    plat::testing::ScopedEnv homeForTheTest("HOME", home.c_str());
     EXPECT_EQ(EXDocumentsDirectory(), home.string()); // no localised folder yet
     fs::create_directories(home / "Dokumente");
     EXPECT_EQ(EXDocumentsDirectory(), (home / "Dokumente").string());
     ::setenv("HOME", (folder_.path() / "nobody").c_str(), 1);
     EXPECT_EQ(EXDocumentsDirectory(), "/"); // no home and no /Dokumente
-    if (saved) ::setenv("HOME", savedHome.c_str(), 1);
-    else ::unsetenv("HOME");
 }
 
 } // namespace
