@@ -1,4 +1,5 @@
 #include "CursorFixture.h"
+#include "CursorRecords.h"
 
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/cursors/dcCursor.h"
@@ -46,33 +47,13 @@ void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
     bmWrite32(b.data() + at, v);
 }
 
-// A plain 32-bit bitmap record of one colour (bytes A, R, G, B).
-std::vector<uint8_t> bitmap32(uint16_t w, uint16_t h, uint32_t argb) {
-    std::vector<uint8_t> r(bmHeaderSize);
-    bmWriteHeader(r.data(), {w, h, uint16_t(w * 4), bmDepth32});
-    for (int i = 0; i < w * h; ++i)
-        put32(r, r.size(), argb);
-    return r;
-}
+using cursortest::bitmap32;
 
-// An image cursor record: hot spot (x, y), its picture and, when given, a
-// tint mask, with the count of pictures stated.
+// An image cursor record with its hot spot at (2, 3).
 std::vector<uint8_t> imageCursor(const std::vector<uint8_t>& picture,
                                  const std::vector<uint8_t>* tint, uint16_t count,
                                  uint16_t word14 = 0) {
-    std::vector<uint8_t> r(dcImageCursorHeader);
-    put16(r, 0, dcImageCursorTag);
-    put16(r, 2, 2);
-    put16(r, 4, 3);
-    put16(r, 8, count);
-    put16(r, 14, word14);
-    put32(r, 16, uint32_t(r.size() - 8));
-    r.insert(r.end(), picture.begin(), picture.end());
-    if (tint) {
-        put32(r, 20, uint32_t(r.size() - 8));
-        r.insert(r.end(), tint->begin(), tint->end());
-    }
-    return r;
+    return cursortest::imageCursor(2, 3, picture, tint, count, word14);
 }
 
 std::vector<uint8_t> bitCursor(uint16_t imageWord, uint16_t maskWord) {

@@ -11,6 +11,7 @@
 #include "framework/graphics/dcStartup.h"
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
+#include "framework/tests/cursors/CursorRecords.h"
 #include "framework/tests/e2e/E2EApplication.h"
 #include "framework/windows/wkxWindow.h"
 
@@ -30,35 +31,12 @@ constexpr dcRect kContent{20, 40, 300, 220}; // global
 constexpr dcRect kTextBox{0, 0, 280, 60};    // in the content
 constexpr uint16_t kCursorSide = 24;
 
-void put(std::vector<uint8_t>& b, uint32_t v) {
-    const size_t at = b.size();
-    b.resize(at + 4);
-    bmWrite32(b.data() + at, v);
-}
-
-// A plain 32-bit bitmap record of one pixel value (bytes A, R, G, B).
-std::vector<uint8_t> square(uint32_t argb) {
-    std::vector<uint8_t> r(bmHeaderSize);
-    bmWriteHeader(r.data(), {kCursorSide, kCursorSide, uint16_t(kCursorSide * 4), bmDepth32});
-    for (int i = 0; i < kCursorSide * kCursorSide; ++i)
-        put(r, argb);
-    return r;
-}
-
 // An image cursor: a white square with a tint mask that gives every pixel
 // the cursor colour; the hot spot at its centre.
 std::vector<uint8_t> imageCursor() {
-    std::vector<uint8_t> r(dcImageCursorHeader);
-    bmWrite16(r.data(), dcImageCursorTag);
-    bmWrite16(r.data() + 2, kCursorSide / 2);
-    bmWrite16(r.data() + 4, kCursorSide / 2);
-    bmWrite16(r.data() + 8, 2);
-    const auto picture = square(0xFFFFFFFF), tint = square(0x0000FFFF);
-    bmWrite32(r.data() + 16, uint32_t(r.size() - 8));
-    r.insert(r.end(), picture.begin(), picture.end());
-    bmWrite32(r.data() + 20, uint32_t(r.size() - 8));
-    r.insert(r.end(), tint.begin(), tint.end());
-    return r;
+    const auto picture = cursortest::bitmap32(kCursorSide, kCursorSide, 0xFFFFFFFF);
+    const auto tint = cursortest::bitmap32(kCursorSide, kCursorSide, 0x0000FFFF);
+    return cursortest::imageCursor(kCursorSide / 2, kCursorSide / 2, picture, &tint, 2);
 }
 
 const dcColor kTints[] = {dcColorFromRGB(255, 0, 0), dcColorFromRGB(0, 0, 255)};
