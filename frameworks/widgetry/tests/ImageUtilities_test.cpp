@@ -4,6 +4,7 @@
 #include "frameworks/widgetry/PlaneBox.h"
 #include "frameworks/widgetry/ProgressBar.h"
 #include "frameworks/widgetry/tests/WidgetryTestSetup.h"
+#include "platform/core/tests/TempFolder.h"
 #include "platform/image/JpegDecoder.h"
 
 #include <filesystem>
@@ -52,7 +53,8 @@ TEST(AvailableFont, FallsBackToLucidaGrandeBoldAndStaysThere) {
 // Fixture images: a.tiff and B.TIFF at the top, sub/c.tiff below.
 class Folders : public ::testing::Test {
   protected:
-    fs::path dir = fs::temp_directory_path() / ("widgetry-" + std::to_string(::getpid()));
+    plat::testing::TempFolder tmp;
+    const fs::path dir = tmp.path();
     void SetUp() override {
         fs::create_directories(dir / "sub");
         fs::copy_file(kFixtures / "alpha.tiff", dir / "a.tiff");
@@ -61,7 +63,6 @@ class Folders : public ::testing::Test {
         std::ofstream(dir / "notes.txt") << "not an image";
         fs::create_directories(dir / "folder.tiff");
     }
-    void TearDown() override { fs::remove_all(dir); }
 };
 
 TEST_F(Folders, ByURLExactCaseByPathAnyCaseTopLevelOnly) {
@@ -76,8 +77,8 @@ TEST_F(Folders, ByURLExactCaseByPathAnyCaseTopLevelOnly) {
 
 TEST(ImageFiles, TreatmentsByFileKind) {
     std::string tiff = (kFixtures / "alpha.tiff").string();
-    fs::path jpegPath =
-        fs::temp_directory_path() / ("widgetry-" + std::to_string(::getpid()) + ".jpg");
+    plat::testing::TempFolder tmp;
+    const fs::path jpegPath = tmp / "image.jpg";
     {
         std::vector<uint8_t> bytes;
         ASSERT_EQ(encodeJpeg(*Surface::create(4, 4, 32), 90, &bytes), kStatusOK);
@@ -106,7 +107,6 @@ TEST(ImageFiles, TreatmentsByFileKind) {
     auto a = CGImageCreateWithPath(tiff), b = CGImageCreateWithPath(tiff);
     EXPECT_TRUE(ImagesEqual(a, a));
     EXPECT_FALSE(ImagesEqual(a, b));
-    fs::remove(jpegPath);
 }
 
 TEST(PortState, RestoredAtTheEndOfTheScope) {

@@ -1,6 +1,7 @@
 #include "frameworks/widgetry/PushButton.h"
 #include "frameworks/widgetry/tests/SolidButton.h"
 #include "frameworks/widgetry/tests/WidgetryTestSetup.h"
+#include "platform/core/tests/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -115,7 +116,8 @@ TEST_F(PushButtons, FocusTogglesAndSpaceHitsOnce) {
 
 class MovieButtons : public PushButtons {
   protected:
-    fs::path bundle = fs::temp_directory_path() / ("widgetry-bundle-" + std::to_string(::getpid()));
+    plat::testing::TempFolder tmp;
+    const fs::path bundle = tmp / "bundle";
     void makeBundle() {
         fs::create_directories(bundle / "Contents" / "Resources");
         std::ofstream(bundle / "Contents" / "Info.plist")
@@ -128,10 +130,6 @@ class MovieButtons : public PushButtons {
                                                                                  : "small.tiff"),
                           bundle / "Contents" / "Resources" / name);
         MoviePushButton::SetLibraryBundlePath(bundle);
-    }
-    void TearDown() override {
-        fs::remove_all(bundle);
-        PushButtons::TearDown();
     }
 };
 
