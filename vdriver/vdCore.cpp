@@ -160,7 +160,7 @@ void vdShutdown(vdState* state) {
         *r = nullptr;
     }
     vdBlitTeardown(*state);
-    gState = saved == state ? state : saved;
+    gState = saved;
 }
 
 // ---- dirty-region helpers ----
