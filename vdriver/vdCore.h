@@ -12,6 +12,7 @@
 #include "framework/graphics/dcPixels.h"
 #include "framework/graphics/rects.h"
 #include "vdriver/vdBlitState.h"
+#include "vdriver/vdDecompress.h"
 
 #include <cstdint>
 
@@ -29,9 +30,10 @@ constexpr int kvdRangeCount = 14;
 constexpr int kvdScriptPoolSize = 700;
 
 // A frame block's format word bit for the sprite packing, and the room the
-// unpacked block keeps past its payload.
+// unpacked block keeps past its payload: the unpacker's, after the block's
+// 8 header bytes.
 constexpr uint16_t kvdFramesPacked = 0x0400;
-constexpr uint32_t kvdFramesSlack = 5008;
+constexpr uint32_t kvdFramesSlack = 8 + uint32_t(kvdUnpackSlack);
 // The largest unpacked frame block taken from a file.
 constexpr uint32_t kvdMaxFrameBlock = 64u << 20;
 
