@@ -1,3 +1,4 @@
+#include "framework/bridges/RCGImageView.h"
 #include "framework/bridges/RCocoaWindowController.h"
 #include "framework/bridges/RLimitedStringFormatter.h"
 
@@ -195,12 +196,6 @@ TEST_F(CocoaBridge, LimitedStringFormatter) {
     EXPECT_TRUE(formatter.getObjectValue(&object, S("xyz")));
     EXPECT_EQ(object->asUTF8(), "xyz");
 }
-
-} // namespace
-
-#include "framework/bridges/RCGImageView.h"
-
-namespace {
 
 struct ImageViews : WindowFixture {};
 

@@ -293,10 +293,6 @@ TEST_F(dcCursorTest, ColourCursorCopiesStayInsideTheirBuffers) {
         dcFillColorCursor(*dcGetCursorState().colorCursors[0], header.data(), header.size()));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(dcCursorTest, LoopServicesSwapTheImageCursorForTheArrow) {
     wkxCursorServices services;
     EXPECT_TRUE(services.arrowIsCurrent());
@@ -314,10 +310,6 @@ TEST_F(dcCursorTest, LoopServicesSwapTheImageCursorForTheArrow) {
     services.resetCursor();
     EXPECT_TRUE(services.arrowIsCurrent());
 }
-
-} // namespace
-
-namespace {
 
 // Records the fuzzer found reading past their ends, each in a locked block
 // as a resource would be.

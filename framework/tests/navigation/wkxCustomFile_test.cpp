@@ -6,6 +6,7 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/tests/events/ModalApplication.h"
 #include "framework/tests/navigation/HomeTree.h"
+#include "framework/tests/windows/WindowTestSetup.h"
 #include "platform/navigation/ScriptedNav.h"
 #include "platform/toolbox/DialogResources.h"
 #include "platform/toolbox/Resources.h"
@@ -345,12 +346,6 @@ TEST_F(CustomFileTest, CustomAreaGrowsToTheDialogButNeverShrinks) {
     }
     plat::setResourceSource(nullptr);
 }
-
-} // namespace
-
-#include "framework/tests/windows/WindowTestSetup.h"
-
-namespace {
 
 using NavWindows = WindowFixture;
 
