@@ -62,14 +62,6 @@ uint8_t kindOfDefinition(int16_t definition) {
     }
 }
 
-void applySplit(wkxDialogItem& item, std::string_view text) {
-    const wkxItemText t = wkxSplitItemText(text);
-    // A text without a backslash names no class.
-    item.className = t.hasId ? t.className : std::string();
-    item.caption = t.caption;
-    if (t.hasId) item.id = t.id;
-}
-
 bool isUsable(const wkxControl* c) {
     return c->isVisible() && c->acceptsFocus() && c->isEnabled();
 }
@@ -112,6 +104,24 @@ wkxItemText wkxSplitItemText(std::string_view text) {
     out.hasId = true;
     out.id = uint16_t(wkxStringToNum(number));
     return out;
+}
+
+wkxDialogItem wkxReadDialogItem(const plat::DialogItemTemplate& it) {
+    wkxDialogItem item;
+    item.bounds = {int16_t(it.bounds.top), int16_t(it.bounds.left), int16_t(it.bounds.bottom),
+                   int16_t(it.bounds.right)};
+    item.kind = uint8_t(it.kind & ~plat::kItemDisabled);
+    if (item.kind == plat::kControlItem) {
+        if (it.data.size() == 2) item.id = uint16_t(it.data[0] << 8 | it.data[1]);
+        return item;
+    }
+    const wkxItemText t = wkxSplitItemText(
+        std::string_view(reinterpret_cast<const char*>(it.data.data()), it.data.size()));
+    // A text without a backslash names no class.
+    item.className = t.hasId ? t.className : std::string();
+    item.caption = t.caption;
+    if (t.hasId) item.id = t.id;
+    return item;
 }
 
 // ---- the registry ----
@@ -179,16 +189,7 @@ void wkxDialog::buildFromResources(int16_t dialogId) {
     if (!items) throw wkxXcept(2);
     wkxControl* firstFocus = nullptr;
     for (const plat::DialogItemTemplate& it : *items) {
-        wkxDialogItem item;
-        item.bounds = {int16_t(it.bounds.top), int16_t(it.bounds.left), int16_t(it.bounds.bottom),
-                       int16_t(it.bounds.right)};
-        item.kind = uint8_t(it.kind & ~plat::kItemDisabled);
-        const std::string text(it.data.begin(), it.data.end());
-        if (item.kind == plat::kControlItem) {
-            if (it.data.size() == 2) item.id = uint16_t(it.data[0] << 8 | it.data[1]);
-        } else {
-            applySplit(item, text);
-        }
+        wkxDialogItem item = wkxReadDialogItem(it);
         wkxControl* c = wkxMakeDialogItem(item, this);
         if (!c) throw wkxXcept(2);
         if (c->isKindOf(wkxPushButtonClass) && static_cast<wkxPushButton*>(c)->isDefault())

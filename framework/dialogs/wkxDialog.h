@@ -51,6 +51,11 @@ wkxItemText wkxSplitItemText(std::string_view text);
 // then every character taken as a digit by its distance from '0'.
 int32_t wkxStringToNum(std::string_view text);
 
+// One 'DITL' item as the builder reads it: the rectangle, the kind without
+// the disabled bit, and the 'CNTL' identifier of a control item or else the
+// class name, caption and id of its text.
+wkxDialogItem wkxReadDialogItem(const plat::DialogItemTemplate& item);
+
 // Appends a class to the item registry; the first registration of a name
 // (compared without regard to case) stays the one used.
 void wkxRegisterDialogItemClass(const char* name, wkxControlFactory factory);

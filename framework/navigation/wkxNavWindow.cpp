@@ -165,22 +165,13 @@ int32_t wkxNavWindow::addCustomControls(int16_t itemListID) {
     for (const plat::DialogItemTemplate& it : *items) {
         const size_t index = custom_.size();
         if (index >= size_t(0x7FFF - kwkxNavFirstCustomControl)) return kParamErr;
-        wkxDialogItem item;
+        wkxDialogItem item = wkxReadDialogItem(it);
         const auto at = [&](int v, int16_t origin) {
             return int16_t(std::clamp(v + origin, -16000, 16000));
         };
         item.bounds = {at(it.bounds.top, customOrigin_.y), at(it.bounds.left, customOrigin_.x),
                        at(it.bounds.bottom, customOrigin_.y), at(it.bounds.right, customOrigin_.x)};
-        item.kind = uint8_t(it.kind & ~plat::kItemDisabled);
-        if (item.kind == plat::kControlItem) {
-            if (it.data.size() == 2) item.id = uint16_t(it.data[0] << 8 | it.data[1]);
-        } else {
-            const wkxItemText t = wkxSplitItemText(
-                std::string_view(reinterpret_cast<const char*>(it.data.data()), it.data.size()));
-            item.className = t.hasId ? t.className : std::string();
-            item.caption = t.caption;
-            item.id = uint16_t(kwkxNavFirstCustomControl + index);
-        }
+        if (item.kind != plat::kControlItem) item.id = uint16_t(kwkxNavFirstCustomControl + index);
         wkxControl* c = wkxMakeDialogItem(item, this);
         if (!c) return kParamErr;
         custom_.push_back(c->getId());
