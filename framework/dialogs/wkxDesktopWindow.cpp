@@ -11,7 +11,6 @@
 #include "platform/toolbox/WindowServer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -121,11 +120,7 @@ dcRect wkxDesktopWindow::contentRect() const {
 
 void wkxDesktopWindow::createDesktopWindow(const char* title, const dcRect& bounds, uint16_t style) {
     style_ = normaliseStyle(style);
-    uint8_t pascal[256] = {0};
-    const size_t n = title ? std::min<size_t>(std::strlen(title), 255) : 0;
-    pascal[0] = uint8_t(n);
-    if (n) std::memcpy(pascal + 1, title, n);
-    createWindow(bounds, pascal, kwkxInFront);
+    createWindow(bounds, wkxPascalTitle(title).data(), kwkxInFront);
     const dcRect b = portBounds();
     const bool corner = style_ & kwkxGrowBoxStyle;
     if (style_ & kwkxHScrollStyle) {

@@ -7,8 +7,6 @@
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/WindowServer.h"
 
-#include <cstring>
-
 namespace {
 
 bool revealShowing = true;
@@ -33,11 +31,7 @@ bool wkxDisplayWindow::revealCursorShowing() {
 
 wkxDisplayWindow::wkxDisplayWindow(const char* title) : wkxWindow(nullptr) {
     const plat::EventManager::DisplayInfo screen = plat::events().mainDisplay();
-    uint8_t pascal[256] = {0};
-    const size_t n = title ? std::min<size_t>(std::strlen(title), 255) : 0;
-    pascal[0] = uint8_t(n);
-    if (n) std::memcpy(pascal + 1, title, n);
-    createWindow({0, 0, screen.width, screen.height}, pascal, kwkxInFront);
+    createWindow({0, 0, screen.width, screen.height}, wkxPascalTitle(title).data(), kwkxInFront);
     for (int i = 0; i < 9; ++i) {
         revealCursor_.data[i] = kRevealData[i];
         revealCursor_.mask[i] = kRevealMask[i];

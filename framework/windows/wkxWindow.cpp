@@ -340,6 +340,14 @@ wkxWindow* wkxWindow::rootWindow() const {
     return w;
 }
 
+std::array<uint8_t, 256> wkxPascalTitle(const char* cString) {
+    std::array<uint8_t, 256> pascal{};
+    const size_t n = cString ? std::min<size_t>(std::strlen(cString), 255) : 0;
+    pascal[0] = uint8_t(n);
+    if (n) std::memcpy(pascal.data() + 1, cString, n);
+    return pascal;
+}
+
 wkxWindow* wkxGetCurrentWindow() {
     return dynamic_cast<wkxWindow*>(wkxCurrentWindow);
 }

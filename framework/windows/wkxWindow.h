@@ -16,6 +16,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/WindowManager.h"
 
+#include <array>
 #include <cstdint>
 #include <list>
 
@@ -202,6 +203,10 @@ class wkxWindow : public wkxEventWindow {
     wkxWindow* previousSharing_ = nullptr;
     plat::EventHandlerRef handler_;
 };
+
+// A C string (NULL: none) as the Pascal-string title createWindow takes,
+// cut to 255 bytes.
+std::array<uint8_t, 256> wkxPascalTitle(const char* cString);
 
 // The current window as a framework window, or none.
 wkxWindow* wkxGetCurrentWindow();
