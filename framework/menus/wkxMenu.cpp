@@ -54,11 +54,6 @@ size_t insertionIndex(uint32_t command, size_t size) {
     return std::min<size_t>(size_t(high(command)) + 1, size);
 }
 
-plat::MenuItem* systemItem(const wkxPopup* holder, const wkxMenuItem* item) {
-    if (!holder || !item || !holder->menuRef()) return nullptr;
-    return holder->menuRef()->item(uint16_t(item->position + 1));
-}
-
 } // namespace
 
 // ---- construction ----
@@ -141,7 +136,7 @@ void wkxMenu::checkItem(uint32_t command, uint16_t mark, bool redraw) {
     wkxMenuItem* item;
     wkxPopup* holder;
     if (!find(command, &item, &holder)) return;
-    if (plat::MenuItem* s = systemItem(holder, item)) s->mark = uint8_t(mark);
+    if (plat::MenuItem* s = wkxSystemMenuItem(holder, item)) s->mark = uint8_t(mark);
     if (redraw) plat::drawMenuBar();
 }
 
@@ -151,7 +146,7 @@ void wkxMenu::enableItem(uint32_t command, bool enable, bool redraw) {
     if (!find(command, &item, &holder)) return;
     if (!item) {
         if (holder->menuRef()) holder->menuRef()->setEnabled(enable);
-    } else if (plat::MenuItem* s = systemItem(holder, item)) {
+    } else if (plat::MenuItem* s = wkxSystemMenuItem(holder, item)) {
         s->enabled = enable;
     }
     if (redraw) plat::drawMenuBar();
@@ -190,7 +185,7 @@ bool wkxMenu::isChecked(uint32_t command) const {
     wkxMenuItem* item;
     wkxPopup* holder;
     find(command, &item, &holder);
-    const plat::MenuItem* s = systemItem(holder, item);
+    const plat::MenuItem* s = wkxSystemMenuItem(holder, item);
     return s && s->mark == kwkxCheckMark;
 }
 
@@ -207,7 +202,7 @@ bool wkxMenu::isEnabled(uint32_t command) const {
     wkxPopup* holder;
     if (!find(command, &item, &holder)) return false;
     if (!item) return true;
-    const plat::MenuItem* s = systemItem(holder, item);
+    const plat::MenuItem* s = wkxSystemMenuItem(holder, item);
     return s ? s->enabled : true;
 }
 
@@ -215,7 +210,7 @@ bool wkxMenu::hasSubmenu(uint32_t command) const {
     wkxMenuItem* item;
     wkxPopup* holder;
     find(command, &item, &holder);
-    const plat::MenuItem* s = systemItem(holder, item);
+    const plat::MenuItem* s = wkxSystemMenuItem(holder, item);
     return s && wkxMenuBarMenus && s->mark > uint16_t(wkxMenuBarMenus->firstMenuID);
 }
 
@@ -245,7 +240,7 @@ void wkxMenu::setItemText(uint32_t command, const char* text, bool redraw) {
     wkxPopup* holder;
     if (!text || !find(command, &item, &holder) || !item) return;
     item->caption = tString(text, std::strlen(text));
-    if (plat::MenuItem* s = systemItem(holder, item)) s->text = text;
+    if (plat::MenuItem* s = wkxSystemMenuItem(holder, item)) s->text = text;
     if (redraw) plat::drawMenuBar();
 }
 
@@ -253,7 +248,7 @@ void wkxMenu::setItemTextCF(uint32_t command, const tString& text, bool redraw) 
     wkxMenuItem* item;
     wkxPopup* holder;
     if (!find(command, &item, &holder) || !item) return;
-    if (plat::MenuItem* s = systemItem(holder, item)) s->text = text.c_str();
+    if (plat::MenuItem* s = wkxSystemMenuItem(holder, item)) s->text = text.c_str();
     if (redraw) plat::drawMenuBar();
 }
 
@@ -261,7 +256,7 @@ void wkxMenu::setItemKey(uint32_t command, uint8_t key, uint16_t modifiers) {
     wkxMenuItem* item;
     wkxPopup* holder;
     if (!find(command, &item, &holder)) return;
-    if (plat::MenuItem* s = systemItem(holder, item)) {
+    if (plat::MenuItem* s = wkxSystemMenuItem(holder, item)) {
         s->keyEquivalent = key;
         s->modifiers = uint8_t(modifiers);
     }

@@ -143,14 +143,10 @@ std::unique_ptr<wkxMenuItem> wkxPopup::takeItem(uint32_t command) {
 
 // ---- the own tree's items ----
 
-namespace {
-
-plat::MenuItem* systemItemOf(const wkxPopup* holder, const wkxMenuItem* item) {
-    return holder && holder->menuRef() ? holder->menuRef()->item(uint16_t(item->position + 1))
-                                       : nullptr;
+plat::MenuItem* wkxSystemMenuItem(const wkxPopup* holder, const wkxMenuItem* item) {
+    if (!holder || !item || !holder->menuRef()) return nullptr;
+    return holder->menuRef()->item(uint16_t(item->position + 1));
 }
-
-} // namespace
 
 tString wkxPopup::itemTitle(uint32_t command) const {
     wkxMenuItem* item;
@@ -161,7 +157,7 @@ bool wkxPopup::isChecked(uint32_t command) const {
     wkxMenuItem* item;
     wkxPopup* holder;
     if (!findItem(command, &item, &holder)) return false;
-    const plat::MenuItem* s = systemItemOf(holder, item);
+    const plat::MenuItem* s = wkxSystemMenuItem(holder, item);
     return s && s->mark == kwkxCheckMark;
 }
 
@@ -174,7 +170,7 @@ bool wkxPopup::isEnabled(uint32_t command) const {
     wkxMenuItem* item;
     wkxPopup* holder;
     if (!findItem(command, &item, &holder)) return false;
-    const plat::MenuItem* s = systemItemOf(holder, item);
+    const plat::MenuItem* s = wkxSystemMenuItem(holder, item);
     return s ? s->enabled : true;
 }
 
@@ -182,7 +178,7 @@ bool wkxPopup::hasSubmenu(uint32_t command) const {
     wkxMenuItem* item;
     wkxPopup* holder;
     if (!findItem(command, &item, &holder)) return false;
-    const plat::MenuItem* s = systemItemOf(holder, item);
+    const plat::MenuItem* s = wkxSystemMenuItem(holder, item);
     return s && s->mark > wkxSubmenuMarkFloor();
 }
 
@@ -190,7 +186,7 @@ void wkxPopup::checkPopupItem(uint32_t command, uint16_t mark) {
     wkxMenuItem* item;
     wkxPopup* holder;
     if (!findItem(command, &item, &holder)) return;
-    if (plat::MenuItem* s = systemItemOf(holder, item)) s->mark = uint8_t(mark);
+    if (plat::MenuItem* s = wkxSystemMenuItem(holder, item)) s->mark = uint8_t(mark);
     plat::drawMenuBar();
 }
 
@@ -198,7 +194,7 @@ void wkxPopup::enablePopupItem(uint32_t command, bool enable) {
     wkxMenuItem* item;
     wkxPopup* holder;
     if (!findItem(command, &item, &holder)) return;
-    if (plat::MenuItem* s = systemItemOf(holder, item)) s->enabled = enable;
+    if (plat::MenuItem* s = wkxSystemMenuItem(holder, item)) s->enabled = enable;
     plat::drawMenuBar();
 }
 
@@ -207,7 +203,7 @@ void wkxPopup::setPopupItemText(uint32_t command, const char* text) {
     wkxPopup* holder;
     if (!text || !findItem(command, &item, &holder)) return;
     item->caption = tString(text, std::strlen(text));
-    if (plat::MenuItem* s = systemItemOf(holder, item)) s->text = text;
+    if (plat::MenuItem* s = wkxSystemMenuItem(holder, item)) s->text = text;
     plat::drawMenuBar();
 }
 

@@ -59,6 +59,10 @@ class wkxPopup : public wkxMenu {
     std::shared_ptr<Data> data_;
 };
 
+// The toolbox menu's entry of an item the popup holds; none without an
+// item, a popup or its toolbox menu.
+plat::MenuItem* wkxSystemMenuItem(const wkxPopup* holder, const wkxMenuItem* item);
+
 // The first MBAR identifier above which an item's mark names a submenu
 // (no menu bar: none does).
 uint16_t wkxSubmenuMarkFloor();
