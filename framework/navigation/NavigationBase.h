@@ -50,6 +50,8 @@ class NavigationBase {
     plat::NavDialog* dialog() const { return dialog_.get(); }
 
   protected:
+    // The identifier of the dialog's first custom control; 0 without a dialog.
+    int16_t firstControl() const { return dialog_ ? dialog_->firstControlID() : int16_t(0); }
     // Tells the application the modal state begins or ended.
     static void tellModalState(uint32_t message, int value);
     void readReply();

@@ -95,10 +95,6 @@ bool wkxCustomGetFile::send(wkxGetFileNotice& notice) {
     return callback_ ? callback_(notice, userData_) : false;
 }
 
-int16_t wkxCustomGetFile::firstControl() const {
-    return dialog() ? dialog()->firstControlID() : 0;
-}
-
 void wkxCustomGetFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
     switch (selector) {
     case plat::kNavCBEvent: {
@@ -268,10 +264,6 @@ int32_t wkxCustomPutFile::runWithFallbacks(const fileSpec* startFolder) {
 
 bool wkxCustomPutFile::send(wkxPutFileNotice& notice) {
     return callback_ ? callback_(notice, userData_) : false;
-}
-
-int16_t wkxCustomPutFile::firstControl() const {
-    return dialog() ? dialog()->firstControlID() : 0;
 }
 
 int32_t wkxCustomPutFile::FormatPopupCommand(uint32_t commandID) {

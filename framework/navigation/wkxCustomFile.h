@@ -94,7 +94,6 @@ class wkxCustomGetFile : public FileGetter {
 
   private:
     bool send(wkxGetFileNotice& notice);
-    int16_t firstControl() const;
 
     int16_t customItems_;
     wkxGetFileCallback callback_;
@@ -124,7 +123,6 @@ class wkxCustomPutFile : public FileDesignator {
 
   private:
     bool send(wkxPutFileNotice& notice);
-    int16_t firstControl() const;
     int32_t runWithFallbacks(const fileSpec* startFolder);
 
     int16_t customItems_;
