@@ -7,8 +7,11 @@ namespace {
 
 // Process-wide: main thread only.
 wkxScrollBar* tracked = nullptr;
-plat::ControlAction thumbAction;
-plat::ControlAction partAction;
+// What every scroll bar's thumb drag and held parts call.
+const plat::ControlAction thumbAction = [](plat::ControlRef, int16_t) {
+    wkxScrollBarThumbAction();
+};
+const plat::ControlAction partAction = wkxScrollBarPartAction;
 
 } // namespace
 
@@ -50,8 +53,6 @@ wkxScrollBar::wkxScrollBar(wkxWindow* window, uint16_t id, const dcRect& rect, c
         wkxDebugLog("wkxScrollBar::wkxScrollBar() : '%s'", e.text());
         throw;
     }
-    thumbAction = [](plat::ControlRef, int16_t) { wkxScrollBarThumbAction(); };
-    partAction = wkxScrollBarPartAction;
     control_->setAction(partAction);
 }
 
