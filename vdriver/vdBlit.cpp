@@ -197,9 +197,8 @@ void vdScreenBlit(int32_t topLeft, int32_t bottomRight) {
     vdState* sp = vdGetState();
     if (!sp || !sp->windowPort || sp->blit.blitSuspended) return;
     vdState& s = *sp;
-    const Pictorion::RSmartLayout& layout = Pictorion::GetSmartLayout();
-    const dcRect w = layout.windowRect;
-    const dcRect v = rectIsEmpty(layout.visibleStageRect) ? s.stageRect : layout.visibleStageRect;
+    const dcRect w = Pictorion::GetSmartLayout().windowRect;
+    const dcRect v = vdVisibleStage(s);
     if (width(w) <= 0 || height(w) <= 0) return;
     const dcRect changed{Pictorion::PackedX(topLeft), Pictorion::PackedY(topLeft),
                          Pictorion::PackedX(bottomRight), Pictorion::PackedY(bottomRight)};
@@ -223,8 +222,7 @@ void vdScreenBlit(int32_t topLeft, int32_t bottomRight) {
 void vdScreenBlitVisible() {
     vdState* s = vdGetState();
     if (!s) return;
-    const dcRect v = Pictorion::GetSmartLayout().visibleStageRect;
-    const dcRect r = rectIsEmpty(v) ? s->stageRect : v;
+    const dcRect r = vdVisibleStage(*s);
     vdScreenBlit(Pictorion::PackPoint(r.left, r.top), Pictorion::PackPoint(r.right, r.bottom));
 }
 

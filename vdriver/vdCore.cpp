@@ -20,11 +20,6 @@ namespace {
 vdState* gState = nullptr;
 vdChannelService* gChannels = nullptr;
 
-dcRect visibleStage(const vdState& s) {
-    const dcRect v = Pictorion::GetSmartLayout().visibleStageRect;
-    return rectIsEmpty(v) ? s.stageRect : v;
-}
-
 [[noreturn]] void fail() {
     std::exit(1);
 }
@@ -217,10 +212,15 @@ dcRect vdRegionBounds(memObject* region) {
 
 // ---- invalidation ----
 
+dcRect vdVisibleStage(const vdState& s) {
+    const dcRect v = Pictorion::GetSmartLayout().visibleStageRect;
+    return rectIsEmpty(v) ? s.stageRect : v;
+}
+
 void vdInvalidateRect(dcRect r) {
     vdState* s = gState;
     if (!s || rectIsEmpty(r)) return;
-    if (!rectSect(r, visibleStage(*s))) return;
+    if (!rectSect(r, vdVisibleStage(*s))) return;
     vdDirtyAddRect(s->updating ? s->dirtyRegion : s->pendingRegion, r);
 }
 
@@ -234,7 +234,7 @@ void vdInvalidateRegion(memObject* region) {
 }
 
 void vdInvalidateStage() {
-    if (gState) vdInvalidateRect(visibleStage(*gState));
+    if (gState) vdInvalidateRect(vdVisibleStage(*gState));
 }
 
 vObject* vdGetFirstObject() {

@@ -162,6 +162,9 @@ uint8_t* vdPoolScript(int16_t poolIndex, uint32_t* size);
 int16_t vdFindRange(int16_t imageId, int16_t* poolIndex, int16_t* slot);
 
 // ---- screen ----
+// The part of the stage the window shows: the layout's visible stage, or
+// the whole stage without one.
+dcRect vdVisibleStage(const vdState& state);
 void vdScreenUpdate(bool blit);
 void vdInvalidateRect(dcRect r);
 void vdInvalidateRegion(memObject* region);
