@@ -50,11 +50,10 @@ class PrintTest : public testing::Test {
     void TearDown() override {
         if (dcGetGlobals().printSession) dcClosePrintJob(&job);
         dcSetPort(0);
-        for (uint16_t i : {picture})
-            if (i) {
-                dcUnlockPort(i);
-                dcDisposePort(i);
-            }
+        if (picture) {
+            dcUnlockPort(picture);
+            dcDisposePort(picture);
+        }
         plat::setPrintDialog(nullptr);
         dcSetPrintSessionOptions({});
         EXPECT_EQ(-1, dcGetGlobals().ports.usedHead) << "a port was left";
