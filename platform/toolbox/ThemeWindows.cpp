@@ -3,11 +3,8 @@
 // and floating windows with a small title bar. Colours and sizes come from
 // Theme.h.
 
-#include "platform/text/FontLibrary.h"
-#include "platform/text/TextLayout.h"
-#include "platform/text/TextRender.h"
-#include "platform/text/ThemeFonts.h"
 #include "platform/toolbox/Theme.h"
+#include "platform/toolbox/ThemeText.h"
 #include "platform/toolbox/Window.h"
 
 namespace plat {
@@ -149,21 +146,8 @@ class ThemeFrame final : public WindowDefinition {
         port.frameRect(r);
     }
     void drawTitle(const Window& w, GraphicsPort& port, bool active) const {
-        if (w.title().empty()) return;
-        std::shared_ptr<FontLibrary> library = FontLibrary::shared();
-        std::shared_ptr<Font> font = library ? themeFont(*library, theme::kTitleFont) : nullptr;
-        if (!font) return;
-        const Rect box = textRect(w);
-        if (box.empty()) return;
-        const std::string text = truncateText(*font, w.title(), box.width(), TruncatePlace::End);
-        const int width = layoutText(*font, text, 0).width;
-        const FontMetrics& m = font->metrics();
-        const int x = box.left + (box.width() - width) / 2;
-        const int baseline = box.top + (box.height() - (m.ascent + m.descent)) / 2 + m.ascent;
         const RGB ink = active ? theme::kTitleTextActive : theme::kTitleTextInactive;
-        const Region area = port.drawable();
-        drawLine(port.surface(), *font, text, x + port.dx(), baseline + port.dy(),
-                 TextColor{ink.r, ink.g, ink.b, 255}, box.offset(port.dx(), port.dy()), &area);
+        drawThemeLine(port, textRect(w), w.title(), ink, theme::kTitleFont, ThemeTextAlign::Center);
     }
 
     Frame kind_;
