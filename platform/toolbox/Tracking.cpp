@@ -27,12 +27,16 @@ Point trackMouseWhileDown(const std::function<void(Point)>& step, int repeatMill
     const Point release = em.mouseLocation();
     step(release);
     windowManager().flushScreen();
-    em.flushCarbonEvents([](const CarbonEvent& e) {
+    dropTrackedMouseInput();
+    return release;
+}
+
+void dropTrackedMouseInput() {
+    events().flushCarbonEvents([](const CarbonEvent& e) {
         return e.eventClass() == kClassMouse &&
                (e.kind() == kMouseKindUp || e.kind() == kMouseKindDragged ||
                 e.kind() == kMouseKindMoved);
     });
-    return release;
 }
 
 void delayTicks(uint32_t ticks) {

@@ -21,6 +21,10 @@ inline constexpr int kTrackRepeatMillis = 160;
 Point trackMouseWhileDown(const std::function<void(Point)>& step,
                           int repeatMillis = kTrackRepeatMillis);
 
+// Takes the pointer input a tracking loop consumed (button releases, drags
+// and moves) out of the queue.
+void dropTrackedMouseInput();
+
 // Waits this many ticks (sixtieths of a second) with the main run loop
 // running, the screen composed first.
 void delayTicks(uint32_t ticks);

@@ -4,6 +4,7 @@
 // The pointer input it consumed is taken out of the queue afterwards.
 
 #include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Tracking.h"
 #include "platform/toolbox/WindowServer.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ namespace {
 // that never comes up (a lost release) before it gives up.
 constexpr Clock::Micros kTrackStep{1000000 / 60};
 constexpr Clock::Micros kTrackLimit{10LL * 60 * 1000000};
-
-void dropTrackedInput() {
-    events().flushCarbonEvents([](const CarbonEvent& e) {
-        return e.eventClass() == kClassMouse &&
-               (e.kind() == kMouseKindUp || e.kind() == kMouseKindDragged ||
-                e.kind() == kMouseKindMoved);
-    });
-}
 
 } // namespace
 
@@ -41,7 +34,7 @@ template <class Step> void WindowServer::track(Step step) {
     }
     step(em.mouseLocation());
     compose();
-    dropTrackedInput();
+    dropTrackedMouseInput();
 }
 
 void WindowServer::drag(WindowRef window, Point start, const Rect* limit) {
