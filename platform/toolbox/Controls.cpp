@@ -38,7 +38,6 @@ class ControlStore {
             if (p->window_ == w) out.push_back(p.get());
         return out;
     }
-    static Control& fields(ControlRef c) { return *c; }
     static void make(Control& c, WindowRef window, const Rect& bounds, std::string title,
                      bool visible, int16_t value, int16_t minimum, int16_t maximum,
                      int16_t definition, intptr_t reference) {
