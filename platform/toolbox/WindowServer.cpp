@@ -358,7 +358,7 @@ void WindowServer::damageMenuBar() {
 }
 
 void WindowServer::hideMenuBar() {
-    if (isMenuBarVisible()) damage_.unionRect({0, 0, screen_->width(), menuBarHeight()});
+    damageMenuBar();
     WindowManager::hideMenuBar();
 }
 
