@@ -173,7 +173,7 @@ class MenuTracker {
             const OpenMenu& m = open_[level];
             if (!m.hot) continue;
             const MenuItem* item = m.menu->item(m.hot);
-            if (!item || !item->enabled || !m.menu->isEnabled() || item->text == "-" ||
+            if (!item || !item->enabled || !m.menu->isEnabled() || isSeparator(*item) ||
                 submenuOf(*item))
                 return 0;
             return menuResult(m.menu->id(), m.hot);
