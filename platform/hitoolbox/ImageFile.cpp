@@ -2,6 +2,7 @@
 // JPEG decoder, TIFF through libtiff. Pixels are decoded premultiplied and
 // then stored as the chosen treatment asks.
 
+#include "platform/core/SafeFile.h"
 #include "platform/hitoolbox/DrawContext.h"
 #include "platform/image/JpegDecoder.h"
 
@@ -10,24 +11,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace plat {
 namespace {
 
-constexpr uintmax_t kMaxFileBytes = uintmax_t(256) << 20;
-
-bool readAll(const std::filesystem::path& path, std::vector<uint8_t>* out) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0 || size > kMaxFileBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out->resize(size_t(size));
-    in.read(reinterpret_cast<char*>(out->data()), std::streamsize(size));
-    return bool(in);
-}
+constexpr size_t kMaxFileBytes = size_t(256) << 20;
 
 bool sizeAllowed(uint64_t w, uint64_t h) {
     return w >= 1 && h >= 1 && w <= uint64_t(Surface::kMaxSide) &&
@@ -136,7 +124,7 @@ std::shared_ptr<CGImage> decodeTiff(const std::filesystem::path& path, bool* has
 
 CGImageRef loadImageFile(const std::filesystem::path& path, CGImageAlphaInfo requested) {
     std::vector<uint8_t> bytes;
-    if (!readAll(path, &bytes) || bytes.size() < 4) return nullptr;
+    if (readWholeFile(path, kMaxFileBytes, &bytes) != kStatusOK || bytes.size() < 4) return nullptr;
     std::shared_ptr<CGImage> image;
     bool hasAlpha = false;
     static const uint8_t kPng[4] = {0x89, 'P', 'N', 'G'};
