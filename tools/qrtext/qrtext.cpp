@@ -138,7 +138,8 @@ void compile(const fs::path& source, Resources& out) {
     std::optional<std::vector<plat::DialogItemTemplate>> ditl;
     std::optional<std::vector<std::string>> strings;
     Line blockLine;
-    auto finishMenu = [&] {
+    // Writes the menu, item list or string list whose lines end here.
+    auto finishBlock = [&] {
         if (menu) add(out, menuLine, "MENU", menu->id(), plat::encodeMenuResource(*menu));
         menu.reset();
         if (ditl) {
@@ -199,7 +200,7 @@ void compile(const fs::path& source, Resources& out) {
             strings->push_back(line.text(1));
             continue;
         }
-        finishMenu();
+        finishBlock();
         if (word == "ditl" || word == "strlist") {
             line.number(1);
             blockLine = line;
@@ -259,7 +260,7 @@ void compile(const fs::path& source, Resources& out) {
             line.fail("unknown line: " + word);
         }
     }
-    finishMenu();
+    finishBlock();
 }
 
 } // namespace
