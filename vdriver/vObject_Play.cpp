@@ -25,11 +25,6 @@ int16_t asStored(const uint8_t* p) {
     return v;
 }
 
-dcRect scriptHeaderBounds(const uint8_t* script) {
-    const uint8_t* b = script + kvdScriptBoundsOffset;
-    return {s16(b), s16(b + 2), s16(b + 4), s16(b + 6)};
-}
-
 // The position of the script's first frame entry: the first opcode-16
 // record with entries. (0, 0) when none comes before the end.
 dcPoint firstEntry(const uint8_t* script, uint32_t size) {
@@ -237,7 +232,7 @@ void voSetImage(vObject* o, int16_t imageId, voEventFn onEvent, bool keepPositio
         return;
     }
     o->scriptPos = kvoFirstRecord;
-    o->scriptBounds = scriptHeaderBounds(script);
+    o->scriptBounds = vdScriptBounds(script);
     o->animating = 1;
     o->needsDrawing = 1;
     o->finished = 0;
@@ -408,13 +403,10 @@ void vdCentreRegions(const dcRect& r, int16_t imageId) {
             pos += 2 + 6u * len;
         }
         if (rectIsEmpty(parts)) continue;
-        dcRect b = scriptHeaderBounds(script);
+        const dcRect b = vdScriptBounds(script);
         const int dx = (r.left + r.right) / 2 - (b.left + (parts.left + parts.right) / 2);
         const int dy = (r.top + r.bottom) / 2 - (b.top + (parts.top + parts.bottom) / 2);
-        uint8_t* bb = script + kvdScriptBoundsOffset;
-        bmWrite16(bb, uint16_t(b.left + dx));
-        bmWrite16(bb + 2, uint16_t(b.top + dy));
-        bmWrite16(bb + 4, uint16_t(b.right + dx));
-        bmWrite16(bb + 6, uint16_t(b.bottom + dy));
+        vdSetScriptBounds(script, {int16_t(b.left + dx), int16_t(b.top + dy), int16_t(b.right + dx),
+                                   int16_t(b.bottom + dy)});
     }
 }

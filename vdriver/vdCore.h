@@ -131,6 +131,9 @@ memObject* vdGetBitmap(resObject* cache, int16_t id);
 // Locked data (its size in *size when given), or null.
 uint8_t* vdGetRegs(int16_t id, resObject* cache, uint32_t* size = nullptr);
 uint8_t* vdGetScript(resObject* cache, int16_t id, uint32_t* size = nullptr);
+// The bounds in an image script's header, read and written.
+dcRect vdScriptBounds(const uint8_t* script);
+void vdSetScriptBounds(uint8_t* script, const dcRect& bounds);
 // The frame block unpacked and checked: its frame count and every frame's
 // offset and record lie inside the block. Null otherwise.
 uint8_t* vdGetFrames(int16_t id, resObject* cache, uint32_t* size = nullptr);

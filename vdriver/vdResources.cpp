@@ -106,6 +106,20 @@ const uint8_t* vdFrameRecord(const uint8_t* block, uint32_t size, int n, uint32_
     return block + at;
 }
 
+dcRect vdScriptBounds(const uint8_t* script) {
+    const uint8_t* b = script + kvdScriptBoundsOffset;
+    return {int16_t(bmRead16(b)), int16_t(bmRead16(b + 2)), int16_t(bmRead16(b + 4)),
+            int16_t(bmRead16(b + 6))};
+}
+
+void vdSetScriptBounds(uint8_t* script, const dcRect& r) {
+    uint8_t* b = script + kvdScriptBoundsOffset;
+    bmWrite16(b, uint16_t(r.left));
+    bmWrite16(b + 2, uint16_t(r.top));
+    bmWrite16(b + 4, uint16_t(r.right));
+    bmWrite16(b + 6, uint16_t(r.bottom));
+}
+
 int16_t vdResFetch(resObject* cache, uint32_t type, int16_t id, int32_t, bool noLoad) {
     if (!cache) return 0;
     if (isNull(*cache)) *cache = resFind(type, uint16_t(id), nullptr);
@@ -170,14 +184,9 @@ uint8_t* vdGetScript(resObject* cache, int16_t id, uint32_t* size) {
     uint8_t* script = lockData(data, size);
     if (script && loadedNow) {
         // The bounds go through the layout's zones once, when first loaded.
-        uint8_t* b = script + kvdScriptBoundsOffset;
-        dcRect r{int16_t(bmRead16(b)), int16_t(bmRead16(b + 2)), int16_t(bmRead16(b + 4)),
-                 int16_t(bmRead16(b + 6))};
+        dcRect r = vdScriptBounds(script);
         Pictorion::MapRectThroughZones(Pictorion::GetLayoutZones(), r, r);
-        bmWrite16(b, uint16_t(r.left));
-        bmWrite16(b + 2, uint16_t(r.top));
-        bmWrite16(b + 4, uint16_t(r.right));
-        bmWrite16(b + 6, uint16_t(r.bottom));
+        vdSetScriptBounds(script, r);
     }
     return script;
 }
