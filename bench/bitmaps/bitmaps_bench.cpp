@@ -4,6 +4,7 @@
 // uncompress for LZ unpacking. Counters give both rates and "ratio" =
 // ours / reference (above 1: ours is faster).
 
+#include "bench/BenchTiming.h"
 #include "framework/bitmaps/bmDecode.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcGlobals.h"
@@ -16,19 +17,15 @@
 #include <pixman.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
 
 namespace {
 
-constexpr int kW = 640, kH = 480;
-using Clock = std::chrono::steady_clock;
+using bench::timeBoth;
 
-double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
+constexpr int kW = 640, kH = 480;
 
 // Reports ours and the reference as rates of `unit` per second.
 void report(benchmark::State& state, double ours, double reference, double amount,
@@ -37,18 +34,6 @@ void report(benchmark::State& state, double ours, double reference, double amoun
     state.counters[std::string("ours_") + unit] = amount * n / ours;
     state.counters[std::string("ref_") + unit] = amount * n / reference;
     state.counters["ratio"] = reference / ours;
-}
-
-// Runs ours, then the reference, once each, adding their times to the totals.
-template <typename Ours, typename Reference>
-void timeBoth(double& oursTotal, double& referenceTotal, Ours&& ours, Reference&& reference) {
-    const auto t0 = Clock::now();
-    ours();
-    const auto t1 = Clock::now();
-    reference();
-    const auto t2 = Clock::now();
-    oursTotal += seconds(t0, t1);
-    referenceTotal += seconds(t1, t2);
 }
 
 // A screen-like picture: bands, blocks and some noise.

@@ -4,6 +4,7 @@
 // iteration. Counters give both rates in paragraphs a second and "ratio" =
 // ours / reference (above 1: ours is faster).
 
+#include "bench/BenchTiming.h"
 #include "platform/gfx/Surface.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/TextLayout.h"
@@ -12,14 +13,11 @@
 #include <benchmark/benchmark.h>
 #include <hb.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr double kSize = 14;
 constexpr int kWidth = 320;
@@ -32,10 +30,6 @@ const std::string kParagraph =
     "across the page and left small purple footprints, which she decided were "
     "flowers. By dinner the picture had a house, three trees, a rainbow and a "
     "very surprised dog.";
-
-double seconds(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
 
 void report(benchmark::State& state, double ours, double reference) {
     const double n = double(state.iterations());
@@ -93,15 +87,10 @@ template <typename Ours> void measure(benchmark::State& state, Ours&& ours) {
     }
     PlainShaper shaper(*font);
     double mine = 0, reference = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        ours(*font);
-        auto t1 = Clock::now();
-        benchmark::DoNotOptimize(shaper.shape(kParagraph));
-        auto t2 = Clock::now();
-        mine += seconds(t0, t1);
-        reference += seconds(t1, t2);
-    }
+    for (auto _ : state)
+        bench::timeBoth(
+            mine, reference, [&] { ours(*font); },
+            [&] { benchmark::DoNotOptimize(shaper.shape(kParagraph)); });
     report(state, mine, reference);
 }
 

@@ -4,6 +4,7 @@
 // unpackers in MB/s beside memcpy of the same output. "ratio" = reference
 // / ours (above 1: ours is faster, or for updates: fits the frame).
 
+#include "bench/BenchTiming.h"
 #include "vdriver/tests/StageFixture.h"
 #include "vdriver/vdDecompress.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 // Uploads into textures in memory, as a streaming texture takes them;
 // drawing is left to the display.
@@ -172,15 +173,13 @@ void BM_Unpack(benchmark::State& state) {
     std::vector<uint8_t> out(plain.size() + kvdUnpackSlack), copy(plain.size());
     double ours = 0, reference = 0;
     for (auto _ : state) {
-        const auto a = Clock::now();
-        vdUnpackFrames(stream, out, plain.size(), table);
-        const auto b = Clock::now();
-        std::memcpy(copy.data(), plain.data(), plain.size());
-        benchmark::DoNotOptimize(copy.data());
-        const auto c = Clock::now();
+        bench::timeBoth(
+            ours, reference, [&] { vdUnpackFrames(stream, out, plain.size(), table); },
+            [&] {
+                std::memcpy(copy.data(), plain.data(), plain.size());
+                benchmark::DoNotOptimize(copy.data());
+            });
         benchmark::DoNotOptimize(out.data());
-        ours += std::chrono::duration<double>(b - a).count();
-        reference += std::chrono::duration<double>(c - b).count();
     }
     if (std::memcmp(out.data(), plain.data(), plain.size()) != 0)
         state.SkipWithError("wrong output");
