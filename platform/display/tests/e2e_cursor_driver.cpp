@@ -30,17 +30,12 @@ struct Box {
 
 // How many pixels of the box are dark (every channel below 100) on screen.
 int darkPixels(Display* dpy, Window window, const Box& b) {
-    XImage* image = XGetImage(dpy, window, b.left, b.top, unsigned(b.right - b.left),
-                              unsigned(b.bottom - b.top), AllPlanes, ZPixmap);
-    if (!image) return -1;
+    const std::vector<uint32_t> pixels =
+        windowRGB(dpy, window, b.left, b.top, b.right - b.left, b.bottom - b.top);
+    if (pixels.empty()) return -1;
     int dark = 0;
-    for (int y = 0; y < b.bottom - b.top; ++y)
-        for (int x = 0; x < b.right - b.left; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            dark += channelOf(p, image->red_mask) < 100 && channelOf(p, image->green_mask) < 100 &&
-                    channelOf(p, image->blue_mask) < 100;
-        }
-    XDestroyImage(image);
+    for (uint32_t p : pixels)
+        dark += (p >> 16 & 0xFF) < 100 && (p >> 8 & 0xFF) < 100 && (p & 0xFF) < 100;
     return dark;
 }
 

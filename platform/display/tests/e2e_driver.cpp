@@ -36,13 +36,10 @@ constexpr auto kTimeout = std::chrono::seconds(40);
 
 // The colour at a point of a window, as RRGGBB.
 std::string colourAt(Display* dpy, Window window, int x, int y) {
-    XImage* image = XGetImage(dpy, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image) return "";
-    const unsigned long p = XGetPixel(image, 0, 0);
+    const std::vector<uint32_t> pixel = windowRGB(dpy, window, x, y, 1, 1);
+    if (pixel.empty()) return "";
     char text[16];
-    std::snprintf(text, sizeof text, "%02x%02x%02x", channelOf(p, image->red_mask),
-                  channelOf(p, image->green_mask), channelOf(p, image->blue_mask));
-    XDestroyImage(image);
+    std::snprintf(text, sizeof text, "%06x", unsigned(pixel[0]));
     return text;
 }
 

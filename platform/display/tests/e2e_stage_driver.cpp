@@ -20,18 +20,8 @@ using namespace e2e;
 // The window's picture as A, R, G, B bytes, rows packed.
 std::vector<uint8_t> screenshot(Display* dpy, Window window, int w, int h) {
     std::vector<uint8_t> out;
-    XImage* image = XGetImage(dpy, window, 0, 0, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
-    if (!image) return out;
-    out.reserve(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            out.push_back(0xFF);
-            out.push_back(uint8_t(channelOf(p, image->red_mask)));
-            out.push_back(uint8_t(channelOf(p, image->green_mask)));
-            out.push_back(uint8_t(channelOf(p, image->blue_mask)));
-        }
-    XDestroyImage(image);
+    for (uint32_t p : windowRGB(dpy, window, 0, 0, w, h))
+        out.insert(out.end(), {0xFF, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
     return out;
 }
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -224,6 +225,23 @@ inline Window waitForWindow(Display* dpy, const std::string& title, Clock::time_
 // One channel of an X pixel, by the image's mask for it.
 inline unsigned channelOf(unsigned long pixel, unsigned long mask) {
     return mask ? unsigned((pixel & mask) >> __builtin_ctzl(mask)) & 0xFFu : 0u;
+}
+
+// The window's pixels in a w x h area at (x, y) as 0xRRGGBB, rows packed;
+// empty when the server gives no image of it.
+inline std::vector<uint32_t> windowRGB(Display* dpy, Window window, int x, int y, int w, int h) {
+    std::vector<uint32_t> out;
+    XImage* image = XGetImage(dpy, window, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap);
+    if (!image) return out;
+    out.reserve(size_t(w) * size_t(h));
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < w; ++column) {
+            const unsigned long p = XGetPixel(image, column, row);
+            out.push_back(channelOf(p, image->red_mask) << 16 |
+                          channelOf(p, image->green_mask) << 8 | channelOf(p, image->blue_mask));
+        }
+    XDestroyImage(image);
+    return out;
 }
 
 // Moves the pointer to (x, y) of the window, and lets the program see it.
