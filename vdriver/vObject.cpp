@@ -40,14 +40,6 @@ void unlink(vObject* o) {
     o->prev = o->next = nullptr;
 }
 
-void stopSounds(vObject* o) {
-    vdState* s = vdGetState();
-    vdChannelService* channels = vdGetChannelService();
-    if (!s || !channels) return;
-    channels->stopOwner(*s, o->id);
-    channels->stopOwner(*s, int16_t(uint16_t(o->id) | 0x8000));
-}
-
 bool linkedObject(const vdState& s, const vObject* o) {
     return o && o != s.firstObject && o != s.lastObject;
 }
@@ -205,13 +197,13 @@ int32_t voRemoveById(int16_t id, bool destroy, bool invalidate) {
     if (id == 0) return -1;
     vObject* o = voFindById(id);
     if (!o) return -1;
-    if (destroy) stopSounds(o);
+    if (destroy) voStopSounds(o);
     return voRemove(o, destroy, invalidate);
 }
 
 void voRelease(vObject** object) {
     if (!object || !*object) return;
-    stopSounds(*object);
+    voStopSounds(*object);
     voRemove(*object, true, true);
     *object = nullptr;
 }
@@ -222,7 +214,7 @@ void voDelete(int16_t* id) {
     if (!id) {
         for (vObject* o = s->firstObject->next; o && o != s->lastObject;) {
             vObject* following = o->next;
-            stopSounds(o);
+            voStopSounds(o);
             voRemove(o, true, true);
             o = following;
         }
@@ -305,6 +297,14 @@ vObject* voFindById(int16_t id) {
 }
 
 // ---- callbacks and companions ----
+
+void voStopSounds(vObject* o) {
+    vdState* s = vdGetState();
+    vdChannelService* channels = vdGetChannelService();
+    if (!s || !channels) return;
+    channels->stopOwner(*s, o->id);
+    channels->stopOwner(*s, int16_t(uint16_t(o->id) | kvdSecondVoice));
+}
 
 void voSetCallbacks(vObject* o, voDueFn isDue, voStepFn onStep, voDrawFn onDraw) {
     if (!o) return;

@@ -163,6 +163,8 @@ int16_t vdNextObjectId();
 void vdDestroyPending();
 
 // ---- callbacks and companions ----
+// Stops the sounds of both the object's voices.
+void voStopSounds(vObject* object);
 void voSetCallbacks(vObject* object, voDueFn isDue, voStepFn onStep, voDrawFn onDraw);
 // Bits: 1 isDue, 2 onStep, 4 onDraw.
 void voClearCallbacks(vObject* object, uint16_t which);

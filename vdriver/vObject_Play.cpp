@@ -63,7 +63,7 @@ void playSound(vObject* o, const uint8_t* record) {
     const int16_t voice = s16(record + 4);
     const int16_t soundId = int16_t(o->imageId + number);
     if (!s || !s->soundOn || soundId == 0) return;
-    const int16_t owner = voice == 1 ? o->id : int16_t(uint16_t(o->id) | 0x8000);
+    const int16_t owner = voice == 1 ? o->id : int16_t(uint16_t(o->id) | kvdSecondVoice);
     audioPlacement placement = o->sound;
     placement.position = Pictorion::PackPoint(int16_t(o->origin.x + o->offset.x),
                                               int16_t(o->origin.y + o->offset.y));
@@ -204,11 +204,7 @@ void voSetImage(vObject* o, int16_t imageId, voEventFn onEvent, bool keepPositio
     const bool sameImage = imageId == 0 || imageId == o->imageId;
     if (!(sameImage && !o->restartPending && o->poolIndex >= 0)) {
         if (imageId) o->imageId = imageId;
-        vdChannelService* channels = vdGetChannelService();
-        if (channels) {
-            channels->stopOwner(*s, o->id);
-            channels->stopOwner(*s, int16_t(uint16_t(o->id) | 0x8000));
-        }
+        voStopSounds(o);
         if (o->restartPending) o->bounds = {};
         int16_t pool = -1, slot = -1;
         if (vdFindRange(o->imageId, &pool, &slot) < 0) {

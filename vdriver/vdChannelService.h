@@ -11,6 +11,9 @@
 
 struct vdState;
 
+// The owner bit of a stage object's second voice.
+constexpr uint16_t kvdSecondVoice = 0x8000;
+
 class vdChannelService {
   public:
     virtual ~vdChannelService() = default;
@@ -22,7 +25,7 @@ class vdChannelService {
     // The per-update service: finished sounds, queues.
     virtual void service(vdState& state) = 0;
     virtual void stopAll(vdState& state) = 0;
-    // Stops every sound whose owner is this id (voice 2 owners carry 0x8000).
+    // Stops every sound whose owner is this id (voice 2 owners carry kvdSecondVoice).
     virtual void stopOwner(vdState& state, int16_t owner) = 0;
     // Plays sound `soundId` for `owner`, placed as given; the channel sets
     // *done (when given) to non-zero when the sound ends. False when refused.

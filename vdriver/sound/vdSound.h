@@ -12,6 +12,7 @@
 // thread, only while the channel still plays that sound.
 
 #include "vdriver/audioObj.h"
+#include "vdriver/vdChannelService.h"
 
 #include "archive/resArchive.h"
 
@@ -21,7 +22,6 @@
 constexpr int kvdSoundChannels = 16;
 constexpr uint32_t kvdSoundType = 0x74574156; // 'tWAV'
 constexpr uint32_t kvdMusicType = 0x744D4944; // 'tMID'
-constexpr uint16_t kvdSecondVoice = 0x8000;
 // Sounds of this many bytes and more play straight from the archive file.
 constexpr uint32_t kvdStreamedSoundSize = 0x6000;
 constexpr int32_t kvdStreamBuffering = 2000;
