@@ -36,9 +36,9 @@ dcRect GetAppCanvasRect();
 
 // The automatic-help and extended-help companions of a stage object: the
 // rectangle in which their hint may start and the help text's id.
-class RAutoHelpItem {
+class RHelpItem {
   public:
-    virtual ~RAutoHelpItem() = default;
+    virtual ~RHelpItem() = default;
     void SetRect(dcPoint topLeft, dcPoint bottomRight) {
         rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     }
@@ -46,14 +46,7 @@ class RAutoHelpItem {
     int16_t helpId = 0;
 };
 
-class RExtendedHelpItem {
-  public:
-    virtual ~RExtendedHelpItem() = default;
-    void SetRect(dcPoint topLeft, dcPoint bottomRight) {
-        rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-    }
-    dcRect rect;
-    int16_t helpId = 0;
-};
+class RAutoHelpItem : public RHelpItem {};
+class RExtendedHelpItem : public RHelpItem {};
 
 } // namespace Pictorion
