@@ -32,6 +32,11 @@ uint16_t refused(uint32_t options, bool missing, bool empty) {
     return kvdImportDone;
 }
 
+// Done, or done with fewer samples than the sizes said.
+bool succeeded(uint16_t code) {
+    return code == kvdImportDone || code == kvdImportShortData;
+}
+
 // Checks the file and, asked to, encodes it; the container or a failure code.
 uint16_t importFile(std::span<const uint8_t> image, uint32_t options,
                     std::vector<uint8_t>& container) {
@@ -40,10 +45,10 @@ uint16_t importFile(std::span<const uint8_t> image, uint32_t options,
     if (image[0] == 'R') {
         WaveInfo wave;
         const uint16_t checked = vdWaveCheck(image, &wave);
-        if ((checked != kvdImportDone && checked != kvdImportShortData) || !convert) return checked;
+        if (!succeeded(checked) || !convert) return checked;
         std::vector<uint8_t> aiff;
         const uint16_t rewritten = vdWaveToAiff(image, wave, aiff);
-        if (rewritten != kvdImportDone && rewritten != kvdImportShortData) return rewritten;
+        if (!succeeded(rewritten)) return rewritten;
         const uint16_t encoded = vdAiffToContainer(aiff, loop, container);
         if (encoded != kvdImportDone) return encoded;
         return checked != kvdImportDone ? checked : rewritten;
@@ -51,14 +56,10 @@ uint16_t importFile(std::span<const uint8_t> image, uint32_t options,
     if (image[0] == 'F') {
         AiffInfo info;
         const uint16_t checked = vdAiffCheck(image, &info);
-        if ((checked != kvdImportDone && checked != kvdImportShortData) || !convert) return checked;
+        if (!succeeded(checked) || !convert) return checked;
         return vdAiffToContainer(image, loop, container);
     }
     return kvdImportNotSound;
-}
-
-bool succeeded(uint16_t code) {
-    return code == kvdImportDone || code == kvdImportShortData;
 }
 
 } // namespace
