@@ -3,6 +3,7 @@
 #include "platform/toolbox/Controls.h"
 
 #include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/ResourceBytes.h"
 #include "platform/toolbox/Resources.h"
 #include "platform/toolbox/Tracking.h"
 #include "platform/toolbox/WindowServer.h"
@@ -211,45 +212,33 @@ int32_t getControlData(ControlRef c, int16_t, uint32_t tag, std::span<uint8_t> b
 }
 
 std::optional<ControlTemplate> parseControlResource(std::span<const uint8_t> data) {
-    constexpr size_t kFixed = 22; // the numbers before the title
-    if (data.size() < kFixed + 1) return std::nullopt;
-    auto word = [&](size_t at) { return int16_t(uint16_t(data[at] << 8 | data[at + 1])); };
+    ResourceReader r(data);
     ControlTemplate t;
-    t.bounds = {word(2), word(0), word(6), word(4)};
-    t.value = word(8);
-    t.visible = data[10] != 0;
-    t.maximum = word(12);
-    t.minimum = word(14);
-    t.definition = word(16);
-    t.reference = int32_t(uint32_t(uint16_t(word(18))) << 16 | uint16_t(word(20)));
-    const size_t length = data[kFixed];
-    if (kFixed + 1 + length > data.size()) return std::nullopt;
-    t.title.assign(reinterpret_cast<const char*>(data.data() + kFixed + 1), length);
+    t.bounds = r.rect();
+    t.value = r.word();
+    t.visible = r.byte() != 0;
+    r.skip(1);
+    t.maximum = r.word();
+    t.minimum = r.word();
+    t.definition = r.word();
+    t.reference = r.longWord();
+    t.title = r.text();
+    if (!r.ok()) return std::nullopt;
     return t;
 }
 
 std::vector<uint8_t> encodeControlResource(const ControlTemplate& t) {
-    std::vector<uint8_t> out;
-    auto word = [&](int v) {
-        out.push_back(uint8_t(uint16_t(v) >> 8));
-        out.push_back(uint8_t(v));
-    };
-    word(t.bounds.top);
-    word(t.bounds.left);
-    word(t.bounds.bottom);
-    word(t.bounds.right);
-    word(t.value);
-    out.push_back(t.visible ? 1 : 0);
-    out.push_back(0);
-    word(t.maximum);
-    word(t.minimum);
-    word(t.definition);
-    word(int(uint32_t(t.reference) >> 16));
-    word(int(uint32_t(t.reference) & 0xFFFF));
-    const size_t n = std::min<size_t>(t.title.size(), 255);
-    out.push_back(uint8_t(n));
-    out.insert(out.end(), t.title.begin(), t.title.begin() + ptrdiff_t(n));
-    return out;
+    ResourceWriter w;
+    w.rect(t.bounds);
+    w.word(t.value);
+    w.byte(t.visible ? 1 : 0);
+    w.byte(0);
+    w.word(t.maximum);
+    w.word(t.minimum);
+    w.word(t.definition);
+    w.longWord(t.reference);
+    w.text(t.title);
+    return w.out;
 }
 
 ControlRef getNewControl(int16_t id, WindowRef window) {

@@ -3,6 +3,7 @@
 #include "platform/toolbox/Menus.h"
 
 #include "platform/gfx/GraphicsPort.h"
+#include "platform/toolbox/ResourceBytes.h"
 #include "platform/toolbox/Resources.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/ThemeText.h"
@@ -45,51 +46,13 @@ bool Menu::titleEnabled() const {
 
 // ---- resources ----
 
-namespace {
-
-// Reads big-endian numbers and counted strings, failing once for good when
-// the data runs out.
-struct Reader {
-    std::span<const uint8_t> data;
-    size_t at = 0;
-    bool ok = true;
-    uint8_t byte() {
-        if (at + 1 > data.size()) return ok = false, 0;
-        return data[at++];
-    }
-    uint16_t word() {
-        const uint16_t hi = byte();
-        return uint16_t(hi << 8 | byte());
-    }
-    std::string text() {
-        const size_t n = byte();
-        if (!ok || at + n > data.size()) return ok = false, std::string();
-        std::string s(reinterpret_cast<const char*>(data.data() + at), n);
-        at += n;
-        return s;
-    }
-};
-
-void putWord(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v >> 8));
-    out.push_back(uint8_t(v));
-}
-
-void putText(std::vector<uint8_t>& out, const std::string& s) {
-    const size_t n = std::min<size_t>(s.size(), 255);
-    out.push_back(uint8_t(n));
-    out.insert(out.end(), s.begin(), s.begin() + ptrdiff_t(n));
-}
-
-} // namespace
-
 std::unique_ptr<Menu> parseMenuResource(std::span<const uint8_t> data) {
-    Reader r{data};
-    const int16_t id = int16_t(r.word());
-    const uint16_t flags = r.word();
+    ResourceReader r(data);
+    const int16_t id = r.word();
+    const uint16_t flags = uint16_t(r.word());
     std::string title = r.text();
-    const uint16_t count = r.word();
-    if (!r.ok) return nullptr;
+    const uint16_t count = uint16_t(r.word());
+    if (!r.ok()) return nullptr;
     auto menu = std::make_unique<Menu>(id, std::move(title));
     menu->setEnabled(flags & 1);
     for (uint16_t i = 0; i < count; ++i) {
@@ -99,45 +62,45 @@ std::unique_ptr<Menu> parseMenuResource(std::span<const uint8_t> data) {
         item.mark = r.byte();
         item.modifiers = r.byte();
         item.enabled = r.byte() & 1;
-        if (!r.ok) return nullptr;
+        if (!r.ok()) return nullptr;
         menu->appendItem(std::move(item));
     }
     return menu;
 }
 
 std::vector<uint8_t> encodeMenuResource(const Menu& menu) {
-    std::vector<uint8_t> out;
-    putWord(out, uint16_t(menu.id()));
-    putWord(out, menu.isEnabled() ? 1 : 0);
-    putText(out, menu.title());
-    putWord(out, menu.count());
+    ResourceWriter w;
+    w.word(menu.id());
+    w.word(menu.isEnabled() ? 1 : 0);
+    w.text(menu.title());
+    w.word(menu.count());
     for (uint16_t i = 1; i <= menu.count(); ++i) {
         const MenuItem& item = *menu.item(i);
-        putText(out, item.text);
-        out.push_back(item.keyEquivalent);
-        out.push_back(item.mark);
-        out.push_back(item.modifiers);
-        out.push_back(item.enabled ? 1 : 0);
+        w.text(item.text);
+        w.byte(item.keyEquivalent);
+        w.byte(item.mark);
+        w.byte(item.modifiers);
+        w.byte(item.enabled ? 1 : 0);
     }
-    return out;
+    return w.out;
 }
 
 std::optional<std::vector<int16_t>> parseMenuBarResource(std::span<const uint8_t> data) {
-    Reader r{data};
-    const uint16_t count = r.word();
-    if (!r.ok || data.size() < 2 + size_t(count) * 2) return std::nullopt;
+    ResourceReader r(data);
+    const uint16_t count = uint16_t(r.word());
+    if (!r.ok() || data.size() < 2 + size_t(count) * 2) return std::nullopt;
     std::vector<int16_t> ids;
     for (uint16_t i = 0; i < count; ++i)
-        ids.push_back(int16_t(r.word()));
+        ids.push_back(r.word());
     return ids;
 }
 
 std::vector<uint8_t> encodeMenuBarResource(const std::vector<int16_t>& ids) {
-    std::vector<uint8_t> out;
-    putWord(out, uint16_t(ids.size()));
+    ResourceWriter w;
+    w.word(int(uint16_t(ids.size())));
     for (int16_t id : ids)
-        putWord(out, uint16_t(id));
-    return out;
+        w.word(id);
+    return w.out;
 }
 
 MenuRef getMenu(int16_t id) {
