@@ -9,12 +9,6 @@
 
 namespace plat {
 
-// The toolbox functions' way to the fields.
-struct ControlAccess {
-    static HIControl* make() { return new HIControl(); }
-    static HIControl& of(HIControlRef c) { return *c; }
-};
-
 namespace {
 
 struct Store {
@@ -60,7 +54,7 @@ HIControlRef createCustomControl(Window* window, const Rect& bounds, ToolboxObje
                                  OSStatus* status) {
     if (status) *status = kParamErr;
     if (!window || !cls) return nullptr;
-    std::unique_ptr<HIControl> owned(ControlAccess::make());
+    std::unique_ptr<HIControl> owned(new HIControl());
     HIControl& c = *owned;
     c.window_ = window;
     c.bounds_ = bounds;
@@ -247,7 +241,7 @@ Region customControlRegion(HIControlRef control, int16_t part) {
 
 void setCustomControlValue(HIControlRef control, int32_t value) {
     if (!isCustomControl(control)) return;
-    HIControl& c = ControlAccess::of(control);
+    HIControl& c = *control;
     c.value_ = std::clamp(value, c.minimum_, std::max(c.minimum_, c.maximum_));
     sendValueChanged(control);
     invalidateBounds(control);
@@ -255,7 +249,7 @@ void setCustomControlValue(HIControlRef control, int32_t value) {
 
 void setCustomControlMinimum(HIControlRef control, int32_t minimum) {
     if (!isCustomControl(control)) return;
-    HIControl& c = ControlAccess::of(control);
+    HIControl& c = *control;
     c.minimum_ = minimum;
     if (c.maximum_ < minimum) c.maximum_ = minimum;
     c.value_ = std::clamp(c.value_, c.minimum_, c.maximum_);
@@ -265,7 +259,7 @@ void setCustomControlMinimum(HIControlRef control, int32_t minimum) {
 
 void setCustomControlMaximum(HIControlRef control, int32_t maximum) {
     if (!isCustomControl(control)) return;
-    HIControl& c = ControlAccess::of(control);
+    HIControl& c = *control;
     c.maximum_ = std::max(maximum, c.minimum_);
     c.value_ = std::clamp(c.value_, c.minimum_, c.maximum_);
     sendValueChanged(control);
@@ -274,25 +268,25 @@ void setCustomControlMaximum(HIControlRef control, int32_t maximum) {
 
 void setCustomControlVisible(HIControlRef control, bool visible) {
     if (!isCustomControl(control)) return;
-    ControlAccess::of(control).visible_ = visible;
+    control->visible_ = visible;
     invalidateBounds(control);
 }
 
 void setCustomControlEnabled(HIControlRef control, bool enabled) {
     if (!isCustomControl(control)) return;
-    ControlAccess::of(control).enabled_ = enabled;
+    control->enabled_ = enabled;
     invalidateBounds(control);
 }
 
 void setCustomControlActive(HIControlRef control, bool active) {
     if (!isCustomControl(control)) return;
-    ControlAccess::of(control).active_ = active;
+    control->active_ = active;
     invalidateBounds(control);
 }
 
 void setCustomControlBounds(HIControlRef control, const Rect& bounds) {
     if (!isCustomControl(control)) return;
-    HIControl& c = ControlAccess::of(control);
+    HIControl& c = *control;
     Rect previous = c.bounds_;
     if (previous == bounds) return;
     uint32_t attributes = 0;

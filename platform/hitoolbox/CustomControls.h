@@ -101,7 +101,6 @@ class HIControl {
     const std::vector<uint8_t>* property(uint32_t creator, uint32_t tag) const;
 
   private:
-    friend struct ControlAccess;
     friend HIControl* createCustomControl(Window*, const Rect&, ToolboxObjectClassRef, OSStatus*);
     friend void setCustomControlValue(HIControl*, int32_t);
     friend void setCustomControlMinimum(HIControl*, int32_t);
