@@ -6,7 +6,6 @@
 #include "framework/bitmaps/bmRows.h"
 #include "framework/bitmaps/bmRunRows.h"
 #include "framework/drawing/dcDraw.h"
-#include "framework/drawing/dcWorldCopy.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
@@ -349,8 +348,8 @@ int32_t bmDrawBitmapAnyPort(dcPort& port, const bmDrawArgs& a) {
     const dcRect device = port.toDevice(visible);
     const plat::Rect srcRect{vx - src.originX, vy - src.originY, vx - src.originX + vw,
                              vy - src.originY + vh};
-    dcWorldCopy(*from, *world, srcRect, {device.left, device.top, device.right, device.bottom},
-                dcTransferMode(mode), nullptr);
+    plat::copyBits(*from, *world, srcRect, {device.left, device.top, device.right, device.bottom},
+                   dcTransferMode(mode), nullptr);
     world->setForeColor(fore);
     world->setBackColor(back);
     port.unfocus();

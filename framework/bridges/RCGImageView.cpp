@@ -1,7 +1,5 @@
 #include "framework/bridges/RCGImageView.h"
 
-#include "framework/drawing/dcWorldCopy.h"
-
 #include "platform/gfx/GraphicsPort.h"
 
 void RCGImageView::setImage(plat::SurfaceRef image) {
@@ -18,7 +16,7 @@ void RCGImageView::draw(wkxQDRect) {
     if (!frame.port()) return;
     auto source = plat::GraphicsPort::create(image_, image_->bounds());
     if (!source) return;
-    dcWorldCopy(*source, *frame.port(), image_->bounds(),
-                {rect_.left, rect_.top, rect_.right, rect_.bottom}, plat::TransferMode::SrcCopy,
-                nullptr);
+    plat::copyBits(*source, *frame.port(), image_->bounds(),
+                   {rect_.left, rect_.top, rect_.right, rect_.bottom}, plat::TransferMode::SrcCopy,
+                   nullptr);
 }

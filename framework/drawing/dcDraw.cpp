@@ -1,7 +1,5 @@
 #include "framework/drawing/dcDraw.h"
 
-#include "framework/drawing/dcWorldCopy.h"
-
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/bitmaps/bmRows.h"
 #include "framework/graphics/dcFixed.h"
@@ -368,8 +366,8 @@ int32_t worldCopy(dcPort& dst, dcPort& src, const dcRect& dstDevice, const dcRec
     const plat::RGB fore = world->foreColor(), back = world->backColor();
     world->setForeColor(plat::kBlack);
     world->setBackColor(plat::kWhite);
-    dcWorldCopy(*src.world(), *world, platRect(srcDevice), platRect(dstDevice),
-                dcTransferMode(mode), mask);
+    plat::copyBits(*src.world(), *world, platRect(srcDevice), platRect(dstDevice),
+                   dcTransferMode(mode), mask);
     world->setForeColor(fore);
     world->setBackColor(back);
     dst.unfocus();
