@@ -32,20 +32,16 @@ std::optional<plat::CursorImage> makeCursor() {
     return plat::CursorImage{pixels, {5, 0}};
 }
 
-bool contains(const dcRect& r, dcPoint p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 } // namespace
 
 void RCursorRects::addCursorRect(const dcRect& rect, const plat::CursorImage& cursor) {
-    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    if (rectIsEmpty(rect)) return;
     entries_.push_back({rect, cursor});
 }
 
 bool RCursorRects::update(dcPoint mouse) const {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (!contains(it->rect, mouse)) continue;
+        if (!rectContainsPoint(it->rect, mouse)) continue;
         CMSetColorCursor(&it->cursor);
         return true;
     }

@@ -23,6 +23,10 @@ inline bool rectIsEmpty(const dcRect& r) {
     return r.left >= r.right || r.top >= r.bottom;
 }
 
+inline bool rectContainsPoint(const dcRect& r, dcPoint p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
 // 1 when both are empty or all four coordinates are equal, else 0.
 int rectEqual(const dcRect& a, const dcRect& b);
 // a becomes a ∩ b; 1 when that is not empty, else a becomes (0, 0, 0, 0)

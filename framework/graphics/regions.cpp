@@ -314,7 +314,7 @@ uint16_t rgnPtInRgn(memObject* region, dcPoint p) {
     for (uint16_t i = 0; i < rec.header->count; ++i) {
         const dcRect& r = rec.rects[i];
         if (r.top > p.y) break;
-        if (p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom) return 1;
+        if (rectContainsPoint(r, p)) return 1;
     }
     return 0;
 }
