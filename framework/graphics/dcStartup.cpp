@@ -174,10 +174,6 @@ int32_t dcInitGraphics(const dcDisplayMode* request, uint16_t allowSwitch) {
     dcGetMainDisplayMode(&s.displayMode);
     g.defaultDepth = defaultDepthFor(s.displayMode.depth);
 
-    g.ports = dcPortTable{};
-    g.fonts = dcFontTable{};
-    g.scratch[0] = plat::Region();
-    g.scratch[1] = plat::Region();
     s.scratchPixMap.hResolution = 0x00480000;
     s.scratchPixMap.vResolution = 0x00480000;
     s.scratchPixMap.componentCount = 1;
@@ -207,12 +203,7 @@ void dcShutdownGraphics() {
     s.initialised = 0;
     dcGlobals& g = dcGetGlobals();
     g.currentPort = 0;
-    while (g.ports.usedHead != -1) {
-        const uint16_t index = uint16_t(g.ports.usedHead + 1);
-        delete g.ports.at(index);
-        dcTableRemove(g.ports, index);
-    }
-    g.ports = dcPortTable{};
+    dcSlotTableDeleteAll(g.ports);
     g.scratch[0] = plat::Region();
     g.scratch[1] = plat::Region();
     dcDisposeFontTable();
