@@ -82,3 +82,10 @@ void dcSlotTableRemove(dcSlotTable<Slot, Object>& t, uint32_t index) {
     }
     dcTableDetail::pushFront(t, t.freeHead, s);
 }
+
+// Deletes every object the table holds and leaves it empty, as new.
+template <class Slot, class Object> void dcSlotTableDeleteAll(dcSlotTable<Slot, Object>& t) {
+    for (const auto& e : t.entries)
+        delete e.object;
+    t = dcSlotTable<Slot, Object>{};
+}

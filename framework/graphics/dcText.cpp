@@ -168,13 +168,7 @@ void dcInstallFontLayer() {
 }
 
 void dcDisposeFontTable() {
-    dcFontTable& t = dcGetGlobals().fonts;
-    while (t.usedHead != -1) {
-        const uint32_t index = uint32_t(t.usedHead) + 1;
-        delete t.at(index);
-        fontTableRemove(t, index);
-    }
-    t = dcFontTable{};
+    dcSlotTableDeleteAll(dcGetGlobals().fonts);
     dcGetGlobals().defaultFont = 0;
 }
 
