@@ -102,6 +102,12 @@ void setBitCursor(dcCursorRef r, const uint8_t* part) {
     }
 }
 
+// The black-and-white part of a colour cursor record, when the record holds it.
+void setBitPart(dcCursorRef r, size_t size) {
+    if (inside(size, dcColorCursorBitPart, dcBitCursorSize))
+        setBitCursor(r, bytes(r) + dcColorCursorBitPart);
+}
+
 uint8_t indexAt(const dcColorCursor& c, int x, int y) {
     const size_t bit = size_t(x) * c.pixelSize;
     const uint8_t b = c.data[size_t(y) * c.rowBytes + bit / 8];
@@ -147,8 +153,7 @@ void setColorCursor(dcCursorRef r, size_t size) {
     dcColorCursor& handle = *s.colorCursors[s.next];
     if (!dcFillColorCursor(handle, bytes(r), size)) {
         // A record that does not hold together shows its black-and-white part.
-        if (inside(size, dcColorCursorBitPart, dcBitCursorSize))
-            setBitCursor(r, bytes(r) + dcColorCursorBitPart);
+        setBitPart(r, size);
         return;
     }
     std::memcpy(s.bitImage, handle.image, sizeof s.bitImage);
@@ -307,11 +312,12 @@ int32_t dcSetCursorSized(dcCursorRef cursor, size_t size, const dcColor* color,
         setNumbered(reinterpret_cast<uintptr_t>(cursor));
     } else if (inside(size, 0, 2) && bmRead16(cursor) == dcImageCursorTag) {
         setImageCursor(cursor, size, window, regionCode);
-    } else if (inside(size, 0, 2) && bmRead16(cursor) == dcColorCursorType && s.colorCursors[0]) {
-        setColorCursor(cursor, size);
     } else if (inside(size, 0, 2) && bmRead16(cursor) == dcColorCursorType) {
-        if (inside(size, dcColorCursorBitPart, dcBitCursorSize))
-            setBitCursor(cursor, bytes(cursor) + dcColorCursorBitPart);
+        // Without the colour handles (before dcInitCursors), the black-and-white part.
+        if (s.colorCursors[0])
+            setColorCursor(cursor, size);
+        else
+            setBitPart(cursor, size);
     } else if (inside(size, 0, dcBitCursorSize)) {
         setBitCursor(cursor, bytes(cursor));
     }
