@@ -1,5 +1,6 @@
 #include "platform/hitoolbox/CustomWindows.h"
 
+#include "platform/core/Status.h"
 #include "platform/hitoolbox/CustomControls.h"
 
 namespace plat {
@@ -87,7 +88,7 @@ WindowRef createCustomWindow(ToolboxObjectClassRef cls, WindowClass windowClass,
     WindowServer& server = windowServer();
     WindowRef window = server.createWindow(spec);
     if (!window) {
-        if (status) *status = -108;
+        if (status) *status = kStatusMemory;
         return nullptr;
     }
     // The window's target owns the handlers; they go with it.
