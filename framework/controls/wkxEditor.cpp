@@ -37,9 +37,7 @@ constexpr uint8_t kReturn = 13;
 constexpr size_t kCursorBytes = 68;
 
 tString utf8String(std::string_view bytes) {
-    if (bytes.empty()) return tString();
-    const std::string copy(bytes);
-    return tString(copy.c_str(), copy.size());
+    return bytes.empty() ? tString() : tString(bytes.data(), bytes.size());
 }
 
 // The I-beam: 'CURS' 1 when the resource file has it, else the system's.
