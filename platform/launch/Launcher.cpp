@@ -6,7 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <mutex>
-#include <signal.h>
+#include <thread>
 
 extern char** environ;
 
@@ -26,17 +26,15 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     return true;
 }
 
-// The child's exit is collected by nobody; SIGCHLD ignored lets the system
-// reap it.
-void ignoreChildExits() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        struct sigaction sa {};
-        if (sigaction(SIGCHLD, nullptr, &sa) == 0 && sa.sa_handler == SIG_DFL) {
-            sa.sa_handler = SIG_IGN;
-            sigaction(SIGCHLD, &sa, nullptr);
+// Collects the exit of a detached child on a thread of its own, so that it
+// leaves no zombie and the process's SIGCHLD stays as it was (ignoring it
+// would make every waitpid elsewhere in the program fail).
+void reapLater(pid_t pid) {
+    std::thread([pid] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-    });
+    }).detach();
 }
 
 } // namespace
@@ -48,11 +46,11 @@ Status spawnDetached(const std::vector<std::string>& argv) {
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    ignoreChildExits();
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (rc == ENOENT) return kStatusFileNotFound;
     if (rc != 0) return kStatusIO;
+    reapLater(pid);
     return kStatusOK;
 }
 

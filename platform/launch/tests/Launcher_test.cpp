@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -48,6 +52,19 @@ TEST(SpawnDetached, MissingProgramAndEmptyVector) {
     EXPECT_EQ(spawnDetached({}), kStatusParam);
     EXPECT_EQ(spawnDetached({"daubery-no-such-program-anywhere"}), kStatusFileNotFound);
     EXPECT_EQ(spawnDetached({"true"}), kStatusOK);
+}
+
+// A detached child leaves the exits of the program's other children to them:
+// a child started afterwards is still waited for with its exit status.
+TEST(SpawnDetached, OtherChildrenCanStillBeWaitedFor) {
+    ASSERT_EQ(spawnDetached({"true"}), kStatusOK);
+    char* argv[] = {const_cast<char*>("false"), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawnp(&pid, "false", nullptr, nullptr, argv, environ), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 } // namespace
