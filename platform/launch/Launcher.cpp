@@ -14,7 +14,7 @@ namespace plat {
 namespace {
 
 std::mutex gSpawnerLock;
-Spawner gSpawner; // empty: the real one
+LaunchSpawner gSpawner; // empty: the real one
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
@@ -54,7 +54,7 @@ Status spawnDetached(const std::vector<std::string>& argv) {
     return kStatusOK;
 }
 
-void setSpawner(Spawner spawner) {
+void setSpawner(LaunchSpawner spawner) {
     std::lock_guard<std::mutex> lock(gSpawnerLock);
     gSpawner = std::move(spawner);
 }
@@ -73,7 +73,7 @@ bool isOpenableURL(std::string_view url) {
 Status openURL(std::string_view url) {
     if (!isOpenableURL(url)) return kStatusParam;
     std::vector<std::string> argv = {"xdg-open", std::string(url)};
-    Spawner spawner;
+    LaunchSpawner spawner;
     {
         std::lock_guard<std::mutex> lock(gSpawnerLock);
         spawner = gSpawner;

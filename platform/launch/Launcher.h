@@ -14,14 +14,14 @@ namespace plat {
 
 // Starts a program with an argument vector (argv[0] is the program, found
 // on PATH); 0 when it started, else an error status.
-using Spawner = std::function<Status(const std::vector<std::string>& argv)>;
+using LaunchSpawner = std::function<Status(const std::vector<std::string>& argv)>;
 
 // The real spawner: posix_spawnp, the child not waited for.
 Status spawnDetached(const std::vector<std::string>& argv);
 
 // The spawner used by openURL; tests install a fake one. None restores the
 // real spawner.
-void setSpawner(Spawner spawner);
+void setSpawner(LaunchSpawner spawner);
 
 // True for an address openURL accepts: an http, https or mailto scheme (any
 // case) followed by something, and no control characters or spaces.
