@@ -33,10 +33,6 @@ wkxTextList1* listOf(const wkxWindow& w, uint16_t id) {
     return c && c->isKindOf(wkxTextList1Class) ? static_cast<wkxTextList1*>(c) : nullptr;
 }
 
-bool contains(const dcRect& r, dcPoint p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 // Runs a small alert from the resources to its first button press: true
 // for the default button (item 2). Without its resources, a beep and false.
 bool runAlert(int16_t dialogId, const std::string& message) {
@@ -182,7 +178,8 @@ int32_t wkxNavWindow::addCustomControls(int16_t itemListID) {
 int16_t wkxNavWindow::customControlAt(plat::Point global) const {
     const dcPoint local = globalToLocal({global.h, global.v});
     for (uint16_t id : custom_)
-        if (wkxControl* c = findControl(id); c && c->isVisible() && contains(c->getBounds(), local))
+        if (wkxControl* c = findControl(id);
+            c && c->isVisible() && rectContainsPoint(c->getBounds(), local))
             return int16_t(id);
     return 0;
 }
@@ -302,7 +299,7 @@ void wkxNavWindow::proposeName(const std::string& name) {
 
 void wkxNavWindow::mouseDown(const plat::EventRecord& event, int16_t part, bool doubleClick) {
     if (part == plat::kInContent && mouseDownHook_ &&
-        contains(customArea_, globalToLocal({event.where.h, event.where.v})))
+        rectContainsPoint(customArea_, globalToLocal({event.where.h, event.where.v})))
         mouseDownHook_(event);
     wkxModalDialog::mouseDown(event, part, doubleClick);
 }

@@ -154,8 +154,7 @@ dcRect wkxWindow::globalContentRect() const {
 
 bool wkxWindow::containsPoint(dcPoint global) const {
     const dcPoint p = globalToLocal(global);
-    const dcRect r = contentRect();
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+    return rectContainsPoint(contentRect(), p);
 }
 
 bool wkxWindow::isVisible() const {
@@ -274,7 +273,7 @@ wkxControl* wkxWindow::controlAt(dcPoint global) const {
         if (!c->isVisible() || !c->isEnabled() || !c->isHitTestable()) continue;
         dcRect b = c->getBounds();
         if (!rectSect(b, content)) continue;
-        if (p.x >= b.left && p.x < b.right && p.y >= b.top && p.y < b.bottom) return c;
+        if (rectContainsPoint(b, p)) return c;
     }
     return nullptr;
 }
