@@ -13,10 +13,6 @@
 
 namespace {
 
-plat::Rect toPlat(const dcRect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 dcRect grown(const dcRect& r, int16_t by) {
     return {int16_t(r.left - by), int16_t(r.top - by), int16_t(r.right + by),
             int16_t(r.bottom + by)};
@@ -100,7 +96,7 @@ uint16_t wkxEditor::getValue() const {
 
 void wkxEditor::moveView(const dcRect& r) {
     const plat::Rect old = te_->view();
-    const plat::Rect view = toPlat(r);
+    const plat::Rect view = rectToPlat(r);
     te_->setView(view);
     te_->scroll(view.left - old.left, view.top - old.top);
 }
@@ -217,7 +213,7 @@ void wkxEditor::drawText(wkxQDRect area) {
     wkxControlDrawing frame(*w, wkxControlDrawing::Colours::Plain);
     plat::GraphicsPort* port = frame.port();
     if (!port) return;
-    const plat::Rect part = plat::intersect(toPlat(wkxFromQD(area)), te_->view());
+    const plat::Rect part = plat::intersect(rectToPlat(wkxFromQD(area)), te_->view());
     if (part.empty()) return;
     port->eraseRect(part);
     te_->draw(*port, part, port->foreColor(), plat::theme::kMenuHilite);
@@ -243,7 +239,7 @@ void wkxEditor::frameBounds(bool theme) {
     } else if (theme) {
         port->setForeColor(w->isActive() ? plat::theme::kButtonEdge : plat::theme::kBoxInactive);
     }
-    port->frameRect(toPlat(grown(getBounds(), 1)));
+    port->frameRect(rectToPlat(grown(getBounds(), 1)));
     port->setForeColor(fore);
 }
 
@@ -278,9 +274,9 @@ void wkxEditor::textChanged() {
 
 wkxLineEditor::wkxLineEditor(wkxWindow* window, uint16_t id, const dcRect& rect, const char* text)
     : wkxEditor(window, id, rect) {
-    plat::Rect dest = toPlat(rect);
+    plat::Rect dest = rectToPlat(rect);
     dest.right = kwkxLineEditorDestRight;
-    te_ = std::make_unique<plat::TextEdit>(dest, toPlat(rect));
+    te_ = std::make_unique<plat::TextEdit>(dest, rectToPlat(rect));
     te_->setAutoView(true);
     setText(text);
 }
@@ -325,7 +321,7 @@ void wkxLineEditor::drawFrame() {
 
 wkxTextEditor::wkxTextEditor(wkxWindow* window, uint16_t id, const dcRect& rect, const char* text)
     : wkxEditor(window, id, rect) {
-    te_ = std::make_unique<plat::TextEdit>(toPlat(rect), toPlat(rect));
+    te_ = std::make_unique<plat::TextEdit>(rectToPlat(rect), rectToPlat(rect));
     te_->setAutoView(true);
     setText(text);
 }

@@ -9,10 +9,6 @@
 
 namespace {
 
-plat::Rect toPlat(const dcRect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 tString utf8String(const std::string& bytes) {
     return bytes.empty() ? tString() : tString(bytes.c_str(), bytes.size());
 }
@@ -35,7 +31,7 @@ wkxTextList::wkxTextList(wkxWindow* window, uint16_t id, const dcRect& rect, con
                          uint8_t selectionFlags)
     : wkxControl(window, id) {
     setSavedBounds(wkxToQD(rect));
-    list_ = std::make_unique<plat::ListView>(toPlat(rect), true);
+    list_ = std::make_unique<plat::ListView>(rectToPlat(rect), true);
     const int h = list_->lineHeight();
     listRect_ = rect;
     int n = (rect.bottom - rect.top) / h;
@@ -43,7 +39,7 @@ wkxTextList::wkxTextList(wkxWindow* window, uint16_t id, const dcRect& rect, con
     listRect_.bottom = int16_t(rect.top + h * n);
     if (listRect_.right == listRect_.left) ++listRect_.right;
     if (hasScrollBar_) listRect_.right = int16_t(listRect_.right - kwkxListScrollBarWidth);
-    list_->setView(toPlat(listRect_));
+    list_->setView(rectToPlat(listRect_));
     list_->setSelectionFlags(selectionFlags);
     if (text) setText(text);
 }
@@ -93,7 +89,7 @@ void wkxTextList::setBounds(dcPoint topLeft, dcPoint bottomRight) {
                       int16_t(old.bottom + 1)});
     listRect_ = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     if (hasScrollBar_) listRect_.right = int16_t(listRect_.right - kwkxListScrollBarWidth);
-    list_->setView(toPlat(listRect_));
+    list_->setView(rectToPlat(listRect_));
     list_->setCellSize(listRect_.right - listRect_.left, list_->lineHeight());
     draw(wkxToQD({topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
 }
@@ -161,7 +157,7 @@ void wkxTextList::draw(wkxQDRect area) {
         port->setForeColor(w->isActive() ? plat::theme::kButtonEdge : plat::theme::kBoxInactive);
     port->frameRect(outline);
     port->setForeColor(fore);
-    const plat::Rect part = plat::intersect(toPlat(wkxFromQD(area)), toPlat(b));
+    const plat::Rect part = plat::intersect(rectToPlat(wkxFromQD(area)), rectToPlat(b));
     if (part.empty()) return;
     port->eraseRect(part);
     list_->setDrawing(true);

@@ -15,10 +15,6 @@
 
 namespace {
 
-plat::Rect platRect(const dcRect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 // The current port with its error set, or NULL with 10867 set.
 dcPort* current() {
     return dcCurrentPort();
@@ -187,7 +183,7 @@ int32_t dcFrameRect(const dcRect& r, const void*) {
 int32_t dcFrameOval(const dcRect& r) {
     dcPort* port = current();
     if (!port) return dcErrNoPort;
-    const plat::Rect d = platRect(port->toDevice(r));
+    const plat::Rect d = rectToPlat(port->toDevice(r));
     const uint16_t size = port->pen().size;
     const int pen = size == 0 ? 1 : FixedMul(size, port->horizontalScale());
     plat::Region outline = ovalRegion(d);
@@ -204,21 +200,21 @@ int32_t dcFillRect(const dcRect& r, dcColor color, uint16_t mode) {
 int32_t dcFillOval(const dcRect& r, dcColor color, uint16_t mode) {
     dcPort* port = current();
     if (!port) return dcErrNoPort;
-    return done(paintArea(*port, ovalRegion(platRect(port->toDevice(r))), color, mode));
+    return done(paintArea(*port, ovalRegion(rectToPlat(port->toDevice(r))), color, mode));
 }
 
 // Exclusive-or with full ink turns every pixel into its inverse.
 int32_t dcInvertOval(const dcRect& r) {
     dcPort* port = current();
     if (!port) return dcErrNoPort;
-    return done(paintArea(*port, ovalRegion(platRect(port->toDevice(r))), dcColorBlack, 3));
+    return done(paintArea(*port, ovalRegion(rectToPlat(port->toDevice(r))), dcColorBlack, 3));
 }
 
 int32_t dcEraseRect(const dcRect& r) {
     dcPort* port = current();
     if (!port) return dcErrNoPort;
     if (int32_t e = port->focus()) return done(e);
-    port->world()->eraseRect(platRect(port->toDevice(r)));
+    port->world()->eraseRect(rectToPlat(port->toDevice(r)));
     port->unfocus();
     return done(0);
 }
@@ -366,7 +362,7 @@ int32_t worldCopy(dcPort& dst, dcPort& src, const dcRect& dstDevice, const dcRec
     const plat::RGB fore = world->foreColor(), back = world->backColor();
     world->setForeColor(plat::kBlack);
     world->setBackColor(plat::kWhite);
-    plat::copyBits(*src.world(), *world, platRect(srcDevice), platRect(dstDevice),
+    plat::copyBits(*src.world(), *world, rectToPlat(srcDevice), rectToPlat(dstDevice),
                    dcTransferMode(mode), mask);
     world->setForeColor(fore);
     world->setBackColor(back);
@@ -403,7 +399,7 @@ int32_t dcCopyBitsScaled(uint16_t dstIndex, uint16_t srcIndex, const dcRect& dst
     if (!dst || !src) return done(dcErrNoPort);
     if (mode >= dcModeCount) return done(dcErrBadMode);
     // The mask: the port rectangle, within a window's update in progress.
-    plat::Region mask(platRect(dst->portRect()));
+    plat::Region mask(rectToPlat(dst->portRect()));
     if (dst->kind() == dcKindWindow && dst->updateRegion()) mask.sect(*dst->updateRegion());
     return done(worldCopy(*dst, *src, dst->toDevice(dstRect), src->toDevice(srcRect), mode, &mask));
 }

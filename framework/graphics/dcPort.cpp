@@ -10,10 +10,6 @@ plat::RGB rgbOf(dcColor c) {
     return {dcColorRed(c), dcColorGreen(c), dcColorBlue(c)};
 }
 
-plat::Rect platRect(const dcRect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 // Makes a world current for one call.
 template <class F> void withWorld(plat::GraphicsPort* world, F f) {
     plat::GraphicsPort* saved = plat::currentPort();
@@ -110,7 +106,7 @@ plat::Region dcPort::clipToDevice() const {
     plat::Rect logical = area.bounds();
     dcRect d = toDevice(dcRect{int16_t(logical.left), int16_t(logical.top), int16_t(logical.right),
                                int16_t(logical.bottom)});
-    plat::Rect device = platRect(d);
+    plat::Rect device = rectToPlat(d);
     if (device == logical) return area;
     if (device.width() == logical.width() && device.height() == logical.height()) {
         area.offset(device.left - logical.left, device.top - logical.top);
@@ -122,7 +118,7 @@ plat::Region dcPort::clipToDevice() const {
     for (const plat::Rect& r : area.rects()) {
         dcRect d =
             toDevice(dcRect{int16_t(r.left), int16_t(r.top), int16_t(r.right), int16_t(r.bottom)});
-        mapped.unionRect(platRect(d));
+        mapped.unionRect(rectToPlat(d));
     }
     return mapped;
 }
@@ -186,7 +182,7 @@ int32_t dcPort::applyClip() {
     if (clipApplied_) return 0;
     if (!world_) return dcErrNoPort;
     plat::Region& scratch = dcGetGlobals().scratch[0];
-    scratch.setRect(platRect(portRect_));
+    scratch.setRect(rectToPlat(portRect_));
     work_ = clipToDevice();
     scratch.sect(work_);
     withWorld(world_, [&] { world_->setClip(scratch); });
@@ -210,7 +206,7 @@ void dcPort::unfocus() {
 
 int32_t dcPort::scrollRect(const dcRect& r, int16_t dx, int16_t dy, memObject* updateRegion) {
     if (int32_t e = focus()) return e;
-    world_->scrollRect(platRect(toDevice(r)), dx, dy, nullptr);
+    world_->scrollRect(rectToPlat(toDevice(r)), dx, dy, nullptr);
     unfocus();
     if (updateRegion) rgnSetRect(updateRegion, r);
     return 0;
@@ -290,7 +286,7 @@ plat::GraphicsPort* dcPort::beginQuickDraw() {
     // In the world's coordinates now, logical points lie at logical + offset
     // and device points at device + origin.
     // An empty clip region leaves nothing to draw in.
-    plat::Region clip(platRect(portRect_).offset(origin_.x, origin_.y));
+    plat::Region clip(rectToPlat(portRect_).offset(origin_.x, origin_.y));
     plat::Region rects;
     rgnToQDRegion(rects, clip_, offset_.x, offset_.y);
     clip.sect(rects);
@@ -324,7 +320,7 @@ int32_t dcPort::beginCGContext(plat::VectorContext** out, bool flip, bool clip) 
     if (clip) {
         plat::Region rects;
         rgnToQDRegion(rects, clip_, offset_.x - origin_.x, offset_.y - origin_.y);
-        rects.sectRect(platRect(portRect_));
+        rects.sectRect(rectToPlat(portRect_));
         rects.offset(world_->dx(), world_->dy());
         context->clipToRegion(rects);
     }
@@ -422,7 +418,7 @@ int32_t dcPort::lineTo(int16_t x, int16_t y) {
 int32_t dcPort::frameRect(const dcRect& r) {
     if (int32_t e = focus()) return e;
     applyPen();
-    world_->frameRect(platRect(toDevice(r)));
+    world_->frameRect(rectToPlat(toDevice(r)));
     endPen();
     unfocus();
     return 0;
@@ -432,7 +428,7 @@ int32_t dcPort::fillRect(const dcRect& r, dcColor color, uint16_t mode) {
     if (mode >= dcModeCount) return dcErrBadMode;
     if (int32_t e = focus()) return e;
     dcColor previous = setForeColor(color);
-    world_->paintRect(platRect(toDevice(r)), dcTransferMode(mode));
+    world_->paintRect(rectToPlat(toDevice(r)), dcTransferMode(mode));
     setForeColor(previous);
     unfocus();
     return 0;

@@ -3,6 +3,8 @@
 // A rectangle is empty when left >= right or top >= bottom; a point (x, y)
 // lies in it when left <= x < right and top <= y < bottom.
 
+#include "platform/gfx/Geometry.h"
+
 #include <cstdint>
 
 struct dcRect {
@@ -25,6 +27,11 @@ inline bool rectIsEmpty(const dcRect& r) {
 
 inline bool rectContainsPoint(const dcRect& r, dcPoint p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// The same rectangle in the pixel layer's terms.
+inline plat::Rect rectToPlat(const dcRect& r) {
+    return {r.left, r.top, r.right, r.bottom};
 }
 
 // 1 when both are empty or all four coordinates are equal, else 0.

@@ -27,10 +27,6 @@ wkxControl* makeProbeBar(wkxWindow* window, uint16_t id, const dcRect& rect, con
     return new ClipProbe(window, id, rect);
 }
 
-plat::Rect toPlat(const dcRect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
-
 struct DesktopWindows : MenuFixture {
     wkxControlFactory realBar = nullptr;
     void SetUp() override {
@@ -80,10 +76,10 @@ TEST_F(DesktopWindows, ClicksClipToTheContentOrForScrollBarsToThePort) {
     w->controlClick(w->horizontalScrollBar(), press, false);
     w->controlClick(w->verticalScrollBar(), press, false);
 
-    const plat::Rect port = toPlat(w->wkxWindow::contentRect());
+    const plat::Rect port = rectToPlat(w->wkxWindow::contentRect());
     EXPECT_EQ(port.width(), 200); // the window's, not its pixel buffer's
     ASSERT_EQ(inside->clicks.size(), 1u);
-    EXPECT_EQ(inside->clicks[0], toPlat(w->contentRect()));
+    EXPECT_EQ(inside->clicks[0], rectToPlat(w->contentRect()));
     EXPECT_EQ(w->contentRect().right, port.right - kwkxGrowBoxInset);
     ASSERT_EQ(bar(w->horizontalScrollBar())->clicks.size(), 1u);
     EXPECT_EQ(bar(w->horizontalScrollBar())->clicks[0], port);
@@ -96,12 +92,12 @@ TEST_F(DesktopWindows, ClicksClipToTheContentOrForScrollBarsToThePort) {
 
 TEST_F(DesktopWindows, DrawingBringsTheScrollBarsMeetingTheAreaAndTheGrowIcon) {
     wkxDesktopWindow* w = make(kwkxGrowBoxStyle | kwkxHScrollStyle | kwkxVScrollStyle);
-    const plat::Rect port = toPlat(w->wkxWindow::contentRect());
+    const plat::Rect port = rectToPlat(w->wkxWindow::contentRect());
     plat::windowServer().compose();
     // The bars lie along the window's own edges, leaving the grow corner.
-    EXPECT_EQ(toPlat(w->horizontalScrollBar()->getBounds()),
+    EXPECT_EQ(rectToPlat(w->horizontalScrollBar()->getBounds()),
               (plat::Rect{port.left - 1, port.bottom - 15, port.right - 14, port.bottom + 1}));
-    EXPECT_EQ(toPlat(w->verticalScrollBar()->getBounds()),
+    EXPECT_EQ(rectToPlat(w->verticalScrollBar()->getBounds()),
               (plat::Rect{port.right - 15, port.top - 1, port.right + 1, port.bottom - 14}));
 
     // The bottom strip: only the horizontal bar meets it.
@@ -184,8 +180,8 @@ TEST_F(Growing, TheScrollBarsFollowTheNewSizeWithinTheLimits) {
     EXPECT_EQ(content().width(), 240);
     EXPECT_EQ(content().height(), 180);
     EXPECT_EQ(w->resizes, 1);
-    EXPECT_EQ(toPlat(w->horizontalScrollBar()->getBounds()), (plat::Rect{-1, 165, 226, 181}));
-    EXPECT_EQ(toPlat(w->verticalScrollBar()->getBounds()), (plat::Rect{225, -1, 241, 166}));
+    EXPECT_EQ(rectToPlat(w->horizontalScrollBar()->getBounds()), (plat::Rect{-1, 165, 226, 181}));
+    EXPECT_EQ(rectToPlat(w->verticalScrollBar()->getBounds()), (plat::Rect{225, -1, 241, 166}));
     EXPECT_EQ(w->contentRect(), (dcRect{0, 0, 225, 165}));
 
     growBy(-500, -500);
@@ -204,7 +200,7 @@ TEST_F(Growing, TheScrollBarsFollowTheNewSizeWithinTheLimits) {
 TEST_F(Growing, SetBoundsMovesThenResizes) {
     w->setBounds({10, 30}, {130, 110});
     EXPECT_EQ(content(), (plat::Rect{10, 30, 130, 110}));
-    EXPECT_EQ(toPlat(w->verticalScrollBar()->getBounds()), (plat::Rect{105, -1, 121, 66}));
+    EXPECT_EQ(rectToPlat(w->verticalScrollBar()->getBounds()), (plat::Rect{105, -1, 121, 66}));
     EXPECT_EQ(w->resizes, 1);
 }
 
@@ -230,16 +226,16 @@ TEST_F(DesktopWindows, ModalAndFloatingWindowsActivateOnResume) {
 // With one scroll bar and no grow box the bar runs the whole edge.
 TEST_F(DesktopWindows, ALoneScrollBarRunsTheWholeEdge) {
     wkxDesktopWindow* h = make(kwkxHScrollStyle);
-    const plat::Rect port = toPlat(h->wkxWindow::contentRect());
+    const plat::Rect port = rectToPlat(h->wkxWindow::contentRect());
     EXPECT_EQ(h->verticalScrollBar(), nullptr);
-    EXPECT_EQ(toPlat(h->horizontalScrollBar()->getBounds()),
+    EXPECT_EQ(rectToPlat(h->horizontalScrollBar()->getBounds()),
               (plat::Rect{port.left - 1, port.bottom - 15, port.right + 1, port.bottom + 1}));
     EXPECT_EQ(h->contentRect().bottom, port.bottom - kwkxGrowBoxInset);
     EXPECT_EQ(h->contentRect().right, port.right);
     EXPECT_TRUE(h->hasStyle(kwkxHScrollStyle | kwkxFramedStyle));
     delete h;
     wkxDesktopWindow* v = make(kwkxVScrollStyle);
-    EXPECT_EQ(toPlat(v->verticalScrollBar()->getBounds()),
+    EXPECT_EQ(rectToPlat(v->verticalScrollBar()->getBounds()),
               (plat::Rect{port.right - 15, port.top - 1, port.right + 1, port.bottom + 1}));
     delete v;
 }
