@@ -196,6 +196,14 @@ class RHotSpotList {
     virtual RHotSpotItem* NewItem(const HSInfo& description, bool flag) = 0;
     // Forgets the item wherever the list refers to it, and deletes it.
     virtual void RemoveItem(RHotSpotItem* item) = 0;
+    // What screens, panels and the main window ask of a list: end the
+    // hover of the hovered item by force (true when there was one), delete
+    // every hover sprite, start the hovered item's hover again, and forget
+    // the cursor last set so that the next one is applied.
+    virtual bool ResetCurrentItem() { return false; }
+    virtual void StopAnimations() {}
+    virtual void RestartHover() {}
+    virtual void InvalidateCursor() {}
 };
 
 // ---- screen layout ---------------------------------------------------------------
