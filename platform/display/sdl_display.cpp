@@ -135,7 +135,8 @@ void SDLDisplay::wake() {
 
 // A key press is followed by its text when it types a character: a single
 // ASCII character of that text is the key's character (with the layout's
-// shift applied), and is not reported again as text.
+// shift applied), and is not reported again as text; other text goes as
+// one text event that carries the key.
 void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNext) {
     EventManager& em = events();
     InputEvent in;
@@ -168,11 +169,19 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
         in.keyCode = code;
         in.modifiers = sdl::modifiers(SDL_Keymod(e.key.keysym.mod));
         in.charCode = sdl::keyCharacter(e.key.keysym.sym, in.modifiers);
-        if (e.type == SDL_KEYDOWN && next && next->type == SDL_TEXTINPUT &&
-            uint8_t(next->text.text[0]) < 0x80 && next->text.text[0] >= 0x20 &&
-            next->text.text[1] == 0) {
-            in.charCode = uint8_t(next->text.text[0]);
+        if (e.type == SDL_KEYDOWN && next && next->type == SDL_TEXTINPUT) {
             *usedNext = true;
+            if (uint8_t(next->text.text[0]) < 0x80 && next->text.text[0] >= 0x20 &&
+                next->text.text[1] == 0) {
+                in.charCode = uint8_t(next->text.text[0]);
+            } else {
+                // Text the key typed that is no single ASCII character: the
+                // text event, carrying its key.
+                in.kind = InputEvent::Kind::Text;
+                in.text = next->text.text;
+                in.typedByKey = true;
+                in.charCode = 0;
+            }
         }
         in.where = em.mouseLocation();
         break;
@@ -191,6 +200,7 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
         in.kind =
             e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
         in.where = toScreen(e.button.x, e.button.y);
+        in.clicks = e.button.clicks;
         in.button = e.button.button == SDL_BUTTON_LEFT    ? 1
                     : e.button.button == SDL_BUTTON_RIGHT ? 2
                                                           : 3;
