@@ -137,6 +137,9 @@ bool EventManager::takeEvent(uint16_t mask, EventRecord* out) {
             const bool classic = status == kEventNotHandled &&
                                  convertToEventRecord(*object, &converted) &&
                                  (eventMaskOf(converted.what) & systemMask_);
+            // What the handlers drew reaches the screen before the wait goes
+            // on: an event they used up ends no wait.
+            if (!classic) windowManager().flushScreen();
             lock.lock();
             it->inFlight = false;
             if (!classic) {
