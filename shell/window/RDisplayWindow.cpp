@@ -15,6 +15,7 @@
 #include "vdriver/vdBlit.h"
 #include "vdriver/vdCore.h"
 
+#include "platform/display/Display.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowServer.h"
@@ -51,10 +52,15 @@ RDisplayWindow::RDisplayWindow(const char* title, const dcRect& windowRect,
         menuBar_->setItemKey(wkxCommandByNumber(kSaveAsItem), 'S', plat::kMenuShiftModifier);
         setMenuBar(menuBar_.get());
     }
-    if (windowRef()) plat::windowServer().setGroup(windowRef(), kDocumentWindowGroup);
+    if (windowRef()) {
+        plat::windowServer().setGroup(windowRef(), kDocumentWindowGroup);
+        placeOn(windowRect_);
+        plat::setStageWindow(windowRef());
+    }
 }
 
 RDisplayWindow::~RDisplayWindow() {
+    if (windowRef() && plat::stageWindow() == windowRef()) plat::setStageWindow(nullptr);
     setMenuBar(nullptr);
     menuBar_.reset();
     if (GetMainInputList() == &InputList()) SetMainInputList(previousList_);
@@ -164,10 +170,20 @@ void RDisplayWindow::DisplayResized(uint16_t, uint16_t, uint16_t) {
     SetPortRect(host_->GetWindowRect());
 }
 
+// The window, and with it its port, covers the rectangle; the stage is
+// drawn into it again.
 void RDisplayWindow::SetPortRect(const dcRect& rect) {
     windowRect_ = rect;
+    placeOn(rect);
     vdScreenUpdate(true);
     vdInvalidateStage();
+}
+
+void RDisplayWindow::placeOn(const dcRect& rect) {
+    if (!windowRef() || rectIsEmpty(rect)) return;
+    plat::WindowServer& server = plat::windowServer();
+    server.move(windowRef(), rect.left, rect.top);
+    server.resize(windowRef(), rect.right - rect.left, rect.bottom - rect.top);
 }
 
 dcRect RDisplayWindow::GetBounds() {

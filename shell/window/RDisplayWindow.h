@@ -144,6 +144,7 @@ class RDisplayWindow : public wkxDisplayWindow, public CBroadcaster, public CLis
     void modalBegins(const RMessage& message);
     void modalEnds();
     void releaseIfHeld();
+    void placeOn(const dcRect& rect);
 
     RDisplayWindowHost* host_;
     uint32_t debugFold_[2] = {0xFFFFFFFFu, 0};
