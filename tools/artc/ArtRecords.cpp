@@ -66,21 +66,106 @@ Bytes zlibBitmap(const Picture& p) {
                       p.argb);
 }
 
+// The packing of frame blocks, direct variant, written with four of its
+// codes: c units as they stand (0x01-0x3F), the previous two units - one
+// 32-bit pixel - again c times (0x80-0x9F), and long copies of an even 6 to
+// 66 bytes from up to 1023 bytes back (0xC1 with the sub-code 0xFC), ended
+// by 0. Copies are looked for at the strides given (a pixel or a few back,
+// a row back).
+Bytes packFrameStream(const Bytes& in, const std::vector<uint32_t>& strides) {
+    Bytes out;
+    const size_t n = in.size();
+    auto samePixel = [&](size_t p) {
+        return p >= 4 && p + 4 <= n && std::equal(&in[p], &in[p] + 4, &in[p - 4]);
+    };
+    // The longest even copy at p from one of the strides.
+    auto bestCopy = [&](size_t p, uint32_t* distance) {
+        size_t best = 0;
+        for (uint32_t d : strides) {
+            if (d > p) continue;
+            size_t length = 0;
+            while (length < 66 && p + length < n && in[p + length] == in[p + length - d])
+                ++length;
+            length &= ~size_t(1);
+            if (length > best) {
+                best = length;
+                *distance = d;
+            }
+        }
+        return best;
+    };
+    size_t literalFrom = 0, literalUnits = 0;
+    auto flush = [&] {
+        if (!literalUnits) return;
+        out.push_back(uint8_t(literalUnits));
+        out.insert(out.end(), in.begin() + long(literalFrom),
+                   in.begin() + long(literalFrom + 2 * literalUnits));
+        literalUnits = 0;
+    };
+    for (size_t p = 0; p < n;) {
+        if (samePixel(p)) {
+            flush();
+            uint8_t count = 0;
+            while (count < 31 && samePixel(p)) {
+                ++count;
+                p += 4;
+            }
+            out.push_back(uint8_t(0x80 | count));
+            continue;
+        }
+        uint32_t d = 0;
+        const size_t length = bestCopy(p, &d);
+        if (length >= 6) {
+            flush();
+            out.push_back(0xC1);
+            out.push_back(0xFC);
+            out.push_back(uint8_t((length - 3) << 2 | d >> 8));
+            out.push_back(uint8_t(d));
+            p += length;
+            continue;
+        }
+        if (!literalUnits) literalFrom = p;
+        ++literalUnits;
+        p += 2;
+        if (literalUnits == 63) flush();
+    }
+    flush();
+    out.push_back(0);
+    return out;
+}
+
 Bytes frameBlock(const std::vector<Picture>& frames) {
-    // Unpacked: the offset table from byte 8, then the records.
+    // The payload: the offset table from byte 8, then the records.
     std::vector<Bytes> records;
-    for (const Picture& f : frames)
+    std::vector<uint32_t> strides = {4, 8, 12, 16};
+    for (const Picture& f : frames) {
         records.push_back(plainBitmap(f));
-    Bytes body;
+        for (uint32_t rows = 1; rows <= 2; ++rows)
+            if (uint32_t(f.width) * 4 * rows <= 1023) strides.push_back(uint32_t(f.width) * 4 * rows);
+    }
+    std::sort(strides.begin(), strides.end());
+    strides.erase(std::unique(strides.begin(), strides.end()), strides.end());
+    Bytes payload;
     uint32_t at = 8 + 4 * uint32_t(records.size());
     for (const Bytes& r : records) {
-        put32(body, at);
+        put32(payload, at);
         at += uint32_t(r.size());
     }
     for (const Bytes& r : records)
-        body.insert(body.end(), r.begin(), r.end());
-    // The count stands in the width's place; the height's place must not be 0.
-    return zlibRecord(uint16_t(frames.size()), 1, 0, 0, body);
+        payload.insert(payload.end(), r.begin(), r.end());
+    const Bytes packed = packFrameStream(payload, strides);
+    // The count stands in the width's place; bit 0x0400 of the word at 6
+    // marks the packing, bit 31 at 8 its direct variant.
+    Bytes b;
+    put16(b, uint16_t(frames.size()));
+    put16(b, 1);
+    put16(b, 0);
+    put16(b, bmCompressFramePacked << 8);
+    put32(b, 0x80000000u | uint32_t(payload.size()));
+    put32(b, uint32_t(packed.size()));
+    put32(b, uint32_t(payload.size()));
+    b.insert(b.end(), packed.begin(), packed.end());
+    return b;
 }
 
 Bytes regsTable(const std::vector<int16_t>& values) {

@@ -22,8 +22,12 @@ Bytes plainBitmap(const Picture& p);
 Bytes zlibBitmap(const Picture& p);
 
 // A 'tBMH' frame block of plain bitmap records (frame n at the offset the
-// table gives, from the block's start), the whole block packed by zlib.
+// table gives, from the block's start), packed by the frame blocks' own
+// scheme (direct variant).
 Bytes frameBlock(const std::vector<Picture>& frames);
+// That packing of a payload of even size, copies looked for at `strides`
+// bytes back (even, at most 1023).
+Bytes packFrameStream(const Bytes& payload, const std::vector<uint32_t>& strides);
 
 // 'REGS': signed 16-bit values.
 Bytes regsTable(const std::vector<int16_t>& values);

@@ -4,12 +4,14 @@
 
 #include "tools/artc/ArtCompiler.h"
 #include "tools/artc/ArtImages.h"
+#include "tools/artc/ArtRecords.h"
 
 #include "framework/bitmaps/bmDecode.h"
 #include "framework/cursors/dcCursor.h"
 #include "framework/graphics/regions.h"
 #include "framework/memory/memory.h"
 #include "vdriver/tests/StageFixture.h"
+#include "vdriver/vdDecompress.h"
 #include "vdriver/tests/sound/SoundTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +142,32 @@ TEST(ArtCompilerFaults, TooManyFramesInOneStep) {
     for (int i = 0; i < 49; ++i)
         stepped += i == 40 ? "step\nshow a 0 0\n" : "show a 0 0\n";
     EXPECT_NO_THROW(files.compile(stepped));
+}
+
+TEST(ArtRecordsPacking, TheDriversUnpackerGivesThePayloadBack) {
+    // Runs of one pixel, rows that repeat the row above, and noise.
+    std::vector<artc::Bytes> payloads(4);
+    uint32_t noise = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        payloads[0].push_back(uint8_t(noise >> 16));
+    }
+    for (int row = 0; row < 40; ++row)
+        for (int x = 0; x < 50; ++x)
+            for (uint8_t c : {uint8_t(0xFF), uint8_t(x < 20 ? 0x10 : 0x80), uint8_t(row & 3), uint8_t(7)})
+                payloads[1].push_back(c);
+    payloads[2].assign(4000, 0);
+    payloads[3] = {1, 2, 3, 4, 1, 2, 3, 4, 9, 9};
+    for (const artc::Bytes& payload : payloads) {
+        const artc::Bytes packed = artc::packFrameStream(payload, {4, 8, 200, 400});
+        std::vector<uint8_t> out(payload.size() + kvdUnpackSlack);
+        size_t written = 0;
+        ASSERT_EQ(vdUnpackFramesDirect(packed, out, payload.size(), &written), kvdUnpackDone);
+        EXPECT_EQ(written, payload.size());
+        EXPECT_TRUE(std::equal(payload.begin(), payload.end(), out.begin()));
+    }
+    // Flat areas pack small.
+    EXPECT_LT(artc::packFrameStream(payloads[2], {4}).size(), payloads[2].size() / 50);
 }
 
 TEST(ArtImagesParameters, FilledAndLeftAlone) {
