@@ -39,7 +39,7 @@ class KitProfiles : public ProfileFixture {
         return out;
     }
     fileSpec cfg() const { return at(kit::resources() / "DBSX.cfg"); }
-    fileSpec ini() const { return at(fs::path(DAUBERY_CONTENT_SOURCE) / "config/DBSX-kit.ini"); }
+    fileSpec ini() const { return at(kit::resources() / "DBSX.ini"); }
 };
 
 TEST_F(KitProfiles, EveryTableOfContentsFileIsInTheBundle) {
@@ -128,7 +128,10 @@ TEST_F(KitProfiles, TheIniSectionsReadAsTheirReadersAsk) {
         EXPECT_EQ(profileGetBool(&f, section, key, &flag), 0) << section << " " << key;
     // The splash stays off until the splash module is there.
     EXPECT_EQ(get(f, "GeneralSettings", "ShowSplashScreen"), "FALSE");
-    EXPECT_EQ(get(f, "DebugSettings", "PromptForMissingCD"), "TRUE");
+    // The resolutions have no defaults: they must be there.
+    for (const char* section : {"MasterResolution", "MinResolution"})
+        for (const char* key : {"width", "height", "depth"})
+            EXPECT_NE(get(f, section, key), "<missing>") << section << " " << key;
 
     // Each module's canvas lies in the 800 x 600 design and names a layout
     // pair that General.qvk holds.
