@@ -1,6 +1,7 @@
 #include "tools/artc/ArtCompiler.h"
 
 #include "tools/artc/ArtRecords.h"
+#include "tools/common/SourceLine.h"
 #include "tools/sndsynth/Synth.h"
 #include "vdriver/sound/vdSoundForms.h"
 #include "vdriver/vObject.h"
@@ -19,61 +20,7 @@ namespace {
 // The first id of the layout tables, above every animation's registration.
 constexpr int kFirstLayoutId = 30000;
 
-struct Line {
-    std::string where;
-    std::vector<std::string> words;
-    std::vector<bool> quoted;
-
-    [[noreturn]] void fail(const std::string& what) const { throw Failure{where + ": " + what}; }
-    size_t size() const { return words.size(); }
-    const std::string& word(size_t i) const {
-        if (i >= words.size() || quoted[i]) fail("a word expected");
-        return words[i];
-    }
-    const std::string& text(size_t i) const {
-        if (i >= words.size() || !quoted[i]) fail("a quoted text expected");
-        return words[i];
-    }
-    int number(size_t i, long low, long high) const {
-        if (i >= words.size() || quoted[i]) fail("a number expected");
-        const std::string& w = words[i];
-        char* end = nullptr;
-        const long v = std::strtol(w.c_str(), &end, 10);
-        if (w.empty() || *end) fail("not a number: " + w);
-        if (v < low || v > high) fail("out of range: " + w);
-        return int(v);
-    }
-    void expectEnd(size_t i) const {
-        if (i < words.size()) fail("more than the line takes: " + words[i]);
-    }
-};
-
-Line split(const std::string& raw, const std::string& where) {
-    Line line{where, {}, {}};
-    size_t i = 0;
-    while (i < raw.size()) {
-        const char c = raw[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-        } else if (c == '#') {
-            break;
-        } else if (c == '"') {
-            const size_t end = raw.find('"', i + 1);
-            if (end == std::string::npos) line.fail("a text without its closing quote");
-            line.words.push_back(raw.substr(i + 1, end - i - 1));
-            line.quoted.push_back(true);
-            i = end + 1;
-        } else {
-            size_t end = i;
-            while (end < raw.size() && raw[end] != ' ' && raw[end] != '\t' && raw[end] != '\r')
-                ++end;
-            line.words.push_back(raw.substr(i, end - i));
-            line.quoted.push_back(false);
-            i = end;
-        }
-    }
-    return line;
-}
+using Line = tools::SourceLine;
 
 constexpr long kId = 32767;
 
@@ -244,9 +191,7 @@ class Compiler {
         const int id = l.number(1, 1, kId);
         std::vector<std::string> texts;
         for (size_t i = 2; i < l.size(); ++i) {
-            const std::string& t = l.text(i);
-            if (t.size() > 255) l.fail("a text longer than 255 bytes");
-            texts.push_back(t);
+            texts.push_back(l.text(i));
         }
         if (texts.empty() || texts.size() > 255) l.fail("1 to 255 texts expected");
         add(l, "STRL", id, stringList(texts));
@@ -487,7 +432,7 @@ Resources compile(const std::string& text, const std::string& name, const Option
     std::istringstream in(text);
     std::string raw;
     for (int n = 1; std::getline(in, raw); ++n) {
-        const Line l = split(raw, name + ":" + std::to_string(n));
+        const Line l = tools::splitLine(raw, name + ":" + std::to_string(n));
         if (l.size() == 0) continue;
         c.line(l);
     }

@@ -3,6 +3,8 @@
 // given size (with @name@ parameters filled in first), PNG files read and
 // written with libpng, TIFF files written with libtiff.
 
+#include "tools/common/SourceLine.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -11,9 +13,7 @@
 
 namespace artc {
 
-struct Failure {
-    std::string text;
-};
+using Failure = tools::Failure;
 
 // Pixels of 4 bytes each, alpha, red, green, blue, with the colours
 // premultiplied by alpha; rows top to bottom.
