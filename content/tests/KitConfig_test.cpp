@@ -8,7 +8,7 @@
 #include "framework/config/profile.h"
 #include "framework/tests/config/ProfileFixture.h"
 #include "platform/core/PropertyList.h"
-#include "tools/artc/ArtImages.h"
+#include "platform/hitoolbox/DrawContext.h"
 #include "vdriver/sound/vdSoundForms.h"
 
 #include <set>
@@ -261,35 +261,45 @@ TEST(KitStrings, TheKeysUsedAsDataAndShownAtStartAreThere) {
 }
 
 TEST(KitBundleFiles, TheSkinButtonsAndClickAreThere) {
+    // Read as the skinned windows read them.
     const fs::path skin = kit::resources() / "AlertBgImages";
+    auto load = [](const fs::path& p) {
+        plat::CGImageRef image = plat::loadImageFile(p, plat::CGImageAlphaInfo::PremultipliedFirst);
+        EXPECT_TRUE(image) << p;
+        return image;
+    };
     struct Tile {
         const char* name;
         int width, height;
     } tiles[] = {{"TopLeft", 198, 102},   {"TopMiddle", 16, 102},   {"TopRight", 198, 102},
                  {"LeftMiddle", 198, 16}, {"Middle", 16, 16},       {"RightMiddle", 198, 16},
                  {"BottomLeft", 198, 102}, {"BottomMiddle", 16, 102}, {"BottomRight", 198, 102}};
+    std::map<std::string, plat::CGImageRef> images;
     for (const Tile& t : tiles) {
-        const artc::Picture p = artc::readPng(skin / (std::string(t.name) + ".png"), t.name);
-        EXPECT_EQ(p.width, t.width) << t.name;
-        EXPECT_EQ(p.height, t.height) << t.name;
+        plat::CGImageRef image = load(skin / (std::string(t.name) + ".png"));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->width, t.width) << t.name;
+        EXPECT_EQ(image->height, t.height) << t.name;
+        images[t.name] = image;
     }
     // The bare window (396 x 204) is opaque in its body, inset 30, 57, 49
     // and 55, and clear at its very corners.
-    const artc::Picture topLeft = artc::readPng(skin / "TopLeft.png", "TopLeft");
-    const artc::Picture bottomRight = artc::readPng(skin / "BottomRight.png", "BottomRight");
-    const artc::Picture middle = artc::readPng(skin / "Middle.png", "Middle");
-    EXPECT_EQ(topLeft.pixel(100, 80) >> 24, 0xFFu);
-    EXPECT_EQ(bottomRight.pixel(198 - 56 - 30, 102 - 50 - 20) >> 24, 0xFFu);
-    EXPECT_LT(topLeft.pixel(2, 2) >> 24, 0x20u);
-    EXPECT_LT(bottomRight.pixel(195, 99) >> 24, 0x20u);
+    auto alpha = [&](const char* tile, int x, int y) {
+        return plat::imagePixelPremultiplied(*images[tile], x, y) >> 24;
+    };
+    EXPECT_EQ(alpha("TopLeft", 100, 80), 0xFFu);
+    EXPECT_EQ(alpha("BottomRight", 198 - 56 - 30, 102 - 50 - 20), 0xFFu);
+    EXPECT_LT(alpha("TopLeft", 2, 2), 0x20u);
+    EXPECT_LT(alpha("BottomRight", 195, 99), 0x20u);
     // The body is the skinned windows' background colour (109, 137, 187).
-    EXPECT_EQ(middle.pixel(8, 8), 0xFF6D89BBu);
+    EXPECT_EQ(plat::imagePixelPremultiplied(*images["Middle"], 8, 8), 0xFF6D89BBu);
 
     for (const char* look : {"", "_hl"})
         for (const char* piece : {"left", "mid", "right"}) {
             const std::string name = std::string("btn_") + piece + "_bg" + look + ".png";
-            const artc::Picture p = artc::readPng(skin / "Buttons" / name, name);
-            EXPECT_EQ(p.height, 36) << name;
+            plat::CGImageRef image = load(skin / "Buttons" / name);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->height, 36) << name;
         }
 
     const auto aiff = readFile(skin / "ButtonSound.aiff");
@@ -298,8 +308,7 @@ TEST(KitBundleFiles, TheSkinButtonsAndClickAreThere) {
     ASSERT_EQ(vdsound::vdAiffCheck(*aiff, &info), 0);
     EXPECT_GT(info.frames, 1000u);
 
-    const artc::Picture icon = artc::readPng(kit::resources() / "Daubery.png", "icon");
-    EXPECT_EQ(icon.width, 256);
+    EXPECT_EQ(load(kit::resources() / "Daubery.png")->width, 256);
 }
 
 } // namespace

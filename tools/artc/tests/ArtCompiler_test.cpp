@@ -10,6 +10,7 @@
 #include "framework/cursors/dcCursor.h"
 #include "framework/graphics/regions.h"
 #include "framework/memory/memory.h"
+#include "platform/hitoolbox/DrawContext.h"
 #include "vdriver/tests/StageFixture.h"
 #include "vdriver/vdDecompress.h"
 #include "vdriver/tests/sound/SoundTestSupport.h"
@@ -168,6 +169,36 @@ TEST(ArtRecordsPacking, TheDriversUnpackerGivesThePayloadBack) {
     }
     // Flat areas pack small.
     EXPECT_LT(artc::packFrameStream(payloads[2], {4}).size(), payloads[2].size() / 50);
+}
+
+TEST(ArtImagesFiles, PngAndTiffAreReadBackByTheImageLoader) {
+    // A 3 x 2 picture: opaque red, half-covered green, clear.
+    artc::Picture p;
+    p.width = 3;
+    p.height = 2;
+    p.argb = {0xFF, 0xFF, 0, 0, 0x80, 0, 0x80, 0, 0, 0, 0, 0,
+              0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0x40, 0x40, 0x40};
+    ArtFiles files;
+    for (const char* name : {"p.png", "p.tiff"}) {
+        const fs::path file = files.base / name;
+        if (std::string(name).ends_with(".png"))
+            artc::writePng(p, file);
+        else
+            artc::writeTiff(p, file);
+        const plat::CGImageRef image =
+            plat::loadImageFile(file, plat::CGImageAlphaInfo::PremultipliedFirst);
+        ASSERT_TRUE(image) << name;
+        ASSERT_EQ(image->width, 3);
+        ASSERT_EQ(image->height, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) {
+                const uint32_t got = plat::imagePixelPremultiplied(*image, x, y);
+                const uint32_t want = p.pixel(x, y);
+                for (int shift = 0; shift < 32; shift += 8)
+                    EXPECT_NEAR(int(got >> shift & 0xFF), int(want >> shift & 0xFF), 1)
+                        << name << " at " << x << ", " << y;
+            }
+    }
 }
 
 TEST(ArtImagesParameters, FilledAndLeftAlone) {
