@@ -103,6 +103,7 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
     // The services the framework and the driver reach the program through.
     static RNoticeAlerts alerts;
     SetAlertService(&alerts);
+    SetShellServices(this);
     wkxInstallMenuServices();
     wkxInstallLoopServices();
     RCocoaOpenPanelController::registerByName();
