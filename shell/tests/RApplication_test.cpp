@@ -126,6 +126,11 @@ TEST_F(StartupTest, StartsTheLayersTheWindowAndTheStage) {
     EXPECT_NE(app->OffscreenPort(), 0);
     EXPECT_EQ(memGetHandleSize(app->OffscreenPixels()), 1024u * 4096u);
     EXPECT_EQ(vdGetState(), app->Stage());
+    // The stage goes to the screen through the display's stage renderer.
+    vdInvalidateStage();
+    vdScreenUpdate(true);
+    EXPECT_NE(app->Stage()->blit.renderer, nullptr);
+    EXPECT_TRUE(plat::display()->showsStage());
     EXPECT_EQ(app->messages, (std::vector<uint32_t>{kMsgLoginRequest}));
     EXPECT_EQ(app->data, (std::vector<uint32_t>{kMsgGoToPaintZone}));
     EXPECT_EQ(app->GetPictureFileType(), kPictureFileType);
