@@ -13,24 +13,15 @@ namespace {
 
 using PictureDecoder = plat::Status (*)(std::span<const uint8_t>, plat::SurfaceRef*);
 
-// The decoder of an image record: a component record whose 8-byte name is
-// "jpeg" or "png" in any case, padded with NULs or spaces. NULL for others.
 PictureDecoder imageRecordDecoder(const uint8_t* b, uint32_t size) {
-    if (size < bmComponentDataOffset) return nullptr;
-    if (bmCompression(bmReadHeader(b).format) != bmCompressComponent) return nullptr;
-    const char* name = reinterpret_cast<const char*>(b + bmComponentNameOffset);
-    const struct {
-        const char* name;
-        size_t length;
-        PictureDecoder decoder;
-    } kCodecs[] = {{"jpeg", 4, plat::decodeJpeg}, {"png", 3, plat::decodePng}};
-    for (const auto& codec : kCodecs) {
-        if (strCompareNoCase(name, codec.name, uint32_t(codec.length)) != 0) continue;
-        for (size_t i = codec.length; i < 8; ++i)
-            if (name[i] != 0 && name[i] != ' ') return nullptr;
-        return codec.decoder;
+    switch (bmImageRecordCodec(b, size)) {
+    case bmImageCodec::Jpeg:
+        return plat::decodeJpeg;
+    case bmImageCodec::Png:
+        return plat::decodePng;
+    default:
+        return nullptr;
     }
-    return nullptr;
 }
 
 int32_t replaceWith(memObject* h, const bmHeader& header, const uint8_t* rows, size_t rowBytes,
@@ -102,6 +93,25 @@ int decodeImageRecord(memObject* h, const uint8_t* b, uint32_t size, PictureDeco
 }
 
 } // namespace
+
+bmImageCodec bmImageRecordCodec(const void* record, uint32_t size) {
+    const uint8_t* b = static_cast<const uint8_t*>(record);
+    if (!b || size < bmComponentDataOffset) return bmImageCodec::None;
+    if (bmCompression(bmReadHeader(b).format) != bmCompressComponent) return bmImageCodec::None;
+    const char* name = reinterpret_cast<const char*>(b + bmComponentNameOffset);
+    const struct {
+        const char* name;
+        size_t length;
+        bmImageCodec codec;
+    } kCodecs[] = {{"jpeg", 4, bmImageCodec::Jpeg}, {"png", 3, bmImageCodec::Png}};
+    for (const auto& c : kCodecs) {
+        if (strCompareNoCase(name, c.name, c.length) != 0) continue;
+        for (size_t i = c.length; i < 8; ++i)
+            if (name[i] != 0 && name[i] != ' ') return bmImageCodec::None;
+        return c.codec;
+    }
+    return bmImageCodec::None;
+}
 
 int DecompressImageHandle(memObject* h, int16_t depth) {
     if (!h) return kDecompressImageNoHandle;

@@ -15,3 +15,9 @@ constexpr int kDecompressImageNoHandle = 9;
 
 // depth: 0 (as decoded), 16 or 32.
 int DecompressImageHandle(memObject* handle, int16_t depth);
+
+// The codec of an image record: a component record (compression 15) whose
+// 8-byte name is "jpeg" or "png" in any case, padded with NULs or spaces;
+// None for every other record and for fewer than 24 bytes.
+enum class bmImageCodec { None, Jpeg, Png };
+bmImageCodec bmImageRecordCodec(const void* record, uint32_t size);
