@@ -13,6 +13,10 @@ constexpr uint16_t kOpEnd = 0x00FF;
 constexpr uint16_t kOpHeader = 0x0C00;
 constexpr uint32_t kFixed72 = 72u << 16;
 constexpr int kMaxPictSide = 8191;
+// The bytes of a row's three colour planes.
+constexpr size_t kPlanesBytes(int w) {
+    return size_t(w) * 3;
+}
 
 void put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v >> 8));
@@ -99,9 +103,10 @@ Status encodePict(const Surface& surface, std::vector<uint8_t>* out) {
     putRect(o, w, h); // destination
     put16(o, 0);      // copy mode
 
-    // Rows under 8 bytes are stored unpacked, a pad byte and red, green,
-    // blue a pixel; others as their red, green and blue planes packed
-    // together, after their packed length (a word above 250 row bytes).
+    // Rows whose three planes hold under 8 bytes are stored unpacked, a pad
+    // byte and red, green, blue a pixel; others as their red, green and
+    // blue planes packed together, after their packed length: a word when
+    // the planes hold more than 200 bytes, as the common readers take it.
     std::vector<uint8_t> planes(size_t(w) * 3), packed;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -110,7 +115,7 @@ Status encodePict(const Surface& surface, std::vector<uint8_t>* out) {
             planes[size_t(w + x)] = c.g;
             planes[size_t(2 * w + x)] = c.b;
         }
-        if (rowBytes < 8) {
+        if (kPlanesBytes(w) < 8) {
             for (int x = 0; x < w; ++x) {
                 o.push_back(0);
                 for (int c = 0; c < 3; ++c)
@@ -120,7 +125,7 @@ Status encodePict(const Surface& surface, std::vector<uint8_t>* out) {
         }
         packed.clear();
         packBits(planes.data(), planes.size(), packed);
-        if (rowBytes > 250) put16(o, uint16_t(packed.size()));
+        if (kPlanesBytes(w) > 200) put16(o, uint16_t(packed.size()));
         else o.push_back(uint8_t(packed.size()));
         o.insert(o.end(), packed.begin(), packed.end());
     }
