@@ -18,7 +18,9 @@ PictureDecoder imageRecordDecoder(const uint8_t* b, uint32_t size) {
     case bmImageCodec::Jpeg:
         return plat::decodeJpeg;
     case bmImageCodec::Png:
-        return plat::decodePng;
+        return [](std::span<const uint8_t> bytes, plat::SurfaceRef* out) {
+            return plat::decodePng(bytes, out);
+        };
     default:
         return nullptr;
     }

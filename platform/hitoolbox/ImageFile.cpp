@@ -6,6 +6,9 @@
 #include "platform/hitoolbox/DrawContext.h"
 #include "platform/image/ImageFormat.h"
 #include "platform/image/ImagePixels.h"
+#include "platform/image/JpegDecoder.h"
+#include "platform/image/PngCodec.h"
+#include "platform/image/TiffCodec.h"
 
 #include <cstring>
 
@@ -36,17 +39,20 @@ CGImageRef loadImageFile(const std::filesystem::path& path, CGImageAlphaInfo req
     if (readWholeFile(path, kMaxImageFileBytes, &bytes) != kStatusOK || bytes.size() < 4)
         return nullptr;
     const ImageKind kind = imageKindOf(bytes, path.filename().string());
-    if (kind != ImageKind::Png && kind != ImageKind::Jpeg && kind != ImageKind::Tiff)
-        return nullptr;
     SurfaceRef surface;
-    if (decodeImage(bytes, kind, &surface) != kStatusOK) return nullptr;
+    bool alphaChannel = false;
+    Status status = kStatusParam;
+    if (kind == ImageKind::Png) status = decodePng(bytes, &surface, &alphaChannel);
+    else if (kind == ImageKind::Tiff) status = decodeTiff(bytes, &surface, &alphaChannel);
+    else if (kind == ImageKind::Jpeg) status = decodeJpeg(bytes, &surface);
+    if (status != kStatusOK) return nullptr;
     auto image =
         makeImage(surface->width(), surface->height(), CGImageAlphaInfo::PremultipliedFirst);
     if (!image) return nullptr;
     const size_t row = size_t(image->width) * 4;
     for (int y = 0; y < surface->height(); ++y)
         std::memcpy(&image->pixels[size_t(y) * row], surface->row(y), row);
-    storeAs(*image, surfaceIsOpaque(*surface) ? CGImageAlphaInfo::NoneSkipFirst : requested);
+    storeAs(*image, alphaChannel ? requested : CGImageAlphaInfo::NoneSkipFirst);
     return image;
 }
 

@@ -9,7 +9,7 @@
 
 namespace plat {
 
-Status decodePng(std::span<const uint8_t> bytes, SurfaceRef* out) {
+Status decodePng(std::span<const uint8_t> bytes, SurfaceRef* out, bool* alphaChannel) {
     if (!out) return kStatusParam;
     out->reset();
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return kStatusParam;
@@ -17,6 +17,7 @@ Status decodePng(std::span<const uint8_t> bytes, SurfaceRef* out) {
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return kStatusParam;
+    if (alphaChannel) *alphaChannel = (png.format & PNG_FORMAT_FLAG_ALPHA) != 0;
     SurfaceRef surface = newImageSurface(png.width, png.height);
     if (!surface) {
         png_image_free(&png);

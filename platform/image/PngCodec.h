@@ -16,7 +16,9 @@ namespace plat {
 // included, into a 32-bit premultiplied surface. kStatusParam for a stream
 // that is not a PNG or is damaged; kStatusMemory for a picture above the
 // decoding limits (ImagePixels.h).
-Status decodePng(std::span<const uint8_t> bytes, SurfaceRef* out);
+// *alphaChannel (when given) tells whether the file has an alpha channel or
+// a transparency chunk, whatever its pixels hold.
+Status decodePng(std::span<const uint8_t> bytes, SurfaceRef* out, bool* alphaChannel = nullptr);
 
 struct PngOptions {
     int level = 6;            // zlib's compression level, 0..9

@@ -91,7 +91,7 @@ TiffHandle open(MemoryFile& file, const char* mode) {
 
 } // namespace
 
-Status decodeTiff(std::span<const uint8_t> bytes, SurfaceRef* out) {
+Status decodeTiff(std::span<const uint8_t> bytes, SurfaceRef* out, bool* alphaChannel) {
     if (!out) return kStatusParam;
     out->reset();
     if (bytes.size() < 8) return kStatusParam;
@@ -102,6 +102,14 @@ Status decodeTiff(std::span<const uint8_t> bytes, SurfaceRef* out) {
     if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &w) ||
         !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &h))
         return kStatusParam;
+    if (alphaChannel) {
+        uint16_t samples = 1, bits = 8, extra = 0;
+        uint16_t* extraTypes = nullptr;
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tif.get(), TIFFTAG_EXTRASAMPLES, &extra, &extraTypes);
+        *alphaChannel = extra > 0 && samples == 4 && bits == 8;
+    }
     char message[1024];
     if (!TIFFRGBAImageOK(tif.get(), message)) return kStatusParam;
     SurfaceRef surface = newImageSurface(w, h);

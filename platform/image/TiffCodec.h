@@ -14,7 +14,8 @@ namespace plat {
 // Every layout libtiff's RGBA reader takes (strips or tiles, any common
 // photometric interpretation and compression). kStatusParam for damaged or
 // unreadable data; kStatusMemory above the decoding limits.
-Status decodeTiff(std::span<const uint8_t> bytes, SurfaceRef* out);
+// *alphaChannel (when given): the file has 8-bit RGB samples and an extra one.
+Status decodeTiff(std::span<const uint8_t> bytes, SurfaceRef* out, bool* alphaChannel = nullptr);
 
 // 8-bit RGB (RGBA with straight alpha when the picture is not opaque),
 // LZW-compressed, one strip per 64 rows.
