@@ -5,6 +5,7 @@
 // creation and destruction.
 
 #include "framework/graphics/InterfaceServices.h"
+#include "framework/tests/graphics/LoggingInput.h"
 #include "interface/modules/IEaselView.h"
 #include "interface/modules/RScreenParts.h"
 
@@ -17,15 +18,8 @@
 
 namespace Pictorion::test {
 
-struct ScreenLog {
-    std::vector<std::string> lines;
-    void add(std::string line) { lines.push_back(std::move(line)); }
-    std::string joined() const {
-        std::string s;
-        for (const std::string& l : lines)
-            s += (s.empty() ? "" : ", ") + l;
-        return s;
-    }
+struct ScreenLog : InputLog {
+    ScreenLog() : InputLog(", ") {}
 };
 
 class FakeButton : public RButton {

@@ -12,14 +12,18 @@
 
 namespace Pictorion {
 
+// Lines of what happened, and all of them as one text.
 struct InputLog {
-    std::vector<std::string> lines;
+    explicit InputLog(std::string separator = " ") : separator(std::move(separator)) {}
+    void add(std::string line) { lines.push_back(std::move(line)); }
     std::string joined() const {
         std::string s;
         for (const std::string& l : lines)
-            s += (s.empty() ? "" : " ") + l;
+            s += (s.empty() ? "" : separator) + l;
         return s;
     }
+    std::vector<std::string> lines;
+    std::string separator;
 };
 
 class LoggingInput : public RInputObject {
