@@ -177,10 +177,7 @@ int32_t RGlobalSave::Save() {
     if (result != 0 || !settings) return result;
     // The texts keep at most their limit, never cutting a character.
     auto cut = [](const std::string& text) {
-        size_t n = std::min(text.size(), kMaxSettingsTextBytes);
-        while (n > 0 && n < text.size() && (uint8_t(text[n]) & 0xC0) == 0x80)
-            --n;
-        return text.substr(0, n);
+        return std::string(CutUTF8(text, kMaxSettingsTextBytes));
     };
     SetUserValue(plat::Value::integer(settings->readAloud), "TextToSpeachStatePreferences");
     WriteFlag(kGlobalUser, "SmallKidsMode", settings->smallKidsMode);

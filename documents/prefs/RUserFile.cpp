@@ -6,6 +6,7 @@
 #include "platform/core/bundle/Bundle.h"
 #include "platform/core/prefs/PreferencesDomain.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -29,16 +30,14 @@ plat::ValueRef mutableDictionary(const plat::ValueRef& value) {
     return plat::Value::dictionary();
 }
 
-// Copies at most size - 1 bytes of text, never cutting a UTF-8 character.
-void copyCut(const std::string_view text, char* buffer, size_t size) {
-    size_t n = text.size() < size ? text.size() : size - 1;
+} // namespace
+
+std::string_view CutUTF8(std::string_view text, size_t maxBytes) {
+    size_t n = std::min(text.size(), maxBytes);
     while (n > 0 && n < text.size() && (uint8_t(text[n]) & 0xC0) == 0x80)
         --n;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
+    return text.substr(0, n);
 }
-
-} // namespace
 
 int32_t PrefsTextIntValue(std::string_view text) {
     size_t i = 0;
@@ -218,7 +217,11 @@ int32_t RUserFile::GetSectionString(const char* section, const char* key, char* 
         std::memcpy(buffer, text->c_str(), text->size() + 1);
         code = 0;
     }
-    if (defaultText && buffer[0] == '\0') copyCut(defaultText, buffer, size);
+    if (defaultText && buffer[0] == '\0') {
+        const std::string_view cut = CutUTF8(defaultText, size - 1);
+        std::memcpy(buffer, cut.data(), cut.size());
+        buffer[cut.size()] = '\0';
+    }
     return code;
 }
 

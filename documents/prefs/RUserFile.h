@@ -102,6 +102,10 @@ class RUserFile {
     std::optional<std::string> userKey_;
 };
 
+// The longest start of a UTF-8 text of at most `maxBytes` bytes that does not
+// cut a character.
+std::string_view CutUTF8(std::string_view text, size_t maxBytes);
+
 // The integer value of a text as the preferences read it: leading blanks, an
 // optional sign and decimal digits; 0 when there are none; clamped to 32 bits.
 int32_t PrefsTextIntValue(std::string_view text);
