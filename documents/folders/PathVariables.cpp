@@ -5,6 +5,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/UserFolders.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -79,6 +80,18 @@ int32_t ReadExpandedProfileString(const fileSpec* file, const char* section, con
 }
 
 void ExpandPathVariables(const fileSpec* file, const char* section, char* buffer, size_t size) {
+    ExpandReferences(buffer, size, section ? section : "",
+                     [file](const std::string& refSection, const std::string& key,
+                            const std::string& fallback, size_t limit) {
+                         std::vector<char> value(std::min<size_t>(limit + 1, 0xFFFF));
+                         profileGetString(file, refSection.c_str(), key.c_str(), value.data(),
+                                          uint16_t(value.size()), fallback.c_str());
+                         return std::string(value.data());
+                     });
+}
+
+void ExpandReferences(char* buffer, size_t size, const std::string& section,
+                      const PathValueLookup& lookup) {
     if (!buffer || size == 0) return;
     size_t scan = 0;
     for (int expansions = 0; expansions < kMaxPathExpansions;) {
@@ -89,33 +102,31 @@ void ExpandPathVariables(const fileSpec* file, const char* section, char* buffer
         if (!close) return;
         const size_t at = size_t(start - buffer);
         const std::string name(start + 2, close);
-        // The free space of the buffer and the place the reference takes.
+        // The room for the value: the free space of the buffer and the place
+        // the reference takes.
         const int64_t room = int64_t(size) + int64_t(name.size()) + 3 - int64_t(length);
         if (room <= 0) {
             scan = at + 2;
             continue;
         }
-        std::string refSection = section ? section : "";
+        std::string refSection = section;
         std::string refKey = name;
         if (size_t dot = name.find('.'); dot != std::string::npos) {
             refSection = name.substr(0, dot);
             refKey = name.substr(dot + 1);
         }
-        const std::optional<std::string> variable = GetPathVariable(name);
-        // One byte more than the room, to tell a value that does not fit.
-        std::vector<char> value(size_t(std::min<int64_t>(room + 1, 0xFFFF)));
-        profileGetString(file, refSection.c_str(), refKey.c_str(), value.data(),
-                         uint16_t(value.size()), variable ? variable->c_str() : "");
-        const size_t valueLength = std::strlen(value.data());
-        if (int64_t(valueLength) >= room) {
+        // One byte more than the room tells a value that does not fit.
+        const std::string value =
+            lookup(refSection, refKey, GetPathVariable(name).value_or(std::string()), size_t(room));
+        if (int64_t(value.size()) >= room) {
             scan = at + 2;
             continue;
         }
         // The reference gives way to its value; the scan goes on at the
         // value's first character, so references inside it expand in turn.
         const size_t tail = at + name.size() + 3;
-        std::memmove(buffer + at + valueLength, buffer + tail, length - tail + 1);
-        std::memcpy(buffer + at, value.data(), valueLength);
+        std::memmove(buffer + at + value.size(), buffer + tail, length - tail + 1);
+        std::memcpy(buffer + at, value.data(), value.size());
         scan = at;
         ++expansions;
     }

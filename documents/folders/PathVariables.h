@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,5 +39,14 @@ int32_t ReadExpandedProfileString(const fileSpec* file, const char* section, con
 // Expands the references in the text held in `buffer` (of `size` bytes). A
 // reference whose value would not fit stays as it is.
 void ExpandPathVariables(const fileSpec* file, const char* section, char* buffer, size_t size);
+
+// The value of a reference: the key of a section, else `fallback`, at most
+// `limit` bytes of it.
+using PathValueLookup = std::function<std::string(const std::string& section,
+                                                  const std::string& key,
+                                                  const std::string& fallback, size_t limit)>;
+// The expansion over any source of values.
+void ExpandReferences(char* buffer, size_t size, const std::string& section,
+                      const PathValueLookup& lookup);
 
 } // namespace Pictorion
