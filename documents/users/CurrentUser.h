@@ -12,8 +12,9 @@ class RCurrentUser {
     virtual ~RCurrentUser() = default;
     // The user's name as typed; empty while no one is logged in.
     virtual std::string GetUserName() const = 0;
-    // The user's preferences key (MakeUserKey of the name); empty without a
-    // user.
+    // The user's preferences key: MakeUserKey of the name GetUserName
+    // answers, so that it is the new user's key already while the folder
+    // layout is told of a change of user. Empty without a user.
     virtual std::string GetUserKey() const = 0;
     // True when the portfolio lists the slide show at that path.
     virtual bool ContainsDocument(const std::string& path) const = 0;
