@@ -13,6 +13,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include <cstring>
+#include <utility>
 
 namespace Pictorion {
 
@@ -21,9 +22,7 @@ RRecentDocuments* gRecent = nullptr;
 } // namespace
 
 RRecentDocuments* SetRecentDocuments(RRecentDocuments* recent) {
-    RRecentDocuments* previous = gRecent;
-    gRecent = recent;
-    return previous;
+    return std::exchange(gRecent, recent);
 }
 
 RRecentDocuments* GetRecentDocuments() {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Pictorion {
@@ -44,9 +45,7 @@ std::optional<std::string> legacyText(const fileSpec& file, const char* section,
 } // namespace
 
 RGlobalSettings* SetGlobalSettings(RGlobalSettings* settings) {
-    RGlobalSettings* previous = gSettings;
-    gSettings = settings;
-    return previous;
+    return std::exchange(gSettings, settings);
 }
 
 RGlobalSettings* GetGlobalSettings() {

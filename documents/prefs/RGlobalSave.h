@@ -29,6 +29,7 @@ struct RGlobalSettings {
     std::string projectText; // at most kMaxSettingsTextBytes
     std::string mailName;    // at most kMaxSettingsTextBytes
     std::string mailAddress; // at most kMaxSettingsTextBytes
+    bool operator==(const RGlobalSettings&) const = default;
 };
 inline constexpr size_t kMaxSettingsTextBytes = 255;
 

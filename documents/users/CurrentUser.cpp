@@ -1,5 +1,7 @@
 #include "documents/users/CurrentUser.h"
 
+#include <utility>
+
 namespace Pictorion {
 
 namespace {
@@ -7,9 +9,7 @@ RCurrentUser* gCurrentUser = nullptr;
 } // namespace
 
 RCurrentUser* SetCurrentUser(RCurrentUser* user) {
-    RCurrentUser* previous = gCurrentUser;
-    gCurrentUser = user;
-    return previous;
+    return std::exchange(gCurrentUser, user);
 }
 
 RCurrentUser* GetCurrentUser() {

@@ -33,17 +33,22 @@ int errnoOr(int fallback) {
     return errno != 0 ? errno : fallback;
 }
 
-} // namespace
-
-int statPath(const std::string& path, FileStatus& out) {
+// stat or lstat of a path, retried on EINTR; 0 or errno.
+int statWith(int (*call)(const char*, struct stat*), const std::string& path, FileStatus& out) {
     struct stat st;
     int rc;
     do {
-        rc = ::stat(path.c_str(), &st);
+        rc = call(path.c_str(), &st);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) return errnoOr(EIO);
     fillStatus(st, out);
     return 0;
+}
+
+} // namespace
+
+int statPath(const std::string& path, FileStatus& out) {
+    return statWith(::stat, path, out);
 }
 
 int statDescriptor(int fd, FileStatus& out) {
@@ -58,14 +63,7 @@ int statDescriptor(int fd, FileStatus& out) {
 }
 
 int linkStatPath(const std::string& path, FileStatus& out) {
-    struct stat st;
-    int rc;
-    do {
-        rc = ::lstat(path.c_str(), &st);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) return errnoOr(EIO);
-    fillStatus(st, out);
-    return 0;
+    return statWith(::lstat, path, out);
 }
 
 std::optional<std::string> canonicalPath(std::string_view path, int& error) {

@@ -73,18 +73,7 @@ TEST_F(GlobalSaveTest, SettingsRoundTrip) {
     RGlobalSettings before = settings;
     settings = {};
     EXPECT_EQ(RGlobalSave().Load(), 0);
-    EXPECT_EQ(settings.readAloud, before.readAloud);
-    EXPECT_EQ(settings.smallKidsMode, before.smallKidsMode);
-    EXPECT_EQ(settings.toolSounds, before.toolSounds);
-    EXPECT_EQ(settings.attachedSounds, before.attachedSounds);
-    EXPECT_EQ(settings.helpSounds, before.helpSounds);
-    EXPECT_EQ(settings.menuHide, before.menuHide);
-    EXPECT_EQ(settings.manualAdvance, before.manualAdvance);
-    EXPECT_EQ(settings.loopSlideShow, before.loopSlideShow);
-    EXPECT_EQ(settings.alphabetText, before.alphabetText);
-    EXPECT_EQ(settings.projectText, before.projectText);
-    EXPECT_EQ(settings.mailName, before.mailName);
-    EXPECT_EQ(settings.mailAddress, before.mailAddress);
+    EXPECT_EQ(settings, before);
 }
 
 TEST_F(GlobalSaveTest, TextsKeepTheirLimits) {
