@@ -23,7 +23,7 @@ constexpr const char* kLegacyFolder = "Daubery Preferences";
 constexpr size_t kTextBytes = kMaxSettingsTextBytes + 1;
 constexpr size_t kAlphabetBytes = 1024;
 
-RGlobalSettings* gSettings = nullptr;
+RAppState* gModeRecord = nullptr;
 fileSpec gLegacyProfile;
 bool gLegacyPending = false;
 
@@ -44,12 +44,12 @@ std::optional<std::string> legacyText(const fileSpec& file, const char* section,
 
 } // namespace
 
-RGlobalSettings* SetGlobalSettings(RGlobalSettings* settings) {
-    return std::exchange(gSettings, settings);
+RAppState* SetModeRecord(RAppState* record) {
+    return std::exchange(gModeRecord, record);
 }
 
-RGlobalSettings* GetGlobalSettings() {
-    return gSettings;
+RAppState* GetModeRecord() {
+    return gModeRecord;
 }
 
 fileSpec GetLegacyPreferencesFile() {
@@ -92,7 +92,7 @@ void RGlobalSave::WriteFlag(const char* section, const char* key, int16_t flag) 
 
 int32_t RGlobalSave::Load() {
     int32_t result = RUserFile::Load();
-    RGlobalSettings* settings = GetGlobalSettings();
+    RAppState* settings = GetModeRecord();
     if (result != 0 || !settings) return result;
     if (importing_) {
         gLegacyProfile = legacy_;
@@ -134,7 +134,7 @@ int32_t RGlobalSave::Load() {
         auto number = value && value->isNumber() ? value->asInteger() : std::nullopt;
         return number ? int32_t(*number) : 1;
     };
-    settings->readAloud = userNumber("TextToSpeachStatePreferences");
+    settings->speechState = int16_t(userNumber("TextToSpeachStatePreferences"));
     settings->attachedSounds = int16_t(userNumber("AttachedSoundPreferences"));
 
     const std::string alphabetDefault = localized("General", "DefaultABCString");
@@ -157,8 +157,8 @@ int32_t RGlobalSave::Load() {
     }
     settings->alphabetText = std::move(*alphabet);
 
-    for (auto [key, field] : {std::pair{"Name", &settings->mailName},
-                              std::pair{"Address", &settings->mailAddress}}) {
+    for (auto [key, field] : {std::pair{"Name", &settings->emailName},
+                              std::pair{"Address", &settings->emailAddress}}) {
         std::optional<std::string> value;
         if (importing_) value = legacyText(legacy_, kEMail, key, kTextBytes);
         if (!value) {
@@ -172,13 +172,13 @@ int32_t RGlobalSave::Load() {
 
 int32_t RGlobalSave::Save() {
     int32_t result = RUserFile::Save();
-    RGlobalSettings* settings = GetGlobalSettings();
+    RAppState* settings = GetModeRecord();
     if (result != 0 || !settings) return result;
     // The texts keep at most their limit, never cutting a character.
     auto cut = [](const std::string& text) {
         return std::string(CutUTF8(text, kMaxSettingsTextBytes));
     };
-    SetUserValue(plat::Value::integer(settings->readAloud), "TextToSpeachStatePreferences");
+    SetUserValue(plat::Value::integer(settings->speechState), "TextToSpeachStatePreferences");
     WriteFlag(kGlobalUser, "SmallKidsMode", settings->smallKidsMode);
     WriteFlag(kGlobalUser, "ToolSnds", settings->toolSounds);
     SetUserValue(plat::Value::integer(settings->attachedSounds), "AttachedSoundPreferences");
@@ -188,8 +188,8 @@ int32_t RGlobalSave::Save() {
     WriteFlag(kGlobalUser, "LoopSlideShow", settings->loopSlideShow);
     SetSectionString(kGlobalUser, "ABCString", settings->alphabetText.c_str());
     SetSectionString(kGlobalUser, "ProjectString", cut(settings->projectText).c_str());
-    SetSectionString(kEMail, "Name", cut(settings->mailName).c_str());
-    SetSectionString(kEMail, "Address", cut(settings->mailAddress).c_str());
+    SetSectionString(kEMail, "Name", cut(settings->emailName).c_str());
+    SetSectionString(kEMail, "Address", cut(settings->emailAddress).c_str());
     importing_ = false;
     return result;
 }

@@ -5,37 +5,20 @@
 // preferences. Settings of earlier versions, kept in a profile file per user,
 // are taken over once.
 
+#include "documents/prefs/RAppState.h"
 #include "documents/prefs/RUserFile.h"
 
 #include "framework/files/filePath.h"
 
 #include <cstdint>
-#include <string>
 
 namespace Pictorion {
 
-// The fields of the application's mode record that the general settings
-// exchange.
-struct RGlobalSettings {
-    int32_t readAloud = 1;     // 0 off, 1 always, 2 only in slide shows, 3 only outside them
-    int16_t smallKidsMode = 0;
-    int16_t toolSounds = 1;
-    int16_t attachedSounds = 1; // encoded as readAloud
-    int16_t helpSounds = 1;
-    int16_t menuHide = 1;
-    int16_t manualAdvance = 0;
-    int16_t loopSlideShow = 0;
-    std::string alphabetText;
-    std::string projectText; // at most kMaxSettingsTextBytes
-    std::string mailName;    // at most kMaxSettingsTextBytes
-    std::string mailAddress; // at most kMaxSettingsTextBytes
-    bool operator==(const RGlobalSettings&) const = default;
-};
-inline constexpr size_t kMaxSettingsTextBytes = 255;
 
-// The application's mode record; null while there is none.
-RGlobalSettings* SetGlobalSettings(RGlobalSettings* settings);
-RGlobalSettings* GetGlobalSettings();
+// The application's mode record, which the settings are exchanged with; null
+// while there is none.
+RAppState* SetModeRecord(RAppState* record);
+RAppState* GetModeRecord();
 
 // The settings file of earlier versions for the logged-in user:
 // "Daubery Preferences/<user key>" in the user's preferences folder. Invalid

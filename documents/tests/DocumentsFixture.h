@@ -5,26 +5,13 @@
 // chooses (none at first).
 
 #include "documents/prefs/RUserFile.h"
-#include "documents/users/CurrentUser.h"
-#include "documents/users/UserNames.h"
+#include "documents/tests/FakeUser.h"
 
 #include "framework/tests/config/ProfileFixture.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/prefs/PreferencesDomain.h"
 
-#include <set>
 #include <string>
-
-class FakeUser : public Pictorion::RCurrentUser {
-  public:
-    std::string GetUserName() const override { return name; }
-    std::string GetUserKey() const override { return Pictorion::MakeUserKey(name); }
-    bool ContainsDocument(const std::string& path) const override {
-        return documents.count(path) != 0;
-    }
-    std::string name;
-    std::set<std::string> documents;
-};
 
 class DocumentsFixture : public ProfileFixture {
   protected:

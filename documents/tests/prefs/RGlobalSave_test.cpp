@@ -6,7 +6,7 @@
 namespace {
 
 using Pictorion::RGlobalSave;
-using Pictorion::RGlobalSettings;
+using Pictorion::RAppState;
 using Pictorion::RUserFile;
 using plat::Value;
 
@@ -22,23 +22,23 @@ class GlobalSaveTest : public DocumentsFixture {
                    "</dict></plist>");
         setenv("LANGUAGE", "", 1);
         setenv("LANG", "en_US.UTF-8", 1);
-        previous = Pictorion::SetGlobalSettings(&settings);
+        previous = Pictorion::SetModeRecord(&settings);
     }
     void TearDown() override {
-        Pictorion::SetGlobalSettings(previous);
+        Pictorion::SetModeRecord(previous);
         Pictorion::SetLegacyImportPending(false);
         DocumentsFixture::TearDown();
     }
     // The legacy settings file of the user.
     void legacy(const std::string& text) { tree.write(".config/daubery/Daubery Preferences/Ada", text); }
 
-    RGlobalSettings settings;
-    RGlobalSettings* previous = nullptr;
+    RAppState settings;
+    RAppState* previous = nullptr;
 };
 
 TEST_F(GlobalSaveTest, DefaultsForANewUser) {
     settings.toolSounds = settings.menuHide = settings.helpSounds = 7;
-    settings.readAloud = 9;
+    settings.speechState = 9;
     EXPECT_EQ(RGlobalSave().Load(), 0);
     EXPECT_EQ(settings.toolSounds, 1);
     EXPECT_EQ(settings.menuHide, 1);
@@ -46,11 +46,11 @@ TEST_F(GlobalSaveTest, DefaultsForANewUser) {
     EXPECT_EQ(settings.manualAdvance, 0);
     EXPECT_EQ(settings.loopSlideShow, 0);
     EXPECT_EQ(settings.smallKidsMode, 0);
-    EXPECT_EQ(settings.readAloud, 1);
+    EXPECT_EQ(settings.speechState, 1);
     EXPECT_EQ(settings.attachedSounds, 1);
     EXPECT_EQ(settings.alphabetText, "ABC");
     EXPECT_EQ(settings.projectText, "My Show");
-    EXPECT_EQ(settings.mailName, "");
+    EXPECT_EQ(settings.emailName, "");
     EXPECT_FALSE(Pictorion::IsLegacyImportPending());
 }
 
@@ -70,7 +70,7 @@ TEST_F(GlobalSaveTest, SettingsRoundTrip) {
                                   {"ProjectString", Value::string("Ocean")}}));
     EXPECT_EQ(stored->get("TextToSpeachStatePreferences")->asInteger(), 3);
     EXPECT_EQ(stored->get("AttachedSoundPreferences")->asInteger(), 2);
-    RGlobalSettings before = settings;
+    RAppState before = settings;
     settings = {};
     EXPECT_EQ(RGlobalSave().Load(), 0);
     EXPECT_EQ(settings, before);
@@ -78,7 +78,7 @@ TEST_F(GlobalSaveTest, SettingsRoundTrip) {
 
 TEST_F(GlobalSaveTest, TextsKeepTheirLimits) {
     settings.projectText = std::string(254, 'p') + "\xC3\xA9"; // 256 bytes
-    settings.mailName = std::string(300, 'n');
+    settings.emailName = std::string(300, 'n');
     RGlobalSave().Save();
     const auto stored = RUserFile().CopyUserValue("GlobalUser");
     EXPECT_EQ(stored->get("ProjectString")->asUTF8(), std::string(254, 'p'));
@@ -110,8 +110,8 @@ TEST_F(GlobalSaveTest, LegacySettingsAreTakenOverOnce) {
     EXPECT_EQ(settings.helpSounds, 1);    // missing: the default
     EXPECT_EQ(settings.projectText, "Old Show");
     EXPECT_EQ(settings.alphabetText, std::string(2000, 'z')); // whole, the buffer grown
-    EXPECT_EQ(settings.mailName, "Ada");
-    EXPECT_EQ(settings.mailAddress, "");
+    EXPECT_EQ(settings.emailName, "Ada");
+    EXPECT_EQ(settings.emailAddress, "");
     save.Save();
     EXPECT_FALSE(save.IsImporting());
     // Once saved, the preferences hold the settings and the old file is left.
@@ -132,7 +132,7 @@ TEST_F(GlobalSaveTest, NoLegacyFileForANameThatIsNoFileName) {
 }
 
 TEST_F(GlobalSaveTest, WithoutAModeRecordNothingIsExchanged) {
-    Pictorion::SetGlobalSettings(nullptr);
+    Pictorion::SetModeRecord(nullptr);
     EXPECT_EQ(RGlobalSave().Save(), 0);
     EXPECT_EQ(RGlobalSave().Load(), 0);
     EXPECT_FALSE(RUserFile().CopyUserValue("GlobalUser"));

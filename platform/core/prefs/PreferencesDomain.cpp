@@ -91,6 +91,7 @@ void PreferencesDomain::loadLocked() {
     if (status == kStatusOK) read = readPropertyList(bytes);
     if (read.value && read.value->is(ValueKind::Dictionary)) {
         values_ = *read.value->asDictionary();
+        logf(LogLevel::Info, "preferences: read %s (%zu values)", file->c_str(), values_.size());
         return;
     }
     writable_ = moveAside(*file);
@@ -153,6 +154,7 @@ Status PreferencesDomain::synchronize() {
         return status;
     }
     dirty_ = false;
+    logf(LogLevel::Info, "preferences: wrote %s", name_.c_str());
     return kStatusOK;
 }
 
