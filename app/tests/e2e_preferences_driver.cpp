@@ -12,7 +12,7 @@
 // Every child it starts is ended before it returns.
 
 #include "platform/core/PropertyList.h"
-#include "platform/display/tests/e2e_support.h"
+#include "app/tests/e2e_program.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,38 +24,13 @@ namespace fs = std::filesystem;
 
 constexpr const char* kMarkerKey = "e2e marker";
 
-std::vector<std::string> environment(const std::string& display, const fs::path& home) {
-    return {"DISPLAY=" + display,
-            "DAUBERY_DEBUG=1",
-            "DAUBERY_AUDIO=null",
-            "HOME=" + home.string(),
-            "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "XDG_DATA_HOME=" + (home / "data").string(),
-            "XDG_CACHE_HOME=" + (home / "cache").string(),
-            "XDG_STATE_HOME=" + (home / "state").string()};
-}
-
-// Starts the program, waits for its window, closes it; the program's log,
-// or empty after a failure (already reported).
+// Starts the program, waits for its window and closes it.
 bool runOnce(Display* dpy, const std::string& displayName, const fs::path& bundle,
              const fs::path& home, std::string& log) {
     const auto deadline = Clock::now() + std::chrono::seconds(25);
     Child program;
-    if (!spawn(program, {(bundle / "Contents/MacOS/daubery").string()},
-               environment(displayName, home), STDERR_FILENO))
-        return fail("cannot start the program"), false;
-    if (!readUntil(program.out, "start-up: the start\n", log, deadline))
-        return fail("the program did not start", log), false;
-    const Window window = waitForWindow(dpy, "Daubery", deadline);
-    if (!window) return fail("no window was shown", log), false;
-    requestClose(dpy, window);
-    const int status = waitForExit(program, deadline);
-    readUntil(program.out, "shutdown: the program's fonts\n", log,
-              Clock::now() + std::chrono::seconds(2));
-    if (status == -1) return fail("the program did not quit", log), false;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("the program did not exit with status 0", log), false;
-    return true;
+    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
+    return window && closeProgram(dpy, window, program, log, deadline);
 }
 
 // X errors (a window gone while it is looked at) are not the driver's end.
