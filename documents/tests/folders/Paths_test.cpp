@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -86,6 +88,28 @@ TEST_F(PathsTest, EveryNavigationFolderWithoutLogIn) {
     for (int32_t id = 0; id < Paths::kNavigationCount; ++id)
         EXPECT_EQ(navigation(N(id)), expected[id]) << id;
     EXPECT_FALSE(fs::exists(root + "/Users/Ada"));
+}
+
+TEST_F(PathsTest, TheProgramsOwnLayoutStaysInTheHome) {
+    std::ifstream in(DAUBERY_KIT_CONFIGURATION, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_FALSE(text.str().empty());
+    configuration(text.str());
+    for (bool loginless : {false, true}) {
+        open(loginless);
+        ASSERT_EQ(logIn("Ada"), 0) << loginless;
+        for (int32_t id = 0; id < Paths::kNavigationCount; ++id) {
+            const std::string path = navigation(N(id));
+            EXPECT_EQ(path.rfind(home() + "/", 0), 0u) << id << " " << path << " " << loginless;
+        }
+        EXPECT_TRUE(fs::is_directory(navigation(Paths::kEaselDocumentsPath)));
+        EXPECT_TRUE(fs::is_directory(navigation(Paths::kPickerDocumentsPath)));
+    }
+    EXPECT_EQ(navigation(Paths::kUserPath), home("Documents/Daubery"));
+    open();
+    logIn("Ada");
+    EXPECT_EQ(navigation(Paths::kUserPath), home("Documents/Daubery/Artists/Ada"));
 }
 
 TEST_F(PathsTest, WithoutItsSectionEverythingIsTheDocumentsFolder) {
