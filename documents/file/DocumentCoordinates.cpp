@@ -20,12 +20,14 @@ Mapping MappingFor(uint32_t type, int16_t id) {
     return Mapping::Mapped;
 }
 
-// trunc of a single-precision value, pinned to 16 bits (NaN gives 0).
+// v rounded half away from zero, trunc(v + 0.5) for v >= 0, in single
+// precision; pinned to 16 bits (NaN gives 0).
 int16_t Coordinate(float v) {
     if (!(v == v)) return 0;
-    if (v <= -32768.0f) return -32768;
-    if (v >= 32767.0f) return 32767;
-    return int16_t(std::trunc(v));
+    const float rounded = v >= 0.0f ? std::trunc(v + 0.5f) : -std::trunc(0.5f - v);
+    if (rounded <= -32768.0f) return -32768;
+    if (rounded >= 32767.0f) return 32767;
+    return int16_t(rounded);
 }
 
 struct Scales {
@@ -43,13 +45,13 @@ dcRect EntryRectToDocument(const dcRect& r, uint32_t type, int16_t id, const dcR
     const Scales s(canvas);
     const float ix = 1.0f / s.x, iy = 1.0f / s.y;
     if (mapping == Mapping::Scaled) {
-        auto x = [&](int16_t v) { return Coordinate(float(v) * ix + 0.5f); };
-        auto y = [&](int16_t v) { return Coordinate(float(v) * iy + 0.5f); };
+        auto x = [&](int16_t v) { return Coordinate(float(v) * ix); };
+        auto y = [&](int16_t v) { return Coordinate(float(v) * iy); };
         return dcRect{x(r.left), y(r.top), x(r.right), y(r.bottom)};
     }
     const float left = float(kDocumentRect.left), top = float(kDocumentRect.top);
-    auto x = [&](int16_t v) { return Coordinate(float(v - canvas.left) * ix + left + 0.5f); };
-    auto y = [&](int16_t v) { return Coordinate(float(v - canvas.top) * iy + top + 0.5f); };
+    auto x = [&](int16_t v) { return Coordinate(float(v - canvas.left) * ix + left); };
+    auto y = [&](int16_t v) { return Coordinate(float(v - canvas.top) * iy + top); };
     return dcRect{x(r.left), y(r.top), x(r.right), y(r.bottom)};
 }
 
@@ -58,13 +60,13 @@ dcRect EntryRectToScreen(const dcRect& r, uint32_t type, int16_t id, const dcRec
     if (mapping == Mapping::Unchanged) return r;
     const Scales s(canvas);
     if (mapping == Mapping::Scaled) {
-        auto x = [&](int16_t v) { return Coordinate(float(v) * s.x + 0.5f); };
-        auto y = [&](int16_t v) { return Coordinate(float(v) * s.y + 0.5f); };
+        auto x = [&](int16_t v) { return Coordinate(float(v) * s.x); };
+        auto y = [&](int16_t v) { return Coordinate(float(v) * s.y); };
         return dcRect{x(r.left), y(r.top), x(r.right), y(r.bottom)};
     }
     const float left = float(canvas.left), top = float(canvas.top);
-    auto x = [&](int16_t v) { return Coordinate(float(v - kDocumentRect.left) * s.x + left + 0.5f); };
-    auto y = [&](int16_t v) { return Coordinate(float(v - kDocumentRect.top) * s.y + top + 0.5f); };
+    auto x = [&](int16_t v) { return Coordinate(float(v - kDocumentRect.left) * s.x + left); };
+    auto y = [&](int16_t v) { return Coordinate(float(v - kDocumentRect.top) * s.y + top); };
     return dcRect{x(r.left), y(r.top), x(r.right), y(r.bottom)};
 }
 

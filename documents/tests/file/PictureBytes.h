@@ -39,6 +39,18 @@ struct Row {
     uint8_t seed; // the identifier's bytes are seed, seed + 1, ...
 };
 
+// The tag, type, id and rectangle; the value too from version 11 on.
+inline void putEntry(Bytes& b, const Entry& e, bool withValue) {
+    putTag(b, "kPcn");
+    putTag(b, e.type);
+    put16(b, e.id);
+    put16(b, e.top);
+    put16(b, e.left);
+    put16(b, e.bottom);
+    put16(b, e.right);
+    if (withValue) put32(b, uint32_t(e.value));
+}
+
 inline Bytes Identifier(uint8_t seed) {
     Bytes id;
     for (uint8_t i = 0; i < 16; ++i)
@@ -51,16 +63,8 @@ inline Bytes HeaderV12(std::initializer_list<Entry> entries, std::initializer_li
     put16(b, int(entries.size()));
     put16(b, 0xFFFD);
     put32(b, 1);
-    for (const Entry& e : entries) {
-        putTag(b, "kPcn");
-        putTag(b, e.type);
-        put16(b, e.id);
-        put16(b, e.top);
-        put16(b, e.left);
-        put16(b, e.bottom);
-        put16(b, e.right);
-        put32(b, uint32_t(e.value));
-    }
+    for (const Entry& e : entries)
+        putEntry(b, e, true);
     put16(b, 12);
     put16(b, int(rows.size()));
     for (const Row& r : rows) {
@@ -76,15 +80,8 @@ inline Bytes HeaderV12(std::initializer_list<Entry> entries, std::initializer_li
 inline Bytes HeaderV10(std::initializer_list<Entry> entries) {
     Bytes b;
     put16(b, int(entries.size()));
-    for (const Entry& e : entries) {
-        putTag(b, "kPcn");
-        putTag(b, e.type);
-        put16(b, e.id);
-        put16(b, e.top);
-        put16(b, e.left);
-        put16(b, e.bottom);
-        put16(b, e.right);
-    }
+    for (const Entry& e : entries)
+        putEntry(b, e, false);
     return b;
 }
 

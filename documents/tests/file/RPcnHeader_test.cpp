@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -206,8 +208,9 @@ TEST(DocumentCoordinates, FollowTheRulesOfEachType) {
         {"tTHM", 1, {0, 0, 96, 72}, {0, 0, 96, 72}},
         // trunc((100 - 0) * 0.9375 + 112 + 0.5) = 206; y: 100 * 0.94167 + 48.5
         {"tMOV", 3, {100, 100, 0, 0}, {206, 142, 112, 48}},
-        // -202 * 0.9375 + 112.5 = -76.875: truncated toward zero
-        {"tTXT", 4, {-202, 0, 0, 0}, {-76, 48, 112, 48}},
+        // -202 * 0.9375 + 112 = -77.375, -203 * 0.9375 + 112 = -78.3:
+        // rounded as their opposites would be
+        {"tTXT", 4, {-202, 0, -203, 0}, {-77, 48, -78, 48}},
     };
     for (const Case& c : cases) {
         const uint32_t type = Code(c.type);
@@ -218,12 +221,34 @@ TEST(DocumentCoordinates, FollowTheRulesOfEachType) {
               (dcRect{100, 100, 0, 0}));
     EXPECT_EQ(EntryRectToScreen({0, 0, 600, 452}, fourCC("tBMP"), 1, canvas),
               (dcRect{0, 0, 640, 480}));
+    // Left of and above the document, a rectangle keeps its place.
+    for (const char* type : {"tMOV", "tBMP"}) {
+        const dcRect outside{-5, -300, -1, -2};
+        const dcRect stored = EntryRectToDocument(outside, Code(type), 1, kSameCanvas);
+        EXPECT_EQ(EntryRectToScreen(stored, Code(type), 1, kSameCanvas), outside) << type;
+    }
     // Far outside, the 16-bit range holds.
     const dcRect tiny{0, 0, 60, 45};
     EXPECT_EQ(EntryRectToDocument({30000, -30000, 0, 0}, fourCC("tMOV"), 1, tiny),
               (dcRect{32767, -32768, 112, 48}));
     EXPECT_EQ(EntryRectToDocument({1, 1, 1, 1}, fourCC("tMOV"), 1, dcRect{}),
               (dcRect{32767, 32767, 32767, 32767}));
+}
+
+// A fuzz find: a table whose rectangles lie left of the document, cut short
+// in its rows, writes out and reads back the same.
+TEST(PcnHeader, ATableLeftOfTheDocumentReadsBackTheSame) {
+    std::ifstream in(DAUBERY_TEST_FIXTURES "/bad/negative_rect_drift.pcn", std::ios::binary);
+    const Bytes stored{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(stored.empty());
+    RPcnHeader first, second;
+    EXPECT_EQ(Parse(first, stored), -1);
+    std::vector<uint8_t> written, again;
+    ASSERT_EQ(first.Serialize(&written, kSameCanvas), 0);
+    ASSERT_EQ(Parse(second, written), 0);
+    ASSERT_EQ(second.Serialize(&again, kSameCanvas), 0);
+    EXPECT_EQ(again, written);
+    EXPECT_EQ(Describe(second), Describe(first));
 }
 
 // Written on one canvas, read on the same: every rectangle within one unit.
