@@ -17,8 +17,8 @@ class UndoManager;
 constexpr uint32_t kDocumentCreator = fourCC("DBSC");
 // The types stamped on pictures and templates while no application is there
 // to read them from the bundle's document types.
-constexpr uint32_t kDefaultPictureFileType = fourCC("DBSP");
-constexpr uint32_t kDefaultTemplateFileType = fourCC("DBST");
+constexpr uint32_t kDefaultPictureFileType = fourCC("DBPF");
+constexpr uint32_t kDefaultTemplateFileType = fourCC("DBPT");
 
 class RDocumentServices {
   public:
