@@ -6,7 +6,6 @@
 #include "archive/objects/RQVKFile.h"
 #include "vdriver/PictureServices.h"
 
-#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
