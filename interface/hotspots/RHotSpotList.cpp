@@ -223,16 +223,23 @@ void RHotSpotList::loadCursorFrames() {
     }
 }
 
+// A frame that is the cursor and whose data goes with it leaves the arrow
+// in its place, so that the cursor never refers to freed data.
 void RHotSpotList::releaseCursorFrames() {
+    const void* current = dcGetCursor();
+    bool currentGone = false;
     for (Frame& f : frames_) {
         // An archive closed meanwhile has freed the data already.
         if (f.data && resIsValid(f.handle) && resGetLoadedData(f.handle) == f.data) {
             memUnlockHandle(f.data);
             resReleaseData(f.handle, true);
         }
+        if (f.address && f.address == current)
+            currentGone = !resIsValid(f.handle) || resGetLoadedData(f.handle) != f.data;
         f.data = nullptr;
         f.address = nullptr;
     }
+    if (currentGone) dcSetCursor(dcCursorNumber(dcCursorArrow), nullptr, nullptr, kCMContentRegion);
 }
 
 const void* RHotSpotList::CursorFrame(int32_t n) const {
