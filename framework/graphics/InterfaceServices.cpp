@@ -9,7 +9,7 @@ namespace Pictorion {
 
 namespace {
 RInputObjectList* gInputs = nullptr;
-RSmartLayout* gLayout = nullptr;
+RDriverLayout* gLayout = nullptr;
 RLayoutZones* gZones = nullptr;
 RTextDrawingFactory* gTextFactory = nullptr;
 } // namespace
@@ -81,11 +81,11 @@ void RInputObject::Unregister() {
 HSInfo::HSInfo(bool small)
     : kind(1), rect{}, value(1), cursor(small ? 9 : 30), pressedCursor(small ? 8 : 31) {}
 
-RSmartLayout& GetSmartLayout() {
-    static RSmartLayout empty;
+RDriverLayout& GetDriverLayout() {
+    static RDriverLayout empty;
     return gLayout ? *gLayout : empty;
 }
-void SetSmartLayout(RSmartLayout* layout) {
+void SetDriverLayout(RDriverLayout* layout) {
     gLayout = layout;
 }
 
