@@ -1,4 +1,5 @@
 #include "platform/toolbox/WindowServer.h"
+#include "platform/toolbox/EditTextControl.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Theme.h"
 
@@ -340,6 +341,14 @@ int16_t WindowServer::findWindow(Point where, WindowRef* window) const {
 }
 
 EventTarget* WindowServer::eventTargetFor(const CarbonEvent& event) const {
+    // Keys and text go to the front window's keyboard focus, a control's
+    // notices to that control.
+    if (event.eventClass() == kClassKeyboard || event.eventClass() == kClassTextInput)
+        return EditTextControl::focusTarget(frontWindow());
+    if (event.eventClass() == kClassControl) {
+        EditTextControl* control = EditTextControl::fromEvent(event);
+        return control ? &control->target() : nullptr;
+    }
     if (event.eventClass() != kClassMouse) return nullptr;
     Point where;
     if (event.get(kParamMouseLocation, &where) != kNoErr) return nullptr;
