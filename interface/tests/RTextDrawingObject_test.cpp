@@ -1,56 +1,14 @@
 #include "interface/text/RTextDrawingObject.h"
 
+#include "StageTextFixture.h"
 #include "framework/drawing/dcDraw.h"
-#include "framework/graphics/dcText.h"
-#include "platform/core/tests/TempFolder.h"
 #include "platform/display/tests/GoldenImage.h"
-#include "platform/fs/BundlePaths.h"
-#include "vdriver/tests/StageFixture.h"
-
-#include <filesystem>
 
 namespace {
 
 using namespace Pictorion;
 
-// A started stage with the font table as graphics start-up leaves it, and a
-// bundle whose resources hold the fixture "TextObjects.plist" (or none).
-class TextObjectsTest : public vdtest::StageTest {
-  protected:
-    void SetUp() override {
-        StageTest::SetUp();
-        dcDisposeFontTable();
-        dcInstallFontLayer();
-        dcGetGlobals().defaultFont = int32_t(dcNewFont(nullptr, 12, 0));
-        useBundle(true);
-        start();
-    }
-    void TearDown() override {
-        StageTest::TearDown();
-        dcDisposeFontTable();
-        dcGetGlobals().fontUse = nullptr;
-        plat::setMainBundleForTesting("");
-    }
-    void useBundle(bool withTexts) {
-        const auto resources = folder.path() / (withTexts ? "With.app" : "Without.app") /
-                               "Contents" / "Resources";
-        std::filesystem::create_directories(resources);
-        if (withTexts)
-            std::filesystem::copy_file(std::string(DAUBERY_TEST_FIXTURES) + "/TextObjects.plist",
-                                       resources / kTextObjectsFile,
-                                       std::filesystem::copy_options::overwrite_existing);
-        plat::setMainBundleForTesting(resources.parent_path().parent_path().string());
-    }
-    // A white 32-bit port, current and locked.
-    uint16_t whitePort(int16_t w, int16_t h) {
-        const uint16_t p = dcNewMemoryPort(w, h, 32, nullptr, 0);
-        dcLockPort(p);
-        dcSetPort(p);
-        dcFillRect({0, 0, w, h}, dcColorWhite, 0);
-        return p;
-    }
-    plat::testing::TempFolder folder;
-};
+using TextObjectsTest = itest::StageTextTest;
 
 TEST_F(TextObjectsTest, TheOwnerReadsItsDictionaryAndTheDefaultStyle) {
     RTextDrawerOwner owner("Golden");
@@ -148,9 +106,7 @@ TEST_F(TextObjectsTest, DrawingNeedsTextColourAndFont) {
     EXPECT_FALSE(blank());
     EXPECT_EQ(pen, dcSetPenColor(pen));
     EXPECT_EQ(font, dcGetFont());
-    dcSetPort(0);
-    dcUnlockPort(port);
-    dcDisposePort(port);
+    dispose(port);
 }
 
 // Three items in their three states and alignments, and one moved by its
@@ -173,9 +129,7 @@ TEST_F(TextObjectsTest, GoldenPictureOfTheFixtureTexts) {
     EXPECT_TRUE(plat::testing::matchesGolden(*dcPortAt(port)->pixMap(),
                                              std::string(DAUBERY_TEST_FIXTURES) +
                                                  "/golden/text_objects.png"));
-    dcSetPort(0);
-    dcUnlockPort(port);
-    dcDisposePort(port);
+    dispose(port);
 }
 
 TEST_F(TextObjectsTest, TextObjectsAreStageObjectsTheOwnerEnds) {
