@@ -62,10 +62,14 @@ function(daubery_e2e_test name)
 
   add_test(NAME ${name} COMMAND ${driver} $<TARGET_FILE:${app}> ${E_ARGS})
   set_tests_properties(${name} PROPERTIES LABELS "${E_LABELS}" TIMEOUT ${E_TIMEOUT})
-  if(DAUBERY_SANITIZE)
+  if(DAUBERY_SANITIZE MATCHES "address")
     # The display stack below SDL (D-Bus, X libraries) keeps allocations until
     # exit, which the leak checker reports from modules without symbols; the
-    # unit tests check our own code for leaks.
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+    # unit tests check our own code for leaks. The suppressions name faults
+    # inside those libraries (cmake/asan-suppressions.txt).
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=0:suppressions=${DAUBERY_ASAN_SUPPRESSIONS}")
+  elseif(DAUBERY_SANITIZE MATCHES "thread")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${DAUBERY_TEST_ENVIRONMENT}")
   endif()
 endfunction()

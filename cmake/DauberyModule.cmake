@@ -23,6 +23,18 @@ if(DAUBERY_SANITIZE)
                              -fno-sanitize-recover=all)
 endif()
 
+# What every test of a sanitizer build runs with: the thread sanitizer stops
+# at its first report and knows the uninstrumented libraries it must not
+# report on (cmake/tsan-suppressions.txt); the address sanitizer's
+# suppressions go to the end-to-end tests (DauberyE2E.cmake).
+set(DAUBERY_ASAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/asan-suppressions.txt)
+set(DAUBERY_TSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/tsan-suppressions.txt)
+set(DAUBERY_TEST_ENVIRONMENT DAUBERY_TESTING=1)
+if(DAUBERY_SANITIZE MATCHES "thread")
+  list(APPEND DAUBERY_TEST_ENVIRONMENT
+       "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${DAUBERY_TSAN_SUPPRESSIONS}")
+endif()
+
 # In the fuzz build our libraries carry coverage instrumentation and the
 # sanitizers too, so that the fuzzer sees inside them.
 if(DAUBERY_FUZZ)
@@ -94,7 +106,7 @@ function(daubery_module_tests name)
     target_compile_definitions(${target}_tests PRIVATE
       DAUBERY_TEST_FIXTURES="${dir}/tests/fixtures")
     gtest_discover_tests(${target}_tests
-      PROPERTIES LABELS ${name} ENVIRONMENT "DAUBERY_TESTING=1"
+      PROPERTIES LABELS ${name} ENVIRONMENT "${DAUBERY_TEST_ENVIRONMENT}"
       DISCOVERY_TIMEOUT 60)
   else()
     target_sources(${target}_tests PRIVATE ${ARGN})

@@ -164,12 +164,19 @@ int32_t profileStartup() {
 
 void profileShutdown() {
     profileState& s = state();
-    // Deferred edits reach their files before the cache goes.
-    for (profileCached* e = s.head; e; e = e->next)
-        writeIfDirty(*e);
+    // Deferred edits reach their files before the cache goes; a file they
+    // cannot reach is logged, and the first failure stays the last error.
+    int32_t failure = 0;
+    for (profileCached* e = s.head; e; e = e->next) {
+        int32_t code = writeIfDirty(*e);
+        if (code == 0) continue;
+        wkxDebugLog("profileShutdown() : edits of '%s' not written (%d)", e->spec.path(), int(code));
+        if (failure == 0) failure = code;
+    }
     while (s.head)
         drop(s.head);
     s.started = 0;
+    setError(failure);
 }
 
 uint16_t profileGetVersion() { return state().started ? profileLayerVersion : 0; }
@@ -252,8 +259,13 @@ int32_t profileSetString(const fileSpec* spec, const char* section, const char* 
     if (int32_t code = load(spec, entry)) return setError(code);
     bool changed = false;
     if (int32_t code = entry->text.set(section, key, value, changed)) return setError(code);
-    if (changed) entry->dirty = 1;
-    if (!entry->writeThrough) return setError(0);
+    if (!entry->writeThrough) {
+        if (changed) entry->dirty = 1;
+        return setError(0);
+    }
+    // Written through whether or not it changed: a rewrite in other letter
+    // case counts as no change, yet the text holds it and so must the file.
+    entry->dirty = 1;
     return setError(writeIfDirty(*entry));
 }
 

@@ -25,6 +25,8 @@ constexpr const char* profileDefaultAltName = "QUORVL.INI";
 
 int32_t profileStartup();
 // Writes the edits deferred files still hold, then drops every cached file.
+// A file that cannot be written is logged; the first such failure is the
+// layer's last error afterwards (profileGetLastError), else 0.
 void profileShutdown();
 uint16_t profileGetVersion();
 int32_t profileGetLastError();

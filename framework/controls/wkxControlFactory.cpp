@@ -56,12 +56,19 @@ bool sameName(const std::string& a, const char* b) {
 
 void wkxRegisterControlFactory(const char* className, wkxControlFactory factory) {
     if (!className || !factory) return;
-    for (Entry& e : table())
-        if (sameName(e.name, className)) {
-            e.factory = factory;
-            return;
-        }
     table().push_back({className, factory});
+}
+
+wkxControlFactory wkxUnregisterControlFactory(const char* className) {
+    if (!className) return nullptr;
+    std::vector<Entry>& entries = table();
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (sameName(it->name, className)) {
+            wkxControlFactory factory = it->factory;
+            entries.erase(it);
+            return factory;
+        }
+    return nullptr;
 }
 
 wkxControlFactory wkxFindControlFactory(const char* className) {

@@ -13,8 +13,14 @@ class wkxWindow;
 using wkxControlFactory = wkxControl* (*)(wkxWindow* window, uint16_t id, const dcRect& rect,
                                           const char* argument);
 
-// Registers (or replaces) the factory of a class name.
+// Appends a factory under a class name. Lookups take the first record of a
+// name, so a name registered already keeps its factory.
 void wkxRegisterControlFactory(const char* className, wkxControlFactory factory);
-// The factory of a class name, compared without regard to case; the
-// framework's own item classes are always there. NULL when none.
+// The factory of a class name, compared without regard to case: the first
+// registered; the framework's own item classes are always there, first.
+// NULL when none.
 wkxControlFactory wkxFindControlFactory(const char* className);
+// Takes the first record of a class name out of the registry (code that
+// stands in a class of its own for a while, such as tests); its factory,
+// or NULL when there was none.
+wkxControlFactory wkxUnregisterControlFactory(const char* className);

@@ -127,7 +127,6 @@ wkxDialogItem wkxReadDialogItem(const plat::DialogItemTemplate& it) {
 // ---- the registry ----
 
 void wkxRegisterDialogItemClass(const char* name, wkxControlFactory factory) {
-    if (!name || !factory || wkxFindControlFactory(name)) return;
     wkxRegisterControlFactory(name, factory);
 }
 

@@ -190,13 +190,19 @@ int32_t SafeReplaceFile(const fileSpec& source, const fileSpec& destination, boo
     int32_t same = source.compare(destination);
     if (same != fileErrDifferent) return fileSetError(same);
     if (fileExists(source) == fileErrNotFound) return fileSetError(fileErrNotFound);
-    if (fileExists(destination) == fileErrNotFound) {
+    const bool made = fileExists(destination) == fileErrNotFound;
+    if (made) {
         if (int32_t code = fileCreate(destination, fileAttrFile, fileBlankCode, fileBlankCode))
             return code;
     }
     int error = fault("exchange");
     if (!error) error = plat::exchangePaths(source.path(), destination.path());
-    if (error) return replaceError(error);
+    if (error) {
+        // The empty file made for the exchange must not stand in for the
+        // document that was never saved.
+        if (made) plat::removePath(destination.path());
+        return replaceError(error);
+    }
 
     // The source path now holds the old data.
     int failed = removeFile(source);

@@ -141,6 +141,7 @@ uint32_t ScrollTextBox::onGetFeatures() {
 // family, face, filler, size, colour); family and face are applied.
 OSStatus ScrollTextBox::SetStyleScrap(const uint8_t* bytes, int32_t size) {
     int16_t count = 0;
+    if (!bytes || size < int32_t(sizeof count)) return kTXNDataNotSupportedErr;
     std::memcpy(&count, bytes, sizeof count);
     if (count <= 0 || size < int32_t(count) * kStyleRunBytes + 2) return kTXNDataNotSupportedErr;
     std::vector<TextRun> runs;

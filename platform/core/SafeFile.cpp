@@ -1,6 +1,8 @@
 #include "platform/core/SafeFile.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <string>
@@ -79,7 +81,59 @@ bool writeAll(int fd, std::span<const uint8_t> bytes) {
     return true;
 }
 
+// Longest name a file system takes, and the bytes the pattern adds to it:
+// the leading "." and the ".XXXXXX".
+constexpr size_t kNameMax = 255;
+constexpr size_t kPatternExtra = 8;
+constexpr size_t kHashPart = 9; // "~" and eight hexadecimal digits
+constexpr const char kPatternTail[] = ".XXXXXX";
+
+// The part of a file name that its temporary files carry.
+std::string temporaryStem(const std::string& name) {
+    if (name.size() + kPatternExtra <= kNameMax) return name;
+    // FNV-1a of the whole name keeps long names that share a start apart.
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : name)
+        hash = (hash ^ c) * 16777619u;
+    size_t keep = kNameMax - kPatternExtra - kHashPart;
+    // Cut at a character boundary: never inside a UTF-8 sequence.
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    char tail[kHashPart + 1];
+    std::snprintf(tail, sizeof tail, "~%08x", hash);
+    return name.substr(0, keep) + tail;
+}
+
+bool isTemporaryOf(const std::string& entry, const std::string& prefix) {
+    if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+    return true;
+}
+
 } // namespace
+
+std::filesystem::path temporaryPatternFor(const std::filesystem::path& target) {
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    return folder / ("." + temporaryStem(target.filename().string()) + kPatternTail);
+}
+
+void removeStaleTemporaries(const std::filesystem::path& target) {
+    const std::filesystem::path pattern = temporaryPatternFor(target);
+    std::string prefix = pattern.filename().string();
+    prefix.resize(prefix.size() - 6); // without the XXXXXX
+    std::error_code error;
+    std::filesystem::directory_iterator it(pattern.parent_path(), error), end;
+    for (; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code ignored;
+        if (isTemporaryOf(name, prefix) && it->is_regular_file(ignored) &&
+            !it->is_symlink(ignored))
+            ::unlink(it->path().c_str());
+    }
+}
 
 Status readWholeFile(const std::filesystem::path& path, size_t maxBytes,
                      std::vector<uint8_t>* bytes) {
@@ -117,7 +171,9 @@ Status writeFileSafely(const std::filesystem::path& path, std::span<const uint8_
     std::filesystem::path folder = target.parent_path();
     if (folder.empty()) folder = ".";
 
-    std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // What a crash left of an earlier replacement goes first.
+    removeStaleTemporaries(target);
+    std::string temporary = temporaryPatternFor(target).string();
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0) return statusFromErrno(errno);
 

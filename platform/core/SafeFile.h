@@ -24,4 +24,13 @@ Status readWholeFile(const std::filesystem::path& path, size_t maxBytes,
 // replaced. On failure no temporary file is left behind.
 Status writeFileSafely(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
+// The mkstemp pattern of a temporary file beside `target`: "." + name +
+// ".XXXXXX" in its folder, with a name too long for that shortened (its
+// start and a hash of the whole) so that the temporary name stays within
+// the file system's 255 bytes.
+std::filesystem::path temporaryPatternFor(const std::filesystem::path& target);
+// Removes the temporary files of that pattern that an earlier, interrupted
+// replacement of `target` left in its folder.
+void removeStaleTemporaries(const std::filesystem::path& target);
+
 } // namespace plat

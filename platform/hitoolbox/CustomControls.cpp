@@ -54,6 +54,8 @@ HIControlRef createCustomControl(Window* window, const Rect& bounds, ToolboxObje
                                  OSStatus* status) {
     if (status) *status = kParamErr;
     if (!window || !cls) return nullptr;
+    // The controls go with their window, however it is disposed of.
+    addWindowDisposalHook(disposeCustomControls);
     std::unique_ptr<HIControl> owned(new HIControl());
     HIControl& c = *owned;
     c.window_ = window;

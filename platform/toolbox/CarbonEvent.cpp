@@ -44,7 +44,9 @@ OSStatus EventTarget::run(std::vector<EventHandlerRef> handlers, CarbonEvent& ev
         if (h->removed || !h->handles(event)) continue;
         EventHandlerCall next(*this, {handlers.begin() + long(i) + 1, handlers.end()});
         const OSStatus status = h->proc(next, event);
-        if (status != kEventNotHandled) return status;
+        // A handler that passed the event on has had everything below it
+        // run already, the parent included.
+        if (status != kEventNotHandled || next.passedOn_) return status;
     }
     return parent_ ? parent_->send(event) : kEventNotHandled;
 }
@@ -52,6 +54,8 @@ OSStatus EventTarget::run(std::vector<EventHandlerRef> handlers, CarbonEvent& ev
 OSStatus EventHandlerCall::callNext(CarbonEvent& event) {
     std::vector<EventHandlerRef> rest;
     rest.swap(below_); // each handler below runs at most once
+    if (passedOn_) return kEventNotHandled;
+    passedOn_ = true;
     return target_.run(std::move(rest), event);
 }
 

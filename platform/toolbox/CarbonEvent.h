@@ -135,6 +135,7 @@ class EventHandlerCall {
         : target_(target), below_(std::move(below)) {}
     const EventTarget& target_;
     std::vector<EventHandlerRef> below_;
+    bool passedOn_ = false; // callNext ran the handlers below and the parent
 };
 
 using EventHandlerProc = std::function<OSStatus(EventHandlerCall& next, CarbonEvent& event)>;

@@ -133,8 +133,27 @@ WindowRef WindowServer::createWindow(const WindowSpec& spec) {
     return raw;
 }
 
+namespace {
+
+std::vector<WindowDisposalHook>& disposalHooks() {
+    static std::vector<WindowDisposalHook> hooks;
+    return hooks;
+}
+
+} // namespace
+
+void addWindowDisposalHook(WindowDisposalHook hook) {
+    auto& hooks = disposalHooks();
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
 void WindowServer::disposeWindow(WindowRef window) {
     Window* w = find(window);
+    if (!w) return;
+    for (WindowDisposalHook hook : disposalHooks())
+        hook(w);
+    // A hook may have disposed of it already.
+    w = find(window);
     if (!w) return;
     damageWindow(w);
     order_.erase(order_.begin() + long(indexOf(w)));

@@ -136,4 +136,10 @@ WindowServer& windowServer();
 // Replaces it by a fresh one with a screen of this size (tests).
 void resetWindowServer(int screenWidth = 640, int screenHeight = 480);
 
+// Called with a window just before any window server disposes of it, for
+// the layers above that keep things of their own per window (custom
+// controls). Adding a hook twice keeps one.
+using WindowDisposalHook = void (*)(Window* window);
+void addWindowDisposalHook(WindowDisposalHook hook);
+
 } // namespace plat

@@ -187,6 +187,40 @@ TEST_F(profile, ShutdownWritesDeferredEdits) {
     EXPECT_EQ(profileGetVersion(), 0);
 }
 
+// Deferred edits that cannot reach their file at shut-down are not lost
+// without a word: the failure is the layer's last error.
+TEST_F(profile, ShutdownReportsDeferredEditsItCannotWrite) {
+    tree.folder("gone");
+    fileSpec lost = write("gone/d.ini", "[S]\rk=1\r");
+    fileSpec kept = write("d.ini", "[S]\rk=1\r");
+    for (fileSpec* f : {&lost, &kept}) {
+        profileSetWriteThrough(f, 0);
+        ASSERT_EQ(profileSetString(f, "S", "k", "2"), 0);
+    }
+    std::filesystem::remove_all(tree.path("gone"));
+    profileShutdown();
+    EXPECT_NE(profileGetLastError(), 0);
+    EXPECT_EQ(read("d.ini"), "[S]\rk=2\r");   // the others are still written
+    ASSERT_EQ(profileStartup(), 0);
+    profileShutdown();
+    EXPECT_EQ(profileGetLastError(), 0);
+}
+
+// Written through, a rewrite that only changes letter case reaches the
+// file like any other: the running program shows it, so must a restart.
+TEST_F(profile, WriteThroughWritesACaseOnlyRewrite) {
+    fileSpec file = write("c.ini", "[S]\rk=true\r");
+    char value[16];
+    ASSERT_EQ(profileSetString(&file, "S", "k", "TRUE"), 0);
+    ASSERT_EQ(profileGetString(&file, "S", "k", value, sizeof value, ""), 0);
+    EXPECT_STREQ(value, "TRUE");
+    EXPECT_EQ(read("c.ini"), "[S]\rk=TRUE\r");
+    profileShutdown();
+    ASSERT_EQ(profileStartup(), 0);
+    ASSERT_EQ(profileGetString(&file, "S", "k", value, sizeof value, ""), 0);
+    EXPECT_STREQ(value, "TRUE");
+}
+
 TEST_F(profile, WriteValueCreatesAMissingFile) {
     fileSpec file = spec("new.ini");
     EXPECT_EQ(profileSetString(&file, "S", "k", "v"), profileErrNoFile);

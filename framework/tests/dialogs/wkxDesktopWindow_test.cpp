@@ -33,10 +33,11 @@ struct DesktopWindows : MenuFixture {
         MenuFixture::SetUp();
         ASSERT_EQ(memInit(), 0);
         // Scroll bars that note what happens to them.
-        realBar = wkxFindControlFactory("wkxScrollBar");
+        realBar = wkxUnregisterControlFactory("wkxScrollBar");
         wkxRegisterControlFactory("wkxScrollBar", makeProbeBar);
     }
     void TearDown() override {
+        wkxUnregisterControlFactory("wkxScrollBar");
         wkxRegisterControlFactory("wkxScrollBar", realBar);
         MenuFixture::TearDown();
     }

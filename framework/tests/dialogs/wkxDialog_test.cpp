@@ -1,3 +1,4 @@
+#include "framework/controls/wkxControlFactory.h"
 #include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxEditor.h"
 #include "framework/controls/wkxStaticControl.h"
@@ -178,6 +179,10 @@ TEST_F(Dialogs, TheFirstRegistrationOfAClassNameIsTheOneUsed) {
     EXPECT_TRUE(c[1]->isKindOf(wkxTextEditorClass));
     EXPECT_TRUE(c[2]->isKindOf(wkxTextList1Class));
     EXPECT_TRUE(c[3]->isKindOf(wkxStaticFrameClass));
+    // The control registry keeps the same rule for every caller.
+    wkxControlFactory text = wkxFindControlFactory("wkxStaticText");
+    wkxRegisterControlFactory("WKXSTATICTEXT", makeFrameItem);
+    EXPECT_EQ(wkxFindControlFactory("wkxstatictext"), text);
 }
 
 TEST_F(Dialogs, MissingOrUnusableResourcesFailWithCodeTwo) {

@@ -165,6 +165,10 @@ TEST_F(SafeSavingTest, AFailureInTheMiddleLeavesTheOldFile) {
     EXPECT_NE(SafeReplaceFile(source, destination, false), 0);
     EXPECT_EQ(read("doc.dbx"), "old");
     EXPECT_EQ(read("new.tmp"), "new");
+    // Without a destination, what was made for the exchange goes again.
+    EXPECT_NE(SafeReplaceFile(source, spec("never.dbx"), false), 0);
+    EXPECT_FALSE(exists("never.dbx"));
+    EXPECT_EQ(read("new.tmp"), "new");
 
     // Exchanged, but the old data cannot be removed: it is put back.
     failAt({"delete", "cleanup"}, EACCES);

@@ -64,6 +64,9 @@ TEST_F(ScrollTextBoxes, DataResults) {
              return b;
          }(),
          kTXNDataNotSupportedErr}, // 41 bytes for two runs
+        // Too short for the count: refused before reading it (the address
+        // sanitizer sees a read of the second byte).
+        {osType("font"), std::vector<uint8_t>(1, 1), kTXNDataNotSupportedErr},
         {osType("font"), scrap(2, {{0, 0, 1}, {5, 0, 0}}), 0},
         {osType("wwrs"), {1, 0, 0, 0}, 0},
         {osType("wwrs"), {1}, kParamErr},

@@ -108,3 +108,52 @@ TEST(ReadWholeFile, ReadsAFileAndChecksItsSizeAndKind) {
 }
 
 } // namespace
+
+// Names up to the file system's longest: the temporary file beside them
+// must be a valid name too, however long the name and whatever its bytes.
+TEST(SafeFile, ReplacesFilesWithNamesOfEveryLength) {
+    const std::string e = "\xC3\xA9"; // two bytes of UTF-8
+    struct Case {
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a"},
+        {std::string(247, 'p')},
+        {std::string(248, 'p')},
+        {std::string(255, 'p')},
+        {std::string(1, 'x') + [&] {
+             std::string s;
+             while (s.size() < 254)
+                 s += e;
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        ASSERT_LE(c.name.size(), 255u);
+        TempFolder folder;
+        writeText(folder / c.name, "old");
+        ASSERT_EQ(plat::writeFileSafely(folder / c.name, bytesOf("new")), plat::kStatusOK);
+        EXPECT_EQ(readText(folder / c.name), "new");
+        EXPECT_EQ(folder.listing(), c.name);
+        const std::string temporary = plat::temporaryPatternFor(folder / c.name).filename();
+        EXPECT_LE(temporary.size(), 255u);
+    }
+    // Two long names with the same start get temporary files of their own.
+    EXPECT_NE(plat::temporaryPatternFor(std::string(250, 'q') + "1"),
+              plat::temporaryPatternFor(std::string(250, 'q') + "2"));
+}
+
+// A crash between writing the temporary file and renaming it leaves the
+// temporary file; the next save of the same file removes it, and only it.
+TEST(SafeFile, ALaterSaveRemovesTheTemporaryFilesACrashLeft) {
+    TempFolder folder;
+    writeText(folder / "prefs", "old");
+    writeText(folder / ".prefs.Ab12Cd", "left by a crash");
+    writeText(folder / ".prefs.zzzzzz", "left by another");
+    writeText(folder / ".prefs.toolong7", "not of that pattern");
+    writeText(folder / ".other.Ab12Cd", "another file's");
+    ASSERT_EQ(plat::writeFileSafely(folder / "prefs", bytesOf("new")), plat::kStatusOK);
+    EXPECT_EQ(readText(folder / "prefs"), "new");
+    EXPECT_EQ(folder.listing(), ".other.Ab12Cd .prefs.toolong7 prefs");
+}

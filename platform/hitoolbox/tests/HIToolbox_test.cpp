@@ -54,6 +54,35 @@ TEST(ToolboxObjectClasses, RegisteredOnceAndDerivedClassRunsFirst) {
     EXPECT_EQ(unregisterToolboxObjectClass(base), kObjectClassNotFoundErr);
 }
 
+// A window disposed of by the window server itself, not as a custom
+// window, takes its custom controls with it: each is told and none is left
+// behind for a later window.
+TEST(ToolboxObjectClasses, ControlsGoWithAWindowTheServerDisposesOf) {
+    std::string log;
+    auto disposed = [](EventHandlerCall&, CarbonEvent& e, void* user) -> OSStatus {
+        if (e.kind() == kControlKindDispose) *static_cast<std::string*>(user) += 'D';
+        return kNoErr;
+    };
+    const EventTypeSpec types[] = {{kClassControl, kControlKindDispose}};
+    ToolboxObjectClassRef cls = nullptr;
+    ASSERT_EQ(registerToolboxObjectClass("test.Disposed", nullptr, types, disposed, &log, &cls),
+              0);
+    resetWindowServer();
+    WindowSpec spec;
+    spec.content = {10, 30, 110, 130};
+    WindowRef w = windowServer().createWindow(spec);
+    HIControlRef a = createCustomControl(w, {0, 0, 20, 20}, cls);
+    HIControlRef b = createCustomControl(w, {20, 0, 40, 20}, cls);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    windowServer().disposeWindow(w);
+    EXPECT_EQ(log, "DD");
+    EXPECT_FALSE(isCustomControl(a));
+    EXPECT_FALSE(isCustomControl(b));
+    EXPECT_TRUE(customControlsOf(w).empty());
+    EXPECT_EQ(unregisterToolboxObjectClass(cls), 0);
+}
+
 TEST(DrawContext, YGoesUpFromThePortBottom) {
     auto port = GraphicsPort::createOffscreen(8, 6, 32);
     ASSERT_TRUE(port);

@@ -141,6 +141,34 @@ TEST_F(Events, HandlersStackNewestFirstAndPassOnToTheNextAndTheParent) {
     EXPECT_EQ(window.send(other), kEventNotHandled);
 }
 
+// A handler that passes the event on and then answers "not handled" itself
+// has already let everything below it run: nothing runs a second time.
+TEST_F(Events, HandlersBelowRunOnceWhenTheCallerStillAnswersNotHandled) {
+    EventTarget window(&em().applicationTarget());
+    std::vector<std::string> order;
+    auto a = em().applicationTarget().install({{kClassMouse, kMouseKindWheel}},
+                                              [&](EventHandlerCall&, CarbonEvent&) {
+                                                  order.push_back("app");
+                                                  return kEventNotHandled;
+                                              });
+    auto w1 =
+        window.install({{kClassMouse, kMouseKindWheel}}, [&](EventHandlerCall&, CarbonEvent&) {
+            order.push_back("w1");
+            return kEventNotHandled;
+        });
+    auto w2 = window.install({{kClassMouse, kMouseKindWheel}},
+                             [&](EventHandlerCall& next, CarbonEvent& e) {
+                                 order.push_back("w2");
+                                 next.callNext(e);
+                                 order.push_back("w2 after");
+                                 return kEventNotHandled;
+                             });
+    CarbonEvent e(kClassMouse, kMouseKindWheel);
+    EXPECT_EQ(window.send(e), kEventNotHandled);
+    EXPECT_EQ(order, (std::vector<std::string>{"w2", "w1", "app", "w2 after"}));
+    EventTarget::remove(a);
+}
+
 TEST_F(Events, TypedParametersAnswerNotFoundForTheWrongType) {
     CarbonEvent e(kClassMouse, kMouseKindDown);
     e.set<uint16_t>(kParamMouseButton, 2);
