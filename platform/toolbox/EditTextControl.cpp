@@ -42,6 +42,9 @@ enum : uint8_t {
     kPageDown = 12,
 };
 
+constexpr int kTextInsetH = 3;
+constexpr int kTextInsetV = 2;
+
 bool isEditingKey(uint8_t c) {
     return c == TextEdit::kBackspace || c == TextEdit::kForwardDelete ||
            (c >= TextEdit::kLeftArrow && c <= TextEdit::kDownArrow);
@@ -51,9 +54,12 @@ bool isEditingKey(uint8_t c) {
 
 EditTextControl::EditTextControl(WindowRef window, const Rect& bounds, std::string_view text)
     : window_(window), bounds_(bounds) {
-    Rect dest = bounds;
+    // The text keeps a little room from the frame.
+    const Rect view{bounds.left + kTextInsetH, bounds.top + kTextInsetV, bounds.right - kTextInsetH,
+                    bounds.bottom - kTextInsetV};
+    Rect dest = view;
     dest.right = dest.left + 4000; // one line that never wraps
-    record_ = std::make_unique<TextEdit>(dest, bounds);
+    record_ = std::make_unique<TextEdit>(dest, view);
     record_->setAutoView(true);
     record_->setText(text);
     target_ = std::make_unique<EventTarget>(window ? &window->target() : nullptr);
@@ -220,7 +226,7 @@ void EditTextControl::draw() {
     port.eraseRect(frame);
     port.setForeColor(theme::kButtonEdge);
     port.frameRect(frame);
-    record_->draw(port, bounds_, theme::kControlText, theme::kMenuHilite);
+    record_->draw(port, record_->view(), theme::kControlText, theme::kMenuHilite);
     port.setForeColor(fore);
     port.setBackColor(back);
     windowServer().flushPort(window_);
