@@ -226,6 +226,10 @@ void vdScreenBlitVisible() {
     vdScreenBlit(Pictorion::PackPoint(r.left, r.top), Pictorion::PackPoint(r.right, r.bottom));
 }
 
+void vdBlitLayoutChanged() {
+    if (vdState* s = vdGetState()) s->blit.projectionSet = 0;
+}
+
 void vdBlitTeardown(vdState& s) {
     if (s.blit.renderer) {
         for (const vdTile& t : s.blit.tiles)

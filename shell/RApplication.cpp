@@ -1,0 +1,158 @@
+#include "shell/RApplication.h"
+#include "shell/RShellGlobals.h"
+#include "shell/RStartupSeams.h"
+
+#include "framework/events/wkDispatcher.h"
+#include "framework/events/wkxEventLoop.h"
+#include "platform/core/bundle/Bundle.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/display/StageRenderer.h"
+#include "platform/toolbox/System.h"
+#include "vdriver/vdCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Pictorion {
+
+namespace {
+
+RApplication* theApplication = nullptr;
+
+} // namespace
+
+RApplication* GetApplication() {
+    return theApplication;
+}
+
+RApplication* MakeApplication() {
+    if (theApplication) return theApplication;
+    const tString name = wkxLoadStringResource(kApplicationNameId);
+    GetUntitledName();
+    auto* app = new RApplication(name);
+    app->ReadDocumentTypes();
+    return app;
+}
+
+void DestroyApplication() {
+    delete theApplication;
+}
+
+ROffscreenSize OffscreenSizeFor(const dcRect& display) {
+    const int16_t width = std::max<int16_t>(int16_t(display.right - display.left), kOffscreenMinSide);
+    const int16_t height = std::max<int16_t>(int16_t(display.bottom - display.top), kOffscreenMinSide);
+    const uint32_t rowBytes =
+        (uint32_t(width) * 4 + kOffscreenRowAlign - 1) / kOffscreenRowAlign * kOffscreenRowAlign;
+    return {width, height, rowBytes};
+}
+
+RApplication::RApplication(const tString& name) : wkxApplication(name.c_str(), 0) {
+    theApplication = this;
+    // The movie capture framework of the original system: there is none to load.
+    plat::loadSystemFramework("/System/Library/Frameworks/QTKit.framework");
+}
+
+RApplication::~RApplication() {
+    if (theApplication == this) theApplication = nullptr;
+}
+
+wkxEventWindow* RApplication::eventWindow() {
+    return mMainWindow;
+}
+
+wkxEventWindow* RApplication::mainWindow() {
+    return mMainWindow;
+}
+
+// The font-menu data comes with the font menu's loader; none yet.
+void RApplication::getFontData(std::shared_ptr<plat::Value>* out) {
+    out->reset();
+}
+
+void RApplication::idle() {
+    if (!wkxIsApplicationActive()) return;
+    wkDispatcher::DispatchPending();
+}
+
+void RApplication::SendSelf(uint32_t id, void* data, int16_t value) {
+    RMessage message(id, data, value);
+    ListenToMessage(message, value);
+}
+
+// ---- document types ----
+
+void RApplication::ReadDocumentTypes() {
+    mDocumentTypes = std::make_unique<RDocumentTypes>(
+        ReadDocumentTypesFrom(plat::Bundle::main()->infoDictionary()));
+}
+
+uint32_t RApplication::GetPictureFileType() {
+    if (!mDocumentTypes) ReadDocumentTypes();
+    return mDocumentTypes->picture;
+}
+
+uint32_t RApplication::GetProjectFileType() {
+    if (!mDocumentTypes) ReadDocumentTypes();
+    return mDocumentTypes->project;
+}
+
+uint32_t RApplication::GetTemplateFileType() {
+    if (!mDocumentTypes) ReadDocumentTypes();
+    return mDocumentTypes->templ;
+}
+
+// ---- the canvas transform and the media driver's view ----
+
+// The layout placed on the current screen; then the window rectangle W
+// (screen) over the part of the stage D it shows (layout units), by axis:
+// screen = layout x W/D + (W.left - W/D x D.left), and back.
+void RApplication::ComputeCanvasTransform() {
+    if (!mLayout) return;
+    const dcRect& largest = mLayout->GetLargestRect();
+    const int16_t sw = mCurrentMode.width != dcModeAny ? int16_t(mCurrentMode.width)
+                                                        : int16_t(largest.right - largest.left);
+    const int16_t sh = mCurrentMode.height != dcModeAny ? int16_t(mCurrentMode.height)
+                                                         : int16_t(largest.bottom - largest.top);
+    mLayout->SetScreenSize(sw, sh);
+    const dcRect& W = mLayout->GetDriverView().windowRect;
+    const dcRect& D = mLayout->GetDriverView().visibleStageRect;
+    const auto ww = float(int16_t(W.right - W.left)), wh = float(int16_t(W.bottom - W.top));
+    const auto dw = float(int16_t(D.right - D.left)), dh = float(int16_t(D.bottom - D.top));
+    RCanvasTransform t;
+    if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+        t.screenPerLayoutX = ww / dw;
+        t.screenPerLayoutY = wh / dh;
+        t.layoutPerScreenX = dw / ww;
+        t.layoutPerScreenY = dh / wh;
+        t.screenOffsetX = float(W.left) - t.screenPerLayoutX * float(D.left);
+        t.screenOffsetY = float(W.top) - t.screenPerLayoutY * float(D.top);
+        t.layoutOffsetX = float(D.left) - t.layoutPerScreenX * float(W.left);
+        t.layoutOffsetY = float(D.top) - t.layoutPerScreenY * float(W.top);
+    }
+    mTransform = t;
+}
+
+int32_t RApplication::GetMouseInCanvas() {
+    const plat::Point m = plat::events().mouseLocation();
+    const int16_t h = int16_t(std::lround(m.h * mTransform.layoutPerScreenX + mTransform.layoutOffsetX));
+    const int16_t v = int16_t(std::lround(m.v * mTransform.layoutPerScreenY + mTransform.layoutOffsetY));
+    return int32_t(uint32_t(uint16_t(v)) << 16 | uint16_t(h));
+}
+
+RFloatRect RApplication::CanvasToScreenRect(const RFloatRect& r) {
+    return {r.x * mTransform.screenPerLayoutX + mTransform.screenOffsetX,
+            r.y * mTransform.screenPerLayoutY + mTransform.screenOffsetY,
+            r.width * mTransform.screenPerLayoutX, r.height * mTransform.screenPerLayoutY};
+}
+
+RFloatRect RApplication::ScreenToCanvasRect(const RFloatRect& r) {
+    return {r.x * mTransform.layoutPerScreenX + mTransform.layoutOffsetX,
+            r.y * mTransform.layoutPerScreenY + mTransform.layoutOffsetY,
+            r.width * mTransform.layoutPerScreenX, r.height * mTransform.layoutPerScreenY};
+}
+
+dcRect RApplication::GetCanvasRect() {
+    return mLayout ? mLayout->GetCanvasRect() : dcRect{};
+}
+
+} // namespace Pictorion
