@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     const Pictorion::RStartupOutcome& outcome = Pictorion::StartupOutcome();
     if (status != 0 && outcome.userEnded) {
         status = 0;
-    } else if (status != 0) {
+    } else if (status != 0 && !outcome.reported) {
         if (outcome.step.empty())
             Pictorion::ShowStartupFailedNotice(wkxStartupFailedStep(), status);
         else

@@ -12,6 +12,7 @@
 #include "framework/dialogs/wkxDisplayWindow.h"
 #include "framework/events/CListener.h"
 #include "framework/events/wkxApplication.h"
+#include "framework/config/shellServices.h"
 #include "framework/files/filePath.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/dcStartup.h"
@@ -63,7 +64,10 @@ struct RCanvasTransform {
     float layoutOffsetX = 0, layoutOffsetY = 0;
 };
 
-class RApplication : public wkxApplication, public CListener, public RApplicationServices {
+class RApplication : public wkxApplication,
+                     public CListener,
+                     public RApplicationServices,
+                     public RShellServices {
   public:
     explicit RApplication(const tString& name);
     ~RApplication() override;
@@ -109,7 +113,7 @@ class RApplication : public wkxApplication, public CListener, public RApplicatio
 
     // ---- document types ----
     uint32_t GetPictureFileType();
-    uint32_t GetProjectFileType();
+    uint32_t GetProjectFileType() override;
     uint32_t GetTemplateFileType();
     void ReadDocumentTypes();
 
@@ -138,7 +142,7 @@ class RApplication : public wkxApplication, public CListener, public RApplicatio
     // Recomputes the canvas transform from the layout and the current mode.
     void ComputeCanvasTransform();
     // Switches to the splash module; the switch's result.
-    int16_t SwitchToSplash();
+    virtual int16_t SwitchToSplash();
 
   private:
     // Sends the application a message of its own, as a message record.

@@ -103,6 +103,7 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
     // The services the framework and the driver reach the program through.
     static RNoticeAlerts alerts;
     SetAlertService(&alerts);
+    SetShellServices(this);
     wkxInstallMenuServices();
     wkxInstallLoopServices();
     RCocoaOpenPanelController::registerByName();
@@ -128,7 +129,7 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
 
     step("the hardware check");
     if (!CheckHardware()) {
-        NoteStartupFailure("checking the computer", 1);
+        NoteReportedStartupFailure("checking the computer", 1);
         return 1;
     }
     plat::enterMovies();
@@ -140,7 +141,7 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
 
     step("the folder layout and the content check");
     if (const int16_t status = seams.startupContentCheck()) {
-        NoteStartupFailure("checking the program's content", status);
+        NoteReportedStartupFailure("checking the program's content", status);
         return status;
     }
 
@@ -185,7 +186,7 @@ int16_t RApplication::OpenStartDocuments(int32_t kind, int16_t count, char** pat
                 mStartDocuments.clear();
                 alert("FileStrings", "CantOpenFileWithNoName_NoAccess",
                       int16_t(kAlertPlain | kAlertFlagNoStartup));
-                NoteStartupFailure("opening the documents", 1);
+                NoteReportedStartupFailure("opening the documents", 1);
                 return 1;
             }
             mStartDocuments.emplace_back(paths[i]);

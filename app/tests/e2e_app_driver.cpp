@@ -19,6 +19,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -28,14 +29,24 @@ namespace {
 using namespace e2e;
 namespace fs = std::filesystem;
 
-// The window's picture as A, R, G, B bytes, rows packed.
+// The window's picture as A, R, G, B bytes, rows packed: the part of it on
+// the screen, read from the screen.
 std::vector<uint8_t> screenshot(Display* dpy, Window window, int* w, int* h) {
     XWindowAttributes a;
     XGetWindowAttributes(dpy, window, &a);
-    *w = a.width;
-    *h = a.height;
+    int x = 0, y = 0;
+    Window child;
+    const Window root = DefaultRootWindow(dpy);
+    XTranslateCoordinates(dpy, window, root, 0, 0, &x, &y, &child);
+    const int right = std::min(x + a.width, DisplayWidth(dpy, DefaultScreen(dpy)));
+    const int bottom = std::min(y + a.height, DisplayHeight(dpy, DefaultScreen(dpy)));
+    x = std::max(x, 0);
+    y = std::max(y, 0);
+    *w = right - x;
+    *h = bottom - y;
     std::vector<uint8_t> out;
-    for (uint32_t p : windowRGB(dpy, window, 0, 0, a.width, a.height))
+    if (*w <= 0 || *h <= 0) return out;
+    for (uint32_t p : windowRGB(dpy, root, x, y, *w, *h))
         out.insert(out.end(), {0xFF, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
     return out;
 }

@@ -16,14 +16,20 @@ class RDocumentTransformer {
     explicit RDocumentTransformer(const dcRect& canvas);
     virtual ~RDocumentTransformer() = default;
 
-    // x = (x - 112) * scale x + canvas left, y likewise; rounded by adding
-    // 0.5 and truncating.
+    // x = (x - 112) * scale x + canvas left, y likewise; rounded half away
+    // from zero (trunc(v + 0.5) from 0 up, -trunc(0.5 - v) below, so that a
+    // point left of or above the canvas keeps its place both ways), pinned
+    // to 16 bits.
     dcPoint DocumentToScreen(dcPoint p) const;
     // The inverse, through the reciprocal scales.
     dcPoint ScreenToDocument(dcPoint p) const;
     // Both corners, in place.
     void DocumentToScreen(dcRect& r) const;
     void ScreenToDocument(dcRect& r) const;
+
+    // The rounding of the conversions; NaN gives 0. An empty canvas has
+    // infinite reciprocal scales, so its points pin to the 16-bit range.
+    static int16_t Round(float v);
 
     float ScaleX() const { return scaleX_; }
     float ScaleY() const { return scaleY_; }

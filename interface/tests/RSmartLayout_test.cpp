@@ -233,4 +233,17 @@ TEST(DocumentTransformer, ConvertsBothWaysWithinOneUnit) {
     EXPECT_EQ((dcRect{112, 48, 412, 274}), r);
 }
 
+// Halves round away from zero, so that a point left of or above the canvas
+// keeps its place through both conversions; far points are pinned.
+TEST(DocumentTransformer, RoundsHalvesAwayFromZeroAndPinsTo16Bits) {
+    EXPECT_EQ(3, RDocumentTransformer::Round(2.5f));
+    EXPECT_EQ(-3, RDocumentTransformer::Round(-2.5f));
+    EXPECT_EQ(-2, RDocumentTransformer::Round(-1.7f));
+    EXPECT_EQ(32767, RDocumentTransformer::Round(1e9f));
+    EXPECT_EQ(-32768, RDocumentTransformer::Round(-1e9f));
+    const RDocumentTransformer t({100, 50, 868, 628});
+    const dcPoint outside{90, 40}; // left of and above the canvas
+    EXPECT_EQ(outside, t.DocumentToScreen(t.ScreenToDocument(outside)));
+}
+
 } // namespace
