@@ -9,38 +9,28 @@
 //     on F7, and prints every placement of the layout as
 //     "layout W H window L T R B picture L T R B visible L T R B".
 
-#include "shell/RApplication.h"
-#include "shell/RStartupNotices.h"
-#include "shell/RStartupSeams.h"
+#include "app/DauberyMain.h"
 
-#include "archive/objects/ArchiveResources.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/events/wkxStartup.h"
 #include "framework/events/wkxTask.h"
-#include "framework/files/filePath.h"
 #include "framework/graphics/ports.h"
-#include "framework/memory/memory.h"
 #include "interface/layout/RSmartLayout.h"
-#include "platform/core/bundle/Bundle.h"
 #include "platform/display/Display.h"
 #include "platform/display/DisplayModes.h"
 #include "platform/fs/BundlePaths.h"
 #include "platform/toolbox/EventManager.h"
-#include "platform/toolbox/Resources.h"
 #include "platform/toolbox/WindowServer.h"
 #include "vdriver/vdBlit.h"
 #include "vdriver/vdCore.h"
 
-#include <clocale>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
 
 constexpr uint8_t kKeyF6 = 0x61, kKeyF7 = 0x62;
 
-std::unique_ptr<ArchiveResources> gResources;
 std::string gLastLayout;
 
 std::string rect(const dcRect& r) {
@@ -125,35 +115,10 @@ int32_t installTestHook() {
 
 wkxStartupHook gHook;
 
-void removeDisplay() {
-    plat::installDisplay(nullptr);
-}
-
-void destroyApplication() {
-    Pictorion::DestroyApplication();
-    plat::setResourceSource(nullptr);
-    gResources.reset();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_CTYPE, "");
     plat::setMainBundleForTesting(DAUBERY_BUNDLE);
-    Pictorion::StartupSeams().registerGlobalDefaults();
-    plat::installDisplay(plat::makeDefaultDisplay());
-    wkxAtExit(removeDisplay);
-    memInit();
-    const std::string path =
-        (plat::Bundle::main()->resourcesPath() / "Daubery.qvk").string();
-    int32_t error = 0;
-    gResources = ArchiveResources::ReadFile(fileSpec(path.c_str(), fileEncodingPOSIX), &error);
-    if (!gResources) return 3;
-    plat::setResourceSource(gResources.get());
-    Pictorion::MakeApplication();
-    wkxAtExit(destroyApplication);
     wkxAddStartupHook(&gHook, installTestHook, 100);
-    const int status = wkxMain(argc, argv);
-    wkxRunExitRegistrations();
-    return status;
+    return RunDaubery(argc, argv);
 }

@@ -13,8 +13,7 @@
 // shows the virtual screen scaled to its own size, so the marks stand where
 // they stood when the stage fills the screen at every size.
 
-#include "platform/display/png_frame.h"
-#include "platform/display/tests/e2e_support.h"
+#include "platform/display/tests/e2e_screenshot.h"
 
 #include <X11/keysym.h>
 
@@ -26,21 +25,6 @@ namespace {
 
 using namespace e2e;
 namespace fs = std::filesystem;
-
-bool save(Display* dpy, Window window, const fs::path& file) {
-    XWindowAttributes a;
-    XGetWindowAttributes(dpy, window, &a);
-    std::vector<uint8_t> shot;
-    for (uint32_t p : windowRGB(dpy, window, 0, 0, a.width, a.height))
-        shot.insert(shot.end(), {0xFF, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-    return !shot.empty() &&
-           plat::writeFramePNG(file.string(), shot.data(), a.width, a.height, size_t(a.width) * 4);
-}
-
-unsigned colourAt(Display* dpy, Window window, int x, int y) {
-    const std::vector<uint32_t> p = windowRGB(dpy, window, x, y, 1, 1);
-    return p.empty() ? 0xFFFFFFFFu : p[0];
-}
 
 struct Mark {
     int x, y;
@@ -61,11 +45,11 @@ const Mark kMarks[] = {
 bool checkMarks(Display* dpy, Window window, const fs::path& shot, Clock::time_point deadline,
                 const std::string& output) {
     for (const Mark& m : kMarks) {
-        while (colourAt(dpy, window, m.x, m.y) != m.rgb) {
+        while (windowColourAt(dpy, window, m.x, m.y) != m.rgb) {
             if (Clock::now() > deadline) {
-                save(dpy, window, shot);
+                saveWindowPNG(dpy, window, shot.string());
                 char seen[16];
-                std::snprintf(seen, sizeof seen, "%06x", colourAt(dpy, window, m.x, m.y));
+                std::snprintf(seen, sizeof seen, "%06x", windowColourAt(dpy, window, m.x, m.y));
                 return fail(std::string("the screen does not show ") + m.what + " in " +
                                 shot.string() + " (" + seen + ")",
                             output),
@@ -74,7 +58,7 @@ bool checkMarks(Display* dpy, Window window, const fs::path& shot, Clock::time_p
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
-    if (!save(dpy, window, shot)) return fail("no screenshot " + shot.string()), false;
+    if (!saveWindowPNG(dpy, window, shot.string())) return fail("no screenshot " + shot.string()), false;
     std::printf("e2e: %s shows the stage as laid out\n", shot.filename().c_str());
     return true;
 }

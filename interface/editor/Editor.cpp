@@ -146,8 +146,11 @@ uint16_t Editor::SetTextUTF8(const char* bytes, size_t count, bool redraw, bool 
     return Length();
 }
 
-char* Editor::CopyTextUTF8(size_t limit, size_t* outCount) const {
-    const std::string& text = te_->text();
+namespace {
+
+// A zero-ended copy in a new block (memFreePtr), cut at a character boundary
+// so that it and its zero fit in `limit` bytes (0: no limit).
+char* copyOut(const std::string& text, size_t limit, size_t* outCount) {
     size_t n = text.size();
     if (limit > 0 && n + 1 > limit) n = plat::utf8Boundary(text, limit - 1);
     auto* block = static_cast<char*>(memAllocPtr(uint32_t(n + 1)));
@@ -158,20 +161,17 @@ char* Editor::CopyTextUTF8(size_t limit, size_t* outCount) const {
     return block;
 }
 
+} // namespace
+
+char* Editor::CopyTextUTF8(size_t limit, size_t* outCount) const {
+    return copyOut(te_->text(), limit, outCount);
+}
+
 char* Editor::CopyTextAsFileName(size_t limit, size_t* outCount) const {
-    char* block = CopyTextUTF8(0, nullptr);
-    if (!block) return nullptr;
-    wkxPrecomposeUTF8(block);
-    const std::string name(block);
-    memFreePtr(block);
-    size_t n = name.size();
-    if (limit > 0 && n + 1 > limit) n = plat::utf8Boundary(name, limit - 1);
-    auto* out = static_cast<char*>(memAllocPtr(uint32_t(n + 1)));
-    if (!out) return nullptr;
-    std::memcpy(out, name.data(), n);
-    out[n] = 0;
-    if (outCount) *outCount = n;
-    return out;
+    std::string name = te_->text();
+    name.push_back(0);
+    wkxPrecomposeUTF8(name.data());
+    return copyOut(std::string(name.c_str()), limit, outCount);
 }
 
 tString Editor::GetTextString() const {

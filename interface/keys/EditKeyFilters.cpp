@@ -147,6 +147,17 @@ class FilterHandler {
         t.replace(te.selectionStart(), te.selectionEnd() - te.selectionStart(), by);
         return t;
     }
+    // The text's length in characters once `added` characters replace the
+    // selection.
+    size_t lengthAfter(size_t added) const {
+        const plat::TextEdit& te = control().record();
+        const std::string_view text = te.text();
+        return unitsOf(text) + added -
+               unitsOf(text.substr(te.selectionStart(), te.selectionEnd() - te.selectionStart()));
+    }
+    bool fits(size_t added) const {
+        return r_.maxLength == -1 || lengthAfter(added) <= size_t(r_.maxLength);
+    }
     plat::OSStatus refuse() const {
         plat::beep();
         return plat::kNoErr;
@@ -274,12 +285,9 @@ class FilterHandler {
         const size_t start = te.selectionStart(), end = te.selectionEnd();
         bool allowed;
         switch (*kind) {
-        case kKeyAccepted: {
-            const size_t length = unitsOf(text) + chars.size() -
-                                  unitsOf(std::string_view(text).substr(start, end - start));
-            allowed = r_.maxLength == -1 || size_t(r_.maxLength) >= length;
+        case kKeyAccepted:
+            allowed = fits(chars.size());
             break;
-        }
         case kKeyDeleteBackward:
         case kKeyArrow:
             allowed = true;
@@ -314,12 +322,7 @@ class FilterHandler {
         const std::string pasted = plat::clipboard().text();
         if (pasted.empty()) return false;
         const std::u16string chars = plat::String::fromUTF8(pasted).units();
-        const plat::TextEdit& te = control().record();
-        const std::string& text = te.text();
-        const size_t start = te.selectionStart(), end = te.selectionEnd();
-        const size_t length = unitsOf(text) + chars.size() -
-                              unitsOf(std::string_view(text).substr(start, end - start));
-        if (r_.maxLength != -1 && length > size_t(r_.maxLength)) return false;
+        if (!fits(chars.size())) return false;
         for (char16_t c : chars)
             if (r_.filter(r_.control, 0, &c, 0) != kKeyAccepted) return false;
         return !digits() || inRange(withSelectionReplaced(pasted));

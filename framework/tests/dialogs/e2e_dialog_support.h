@@ -6,7 +6,10 @@
 //   type:UTF8:TEXT    type the text, a character at a time; characters
 //                     without a key get a spare keycode mapped for them
 //   key:KEYSYM:TEXT   press and release a key by its X keysym name
+//   chord:MOD+KEYSYM:TEXT  the same with a modifier held (Control_L is the
+//                     program's Command key)
 //   wait::TEXT        only wait for the text
+// and the driver's own kinds, done by its step hook without waiting
 // and closes the window, expecting the program to quit with status 0.
 
 #include "platform/display/tests/e2e_support.h"
@@ -16,6 +19,7 @@
 #include <X11/Xutil.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,10 +105,17 @@ inline std::string newestLine(const std::string& prefix, const std::string& seen
     return "";
 }
 
+// A driver's own step kind: true when it took the step (setting *ok), false
+// to leave it to the common kinds.
+using StepHook = std::function<bool(Display*, Window, const Step&, bool* ok)>;
+
 inline bool runStep(Display* dpy, Window window, const std::string& text, int out,
-                    std::string& output, size_t& from, Clock::time_point deadline) {
+                    std::string& output, size_t& from, Clock::time_point deadline,
+                    const StepHook& own = {}) {
     Step step;
     if (!parseStep(text, step)) return false;
+    bool ok = false;
+    if (own && own(dpy, window, step, &ok)) return ok;
     const std::string& arg = step.argument;
     if (step.kind == "click") {
         std::string line = newestLine("at " + arg + " ", output);
@@ -121,6 +132,12 @@ inline bool runStep(Display* dpy, Window window, const std::string& text, int ou
         click(dpy);
     } else if (step.kind == "type") {
         if (!typeText(dpy, arg)) return fail("no spare key for " + arg), false;
+    } else if (step.kind == "chord") {
+        const size_t plus = arg.find('+');
+        const KeyCode modifier = plus == std::string::npos ? 0 : keycodeNamed(dpy, arg.substr(0, plus));
+        const KeyCode code = plus == std::string::npos ? 0 : keycodeNamed(dpy, arg.substr(plus + 1));
+        if (!modifier || !code) return fail("no keys for " + arg), false;
+        tap(dpy, code, modifier);
     } else if (step.kind == "wait") {
         // Nothing to do but wait for the text.
     } else if (step.kind == "key") {
@@ -137,7 +154,7 @@ inline bool runStep(Display* dpy, Window window, const std::string& text, int ou
 // argv[2] its window title), `env` added to its environment; 0 when every
 // step was answered and the program ended with status 0.
 inline int runDialogDriver(int argc, char** argv, const std::vector<std::string>& env,
-                           std::string* programOutput = nullptr) {
+                           std::string* programOutput = nullptr, const StepHook& own = {}) {
     if (argc < 4) return fail("usage: <driver> <program> <window title> STEP...");
     signal(SIGPIPE, SIG_IGN);
     const auto deadline = Clock::now() + kTimeout;
@@ -165,7 +182,7 @@ inline int runDialogDriver(int argc, char** argv, const std::vector<std::string>
 
     size_t from = 0;
     for (int i = 3; i < argc; ++i)
-        if (!runStep(dpy, window, argv[i], program.out, output, from, deadline)) return 1;
+        if (!runStep(dpy, window, argv[i], program.out, output, from, deadline, own)) return 1;
 
     const bool exited = closeAndAwaitExit(dpy, window, program, output, deadline);
     XCloseDisplay(dpy);
