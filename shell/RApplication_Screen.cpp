@@ -23,6 +23,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/StageRenderer.h"
 #include "platform/toolbox/WindowServer.h"
+#include "interface/text/RTextDrawingObject.h"
 #include "vdriver/vdBlit.h"
 #include "vdriver/vdCore.h"
 
@@ -196,6 +197,8 @@ bool RApplication::CreateStage() {
                                                     window.bottom - window.top);
     vdSetStageRenderer(mStageRenderer.get());
     SetApplicationServices(this);
+    // Stage objects draw their texts through the interface's text drawing.
+    InstallTextDrawingFactory();
     audioSetScreenRect(window);
     mStage = std::make_unique<vdState>();
     vdSetState(mStage.get());
@@ -217,6 +220,7 @@ void RApplication::DestroyStage() {
     vdSetStageRenderer(nullptr);
     mStageRenderer.reset();
     SetApplicationServices(nullptr);
+    SetTextDrawingFactory(nullptr);
     if (mOffscreenPort) {
         dcUnlockPort(mOffscreenPort);
         dcDisposePort(mOffscreenPort);
