@@ -27,6 +27,10 @@
 class memObject;
 struct vdState;
 
+namespace Pictorion {
+class Paths;
+}
+
 namespace plat {
 class StageRenderer;
 }
@@ -122,7 +126,8 @@ class RApplication : public wkxApplication,
     uint16_t WindowPort() const { return mWindowPort; }
     uint16_t OffscreenPort() const { return mOffscreenPort; }
     memObject* OffscreenPixels() const { return mOffscreenPixels; }
-    RSmartLayout& Layout() { return *mLayout; }
+    // Before the screen layout is set up, the default one.
+    RSmartLayout& Layout() { return mLayout ? *mLayout : GetSmartLayout(); }
     const RAppState* AppState() const { return mAppState.get(); }
     const dcDisplayMode& MinimumMode() const { return mMinimumMode; }
     const dcDisplayMode& MasterMode() const { return mMasterMode; }
@@ -138,6 +143,20 @@ class RApplication : public wkxApplication,
     const std::vector<std::string>& StartDocuments() const { return mStartDocuments; }
     const fileSpec& ConfigFile() const { return mConfigFile; }
     vdState* Stage() const { return mStage.get(); }
+
+    // ---- the folder layout and the general settings ----
+    // The folder layout, made on first use for the mode IsLoginless gives.
+    Paths* GetPaths();
+    // The global preference "Loginless" (non-zero: no log-in), read once.
+    bool IsLoginless();
+    RAppState* GetAppState() { return mAppState.get(); }
+    // The sounds-on word and the stage's sound switch.
+    void SetSoundsEnabled(bool on);
+    bool GetSoundsEnabled() const { return mSoundsOn != 0; }
+    // The general settings of the logged-in user into the mode record, and
+    // back to the preferences.
+    void LoadGlobalSettings();
+    void SaveGlobalSettings();
 
     // Recomputes the canvas transform from the layout and the current mode.
     void ComputeCanvasTransform();
@@ -174,6 +193,8 @@ class RApplication : public wkxApplication,
     uint32_t mLoginTarget = 0;
     std::vector<std::string> mStartDocuments;
     std::unique_ptr<RAppState> mAppState;
+    std::unique_ptr<Paths> mPaths;
+    int16_t mLoginless = -1; // -1: not read yet
     fileSpec mConfigFile;
     const void* mResourceSource = nullptr; // the toolbox's source at start
     std::unique_ptr<vdState> mStage;

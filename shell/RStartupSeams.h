@@ -40,8 +40,8 @@ struct RStartupSeams {
     std::function<void()> freeDefaultFolderTexts = [] {};
 
     // ---- the main window -----------------------------------------------------------------
-    // The program's main window over the layout's window rectangle; the
-    // stand-in is a display window that shows the stage.
+    // The program's main window over the layout's window rectangle
+    // (RDisplayWindow).
     std::function<wkxDisplayWindow*(const tString& title, const dcRect& bounds)> createMainWindow;
 
     // ---- the audio output check and the device notices --------------------------------------

@@ -9,11 +9,11 @@
 #include "platform/display/tests/e2e_screenshot.h"
 
 int main(int argc, char** argv) {
-    const auto shot = [](Display* dpy, Window window, const e2e::Step& step, bool* ok) {
-        if (step.kind != "shot") return false;
-        *ok = e2e::saveWindowPNG(dpy, window, step.argument);
-        if (!*ok) e2e::fail("no screenshot " + step.argument);
-        return true;
+    const auto shot = [](Display* dpy, Window window, const e2e::Step& step, int,
+                         std::string&, e2e::Clock::time_point) {
+        if (step.kind != "shot") return 0;
+        if (e2e::saveWindowPNG(dpy, window, step.argument)) return 1;
+        return e2e::fail("no screenshot " + step.argument), -1;
     };
     const int status = e2e::runDialogDriver(argc, argv, {}, nullptr, shot);
     if (status == 0) std::printf("e2e: the filtered fields kept what they allow; exit status 0\n");
