@@ -13,6 +13,7 @@
 // shows the virtual screen scaled to its own size, so the marks stand where
 // they stood when the stage fills the screen at every size.
 
+#include "app/tests/e2e_program.h"
 #include "platform/display/tests/e2e_screenshot.h"
 
 #include <X11/keysym.h>
@@ -90,14 +91,8 @@ int main(int argc, char** argv) {
     if (!dpy || !hasXTest(dpy)) return 1;
     Child program;
     std::string output;
-    const std::vector<std::string> env = {"DISPLAY=" + displayName,
-                                          "DAUBERY_AUDIO=null",
-                                          "HOME=" + h.string(),
-                                          "XDG_CONFIG_HOME=" + (h / "config").string(),
-                                          "XDG_DATA_HOME=" + (h / "data").string(),
-                                          "XDG_CACHE_HOME=" + (h / "cache").string(),
-                                          "XDG_STATE_HOME=" + (h / "state").string()};
-    if (!startProgram(program, argv[1], env, output, deadline)) return 1;
+    if (!startProgram(program, argv[1], programEnvironment(displayName, h), output, deadline))
+        return 1;
     const Window window = waitForWindow(dpy, "Daubery", deadline);
     if (!window) return fail("no window was shown", output);
     XSetInputFocus(dpy, window, RevertToPointerRoot, CurrentTime);
@@ -125,14 +120,11 @@ int main(int argc, char** argv) {
     }
     if (!checkMarks(dpy, window, shots / "layout_back.png", deadline, output)) return 1;
 
-    requestClose(dpy, window);
-    const int status = waitForExit(program, deadline);
+    const bool closed = closeProgram(dpy, window, program, output, deadline);
     XCloseDisplay(dpy);
     std::error_code ignored;
     fs::remove_all(h, ignored);
-    if (status == -1) return fail("the program did not quit", output);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("the program did not exit with status 0", output);
+    if (!closed) return 1;
     std::printf("e2e: the stage followed the virtual screen to 1024 x 768 and back\n");
     return 0;
 }
