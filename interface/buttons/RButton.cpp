@@ -8,30 +8,27 @@
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "interface/hotspots/RSpriteLinks.h"
+#include "interface/layout/RLayoutZone.h"
 #include "vdriver/vdCore.h"
 
-#include <vector>
 
 namespace Pictorion {
 
 namespace {
 
+// The text's looks.
+constexpr int16_t kTextNormal = 0;
+constexpr int16_t kTextPressed = 1;
+
 void report(const char* text) {
     ReportError(text, "Pictorion", 4);
 }
 
-// The region fitted to the screen layout: every rectangle mapped through
-// the layout zones.
+// The region fitted to the screen layout's zones, when the application
+// has them.
 void fitToLayout(memObject* region) {
-    const RLayoutZones* zones = GetLayoutZones();
-    if (!zones) return;
-    uint16_t count = 0;
-    const dcRect* rects = rgnRects(region, &count);
-    std::vector<dcRect> mapped(rects, rects + count);
-    for (dcRect& r : mapped)
-        MapRectThroughZones(zones, r, r);
-    rgnSetEmpty(region);
-    rgnUnionRects(region, uint16_t(mapped.size()), mapped.data());
+    if (const auto* zones = dynamic_cast<const RLayoutZoneTable*>(GetLayoutZones()))
+        MapRegion(*zones, region);
 }
 
 // The region resource of the id, out of its archive, in the processor's
@@ -198,6 +195,10 @@ void RButton::Draw() {
         if (sprite->onEvent) sprite->onEvent(sprite, kvoEventStopped);
     }
     if (image != sprite->imageId || state_ == lastDrawn_ || lastDrawn_ == -1) {
+        if (!text_.HasNoText()) {
+            text_.SetColorState(state_ > kNormal ? kTextPressed : kTextNormal);
+            voSetTextStyle(sprite, text_);
+        }
         if (stateFlags_[state_] && list_) {
             RMessage drawn(RHotSpotList::kStateDrawn, this, state_);
             list_->ListenToMessage(drawn, 0);
@@ -360,6 +361,21 @@ void RButton::MoveTo(dcPoint point) {
         item_->SetHoverPosition(point);
         item_->SetBounds(rect_);
     }
+}
+
+void RButton::AttachText(const tString& text, RTextDrawerOwner* owner) {
+    text_.SetText(text, owner);
+    text_.SetTextRect(rect_);
+    if (item_) {
+        item_->Text().SetText(text, owner);
+        item_->Text().SetTextRect(item_->Rect());
+    }
+    if (vObject* sprite = Sprite()) sprite->flags |= kTextSpriteFlag;
+}
+
+void RButton::LinkText(const RTextDrawingObject& other) {
+    text_.CopyStyle(other);
+    if (item_) item_->Text().CopyStyle(other);
 }
 
 } // namespace Pictorion

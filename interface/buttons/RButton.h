@@ -9,6 +9,7 @@
 #include "framework/events/RSender.h"
 #include "framework/graphics/rects.h"
 #include "interface/buttons/ButtonInfo.h"
+#include "interface/text/RTextDrawingObject.h"
 #include "vdriver/vObject.h"
 
 #include <cstdint>
@@ -85,6 +86,14 @@ class RButton : public RSender {
     // Moves the button's rectangle and sprite to the point; the item gets
     // the point as its hover position.
     void MoveTo(dcPoint point);
+    // The button's text, laid out in its rectangle, and the same text for
+    // its item's hover; the sprite carries text from now on.
+    virtual void AttachText(const tString& text, RTextDrawerOwner* owner);
+    // Takes the style and text of another text drawing object, the item too.
+    virtual void LinkText(const RTextDrawingObject& other);
+    // The text drawn on the button: its normal look in state 0, its pressed
+    // look above.
+    RTextDrawingObject& Text() { return text_; }
 
     int16_t State() const { return state_; }
     int16_t Type() const { return type_; }
@@ -124,6 +133,7 @@ class RButton : public RSender {
     dcPoint position_{};
     int16_t moved_ = 0;
     void* userData_ = nullptr;
+    RTextDrawingObject text_;
 };
 
 // The buttons of one button resource, in record order.

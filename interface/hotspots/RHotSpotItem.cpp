@@ -14,6 +14,8 @@ namespace Pictorion {
 namespace {
 
 constexpr int16_t kNoHelp = -1;
+// The text's look on the hover sprite.
+constexpr int16_t kTextHighlighted = 2;
 
 dcPoint unpack(int32_t point) {
     return {PackedX(point), PackedY(point)};
@@ -154,7 +156,8 @@ void RHotSpotItem::StartHover() {
     if (hoverMessage_) PostToListener(target_, uint32_t(hoverMessage_), this, 1);
     if (hoverImage_) {
         DeleteSprite(&hoverSprite_);
-        const uint32_t flags = hoverImageFlag_ == 0 ? kHoverSpriteFlags : 0;
+        const uint32_t flags = (HasText() ? kHoverTextFlags : 0) |
+                               (hoverImageFlag_ == 0 ? kHoverSpriteFlags : 0);
         const int16_t id = voCreate(flags, hoverImage_, hasPosition_ ? &position_ : nullptr);
         if (vObject* sprite = LiveSprite(id)) {
             hoverSprite_ = id;
@@ -163,6 +166,11 @@ void RHotSpotItem::StartHover() {
             link.userData = userData_;
             voSetEventCallbacks(sprite, hoverSpriteEvent, hoverFrame_);
             voSetCallbacks(sprite, nullptr, hoverStep_, hoverDraw_);
+            if (HasText()) {
+                text_.SetColorState(kTextHighlighted);
+                text_.SetTextRect(rect_);
+                voSetTextStyle(sprite, text_);
+            }
             sprite->bounds = rect_;
             if (anchor_) voMoveRelative(sprite, anchorInFront_ != 0, anchor_);
             if (companion_) voHide(companion_, true, false);

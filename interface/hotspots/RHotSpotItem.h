@@ -7,6 +7,7 @@
 
 #include "framework/events/RSender.h"
 #include "framework/graphics/InterfaceServices.h"
+#include "interface/text/RTextDrawingObject.h"
 #include "vdriver/ShellServices.h"
 #include "vdriver/vObject.h"
 
@@ -99,6 +100,9 @@ class RHotSpotItem : public RSender, public RAutoHelpItem, public RExtendedHelpI
     // Detaches from its list and joins the new one at the front.
     void SetList(RHotSpotList* list);
     void SetHelpIds(int16_t autoHelp, int16_t extendedHelp);
+    // The text drawn on the hover sprite, in its highlighted look.
+    RTextDrawingObject& Text() { return text_; }
+    bool HasText() const { return !text_.HasNoText(); }
 
     // Posts the message to the target with the item as data, its value and
     // the point (the mouse now when 0) as tag; bit 31 marks a double click,
@@ -159,6 +163,7 @@ class RHotSpotItem : public RSender, public RAutoHelpItem, public RExtendedHelpI
     CListener* target_ = nullptr;
     RHotSpotList* list_ = nullptr;
     dcRect alternate_{};
+    RTextDrawingObject text_;
 };
 
 } // namespace Pictorion

@@ -8,6 +8,7 @@
 #include "interface/buttons/RButtonScreenParts.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
+#include "interface/hotspots/RSpriteLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -325,6 +326,59 @@ TEST_F(Buttons, TheScreensPartsMakeRealListsAndButtons) {
     EXPECT_EQ(5, made->ItemCount());
     buttons.clear();
     EXPECT_EQ(2, made->ItemCount()) << "the bare hot spots stay with the list";
+}
+
+} // namespace
+
+namespace {
+
+using namespace hstest;
+
+class ButtonText : public HotSpotTest {
+  protected:
+    void SetUp() override {
+        HotSpotTest::SetUp();
+        Pictorion::InstallTextDrawingFactory();
+    }
+    void TearDown() override {
+        Pictorion::SetTextDrawingFactory(nullptr);
+        HotSpotTest::TearDown();
+    }
+    Recorder owner, target;
+};
+
+// The text companion a sprite draws with its images.
+const Pictorion::RTextDrawingObject* spriteText(vObject* sprite) {
+    return sprite ? dynamic_cast<const Pictorion::RTextDrawingObject*>(sprite->text.get())
+                  : nullptr;
+}
+
+TEST_F(ButtonText, TheButtonsTextTakesItsPressedLookAndTheHoverItsHighlight) {
+    Pictorion::RHotSpotList list(&owner);
+    auto button = makeButton(pushInfo(), list, &target);
+    const dcColor normal = dcColorFromRGB(0, 0, 0), pressed = dcColorFromRGB(255, 0, 0),
+                  high = dcColorFromRGB(0, 0, 255);
+    button->Text().SetColors(normal, pressed, high);
+    button->HotSpot()->Text().SetColors(normal, pressed, high);
+    button->AttachText(tString("Go", 2), nullptr);
+    EXPECT_TRUE(button->Sprite()->flags & RButton::kTextSpriteFlag);
+    EXPECT_EQ(button->Rect(), button->Text().GetTextRect());
+    EXPECT_EQ("Go", std::string(button->HotSpot()->Text().GetText().c_str()));
+    button->OnHotSpotEvent(RButton::kEventPress, 1);
+    const Pictorion::RTextDrawingObject* drawn = spriteText(button->Sprite());
+    ASSERT_NE(nullptr, drawn);
+    EXPECT_EQ(pressed, drawn->GetCurrentColor());
+    EXPECT_EQ("Go", std::string(drawn->GetText().c_str()));
+    button->OnHotSpotEvent(RButton::kEventUnpress, 1);
+    EXPECT_EQ(normal, spriteText(button->Sprite())->GetCurrentColor());
+
+    list.MouseMoved(0, centre(*button));
+    vObject* hover = Pictorion::LiveSprite(button->HotSpot()->HoverSpriteId());
+    ASSERT_NE(nullptr, hover);
+    EXPECT_EQ(Pictorion::RHotSpotItem::kHoverSpriteFlags | Pictorion::RHotSpotItem::kHoverTextFlags,
+              hover->flags);
+    ASSERT_NE(nullptr, spriteText(hover));
+    EXPECT_EQ(high, spriteText(hover)->GetCurrentColor());
 }
 
 } // namespace
