@@ -48,4 +48,8 @@ bool HotSpotIsTextPanel(CListener* listener) {
     return gHost && listener && gHost->IsTextPanel(listener);
 }
 
+void HotSpotNotifyApplication(uint32_t message) {
+    if (gHost) gHost->NotifyApplication(message);
+}
+
 } // namespace Pictorion

@@ -1,5 +1,5 @@
 #pragma once
-// What hot-spot lists read and ask of the program around them: the paint
+// What hot-spot lists and popups read and ask of the program around them: the paint
 // zone's interaction record, the program-wide cursor colour, the hover-
 // suspension count, and a host (installed by the application) for the main
 // window, the paint screen, the mouse button and the text panel. Without a
@@ -54,6 +54,8 @@ class RHotSpotHost {
     virtual RHotSpotItem* CanvasHotSpotItem(IEaselView* paintScreen) = 0;
     // The text panel takes its messages 240-242 at the release.
     virtual bool IsTextPanel(CListener* listener) = 0;
+    // A notice to the application (5580: a popup menu is about to show).
+    virtual void NotifyApplication(uint32_t message) = 0;
 };
 // The installed host (NULL: none); answers the one it replaced.
 RHotSpotHost* SetHotSpotHost(RHotSpotHost* host);
@@ -63,5 +65,6 @@ RHotSpotHost* GetHotSpotHost();
 CListener* HotSpotMainWindow();
 bool HotSpotMouseButtonDown();
 bool HotSpotIsTextPanel(CListener* listener);
+void HotSpotNotifyApplication(uint32_t message);
 
 } // namespace Pictorion

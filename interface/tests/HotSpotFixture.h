@@ -77,6 +77,7 @@ class TestShell : public Pictorion::RApplicationServices, public Pictorion::RHot
         return canvasItem;
     }
     bool IsTextPanel(Pictorion::CListener* l) override { return l && l == textPanel; }
+    void NotifyApplication(uint32_t message) override { notices.push_back(message); }
 
     int32_t mouse = 0;
     bool buttonDown = false;
@@ -86,6 +87,7 @@ class TestShell : public Pictorion::RApplicationServices, public Pictorion::RHot
     Pictorion::RHotSpotList* paintList = nullptr;
     Pictorion::RHotSpotItem* canvasItem = nullptr;
     Pictorion::CListener* textPanel = nullptr;
+    std::vector<uint32_t> notices;
 };
 
 class HotSpotTest : public vdtest::StageTest {
