@@ -133,9 +133,9 @@ TEST_F(Buttons, AFailedRecordLeavesItsButtonWithoutHotSpotAndLoadingGoesOn) {
     all.insert(all.end(), unknown.begin(), unknown.end());
     all.insert(all.end(), good.begin(), good.end());
     all.push_back(0xEE); // a part record is left out
-    add(Pictorion::kButtonResourceType, 602, all);
+    add(Pictorion::kButtonResourceType, 699, all);
     int16_t count = 0;
-    RButtonArray buttons = load(602, &count);
+    RButtonArray buttons = load(699, &count);
     ASSERT_EQ(3, count);
     EXPECT_EQ(nullptr, buttons[0]->HotSpot()) << "its region is missing";
     EXPECT_NE(nullptr, buttons[0]->Sprite());
