@@ -188,6 +188,22 @@ TEST_F(HotSpotList, AHeldRepeatButtonRepeatsEvery100msAfter500msWhileInside) {
     EXPECT_FALSE(list.IsHolding());
 }
 
+TEST_F(HotSpotList, APushItemWithoutAButtonClicksOnAReleaseOverIt) {
+    RHotSpotList list(&owner);
+    item(list, 1, 45, {0, 0, 50, 50});
+    shell.mouse = at(10, 10);
+    EXPECT_EQ(1, list.MouseDown(0, at(10, 10), 0, 0));
+    deliver();
+    EXPECT_TRUE(target.heard.empty()) << "not on the press";
+    EXPECT_EQ(1, list.MouseUp(0, at(20, 20)));
+    deliver();
+    EXPECT_EQ((std::vector<std::string>{"45 45"}), target.heard);
+    list.MouseDown(0, at(10, 10), 0, 0);
+    EXPECT_EQ(0, list.MouseUp(0, at(300, 300)));
+    deliver();
+    EXPECT_EQ(1u, target.heard.size()) << "released elsewhere";
+}
+
 TEST_F(HotSpotList, AHoldItemPostsItsHoldValueOrClicksWhenItHasNone) {
     RHotSpotList list(&owner);
     item(list, 4, 51, {0, 0, 50, 50});
