@@ -151,19 +151,25 @@ int16_t RPageData::IndexOf(const RPageObject* object) const {
     return it == objects_.end() ? -1 : int16_t(it - objects_.begin());
 }
 
-// The object's stage object goes in front of the one of the object now just
-// before the new place (of the one at the new place when the object came
-// from place 1), so that drawing follows the stacking order.
+// The object's stage object goes in front of the one of the object that
+// will be just below it, so that drawing follows the stacking order (the
+// positions counted with the object taken out). Below the background, which
+// has no stage object of its own, it goes behind the one just above it.
 int16_t RPageData::MoveObjectToIndex(RPageObject* object, int16_t index) {
     const int16_t old = IndexOf(object);
     if (old < 0 || old == index || index < 0) return index;
     objects_.erase(objects_.begin() + old);
-    const int neighbour = old == 1 ? index : index - 1;
-    vObject* sprite = object->GetStageSprite();
-    RPageObject* other = neighbour >= 0 ? ObjectAt(size_t(neighbour)) : nullptr;
-    vObject* otherSprite = other ? other->GetStageSprite() : nullptr;
-    if (sprite && otherSprite) voMoveRelative(sprite, true, otherSprite->id);
     const size_t at = std::min(size_t(index), objects_.size());
+    if (vObject* sprite = object->GetStageSprite()) {
+        RPageObject* below = at > 0 ? objects_[at - 1] : nullptr;
+        RPageObject* above = ObjectAt(at);
+        vObject* belowSprite = below ? below->GetStageSprite() : nullptr;
+        vObject* aboveSprite = above ? above->GetStageSprite() : nullptr;
+        if (belowSprite)
+            voMoveRelative(sprite, true, belowSprite->id);
+        else if (aboveSprite)
+            voMoveRelative(sprite, false, aboveSprite->id);
+    }
     objects_.insert(objects_.begin() + long(at), object);
     return old;
 }
