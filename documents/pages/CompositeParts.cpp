@@ -1,5 +1,6 @@
 #include "documents/pages/CompositeParts.h"
 
+#include "framework/bitmaps/bmDecode.h"
 #include "framework/bitmaps/bmRecord.h"
 
 namespace Pictorion {
@@ -37,19 +38,29 @@ uint16_t CompositePartCount(const uint8_t* parts, uint32_t size) {
     return uint16_t(stored < room ? stored : room);
 }
 
+// A part's bytes run to where the next part starts when that lies after it
+// inside the resource, else to the resource's end; its record must fit in
+// them with its own size (the offsets need not increase).
 PartFit LocateCompositePart(const uint8_t* parts, uint32_t size, uint16_t k, CompositePart* out) {
     const uint16_t count = CompositePartCount(parts, size);
     if (k < 1 || k > count) return PartFit::Skip;
     const uint32_t start = bmRead32(parts + 4 + 4 * uint32_t(k));
-    const uint32_t end = k < count ? bmRead32(parts + 4 + 4 * (uint32_t(k) + 1)) : size;
-    if (end == start) return PartFit::Empty;
-    if (start > size || end > size || end < start || end - start < bmHeaderSize)
-        return PartFit::Skip;
+    const bool hasNext = k < count;
+    const uint32_t next = hasNext ? bmRead32(parts + 4 + 4 * (uint32_t(k) + 1)) : size;
+    if (hasNext && next == start) return PartFit::Empty;
+    if (start > size || size - start < bmHeaderSize) return PartFit::Skip;
+    const uint32_t end = next > start && next <= size ? next : size;
+    const uint32_t available = end - start;
+    const uint8_t* record = parts + start;
+    const bool packed = bmCompression(bmReadHeader(record).format) != bmCompressNone;
+    if (packed && available < bmComponentDataOffset) return PartFit::Skip;
+    const uint32_t own = bmGetDataSize(record);
+    if (own < bmHeaderSize || own > available) return PartFit::Skip;
     if (out) {
         out->offset = start;
-        out->size = end - start;
-        out->width = bmRead16(parts + start);
-        out->height = bmRead16(parts + start + 2);
+        out->size = available;
+        out->width = bmRead16(record);
+        out->height = bmRead16(record + 2);
     }
     return PartFit::Fits;
 }

@@ -13,7 +13,11 @@
 //     for part k from 1 to N, a big-endian 32-bit offset at 4 + 4k from the
 //     start of the resource. Part k's bitmap record starts at its offset and
 //     ends where part k + 1 starts (the last one at the resource's end); it
-//     begins with its big-endian 16-bit width and height.
+//     begins with its big-endian 16-bit width and height. A part that
+//     starts where the next one starts ends the composite. The offsets need
+//     not increase: a part whose next part starts before it runs to the
+//     resource's end, and a part is used only when its record, by its own
+//     size, fits.
 
 #include "framework/graphics/rects.h"
 #include "vdriver/vObject.h"
@@ -45,7 +49,7 @@ struct CompositePart {
 enum class PartFit {
     Fits,  // a bitmap record inside the resource
     Empty, // the next part starts where this one starts
-    Skip,  // outside the resource, running backwards or too short
+    Skip,  // its record does not fit in the resource
 };
 
 // Locates part k (1 to CompositePartCount).
