@@ -54,6 +54,7 @@ class RBitMapPageObject : public RPageObject, public RBitmapObjectView {
     // The base state, own copies of the source's working bitmap and stored
     // record, its ids and composite flag, and its part images.
     RBitMapPageObject& Assign(const RBitMapPageObject& source);
+    using RPageObject::Assign;
 
     // The media driver's view: the bitmap as shown.
     memObject* GetBitmapHandle() const override { return working_; }
