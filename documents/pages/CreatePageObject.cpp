@@ -19,7 +19,8 @@ template <class Kind> RPageObject* CopyOf(RPageObject* source) {
 RPageObject* MakeKind(int16_t id, uint32_t type, uint32_t kindValue, RPageObject* source) {
     switch (type) {
     case kMoviePageObjectType:
-        return source ? CopyOf<RMoviePageObject>(source) : new RMoviePageObject(type, id, kindValue);
+        return source ? CopyOf<RMoviePageObject>(source)
+                      : new RMoviePageObject(type, id, kindValue);
     case kTextObjectType:
         return source ? CopyOf<RTextPageObject>(source) : new RTextPageObject(type, id);
     case kSoundObjectType:
@@ -42,8 +43,8 @@ RPageObject* MakeKind(int16_t id, uint32_t type, uint32_t kindValue, RPageObject
 
 RPageObject* CreatePageObject(int16_t id, uint32_t type, const dcRect* bounds, uint32_t kindValue,
                               RPageObject* source, RPageObjectOwner* owner) {
-    const bool large = type == kFlashObjectType || type == kMoviePageObjectType ||
-                       type == k3DAnimationObjectType;
+    const bool large =
+        type == kFlashObjectType || type == kMoviePageObjectType || type == k3DAnimationObjectType;
     if (large && CheckFreeDiskSpace()) return nullptr;
     // The copy is made as if the source belonged to the new owner.
     RPageObjectOwner* sourceOwner = source ? source->GetOwner() : nullptr;

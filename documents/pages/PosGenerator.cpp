@@ -92,8 +92,8 @@ void SnailGenerator::NextPosition(dcPoint topLeft, dcPoint bottomRight, dcRect& 
         }
         --steps_;
     }
-    if (moved && canvas.left < r.left - m && r.right + m < canvas.right &&
-        canvas.top < r.top - m && r.bottom + m < canvas.bottom)
+    if (moved && canvas.left < r.left - m && r.right + m < canvas.right && canvas.top < r.top - m &&
+        r.bottom + m < canvas.bottom)
         return;
     Fallback(r, canvas);
 }

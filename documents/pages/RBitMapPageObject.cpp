@@ -84,7 +84,8 @@ int32_t RBitMapPageObject::CreateRuntime(int16_t argument) {
             if (parts_) memLockHandle(parts_);
         }
         if (!failed && !script_) {
-            failed = LoadPageObjectResource(this, scriptId_, kScriptResourceType, &script_, nullptr);
+            failed =
+                LoadPageObjectResource(this, scriptId_, kScriptResourceType, &script_, nullptr);
             if (script_) memLockHandle(script_);
         }
         if (!failed && parts_ && script_ && argument && partSprites_.empty()) MakePartSprites();
@@ -174,7 +175,8 @@ int32_t RBitMapPageObject::NormalizeBitmap() {
         }
     }
     memObject* first = nullptr;
-    const int32_t status = GetBitmapImageServices().CopyBitmapHandle(working_, &first, nullptr, false);
+    const int32_t status =
+        GetBitmapImageServices().CopyBitmapHandle(working_, &first, nullptr, false);
     if (status == 0 && first) {
         DropHandle(stored_);
         stored_ = working_;

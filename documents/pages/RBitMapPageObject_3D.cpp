@@ -36,14 +36,16 @@ bool Split(memObject* record, Handles& out) {
 // the whole record when it carries none), it becomes the new second image.
 int32_t RBitMapPageObject::RebuildSecondImage() {
     memObject* plain = nullptr;
-    const int32_t status = GetBitmapImageServices().CopyBitmapHandle(stored_, &plain, nullptr, true);
+    const int32_t status =
+        GetBitmapImageServices().CopyBitmapHandle(stored_, &plain, nullptr, true);
     if (status != 0) return status;
     memObject* difference = DifferenceImage(working_, plain, -1);
     DropHandle(plain);
     if (!difference) return 0;
     Handles parts;
     GetBitmapImageServices().CopyBitmapHandle(stored_, nullptr, &parts.second, false);
-    if (!parts.second) GetBitmapImageServices().CopyBitmapHandle(stored_, &parts.second, nullptr, true);
+    if (!parts.second)
+        GetBitmapImageServices().CopyBitmapHandle(stored_, &parts.second, nullptr, true);
     memObject* composed = nullptr;
     if (parts.second) {
         const bmHeader h = bmReadHeader(memDerefHandle(parts.second));
@@ -76,7 +78,8 @@ void RBitMapPageObject::FlattenAnimationFrame(RVectorGraphicPageObject* animatio
     Handles picture, frame;
     if (!Split(stored_, picture)) return;
     memObject* frameRecord = t3da::ExtractFrame(
-        animation->GetData(), uint16_t(animation->CurrentFrame() > 0 ? animation->CurrentFrame() - 1 : 0));
+        animation->GetData(),
+        uint16_t(animation->CurrentFrame() > 0 ? animation->CurrentFrame() - 1 : 0));
     if (!frameRecord) return;
     const bool split = Split(frameRecord, frame);
     DropHandle(frameRecord);

@@ -150,10 +150,9 @@ std::unique_ptr<tString> RPage::CollectText() const {
         const dcRect r = text->GetEditor() ? text->GetEditor()->GetViewRect() : text->GetBounds();
         return std::pair<int, int>(r.top, r.left);
     };
-    std::stable_sort(texts.begin(), texts.end(),
-                     [&](const RTextPageObject* a, const RTextPageObject* b) {
-                         return place(a) < place(b);
-                     });
+    std::stable_sort(
+        texts.begin(), texts.end(),
+        [&](const RTextPageObject* a, const RTextPageObject* b) { return place(a) < place(b); });
     std::u16string all;
     for (RTextPageObject* text : texts) {
         if (!text->GetEditor()) break;

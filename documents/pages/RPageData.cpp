@@ -8,8 +8,8 @@
 #include "documents/pages/RSoundPageObject.h"
 #include "framework/files/files.h"
 #include "vdriver/ShellServices.h"
-#include "vdriver/vObject.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
+#include "vdriver/vObject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -300,7 +300,8 @@ int32_t RPageData::Reopen(const RReloadState& state) {
     if (state.wasOpen) status = file_.Open();
     if (state.hadMovie)
         for (RPageObject* object : objects_)
-            if (object->GetType() == kMoviePageObjectType) object->CreateRuntime(state.hadMovieData);
+            if (object->GetType() == kMoviePageObjectType)
+                object->CreateRuntime(state.hadMovieData);
     return status;
 }
 
@@ -355,9 +356,8 @@ void RPageData::CascadeMovieRect(dcRect& r) const {
     const dcRect canvas = GetAppCanvasRect();
     const int32_t w = r.right - r.left, h = r.bottom - r.top;
     if (w < canvas.right - canvas.left && h < canvas.bottom - canvas.top) return;
-    const int16_t frames = GetDocumentServices() && IsEaselCurrent()
-                               ? GetDocumentServices()->CountObjectFrames()
-                               : 0;
+    const int16_t frames =
+        GetDocumentServices() && IsEaselCurrent() ? GetDocumentServices()->CountObjectFrames() : 0;
     const int32_t offset = 29 * (frames % 16) + 29;
     r.right = int16_t(r.left + w - 58);
     r.bottom = int16_t(r.top + h - 58);

@@ -9,9 +9,9 @@
 // CreatePageObject.
 
 #include "documents/pages/RPageObjectOwner.h"
+#include "framework/events/RMessage.h"
 #include "framework/graphics/rects.h"
 #include "framework/memory/OpNew.h"
-#include "framework/events/RMessage.h"
 #include "vdriver/PictureServices.h"
 
 #include <cstdint>

@@ -36,7 +36,8 @@ vObject* RVectorGraphicPageObject::GetStageSprite() const {
 }
 
 void RVectorGraphicPageObject::SetPackedInfo(uint8_t twoBit, int32_t position, uint8_t eightBit) {
-    packed_ = PackInfo({uint16_t(PackedX(position)), uint16_t(PackedY(position)), eightBit, twoBit});
+    packed_ =
+        PackInfo({uint16_t(PackedX(position)), uint16_t(PackedY(position)), eightBit, twoBit});
 }
 
 uint32_t RVectorGraphicPageObject::GetPackedInfo(RPackedInfo* info) const {

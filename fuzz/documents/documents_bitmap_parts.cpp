@@ -11,8 +11,8 @@
 #include "framework/memory/memory.h"
 #include "vdriver/ShellServices.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

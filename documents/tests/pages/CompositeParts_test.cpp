@@ -1,6 +1,6 @@
-#include "framework/bitmaps/bmRecord.h"
 #include "documents/pages/CompositeParts.h"
 #include "documents/tests/file/PictureBytes.h"
+#include "framework/bitmaps/bmRecord.h"
 
 #include <gtest/gtest.h>
 

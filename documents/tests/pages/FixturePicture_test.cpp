@@ -24,8 +24,8 @@ constexpr uint8_t kSeed = 0x40;
 // Four colour bands over three rows.
 Bytes SmallBackground() {
     const uint32_t sky = 0xFF7EC8F0, sun = 0xFFFFD23C, grass = 0xFF5AC85A, flower = 0xFFF05A9B;
-    return BitmapRecord(4, 3, {sky, sky, sun, sky, sky, flower, sky, sky, grass, grass, grass,
-                               grass});
+    return BitmapRecord(4, 3,
+                        {sky, sky, sun, sky, sky, flower, sky, sky, grass, grass, grass, grass});
 }
 
 class FixturePicture : public PageTest {
@@ -99,16 +99,11 @@ TEST_F(FixturePicture, ItsObjectsAreListedInStackingOrderWithTheirRectangles) {
                             o->GetId(), o->GetBounds(), o->GetHeaderValue());
     }
     const std::vector<Listed> expected{
-        {"tBMP", 1, {0, 0, 600, 452}, 0},
-        {"tBMP", 2, {0, 0, 600, 452}, 0},
-        {"tMBM", 3, {200, 100, 260, 140}, 0},
-        {"tSWF", 4, {300, 150, 380, 200}, 0x00300040},
-        {"t3DA", 5, {150, 220, 210, 270}, 1 << 8},
-        {"t3DA", 6, {400, 220, 460, 270}, 0},
-        {"tMOV", 7, {150, 300, 270, 380}, 7},
-        {"tWAV", 1, {120, 60, 136, 76}, 0},
-        {"tWAV", 2, {140, 60, 156, 76}, 0},
-        {"tTXT", 8, {300, 400, 500, 440}, 0},
+        {"tBMP", 1, {0, 0, 600, 452}, 0},          {"tBMP", 2, {0, 0, 600, 452}, 0},
+        {"tMBM", 3, {200, 100, 260, 140}, 0},      {"tSWF", 4, {300, 150, 380, 200}, 0x00300040},
+        {"t3DA", 5, {150, 220, 210, 270}, 1 << 8}, {"t3DA", 6, {400, 220, 460, 270}, 0},
+        {"tMOV", 7, {150, 300, 270, 380}, 7},      {"tWAV", 1, {120, 60, 136, 76}, 0},
+        {"tWAV", 2, {140, 60, 156, 76}, 0},        {"tTXT", 8, {300, 400, 500, 440}, 0},
     };
     EXPECT_EQ(listed, expected);
 

@@ -214,14 +214,15 @@ class PageTest : public ArchiveFixture {
 
     // A picture file of the resources, the header among them, written
     // through the archive alone.
-    fileSpec Picture(const char* name, const std::vector<std::pair<std::pair<const char*, int16_t>,
-                                                                   Bytes>>& resources) {
+    fileSpec
+    Picture(const char* name,
+            const std::vector<std::pair<std::pair<const char*, int16_t>, Bytes>>& resources) {
         const fileSpec path = spec(name);
         RQVKFile archive(path, true, false);
         EXPECT_EQ(archive.Create(), 0);
         for (const auto& [key, data] : resources)
-            EXPECT_EQ(archive.WriteResource(uint16_t(key.second), Code(key.first),
-                                            data.data(), uint32_t(data.size())),
+            EXPECT_EQ(archive.WriteResource(uint16_t(key.second), Code(key.first), data.data(),
+                                            uint32_t(data.size())),
                       0);
         EXPECT_EQ(archive.Close(true), 0);
         return path;

@@ -53,9 +53,9 @@ TEST_F(Placement, EqualObjectsFollowTheSpiral) {
     SnailGenerator g;
     dcRect reference = Next(g, {}, {0, 0, 60, 40});
     const dcRect expected[] = {
-        {442, 254, 502, 294}, {442, 294, 502, 334}, {382, 294, 442, 334}, {322, 294, 382, 334},
-        {322, 254, 382, 294}, {322, 214, 382, 254}, {382, 214, 442, 254}, {442, 214, 502, 254},
-        {502, 214, 562, 254},
+        {442, 254, 502, 294}, {442, 294, 502, 334}, {382, 294, 442, 334},
+        {322, 294, 382, 334}, {322, 254, 382, 294}, {322, 214, 382, 254},
+        {382, 214, 442, 254}, {442, 214, 502, 254}, {502, 214, 562, 254},
     };
     const int rings[] = {1, 1, 1, 1, 1, 1, 1, 1, 2};
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -124,8 +124,7 @@ class PagePlacement : public Placement {
 
     RPageObject* Sticker(int16_t id) {
         const dcRect r{0, 0, 60, 40};
-        RPageObject* o =
-            CreatePageObject(id, kMoveableBitmapObjectType, &r, 0, nullptr, &data);
+        RPageObject* o = CreatePageObject(id, kMoveableBitmapObjectType, &r, 0, nullptr, &data);
         dcRect placed = r;
         data.PlaceNewObject(placed);
         o->SetBounds(placed);

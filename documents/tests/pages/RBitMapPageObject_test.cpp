@@ -11,8 +11,8 @@ namespace {
 
 using namespace pagetest;
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF,
-                   kWhite = 0xFFFFFFFF, kBlack = 0xFF000000, kClear = 0;
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
+                   kBlack = 0xFF000000, kClear = 0;
 
 // An owner over an archive of the test's resources.
 struct ArchiveOwner : RPageObjectOwner {
@@ -68,12 +68,12 @@ class BitmapObjects : public PageTest {
         owner.archive = archive.get();
     }
     void Put(const char* type, int16_t id, const Bytes& data) {
-        ASSERT_EQ(archive->WriteResource(uint16_t(id), Code(type), data.data(),
-                                         uint32_t(data.size())),
-                  0);
+        ASSERT_EQ(
+            archive->WriteResource(uint16_t(id), Code(type), data.data(), uint32_t(data.size())),
+            0);
     }
-    template <class Kind = RBitMapPageObject> std::unique_ptr<Kind> Object(const char* type,
-                                                                           int16_t id) {
+    template <class Kind = RBitMapPageObject>
+    std::unique_ptr<Kind> Object(const char* type, int16_t id) {
         auto o = std::make_unique<Kind>(Code(type), id);
         o->SetOwner(&owner);
         return o;
@@ -107,7 +107,8 @@ TEST_F(BitmapObjects, ASmallRecordIsScaledToTheCanvasAndAnAppendedOneKeepsItsSiz
     EXPECT_EQ(small->GetSaveData(), small->GetStoredRecord());
     EXPECT_EQ(BytesOf(small->GetStoredRecord()), BytesOf(small->GetWorkingBitmap()));
 
-    const Bytes appended = Appended(BitmapRecord(2, 1, {kRed, kBlue}), BitmapRecord(2, 1, {kGreen}));
+    const Bytes appended =
+        Appended(BitmapRecord(2, 1, {kRed, kBlue}), BitmapRecord(2, 1, {kGreen}));
     Put("tBMP", 3, appended);
     auto threeD = Object("tBMP", 3);
     ASSERT_EQ(threeD->CreateRuntime(0), 0);
@@ -291,8 +292,8 @@ TEST_F(BitmapObjects, TheSecondImageIsMadeAgainFromThePaintedPicture) {
     o->ReplaceDataHandle(HandleOf(BitmapRecord(4, 4, {kRed})));
     std::vector<uint32_t> storedPixels(16, kWhite);
     storedPixels[5] = kRed; // (1, 1) unchanged by the painting
-    o->SetStoredRecord(HandleOf(Appended(BitmapRecord(4, 4, storedPixels),
-                                         BitmapRecord(4, 4, {kBlack}))));
+    o->SetStoredRecord(
+        HandleOf(Appended(BitmapRecord(4, 4, storedPixels), BitmapRecord(4, 4, {kBlack}))));
     ASSERT_EQ(o->PrepareBitmap(0), 0);
     memObject* first = nullptr;
     memObject* second = nullptr;
@@ -330,8 +331,8 @@ TEST_F(BitmapObjects, AnAnimationFrameIsDrawnIntoBothImagesMirroredAsAsked) {
     background->SetStoredRecord(
         HandleOf(Appended(BitmapRecord(8, 8, {kWhite}), BitmapRecord(8, 8, {kBlack}))));
     // Left column red, right column green; its second image blue.
-    const Bytes frame = Appended(BitmapRecord(2, 2, {kRed, kGreen, kRed, kGreen}),
-                                 BitmapRecord(2, 2, {kBlue}));
+    const Bytes frame =
+        Appended(BitmapRecord(2, 2, {kRed, kGreen, kRed, kGreen}), BitmapRecord(2, 2, {kBlue}));
     RVectorGraphicPageObject animation(k3DAnimationObjectType, 5, 1u << 8); // mirrored
     animation.SetSource(HandleOf(FrameContainer(frame)));
     animation.SetBounds({102, 103, 104, 105});

@@ -78,11 +78,12 @@ TEST_F(PageData, APageOnAFileChangedOutsideReadsItsHeaderAgain) {
     RPageData* shared = first->GetPageData();
     ASSERT_EQ(shared->Open(0), 0);
     EXPECT_EQ(shared->File().Header().EntryCount(), 1u);
-    shared->AppendObject(CreatePageObject(3, kMoveableBitmapObjectType, nullptr, 0, nullptr, shared));
-    const fileSpec newer = Picture(
-        "newer.dbx",
-        {{{"tPcn", 1},
-          HeaderV12({{"tMBM", 3, 100, 200, 140, 260}, {"tTXT", 4, 300, 200, 340, 260}})}});
+    shared->AppendObject(
+        CreatePageObject(3, kMoveableBitmapObjectType, nullptr, 0, nullptr, shared));
+    const fileSpec newer =
+        Picture("newer.dbx",
+                {{{"tPcn", 1},
+                  HeaderV12({{"tMBM", 3, 100, 200, 140, 260}, {"tTXT", 4, 300, 200, 340, 260}})}});
     const auto where = std::filesystem::path(path.path());
     std::filesystem::rename(newer.path(), where);
     std::filesystem::last_write_time(where, std::filesystem::last_write_time(where) +
@@ -107,9 +108,8 @@ TEST_F(PageData, LookupsByTypeAndId) {
     EXPECT_EQ(data.FindObject(kSoundObjectType, -1, &found), -1);
     EXPECT_EQ(found, nullptr);
     EXPECT_EQ(data.FindObject(kBitmapObjectType, 3, &found), -1);
-    EXPECT_EQ(Listed(kBitmapObjectType),
-              (std::vector<std::pair<uint32_t, int16_t>>{{kBitmapObjectType, 2},
-                                                          {kBitmapObjectType, 1}}));
+    EXPECT_EQ(Listed(kBitmapObjectType), (std::vector<std::pair<uint32_t, int16_t>>{
+                                             {kBitmapObjectType, 2}, {kBitmapObjectType, 1}}));
 }
 
 TEST_F(PageData, NextObjectIdComparesIdsUnsigned) {
@@ -158,7 +158,8 @@ TEST_F(PageData, IsModifiedTellsFlagBackgroundAndActiveObjects) {
             d.AppendObject(b);
             b->SetChanged(c.backgroundChanged, 0);
         }
-        RPageObject* other = CreatePageObject(4, kMoveableBitmapObjectType, nullptr, 0, nullptr, &d);
+        RPageObject* other =
+            CreatePageObject(4, kMoveableBitmapObjectType, nullptr, 0, nullptr, &d);
         d.AppendObject(other);
         other->SetChanged(c.otherChanged, 0);
         if (c.otherRemoved) other->Hide();

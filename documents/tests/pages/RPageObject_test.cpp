@@ -62,12 +62,17 @@ TEST_F(PageObjects, TheFactoryMakesTheKindOfTheTypeAndNothingForOtherTypes) {
         bool keepsKindValue;
     };
     const Case cases[] = {
-        {"tBMP", [](RPageObject* o) { return dynamic_cast<RBitMapPageObject*>(o) &&
-                                             !dynamic_cast<RMoveableBMPPageObject*>(o); },
+        {"tBMP",
+         [](RPageObject* o) {
+             return dynamic_cast<RBitMapPageObject*>(o) &&
+                    !dynamic_cast<RMoveableBMPPageObject*>(o);
+         },
          0, false},
         {"tMBM", [](RPageObject* o) { return dynamic_cast<RMoveableBMPPageObject*>(o); }, 0, false},
-        {"tSWF", [](RPageObject* o) { return dynamic_cast<RVectorGraphicPageObject*>(o); }, 1, true},
-        {"t3DA", [](RPageObject* o) { return dynamic_cast<RVectorGraphicPageObject*>(o); }, 1, true},
+        {"tSWF", [](RPageObject* o) { return dynamic_cast<RVectorGraphicPageObject*>(o); }, 1,
+         true},
+        {"t3DA", [](RPageObject* o) { return dynamic_cast<RVectorGraphicPageObject*>(o); }, 1,
+         true},
         {"tMOV", [](RPageObject* o) { return dynamic_cast<RMoviePageObject*>(o); }, 1, true},
         {"tWAV", [](RPageObject* o) { return dynamic_cast<RSoundPageObject*>(o); }, 1, false},
         {"tTXT", [](RPageObject* o) { return dynamic_cast<RTextPageObject*>(o); }, 0, false},
@@ -96,7 +101,8 @@ TEST_F(PageObjects, LargeObjectsAreRefusedWhenTheDiskIsNearlyFull) {
         EXPECT_EQ(CreatePageObject(1, Code(large), nullptr, 0, nullptr, &page), nullptr) << large;
     EXPECT_EQ(easel.diskChecks, 3);
     for (const char* small : {"tBMP", "tMBM", "tWAV", "tTXT"}) {
-        std::unique_ptr<RPageObject> o(CreatePageObject(1, Code(small), nullptr, 0, nullptr, &page));
+        std::unique_ptr<RPageObject> o(
+            CreatePageObject(1, Code(small), nullptr, 0, nullptr, &page));
         EXPECT_TRUE(o) << small;
     }
     EXPECT_EQ(easel.diskChecks, 3);
@@ -156,8 +162,8 @@ TEST_F(PageObjects, ThePackedWordHoldsThePairAndTheTwoSmallValues) {
         EXPECT_EQ(back.twoBit, c.info.twoBit);
 
         RVectorGraphicPageObject animation(k3DAnimationObjectType, 1, 0);
-        animation.SetPackedInfo(c.info.twoBit, PackPoint(int16_t(c.info.first),
-                                                         int16_t(c.info.second)),
+        animation.SetPackedInfo(c.info.twoBit,
+                                PackPoint(int16_t(c.info.first), int16_t(c.info.second)),
                                 c.info.eightBit);
         EXPECT_EQ(animation.GetHeaderValue(), c.word);
         RPackedInfo unpacked;
