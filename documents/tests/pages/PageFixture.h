@@ -184,7 +184,7 @@ class PageTest : public ArchiveFixture {
     void StartStage() {
         layout.windowRect = layout.pictureRect = layout.visibleStageRect = layout.layoutRect =
             layout.displayRect = layout.canvasRect = kStage;
-        SetSmartLayout(&layout);
+        SetDriverLayout(&layout);
         stagePort = dcNewMemoryPort(640, 480, 32, nullptr, 0);
         windowPort = dcNewMemoryPort(640, 480, 32, nullptr, 0);
         dcLockPort(stagePort);
@@ -202,7 +202,7 @@ class PageTest : public ArchiveFixture {
             dcDisposePort(p);
         }
         stagePort = windowPort = 0;
-        SetSmartLayout(nullptr);
+        SetDriverLayout(nullptr);
     }
     // The ids of the stage's objects, back to front.
     static std::vector<int16_t> StageOrder() {
@@ -240,7 +240,7 @@ class PageTest : public ArchiveFixture {
     UndoManager undo{nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false};
     RApplicationServices* previousShell = nullptr;
     RDocumentServices* previousDocuments = nullptr;
-    RSmartLayout layout;
+    RDriverLayout layout;
     uint16_t stagePort = 0, windowPort = 0;
     vdState state;
 };
