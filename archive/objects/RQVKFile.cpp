@@ -251,6 +251,14 @@ int32_t RQVKFile::UnlockResource(resObject handle) {
     return 1;
 }
 
+int32_t RQVKFile::ForgetResource(const resObject& reference) {
+    if (!archive_ || !resIsValid(reference) || reference.archive != archive_) return 1;
+    UnlockResource(reference);
+    memObject* loaded = resGetLoadedData(reference);
+    if (loaded && loaded != resBadData) resReleaseData(reference, false);
+    return 0;
+}
+
 // A range goes to the file, or into the loaded copy when there is one, so
 // that reads and the next update see it.
 int32_t RQVKFile::WriteRange(resObject h, const void* data, uint32_t count, uint32_t offset) {
