@@ -106,6 +106,14 @@ struct FakeEditor : enginefakes::FakeTextEditor {
     vObject* GetSprite() const override { return spriteId ? voFindById(spriteId) : sprite; }
 };
 
+// An owner of objects over an archive: a page (kind 1) or a library (0).
+struct FakeOwner : RPageObjectOwner {
+    RQVKFile* archive = nullptr;
+    int16_t kind = kOwnerIsPage;
+    RQVKFile* GetArchive() override { return archive; }
+    int16_t GetOwnerKind() const override { return kind; }
+};
+
 // A plain 32-bit bitmap record, pixels 0xAARRGGBB row by row (one colour
 // when a single pixel is given).
 inline Bytes BitmapRecord(int w, int h, const std::vector<uint32_t>& pixels) {
