@@ -26,6 +26,10 @@
 class memObject;
 struct vdState;
 
+namespace Pictorion {
+class Paths;
+}
+
 namespace plat {
 class StageRenderer;
 }
@@ -138,6 +142,20 @@ class RApplication : public wkxApplication,
     const fileSpec& ConfigFile() const { return mConfigFile; }
     vdState* Stage() const { return mStage.get(); }
 
+    // ---- the folder layout and the general settings ----
+    // The folder layout, made on first use for the mode IsLoginless gives.
+    Paths* GetPaths();
+    // The global preference "Loginless" (non-zero: no log-in), read once.
+    bool IsLoginless();
+    RAppState* GetAppState() { return mAppState.get(); }
+    // The sounds-on word and the stage's sound switch.
+    void SetSoundsEnabled(bool on);
+    bool GetSoundsEnabled() const { return mSoundsOn != 0; }
+    // The general settings of the logged-in user into the mode record, and
+    // back to the preferences.
+    void LoadGlobalSettings();
+    void SaveGlobalSettings();
+
     // Recomputes the canvas transform from the layout and the current mode.
     void ComputeCanvasTransform();
     // Switches to the splash module; the switch's result.
@@ -173,6 +191,8 @@ class RApplication : public wkxApplication,
     uint32_t mLoginTarget = 0;
     std::vector<std::string> mStartDocuments;
     std::unique_ptr<RAppState> mAppState;
+    std::unique_ptr<Paths> mPaths;
+    int16_t mLoginless = -1; // -1: not read yet
     fileSpec mConfigFile;
     const void* mResourceSource = nullptr; // the toolbox's source at start
     std::unique_ptr<vdState> mStage;
