@@ -5,15 +5,18 @@
 // toolbox on the virtual clock, the profile layer over a folder of the
 // test's own configuration files and the bundle's string tables.
 
+#include "painting/manager/RToolMgr.h"
 #include "painting/tools/RTool.h"
 #include "painting/tools/ToolServices.h"
 
 #include "audio/RSpatialSound.h"
+#include "framework/bitmaps/bmRecord.h"
 #include "documents/DocumentServices.h"
 #include "framework/config/profile.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/files/files.h"
 #include "framework/global/NeighbourServices.h"
+#include "framework/global/globals.h"
 #include "framework/tests/events/EventTestSetup.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/fs/BundlePaths.h"
@@ -35,6 +38,21 @@ using Log = std::vector<std::string>;
 
 inline int32_t at(int x, int y) {
     return PackPoint(int16_t(x), int16_t(y));
+}
+
+// A 'tCUR' record: the hot spot, the colour-layer flag and the bitmap
+// records that follow the 24-byte header.
+inline vdtest::Bytes cursorRecord(int16_t hotX, int16_t hotY, uint16_t layer,
+                                  const vdtest::Bytes& image, const vdtest::Bytes& color = {}) {
+    vdtest::Bytes b(24, 0);
+    bmWrite16(&b[2], uint16_t(hotX));
+    bmWrite16(&b[4], uint16_t(hotY));
+    bmWrite16(&b[8], layer);
+    bmWrite32(&b[16], 24 - 8);
+    bmWrite32(&b[20], uint32_t(24 + image.size() - 8));
+    b.insert(b.end(), image.begin(), image.end());
+    b.insert(b.end(), color.begin(), color.end());
+    return b;
 }
 
 // The shell and the paint zone as the tools see them.
@@ -140,6 +158,50 @@ inline void FakeSound::log(const char* what) {
 inline std::unique_ptr<RSpatialSound> makeFakeSound(int16_t id) {
     return std::make_unique<FakeSound>(id);
 }
+
+// Drives a tool manager as the main window does: presses, idle passes with
+// the mouse where the test puts it, releases and keys. While it lives it is
+// the application's view of the mouse.
+class ToolDriver : public RApplicationServices {
+  public:
+    ToolDriver() : previous_(SetApplicationServices(this)) {}
+    ~ToolDriver() override { SetApplicationServices(previous_); }
+
+    int32_t GetMouseInCanvas() override { return mouse; }
+    RFloatRect CanvasToScreenRect(const RFloatRect& r) override { return r; }
+    RFloatRect ScreenToCanvasRect(const RFloatRect& r) override { return r; }
+    dcRect GetCanvasRect() override { return ::GetCanvasRect(); }
+
+    void tell(uint32_t id, void* data = nullptr) {
+        RMessage m(id, data, 0);
+        manager.ListenToMessage(m, 0);
+    }
+    // Enabled over the canvas rectangle, with the tool current.
+    void use(RTool* tool) {
+        manager.ResetCanvasRect();
+        tell(RToolMgr::kEnableMessage);
+        if (tool) tell(RToolMgr::kBornMessage, tool);
+    }
+    int16_t press(int32_t p, int16_t doubleClick = 0) {
+        mouse = p;
+        return manager.MouseDown(0, p, doubleClick, 0);
+    }
+    void move(int32_t p) {
+        mouse = p;
+        manager.Idle(wkxMilliseconds());
+    }
+    int16_t release(int32_t p) {
+        mouse = p;
+        return manager.MouseUp(0, p);
+    }
+    int16_t key(uint8_t code) { return manager.KeyDown(code); }
+
+    RToolMgr manager;
+    int32_t mouse = 0;
+
+  private:
+    RApplicationServices* previous_;
+};
 
 // A started 640 x 480 stage whose canvas is the stage's backdrop (what a
 // dirty area is restored from), the toolbox on the virtual clock, the tool

@@ -19,21 +19,6 @@ constexpr int16_t kPictureCursor = 10003;
 // The stage fixture's colour.
 constexpr uint32_t kBackdrop = 0xFF000080;
 
-// A 'tCUR' record: the hot spot, the colour-layer flag and the bitmap
-// records that follow the 24-byte header.
-Bytes cursorRecord(int16_t hotX, int16_t hotY, uint16_t layer, const Bytes& image,
-                   const Bytes& color = {}) {
-    Bytes b(24, 0);
-    bmWrite16(&b[2], uint16_t(hotX));
-    bmWrite16(&b[4], uint16_t(hotY));
-    bmWrite16(&b[8], layer);
-    bmWrite32(&b[16], 24 - 8);
-    bmWrite32(&b[20], uint32_t(24 + image.size() - 8));
-    b.insert(b.end(), image.begin(), image.end());
-    b.insert(b.end(), color.begin(), color.end());
-    return b;
-}
-
 // The mouse where the test puts it.
 struct Mouse : RApplicationServices {
     int32_t GetMouseInCanvas() override { return point; }
