@@ -1,5 +1,6 @@
 #include "painting/manager/ToolUndo.h"
 
+#include "painting/tools/ToolPorts.h"
 #include "painting/tools/ToolServices.h"
 
 #include "documents/DocumentServices.h"
@@ -27,20 +28,10 @@ uint16_t copyOf(const dcRect& r, uint16_t port) {
     if (!port || rectIsEmpty(r)) return 0;
     const uint16_t copy = NewOffscreenPortForRect(r, 32, nullptr, 0);
     if (copy && dcCopyBits(copy, port, r, r, 0) != 0) {
-        while (dcUnlockPort(copy) == 0) {
-        }
-        dcDisposePort(copy);
+        DisposeToolPort(copy);
         return 0;
     }
     return copy;
-}
-
-void dispose(uint16_t port) {
-    if (!port) return;
-    if (dcGetPort() == port) dcSetPort(0);
-    while (dcUnlockPort(port) == 0) {
-    }
-    dcDisposePort(port);
 }
 
 } // namespace
@@ -65,7 +56,7 @@ RToolSnapshotRecord::RToolSnapshotRecord(const dcRect& r, uint16_t port)
 }
 
 RToolSnapshotRecord::~RToolSnapshotRecord() {
-    dispose(mSnapshot);
+    DisposeToolPort(mSnapshot);
 }
 
 int16_t RToolSnapshotRecord::Apply() {
@@ -75,7 +66,7 @@ int16_t RToolSnapshotRecord::Apply() {
     if (!present) return 0;
     dcCopyBits(mPort, mSnapshot, mRect, mRect, 0);
     vdInvalidateRect(mRect);
-    dispose(mSnapshot);
+    DisposeToolPort(mSnapshot);
     mSnapshot = present;
     return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "painting/tools/RTool.h"
 #include "painting/tools/ToolCursorRecord.h"
+#include "painting/tools/ToolPorts.h"
 #include "painting/tools/ToolServices.h"
 
 #include "framework/bitmaps/bmDraw.h"
@@ -92,27 +93,6 @@ int16_t heightOf(const dcRect& r) {
     return int16_t(r.bottom - r.top);
 }
 
-// A locked 32-bit memory port of the size, every pixel transparent; 0 when
-// none can be made.
-uint16_t newClearPort(int16_t width, int16_t height) {
-    if (width <= 0 || height <= 0) return 0;
-    const uint16_t port = dcNewMemoryPort(width, height, 32, nullptr, 0);
-    if (!port) return 0;
-    dcLockPort(port);
-    if (plat::Surface* pixels = dcPortAt(port)->pixMap())
-        for (int y = 0; y < pixels->height(); ++y)
-            std::memset(pixels->row(y), 0, size_t(pixels->width()) * 4);
-    return port;
-}
-
-void disposePort(uint16_t port) {
-    if (!port) return;
-    if (dcGetPort() == port) dcSetPort(0);
-    while (dcUnlockPort(port) == 0) {
-    }
-    dcDisposePort(port);
-}
-
 // A white ring of radius r - 0.7 inside a black one of radius r.
 void strokeRings(plat::VectorContext* context, double cx, double cy, double r) {
     context->setLineWidth(1);
@@ -142,7 +122,7 @@ void blendRecord(memObject* record, const dcRect& r) {
 } // namespace
 
 void RTool::disposeCursorPort() {
-    disposePort(mCursorPort);
+    DisposeToolPort(mCursorPort);
     mCursorPort = 0;
 }
 
@@ -199,7 +179,7 @@ void RTool::buildCircleCursor(vObject* sprite) {
     disposeCursorPort();
     sprite->bounds = grown(mToolRect, 1, 1);
     const int16_t width = widthOf(sprite->bounds), height = heightOf(sprite->bounds);
-    mCursorPort = newClearPort(width, height);
+    mCursorPort = NewClearToolPort(width, height);
     if (mCursorPort) {
         if (plat::VectorContext* context = dcBeginCGContext(mCursorPort, true, false)) {
             double r = widthOf(mToolRect) / 2.0;
@@ -214,43 +194,15 @@ void RTool::buildCircleCursor(vObject* sprite) {
 int32_t RTool::buildImageCursor(vObject* sprite, int16_t cursorId) {
     memObject* data = LoadResourceHandle(kCursorType, uint16_t(cursorId));
     if (!data) return 1;
-    const uint8_t* bytes = static_cast<const uint8_t*>(memLockHandle(data));
     RToolCursorRecord record;
-    memObject* image = nullptr;
-    memObject* color = nullptr;
-    if (bytes && ReadToolCursorRecord(bytes, memGetHandleSize(data), &record)) {
-        image = CopyToolCursorBitmap(bytes, record.imageOffset, record.imageSize);
-        if (record.hasColorLayer)
-            color = CopyToolCursorBitmap(bytes, record.colorOffset, record.colorSize);
-    }
+    memObject* image =
+        MakeToolCursorImage(static_cast<const uint8_t*>(memLockHandle(data)),
+                            memGetHandleSize(data), ToolCurrentColor(), &record);
     memFreeHandle(data);
-    if (!image || (record.hasColorLayer && !color)) {
-        if (image) memFreeHandle(image);
-        if (color) memFreeHandle(color);
-        return 1;
-    }
-
-    // The picture and its colour layer, tinted with the current colour.
-    const bmHeader h = bmReadHeader(memDerefHandle(image));
-    const uint16_t picturePort = newClearPort(int16_t(h.width), int16_t(h.height));
-    if (!picturePort) {
-        memFreeHandle(image);
-        if (color) memFreeHandle(color);
-        return 1;
-    }
-    const int32_t previous = dcSetPort(picturePort);
-    dcDrawBitmap(memLockHandle(image), 0, 0, 0);
-    memUnlockHandle(image);
-    if (color) {
-        DrawBitmapData(0, 0, memLockHandle(color), ToolCurrentColor(), 9, nullptr);
-        memUnlockHandle(color);
-    }
-    dcSetPort(previous > 0 ? uint16_t(previous) : 0);
-    memFreeHandle(image);
-    if (color) memFreeHandle(color);
+    if (!image) return 1;
     if (mCursorImage) memFreeHandle(mCursorImage);
-    mCursorImage = CapturePortBitmap(picturePort, true);
-    if (!mCursorImage) return 1;
+    mCursorImage = image;
+    const bmHeader h = bmReadHeader(memDerefHandle(image));
 
     // The picture keeps its size on the screen however the canvas is scaled.
     const RFloatRect screen = CanvasToScreenRect({0, 0, float(h.width), float(h.height)});
@@ -268,7 +220,7 @@ int32_t RTool::buildImageCursor(vObject* sprite, int16_t cursorId) {
     // tool rectangle lies in the sprite.
     disposeCursorPort();
     const int16_t width = widthOf(sprite->bounds), height = heightOf(sprite->bounds);
-    mCursorPort = newClearPort(width, height);
+    mCursorPort = NewClearToolPort(width, height);
     plat::VectorContext* context =
         mCursorPort ? dcBeginCGContext(mCursorPort, true, false) : nullptr;
     if (!context) {

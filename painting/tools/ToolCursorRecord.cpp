@@ -1,8 +1,13 @@
 #include "painting/tools/ToolCursorRecord.h"
 
+#include "painting/tools/ToolPorts.h"
+
 #include "framework/bitmaps/DecompressImageHandle.h"
+#include "framework/bitmaps/bmDraw.h"
 #include "framework/bitmaps/bmDecode.h"
 #include "framework/bitmaps/bmRecord.h"
+#include "framework/global/globals.h"
+#include "framework/graphics/ports.h"
 #include "framework/memory/memory.h"
 
 #include <cstring>
@@ -59,6 +64,35 @@ memObject* CopyToolCursorBitmap(const uint8_t* data, size_t offset, size_t size)
         return nullptr;
     }
     return handle;
+}
+
+memObject* MakeToolCursorImage(const uint8_t* data, size_t size, dcColor tint,
+                               RToolCursorRecord* out) {
+    RToolCursorRecord record;
+    if (!ReadToolCursorRecord(data, size, &record)) return nullptr;
+    memObject* image = CopyToolCursorBitmap(data, record.imageOffset, record.imageSize);
+    memObject* color =
+        record.hasColorLayer ? CopyToolCursorBitmap(data, record.colorOffset, record.colorSize)
+                             : nullptr;
+    memObject* picture = nullptr;
+    if (image && (color || !record.hasColorLayer)) {
+        const bmHeader h = bmReadHeader(memDerefHandle(image));
+        if (const uint16_t port = NewClearToolPort(int16_t(h.width), int16_t(h.height))) {
+            const int32_t previous = dcSetPort(port);
+            dcDrawBitmap(memLockHandle(image), 0, 0, 0);
+            memUnlockHandle(image);
+            if (color) {
+                DrawBitmapData(0, 0, memLockHandle(color), tint, 9, nullptr);
+                memUnlockHandle(color);
+            }
+            dcSetPort(previous > 0 ? uint16_t(previous) : 0);
+            picture = CapturePortBitmap(port, true);
+        }
+    }
+    if (image) memFreeHandle(image);
+    if (color) memFreeHandle(color);
+    if (picture && out) *out = record;
+    return picture;
 }
 
 } // namespace Pictorion

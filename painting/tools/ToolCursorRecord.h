@@ -5,6 +5,7 @@
 // record and of the colour layer's. Records come from archives: a record
 // is only taken when its bitmap records lie inside it whole.
 
+#include "framework/graphics/dcColor.h"
 #include "framework/memory/memObject.h"
 
 #include <cstddef>
@@ -34,5 +35,13 @@ bool ReadToolCursorRecord(const uint8_t* data, size_t size, RToolCursorRecord* o
 // A new handle holding the bitmap record at the offset, decoded into plain
 // rows; NULL when it cannot be decoded. The caller frees it.
 memObject* CopyToolCursorBitmap(const uint8_t* data, size_t offset, size_t size);
+
+// The cursor's picture: the record's bitmap drawn into a 32-bit port of its
+// size and the colour layer, when it has one, tinted over it with the
+// colour; an uncompressed 32-bit bitmap record of the port's pixels that
+// the caller frees. NULL when the record does not hold together or a port
+// cannot be made. The current port is kept.
+memObject* MakeToolCursorImage(const uint8_t* data, size_t size, dcColor tint,
+                               RToolCursorRecord* record);
 
 } // namespace Pictorion
