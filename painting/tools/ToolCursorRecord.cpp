@@ -19,6 +19,22 @@ namespace {
 constexpr size_t kHeaderSize = 24;
 constexpr size_t kOffsetBase = 8;
 
+// The bytes a bitmap record's header takes before its size can be known.
+size_t sizedHeader(uint16_t format) {
+    switch (bmCompression(format)) {
+    case bmCompressNone:
+        return bmHeaderSize;
+    case bmCompressLZ:
+        return bmLZStreamOffset;
+    case bmCompressZlib:
+        return bmZlibStreamOffset;
+    case bmCompressComponent:
+        return bmComponentDataOffset;
+    default:
+        return 0;
+    }
+}
+
 // The bitmap record at base + the stored offset, when it lies inside the
 // data whole: its place and size.
 bool placeRecord(const uint8_t* data, size_t size, size_t offsetField, size_t* at,
@@ -30,6 +46,8 @@ bool placeRecord(const uint8_t* data, size_t size, size_t offsetField, size_t* a
     if (h.width == 0 || h.height == 0 || h.width > kMaxToolCursorSide ||
         h.height > kMaxToolCursorSide)
         return false;
+    const size_t sized = sizedHeader(h.format);
+    if (sized == 0 || offset + sized > size) return false;
     const uint32_t recordSize = bmGetDataSize(record);
     if (recordSize < bmHeaderSize || offset + recordSize > size) return false;
     *at = size_t(offset);

@@ -10,6 +10,10 @@
 #include "framework/memory/memory.h"
 #include "vdriver/vObject.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using namespace painttest;
@@ -276,6 +280,21 @@ TEST(ToolCursorRecord, ReadsTheHotSpotAndWhereTheRecordsLie) {
     bmWrite32(&plain[20], 99999);
     ASSERT_TRUE(ReadToolCursorRecord(plain.data(), plain.size(), &r));
     EXPECT_FALSE(r.hasColorLayer);
+}
+
+// Records the fuzzer found, kept as fixtures: each is refused whole.
+TEST(ToolCursorRecord, TheFuzzFindsAreRefused) {
+    const std::filesystem::path bad = std::filesystem::path(DAUBERY_TEST_FIXTURES) / "bad";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(bad)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        RToolCursorRecord r;
+        EXPECT_FALSE(ReadToolCursorRecord(b.data(), b.size(), &r)) << entry.path();
+        EXPECT_EQ(MakeToolCursorImage(b.data(), b.size(), 0, &r), nullptr) << entry.path();
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 } // namespace
