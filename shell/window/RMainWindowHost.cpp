@@ -33,11 +33,11 @@ class ApplicationHost final : public RDisplayWindowHost {
     }
     dcRect GetDisplayRect() override {
         RApplication* app = GetApplication();
-        return app ? app->Layout().displayRect : dcRect{};
+        return app ? app->Layout().GetLargestRect() : dcRect{};
     }
     dcRect GetWindowRect() override {
         RApplication* app = GetApplication();
-        return app ? app->Layout().windowRect : dcRect{};
+        return app ? app->Layout().GetDriverView().windowRect : dcRect{};
     }
     dcRect GetCanvasRect() override {
         RApplication* app = GetApplication();
