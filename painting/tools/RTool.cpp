@@ -35,7 +35,7 @@ void InitToolParams(tToolParams* params) {
 }
 
 RTool::RTool(uint32_t toolId)
-    : mToolId(toolId), mLastPoint(vdRectCentre(GetSmartLayout().canvasRect)),
+    : mToolId(toolId), mLastPoint(vdRectCentre(GetDriverLayout().canvasRect)),
       mCentre(vdRectCentre(GetCanvasRect())) {
     const uint8_t black[4] = {0, 0, 0, 0};
     colorFromBytes(black, &mPen.color);
@@ -317,7 +317,7 @@ int32_t RTool::BeginGLDrawing() {
     }
     plat::GraphicsPort* world = dcBeginGWorld(mPort);
     if (!world) return 1;
-    const dcRect display = GetSmartLayout().displayRect;
+    const dcRect display = GetDriverLayout().displayRect;
     const int32_t result =
         context ? context->attach(world, int16_t(display.right - display.left),
                                   int16_t(display.bottom - display.top), mClipBounds.left,
