@@ -8,6 +8,7 @@
 #include "framework/events/wkxTask.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/files/files.h"
+#include "platform/core/Log.h"
 #include "platform/fs/UserFolders.h"
 
 #include <algorithm>
@@ -182,6 +183,9 @@ int32_t tContents::TryOpen(const char* name, int16_t access) {
         ++from->useCount;
         from->lastUse = wkxMilliseconds();
     }
+    const size_t count = record->archives.size();
+    plat::logf(plat::LogLevel::Info, "content: %s opened, %zu %s%s", name, count,
+               count == 1 ? "archive" : "archives", from ? " from the disc" : "");
     mOpenFiles.push_back(std::move(record));
     return 0;
 }
