@@ -12,11 +12,9 @@
 
 #include "app/tests/e2e_program.h"
 
-#include "platform/display/png_frame.h"
+#include "platform/display/tests/e2e_screenshot.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 namespace {
 
@@ -29,27 +27,6 @@ constexpr int kPromptLeft = 190, kPromptTop = 190;
 constexpr int kQuitX = kPromptLeft + 240, kQuitY = kPromptTop + 190;
 // The desktop's colour, where no window is.
 constexpr int kDesktopX = 40, kDesktopY = 560;
-
-bool save(Display* dpy, Window window, const fs::path& file) {
-    XWindowAttributes a;
-    XGetWindowAttributes(dpy, window, &a);
-    const std::vector<uint32_t> pixels = windowRGB(dpy, window, 0, 0, a.width, a.height);
-    if (pixels.empty()) return false;
-    std::vector<uint8_t> bytes;
-    for (uint32_t p : pixels)
-        bytes.insert(bytes.end(), {0xFF, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-    return plat::writeFramePNG(file.string(), bytes.data(), a.width, a.height,
-                               size_t(a.width) * 4);
-}
-
-unsigned colourAt(Display* dpy, Window window, int x, int y) {
-    const std::vector<uint32_t> p = windowRGB(dpy, window, x, y, 1, 1);
-    return p.empty() ? 0xFFFFFFFFu : p[0];
-}
-
-int ignoreXErrors(Display*, XErrorEvent*) {
-    return 0;
-}
 
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         const fs::path& shots, const fs::path& home) {
@@ -75,15 +52,15 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!window) return fail("no window was shown", log);
 
     // The prompt is drawn over the desktop where the dialog stands.
-    const unsigned desktop = colourAt(dpy, window, kDesktopX, kDesktopY);
+    const unsigned desktop = windowColourAt(dpy, window, kDesktopX, kDesktopY);
     bool shown = false;
-    while (!(shown = colourAt(dpy, window, kPromptLeft + 10, kPromptTop + 100) != desktop &&
-                     colourAt(dpy, window, kQuitX, kQuitY) != desktop)) {
+    while (!(shown = windowColourAt(dpy, window, kPromptLeft + 10, kPromptTop + 100) != desktop &&
+                     windowColourAt(dpy, window, kQuitX, kQuitY) != desktop)) {
         if (Clock::now() > deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    save(dpy, window, shots / "disc_prompt.png");
+    saveWindowPNG(dpy, window, (shots / "disc_prompt.png").string());
     if (!shown) return fail("the prompt does not show in the window", log);
 
     moveTo(dpy, window, kQuitX, kQuitY);
@@ -106,21 +83,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
 int main(int argc, char** argv) {
     if (argc != 3) return fail("usage: e2e_disc_driver <bundle> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
-    const auto deadline = Clock::now() + std::chrono::seconds(25);
-    char home[] = "/tmp/daubery-disc-e2e-XXXXXX";
-    if (!mkdtemp(home)) return fail("no temporary folder");
-    int result = 1;
-    {
-        Child xvfb;
-        std::string displayName;
-        Display* dpy = openXvfb(xvfb, displayName, deadline);
-        if (dpy) {
-            XSetErrorHandler(ignoreXErrors);
-            result = run(dpy, displayName, argv[1], argv[2], home);
-            XCloseDisplay(dpy);
-        }
-    }
-    std::error_code error;
-    fs::remove_all(home, error);
-    return result;
+    return runUnderXvfb("/tmp/daubery-disc-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return run(dpy, displayName, argv[1], argv[2], home);
+                        });
 }

@@ -50,6 +50,14 @@ class Libraries : public ContentFixture {
         ASSERT_EQ(plat::scriptMount(volume(name)), 0);
     }
     std::string path(const fileSpec& spec) const { return spec.isValid() ? spec.path() : ""; }
+    // How many of the process's open files are this one.
+    static int openCount(const std::string& file) {
+        int count = 0;
+        std::error_code error;
+        for (const auto& fd : fs::directory_iterator("/proc/self/fd", error))
+            if (fs::read_symlink(fd.path(), error) == file) ++count;
+        return count;
+    }
     std::string folder(Paths::LibraryKind kind, int32_t location, bool ask = false) {
         return path(paths->GetLibraryLocationPath(kind, location, ask));
     }
@@ -93,6 +101,7 @@ TEST_F(Libraries, TheDiscIsFoundByItsNamePrefixAndHeldWhileItsLibrariesAreUsed) 
     EXPECT_FALSE(paths->AreLibrariesInstalled(false));
     EXPECT_EQ(paths->CheckContent(0, 1), 0);
     EXPECT_TRUE(paths->IsContentVolumeHeld());
+    EXPECT_EQ(openCount(volume(disc, "Disc.lock")), 1);
     EXPECT_EQ(folder(Paths::kStamps, Paths::kCommonLocation, true), volume(disc, "Library/Stamps"));
     EXPECT_EQ(folder(Paths::kFrames, Paths::kDiscLocation), volume(disc, "Library/Frames"));
     EXPECT_EQ(path(paths->GetLibraryDefaultItemPath(Paths::kStamps, Paths::kDiscLocation)),
@@ -104,6 +113,7 @@ TEST_F(Libraries, TheDiscIsFoundByItsNamePrefixAndHeldWhileItsLibrariesAreUsed) 
     paths->Reload();
     EXPECT_TRUE(paths->AreLibrariesInstalled(true));
     EXPECT_FALSE(paths->IsContentVolumeHeld());
+    EXPECT_EQ(openCount(volume(disc, "Disc.lock")), 0);
     // Holding again without a lock file holds nothing.
     fs::remove(volume(disc, "Disc.lock"));
     EXPECT_EQ(paths->HoldContentVolume(true), 0);
@@ -146,6 +156,11 @@ TEST_F(Libraries, TheDiscMountedBeforeTryAgainPassesTheCheck) {
     EXPECT_EQ(alerts.shown.size(), 1u);
     EXPECT_TRUE(paths->IsContentVolumeHeld());
     EXPECT_TRUE(services.delays.empty());
+    // The folder layout's end releases the disc.
+    const std::string lock = volume(Pictorion::kDauberyDiscName, "Disc.lock");
+    EXPECT_EQ(openCount(lock), 1);
+    paths.reset();
+    EXPECT_EQ(openCount(lock), 0);
 }
 
 // Libraries installed while the start-up prompt is up: TRY AGAIN passes.

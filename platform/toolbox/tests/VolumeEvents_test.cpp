@@ -7,7 +7,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sched.h>
 #include <set>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace plat;
@@ -89,6 +93,38 @@ TEST_F(VolumeEventsTest, AStoppedWatcherPostsNothing) {
     ASSERT_EQ(scriptMount((root / "Daubery Studio").string()), 0);
     turn();
     EXPECT_TRUE(seen.empty());
+}
+
+// The system's mount table: in a child process with a mount namespace of its
+// own, a file system mounted and unmounted there reaches the handlers as
+// events. Skipped where no mount namespace can be had.
+TEST_F(VolumeEventsTest, TheSystemsMountTableIsWatched) {
+    const fs::path point = root / "Daubery Studio";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        enum { kPassed = 0, kNoNamespace = 77, kNoMountEvent = 1, kNoUnmountEvent = 2 };
+        if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            _exit(kNoNamespace);
+        if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) _exit(kNoNamespace);
+        startVolumeWatcher();
+        turn();
+        if (mount("none", point.c_str(), "tmpfs", 0, nullptr) != 0) _exit(kNoNamespace);
+        turn();
+        const VolumeRefNum disc = numberOf(point);
+        if (seen.size() != 1 || seen[0] != std::make_pair(uint32_t(kVolumeKindMounted), int32_t(disc)))
+            _exit(kNoMountEvent);
+        umount(point.c_str());
+        turn();
+        if (seen.size() != 2 || seen[1] != std::make_pair(uint32_t(kVolumeKindUnmounted), int32_t(disc)))
+            _exit(kNoUnmountEvent);
+        _exit(kPassed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: no mounted event, 2: no unmounted event";
 }
 
 } // namespace
