@@ -60,11 +60,6 @@ inline bool closeProgram(Display* dpy, Window window, Child& program, std::strin
     return true;
 }
 
-// X errors (a window gone while it is looked at) are not a driver's end.
-inline int ignoreXErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
 // Runs `body` (display, display name, home folder) under an Xvfb of its own
 // in a new temporary home folder made from `pattern` ("/tmp/x-XXXXXX"),
 // which goes afterwards; the body's result, 1 when Xvfb cannot be had.
