@@ -28,13 +28,14 @@ constexpr int kQuitX = kPromptLeft + 240, kQuitY = kPromptTop + 190;
 // The desktop's colour, where no window is.
 constexpr int kDesktopX = 40, kDesktopY = 560;
 
-int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
-        const fs::path& shots, const fs::path& home) {
+int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
+        const fs::path& home) {
     const auto deadline = Clock::now() + std::chrono::seconds(40);
     const fs::path copy = home / "NoStamps" / "Daubery.app";
     std::error_code error;
     fs::create_directories(copy.parent_path());
-    fs::copy(bundle, copy, fs::copy_options::recursive | fs::copy_options::create_hard_links, error);
+    fs::copy(bundle, copy, fs::copy_options::recursive | fs::copy_options::create_hard_links,
+             error);
     if (error) fs::copy(bundle, copy, fs::copy_options::recursive, error);
     if (error) return fail("cannot copy the bundle: " + error.message());
     if (!fs::remove(copy / "Contents/Resources/Library/Stamps", error))

@@ -44,8 +44,8 @@ tString ReadConfigString(const fileSpec* file, const tString& section, const tSt
 
 bool HasConfigString(const fileSpec* file, const tString& section, const tString& key) {
     char buffer[2];
-    const int32_t code = profileGetString(file, section.c_str(), key.c_str(), buffer,
-                                          sizeof buffer, nullptr);
+    const int32_t code =
+        profileGetString(file, section.c_str(), key.c_str(), buffer, sizeof buffer, nullptr);
     // A value too long for the probe is there all the same.
     return code == profileErrNone || code == profileErrTooLarge;
 }

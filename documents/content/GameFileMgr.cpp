@@ -15,8 +15,7 @@ GameFileMgr::GameFileMgr() : tContents(kContentTableName, kContentSettingsName) 
 GameFileMgr::~GameFileMgr() = default;
 
 bool GameFileMgr::AskForDisc(int16_t) {
-    if (RunDiscAlert(kContentStrings, "volNotPrsntTwo", kAlertKindRetryCancel) !=
-        kAlertResultRetry)
+    if (RunDiscAlert(kContentStrings, "volNotPrsntTwo", kAlertKindRetryCancel) != kAlertResultRetry)
         return false;
     PollVolumes();
     return true;

@@ -50,8 +50,9 @@ std::string dataFolder(bool create) {
 fileSpec inBase(const std::string& relative) {
     fileSpec base;
     fileSetToBaseFolder(&base);
-    return base.isValid() ? Pictorion::PathsScope::FormPath(Pictorion::JoinPath(base.path(), relative))
-                          : fileSpec();
+    return base.isValid()
+               ? Pictorion::PathsScope::FormPath(Pictorion::JoinPath(base.path(), relative))
+               : fileSpec();
 }
 
 fileSpec inDataFolder(const std::string& relative) {
@@ -62,7 +63,8 @@ fileSpec inDataFolder(const std::string& relative) {
 
 fileSpec onVolume(plat::VolumeRefNum volume, const std::string& relative) {
     const std::optional<std::string> root = plat::volumeRoot(volume);
-    return root ? Pictorion::PathsScope::FormPath(Pictorion::JoinPath(*root, relative)) : fileSpec();
+    return root ? Pictorion::PathsScope::FormPath(Pictorion::JoinPath(*root, relative))
+                : fileSpec();
 }
 
 // The settings file: the base folder's, else the data folder's (the base
@@ -196,7 +198,8 @@ bool tContents::Collect(const char* name, const VolumeRecord* disc, std::vector<
         const std::string key = kFileKeyPrefix + std::to_string(index);
         if (!HasConfigString(&mTableOfContents, tString(name, 0), tString(key.c_str(), 0)))
             return true;
-        const std::string relative = Pictorion::ReadConfigBytes(&mTableOfContents, name, key.c_str());
+        const std::string relative =
+            Pictorion::ReadConfigBytes(&mTableOfContents, name, key.c_str());
         fileSpec candidate = inBase(relative);
         if (!PathExists(candidate)) candidate = inDataFolder(relative);
         if (!PathExists(candidate) && disc) candidate = onVolume(disc->volume, relative);
@@ -281,17 +284,17 @@ tContents::VolumeRecord* tContents::Remember(const VolumeRecord& found, int16_t 
     // The volume's own entry in the table of contents, else the disc asked
     // for: it was found by the disc's name.
     int32_t own = 0;
-    record->discNumber = Pictorion::ReadConfigLong(&mTableOfContents, found.name,
-                                                   tString(kDiscKey, 0), &own) == 0
-                             ? int16_t(own)
-                             : discNumber;
+    record->discNumber =
+        Pictorion::ReadConfigLong(&mTableOfContents, found.name, tString(kDiscKey, 0), &own) == 0
+            ? int16_t(own)
+            : discNumber;
     record->lastUse = wkxMilliseconds();
     mVolumes.push_back(std::move(record));
     return mVolumes.back().get();
 }
 
 tContents::VolumeRecord* tContents::KnownProgramVolumeWith(const char* name,
-                                                          std::vector<fileSpec>& files) {
+                                                           std::vector<fileSpec>& files) {
     for (auto& known : mVolumes)
         if (known->discNumber != 0 && plat::volumeRoot(known->volume) &&
             Collect(name, known.get(), files))

@@ -83,8 +83,7 @@ int32_t Paths::HoldContentVolume(bool hold) {
         char name[kPathValueBytes];
         ReadExpandedProfileString(&configuration_, "CDLock", "fileToLock", name, sizeof name,
                                   nullptr);
-        if (name[0])
-            lockFile_ = PathsScope::FormPath(JoinPath(locations->DiscLibraryPath(), name));
+        if (name[0]) lockFile_ = PathsScope::FormPath(JoinPath(locations->DiscLibraryPath(), name));
     }
     // A lock file that is missing or cannot be read simply holds nothing.
     if (!lockHandle_ && lockFile_.isValid()) lockHandle_ = fileOpen(lockFile_, fileOpenRead);
@@ -92,8 +91,8 @@ int32_t Paths::HoldContentVolume(bool hold) {
 }
 
 void Paths::SetDiscLibraryVolume(const char* path) {
-    auto* locations = static_cast<PathsPrivate::LibraryLocationScope*>(
-        scopes_[kLibraryLocationScope].get());
+    auto* locations =
+        static_cast<PathsPrivate::LibraryLocationScope*>(scopes_[kLibraryLocationScope].get());
     if (!path)
         locations->SearchVolumes();
     else
@@ -112,7 +111,7 @@ int32_t Paths::CheckContent(int16_t askMode, int16_t startUp) {
         return 0;
     }
     for (;;) {
-        const char* key = askMode ? "volNotPrsntTwo"
+        const char* key = askMode   ? "volNotPrsntTwo"
                           : startUp ? "volNotPrsntStartUp"
                                     : "volNotPrsntThree";
         const int16_t kind = askMode ? kAlertAskDisc : kAlertStartupDisc;
@@ -131,7 +130,8 @@ int32_t Paths::CheckContent(int16_t askMode, int16_t startUp) {
 }
 
 fileSpec Paths::GetLibraryLocationPath(int32_t kind, int32_t location, bool ask) {
-    if (location != kCommonLocation) return scopes_[kLibraryScope]->GetPath({location, kind}, false);
+    if (location != kCommonLocation)
+        return scopes_[kLibraryScope]->GetPath({location, kind}, false);
     if (CheckContent(0, 0) != 0) return fileSpec();
     if (AreLibrariesInstalled(false)) {
         fileSpec installed = scopes_[kLibraryScope]->GetPath({kInstalledLocation, kind}, false);

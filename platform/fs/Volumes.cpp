@@ -177,8 +177,8 @@ int scriptMount(const std::string& folder, bool ejectable, bool readOnly) {
         std::lock_guard guard(scriptMutex);
         for (const ScriptedVolume& volume : scriptedVolumes)
             if (volume.mountPoint == *canonical) return EEXIST;
-        auto [device, fresh] = scriptedDevices.try_emplace(
-            *canonical, kScriptedDeviceBase + scriptedDevices.size());
+        auto [device, fresh] =
+            scriptedDevices.try_emplace(*canonical, kScriptedDeviceBase + scriptedDevices.size());
         (void)fresh;
         scriptedVolumes.push_back({*canonical, device->second, ejectable, readOnly});
     }
@@ -191,8 +191,9 @@ int scriptUnmount(const std::string& folder) {
     const std::string canonical = canonicalPath(folder, error).value_or(folder);
     {
         std::lock_guard guard(scriptMutex);
-        auto found = std::find_if(scriptedVolumes.begin(), scriptedVolumes.end(),
-                                  [&](const ScriptedVolume& v) { return v.mountPoint == canonical; });
+        auto found =
+            std::find_if(scriptedVolumes.begin(), scriptedVolumes.end(),
+                         [&](const ScriptedVolume& v) { return v.mountPoint == canonical; });
         if (found == scriptedVolumes.end()) return EINVAL;
         scriptedVolumes.erase(found);
     }

@@ -46,7 +46,9 @@ void InstallContentSteps() {
     static ShellContentServices services;
     SetContentServices(&services);
     RStartupSeams& seams = StartupSeams();
-    seams.setFreeSpaceCheck = [](bool on) { on ? EnableFreeSpaceCheck() : DisableFreeSpaceCheck(); };
+    seams.setFreeSpaceCheck = [](bool on) {
+        on ? EnableFreeSpaceCheck() : DisableFreeSpaceCheck();
+    };
     seams.checkStartupFreeSpace = [] { CheckFreeDiskSpace(kFreeSpaceAtStartup, kMegabytesNeeded); };
     seams.createContentManager = [](int16_t promptForMissingDisc) {
         try {

@@ -86,16 +86,14 @@ plat::OSStatus RDauberyVolumeMountObserver::HandleEvent(plat::EventHandlerCall&,
                                                         plat::CarbonEvent& event) {
     if (!event.is(plat::kClassVolume, plat::kVolumeKindMounted)) return plat::kEventNotHandled;
     int32_t number = 0;
-    if (event.get(plat::kParamDirectObject, &number) != plat::kNoErr)
-        return plat::kEventNotHandled;
+    if (event.get(plat::kParamDirectObject, &number) != plat::kNoErr) return plat::kEventNotHandled;
     fileSpec root;
     if (fileSpecFromVolume(&root, plat::VolumeRefNum(number)) != 0 || fileExists(root) != 0)
         return plat::kEventNotHandled;
     char name[fileVolumeNameBytes] = {};
     if (fileGetVolumeName(&root, name) != 0 || !IsDiscName(name)) return plat::kEventNotHandled;
     discOffer()(root.path());
-    GetNotificationCenter().post(GetNotificationName(),
-                                 std::string(GetNotificationObject()));
+    GetNotificationCenter().post(GetNotificationName(), std::string(GetNotificationObject()));
     return plat::kEventNotHandled;
 }
 

@@ -50,9 +50,10 @@ bool RStandInAlert::CreateAlertWindow() {
     } catch (const wkxXcept&) {
         return false;
     }
-    const std::pair<uint16_t, const std::string*> texts[] = {
-        {kTitleText, &title_}, {kMessageText, &message_}, {kButtonFirst, &first_},
-        {kButtonSecond, &second_}};
+    const std::pair<uint16_t, const std::string*> texts[] = {{kTitleText, &title_},
+                                                             {kMessageText, &message_},
+                                                             {kButtonFirst, &first_},
+                                                             {kButtonSecond, &second_}};
     for (const auto& [id, text] : texts)
         if (wkxControl* control = dialog_->findControl(id)) control->setText(text->c_str());
     wkxControl* second = dialog_->findControl(kButtonSecond);

@@ -63,9 +63,9 @@ int16_t RunInsertDiscAlert(const std::string& text, int16_t kind) {
     const RAlertButtons buttons = AlertButtonsOf(kind);
     std::string title, message;
     SplitNoticeText(text, &title, &message);
-    VDriverAlertInsertDauberyDisc alert(SubstituteAlertParameters(title),
-                                        SubstituteAlertParameters(message), NoticeText(buttons.first),
-                                        buttons.second ? NoticeText(buttons.second) : "");
+    VDriverAlertInsertDauberyDisc alert(
+        SubstituteAlertParameters(title), SubstituteAlertParameters(message),
+        NoticeText(buttons.first), buttons.second ? NoticeText(buttons.second) : "");
     if (!alert.CreateAlertWindow()) return 0;
     switch (alert.RunModal()) {
     case 1:

@@ -17,12 +17,8 @@ TEST(ContentConfigEscapes, BackslashNAndOAreBytesOtherBackslashesStay) {
         const char* raw;
         std::string bytes;
     } const cases[] = {
-        {"one\\ntwo", "one\rtwo"},
-        {"x\\oy", "x\xBFy"},
-        {"a\\b\\\\c", "a\\b\\\\c"},
-        {"end\\", "end\\"},
-        {"\\n\\n", "\r\r"},
-        {"", ""},
+        {"one\\ntwo", "one\rtwo"}, {"x\\oy", "x\xBFy"}, {"a\\b\\\\c", "a\\b\\\\c"},
+        {"end\\", "end\\"},        {"\\n\\n", "\r\r"},  {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UnescapeConfigValue(c.raw), c.bytes) << c.raw;
@@ -31,11 +27,10 @@ TEST(ContentConfigEscapes, BackslashNAndOAreBytesOtherBackslashesStay) {
 TEST_F(ContentConfig, ValuesOfAProfileFile) {
     const std::string longValue(1500, 'v');
     const fileSpec file = write("t.cfg", "[S]\nLines=one\\ntwo\nLong=" + longValue +
-                                              "\nFlag=yes\nBad=perhaps\nLow=-2147483648\n"
-                                              "High=0x7FFFFFFF\nEmpty=\n");
+                                             "\nFlag=yes\nBad=perhaps\nLow=-2147483648\n"
+                                             "High=0x7FFFFFFF\nEmpty=\n");
     EXPECT_EQ(ReadConfigBytes(&file, "S", "Lines"), "one\rtwo");
-    EXPECT_STREQ(ReadConfigString(&file, tString("S", 0), tString("Lines", 0)).c_str(),
-                 "one\rtwo");
+    EXPECT_STREQ(ReadConfigString(&file, tString("S", 0), tString("Lines", 0)).c_str(), "one\rtwo");
     EXPECT_EQ(ReadConfigBytes(&file, "S", "Long"), std::string(kConfigValueBytes, 'v'));
     EXPECT_EQ(ReadConfigBytes(&file, "S", "None"), "");
 

@@ -147,9 +147,10 @@ TEST_F(ContentManager, BaseFolderBeforeDataFolderBeforeDisc) {
         if (c.inBase) place("beta", base("Extra/beta.qvk"));
         if (c.inData) place("beta", data("Extra/beta.qvk"));
         if (c.onDisc) place("beta", volume(Pictorion::kDauberyDiscName, "Extra/beta.qvk"));
-        const std::string expected = std::string(c.from) == "base"   ? base("Extra/beta.qvk")
-                                     : std::string(c.from) == "data" ? data("Extra/beta.qvk")
-                                                                     : volume(Pictorion::kDauberyDiscName, "Extra/beta.qvk");
+        const std::string expected = std::string(c.from) == "base" ? base("Extra/beta.qvk")
+                                     : std::string(c.from) == "data"
+                                         ? data("Extra/beta.qvk")
+                                         : volume(Pictorion::kDauberyDiscName, "Extra/beta.qvk");
         fileSpec found;
         ASSERT_TRUE(Pictorion::FindContentFile("Extra/beta.qvk", &found));
         EXPECT_EQ(std::string(found.path()), expected);
@@ -174,10 +175,8 @@ TEST_F(ContentManager, TheDiscIsAnEjectableVolumeOfExactlyItsName) {
         bool ejectable;
         bool isDisc;
     } const cases[] = {
-        {"Daubery Studio", true, true},
-        {"Daubery Studio", false, false},
-        {"daubery studio", true, false},
-        {"Daubery Studio 2", true, false},
+        {"Daubery Studio", true, true},  {"Daubery Studio", false, false},
+        {"daubery studio", true, false}, {"Daubery Studio 2", true, false},
         {"Daubery", true, false},
     };
     make();
@@ -243,11 +242,10 @@ TEST_F(ContentManager, FailuresAnswerTheirCodesWhenQuittingIsNotAllowed) {
         const char* name;
         int32_t code;
     } const cases[] = {
-        {"NoDisc", 6},  // no "Disc" entry
-        {"Nameless", 6},
-        {"Broken", 7},  // does not open as an archive
-        {"Empty", 7},   // lists no archive
-        {"Missing", 5}, // the disc declined
+        {"NoDisc", 6},                  // no "Disc" entry
+        {"Nameless", 6}, {"Broken", 7}, // does not open as an archive
+        {"Empty", 7},                   // lists no archive
+        {"Missing", 5},                 // the disc declined
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -277,7 +275,7 @@ TEST_F(ContentManager, ReactionsToErrors) {
     struct Case {
         int32_t code;
         bool quitAllowed;
-        int16_t answer; // the user's, 0 for no alert
+        int16_t answer;    // the user's, 0 for no alert
         const char* alert; // what was shown, "" for nothing
         bool retry;
         bool ends;
@@ -321,8 +319,8 @@ TEST_F(ContentManager, VolumeProblemsAndRequests) {
         const char* alert;
         int16_t reply;
     } const cases[] = {
-        {0, "4 ContentStrings.fatal", 1},        {1, "4 GeneralStrings.AppName", 0},
-        {2, "4 ContentStrings.volLocked", 0},    {3, "", 0},
+        {0, "4 ContentStrings.fatal", 1},           {1, "4 GeneralStrings.AppName", 0},
+        {2, "4 ContentStrings.volLocked", 0},       {3, "", 0},
         {4, "4 ContentStrings.volWriteProtect", 0},
     };
     make();

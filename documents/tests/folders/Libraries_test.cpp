@@ -223,7 +223,8 @@ TEST_F(Libraries, TheUsersLibraryIsAnsweredBeforeItIsMade) {
     const std::string own = home("Documents/Daubery/Artists/Ada/My Library");
     fs::create_directories(own);
     for (int32_t kind = 0; kind < Paths::kLibraryKindCount; ++kind) {
-        EXPECT_EQ(folder(Paths::LibraryKind(kind), Paths::kUserLocation), own + "/" + kFolders[kind]);
+        EXPECT_EQ(folder(Paths::LibraryKind(kind), Paths::kUserLocation),
+                  own + "/" + kFolders[kind]);
         EXPECT_FALSE(fs::exists(own + "/" + kFolders[kind]));
     }
     // A default item only once its library folder is there.

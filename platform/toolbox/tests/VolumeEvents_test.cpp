@@ -112,11 +112,13 @@ TEST_F(VolumeEventsTest, TheSystemsMountTableIsWatched) {
         if (mount("none", point.c_str(), "tmpfs", 0, nullptr) != 0) _exit(kNoNamespace);
         turn();
         const VolumeRefNum disc = numberOf(point);
-        if (seen.size() != 1 || seen[0] != std::make_pair(uint32_t(kVolumeKindMounted), int32_t(disc)))
+        if (seen.size() != 1 ||
+            seen[0] != std::make_pair(uint32_t(kVolumeKindMounted), int32_t(disc)))
             _exit(kNoMountEvent);
         umount(point.c_str());
         turn();
-        if (seen.size() != 2 || seen[1] != std::make_pair(uint32_t(kVolumeKindUnmounted), int32_t(disc)))
+        if (seen.size() != 2 ||
+            seen[1] != std::make_pair(uint32_t(kVolumeKindUnmounted), int32_t(disc)))
             _exit(kNoUnmountEvent);
         _exit(kPassed);
     }

@@ -32,10 +32,17 @@ TEST(DiscNames, ABeginningOfTheDiscsNameOrTheNameWithMore) {
         const char* name;
         bool disc;
     } const cases[] = {
-        {"Daubery Studio", true}, {"Daubery", true},         {"Daubery Studio 2", true},
-        {"Dau", true},            {"D", true},               {"Studio", false},
-        {"", false},              {"daubery", false},        {"Daubery  Studio", false},
-        {"Daubery Stud1o", false}, {"Daubery Studio Second Edition", true},
+        {"Daubery Studio", true},
+        {"Daubery", true},
+        {"Daubery Studio 2", true},
+        {"Dau", true},
+        {"D", true},
+        {"Studio", false},
+        {"", false},
+        {"daubery", false},
+        {"Daubery  Studio", false},
+        {"Daubery Stud1o", false},
+        {"Daubery Studio Second Edition", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RDauberyVolumeMountObserver::IsDiscName(c.name), c.disc) << c.name;
@@ -90,9 +97,9 @@ class DiscAlerts : public DocumentsFixture {
     }
     // Runs `step` on the main run loop after that much of the program's time.
     void later(std::chrono::milliseconds after, std::function<void()> step) {
-        auto timer = std::make_shared<plat::RunLoopTimer>(
-            plat::RunLoop::main().now() + after, plat::Clock::Micros(0),
-            [step](plat::RunLoopTimer&) { step(); });
+        auto timer = std::make_shared<plat::RunLoopTimer>(plat::RunLoop::main().now() + after,
+                                                          plat::Clock::Micros(0),
+                                                          [step](plat::RunLoopTimer&) { step(); });
         plat::RunLoop::main().addTimer(timer, plat::kCommonModes);
     }
     // A key typed: its virtual key code and character.
@@ -133,17 +140,19 @@ class DiscAlerts : public DocumentsFixture {
 // every volume event goes on to the handlers below.
 TEST_F(DiscAlerts, TheObserverOffersAndAnnouncesTheDisc) {
     int below = 0;
-    plat::events().applicationTarget().install(
-        {{plat::kClassVolume, plat::kVolumeKindMounted}}, [&](plat::EventHandlerCall&, plat::CarbonEvent&) {
-            ++below;
-            return plat::kEventNotHandled;
-        });
+    plat::events().applicationTarget().install({{plat::kClassVolume, plat::kVolumeKindMounted}},
+                                               [&](plat::EventHandlerCall&, plat::CarbonEvent&) {
+                                                   ++below;
+                                                   return plat::kEventNotHandled;
+                                               });
     std::vector<std::string> offered;
-    RDauberyVolumeMountObserver::SetDiscOffer([&](const std::string& root) { offered.push_back(root); });
+    RDauberyVolumeMountObserver::SetDiscOffer(
+        [&](const std::string& root) { offered.push_back(root); });
     std::vector<std::string> objects;
     plat::NotificationCenter& center = plat::NotificationCenter::defaultCenter();
     plat::ObserverRegistration seen(
-        center, center.addObserver(kVolumeMountedNotification, {}, [&](const plat::Notification& n) {
+        center,
+        center.addObserver(kVolumeMountedNotification, {}, [&](const plat::Notification& n) {
             if (auto* object = std::get_if<std::string>(&n.object)) objects.push_back(*object);
         }));
     RDauberyVolumeMountObserver* observer = RDauberyVolumeMountObserver::Get();
@@ -158,8 +167,8 @@ TEST_F(DiscAlerts, TheObserverOffersAndAnnouncesTheDisc) {
     ASSERT_EQ(plat::scriptUnmount(volume("Dau")), 0); // unmounting is passed over
     drain();
     EXPECT_EQ(offered, (std::vector<std::string>{volume("Daubery Studio"), volume("Dau")}));
-    EXPECT_EQ(objects, (std::vector<std::string>{kVolumeMountObserverObject,
-                                                 kVolumeMountObserverObject}));
+    EXPECT_EQ(objects,
+              (std::vector<std::string>{kVolumeMountObserverObject, kVolumeMountObserverObject}));
     EXPECT_EQ(below, 3);
 }
 
@@ -251,9 +260,10 @@ TEST_F(DiscAlerts, TheStartUpCheckPassesWhenTheDiscArrivesDuringItsPrompt) {
     EXPECT_EQ(paths->CheckContent(0, 1), 0);
     EXPECT_EQ(promptWindows, (std::vector<std::string>{"Daubery"}));
     EXPECT_TRUE(paths->IsContentVolumeHeld());
-    EXPECT_EQ(std::string(paths->GetLibraryLocationPath(Paths::kStamps, Paths::kCommonLocation, true)
-                              .path()),
-              volume("Daubery Studio") + "/Library/Stamps");
+    EXPECT_EQ(
+        std::string(
+            paths->GetLibraryLocationPath(Paths::kStamps, Paths::kCommonLocation, true).path()),
+        volume("Daubery Studio") + "/Library/Stamps");
     EXPECT_TRUE(notices.empty());
     paths.reset();
     ClearPathVariables();

@@ -78,13 +78,11 @@ TEST_F(FreeSpace, WarnsOnlyWhenThereIsNoMoreThanTheRequest) {
         int32_t readError;
         int16_t short_;
     } const cases[] = {
-        {kMB, 1, 0, 1},             // exactly 1 MB: short
-        {kMB + 1, 1, 0, 0},         // 1 MB and a byte: enough
-        {kMB - 1, 1, 0, 1},
-        {0, 0, 0, 1},               // nothing free, nothing asked: still not more
-        {1, 0, 0, 0},
-        {UINT64_MAX, UINT64_MAX, 0, 1}, // a request beyond any disk
-        {0, 1, 10307, 0},           // unreadable: no warning
+        {kMB, 1, 0, 1},                   // exactly 1 MB: short
+        {kMB + 1, 1, 0, 0},               // 1 MB and a byte: enough
+        {kMB - 1, 1, 0, 1}, {0, 0, 0, 1}, // nothing free, nothing asked: still not more
+        {1, 0, 0, 0},       {UINT64_MAX, UINT64_MAX, 0, 1}, // a request beyond any disk
+        {0, 1, 10307, 0},                                   // unreadable: no warning
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.free) + " for " + std::to_string(c.megabytes));
