@@ -196,6 +196,26 @@ int64_t writeFile(int fd, const void* data, size_t count) {
     return ::write(fd, data, count);
 }
 
+int64_t readFileAt(int fd, void* buffer, size_t count, uint64_t offset) {
+    ssize_t got;
+    do {
+        got = ::pread(fd, buffer, count, off_t(offset));
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+int64_t writeFileAt(int fd, const void* data, size_t count, uint64_t offset) {
+    ssize_t put;
+    do {
+        put = ::pwrite(fd, data, count, off_t(offset));
+    } while (put < 0 && errno == EINTR);
+    return put;
+}
+
+int syncFile(int fd) {
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
 int64_t seekFile(int fd, int64_t offset, int whence) {
     int how = whence == 0 ? SEEK_SET : whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : -1;
     if (how < 0) {

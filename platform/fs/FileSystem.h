@@ -63,6 +63,12 @@ int closeFile(int fd); // 0 or errno; retries on EINTR
 // Bytes moved, or -1 with errno set.
 int64_t readFile(int fd, void* buffer, size_t count);
 int64_t writeFile(int fd, const void* data, size_t count);
+// The same at a position, leaving the file's own position alone; retries on
+// EINTR.
+int64_t readFileAt(int fd, void* buffer, size_t count, uint64_t offset);
+int64_t writeFileAt(int fd, const void* data, size_t count, uint64_t offset);
+// Waits until the file's data is on the disk: 0 or errno.
+int syncFile(int fd);
 // New position, or -1 with errno set. whence: 0 start, 1 current, 2 end.
 int64_t seekFile(int fd, int64_t offset, int whence);
 int truncateFile(int fd, uint64_t length); // 0 or errno
