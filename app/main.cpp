@@ -1,53 +1,74 @@
-// The program's entry point: installs the display and hands over to the
-// framework's main runner. Documents named on the command line arrive as the
-// open-documents event; the program takes no options.
+// The program's entry point. The application's resource file becomes the
+// toolbox's resource source, the application object is made (its name is
+// the resource file's string 128), and the framework's main runner takes
+// over. Documents named on the command line arrive as the open-documents
+// event; the program takes no options.
 
-#include "framework/events/wkxApplication.h"
+#include "shell/RApplication.h"
+#include "shell/RStartupNotices.h"
+#include "shell/RStartupSeams.h"
+
+#include "archive/objects/ArchiveResources.h"
 #include "framework/events/wkxStartup.h"
-#include "framework/events/wkxToolbox.h"
-
+#include "framework/files/filePath.h"
+#include "framework/memory/memory.h"
+#include "platform/core/bundle/Bundle.h"
 #include "platform/display/Display.h"
-#include "platform/display/HeadlessDisplay.h"
+#include "platform/toolbox/Resources.h"
 
+#include <clocale>
 #include <memory>
-#include <vector>
 
 namespace {
 
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
+constexpr const char* kResourceFile = "Daubery.qvk";
 
-// Stands in while the program has no application object of its own: opens
-// the screen, shows it blank and runs until the window is closed. Without a
-// display server the headless screen closes itself at once.
-class ScreenApplication final : public wkxApplication {
-  public:
-    ScreenApplication() : wkxApplication("Daubery", 0) {}
-    wkxEventWindow* eventWindow() override { return nullptr; }
-    wkxEventWindow* mainWindow() override { return nullptr; }
-    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
+std::unique_ptr<ArchiveResources> gResources;
 
-    int16_t initialize(int32_t kind, int16_t count, char** paths) override {
-        for (int16_t i = 0; kind != kwkxNoDocuments && i < count; ++i)
-            wkxDebugLog("document to open: %s", paths[i]);
-        plat::Display* screen = plat::display();
-        if (!screen || !screen->open(kScreenWidth, kScreenHeight, "Daubery")) return 1;
-        if (screen->isHeadless())
-            static_cast<plat::HeadlessDisplay*>(screen)->setCloseWhenDone(true);
-        const std::vector<uint8_t> blank(size_t(kScreenWidth) * kScreenHeight * 4, 0xFF);
-        screen->present(blank.data(), kScreenWidth, kScreenHeight, size_t(kScreenWidth) * 4);
-        return 0;
-    }
-};
+void removeDisplay() {
+    plat::installDisplay(nullptr);
+}
+
+void destroyApplication() {
+    Pictorion::DestroyApplication();
+    plat::setResourceSource(nullptr);
+    gResources.reset();
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The X input method gives UTF-8 text only under the user's locale.
+    std::setlocale(LC_CTYPE, "");
+    Pictorion::StartupSeams().registerGlobalDefaults();
     plat::installDisplay(plat::makeDefaultDisplay());
-    std::unique_ptr<ScreenApplication> standIn;
-    if (!wkxGetApplication()) standIn = std::make_unique<ScreenApplication>();
-    const int status = wkxMain(argc, argv);
-    standIn.reset();
-    plat::installDisplay(nullptr);
+    // Registered first, so run last: the display outlives everything drawn on it.
+    wkxAtExit(removeDisplay);
+
+    memInit();
+    const std::string path = (plat::Bundle::main()->resourcesPath() / kResourceFile).string();
+    int32_t error = 0;
+    gResources = ArchiveResources::ReadFile(fileSpec(path.c_str(), fileEncodingPOSIX), &error);
+    if (!gResources) {
+        Pictorion::ShowStartupFailedNotice("reading the program's resources", error);
+        return Pictorion::ExitStatusFor(error);
+    }
+    plat::setResourceSource(gResources.get());
+    Pictorion::MakeApplication();
+    wkxAtExit(destroyApplication);
+
+    int status = wkxMain(argc, argv);
+    const Pictorion::RStartupOutcome& outcome = Pictorion::StartupOutcome();
+    if (status != 0 && outcome.userEnded) {
+        status = 0;
+    } else if (status != 0) {
+        if (outcome.step.empty())
+            Pictorion::ShowStartupFailedNotice(wkxStartupFailedStep(), status);
+        else
+            Pictorion::ShowStartupFailedNotice(outcome.step, outcome.code);
+    }
+    // The application's shutdown and the layers' run now, while every static
+    // object they use still lives.
+    wkxRunExitRegistrations();
     return status;
 }

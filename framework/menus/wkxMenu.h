@@ -8,6 +8,7 @@
 // naming the first menu. Main thread only.
 
 #include "framework/core/wkxObject.h"
+#include "framework/cursors/wkxCursorServices.h"
 #include "framework/events/wkxLoopServices.h"
 #include "framework/menus/wkxMenuItem.h"
 #include "framework/text/tString.h"
@@ -131,16 +132,19 @@ int16_t wkxMenuBarHeight();
 void wkxDrawMenuBar();
 bool wkxIsMenuBarVisible();
 
-// The loop's services of the menu bar: a press in the bar is tracked
-// (wkxMenuBarPress), the bar is shown again, and a command's items are
-// disabled while a modal window is up. The cursor services keep their
-// defaults; a cursor layer derives from this class to add its own.
-class wkxMenuLoopServices : public wkxLoopServices {
+// The loop's services, one object for both layers the loop calls: the menu
+// bar's (a press in the bar is tracked by wkxMenuBarPress, the bar is shown
+// again, a command's items are disabled while a modal window is up) over
+// the cursor layer's.
+class wkxMenuLoopServices : public wkxCursorServices {
   public:
     void menuBarPress(const plat::EventRecord& event) override;
     void showMenuBar() override;
     void disableMenuCommand(uint32_t commandID) override;
 };
+
+// Installs the program's one loop-services object (wkxSetLoopServices).
+void wkxInstallLoopServices();
 
 // The menu services windows use (shortcut keys, enabled state, title
 // flashing), installed with wkxSetMenuServices by wkxInstallMenuServices.

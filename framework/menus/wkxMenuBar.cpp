@@ -95,6 +95,11 @@ void wkxMenuLoopServices::disableMenuCommand(uint32_t commandID) {
     plat::menuBar().disableCommand(commandID);
 }
 
+void wkxInstallLoopServices() {
+    static wkxMenuLoopServices services;
+    wkxSetLoopServices(&services);
+}
+
 // ---- visibility ----
 
 void wkxHideMenuBar() {

@@ -1,4 +1,5 @@
 #include "platform/display/CursorPresenter.h"
+#include "platform/display/StageScreen.h"
 
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/EventManager.h"
@@ -16,7 +17,8 @@ void repaintCursorOn(Display* display, WindowServer* server) {
         cursors().setRepaint(nullptr);
         return;
     }
-    cursors().setRepaint([display, server] { presentWithCursor(*display, server->screen()); });
+    cursors().setRepaint(
+        [display, server] { presentScreen(*display, *server, server->screen()); });
 }
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/display/Display.h"
 #include "platform/display/CursorPresenter.h"
+#include "platform/display/StageScreen.h"
 #include "platform/toolbox/WindowServer.h"
 
 #include <cstdlib>
@@ -12,6 +13,7 @@ std::unique_ptr<Display>& installed() {
     static std::unique_ptr<Display> d;
     return d;
 }
+Window* theStageWindow = nullptr;
 } // namespace
 
 void installDisplay(std::unique_ptr<Display> d) {
@@ -32,8 +34,17 @@ void presentWindowServer(WindowServer& server, Display* display, int width, int 
         return;
     }
     // The cursor is drawn onto the presented copy where the display cannot show it.
-    server.setPresenter([display](const Surface& screen) { presentWithCursor(*display, screen); });
+    server.setPresenter(
+        [display, &server](const Surface& screen) { presentScreen(*display, server, screen); });
     repaintCursorOn(display, &server);
+}
+
+void setStageWindow(Window* window) {
+    theStageWindow = window;
+}
+
+Window* stageWindow() {
+    return theStageWindow;
 }
 
 std::unique_ptr<Display> makeDefaultDisplay() {

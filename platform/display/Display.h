@@ -17,6 +17,9 @@
 
 namespace plat {
 
+class StageRenderer;
+class Window;
+
 class Display : public RunLoopSource {
   public:
     ~Display() override = default;
@@ -27,6 +30,18 @@ class Display : public RunLoopSource {
     virtual bool isHeadless() const = 0;
     // Shows a frame of the screen surface.
     virtual void present(const uint8_t* pixels, int width, int height, size_t rowBytes) = 0;
+    // A new size of the virtual screen (a display mode switch); false when
+    // refused or the display is not open.
+    virtual bool resize(int width, int height) = 0;
+
+    // The stage beneath the screen: a renderer whose textures this display
+    // draws first in every frame, then the screen over them, so that the
+    // screen's clear pixels (alpha 0) show the stage. The renderer's
+    // finishing a frame shows the frame again. One at a time; the display
+    // must outlive it. None when the display cannot make one.
+    virtual std::unique_ptr<StageRenderer> makeStageRenderer(int width, int height) = 0;
+    // Whether a stage renderer of this display is alive.
+    virtual bool showsStage() const = 0;
 };
 
 std::unique_ptr<Display> makeHeadlessDisplay();
@@ -47,5 +62,11 @@ class WindowServer;
 // From now on the window server composes a screen of this size and shows it
 // on the display (none: it shows nothing).
 void presentWindowServer(WindowServer& server, Display* display, int width, int height);
+
+// The window whose content shows the stage (none: no window does). While the
+// display shows a stage, that window's visible part of the content is
+// presented clear.
+void setStageWindow(Window* window);
+Window* stageWindow();
 
 } // namespace plat

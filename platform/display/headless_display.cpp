@@ -1,4 +1,5 @@
 #include "platform/display/HeadlessDisplay.h"
+#include "platform/display/StageUnderlay.h"
 #include "platform/display/png_frame.h"
 
 #include <algorithm>
@@ -19,15 +20,58 @@ bool HeadlessDisplay::open(int width, int height, const std::string&) {
 
 void HeadlessDisplay::present(const uint8_t* pixels, int width, int height, size_t rowBytes) {
     if (!pixels || width <= 0 || height <= 0 || rowBytes < size_t(width) * 4) return;
-    lastFrame_.resize(size_t(width) * size_t(height) * 4);
+    screen_.resize(size_t(width) * size_t(height) * 4);
     for (int y = 0; y < height; ++y)
-        std::memcpy(lastFrame_.data() + size_t(y) * size_t(width) * 4,
-                    pixels + size_t(y) * rowBytes, size_t(width) * 4);
+        std::memcpy(screen_.data() + size_t(y) * size_t(width) * 4, pixels + size_t(y) * rowBytes,
+                    size_t(width) * 4);
+    screenWidth_ = width;
+    screenHeight_ = height;
+    redraw();
+}
+
+bool HeadlessDisplay::resize(int width, int height) {
+    if (!open_ || width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+std::unique_ptr<StageRenderer> HeadlessDisplay::makeStageRenderer(int width, int height) {
+    if (stage_ || width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
+    auto real = std::make_unique<HeadlessStageRenderer>(width, height, StageRendererInfo{});
+    stage_ = real.get();
+    return std::make_unique<StageUnderlay>(
+        std::move(real), [this] { redraw(); },
+        [this] {
+            stage_ = nullptr;
+            redraw();
+        });
+}
+
+// Each pixel of the screen over the stage, both premultiplied A, R, G, B:
+// out = screen + stage x (255 - screen alpha) / 255.
+void HeadlessDisplay::redraw() {
+    if (screen_.empty()) return;
+    const int width = screenWidth_, height = screenHeight_;
+    lastFrame_ = screen_;
+    if (stage_ && !stage_->frame().empty()) {
+        const int w = std::min(width, stage_->width()), h = std::min(height, stage_->height());
+        const std::vector<uint8_t>& under = stage_->frame();
+        for (int y = 0; y < h; ++y) {
+            uint8_t* d = lastFrame_.data() + size_t(y) * size_t(width) * 4;
+            const uint8_t* u = under.data() + size_t(y) * size_t(stage_->width()) * 4;
+            for (int x = 0; x < w; ++x, d += 4, u += 4) {
+                const unsigned keep = 255u - d[0];
+                for (int c = 0; c < 4; ++c)
+                    d[c] = uint8_t(d[c] + (u[c] * keep + 127) / 255);
+            }
+        }
+    }
     ++frames_;
     if (!framesFolder_.empty()) {
         char name[32];
         std::snprintf(name, sizeof name, "/frame-%05d.png", frames_);
-        writeFramePNG(framesFolder_ + name, pixels, width, height, rowBytes);
+        writeFramePNG(framesFolder_ + name, lastFrame_.data(), width, height, size_t(width) * 4);
     }
 }
 

@@ -1,8 +1,12 @@
 // The SDL2 display: one window showing the virtual screen scaled to fit,
-// letterboxed; input is turned into the event layer's input events.
+// letterboxed; input is turned into the event layer's input events. Each
+// frame draws the stage's textures when a stage renderer shares the
+// display's renderer, then the screen over them.
 
 #include "platform/display/Display.h"
 #include "platform/display/SDLCursors.h"
+#include "platform/display/StageUnderlay.h"
+#include "platform/display/sdl_stage_renderer.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/toolbox/EventManager.h"
 
@@ -29,6 +33,9 @@ class SDLDisplay final : public Display {
     bool isOpen() const override { return window_ != nullptr; }
     bool isHeadless() const override { return false; }
     void present(const uint8_t* pixels, int width, int height, size_t rowBytes) override;
+    bool resize(int width, int height) override;
+    std::unique_ptr<StageRenderer> makeStageRenderer(int width, int height) override;
+    bool showsStage() const override { return stage_ != nullptr; }
 
     bool poll() override;
     bool blockingWait(Clock::Micros maxWait) override;
@@ -37,8 +44,12 @@ class SDLDisplay final : public Display {
   private:
     void deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNext);
     Point toScreen(int x, int y) const;
+    bool makeScreenTexture(int width, int height);
+    // Draws the frame: the stage's textures, then the screen over them.
+    void redraw();
 
     SDL_Window* window_ = nullptr;
+    SDLStageRenderer* stage_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
@@ -58,17 +69,10 @@ bool SDLDisplay::open(int width, int height, const std::string& title) {
         close();
         return false;
     }
-    // The virtual screen is scaled to the window; SDL maps the pointer back.
-    SDL_RenderSetLogicalSize(renderer_, width, height);
-    // Bytes A, R, G, B in memory, whatever the machine's byte order.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB32, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-    if (!texture_) {
+    if (!makeScreenTexture(width, height)) {
         close();
         return false;
     }
-    width_ = width;
-    height_ = height;
     SDL_StartTextInput();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -76,6 +80,54 @@ bool SDLDisplay::open(int width, int height, const std::string& title) {
     events().displayChanged({32, int16_t(width), int16_t(height)});
     installSDLCursors();
     return true;
+}
+
+bool SDLDisplay::makeScreenTexture(int width, int height) {
+    // Bytes A, R, G, B in memory, whatever the machine's byte order.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB32,
+                                       SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!t) return false;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = t;
+    // The virtual screen is scaled to the window; SDL maps the pointer back.
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+bool SDLDisplay::resize(int width, int height) {
+    if (!renderer_ || width <= 0 || height <= 0 || width > 16384 || height > 16384) return false;
+    if (width == width_ && height == height_) return true;
+    if (!makeScreenTexture(width, height)) return false;
+    redraw();
+    return true;
+}
+
+std::unique_ptr<StageRenderer> SDLDisplay::makeStageRenderer(int width, int height) {
+    if (!renderer_ || stage_ || width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        return nullptr;
+    auto real = std::make_unique<SDLStageRenderer>(renderer_, width, height, true);
+    stage_ = real.get();
+    return std::make_unique<StageUnderlay>(
+        std::move(real), [this] { redraw(); },
+        [this] {
+            stage_ = nullptr;
+            redraw();
+        });
+}
+
+void SDLDisplay::redraw() {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (stage_) stage_->drawTextures();
+    if (texture_) {
+        // Over a stage the screen's clear pixels show it; its others are opaque.
+        SDL_SetTextureBlendMode(texture_, stage_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 void SDLDisplay::close() {
@@ -93,9 +145,7 @@ void SDLDisplay::present(const uint8_t* pixels, int width, int height, size_t ro
         rowBytes < size_t(width) * 4 || rowBytes > 0x7FFFFFFF)
         return;
     SDL_UpdateTexture(texture_, nullptr, pixels, int(rowBytes));
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    redraw();
 }
 
 Point SDLDisplay::toScreen(int x, int y) const {

@@ -30,6 +30,12 @@ OSStatus gestalt(uint32_t selector, int32_t* response) {
     case osType("apvr"):
         *response = 0x0110;
         return kNoErr;
+    case osType("dply"):
+        *response = 1;
+        return kNoErr; // the display modes of the virtual screen
+    case osType("qtim"):
+        *response = kMovieLayerVersion;
+        return kNoErr;
     case osType("thds"):
         *response = 1;
         return kNoErr; // threads present

@@ -17,6 +17,7 @@
 //     ditem control CNTLID LEFT TOP RIGHT BOTTOM
 //   strlist ID
 //     string "text"
+//   str ID "text"
 //
 // Item kinds: user push check radio static edit icon scrollbar list1 listN
 // frame texteditor lineeditor.
@@ -231,6 +232,12 @@ void compile(const fs::path& source, Resources& out) {
         } else if (word == "menu") {
             menu = std::make_unique<plat::Menu>(int16_t(line.number(1)), line.text(2));
             menuLine = line;
+        } else if (word == "str") {
+            // One string: a length byte, then its bytes.
+            const std::string& text = line.text(2);
+            std::vector<uint8_t> bytes{uint8_t(text.size())};
+            bytes.insert(bytes.end(), text.begin(), text.end());
+            add(out, line, "STR ", line.number(1), std::move(bytes));
         } else if (word == "mbar") {
             std::vector<int16_t> ids;
             for (size_t i = 2; i < line.size(); ++i)

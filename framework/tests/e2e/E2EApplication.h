@@ -15,7 +15,7 @@
 #include "framework/events/wkxStartup.h"
 #include "framework/files/files.h"
 #include "framework/memory/memory.h"
-#include "framework/tests/e2e/ArchiveResources.h"
+#include "archive/objects/ArchiveResources.h"
 #include "framework/windows/wkxWindow.h"
 
 #include "platform/display/Display.h"

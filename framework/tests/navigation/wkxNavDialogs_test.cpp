@@ -9,7 +9,7 @@
 #include "framework/navigation/wkxCustomFile.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/navigation/wkxNavWindow.h"
-#include "framework/tests/e2e/ArchiveResources.h"
+#include "archive/objects/ArchiveResources.h"
 #include "framework/tests/navigation/DialogSteps.h"
 #include "framework/tests/navigation/HomeTree.h"
 #include "framework/tests/windows/WindowTestSetup.h"
@@ -112,16 +112,15 @@ struct NavDialogs : WindowFixture {
         d.bounds = {0, 0, 300, 40};
         d.definition = 5;
         d.itemsId = kCustomItems;
-        resources->overlay[{plat::kDialogResourceType, kCustomItems}] =
-            plat::encodeDialogResource(d);
+        resources->put(plat::kDialogResourceType, kCustomItems, plat::encodeDialogResource(d));
         const auto item = [](uint8_t kind, std::string text, plat::Rect r) {
             return plat::DialogItemTemplate{r, kind,
                                             std::vector<uint8_t>(text.begin(), text.end())};
         };
-        resources->overlay[{plat::kItemListResourceType, kCustomItems}] =
-            plat::encodeItemListResource(
-                {item(plat::kCheckBoxItem, "Loud\\77", {0, 0, 120, 20}),
-                 item(kwkxTextList1Item, "PNG\rJPEG\\78", {140, 0, 220, 40})});
+        resources->put(plat::kItemListResourceType, kCustomItems,
+                       plat::encodeItemListResource(
+                           {item(plat::kCheckBoxItem, "Loud\\77", {0, 0, 120, 20}),
+                            item(kwkxTextList1Item, "PNG\rJPEG\\78", {140, 0, 220, 40})}));
     }
 
     // Steps: each runs when the dialog next waits.

@@ -1,0 +1,208 @@
+// End-to-end driver of the program itself, under its own Xvfb:
+//
+//   e2e_app_driver <bundle> <screenshot folder>
+//
+// 1. The program starts with the debug log on, opens its window "Daubery"
+//    with its stage, and the driver takes a screenshot of it (app_stage.png)
+//    and checks the stage's colour there; a press at the top of the window
+//    shows the menu bar over the stage (app_menu.png). Closing the window
+//    ends it with status 0. Its log shows the start-up hooks, then the
+//    layers started in order, and at the end the layers stopped in the
+//    reverse order.
+// 2. A copy of the bundle without Resources/Fonts: the program shows its
+//    start-up notice (app_no_fonts.png), which Return dismisses, and exits
+//    with a status other than 0.
+// Every child it starts is ended before it returns.
+
+#include "platform/display/png_frame.h"
+#include "platform/display/tests/e2e_support.h"
+
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+// The window's picture as A, R, G, B bytes, rows packed.
+std::vector<uint8_t> screenshot(Display* dpy, Window window, int* w, int* h) {
+    XWindowAttributes a;
+    XGetWindowAttributes(dpy, window, &a);
+    *w = a.width;
+    *h = a.height;
+    std::vector<uint8_t> out;
+    for (uint32_t p : windowRGB(dpy, window, 0, 0, a.width, a.height))
+        out.insert(out.end(), {0xFF, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    return out;
+}
+
+bool save(Display* dpy, Window window, const fs::path& file) {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> shot = screenshot(dpy, window, &w, &h);
+    return !shot.empty() &&
+           plat::writeFramePNG(file.string(), shot.data(), w, h, size_t(w) * 4);
+}
+
+// The colour at (x, y) of the window, 0xRRGGBB.
+unsigned colourAt(Display* dpy, Window window, int x, int y) {
+    const std::vector<uint32_t> p = windowRGB(dpy, window, x, y, 1, 1);
+    return p.empty() ? 0xFFFFFFFFu : p[0];
+}
+
+// Waits until the window shows the colour at (x, y).
+bool awaitColour(Display* dpy, Window window, int x, int y, unsigned rgb,
+                 Clock::time_point deadline) {
+    while (colourAt(dpy, window, x, y) != rgb) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The places of `lines` in `log`, in order; false when one is missing or
+// out of order.
+bool inOrder(const std::string& log, const std::vector<std::string>& lines, std::string* missing) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+        const size_t found = log.find(line, at);
+        if (found == std::string::npos) {
+            *missing = line;
+            return false;
+        }
+        at = found + line.size();
+    }
+    return true;
+}
+
+std::vector<std::string> environment(const std::string& display, const fs::path& home) {
+    return {"DISPLAY=" + display,
+            "DAUBERY_DEBUG=1",
+            "DAUBERY_AUDIO=null",
+            "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_DATA_HOME=" + (home / "data").string(),
+            "XDG_CACHE_HOME=" + (home / "cache").string(),
+            "XDG_STATE_HOME=" + (home / "state").string()};
+}
+
+int runsAndCloses(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                  const fs::path& shots, const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(25);
+    Child program;
+    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
+    if (!spawn(program, {exe}, environment(displayName, home), STDERR_FILENO))
+        return fail("cannot start the program");
+    std::string log;
+    if (!readUntil(program.out, "start-up: the start\n", log, deadline))
+        return fail("the program did not start", log);
+    const Window window = waitForWindow(dpy, "Daubery", deadline);
+    if (!window) return fail("no window was shown", log);
+
+    // The stage's own colour fills the window where nothing else is drawn.
+    if (!awaitColour(dpy, window, 400, 300, 0xBFE6FF, deadline)) {
+        save(dpy, window, shots / "app_stage.png");
+        return fail("the stage does not show in the window", log);
+    }
+    if (!save(dpy, window, shots / "app_stage.png")) return fail("no screenshot", log);
+
+    // A press in the top row shows the menu bar over the stage.
+    moveTo(dpy, window, 300, 0);
+    button(dpy, true);
+    button(dpy, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool menuShown = colourAt(dpy, window, 300, 8) != 0xBFE6FF;
+    save(dpy, window, shots / "app_menu.png");
+    if (!menuShown) return fail("the menu bar does not show over the stage", log);
+
+    requestClose(dpy, window);
+    const int status = waitForExit(program, deadline);
+    readUntil(program.out, "shutdown: the program's fonts\n", log,
+              Clock::now() + std::chrono::seconds(2));
+    if (status == -1) return fail("the program did not quit", log);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not exit with status 0", log);
+
+    std::string missing;
+    if (!inOrder(log,
+                 {"start-up hook -1000: the system version", "start-up hook 0: the program's fonts",
+                  "start-up: starting the memory layer", "start-up: starting the file layer",
+                  "start-up: reading the configuration files",
+                  "start-up: opening the resource archives", "start-up: starting the sound layer",
+                  "start-up: the graphics layer", "start-up: the main window",
+                  "start-up: the drawing ports and the stage", "start-up: the start",
+                  "shutdown: the application", "shutdown: the graphics layer",
+                  "shutdown: the sound layer", "shutdown: the resource archive layer",
+                  "shutdown: the profile layer", "shutdown: the file layer",
+                  "shutdown: the memory layer", "shutdown: the program's fonts"},
+                 &missing))
+        return fail("the log does not show, in order: " + missing, log);
+    std::printf("%s", log.c_str());
+    return 0;
+}
+
+int noFontsShowsTheNotice(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                          const fs::path& shots, const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(25);
+    // A copy of the bundle (its files linked) without the Fonts folder.
+    const fs::path copy = home / "NoFonts" / "Daubery.app";
+    std::error_code error;
+    fs::remove_all(copy.parent_path(), error);
+    fs::create_directories(copy.parent_path());
+    fs::copy(bundle, copy, fs::copy_options::recursive | fs::copy_options::create_hard_links, error);
+    if (error) fs::copy(bundle, copy, fs::copy_options::recursive, error);
+    if (error) return fail("cannot copy the bundle: " + error.message());
+    fs::remove_all(copy / "Contents/Resources/Fonts");
+
+    Child program;
+    if (!spawn(program, {(copy / "Contents/MacOS/daubery").string()},
+               environment(displayName, home), STDERR_FILENO))
+        return fail("cannot start the program");
+    const Window notice = waitForWindow(dpy, "Daubery could not start", deadline);
+    std::string log;
+    if (!notice) {
+        readUntil(program.out, "\n\n", log, Clock::now() + std::chrono::seconds(1));
+        return fail("no start-up notice was shown", log);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    save(dpy, notice, shots / "app_no_fonts.png");
+    XSetInputFocus(dpy, notice, RevertToParent, CurrentTime);
+    moveTo(dpy, notice, 10, 10);
+    tap(dpy, XKeysymToKeycode(dpy, XK_Return));
+    const int status = waitForExit(program, deadline);
+    readUntil(program.out, "code -43", log, Clock::now() + std::chrono::seconds(1));
+    if (status == -1) return fail("the program did not end after its notice", log);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 0)
+        return fail("the program ended with status 0 without its fonts", log);
+    if (log.find("activating the program's fonts") == std::string::npos)
+        return fail("the notice's step is not in the log", log);
+    if (log.find("start-up: starting the memory layer") != std::string::npos)
+        return fail("the application started without its fonts", log);
+    fs::remove_all(copy.parent_path(), error);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_app_driver <bundle> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    const auto deadline = Clock::now() + std::chrono::seconds(25);
+    const fs::path bundle = argv[1], shots = argv[2];
+    char home[] = "/tmp/daubery-app-e2e-XXXXXX";
+    if (!mkdtemp(home)) return fail("no temporary folder");
+
+    Child xvfb;
+    std::string displayName;
+    Display* dpy = openXvfb(xvfb, displayName, deadline);
+    if (!dpy) return 1;
+    int result = runsAndCloses(dpy, displayName, bundle, shots, home);
+    if (result == 0) result = noFontsShowsTheNotice(dpy, displayName, bundle, shots, home);
+    XCloseDisplay(dpy);
+    std::error_code error;
+    fs::remove_all(home, error);
+    return result;
+}

@@ -1,0 +1,247 @@
+#include "audio/SoundObjects.h"
+#include "audio/SoundContainer.h"
+
+#include "framework/memory/memory.h"
+#include "platform/audio/AudioDevice.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+// A sound object: the decoded sound, where playing has got to, and the
+// stream it plays on once opened. The render function and the notice sink
+// run on the device's thread; they reach only the fields marked shared.
+struct audioObject {
+    audiolayer::DecodedSound sound;
+    audioPlacement placement;
+    std::unique_ptr<plat::AudioStream> stream;
+    uint16_t state = 0;
+    bool pausedByLayer = false;
+    // shared with the device's thread
+    std::atomic<uint32_t> cursor{0}; // the next frame
+    std::atomic<int32_t> volume{0x10000};
+    std::shared_ptr<struct audioEndedSink> ended;
+};
+
+// Takes the device's notice that the sound ran out and calls the owner's
+// completion callback, unless the owner stopped or let go of the sound.
+struct audioEndedSink final : plat::AudioNoticeSink {
+    std::mutex mutex;
+    audioObject* sound = nullptr;
+    audioCompletion callback = nullptr;
+    void* value = nullptr;
+    void post(const plat::AudioNotice&) override {
+        std::lock_guard lock(mutex);
+        if (!sound || !callback) return;
+        audioObject* s = sound;
+        const audioCompletion call = callback;
+        sound = nullptr;
+        audioEvent ended;
+        ended.kind = 1;
+        call(s, ended, value);
+    }
+    void forget() {
+        std::lock_guard lock(mutex);
+        sound = nullptr;
+    }
+};
+
+namespace audiolayer {
+
+namespace {
+
+// The most bytes a sound resource may hold.
+constexpr uint32_t kMaxResourceBytes = 64u << 20;
+
+// Copies up to `frames` frames from the cursor, at the sound's volume
+// (16.16), wrapping to the loop start after the loop end.
+size_t renderFrames(audioObject& s, int16_t* out, size_t frames) {
+    const DecodedSound& d = s.sound;
+    const size_t channels = size_t(d.channels);
+    const int32_t volume = s.volume.load();
+    uint32_t at = s.cursor.load();
+    size_t done = 0;
+    while (done < frames) {
+        const uint32_t end = d.loops ? d.loopEnd + 1 : d.frames;
+        if (at >= end) {
+            if (!d.loops) break;
+            at = d.loopStart;
+        }
+        const size_t n = std::min<size_t>(frames - done, end - at);
+        const int16_t* from = d.samples.data() + size_t(at) * channels;
+        int16_t* to = out + done * channels;
+        if (volume == 0x10000) {
+            std::memcpy(to, from, n * channels * sizeof(int16_t));
+        } else {
+            for (size_t i = 0; i < n * channels; ++i)
+                to[i] = int16_t(std::clamp<int64_t>((int64_t(from[i]) * volume) >> 16, -32768, 32767));
+        }
+        at += uint32_t(n);
+        done += n;
+    }
+    s.cursor = at;
+    return done;
+}
+
+} // namespace
+
+SoundObjects::~SoundObjects() {
+    while (!live_.empty())
+        dispose(*live_.begin());
+}
+
+audioObject* SoundObjects::make(const uint8_t* bytes, size_t size, int16_t mode,
+                                const int32_t* position) {
+    auto s = std::make_unique<audioObject>();
+    const int32_t code = decodeSoundContainer({bytes, size}, s->sound);
+    if (code != 0) return nullptr;
+    s->placement.mode = mode;
+    if (position) {
+        s->placement.position = *position;
+        s->placement.hasPosition = true;
+    }
+    if (s->sound.loops) s->state |= audioStateLooping;
+    audioObject* made = s.release();
+    live_.insert(made);
+    return made;
+}
+
+audioObject* SoundObjects::newFromMemory(memObject* container, int16_t mode,
+                                         const int32_t* position) {
+    if (!container) return nullptr;
+    const uint32_t size = memGetHandleSize(container);
+    const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(container));
+    if (!bytes || size < 12) return nullptr;
+    return make(bytes, size, mode, position);
+}
+
+audioObject* SoundObjects::newFromResource(resObject resource, int32_t, int16_t mode,
+                                           const int32_t* position) {
+    const uint32_t size = resGetSize(resource);
+    if (!resIsValid(resource) || size < 12 || size > kMaxResourceBytes) return nullptr;
+    std::vector<uint8_t> bytes(size);
+    uint32_t count = size;
+    if (resReadPartial(resource, bytes.data(), &count, 0) != 0 || count != size) return nullptr;
+    return make(bytes.data(), bytes.size(), mode, position);
+}
+
+uint16_t SoundObjects::getState(audioObject* s) {
+    if (!isLive(s)) return audioStateError;
+    if (s->stream && (s->state & audioStatePlayingAsync) &&
+        s->stream->state() == plat::StreamState::ended)
+        s->state &= uint16_t(~audioStatePlayingAsync);
+    return s->state;
+}
+
+int32_t SoundObjects::open(audioObject* s, int32_t) {
+    if (!isLive(s)) return audioErrNotOpen;
+    if (s->stream) return audioErrAlreadyOpen;
+    plat::StreamConfig config;
+    config.format = {s->sound.rate, s->sound.channels, plat::SampleType::int16};
+    s->ended = std::make_shared<audioEndedSink>();
+    config.notices = s->ended;
+    config.render = [s](void* out, size_t frames) {
+        return renderFrames(*s, static_cast<int16_t*>(out), frames);
+    };
+    const plat::Status status = device_.openStream(config, s->stream);
+    if (status != plat::kAudioOK) {
+        s->stream.reset();
+        return status;
+    }
+    s->state |= audioStateOpen;
+    return 0;
+}
+
+int32_t SoundObjects::setPosition(audioObject* s, uint32_t milliseconds) {
+    if (!isLive(s)) return audioErrNotOpen;
+    const uint64_t frame = uint64_t(milliseconds) * uint64_t(s->sound.rate) / 1000;
+    s->cursor = uint32_t(std::min<uint64_t>(frame, s->sound.frames));
+    return 0;
+}
+
+int32_t SoundObjects::play(audioObject* s, audioCompletion callback, void* value) {
+    if (!isLive(s) || !s->stream) return audioErrNotOpen;
+    if (s->sound.frames == 0) return audioErrNoData;
+    s->stream->stop();
+    if (s->cursor >= s->sound.frames) s->cursor = 0;
+    {
+        std::lock_guard lock(s->ended->mutex);
+        s->ended->sound = s;
+        s->ended->callback = callback;
+        s->ended->value = value;
+    }
+    const plat::Status status = s->stream->start();
+    if (status != plat::kAudioOK) {
+        s->ended->forget();
+        return status;
+    }
+    s->state |= audioStatePlayingAsync;
+    if (!active_) {
+        s->stream->pause();
+        s->pausedByLayer = true;
+    }
+    return 0;
+}
+
+int32_t SoundObjects::stop(audioObject* s) {
+    if (!isLive(s)) return audioErrNotOpen;
+    if (s->ended) s->ended->forget();
+    if (s->stream) s->stream->stop();
+    s->state &= uint16_t(~(audioStatePlayingAsync | audioStatePlayingSync | audioStatePaused));
+    s->pausedByLayer = false;
+    s->cursor = 0;
+    return 0;
+}
+
+int32_t SoundObjects::close(audioObject* s) {
+    if (!isLive(s)) return audioErrNotOpen;
+    stop(s);
+    s->stream.reset();
+    s->state &= uint16_t(~audioStateOpen);
+    return 0;
+}
+
+int32_t SoundObjects::dispose(audioObject* s) {
+    if (!isLive(s)) return audioErrNotOpen;
+    close(s);
+    live_.erase(s);
+    delete s;
+    return 0;
+}
+
+void SoundObjects::setVolume(audioObject* s, int32_t volume16_16) {
+    if (isLive(s)) s->volume = std::max(0, volume16_16);
+}
+
+audioPlayer* SoundObjects::getPlayer(audioObject*) {
+    return nullptr;
+}
+
+int32_t SoundObjects::playerSetPosition(audioPlayer*, const int32_t*) {
+    return 0;
+}
+
+bool SoundObjects::deviceIsHogged() {
+    return device_.state() == plat::DeviceState::busy;
+}
+
+const char* SoundObjects::deviceHogName() {
+    hogName_ = deviceIsHogged() ? device_.holderName() : std::string();
+    return hogName_.c_str();
+}
+
+void SoundObjects::setActive(bool active) {
+    active_ = active;
+    for (audioObject* s : live_) {
+        if (!s->stream) continue;
+        if (!active && s->stream->state() == plat::StreamState::playing) {
+            s->stream->pause();
+            s->pausedByLayer = true;
+        } else if (active && s->pausedByLayer) {
+            s->stream->resume();
+            s->pausedByLayer = false;
+        }
+    }
+}
+
+} // namespace audiolayer

@@ -1,0 +1,57 @@
+#pragma once
+// The sound objects the media driver plays its sound channels through: each
+// decodes a sound container into 16-bit samples and plays them on the
+// layer's output device as one stream. The completion callback is called on
+// the device's thread when a sound has played to its end (the driver's
+// callback only posts it on).
+
+#include "vdriver/audioObj.h"
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace plat {
+class AudioDevice;
+}
+
+namespace audiolayer {
+
+class SoundObjects final : public AudioObjectServices {
+  public:
+    explicit SoundObjects(plat::AudioDevice& device) : device_(device) {}
+    ~SoundObjects() override;
+
+    audioObject* newFromMemory(memObject* container, int16_t mode,
+                               const int32_t* position) override;
+    audioObject* newFromResource(resObject resource, int32_t buffering, int16_t mode,
+                                 const int32_t* position) override;
+    uint16_t getState(audioObject* sound) override;
+    int32_t open(audioObject* sound, int32_t output) override;
+    int32_t setPosition(audioObject* sound, uint32_t milliseconds) override;
+    int32_t play(audioObject* sound, audioCompletion callback, void* value) override;
+    int32_t stop(audioObject* sound) override;
+    int32_t close(audioObject* sound) override;
+    int32_t dispose(audioObject* sound) override;
+    void setVolume(audioObject* sound, int32_t volume16_16) override;
+    audioPlayer* getPlayer(audioObject* sound) override;
+    int32_t playerSetPosition(audioPlayer* player, const int32_t* position) override;
+    bool deviceIsHogged() override;
+    const char* deviceHogName() override;
+
+    // Pauses every playing sound (false) or resumes those it paused.
+    void setActive(bool active);
+    size_t liveCount() const { return live_.size(); }
+
+  private:
+    audioObject* make(const uint8_t* bytes, size_t size, int16_t mode, const int32_t* position);
+    bool isLive(audioObject* sound) const { return sound && live_.count(sound); }
+
+    plat::AudioDevice& device_;
+    std::set<audioObject*> live_;
+    std::string hogName_;
+    bool active_ = true;
+};
+
+} // namespace audiolayer

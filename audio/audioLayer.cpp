@@ -1,0 +1,103 @@
+#include "audio/audioLayer.h"
+#include "audio/SoundObjects.h"
+
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/notify/NotificationCenter.h"
+#include "platform/core/runloop/Clock.h"
+
+namespace {
+
+struct Layer {
+    plat::SteadyClock clock; // the null and file devices' time in a real run
+    std::unique_ptr<plat::AudioDevice> device;
+    std::unique_ptr<audiolayer::SoundObjects> objects;
+    AudioObjectServices* previous = nullptr;
+    bool spatial = false;
+    audioListenerFunction listener;
+    dcRect screen{0, 0, 0, 0};
+    int32_t lastError = 0;
+};
+
+Layer& layer() {
+    static Layer l;
+    return l;
+}
+
+int32_t setError(int32_t code) {
+    layer().lastError = code;
+    return code;
+}
+
+} // namespace
+
+int32_t audioLayerStartup() {
+    if (layer().objects) return setError(0);
+    return audioLayerStartupWith(plat::chooseAudioDevice(layer().clock));
+}
+
+int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device) {
+    Layer& l = layer();
+    if (l.objects) return setError(0);
+    if (!device) return setError(audioErrNoDevice);
+    l.device = std::move(device);
+    l.objects = std::make_unique<audiolayer::SoundObjects>(*l.device);
+    l.previous = audioSetServices(l.objects.get());
+    return setError(0);
+}
+
+void audioLayerShutdown() {
+    Layer& l = layer();
+    if (!l.objects) return;
+    audioSetServices(l.previous);
+    l.previous = nullptr;
+    l.objects.reset();
+    l.device.reset();
+    l.listener = {};
+    l.spatial = false;
+}
+
+bool audioLayerRunning() {
+    return layer().objects != nullptr;
+}
+
+void audioSetSpatialEnabled(bool on) {
+    layer().spatial = on;
+    plat::NotificationCenter::defaultCenter().post(kAudioSpatialChangedNotification);
+}
+
+bool audioSpatialEnabled() {
+    return layer().spatial;
+}
+
+void audioSetListenerFunction(const audioListenerFunction* function) {
+    layer().listener = function ? *function : audioListenerFunction{};
+}
+
+bool audioListenerPosition(int16_t* h, int16_t* v) {
+    const audioListenerFunction& f = layer().listener;
+    if (!f.position || !h || !v) return false;
+    f.position(f.refCon, h, v);
+    return true;
+}
+
+int32_t audioSetActive(bool active) {
+    if (layer().objects) layer().objects->setActive(active);
+    return setError(0);
+}
+
+int32_t audioLastError() {
+    return layer().lastError;
+}
+
+bool audioOutputDeviceExists() {
+    Layer& l = layer();
+    return l.device && l.device->state() != plat::DeviceState::missing;
+}
+
+void audioSetScreenRect(const dcRect& screen) {
+    layer().screen = screen;
+}
+
+dcRect audioScreenRect() {
+    return layer().screen;
+}

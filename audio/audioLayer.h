@@ -1,0 +1,48 @@
+#pragma once
+// The sound-object layer's start and its application-wide switches: the
+// output device chosen for the run (DAUBERY_AUDIO; the null device in
+// tests), the sound objects over it installed as the media driver's sound
+// services, positional sound, the listener-position function, the screen
+// rectangle positional sound is placed in, and pausing every sound while
+// the application is inactive. Main thread only.
+
+#include "framework/graphics/rects.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace plat {
+class AudioDevice;
+}
+
+// The listener's position for positional sound, in screen coordinates.
+struct audioListenerFunction {
+    void (*position)(void* refCon, int16_t* h, int16_t* v) = nullptr;
+    void* refCon = nullptr;
+};
+
+// Posted on the in-process notification centre when positional sound is
+// switched.
+inline constexpr const char* kAudioSpatialChangedNotification = "AudioSpatialSoundChanged";
+
+// 0 when the layer runs: the run's output device is chosen and the sound
+// objects are installed; else the device's code (also audioLastError).
+int32_t audioLayerStartup();
+// The same over a given device (tests).
+int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device);
+// Stops and frees every sound object, removes the services and the device.
+void audioLayerShutdown();
+bool audioLayerRunning();
+
+void audioSetSpatialEnabled(bool on);
+bool audioSpatialEnabled();
+void audioSetListenerFunction(const audioListenerFunction* function);
+// The listener's position from the installed function; false without one.
+bool audioListenerPosition(int16_t* h, int16_t* v);
+// Pauses (false) or resumes (true) the sounds that play; 0 on success.
+int32_t audioSetActive(bool active);
+int32_t audioLastError();
+// Whether the output device is there (it may be busy).
+bool audioOutputDeviceExists();
+void audioSetScreenRect(const dcRect& screen);
+dcRect audioScreenRect();

@@ -1,0 +1,90 @@
+#include "audio/SoundContainer.h"
+
+#include "vdriver/audioObj.h"
+#include "vdriver/sound/vdSoundForms.h"
+#include "vdriver/tests/sound/SoundTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A container made by sound import from the test signal.
+Bytes container(size_t frames, int channels, int rate, bool loop) {
+    std::vector<int16_t> samples;
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples.push_back(int16_t(soundtest::signal(i, c, rate) * 32000));
+    Bytes aiff, out;
+    EXPECT_EQ(vdsound::vdSamplesToAiff(reinterpret_cast<const uint8_t*>(samples.data()),
+                                       samples.size() * 2, 16, channels, uint32_t(rate), aiff),
+              0);
+    EXPECT_EQ(vdsound::vdAiffToContainer(aiff, loop, out), 0);
+    return out;
+}
+
+// Mono and stereo, odd and even lengths, looping or not: the layer's decoder
+// gives the samples the import tests' reference reader gives.
+TEST(SoundContainer, DecodesAsTheReferenceReader) {
+    struct Case {
+        size_t frames;
+        int channels;
+        int rate;
+        bool loop;
+    } cases[] = {{1001, 1, 11025, false}, {2000, 1, 22050, true}, {777, 2, 44100, false},
+                 {1, 1, 22050, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames, " << c.channels << " channels");
+        const Bytes block = container(c.frames, c.channels, c.rate, c.loop);
+        audiolayer::DecodedSound sound;
+        ASSERT_EQ(audiolayer::decodeSoundContainer(block, sound), 0);
+        const soundtest::Decoded reference = soundtest::readContainer(block.data(), block.size());
+        ASSERT_TRUE(reference.ok) << reference.error;
+        EXPECT_EQ(sound.rate, c.rate);
+        EXPECT_EQ(sound.channels, c.channels);
+        EXPECT_EQ(sound.frames, c.frames);
+        EXPECT_EQ(sound.loops, c.loop);
+        if (c.loop) {
+            EXPECT_EQ(sound.loopEnd, c.frames - 1);
+        }
+        EXPECT_EQ(sound.samples, reference.samples);
+    }
+}
+
+// Blocks that are no container, or whose sound chunk does not hold together,
+// are refused by their code and never read past their end.
+TEST(SoundContainer, RefusesMalformedBlocks) {
+    const Bytes good = container(300, 1, 22050, false);
+    // Offset of the Data chunk: 20 + the ADPC chunk's size field.
+    const size_t data = 20 + vdsound::be32(good.data() + 16);
+    auto with = [&](size_t at, std::initializer_list<uint8_t> bytes) {
+        Bytes b = good;
+        std::copy(bytes.begin(), bytes.end(), b.begin() + long(at));
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes block;
+        int32_t code;
+    } cases[] = {
+        {"empty", {}, audioErrNotContainer},
+        {"wrong magic", with(0, {'Q', 'R', 'V', 'X'}), audioErrNotContainer},
+        {"not a sound", with(8, {'P', 'I', 'C', 'T'}), audioErrNotContainer},
+        {"cut before its sound", Bytes(good.begin(), good.begin() + long(data)), audioErrNoData},
+        {"cut in its codes", Bytes(good.begin(), good.end() - 100), audioErrNoData},
+        {"ADPC chunk past the end", with(16, {0x7F, 0xFF, 0xFF, 0xFF}), audioErrNoData},
+        {"frames beyond its codes", with(data + 10, {0x00, 0x01, 0x00, 0x00}), audioErrNoData},
+        {"eight-bit samples", with(data + 14, {8}), audioErrNoData},
+        {"three channels", with(data + 15, {3}), audioErrNoData},
+        {"unknown encoding", with(data + 16, {0, 2}), audioErrNoData},
+        {"no rate", with(data + 8, {0, 0}), audioErrNoData},
+    };
+    for (const Case& c : cases) {
+        audiolayer::DecodedSound sound;
+        EXPECT_EQ(audiolayer::decodeSoundContainer(c.block, sound), c.code) << c.what;
+        EXPECT_TRUE(sound.samples.empty()) << c.what;
+    }
+}
+
+} // namespace

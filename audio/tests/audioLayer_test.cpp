@@ -1,0 +1,149 @@
+#include "audio/audioLayer.h"
+#include "audio/RAppleSpeechHandler.h"
+
+#include "framework/memory/memory.h"
+#include "platform/audio/null_device.h"
+#include "platform/core/notify/NotificationCenter.h"
+#include "vdriver/audioObj.h"
+#include "vdriver/sound/vdSoundForms.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A second of a 441 Hz tone at 22050 Hz, as sound import stores it.
+memObject* toneContainer(size_t frames = 22050) {
+    std::vector<int16_t> samples(frames);
+    for (size_t i = 0; i < frames; ++i)
+        samples[i] = int16_t((i / 25) % 2 ? 12000 : -12000);
+    std::vector<uint8_t> aiff, out;
+    vdsound::vdSamplesToAiff(reinterpret_cast<const uint8_t*>(samples.data()), frames * 2, 16, 1,
+                             22050, aiff);
+    vdsound::vdAiffToContainer(aiff, false, out);
+    memObject* h = memAllocHandle(uint32_t(out.size()));
+    std::memcpy(memDerefHandle(h), out.data(), out.size());
+    return h;
+}
+
+class AudioLayerTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(memInit(), 0);
+        auto d = std::make_unique<plat::NullAudioDevice>(clock);
+        device = d.get();
+        ASSERT_EQ(audioLayerStartupWith(std::move(d)), 0);
+    }
+    void TearDown() override { audioLayerShutdown(); }
+    void play(double seconds) {
+        clock.advance(std::chrono::microseconds(int64_t(seconds * 1e6)));
+        device->pump();
+    }
+    plat::VirtualClock clock;
+    plat::NullAudioDevice* device = nullptr;
+};
+
+struct Ended {
+    std::atomic<int> count{0};
+    std::atomic<int> kind{-1};
+    static void callback(audioObject*, const audioEvent& e, void* value) {
+        auto* self = static_cast<Ended*>(value);
+        self->kind = e.kind;
+        ++self->count;
+    }
+};
+
+// A sound made through the driver's interface plays on the null device to
+// its end and reports the end once.
+TEST_F(AudioLayerTest, DriverSoundPlaysToItsEnd) {
+    memObject* data = toneContainer();
+    audioObject* sound = audioObjNewFromMemory(data, 0, nullptr);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(audioObjOpen(sound, -1), 0);
+    Ended ended;
+    ASSERT_EQ(audioObjPlay(sound, Ended::callback, &ended), 0);
+    EXPECT_TRUE(audioObjGetState(sound) & audioStatePlayingAsync);
+    play(0.5);
+    EXPECT_EQ(ended.count, 0);
+    play(0.6);
+    play(0.1);
+    EXPECT_EQ(ended.count, 1);
+    EXPECT_EQ(ended.kind, 1);
+    EXPECT_FALSE(audioObjGetState(sound) & audioStatePlayingAsync);
+    EXPECT_EQ(audioObjDispose(sound), 0);
+    memFreeHandle(data);
+}
+
+// While the application is inactive its sounds hold their place; a stopped
+// sound never reports an end.
+TEST_F(AudioLayerTest, InactiveSoundsWaitAndStoppedOnesStaySilent) {
+    memObject* data = toneContainer();
+    audioObject* a = audioObjNewFromMemory(data, 0, nullptr);
+    audioObject* b = audioObjNewFromMemory(data, 0, nullptr);
+    ASSERT_TRUE(a && b);
+    Ended endedA, endedB;
+    ASSERT_EQ(audioObjOpen(a, -1), 0);
+    ASSERT_EQ(audioObjOpen(b, -1), 0);
+    ASSERT_EQ(audioObjPlay(a, Ended::callback, &endedA), 0);
+    ASSERT_EQ(audioObjPlay(b, Ended::callback, &endedB), 0);
+    play(0.2);
+    EXPECT_EQ(audioSetActive(false), 0);
+    audioObjStop(b);
+    play(5);
+    EXPECT_EQ(endedA.count, 0);
+    EXPECT_EQ(audioSetActive(true), 0);
+    play(0.9);
+    play(0.1);
+    EXPECT_EQ(endedA.count, 1);
+    EXPECT_EQ(endedB.count, 0);
+    audioObjDispose(a);
+    audioObjDispose(b);
+    memFreeHandle(data);
+}
+
+TEST_F(AudioLayerTest, RefusesWhatIsNoSound) {
+    memObject* junk = memAllocHandle(64);
+    EXPECT_EQ(audioObjNewFromMemory(junk, 0, nullptr), nullptr);
+    EXPECT_EQ(audioObjNewFromMemory(nullptr, 0, nullptr), nullptr);
+    memFreeHandle(junk);
+}
+
+TEST_F(AudioLayerTest, SwitchesAndTheListener) {
+    int notices = 0;
+    auto token = plat::NotificationCenter::defaultCenter().addObserver(
+        kAudioSpatialChangedNotification, {}, [&](const plat::Notification&) { ++notices; });
+    audioSetSpatialEnabled(true);
+    EXPECT_TRUE(audioSpatialEnabled());
+    EXPECT_EQ(notices, 1);
+    plat::NotificationCenter::defaultCenter().removeObserver(token);
+
+    int16_t h = 0, v = 0;
+    EXPECT_FALSE(audioListenerPosition(&h, &v));
+    audioListenerFunction f;
+    f.position = [](void*, int16_t* x, int16_t* y) {
+        *x = 12;
+        *y = 34;
+    };
+    audioSetListenerFunction(&f);
+    ASSERT_TRUE(audioListenerPosition(&h, &v));
+    EXPECT_EQ(h, 12);
+    EXPECT_EQ(v, 34);
+    EXPECT_TRUE(audioOutputDeviceExists());
+    device->simulate(plat::DeviceState::missing);
+    EXPECT_FALSE(audioOutputDeviceExists());
+}
+
+TEST(SpeechHandler, ExistsOnlyOnceAsked) {
+    EXPECT_FALSE(Pictorion::RAppleSpeechHandler::Exists());
+    Pictorion::RAppleSpeechHandler* handler = Pictorion::RAppleSpeechHandler::Get();
+    EXPECT_TRUE(Pictorion::RAppleSpeechHandler::Exists());
+    EXPECT_EQ(Pictorion::RAppleSpeechHandler::Get(), handler);
+    Pictorion::ReleaseSpeechHandler();
+    EXPECT_FALSE(Pictorion::RAppleSpeechHandler::Exists());
+}
+
+} // namespace

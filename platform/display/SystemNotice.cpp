@@ -1,0 +1,81 @@
+#include "platform/display/SystemNotice.h"
+#include "platform/core/Log.h"
+#include "platform/display/Display.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+NoticeAnswerer& answerer() {
+    static NoticeAnswerer a;
+    return a;
+}
+
+// As the displays choose: the installed display's form, else SDL when a
+// display server is reachable and DAUBERY_HEADLESS is not set.
+bool onScreen() {
+    if (Display* d = display()) return !d->isHeadless();
+    const char* headless = std::getenv("DAUBERY_HEADLESS");
+    if (headless && *headless && std::strcmp(headless, "0") != 0) return false;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+NoticeAnswer toStandardError(const Notice& n) {
+    std::fprintf(stderr, "%s\n%s\n", n.title.c_str(), n.message.c_str());
+    std::fflush(stderr);
+    return {};
+}
+
+enum : int { kDefaultId = 0, kOtherId = 1, kTickedId = 2 };
+
+} // namespace
+
+void setNoticeAnswerer(NoticeAnswerer a) {
+    answerer() = std::move(a);
+}
+
+NoticeAnswer showNotice(const Notice& n) {
+    if (answerer()) return answerer()(n);
+    if (!onScreen()) return toStandardError(n);
+
+    // Return takes the default button; Escape the other one when there is one.
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    const bool other = !n.otherButton.empty();
+    uint32_t defaultFlags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (!other) defaultFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons.push_back({defaultFlags, kDefaultId, n.defaultButton.c_str()});
+    if (other)
+        buttons.push_back(
+            {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kOtherId, n.otherButton.c_str()});
+    if (!n.checkBox.empty()) buttons.push_back({0, kTickedId, n.checkBox.c_str()});
+
+    SDL_MessageBoxData box{};
+    box.flags = n.level == Notice::Level::Stop      ? SDL_MESSAGEBOX_ERROR
+                : n.level == Notice::Level::Caution ? SDL_MESSAGEBOX_WARNING
+                                                    : SDL_MESSAGEBOX_INFORMATION;
+    box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.title = n.title.c_str();
+    box.message = n.message.c_str();
+    box.numbuttons = int(buttons.size());
+    box.buttons = buttons.data();
+    int chosen = kDefaultId;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        logf(LogLevel::Warning, "notice: no message box: %s", SDL_GetError());
+        return toStandardError(n);
+    }
+    // Closing the box is Escape.
+    if (chosen < 0) chosen = other ? kOtherId : kDefaultId;
+    NoticeAnswer answer;
+    if (chosen == kOtherId || chosen == kTickedId) answer.button = NoticeAnswer::Other;
+    answer.checked = chosen == kTickedId;
+    return answer;
+}
+
+} // namespace plat

@@ -1,0 +1,39 @@
+#pragma once
+// A notice from the system rather than from the program's own windows, for
+// what goes wrong before the program can draw (or without it): a title, a
+// message, a default button, an optional other button and an optional check
+// box. While a display server is reachable it is an SDL message box (a check
+// box becomes a third button: the other button with the box ticked); without
+// one its text goes to standard error and the default button is taken.
+
+#include <functional>
+#include <string>
+
+namespace plat {
+
+struct Notice {
+    enum class Level { Stop, Caution, Note };
+    Level level = Level::Stop;
+    std::string title;
+    std::string message;
+    std::string defaultButton = "OK";
+    std::string otherButton; // empty: none
+    std::string checkBox;    // empty: none
+    std::string iconPath;    // the application's icon, where the form can show one
+};
+
+struct NoticeAnswer {
+    enum Button { Default = 0, Other = 1 };
+    Button button = Default;
+    bool checked = false;
+};
+
+// Shows the notice and waits for the answer. Main thread only.
+NoticeAnswer showNotice(const Notice& notice);
+
+// Tests: every notice goes to this function instead of being shown (none:
+// shown again).
+using NoticeAnswerer = std::function<NoticeAnswer(const Notice&)>;
+void setNoticeAnswerer(NoticeAnswerer answerer);
+
+} // namespace plat

@@ -1,0 +1,148 @@
+// The application coming to the front and leaving it, and the quit request.
+
+#include "shell/RApplication.h"
+#include "shell/RStartupSeams.h"
+#include "shell/RStartupNotices.h"
+
+#include "audio/audioLayer.h"
+#include "framework/events/wkxEventLoop.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/global/globals.h"
+#include "framework/menus/wkxMenu.h"
+#include "platform/core/bundle/Bundle.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/WindowServer.h"
+#include "vdriver/sound/vdSound.h"
+#include "vdriver/vdBlit.h"
+
+#include "framework/files/files.h"
+
+#include <algorithm>
+
+namespace Pictorion {
+
+namespace {
+
+constexpr int16_t kAlertPlain = 4;
+constexpr int16_t kRequestedResourceMissing = 7550;
+constexpr int kReadAccess = 4;
+
+bool sameSize(const dcDisplayMode& a, const dcDisplayMode& b) {
+    return a.width == b.width && a.height == b.height;
+}
+
+bool quitCommandEnabled() {
+    const plat::MenuRef menu = plat::menuBar().applicationMenu();
+    for (uint16_t i = 1; menu && i <= menu->count(); ++i)
+        if (const plat::MenuItem* item = menu->item(i); item && item->commandID == plat::kHICommandQuit)
+            return item->enabled;
+    return true;
+}
+
+} // namespace
+
+void RApplication::OnSuspendResume(bool active) {
+    if (mDockManaged) {
+        mDockWanted = 1;
+        if (active) {
+            mSavedDockState = wkxDockAutoHide() ? 1 : 0;
+            wkxSetDockAutoHide(true);
+        } else {
+            wkxSetDockAutoHide(mSavedDockState != 0);
+        }
+    }
+    if (active) {
+        if (!mAppState || mAppState->menuHide)
+            wkxHideMenuBar();
+        else
+            wkxShowMenuBar();
+    }
+    if (mMonitorAlertOpen) return;
+    audioSetActive(active);
+
+    if (mLayoutReady) {
+        if (active) {
+            dcDisplayMode now;
+            dcGetMainDisplayMode(&now);
+            if (!sameSize(now, mCurrentMode)) {
+                if (now.width < mMinimumMode.width || now.height < mMinimumMode.height) {
+                    if (!sameSize(now, mUserMode)) {
+                        mMonitorAlertOpen = true;
+                        tString text;
+                        GetLocalizedString(text, "HardwareStrings", "MonitorSettingsWillBeChanged");
+                        VDriverRunAlert(text, kAlertPlain, 0, nullptr, 0, 0);
+                        mMonitorAlertOpen = false;
+                    }
+                    SwitchToMasterOrMinimum();
+                } else {
+                    OnDisplayChanged(int16_t(now.depth), int16_t(now.width), int16_t(now.height));
+                }
+            }
+            mUserMode = now;
+            mCurrentMode.depth = now.depth;
+        } else if (!sameSize(mUserMode, mCurrentMode)) {
+            vdRestoreDisplayMode();
+        }
+    }
+    wkxApplication::activeChanged(active);
+    if (active) {
+        ShowWindowsForResume();
+        CheckBundleReachable();
+    } else {
+        HideWindowsForSuspend();
+    }
+}
+
+// Every visible window of the program, front first, hidden; the front one
+// remembered.
+void RApplication::HideWindowsForSuspend() {
+    plat::WindowServer& server = plat::windowServer();
+    mHiddenWindows.clear();
+    for (plat::Window* w : server.windows())
+        if (w->isVisible()) mHiddenWindows.push_back(w);
+    mFrontWindow = mHiddenWindows.empty() ? nullptr : mHiddenWindows.front();
+    for (plat::Window* w : mHiddenWindows)
+        server.hide(w);
+}
+
+// The hidden windows shown again, the front one in front and active.
+void RApplication::ShowWindowsForResume() {
+    plat::WindowServer& server = plat::windowServer();
+    for (auto it = mHiddenWindows.rbegin(); it != mHiddenWindows.rend(); ++it)
+        if (server.isWindow(*it)) server.show(*it);
+    if (mFrontWindow && server.isWindow(mFrontWindow)) {
+        server.bringToFront(mFrontWindow);
+        for (wkxEventWindow* w : wkxWindowList ? *wkxWindowList : std::list<wkxEventWindow*>())
+            if (w->windowRef() == mFrontWindow) {
+                w->activate();
+                break;
+            }
+    }
+    mHiddenWindows.clear();
+    mFrontWindow = nullptr;
+}
+
+// The program's bundle must still be readable; when it has gone (or access
+// is refused) the program cannot go on.
+void RApplication::CheckBundleReachable() {
+    if (mBundleAlertShown) return;
+    const std::string path = plat::Bundle::main()->path().string();
+    const fileSpec bundle(path.c_str(), fileEncodingPOSIX);
+    const int32_t access = bundle.isValid() ? fileCheckAccess(bundle, kReadAccess) : fileErrNotFound;
+    const bool unreachable = path.empty() || path.size() > 1024 || access == fileErrAccess ||
+                             access == fileErrNotFound;
+    if (!unreachable) return;
+    mBundleAlertShown = true;
+    StartupSeams().showStandardAlert(kRequestedResourceMissing);
+    EndProcess(1);
+}
+
+int16_t RApplication::QuitRequested() {
+    if (plat::events().isButtonDown() || !quitCommandEnabled()) return 0;
+    vdSoundStopAll();
+    wkxRequestQuit();
+    return 0;
+}
+
+} // namespace Pictorion

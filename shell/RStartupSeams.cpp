@@ -1,0 +1,83 @@
+#include "shell/RStartupSeams.h"
+#include "shell/RDocumentTypes.h"
+#include "shell/RStartWindow.h"
+#include "shell/RStartupNotices.h"
+
+#include "framework/files/files.h"
+#include "platform/core/Value.h"
+
+#include <map>
+
+namespace Pictorion {
+
+namespace {
+
+// The application's domain for the run, until preferences are stored.
+std::map<std::string, plat::ValueRef>& appDomain() {
+    static std::map<std::string, plat::ValueRef> values;
+    return values;
+}
+
+RStartupSeams standIns() {
+    RStartupSeams s;
+    s.applicationResourcesFolder = [] {
+        fileSpec folder;
+        fileSetToBaseFolder(&folder);
+        return folder;
+    };
+    // The design laid out 1:1 on a screen of its own size.
+    s.createScreenLayout = [](int16_t w, int16_t h, int16_t, int16_t, const char*,
+                              RSmartLayout& layout) {
+        const dcRect all{0, 0, w, h};
+        layout = {all, all, all, all, all, all};
+    };
+    s.createMainWindow = [](const tString& title, const dcRect& bounds) -> wkxDisplayWindow* {
+        return new RStartWindow(title.c_str(), bounds);
+    };
+    s.documentFileType = [](const char*) { return kPictureFileType; };
+    s.getAppBool = [](const std::string& key, bool* value) {
+        auto it = appDomain().find(key);
+        if (it == appDomain().end() || !it->second) return false;
+        const std::optional<bool> b = it->second->asBoolean();
+        if (b && value) *value = *b;
+        return b.has_value();
+    };
+    s.setAppBool = [](const std::string& key, bool value) {
+        appDomain()[key] = plat::Value::boolean(value);
+    };
+    s.getAppString = [](const std::string& key, std::string* value) {
+        auto it = appDomain().find(key);
+        if (it == appDomain().end() || !it->second) return false;
+        const std::optional<std::string> text = it->second->asUTF8();
+        if (text && value) *value = *text;
+        return text.has_value();
+    };
+    // The standard alert 7550 through the notice: its one button quits.
+    s.showStandardAlert = [](int16_t) {
+        plat::Notice notice;
+        SplitNoticeText(NoticeText("General.RequestedResourceNotFound"), &notice.title,
+                        &notice.message);
+        notice.defaultButton = NoticeText("QUIT");
+        plat::showNotice(notice);
+        return int16_t(1);
+    };
+    return s;
+}
+
+RStartupSeams& installed() {
+    static RStartupSeams seams = standIns();
+    return seams;
+}
+
+} // namespace
+
+RStartupSeams& StartupSeams() {
+    return installed();
+}
+
+void ResetStartupSeams() {
+    installed() = standIns();
+    appDomain().clear();
+}
+
+} // namespace Pictorion
