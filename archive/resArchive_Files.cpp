@@ -5,6 +5,7 @@
 
 #include "framework/config/profile.h"
 #include "framework/files/files.h"
+#include "framework/global/globals.h"
 #include "framework/memory/memory.h"
 #include "framework/saving/safeSaving.h"
 #include "platform/core/SafeFile.h"
@@ -178,6 +179,22 @@ int32_t resCreateArchive(const fileSpec* path) {
     return resSetError(code);
 }
 
+namespace {
+
+// The global helpers' resource source (LoadResourceHandle): a resource of
+// any open archive, its data detached for the caller.
+memObject* resLoadDetached(uint32_t type, uint16_t id) {
+    Guard guard(resLock());
+    resObject found = resFind(type, id, nullptr);
+    if (!resIsValid(found)) return nullptr;
+    memObject* data = resLoad(found, false);
+    if (!data) return nullptr;
+    memObject* detached = resDetachData(found, nullptr);
+    return detached == resBadData ? nullptr : detached;
+}
+
+} // namespace
+
 int32_t resStartup() {
     Guard guard(resLock());
     resArchiveGlobals& g = resGlobals();
@@ -189,6 +206,7 @@ int32_t resStartup() {
     g.scratch = memAllocHandle(0);
     if (!g.scratch) return resSetError(memGetLastError());
     g.started = true;
+    SetResourceHandleSource(resLoadDetached);
 
     fileSpec folder;
     fileSetToFrameworkFolder(&folder);
@@ -219,6 +237,7 @@ void resShutdown() {
     memFreeHandle(g.scratch);
     g.scratch = nullptr;
     g.started = false;
+    SetResourceHandleSource(nullptr);
 }
 
 void* fileMapRange(fileRec* file, uint32_t* length, int64_t* offset) {

@@ -2,6 +2,8 @@
 #include "archive/resStore.h"
 
 #include "archive/tests/ArchiveFixture.h"
+#include "framework/global/globals.h"
+#include "framework/memory/memory.h"
 
 #include <filesystem>
 
@@ -198,13 +200,35 @@ TEST_F(resFiles, CompactionReplacesTheFileAsAWhole) {
     }
     EXPECT_FALSE(resIsValid(resFind(kBMP, 2, a)));
     EXPECT_EQ(resCloseArchive(a, false, false), 0);
-    // Packed: the header, four bytes of data, then the directory.
+    // Packed: the header, the three bytes left, then the directory.
     resHeader header;
     std::string bytes = read("packed.qvk");
     ASSERT_EQ(resParseHeader({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
                              bytes.size(), header),
               0);
     EXPECT_EQ(header.directoryOffset, resHeaderSize + 3);
+}
+
+} // namespace
+
+namespace {
+
+// The framework's global helpers read resources through the source the
+// layer installs while it runs: from every open archive, detached for the
+// caller; nothing once the layer is down.
+TEST_F(resFiles, TheGlobalHelpersReadTheOpenArchivesWhileTheLayerRuns) {
+    fileSpec path = make("global.qvk", {7});
+    resArchive a = resOpenArchive(&path, true);
+    ASSERT_NE(a, nullptr);
+    memObject* data = LoadResourceHandle(kBMP, 7);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(memGetHandleSize(data), 1u);
+    EXPECT_EQ(*static_cast<uint8_t*>(memDerefHandle(data)), 7);
+    memFreeHandle(data);
+    EXPECT_EQ(LoadResourceHandle(kBMP, 8), nullptr);
+    resShutdown();
+    EXPECT_EQ(LoadResourceHandle(kBMP, 7), nullptr);
+    ASSERT_EQ(resStartup(), 0);
 }
 
 } // namespace
