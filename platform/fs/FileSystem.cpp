@@ -26,6 +26,7 @@ void fillStatus(const struct stat& st, FileStatus& out) {
     out.modified = st.st_mtime;
     out.device = st.st_dev;
     out.inode = st.st_ino;
+    out.links = st.st_nlink;
 }
 
 int errnoOr(int fallback) {
@@ -54,6 +55,14 @@ int statDescriptor(int fd, FileStatus& out) {
     if (rc != 0) return errnoOr(EIO);
     fillStatus(st, out);
     return 0;
+}
+
+int openPathHandle(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 std::optional<std::string> canonicalPath(std::string_view path, int& error) {

@@ -21,12 +21,17 @@ struct FileStatus {
     int64_t modified = 0; // seconds since 1970
     uint64_t device = 0;
     uint64_t inode = 0;
+    uint64_t links = 0;   // names the file has; 0 once it was deleted
 };
 
 // status of a path (following links); 0 or errno. Retries on EINTR.
 int statPath(const std::string& path, FileStatus& out);
 // status of an open descriptor; 0 or errno.
 int statDescriptor(int fd, FileStatus& out);
+// A descriptor that only names a file, to ask its status later without
+// looking its path up again (statDescriptor; links 0 once it is deleted);
+// -1 with errno set. Closed with closeFile.
+int openPathHandle(const std::string& path);
 
 // The canonical absolute path: links and dot components resolved, relative
 // paths taken from the current directory. The last component need not exist
