@@ -77,6 +77,22 @@ TEST(FastRows, TintMatchesItsTwinAtTheExtremes) {
     }
 }
 
+TEST(FastRows, TintMatchesItsTwinOnDenseRandomPixels) {
+    std::mt19937 random(5);
+    const uint8_t tints[][3] = {{0, 0, 0}, {255, 255, 255}, {1, 128, 254}, {200, 32, 100}};
+    for (const auto& t : tints) {
+        Bytes src(1003 * 4), a(src.size());
+        for (auto& v : src)
+            v = uint8_t(random());
+        for (auto& v : a)
+            v = uint8_t(random());
+        Bytes b = a;
+        plat::fast::tintRow(src.data(), a.data(), 1003, t[0], t[1], t[2]);
+        plat::fast::tintRowScalar(src.data(), b.data(), 1003, t[0], t[1], t[2]);
+        ASSERT_EQ(a, b) << int(t[0]) << " " << int(t[1]) << " " << int(t[2]);
+    }
+}
+
 TEST(FastRows, BlendIsExactForEveryCoverageAndDestination) {
     // One row per destination value: coverage m at pixel m.
     Bytes mask(256);
