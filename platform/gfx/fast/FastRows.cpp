@@ -358,6 +358,89 @@ __attribute__((target("avx2"))) size_t tintAVX2(const uint8_t* src, uint8_t* dst
 } // namespace
 #endif
 
+namespace {
+
+// x / 255 rounded to the nearest, exact for 0 <= x <= 255 * 255.
+inline uint32_t roundDiv255(uint32_t x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
+} // namespace
+
+void overRowScalar(const uint8_t* mask, uint8_t* dst, size_t count, const uint8_t source[4]) {
+    for (size_t i = 0; i < count; ++i, dst += 4) {
+        const uint32_t m = mask[i];
+        if (m == 0) continue;
+        const uint32_t rest = 255 - roundDiv255(source[0] * m);
+        for (int k = 0; k < 4; ++k)
+            dst[k] = uint8_t(roundDiv255(source[k] * m) + roundDiv255(dst[k] * rest));
+    }
+}
+
+#ifdef PLAT_FAST_X86
+namespace {
+
+// Eight pixels in 16-bit lanes (two pixels per 128-bit half of each of two
+// vectors, as unpacking the bytes gives them), each mask byte spread over
+// its pixel's four lanes. The rounding division is the scalar one: every
+// intermediate fits 16 bits, and the sum never passes 255.
+__attribute__((target("avx2"))) inline __m256i roundDiv255x16(__m256i x) {
+    const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) __m256i over16(__m256i d, __m256i m, __m256i source,
+                                               __m256i opacity) {
+    const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(255),
+                                          roundDiv255x16(_mm256_mullo_epi16(opacity, m)));
+    return _mm256_add_epi16(roundDiv255x16(_mm256_mullo_epi16(source, m)),
+                            roundDiv255x16(_mm256_mullo_epi16(d, rest)));
+}
+
+__attribute__((target("avx2"))) size_t overAVX2(const uint8_t* mask, uint8_t* dst, size_t count,
+                                                const uint8_t source[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i src = _mm256_setr_epi16(source[0], source[1], source[2], source[3], source[0],
+                                          source[1], source[2], source[3], source[0], source[1],
+                                          source[2], source[3], source[0], source[1], source[2],
+                                          source[3]);
+    const __m256i opacity = _mm256_set1_epi16(source[0]);
+    // Mask bytes to the lanes of their pixels: the low vector holds pixels
+    // 0, 1 | 4, 5, the high one 2, 3 | 6, 7.
+    const char z = char(0x80);
+    const __m256i spreadLo = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z, 4, z,
+                                              4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
+    const __m256i spreadHi = _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z, 6, z,
+                                              6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, mask + i, 8);
+        if (eight == 0) continue;
+        const __m256i m = _mm256_set1_epi64x(int64_t(eight));
+        __m256i* p = reinterpret_cast<__m256i*>(dst + 4 * i);
+        const __m256i d = _mm256_loadu_si256(p);
+        const __m256i lo = over16(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(m, spreadLo),
+                                  src, opacity);
+        const __m256i hi = over16(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(m, spreadHi),
+                                  src, opacity);
+        // A mask byte of 0 gives every byte back as it was: d 255 / 255.
+        _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+} // namespace
+#endif
+
+void overRow(const uint8_t* mask, uint8_t* dst, size_t count, const uint8_t source[4]) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = overAVX2(mask, dst, count, source);
+#endif
+    overRowScalar(mask + i, dst + 4 * i, count - i, source);
+}
+
 void tintRow(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b) {
     size_t i = 0;
 #ifdef PLAT_FAST_X86
