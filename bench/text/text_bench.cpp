@@ -101,6 +101,28 @@ void BM_LayoutParagraph(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutParagraph)->UseRealTime();
 
+// A paragraph not seen before in every iteration (its last word changes),
+// so that no shaped run is found kept: what a first layout costs.
+void BM_LayoutNewParagraph(benchmark::State& state) {
+    auto font = benchFont();
+    if (!font) {
+        state.SkipWithError("no font");
+        return;
+    }
+    PlainShaper shaper(*font);
+    double mine = 0, reference = 0;
+    uint64_t n = 0;
+    for (auto _ : state) {
+        const std::string text = kParagraph + " " + std::to_string(n++);
+        bench::timeBoth(
+            mine, reference,
+            [&] { benchmark::DoNotOptimize(plat::layoutText(*font, text, kWidth)); },
+            [&] { benchmark::DoNotOptimize(shaper.shape(text)); });
+    }
+    report(state, mine, reference);
+}
+BENCHMARK(BM_LayoutNewParagraph)->UseRealTime();
+
 void BM_DrawParagraph(benchmark::State& state) {
     auto surface = plat::Surface::create(kWidth, kHeight, 32);
     const plat::Rect bounds{0, 0, kWidth, kHeight};
