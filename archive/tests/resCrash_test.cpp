@@ -5,6 +5,7 @@
 
 #include "archive/resArchive.h"
 #include "archive/resStore.h"
+#include "archive/tests/ArchiveContents.h"
 
 #include "framework/memory/memory.h"
 
@@ -25,8 +26,7 @@ constexpr uint32_t kSCR = resFourCC("tSCR");
 
 using Bytes = std::shared_ptr<std::vector<uint8_t>>;
 using Key = std::pair<uint32_t, uint16_t>;
-// Every resource of an archive and its bytes.
-using Contents = std::map<Key, std::vector<uint8_t>>;
+using Contents = resContents;
 
 std::vector<uint8_t> fill(size_t n, uint8_t seed) {
     std::vector<uint8_t> v(n);
@@ -35,35 +35,13 @@ std::vector<uint8_t> fill(size_t n, uint8_t seed) {
     return v;
 }
 
-Contents read(resArchive a) {
-    Contents out;
-    for (uint32_t type : resArchiveTypes(a)) {
-        std::vector<uint16_t> ids;
-        auto collect = [](const resIdEntry* e, void* user) {
-            static_cast<std::vector<uint16_t>*>(user)->push_back(e->id);
-            return 0;
-        };
-        resForEachId(a, type, collect, &ids);
-        for (uint16_t id : ids) {
-            resObject h = resFind(type, id, a);
-            std::vector<uint8_t> bytes(resGetSize(h));
-            uint32_t count = uint32_t(bytes.size());
-            if (count) {
-                EXPECT_EQ(resReadPartial(h, bytes.data(), &count, 0), 0);
-            }
-            out[{type, id}] = bytes;
-        }
-    }
-    return out;
-}
-
 // What a file holds when opened afresh; false when it does not open.
 bool reopen(const Bytes& bytes, Contents& out) {
     resArchive a = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
     if (!a) return false;
-    out = read(a);
+    bool whole = resReadContents(a, out);
     resCloseArchive(a, false, true);
-    return true;
+    return whole;
 }
 
 // One change to an archive, ending in an update or a close, made as a
@@ -131,7 +109,11 @@ const std::vector<Scenario>& scenarios() {
 
 class resCrashTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(memInit(), 0); }
+    void SetUp() override {
+        ASSERT_EQ(memInit(), 0);
+        before = initial();
+        ASSERT_TRUE(reopen(before, old));
+    }
 
     // Five resources of two types, written and closed.
     static Bytes initial() {
@@ -162,15 +144,15 @@ class resCrashTest : public ::testing::Test {
         if (resArchiveStore(a)) resCloseArchive(a, false, true);
         return bytes;
     }
+
+    Bytes before;   // the archive every scenario starts from
+    Contents old;   // what it holds
 };
 
 // The measured faults: a kill between the data write and the directory
 // update, or anywhere else, lost every resource. Now every stopping point
 // leaves the old archive or the new one.
 TEST_F(resCrashTest, EveryStoppingPointLeavesTheOldArchiveOrTheNew) {
-    const Bytes before = initial();
-    Contents old;
-    ASSERT_TRUE(reopen(before, old));
     for (const Scenario& s : scenarios()) {
         SCOPED_TRACE(s.what);
         // Unhindered: how many changes it makes and what it gives.
@@ -211,9 +193,6 @@ TEST_F(resCrashTest, EveryStoppingPointLeavesTheOldArchiveOrTheNew) {
 // call reported the full disk, and then the archive did not open at all.
 // Now it opens with its old contents or its new ones, whatever the room.
 TEST_F(resCrashTest, AFullDiskLeavesTheOldArchiveOrTheNew) {
-    const Bytes before = initial();
-    Contents old;
-    ASSERT_TRUE(reopen(before, old));
     for (const Scenario& s : scenarios()) {
         SCOPED_TRACE(s.what);
         Bytes done = runWith(s, before, {});
@@ -234,7 +213,6 @@ TEST_F(resCrashTest, AFullDiskLeavesTheOldArchiveOrTheNew) {
 // After a full disk the archive stays usable: once there is room again the
 // next update writes what the failed one could not.
 TEST_F(resCrashTest, AFailedUpdateIsDoneByTheNextOne) {
-    const Bytes before = initial();
     auto bytes = std::make_shared<std::vector<uint8_t>>(*before);
     auto faults = std::make_shared<resMemoryFaults>();
     resArchive a = resOpenStore(std::make_unique<resMemoryStore>(bytes, faults), false);
@@ -246,8 +224,6 @@ TEST_F(resCrashTest, AFailedUpdateIsDoneByTheNextOne) {
     EXPECT_NE(resUpdateArchive(a), 0);
     Contents unchanged;
     ASSERT_TRUE(reopen(bytes, unchanged));
-    Contents old;
-    ASSERT_TRUE(reopen(before, old));
     EXPECT_EQ(unchanged, old);
 
     faults->limit = uint64_t(1) << 31;
@@ -266,7 +242,6 @@ TEST_F(resCrashTest, AFailedUpdateIsDoneByTheNextOne) {
 // Space that the directory on disk no longer names is used again, so that
 // rewriting a resource again and again does not grow the file without end.
 TEST_F(resCrashTest, RewritesReuseTheSpaceTheyLeave) {
-    const Bytes before = initial();
     auto bytes = std::make_shared<std::vector<uint8_t>>(*before);
     resArchive a = resOpenStore(std::make_unique<resMemoryStore>(bytes), false);
     ASSERT_NE(a, nullptr);

@@ -7,6 +7,7 @@
 
 #include "archive/resArchive.h"
 #include "archive/resStore.h"
+#include "archive/tests/ArchiveContents.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,26 +31,11 @@ struct Script {
 };
 
 using Key = std::pair<uint32_t, uint16_t>;
-using Model = std::map<Key, std::vector<uint8_t>>;
+using Model = resContents;
 
-// Every resource of an archive and its bytes.
 Model contents(resArchive a) {
     Model out;
-    for (uint32_t type : resArchiveTypes(a)) {
-        std::vector<uint16_t> ids;
-        auto collect = [](const resIdEntry* e, void* user) {
-            static_cast<std::vector<uint16_t>*>(user)->push_back(e->id);
-            return 0;
-        };
-        resForEachId(a, type, collect, &ids);
-        for (uint16_t id : ids) {
-            resObject h = resFind(type, id, a);
-            std::vector<uint8_t> got(resGetSize(h));
-            uint32_t count = uint32_t(got.size());
-            if (count && resReadPartial(h, got.data(), &count, 0) != 0) std::abort();
-            out[{type, id}] = got;
-        }
-    }
+    if (!resReadContents(a, out)) std::abort();
     return out;
 }
 
