@@ -12,6 +12,7 @@
 #include "framework/dialogs/wkxDisplayWindow.h"
 #include "framework/events/CListener.h"
 #include "framework/events/wkxApplication.h"
+#include "framework/config/shellServices.h"
 #include "framework/files/filePath.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/dcStartup.h"
@@ -24,6 +25,10 @@
 
 class memObject;
 struct vdState;
+
+namespace Pictorion {
+class Paths;
+}
 
 namespace plat {
 class StageRenderer;
@@ -62,7 +67,10 @@ struct RCanvasTransform {
     float layoutOffsetX = 0, layoutOffsetY = 0;
 };
 
-class RApplication : public wkxApplication, public CListener, public RApplicationServices {
+class RApplication : public wkxApplication,
+                     public CListener,
+                     public RApplicationServices,
+                     public RShellServices {
   public:
     explicit RApplication(const tString& name);
     ~RApplication() override;
@@ -108,7 +116,7 @@ class RApplication : public wkxApplication, public CListener, public RApplicatio
 
     // ---- document types ----
     uint32_t GetPictureFileType();
-    uint32_t GetProjectFileType();
+    uint32_t GetProjectFileType() override;
     uint32_t GetTemplateFileType();
     void ReadDocumentTypes();
 
@@ -134,10 +142,24 @@ class RApplication : public wkxApplication, public CListener, public RApplicatio
     const fileSpec& ConfigFile() const { return mConfigFile; }
     vdState* Stage() const { return mStage.get(); }
 
+    // ---- the folder layout and the general settings ----
+    // The folder layout, made on first use for the mode IsLoginless gives.
+    Paths* GetPaths();
+    // The global preference "Loginless" (non-zero: no log-in), read once.
+    bool IsLoginless();
+    RAppState* GetAppState() { return mAppState.get(); }
+    // The sounds-on word and the stage's sound switch.
+    void SetSoundsEnabled(bool on);
+    bool GetSoundsEnabled() const { return mSoundsOn != 0; }
+    // The general settings of the logged-in user into the mode record, and
+    // back to the preferences.
+    void LoadGlobalSettings();
+    void SaveGlobalSettings();
+
     // Recomputes the canvas transform from the layout and the current mode.
     void ComputeCanvasTransform();
     // Switches to the splash module; the switch's result.
-    int16_t SwitchToSplash();
+    virtual int16_t SwitchToSplash();
 
   private:
     // Sends the application a message of its own, as a message record.
@@ -169,6 +191,8 @@ class RApplication : public wkxApplication, public CListener, public RApplicatio
     uint32_t mLoginTarget = 0;
     std::vector<std::string> mStartDocuments;
     std::unique_ptr<RAppState> mAppState;
+    std::unique_ptr<Paths> mPaths;
+    int16_t mLoginless = -1; // -1: not read yet
     fileSpec mConfigFile;
     const void* mResourceSource = nullptr; // the toolbox's source at start
     std::unique_ptr<vdState> mStage;

@@ -30,6 +30,7 @@ void RApplication::Shutdown() {
         mMainWindow = nullptr;
     }
     SetSmartLayout(nullptr);
+    SetShellServices(nullptr);
     seams.freeDefaultFolderTexts();
     seams.deleteContentManager();
     seams.writePreferences();

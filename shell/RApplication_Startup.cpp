@@ -10,6 +10,7 @@
 #include "shell/RSupportLayers.h"
 
 #include "audio/RAppleSpeechHandler.h"
+#include "documents/prefs/RGlobalSave.h"
 #include "framework/bridges/RCocoaOpenPanelController.h"
 #include "framework/events/wkxStartup.h"
 #include "framework/menus/wkxMenu.h"
@@ -103,6 +104,7 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
     // The services the framework and the driver reach the program through.
     static RNoticeAlerts alerts;
     SetAlertService(&alerts);
+    SetShellServices(this);
     wkxInstallMenuServices();
     wkxInstallLoopServices();
     RCocoaOpenPanelController::registerByName();
@@ -114,6 +116,7 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
         plat::registerApplicationBundle(plat::Bundle::main()->path().c_str());
     mAppState = std::make_unique<RAppState>();
     mAppState->menuHide = 1;
+    SetModeRecord(mAppState.get());
     mResourceSource = plat::resourceSource();
 
     StartSupportLayers();
@@ -128,7 +131,7 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
 
     step("the hardware check");
     if (!CheckHardware()) {
-        NoteStartupFailure("checking the computer", 1);
+        NoteReportedStartupFailure("checking the computer", 1);
         return 1;
     }
     plat::enterMovies();
@@ -139,8 +142,9 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
     wkxAtExit(StopGraphicsLayer);
 
     step("the folder layout and the content check");
+    GetPaths();
     if (const int16_t status = seams.startupContentCheck()) {
-        NoteStartupFailure("checking the program's content", status);
+        NoteReportedStartupFailure("checking the program's content", status);
         return status;
     }
 
@@ -185,7 +189,7 @@ int16_t RApplication::OpenStartDocuments(int32_t kind, int16_t count, char** pat
                 mStartDocuments.clear();
                 alert("FileStrings", "CantOpenFileWithNoName_NoAccess",
                       int16_t(kAlertPlain | kAlertFlagNoStartup));
-                NoteStartupFailure("opening the documents", 1);
+                NoteReportedStartupFailure("opening the documents", 1);
                 return 1;
             }
             mStartDocuments.emplace_back(paths[i]);

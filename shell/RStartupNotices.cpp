@@ -24,6 +24,11 @@ void NoteStartupFailure(const char* step, int32_t code) {
     StartupOutcome().code = code;
 }
 
+void NoteReportedStartupFailure(const char* step, int32_t code) {
+    NoteStartupFailure(step, code);
+    StartupOutcome().reported = true;
+}
+
 void NoteUserEndedStartup() {
     StartupOutcome().userEnded = true;
 }

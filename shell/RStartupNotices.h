@@ -18,9 +18,12 @@ struct RStartupOutcome {
     std::string step;
     int32_t code = 0;
     bool userEnded = false;
+    bool reported = false; // the user was already told, by an alert
 };
 RStartupOutcome& StartupOutcome();
 void NoteStartupFailure(const char* step, int32_t code);
+// A failure an alert has already shown.
+void NoteReportedStartupFailure(const char* step, int32_t code);
 void NoteUserEndedStartup();
 
 // The exit status of a failing code: its low byte, or 1 when that is 0 (an

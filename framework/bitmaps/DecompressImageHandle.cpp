@@ -5,20 +5,25 @@
 #include "framework/memory/memory.h"
 #include "framework/text/tString.h"
 #include "platform/image/JpegDecoder.h"
+#include "platform/image/PngCodec.h"
 
 #include <cstring>
 
 namespace {
 
-// The record's 8-byte component name is "jpeg", padded with NULs or spaces.
-bool isJpegRecord(const uint8_t* b, uint32_t size) {
-    if (size < bmComponentDataOffset) return false;
-    if (bmCompression(bmReadHeader(b).format) != bmCompressComponent) return false;
-    const uint8_t* name = b + bmComponentNameOffset;
-    if (strCompareNoCase(reinterpret_cast<const char*>(name), "jpeg", 4) != 0) return false;
-    for (int i = 4; i < 8; ++i)
-        if (name[i] != 0 && name[i] != ' ') return false;
-    return true;
+using PictureDecoder = plat::Status (*)(std::span<const uint8_t>, plat::SurfaceRef*);
+
+PictureDecoder imageRecordDecoder(const uint8_t* b, uint32_t size) {
+    switch (bmImageRecordCodec(b, size)) {
+    case bmImageCodec::Jpeg:
+        return plat::decodeJpeg;
+    case bmImageCodec::Png:
+        return [](std::span<const uint8_t> bytes, plat::SurfaceRef* out) {
+            return plat::decodePng(bytes, out);
+        };
+    default:
+        return nullptr;
+    }
 }
 
 int32_t replaceWith(memObject* h, const bmHeader& header, const uint8_t* rows, size_t rowBytes,
@@ -45,10 +50,11 @@ int32_t replaceWith(memObject* h, const bmHeader& header, const uint8_t* rows, s
     return e ? kDecompressImageFailed : kDecompressImageDone;
 }
 
-// 1-5-5-5 to alpha, red, green, blue: each component c * 255 / 31, opaque.
+// 1-5-5-5 to alpha, red, green, blue: each component c * 255 / 31, alpha
+// 0xFF when bit 15 is set, else 0.
 void widen16(const uint8_t* in, uint8_t* out) {
     const uint32_t v = bmRead16(in);
-    out[0] = 0xFF;
+    out[0] = v & 0x8000 ? 0xFF : 0;
     out[1] = uint8_t(((v >> 10) & 31) * 255 / 31);
     out[2] = uint8_t(((v >> 5) & 31) * 255 / 31);
     out[3] = uint8_t((v & 31) * 255 / 31);
@@ -61,15 +67,17 @@ void narrow32(const uint8_t* in, uint8_t* out) {
               uint16_t((in[0] >> 7) << 15 | (in[1] >> 3) << 10 | (in[2] >> 3) << 5 | (in[3] >> 3)));
 }
 
-int decodeJpeg(memObject* h, const uint8_t* b, uint32_t size) {
+// The decoded picture as a plain 32-bit record, premultiplied as decoded.
+int decodeImageRecord(memObject* h, const uint8_t* b, uint32_t size, PictureDecoder decode) {
     const uint32_t packed = bmRead32(b + bmComponentSizesOffset + 4);
     if (packed > size - bmComponentDataOffset) return kDecompressImageFailed;
     plat::SurfaceRef picture;
-    if (plat::decodeJpeg({b + bmComponentDataOffset, packed}, &picture) != 0 || !picture ||
+    if (decode({b + bmComponentDataOffset, packed}, &picture) != 0 || !picture ||
         picture->depth() != 32 || picture->width() > 0x3FFF)
         return kDecompressImageFailed;
     const bmHeader header{uint16_t(picture->width()), uint16_t(picture->height()),
-                          uint16_t(picture->width() * 4), bmDepth32};
+                          uint16_t(picture->width() * 4),
+                          uint16_t(bmDepth32 | bmPremultipliedFlag)};
     const size_t body = size_t(header.rowBytes) * header.height;
     memObject* fresh = memAllocHandle(uint32_t(bmHeaderSize + body));
     uint8_t* out = fresh ? static_cast<uint8_t*>(memDerefHandle(fresh)) : nullptr;
@@ -88,14 +96,34 @@ int decodeJpeg(memObject* h, const uint8_t* b, uint32_t size) {
 
 } // namespace
 
+bmImageCodec bmImageRecordCodec(const void* record, uint32_t size) {
+    const uint8_t* b = static_cast<const uint8_t*>(record);
+    if (!b || size < bmComponentDataOffset) return bmImageCodec::None;
+    if (bmCompression(bmReadHeader(b).format) != bmCompressComponent) return bmImageCodec::None;
+    const char* name = reinterpret_cast<const char*>(b + bmComponentNameOffset);
+    const struct {
+        const char* name;
+        size_t length;
+        bmImageCodec codec;
+    } kCodecs[] = {{"jpeg", 4, bmImageCodec::Jpeg}, {"png", 3, bmImageCodec::Png}};
+    for (const auto& c : kCodecs) {
+        if (strCompareNoCase(name, c.name, c.length) != 0) continue;
+        for (size_t i = c.length; i < 8; ++i)
+            if (name[i] != 0 && name[i] != ' ') return bmImageCodec::None;
+        return c.codec;
+    }
+    return bmImageCodec::None;
+}
+
 int DecompressImageHandle(memObject* h, int16_t depth) {
     if (!h) return kDecompressImageNoHandle;
     uint32_t size = memGetHandleSize(h);
     const uint8_t* b =
         size >= bmHeaderSize ? static_cast<const uint8_t*>(memDerefHandle(h)) : nullptr;
     if (!b) return kDecompressImageFailed;
-    if (isJpegRecord(b, size)) {
-        if (decodeJpeg(h, b, size) != kDecompressImageDone) return kDecompressImageFailed;
+    if (PictureDecoder decode = imageRecordDecoder(b, size)) {
+        if (decodeImageRecord(h, b, size, decode) != kDecompressImageDone)
+            return kDecompressImageFailed;
     } else if (bmDecompress(h) != 0) {
         return kDecompressImageFailed;
     }

@@ -16,6 +16,10 @@ constexpr uint16_t bmEncodingMask = 0x00F0; // row encoding << 4
 constexpr uint16_t bmCompressionMask = 0x0F00;
 constexpr uint16_t bmRunRows16Flag = 0x1000; // set on stored 16-bit run-row records
 constexpr uint16_t bmPremultipliedFlag = 0x2000;
+// A second record follows the record's own data: the tag "tBMP", its
+// big-endian 32-bit size and that record.
+constexpr uint16_t bmAttachedFlag = 0x8000;
+constexpr uint32_t bmAttachedTag = 0x74424D50; // 'tBMP'
 
 // Depth codes.
 constexpr uint16_t bmDepth1 = 0;

@@ -35,6 +35,31 @@ NoticeAnswer toStandardError(const Notice& n) {
 
 enum : int { kDefaultId = 0, kOtherId = 1, kTickedId = 2 };
 
+// The message box shows each line as it is: lines longer than this are
+// broken at their last space before it.
+constexpr size_t kLineLength = 60;
+
+std::string wrapped(const std::string& text) {
+    std::string out;
+    size_t lineStart = 0, lastSpace = std::string::npos;
+    for (char c : text) {
+        out.push_back(c);
+        if (c == '\n') {
+            lineStart = out.size();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (c == ' ') lastSpace = out.size() - 1;
+        if (out.size() - lineStart > kLineLength && lastSpace != std::string::npos &&
+            lastSpace > lineStart) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void setNoticeAnswerer(NoticeAnswerer a) {
@@ -62,7 +87,8 @@ NoticeAnswer showNotice(const Notice& n) {
                                                     : SDL_MESSAGEBOX_INFORMATION;
     box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
     box.title = n.title.c_str();
-    box.message = n.message.c_str();
+    const std::string message = wrapped(n.message);
+    box.message = message.c_str();
     box.numbuttons = int(buttons.size());
     box.buttons = buttons.data();
     int chosen = kDefaultId;

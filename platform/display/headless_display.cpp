@@ -38,7 +38,10 @@ bool HeadlessDisplay::resize(int width, int height) {
 
 std::unique_ptr<StageRenderer> HeadlessDisplay::makeStageRenderer(int width, int height) {
     if (stage_ || width <= 0 || height <= 0 || width > 16384 || height > 16384) return nullptr;
-    auto real = std::make_unique<HeadlessStageRenderer>(width, height, StageRendererInfo{});
+    StageRendererInfo info;
+    info.vendor = "headless";
+    info.maxTextureSize = 4096;
+    auto real = std::make_unique<HeadlessStageRenderer>(width, height, info);
     stage_ = real.get();
     return std::make_unique<StageUnderlay>(
         std::move(real), [this] { redraw(); },

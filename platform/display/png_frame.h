@@ -1,6 +1,6 @@
 #pragma once
-// Writes a frame of the screen surface (bytes A, R, G, B, premultiplied) as
-// a PNG file with straight alpha.
+// Frames of the screen surface (bytes A, R, G, B, premultiplied) as PNG
+// files with straight alpha, written and read through platform/image.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,9 +22,8 @@ struct Frame {
     std::vector<uint8_t> pixels;
 };
 
-// Reads an 8-bit RGBA or RGB PNG without interlacing (what writeFramePNG
-// writes, and what image tools save for such pictures). False for anything
-// else, for sides above 16384 and for damaged files.
+// Reads a PNG of any colour type and depth (through the program's PNG
+// codec). False for sides above 16384 and for damaged files.
 bool readFramePNG(const std::string& path, Frame* out);
 // The same from bytes in memory.
 bool decodeFramePNG(const uint8_t* bytes, size_t size, Frame* out);

@@ -105,14 +105,28 @@ Status encode(jpeg_compress_struct& info, ErrorManager& errors, const Surface& s
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (quality >= 90) {
+        // No chroma subsampling at high qualities.
+        for (int c = 0; c < info.num_components; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    }
     jpeg_start_compress(&info, TRUE);
     row.resize(size_t(surface.width()) * 3);
     for (int y = 0; y < surface.height(); ++y) {
-        for (int x = 0; x < surface.width(); ++x) {
-            RGB c = surface.colorOf(surface.pixel(x, y));
-            row[3 * x] = c.r;
-            row[3 * x + 1] = c.g;
-            row[3 * x + 2] = c.b;
+        if (surface.depth() == 32) {
+            const uint8_t* p = surface.row(y);
+            for (int x = 0; x < surface.width(); ++x, p += 4) {
+                row[3 * x] = p[1];
+                row[3 * x + 1] = p[2];
+                row[3 * x + 2] = p[3];
+            }
+        } else {
+            for (int x = 0; x < surface.width(); ++x) {
+                RGB c = surface.colorOf(surface.pixel(x, y));
+                row[3 * x] = c.r;
+                row[3 * x + 1] = c.g;
+                row[3 * x + 2] = c.b;
+            }
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
@@ -125,6 +139,10 @@ Status encode(jpeg_compress_struct& info, ErrorManager& errors, const Surface& s
 
 Status encodeJpeg(const Surface& surface, int quality, std::vector<uint8_t>* out) {
     if (!out) return kStatusParam;
+    out->clear();
+    if (surface.width() > JPEG_MAX_DIMENSION || surface.height() > JPEG_MAX_DIMENSION)
+        return kStatusParam;
+    quality = quality < 1 ? 1 : quality > 100 ? 100 : quality;
     jpeg_compress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);

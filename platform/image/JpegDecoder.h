@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace plat {
 
@@ -18,7 +19,10 @@ inline constexpr uint64_t kMaxJpegPixels = uint64_t(1) << 26;
 // for a picture too large (see kMaxJpegPixels and Surface::kMaxSide).
 Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out);
 
-// Encodes a 32-bit surface as a baseline JPEG (for tests and fixtures).
+// Encodes a surface of any depth as a baseline JPEG at libjpeg's quality
+// 1..100 (clamped), 4:2:0 below quality 90 and full colour from there.
+// Alpha is dropped: the stored, premultiplied colours are written, that is
+// the picture over black. kStatusParam for sides above 65500.
 Status encodeJpeg(const Surface& surface, int quality, std::vector<uint8_t>* out);
 
 } // namespace plat

@@ -6,6 +6,7 @@
 // forms work over the bitmap layer; the application may install its own
 // and tests install doubles.
 
+#include "framework/bitmaps/bmRecord.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/rects.h"
 #include "framework/memory/memObject.h"
@@ -15,11 +16,10 @@
 
 namespace Pictorion {
 
-// Bit 7 of the format word's high byte: another record follows the
-// record's own data as the tag "tBMP", a big-endian 32-bit length and that
-// record.
-constexpr uint16_t kBitmapAppendedFlag = 0x8000;
-constexpr uint32_t kAppendedTag = 0x74424D50; // "tBMP"
+// The bitmap layer's attachment bit and tag: another record follows the
+// record's own data as "tBMP", a big-endian 32-bit length and that record.
+constexpr uint16_t kBitmapAppendedFlag = bmAttachedFlag;
+constexpr uint32_t kAppendedTag = bmAttachedTag;
 
 constexpr int32_t kBitmapBadArgument = -50;
 constexpr int32_t kBitmapUnusable = 10851;

@@ -41,7 +41,8 @@ class FakeAlerts : public Pictorion::RAlertService {
 
 class FakePreferences : public Pictorion::RUserPreferences {
   public:
-    std::vector<int16_t> LoadPanelValues(const std::string& panel) override {
+    std::vector<int16_t> LoadPanelValues(const std::string& panel, int32_t count) override {
+        counts[panel] = count;
         return panels[panel];
     }
     void SavePanelValues(const std::string& panel, const std::vector<int16_t>& v) override {
@@ -52,6 +53,7 @@ class FakePreferences : public Pictorion::RUserPreferences {
         removed.push_back(value ? "set " + key : key);
     }
     std::map<std::string, std::vector<int16_t>> panels;
+    std::map<std::string, int32_t> counts;
     std::vector<std::string> removed;
     int saves = 0;
 };
@@ -281,6 +283,15 @@ TEST(GlobalPanels, ResetWritesTheDefaults) {
     EXPECT_EQ(prefs.panels["EraserPanel"], (std::vector<int16_t>{18501, 3, 18201, 0}));
     EXPECT_EQ(prefs.panels["StampPanel"], std::vector<int16_t>(52, 0));
     EXPECT_EQ(prefs.saves, 8);
+    // Each panel's settings are asked for by their size.
+    EXPECT_EQ(prefs.counts, (std::map<std::string, int32_t>{{"AlphaPanel", 1},
+                                                            {"CutPanel", 2},
+                                                            {"EraserPanel", 4},
+                                                            {"FillPanel", 4},
+                                                            {"MixerPanel", 4},
+                                                            {"PencilPanel", 3},
+                                                            {"RealMediaPanel", 11},
+                                                            {"StampPanel", 52}}));
     EXPECT_EQ(prefs.removed,
               (std::vector<std::string>{"1951618881", "1951618886", "1951875414", "1950502224"}));
 }
@@ -387,23 +398,27 @@ TEST_F(GlobalPortsTest, DecompressImageHandle) {
         EXPECT_EQ(NewHandleFromData(&h, b.data(), uint32_t(b.size())), 0);
         return h;
     };
-    // 16-bit rows widened for depth 32, 32-bit rows narrowed for 16.
-    Bytes sixteen = header(2, 1, 4, bmDepth16);
-    put16(sixteen, 0x7C00);
+    // 16-bit rows widened for depth 32 (alpha from bit 15), 32-bit rows
+    // narrowed for 16.
+    Bytes sixteen = header(3, 1, 6, bmDepth16);
+    put16(sixteen, 0xFC00);
     put16(sixteen, 0x801F);
+    put16(sixteen, 0x03E0);
     memObject* h = handleOf(
-        compressed(2, 1, 4, bmDepth16, Bytes(sixteen.begin() + 8, sixteen.end()), bmCompressLZ));
+        compressed(3, 1, 6, bmDepth16, Bytes(sixteen.begin() + 8, sixteen.end()), bmCompressLZ));
     EXPECT_EQ(DecompressImageHandle(h, 32), kDecompressImageDone);
     const uint8_t* b = static_cast<const uint8_t*>(memDerefHandle(h));
     EXPECT_EQ(bmReadHeader(b).format, bmDepth32);
-    EXPECT_EQ(bmReadHeader(b).rowBytes, 8);
+    EXPECT_EQ(bmReadHeader(b).rowBytes, 12);
     EXPECT_EQ(bmRead32(b + 8), 0xFFFF0000u);
     EXPECT_EQ(bmRead32(b + 12), 0xFF0000FFu);
+    EXPECT_EQ(bmRead32(b + 16), 0x0000FF00u);
     EXPECT_EQ(DecompressImageHandle(h, 16), kDecompressImageDone);
     b = static_cast<const uint8_t*>(memDerefHandle(h));
     EXPECT_EQ(bmReadHeader(b).format, bmDepth16);
     EXPECT_EQ(bmRead16(b + 8), 0xFC00);
     EXPECT_EQ(bmRead16(b + 10), 0x801F);
+    EXPECT_EQ(bmRead16(b + 12), 0x03E0);
     // Nothing to do at depth 0.
     EXPECT_EQ(DecompressImageHandle(h, 0), kDecompressImageDone);
     memFreeHandle(h);
@@ -425,7 +440,7 @@ TEST_F(GlobalPortsTest, DecompressImageHandle) {
     b = static_cast<const uint8_t*>(memDerefHandle(h));
     EXPECT_EQ(memGetHandleSize(h), 8u + 32u);
     EXPECT_EQ(bmReadHeader(b).width, 4);
-    EXPECT_EQ(bmReadHeader(b).format, bmDepth32);
+    EXPECT_EQ(bmReadHeader(b).format, bmDepth32 | bmPremultipliedFlag);
     const uint32_t p = bmRead32(b + 8);
     EXPECT_EQ(p >> 24, 0xFFu);
     EXPECT_NEAR(int(p >> 16 & 0xFF), 0x30, 6);

@@ -1,3 +1,4 @@
+#include "framework/cursors/dcCursor.h"
 #include "framework/events/wkxLoopServices.h"
 #include "framework/events/wkxXcept.h"
 #include "framework/tests/menus/MenuTestSetup.h"
@@ -246,6 +247,12 @@ TEST_F(MenuBarTest, APressInTheBarChoosesAnItemByMouse) {
 TEST_F(MenuBarTest, AMenuCommandReachesTheWindowThroughTheEventLoop) {
     wkxMenuLoopServices services;
     wkxSetLoopServices(&services);
+    // The one loop-services object takes the cursor changes too.
+    services.setCursor(dcCursorNumber(dcCursorWatch), kwkxCursorSwapOptions);
+    EXPECT_EQ(dcGetCursor(), dcCursorNumber(dcCursorWatch));
+    EXPECT_FALSE(services.arrowIsCurrent());
+    services.resetCursor();
+    EXPECT_TRUE(services.arrowIsCurrent());
     wkxMenu bar(uint16_t(128));
     window(&bar);
     const std::vector<plat::MenuBar::Title> titles = plat::menuBar().titles();

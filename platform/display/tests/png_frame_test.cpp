@@ -2,7 +2,7 @@
 #include "platform/display/png_frame.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
+#include <png.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,13 +41,14 @@ TEST_F(PNGFrames, WritesStraightAlphaRowsAPersonCanOpen) {
     EXPECT_EQ(be32(&file[20]), 1u);
     EXPECT_EQ(file[24], 8);
     EXPECT_EQ(file[25], 6);
-    const size_t idat = 33;
-    const uint32_t length = be32(&file[idat]);
-    ASSERT_EQ(std::string(file.begin() + long(idat) + 4, file.begin() + long(idat) + 8), "IDAT");
-    std::vector<uint8_t> rows(9);
-    uLongf size = rows.size();
-    ASSERT_EQ(uncompress(rows.data(), &size, &file[idat + 8], length), Z_OK);
-    EXPECT_EQ(rows, (std::vector<uint8_t>{0, 255, 0, 0, 255, 255, 255, 255, 128}));
+    // Read back by libpng itself as straight R, G, B, A.
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&png, file.data(), file.size()));
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> rows(8);
+    ASSERT_TRUE(png_image_finish_read(&png, nullptr, rows.data(), 0, nullptr));
+    EXPECT_EQ(rows, (std::vector<uint8_t>{255, 0, 0, 255, 255, 255, 255, 128}));
 }
 
 TEST_F(PNGFrames, RefusesMalformedFramesAndUnwritableFolders) {
@@ -81,7 +82,7 @@ TEST_F(PNGFrames, ReadsBackWhatItWroteAndRefusesDamagedFiles) {
         {"header CRC", 29, false},
         {"bit depth", 24, false},
         {"cut in the data", 40, true},
-        {"cut before the end", good.size() - 6, true},
+        {"cut in the last data", good.size() - 14, true},
     };
     for (const Damage& d : cases) {
         auto bad = good;

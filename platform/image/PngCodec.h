@@ -1,0 +1,31 @@
+#pragma once
+// PNG in memory through libpng: the program's one PNG codec (pictures,
+// image records, headless frames and golden images).
+
+#include "platform/core/Status.h"
+#include "platform/gfx/Surface.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace plat {
+
+// Every colour type and bit depth, interlaced or not, transparency chunks
+// included, into a 32-bit premultiplied surface. kStatusParam for a stream
+// that is not a PNG or is damaged; kStatusMemory for a picture above the
+// decoding limits (ImagePixels.h).
+// *alphaChannel (when given) tells whether the file has an alpha channel or
+// a transparency chunk, whatever its pixels hold.
+Status decodePng(std::span<const uint8_t> bytes, SurfaceRef* out, bool* alphaChannel = nullptr);
+
+struct PngOptions {
+    int level = 6;            // zlib's compression level, 0..9
+    bool alwaysAlpha = false; // RGBA even for an opaque picture (else RGB)
+};
+
+// A surface of any depth as an 8-bit RGB or RGBA PNG with straight alpha.
+Status encodePng(const Surface& surface, const PngOptions& options, std::vector<uint8_t>* out);
+
+} // namespace plat
