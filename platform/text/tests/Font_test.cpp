@@ -209,9 +209,11 @@ TEST(Font, WithoutAFallbackMissingCharactersStayMissing) {
 // Shaped texts are kept for the next time; a fallback given later still
 // reaches a text shaped before it.
 TEST(Font, AFallbackGivenLaterReachesTextsShapedBefore) {
-    // A library of its own: the font gets a fallback of the test's.
+    // A library of its own: the font gets fallbacks of the test's, first
+    // one that finds nothing.
     auto own = plat::FontLibrary::create({.fontFolders = {DAUBERY_TEST_FONTS}, .systemFonts = false});
     auto font = own->font(0, 12);
+    font->setFallback([](char32_t) { return std::shared_ptr<plat::Font>(); });
     ASSERT_EQ(font->shape("\xCE\xB1")[0].glyph, 0u);
     WithFallback fonts;
     auto dejavu = fonts.library->font(fonts.library->familyNumber("DejaVu Sans"), 12);
