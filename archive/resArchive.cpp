@@ -39,17 +39,6 @@ void unlink(resArchiveGlobals& g, resMap* map) {
 
 } // namespace
 
-std::recursive_mutex& resLock() {
-    static std::recursive_mutex mutex;
-    return mutex;
-}
-
-resArchiveGlobals& resGlobals() {
-    static resArchiveGlobals globals;
-    return globals;
-}
-
-int32_t resSetError(int32_t code) { return resGlobals().lastError = code; }
 
 int32_t resFileFailure(int32_t code) {
     resGlobals().fileError = code;

@@ -291,10 +291,15 @@ const resDirectory::Type* resDirectory::findType(uint32_t type) const {
 // conditional move, so lookups of scattered ids do not stall the processor
 // on mispredicted jumps.
 uint16_t resDirectory::find(uint32_t type, uint16_t id) const {
-    std::span<const resIdEntry> list = ids(type);
-    if (list.empty()) return 0;
-    const resIdEntry* base = list.data();
-    for (size_t n = list.size(); n > 1;) {
+    const Type* t = nullptr;
+    for (const Type& candidate : types_)
+        if (candidate.type == type) {
+            t = &candidate;
+            break;
+        }
+    if (!t || t->ids.empty()) return 0;
+    const resIdEntry* base = t->ids.data();
+    for (size_t n = t->ids.size(); n > 1;) {
         size_t half = n / 2;
         base = base[half - 1].id < id ? base + half : base;
         n -= half;

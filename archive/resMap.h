@@ -66,10 +66,17 @@ struct resArchiveGlobals {
     std::vector<const resMap*> open;
 };
 
-std::recursive_mutex& resLock();
-resArchiveGlobals& resGlobals();
+// Inline: every call of the library asks for them.
+inline std::recursive_mutex& resLock() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+inline resArchiveGlobals& resGlobals() {
+    static resArchiveGlobals globals;
+    return globals;
+}
 // Stores the code as the last error and returns it.
-int32_t resSetError(int32_t code);
+inline int32_t resSetError(int32_t code) { return resGlobals().lastError = code; }
 // Keeps a failed file call's code as the file error too.
 int32_t resFileFailure(int32_t code);
 
