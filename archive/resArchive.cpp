@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<resLayerLock>;
 
 namespace {
 

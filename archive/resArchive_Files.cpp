@@ -16,7 +16,7 @@
 
 #include <map>
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<resLayerLock>;
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr int64_t kPage = 4096;
 class resFileStore : public resStore {
   public:
     resFileStore(fileRec* file, const fileSpec& path, bool temporary = false)
-        : file_(file), path_(path), temporary_(temporary) {}
+        : file_(file), fd_(file ? file->descriptor() : -1), path_(path), temporary_(temporary) {}
     ~resFileStore() override {
         if (file_) fileClose(file_);
         if (temporary_) plat::removePath(path_.path());
@@ -57,6 +57,7 @@ class resFileStore : public resStore {
     int32_t close() override {
         int32_t code = fileClose(file_);
         file_ = nullptr;
+        fd_ = -1;
         return code;
     }
     std::unique_ptr<resStore> makeSibling(int32_t& code) override;
@@ -69,9 +70,9 @@ class resFileStore : public resStore {
     // that moves nothing ends with `stalled`.
     template <typename Byte, typename Op>
     int32_t transfer(uint64_t offset, Byte* p, uint32_t count, Op op, int32_t stalled) {
-        if (!file_ || !file_->isOpen()) return fileSetError(fileErrNoHandle);
+        if (fd_ < 0) return fileSetError(fileErrNoHandle);
         while (count > 0) {
-            int64_t n = op(file_->descriptor(), p, count, offset);
+            int64_t n = op(fd_, p, count, offset);
             if (n < 0) return fileSetError(fileMapErrnoValue(errno));
             if (n == 0) return fileSetError(stalled);
             p += n;
@@ -82,6 +83,7 @@ class resFileStore : public resStore {
     }
 
     fileRec* file_;
+    int fd_;   // the open file's descriptor, asked once
     fileSpec path_;
     bool temporary_;
 };

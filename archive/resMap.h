@@ -7,7 +7,9 @@
 #include "archive/resStore.h"
 
 #include <memory>
+#include <atomic>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 constexpr uint32_t resMapSignature = resFourCC("RMAP");
@@ -66,10 +68,37 @@ struct resArchiveGlobals {
     std::vector<const resMap*> open;
 };
 
+// The layer's lock. The library's functions call one another with it
+// held, so the thread that holds it takes it again by counting; only the
+// first taking waits on the mutex.
+class resLayerLock {
+  public:
+    void lock() {
+        const std::thread::id self = std::this_thread::get_id();
+        if (owner_.load(std::memory_order_relaxed) == self) {
+            ++depth_;
+            return;
+        }
+        mutex_.lock();
+        owner_.store(self, std::memory_order_relaxed);
+        depth_ = 1;
+    }
+    void unlock() {
+        if (--depth_ > 0) return;
+        owner_.store(std::thread::id(), std::memory_order_relaxed);
+        mutex_.unlock();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::atomic<std::thread::id> owner_{};
+    unsigned depth_ = 0;
+};
+
 // Inline: every call of the library asks for them.
-inline std::recursive_mutex& resLock() {
-    static std::recursive_mutex mutex;
-    return mutex;
+inline resLayerLock& resLock() {
+    static resLayerLock lock;
+    return lock;
 }
 inline resArchiveGlobals& resGlobals() {
     static resArchiveGlobals globals;
