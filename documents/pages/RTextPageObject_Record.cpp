@@ -8,6 +8,7 @@
 #include "framework/memory/memory.h"
 #include "interface/layout/RDocumentTransformer.h"
 #include "vdriver/ShellServices.h"
+#include "vdriver/sound/soundBytes.h"
 #include "vdriver/vObject.h"
 
 #include <algorithm>
@@ -32,20 +33,10 @@ constexpr size_t kJustificationAt = 54;
 constexpr uint8_t kColorKindSpecial = 0x80;
 constexpr uint8_t kColorKindNone = 0xFF;
 
-void Put16(uint8_t* at, uint16_t v) {
-    at[0] = uint8_t(v >> 8);
-    at[1] = uint8_t(v);
-}
-void Put32(uint8_t* at, uint32_t v) {
-    Put16(at, uint16_t(v >> 16));
-    Put16(at + 2, uint16_t(v));
-}
-uint16_t Get16(const uint8_t* at) {
-    return uint16_t(at[0] << 8 | at[1]);
-}
-uint32_t Get32(const uint8_t* at) {
-    return uint32_t(Get16(at)) << 16 | Get16(at + 2);
-}
+using vdsound::be16;
+using vdsound::be32;
+using vdsound::putBE16;
+using vdsound::putBE32;
 
 RDocumentTransformer CanvasTransform() {
     return RDocumentTransformer(GetAppCanvasRect());
@@ -68,18 +59,18 @@ bool ReadTextRecord(const void* record, size_t size, RTextRecordFields* out) {
     if (!record || !out || size < kTextRecordHeaderSize) return false;
     const auto* b = static_cast<const uint8_t*>(record);
     RTextRecordFields f;
-    f.length = Get32(b + kLengthAt);
-    f.rect.top = int16_t(Get16(b + kRectAt));
-    f.rect.left = int16_t(Get16(b + kRectAt + 2));
-    f.rect.bottom = int16_t(Get16(b + kRectAt + 4));
-    f.rect.right = int16_t(Get16(b + kRectAt + 6));
+    f.length = be32(b + kLengthAt);
+    f.rect.top = int16_t(be16(b + kRectAt));
+    f.rect.left = int16_t(be16(b + kRectAt + 2));
+    f.rect.bottom = int16_t(be16(b + kRectAt + 4));
+    f.rect.right = int16_t(be16(b + kRectAt + 6));
     // The name is taken only within its field and always ends there.
     std::memcpy(f.fontName, b + kFontNameAt, sizeof f.fontName - 1);
     f.fontName[sizeof f.fontName - 1] = 0;
-    f.flags = Get16(b + kFlagsAt);
-    f.size = int16_t(Get16(b + kSizeAt));
+    f.flags = be16(b + kFlagsAt);
+    f.size = int16_t(be16(b + kSizeAt));
     colorFromBytes(b + kColorAt, &f.color);
-    f.justification = int16_t(Get16(b + kJustificationAt));
+    f.justification = int16_t(be16(b + kJustificationAt));
     f.text = reinterpret_cast<const char*>(b + kTextRecordHeaderSize);
     f.textLength = std::min<size_t>(f.length, size - kTextRecordHeaderSize);
     *out = f;
@@ -95,24 +86,24 @@ void RTextPageObject::BuildRecord(const dcRect& rect, dcColor color, const RText
     auto* b = static_cast<uint8_t*>(memAllocPtr(uint32_t(size)));
     if (!b) return;
     std::memset(b, 0, kTextRecordHeaderSize);
-    Put32(b + kLengthAt, uint32_t(length));
+    putBE32(b + kLengthAt, uint32_t(length));
     dcRect document = rect;
     CanvasTransform().ScreenToDocument(document);
-    Put16(b + kRectAt, uint16_t(document.top));
-    Put16(b + kRectAt + 2, uint16_t(document.left));
-    Put16(b + kRectAt + 4, uint16_t(document.bottom));
-    Put16(b + kRectAt + 6, uint16_t(document.right));
+    putBE16(b + kRectAt, uint16_t(document.top));
+    putBE16(b + kRectAt + 2, uint16_t(document.left));
+    putBE16(b + kRectAt + 4, uint16_t(document.bottom));
+    putBE16(b + kRectAt + 6, uint16_t(document.right));
     std::memcpy(b + kFontNameAt, style.fontName, sizeof style.fontName);
-    Put16(b + kFlagsAt, flags);
-    Put16(b + kSizeAt, uint16_t(fontSize));
-    Put16(b + kMarkerAt, kTextRecordMarker);
+    putBE16(b + kFlagsAt, flags);
+    putBE16(b + kSizeAt, uint16_t(fontSize));
+    putBE16(b + kMarkerAt, kTextRecordMarker);
     const uint8_t kind = dcColorKindByte(color);
     if (kind == kColorKindSpecial || kind == kColorKindNone) color = dcColorNone;
     b[kColorAt] = dcColorRed(color);
     b[kColorAt + 1] = dcColorGreen(color);
     b[kColorAt + 2] = dcColorBlue(color);
     b[kColorAt + 3] = dcColorKindByte(color);
-    Put16(b + kJustificationAt, uint16_t(justification));
+    putBE16(b + kJustificationAt, uint16_t(justification));
     if (length) std::memcpy(b + kTextRecordHeaderSize, text, length);
     FreeRecord();
     record_ = b;

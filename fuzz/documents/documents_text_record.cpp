@@ -6,8 +6,8 @@
 #include "documents/tests/pages/EngineFakes.h"
 #include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
+#include "fuzz/documents/TwoParts.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,12 +24,13 @@ bool Start() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = Start();
     (void)started;
-    if (size < 2 || size > (1u << 16)) return 0;
+    TwoParts input;
+    if (!SplitTwoParts(data, size, &input)) return 0;
     using namespace Pictorion;
-    const size_t tableSize = std::min<size_t>(size - 2, size_t(data[0]) << 8 | data[1]);
-    const uint8_t* table = data + 2;
-    const uint8_t* record = table + tableSize;
-    const size_t recordSize = size - 2 - tableSize;
+    const uint8_t* table = input.first;
+    const size_t tableSize = input.firstSize;
+    const uint8_t* record = input.second;
+    const size_t recordSize = input.secondSize;
 
     RTextRecordFields fields;
     if (ReadTextRecord(record, recordSize, &fields)) {

@@ -89,6 +89,18 @@ class TextObjects : public PageTest {
         text.SetEditor(nullptr);
         return file;
     }
+    // The two-style text saved, then read back by a new object with an
+    // editor on the same canvas.
+    std::unique_ptr<RTextPageObject> ReadTwoStyleText(const char* name) {
+        canvas.canvas = {20, 30, 820, 630};
+        files.push_back(SaveTwoStyleText(name, {220, 130, 520, 230}));
+        owner.archive = files.back().get();
+        auto text = std::make_unique<RTextPageObject>(kTextObjectType, 3);
+        text->SetOwner(&owner);
+        EXPECT_EQ(text->CreateRuntime(0), 0);
+        return text;
+    }
+    std::vector<std::unique_ptr<RPcnFile>> files;
 };
 
 TEST_F(TextObjects, TheRecordHoldsTheFieldsAfterAFixedPart) {
@@ -185,12 +197,8 @@ TEST_F(TextObjects, ATextOfOneStyleWritesNoStyleTable) {
 }
 
 TEST_F(TextObjects, AnEmptyTextClearsTheStyleTable) {
-    canvas.canvas = {20, 30, 820, 630};
-    auto file = SaveTwoStyleText("styles.dbx", {220, 130, 520, 230});
-    owner.archive = file.get();
-    RTextPageObject text(kTextObjectType, 3);
-    text.SetOwner(&owner);
-    ASSERT_EQ(text.CreateRuntime(0), 0);
+    auto read = ReadTwoStyleText("styles.dbx");
+    RTextPageObject& text = *read;
     EXPECT_TRUE(text.GetStyleTable().HasRecords());
     text.BuildRecord({220, 130, 520, 230}, kRed, kBold, kTextBold, 24, kJustifyLeft, "", 0);
     FakeTextEditor editor;
@@ -435,12 +443,8 @@ TEST_F(TextObjects, WithoutAFactoryThereIsNoEditor) {
 }
 
 TEST_F(TextObjects, CopiesHaveTheirOwnRecordAndStyleTable) {
-    canvas.canvas = {20, 30, 820, 630};
-    auto file = SaveTwoStyleText("copied.dbx", {220, 130, 520, 230});
-    owner.archive = file.get();
-    RTextPageObject text(kTextObjectType, 3);
-    text.SetOwner(&owner);
-    ASSERT_EQ(text.CreateRuntime(0), 0);
+    auto read = ReadTwoStyleText("copied.dbx");
+    RTextPageObject& text = *read;
     text.GetContent();
     std::unique_ptr<RPageObject> made(
         CreatePageObject(3, kTextObjectType, nullptr, 0, &text, &owner));
