@@ -21,9 +21,12 @@ int32_t MakeMovieFlattenFile(fileSpec* out) {
     int error = 0;
     auto folder = plat::findSpecialFolder(plat::SpecialFolder::TemporaryItems, true, error);
     if (!folder) return kNoTemporaryFile;
+    // A folder of another's would refuse the change of its mode.
     plat::FileStatus status;
-    if (plat::linkStatPath(*folder, status) != 0 || status.isLink || !status.isFolder ||
-        (status.mode & kPermissionBits) != kPrivateFolder)
+    if (plat::linkStatPath(*folder, status) != 0 || status.isLink || !status.isFolder)
+        return kNoTemporaryFile;
+    if ((status.mode & kPermissionBits) != kPrivateFolder &&
+        plat::changeMode(*folder, kPrivateFolder) != 0)
         return kNoTemporaryFile;
     std::string path = *folder + kFlattenTemplate;
     if (plat::makeTempFile(path) != 0) return kNoTemporaryFile;

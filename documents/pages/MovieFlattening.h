@@ -1,8 +1,9 @@
 #pragma once
 // The file a movie is flattened into before it is copied into a picture: a
 // new file made exclusively (mkstemp) in the program's own temporary
-// folder, which must be a private folder (mode 0700, not a link), so that
-// no one else can plant a file or a link under the name first.
+// folder, which must be a folder of the user's (not a link) and is made
+// private (mode 0700), so that no one else can plant a file or a link under
+// the name first.
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ namespace Pictorion {
 constexpr int32_t kNoTemporaryFile = 10313;
 
 // The new, empty file. 0, or kNoTemporaryFile when the folder cannot be had,
-// is not private or refuses the file.
+// is a link, cannot be made private or refuses the file.
 int32_t MakeMovieFlattenFile(fileSpec* out);
 
 } // namespace Pictorion

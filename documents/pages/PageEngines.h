@@ -97,8 +97,7 @@ class RPageTextEditor : public RTextObjectEditor {
     virtual uint16_t GetSelectionStart() const = 0;
     virtual uint16_t GetSelectionEnd() const = 0;
     // The runs given replace the text's; the editor keeps its own copy.
-    virtual void SetStyles(const RTextStyleRuns* runs, bool redraw, bool justify,
-                           bool whole) = 0;
+    virtual void SetStyles(const RTextStyleRuns* runs, bool redraw, bool justify, bool whole) = 0;
     // One style over the whole text.
     virtual void SetTextStyle(const RTextObjectStyle& style, bool redraw, bool justify,
                               bool whole) = 0;

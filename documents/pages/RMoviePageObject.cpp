@@ -87,10 +87,10 @@ int32_t RMoviePageObject::SetMovie(RPageMovie* movie) {
 }
 
 RQVKFile* RMoviePageObject::SetArchive(RQVKFile* archive) {
-    RQVKFile* ownerArchive = owner_ ? owner_->GetArchive() : nullptr;
     RQVKFile* previous = ownArchive_;
-    const bool same =
-        SameArchive(previous ? previous : ownerArchive, archive ? archive : ownerArchive);
+    RQVKFile* ownerArchive = previous == archive || !owner_ ? nullptr : owner_->GetArchive();
+    const bool same = previous == archive || SameArchive(previous ? previous : ownerArchive,
+                                                         archive ? archive : ownerArchive);
     const bool reopen = movie_ && !same && resIsValid(reference_);
     if (reopen) ReleaseRuntime();
     ownArchive_ = archive;

@@ -215,12 +215,13 @@ int32_t RTextPageObject::Save(RPcnFile& file) {
         size = std::min(recordSize_, memGetHandleSize(source_));
     }
     if (!data) return 1;
-    int32_t status = file.WriteResourceWithHeader(id_, kTextObjectType, bounds_, 0, data, size,
-                                                  false);
+    int32_t status =
+        file.WriteResourceWithHeader(id_, kTextObjectType, bounds_, 0, data, size, false);
     if (fromSource) memUnlockHandle(source_);
     if (status == 0 && styleTable_.HasRecords())
-        status = file.WriteResourceWithHeader(id_, kTextStyleTableType, bounds_, 0,
-                                              styleTable_.GetData(), styleTable_.GetDataSize(), false);
+        status =
+            file.WriteResourceWithHeader(id_, kTextStyleTableType, bounds_, 0,
+                                         styleTable_.GetData(), styleTable_.GetDataSize(), false);
     return status;
 }
 

@@ -112,8 +112,8 @@ class RTextPageObject : public RPageObject, public RTextObjectView {
     // style of this one load.
     int32_t CreateFromStyle(RPageTextEditor* editor, const dcRect& rect, dcColor color,
                             const RTextObjectStyle& style, uint16_t flags, int16_t fontSize,
-                            int16_t justification, const char* text, size_t length,
-                            int32_t fontId, bool first, bool justify);
+                            int16_t justification, const char* text, size_t length, int32_t fontId,
+                            bool first, bool justify);
     // The editor's style runs as the style table; a text of one style has
     // none. The table stays as it was when the editor cannot measure them.
     void CaptureStyles(RPageTextEditor* editor);

@@ -187,11 +187,10 @@ int32_t RTextPageObject::LoadIntoEditor(RPageTextEditor* editor, bool first, boo
     return 0;
 }
 
-int32_t RTextPageObject::CreateFromStyle(RPageTextEditor* editor, const dcRect& rect,
-                                         dcColor color, const RTextObjectStyle& style,
-                                         uint16_t flags, int16_t fontSize, int16_t justification,
-                                         const char* text, size_t length, int32_t fontId,
-                                         bool first, bool justify) {
+int32_t RTextPageObject::CreateFromStyle(RPageTextEditor* editor, const dcRect& rect, dcColor color,
+                                         const RTextObjectStyle& style, uint16_t flags,
+                                         int16_t fontSize, int16_t justification, const char* text,
+                                         size_t length, int32_t fontId, bool first, bool justify) {
     BuildRecord(rect, color, style, flags, fontSize, justification, text, length);
     loadFontId_ = fontId;
     const int32_t status = LoadIntoEditor(editor, first, justify);

@@ -69,8 +69,8 @@ int16_t TextStylesUndoRecord::Apply() {
 TextUndoRecord::TextUndoRecord(RPageTextEditor* editor, int16_t changed, uint32_t code,
                                const RTextStyleRuns* styles, const tString& text,
                                uint16_t selectionStart, uint16_t selectionEnd)
-    : TextBaseUndoRecord(code, editor, changed), code_(code), styles_(CopyOf(styles)),
-      text_(text), selectionStart_(selectionStart), selectionEnd_(selectionEnd) {}
+    : TextBaseUndoRecord(code, editor, changed), code_(code), styles_(CopyOf(styles)), text_(text),
+      selectionStart_(selectionStart), selectionEnd_(selectionEnd) {}
 
 TextUndoRecord::~TextUndoRecord() = default;
 

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     RStoredStyleTable stored;
     stored.SetData(table, tableSize);
-    if (stored.HasRecords() && stored.GetDataSize() != RStoredStyleTable::DataSizeFor(
-                                                           stored.GetCount()))
+    if (stored.HasRecords() &&
+        stored.GetDataSize() != RStoredStyleTable::DataSizeFor(stored.GetCount()))
         __builtin_trap();
 
     // The record as a text object holds it, loaded into an editor.

@@ -183,10 +183,9 @@ struct FakeTextEditor : RPageTextEditor {
             std::memcpy(run.style.fontName, r + 6, 31);
             run.style.flags = r[38];
             run.style.size = int16_t(r[40] << 8 | r[41]);
-            run.style.color =
-                dcColorFromRGB(uint8_t((r[42] | r[43] << 8) / 257),
-                               uint8_t((r[44] | r[45] << 8) / 257),
-                               uint8_t((r[46] | r[47] << 8) / 257));
+            run.style.color = dcColorFromRGB(uint8_t((r[42] | r[43] << 8) / 257),
+                                             uint8_t((r[44] | r[45] << 8) / 257),
+                                             uint8_t((r[46] | r[47] << 8) / 257));
             runs->runs.push_back(run);
         }
         return runs;

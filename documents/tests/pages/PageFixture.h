@@ -12,8 +12,8 @@
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RPage.h"
 #include "documents/tests/DocumentFakes.h"
-#include "documents/tests/pages/EngineFakes.h"
 #include "documents/tests/file/PictureBytes.h"
+#include "documents/tests/pages/EngineFakes.h"
 #include "documents/undo/UndoManager.h"
 
 #include "archive/objects/RQVKFile.h"

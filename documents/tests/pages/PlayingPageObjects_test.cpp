@@ -12,6 +12,7 @@
 #include "platform/fs/UserFolders.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -31,8 +32,7 @@ class PlayingObjects : public PageTest {
         EXPECT_EQ(file->Create(), 0);
         int16_t id = 1;
         for (const auto& [type, data] : items)
-            EXPECT_EQ(file->WriteResource(uint16_t(id++), type, data.data(),
-                                          uint32_t(data.size())),
+            EXPECT_EQ(file->WriteResource(uint16_t(id++), type, data.data(), uint32_t(data.size())),
                       0);
         owner.archive = file.get();
         return file;
@@ -41,9 +41,8 @@ class PlayingObjects : public PageTest {
     RPcnTempFile* TempMovieFile(const char* name, const Bytes& movie) {
         auto* file = new RPcnTempFile(spec(name));
         EXPECT_EQ(file->Create(), 0);
-        EXPECT_EQ(file->WriteResource(1, kMoviePageObjectType, movie.data(),
-                                      uint32_t(movie.size())),
-                  0);
+        EXPECT_EQ(
+            file->WriteResource(1, kMoviePageObjectType, movie.data(), uint32_t(movie.size())), 0);
         return file;
     }
     static bool Exists(const fileSpec& path) { return fileExists(path) == 0; }
@@ -291,7 +290,7 @@ TEST_F(PlayingObjects, AMovieInItsOwnTemporaryArchiveSavesFlattenedAndKeepsItsLo
     EXPECT_FALSE(Exists(tempPath));
 }
 
-TEST_F(PlayingObjects, SavingWithoutAMovieOrWithoutAPrivateFolderWritesNothing) {
+TEST_F(PlayingObjects, AMovieIsFlattenedOnlyIntoAPrivateFolderOfTheUsers) {
     RPcnFile saved(spec("saved.dbx"), false);
     ASSERT_EQ(saved.Create(), 0);
     RMoviePageObject none(kMoviePageObjectType, 1, 0);
@@ -302,16 +301,24 @@ TEST_F(PlayingObjects, SavingWithoutAMovieOrWithoutAPrivateFolderWritesNothing) 
     int error = 0;
     auto folder = plat::findSpecialFolder(plat::SpecialFolder::TemporaryItems, true, error);
     ASSERT_TRUE(folder);
+    // A folder others may read is made private first.
     ASSERT_EQ(plat::changeMode(*folder, 0755), 0);
-    fileSpec made;
-    EXPECT_EQ(MakeMovieFlattenFile(&made), kNoTemporaryFile);
-    EXPECT_EQ(movie.Save(saved), kNoTemporaryFile);
-    EXPECT_TRUE(engines.movies.flattenedInto.empty());
-    ASSERT_EQ(plat::changeMode(*folder, 0700), 0);
     EXPECT_EQ(movie.Save(saved), 0);
+    plat::FileStatus st;
+    ASSERT_EQ(plat::statPath(*folder, st), 0);
+    EXPECT_EQ(st.mode & 0777, 0700u);
     uint32_t size = 0;
     EXPECT_EQ(saved.GetResourceSize(2, kMoviePageObjectType, &size), 0);
     EXPECT_EQ(size, 4u);
+
+    // A link in the folder's place is refused, and nothing is flattened.
+    const std::string elsewhere = *folder + "-elsewhere";
+    ASSERT_EQ(plat::renamePath(*folder, elsewhere), 0);
+    std::filesystem::create_directory_symlink(elsewhere, *folder);
+    fileSpec made;
+    EXPECT_EQ(MakeMovieFlattenFile(&made), kNoTemporaryFile);
+    EXPECT_EQ(movie.Save(saved), kNoTemporaryFile);
+    EXPECT_EQ(engines.movies.flattenedInto.size(), 1u);
 }
 
 TEST_F(PlayingObjects, MovingToTheSameArchiveKeepsATemporaryOneAndToAnotherDeletesIt) {

@@ -21,8 +21,8 @@ namespace {
 using namespace pagetest;
 using namespace enginefakes;
 
-constexpr dcColor kRed = 0x000000E0;   // red 0xE0, kind 0
-constexpr dcColor kBlue = 0x00C04010;  // red 0x10, green 0x40, blue 0xC0
+constexpr dcColor kRed = 0x000000E0;  // red 0xE0, kind 0
+constexpr dcColor kBlue = 0x00C04010; // red 0x10, green 0x40, blue 0xC0
 
 const RTextObjectStyle kBold = Style("Comic Neue", 24, kTextBold, kRed);
 const RTextObjectStyle kItalic = Style("Comic Neue", 24, kTextItalic, kBlue);
@@ -37,8 +37,8 @@ void ExpectGolden(const Bytes& actual, const char* name) {
     const Bytes expected = Golden(name);
     EXPECT_EQ(actual, expected) << name;
     if (actual == expected) return;
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "golden" /
-                      (std::string(name) + ".actual");
+    const auto path =
+        std::filesystem::path(__FILE__).parent_path() / "golden" / (std::string(name) + ".actual");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(actual.data()), std::streamsize(actual.size()));
 }
@@ -229,8 +229,8 @@ TEST_F(TextObjects, NothingToLoadOrSaveWithoutARecordOrASource) {
 TEST_F(TextObjects, OnlyAPictureFileGivesATextItsRecord) {
     // The same resources in a plain archive and in a picture file.
     RTextPageObject source(kTextObjectType, 1);
-    source.BuildRecord({130, 60, 330, 100}, kBlue, kItalic, kTextItalic, 12, kJustifyLeft,
-                       "plain", 5);
+    source.BuildRecord({130, 60, 330, 100}, kBlue, kItalic, kTextItalic, 12, kJustifyLeft, "plain",
+                       5);
     const Bytes record = RecordOf(source);
     RQVKFile plain(spec("plain.qvk"), true, false);
     ASSERT_EQ(plain.Create(), 0);

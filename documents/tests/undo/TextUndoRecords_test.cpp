@@ -76,9 +76,10 @@ class TextUndo : public PageTest {
         PageTest::TearDown();
     }
     Snapshot Take() const {
-        Snapshot s{U8(editor.text), editor.selStart, editor.selEnd, editor.changed,
-                   editor.justification, {}};
-        for (const auto& run : editor.styles.runs) s.runs.emplace_back(run.start, run.style.flags);
+        Snapshot s{U8(editor.text), editor.selStart,      editor.selEnd,
+                   editor.changed,  editor.justification, {}};
+        for (const auto& run : editor.styles.runs)
+            s.runs.emplace_back(run.start, run.style.flags);
         return s;
     }
 };
@@ -109,8 +110,7 @@ TEST_F(TextUndo, EachRecordAppliedTwiceGivesBeforeThenAfter) {
          }},
         {"justification",
          [](LoggingEditor& e) {
-             auto r = std::make_unique<TextJustificationUndoRecord>(&e, e.changed,
-                                                                    e.justification);
+             auto r = std::make_unique<TextJustificationUndoRecord>(&e, e.changed, e.justification);
              e.justification = 1;
              e.changed = true;
              return r;
