@@ -64,6 +64,11 @@ class RQVKFile : public RFile {
     uint16_t NextResourceId(uint32_t type, uint16_t* outId);
     int32_t LockResource(uint16_t id, uint32_t type, resObject* outHandle);
     int32_t UnlockResource(resObject handle);
+    // Drops what the object keeps of a resource opened through it: the
+    // lock it holds on it and the data loaded for it, unless someone else
+    // still locks that. 0, or 1 for an empty reference or one of another
+    // archive.
+    int32_t ForgetResource(const resObject& reference);
     size_t LockCount() const { return locks_.size(); }
 
   private:
@@ -72,8 +77,6 @@ class RQVKFile : public RFile {
     // Finds the resource, or adds it without a name; the old size (0 when
     // added) goes to *oldSize. The library's error when it cannot be added.
     int32_t FindOrAdd(uint16_t id, uint32_t type, resObject* h, uint32_t* oldSize);
-    int32_t WriteThroughData(resObject handle, const void* data, uint32_t length);
-    int32_t WriteRange(resObject handle, const void* data, uint32_t count, uint32_t offset);
     // Removes and adds the resource again, empty; the changed flag is set.
     resObject Recreate(resObject handle, uint16_t id, uint32_t type, const char* name);
 
