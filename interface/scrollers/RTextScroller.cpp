@@ -124,8 +124,11 @@ bool RTextScroller::onPage(int16_t n) const {
 void RTextScroller::DrawItem(int16_t index, const dcRect& cell, memObject*) {
     const char* line = GetItem(index);
     if (!line) return;
+    dcPort* port = dcCurrentPort();
+    if (!port) return;
+    // Text is drawn in the port's foreground colour.
     const int32_t previousFont = dcSetFont(font_);
-    const dcColor previousColor = dcSetPenColor(dcColorBlack);
+    const dcColor previousColor = port->setForeColor(dcColorBlack);
     if (onPage(lineToClear_)) {
         const dcRect old = GetCellRect(int16_t(lineToClear_ - GetTopIndex()));
         if (clearing_) dcDrawBitmap(clearing_, old.left, old.top, 8);
@@ -133,7 +136,7 @@ void RTextScroller::DrawItem(int16_t index, const dcRect& cell, memObject*) {
     }
     if (IsMarked(index)) {
         if (selection_) dcDrawBitmap(selection_, cell.left, cell.top, 8);
-        dcSetPenColor(kSelectedTextColor);
+        port->setForeColor(kSelectedTextColor);
     }
     dcRect box = cell;
     box.left = int16_t(box.left + kTextInsetLeft);
@@ -146,7 +149,7 @@ void RTextScroller::DrawItem(int16_t index, const dcRect& cell, memObject*) {
     } else {
         dcDrawText(box, alignment_, line, -1, 0);
     }
-    dcSetPenColor(previousColor);
+    port->setForeColor(previousColor);
     if (previousFont >= 0) dcSetFont(uint32_t(previousFont));
 }
 
