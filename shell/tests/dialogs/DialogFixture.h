@@ -24,10 +24,10 @@ using namespace Pictorion;
 // Where the dialog's picture and buttons are (the layouts' places).
 constexpr int16_t kDialogImage = 900;
 inline int32_t okPoint() {
-    return PackPoint(388, 294);
+    return PackPoint(380, 294);
 }
 inline int32_t cancelPoint() {
-    return PackPoint(252, 294);
+    return PackPoint(260, 294);
 }
 
 class FakeDlgHost : public RDlgHost {

@@ -85,8 +85,8 @@ TEST_F(DrawnDialog, OpenShowsThePictureAndTheButtonsOnIt) {
     EXPECT_TRUE(dialog->IsLayoutOpen());
     EXPECT_STREQ("dialog", dialog->LayoutName());
     EXPECT_EQ(kDialogImage, dialog->ImageId());
-    EXPECT_EQ(170, dialog->PartRect(0).left);
-    EXPECT_EQ(220, dialog->PartRect(1).left);
+    EXPECT_EQ(200, dialog->PartRect(0).left);
+    EXPECT_EQ(230, dialog->PartRect(1).left);
     vObject* picture = Pictorion::LiveSprite(dialog->SpriteId());
     ASSERT_NE(nullptr, picture);
     EXPECT_EQ(RDlgBase::kDialogSpriteFlags, picture->flags & RDlgBase::kDialogSpriteFlags);

@@ -1,0 +1,321 @@
+// A small program for the end-to-end test of a drawn dialog and a text
+// scroller: the real main window over a stage built as the application
+// builds it, a drawn dialog from the test layout "dialog" (OK and cancel)
+// and, beside it, a text scroller of 30 names that the dialog owns. It
+// prints where the driver should point ("at NAME X Y") and what happens:
+//   top N                       the scroller's first line
+//   selected I J ... | selected none   GetSelectedList, 1-based
+//   reply ID                    the dialog's answer, after which a new
+//                               dialog opens
+// and quits when its window is closed.
+
+#include "framework/drawing/dcDraw.h"
+#include "framework/events/wkDispatcher.h"
+#include "framework/events/wkxTask.h"
+#include "framework/events/wkxToolbox.h"
+#include "framework/global/globals.h"
+#include "framework/graphics/dcStartup.h"
+#include "framework/graphics/ports.h"
+#include "framework/memory/memory.h"
+#include "framework/tests/e2e/E2EApplication.h"
+#include "framework/windows/wkxPacked.h"
+#include "interface/buttons/RButtonScreenParts.h"
+#include "interface/hotspots/HotSpotServices.h"
+#include "interface/hotspots/RHotSpotList.h"
+#include "interface/modules/RScreenParts.h"
+#include "interface/scrollers/RTextScroller.h"
+#include "shell/dialogs/RDlgBase.h"
+#include "shell/dialogs/RDlgHost.h"
+#include "shell/window/RDisplayWindow.h"
+#include "vdriver/vdBlit.h"
+#include "vdriver/vdCore.h"
+
+#include "platform/display/SDLCursors.h"
+#include "platform/display/StageRenderer.h"
+#include "platform/toolbox/EventManager.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Pictorion;
+using e2e::say;
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr dcRect kScreen{0, 0, kWidth, kHeight};
+constexpr int16_t kDialogImage = 900, kOKImage = 902;
+constexpr int16_t kLayout = 800, kArrows = 802, kCellHovers = 808, kMarkers = 812;
+constexpr uint32_t kReply = 4242;
+
+std::string number(int n) {
+    return std::to_string(n);
+}
+
+void sayAt(const char* name, int x, int y) {
+    say(std::string("at ") + name + " " + number(x) + " " + number(y));
+}
+
+int32_t mouse() {
+    const plat::Point p = plat::events().mouseLocation();
+    return int32_t(wkxPackPoint({p.h, p.v}));
+}
+
+// Screen, stage and canvas are one; no screen is current.
+class Host final : public RDisplayWindowHost,
+                   public RApplicationServices,
+                   public RHotSpotHost,
+                   public RDlgHost,
+                   public RScreenHost {
+  public:
+    dcPoint ScreenToCanvas(dcPoint p) override { return p; }
+    dcPoint CanvasToScreen(dcPoint p) override { return p; }
+    dcRect ScreenToCanvasRect(const dcRect& r) override { return r; }
+    dcRect GetDisplayRect() override { return kScreen; }
+    dcRect GetWindowRect() override { return kScreen; }
+    dcRect GetCanvasRect() override { return {}; }
+    int32_t GetMouseInCanvas() override { return mouse(); }
+    RFloatRect CanvasToScreenRect(const RFloatRect& r) override { return r; }
+    RFloatRect ScreenToCanvasRect(const RFloatRect& r) override { return r; }
+    RModule* CurrentModule() override { return nullptr; }
+    RModuleKind CurrentModuleKind() override { return RModuleKind::None; }
+    IEaselView* CurrentEasel() override { return nullptr; }
+    bool HasModeRecord() override { return false; }
+    bool MenuBarHiding() override { return false; }
+    bool ToolSoundsOn() override { return false; }
+    bool LockedInterface() override { return false; }
+    void SetDockAutoHide(int16_t) override {}
+    bool DebugFlag() override { return false; }
+    void ToggleDebugFlag() override {}
+    // The application hands the modal brackets on to its main window.
+    void SendToApplication(uint32_t id, void* data, int16_t value) override {
+        if (!window || (id != RDlgBase::kMsgModalBegins && id != RDlgBase::kMsgModalEnds)) return;
+        RMessage m(id, data, value);
+        window->ListenToMessage(m, 0);
+    }
+    void PlaySound(uint16_t) override {}
+    void DescribeRenderer(std::string* a, std::string* b, std::string* c) override {
+        *a = *b = *c = "";
+    }
+    CListener* MainWindow() override { return window; }
+    bool IsMouseButtonDown() override { return plat::events().isButtonDown(); }
+    IEaselView* CurrentPaintScreen() override { return nullptr; }
+    RHotSpotList* PaintScreenHotSpots(IEaselView*) override { return nullptr; }
+    RHotSpotItem* CanvasHotSpotItem(IEaselView*) override { return nullptr; }
+    bool IsTextPanel(CListener*) override { return false; }
+    void NotifyApplication(uint32_t) override {}
+    // The dialog's menus and sound.
+    void SetModalMenus(bool modal) override {
+        if (window) window->SetModalMenus(modal);
+    }
+    bool ModalMenus() override { return !window || window->ModalMenus() != 0; }
+    void UpdateMenusForModule() override {
+        if (window) window->UpdateMenus(window->CurrentMenuSet());
+    }
+    bool AudioOutputPresent() override { return false; }
+    // The dialog's layout is the built test archive "dialog".
+    int16_t OpenContentFile(const char* name, int16_t) override {
+        if (std::string(name) != "dialog") return -43;
+        fileSpec path(DAUBERY_DIALOG_ARCHIVE, fileEncodingPOSIX);
+        layout = resOpenArchive(&path, true);
+        return layout ? 0 : -43;
+    }
+    void CloseContentFile(const char*) override {
+        if (layout) resCloseArchive(layout, false, true);
+        layout = nullptr;
+    }
+    void ShowStandardAlert(int16_t) override {}
+
+    RDisplayWindow* window = nullptr;
+    resArchive layout = nullptr;
+};
+
+// A dialog with a list of names beside its buttons: presses go to both.
+class NamesDialog final : public RDlgBase {
+  public:
+    explicit NamesDialog(CListener* owner) : RDlgBase(owner, kReply, "NamesDialog"), names_(this, 0) {}
+    void Build() {
+        std::vector<std::string> names;
+        for (int i = 1; i <= 30; ++i)
+            names.push_back("Child " + number(i));
+        names_.SetupText(kLayout, kArrows, kCellHovers, kMarkers, std::move(names));
+        names_.SetMultipleSelection(true);
+        for (int n = 0; n < names_.CellCount(); ++n) {
+            const dcRect r = names_.GetCellRect(int16_t(n));
+            sayAt(("cell" + number(n)).c_str(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        sayAt("back", 182, 52);
+        sayAt("forward", 182, 142);
+        for (const auto& b : Buttons()) {
+            const dcRect& r = b->Rect();
+            sayAt(b->GetBitmapID(0) == kOKImage ? "ok" : "cancel", (r.left + r.right) / 2,
+                  (r.top + r.bottom) / 2);
+        }
+    }
+    void ListenToMessage(RMessage& m, int value) override {
+        switch (m.messageId & 0x7FFFFFFF) {
+        case kDlgOK:
+        case kDlgCancel:
+            SetResult(int16_t(m.messageId));
+            PostReply();
+            return;
+        case RTextScroller::kLinePressed: {
+            std::string text = "selected";
+            auto list = names_.GetSelectedList();
+            for (int k = 0; list && list[size_t(k)]; ++k)
+                text += " " + number(list[size_t(k)]);
+            say(list ? text : "selected none");
+            return;
+        }
+        default:
+            RDlgBase::ListenToMessage(m, value);
+        }
+    }
+    int16_t KeyDown(wkxKeyWord key) override {
+        if (KeyWordCode(key) == kKeyReturn) PressButton(kDlgOK);
+        if (KeyWordCode(key) == kKeyEscape) PressButton(kDlgCancel);
+        return 1;
+    }
+    int16_t MouseDown(int16_t button, int32_t point, int16_t dbl, int32_t triple) override {
+        names_.HotSpots()->MouseDown(button, point, dbl, triple);
+        return RDlgBase::MouseDown(button, point, dbl, triple);
+    }
+    int16_t MouseUp(int16_t button, int32_t point) override {
+        names_.HotSpots()->MouseUp(button, point);
+        return RDlgBase::MouseUp(button, point);
+    }
+    int16_t Top() const { return names_.GetTopIndex(); }
+
+  private:
+    RTextScroller names_;
+};
+
+// Owns the dialog; a reply is printed and the dialog made again.
+class Owner final : public CListener {
+  public:
+    void Make() {
+        dialog = std::make_unique<NamesDialog>(this);
+        if (dialog->Open("dialog", kDialogImage) != 0) say("no dialog");
+        dialog->Build();
+        vdScreenUpdate(true);
+    }
+    void ListenToMessage(RMessage& m, int) override {
+        if (m.messageId != kReply || m.data != dialog.get()) return;
+        const int16_t result = dialog->Result();
+        dialog.reset();
+        say("reply " + number(result));
+        Make();
+    }
+    void Watch() {
+        if (!dialog || dialog->Top() == top_) return;
+        top_ = dialog->Top();
+        say("top " + number(top_));
+    }
+    std::unique_ptr<NamesDialog> dialog;
+
+  private:
+    int16_t top_ = 0;
+};
+
+class DialogApplication final : public e2e::Application {
+  public:
+    DialogApplication()
+        : Application({.title = "Daubery dialog e2e",
+                       .width = kWidth,
+                       .height = kHeight,
+                       .archive = DAUBERY_APP_ARCHIVE}) {}
+    wkxEventWindow* eventWindow() override { return window_; }
+    wkxEventWindow* mainWindow() override { return window_; }
+    void loopEnded() override {
+        owner_.dialog.reset();
+        if (task_) wkxDisposeTask(task_);
+        SetDlgHost(nullptr);
+        SetScreenHost(nullptr);
+        SetHotSpotHost(nullptr);
+        SetApplicationServices(nullptr);
+        if (stage_) {
+            vdShutdown(stage_.get());
+            vdSetState(nullptr);
+        }
+        vdSetStageRenderer(nullptr);
+        renderer_.reset();
+        if (scrollers_) resCloseArchive(scrollers_, false, true);
+        dcShutdownGraphics();
+    }
+
+  protected:
+    int16_t prepare(plat::Display& display) override {
+        if (!plat::installSDLCursors()) return 4;
+        dcDisplayMode request;
+        request.width = kWidth;
+        request.height = kHeight;
+        request.depth = 32;
+        if (dcInitGraphics(&request, 0)) return 5;
+        fileSpec path(DAUBERY_SCROLLERS_ARCHIVE, fileEncodingPOSIX);
+        scrollers_ = resOpenArchive(&path, true);
+        if (!scrollers_) return 6;
+        layout_ = {kScreen, kScreen, kScreen, kScreen, kScreen, kScreen};
+        SetDriverLayout(&layout_);
+        window_ = new RDisplayWindow("Daubery dialog e2e", kScreen, &host_);
+        host_.window = window_;
+        wkxSetMainWindowRef(window_->windowRef());
+        if (!makeStage(display)) return 7;
+        SetApplicationServices(&host_);
+        SetHotSpotHost(&host_);
+        SetDlgHost(&host_);
+        SetScreenHost(&host_);
+        InstallScrollerShell();
+        window_->showAndSelect();
+        return 0;
+    }
+
+    void runOnce() override {
+        if (vdAnimLoad(kLayout, 16, 0, false, -1) < 0) say("no scroller animation");
+        owner_.Make();
+        vdInvalidateStage();
+        vdScreenUpdate(true);
+        task_ = wkxNewTask(
+            [](wkxTask*, void* owner) {
+                wkDispatcher::DispatchPending();
+                static_cast<Owner*>(owner)->Watch();
+            },
+            &owner_, 0);
+        say("modal " + number(window_->GetModalDepth()));
+        say("ready");
+    }
+
+  private:
+    bool makeStage(plat::Display& display) {
+        windowPort_ = dcNewWindowPort(kScreen, window_->port());
+        if (!windowPort_) return false;
+        dcLockPort(windowPort_);
+        pixels_ = memAllocHandle(uint32_t(kHeight) * kWidth * 4);
+        offscreen_ = NewOffscreenPortForRect(kScreen, 32, pixels_, kWidth * 4);
+        if (!offscreen_) return false;
+        dcSetPort(offscreen_);
+        dcFillRect(kScreen, dcColorFromRGB(0xBF, 0xE6, 0xFF), 0);
+        renderer_ = display.makeStageRenderer(kWidth, kHeight);
+        vdSetStageRenderer(renderer_.get());
+        stage_ = std::make_unique<vdState>();
+        vdSetState(stage_.get());
+        return vdStartup(stage_.get(), windowPort_, kScreen, offscreen_, kScreen, kHeight) != nullptr;
+    }
+
+    Host host_;
+    Owner owner_;
+    RDriverLayout layout_{};
+    RDisplayWindow* window_ = nullptr; // deleted with the window list
+    resArchive scrollers_ = nullptr;
+    uint16_t windowPort_ = 0, offscreen_ = 0;
+    memObject* pixels_ = nullptr;
+    std::unique_ptr<plat::StageRenderer> renderer_;
+    std::unique_ptr<vdState> stage_;
+    wkxTask* task_ = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return e2e::run<DialogApplication>(argc, argv,
+                                       {.afterApp = [] { plat::uninstallSDLCursors(); }});
+}
