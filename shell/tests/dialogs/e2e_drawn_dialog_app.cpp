@@ -9,30 +9,21 @@
 //                               dialog opens
 // and quits when its window is closed.
 
-#include "framework/drawing/dcDraw.h"
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxTask.h"
 #include "framework/events/wkxToolbox.h"
-#include "framework/global/globals.h"
-#include "framework/graphics/dcStartup.h"
-#include "framework/graphics/ports.h"
-#include "framework/memory/memory.h"
 #include "framework/tests/e2e/E2EApplication.h"
-#include "framework/windows/wkxPacked.h"
 #include "interface/buttons/RButtonScreenParts.h"
-#include "interface/hotspots/HotSpotServices.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "interface/modules/RScreenParts.h"
 #include "interface/scrollers/RTextScroller.h"
 #include "shell/dialogs/RDlgBase.h"
 #include "shell/dialogs/RDlgHost.h"
 #include "shell/window/RDisplayWindow.h"
-#include "vdriver/vdBlit.h"
+#include "shell/tests/window/e2e_stage.h"
 #include "vdriver/vdCore.h"
 
 #include "platform/display/SDLCursors.h"
-#include "platform/display/StageRenderer.h"
-#include "platform/toolbox/EventManager.h"
 
 #include <memory>
 #include <string>
@@ -42,8 +33,8 @@ namespace {
 using namespace Pictorion;
 using e2e::say;
 
-constexpr int kWidth = 640, kHeight = 480;
-constexpr dcRect kScreen{0, 0, kWidth, kHeight};
+constexpr int kWidth = e2e::kStageWidth, kHeight = e2e::kStageHeight;
+constexpr dcRect kScreen = e2e::kStageRect;
 constexpr int16_t kDialogImage = 900, kOKImage = 902;
 constexpr int16_t kLayout = 800, kArrows = 802, kCellHovers = 808, kMarkers = 812;
 constexpr uint32_t kReply = 4242;
@@ -56,54 +47,17 @@ void sayAt(const char* name, int x, int y) {
     say(std::string("at ") + name + " " + number(x) + " " + number(y));
 }
 
-int32_t mouse() {
-    const plat::Point p = plat::events().mouseLocation();
-    return int32_t(wkxPackPoint({p.h, p.v}));
-}
-
-// Screen, stage and canvas are one; no screen is current.
-class Host final : public RDisplayWindowHost,
-                   public RApplicationServices,
-                   public RHotSpotHost,
-                   public RDlgHost,
-                   public RScreenHost {
+// The stage host with the dialogs' services: the application hands the
+// modal brackets on to its main window.
+class Host final : public e2e::StageHost, public RDlgHost, public RScreenHost {
   public:
-    dcPoint ScreenToCanvas(dcPoint p) override { return p; }
-    dcPoint CanvasToScreen(dcPoint p) override { return p; }
-    dcRect ScreenToCanvasRect(const dcRect& r) override { return r; }
-    dcRect GetDisplayRect() override { return kScreen; }
-    dcRect GetWindowRect() override { return kScreen; }
-    dcRect GetCanvasRect() override { return {}; }
-    int32_t GetMouseInCanvas() override { return mouse(); }
-    RFloatRect CanvasToScreenRect(const RFloatRect& r) override { return r; }
-    RFloatRect ScreenToCanvasRect(const RFloatRect& r) override { return r; }
-    RModule* CurrentModule() override { return nullptr; }
-    RModuleKind CurrentModuleKind() override { return RModuleKind::None; }
-    IEaselView* CurrentEasel() override { return nullptr; }
-    bool HasModeRecord() override { return false; }
-    bool MenuBarHiding() override { return false; }
-    bool ToolSoundsOn() override { return false; }
-    bool LockedInterface() override { return false; }
-    void SetDockAutoHide(int16_t) override {}
-    bool DebugFlag() override { return false; }
-    void ToggleDebugFlag() override {}
-    // The application hands the modal brackets on to its main window.
     void SendToApplication(uint32_t id, void* data, int16_t value) override {
         if (!window || (id != RDlgBase::kMsgModalBegins && id != RDlgBase::kMsgModalEnds)) return;
         RMessage m(id, data, value);
         window->ListenToMessage(m, 0);
     }
-    void PlaySound(uint16_t) override {}
-    void DescribeRenderer(std::string* a, std::string* b, std::string* c) override {
-        *a = *b = *c = "";
-    }
-    CListener* MainWindow() override { return window; }
-    bool IsMouseButtonDown() override { return plat::events().isButtonDown(); }
-    IEaselView* CurrentPaintScreen() override { return nullptr; }
-    RHotSpotList* PaintScreenHotSpots(IEaselView*) override { return nullptr; }
-    RHotSpotItem* CanvasHotSpotItem(IEaselView*) override { return nullptr; }
-    bool IsTextPanel(CListener*) override { return false; }
-    void NotifyApplication(uint32_t) override {}
+    IEaselView* CurrentEasel() override { return nullptr; }
+    dcRect GetDisplayRect() override { return e2e::kStageRect; }
     // The dialog's menus and sound.
     void SetModalMenus(bool modal) override {
         if (window) window->SetModalMenus(modal);
@@ -126,7 +80,6 @@ class Host final : public RDisplayWindowHost,
     }
     void ShowStandardAlert(int16_t) override {}
 
-    RDisplayWindow* window = nullptr;
     resArchive layout = nullptr;
 };
 
@@ -233,12 +186,7 @@ class DialogApplication final : public e2e::Application {
         SetScreenHost(nullptr);
         SetHotSpotHost(nullptr);
         SetApplicationServices(nullptr);
-        if (stage_) {
-            vdShutdown(stage_.get());
-            vdSetState(nullptr);
-        }
-        vdSetStageRenderer(nullptr);
-        renderer_.reset();
+        stage_.end();
         if (scrollers_) resCloseArchive(scrollers_, false, true);
         dcShutdownGraphics();
     }
@@ -246,11 +194,7 @@ class DialogApplication final : public e2e::Application {
   protected:
     int16_t prepare(plat::Display& display) override {
         if (!plat::installSDLCursors()) return 4;
-        dcDisplayMode request;
-        request.width = kWidth;
-        request.height = kHeight;
-        request.depth = 32;
-        if (dcInitGraphics(&request, 0)) return 5;
+        if (!e2e::Stage::startGraphics()) return 5;
         fileSpec path(DAUBERY_SCROLLERS_ARCHIVE, fileEncodingPOSIX);
         scrollers_ = resOpenArchive(&path, true);
         if (!scrollers_) return 6;
@@ -259,7 +203,7 @@ class DialogApplication final : public e2e::Application {
         window_ = new RDisplayWindow("Daubery dialog e2e", kScreen, &host_);
         host_.window = window_;
         wkxSetMainWindowRef(window_->windowRef());
-        if (!makeStage(display)) return 7;
+        if (!stage_.make(display, *window_)) return 7;
         SetApplicationServices(&host_);
         SetHotSpotHost(&host_);
         SetDlgHost(&host_);
@@ -285,31 +229,12 @@ class DialogApplication final : public e2e::Application {
     }
 
   private:
-    bool makeStage(plat::Display& display) {
-        windowPort_ = dcNewWindowPort(kScreen, window_->port());
-        if (!windowPort_) return false;
-        dcLockPort(windowPort_);
-        pixels_ = memAllocHandle(uint32_t(kHeight) * kWidth * 4);
-        offscreen_ = NewOffscreenPortForRect(kScreen, 32, pixels_, kWidth * 4);
-        if (!offscreen_) return false;
-        dcSetPort(offscreen_);
-        dcFillRect(kScreen, dcColorFromRGB(0xBF, 0xE6, 0xFF), 0);
-        renderer_ = display.makeStageRenderer(kWidth, kHeight);
-        vdSetStageRenderer(renderer_.get());
-        stage_ = std::make_unique<vdState>();
-        vdSetState(stage_.get());
-        return vdStartup(stage_.get(), windowPort_, kScreen, offscreen_, kScreen, kHeight) != nullptr;
-    }
-
     Host host_;
     Owner owner_;
     RDriverLayout layout_{};
     RDisplayWindow* window_ = nullptr; // deleted with the window list
     resArchive scrollers_ = nullptr;
-    uint16_t windowPort_ = 0, offscreen_ = 0;
-    memObject* pixels_ = nullptr;
-    std::unique_ptr<plat::StageRenderer> renderer_;
-    std::unique_ptr<vdState> stage_;
+    e2e::Stage stage_;
     wkxTask* task_ = nullptr;
 };
 

@@ -46,12 +46,7 @@ int extraStep(Display* dpy, Window window, const Step& step, int out, std::strin
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
         return 1;
     }
-    if (step.kind == "shot") {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (!saveWindowPNG(dpy, window, step.argument))
-            return -fail("no screenshot " + step.argument, output);
-        return 1;
-    }
+    if (step.kind == "shot") return saveShotStep(dpy, window, step.argument, output);
     return 0;
 }
 
