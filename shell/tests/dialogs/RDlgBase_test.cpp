@@ -2,6 +2,8 @@
 
 #include "interface/tests/FakeScreenParts.h"
 
+#include "platform/core/bundle/Bundle.h"
+
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "shell/dialogs/RDlgBase.h"
@@ -111,6 +113,23 @@ TEST_F(DrawnDialog, OpenShowsThePictureAndTheButtonsOnIt) {
     EXPECT_EQ(std::vector<std::string>{"dialog"}, files.closed);
     EXPECT_EQ(-1, vdAnimFindSlot(kDialogImage));
     EXPECT_EQ(1, host.count(RDlgBase::kMsgModalEnds));
+}
+
+// The labels of the log-in dialog's buttons, "777/1" and "777/2" of its
+// text objects in the program's bundle.
+TEST_F(DrawnDialog, ButtonsTakeTheirLabelsFromTheDialogsTextObjects) {
+    plat::Bundle::setMainForTesting(DAUBERY_BUNDLE);
+    {
+        RDlgBase dialog(&owner, 7, "LoginDialog");
+        ASSERT_EQ(0, dialog.Open("dialog", kDialogImage));
+        ASSERT_EQ(2, dialog.ButtonCount());
+        EXPECT_STREQ("Let's paint!", dialog.Buttons()[0]->Text().GetText().c_str());
+        EXPECT_STREQ("Quit", dialog.Buttons()[1]->Text().GetText().c_str());
+        RDlgBase unnamed(&owner, 7, "NoTexts");
+        ASSERT_EQ(0, unnamed.Open("dialog_ok_only", kDialogImage));
+        EXPECT_TRUE(unnamed.Buttons()[0]->Text().HasNoText());
+    }
+    plat::Bundle::setMainForTesting(DAUBERY_HOTSPOTS_BUNDLE);
 }
 
 TEST_F(DrawnDialog, TheNextIdlePassUndoesAMenuRefresh) {
