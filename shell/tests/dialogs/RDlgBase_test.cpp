@@ -6,6 +6,7 @@
 
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
+#include "interface/scrollers/ScrollerShell.h"
 #include "shell/dialogs/RDlgBase.h"
 #include "vdriver/vdCore.h"
 
@@ -166,6 +167,20 @@ TEST_F(DrawnDialog, ItTakesEveryClickAndKeyAheadOfTheObjectsBehind) {
     EXPECT_EQ(1, inputs.OfferMouseMoved(0, okPoint()));
     EXPECT_EQ(std::string::npos, log.joined().find("behind/down")) << log.joined();
     EXPECT_EQ(std::string::npos, log.joined().find("behind/key")) << log.joined();
+}
+
+// Without a main window only a drawn dialog's own scrollers take the wheel.
+TEST_F(DrawnDialog, TheShellTellsTheScrollersWhoseWheelItIs) {
+    InstallScrollerShell();
+    RDlgBase dialog(&owner, 7, "Test");
+    RScrollerShell* answers = GetScrollerShell();
+    ASSERT_NE(nullptr, answers);
+    EXPECT_TRUE(answers->IsDrawnDialog(&dialog));
+    EXPECT_FALSE(answers->IsDrawnDialog(&owner));
+    EXPECT_FALSE(answers->HasMainWindow());
+    EXPECT_TRUE(ScrollerOwnerTakesWheel(&dialog));
+    EXPECT_FALSE(ScrollerOwnerTakesWheel(&owner));
+    SetScrollerShell(nullptr);
 }
 
 TEST_F(DrawnDialog, ModalBracketsBalanceAcrossNestedDialogs) {
