@@ -34,7 +34,6 @@ using namespace Pictorion;
 using e2e::say;
 
 constexpr int kWidth = e2e::kStageWidth, kHeight = e2e::kStageHeight;
-constexpr dcRect kScreen = e2e::kStageRect;
 constexpr int16_t kDialogImage = 900, kOKImage = 902;
 constexpr int16_t kLayout = 800, kArrows = 802, kCellHovers = 808, kMarkers = 812;
 constexpr uint32_t kReply = 4242;
@@ -198,12 +197,8 @@ class DialogApplication final : public e2e::Application {
         fileSpec path(DAUBERY_SCROLLERS_ARCHIVE, fileEncodingPOSIX);
         scrollers_ = resOpenArchive(&path, true);
         if (!scrollers_) return 6;
-        layout_ = {kScreen, kScreen, kScreen, kScreen, kScreen, kScreen};
-        SetDriverLayout(&layout_);
-        window_ = new RDisplayWindow("Daubery dialog e2e", kScreen, &host_);
-        host_.window = window_;
-        wkxSetMainWindowRef(window_->windowRef());
-        if (!stage_.make(display, *window_)) return 7;
+        window_ = stage_.openWindow(display, "Daubery dialog e2e", host_);
+        if (!window_) return 7;
         SetApplicationServices(&host_);
         SetHotSpotHost(&host_);
         SetDlgHost(&host_);
@@ -231,7 +226,6 @@ class DialogApplication final : public e2e::Application {
   private:
     Host host_;
     Owner owner_;
-    RDriverLayout layout_{};
     RDisplayWindow* window_ = nullptr; // deleted with the window list
     resArchive scrollers_ = nullptr;
     e2e::Stage stage_;

@@ -50,7 +50,6 @@ using namespace Pictorion;
 using e2e::say;
 
 constexpr int kWidth = e2e::kStageWidth, kHeight = e2e::kStageHeight;
-constexpr dcRect kScreen = e2e::kStageRect;
 constexpr int16_t kButtons = 602, kBackdrop = 599, kAnimation = 600;
 // The buttons of resource 602, in record order (bare hot spots left out).
 enum { kPush, kToggle, kOnce, kRadioA, kRadioB, kOpener, kCorner };
@@ -208,12 +207,8 @@ class HotSpotsApplication final : public e2e::Application {
         fileSpec path(DAUBERY_HOTSPOTS_ARCHIVE, fileEncodingPOSIX);
         fixture_ = resOpenArchive(&path, true);
         if (!fixture_) return 6;
-        layout_ = {kScreen, kScreen, kScreen, kScreen, kScreen, kScreen};
-        SetDriverLayout(&layout_);
-        window_ = new RDisplayWindow("Daubery hot spots e2e", kScreen, &host_);
-        host_.window = window_;
-        wkxSetMainWindowRef(window_->windowRef());
-        if (!stage_.make(display, *window_)) return 7;
+        window_ = stage_.openWindow(display, "Daubery hot spots e2e", host_);
+        if (!window_) return 7;
         SetApplicationServices(&host_);
         SetHotSpotHost(&host_);
         SetScreenParts(&ButtonScreenParts());
@@ -240,7 +235,6 @@ class HotSpotsApplication final : public e2e::Application {
 
   private:
     Host host_;
-    RDriverLayout layout_{};
     RDisplayWindow* window_ = nullptr; // deleted with the window list
     resArchive fixture_ = nullptr;
     e2e::Stage stage_;

@@ -6,6 +6,7 @@
 // stage renderer).
 
 #include "framework/drawing/dcDraw.h"
+#include "framework/events/wkxToolbox.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcStartup.h"
 #include "framework/graphics/ports.h"
@@ -86,6 +87,17 @@ class Stage {
         request.depth = 32;
         return dcInitGraphics(&request, 0) == 0;
     }
+    // The main window over the whole stage, with the driver's layout the
+    // same space, and the stage on it; none when the stage cannot be made.
+    Pictorion::RDisplayWindow* openWindow(plat::Display& display, const char* title,
+                                          StageHost& host) {
+        layout_ = {kStageRect, kStageRect, kStageRect, kStageRect, kStageRect, kStageRect};
+        Pictorion::SetDriverLayout(&layout_);
+        auto* window = new Pictorion::RDisplayWindow(title, kStageRect, &host);
+        host.window = window;
+        wkxSetMainWindowRef(window->windowRef());
+        return make(display, *window) ? window : nullptr;
+    }
     bool make(plat::Display& display, Pictorion::RDisplayWindow& window) {
         windowPort_ = dcNewWindowPort(kStageRect, window.port());
         if (!windowPort_) return false;
@@ -113,6 +125,7 @@ class Stage {
     }
 
   private:
+    Pictorion::RDriverLayout layout_{};
     uint16_t windowPort_ = 0, offscreen_ = 0;
     memObject* pixels_ = nullptr;
     std::unique_ptr<plat::StageRenderer> renderer_;
