@@ -31,7 +31,8 @@ void RBMOScroller::CreateArrows() {
 
 void RBMOScroller::CreateArrowsWithFlags(uint32_t spriteFlags) {
     BuildArrows(spriteFlags, true);
-    forwardIdle_ = alternateBase_ ? alternateBase_ : int16_t(ArrowImageBase() + kForwardArrowImages);
+    forwardIdle_ =
+        alternateBase_ ? alternateBase_ : int16_t(ArrowImageBase() + kForwardArrowImages);
     backIdle_ = alternateBase_ ? int16_t(alternateBase_ + 1) : ArrowImageBase();
 }
 
@@ -97,8 +98,8 @@ void RBMOScroller::UpdateArrows() {
     };
     const Side sides[] = {
         {Arrow(kBack), BackArrowUsable(page), ArrowImageBase(), backIdle_},
-        {Arrow(kForward), ForwardArrowUsable(page),
-         int16_t(ArrowImageBase() + kForwardArrowImages), forwardIdle_},
+        {Arrow(kForward), ForwardArrowUsable(page), int16_t(ArrowImageBase() + kForwardArrowImages),
+         forwardIdle_},
     };
     for (const Side& s : sides) {
         if (!s.button) continue;

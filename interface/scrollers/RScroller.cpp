@@ -396,8 +396,8 @@ int16_t RScroller::KeyUp(wkxKeyWord) {
 int16_t RScroller::Wheel(int16_t, int16_t delta, int32_t point) {
     if (!enabled_ || !ScrollerOwnerTakesWheel(owner_)) return 0;
     const int16_t x = PackedX(point), y = PackedY(point);
-    const bool inside = x >= bounds_.left && x < bounds_.right && y >= bounds_.top &&
-                        y < bounds_.bottom;
+    const bool inside =
+        x >= bounds_.left && x < bounds_.right && y >= bounds_.top && y < bounds_.bottom;
     if (!inside || delta == 0) return 0;
     Scroll(delta < 0);
     return 1;
@@ -429,8 +429,8 @@ void RScroller::DrawSprite(vObject* sprite) {
     if (!scroller || !stage || sprite->hidden) return;
     voDrawImages(sprite);
     memObject* clip = stage->scratchRegion;
-    for (int16_t k = 0; k < kvoMaxImages && k < scroller->cellCount_ && sprite->images[k].frame != 0;
-         ++k) {
+    for (int16_t k = 0;
+         k < kvoMaxImages && k < scroller->cellCount_ && sprite->images[k].frame != 0; ++k) {
         const dcRect& cell = scroller->cells_[k];
         rgnCopy(clip, stage->dirtyRegion);
         IntersectRegionWithRect(clip, cell);

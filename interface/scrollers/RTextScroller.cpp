@@ -62,7 +62,8 @@ void RTextScroller::findFrames() {
     const uint8_t* block = stage->frames[slot];
     const uint32_t size = stage->frameSizes[slot];
     const int16_t frames = vdFrameCount(block, size);
-    if (frames >= kSelectionFrame) selection_ = vdFrameRecord(block, size, kSelectionFrame, nullptr);
+    if (frames >= kSelectionFrame)
+        selection_ = vdFrameRecord(block, size, kSelectionFrame, nullptr);
     if (frames >= kClearingFrame) clearing_ = vdFrameRecord(block, size, kClearingFrame, nullptr);
 }
 

@@ -112,8 +112,8 @@ int16_t RDlgBase::LoadButtons() {
     // press and release itself.
     hotSpots_->Unregister();
     int16_t count = 0;
-    buttons_ = LoadButtonsFromQVK(this, hotSpots_.get(), &count, kButtonResource,
-                                  kButtonSpriteFlags);
+    buttons_ =
+        LoadButtonsFromQVK(this, hotSpots_.get(), &count, kButtonResource, kButtonSpriteFlags);
     buttonCount_ = int16_t(buttons_.size());
     char key[16];
     for (int16_t n = 0; n < buttonCount_; ++n) {

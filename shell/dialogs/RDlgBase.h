@@ -32,8 +32,7 @@ void PressHotSpotButton(const RButtonArray& buttons, int16_t count, int16_t id);
 // The same click on one button.
 void PressButtonAt(RButton& button);
 // Each distinct hot-spot list of the buttons, once, in button order.
-void GiveToButtonLists(const RButtonArray& buttons,
-                       const std::function<void(RHotSpotList&)>& give);
+void GiveToButtonLists(const RButtonArray& buttons, const std::function<void(RHotSpotList&)>& give);
 
 class RDlgBase : public CListener, public RSender, public RInputObject, public RTextDrawerOwner {
   public:

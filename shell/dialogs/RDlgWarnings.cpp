@@ -21,11 +21,11 @@ struct Warning {
     int16_t kind;
 };
 constexpr Warning kWarnings[] = {
-    {7535, "CannotDeleteProject", 4},   {7541, "NameAlreadyUsed", 4},
-    {7542, "LeavePaintZone", 4095},     {7544, "AboutToQuit", 4095},
-    {7545, "LogOnNewUser", 4095},       {7546, "AboutToCreateNew", 4095},
-    {7547, "OpenDifferent", 4095},      {7548, "OpenIdeaMachine", 4095},
-    {7549, "AboutToSaveRecord", 4095},  {7550, "AboutToQuit", 4096},
+    {7535, "CannotDeleteProject", 4},  {7541, "NameAlreadyUsed", 4},
+    {7542, "LeavePaintZone", 4095},    {7544, "AboutToQuit", 4095},
+    {7545, "LogOnNewUser", 4095},      {7546, "AboutToCreateNew", 4095},
+    {7547, "OpenDifferent", 4095},     {7548, "OpenIdeaMachine", 4095},
+    {7549, "AboutToSaveRecord", 4095}, {7550, "AboutToQuit", 4096},
 };
 
 const Warning* findWarning(int16_t id) {
@@ -45,16 +45,15 @@ std::string withName(std::string format, const std::string& name) {
 
 } // namespace
 
-RDlgWarnings::RDlgWarnings(CListener* owner, uint32_t replyId)
-    : RDlgBase(owner, replyId, kTable) {}
+RDlgWarnings::RDlgWarnings(CListener* owner, uint32_t replyId) : RDlgBase(owner, replyId, kTable) {}
 
 int16_t RDlgWarnings::Open(int16_t warningId) {
     const Warning* warning = findWarning(warningId);
-    const bool confirmsWithOK =
-        warningId == kCannotDeleteProject || warningId == kNameAlreadyUsed;
+    const bool confirmsWithOK = warningId == kCannotDeleteProject || warningId == kNameAlreadyUsed;
     std::string name;
     if (warningId == kNameAlreadyUsed)
-        if (const auto* holder = dynamic_cast<const RNameHolder*>(Owner())) name = holder->HeldName();
+        if (const auto* holder = dynamic_cast<const RNameHolder*>(Owner()))
+            name = holder->HeldName();
     if (!warning) {
         // A question nobody asked is not confirmed.
         SetResult(kDlgCancel);
@@ -115,7 +114,8 @@ void RDlgWarnings::pressConfirm() {
 int16_t RDlgWarnings::KeyDown(wkxKeyWord key) {
     const uint8_t code = KeyWordCode(key);
     if (code == kKeyReturn) pressConfirm();
-    if (code == kKeyEscape) PressHotSpotButton(pressable(), int16_t(pressable().size()), kDlgCancel);
+    if (code == kKeyEscape)
+        PressHotSpotButton(pressable(), int16_t(pressable().size()), kDlgCancel);
     return 1;
 }
 

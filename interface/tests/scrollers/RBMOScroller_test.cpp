@@ -45,8 +45,8 @@ TEST_F(BMOScroller, SetTopIndexKeepsAFullPage) {
         int16_t items, index, top;
     };
     const Case cases[] = {
-        {10, 0, 0}, {10, -2, 0}, {10, 3, 3}, {10, 6, 6}, {10, 8, 6}, {10, 25, 6},
-        {4, 2, 0},  {3, 2, 0},   {0, 1, 0},
+        {10, 0, 0},  {10, -2, 0}, {10, 3, 3}, {10, 6, 6}, {10, 8, 6},
+        {10, 25, 6}, {4, 2, 0},   {3, 2, 0},  {0, 1, 0},
     };
     for (const Case& c : cases) {
         auto s = make(c.items);

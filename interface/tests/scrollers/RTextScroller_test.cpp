@@ -49,8 +49,9 @@ class TextScroller : public ScrollerTest {
 
 TEST_F(TextScroller, SetUpSortsTheLinesAndListensToTheWheelOnly) {
     auto s = make({"carl", "bob", "Alice", "user10", "user9", "Émile", "Emily"});
-    EXPECT_EQ((std::vector<std::string>{"Alice", "bob", "carl", "Émile", "Emily", "user9", "user10"}),
-              lines(*s));
+    EXPECT_EQ(
+        (std::vector<std::string>{"Alice", "bob", "carl", "Émile", "Emily", "user9", "user10"}),
+        lines(*s));
     EXPECT_EQ(7, s->GetItemCount());
     EXPECT_EQ(Pictorion::kInputWheel, s->EventMask());
     EXPECT_NE(nullptr, s->SelectionBitmap());
@@ -131,22 +132,26 @@ TEST_F(TextScroller, PressesSelectAsTheModifiersSay) {
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"single selection moves", false,
+        {"single selection moves",
+         false,
          {{1, false, false, "010000", 1, -1},
           {3, false, false, "000100", 3, -1},
           {2, true, true, "001000", 2, -1}}},
-        {"shift from the anchor, command toggles", true,
+        {"shift from the anchor, command toggles",
+         true,
          {{1, false, false, "010000", 1, 1},
           {3, false, true, "011100", 3, 1},
           {0, false, true, "110000", 0, 1},
           {2, true, false, "111000", 2, 2},
           {1, true, false, "101000", 1, -1}}},
-        {"shift without an anchor starts one", true,
+        {"shift without an anchor starts one",
+         true,
          {{2, true, false, "001000", 2, 2},
           {2, true, false, "000000", 2, -1},
           {1, false, true, "010000", 1, 1},
           {3, false, true, "011100", 3, 1}}},
-        {"command with shift starts afresh", true,
+        {"command with shift starts afresh",
+         true,
          {{0, false, false, "100000", 0, 0},
           {2, false, true, "111000", 2, 0},
           {3, true, true, "000100", 3, 3}}},
@@ -185,7 +190,8 @@ TEST_F(TextScroller, SecondLineOfTheScrolledPageAndDoubleClicks) {
     EXPECT_EQ(0, list[3]);
     // A double click comes with bit 31.
     owner_.clear();
-    RMessage doubled(RTextScroller::kLinePressed | Pictorion::RScroller::kDoubleClickBit, nullptr, 0);
+    RMessage doubled(RTextScroller::kLinePressed | Pictorion::RScroller::kDoubleClickBit, nullptr,
+                     0);
     s->ListenToMessage(doubled, 0);
     deliver();
     EXPECT_EQ(std::to_string(RTextScroller::kLinePressed) + "+double 10", owner_.heard.back());

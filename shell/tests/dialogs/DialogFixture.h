@@ -60,7 +60,8 @@ class LayoutFiles : public RScreenHost {
   public:
     int16_t OpenContentFile(const char* name, int16_t) override {
         opened.push_back(name);
-        std::ifstream in(std::string(DAUBERY_DIALOG_LAYOUTS) + "/" + name + ".qvk", std::ios::binary);
+        std::ifstream in(std::string(DAUBERY_DIALOG_LAYOUTS) + "/" + name + ".qvk",
+                         std::ios::binary);
         if (!in) return -43;
         auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
                                                             std::istreambuf_iterator<char>());

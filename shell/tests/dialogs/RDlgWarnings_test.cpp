@@ -71,20 +71,13 @@ TEST_F(Warnings, EachWarningAsksItsQuestionAndTurnsTheAnswerIntoAButton) {
         int16_t result;
     };
     const Case cases[] = {
-        {7535, 1, 4, "cannot be thrown away", 1396},
-        {7535, 2, 4, "cannot be thrown away", 1395},
-        {7542, 1, 4095, "leaving the easel", 1702},
-        {7542, 3, 4095, "leaving the easel", 1703},
-        {7544, 2, 4095, "before you stop", 1395},
-        {7544, 3, 4095, "before you stop", 1703},
-        {7544, 1, 4095, "before you stop", 1702},
-        {7545, 2, 4095, "Someone else", 1395},
-        {7546, 1, 4095, "starting a new one", 1702},
-        {7547, 4, 4095, "opening another", 1702},
-        {7548, 3, 4095, "Idea Machine", 1703},
-        {7549, 2, 4095, "recording", 1395},
-        {7550, 2, 4096, "before you stop", 1703},
-        {7550, 3, 4096, "before you stop", 1703},
+        {7535, 1, 4, "cannot be thrown away", 1396}, {7535, 2, 4, "cannot be thrown away", 1395},
+        {7542, 1, 4095, "leaving the easel", 1702},  {7542, 3, 4095, "leaving the easel", 1703},
+        {7544, 2, 4095, "before you stop", 1395},    {7544, 3, 4095, "before you stop", 1703},
+        {7544, 1, 4095, "before you stop", 1702},    {7545, 2, 4095, "Someone else", 1395},
+        {7546, 1, 4095, "starting a new one", 1702}, {7547, 4, 4095, "opening another", 1702},
+        {7548, 3, 4095, "Idea Machine", 1703},       {7549, 2, 4095, "recording", 1395},
+        {7550, 2, 4096, "before you stop", 1703},    {7550, 3, 4096, "before you stop", 1703},
         {7550, 1, 4096, "before you stop", 1702},
     };
     for (const Case& c : cases) {
@@ -140,7 +133,8 @@ TEST_F(Warnings, TheReplyIsPostedOnlyWhileSoundCanPlay) {
         uint32_t reply;
         bool atOnce;
     };
-    const Case cases[] = {{true, 42, false}, {true, 258, true}, {false, 42, true}, {false, 258, true}};
+    const Case cases[] = {
+        {true, 42, false}, {true, 258, true}, {false, 42, true}, {false, 258, true}};
     for (const Case& c : cases) {
         owner.clear();
         host.audio = c.audio;

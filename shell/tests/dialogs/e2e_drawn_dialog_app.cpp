@@ -19,8 +19,8 @@
 #include "interface/scrollers/RTextScroller.h"
 #include "shell/dialogs/RDlgBase.h"
 #include "shell/dialogs/RDlgHost.h"
-#include "shell/window/RDisplayWindow.h"
 #include "shell/tests/window/e2e_stage.h"
+#include "shell/window/RDisplayWindow.h"
 #include "vdriver/vdCore.h"
 
 #include "platform/display/SDLCursors.h"
@@ -85,7 +85,8 @@ class Host final : public e2e::StageHost, public RDlgHost, public RScreenHost {
 // A dialog with a list of names beside its buttons: presses go to both.
 class NamesDialog final : public RDlgBase {
   public:
-    explicit NamesDialog(CListener* owner) : RDlgBase(owner, kReply, "NamesDialog"), names_(this, 0) {}
+    explicit NamesDialog(CListener* owner)
+        : RDlgBase(owner, kReply, "NamesDialog"), names_(this, 0) {}
     void Build() {
         std::vector<std::string> names;
         for (int i = 1; i <= 30; ++i)

@@ -22,7 +22,8 @@ int extraStep(Display* dpy, Window window, const Step& step, int out, std::strin
     const size_t plus = step.argument.find('+');
     if (step.kind == "modclick" || step.kind == "wheel") {
         if (plus == std::string::npos) return -fail("a malformed step: " + step.argument);
-        const std::string first = step.argument.substr(0, plus), second = step.argument.substr(plus + 1);
+        const std::string first = step.argument.substr(0, plus),
+                          second = step.argument.substr(plus + 1);
         const std::string place = step.kind == "wheel" ? first : second;
         int x = 0, y = 0;
         if (!placeOf(place, out, output, deadline, &x, &y)) return -1;
