@@ -12,9 +12,9 @@ namespace Pictorion {
 class RPathAnimationsRegistry;
 
 // A page object of a picture.
-class RPageObject {
+class RPageObjectView {
   public:
-    virtual ~RPageObject() = default;
+    virtual ~RPageObjectView() = default;
     // Resource type (four-character code) and id (-1 when none).
     virtual uint32_t GetResourceType() const = 0;
     virtual int16_t GetResourceId() const = 0;
@@ -34,40 +34,43 @@ class RPageObject {
 };
 
 // A movie on the page.
-class RMoviePageObject : public RPageObject {
+class RMovieObjectView : public RPageObjectView {
   public:
     // Non-zero: times are taken modulo the movie's length.
     virtual int32_t GetLoopFlag() const = 0;
 };
 
 // A Flash or multi-frame page object, drawn and mirrored through its movie.
-class RVectorGraphicPageObject : public RPageObject {
+class RVectorObjectView : public RPageObjectView {
   public:
     virtual FlashMovieRecord* GetMovie() const = 0;
 };
 
 // The data of a page.
-class RPageData {
+class RPageDataView {
   public:
-    virtual ~RPageData() = default;
-    virtual void SetSelectedObject(RPageObject* object) = 0;
+    virtual ~RPageDataView() = default;
+    virtual void SetSelectedObject(RPageObjectView* object) = 0;
     // The page's path animations, made on first use.
     virtual RPathAnimationsRegistry* GetPathAnimations() = 0;
 };
 
 // The picture file: resources stored under an entry of its header table.
-class RPcnFile {
+// An entry's rectangle travels as two packed points, top-left and
+// bottom-right, in stage coordinates.
+class RPictureFileView {
   public:
-    virtual ~RPcnFile() = default;
+    virtual ~RPictureFileView() = default;
     // Finds the entry of (id, type) in the header table (-1 when none) and
     // reads the resource it names into a malloc'd buffer (the caller frees
     // it); 0 on success.
     virtual int32_t ReadWithHeader(int16_t id, uint32_t type, int32_t outRect[2], int32_t* outValue,
                                    void** outData, uint32_t* outLength) = 0;
-    // Records the entry, then writes the resource; 0 on success.
-    virtual int32_t WriteWithHeader(int16_t id, uint32_t type, const uint8_t header[8],
+    // Records the entry (an existing one stays as it is with keepEntry),
+    // then writes the resource; 0 on success.
+    virtual int32_t WriteWithHeader(int16_t id, uint32_t type, const int32_t rect[2],
                                     int32_t value, const void* data, uint32_t length,
-                                    uint32_t flags) = 0;
+                                    bool keepEntry) = 0;
 };
 
 } // namespace Pictorion

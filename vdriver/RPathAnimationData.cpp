@@ -156,7 +156,7 @@ std::unique_ptr<RPathAnimationData> DecodePathResource(const uint8_t* bytes, siz
     return std::make_unique<RPathAnimationData>(std::move(steps), pingPong, loop);
 }
 
-int32_t WritePathResource(const RPathAnimationData& data, RPcnFile& file, int16_t id,
+int32_t WritePathResource(const RPathAnimationData& data, RPictureFileView& file, int16_t id,
                           uint32_t objectType, int16_t objectId) {
     std::vector<uint8_t> bytes;
     try {
@@ -164,12 +164,12 @@ int32_t WritePathResource(const RPathAnimationData& data, RPcnFile& file, int16_
     } catch (const std::bad_alloc&) {
         return 1;
     }
-    const uint8_t header[8] = {};
-    return file.WriteWithHeader(id, kPathResourceType, header, 0, bytes.data(),
-                                uint32_t(bytes.size()), 0);
+    const int32_t noRect[2] = {};
+    return file.WriteWithHeader(id, kPathResourceType, noRect, 0, bytes.data(),
+                                uint32_t(bytes.size()), false);
 }
 
-std::unique_ptr<RPathAnimationData> ReadPathResource(RPcnFile& file, int16_t id,
+std::unique_ptr<RPathAnimationData> ReadPathResource(RPictureFileView& file, int16_t id,
                                                      uint32_t* objectType, int16_t* objectId) {
     int32_t rect[2] = {};
     int32_t value = 0;

@@ -28,8 +28,8 @@ class RPathAnimationData {
 
     static std::unique_ptr<RPathAnimationData> Clone(const RPathAnimationData* data);
 
-    void SetPageObject(RPageObject* object) { pageObject_ = object; }
-    RPageObject* GetPageObject() const { return pageObject_; }
+    void SetPageObject(RPageObjectView* object) { pageObject_ = object; }
+    RPageObjectView* GetPageObject() const { return pageObject_; }
     // Tells the page object when the flag changes; that notice's answer, 0
     // when unchanged.
     int32_t SetLoop(bool loop);
@@ -51,7 +51,7 @@ class RPathAnimationData {
     void PositionAt(uint32_t milliseconds, bool backwards, int32_t* offset, bool* reachedEnd) const;
 
   private:
-    RPageObject* pageObject_ = nullptr;
+    RPageObjectView* pageObject_ = nullptr;
     std::vector<int32_t> steps_;
     uint32_t position_ = 0;
     int16_t travelledX_ = 0;
@@ -64,11 +64,11 @@ class RPathAnimationData {
 
 // Stores the record as resource "tPTH" of the id in the picture file; 1
 // when the bytes cannot be built, else the file's answer.
-int32_t WritePathResource(const RPathAnimationData& data, RPcnFile& file, int16_t id,
+int32_t WritePathResource(const RPathAnimationData& data, RPictureFileView& file, int16_t id,
                           uint32_t objectType, int16_t objectId);
 // The record stored under the id, with the object's type and id; null for
 // a missing or malformed resource.
-std::unique_ptr<RPathAnimationData> ReadPathResource(RPcnFile& file, int16_t id,
+std::unique_ptr<RPathAnimationData> ReadPathResource(RPictureFileView& file, int16_t id,
                                                      uint32_t* objectType, int16_t* objectId);
 
 // The resource's bytes, and the record they hold (null when malformed).

@@ -77,7 +77,7 @@ void SetColorOpaqueBlack(dcPenRecord* pen);
 // Called by the canvas when it is made, with its rectangle.
 void SetCanvasRect(const dcRect& r);
 
-class RPageObject;
+class RPageObjectView;
 
 // An object frame of the easel.
 class RObjectFrame {
@@ -93,7 +93,7 @@ class RFrameMaker {
   public:
     virtual ~RFrameMaker() = default;
     // The object's frame, null when none.
-    virtual RObjectFrame* FindFrame(const RPageObject* object) = 0;
+    virtual RObjectFrame* FindFrame(const RPageObjectView* object) = 0;
     // The frame being edited, null when none.
     virtual RObjectFrame* EditedFrame() = 0;
     // The index of the frame being edited, -1 when none.

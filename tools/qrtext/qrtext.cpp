@@ -26,6 +26,8 @@
 // "#" starts a comment; texts are UTF-8 in double quotes, taken as they
 // stand (a backslash is a backslash), at most 255 bytes.
 
+#include "tools/common/SourceLine.h"
+
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/DialogResources.h"
 #include "platform/toolbox/Menus.h"
@@ -44,58 +46,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Failure {
-    std::string text;
-};
-
-struct Line {
-    std::string where;
-    std::vector<std::string> words;
-    std::vector<bool> quoted;
-    [[noreturn]] void fail(const std::string& what) const { throw Failure{where + ": " + what}; }
-    size_t size() const { return words.size(); }
-    const std::string& text(size_t i) const {
-        if (i >= words.size() || !quoted[i]) fail("a quoted text expected");
-        if (words[i].size() > 255) fail("a text longer than 255 bytes");
-        return words[i];
-    }
-    int number(size_t i, long low = -32768, long high = 32767) const {
-        if (i >= words.size() || quoted[i]) fail("a number expected");
-        std::string w = words[i];
-        if (!w.empty() && w.back() == ':') w.pop_back();
-        char* end = nullptr;
-        const long v = std::strtol(w.c_str(), &end, 10);
-        if (w.empty() || *end || v < low || v > high) fail("not a number in range: " + words[i]);
-        return int(v);
-    }
-};
-
-Line split(const std::string& raw, const std::string& where) {
-    Line line{where, {}, {}};
-    size_t i = 0;
-    while (i < raw.size()) {
-        const char c = raw[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-        } else if (c == '#') {
-            break;
-        } else if (c == '"') {
-            const size_t end = raw.find('"', i + 1);
-            if (end == std::string::npos) line.fail("a text without its closing quote");
-            line.words.push_back(raw.substr(i + 1, end - i - 1));
-            line.quoted.push_back(true);
-            i = end + 1;
-        } else {
-            size_t end = i;
-            while (end < raw.size() && raw[end] != ' ' && raw[end] != '\t' && raw[end] != '\r')
-                ++end;
-            line.words.push_back(raw.substr(i, end - i));
-            line.quoted.push_back(false);
-            i = end;
-        }
-    }
-    return line;
-}
+using Failure = tools::Failure;
+using Line = tools::SourceLine;
+using tools::splitLine;
 
 using Resources = std::map<std::string, std::vector<uint8_t>>;
 
@@ -156,7 +109,7 @@ void compile(const fs::path& source, Resources& out) {
     };
     std::string raw;
     for (int n = 1; std::getline(in, raw); ++n) {
-        const Line line = split(raw, source.string() + ":" + std::to_string(n));
+        const Line line = splitLine(raw, source.string() + ":" + std::to_string(n));
         if (line.size() == 0) continue;
         const std::string& word = line.words[0];
         if (word == "item") {

@@ -25,13 +25,13 @@ class RPathObjectServices {
   public:
     virtual ~RPathObjectServices() = default;
     // The page open in the paint zone, null when none.
-    virtual RPageData* CurrentPageData() = 0;
-    virtual RPageObject* SelectedObject() = 0;
+    virtual RPageDataView* CurrentPageData() = 0;
+    virtual RPageObjectView* SelectedObject() = 0;
     // The easel's frame maker while the easel is the current module.
     virtual RFrameMaker* FrameMaker() = 0;
     // Gives the movie object's movie a box of the rectangle's size at
     // origin 0 and attaches it at the rectangle.
-    virtual void PlaceMovie(RPageObject* movieObject, const dcRect& r) = 0;
+    virtual void PlaceMovie(RPageObjectView* movieObject, const dcRect& r) = 0;
     // Toggles the horizontal mirroring of the movie (flag 1, no undo);
     // false when it cannot. When the movie has no owning object, *placement
     // gets the movie's placement and *unowned is set.
@@ -49,12 +49,12 @@ constexpr uint32_t kMovieObjectType = 0x744D4F56; // "tMOV"
 
 // Gives the object the rectangle (two packed points) and brings the stage,
 // the object's frame and a movie's placement along.
-void MovePageObjectTo(RPageObject* object, int32_t topLeft, int32_t bottomRight);
+void MovePageObjectTo(RPageObjectView* object, int32_t topLeft, int32_t bottomRight);
 // Moves both corners by the packed move.
-void MovePageObjectBy(RPageObject* object, int32_t move);
+void MovePageObjectBy(RPageObjectView* object, int32_t move);
 // Moves the object so that its rectangle's centre lands on the point.
-void MovePageObjectCentreTo(RPageObject* object, int32_t centre);
+void MovePageObjectCentreTo(RPageObjectView* object, int32_t centre);
 // Mirrors a vector-graphic object horizontally; false for other objects.
-bool FlipPageObject(RPageObject* object);
+bool FlipPageObject(RPageObjectView* object);
 
 } // namespace Pictorion

@@ -84,7 +84,7 @@ dcRect RCreatePathAnimationController::objectRect() const {
 }
 
 int16_t RCreatePathAnimationController::Begin(RPathAnimationsRegistry* registry,
-                                              RPageObject* object) {
+                                              RPageObjectView* object) {
     if (!registry) return object ? 1 : 0;
     if (!object) return 0;
     // A new interaction puts the one under way back first; the old tool's

@@ -19,7 +19,7 @@
 
 namespace Pictorion {
 
-class RPageObject;
+class RPageObjectView;
 class RPathAnimationsRegistry;
 
 class RCreatePathAnimationController : public CListener, public CBroadcaster, public RInputObject {
@@ -39,7 +39,7 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
 
     // Starts giving the object a path. 1 when only the registry is
     // missing, else 0.
-    int16_t Begin(RPathAnimationsRegistry* registry, RPageObject* object);
+    int16_t Begin(RPathAnimationsRegistry* registry, RPageObjectView* object);
     // Removes the path tool ("kild", then "caap") and puts everything back.
     void End();
     // Backspace or "." removes the object's path and ends: 1. Other keys: 0.
@@ -50,7 +50,7 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
     void ListenToMessage(RMessage& message, int value) override;
 
     RPointCollectionTool* Tool() const { return tool_.get(); }
-    RPageObject* Object() const { return object_; }
+    RPageObjectView* Object() const { return object_; }
     RPathAnimationsRegistry* Registry() const { return registry_; }
     vObject* Marker() const { return marker_.sprite; }
     RHotSpotItem* MarkerHotSpot() const { return hotSpot_; }
@@ -82,7 +82,7 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
     std::unique_ptr<RPointCollectionTool> tool_;
     std::unique_ptr<RPointCollectionTool> retired_;
     RPathAnimationsRegistry* registry_ = nullptr;
-    RPageObject* object_ = nullptr;
+    RPageObjectView* object_ = nullptr;
     int16_t offsetX_ = 0, offsetY_ = 0;
     int32_t editedIndex_ = -1;
     uint32_t interaction_ = 0; // counts the interactions begun

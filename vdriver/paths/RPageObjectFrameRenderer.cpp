@@ -120,7 +120,7 @@ RMovieObjectServices* SetMovieObjectServices(RMovieObjectServices* services) {
     return services;
 }
 
-int32_t DrawMovieObjectAt(RMoviePageObject* object, int32_t time, const dcRect& r) {
+int32_t DrawMovieObjectAt(RMovieObjectView* object, int32_t time, const dcRect& r) {
     if (!object) return kRenderNoObject;
     if (!gMovies || !gMovies->HasMovieData(object)) return kRenderNoMovieData;
     if (time == -1) {
@@ -138,7 +138,7 @@ int32_t DrawMovieObjectAt(RMoviePageObject* object, int32_t time, const dcRect& 
     return gMovies->CopyPicture(object, r) ? kRenderMovieFailed : 0;
 }
 
-int32_t DrawTextObjectAt(RTextPageObject* object, uint16_t port, int32_t, const dcRect& r) {
+int32_t DrawTextObjectAt(RTextObjectView* object, uint16_t port, int32_t, const dcRect& r) {
     if (!object || !port) return kRenderNoObject;
     RTextObjectEditor* editor = object->GetEditor();
     if (!editor || !editor->IsActive()) return 0;
@@ -162,7 +162,7 @@ int32_t MovieFrameAt(uint32_t frames, double rate, uint32_t time) {
     return int32_t(std::floor(double(t) / 1000.0 * rate)) + 1;
 }
 
-int32_t DrawVectorObjectAt(RVectorGraphicPageObject* object, uint16_t port, int32_t time,
+int32_t DrawVectorObjectAt(RVectorObjectView* object, uint16_t port, int32_t time,
                            const dcRect& r) {
     if (!object || !port) return kRenderNoObject;
     FlashMovieRecord* movie = object->GetMovie();
@@ -179,13 +179,13 @@ int32_t DrawVectorObjectAt(RVectorGraphicPageObject* object, uint16_t port, int3
     return 0;
 }
 
-RPathAnimationData* RPageObjectFrameRenderer::recordOf(const RPageObject* object) const {
+RPathAnimationData* RPageObjectFrameRenderer::recordOf(const RPageObjectView* object) const {
     RPathAnimationsRegistry* registry = page_ ? page_->GetPathAnimations() : nullptr;
     return registry ? registry->Find(object) : nullptr;
 }
 
 int16_t RPageObjectFrameRenderer::GetFrameRate() const {
-    for (const RPageObject* object : objects_)
+    for (const RPageObjectView* object : objects_)
         if (recordOf(object)) return kAnimatedFrameRate;
     return kStillFrameRate;
 }
@@ -196,7 +196,7 @@ RPageObjectFrameRenderer::StateOf(const RPathAnimationData* record) const {
     return it == states_.end() ? nullptr : &it->second;
 }
 
-void RPageObjectFrameRenderer::GetAnimatedRect(RPageObject* object, int32_t time, int32_t rect[2]) {
+void RPageObjectFrameRenderer::GetAnimatedRect(RPageObjectView* object, int32_t time, int32_t rect[2]) {
     RPathAnimationData* record = recordOf(object);
     if (!record) return;
     auto [it, made] = states_.try_emplace(record);
@@ -268,7 +268,7 @@ int32_t RPageObjectFrameRenderer::PrepareOffscreens() {
     return 0;
 }
 
-int32_t RPageObjectFrameRenderer::PrepareBitmapImages(RBitmapPageObject* object) {
+int32_t RPageObjectFrameRenderer::PrepareBitmapImages(RBitmapObjectView* object) {
     if (images_[0] && images_[1]) return 0;
     memObject* bitmap = object ? object->GetBitmapHandle() : nullptr;
     if (!bitmap) return 0;

@@ -31,7 +31,7 @@ class RTextObjectEditor {
     virtual void Draw(bool first, bool second, uint16_t port) = 0;
 };
 
-class RTextPageObject : public RPageObject {
+class RTextObjectView : public RPageObjectView {
   public:
     // The object's editor, null when it has none.
     virtual RTextObjectEditor* GetEditor() const = 0;
@@ -55,20 +55,20 @@ RFlashMovieServices* SetFlashMovieServices(RFlashMovieServices* services);
 class RMovieObjectServices {
   public:
     virtual ~RMovieObjectServices() = default;
-    virtual bool HasMovieData(RMoviePageObject* object) = 0;
-    virtual bool HasPictureBuffer(RMoviePageObject* object) = 0;
+    virtual bool HasMovieData(RMovieObjectView* object) = 0;
+    virtual bool HasPictureBuffer(RMovieObjectView* object) = 0;
     // The movie's length in milliseconds; 0 without a length or time scale.
-    virtual uint32_t LengthMs(RMoviePageObject* object) = 0;
+    virtual uint32_t LengthMs(RMovieObjectView* object) = 0;
     // 0, or the movie layer's failure.
-    virtual int32_t Seek(RMoviePageObject* object, uint32_t milliseconds) = 0;
-    virtual int32_t Task(RMoviePageObject* object) = 0;
+    virtual int32_t Seek(RMovieObjectView* object, uint32_t milliseconds) = 0;
+    virtual int32_t Task(RMovieObjectView* object) = 0;
     // Copies the movie's current picture into the rectangle; 0 on success.
-    virtual int32_t CopyPicture(RMoviePageObject* object, const dcRect& r) = 0;
+    virtual int32_t CopyPicture(RMovieObjectView* object, const dcRect& r) = 0;
 };
 RMovieObjectServices* SetMovieObjectServices(RMovieObjectServices* services);
 
 // A bitmap on the page.
-class RBitmapPageObject : public RPageObject {
+class RBitmapObjectView : public RPageObjectView {
   public:
     // The bitmap resource's data, null when the object has none.
     virtual memObject* GetBitmapHandle() const = 0;
@@ -85,15 +85,15 @@ constexpr int32_t kRenderNoMemory = 10103;
 constexpr int32_t kRenderNoAddress = 10851;
 
 // Draws the text into the port with the editor's view set to the rectangle.
-int32_t DrawTextObjectAt(RTextPageObject* object, uint16_t port, int32_t time, const dcRect& r);
+int32_t DrawTextObjectAt(RTextObjectView* object, uint16_t port, int32_t time, const dcRect& r);
 // Seeks the movie to the frame of the time (-1: as it is) and draws it at
 // the rectangle moved by the stage origin.
-int32_t DrawVectorObjectAt(RVectorGraphicPageObject* object, uint16_t port, int32_t time,
+int32_t DrawVectorObjectAt(RVectorObjectView* object, uint16_t port, int32_t time,
                            const dcRect& r);
 // Moves the movie to the time (modulo its length when it loops; a movie
 // that does not loop stays put at or past its end; -1 only runs it) and
 // copies its picture into the rectangle.
-int32_t DrawMovieObjectAt(RMoviePageObject* object, int32_t time, const dcRect& r);
+int32_t DrawMovieObjectAt(RMovieObjectView* object, int32_t time, const dcRect& r);
 // The 1-based frame of a movie of `frames` frames at `rate` at `time`
 // milliseconds; a movie without frames or rate shows frame 1.
 int32_t MovieFrameAt(uint32_t frames, double rate, uint32_t time);
@@ -122,7 +122,7 @@ class RPageObjectFrameRenderer {
     // Rows of the off-screen buffers are padded to a multiple of this.
     static constexpr uint32_t kRowAlignment = 32;
 
-    RPageObjectFrameRenderer(RPageData* page, std::vector<RPageObject*> objects)
+    RPageObjectFrameRenderer(RPageDataView* page, std::vector<RPageObjectView*> objects)
         : page_(page), objects_(std::move(objects)) {}
     // Frees the buffers and images.
     ~RPageObjectFrameRenderer();
@@ -133,7 +133,7 @@ class RPageObjectFrameRenderer {
     int16_t GetFrameRate() const;
     // The object's rectangle (two packed points, in and out) at the time
     // (-1: where it stands), walking its path from where it was first asked.
-    void GetAnimatedRect(RPageObject* object, int32_t time, int32_t rect[2]);
+    void GetAnimatedRect(RPageObjectView* object, int32_t time, int32_t rect[2]);
     // Resets every animated object's path and mirrors back what was
     // mirrored; the states, objects, buffers and images are dropped.
     void FinishRendering();
@@ -146,7 +146,7 @@ class RPageObjectFrameRenderer {
     // appended second bitmap (the first again when it has none). When
     // either cannot be made, neither is kept. An object without data
     // changes nothing. 0 or the first failure.
-    int32_t PrepareBitmapImages(RBitmapPageObject* object);
+    int32_t PrepareBitmapImages(RBitmapObjectView* object);
 
     void SetKeepSecondBuffer(int16_t keep) { keepSecondBuffer_ = keep; }
     int16_t GetKeepSecondBuffer() const { return keepSecondBuffer_; }
@@ -163,11 +163,11 @@ class RPageObjectFrameRenderer {
     }
 
   private:
-    RPathAnimationData* recordOf(const RPageObject* object) const;
+    RPathAnimationData* recordOf(const RPageObjectView* object) const;
     void releaseBuffers();
 
-    RPageData* page_;
-    std::vector<RPageObject*> objects_;
+    RPageDataView* page_;
+    std::vector<RPageObjectView*> objects_;
     std::map<RPathAnimationData*, RPathAnimationState> states_;
     ROffscreenBuffer offscreens_[2];
     std::shared_ptr<const dcImage> images_[kImageCount];

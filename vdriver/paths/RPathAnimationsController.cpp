@@ -19,7 +19,7 @@ void RPathAnimationsController::Play(const std::vector<RPathAnimationData*>& rec
 // record rewound and the object no longer path-animated.
 void RPathAnimationsController::resetRecord(RPathAnimationData* record) {
     if (!record) return;
-    RPageObject* object = record->GetPageObject();
+    RPageObjectView* object = record->GetPageObject();
     MovePageObjectBy(object, record->GetTravelledOffset());
     record->Reset();
     if (object) object->SetPathAnimated(false);
@@ -30,7 +30,7 @@ void RPathAnimationsController::Stop() {
         timer_->Stop();
         timer_.reset();
     }
-    for (RPageObject* object : mirrored_)
+    for (RPageObjectView* object : mirrored_)
         FlipPageObject(object);
     mirrored_.clear();
     for (RPathAnimationData* record : playing_)
@@ -49,7 +49,7 @@ void RPathAnimationsController::tick() {
     const std::vector<RPathAnimationData*> records = playing_;
     for (RPathAnimationData* record : records) {
         if (!record) continue;
-        RPageObject* object = record->GetPageObject();
+        RPageObjectView* object = record->GetPageObject();
         bool reachedEnd = false;
         MovePageObjectBy(object, record->NextStep(&reachedEnd));
         if (!reachedEnd) continue;

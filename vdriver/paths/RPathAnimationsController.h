@@ -35,7 +35,7 @@ class RPathAnimationsController : public CListener, public CBroadcaster {
 
     const std::vector<RPathAnimationData*>& Playing() const { return playing_; }
     const std::vector<RPathAnimationData*>& Finished() const { return finished_; }
-    const std::vector<RPageObject*>& Mirrored() const { return mirrored_; }
+    const std::vector<RPageObjectView*>& Mirrored() const { return mirrored_; }
 
   private:
     void tick();
@@ -44,7 +44,7 @@ class RPathAnimationsController : public CListener, public CBroadcaster {
     std::unique_ptr<RTimer> timer_;
     std::vector<RPathAnimationData*> playing_;
     std::vector<RPathAnimationData*> finished_;
-    std::vector<RPageObject*> mirrored_;
+    std::vector<RPageObjectView*> mirrored_;
 };
 
 } // namespace Pictorion

@@ -8,13 +8,13 @@ namespace {
 RPathUndoService* gUndo = nullptr;
 }
 
-RPathAnimationData* RPathAnimationsRegistry::Find(const RPageObject* object) const {
+RPathAnimationData* RPathAnimationsRegistry::Find(const RPageObjectView* object) const {
     if (!object) return nullptr;
     auto it = records_.find(keyOf(*object));
     return it == records_.end() ? nullptr : it->second.get();
 }
 
-void RPathAnimationsRegistry::SetRecord(RPageObject* object,
+void RPathAnimationsRegistry::SetRecord(RPageObjectView* object,
                                         std::unique_ptr<RPathAnimationData> record) {
     if (!object || Find(object) == record.get()) return;
     if (record) {
@@ -27,20 +27,20 @@ void RPathAnimationsRegistry::SetRecord(RPageObject* object,
     BroadcastMessage(changed, 0);
 }
 
-void RPathAnimationsRegistry::Set(RPageObject* object, const RPathAnimationData* record) {
+void RPathAnimationsRegistry::Set(RPageObjectView* object, const RPathAnimationData* record) {
     SetRecord(object, RPathAnimationData::Clone(record));
 }
 
-void RPathAnimationsRegistry::Remove(RPageObject* object) {
+void RPathAnimationsRegistry::Remove(RPageObjectView* object) {
     SetRecord(object, nullptr);
 }
 
-void RPathAnimationsRegistry::CopyPath(const RPageObject* from, RPageObject* to) {
+void RPathAnimationsRegistry::CopyPath(const RPageObjectView* from, RPageObjectView* to) {
     if (!from || !to || from == to || from->GetResourceId() == to->GetResourceId()) return;
     if (const RPathAnimationData* record = Find(from)) Set(to, record);
 }
 
-void RPathAnimationsRegistry::SetSteps(RPageObject* object, std::vector<int32_t> steps,
+void RPathAnimationsRegistry::SetSteps(RPageObjectView* object, std::vector<int32_t> steps,
                                        bool pingPong) {
     if (!object) return;
     const RPathAnimationData* current = Find(object);
@@ -62,7 +62,7 @@ int RPathAnimationsRegistry::AllPaused() const {
     return 1;
 }
 
-int32_t RPathAnimationsRegistry::SaveAll(RPcnFile& file) const {
+int32_t RPathAnimationsRegistry::SaveAll(RPictureFileView& file) const {
     int16_t id = 1;
     for (const auto& [key, record] : records_) {
         if (!record) continue;
@@ -73,7 +73,7 @@ int32_t RPathAnimationsRegistry::SaveAll(RPcnFile& file) const {
     return 0;
 }
 
-RPathAnimationData* RPathAnimationsRegistry::LoadOne(RPcnFile& file, int16_t id,
+RPathAnimationData* RPathAnimationsRegistry::LoadOne(RPictureFileView& file, int16_t id,
                                                      uint32_t* objectType, int16_t* objectId) {
     uint32_t type = 0;
     int16_t objectResourceId = 0;
@@ -92,7 +92,7 @@ RPathUndoService* SetPathUndoService(RPathUndoService* service) {
     return service;
 }
 
-void RPathAnimationsRegistry::RecordPathUndo(RPageObject* object) {
+void RPathAnimationsRegistry::RecordPathUndo(RPageObjectView* object) {
     if (gUndo) gUndo->PushPathUndo(object, this, kUndoActionKey);
 }
 

@@ -25,19 +25,19 @@ class RPathAnimationsRegistry : public CBroadcaster {
     ~RPathAnimationsRegistry() override = default;
 
     // The object's record; null for none or a null object.
-    RPathAnimationData* Find(const RPageObject* object) const;
+    RPathAnimationData* Find(const RPageObjectView* object) const;
     // Registers the record for the object (none: removes it), its page
     // object set to the object, when it differs from the registered one;
     // the old one is deleted and "pach" broadcast.
-    void SetRecord(RPageObject* object, std::unique_ptr<RPathAnimationData> record);
+    void SetRecord(RPageObjectView* object, std::unique_ptr<RPathAnimationData> record);
     // Registers a copy of the record.
-    void Set(RPageObject* object, const RPathAnimationData* record);
-    void Remove(RPageObject* object);
+    void Set(RPageObjectView* object, const RPathAnimationData* record);
+    void Remove(RPageObjectView* object);
     // Copies the path of one object onto another object with another id.
-    void CopyPath(const RPageObject* from, RPageObject* to);
+    void CopyPath(const RPageObjectView* from, RPageObjectView* to);
     // A new record of the steps and ping-pong flag, keeping the loop flag
     // of the object's record (off without one).
-    void SetSteps(RPageObject* object, std::vector<int32_t> steps, bool pingPong);
+    void SetSteps(RPageObjectView* object, std::vector<int32_t> steps, bool pingPong);
 
     // The records whose page object is set and not paused.
     std::vector<RPathAnimationData*> GetAnimatedObjects() const;
@@ -46,21 +46,21 @@ class RPathAnimationsRegistry : public CBroadcaster {
 
     // Writes every record as "tPTH" ids 1, 2, 3, ... in key order, with its
     // key as the object's type and id; the first failure is answered.
-    int32_t SaveAll(RPcnFile& file) const;
+    int32_t SaveAll(RPictureFileView& file) const;
     // Reads "tPTH" id `id` and registers it under the key it holds (its page
     // object is set later); null when there is none.
-    RPathAnimationData* LoadOne(RPcnFile& file, int16_t id, uint32_t* objectType,
+    RPathAnimationData* LoadOne(RPictureFileView& file, int16_t id, uint32_t* objectType,
                                 int16_t* objectId);
 
     // Records the object's path for undo when there is an undo manager.
-    void RecordPathUndo(RPageObject* object);
+    void RecordPathUndo(RPageObjectView* object);
 
     size_t Count() const { return records_.size(); }
 
   private:
     // Resource type compared unsigned, then resource id compared signed.
     using Key = std::pair<uint32_t, int16_t>;
-    static Key keyOf(const RPageObject& object) {
+    static Key keyOf(const RPageObjectView& object) {
         return {object.GetResourceType(), object.GetResourceId()};
     }
     std::map<Key, std::unique_ptr<RPathAnimationData>> records_;
@@ -71,7 +71,7 @@ class RPathAnimationsRegistry : public CBroadcaster {
 class RPathUndoService {
   public:
     virtual ~RPathUndoService() = default;
-    virtual void PushPathUndo(RPageObject* object, RPathAnimationsRegistry* registry,
+    virtual void PushPathUndo(RPageObjectView* object, RPathAnimationsRegistry* registry,
                               const char* actionKey) = 0;
 };
 // The installed service (NULL: no undo manager, nothing is recorded);

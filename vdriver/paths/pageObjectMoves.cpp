@@ -31,15 +31,15 @@ RPathObjectServices* GetPathObjectServices() {
     return gServices;
 }
 
-void MovePageObjectTo(RPageObject* object, int32_t topLeft, int32_t bottomRight) {
+void MovePageObjectTo(RPageObjectView* object, int32_t topLeft, int32_t bottomRight) {
     if (!object) return;
     int32_t oldTopLeft = 0, oldBottomRight = 0;
     object->GetRect(&oldTopLeft, &oldBottomRight);
     if (oldTopLeft == topLeft && oldBottomRight == bottomRight) return;
 
     // The new bounds, keeping the page's selection as it was.
-    RPageData* page = gServices ? gServices->CurrentPageData() : nullptr;
-    RPageObject* selected = gServices ? gServices->SelectedObject() : nullptr;
+    RPageDataView* page = gServices ? gServices->CurrentPageData() : nullptr;
+    RPageObjectView* selected = gServices ? gServices->SelectedObject() : nullptr;
     object->SetRect(topLeft, bottomRight);
     if (page) page->SetSelectedObject(selected);
 
@@ -63,14 +63,14 @@ void MovePageObjectTo(RPageObject* object, int32_t topLeft, int32_t bottomRight)
     vdInvalidateRect(newRect);
 }
 
-void MovePageObjectBy(RPageObject* object, int32_t move) {
+void MovePageObjectBy(RPageObjectView* object, int32_t move) {
     if (!object) return;
     int32_t topLeft = 0, bottomRight = 0;
     object->GetRect(&topLeft, &bottomRight);
     MovePageObjectTo(object, PackedMoved(topLeft, move), PackedMoved(bottomRight, move));
 }
 
-void MovePageObjectCentreTo(RPageObject* object, int32_t centre) {
+void MovePageObjectCentreTo(RPageObjectView* object, int32_t centre) {
     if (!object) return;
     int32_t topLeft = 0, bottomRight = 0;
     object->GetRect(&topLeft, &bottomRight);
@@ -79,8 +79,8 @@ void MovePageObjectCentreTo(RPageObject* object, int32_t centre) {
                                        int16_t(PackedY(centre) - PackedY(current))));
 }
 
-bool FlipPageObject(RPageObject* object) {
-    auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
+bool FlipPageObject(RPageObjectView* object) {
+    auto* vector = dynamic_cast<RVectorObjectView*>(object);
     if (!vector || !gServices) return false;
     bool unowned = false;
     RMoviePlacement placement;

@@ -6,7 +6,6 @@
 #include "archive/objects/RQVKFile.h"
 #include "vdriver/PictureServices.h"
 
-#include <cstring>
 #include <map>
 #include <utility>
 #include <vector>
@@ -25,7 +24,7 @@ template <class Base> struct StubPageObject : Base {
     void SetPackedInfo(uint8_t, int32_t, uint8_t) override {}
 };
 
-class FakePageObject : public Pictorion::RPageObject {
+class FakePageObject : public Pictorion::RPageObjectView {
   public:
     uint32_t GetResourceType() const override { return type; }
     int16_t GetResourceId() const override { return id; }
@@ -62,7 +61,7 @@ class FakePageObject : public Pictorion::RPageObject {
     } packed{};
 };
 
-class FakePcnFile : public Pictorion::RPcnFile {
+class FakePcnFile : public Pictorion::RPictureFileView {
   public:
     explicit FakePcnFile(Pictorion::RQVKFile& archive) : archive_(archive) {}
     int32_t ReadWithHeader(int16_t id, uint32_t type, int32_t outRect[2], int32_t* outValue,
@@ -73,19 +72,20 @@ class FakePcnFile : public Pictorion::RPcnFile {
         if (outValue) *outValue = it->second.value;
         return archive_.ReadResourceCopy(uint16_t(id), type, outData, outLength);
     }
-    int32_t WriteWithHeader(int16_t id, uint32_t type, const uint8_t header[8], int32_t value,
-                            const void* data, uint32_t length, uint32_t flags) override {
+    int32_t WriteWithHeader(int16_t id, uint32_t type, const int32_t rect[2], int32_t value,
+                            const void* data, uint32_t length, bool keepEntry) override {
         Entry& e = table[{id, type}];
-        std::memcpy(e.header, header, 8);
+        e.rect[0] = rect[0];
+        e.rect[1] = rect[1];
         e.value = value;
-        e.flags = flags;
+        e.keepEntry = keepEntry;
         return archive_.WriteResource(uint16_t(id), type, data, length);
     }
 
     struct Entry {
-        uint8_t header[8];
+        int32_t rect[2];
         int32_t value;
-        uint32_t flags;
+        bool keepEntry;
     };
     std::map<std::pair<int16_t, uint32_t>, Entry> table;
 

@@ -168,8 +168,9 @@ TEST_F(PathResourceFile, WrittenPathsReadBack) {
     RPathAnimationData data({PackPoint(1, 2), PackPoint(3, 4), PackPoint(5, 6)}, false, true);
     ASSERT_EQ(Pictorion::WritePathResource(data, picture, 4, 0x74535746, 9), 0);
     const auto& entry = picture.table.at({4, Pictorion::kPathResourceType});
-    EXPECT_EQ(std::vector<uint8_t>(entry.header, entry.header + 8), std::vector<uint8_t>(8, 0));
-    EXPECT_EQ(entry.flags, 0u);
+    EXPECT_EQ(entry.rect[0], 0);
+    EXPECT_EQ(entry.rect[1], 0);
+    EXPECT_FALSE(entry.keepEntry);
     ASSERT_EQ(archive.Close(true), 0);
 
     uint32_t type = 0;

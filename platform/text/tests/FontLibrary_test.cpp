@@ -35,8 +35,13 @@ struct PartialFonts {
 TEST(FontLibrary, ListsExactlyTheBundleFacesInTheHeadlessForm) {
     auto library = plat::testing::bundleFonts();
     ASSERT_TRUE(library);
-    ASSERT_EQ(library->families().size(), 1u);
-    const plat::FontFamily& family = library->families()[0];
+    // The theme's Comic Neue, and Andika, the lettering of the program's own
+    // screens.
+    ASSERT_EQ(library->families().size(), 2u);
+    ASSERT_GT(library->familyNumber("Andika"), 0);
+    const plat::FontFamily* found = library->family(library->familyNumber(kFamily));
+    ASSERT_NE(found, nullptr);
+    const plat::FontFamily& family = *found;
     EXPECT_EQ(family.name, kFamily);
     std::vector<std::string> styles;
     for (const plat::FontFace& face : family.faces)
@@ -245,10 +250,11 @@ TEST(FontLibrary, SharedLibraryReadsTheMainBundleFonts) {
         ASSERT_TRUE(library);
         EXPECT_EQ(library->families().size(), 1u);
         EXPECT_EQ(faceFiles(*library), std::vector<std::string>{"ComicNeue-Bold.otf"});
-        // Outside a bundle: the build tree's bundle fonts.
+        // Outside a bundle: the build tree's bundle fonts, Comic Neue and
+        // Andika.
         library = freshShared("");
         ASSERT_TRUE(library);
-        EXPECT_EQ(library->families().size(), 1u);
+        EXPECT_EQ(library->families().size(), 2u);
         EXPECT_EQ(faceFiles(*library).size(), 4u);
     }
     {

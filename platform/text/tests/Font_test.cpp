@@ -197,8 +197,9 @@ TEST(Font, MissingCharactersComeFromAFallbackFont) {
 }
 
 TEST(Font, WithoutAFallbackMissingCharactersStayMissing) {
+    // A letter none of the bundle's fonts has.
     auto font = bundleFont(12);
-    const auto glyphs = font->shape("a\xCE\xB1"
+    const auto glyphs = font->shape("a\xE4\xB8\xAD"
                                     "b");
     ASSERT_EQ(glyphs.size(), 3u);
     EXPECT_EQ(glyphs[1].glyph, 0u);

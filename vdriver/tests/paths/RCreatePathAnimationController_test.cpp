@@ -31,13 +31,13 @@ namespace {
 using namespace Pictorion;
 
 struct FakeEasel : RPathObjectServices, RFrameMaker {
-    RPageData* CurrentPageData() override { return nullptr; }
-    RPageObject* SelectedObject() override { return nullptr; }
+    RPageDataView* CurrentPageData() override { return nullptr; }
+    RPageObjectView* SelectedObject() override { return nullptr; }
     RFrameMaker* FrameMaker() override { return this; }
-    void PlaceMovie(RPageObject*, const dcRect&) override {}
+    void PlaceMovie(RPageObjectView*, const dcRect&) override {}
     bool FlipMovie(FlashMovieRecord*, bool*, RMoviePlacement*) override { return false; }
     uint16_t CanvasPort() override { return canvasPort; }
-    RObjectFrame* FindFrame(const RPageObject*) override { return nullptr; }
+    RObjectFrame* FindFrame(const RPageObjectView*) override { return nullptr; }
     RObjectFrame* EditedFrame() override { return nullptr; }
     int32_t EditedIndex() override { return editedIndex; }
     void EndEdit() override { calls.push_back("end"); }
@@ -51,10 +51,10 @@ struct FakeEasel : RPathObjectServices, RFrameMaker {
 };
 
 struct FakeUndo : RPathUndoService {
-    void PushPathUndo(RPageObject* object, RPathAnimationsRegistry*, const char* key) override {
+    void PushPathUndo(RPageObjectView* object, RPathAnimationsRegistry*, const char* key) override {
         pushes.emplace_back(object, key);
     }
-    std::vector<std::pair<RPageObject*, std::string>> pushes;
+    std::vector<std::pair<RPageObjectView*, std::string>> pushes;
 };
 
 struct Heard : CListener {
@@ -73,7 +73,7 @@ int32_t at(int16_t x, int16_t y) {
     return PackPoint(x, y);
 }
 
-dcRect rectOf(const RPageObject& o) {
+dcRect rectOf(const RPageObjectView& o) {
     int32_t tl = 0, br = 0;
     o.GetRect(&tl, &br);
     return {PackedX(tl), PackedY(tl), PackedX(br), PackedY(br)};
@@ -440,10 +440,10 @@ TEST_F(PathCreation, BeginningAgainMidStrokeLeavesTheNewObjectWithoutTheOldPoint
 struct NextPath : CListener {
     RCreatePathAnimationController* controller = nullptr;
     RPathAnimationsRegistry* registry = nullptr;
-    RPageObject* next = nullptr;
+    RPageObjectView* next = nullptr;
     void ListenToMessage(RMessage& m, int) override {
         if (m.messageId != RCreatePathAnimationController::kCreatedMessage || !next) return;
-        RPageObject* object = std::exchange(next, nullptr);
+        RPageObjectView* object = std::exchange(next, nullptr);
         controller->Begin(registry, object);
     }
 };

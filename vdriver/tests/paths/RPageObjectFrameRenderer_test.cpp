@@ -16,22 +16,22 @@ int32_t at(int16_t x, int16_t y) {
     return PackPoint(x, y);
 }
 
-struct PageWithPaths : RPageData {
-    void SetSelectedObject(RPageObject*) override {}
+struct PageWithPaths : RPageDataView {
+    void SetSelectedObject(RPageObjectView*) override {}
     RPathAnimationsRegistry* GetPathAnimations() override { return &registry; }
     RPathAnimationsRegistry registry;
 };
 
 struct CountingFlips : RPathObjectServices {
-    RPageData* CurrentPageData() override { return nullptr; }
-    RPageObject* SelectedObject() override { return nullptr; }
+    RPageDataView* CurrentPageData() override { return nullptr; }
+    RPageObjectView* SelectedObject() override { return nullptr; }
     RFrameMaker* FrameMaker() override { return nullptr; }
-    void PlaceMovie(RPageObject*, const dcRect&) override {}
+    void PlaceMovie(RPageObjectView*, const dcRect&) override {}
     bool FlipMovie(FlashMovieRecord*, bool*, RMoviePlacement*) override { return ++flips, true; }
     int flips = 0;
 };
 
-class FakeVector : public StubPageObject<RVectorGraphicPageObject> {
+class FakeVector : public StubPageObject<RVectorObjectView> {
   public:
     uint32_t GetResourceType() const override { return 0x74535746; }
     int16_t GetResourceId() const override { return 4; }
@@ -182,7 +182,7 @@ TEST(FrameRenderer, TextObjectsDrawWithTheirViewSetToTheRectangle) {
         dcRect view{0, 0, 5, 5};
         std::vector<dcRect> drawnIn;
     } editor;
-    struct Text : StubPageObject<RTextPageObject> {
+    struct Text : StubPageObject<RTextObjectView> {
         uint32_t GetResourceType() const override { return 0x74545854; }
         int16_t GetResourceId() const override { return 1; }
         RTextObjectEditor* GetEditor() const override { return editor; }
@@ -205,7 +205,7 @@ TEST(FrameRenderer, TextObjectsDrawWithTheirViewSetToTheRectangle) {
 
 namespace {
 
-struct FakeMovie : StubPageObject<RMoviePageObject> {
+struct FakeMovie : StubPageObject<RMovieObjectView> {
     uint32_t GetResourceType() const override { return kMovieObjectType; }
     int16_t GetResourceId() const override { return 3; }
     int32_t GetLoopFlag() const override { return loops; }
@@ -213,15 +213,15 @@ struct FakeMovie : StubPageObject<RMoviePageObject> {
 };
 
 struct RecordingMovies : RMovieObjectServices {
-    bool HasMovieData(RMoviePageObject*) override { return data; }
-    bool HasPictureBuffer(RMoviePageObject*) override { return buffer; }
-    uint32_t LengthMs(RMoviePageObject*) override { return length; }
-    int32_t Seek(RMoviePageObject*, uint32_t ms) override {
+    bool HasMovieData(RMovieObjectView*) override { return data; }
+    bool HasPictureBuffer(RMovieObjectView*) override { return buffer; }
+    uint32_t LengthMs(RMovieObjectView*) override { return length; }
+    int32_t Seek(RMovieObjectView*, uint32_t ms) override {
         seeks.push_back(ms);
         return 0;
     }
-    int32_t Task(RMoviePageObject*) override { return ++tasks, 0; }
-    int32_t CopyPicture(RMoviePageObject*, const dcRect& r) override {
+    int32_t Task(RMovieObjectView*) override { return ++tasks, 0; }
+    int32_t CopyPicture(RMovieObjectView*, const dcRect& r) override {
         copies.push_back(r);
         return 0;
     }

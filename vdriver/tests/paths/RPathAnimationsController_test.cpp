@@ -11,7 +11,7 @@ namespace {
 
 using namespace Pictorion;
 
-class FakeVectorObject : public RVectorGraphicPageObject {
+class FakeVectorObject : public RVectorObjectView {
   public:
     uint32_t GetResourceType() const override { return 0x74535746; } // "tSWF"
     int16_t GetResourceId() const override { return id; }
@@ -45,17 +45,17 @@ struct FakeFrame : RObjectFrame {
     std::vector<int32_t> centres;
 };
 
-struct FakePage : RPageData {
-    void SetSelectedObject(RPageObject* o) override { selected.push_back(o); }
+struct FakePage : RPageDataView {
+    void SetSelectedObject(RPageObjectView* o) override { selected.push_back(o); }
     RPathAnimationsRegistry* GetPathAnimations() override { return nullptr; }
-    std::vector<RPageObject*> selected;
+    std::vector<RPageObjectView*> selected;
 };
 
 struct FakeServices : RPathObjectServices, RFrameMaker {
-    RPageData* CurrentPageData() override { return &page; }
-    RPageObject* SelectedObject() override { return selected; }
+    RPageDataView* CurrentPageData() override { return &page; }
+    RPageObjectView* SelectedObject() override { return selected; }
     RFrameMaker* FrameMaker() override { return this; }
-    void PlaceMovie(RPageObject* o, const dcRect& r) override { placed.emplace_back(o, r); }
+    void PlaceMovie(RPageObjectView* o, const dcRect& r) override { placed.emplace_back(o, r); }
     bool FlipMovie(FlashMovieRecord*, bool* unowned, RMoviePlacement* placement) override {
         ++flips;
         *unowned = unownedMovie;
@@ -63,17 +63,17 @@ struct FakeServices : RPathObjectServices, RFrameMaker {
         placement->position = 0x00050006;
         return true;
     }
-    RObjectFrame* FindFrame(const RPageObject* o) override {
+    RObjectFrame* FindFrame(const RPageObjectView* o) override {
         return o == framed ? &frame : nullptr;
     }
     RObjectFrame* EditedFrame() override { return edited ? &frame : nullptr; }
 
     FakePage page;
-    RPageObject* selected = nullptr;
-    RPageObject* framed = nullptr;
+    RPageObjectView* selected = nullptr;
+    RPageObjectView* framed = nullptr;
     bool edited = false;
     FakeFrame frame;
-    std::vector<std::pair<RPageObject*, dcRect>> placed;
+    std::vector<std::pair<RPageObjectView*, dcRect>> placed;
     int flips = 0;
     bool unownedMovie = false;
 };
@@ -223,7 +223,7 @@ TEST_F(PathPlayback, MovingAnObjectKeepsTheSelectionAndBringsItsFrameAndMovieAlo
 
     MovePageObjectBy(&movie, at(5, -5));
     EXPECT_EQ(topLeft(movie), std::make_pair(int16_t(15), int16_t(15)));
-    EXPECT_EQ(services.page.selected, std::vector<RPageObject*>{&other});
+    EXPECT_EQ(services.page.selected, std::vector<RPageObjectView*>{&other});
     ASSERT_EQ(services.placed.size(), 1u);
     EXPECT_EQ(services.placed[0].second, (dcRect{16, 16, 24, 24})); // inset by 1
     EXPECT_EQ(services.frame.rects, std::vector<dcRect>{(dcRect{15, 15, 25, 25})});

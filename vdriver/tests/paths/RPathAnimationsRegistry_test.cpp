@@ -14,7 +14,7 @@ namespace {
 using namespace Pictorion;
 
 // A picture file keeping its resources in memory.
-class MemoryPcnFile : public RPcnFile {
+class MemoryPcnFile : public RPictureFileView {
   public:
     int32_t ReadWithHeader(int16_t id, uint32_t type, int32_t outRect[2], int32_t*, void** outData,
                            uint32_t* outLength) override {
@@ -26,8 +26,8 @@ class MemoryPcnFile : public RPcnFile {
         *outLength = uint32_t(it->second.size());
         return 0;
     }
-    int32_t WriteWithHeader(int16_t id, uint32_t type, const uint8_t*, int32_t, const void* data,
-                            uint32_t length, uint32_t) override {
+    int32_t WriteWithHeader(int16_t id, uint32_t type, const int32_t*, int32_t, const void* data,
+                            uint32_t length, bool) override {
         if (failAt == id) return -34;
         const auto* bytes = static_cast<const uint8_t*>(data);
         resources[{id, type}].assign(bytes, bytes + length);
@@ -163,12 +163,12 @@ TEST(PathRegistry, SaveAllWritesIdsInKeyOrderAndLoadOneRegistersUnderTheKeyRead)
 
 TEST(PathRegistry, PathUndoGoesToTheUndoServiceWhenThereIsOne) {
     struct Undo : RPathUndoService {
-        void PushPathUndo(RPageObject* o, RPathAnimationsRegistry* r, const char* key) override {
+        void PushPathUndo(RPageObjectView* o, RPathAnimationsRegistry* r, const char* key) override {
             object = o;
             registry = r;
             actionKey = key;
         }
-        RPageObject* object = nullptr;
+        RPageObjectView* object = nullptr;
         RPathAnimationsRegistry* registry = nullptr;
         std::string actionKey;
     } undo;

@@ -39,7 +39,7 @@ Bytes withAppended(Bytes first, const Bytes& second, uint32_t tag = kAppendedTag
     return first;
 }
 
-class FakeBitmapObject : public StubPageObject<RBitmapPageObject> {
+class FakeBitmapObject : public StubPageObject<RBitmapObjectView> {
   public:
     uint32_t GetResourceType() const override { return 0x74424D50; }
     int16_t GetResourceId() const override { return 2; }

@@ -1,0 +1,315 @@
+// Every resource the content kit builds, read by the layers that use it:
+// bitmaps through the bitmap decoder, frame blocks and image scripts on the
+// media driver's stage, cursors as image-cursor records, sounds as sound
+// containers, button records and layout tables by their forms.
+
+#include "content/tests/KitFixture.h"
+
+#include "framework/bitmaps/bmDecode.h"
+#include "framework/cursors/dcCursor.h"
+#include "framework/memory/memory.h"
+#include "vdriver/sound/vdSoundImport.h"
+#include "vdriver/tests/sound/SoundTestSupport.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+using namespace kit;
+
+constexpr uint32_t kBitmap = resFourCC("tBMP");
+constexpr uint32_t kFrames = resFourCC("tBMH");
+constexpr uint32_t kScript = resFourCC("tSCR");
+constexpr uint32_t kCursor = resFourCC("tCUR");
+constexpr uint32_t kSound = resFourCC("tWAV");
+constexpr uint32_t kButtons = resFourCC("MBTN");
+constexpr uint32_t kRegs = resFourCC("REGS");
+
+using KitArchives = ArchiveStage;
+
+// What each archive must hold, by type.
+struct Holding {
+    const char* archive;
+    uint32_t type;
+    std::vector<int16_t> ids;
+};
+
+TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
+    std::vector<int16_t> cursors;
+    for (int16_t id = 10000; id <= 10031; ++id)
+        cursors.push_back(id);
+    std::vector<int16_t> movie;
+    for (int16_t id = 11000; id <= 11012; ++id)
+        movie.push_back(id);
+    const Holding holdings[] = {
+        {"SYSTEM.QVK", kCursor, cursors},
+        {"SYSTEM.QVK", kSound, {7600, 31503, 31504}},
+        {"SYSTEM.QVK", kBitmap, {31501}},
+        {"Splash.qvk", kBitmap, {6000}},
+        {"Splash.qvk", kFrames, {1000}},
+        {"Splash.qvk", kScript, {1000, 1001}},
+        {"StarySky.qvk", kBitmap, {1000}},
+        {"StartupMovie.qvk", kFrames, {11000}},
+        {"StartupMovie.qvk", kScript, movie},
+        {"StartupMovie.qvk", kSound, {1001, 11000}},
+        {"RDlgLogin.qvk", kFrames, {7600}},
+        {"RDlgLogin.qvk", kButtons, {777, 778}},
+        {"General.qvk", kRegs, {30000, 30001, 30002, 30003, 30004, 30005, 30006, 30007}},
+    };
+    std::string opened;
+    for (const Holding& h : holdings) {
+        if (opened != h.archive) {
+            TearDown();
+            SetUp();
+            open(h.archive);
+            opened = h.archive;
+        }
+        const std::vector<int16_t> have = ids(h.type);
+        for (int16_t id : h.ids)
+            EXPECT_TRUE(std::binary_search(have.begin(), have.end(), id))
+                << h.archive << " lacks " << typeName(h.type) << " " << id;
+    }
+}
+
+TEST_F(KitArchives, BackdropsDrawWholeNotAsTiles) {
+    // A backdrop of screen s is drawn as tiles when 'tBMP' s + 1 exists.
+    for (const char* name : {"Splash.qvk", "StarySky.qvk"}) {
+        TearDown();
+        SetUp();
+        open(name);
+        for (int16_t id : ids(kBitmap))
+            EXPECT_EQ(vdHasBitmap(int16_t(id + 1)), 0) << name << " " << id;
+    }
+}
+
+TEST_F(KitArchives, EveryBitmapDecodesToOpaqueColour) {
+    for (const std::string& name : archiveNames()) {
+        TearDown();
+        SetUp();
+        open(name);
+        for (int16_t id : ids(kBitmap)) {
+            resObject cache;
+            memObject* h = vdGetBitmap(&cache, id);
+            ASSERT_NE(h, nullptr) << name << " tBMP " << id;
+            const uint8_t* p = static_cast<const uint8_t*>(memDerefHandle(h));
+            const bmHeader header = bmReadHeader(p);
+            EXPECT_EQ(bmDepthCode(header.format), bmDepth32);
+            EXPECT_EQ(bmGetDataSize(p), 8u + uint32_t(header.width) * header.height * 4);
+            size_t opaque = 0;
+            for (size_t i = 0; i < size_t(header.width) * header.height; ++i)
+                opaque += p[8 + 4 * i] == 0xFF;
+            EXPECT_GT(opaque, size_t(header.width) * header.height / 4) << name << " tBMP " << id;
+            vdResRelease(&cache);
+        }
+    }
+}
+
+// The frame numbers an image script shows, and whether it ends.
+struct ScriptReading {
+    std::vector<int> frames;
+    bool ends = false;
+};
+ScriptReading readScript(const std::vector<uint8_t>& s) {
+    ScriptReading r;
+    size_t at = kvdScriptHeaderSize;
+    while (at + 2 <= s.size()) {
+        const uint8_t op = s[at], length = s[at + 1];
+        if (op == kvoOpEnd) {
+            r.ends = true;
+            break;
+        }
+        if (op == kvoOpFrames) {
+            for (size_t k = 0; k < length && at + 2 + 6 * k + 6 <= s.size(); ++k)
+                r.frames.push_back(bmRead16(&s[at + 2 + 6 * k]) & 0x0FFF);
+            at += 2 + 6 * size_t(length);
+        } else {
+            if (length < 2) break;
+            at += length;
+        }
+    }
+    return r;
+}
+
+TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
+    // Each animation's images run from its id without a gap (they are loaded
+    // until the first missing script); every script of an archive belongs to
+    // one, shows only frames its block holds, and ends.
+    const std::map<int16_t, int16_t> imageCounts = {{1000, 2}, {7600, 63}, {11000, 13}};
+    for (const std::string& name : archiveNames()) {
+        TearDown();
+        SetUp();
+        open(name);
+        start();
+        std::set<int16_t> scripts;
+        for (int16_t id : ids(kScript))
+            scripts.insert(id);
+        for (int16_t animation : ids(kFrames)) {
+            const bool registration = !bytesOf(kRegs, animation).empty();
+            const int16_t slot = vdAnimLoad(animation, -1, 0, registration, -1);
+            ASSERT_GE(slot, 0) << name << " tBMH " << animation;
+            const int16_t frames = vdFrameCount(state.frames[slot], state.frameSizes[slot]);
+            EXPECT_GT(frames, 0);
+            const int16_t range = int16_t(state.rangeTotal - 1);
+            const int16_t count = state.rangeCount[range];
+            auto expected = imageCounts.find(animation);
+            ASSERT_NE(expected, imageCounts.end()) << "an animation the test does not know";
+            EXPECT_EQ(count, expected->second) << name << " animation " << animation;
+            for (int16_t id = animation; id < animation + count; ++id) {
+                scripts.erase(id);
+                const std::vector<uint8_t> script = bytesOf(kScript, id);
+                ASSERT_GE(script.size(), kvdScriptHeaderSize);
+                EXPECT_EQ(int16_t(bmRead16(&script[kvdScriptIdOffset])), id);
+                const ScriptReading reading = readScript(script);
+                EXPECT_TRUE(reading.ends) << "tSCR " << id;
+                for (int f : reading.frames)
+                    EXPECT_TRUE(f >= 1 && f <= frames) << "tSCR " << id << " shows frame " << f;
+                // Played on the stage, a script that shows something covers
+                // a part of the 800 x 600 design.
+                const int16_t object = voCreate(kvoStopAtEnd, id, nullptr);
+                ASSERT_GT(object, 0);
+                vdScreenUpdate(false);
+                const vObject* o = voFindById(object);
+                ASSERT_NE(o, nullptr);
+                if (reading.frames.empty()) continue;
+                EXPECT_LT(o->bounds.left, o->bounds.right) << "tSCR " << id;
+                EXPECT_GE(o->bounds.left, 0) << "tSCR " << id;
+                EXPECT_GE(o->bounds.top, 0) << "tSCR " << id;
+                EXPECT_LE(o->bounds.right, 800) << "tSCR " << id;
+                EXPECT_LE(o->bounds.bottom, 600) << "tSCR " << id;
+            }
+            voDelete(nullptr);
+        }
+        EXPECT_TRUE(scripts.empty()) << name << ": tSCR " << *scripts.begin()
+                                     << " belongs to no animation";
+    }
+}
+
+TEST_F(KitArchives, CursorsAreImageCursorsThatDraw) {
+    open("SYSTEM.QVK");
+    start();
+    for (int16_t id : ids(kCursor)) {
+        const std::vector<uint8_t> c = bytesOf(kCursor, id);
+        ASSERT_GE(c.size(), dcImageCursorHeader + bmHeaderSize) << id;
+        EXPECT_EQ(bmRead16(&c[0]), dcImageCursorTag);
+        EXPECT_EQ(bmRead16(&c[8]), 1);
+        EXPECT_EQ(bmRead16(&c[14]) & 0x0F00, 0);
+        const size_t at = 8 + bmRead32(&c[16]);
+        ASSERT_LT(at + bmHeaderSize, c.size());
+        const uint8_t* picture = &c[at];
+        const bmHeader h = bmReadHeader(picture);
+        EXPECT_EQ(at + bmGetDataSize(picture), c.size()) << id;
+        EXPECT_LT(bmRead16(&c[2]), h.width) << "hot spot x of " << id;
+        EXPECT_LT(bmRead16(&c[4]), h.height) << "hot spot y of " << id;
+        const int32_t previous = dcSetPort(stagePort);
+        EXPECT_EQ(dcDrawBitmap(picture, 0, 0, 0), 0) << id;
+        dcSetPort(previous > 0 ? uint16_t(previous) : 0);
+    }
+    // The large and small pointing hands have their hot spot at the finger.
+    EXPECT_LT(bmRead16(&bytesOf(kCursor, 10030)[4]), 4);
+    EXPECT_LT(bmRead16(&bytesOf(kCursor, 10009)[4]), 4);
+}
+
+TEST_F(KitArchives, SoundsAreContainersOfSoftSound) {
+    for (const std::string& name : archiveNames()) {
+        TearDown();
+        SetUp();
+        open(name);
+        for (int16_t id : ids(kSound)) {
+            const std::vector<uint8_t> c = bytesOf(kSound, id);
+            const soundtest::Decoded d = soundtest::readContainer(c.data(), c.size());
+            ASSERT_TRUE(d.ok) << name << " tWAV " << id << ": " << d.error;
+            EXPECT_TRUE(d.rate == 11025 || d.rate == 22050 || d.rate == 44100);
+            EXPECT_EQ(d.channels, 1);
+            int peak = 0;
+            for (int16_t s : d.samples)
+                peak = std::max(peak, std::abs(int(s)));
+            // Heard, but never at full loudness.
+            EXPECT_GT(peak, 3000) << name << " tWAV " << id;
+            EXPECT_LT(peak, 26000) << name << " tWAV " << id;
+        }
+    }
+}
+
+TEST_F(KitArchives, TheLogInButtonsCarryTheirImagesAndMessages) {
+    open("RDlgLogin.qvk");
+    struct Record {
+        int16_t normal, message;
+    };
+    const std::map<int16_t, std::vector<Record>> expected = {
+        {777, {{7616, 1500}, {7632, 1502}, {7660, 1395}}},
+        {778, {{7624, 1604}, {7628, 1606}, {7636, 1603}, {7632, 1502}, {7660, 1395}}},
+    };
+    for (const auto& [id, records] : expected) {
+        const std::vector<uint8_t> b = bytesOf(kButtons, id);
+        ASSERT_EQ(b.size() % 32, 0u);
+        ASSERT_EQ(b.size() / 32, records.size()) << id;
+        for (size_t k = 0; k < records.size(); ++k) {
+            const uint8_t* r = &b[32 * k];
+            EXPECT_EQ(int16_t(bmRead16(r)), records[k].normal) << id << "/" << k + 1;
+            EXPECT_EQ(int16_t(bmRead16(r + 12)), records[k].message) << id << "/" << k + 1;
+            EXPECT_EQ(bmRead16(r + 8), 1) << "a hot spot from the images";
+            EXPECT_EQ(bmRead16(r + 14), 1) << "a press-and-release button";
+            // Its pressed and hover images exist as scripts.
+            for (size_t field : {0u, 2u, 20u})
+                EXPECT_FALSE(bytesOf(kScript, int16_t(bmRead16(r + field))).empty());
+        }
+    }
+}
+
+TEST_F(KitArchives, TheLogInPanelIsCentredAndItsPartsFit) {
+    open("RDlgLogin.qvk");
+    start();
+    ASSERT_GE(vdAnimLoad(7600, -1, 0, false, -1), 0);
+    dcRect parts[48];
+    auto rect = [&](int16_t image) {
+        EXPECT_GE(vdGetImageRects(image, parts, 48), 1) << image;
+        return parts[0];
+    };
+    // The panel is centred on the 800 x 600 design, so centring it again on
+    // the display moves nothing away from the areas and buttons.
+    const dcRect panel = rect(7600);
+    EXPECT_EQ((panel.left + panel.right) / 2, 400);
+    EXPECT_EQ((panel.top + panel.bottom) / 2, 300);
+    auto inside = [](const dcRect& in, const dcRect& out) {
+        return in.left >= out.left && in.top >= out.top && in.right <= out.right &&
+               in.bottom <= out.bottom;
+    };
+    const dcRect list = rect(7602), name = rect(7603);
+    EXPECT_TRUE(inside(list, panel));
+    EXPECT_TRUE(inside(name, panel));
+    // Seven cells inside the list, each with its hover image (7652 + n) on
+    // it and its star (7644 + n) at its right end.
+    const int16_t cells = vdGetImageRects(7604, parts, 48);
+    ASSERT_EQ(cells, 7);
+    const std::vector<dcRect> cellRects(parts, parts + cells);
+    for (int16_t n = 0; n < cells; ++n) {
+        EXPECT_TRUE(inside(cellRects[size_t(n)], list)) << n;
+        EXPECT_EQ(rect(int16_t(7652 + n)), cellRects[size_t(n)]) << n;
+        EXPECT_TRUE(inside(rect(int16_t(7644 + n)), cellRects[size_t(n)])) << n;
+    }
+    for (int16_t arrow = 7606; arrow <= 7611; ++arrow)
+        EXPECT_TRUE(inside(rect(arrow), list)) << arrow;
+    // Every button lies on the panel, clear of the list and the name field.
+    for (int16_t button : {7616, 7624, 7628, 7632, 7636, 7660}) {
+        const dcRect b = rect(button);
+        EXPECT_TRUE(inside(b, panel)) << button;
+        EXPECT_TRUE(b.left >= list.right || b.right <= list.left) << button;
+        EXPECT_TRUE(b.top >= name.bottom) << button;
+    }
+}
+
+TEST_F(KitArchives, LayoutPairsHaveEqualSizesAndZones) {
+    open("General.qvk");
+    for (int16_t id : ids(kRegs)) {
+        if (id % 2) continue;
+        EXPECT_GE(id, 30000);
+        const std::vector<uint8_t> regions = bytesOf(kRegs, id), zones = bytesOf(kRegs, id + 1);
+        ASSERT_FALSE(regions.empty());
+        EXPECT_EQ(regions.size(), zones.size()) << id;
+        for (size_t k = 0; k + 1 < zones.size(); k += 2)
+            EXPECT_GE(int16_t(bmRead16(&zones[k])), 1) << id;
+    }
+}
+
+} // namespace
