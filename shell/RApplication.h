@@ -6,8 +6,12 @@
 // handling and its services to the rest of the program grow in
 // RApplication_Messages.cpp.
 
+#include "shell/RAppSeams.h"
 #include "shell/RAppState.h"
 #include "shell/RDocumentTypes.h"
+
+#include "documents/DocumentServices.h"
+#include "documents/undo/UndoManager.h"
 
 #include "framework/dialogs/wkxDisplayWindow.h"
 #include "framework/events/CListener.h"
@@ -17,6 +21,8 @@
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/dcStartup.h"
 #include "vdriver/ShellServices.h"
+
+#include "platform/core/notify/NotificationCenter.h"
 
 #include <cstdint>
 #include <memory>
@@ -38,6 +44,32 @@ constexpr uint32_t kMsgGoToPaintZone = 5568;
 constexpr uint32_t kMsgShowSplash = 5571;
 constexpr uint32_t kMsgLoginRequest = 5576;
 constexpr uint32_t kMsgQuitting = 5575;
+// An undo manager was pushed, to the current module.
+constexpr uint32_t kMsgUndoManagerPushed = fourCC("umdb");
+
+// The object name of the program's update checks.
+constexpr const char* kUpdateCheckObject = "Daubery Studio";
+// The audio devices' notices and their objects.
+constexpr const char* kAudioDidDieNotification = "AUAudioDidDieNotification";
+constexpr const char* kAudioDidReviveNotification = "AUAudioDidReviveNotification";
+constexpr const char* kAudioInputDeviceObject = "AUAudioInputDeviceObject";
+constexpr const char* kAudioOutputDeviceObject = "AUAudioOutputDeviceObject";
+
+// Compares two dotted version texts number by number ("1.2" < "1.10"); a
+// missing part counts as 0, a missing version lower than any. Negative,
+// 0 or positive.
+int CompareVersions(const std::string& a, const std::string& b);
+
+// The audio-revived flag: set when a sound device comes back; the alert
+// front end reads and clears it.
+int16_t GetAudioRevived();
+void SetAudioRevived(int16_t revived);
+
+// Saves the process's current folder in `saved` and makes the folder
+// current; PopCurrentDirectory makes the saved one current again and
+// forgets it.
+void PushCurrentDirectory(fileSpec& saved, const fileSpec& folder);
+void PopCurrentDirectory(fileSpec& saved);
 
 // The main window's flag that start-up adds before showing it.
 constexpr uint32_t kMainWindowShown = 2;
@@ -66,7 +98,8 @@ struct RCanvasTransform {
 class RApplication : public wkxApplication,
                      public CListener,
                      public RApplicationServices,
-                     public RShellServices {
+                     public RShellServices,
+                     public RDocumentServices {
   public:
     explicit RApplication(const tString& name);
     ~RApplication() override;
@@ -111,10 +144,83 @@ class RApplication : public wkxApplication,
     void SetUpScreenLayout();
 
     // ---- document types ----
-    uint32_t GetPictureFileType();
+    uint32_t GetPictureFileType() override;
     uint32_t GetProjectFileType() override;
-    uint32_t GetTemplateFileType();
+    uint32_t GetTemplateFileType() override;
     void ReadDocumentTypes();
+
+    // ---- services: coordinates ----
+    // Layout points to screen points and back, packed (v high, h low), each
+    // coordinate rounded by adding 0.5 and truncating.
+    int32_t CanvasToScreen(int32_t point) const;
+    int32_t ScreenToCanvas(int32_t point) const;
+    dcRect ScreenToCanvasRect(const dcRect& r) const;
+    RFloatRect ScreenToCanvasRectF(const RFloatRect& r) { return ScreenToCanvasRect(r); }
+    dcRect GetWindowRect() const;
+    dcRect GetDisplayRect() const;
+    dcRect GetLayoutRect() const;
+
+    // ---- services: the undo-manager stack ----
+    // A new manager for the Edit menu's Undo (201) and Redo (248), single-
+    // level in small-kids mode, on top; the current module is told.
+    UndoManager* PushUndoManager();
+    // The top manager, one pushed when there is none.
+    UndoManager* GetUndoManager() override;
+    // The top manager told it goes ('umwi') and deleted; the Edit menu then
+    // follows the new top, or the current page when the stack is empty.
+    void PopUndoManager();
+    void EndDialogUndo() { PopUndoManager(); }
+    size_t UndoManagerCount() const { return mUndoStack.size(); }
+
+    // ---- services: the current page ----
+    const RPageRef& GetCurrentPage() const { return mCurrentPage; }
+    // The previous page; "picture" becomes the page file's name without its
+    // extension (empty without a page).
+    RPageRef SetCurrentPage(RPageRef page);
+    const std::string& PictureName() const { return mPictureName; }
+
+    // ---- services: help context, texts, sounds, menus and settings ----
+    void SetHelpScreenID(int16_t id) { mHelpScreen = id; }
+    void SetHelpPanelID(int16_t id) { mHelpPanel = id; }
+    void SetHelpModeID(int16_t id) { mHelpMode = id; }
+    int16_t GetHelpScreenID() const { return mHelpScreen; }
+    int16_t GetHelpPanelID() const { return mHelpPanel; }
+    int16_t GetHelpModeID() const { return mHelpMode; }
+    const tString& GetDefaultABCText();
+    const tString& GetDefaultProjectText();
+    const tString& GetUsersGuideName();
+    // The sounds-on word and the stage driver's sound switch.
+    void SetSoundsEnabled(int16_t on);
+    // Both from the mode record's tool-sounds word.
+    void SyncSoundsEnabled();
+    int16_t GetSoundsEnabled() const { return mSoundsOn; }
+    // The main window's menu command (id << 16) | 1 off or on; 211 and 220
+    // stay as they are when disabling, 211 when enabling.
+    void DisableMenu(int16_t id);
+    void EnableMenu(int16_t id);
+    void SaveGlobalSettings();
+    void LoadGlobalSettings();
+    void SetDockWanted(int16_t wanted) { mDockWanted = wanted; }
+    // The application preference "Loginless", read once.
+    bool IsLoginless();
+    RAppState* GetAppState() { return mAppState.get(); }
+    // A new mode record, default folders and Open Recent menus for the
+    // user who logs in.
+    virtual void ResetUserState();
+
+    // ---- services: the update check ----
+    // Starts the check of the bundle's "CFBundleDownloadUrl" unless the user
+    // only updates by hand; an empty address starts none.
+    void StartUpdateCheck();
+    bool UpdateCheckObserved() const { return mUpdateCompleted.active(); }
+
+    // ---- services: the audio guard ----
+    // Until an output works, "CantStart_NoAudio" (kind 4120); 1 when the
+    // user chose to quit, else 0 (a switch asked for meanwhile replayed).
+    int16_t CheckAudioOutput();
+    void RegisterAudioDeviceNotices();
+    bool NoAudioAlertOpen() const { return mNoAudioAlert != 0; }
+    uint32_t PendingSwitch() const { return mPendingSwitch; }
 
     // ---- what the steps made, for the services and the tests ----
     wkxDisplayWindow* GetMainWindow() const { return mMainWindow; }
@@ -143,9 +249,24 @@ class RApplication : public wkxApplication,
     // Switches to the splash module; the switch's result.
     virtual int16_t SwitchToSplash();
 
+  protected:
+    // The quit a module may refuse while the no-audio alert asks (1: quit);
+    // with no current module, quit.
+    virtual int16_t CurrentModuleAgreesToQuit();
+    // Replays a screen switch held back while the no-audio alert was open.
+    virtual int16_t ReplaySwitch(uint32_t message);
+    // Sends the current module a message, when there is one.
+    virtual void SendToCurrentModule(uint32_t id, void* data, int16_t value);
+    // The easel's current interaction ends at the mouse, when the easel is
+    // current.
+    virtual void EndEaselInteraction();
+    virtual bool IsPickerCurrent() const;
+
   private:
     // Sends the application a message of its own, as a message record.
     void SendSelf(uint32_t id, void* data, int16_t value);
+    void UpdateCheckEnded(const plat::Notification& notification, bool completed);
+    void ShowUpdateMessage(const plat::Value& info);
     int16_t OpenStartDocuments(int32_t kind, int16_t count, char** paths);
     bool CreateStage();
     void DestroyStage();
@@ -181,6 +302,18 @@ class RApplication : public wkxApplication,
     std::vector<plat::WindowRef> mHiddenWindows; // front first
     plat::WindowRef mFrontWindow = nullptr;
     bool mBundleAlertShown = false;
+
+    // ---- the services' state ----
+    std::vector<std::unique_ptr<UndoManager>> mUndoStack;
+    RPageRef mCurrentPage;
+    std::string mPictureName;
+    int16_t mHelpScreen = 0, mHelpPanel = 0, mHelpMode = 0;
+    tString mDefaultABCText, mDefaultProjectText, mUsersGuideName;
+    std::optional<int32_t> mLoginless;
+    int16_t mNoAudioAlert = 0;
+    uint32_t mPendingSwitch = 0;
+    plat::ObserverRegistration mUpdateCompleted, mUpdateFailed;
+    std::vector<plat::ObserverRegistration> mAudioNotices;
 };
 
 // The application object, or none before it is made.

@@ -23,6 +23,8 @@ void RApplication::Shutdown() {
         seams.writeGlobalStore();
 
     seams.deleteHelpManager();
+    while (!mUndoStack.empty())
+        mUndoStack.pop_back();
     DestroyStage();
     if (mMainWindow) {
         wkxSetMainWindowRef(nullptr);
@@ -31,6 +33,7 @@ void RApplication::Shutdown() {
     }
     SetSmartLayout(nullptr);
     SetShellServices(nullptr);
+    if (GetDocumentServices() == this) SetDocumentServices(nullptr);
     seams.freeDefaultFolderTexts();
     seams.deleteContentManager();
     seams.writePreferences();

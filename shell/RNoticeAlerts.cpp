@@ -11,6 +11,10 @@ RAlertButtons AlertButtonsOf(int16_t kind) {
         return {"TRY AGAIN", "QUIT", 8, 2};
     case 4109:
         return {"QUIT", nullptr, 4, 0};
+    case 4114:
+        return {"Update Now", "Update Later", 4, 1};
+    case 4120:
+        return {"TRY AGAIN", "QUIT", 8, 2};
     default:
         return {"OK", nullptr, 4, 0};
     }
@@ -18,15 +22,21 @@ RAlertButtons AlertButtonsOf(int16_t kind) {
 
 int16_t RNoticeAlerts::RunAlert(const tString& text, int16_t kind, int32_t, const tString*,
                                 int16_t, int16_t) {
+    return int16_t(RunNoticeAlert(text, kind, nullptr) & 0xFFFF);
+}
+
+int32_t RunNoticeAlert(const tString& text, int16_t kind, const char* checkBox) {
     const RAlertButtons buttons = AlertButtonsOf(kind);
     plat::Notice notice;
     notice.level = plat::Notice::Level::Caution;
     SplitNoticeText(text.c_str(), &notice.title, &notice.message);
     notice.defaultButton = NoticeText(buttons.first);
     if (buttons.second) notice.otherButton = NoticeText(buttons.second);
+    if (checkBox) notice.checkBox = checkBox;
     notice.iconPath = CopyAppIconURL();
     const plat::NoticeAnswer answer = plat::showNotice(notice);
-    return answer.button == plat::NoticeAnswer::Other ? buttons.secondCode : buttons.firstCode;
+    const int16_t code = answer.button == plat::NoticeAnswer::Other ? buttons.secondCode : buttons.firstCode;
+    return int32_t((answer.checked && checkBox ? 1u : 0u) << 16 | uint16_t(code));
 }
 
 } // namespace Pictorion

@@ -1,0 +1,425 @@
+// The application's services over a bundle of the test's own: the update
+// check and its message, the audio guard and the sound devices' notices,
+// the undo-manager stack, web links and version comparison.
+
+#include "shell/RApplication.h"
+#include "shell/RAppSeams.h"
+#include "shell/RNoticeAlerts.h"
+#include "shell/RStartupSeams.h"
+#include "shell/RWebLinks.h"
+
+#include "audio/audioLayer.h"
+#include "framework/events/wkxEventLoop.h"
+#include "framework/events/CListener.h"
+#include "frameworks/upcheck/Upcheck.h"
+#include "platform/audio/null_device.h"
+#include "platform/core/PropertyList.h"
+#include "platform/core/bundle/Bundle.h"
+#include "platform/core/runloop/Clock.h"
+#include "platform/core/tests/TempFolder.h"
+#include "platform/display/SystemNotice.h"
+#include "platform/fs/BundlePaths.h"
+#include "platform/launch/Launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Pictorion;
+
+class ServicesApplication : public RApplication {
+  public:
+    ServicesApplication() : RApplication(tString("Daubery", 0)) {}
+    void EndEaselInteraction() override { ++interactionsEnded; }
+    int16_t ReplaySwitch(uint32_t message) override {
+        replayed.push_back(message);
+        return 0;
+    }
+    int16_t CurrentModuleAgreesToQuit() override { return agreesToQuit; }
+    int interactionsEnded = 0;
+    int16_t agreesToQuit = 1;
+    std::vector<uint32_t> replayed;
+};
+
+class ServicesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        bundle = folder / "Daubery.app";
+        fs::create_directories(bundle / "Contents" / "Resources" / "en.lproj");
+        info("1.2", "https://updates.example.org/daubery.plist");
+        strings({});
+        plat::Bundle::setMainForTesting(bundle);
+        plat::setMainBundleForTesting(bundle.string());
+        ResetAppSeams();
+        ResetStartupSeams();
+        AppSeams().checkForUpdates = [this](const std::string& address, const std::string& object) {
+            checks.push_back(address + " " + object);
+        };
+        plat::setNoticeAnswerer([this](const plat::Notice& n) {
+            notices.push_back(n.title);
+            checkBoxes.push_back(n.checkBox);
+            plat::NoticeAnswer a = answers.empty() ? plat::NoticeAnswer{} : answers.front();
+            if (!answers.empty()) answers.erase(answers.begin());
+            if (onNotice) onNotice();
+            return a;
+        });
+        plat::setSpawner([this](const std::vector<std::string>& argv) {
+            opened.push_back(argv.back());
+            return plat::kStatusOK;
+        });
+        previousAlerts = SetAlertService(&alerts);
+        app = std::make_unique<ServicesApplication>();
+    }
+    void TearDown() override {
+        app.reset();
+        SetAlertService(previousAlerts);
+        audioLayerShutdown();
+        plat::setSpawner(nullptr);
+        plat::setNoticeAnswerer(nullptr);
+        ResetAppSeams();
+        ResetStartupSeams();
+        plat::Bundle::setMainForTesting({});
+        plat::setMainBundleForTesting("");
+    }
+    // Info.plist with the version and the update address (none when empty).
+    void info(const std::string& version, const std::string& address) {
+        plat::Dictionary d;
+        d["CFBundleIdentifier"] = plat::Value::string("org.daubery.test");
+        if (!version.empty()) d["CFBundleVersion"] = plat::Value::string(version);
+        if (!address.empty()) d["CFBundleDownloadUrl"] = plat::Value::string(address);
+        writePlist(bundle / "Contents" / "Info.plist", plat::Value::dictionary(d));
+        plat::Bundle::setMainForTesting(bundle);
+    }
+    // The program's string table with the entries added (compound keys, as
+    // the build makes them). Written before the first look-up of a test.
+    void strings(std::map<std::string, std::string> entries) {
+        const plat::PropertyListRead real = plat::readPropertyListFile(
+            fs::path(DAUBERY_BUNDLE) / "Contents" / "Resources" / "en.lproj" / "Localizable.strings");
+        ASSERT_TRUE(real.value);
+        for (const auto& [k, v] : entries)
+            real.value->set(k, plat::Value::string(v));
+        writePlist(bundle / "Contents" / "Resources" / "en.lproj" / "Localizable.strings",
+                   real.value);
+        plat::setMainBundleForTesting("");
+        plat::setMainBundleForTesting(bundle.string());
+        plat::Bundle::setMainForTesting(bundle);
+    }
+    static void writePlist(const fs::path& file, const plat::ValueRef& value) {
+        ASSERT_EQ(plat::writePropertyListFile(*value, plat::PropertyListFormat::XML, file),
+                  plat::kStatusOK);
+    }
+    // The update checker's answer for the program's object.
+    void completed(plat::Dictionary info) {
+        CFUNotificationCenter().post(kCFUCheckForUpdatesCompletedNotificationName,
+                                     std::string(kUpdateCheckObject),
+                                     plat::Value::dictionary(std::move(info)));
+    }
+    void failed() {
+        CFUNotificationCenter().post(kCFUCheckForUpdatesFailedNotificationName,
+                                     std::string(kUpdateCheckObject));
+    }
+    static plat::NoticeAnswer answer(plat::NoticeAnswer::Button button, bool checked = false) {
+        plat::NoticeAnswer a;
+        a.button = button;
+        a.checked = checked;
+        return a;
+    }
+
+    plat::testing::TempFolder folder;
+    RNoticeAlerts alerts;
+    RAlertService* previousAlerts = nullptr;
+    fs::path bundle;
+    std::unique_ptr<ServicesApplication> app;
+    std::vector<std::string> checks, notices, checkBoxes, opened;
+    std::vector<plat::NoticeAnswer> answers;
+    std::function<void()> onNotice;
+};
+
+TEST(CompareVersions, NumericByPartWithMissingVersionsLower) {
+    struct Case {
+        const char *a, *b;
+        int sign;
+    } cases[] = {{"1.2", "1.10", -1}, {"1.10", "1.2", 1}, {"1.2", "1.2", 0},   {"1.2", "1.2.0", 0},
+                 {"1.2", "1.2.1", -1}, {"2", "1.99", 1},  {"", "1.0", -1},     {"1.0", "", 1},
+                 {"", "", 0},          {"10", "9", 1},    {"1.2b", "1.3", -1}, {"007", "7", 0}};
+    for (const Case& c : cases) {
+        const int r = CompareVersions(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
+// ---- the update check ----
+
+TEST_F(ServicesTest, UpdateCheckStartsOnlyWithAnAddressAndWithoutHandUpdates) {
+    app->StartUpdateCheck();
+    EXPECT_EQ(checks, (std::vector<std::string>{
+                          "https://updates.example.org/daubery.plist Daubery Studio"}));
+    EXPECT_TRUE(app->UpdateCheckObserved());
+
+    // The user updates by hand only: no check.
+    checks.clear();
+    AppSeams().setUserValue("Automatically Updates", "0");
+    AppSeams().setUserValue("Manually Updates", "1");
+    app->StartUpdateCheck();
+    EXPECT_TRUE(checks.empty());
+
+    // No address in the bundle: no check either.
+    AppSeams().setUserValue("Automatically Updates", "1");
+    info("1.2", "");
+    auto other = std::make_unique<ServicesApplication>();
+    other->StartUpdateCheck();
+    EXPECT_TRUE(checks.empty());
+    EXPECT_FALSE(other->UpdateCheckObserved());
+}
+
+// The message only for a newer version on the server, compared by number.
+TEST_F(ServicesTest, UpdateMessageOnlyWhenTheLocalVersionIsLower) {
+    struct Case {
+        const char* server; // null: the answer has no version
+        bool shown;
+    } cases[] = {{"1.10", true}, {"1.3", true}, {"1.2", false}, {"1.1.9", false}, {nullptr, false}};
+    for (const Case& c : cases) {
+        notices.clear();
+        app->StartUpdateCheck();
+        plat::Dictionary d;
+        if (c.server) d["CFBundleVersion"] = plat::Value::string(c.server);
+        d["AutoMessageTitle"] = plat::Value::string("Daubery 2 is here");
+        d["AutoMessageDescription"] = plat::Value::string("Lots of new brushes.");
+        completed(d);
+        EXPECT_EQ(notices.size(), c.shown ? 1u : 0u) << (c.server ? c.server : "none");
+        EXPECT_FALSE(app->UpdateCheckObserved());
+        if (c.shown) {
+            EXPECT_EQ(notices[0], "Daubery 2 is here");
+        }
+    }
+    EXPECT_EQ(app->interactionsEnded, 2);
+}
+
+// The check box stops automatic updates; the first button opens the
+// download page, but only an https one.
+TEST_F(ServicesTest, UpdateMessageCheckBoxAndDownloadPage) {
+    strings({{"AutoMessageTitle", "A new Daubery"},
+             {"AutoMessageDescription", "Get it now."},
+             {"Don't show this message again.", "Don't tell me again"}});
+    struct Case {
+        const char* page;
+        bool ticked;
+        plat::NoticeAnswer::Button button;
+        const char* opens; // null: nothing
+    } cases[] = {
+        {"https://daubery.example.org/get", true, plat::NoticeAnswer::Default,
+         "https://daubery.example.org/get"},
+        {"https://daubery.example.org/get", false, plat::NoticeAnswer::Other, nullptr},
+        {"http://daubery.example.org/get", false, plat::NoticeAnswer::Default, nullptr},
+        {"file:///etc/passwd", false, plat::NoticeAnswer::Default, nullptr},
+        {"javascript:alert(1)", false, plat::NoticeAnswer::Default, nullptr},
+    };
+    for (const Case& c : cases) {
+        ResetAppSeams();
+        AppSeams().checkForUpdates = [](const std::string&, const std::string&) {};
+        notices.clear();
+        checkBoxes.clear();
+        opened.clear();
+        answers = {answer(c.button, c.ticked)};
+        app->StartUpdateCheck();
+        completed({{"CFBundleVersion", plat::Value::string("9.0")},
+                   {"DownloadPage", plat::Value::string(c.page)}});
+        // The texts the answer lacks come from the bundle.
+        ASSERT_EQ(notices.size(), 1u) << c.page;
+        EXPECT_EQ(notices[0], "A new Daubery");
+        EXPECT_EQ(checkBoxes[0], "Don't tell me again");
+        EXPECT_EQ(AppSeams().getUserValue("Automatically Updates"),
+                  c.ticked ? std::optional<std::string>("0") : std::nullopt);
+        EXPECT_EQ(AppSeams().getUserValue("Manually Updates"),
+                  c.ticked ? std::optional<std::string>("1") : std::nullopt);
+        EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{})
+            << c.page;
+    }
+}
+
+TEST_F(ServicesTest, AFailedCheckEndsBothObservations) {
+    app->StartUpdateCheck();
+    failed();
+    EXPECT_FALSE(app->UpdateCheckObserved());
+    completed({{"CFBundleVersion", plat::Value::string("9.0")}});
+    EXPECT_TRUE(notices.empty());
+    // Another program's object is not this program's answer.
+    app->StartUpdateCheck();
+    CFUNotificationCenter().post(kCFUCheckForUpdatesCompletedNotificationName,
+                                 std::string("Another Studio"),
+                                 plat::Value::dictionary({{"CFBundleVersion", plat::Value::string("9")}}));
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(app->UpdateCheckObserved());
+}
+
+// ---- the audio guard ----
+
+class AudioGuardTest : public ServicesTest {
+  protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        auto d = std::make_unique<plat::NullAudioDevice>(clock);
+        device = d.get();
+        ASSERT_EQ(audioLayerStartupWith(std::move(d)), 0);
+    }
+    plat::VirtualClock clock;
+    plat::NullAudioDevice* device = nullptr;
+};
+
+TEST_F(AudioGuardTest, AWorkingOutputShowsNoAlert) {
+    EXPECT_EQ(app->CheckAudioOutput(), 0);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_FALSE(app->NoAudioAlertOpen());
+}
+
+// Without an output the alert repeats: "Try again" checks again, "Quit"
+// quits when the module agrees, and a module that refuses keeps it asking.
+TEST_F(AudioGuardTest, WithoutAnOutputTheAlertRepeatsUntilItWorksOrTheChildQuits) {
+    device->simulate(plat::DeviceState::missing);
+    int shown = 0;
+    answers = {answer(plat::NoticeAnswer::Default), answer(plat::NoticeAnswer::Default)};
+    onNotice = [&] {
+        EXPECT_TRUE(app->NoAudioAlertOpen());
+        if (++shown == 2) device->simulate(plat::DeviceState::ready);
+    };
+    EXPECT_EQ(app->CheckAudioOutput(), 0);
+    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0], "Daubery cannot make sounds");
+    EXPECT_FALSE(app->NoAudioAlertOpen());
+
+    notices.clear();
+    onNotice = nullptr;
+    device->simulate(plat::DeviceState::missing);
+    app->agreesToQuit = 0;
+    answers = {answer(plat::NoticeAnswer::Other), answer(plat::NoticeAnswer::Other)};
+    onNotice = [&] {
+        if (notices.size() == 2) app->agreesToQuit = 1;
+    };
+    EXPECT_EQ(app->CheckAudioOutput(), 1);
+    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
+}
+
+// The output dying runs the guard; the microphone's loss is told; either
+// coming back sets the revived flag.
+TEST_F(AudioGuardTest, TheSoundDevicesNoticesReachTheApplication) {
+    app->RegisterAudioDeviceNotices();
+    plat::NotificationCenter& center = plat::NotificationCenter::defaultCenter();
+    center.post(kAudioDidDieNotification, std::string(kAudioInputDeviceObject));
+    EXPECT_EQ(notices, (std::vector<std::string>{"The microphone has gone"}));
+    SetAudioRevived(0);
+    center.post(kAudioDidReviveNotification, std::string(kAudioInputDeviceObject));
+    EXPECT_EQ(GetAudioRevived(), 1);
+
+    notices.clear();
+    device->simulate(plat::DeviceState::missing);
+    onNotice = [&] { device->simulate(plat::DeviceState::ready); };
+    center.post(kAudioDidDieNotification, std::string(kAudioOutputDeviceObject));
+    EXPECT_EQ(notices, (std::vector<std::string>{"Daubery cannot make sounds"}));
+    SetAudioRevived(0);
+    center.post(kAudioDidReviveNotification, std::string(kAudioOutputDeviceObject));
+    EXPECT_EQ(GetAudioRevived(), 1);
+    // Gone with the application.
+    app.reset();
+    notices.clear();
+    center.post(kAudioDidDieNotification, std::string(kAudioInputDeviceObject));
+    EXPECT_TRUE(notices.empty());
+}
+
+// ---- the undo-manager stack ----
+
+class CountingPage final : public RCurrentPage {
+  public:
+    explicit CountingPage(fileSpec file = {}) : file_(std::move(file)) {}
+    fileSpec GetFile() const override { return file_; }
+    void UpdateEditMenu() override { ++refreshes; }
+    int refreshes = 0;
+
+  private:
+    fileSpec file_;
+};
+
+struct GoingListener : CListener {
+    void ListenToMessage(RMessage& m, int) override { heard.push_back(m.messageId); }
+    std::vector<uint32_t> heard;
+};
+
+TEST_F(ServicesTest, TheUndoStackPushesGetsAndPops) {
+    app->ResetUserState();
+    UndoManager* first = app->GetUndoManager();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(app->GetUndoManager(), first);
+    EXPECT_FALSE(first->IsSingleLevel());
+    EXPECT_EQ(GetDocumentServices(), nullptr); // installed at start-up only
+
+    // Small-kids mode: a single level.
+    app->GetAppState()->smallKidsMode = 1;
+    UndoManager* second = app->PushUndoManager();
+    EXPECT_TRUE(second->IsSingleLevel());
+    EXPECT_EQ(app->UndoManagerCount(), 2u);
+
+    // The manager hears that it goes before it does.
+    GoingListener listener;
+    second->AddListener(&listener);
+    auto page = std::make_shared<CountingPage>();
+    app->SetCurrentPage(page);
+    app->PopUndoManager();
+    EXPECT_EQ(listener.heard, (std::vector<uint32_t>{UndoManager::kWillGoMessage}));
+    EXPECT_EQ(app->GetUndoManager(), first);
+    EXPECT_EQ(page->refreshes, 0);
+
+    // The last one: the Edit menu follows the current page.
+    app->EndDialogUndo();
+    EXPECT_EQ(app->UndoManagerCount(), 0u);
+    EXPECT_EQ(page->refreshes, 1);
+    // An empty stack: nothing happens.
+    app->PopUndoManager();
+    EXPECT_EQ(page->refreshes, 1);
+
+    // Without a page nothing is refreshed.
+    app->GetUndoManager();
+    app->SetCurrentPage(nullptr);
+    app->PopUndoManager();
+    EXPECT_EQ(page->refreshes, 1);
+}
+
+TEST_F(ServicesTest, TheCurrentPageNamesThePicture) {
+    auto page = std::make_shared<CountingPage>(fileSpec("/tmp/My Dog.dbx", fileEncodingPOSIX));
+    EXPECT_EQ(app->SetCurrentPage(page), nullptr);
+    EXPECT_EQ(app->PictureName(), "My Dog");
+    EXPECT_EQ(app->SetCurrentPage(std::make_shared<CountingPage>()), page);
+    EXPECT_EQ(app->PictureName(), "");
+    app->SetCurrentPage(nullptr);
+    EXPECT_EQ(app->PictureName(), "");
+}
+
+// ---- web links ----
+
+TEST_F(ServicesTest, WebLinksOpenTheirAddressWithTheVersionOrNothing) {
+    strings({{"WebLinks.FeedbackURL", "https://daubery.example.org/feedback"},
+             {"WebLinks.TutorialURL", "https://daubery.example.org/learn"},
+             {"Browser.Browser_Not_Found", "No browser\n\nAsk a grown-up."}});
+    EXPECT_TRUE(OpenWebLink("FeedbackURL", true));
+    EXPECT_TRUE(OpenWebLink("TutorialURL", false));
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://daubery.example.org/feedback?ver=1.2",
+                                                "https://daubery.example.org/learn"}));
+    // A key the table lacks: nothing opened, nothing shown.
+    opened.clear();
+    EXPECT_FALSE(OpenWebLink("WhatsNewURL", true));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(notices.empty());
+    // Without a bundle version the link with the version is dropped.
+    info("", "");
+    EXPECT_FALSE(OpenWebLink("FeedbackURL", true));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(notices.empty());
+    // A link that cannot be opened says so.
+    plat::setSpawner([](const std::vector<std::string>&) { return plat::kStatusFileNotFound; });
+    EXPECT_FALSE(OpenWebLink("TutorialURL", false));
+    EXPECT_EQ(notices, (std::vector<std::string>{"No browser"}));
+}
+
+} // namespace
