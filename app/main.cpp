@@ -5,6 +5,7 @@
 // event; the program takes no options.
 
 #include "shell/RApplication.h"
+#include "shell/RPreferenceSteps.h"
 #include "shell/RStartupNotices.h"
 #include "shell/RStartupSeams.h"
 
@@ -40,6 +41,7 @@ void destroyApplication() {
 int main(int argc, char** argv) {
     // The X input method gives UTF-8 text only under the user's locale.
     std::setlocale(LC_CTYPE, "");
+    Pictorion::InstallPreferenceSteps();
     Pictorion::StartupSeams().registerGlobalDefaults();
     plat::installDisplay(plat::makeDefaultDisplay());
     // Registered first, so run last: the display outlives everything drawn on it.

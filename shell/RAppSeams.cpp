@@ -1,10 +1,11 @@
 #include "shell/RAppSeams.h"
 #include "shell/RNoticeAlerts.h"
 
+#include "documents/users/CurrentUser.h"
+#include "documents/users/UserNames.h"
 #include "framework/files/files.h"
 #include "frameworks/upcheck/Upcheck.h"
 
-#include <map>
 
 namespace Pictorion {
 
@@ -17,35 +18,30 @@ class PlaceholderPage final : public RCurrentPage {
     void UpdateEditMenu() override {}
 };
 
-struct StandInState {
-    std::string user;
-    std::map<std::string, std::string> userValues;
+// The user given at log-in, as the preferences and the folder layout ask,
+// until the portfolio does.
+class StandInUser final : public RCurrentUser {
+  public:
+    std::string GetUserName() const override { return name; }
+    std::string GetUserKey() const override { return MakeUserKey(name); }
+    bool ContainsDocument(const std::string&) const override { return false; }
+    std::string name;
 };
 
-StandInState& state() {
-    static StandInState s;
-    return s;
+StandInUser& standInUser() {
+    static StandInUser user;
+    return user;
 }
 
 RAppSeams standIns() {
     RAppSeams s;
-    s.isValidUserName = [](const std::string& name) {
-        if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
-        if (name[0] == '.') return false;
-        return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+    s.isValidUserName = [](const std::string& name) { return IsValidUserName(name); };
+    s.portfolioUserName = [] { return standInUser().name; };
+    s.loadPortfolioUser = [](const std::string& name) {
+        standInUser().name = name;
+        SetCurrentUser(&standInUser());
     };
-    s.portfolioUserName = [] { return state().user; };
-    s.loadPortfolioUser = [](const std::string& name) { state().user = name; };
     s.newUntitledPage = []() -> RPageRef { return std::make_shared<PlaceholderPage>(); };
-    s.getAppNumber = [](const std::string&) { return std::optional<int32_t>(); };
-    s.getUserValue = [](const std::string& key) -> std::optional<std::string> {
-        auto it = state().userValues.find(key);
-        if (it == state().userValues.end()) return std::nullopt;
-        return it->second;
-    };
-    s.setUserValue = [](const std::string& key, const std::string& value) {
-        state().userValues[key] = value;
-    };
     // An existing file counts as opened until documents can be opened.
     s.openDocument = [](const std::string& path) {
         const fileSpec file(path.c_str(), fileEncodingPOSIX);
@@ -72,7 +68,8 @@ RAppSeams& AppSeams() {
 }
 
 void ResetAppSeams() {
-    state() = {};
+    if (GetCurrentUser() == &standInUser()) SetCurrentUser(nullptr);
+    standInUser().name.clear();
     installed() = standIns();
 }
 

@@ -32,11 +32,13 @@ using RPageRef = std::shared_ptr<RCurrentPage>;
 
 struct RAppSeams {
     // ---- the current user's workspace (the portfolio) -----------------------------
-    // Whether a name may become the portfolio's user: one path component, no
-    // "/" or NUL, not "." or "..", no leading ".", at most 255 bytes.
+    // Whether a name may become the portfolio's user (IsValidUserName: one
+    // path component in NFC, no "/" or NUL, not "." or "..", no leading ".",
+    // at most 255 bytes).
     std::function<bool(const std::string& name)> isValidUserName;
     std::function<std::string()> portfolioUserName;
-    // Gives the portfolio the user and loads that user's portfolio.
+    // Gives the portfolio the user and loads that user's portfolio. The
+    // stand-in is the current user the preferences ask.
     std::function<void(const std::string& name)> loadPortfolioUser;
     // Forgets the open and the closed slide-show documents.
     std::function<void()> clearPortfolioDocuments = [] {};
@@ -71,13 +73,6 @@ struct RAppSeams {
     std::function<void()> resetSpeech = [] {};
     // The global preference store read (the store's write is start-up's).
     std::function<void()> readGlobalStore = [] {};
-
-    // ---- preferences ---------------------------------------------------------------------
-    // A number of the application's own domain ("Loginless").
-    std::function<std::optional<int32_t>(const std::string& key)> getAppNumber;
-    // The current user's values, as text ("Automatically Updates").
-    std::function<std::optional<std::string>(const std::string& key)> getUserValue;
-    std::function<void(const std::string& key, const std::string& value)> setUserValue;
 
     // ---- the help manager ----------------------------------------------------------------
     // A help or interaction notice handed on; nothing without a help manager.

@@ -2,6 +2,8 @@
 #include "shell/RShellGlobals.h"
 #include "shell/RStartupSeams.h"
 
+#include "documents/folders/Paths.h"
+#include "documents/prefs/RGlobalSave.h"
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxEventLoop.h"
 #include "platform/core/bundle/Bundle.h"
@@ -54,7 +56,35 @@ RApplication::RApplication(const tString& name) : wkxApplication(name.c_str(), 0
 
 RApplication::~RApplication() {
     if (GetDocumentServices() == this) SetDocumentServices(nullptr);
+    if (GetModeRecord() == mAppState.get()) SetModeRecord(nullptr);
+    mPaths.reset();
     if (theApplication == this) theApplication = nullptr;
+}
+
+Paths* RApplication::GetPaths() {
+    if (!mPaths) mPaths = Paths::Create(IsLoginless());
+    return mPaths.get();
+}
+
+bool RApplication::IsLoginless() {
+    if (mLoginless < 0) {
+        plat::ValueRef value = RUserFile::CopyAppValue("Loginless");
+        mLoginless = value && value->asInteger().value_or(0) != 0 ? 1 : 0;
+    }
+    return mLoginless != 0;
+}
+
+void RApplication::SetSoundsEnabled(bool on) {
+    mSoundsOn = on ? 1 : 0;
+    if (vdState* stage = vdGetState()) stage->soundOn = mSoundsOn;
+}
+
+void RApplication::LoadGlobalSettings() {
+    RGlobalSave().Load();
+}
+
+void RApplication::SaveGlobalSettings() {
+    RGlobalSave().Save();
 }
 
 wkxEventWindow* RApplication::eventWindow() {

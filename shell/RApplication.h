@@ -32,6 +32,10 @@
 class memObject;
 struct vdState;
 
+namespace Pictorion {
+class Paths;
+}
+
 namespace plat {
 class StageRenderer;
 }
@@ -189,21 +193,14 @@ class RApplication : public wkxApplication,
     const tString& GetDefaultABCText();
     const tString& GetDefaultProjectText();
     const tString& GetUsersGuideName();
-    // The sounds-on word and the stage driver's sound switch.
-    void SetSoundsEnabled(int16_t on);
-    // Both from the mode record's tool-sounds word.
+    // The sounds-on word and the stage's sound switch from the mode
+    // record's tool-sounds word.
     void SyncSoundsEnabled();
-    int16_t GetSoundsEnabled() const { return mSoundsOn; }
     // The main window's menu command (id << 16) | 1 off or on; 211 and 220
     // stay as they are when disabling, 211 when enabling.
     void DisableMenu(int16_t id);
     void EnableMenu(int16_t id);
-    void SaveGlobalSettings();
-    void LoadGlobalSettings();
     void SetDockWanted(int16_t wanted) { mDockWanted = wanted; }
-    // The application preference "Loginless", read once.
-    bool IsLoginless();
-    RAppState* GetAppState() { return mAppState.get(); }
     // A new mode record, default folders and Open Recent menus for the
     // user who logs in.
     virtual void ResetUserState();
@@ -243,6 +240,20 @@ class RApplication : public wkxApplication,
     const std::vector<std::string>& StartDocuments() const { return mStartDocuments; }
     const fileSpec& ConfigFile() const { return mConfigFile; }
     vdState* Stage() const { return mStage.get(); }
+
+    // ---- the folder layout and the general settings ----
+    // The folder layout, made on first use for the mode IsLoginless gives.
+    Paths* GetPaths();
+    // The global preference "Loginless" (non-zero: no log-in), read once.
+    bool IsLoginless();
+    RAppState* GetAppState() { return mAppState.get(); }
+    // The sounds-on word and the stage's sound switch.
+    void SetSoundsEnabled(bool on);
+    bool GetSoundsEnabled() const { return mSoundsOn != 0; }
+    // The general settings of the logged-in user into the mode record, and
+    // back to the preferences.
+    void LoadGlobalSettings();
+    void SaveGlobalSettings();
 
     // Recomputes the canvas transform from the layout and the current mode.
     void ComputeCanvasTransform();
@@ -294,6 +305,8 @@ class RApplication : public wkxApplication,
     uint32_t mLoginTarget = 0;
     std::vector<std::string> mStartDocuments;
     std::unique_ptr<RAppState> mAppState;
+    std::unique_ptr<Paths> mPaths;
+    int16_t mLoginless = -1; // -1: not read yet
     fileSpec mConfigFile;
     const void* mResourceSource = nullptr; // the toolbox's source at start
     std::unique_ptr<vdState> mStage;
@@ -309,7 +322,6 @@ class RApplication : public wkxApplication,
     std::string mPictureName;
     int16_t mHelpScreen = 0, mHelpPanel = 0, mHelpMode = 0;
     tString mDefaultABCText, mDefaultProjectText, mUsersGuideName;
-    std::optional<int32_t> mLoginless;
     int16_t mNoAudioAlert = 0;
     uint32_t mPendingSwitch = 0;
     plat::ObserverRegistration mUpdateCompleted, mUpdateFailed;

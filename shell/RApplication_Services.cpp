@@ -4,8 +4,8 @@
 // it turns on and off, the global settings and the reset at a log-in.
 
 #include "shell/RApplication.h"
-#include "shell/RStartupSeams.h"
 
+#include "documents/prefs/RGlobalSave.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/files/files.h"
 #include "framework/global/globals.h"
@@ -159,13 +159,8 @@ const tString& RApplication::GetUsersGuideName() {
 
 // ---- sounds ----
 
-void RApplication::SetSoundsEnabled(int16_t on) {
-    mSoundsOn = on;
-    if (mStage) mStage->soundOn = uint16_t(on);
-}
-
 void RApplication::SyncSoundsEnabled() {
-    if (mAppState) SetSoundsEnabled(mAppState->toolSounds);
+    if (mAppState) SetSoundsEnabled(mAppState->toolSounds != 0);
 }
 
 // ---- menus ----
@@ -184,23 +179,12 @@ void RApplication::EnableMenu(int16_t id) {
 
 // ---- settings and the user ----
 
-void RApplication::SaveGlobalSettings() {
-    StartupSeams().writeGlobalStore();
-}
-
-void RApplication::LoadGlobalSettings() {
-    AppSeams().readGlobalStore();
-}
-
-bool RApplication::IsLoginless() {
-    if (!mLoginless) mLoginless = AppSeams().getAppNumber("Loginless").value_or(0);
-    return *mLoginless != 0;
-}
-
 void RApplication::ResetUserState() {
     RAppSeams& seams = AppSeams();
     seams.resetSpeech();
-    mAppState = std::make_unique<RAppState>();
+    auto state = std::make_unique<RAppState>();
+    SetModeRecord(state.get());
+    mAppState = std::move(state);
     seams.computeDefaultFolders();
     seams.rebuildOpenRecent(seams.portfolioUserName(), IsPickerCurrent() ? 2 : 0);
     LoadGlobalSettings();

@@ -5,6 +5,7 @@
 #include "shell/RApplication.h"
 #include "shell/RWebLinks.h"
 
+#include "documents/prefs/RUserFile.h"
 #include "framework/global/NeighbourServices.h"
 #include "frameworks/upcheck/Upcheck.h"
 #include "platform/core/Log.h"
@@ -19,14 +20,15 @@ namespace {
 constexpr int16_t kAlertUpdate = 4114;
 constexpr int16_t kAnswerUpdateNow = 4;
 
-// A number of the user's values as text; the default when absent or not a
-// number.
+// A number of the current user's values; the default when absent.
 int32_t userNumber(const char* key, int32_t absent) {
-    const std::optional<std::string> text = AppSeams().getUserValue(key);
-    if (!text || text->empty()) return absent;
-    char* end = nullptr;
-    const long value = std::strtol(text->c_str(), &end, 10);
-    return end && *end == 0 ? int32_t(value) : absent;
+    const plat::ValueRef v = RUserFile().CopyUserValue(key);
+    const std::optional<int64_t> n = v ? v->asInteger() : std::nullopt;
+    return n ? int32_t(*n) : absent;
+}
+
+void setUserNumber(const char* key, int32_t value) {
+    RUserFile().SetUserValue(plat::Value::integer(value), key);
 }
 
 std::string infoString(const plat::Value& dictionary, const char* key) {
@@ -107,8 +109,8 @@ void RApplication::ShowUpdateMessage(const plat::Value& info) {
     const tString box(plat::Bundle::main()->localizedString("Don't show this message again.").c_str(), 0);
     const int32_t result = AppSeams().runAlertWithCheckBox(box, text, kAlertUpdate);
     if (uint32_t(result) >> 16) {
-        AppSeams().setUserValue("Automatically Updates", "0");
-        AppSeams().setUserValue("Manually Updates", "1");
+        setUserNumber("Automatically Updates", 0);
+        setUserNumber("Manually Updates", 1);
     }
     if (int16_t(result & 0xFFFF) != kAnswerUpdateNow) return;
     std::string page = infoString(info, "DownloadPage");

@@ -1,7 +1,8 @@
 #include "shell/RStartupSeams.h"
 #include "shell/RDocumentTypes.h"
-#include "shell/RStartWindow.h"
 #include "shell/RStartupNotices.h"
+#include "shell/window/RDisplayWindow.h"
+#include "shell/window/RMainWindowHost.h"
 
 #include "framework/files/files.h"
 #include "platform/core/Value.h"
@@ -32,7 +33,8 @@ RStartupSeams standIns() {
         layout = {all, all, all, all, all, all};
     };
     s.createMainWindow = [](const tString& title, const dcRect& bounds) -> wkxDisplayWindow* {
-        return new RStartWindow(title.c_str(), bounds);
+        SetScreenHost(&ApplicationScreenHost());
+        return new RDisplayWindow(title.c_str(), bounds, &ApplicationWindowHost());
     };
     s.documentFileType = [](const char*) { return kPictureFileType; };
     s.getAppBool = [](const std::string& key, bool* value) {

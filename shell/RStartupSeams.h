@@ -48,8 +48,8 @@ struct RStartupSeams {
         createScreenLayout;
 
     // ---- the main window -----------------------------------------------------------------
-    // The program's main window over the layout's window rectangle; the
-    // stand-in is a display window that shows the stage.
+    // The program's main window over the layout's window rectangle
+    // (RDisplayWindow).
     std::function<wkxDisplayWindow*(const tString& title, const dcRect& bounds)> createMainWindow;
 
     // ---- the help manager --------------------------------------------------------------

@@ -21,12 +21,15 @@ struct FileStatus {
     int64_t modified = 0; // seconds since 1970
     uint64_t device = 0;
     uint64_t inode = 0;
+    bool isLink = false; // set by linkStatPath only
 };
 
 // status of a path (following links); 0 or errno. Retries on EINTR.
 int statPath(const std::string& path, FileStatus& out);
 // status of an open descriptor; 0 or errno.
 int statDescriptor(int fd, FileStatus& out);
+// status of a path itself: a symbolic link is described, not followed.
+int linkStatPath(const std::string& path, FileStatus& out);
 
 // The canonical absolute path: links and dot components resolved, relative
 // paths taken from the current directory. The last component need not exist
@@ -38,6 +41,12 @@ std::string baseName(const std::string& path);
 std::string dirName(const std::string& path);
 
 int removePath(const std::string& path); // a file or an empty folder
+// Removes the entry `name` of the folder `folder` and, when it is a folder,
+// everything inside it. Symbolic links are removed themselves and never
+// followed; the walk goes through folder descriptors, so an entry swapped for
+// a link while it runs is not followed either. `name` must be one path
+// component (EINVAL otherwise). Stops at the first failure: 0 or errno.
+int removeTreeAt(const std::string& folder, const std::string& name);
 int makeFolder(const std::string& path, uint32_t mode);
 int accessPath(const std::string& path, int mode); // read 4, write 2, execute 1, exists 0
 int changeMode(const std::string& path, uint32_t mode);

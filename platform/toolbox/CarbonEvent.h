@@ -63,6 +63,7 @@ constexpr uint32_t kParamKeyCharCode = osType("kchr");   // uint32_t character b
 constexpr uint32_t kParamWheelAxis = osType("mwax");     // uint16_t, 0 x, 1 y
 constexpr uint32_t kParamWheelDelta = osType("mwdl");    // int32_t
 constexpr uint32_t kParamText = osType("tstx");          // std::string, UTF-8
+constexpr uint32_t kParamClickCount = osType("ccnt");    // uint32_t, 1 single, 2 double...
 
 struct HICommand {
     uint32_t attributes = 0;
@@ -159,7 +160,8 @@ class EventTarget {
 };
 
 // Turns a mouse or keyboard event into a classic record; false for events
-// that have no classic form.
+// that have no classic form. Text typed by a key (with its key code) is
+// that key's key-down.
 bool convertToEventRecord(const CarbonEvent& event, EventRecord* out);
 
 } // namespace plat

@@ -9,6 +9,7 @@
 #include "shell/RWebLinks.h"
 
 #include "audio/audioLayer.h"
+#include "documents/prefs/RUserFile.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/events/CListener.h"
 #include "frameworks/upcheck/Upcheck.h"
@@ -16,6 +17,8 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/bundle/Bundle.h"
 #include "platform/core/runloop/Clock.h"
+#include "platform/core/prefs/PreferencesDomain.h"
+#include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/display/SystemNotice.h"
 #include "platform/fs/BundlePaths.h"
@@ -53,8 +56,10 @@ class ServicesTest : public testing::Test {
         strings({});
         plat::Bundle::setMainForTesting(bundle);
         plat::setMainBundleForTesting(bundle.string());
+        plat::PreferencesDomain::forgetAll();
         ResetAppSeams();
         ResetStartupSeams();
+        AppSeams().loadPortfolioUser("Zoé");
         AppSeams().checkForUpdates = [this](const std::string& address, const std::string& object) {
             checks.push_back(address + " " + object);
         };
@@ -81,6 +86,7 @@ class ServicesTest : public testing::Test {
         plat::setNoticeAnswerer(nullptr);
         ResetAppSeams();
         ResetStartupSeams();
+        plat::PreferencesDomain::forgetAll();
         plat::Bundle::setMainForTesting({});
         plat::setMainBundleForTesting("");
     }
@@ -129,6 +135,8 @@ class ServicesTest : public testing::Test {
     }
 
     plat::testing::TempFolder folder;
+    plat::testing::ScopedEnv home{"HOME", folder.path().c_str()};
+    plat::testing::ScopedEnv config{"XDG_CONFIG_HOME", (folder / "config").c_str()};
     RNoticeAlerts alerts;
     RAlertService* previousAlerts = nullptr;
     fs::path bundle;
@@ -161,13 +169,13 @@ TEST_F(ServicesTest, UpdateCheckStartsOnlyWithAnAddressAndWithoutHandUpdates) {
 
     // The user updates by hand only: no check.
     checks.clear();
-    AppSeams().setUserValue("Automatically Updates", "0");
-    AppSeams().setUserValue("Manually Updates", "1");
+    RUserFile().SetUserValue(plat::Value::integer(0), "Automatically Updates");
+    RUserFile().SetUserValue(plat::Value::integer(1), "Manually Updates");
     app->StartUpdateCheck();
     EXPECT_TRUE(checks.empty());
 
     // No address in the bundle: no check either.
-    AppSeams().setUserValue("Automatically Updates", "1");
+    RUserFile().SetUserValue(plat::Value::integer(1), "Automatically Updates");
     info("1.2", "");
     auto other = std::make_unique<ServicesApplication>();
     other->StartUpdateCheck();
@@ -218,8 +226,8 @@ TEST_F(ServicesTest, UpdateMessageCheckBoxAndDownloadPage) {
         {"javascript:alert(1)", false, plat::NoticeAnswer::Default, nullptr},
     };
     for (const Case& c : cases) {
-        ResetAppSeams();
-        AppSeams().checkForUpdates = [](const std::string&, const std::string&) {};
+        RUserFile().SetUserValue(nullptr, "Automatically Updates");
+        RUserFile().SetUserValue(nullptr, "Manually Updates");
         notices.clear();
         checkBoxes.clear();
         opened.clear();
@@ -231,10 +239,12 @@ TEST_F(ServicesTest, UpdateMessageCheckBoxAndDownloadPage) {
         ASSERT_EQ(notices.size(), 1u) << c.page;
         EXPECT_EQ(notices[0], "A new Daubery");
         EXPECT_EQ(checkBoxes[0], "Don't tell me again");
-        EXPECT_EQ(AppSeams().getUserValue("Automatically Updates"),
-                  c.ticked ? std::optional<std::string>("0") : std::nullopt);
-        EXPECT_EQ(AppSeams().getUserValue("Manually Updates"),
-                  c.ticked ? std::optional<std::string>("1") : std::nullopt);
+        const plat::ValueRef automatic = RUserFile().CopyUserValue("Automatically Updates");
+        const plat::ValueRef manual = RUserFile().CopyUserValue("Manually Updates");
+        EXPECT_EQ(automatic ? automatic->asInteger() : std::nullopt,
+                  c.ticked ? std::optional<int64_t>(0) : std::nullopt);
+        EXPECT_EQ(manual ? manual->asInteger() : std::nullopt,
+                  c.ticked ? std::optional<int64_t>(1) : std::nullopt);
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.opens} : std::vector<std::string>{})
             << c.page;
     }

@@ -3,7 +3,6 @@
 #include "framework/drawing/dcDraw.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/regions.h"
-#include "framework/keys/wkxKeyInfo.h"
 #include "vdriver/PictureServices.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/paths/PathObjectServices.h"
@@ -159,8 +158,8 @@ int16_t RCreatePathAnimationController::KeyDown(uint8_t character) {
     return 1;
 }
 
-void RCreatePathAnimationController::KeyDown(const wkxKeyInfo& key) {
-    KeyDown(key.character);
+int16_t RCreatePathAnimationController::KeyDown(wkxKeyWord key) {
+    return KeyDown(KeyWordCharacter(key));
 }
 
 void RCreatePathAnimationController::ListenToMessage(RMessage& message, int) {

@@ -44,7 +44,8 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
     void End();
     // Backspace or "." removes the object's path and ends: 1. Other keys: 0.
     int16_t KeyDown(uint8_t character);
-    void KeyDown(const wkxKeyInfo& key) override;
+    // The main window's keys: the key word's character.
+    int16_t KeyDown(wkxKeyWord key) override;
 
     // The tool's messages.
     void ListenToMessage(RMessage& message, int value) override;

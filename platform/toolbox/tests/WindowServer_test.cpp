@@ -363,3 +363,30 @@ TEST_F(Windows, ThreeThemeWindowsComposeToTheGoldenScreen) {
 }
 
 } // namespace
+
+// A handler that changes the screen while the program waits (the menu bar
+// shown by a modifier key, which has no classic record) puts it up at once,
+// not at the next event.
+TEST_F(Windows, WhatAHandlerDrawsDuringAWaitReachesTheScreen) {
+    int presented = 0;
+    ws->setPresenter([&](const plat::Surface&) { ++presented; });
+    ws->hideMenuBar();
+    ws->compose();
+    presented = 0;
+    auto h = plat::events().applicationTarget().install(
+        {{plat::kClassKeyboard, plat::kKeyKindModifiersChanged}},
+        [&](plat::EventHandlerCall&, plat::CarbonEvent&) {
+            ws->showMenuBar();
+            return plat::kNoErr;
+        });
+    plat::InputEvent command;
+    command.kind = plat::InputEvent::Kind::KeyDown;
+    command.keyCode = plat::kVKCommand;
+    command.modifiers = plat::kCmdKey;
+    plat::events().deliverInput(command);
+    plat::EventRecord r;
+    EXPECT_FALSE(plat::events().waitNextEvent(plat::kEveryEvent, 0, &r));
+    EXPECT_EQ(presented, 1);
+    EXPECT_TRUE(ws->damage().empty());
+    plat::EventTarget::remove(h);
+}

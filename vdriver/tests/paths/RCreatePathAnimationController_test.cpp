@@ -370,7 +370,7 @@ TEST_F(PathCreation, BackspaceOrAFullStopRemovesThePathUndoablyAndEnds) {
         // The key reaches the controller through the main window's input list.
         wkxKeyInfo info;
         info.character = key;
-        inputs.KeyDownAll(info);
+        inputs.OfferKeyDown(wkxPackKeyWord(info));
         EXPECT_EQ(registry.Find(&sticker), nullptr);
         ASSERT_EQ(undo.pushes.size(), 1u);
         EXPECT_EQ(undo.pushes[0].first, &sticker);
