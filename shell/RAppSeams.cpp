@@ -3,6 +3,7 @@
 
 #include "documents/users/CurrentUser.h"
 #include "documents/users/UserNames.h"
+#include "framework/events/RMessage.h"
 #include "framework/files/files.h"
 #include "frameworks/upcheck/Upcheck.h"
 
@@ -16,6 +17,17 @@ class PlaceholderPage final : public RCurrentPage {
   public:
     fileSpec GetFile() const override { return fileSpec(); }
     void UpdateEditMenu() override {}
+};
+
+// A screen that is not there yet: its name, and the quit messages.
+class StandInScreen final : public RModule {
+  public:
+    explicit StandInScreen(const char* name) : RModule(name) {}
+    void ListenToMessage(RMessage& message, int) override {
+        if (message.messageId == kStandInQuitEasel || message.messageId == kStandInQuitPicker)
+            RequestQuit();
+    }
+    static constexpr uint32_t kStandInQuitEasel = 268, kStandInQuitPicker = 107;
 };
 
 // The user given at log-in, as the preferences and the folder layout ask,
@@ -35,6 +47,10 @@ StandInUser& standInUser() {
 
 RAppSeams standIns() {
     RAppSeams s;
+    s.makePicker = [] { return std::unique_ptr<RModule>(new StandInScreen("Picker")); };
+    s.makeEasel = [] { return std::unique_ptr<RModule>(new StandInScreen("Easel")); };
+    s.makePlayer = [] { return std::unique_ptr<RModule>(new StandInScreen("SlideShow")); };
+    s.makeSplash = [] { return std::unique_ptr<RModule>(new StandInScreen("Splash")); };
     s.isValidUserName = [](const std::string& name) { return IsValidUserName(name); };
     s.portfolioUserName = [] { return standInUser().name; };
     s.loadPortfolioUser = [](const std::string& name) {

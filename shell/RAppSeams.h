@@ -7,6 +7,7 @@
 
 #include "framework/files/filePath.h"
 #include "framework/text/tString.h"
+#include "interface/modules/RModule.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,13 @@ class RCurrentPage {
 using RPageRef = std::shared_ptr<RCurrentPage>;
 
 struct RAppSeams {
+    // ---- the screens a switch makes ---------------------------------------------------
+    // The slide-show picker, the paint easel, the slide-show player and the
+    // splash, each new and not yet open. The stand-ins are empty screens of
+    // those names ("Picker", "Easel", "SlideShow", "Splash") that take the
+    // quit messages 268 and 107.
+    std::function<std::unique_ptr<RModule>()> makePicker, makeEasel, makePlayer, makeSplash;
+
     // ---- the current user's workspace (the portfolio) -----------------------------
     // Whether a name may become the portfolio's user (IsValidUserName: one
     // path component in NFC, no "/" or NUL, not "." or "..", no leading ".",

@@ -10,6 +10,8 @@
 #include "shell/RAppState.h"
 #include "shell/RDocumentTypes.h"
 
+#include "shell/window/RDisplayWindowHost.h"
+
 #include "documents/DocumentServices.h"
 #include "documents/undo/UndoManager.h"
 
@@ -33,7 +35,12 @@ class memObject;
 struct vdState;
 
 namespace Pictorion {
+class IEaselCommands;
+class IEaselView;
+class IPickerView;
 class Paths;
+class RDisplayWindow;
+class RModule;
 }
 
 namespace plat {
@@ -42,12 +49,23 @@ class StageRenderer;
 
 namespace Pictorion {
 
-// Messages the application sends itself at start-up.
+// The application's messages (5567 to 5599).
 constexpr uint32_t kMsgGoToPicker = 5567;
 constexpr uint32_t kMsgGoToPaintZone = 5568;
+constexpr uint32_t kMsgModuleNotice = 5569;
+constexpr uint32_t kMsgPlaySlideShow = 5570;
 constexpr uint32_t kMsgShowSplash = 5571;
-constexpr uint32_t kMsgLoginRequest = 5576;
+constexpr uint32_t kMsgLibraryChanged = 5574;
 constexpr uint32_t kMsgQuitting = 5575;
+constexpr uint32_t kMsgLoginRequest = 5576;
+constexpr uint32_t kMsgLoginReply = 5577;
+constexpr uint32_t kMsgLoggedIn = 5579;
+constexpr uint32_t kMsgStopHelp = 5589;
+constexpr uint32_t kMsgOpenSlideInPaintZone = 5598;
+constexpr uint32_t kMsgShowSlideInPaintZone = 5599;
+// The log-in dialog's buttons.
+constexpr int16_t kLoginButtonQuit = 1502;
+constexpr int16_t kLoginButtonLoggedIn = 1704;
 // An undo manager was pushed, to the current module.
 constexpr uint32_t kMsgUndoManagerPushed = fourCC("umdb");
 
@@ -176,6 +194,28 @@ class RApplication : public wkxApplication,
     void EndDialogUndo() { PopUndoManager(); }
     size_t UndoManagerCount() const { return mUndoStack.size(); }
 
+    // ---- services: screens ----
+    // The screen of the message made current (5567 picker; 5568, 5598 and
+    // 5599 easel; 5570 player; 5571 splash; any other keeps the current
+    // one): 0 or the new screen's Open result; 1 while the no-audio alert
+    // holds the switch back.
+    int16_t SwitchModule(uint32_t message);
+    // The menus of the current screen.
+    void UpdateMenusForModule();
+    RModule* GetCurrentModule() const { return mCurrentModule.get(); }
+    RModuleKind GetCurrentModuleKind() const { return mCurrentModule ? mModuleKind : RModuleKind::None; }
+    // The easel's and the picker's parts, while that screen is current.
+    IEaselView* GetCurrentEasel() const;
+    IEaselCommands* GetEaselCommands() const;
+    IPickerView* GetCurrentPicker() const;
+    // The main window as the program's own, or none.
+    RDisplayWindow* GetDisplayWindow() const;
+    // The application's clipboard-enable word (1 when made).
+    int16_t GetClipEnableFlag() const { return mClipEnable; }
+    // The Open Recent mode the last switch or log-in chose (0 pictures, 1
+    // and 2 slide shows).
+    int16_t OpenRecentMode() const { return mOpenRecentMode; }
+
     // ---- services: the current page ----
     const RPageRef& GetCurrentPage() const { return mCurrentPage; }
     // The previous page; "picture" becomes the page file's name without its
@@ -260,20 +300,26 @@ class RApplication : public wkxApplication,
     // Switches to the splash module; the switch's result.
     virtual int16_t SwitchToSplash();
 
-  protected:
-    // The quit a module may refuse while the no-audio alert asks (1: quit);
-    // with no current module, quit.
-    virtual int16_t CurrentModuleAgreesToQuit();
-    // Replays a screen switch held back while the no-audio alert was open.
-    virtual int16_t ReplaySwitch(uint32_t message);
+  private:
     // Sends the current module a message, when there is one.
-    virtual void SendToCurrentModule(uint32_t id, void* data, int16_t value);
+    void SendToCurrentModule(uint32_t id, void* data, int16_t value);
+    void ForwardToCurrentModule(RMessage& message, int value);
     // The easel's current interaction ends at the mouse, when the easel is
     // current.
-    virtual void EndEaselInteraction();
-    virtual bool IsPickerCurrent() const;
-
-  private:
+    void EndEaselInteraction();
+    bool IsPickerCurrent() const { return GetCurrentModuleKind() == RModuleKind::Picker; }
+    bool IsEaselCurrent() const { return GetCurrentModuleKind() == RModuleKind::Easel; }
+    // The menu bar hidden or shown as the mode record asks.
+    void ApplyMenuHiding();
+    // The messages' steps.
+    void GoToPaintZoneWithNewPage();
+    void ModalStateBegins(RMessage& message, int value);
+    void ModalStateEnds(RMessage& message, int value);
+    void LoginRequest(RMessage& message);
+    void LoginReply(RMessage& message);
+    void UserLoggedIn();
+    void OpenDocumentsAfterLogin();
+    bool UsesLoginDialog();
     // Sends the application a message of its own, as a message record.
     void SendSelf(uint32_t id, void* data, int16_t value);
     void UpdateCheckEnded(const plat::Notification& notification, bool completed);
@@ -317,6 +363,10 @@ class RApplication : public wkxApplication,
     bool mBundleAlertShown = false;
 
     // ---- the services' state ----
+    std::unique_ptr<RModule> mCurrentModule;
+    RModuleKind mModuleKind = RModuleKind::None;
+    int16_t mOpenRecentMode = 0;
+    int16_t mClipEnable = 1;
     std::vector<std::unique_ptr<UndoManager>> mUndoStack;
     RPageRef mCurrentPage;
     std::string mPictureName;

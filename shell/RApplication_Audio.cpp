@@ -9,6 +9,7 @@
 #include "framework/events/wkxEventLoop.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
+#include "interface/modules/RModule.h"
 
 namespace Pictorion {
 
@@ -34,7 +35,7 @@ int16_t RApplication::CheckAudioOutput() {
     while (!outputUsable()) {
         mNoAudioAlert = 1;
         if (hardwareAlert("CantStart_NoAudio", kAlertNoAudio) == kAnswerQuit &&
-            CurrentModuleAgreesToQuit()) {
+            (!mCurrentModule || mCurrentModule->RequestQuit())) {
             mNoAudioAlert = 0;
             mPendingSwitch = 0;
             wkxRequestQuit();
@@ -44,7 +45,7 @@ int16_t RApplication::CheckAudioOutput() {
     // The held-back switch runs while it is still pending, so that the
     // guard lets it through.
     if (const uint32_t pending = mPendingSwitch) {
-        ReplaySwitch(pending);
+        SwitchModule(pending);
         mPendingSwitch = 0;
     }
     mNoAudioAlert = 0;

@@ -2,11 +2,8 @@
 // check and its message, the audio guard and the sound devices' notices,
 // the undo-manager stack, web links and version comparison.
 
-#include "shell/RApplication.h"
-#include "shell/RAppSeams.h"
-#include "shell/RNoticeAlerts.h"
-#include "shell/RStartupSeams.h"
 #include "shell/RWebLinks.h"
+#include "shell/tests/AppFixture.h"
 
 #include "audio/audioLayer.h"
 #include "documents/prefs/RUserFile.h"
@@ -30,121 +27,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace Pictorion;
-
-class ServicesApplication : public RApplication {
-  public:
-    ServicesApplication() : RApplication(tString("Daubery", 0)) {}
-    void EndEaselInteraction() override { ++interactionsEnded; }
-    int16_t ReplaySwitch(uint32_t message) override {
-        replayed.push_back(message);
-        return 0;
-    }
-    int16_t CurrentModuleAgreesToQuit() override { return agreesToQuit; }
-    int interactionsEnded = 0;
-    int16_t agreesToQuit = 1;
-    std::vector<uint32_t> replayed;
-};
-
-class ServicesTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        bundle = folder / "Daubery.app";
-        fs::create_directories(bundle / "Contents" / "Resources" / "en.lproj");
-        info("1.2", "https://updates.example.org/daubery.plist");
-        strings({});
-        plat::Bundle::setMainForTesting(bundle);
-        plat::setMainBundleForTesting(bundle.string());
-        plat::PreferencesDomain::forgetAll();
-        ResetAppSeams();
-        ResetStartupSeams();
-        AppSeams().loadPortfolioUser("Zoé");
-        AppSeams().checkForUpdates = [this](const std::string& address, const std::string& object) {
-            checks.push_back(address + " " + object);
-        };
-        plat::setNoticeAnswerer([this](const plat::Notice& n) {
-            notices.push_back(n.title);
-            checkBoxes.push_back(n.checkBox);
-            plat::NoticeAnswer a = answers.empty() ? plat::NoticeAnswer{} : answers.front();
-            if (!answers.empty()) answers.erase(answers.begin());
-            if (onNotice) onNotice();
-            return a;
-        });
-        plat::setSpawner([this](const std::vector<std::string>& argv) {
-            opened.push_back(argv.back());
-            return plat::kStatusOK;
-        });
-        previousAlerts = SetAlertService(&alerts);
-        app = std::make_unique<ServicesApplication>();
-    }
-    void TearDown() override {
-        app.reset();
-        SetAlertService(previousAlerts);
-        audioLayerShutdown();
-        plat::setSpawner(nullptr);
-        plat::setNoticeAnswerer(nullptr);
-        ResetAppSeams();
-        ResetStartupSeams();
-        plat::PreferencesDomain::forgetAll();
-        plat::Bundle::setMainForTesting({});
-        plat::setMainBundleForTesting("");
-    }
-    // Info.plist with the version and the update address (none when empty).
-    void info(const std::string& version, const std::string& address) {
-        plat::Dictionary d;
-        d["CFBundleIdentifier"] = plat::Value::string("org.daubery.test");
-        if (!version.empty()) d["CFBundleVersion"] = plat::Value::string(version);
-        if (!address.empty()) d["CFBundleDownloadUrl"] = plat::Value::string(address);
-        writePlist(bundle / "Contents" / "Info.plist", plat::Value::dictionary(d));
-        plat::Bundle::setMainForTesting(bundle);
-    }
-    // The program's string table with the entries added (compound keys, as
-    // the build makes them). Written before the first look-up of a test.
-    void strings(std::map<std::string, std::string> entries) {
-        const plat::PropertyListRead real = plat::readPropertyListFile(
-            fs::path(DAUBERY_BUNDLE) / "Contents" / "Resources" / "en.lproj" / "Localizable.strings");
-        ASSERT_TRUE(real.value);
-        for (const auto& [k, v] : entries)
-            real.value->set(k, plat::Value::string(v));
-        writePlist(bundle / "Contents" / "Resources" / "en.lproj" / "Localizable.strings",
-                   real.value);
-        plat::setMainBundleForTesting("");
-        plat::setMainBundleForTesting(bundle.string());
-        plat::Bundle::setMainForTesting(bundle);
-    }
-    static void writePlist(const fs::path& file, const plat::ValueRef& value) {
-        ASSERT_EQ(plat::writePropertyListFile(*value, plat::PropertyListFormat::XML, file),
-                  plat::kStatusOK);
-    }
-    // The update checker's answer for the program's object.
-    void completed(plat::Dictionary info) {
-        CFUNotificationCenter().post(kCFUCheckForUpdatesCompletedNotificationName,
-                                     std::string(kUpdateCheckObject),
-                                     plat::Value::dictionary(std::move(info)));
-    }
-    void failed() {
-        CFUNotificationCenter().post(kCFUCheckForUpdatesFailedNotificationName,
-                                     std::string(kUpdateCheckObject));
-    }
-    static plat::NoticeAnswer answer(plat::NoticeAnswer::Button button, bool checked = false) {
-        plat::NoticeAnswer a;
-        a.button = button;
-        a.checked = checked;
-        return a;
-    }
-
-    plat::testing::TempFolder folder;
-    plat::testing::ScopedEnv home{"HOME", folder.path().c_str()};
-    plat::testing::ScopedEnv config{"XDG_CONFIG_HOME", (folder / "config").c_str()};
-    RNoticeAlerts alerts;
-    RAlertService* previousAlerts = nullptr;
-    fs::path bundle;
-    std::unique_ptr<ServicesApplication> app;
-    std::vector<std::string> checks, notices, checkBoxes, opened;
-    std::vector<plat::NoticeAnswer> answers;
-    std::function<void()> onNotice;
-};
+using Pictorion::test::ServicesTest;
 
 TEST(CompareVersions, NumericByPartWithMissingVersionsLower) {
     struct Case {
@@ -177,7 +61,7 @@ TEST_F(ServicesTest, UpdateCheckStartsOnlyWithAnAddressAndWithoutHandUpdates) {
     // No address in the bundle: no check either.
     RUserFile().SetUserValue(plat::Value::integer(1), "Automatically Updates");
     info("1.2", "");
-    auto other = std::make_unique<ServicesApplication>();
+    auto other = std::make_unique<RApplication>(tString("Daubery", 0));
     other->StartUpdateCheck();
     EXPECT_TRUE(checks.empty());
     EXPECT_FALSE(other->UpdateCheckObserved());
@@ -185,6 +69,9 @@ TEST_F(ServicesTest, UpdateCheckStartsOnlyWithAnAddressAndWithoutHandUpdates) {
 
 // The message only for a newer version on the server, compared by number.
 TEST_F(ServicesTest, UpdateMessageOnlyWhenTheLocalVersionIsLower) {
+    // The easel's interaction ends before the message shows.
+    ASSERT_EQ(app->SwitchModule(kMsgGoToPaintZone), 0);
+    screens.take();
     struct Case {
         const char* server; // null: the answer has no version
         bool shown;
@@ -203,7 +90,8 @@ TEST_F(ServicesTest, UpdateMessageOnlyWhenTheLocalVersionIsLower) {
             EXPECT_EQ(notices[0], "Daubery 2 is here");
         }
     }
-    EXPECT_EQ(app->interactionsEnded, 2);
+    EXPECT_EQ(screens.take(),
+              (std::vector<std::string>{"interaction ended", "interaction ended"}));
 }
 
 // The check box stops automatic updates; the first button opens the
@@ -300,17 +188,37 @@ TEST_F(AudioGuardTest, WithoutAnOutputTheAlertRepeatsUntilItWorksOrTheChildQuits
     EXPECT_EQ(notices[0], "Daubery cannot make sounds");
     EXPECT_FALSE(app->NoAudioAlertOpen());
 
+    // With a screen, Quit goes only when the screen agrees.
     notices.clear();
     onNotice = nullptr;
+    ASSERT_EQ(app->SwitchModule(kMsgGoToPaintZone), 0);
     device->simulate(plat::DeviceState::missing);
-    app->agreesToQuit = 0;
+    easel->agreesToQuit = 0;
     answers = {answer(plat::NoticeAnswer::Other), answer(plat::NoticeAnswer::Other)};
     onNotice = [&] {
-        if (notices.size() == 2) app->agreesToQuit = 1;
+        if (notices.size() == 2) easel->agreesToQuit = 1;
     };
     EXPECT_EQ(app->CheckAudioOutput(), 1);
     EXPECT_EQ(notices.size(), 2u);
     EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
+}
+
+// Two switches asked for while the alert is open: the first waits and runs
+// when it closes, the second runs at once.
+TEST_F(AudioGuardTest, ASwitchDuringTheNoAudioAlertWaitsForIt) {
+    device->simulate(plat::DeviceState::missing);
+    std::vector<int16_t> results;
+    onNotice = [&] {
+        results.push_back(app->SwitchModule(kMsgGoToPicker));
+        results.push_back(app->SwitchModule(kMsgGoToPaintZone));
+        device->simulate(plat::DeviceState::ready);
+    };
+    EXPECT_EQ(app->CheckAudioOutput(), 0);
+    EXPECT_EQ(results, (std::vector<int16_t>{1, 0}));
+    EXPECT_EQ(screens.take(), (std::vector<std::string>{"Easel made", "Easel open", "Easel gone",
+                                                        "Picker made", "Picker open"}));
+    EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Picker);
+    EXPECT_EQ(app->PendingSwitch(), 0u);
 }
 
 // The output dying runs the guard; the microphone's loss is told; either
