@@ -5,6 +5,7 @@
 #include "documents/users/UserNames.h"
 #include "framework/events/RMessage.h"
 #include "framework/files/files.h"
+#include "platform/fs/UserFolders.h"
 #include "frameworks/upcheck/Upcheck.h"
 
 
@@ -57,6 +58,7 @@ RAppSeams standIns() {
         standInUser().name = name;
         SetCurrentUser(&standInUser());
     };
+    s.accountUserName = [] { return plat::accountUserName(); };
     s.newUntitledPage = []() -> RPageRef { return std::make_shared<PlaceholderPage>(); };
     // An existing file counts as opened until documents can be opened.
     s.openDocument = [](const std::string& path) {

@@ -54,6 +54,9 @@ struct RAppSeams {
     // made. The stand-in is a page without a file.
     std::function<RPageRef()> newUntitledPage;
 
+    // The computer's account name, the user of a log-in without a dialog.
+    std::function<std::string()> accountUserName;
+
     // ---- the log-in dialog -----------------------------------------------------------
     // Opens the log-in dialog for the owner with the reply message and the
     // request's value; true when it opened. None installed: every log-in

@@ -15,7 +15,6 @@
 #include "interface/modules/RModule.h"
 #include "interface/modules/RScreenParts.h"
 #include "platform/core/Log.h"
-#include "platform/fs/UserFolders.h"
 #include "vdriver/sound/vdSound.h"
 #include "vdriver/vdBlit.h"
 #include "vdriver/vdCore.h"
@@ -202,7 +201,7 @@ void RApplication::LoginRequest(RMessage& message) {
     // Without a log-in the computer's account is the user; the name must
     // be one a folder can have before the portfolio takes it.
     seams.startFontImageLoading();
-    const std::string name = plat::accountUserName();
+    const std::string name = seams.accountUserName();
     if (!seams.isValidUserName(name)) {
         fileAlert("CantLogin_InvalidName", kAlertPlain, "username", name);
         wkxRequestQuit();
