@@ -23,7 +23,9 @@ class PlaceholderPage final : public RCurrentPage {
 // A screen that is not there yet: its name, and the quit messages.
 class StandInScreen final : public RModule {
   public:
-    explicit StandInScreen(const char* name) : RModule(name) {}
+    // It has no content file of its own to open or close.
+    explicit StandInScreen(const char* name) : RModule(name) { SetContentOpen(false); }
+    int16_t Open() override { return 0; }
     void ListenToMessage(RMessage& message, int) override {
         if (message.messageId == kStandInQuitEasel || message.messageId == kStandInQuitPicker)
             RequestQuit();

@@ -22,6 +22,7 @@
 #include "framework/files/filePath.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/dcStartup.h"
+#include "interface/layout/RSmartLayout.h"
 #include "vdriver/ShellServices.h"
 
 #include "platform/core/notify/NotificationCenter.h"
@@ -264,7 +265,8 @@ class RApplication : public wkxApplication,
     uint16_t WindowPort() const { return mWindowPort; }
     uint16_t OffscreenPort() const { return mOffscreenPort; }
     memObject* OffscreenPixels() const { return mOffscreenPixels; }
-    RSmartLayout& Layout() { return mLayout; }
+    // Before the screen layout is set up, the default one.
+    RSmartLayout& Layout() { return mLayout ? *mLayout : GetSmartLayout(); }
     const RAppState* AppState() const { return mAppState.get(); }
     const dcDisplayMode& MinimumMode() const { return mMinimumMode; }
     const dcDisplayMode& MasterMode() const { return mMasterMode; }
@@ -337,7 +339,7 @@ class RApplication : public wkxApplication,
     uint16_t mWindowPort = 0;
     memObject* mOffscreenPixels = nullptr;
     uint16_t mOffscreenPort = 0;
-    RSmartLayout mLayout;
+    std::unique_ptr<RSmartLayout> mLayout;
     RCanvasTransform mTransform;
     dcDisplayMode mMinimumMode, mMasterMode, mUserMode, mCurrentMode;
     int16_t mShuttingDown = 0;

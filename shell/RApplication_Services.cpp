@@ -80,15 +80,15 @@ int32_t RApplication::GetMouseInCanvas() {
 }
 
 dcRect RApplication::GetWindowRect() const {
-    return mLayout.windowRect;
+    return mLayout ? mLayout->GetDriverView().windowRect : dcRect{};
 }
 
 dcRect RApplication::GetDisplayRect() const {
-    return mLayout.displayRect;
+    return mLayout ? mLayout->GetLargestRect() : dcRect{};
 }
 
 dcRect RApplication::GetLayoutRect() const {
-    return mLayout.layoutRect;
+    return {0, 0, int16_t(mMasterMode.width), int16_t(mMasterMode.height)};
 }
 
 // ---- the undo-manager stack ----

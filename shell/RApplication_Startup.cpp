@@ -150,7 +150,7 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
     }
 
     step("the main window");
-    mMainWindow = seams.createMainWindow(wkxLoadStringResource(kApplicationNameId), mLayout.windowRect);
+    mMainWindow = seams.createMainWindow(wkxLoadStringResource(kApplicationNameId), mLayout->GetDriverView().windowRect);
     if (!mMainWindow) {
         NoteStartupFailure("opening the main window", 1);
         return 1;

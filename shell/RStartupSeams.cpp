@@ -26,12 +26,6 @@ RStartupSeams standIns() {
         fileSetToBaseFolder(&folder);
         return folder;
     };
-    // The design laid out 1:1 on a screen of its own size.
-    s.createScreenLayout = [](int16_t w, int16_t h, int16_t, int16_t, const char*,
-                              RSmartLayout& layout) {
-        const dcRect all{0, 0, w, h};
-        layout = {all, all, all, all, all, all};
-    };
     s.createMainWindow = [](const tString& title, const dcRect& bounds) -> wkxDisplayWindow* {
         SetScreenHost(&ApplicationScreenHost());
         return new RDisplayWindow(title.c_str(), bounds, &ApplicationWindowHost());

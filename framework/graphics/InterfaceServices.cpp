@@ -10,7 +10,7 @@ namespace Pictorion {
 
 namespace {
 RInputObjectList* gInputs = nullptr;
-RSmartLayout* gLayout = nullptr;
+RDriverLayout* gLayout = nullptr;
 RLayoutZones* gZones = nullptr;
 RTextDrawingFactory* gTextFactory = nullptr;
 } // namespace
@@ -208,11 +208,11 @@ int16_t RInputObject::Reregister(int16_t front) {
 HSInfo::HSInfo(bool small)
     : kind(1), rect{}, value(1), cursor(small ? 9 : 30), pressedCursor(small ? 8 : 31) {}
 
-RSmartLayout& GetSmartLayout() {
-    static RSmartLayout empty;
+RDriverLayout& GetDriverLayout() {
+    static RDriverLayout empty;
     return gLayout ? *gLayout : empty;
 }
-void SetSmartLayout(RSmartLayout* layout) {
+void SetDriverLayout(RDriverLayout* layout) {
     gLayout = layout;
 }
 

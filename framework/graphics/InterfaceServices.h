@@ -8,6 +8,7 @@
 #include "framework/events/RMessage.h"
 #include "framework/graphics/rects.h"
 #include "framework/memory/memObject.h"
+#include "framework/text/RParamText.h"
 #include "framework/text/tString.h"
 
 #include <cstdint>
@@ -208,18 +209,21 @@ class RHotSpotList {
 
 // ---- screen layout ---------------------------------------------------------------
 
-struct RSmartLayout {
-    dcRect windowRect;       // where the main window's content is
-    dcRect pictureRect;      // where the stage image is drawn in the window
-    dcRect visibleStageRect; // the part of the stage the window shows
-    dcRect layoutRect;
-    dcRect displayRect;
-    dcRect canvasRect;
+// The screen layout as the media driver reads it; the application's layout
+// fills it whenever it is placed on a screen.
+struct RDriverLayout {
+    dcRect windowRect;       // where the main window's content is (screen)
+    dcRect pictureRect;      // where the whole stage image lands in the window, scaled
+    dcRect visibleStageRect; // the part of the stage the window shows (stage)
+    dcRect layoutRect;       // the design, in stage coordinates
+    dcRect displayRect;      // the whole stage: the largest screen any mode needs
+    dcRect canvasRect;       // the current screen's canvas (stage)
 };
 
-// The application's layout; an empty one until the application installs it.
-RSmartLayout& GetSmartLayout();
-void SetSmartLayout(RSmartLayout* layout);
+// The layout the driver reads; an empty one until the application installs
+// its own.
+RDriverLayout& GetDriverLayout();
+void SetDriverLayout(RDriverLayout* layout);
 
 // The layout zones' mapping of screen points.
 class RLayoutZones {
@@ -236,26 +240,21 @@ void SetLayoutZones(RLayoutZones* zones);
 void MapRectThroughZones(const RLayoutZones* zones, const dcRect& in, dcRect& out);
 
 // ---- alert text parameters -----------------------------------------------------------
-
-// A named value that fills a placeholder of an alert text.
-struct RParamText {
-    RParamText(const char* name, plat::StringRef value, bool retain)
-        : name(name ? name : ""), value(std::move(value), retain) {}
-    std::string name;
-    tString value;
-};
+// RParamText (framework/text/RParamText.h).
 
 // ---- the text companion of a stage object ------------------------------------------------
 
-struct RTextStyleRecord;
 class RTextDrawerOwner;
 
-class RTextDrawingObject {
+// What a stage object asks of the text it draws with its images. The
+// interface layer's text drawing objects implement it.
+class RTextCompanion {
   public:
-    virtual ~RTextDrawingObject() = default;
-    virtual void CopyStyle(const RTextStyleRecord& style) = 0;
+    virtual ~RTextCompanion() = default;
+    // Takes over another companion's style and text (its own copy).
+    virtual void CopyStyle(const RTextCompanion& style) = 0;
     virtual void SetText(const tString& text, RTextDrawerOwner* owner) = 0;
-    // Called after the object's frames are drawn.
+    // Called after the object's frames are drawn, on the stage port.
     virtual void Draw() = 0;
     // The object's bounds, after every step.
     virtual void TakeRect(const dcRect& bounds) = 0;
@@ -265,10 +264,10 @@ class RTextDrawingObject {
 class RTextDrawingFactory {
   public:
     virtual ~RTextDrawingFactory() = default;
-    virtual std::unique_ptr<RTextDrawingObject> Make() = 0;
-    virtual std::unique_ptr<RTextDrawingObject> Make(const RTextStyleRecord& style) = 0;
-    virtual std::unique_ptr<RTextDrawingObject> Make(const tString& text,
-                                                     RTextDrawerOwner* owner) = 0;
+    virtual std::unique_ptr<RTextCompanion> Make() = 0;
+    // A copy of the style's companion.
+    virtual std::unique_ptr<RTextCompanion> Make(const RTextCompanion& style) = 0;
+    virtual std::unique_ptr<RTextCompanion> Make(const tString& text, RTextDrawerOwner* owner) = 0;
 };
 
 // The installed factory (NULL: stage objects have no text companions).

@@ -170,7 +170,7 @@ class StageTest : public ::testing::Test {
         layout.layoutRect = kStage;
         layout.displayRect = kStage;
         layout.canvasRect = kStage;
-        Pictorion::SetSmartLayout(&layout);
+        Pictorion::SetDriverLayout(&layout);
         bytes = std::make_shared<std::vector<uint8_t>>(resEmptyArchive());
         archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), false);
         ASSERT_NE(archive, nullptr);
@@ -197,7 +197,7 @@ class StageTest : public ::testing::Test {
         }
         while (resCloseArchive(archive, false, true) == 0 && resArchiveStore(archive)) {
         }
-        Pictorion::SetSmartLayout(nullptr);
+        Pictorion::SetDriverLayout(nullptr);
     }
     void add(uint32_t type, int16_t id, const Bytes& data) {
         resObject h = resAdd(type, uint16_t(id), nullptr);
@@ -219,7 +219,7 @@ class StageTest : public ::testing::Test {
         return out;
     }
 
-    Pictorion::RSmartLayout layout;
+    Pictorion::RDriverLayout layout;
     std::shared_ptr<std::vector<uint8_t>> bytes;
     resArchive archive = nullptr;
     uint16_t stagePort = 0, windowPort = 0;

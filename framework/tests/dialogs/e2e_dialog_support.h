@@ -6,6 +6,8 @@
 //   type:UTF8:TEXT    type the text, a character at a time; characters
 //                     without a key get a spare keycode mapped for them
 //   key:KEYSYM:TEXT   press and release a key by its X keysym name
+//   chord:MOD+KEYSYM:TEXT  the same with a modifier held (Control_L is the
+//                     program's Command key)
 //   wait::TEXT        only wait for the text
 // (and kinds of the driver's own; a step with no TEXT waits for nothing),
 // and closes the window, expecting the program to quit with status 0.
@@ -140,6 +142,12 @@ inline bool runStep(Display* dpy, Window window, const std::string& text, int ou
         click(dpy);
     } else if (step.kind == "type") {
         if (!typeText(dpy, arg)) return fail("no spare key for " + arg), false;
+    } else if (step.kind == "chord") {
+        const size_t plus = arg.find('+');
+        const KeyCode modifier = plus == std::string::npos ? 0 : keycodeNamed(dpy, arg.substr(0, plus));
+        const KeyCode code = plus == std::string::npos ? 0 : keycodeNamed(dpy, arg.substr(plus + 1));
+        if (!modifier || !code) return fail("no keys for " + arg), false;
+        tap(dpy, code, modifier);
     } else if (step.kind == "wait") {
         // Nothing to do but wait for the text.
     } else if (step.kind == "key") {

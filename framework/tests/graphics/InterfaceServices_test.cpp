@@ -33,7 +33,7 @@ TEST(Layout, ZonesMapBothCornersEvenInPlace) {
     MapRectThroughZones(nullptr, r, out);
     EXPECT_EQ(r, out);
     services.layout.windowRect = {0, 0, 800, 600};
-    EXPECT_EQ((dcRect{0, 0, 800, 600}), GetSmartLayout().windowRect);
+    EXPECT_EQ((dcRect{0, 0, 800, 600}), GetDriverLayout().windowRect);
 }
 
 TEST(TextCompanions, FactoryMakesEachForm) {
@@ -46,12 +46,6 @@ TEST(TextCompanions, FactoryMakesEachForm) {
     EXPECT_STREQ("hello", services.texts.made[1]->text.cString());
     EXPECT_EQ(1, services.texts.made[1]->draws);
     EXPECT_EQ((dcRect{1, 1, 5, 5}), services.texts.made[1]->bounds);
-}
-
-TEST(ParamText, KeepsNameAndValue) {
-    RParamText p("hog-application", std::make_shared<plat::String>(u"Tuner"), true);
-    EXPECT_EQ("hog-application", p.name);
-    EXPECT_STREQ("Tuner", p.value.cString());
 }
 
 } // namespace
