@@ -10,6 +10,7 @@
 #include "framework/global/globals.h"
 #include "framework/menus/wkxMenu.h"
 #include "interface/modules/IEaselCommands.h"
+#include "platform/core/Log.h"
 #include "platform/core/bundle/Bundle.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Menus.h"
@@ -148,6 +149,7 @@ void RApplication::CheckBundleReachable() {
 int16_t RApplication::QuitRequested() {
     if (IEaselCommands* easel = GetEaselCommands(); easel && easel->IsToolBusy()) return 0;
     if (plat::events().isButtonDown() || !quitCommandEnabled()) return 0;
+    plat::logf(plat::LogLevel::Info, "application: quit requested");
     vdSoundStopAll();
     if (IsEaselCurrent())
         SendToCurrentModule(kMsgEaselQuit, nullptr, 0);

@@ -2,6 +2,8 @@
 #include "shell/RStartupNotices.h"
 #include "shell/volumes/VDriverAlertWaitNotification.h"
 
+#include "platform/core/Log.h"
+
 namespace Pictorion {
 
 RAlertButtons AlertButtonsOf(int16_t kind) {
@@ -45,6 +47,7 @@ int32_t RunNoticeAlert(const tString& text, int16_t kind, const char* checkBox) 
     if (buttons.second) notice.otherButton = NoticeText(buttons.second);
     if (checkBox) notice.checkBox = checkBox;
     notice.iconPath = CopyAppIconURL();
+    plat::logf(plat::LogLevel::Info, "alert: %s", notice.title.c_str());
     const plat::NoticeAnswer answer = plat::showNotice(notice);
     const int16_t code = answer.button == plat::NoticeAnswer::Other ? buttons.secondCode : buttons.firstCode;
     return int32_t((answer.checked && checkBox ? 1u : 0u) << 16 | uint16_t(code));

@@ -22,6 +22,7 @@
 #include "vdriver/vdBlit.h"
 #include "vdriver/vdCore.h"
 
+#include "platform/core/Log.h"
 #include "platform/toolbox/CarbonEvent.h"
 #include "platform/toolbox/Menus.h"
 
@@ -215,6 +216,7 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
     setCommand(kCmdQuit, true);
     RMenuHost* menus = menuHost();
     if (!menus || !menus->ModeRecord() || !menuBar_) return;
+    plat::logf(plat::LogLevel::Info, "menus: set %d", int(menuSet));
     arrangeApplicationMenu();
     if (plat::MenuItem* pref = plat::menuBar().findCommand(kCmdPreferences)) {
         pref->text = menuText("preferences").c_str();
@@ -262,6 +264,7 @@ void RDisplayWindow::SetModalMenus(bool modal) {
         UpdateMenus(menuSet_);
         return;
     }
+    plat::logf(plat::LogLevel::Info, "menus: a dialog's set");
     modalMenus_ = 1;
     menusLimited_ = 1;
     setCommand(kCmdQuit, false);
@@ -409,6 +412,7 @@ void RDisplayWindow::PrepareMenus() {
 }
 
 void RDisplayWindow::DoCommand(uint16_t item) {
+    plat::logf(plat::LogLevel::Info, "menus: command %u", unsigned(item));
     RMenuHost* menus = menuHost();
     const RModuleKind screen = host_->CurrentModuleKind();
     const bool paint = screen == RModuleKind::Easel;
