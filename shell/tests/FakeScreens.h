@@ -17,6 +17,8 @@ namespace Pictorion::test {
 
 struct ScreenMessages {
     std::vector<std::string> lines;
+    // The 16-bit value of each message the screens heard.
+    std::vector<int16_t> values;
     void add(std::string line) { lines.push_back(std::move(line)); }
     // The lines since the last take.
     std::vector<std::string> take() {
@@ -35,6 +37,7 @@ class FakeScreen : public RModule {
     void ListenToMessage(RMessage& m, int value) override {
         log_.add(std::string(Name().c_str()) + " " + std::to_string(m.messageId) + " " +
                  std::to_string(value));
+        log_.values.push_back(m.value);
         if (onMessage) onMessage(m);
     }
     int16_t Open() override {

@@ -1,18 +1,26 @@
 #include "shell/RApplication.h"
+#include "shell/RAppSeams.h"
 #include "shell/RStartupNotices.h"
 #include "shell/RStartupSeams.h"
 #include "shell/RSupportLayers.h"
+#include "shell/tests/FakeScreens.h"
+#include "shell/window/RDisplayWindow.h"
 
 #include "archive/objects/ArchiveResources.h"
+#include "framework/events/wkDispatcher.h"
+#include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxStartup.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/memory/memory.h"
 #include "platform/core/bundle/Bundle.h"
+#include "platform/core/prefs/PreferencesDomain.h"
+#include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/display/Display.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/SystemNotice.h"
 #include "platform/fs/BundlePaths.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Resources.h"
 #include "platform/toolbox/WindowServer.h"
 #include "vdriver/vdCore.h"
@@ -34,19 +42,22 @@ void throwEnd(int status) {
     throw Ended{status};
 }
 
-// The application with its messages and screen switches recorded.
+// The application with its messages and screen switches recorded; with
+// `handles` they are then handled as the application does.
 class TestApplication : public RApplication {
   public:
     TestApplication() : RApplication(tString("Daubery", 0)) {}
-    void ListenToMessage(RMessage& m, int) override {
+    void ListenToMessage(RMessage& m, int value) override {
         messages.push_back(m.messageId);
         data.push_back(uint32_t(uintptr_t(m.data)));
+        if (handles) RApplication::ListenToMessage(m, value);
     }
     int16_t SwitchToSplash() override {
         messages.push_back(kMsgShowSplash);
-        return 0;
+        return handles ? RApplication::SwitchToSplash() : 0;
     }
     std::vector<uint32_t> messages, data;
+    bool handles = false;
 };
 
 constexpr const char* kStandardIni = "[MasterResolution]\nwidth=800\nheight=600\ndepth=32\n"
@@ -200,6 +211,117 @@ TEST_F(StartupTest, EmptyLastLoginUserLeavesTheStoreAlone) {
     app->Shutdown();
     EXPECT_EQ(writes, 1);
     started = false;
+}
+
+// ---- the running application: its messages, screens and menus ----
+
+// The application handling its own messages over screens that log what
+// they hear, in a home folder of the test's own.
+class RunningAppTest : public StartupTest {
+  protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        plat::PreferencesDomain::forgetAll();
+        ResetAppSeams();
+        AppSeams().accountUserName = [] { return std::string("Zoé"); };
+        AppSeams().makeEasel = [this] { return std::make_unique<test::FakeEaselScreen>(screens); };
+        AppSeams().makePicker = [this] { return std::make_unique<test::FakePickerScreen>(screens); };
+        AppSeams().openDocument = [this](const std::string& path) {
+            opened.push_back(path);
+            return int16_t(path.find("broken") == std::string::npos ? 0 : 1);
+        };
+        app->handles = true;
+    }
+    void TearDown() override {
+        StartupTest::TearDown();
+        ResetAppSeams();
+        plat::PreferencesDomain::forgetAll();
+    }
+    static bool quitEnabled() {
+        const plat::MenuItem* quit = plat::menuBar().findCommand(plat::kHICommandQuit);
+        return quit && quit->enabled;
+    }
+    plat::testing::ScopedEnv home{"HOME", folder.path().c_str()};
+    plat::testing::ScopedEnv config{"XDG_CONFIG_HOME", (folder / "config").c_str()};
+    test::ScreenMessages screens;
+    std::vector<std::string> opened;
+};
+
+// On the real application object and its menu bar: a dialog's set turns
+// Quit off, so the quit request is refused; the full set gives it back.
+TEST_F(RunningAppTest, ADialogsMenusDisableQuitAndTheFullSetRestoresIt) {
+    ASSERT_EQ(initialize(), 0);
+    EXPECT_TRUE(app->IsLoggedIn());
+    ASSERT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
+    RDisplayWindow* window = app->GetDisplayWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CurrentMenuSet(), kMenuSetPaint);
+    EXPECT_TRUE(quitEnabled());
+    screens.take();
+
+    window->SetModalMenus(true);
+    EXPECT_FALSE(quitEnabled());
+    EXPECT_EQ(app->QuitRequested(), 0);
+    EXPECT_TRUE(screens.take().empty());
+    EXPECT_NE(wkxLoopState(), kwkxLoopQuitting);
+
+    window->UpdateMenus(kMenuSetPaint);
+    EXPECT_TRUE(quitEnabled());
+    EXPECT_EQ(app->QuitRequested(), 0);
+    EXPECT_EQ(screens.take(), (std::vector<std::string>{"Easel 268 0"}));
+    EXPECT_TRUE(notices.empty());
+}
+
+// Documents given at launch wait for the log-in: one opened, or all printed
+// through the message queue; one that cannot be opened is told by its kind.
+TEST_F(RunningAppTest, DocumentsGivenAtLaunchOpenOrPrintAfterTheLogIn) {
+    char a[] = "/tmp/a.dbx", b[] = "/tmp/b.dbx";
+    char* paths[] = {a, b};
+    ASSERT_EQ(initialize(kwkxOpenDocuments, 2, paths), 0);
+    EXPECT_EQ(opened, (std::vector<std::string>{"/tmp/a.dbx"}));
+    const std::vector<std::string> lines = screens.take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Easel opens /tmp/a.dbx");
+    EXPECT_TRUE(app->StartDocuments().empty());
+
+    app->Shutdown();
+    started = false;
+    wkxRunExitRegistrations();
+    app = std::make_unique<TestApplication>();
+    app->handles = true;
+    opened.clear();
+    ASSERT_EQ(initialize(kwkxPrintDocuments, 2, paths), 0);
+    EXPECT_EQ(opened, (std::vector<std::string>{"/tmp/a.dbx", "/tmp/b.dbx"}));
+    screens.take();
+    screens.values.clear();
+    wkDispatcher::DispatchPending();
+    EXPECT_EQ(screens.take(), (std::vector<std::string>{"Easel 6630 0", "Easel 6630 0"}));
+    EXPECT_EQ(screens.values, (std::vector<int16_t>{1, 1}));
+}
+
+TEST_F(RunningAppTest, ALaunchDocumentThatCannotBeOpenedIsToldByItsKind) {
+    struct Case {
+        const char* path;
+        const char* title;
+    } cases[] = {{"/tmp/broken/story.dbp", "The slide show \"$slideshow-file$\" cannot be opened."},
+                 {"/tmp/broken/story.dbpx", "The picture \"$picture$\" cannot be opened."}};
+    for (const Case& c : cases) {
+        std::string path = c.path;
+        char* paths[] = {path.data()};
+        notices.clear();
+        if (started) {
+            app->Shutdown();
+            wkxRunExitRegistrations();
+            app = std::make_unique<TestApplication>();
+            app->handles = true;
+        }
+        ASSERT_EQ(initialize(kwkxOpenDocuments, 1, paths), 0);
+        ASSERT_EQ(notices.size(), 1u) << c.path;
+        EXPECT_EQ(notices[0], c.title);
+        // The paint zone with a new picture instead.
+        EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
+        EXPECT_NE(app->GetCurrentPage(), nullptr);
+    }
 }
 
 // ---- the support layers, faked ----
