@@ -324,6 +324,44 @@ TEST_F(RunningAppTest, ALaunchDocumentThatCannotBeOpenedIsToldByItsKind) {
     }
 }
 
+// Layout and screen points after the screen grows to 1000 x 750, beyond the
+// largest layout of 800 x 600 (1.25 screen pixels a layout unit): each coordinate rounded by adding 0.5 and
+// truncating, and there and back within one unit.
+TEST_F(StartupTest, CanvasPointsToTheScreenAndBack) {
+    ini("[MasterResolution]\nwidth=800\nheight=600\ndepth=32\n"
+        "[MinResolution]\nwidth=640\nheight=480\ndepth=32\n");
+    ASSERT_EQ(initialize(), 0);
+    wkxSetApplicationActive(true);
+    app->OnDisplayChanged(32, 1000, 750);
+    ASSERT_EQ(app->CurrentMode().width, 1000);
+    const RCanvasTransform& t = app->CanvasTransform();
+    ASSERT_FLOAT_EQ(t.screenPerLayoutX, 1.25f);
+    ASSERT_FLOAT_EQ(t.screenPerLayoutY, 1.25f);
+    auto pack = [](int16_t h, int16_t v) { return int32_t(uint32_t(uint16_t(v)) << 16 | uint16_t(h)); };
+    auto h = [](int32_t p) { return int16_t(p & 0xFFFF); };
+    auto v = [](int32_t p) { return int16_t(uint32_t(p) >> 16); };
+    // 2 x 1.25 = 2.5 goes up to 3; 1 x 1.25 = 1.25 down to 1.
+    const float ox = t.screenOffsetX, oy = t.screenOffsetY;
+    EXPECT_EQ(h(app->CanvasToScreen(pack(2, 1))), int16_t(2 * 1.25f + ox + 0.5f));
+    EXPECT_EQ(v(app->CanvasToScreen(pack(2, 1))), int16_t(1 * 1.25f + oy + 0.5f));
+    EXPECT_EQ(h(app->CanvasToScreen(pack(2, 0))) - h(app->CanvasToScreen(pack(0, 0))), 3);
+    EXPECT_EQ(h(app->CanvasToScreen(pack(1, 0))) - h(app->CanvasToScreen(pack(0, 0))), 1);
+    for (int16_t y = 0; y <= 600; y += 37)
+        for (int16_t x = 0; x <= 800; x += 53) {
+            const int32_t back = app->ScreenToCanvas(app->CanvasToScreen(pack(x, y)));
+            EXPECT_LE(std::abs(h(back) - x), 1) << x << "," << y;
+            EXPECT_LE(std::abs(v(back) - y), 1) << x << "," << y;
+        }
+    // The rectangle forms agree with the points.
+    const RFloatRect r = app->CanvasToScreenRect({8, 4, 80, 40});
+    EXPECT_FLOAT_EQ(r.width, 100);
+    EXPECT_FLOAT_EQ(r.height, 50);
+    const dcRect back = app->ScreenToCanvasRect(dcRect{int16_t(r.x), int16_t(r.y),
+                                                       int16_t(r.x + r.width), int16_t(r.y + r.height)});
+    EXPECT_LE(std::abs(back.left - 8), 1);
+    EXPECT_LE(std::abs(back.right - 88), 1);
+}
+
 // ---- the support layers, faked ----
 
 std::vector<std::string> layerLog;
