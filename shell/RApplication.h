@@ -13,6 +13,7 @@
 #include "shell/window/RDisplayWindowHost.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/clipboard/ClipList.h"
 #include "documents/undo/UndoManager.h"
 
 #include "framework/dialogs/wkxDisplayWindow.h"
@@ -211,8 +212,18 @@ class RApplication : public wkxApplication,
     IPickerView* GetCurrentPicker() const;
     // The main window as the program's own, or none.
     RDisplayWindow* GetDisplayWindow() const;
+    // The application's clipboard (made on first use).
+    ClipList& GetClipboard() { return GetClipList(); }
+    uint16_t GetWindowPort() const { return mWindowPort; }
+    uint16_t GetOffscreenPort() const { return mOffscreenPort; }
+    RSmartLayout& GetLayout() { return Layout(); }
     // The application's clipboard-enable word (1 when made).
     int16_t GetClipEnableFlag() const { return mClipEnable; }
+    // The main window's broadcast, mouse-outside flag and help-tags item,
+    // for the preferences panel.
+    void BroadcastFromMainWindow(uint32_t message);
+    void ClearMainWindowMouseOutside();
+    void SetMainWindowHelpTagsTitle(bool on);
     // The Open Recent mode the last switch or log-in chose (0 pictures, 1
     // and 2 slide shows).
     int16_t OpenRecentMode() const { return mOpenRecentMode; }

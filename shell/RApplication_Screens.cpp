@@ -79,6 +79,21 @@ IPickerView* RApplication::GetCurrentPicker() const {
     return IsPickerCurrent() ? dynamic_cast<IPickerView*>(mCurrentModule.get()) : nullptr;
 }
 
+void RApplication::BroadcastFromMainWindow(uint32_t message) {
+    if (RDisplayWindow* window = GetDisplayWindow()) {
+        RMessage record(message, nullptr, 0);
+        window->BroadcastMessage(record, 0);
+    }
+}
+
+void RApplication::ClearMainWindowMouseOutside() {
+    if (RDisplayWindow* window = GetDisplayWindow()) window->ClearMouseOutside();
+}
+
+void RApplication::SetMainWindowHelpTagsTitle(bool on) {
+    if (RDisplayWindow* window = GetDisplayWindow()) window->SetAutoHelpItemTitle(on ? 1 : 0);
+}
+
 void RApplication::SendToCurrentModule(uint32_t id, void* data, int16_t value) {
     if (!mCurrentModule) return;
     RMessage message(id, data, value);

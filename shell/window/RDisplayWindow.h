@@ -134,6 +134,7 @@ class RDisplayWindow : public wkxDisplayWindow, public CBroadcaster, public CLis
     int16_t ButtonsHeld() const { return buttonsHeld_; }
     bool PendingRelease() const { return pendingRelease_ != 0; }
     bool MouseOutside() const { return mouseOutside_ != 0; }
+    void ClearMouseOutside() { mouseOutside_ = 0; }
     bool MenuTracking() const { return menuTracking_ != 0; }
     bool MenuBarRevealedByCommand() const { return revealed_ != 0; }
     bool AutoHelpTags() const { return autoHelpTags_ != 0; }
