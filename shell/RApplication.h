@@ -23,6 +23,7 @@
 #include "framework/files/filePath.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/dcStartup.h"
+#include "framework/text/RParamText.h"
 #include "interface/layout/RSmartLayout.h"
 #include "vdriver/ShellServices.h"
 
@@ -233,7 +234,7 @@ class RApplication : public wkxApplication,
     // The previous page; "picture" becomes the page file's name without its
     // extension (empty without a page).
     RPageRef SetCurrentPage(RPageRef page);
-    const std::string& PictureName() const { return mPictureName; }
+    std::string PictureName() const;
 
     // ---- services: help context, texts, sounds, menus and settings ----
     void SetHelpScreenID(int16_t id) { mHelpScreen = id; }
@@ -382,7 +383,9 @@ class RApplication : public wkxApplication,
     int16_t mClipEnable = 1;
     std::vector<std::unique_ptr<UndoManager>> mUndoStack;
     RPageRef mCurrentPage;
-    std::string mPictureName;
+    // The named texts "picture" and "picture-file" of the current page.
+    RParamText mPictureName{"picture", ""};
+    RParamText mPictureFileName{"picture-file", ""};
     int16_t mHelpScreen = 0, mHelpPanel = 0, mHelpMode = 0;
     tString mDefaultABCText, mDefaultProjectText, mUsersGuideName;
     int16_t mNoAudioAlert = 0;

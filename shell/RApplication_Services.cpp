@@ -126,17 +126,22 @@ void RApplication::PopUndoManager() {
 RPageRef RApplication::SetCurrentPage(RPageRef page) {
     RPageRef previous = std::move(mCurrentPage);
     mCurrentPage = std::move(page);
-    mPictureName.clear();
+    std::string name;
     if (mCurrentPage) {
         const fileSpec file = mCurrentPage->GetFile();
-        char name[1024] = {};
-        if (file.isValid() && file.getName(name, sizeof name) == 0) {
-            mPictureName = name;
-            const size_t dot = mPictureName.rfind('.');
-            if (dot != std::string::npos) mPictureName.erase(dot);
+        char buffer[1024] = {};
+        if (file.isValid() && file.getName(buffer, sizeof buffer) == 0) {
+            name = buffer;
+            const size_t dot = name.rfind('.');
+            if (dot != std::string::npos) name.erase(dot);
         }
     }
+    mPictureName.SetValue(name.c_str());
     return previous;
+}
+
+std::string RApplication::PictureName() const {
+    return mPictureName.Value() ? mPictureName.Value()->utf8() : std::string();
 }
 
 // ---- texts ----

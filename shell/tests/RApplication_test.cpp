@@ -6,6 +6,8 @@
 #include "shell/tests/FakeScreens.h"
 #include "shell/window/RDisplayWindow.h"
 
+#include "framework/text/RParamText.h"
+
 #include "archive/objects/ArchiveResources.h"
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxEventLoop.h"
@@ -231,6 +233,14 @@ class RunningAppTest : public StartupTest {
             return int16_t(path.find("broken") == std::string::npos ? 0 : 1);
         };
         app->handles = true;
+        // The alert's named texts while it shows.
+        plat::setNoticeAnswerer([this](const plat::Notice& n) {
+            notices.push_back(n.title);
+            for (const char* name : {"slideshow-file", "picture"})
+                if (plat::StringRef value = RParamText::Find(name); value && !value->utf8().empty())
+                    parameters.push_back(std::string(name) + "=" + value->utf8());
+            return answer;
+        });
     }
     void TearDown() override {
         StartupTest::TearDown();
@@ -244,7 +254,7 @@ class RunningAppTest : public StartupTest {
     plat::testing::ScopedEnv home{"HOME", folder.path().c_str()};
     plat::testing::ScopedEnv config{"XDG_CONFIG_HOME", (folder / "config").c_str()};
     test::ScreenMessages screens;
-    std::vector<std::string> opened;
+    std::vector<std::string> opened, parameters;
 };
 
 // On the real application object and its menu bar: a dialog's set turns
@@ -303,12 +313,16 @@ TEST_F(RunningAppTest, ALaunchDocumentThatCannotBeOpenedIsToldByItsKind) {
     struct Case {
         const char* path;
         const char* title;
-    } cases[] = {{"/tmp/broken/story.dbp", "The slide show \"$slideshow-file$\" cannot be opened."},
-                 {"/tmp/broken/story.dbpx", "The picture \"$picture$\" cannot be opened."}};
+        const char* parameter;
+    } cases[] = {{"/tmp/broken/story.dbp", "The slide show \"$slideshow-file$\" cannot be opened.",
+                  "slideshow-file=story.dbp"},
+                 {"/tmp/broken/story.dbpx", "The picture \"$picture$\" cannot be opened.",
+                  "picture=story.dbpx"}};
     for (const Case& c : cases) {
         std::string path = c.path;
         char* paths[] = {path.data()};
         notices.clear();
+        parameters.clear();
         if (started) {
             app->Shutdown();
             wkxRunExitRegistrations();
@@ -318,6 +332,7 @@ TEST_F(RunningAppTest, ALaunchDocumentThatCannotBeOpenedIsToldByItsKind) {
         ASSERT_EQ(initialize(kwkxOpenDocuments, 1, paths), 0);
         ASSERT_EQ(notices.size(), 1u) << c.path;
         EXPECT_EQ(notices[0], c.title);
+        EXPECT_EQ(parameters, (std::vector<std::string>{c.parameter}));
         // The paint zone with a new picture instead.
         EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
         EXPECT_NE(app->GetCurrentPage(), nullptr);
