@@ -233,7 +233,6 @@ void RApplication::LoginReply(RMessage& message) {
         SendSelf(mLoginTarget, nullptr, message.value);
     } else if (button == kLoginButtonLoggedIn) {
         mLoggedIn = 1;
-        seams.loadUserPanelSettings();
         LoadGlobalSettings();
         UserLoggedIn();
         if (IEaselCommands* easel = GetEaselCommands()) easel->ReloadPanelSettings();

@@ -255,7 +255,8 @@ TEST_F(MenuBarTest, TheQuitKeyPostsTheQuitEventOnlyWhileQuitIsEnabled) {
     EXPECT_EQ(commands.events, (std::vector<std::string>{"status quit"}));
     plat::EventRecord posted;
     ASSERT_TRUE(plat::events().waitNextEvent(plat::kHighLevelEventMask, 0, &posted));
-    EXPECT_EQ(posted.message, plat::kCoreEventClass);
+    const uint32_t eventClass = posted.message; // a packed field
+    EXPECT_EQ(eventClass, plat::kCoreEventClass);
 
     plat::menuBar().enableCommand(plat::kHICommandQuit, false);
     EXPECT_EQ(w->menuKey(r), 1);
