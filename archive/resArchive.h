@@ -44,6 +44,10 @@ constexpr uint16_t resNeedsProfileVersion = 0x0700;
 
 int32_t resStartup();
 void resShutdown();
+// A resource of any open archive by type and id, its data detached for the
+// caller (who frees it); null when there is none. resStartup installs it as
+// the global helpers' resource source (LoadResourceHandle).
+memObject* resLoadDetached(uint32_t type, uint16_t id);
 
 resArchive resOpenArchive(const fileSpec* path, bool readOnly);
 int32_t resCloseArchive(resArchive archive, bool compact, bool force);

@@ -181,8 +181,6 @@ int32_t resCreateArchive(const fileSpec* path) {
     return resSetError(code);
 }
 
-namespace {
-
 // The global helpers' resource source (LoadResourceHandle): a resource of
 // any open archive, its data detached for the caller.
 memObject* resLoadDetached(uint32_t type, uint16_t id) {
@@ -195,7 +193,6 @@ memObject* resLoadDetached(uint32_t type, uint16_t id) {
     return detached == resBadData ? nullptr : detached;
 }
 
-} // namespace
 
 int32_t resStartup() {
     Guard guard(resLock());
