@@ -5,9 +5,8 @@
 #include "documents/users/UserNames.h"
 #include "framework/events/RMessage.h"
 #include "framework/files/files.h"
-#include "platform/fs/UserFolders.h"
 #include "frameworks/upcheck/Upcheck.h"
-
+#include "platform/fs/UserFolders.h"
 
 namespace Pictorion {
 

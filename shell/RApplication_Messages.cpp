@@ -29,12 +29,12 @@ namespace {
 constexpr uint32_t kMsgStopAllSounds = 5586;
 
 // Messages the application sends its screens.
-constexpr uint32_t kMsgShowPage = 6605;         // data: the page
-constexpr uint32_t kMsgStartSlideShow = 3577;   // value: the request's
-constexpr uint32_t kMsgCancelCutShape = 6644;   // to the cut-and-move panel
+constexpr uint32_t kMsgShowPage = 6605;       // data: the page
+constexpr uint32_t kMsgStartSlideShow = 3577; // value: the request's
+constexpr uint32_t kMsgCancelCutShape = 6644; // to the cut-and-move panel
 constexpr uint32_t kMsgToolsUnlock = fourCC("tulk");
 constexpr uint32_t kMsgToolsClick = fourCC("tclk");
-constexpr uint32_t kMsgLoginButton = 232;       // to the easel: the dialog's button
+constexpr uint32_t kMsgLoginButton = 232; // to the easel: the dialog's button
 constexpr uint32_t kMsgPrintEasel = 6630;
 constexpr uint32_t kMsgPrintPicker = 1372;
 
@@ -257,7 +257,8 @@ void RApplication::OpenDocumentsAfterLogin() {
             const size_t slash = path.rfind('/');
             const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
             const size_t dot = name.rfind('.');
-            const bool project = dot != std::string::npos && name.compare(dot + 1, std::string::npos, "dbp") == 0;
+            const bool project =
+                dot != std::string::npos && name.compare(dot + 1, std::string::npos, "dbp") == 0;
             if (project)
                 fileAlert("CantOpenProject_InvalidFile", int16_t(kAlertPlain | kAlertNoStartup),
                           "slideshow-file", name);
@@ -275,7 +276,9 @@ void RApplication::OpenDocumentsAfterLogin() {
         }
         vdScreenUpdate(true);
         mCurrentModule->OpenFile(file);
-        const uint32_t print = IsEaselCurrent() ? kMsgPrintEasel : IsPickerCurrent() ? kMsgPrintPicker : 0;
+        const uint32_t print = IsEaselCurrent()    ? kMsgPrintEasel
+                               : IsPickerCurrent() ? kMsgPrintPicker
+                                                   : 0;
         if (print) mCurrentModule->PostToListener(mCurrentModule.get(), print, nullptr, 1);
     }
     SetStartKind(kwkxNoDocuments);

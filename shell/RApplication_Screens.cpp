@@ -184,7 +184,8 @@ int16_t RApplication::SwitchModule(uint32_t message) {
     int16_t result = 0;
     if (mCurrentModule) {
         // The layout's screen of the module's name: its canvas and zones.
-        if (mLayout && mConfigFile.isValid()) mLayout->LoadCanvasRect(mConfigFile, mCurrentModule->Name().c_str());
+        if (mLayout && mConfigFile.isValid())
+            mLayout->LoadCanvasRect(mConfigFile, mCurrentModule->Name().c_str());
         ComputeCanvasTransform();
         mCurrentModule->AddListener(this);
         result = mCurrentModule->Open();

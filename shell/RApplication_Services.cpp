@@ -147,7 +147,8 @@ std::string RApplication::PictureName() const {
 // ---- texts ----
 
 const tString& RApplication::GetDefaultABCText() {
-    if (mDefaultABCText.isEmpty()) GetLocalizedString(mDefaultABCText, "General", "DefaultABCString");
+    if (mDefaultABCText.isEmpty())
+        GetLocalizedString(mDefaultABCText, "General", "DefaultABCString");
     return mDefaultABCText;
 }
 
@@ -158,7 +159,8 @@ const tString& RApplication::GetDefaultProjectText() {
 }
 
 const tString& RApplication::GetUsersGuideName() {
-    if (mUsersGuideName.isEmpty()) GetLocalizedString(mUsersGuideName, "General", "UsersGuidePDFName");
+    if (mUsersGuideName.isEmpty())
+        GetLocalizedString(mUsersGuideName, "General", "UsersGuidePDFName");
     return mUsersGuideName;
 }
 

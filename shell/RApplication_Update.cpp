@@ -72,14 +72,15 @@ void RApplication::StartUpdateCheck() {
     // Coalescing: one observation of each, however often the check starts.
     if (!mUpdateCompleted.active())
         mUpdateCompleted = plat::ObserverRegistration(
-            center, center.addObserver(kCFUCheckForUpdatesCompletedNotificationName,
-                                       std::string(kUpdateCheckObject),
-                                       [this](const plat::Notification& n) { UpdateCheckEnded(n, true); }));
+            center,
+            center.addObserver(kCFUCheckForUpdatesCompletedNotificationName,
+                               std::string(kUpdateCheckObject),
+                               [this](const plat::Notification& n) { UpdateCheckEnded(n, true); }));
     if (!mUpdateFailed.active())
         mUpdateFailed = plat::ObserverRegistration(
-            center, center.addObserver(kCFUCheckForUpdatesFailedNotificationName,
-                                       std::string(kUpdateCheckObject),
-                                       [this](const plat::Notification& n) { UpdateCheckEnded(n, false); }));
+            center, center.addObserver(
+                        kCFUCheckForUpdatesFailedNotificationName, std::string(kUpdateCheckObject),
+                        [this](const plat::Notification& n) { UpdateCheckEnded(n, false); }));
     AppSeams().checkForUpdates(address, kUpdateCheckObject);
 }
 
@@ -100,13 +101,15 @@ void RApplication::ShowUpdateMessage(const plat::Value& info) {
 
     std::string title = infoString(info, "AutoMessageTitle");
     std::string message = infoString(info, "AutoMessageDescription");
-    if (!info.get("AutoMessageTitle")) title = plat::Bundle::main()->localizedString("AutoMessageTitle");
+    if (!info.get("AutoMessageTitle"))
+        title = plat::Bundle::main()->localizedString("AutoMessageTitle");
     if (!info.get("AutoMessageDescription"))
         message = plat::Bundle::main()->localizedString("AutoMessageDescription");
     EndEaselInteraction();
 
     const tString text((title + "\n\n" + message).c_str(), 0);
-    const tString box(plat::Bundle::main()->localizedString("Don't show this message again.").c_str(), 0);
+    const tString box(
+        plat::Bundle::main()->localizedString("Don't show this message again.").c_str(), 0);
     const int32_t result = AppSeams().runAlertWithCheckBox(box, text, kAlertUpdate);
     if (uint32_t(result) >> 16) {
         setUserNumber("Automatically Updates", 0);

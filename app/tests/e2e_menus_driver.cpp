@@ -107,7 +107,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     tap(dpy, keycodeNamed(dpy, "o"), control);
     XTestFakeKeyEvent(dpy, shift, False, 0);
     tap(dpy, keycodeNamed(dpy, "p"), control);
-    if (!readUntil(program.out, "menus: command 106\n", log, Clock::now() + std::chrono::seconds(5)))
+    if (!readUntil(program.out, "menus: command 106\n", log,
+                   Clock::now() + std::chrono::seconds(5)))
         return fail("Control-P did not print through its item", log);
     if (log.find("menus: command 116") != std::string::npos)
         return fail("the disabled item of Shift-Control-O ran", log);

@@ -4,8 +4,8 @@
 // temporary home, a stand-in user, screens that log what they are told, and
 // notices, links and update checks answered by the test.
 
-#include "shell/RApplication.h"
 #include "shell/RAppSeams.h"
+#include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
 #include "shell/tests/FakeScreens.h"
 
@@ -60,8 +60,12 @@ class ServicesTest : public testing::Test {
             picker = p.get();
             return std::unique_ptr<RModule>(std::move(p));
         };
-        AppSeams().makePlayer = [this] { return std::make_unique<test::FakeScreen>("SlideShow", screens); };
-        AppSeams().makeSplash = [this] { return std::make_unique<test::FakeScreen>("Splash", screens); };
+        AppSeams().makePlayer = [this] {
+            return std::make_unique<test::FakeScreen>("SlideShow", screens);
+        };
+        AppSeams().makeSplash = [this] {
+            return std::make_unique<test::FakeScreen>("Splash", screens);
+        };
         plat::setNoticeAnswerer([this](const plat::Notice& n) {
             notices.push_back(n.title);
             checkBoxes.push_back(n.checkBox);
@@ -101,8 +105,9 @@ class ServicesTest : public testing::Test {
     // The program's string table with the entries added (compound keys, as
     // the build makes them). Written before the first look-up of a test.
     void strings(std::map<std::string, std::string> entries) {
-        const plat::PropertyListRead real = plat::readPropertyListFile(
-            fs::path(DAUBERY_BUNDLE) / "Contents" / "Resources" / "en.lproj" / "Localizable.strings");
+        const plat::PropertyListRead real =
+            plat::readPropertyListFile(fs::path(DAUBERY_BUNDLE) / "Contents" / "Resources" /
+                                       "en.lproj" / "Localizable.strings");
         ASSERT_TRUE(real.value);
         for (const auto& [k, v] : entries)
             real.value->set(k, plat::Value::string(v));

@@ -87,7 +87,9 @@ class FakeEaselScreen : public FakeScreen, public IEaselView, public IEaselComma
     bool IsCutAndMovePanelCurrent() override { return cutAndMove; }
     void CancelCutShape() override { log_.add("cut shape cancelled"); }
     bool IsTextPanelCurrent() override { return textPanel; }
-    void TellCurrentPanel(RMessage& m) override { log_.add("panel " + std::to_string(m.messageId)); }
+    void TellCurrentPanel(RMessage& m) override {
+        log_.add("panel " + std::to_string(m.messageId));
+    }
     void ReloadPanelSettings() override { log_.add("panel settings"); }
     void EndCurrentEditing() override { log_.add("editing ended"); }
     bool IsEditFrameTracking() override { return tracking; }

@@ -56,8 +56,8 @@ TEST_F(MessagesTest, TheDefaultRouteIsThePickerThenTheEasel) {
         if (m.messageId == 7777) app->SwitchModule(kMsgGoToPaintZone);
     };
     send(7777, nullptr, 5);
-    EXPECT_EQ(screens.take(), (Lines{"Picker 7777 5", "Picker gone", "Easel made", "Easel open",
-                                     "Easel 7777 5"}));
+    EXPECT_EQ(screens.take(),
+              (Lines{"Picker 7777 5", "Picker gone", "Easel made", "Easel open", "Easel 7777 5"}));
 }
 
 // Without a log-in dialog the computer's account logs in; the reply goes
@@ -147,8 +147,8 @@ TEST_F(MessagesTest, ModalStatesAndTheHoverSuspension) {
     easel->cutAndMove = true;
     screens.take();
     send(kMsgModalBegins, nullptr, 1);
-    EXPECT_EQ(screens.take(),
-              (Lines{"panel 6644", "Easel 5589 0", "Easel " + std::to_string(fourCC("tclk")) + " 0"}));
+    EXPECT_EQ(screens.take(), (Lines{"panel 6644", "Easel 5589 0",
+                                     "Easel " + std::to_string(fourCC("tclk")) + " 0"}));
     send(kMsgModalEnds);
     EXPECT_EQ(screens.take(),
               (Lines{"cut shape cancelled", "Easel " + std::to_string(fourCC("tulk")) + " 0"}));

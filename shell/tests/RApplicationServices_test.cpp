@@ -7,14 +7,14 @@
 
 #include "audio/audioLayer.h"
 #include "documents/prefs/RUserFile.h"
-#include "framework/events/wkxEventLoop.h"
 #include "framework/events/CListener.h"
+#include "framework/events/wkxEventLoop.h"
 #include "frameworks/upcheck/Upcheck.h"
 #include "platform/audio/null_device.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/bundle/Bundle.h"
-#include "platform/core/runloop/Clock.h"
 #include "platform/core/prefs/PreferencesDomain.h"
+#include "platform/core/runloop/Clock.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/display/SystemNotice.h"
@@ -34,9 +34,9 @@ TEST(CompareVersions, NumericByPartWithMissingVersionsLower) {
     struct Case {
         const char *a, *b;
         int sign;
-    } cases[] = {{"1.2", "1.10", -1}, {"1.10", "1.2", 1}, {"1.2", "1.2", 0},   {"1.2", "1.2.0", 0},
-                 {"1.2", "1.2.1", -1}, {"2", "1.99", 1},  {"", "1.0", -1},     {"1.0", "", 1},
-                 {"", "", 0},          {"10", "9", 1},    {"1.2b", "1.3", -1}, {"007", "7", 0}};
+    } cases[] = {{"1.2", "1.10", -1},  {"1.10", "1.2", 1}, {"1.2", "1.2", 0},   {"1.2", "1.2.0", 0},
+                 {"1.2", "1.2.1", -1}, {"2", "1.99", 1},   {"", "1.0", -1},     {"1.0", "", 1},
+                 {"", "", 0},          {"10", "9", 1},     {"1.2b", "1.3", -1}, {"007", "7", 0}};
     for (const Case& c : cases) {
         const int r = CompareVersions(c.a, c.b);
         EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
@@ -90,8 +90,7 @@ TEST_F(ServicesTest, UpdateMessageOnlyWhenTheLocalVersionIsLower) {
             EXPECT_EQ(notices[0], "Daubery 2 is here");
         }
     }
-    EXPECT_EQ(screens.take(),
-              (std::vector<std::string>{"interaction ended", "interaction ended"}));
+    EXPECT_EQ(screens.take(), (std::vector<std::string>{"interaction ended", "interaction ended"}));
 }
 
 // The check box stops automatic updates; the first button opens the
@@ -146,9 +145,9 @@ TEST_F(ServicesTest, AFailedCheckEndsBothObservations) {
     EXPECT_TRUE(notices.empty());
     // Another program's object is not this program's answer.
     app->StartUpdateCheck();
-    CFUNotificationCenter().post(kCFUCheckForUpdatesCompletedNotificationName,
-                                 std::string("Another Studio"),
-                                 plat::Value::dictionary({{"CFBundleVersion", plat::Value::string("9")}}));
+    CFUNotificationCenter().post(
+        kCFUCheckForUpdatesCompletedNotificationName, std::string("Another Studio"),
+        plat::Value::dictionary({{"CFBundleVersion", plat::Value::string("9")}}));
     EXPECT_TRUE(notices.empty());
     EXPECT_TRUE(app->UpdateCheckObserved());
 }

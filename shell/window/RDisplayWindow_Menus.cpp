@@ -2,14 +2,15 @@
 // and key equivalents, what every item code does, and the command events of
 // the items with command identifiers.
 
+#include "shell/RWebLinks.h"
 #include "shell/window/RDisplayWindow.h"
 #include "shell/window/RMenuHost.h"
-#include "shell/RWebLinks.h"
 
 #include "documents/clipboard/ClipNode.h"
 #include "documents/prefs/RAppState.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/events/wkxEventLoop.h"
+#include "framework/events/wkxXcept.h"
 #include "framework/global/globals.h"
 #include "framework/keys/wkxKeyInfo.h"
 #include "framework/menus/wkxMenu.h"
@@ -18,7 +19,6 @@
 #include "interface/modules/IEaselView.h"
 #include "interface/modules/IPickerView.h"
 #include "interface/modules/RModule.h"
-#include "framework/events/wkxXcept.h"
 #include "vdriver/vdBlit.h"
 #include "vdriver/vdCore.h"
 
@@ -166,7 +166,8 @@ void RDisplayWindow::arrangeApplicationMenu() {
         first->takeItem(wkxCommandByPosition(7));
         if (first->menuRef()) first->menuRef()->deleteItem(8);
     }
-    const std::pair<uint16_t, uint32_t> ids[] = {{7, kCmdPreferences}, {9, kCmdSmallKids}, {10, kCmdLogIn}};
+    const std::pair<uint16_t, uint32_t> ids[] = {
+        {7, kCmdPreferences}, {9, kCmdSmallKids}, {10, kCmdLogIn}};
     for (const auto& [number, id] : ids)
         if (wkxMenuItem* item = at(number)) {
             item->commandID = id;
@@ -196,8 +197,10 @@ void RDisplayWindow::titleSharedItems() {
     const RAppState* state = menus ? menus->ModeRecord() : nullptr;
     if (!state) return;
     setCommandTitle(kCmdSmallKids, state->smallKidsMode ? "turnSmallKidsOff" : "turnSmallKidsOn");
-    setItemTitle(kItemManualAdvance, state->manualAdvance ? "TurnManualAdvanceOff" : "TurnManualAdvanceOn");
-    menuBar_->checkItem(wkxCommandByNumber(kItemLoop), state->loopSlideShow ? kwkxCheckMark : 0, false);
+    setItemTitle(kItemManualAdvance,
+                 state->manualAdvance ? "TurnManualAdvanceOff" : "TurnManualAdvanceOn");
+    menuBar_->checkItem(wkxCommandByNumber(kItemLoop), state->loopSlideShow ? kwkxCheckMark : 0,
+                        false);
     setCommand(kCmdLogIn, !menus->IsLoginless());
     setCommand(kCmdFeedback, true);
     if (plat::ValueRef tags = menus->CopyUserValue("Provide Auto Help Hints")) {
@@ -225,18 +228,45 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
     }
     wkxMenu& bar = *menuBar_;
     bar.setItemKey(wkxCommandByNumber(117), 'P', plat::kMenuShiftModifier);
-    bar.setItemKey(wkxCommandByNumber(242), 'S', plat::kMenuShiftModifier | plat::kMenuOptionModifier);
+    bar.setItemKey(wkxCommandByNumber(242), 'S',
+                   plat::kMenuShiftModifier | plat::kMenuOptionModifier);
     bar.setItemKey(wkxCommandByNumber(116), 'O', plat::kMenuShiftModifier);
     bar.setItemKey(wkxCommandByNumber(kItemRedo), 'Z', plat::kMenuShiftModifier);
     bar.setItemKey(wkxCommandByNumber(251), 'A', plat::kMenuShiftModifier);
     if (UndoManager* undo = menus->TopUndoManager()) undo->UpdateMenu();
 
     if (menuSet == kMenuSetPicker) {
-        setItems(bar, {{101, 103}, {106, 108}, {116, 118}, 124, 126, {202, 204}, 213, {216, 217},
-                       222, 232, 234, 237, 243, 250, 320},
+        setItems(bar,
+                 {{101, 103},
+                  {106, 108},
+                  {116, 118},
+                  124,
+                  126,
+                  {202, 204},
+                  213,
+                  {216, 217},
+                  222,
+                  232,
+                  234,
+                  237,
+                  243,
+                  250,
+                  320},
                  true);
-        setItems(bar, {{110, 113}, 115, 119, {121, 122}, 125, 134, 210, 214, {224, 225}, {238, 239},
-                       {241, 242}, 249, 251},
+        setItems(bar,
+                 {{110, 113},
+                  115,
+                  119,
+                  {121, 122},
+                  125,
+                  134,
+                  210,
+                  214,
+                  {224, 225},
+                  {238, 239},
+                  {241, 242},
+                  249,
+                  251},
                  false);
         IPickerView* picker = menus->PickerView();
         const bool slides = picker && picker->SlideCount() > 0;
@@ -246,8 +276,9 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
         setCommand(kCmdSmallKids, false);
         setItemTitle(kItemGoTo, "GoToPaintZone");
     } else {
-        setItems(bar, {{101, 103}, {105, 108}, {110, 113}, 115, {117, 118}, {121, 122}, 125, 134,
-                       {202, 204}, 213, 224, 234, 237, 239, 242, 247, {249, 251}, 320, 124, 126},
+        setItems(bar, {{101, 103}, {105, 108}, {110, 113}, 115, {117, 118}, {121, 122}, 125,
+                       134,        {202, 204}, 213,        224, 234,        237,        239,
+                       242,        247,        {249, 251}, 320, 124,        126},
                  true);
         setItems(bar, {116, 119, 210, {214, 217}, 222, 225, 232, 238, 241, 243}, false);
         setCommand(kCmdSmallKids, true);
@@ -284,9 +315,25 @@ void RDisplayWindow::SetRestrictedMenus() {
     setCommand(kCmdQuit, false);
     RMenuHost* menus = menuHost();
     if (!menuBar_) return;
-    setItems(*menuBar_, {{101, 103}, {105, 108}, {110, 113}, {115, 119}, {121, 122}, {124, 126},
-                         134, 210, {214, 217}, 222, {224, 225}, 232, 234, {237, 239}, {241, 243},
-                         247, {249, 251}, 320},
+    setItems(*menuBar_,
+             {{101, 103},
+              {105, 108},
+              {110, 113},
+              {115, 119},
+              {121, 122},
+              {124, 126},
+              134,
+              210,
+              {214, 217},
+              222,
+              {224, 225},
+              232,
+              234,
+              {237, 239},
+              {241, 243},
+              247,
+              {249, 251},
+              320},
              false);
     if (UndoManager* undo = menus ? menus->TopUndoManager() : nullptr) undo->UpdateMenu();
     setItems(*menuBar_, {{kItemCut, kItemPaste}, kItemHelpTags}, true);
@@ -312,7 +359,8 @@ void RDisplayWindow::SetPlayerMenus(bool splash) {
     if (plat::menuBar().findCommand(kCmdLogIn, &menu, &number) && menu && number < menu->count()) {
         for (wkxPopup* p : wkxMenuBarMenus ? wkxMenuBarMenus->popups : std::vector<wkxPopup*>())
             if (p->menuRef() == menu)
-                if (wkxMenuItem* next = p->itemFor(wkxCommandByPosition(number))) next->command = kItemLogIn;
+                if (wkxMenuItem* next = p->itemFor(wkxCommandByPosition(number)))
+                    next->command = kItemLogIn;
         menu->item(uint16_t(number + 1))->enabled = false;
     }
     setCommand(kCmdFeedback, false);
@@ -351,9 +399,11 @@ bool RDisplayWindow::GetCheckSpellingAsYouType(bool refresh) {
 
 void RDisplayWindow::SetCheckSpellingAsYouType(bool on, bool relayout) {
     RMenuHost* menus = menuHost();
-    if (menus) menus->SetUserValue("Check Spelling As You Type", plat::Value::string(on ? "Yes" : "No"));
+    if (menus)
+        menus->SetUserValue("Check Spelling As You Type", plat::Value::string(on ? "Yes" : "No"));
     checkSpelling_ = on ? 1 : 0;
-    if (relayout && menus && host_->CurrentModuleKind() == RModuleKind::Easel && menus->HasCurrentPage())
+    if (relayout && menus && host_->CurrentModuleKind() == RModuleKind::Easel &&
+        menus->HasCurrentPage())
         menus->RecheckPageSpelling(on);
 }
 
@@ -408,7 +458,8 @@ void RDisplayWindow::PrepareMenus() {
     easel->EscapeEditTarget();
     easel->PressPlacementObject(pointer);
     if (menuBar_)
-        menuBar_->enableItem(wkxCommandByNumber(kItemFitObject), easel->HasActiveEditFrame(), false);
+        menuBar_->enableItem(wkxCommandByNumber(kItemFitObject), easel->HasActiveEditFrame(),
+                             false);
 }
 
 void RDisplayWindow::DoCommand(uint16_t item) {
@@ -476,7 +527,13 @@ void RDisplayWindow::DoCommand(uint16_t item) {
         return;
     case 111:
         return toModule(6613, 111);
-    case 112: case 113: case 114: case 115: case 121: case 122: case 134:
+    case 112:
+    case 113:
+    case 114:
+    case 115:
+    case 121:
+    case 122:
+    case 134:
         return broadcast(6613, int16_t(item));
     case 116:
         return broadcast(6648);
@@ -536,10 +593,14 @@ void RDisplayWindow::DoCommand(uint16_t item) {
         return broadcast(6642);
     case kItemHelpTags:
         SetAutoHelpItemTitle(autoHelpTags_ ? 0 : 1);
-        if (menus) menus->SetUserValue("Provide Auto Help Hints", plat::Value::boolean(autoHelpTags_ != 0));
+        if (menus)
+            menus->SetUserValue("Provide Auto Help Hints",
+                                plat::Value::boolean(autoHelpTags_ != 0));
         host_->SendToApplication(kMsgHelpTagsChanged, nullptr, 0);
         return;
-    case 214: case 225: case 241:
+    case 214:
+    case 225:
+    case 241:
         return broadcast(6651, int16_t(item));
     case kItemTransition:
         if (picker) toModule(1340, -1);
@@ -577,7 +638,8 @@ void RDisplayWindow::DoCommand(uint16_t item) {
     case kItemManualAdvance:
         if (!state) return;
         state->manualAdvance = state->manualAdvance ? 0 : 1;
-        setItemTitle(kItemManualAdvance, state->manualAdvance ? "TurnManualAdvanceOff" : "TurnManualAdvanceOn");
+        setItemTitle(kItemManualAdvance,
+                     state->manualAdvance ? "TurnManualAdvanceOff" : "TurnManualAdvanceOn");
         return;
     case kItemGoTo:
         if (picker) {
@@ -600,7 +662,8 @@ void RDisplayWindow::DoCommand(uint16_t item) {
     case kItemLoop:
         if (!state || !menuBar_) return;
         state->loopSlideShow = state->loopSlideShow ? 0 : 1;
-        menuBar_->checkItem(wkxCommandByNumber(kItemLoop), state->loopSlideShow ? kwkxCheckMark : 0, true);
+        menuBar_->checkItem(wkxCommandByNumber(kItemLoop), state->loopSlideShow ? kwkxCheckMark : 0,
+                            true);
         return;
     case 244:
         OpenWebLink("WhatsNewURL", true);
@@ -670,7 +733,8 @@ plat::OSStatus RDisplayWindow::carbonCommand(plat::CarbonEvent& event) {
             return plat::kEventNotHandled;
         }
     }
-    if (event.kind() != plat::kCommandKindUpdateStatus || id == kCmdCut) return plat::kEventNotHandled;
+    if (event.kind() != plat::kCommandKindUpdateStatus || id == kCmdCut)
+        return plat::kEventNotHandled;
     switch (id) {
     case kCmdQuit:
         setCommand(kCmdQuit, !menusLimited_ || quitAllowed_);

@@ -8,11 +8,11 @@
 
 #include "FakeDisplayHost.h"
 #include "archive/objects/ArchiveResources.h"
-#include "framework/files/filePath.h"
 #include "documents/clipboard/ClipNode.h"
 #include "documents/prefs/RAppState.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/events/CListener.h"
+#include "framework/files/filePath.h"
 #include "framework/keys/wkxKeyInfo.h"
 #include "framework/menus/wkxMenu.h"
 #include "framework/menus/wkxPopup.h"
@@ -44,7 +44,9 @@ struct FakeMenuHost : FakeDisplayHost, RMenuHost {
         auto it = values.find(key);
         return it == values.end() ? nullptr : it->second;
     }
-    void SetUserValue(const char* key, const plat::ValueRef& value) override { values[key] = value; }
+    void SetUserValue(const char* key, const plat::ValueRef& value) override {
+        values[key] = value;
+    }
     bool LibrariesInstalled() override { return installed; }
     bool StartupVolumeShort() override { return diskShort; }
     int16_t ClipboardEnabled() override { return 1; }
@@ -170,11 +172,11 @@ TEST_F(MenusTest, TheItemsEachSetEnables) {
     Picker picker;
     usePicker(&picker);
     window->UpdateMenus(kMenuSetPicker);
-    expectItems({101, 102, 103, 106, 108, 116, 117, 124, 126, 202, 203, 204, 213, 216, 217, 222,
-                 232, 234, 237, 243, 250, 320},
+    expectItems({101, 102, 103, 106, 108, 116, 117, 124, 126, 202, 203,
+                 204, 213, 216, 217, 222, 232, 234, 237, 243, 250, 320},
                 true, "129");
-    expectItems({110, 111, 112, 113, 115, 119, 121, 122, 125, 134, 210, 214, 224, 225, 238, 239,
-                 241, 242, 249, 251, 105, 247},
+    expectItems({110, 111, 112, 113, 115, 119, 121, 122, 125, 134, 210,
+                 214, 224, 225, 238, 239, 241, 242, 249, 251, 105, 247},
                 false, "129");
     EXPECT_FALSE(commandEnabled("0219"));
     // Items of the slides follow the show.
@@ -189,9 +191,9 @@ TEST_F(MenusTest, TheItemsEachSetEnables) {
 
     window->SetRestrictedMenus();
     EXPECT_TRUE(window->MenusLimited());
-    expectItems({101, 102, 103, 105, 106, 108, 110, 111, 112, 113, 115, 116, 117, 119, 121,
-                 122, 124, 125, 126, 134, 210, 214, 215, 216, 217, 222, 224, 225, 232, 234, 237,
-                 238, 239, 241, 242, 243, 247, 249, 250, 251, 320},
+    expectItems({101, 102, 103, 105, 106, 108, 110, 111, 112, 113, 115, 116, 117, 119,
+                 121, 122, 124, 125, 126, 134, 210, 214, 215, 216, 217, 222, 224, 225,
+                 232, 234, 237, 238, 239, 241, 242, 243, 247, 249, 250, 251, 320},
                 false, "restricted");
     expectItems({202, 203, 204, 213}, true, "restricted");
     EXPECT_FALSE(commandEnabled("quit"));
@@ -254,10 +256,11 @@ TEST_F(MenusTest, TheFirstMenuIsArrangedOnce) {
     };
     for (int round = 0; round < 3; ++round) {
         window->UpdateMenus(kMenuSetPaint);
-        EXPECT_EQ(texts(), (std::vector<std::string>{
-                               "About Daubery", "-", "Copy the Pictures and Sounds to This Computer…",
-                               "-", "Tell Us What You Think…", "-", "Preferences…", "-",
-                               "Small Kids Mode", "Someone Else Wants to Paint…"}))
+        EXPECT_EQ(texts(),
+                  (std::vector<std::string>{"About Daubery", "-",
+                                            "Copy the Pictures and Sounds to This Computer…", "-",
+                                            "Tell Us What You Think…", "-", "Preferences…", "-",
+                                            "Small Kids Mode", "Someone Else Wants to Paint…"}))
             << "round " << round;
     }
     const plat::MenuRef first = wkxMenuBarMenus->popups[0]->menuRef();
@@ -420,8 +423,8 @@ TEST_F(MenusTest, LinksAndWindows) {
         spawned.push_back(argv.back());
         return plat::kStatusOK;
     });
-    for (uint16_t item : {uint16_t(126), uint16_t(244), uint16_t(245), uint16_t(246),
-                          uint16_t(250), uint16_t(320)})
+    for (uint16_t item :
+         {uint16_t(126), uint16_t(244), uint16_t(245), uint16_t(246), uint16_t(250), uint16_t(320)})
         window->DoCommand(item);
     EXPECT_TRUE(spawned.empty());
     window->DoCommand(124);
