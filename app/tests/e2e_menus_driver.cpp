@@ -8,9 +8,11 @@
 // 2. Control pressed alone reveals the program's own menu bar
 //    (menus_bar.png); a press on a title pulls its menu down (menus_file.png)
 //    and a release on the title chooses nothing.
-// 3. Shift-Control-O, the key of a disabled item (Add a Picture), does
+// 3. In the Edit menu (menus_edit.png) a release on a disabled item (Select
+//    All) chooses nothing and a release on an enabled one (Copy) runs it.
+// 4. Shift-Control-O, the key of a disabled item (Add a Picture), does
 //    nothing; Control-P, the key of an enabled one (Print), runs its command.
-// 4. Control-Q asks the application to quit, and the program ends with
+// 5. Control-Q asks the application to quit, and the program ends with
 //    status 0.
 // Every child it starts is ended before it returns.
 
@@ -31,6 +33,11 @@ namespace fs = std::filesystem;
 constexpr int kBarRow = 9;
 constexpr int kBarHeight = 20;
 constexpr unsigned kStageColour = 0xBFE6FF;
+// The rows of a pulled-down menu: the first item's centre, the height of an
+// item and of a separator.
+constexpr int kFirstItemY = 29;
+constexpr int kItemHeight = 18;
+constexpr int kSeparatorHeight = 8;
 
 // The menu bar's titles as runs of text columns in the bar strip, runs
 // closer than `gap` pixels joined ("Slide Show" is one title).
@@ -100,9 +107,35 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     button(dpy, false);
     if (!pulledDown) return fail("a press on File does not pull its menu down", log);
 
+    // By mouse in the Edit menu (Undo, Redo, -, Cut, Copy, Paste, Select
+    // All): a disabled item chooses nothing, an enabled one runs.
+    const int editX = (titles[3].first + titles[3].second) / 2;
+    const auto itemY = [](int items, int separators) {
+        return kFirstItemY + items * kItemHeight + separators * kSeparatorHeight;
+    };
+    const auto chooseFromEdit = [&](int y, const char* shot) {
+        moveTo(dpy, window, editX, kBarRow);
+        button(dpy, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        moveTo(dpy, window, editX + 30, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (shot) saveWindowPNG(dpy, window, (shots / shot).string());
+        button(dpy, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    chooseFromEdit(itemY(5, 1), "menus_edit.png");
+    chooseFromEdit(itemY(3, 1), nullptr);
+    if (!readUntil(program.out, "menus: command 203\n", log,
+                   Clock::now() + std::chrono::seconds(5)))
+        return fail("a release on Copy did not copy", log);
+    if (log.find("menus: command 119") != std::string::npos)
+        return fail("a release on the disabled Select All ran it", log);
+    moveTo(dpy, window, 400, 300);
+
     // A disabled item's key does nothing; an enabled one's runs.
     const KeyCode control = keycodeNamed(dpy, "Control_L");
     const KeyCode shift = keycodeNamed(dpy, "Shift_L");
+    const size_t before = log.size();
     XTestFakeKeyEvent(dpy, shift, True, 0);
     tap(dpy, keycodeNamed(dpy, "o"), control);
     XTestFakeKeyEvent(dpy, shift, False, 0);
@@ -112,7 +145,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("Control-P did not print through its item", log);
     if (log.find("menus: command 116") != std::string::npos)
         return fail("the disabled item of Shift-Control-O ran", log);
-    if (log.find("menus: command") != log.rfind("menus: command"))
+    if (log.find("menus: command", before) != log.rfind("menus: command"))
         return fail("a menu command ran that was not chosen", log);
 
     // Control-Q quits through the application.
