@@ -449,17 +449,22 @@ void RDisplayWindow::toggleSmallKidsMode() {
 
 // ---- commands ----
 
+// Before the bar is tracked the paint zone ends what the pointer is doing;
+// Fit the Object is there only while a frame is active (a paint zone that
+// cannot tell has none).
 void RDisplayWindow::PrepareMenus() {
+    if (host_->CurrentModuleKind() != RModuleKind::Easel) return;
     RMenuHost* menus = menuHost();
     IEaselCommands* easel = menus ? menus->EaselCommands() : nullptr;
-    if (!easel) return;
-    const int32_t pointer = host_->GetMouseInCanvas();
-    if (easel->IsToolBusy()) easel->EndInteraction(pointer);
-    easel->EscapeEditTarget();
-    easel->PressPlacementObject(pointer);
+    if (easel) {
+        const int32_t pointer = host_->GetMouseInCanvas();
+        if (easel->IsToolBusy()) easel->EndInteraction(pointer);
+        easel->EscapeEditTarget();
+        easel->PressPlacementObject(pointer);
+    }
     if (menuBar_)
-        menuBar_->enableItem(wkxCommandByNumber(kItemFitObject), easel->HasActiveEditFrame(),
-                             false);
+        menuBar_->enableItem(wkxCommandByNumber(kItemFitObject),
+                             easel && easel->HasActiveEditFrame(), false);
 }
 
 void RDisplayWindow::DoCommand(uint16_t item) {

@@ -23,6 +23,7 @@
 #include "platform/toolbox/CarbonEvent.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Resources.h"
+#include "shell/tests/FakeScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ using namespace Pictorion::test;
 struct FakeMenuHost : FakeDisplayHost, RMenuHost {
     RAppState* ModeRecord() override { return modeRecord ? &state : nullptr; }
     bool IsLoginless() override { return loginless; }
-    IEaselCommands* EaselCommands() override { return nullptr; }
+    IEaselCommands* EaselCommands() override { return easelCommands; }
     IPickerView* PickerView() override { return picker; }
     UndoManager* TopUndoManager() override { return &undo; }
     void SetSoundsEnabled(bool on) override { soundsOn = on; }
@@ -62,6 +63,7 @@ struct FakeMenuHost : FakeDisplayHost, RMenuHost {
     bool loginless = false, installed = false, diskShort = false;
     bool soundsOn = true;
     IPickerView* picker = nullptr;
+    IEaselCommands* easelCommands = nullptr;
     UndoManager undo{nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false};
     std::map<std::string, plat::ValueRef> values;
     std::vector<std::string> opened;
@@ -147,6 +149,12 @@ struct MenusTest : WindowFixture {
         plat::CarbonEvent e(plat::kClassCommand, kind);
         e.set(plat::kParamDirectObject, plat::HICommand{attributes, fourCC(id)});
         return window->HandleCarbonEvent(e);
+    }
+    void useEasel(test::FakeEaselScreen* easel) {
+        host.module = easel;
+        host.kind = RModuleKind::Easel;
+        host.easel = easel;
+        host.easelCommands = easel;
     }
     void usePicker(Picker* picker) {
         host.module = &module;
@@ -297,6 +305,73 @@ TEST_F(MenusTest, TheTwoSoundModesCycle) {
             EXPECT_EQ(hearer.heard, expected) << item << " from " << s.before;
         }
     }
+}
+
+// A command first interrupts the paint zone: none while a frame is dragged
+// or a tool is in its stroke, and an engaged canvas is ended except for Fit
+// the Object, Undo and Redo.
+TEST_F(MenusTest, ACommandInterruptsThePaintZoneFirst) {
+    using Lines = std::vector<std::string>;
+    struct Case {
+        bool tracking, toolBusy, engaged;
+        uint16_t item;
+        Lines screen;
+        bool broadcast;
+    } cases[] = {
+        {true, false, true, 224, {}, false},
+        {false, true, true, 224, {"interrupted"}, false},
+        {false, false, true, 224, {"interrupted", "canvas down 0"}, true},
+        {false, false, true, 131, {"interrupted", "frame fitted"}, false},
+        {false, false, true, 201, {"interrupted"}, false},
+        {false, false, false, 224, {"interrupted"}, true},
+    };
+    test::ScreenMessages screens;
+    test::FakeEaselScreen easel(screens);
+    useEasel(&easel);
+    window->UpdateMenus(kMenuSetPaint);
+    for (const Case& c : cases) {
+        screens.take();
+        hearer.heard.clear();
+        easel.tracking = c.tracking;
+        easel.toolBusy = c.toolBusy;
+        easel.engaged = c.engaged;
+        window->DoCommand(c.item);
+        EXPECT_EQ(screens.take(), c.screen) << "item " << c.item;
+        EXPECT_EQ(hearer.heard, c.broadcast ? Lines{"6632 0"} : Lines{}) << "item " << c.item;
+    }
+}
+
+// Before the bar is tracked the paint zone ends its stroke, its edit target
+// and its placement; Fit the Object follows the active frame, and a paint
+// zone that cannot tell has none. Other screens are left alone.
+TEST_F(MenusTest, ThePaintZoneIsReadiedForTheMenus) {
+    window->UpdateMenus(kMenuSetPaint);
+    Picker picker;
+    usePicker(&picker);
+    window->PrepareMenus();
+    EXPECT_TRUE(enabled(131));
+
+    host.kind = RModuleKind::Easel;
+    host.picker = nullptr;
+    window->PrepareMenus();
+    EXPECT_FALSE(enabled(131));
+
+    test::ScreenMessages screens;
+    test::FakeEaselScreen easel(screens);
+    useEasel(&easel);
+    screens.take();
+    easel.toolBusy = true;
+    easel.activeFrame = true;
+    window->PrepareMenus();
+    EXPECT_EQ(screens.take(), (std::vector<std::string>{"interaction ended", "edit target escaped",
+                                                        "placement pressed"}));
+    EXPECT_TRUE(enabled(131));
+    easel.toolBusy = false;
+    easel.activeFrame = false;
+    window->PrepareMenus();
+    EXPECT_EQ(screens.take(),
+              (std::vector<std::string>{"edit target escaped", "placement pressed"}));
+    EXPECT_FALSE(enabled(131));
 }
 
 // Cut, copy and paste: the picker's slides unless a dialog is up, else the
