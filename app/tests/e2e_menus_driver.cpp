@@ -6,8 +6,10 @@
 //    logs in without a dialog and switches to the paint zone, whose menu
 //    set 128 it installs; the menu bar stays hidden.
 // 2. Control pressed alone reveals the program's own menu bar
-//    (menus_bar.png); a press on a title pulls its menu down (menus_file.png)
-//    and a release on the title chooses nothing.
+//    (menus_bar.png); a press on a title pulls its menu down (the
+//    application menu, the first menu and File: menus_app.png,
+//    menus_first.png, menus_file.png) and a release on the title chooses
+//    nothing.
 // 3. In the Edit menu (menus_edit.png) a release on a disabled item (Select
 //    All) chooses nothing and a release on an enabled one (Copy) runs it.
 // 4. Shift-Control-O, the key of a disabled item (Add a Picture), does
@@ -98,14 +100,20 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
     if (titles.size() != 9)
         return fail("the bar shows " + std::to_string(titles.size()) + " titles, not 9", log);
-    const int fileX = (titles[2].first + titles[2].second) / 2;
-    moveTo(dpy, window, fileX, kBarRow);
-    button(dpy, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    saveWindowPNG(dpy, window, (shots / "menus_file.png").string());
-    const bool pulledDown = windowColourAt(dpy, window, fileX, 60) != kStageColour;
-    button(dpy, false);
-    if (!pulledDown) return fail("a press on File does not pull its menu down", log);
+    // The application menu, the arranged first menu and File pulled down
+    // in turn, each released on its title.
+    const std::pair<int, const char*> pulled[] = {
+        {0, "menus_app.png"}, {1, "menus_first.png"}, {2, "menus_file.png"}};
+    for (const auto& [title, shot] : pulled) {
+        const int x = (titles[size_t(title)].first + titles[size_t(title)].second) / 2;
+        moveTo(dpy, window, x, kBarRow);
+        button(dpy, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        saveWindowPNG(dpy, window, (shots / shot).string());
+        const bool pulledDown = windowColourAt(dpy, window, x, kFirstItemY) != kStageColour;
+        button(dpy, false);
+        if (!pulledDown) return fail(std::string("a press does not pull down ") + shot, log);
+    }
 
     // By mouse in the Edit menu (Undo, Redo, -, Cut, Copy, Paste, Select
     // All): a disabled item chooses nothing, an enabled one runs.
