@@ -1,5 +1,6 @@
 #include "shell/RAppSeams.h"
 #include "shell/RNoticeAlerts.h"
+#include "shell/alerts/RAlertFrontEnd.h"
 
 #include "documents/users/CurrentUser.h"
 #include "documents/users/UserNames.h"
@@ -70,7 +71,7 @@ RAppSeams standIns() {
         CFUCheckForUpdates(address, object);
     };
     s.runAlertWithCheckBox = [](const tString& checkBox, const tString& text, int16_t kind) {
-        return RunNoticeAlert(text, kind, checkBox.c_str());
+        return VDriverRunAlertWithCheckBox(&checkBox, text, kind, 0, nullptr, 0, 0);
     };
     return s;
 }

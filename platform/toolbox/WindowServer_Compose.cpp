@@ -29,11 +29,20 @@ bool WindowServer::compose() {
         const Rect c = w->content_;
         Region mask(c);
         mask.sect(clip);
+        // What lies outside the opaque part is laid over the windows behind.
+        Region translucent;
+        if (std::optional<Region> opaque = w->definition_->opaqueRegion(*w)) {
+            translucent = mask;
+            translucent.diff(*opaque);
+            translucent.sectRect(screen_->bounds());
+            mask.diff(translucent);
+        }
         CopyRequest q;
         q.srcRect = {0, 0, c.width(), c.height()};
         q.dstRect = c;
         q.mask = &mask;
         copyBits(*w->pixels_, *screen_, q);
+        if (!translucent.empty()) layOver(*w->pixels_, *screen_, c.left, c.top, translucent);
         w->definition_->drawOverContent(*w, port);
     }
     if (isMenuBarVisible()) {
