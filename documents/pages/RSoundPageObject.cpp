@@ -10,6 +10,16 @@ RSoundPageObject::RSoundPageObject(uint32_t type, int16_t id, memObject* data)
 RSoundPageObject::RSoundPageObject(const RSoundPageObject& source)
     : RPageObject(source), data_(CopyOfHandle(source.data_)), soundKind_(source.soundKind_) {}
 
+int32_t RSoundPageObject::SetContent(void* handle, uint32_t size) {
+    auto* data = static_cast<memObject*>(handle);
+    if (data != data_) {
+        DropHandle(data_);
+        data_ = data;
+    }
+    rawSize_ = data ? size : 0;
+    return 0;
+}
+
 RSoundPageObject::~RSoundPageObject() {
     if (runtimeLoaded_) ReleaseRuntime();
     DropHandle(data_);

@@ -18,6 +18,8 @@ class RSoundPageObject : public RPageObject {
     RSoundPageObject(const RSoundPageObject& source);
     ~RSoundPageObject() override;
 
+    // The handle becomes the data (the previous data freed); none drops it.
+    int32_t SetContent(void* handle, uint32_t size) override;
     // The data handle.
     void* GetContent() override { return data_; }
     memObject* GetSaveData() override { return data_; }
