@@ -50,13 +50,12 @@ int32_t RPageData::LoadObjects() {
                 sound->SetSoundKind(id == 2 ? 1 : 0);
             AppendObject(object);
             if (auto* movie = dynamic_cast<RMoviePageObject*>(object)) {
-                // The loop flag rides on a header entry of its own.
+                // The loop flag rides on a header entry of its own (the
+                // read of its data fails: it has none).
                 int32_t loop = 1;
                 void* none = nullptr;
                 uint32_t size = 0;
-                if (file_.ReadResourceWithHeader(id, kMovieLoopType, nullptr, &loop, &none,
-                                                 &size) == -1)
-                    loop = 1;
+                file_.ReadResourceWithHeader(id, kMovieLoopType, nullptr, &loop, &none, &size);
                 std::free(none);
                 movie->SetLoopFlag(int16_t(loop));
             }

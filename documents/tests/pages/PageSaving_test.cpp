@@ -111,4 +111,266 @@ TEST_F(PageSaving, ANewPageRoundTripsItsObjectsAndItsBackgroundPixelForPixel) {
     EXPECT_EQ(loaded.IsModified(), 0);
 }
 
+class SavedPicture : public PageSaving {
+  protected:
+    // A picture holding a background and a looping-off movie, built byte
+    // by byte.
+    fileSpec Built(const char* name = "movie.dbx") {
+        const Bytes header = HeaderV12({
+            {"tBMP", 1, 0, 0, 452, 600},
+            {"tMOV", 7, 100, 150, 180, 270, 7},
+            {"tMLP", 7, 0, 0, 0, 0, 0},
+        });
+        return Picture(name, {{{"tPcn", 1}, header},
+                              {{"tBMP", 1}, BitmapRecord(6, 4, {0xFF20C040})},
+                              {{"tMOV", 7}, Bytes(300, 'q')}});
+    }
+    static RMoviePageObject* Movie(RPageData& page) {
+        RPageObject* o = nullptr;
+        page.FindObject(kMoviePageObjectType, 7, &o);
+        return dynamic_cast<RMoviePageObject*>(o);
+    }
+    // A page on the picture, its objects loaded.
+    std::unique_ptr<RPage> Loaded(const fileSpec& path) {
+        auto page = PageOn(path);
+        EXPECT_EQ(page->GetPageData()->Load(), 0);
+        return page;
+    }
+};
+
+TEST_F(SavedPicture, AMovieKeepsItsDataAndItsLoopThroughItsLoopEntry) {
+    auto page = Loaded(Built());
+    ASSERT_NE(Movie(*page->GetPageData()), nullptr);
+    EXPECT_EQ(Movie(*page->GetPageData())->GetLoopFlag(), 0);
+    const fileSpec copy = spec("copy.dbx");
+    ASSERT_EQ(page->SaveAs(copy, 0, true), 0);
+    EXPECT_EQ(page->GetPageData()->GetFile().compare(copy), 0);
+    page.reset();
+
+    auto again = Loaded(copy);
+    RMoviePageObject* movie = Movie(*again->GetPageData());
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->GetLoopFlag(), 0);
+    EXPECT_EQ(movie->GetHeaderValue(), 7u);
+    EXPECT_EQ(movie->GetBounds(), (dcRect{58, 66, 178, 146}));
+    EXPECT_EQ(Resource(copy, "tMOV", 7), Bytes(300, 'q'));
+    // Without the canvas the background goes as the file held it.
+    EXPECT_EQ(Resource(copy, "tBMP", 1), BitmapRecord(6, 4, {0xFF20C040}));
+}
+
+TEST_F(SavedPicture, APageThatIsNotSavableWritesNothing) {
+    const fileSpec path = spec("slide.dbx");
+    auto page = std::make_unique<RPage>(path, nullptr, kNotASlide, SlideSettings{}, true, 0);
+    page->GetPageData()->MarkModified(1);
+    EXPECT_EQ(page->Save(true), 0);
+    EXPECT_EQ(page->GetPageData()->IsModified(), 0);
+    EXPECT_EQ(path.exists(), fileErrNotFound);
+    EXPECT_EQ(page->GetPageData()->GetSaveFile(), nullptr);
+}
+
+TEST_F(SavedPicture, TheProgramsOwnSavesAreNoChangeFromOutsideATouchedFileIs) {
+    const fileSpec path = Built();
+    auto page = Loaded(path);
+    page->GetPageData()->MarkModified(1);
+    EXPECT_EQ(page->Save(true), 0);
+    page->GetPageData()->MarkModified(1);
+    EXPECT_NO_THROW(EXPECT_EQ(page->Save(true), 0));
+
+    Touch(path);
+    const Bytes touched = FileBytes(path);
+    page->GetPageData()->MarkModified(1);
+    try {
+        page->Save(true);
+        ADD_FAILURE() << "no change from outside";
+    } catch (const RPage::PageModifiedOutside& outside) {
+        EXPECT_EQ(outside.GetStatus(), 10300);
+        EXPECT_EQ(outside.GetPath().compare(path), 0);
+    }
+    EXPECT_EQ(FileBytes(path), touched);
+    EXPECT_EQ(page->GetPageData()->IsModified(), 1);
+    // Without the check the file is written over.
+    EXPECT_EQ(page->Save(false), 0);
+    EXPECT_EQ(page->GetPageData()->IsModified(), 0);
+    EXPECT_NO_THROW(page->Save(true));
+}
+
+TEST_F(SavedPicture, SaveAsOntoItsOwnPathSavesInPlace) {
+    const fileSpec path = Built();
+    auto page = Loaded(path);
+    RPageData* data = page->GetPageData();
+    Touch(path);
+    EXPECT_THROW(page->SaveAs(path, 0, true), RPage::PageModifiedOutside);
+    EXPECT_EQ(page->SaveAs(path, 0, false), 0);
+    EXPECT_EQ(page->GetPageData(), data);
+    EXPECT_FALSE(Resource(path, "tTHM", 1).empty());
+}
+
+TEST_F(SavedPicture, SaveAsOfSharedDataLeavesTheOtherPageOnTheOldFile) {
+    const fileSpec path = Built();
+    auto page = Loaded(path);
+    auto other = PageOn(path);
+    RPageData* shared = page->GetPageData();
+    ASSERT_EQ(other->GetPageData(), shared);
+    ASSERT_EQ(RPage::UseCountOf(shared), 2);
+    const Bytes old = FileBytes(path);
+    const std::vector<Listed> objects = Objects(*shared);
+
+    const fileSpec copy = spec("copy.dbx");
+    ASSERT_EQ(page->SaveAs(copy, 0, false), 0);
+    EXPECT_NE(page->GetPageData(), shared);
+    EXPECT_EQ(page->GetPageData()->GetFile().compare(copy), 0);
+    EXPECT_EQ(Objects(*page->GetPageData()).size(), objects.size() + 1); // and the whole picture
+    EXPECT_EQ(other->GetPageData(), shared);
+    EXPECT_EQ(shared->GetFile().compare(path), 0);
+    EXPECT_EQ(RPage::UseCountOf(shared), 1);
+    EXPECT_EQ(Objects(*shared), objects);
+    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(Resource(copy, "tMOV", 7), Bytes(300, 'q'));
+}
+
+TEST_F(SavedPicture, AHeaderReadDamagedIsNotSavedInPlace) {
+    Bytes header = HeaderV12({{"tBMP", 1, 0, 0, 452, 600}, {"tMOV", 7, 100, 150, 180, 270}});
+    header.resize(header.size() - 30); // the second entry cut
+    const fileSpec path =
+        Picture("cut.dbx", {{{"tPcn", 1}, header}, {{"tBMP", 1}, BitmapRecord(2, 2, {0xFF000000})}});
+    auto page = Loaded(path);
+    ASSERT_TRUE(page->GetPageData()->File().IsHeaderDamaged());
+    const Bytes old = FileBytes(path);
+    page->GetPageData()->MarkModified(1);
+    EXPECT_EQ(page->Save(false), 10300);
+    EXPECT_EQ(FileBytes(path), old);
+    EXPECT_EQ(page->GetPageData()->IsModified(), 1);
+    // It can still be saved under another name.
+    EXPECT_EQ(page->SaveAs(spec("whole.dbx"), 0, false), 0);
+}
+
+// Each step of putting the written file in the picture's place failing in
+// turn: a step the save went through leaves the old file, the page
+// modified, its history and its trash; the next save puts everything in
+// place.
+TEST_F(SavedPicture, AFaultAtAnyStepOfTheReplacementKeepsEverythingAsItWas) {
+    bool anyFailed = false;
+    for (const char* step : {"exchange", "rename", "delete", "cleanup", "map", "write"}) {
+        SCOPED_TRACE(step);
+        const fileSpec path = Built((std::string(step) + ".dbx").c_str());
+        auto page = Loaded(path);
+        app.current = page.get();
+        RPageData& data = *page->GetPageData();
+        auto sticker = Loose(kMoveableBitmapObjectType, 3, {40, 40, 44, 42}, Sticker());
+        RPageObject* added = AddCopy(data, *sticker);
+        ASSERT_NE(added, nullptr);
+        RPageObject* movie = Movie(data);
+        ASSERT_EQ(data.RemoveObject(kMoviePageObjectType, movie, 0), 0);
+        const Bytes old = FileBytes(path);
+
+        SetSaveFaultHookForTesting([step](const std::string& at) { return at == step ? EIO : 0; });
+        const int32_t status = page->Save(false);
+        SetSaveFaultHookForTesting(nullptr);
+        if (status == 0) continue; // a step this save did not take, or one it recovers from
+        anyFailed = true;
+        EXPECT_EQ(FileBytes(path), old);
+        EXPECT_EQ(data.IsModified(), 1);
+        EXPECT_EQ(History().RecordCount(), 2u);
+        EXPECT_EQ(data.TrashCount(), 1u);
+
+        ASSERT_EQ(page->Save(false), 0);
+        EXPECT_EQ(data.IsModified(), 0);
+        EXPECT_EQ(History().RecordCount(), 0u);
+        EXPECT_EQ(data.TrashCount(), 0u);
+        page.reset();
+        app.current = nullptr;
+        auto again = Loaded(path);
+        EXPECT_EQ(Movie(*again->GetPageData()), nullptr);
+        RPageObject* found = nullptr;
+        ASSERT_EQ(again->GetPageData()->FindObject(kMoveableBitmapObjectType, -1, &found), 0);
+        EXPECT_FALSE(Resource(path, "tMBM", found->GetId()).empty());
+    }
+    EXPECT_TRUE(anyFailed);
+}
+
+TEST_F(SavedPicture, WhenTheSavedFileCannotBeReadThePageKeepsItsPageData) {
+    auto page = Loaded(Built());
+    RPageData* data = page->GetPageData();
+    data->MarkModified(1);
+    const fileSpec copy = spec("copy.dbx");
+    bool spoiled = false;
+    // Once the written file is in place, it is spoiled before it is read.
+    SetSaveFaultHookForTesting([&](const std::string& step) {
+        if (step == "delete" && copy.exists() == 0) {
+            std::ofstream(copy.path(), std::ios::trunc) << "not a picture";
+            spoiled = true;
+        }
+        return 0;
+    });
+    const int32_t status = page->SaveAs(copy, 0, false);
+    SetSaveFaultHookForTesting(nullptr);
+    if (!spoiled) GTEST_SKIP() << "this volume replaces files without exchanging them";
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(page->GetPageData(), data);
+    EXPECT_EQ(data->GetFile().compare(spec("movie.dbx")), 0);
+    EXPECT_EQ(data->IsModified(), 1);
+    ASSERT_NE(Movie(*data), nullptr);
+    EXPECT_EQ(data->Open(0), 0);
+}
+
+// ---- names ----
+
+TEST(PictureNames, TheExtensionIsAppendedUnlessTheNameEndsInItAfterSomething) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"cat", "cat.dbx"},   {"dbx", "dbx.dbx"},        {".dbx", ".dbx.dbx"},
+        {"a.dbx", "a.dbx"},   {"tree.dbx", "tree.dbx"}, {"tree.dbt", "tree.dbt.dbx"},
+        {"", ".dbx"},
+    };
+    for (auto [name, expected] : cases) {
+        AppendPictureExtension(name);
+        EXPECT_EQ(name, expected);
+    }
+}
+
+TEST_F(PageSaving, AFreeNameIsNeverThatOfAnOpenPageOrOfItsTemporaryFile) {
+    EXPECT_EQ(MakeUniquePageFileName(spec(""), nullptr, nullptr, 512), 1);
+    std::string name;
+    fileSpec path;
+    ASSERT_EQ(MakeUniquePageFileName(spec(""), &name, &path, 512), 0);
+    EXPECT_EQ(name, "My Picture1");
+    EXPECT_EQ(path.compare(spec("My Picture1.dbx")), 0);
+
+    // Neither exists on disk.
+    auto open = PageOn(spec("Pic1.dbx"));
+    auto other = PageOn(spec("Other.dbx"));
+    other->GetPageData()->SetSaveFile(new RPcnFile(spec("Pic2.dbx"), true));
+    write("Pic3.dbx", "taken");
+    name = "Pic";
+    ASSERT_EQ(MakeUniquePageFileName(spec(""), &name, &path, 512), 0);
+    EXPECT_EQ(name, "Pic4");
+    EXPECT_TRUE(RPage::IsPathInUse(spec("Pic2.dbx")));
+    EXPECT_FALSE(RPage::IsPathInUse(spec("Pic3.dbx")));
+    // A temporary file is in use, but no page shares its page data.
+    EXPECT_EQ(RPage::FindOpenPageData(spec("Pic2.dbx")), nullptr);
+}
+
+TEST_F(PageSaving, ATemporaryFileIsMadeExclusivelyNeverThroughALink) {
+    namespace fs = std::filesystem;
+    // A link where the first name would be, to a file that does not exist.
+    const std::string target = tree.path("elsewhere");
+    fs::create_symlink(target, tree.path("Daubery Saving1"));
+    std::unique_ptr<RPcnFile> file(CreateTempFile(spec(""), false));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->Path().compare(spec("Daubery Saving2")), 0);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(tree.path("Daubery Saving1")));
+    EXPECT_EQ(file->Header().EntryCount(), 0u);
+
+    std::unique_ptr<RPcnFile> temp(CreateTempFile(spec(""), true));
+    ASSERT_NE(temp, nullptr);
+    const std::string made = temp->Path().path();
+    EXPECT_EQ(temp->Path().compare(spec("Daubery Saving3")), 0);
+    temp.reset();
+    EXPECT_FALSE(fs::exists(made));
+    file.reset();
+    EXPECT_TRUE(fs::exists(tree.path("Daubery Saving2")));
+    // No folder, no file.
+    EXPECT_EQ(CreateTempFile(spec("missing"), false), nullptr);
+}
+
 } // namespace
