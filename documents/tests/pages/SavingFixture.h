@@ -1,8 +1,6 @@
 #pragma once
 // What the tests of adding, drawing, saving and loading pages share: the
-// application as the page fixture fakes it, plus a current page, a stack
-// of undo managers that a save pops (the first made on demand), the audio
-// panel and the busy cursor; a started stage whose canvas port a test
+// application of PageFakes.h; a started stage whose canvas port a test
 // paints; page objects made with data; and the objects of a page listed
 // for comparison.
 
@@ -11,6 +9,7 @@
 #include "documents/pages/RVectorGraphicPageObject.h"
 #include "documents/pictures/PictureRecords.h"
 #include "documents/tests/pages/PageFixture.h"
+#include "documents/tests/pages/PageListing.h"
 
 #include "framework/drawing/dcDraw.h"
 #include "framework/files/files.h"
@@ -22,64 +21,6 @@
 #include <tuple>
 
 namespace pagetest {
-
-struct SavingEasel : FakeEasel {
-    RPage* current = nullptr;
-    std::unique_ptr<UndoManager> manager;
-    int pops = 0, busyShown = 0, busyHidden = 0, pagesShown = 0;
-    bool audioPanel = false;
-
-    UndoManager* GetUndoManager() override {
-        if (!manager)
-            manager = std::make_unique<UndoManager>(nullptr, UndoManager::kUndoItem,
-                                                    UndoManager::kRedoItem, false);
-        return manager.get();
-    }
-    // The application's only manager goes, so the current page's trash is
-    // emptied.
-    void PopUndoManager() override {
-        ++pops;
-        manager.reset();
-        if (current && current->GetPageData()) current->GetPageData()->EmptyTrash();
-    }
-    RPage* GetCurrentPage() override { return current; }
-    bool ShowBusyCursor() override {
-        ++busyShown;
-        return true;
-    }
-    void HideBusyCursor() override { ++busyHidden; }
-    bool IsAudioPanelCurrent() override { return audioPanel; }
-    void ShowCurrentPage() override { ++pagesShown; }
-};
-
-// An object of a page as a test compares it.
-using Listed = std::tuple<std::string, int16_t, dcRect, uint32_t>;
-
-// Where two pictures of the canvas first differ, for the failure message.
-inline std::string FirstDifference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
-                                   int width) {
-    if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + ", " + std::to_string(b.size());
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) {
-            char text[80];
-            std::snprintf(text, sizeof text, "at %d,%d: %08X, %08X", int(i % size_t(width)),
-                          int(i / size_t(width)), a[i], b[i]);
-            return text;
-        }
-    return "none";
-}
-
-// By type, then id.
-inline std::vector<Listed> ByKey(std::vector<Listed> objects) {
-    std::sort(objects.begin(), objects.end(), [](const Listed& a, const Listed& b) {
-        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
-    });
-    return objects;
-}
-
-inline std::string TypeName(uint32_t t) {
-    return {char(t >> 24), char(t >> 16), char(t >> 8), char(t)};
-}
 
 class SavingTest : public PageTest {
   protected:
@@ -159,16 +100,7 @@ class SavingTest : public PageTest {
                               nullptr, error);
     }
 
-    // The page's objects in stacking order.
-    static std::vector<Listed> Objects(const RPageData& page) {
-        std::vector<Listed> listed;
-        RIterator it;
-        RPageObject* o = nullptr;
-        while (page.GetNextActiveObject(it, &o, kAnyObjectType))
-            listed.emplace_back(TypeName(o->GetType()), o->GetId(), o->GetBounds(),
-                                o->GetHeaderValue());
-        return listed;
-    }
+    static std::vector<Listed> Objects(const RPageData& page) { return ListObjects(page); }
     // The bytes of the resource (type, id) of a picture file.
     static Bytes Resource(const fileSpec& path, const char* type, int16_t id) {
         RPcnFile file(path, true);
