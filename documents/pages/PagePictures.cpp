@@ -1,6 +1,7 @@
 // A page turned into pixels: drawn into a port or onto the stage, the whole
 // picture with its cache, the painted canvas stored into the background.
 #include "documents/DocumentServices.h"
+#include "documents/pages/PageFileTypes.h"
 #include "documents/pages/PageHandles.h"
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RPage.h"
@@ -19,16 +20,10 @@ namespace Pictorion {
 
 namespace {
 
-constexpr uint32_t kThumbnailType = fourCC("tTHM");
-constexpr uint32_t kTitleType = fourCC("tATX");
 constexpr int32_t kCannotCompress = 10103;
 
 // The canvas's colour where no background is drawn: white, kind 2.
 constexpr dcColor kCanvasBackgroundColor = dcColorFromRGB(255, 255, 255, 2);
-
-dcRect AtOrigin(const dcRect& r) {
-    return {0, 0, int16_t(r.right - r.left), int16_t(r.bottom - r.top)};
-}
 
 // Draws the record's whole picture into the rectangle of the port.
 bool DrawRecord(memObject* record, uint16_t port, const dcRect& r) {
@@ -158,17 +153,8 @@ int32_t RPageData::GetPictureHandle(memObject** outHandle, int16_t rendered) {
 int32_t RPageData::StoreCanvas(int16_t force) {
     if (!force && !modified_) return 1;
     const dcRect canvas = GetAppCanvasRect();
-    RBitMapPageObject* background = GetBackground();
-    if (!background) {
-        const dcRect r = AtOrigin(canvas);
-        RPageObject* made = CreatePageObject(kBackgroundId, kBitmapObjectType, &r, 0, nullptr, this);
-        AddObject(kBitmapObjectType, nullptr, 0, made, nullptr, 0, true, 1, nullptr, nullptr);
-        background = GetBackground();
-        if (!background) {
-            delete made;
-            return 1;
-        }
-    }
+    RBitMapPageObject* background = MakeBackground(canvas, true, 1);
+    if (!background) return 1;
     memObject* image = CompressPortToJPEG(GetCanvasPicturePort(), canvas, AtOrigin(canvas), nullptr,
                                           kPictureLosslessQuality, 32);
     if (!image) return kCannotCompress;
@@ -179,7 +165,7 @@ int32_t RPageData::StoreCanvas(int16_t force) {
 
 int32_t RPageData::ReadPreview(memObject** outHandle, int16_t kind) {
     if (outHandle) *outHandle = nullptr;
-    return file_.ReadResource(1, kind == 1 ? kThumbnailType : kTitleType, outHandle, nullptr);
+    return file_.ReadResource(1, kind == 1 ? kThumbnailResourceType : kTitleResourceType, outHandle, nullptr);
 }
 
 memObject* RenderPageToJPEG(RPage& page) {

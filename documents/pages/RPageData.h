@@ -271,6 +271,9 @@ class RPageData : public RPageObjectOwner, public OpNew, public RPageDataView {
     // background, making one when there is none: 1 when neither forced nor
     // flagged modified, 10103 when it cannot be compressed, else 0.
     int32_t StoreCanvas(int16_t force);
+    // The background, made at the canvas's size at the origin and added
+    // when there is none; null when it cannot be.
+    RBitMapPageObject* MakeBackground(const dcRect& canvas, bool recordUndo, int16_t activate);
     // The thumbnail ("tTHM" 1) with kind 1, else the title ("tATX" 1).
     int32_t ReadPreview(memObject** outHandle, int16_t kind);
 

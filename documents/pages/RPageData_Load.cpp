@@ -1,5 +1,7 @@
 // A page's objects made from the header of its picture file.
 #include "documents/DocumentServices.h"
+#include "documents/pages/CompositeParts.h"
+#include "documents/pages/PageFileTypes.h"
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/pages/RPageData.h"
@@ -12,11 +14,6 @@
 namespace Pictorion {
 
 namespace {
-
-constexpr uint32_t kPathType = fourCC("tPTH");
-constexpr uint32_t kMovieLoopType = fourCC("tMLP");
-constexpr uint32_t kScriptType = fourCC("tSCR");
-constexpr uint32_t kPartsType = fourCC("tBMH");
 
 // A path read from the file and the object it animates.
 struct LoadedPath {
@@ -55,22 +52,22 @@ int32_t RPageData::LoadObjects() {
                 int32_t loop = 1;
                 void* none = nullptr;
                 uint32_t size = 0;
-                file_.ReadResourceWithHeader(id, kMovieLoopType, nullptr, &loop, &none, &size);
+                file_.ReadResourceWithHeader(id, kMovieLoopResourceType, nullptr, &loop, &none, &size);
                 std::free(none);
                 movie->SetLoopFlag(int16_t(loop));
             }
             continue;
         }
-        if (type == kPathType) {
+        if (type == kPathResourceType) {
             uint32_t objectType = 0;
             int16_t objectId = 0;
             if (RPathAnimationData* path =
                     GetPathAnimations()->LoadOne(file_, id, &objectType, &objectId))
                 paths.push_back({path, objectType, objectId});
-        } else if (type == kScriptType) {
+        } else if (type == kScriptResourceType) {
             scriptId = id;
             sawScript = true;
-        } else if (type == kPartsType) {
+        } else if (type == kPartsResourceType) {
             partsId = id;
             sawParts = true;
         }

@@ -1,6 +1,8 @@
 // A page written into a picture file: everything it holds goes into a new
 // file beside the target, which then takes the target's place.
 #include "documents/DocumentServices.h"
+#include "documents/pages/CompositeParts.h"
+#include "documents/pages/PageFileTypes.h"
 #include "documents/pages/LoadPageObjectResource.h"
 #include "documents/pages/PageHandles.h"
 #include "documents/pages/RBitMapPageObject.h"
@@ -25,10 +27,6 @@ namespace Pictorion {
 
 namespace {
 
-constexpr uint32_t kThumbnailType = fourCC("tTHM");
-constexpr uint32_t kMovieLoopType = fourCC("tMLP");
-constexpr uint32_t kScriptType = fourCC("tSCR");
-constexpr uint32_t kPartsType = fourCC("tBMH");
 constexpr int16_t kThumbnailWidth = 96, kThumbnailHeight = 72;
 constexpr uint16_t kThumbnailDepth = 16;
 // A save that cannot be written into the target, or changed outside.
@@ -37,10 +35,6 @@ constexpr int32_t kCannotWrite = 10300;
 constexpr int32_t kCannotCompress = 10103;
 // A write that found nothing to write.
 constexpr int32_t kNothingToSave = -1;
-
-dcRect AtOrigin(const dcRect& r) {
-    return {0, 0, int16_t(r.right - r.left), int16_t(r.bottom - r.top)};
-}
 
 // The port's canvas rectangle compressed into an image of the size under an
 // entry at the origin, keeping an entry there.
@@ -99,18 +93,20 @@ fileSpec FolderOf(const fileSpec& path, int32_t* status) {
 
 // ---- writing ----
 
+RBitMapPageObject* RPageData::MakeBackground(const dcRect& canvas, bool recordUndo,
+                                             int16_t activate) {
+    if (RBitMapPageObject* background = GetBackground()) return background;
+    const dcRect r = AtOrigin(canvas);
+    RPageObject* made = CreatePageObject(kBackgroundId, kBitmapObjectType, &r, 0, nullptr, this);
+    if (!AddObject(kBitmapObjectType, nullptr, 0, made, nullptr, 0, recordUndo, activate, nullptr,
+                   nullptr))
+        delete made;
+    return GetBackground();
+}
+
 int32_t RPageData::WriteBackground(RPcnFile& file, uint16_t picturePort, const dcRect& canvas) {
-    RBitMapPageObject* background = GetBackground();
-    if (!background) {
-        const dcRect r = AtOrigin(canvas);
-        RPageObject* made = CreatePageObject(kBackgroundId, kBitmapObjectType, &r, 0, nullptr, this);
-        AddObject(kBitmapObjectType, nullptr, 0, made, nullptr, 0, false, 0, nullptr, nullptr);
-        background = GetBackground();
-        if (!background) {
-            delete made;
-            return 1;
-        }
-    }
+    RBitMapPageObject* background = MakeBackground(canvas, false, 0);
+    if (!background) return 1;
     if (picturePort) {
         memObject* image = CompressPortToJPEG(picturePort, canvas, AtOrigin(canvas), nullptr,
                                               kPictureLosslessQuality, 32);
@@ -140,7 +136,7 @@ int32_t RPageData::WritePictures(RPcnFile& file, uint16_t compositionPort, const
         dcUnlockPort(port);
         if (previous != port) dcSetPort(uint16_t(previous > 0 ? previous : 0));
     }
-    int32_t status = WritePortImage(file, port, canvas, 1, kThumbnailType,
+    int32_t status = WritePortImage(file, port, canvas, 1, kThumbnailResourceType,
                                     {0, 0, kThumbnailWidth, kThumbnailHeight},
                                     kPictureLosslessQuality, kThumbnailDepth);
     if (status == 0)
@@ -229,7 +225,7 @@ int32_t RPageData::WriteObjects(RPcnFile& file) {
                            : object->Save(file),
                  first);
             auto* movie = dynamic_cast<RMoviePageObject*>(object);
-            file.WriteResourceWithHeader(id, kMovieLoopType, dcRect{},
+            file.WriteResourceWithHeader(id, kMovieLoopResourceType, dcRect{},
                                          movie ? movie->GetLoopFlag() : 1, nullptr, 0, false);
             break;
         }
@@ -254,14 +250,14 @@ int32_t RPageData::WritePage(RPcnFile& file, uint16_t picturePort, uint16_t comp
         const int16_t scriptId = background->GetScriptId(), partsId = background->GetPartsId();
         if (background->HasComposite()) {
             for (auto [type, id, data] :
-                 {std::tuple{kScriptType, scriptId, background->GetScriptHandle()},
-                  std::tuple{kPartsType, partsId, background->GetPartsHandle()}})
+                 {std::tuple{kScriptResourceType, scriptId, background->GetScriptHandle()},
+                  std::tuple{kPartsResourceType, partsId, background->GetPartsHandle()}})
                 if (int32_t status = WriteObjectResource(file, *background, type, id, 0, data);
                     status != 0 && status != kNothingToSave)
                     return status;
         } else {
-            if (scriptId) file.RemoveResource(uint16_t(scriptId), kScriptType);
-            if (partsId) file.RemoveResource(uint16_t(partsId), kPartsType);
+            if (scriptId) file.RemoveResource(uint16_t(scriptId), kScriptResourceType);
+            if (partsId) file.RemoveResource(uint16_t(partsId), kPartsResourceType);
         }
     }
     int32_t status = WriteSounds(file);

@@ -174,15 +174,8 @@ std::unique_ptr<RPage> NewPage(const fileSpec& folder) {
     if (!data) return nullptr;
     data->SetUntitled(1);
     data->SetName(name + kPictureExtension);
-    const dcRect canvas = GetAppCanvasRect();
-    const dcRect r{0, 0, int16_t(canvas.right - canvas.left), int16_t(canvas.bottom - canvas.top)};
-    RPageObject* background = CreatePageObject(kBackgroundId, kBitmapObjectType, &r, 0, nullptr, data);
-    if (!data->AddObject(kBitmapObjectType, nullptr, 0, background, nullptr, 0, false, 0, nullptr,
-                         nullptr)) {
-        delete background;
-        return page;
-    }
-    background->SetChanged(0, 0);
+    if (RBitMapPageObject* background = data->MakeBackground(GetAppCanvasRect(), false, 0))
+        background->SetChanged(0, 0);
     return page;
 }
 

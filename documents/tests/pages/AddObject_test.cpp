@@ -27,27 +27,12 @@ struct FailingSource : PolyBufAddr {
     int32_t toHandle(memObject**, uint32_t, bool) override { return -108; }
 };
 
-class AddingObjects : public SavingTest {
+class AddingObjects : public NewPageTest {
   protected:
-    void SetUp() override {
-        SavingTest::SetUp();
-        page = NewPage(spec(""));
-        ASSERT_NE(page, nullptr);
-        app.current = page.get();
-        data = page->GetPageData();
-    }
-    void TearDown() override {
-        app.current = nullptr;
-        page.reset();
-        SavingTest::TearDown();
-    }
     const UndoRecord* LastRecord() {
         UndoManager& undo = History();
         return undo.RecordCount() ? undo.RecordAt(undo.RecordCount() - 1) : nullptr;
     }
-
-    std::unique_ptr<RPage> page;
-    RPageData* data = nullptr;
 };
 
 // The adding rules that matter most, one case each.

@@ -125,4 +125,24 @@ class SavingTest : public PageTest {
     FakeDrags drags;
 };
 
+// A new untitled page, the application's current one.
+class NewPageTest : public SavingTest {
+  protected:
+    void SetUp() override {
+        SavingTest::SetUp();
+        page = NewPage(spec(""));
+        ASSERT_NE(page, nullptr);
+        app.current = page.get();
+        data = page->GetPageData();
+    }
+    void TearDown() override {
+        app.current = nullptr;
+        page.reset();
+        SavingTest::TearDown();
+    }
+
+    std::unique_ptr<RPage> page;
+    RPageData* data = nullptr;
+};
+
 } // namespace pagetest

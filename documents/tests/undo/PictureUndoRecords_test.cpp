@@ -19,29 +19,14 @@ namespace {
 
 using namespace pagetest;
 
-class PictureUndo : public SavingTest {
+class PictureUndo : public NewPageTest {
   protected:
-    void SetUp() override {
-        SavingTest::SetUp();
-        page = NewPage(spec(""));
-        ASSERT_NE(page, nullptr);
-        app.current = page.get();
-        data = page->GetPageData();
-    }
-    void TearDown() override {
-        app.current = nullptr;
-        page.reset();
-        SavingTest::TearDown();
-    }
     // A sticker on the page at the rectangle.
     RPageObject* Sticker(const dcRect& r) {
         auto library = Loose(kMoveableBitmapObjectType, 1, r, BitmapRecord(4, 2, {0xFF808080}));
         return data->AddObject(kMoveableBitmapObjectType, nullptr, 0, library.get(), nullptr, 0,
                                false, 0, nullptr, nullptr);
     }
-
-    std::unique_ptr<RPage> page;
-    RPageData* data = nullptr;
 };
 
 TEST_F(PictureUndo, AStrokeRecordGivesTheCanvasAndTheBackgroundBackThenTheStroke) {
