@@ -209,16 +209,15 @@ class RPageData : public RPageObjectOwner, public OpNew, public RPageDataView {
     int32_t SaveInPlace(uint16_t picturePort, uint16_t compositionPort, const dcRect& canvas);
     // Writes the page into the save file in the folder (made when missing;
     // 1 when it cannot be). A save file made for the call goes again on
-    // failure; on success the sound file goes, its sounds being in the save
-    // file.
+    // failure.
     int32_t WriteToTemp(const fileSpec& folder, uint16_t picturePort, uint16_t compositionPort,
                         const dcRect& canvas);
     // Writes every part of the page into the file: background (from the
     // picture port when given), thumbnail and whole picture (the page drawn
     // into the composition port, else the canvas's), the background's extra
     // blocks, the sounds as ids 1 and 2 by kind, the objects and the path
-    // animations; then the header, and the objects read from the file. 0 at
-    // once when not savable.
+    // animations; then the header, and the objects (those in the trash
+    // aside) read from the file. 0 at once when not savable.
     int32_t WritePage(RPcnFile& file, uint16_t picturePort, uint16_t compositionPort,
                       const dcRect& canvas);
     // The temporary file for data of the type in the folder: for "tMOV" a

@@ -273,7 +273,11 @@ int32_t RPageData::WritePage(RPcnFile& file, uint16_t picturePort, uint16_t comp
     if (status == 0) status = closed;
     // The header in memory is the one just written.
     file.RQVKFile::Open();
-    if (status == 0) SetObjectsFile(&file);
+    // The objects in the trash were not written: they go on reading where
+    // they did, for an undo before the save is in place.
+    if (status == 0)
+        for (RPageObject* object : objects_)
+            if (!IsInTrash(object)) object->SetArchive(&file);
     return status;
 }
 
@@ -298,18 +302,18 @@ int32_t RPageData::WriteToTemp(const fileSpec& folder, uint16_t picturePort,
     RPcnFile* save = GetTempFile(folder, 0);
     if (!save) return 1;
     const int32_t status = WritePage(*save, picturePort, compositionPort, canvas);
-    if (status == 0)
-        DeleteTempFile(soundFile_);
-    else if (made)
-        DeleteTempFile(saveFile_);
+    if (status && made) DeleteTempFile(saveFile_);
     return status;
 }
 
 // ---- saving ----
 
+// The sound file goes only now: the sounds in the trash may still be read
+// from it until the save is in place.
 void RPageData::FinishSave() {
     PopUndoManager();
     EmptyTrash();
+    DeleteTempFile(soundFile_);
     SetModified(0);
 }
 

@@ -3,6 +3,7 @@
 // own saves are no outside change, a touched file is; shared page data,
 // unsavable pages, faults at each step of the replacement, damaged headers;
 // the names of new pictures and of temporary files.
+#include "documents/pages/LoadPageObjectResource.h"
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/tests/pages/SavingFixture.h"
 
@@ -272,6 +273,15 @@ TEST_F(SavedPicture, AFaultAtAnyStepOfTheReplacementKeepsEverythingAsItWas) {
         EXPECT_EQ(data.IsModified(), 1);
         EXPECT_EQ(History().RecordCount(), 2u);
         EXPECT_EQ(data.TrashCount(), 1u);
+        // The removed movie still comes back whole.
+        History().Undo();
+        EXPECT_FALSE(movie->IsRemoved());
+        memObject* kept = nullptr;
+        EXPECT_EQ(LoadPageObjectResource(movie, 7, kMoviePageObjectType, &kept, nullptr), 0);
+        EXPECT_EQ(BytesOf(kept), Bytes(300, 'q'));
+        if (kept) memFreeHandle(kept);
+        History().Redo();
+        EXPECT_TRUE(movie->IsRemoved());
 
         ASSERT_EQ(page->Save(false), 0);
         EXPECT_EQ(data.IsModified(), 0);
