@@ -122,7 +122,8 @@ RPageObject* RPageData::AddObject(uint32_t type, PolyBuf* source, uint32_t dataS
                 bitmap && kind == kBitmapObjectType) {
                 // Kept with or without undo, so that a failed fill puts the
                 // old picture back.
-                bitmapRecord = std::make_unique<BitmapPageObjectUndoRecord>(bitmap, kAddObjectAction);
+                bitmapRecord =
+                    std::make_unique<BitmapPageObjectUndoRecord>(bitmap, kAddObjectAction);
                 bitmap->ReleaseRuntime();
             }
             void* runtime = nullptr;
@@ -151,7 +152,9 @@ RPageObject* RPageData::AddObject(uint32_t type, PolyBuf* source, uint32_t dataS
                 error = kNoTemporaryFile;
             } else {
                 copy->SetId(id);
-                if (memObject* data = copy->GetSaveData()) error = WriteHandleWithHeader(*file, id, kSoundObjectType, bounds, 0, data, false);
+                if (memObject* data = copy->GetSaveData())
+                    error =
+                        WriteHandleWithHeader(*file, id, kSoundObjectType, bounds, 0, data, false);
             }
             if (!error) {
                 // The copy plays from the temporary file.
@@ -164,13 +167,22 @@ RPageObject* RPageData::AddObject(uint32_t type, PolyBuf* source, uint32_t dataS
             dcRect r = bounds;
             CascadeMovieRect(r);
             copy = CreatePageObject(-1, kind, &r, 0, sourceObject, this);
-            if (!copy) {
+            auto* from = dynamic_cast<RMoviePageObject*>(sourceObject);
+            auto* movie = dynamic_cast<RMoviePageObject*>(copy);
+            if (!movie || !from) {
                 error = 1;
             } else {
-                copy->SetId(NextObjectId(kind));
-                error = PrepareObjectData(nullptr, copy, nullptr, 0,
-                                          CopyOfHandle(sourceObject->GetSaveData()), readArgument,
-                                          nullptr, activate);
+                // The copy takes the source's movie over and holds it as its
+                // own until the page is saved.
+                movie->SetId(NextObjectId(kind));
+                if (!from->OpenMovie()) from->CreateRuntime(0);
+                RPageMovie* taken = from->GiveUpMovie();
+                error = taken ? movie->SetMovie(taken) : 1;
+                if (!error) {
+                    movie->SetBounds(r);
+                    movie->CreateRuntime(activate);
+                    if (!movie->GetContent()) error = -1;
+                }
             }
         } else if (kind == kBitmapObjectType && hasKind) {
             // The page's background takes the source's picture.
@@ -222,8 +234,8 @@ RPageObject* RPageData::AddObject(uint32_t type, PolyBuf* source, uint32_t dataS
                     copy->SetBounds(r);
                 }
             } else if (copy && kind == kMoveableBitmapObjectType && !hasKind) {
-                error = PrepareObjectData(nullptr, copy, nullptr, 0, nullptr, readArgument,
-                                          nullptr, activate);
+                error = PrepareObjectData(nullptr, copy, nullptr, 0, nullptr, readArgument, nullptr,
+                                          activate);
             }
         }
         if (error) {
@@ -247,7 +259,8 @@ RPageObject* RPageData::AddObject(uint32_t type, PolyBuf* source, uint32_t dataS
             else if (sound.record)
                 record = std::move(sound.record);
             else if (kind != kBitmapObjectType && kind != kSoundObjectType)
-                record = std::make_unique<AddRemoveObjectUndoRecord>(this, object, kAddObjectAction);
+                record =
+                    std::make_unique<AddRemoveObjectUndoRecord>(this, object, kAddObjectAction);
         }
         if (added) AppendObject(object);
         if (record)
@@ -312,10 +325,25 @@ int32_t RPageData::PrepareObjectData(void** outRuntime, RPageObject* object, Pol
             if (status) return status;
         }
         break;
-    case kMoviePageObjectType:
-        // The movie kind keeps no movie handle of its own yet.
+    case kMoviePageObjectType: {
+        // The data is the movie as stored: it goes into the movie's own
+        // temporary file, which the movie then opens it from.
+        if (!file) {
+            DropHandle(handle);
+            return 1;
+        }
+        int32_t status = WriteHandleWithHeader(*file, object->GetId(), type, object->GetBounds(),
+                                               int32_t(object->GetHeaderValue()), handle, false);
         DropHandle(handle);
-        return -1;
+        object->ReleaseRuntime();
+        const int32_t closed = file->Close(true);
+        const int32_t opened = file->RQVKFile::Open();
+        object->SetArchive(file);
+        if (status == 0) status = closed;
+        if (status == 0) status = opened;
+        if (status) return status;
+        break;
+    }
     case kMoveableBitmapObjectType:
         // The copy holds its picture already.
         DropHandle(handle);

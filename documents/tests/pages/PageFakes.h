@@ -2,7 +2,8 @@
 // Fakes of the application for the page tests: the canvas's drag service
 // of movable bitmaps, and the application as the tests of saving pages see
 // it: the easel, a current page, a stack of undo managers that a save pops
-// (the first made on demand), the audio panel and the busy cursor.
+// (the first made on demand), the audio panel, the busy cursor and the
+// count of object frames on the canvas.
 
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RPage.h"
@@ -36,6 +37,7 @@ struct SavingEasel : documenttest::FakeDocuments {
     std::unique_ptr<UndoManager> manager;
     int pops = 0, busyShown = 0, busyHidden = 0, pagesShown = 0;
     bool audioPanel = false;
+    int16_t objectFrames = 0;
 
     bool IsEaselCurrent() override { return easel; }
     RBitmapDragService* GetBitmapDragService() override { return drags; }
@@ -60,6 +62,7 @@ struct SavingEasel : documenttest::FakeDocuments {
     void HideBusyCursor() override { ++busyHidden; }
     bool IsAudioPanelCurrent() override { return audioPanel; }
     void ShowCurrentPage() override { ++pagesShown; }
+    int16_t CountObjectFrames() override { return objectFrames; }
 };
 
 } // namespace pagetest
