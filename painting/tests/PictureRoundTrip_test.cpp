@@ -1,6 +1,6 @@
 // The document half of the main road: a new page in a temporary folder is
-// painted with a stroke through the tool manager, given a sticker and two
-// sounds and saved; loaded again it has the same objects and its
+// painted with a stroke through the tool manager, given a sticker, a text
+// and two sounds and saved; loaded again it has the same objects and its
 // background pixel for pixel. The stroke could be undone and redone before
 // the save; after it the history is empty. When DAUBERY_SAVED_PICTURE
 // names a path, the saved picture is copied there for the archive tool to
@@ -9,14 +9,16 @@
 
 #include "documents/pages/RPage.h"
 #include "documents/pages/RSoundPageObject.h"
+#include "documents/pages/RTextPageObject.h"
 #include "documents/pictures/PictureRecords.h"
-#include "documents/tests/pages/PageListing.h"
 #include "documents/tests/pages/PageFakes.h"
+#include "documents/tests/pages/PageListing.h"
 #include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
 #include "framework/saving/safeSaving.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -146,7 +148,17 @@ TEST_F(PictureRoundTrip, APaintedDecoratedNewPageIsSavedAndComesBack) {
         ASSERT_NE(data.AddObject(source->GetType(), nullptr, 0, source, nullptr, 0, true, 1,
                                  nullptr, nullptr),
                   nullptr);
-    EXPECT_EQ(app.GetUndoManager()->RecordCount(), 4u);
+    // A text made as the text tool makes its record.
+    const dcRect words{80, 200, 280, 240};
+    auto* text = static_cast<RTextPageObject*>(
+        CreatePageObject(0, kTextObjectType, &words, 0, nullptr, &data));
+    RTextObjectStyle style;
+    std::strncpy(style.fontName, "Comic Neue", sizeof style.fontName - 1);
+    text->BuildRecord(words, dcColorFromRGB(40, 80, 200), style, 0, 20, 0, "Hello Sun", 9);
+    ASSERT_EQ(
+        data.AddObject(kTextObjectType, nullptr, 0, text, nullptr, 0, true, 1, nullptr, nullptr),
+        text);
+    EXPECT_EQ(app.GetUndoManager()->RecordCount(), 5u);
     std::vector<Listed> objects = pagetest::ListObjects(data);
 
     ASSERT_EQ(page->Save(true), 0);
@@ -163,10 +175,9 @@ TEST_F(PictureRoundTrip, APaintedDecoratedNewPageIsSavedAndComesBack) {
     RPageData& loaded = *again.GetPageData();
     ASSERT_EQ(loaded.Load(), 0);
     std::vector<Listed> read = pagetest::ListObjects(loaded);
-    read.erase(std::remove_if(read.begin(), read.end(),
-                              [](const Listed& o) {
-                                  return std::get<0>(o) == "tBMP" && std::get<1>(o) == 2;
-                              }),
+    read.erase(std::remove_if(
+                   read.begin(), read.end(),
+                   [](const Listed& o) { return std::get<0>(o) == "tBMP" && std::get<1>(o) == 2; }),
                read.end());
     // The page's music is sound 2, the other sound 1.
     for (Listed& o : objects)

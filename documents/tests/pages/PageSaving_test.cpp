@@ -1,10 +1,11 @@
 // Pages saved and loaded again: a new page with a painted background,
-// objects and two sounds round-trips; a movie keeps its loop; the program's
+// objects, a text and two sounds round-trips; a movie keeps its loop; the program's
 // own saves are no outside change, a touched file is; shared page data,
 // unsavable pages, faults at each step of the replacement, damaged headers;
 // the names of new pictures and of temporary files.
 #include "documents/pages/LoadPageObjectResource.h"
 #include "documents/pages/RMoviePageObject.h"
+#include "documents/pages/RTextPageObject.h"
 #include "documents/tests/pages/SavingFixture.h"
 
 #include "framework/saving/safeSaving.h"
@@ -56,7 +57,19 @@ class PageSaving : public SavingTest {
         EXPECT_EQ(page.AddObject(kFlashObjectType, nullptr, 0, flash, nullptr, 0, true, 1, nullptr,
                                  nullptr),
                   flash);
+        const dcRect words{60, 380, 260, 420};
+        auto* text = static_cast<RTextPageObject*>(
+            CreatePageObject(0, kTextObjectType, &words, 0, nullptr, &page));
+        text->BuildRecord(words, 0x00204080, enginefakes::Style("Comic Neue", 0, 0, 0), 0, 18, 0,
+                          "Hello", 5);
+        textRecord =
+            Bytes(static_cast<const uint8_t*>(text->GetContent()),
+                  static_cast<const uint8_t*>(text->GetContent()) + text->GetContentSize());
+        EXPECT_EQ(page.AddObject(kTextObjectType, nullptr, 0, text, nullptr, 0, true, 1, nullptr,
+                                 nullptr),
+                  text);
     }
+    Bytes textRecord;
 };
 
 TEST_F(PageSaving, ANewPageRoundTripsItsObjectsAndItsBackgroundPixelForPixel) {
@@ -103,12 +116,16 @@ TEST_F(PageSaving, ANewPageRoundTripsItsObjectsAndItsBackgroundPixelForPixel) {
     RPageObject* flash = nullptr;
     ASSERT_EQ(loaded.FindObject(kFlashObjectType, -1, &flash), 0);
     EXPECT_EQ(Resource(path, "tSWF", flash->GetId()), kFlash);
+    RPageObject* text = nullptr;
+    ASSERT_EQ(loaded.FindObject(kTextObjectType, -1, &text), 0);
+    EXPECT_EQ(Resource(path, "tTXT", text->GetId()), textRecord);
 
     RBitMapPageObject* background = loaded.GetBackground();
     ASSERT_NE(background, nullptr);
     ASSERT_EQ(background->CreateRuntime(0), 0);
     const std::vector<uint32_t> shown = Decoded(background->GetWorkingBitmap());
-    EXPECT_TRUE(shown == painted) << FirstDifference(shown, painted, Canvas().right - Canvas().left);
+    EXPECT_TRUE(shown == painted) << FirstDifference(shown, painted,
+                                                     Canvas().right - Canvas().left);
     EXPECT_EQ(loaded.IsModified(), 0);
 }
 
@@ -232,8 +249,8 @@ TEST_F(SavedPicture, SaveAsOfSharedDataLeavesTheOtherPageOnTheOldFile) {
 TEST_F(SavedPicture, AHeaderReadDamagedIsNotSavedInPlace) {
     Bytes header = HeaderV12({{"tBMP", 1, 0, 0, 452, 600}, {"tMOV", 7, 100, 150, 180, 270}});
     header.resize(header.size() - 30); // the second entry cut
-    const fileSpec path =
-        Picture("cut.dbx", {{{"tPcn", 1}, header}, {{"tBMP", 1}, BitmapRecord(2, 2, {0xFF000000})}});
+    const fileSpec path = Picture(
+        "cut.dbx", {{{"tPcn", 1}, header}, {{"tBMP", 1}, BitmapRecord(2, 2, {0xFF000000})}});
     auto page = Loaded(path);
     ASSERT_TRUE(page->GetPageData()->File().IsHeaderDamaged());
     const Bytes old = FileBytes(path);
@@ -327,8 +344,8 @@ TEST_F(SavedPicture, WhenTheSavedFileCannotBeReadThePageKeepsItsPageData) {
 
 TEST(PictureNames, TheExtensionIsAppendedUnlessTheNameEndsInItAfterSomething) {
     const std::pair<std::string, std::string> cases[] = {
-        {"cat", "cat.dbx"},   {"dbx", "dbx.dbx"},        {".dbx", ".dbx.dbx"},
-        {"a.dbx", "a.dbx"},   {"tree.dbx", "tree.dbx"}, {"tree.dbt", "tree.dbt.dbx"},
+        {"cat", "cat.dbx"}, {"dbx", "dbx.dbx"},       {".dbx", ".dbx.dbx"},
+        {"a.dbx", "a.dbx"}, {"tree.dbx", "tree.dbx"}, {"tree.dbt", "tree.dbt.dbx"},
         {"", ".dbx"},
     };
     for (auto [name, expected] : cases) {
