@@ -31,7 +31,6 @@ class PictureRoundTrip : public ToolTest {
   protected:
     void SetUp() override {
         ToolTest::SetUp();
-        ASSERT_EQ(resStartup(), 0);
         SetCanvasRect(kCanvas);
         SetMainInputList(&inputs);
         app.drags = &drags;
@@ -43,7 +42,6 @@ class PictureRoundTrip : public ToolTest {
         app.manager.reset();
         SetDocumentServices(previousDocuments);
         SetMainInputList(nullptr);
-        resShutdown();
         ToolTest::TearDown();
     }
     std::vector<uint32_t> CanvasPixels() const {
