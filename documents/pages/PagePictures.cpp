@@ -6,6 +6,7 @@
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
+#include "documents/pages/RSoundPageObject.h"
 #include "documents/pages/RTextPageObject.h"
 #include "documents/pictures/PictureRecords.h"
 #include "documents/pictures/PictureSurfaces.h"
@@ -47,9 +48,26 @@ bool RecordSize(memObject* record, int16_t* width, int16_t* height) {
     return true;
 }
 
+// Whether the application's sound setting lets page sounds play now: 1
+// always, 2 only in the slide-show builder, 3 only outside it.
+bool SoundsPlayHere() {
+    RDocumentServices* services = GetDocumentServices();
+    if (!services) return false;
+    switch (services->GetPageSoundSetting()) {
+    case 1:
+        return true;
+    case 2:
+        return services->IsSlideShowBuilderCurrent();
+    case 3:
+        return !services->IsSlideShowBuilderCurrent();
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
-int32_t RPageData::DrawPage(uint16_t port, bool onStage, [[maybe_unused]] bool playSounds) {
+int32_t RPageData::DrawPage(uint16_t port, bool onStage, bool playSounds) {
     const int32_t previous = dcGetPort();
     dcLockPort(port);
     dcSetPort(port);
@@ -83,6 +101,13 @@ int32_t RPageData::DrawPage(uint16_t port, bool onStage, [[maybe_unused]] bool p
                 if (editor && !editor->CopyTextUTF16().empty()) editor->Draw(false, false, port);
             }
             break;
+        case kSoundObjectType:
+            if (auto* sound = dynamic_cast<RSoundPageObject*>(object);
+                playSounds && sound && sound->GetSound()) {
+                sound->GetSound()->Stop();
+                if (SoundsPlayHere()) sound->GetSound()->Play(false);
+            }
+            break;
         default:
             break;
         }
@@ -112,14 +137,13 @@ int32_t RPageData::GetPictureHandle(memObject** outHandle, int16_t rendered) {
         return *outHandle ? 0 : 1;
     }
     memObject* stored = nullptr;
-    if (int32_t status = file_.ReadResource(uint16_t(kWholePictureId), kBitmapObjectType, &stored,
-                                            nullptr))
+    if (int32_t status =
+            file_.ReadResource(uint16_t(kWholePictureId), kBitmapObjectType, &stored, nullptr))
         return status;
     const dcRect canvas = GetAppCanvasRect();
     int16_t width = 0, height = 0;
-    if (!rendered ||
-        (RecordSize(stored, &width, &height) && width == canvas.right - canvas.left &&
-         height == canvas.bottom - canvas.top)) {
+    if (!rendered || (RecordSize(stored, &width, &height) && width == canvas.right - canvas.left &&
+                      height == canvas.bottom - canvas.top)) {
         *outHandle = stored;
         return 0;
     }
@@ -138,8 +162,8 @@ int32_t RPageData::GetPictureHandle(memObject** outHandle, int16_t rendered) {
     }
     if (loadedHere) UnloadObjects();
     if (status == 0) {
-        memObject* picture =
-            CompressPortToJPEG(port, canvas, AtOrigin(canvas), nullptr, kPictureLosslessQuality, 32);
+        memObject* picture = CompressPortToJPEG(port, canvas, AtOrigin(canvas), nullptr,
+                                                kPictureLosslessQuality, 32);
         if (picture) {
             SetCachedPicture(picture);
             *outHandle = CopyOfHandle(picture);
@@ -165,7 +189,8 @@ int32_t RPageData::StoreCanvas(int16_t force) {
 
 int32_t RPageData::ReadPreview(memObject** outHandle, int16_t kind) {
     if (outHandle) *outHandle = nullptr;
-    return file_.ReadResource(1, kind == 1 ? kThumbnailResourceType : kTitleResourceType, outHandle, nullptr);
+    return file_.ReadResource(1, kind == 1 ? kThumbnailResourceType : kTitleResourceType, outHandle,
+                              nullptr);
 }
 
 memObject* RenderPageToJPEG(RPage& page) {

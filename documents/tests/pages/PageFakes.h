@@ -2,8 +2,8 @@
 // Fakes of the application for the page tests: the canvas's drag service
 // of movable bitmaps, and the application as the tests of saving pages see
 // it: the easel, a current page, a stack of undo managers that a save pops
-// (the first made on demand), the audio panel, the busy cursor and the
-// count of object frames on the canvas.
+// (the first made on demand), the audio panel, the busy cursor, the
+// count of object frames on the canvas and where page sounds play.
 
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RPage.h"
@@ -38,6 +38,8 @@ struct SavingEasel : documenttest::FakeDocuments {
     int pops = 0, busyShown = 0, busyHidden = 0, pagesShown = 0;
     bool audioPanel = false;
     int16_t objectFrames = 0;
+    int16_t soundSetting = 1;
+    bool builder = false;
 
     bool IsEaselCurrent() override { return easel; }
     RBitmapDragService* GetBitmapDragService() override { return drags; }
@@ -63,6 +65,8 @@ struct SavingEasel : documenttest::FakeDocuments {
     bool IsAudioPanelCurrent() override { return audioPanel; }
     void ShowCurrentPage() override { ++pagesShown; }
     int16_t CountObjectFrames() override { return objectFrames; }
+    int16_t GetPageSoundSetting() override { return soundSetting; }
+    bool IsSlideShowBuilderCurrent() override { return builder; }
 };
 
 } // namespace pagetest

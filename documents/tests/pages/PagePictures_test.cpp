@@ -1,7 +1,9 @@
 // A page turned into pixels: drawn into a port with or without a
 // background, texts without editor left out, the whole picture rendered
 // once for a canvas of another size and then cached, the stored one as it
-// is, the canvas stored into the background only when asked or modified.
+// is, the canvas stored into the background only when asked or modified;
+// sounds played while drawn as the sound setting says.
+#include "documents/pages/RSoundPageObject.h"
 #include "documents/pages/RTextPageObject.h"
 #include "documents/tests/pages/SavingFixture.h"
 
@@ -13,8 +15,8 @@ using picturebytes::HeaderV12;
 // A text's editor that paints its view rectangle in one colour.
 struct PaintingEditor : FakeEditor {
     PaintingEditor(std::u16string text, dcRect r, uint32_t rgb)
-        : FakeEditor(std::move(text), r), color(dcColorFromRGB(uint8_t(rgb >> 16), uint8_t(rgb >> 8),
-                                                                 uint8_t(rgb))) {}
+        : FakeEditor(std::move(text), r),
+          color(dcColorFromRGB(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb))) {}
     void Draw(bool, bool, uint16_t port) override {
         ++draws;
         const int32_t previous = dcSetPort(port);
@@ -30,9 +32,8 @@ class PagePictures : public SavingTest {
     // A text object on the page at the rectangle, with the editor (none
     // for null).
     RTextPageObject* Text(RPageData& page, const dcRect& r, RPageTextEditor* editor) {
-        auto* text = static_cast<RTextPageObject*>(
-            CreatePageObject(page.NextObjectId(kTextObjectType), kTextObjectType, &r, 0, nullptr,
-                             &page));
+        auto* text = static_cast<RTextPageObject*>(CreatePageObject(
+            page.NextObjectId(kTextObjectType), kTextObjectType, &r, 0, nullptr, &page));
         text->SetEditor(editor);
         page.AppendObject(text);
         return text;
@@ -71,7 +72,9 @@ TEST_F(PagePictures, APageWithoutBackgroundIsTheCanvasColourWithItsObjectsOnTop)
     EXPECT_EQ(data.DrawPage(port, false, false), 0);
     const std::vector<uint32_t> pixels = PortPixels(port, Canvas());
     const int width = Canvas().right - Canvas().left;
-    auto at = [&](int x, int y) { return pixels[size_t((y - Canvas().top) * width + x - Canvas().left)]; };
+    auto at = [&](int x, int y) {
+        return pixels[size_t((y - Canvas().top) * width + x - Canvas().left)];
+    };
     EXPECT_EQ(at(Canvas().left, Canvas().top), 0xFFFFFFFFu);
     EXPECT_EQ(at(Canvas().right - 1, Canvas().bottom - 1), 0xFFFFFFFFu);
     EXPECT_EQ(at(100, 100), 0xFFFF0000u);
@@ -92,6 +95,41 @@ TEST_F(PagePictures, ATextWithoutEditorOrTextIsLeftOutAndTheRestDrawn) {
     EXPECT_EQ(data.DrawPage(Port(), false, false), 0);
     EXPECT_EQ(empty.draws, 0);
     EXPECT_EQ(last.draws, 1);
+}
+
+// A page's sound plays while the page is drawn only when asked and where
+// the application's setting lets it; asked, it is stopped first in any case.
+TEST_F(PagePictures, SoundsPlayWhileDrawnOnlyWhenAskedAndWhereTheSettingSays) {
+    struct Case {
+        bool play;
+        int16_t setting;
+        bool builder;
+        bool plays;
+        int stops;
+    };
+    const Case cases[] = {
+        {false, 1, false, false, 0}, {true, 1, false, true, 1},  {true, 1, true, true, 1},
+        {true, 2, false, false, 1},  {true, 2, true, true, 1},   {true, 3, false, true, 1},
+        {true, 3, true, false, 1},   {true, 0, false, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "play " << c.play << ", setting " << c.setting
+                                        << ", builder " << c.builder);
+        enginefakes::InstalledEngines engines;
+        auto page = PageOn(spec("sounds.dbx"));
+        RPageData& data = *page->GetPageData();
+        const dcRect r{10, 10, 26, 26};
+        auto* sound = static_cast<RSoundPageObject*>(
+            CreatePageObject(1, kSoundObjectType, &r, 0, nullptr, &data));
+        data.AppendObject(sound);
+        app.soundSetting = c.setting;
+        app.builder = c.builder;
+        EXPECT_EQ(data.DrawPage(Port(), false, c.play), 0);
+        ASSERT_NE(sound->GetSound(), nullptr);
+        EXPECT_EQ(static_cast<enginefakes::FakeSound*>(sound->GetSound())->playing, c.plays);
+        EXPECT_EQ(engines.sounds.stops, c.stops);
+        page.reset();
+    }
 }
 
 TEST_F(PagePictures, AWholePictureOfAnotherSizeIsRenderedOnceThenCached) {
