@@ -1,7 +1,8 @@
 // Pages saved and loaded again: a new page with a painted background,
 // objects, a text and two sounds round-trips; a movie keeps its loop; the program's
 // own saves are no outside change, a touched file is; shared page data,
-// unsavable pages, faults at each step of the replacement, damaged headers;
+// unsavable pages, faults at each step of the replacement, damaged headers,
+// pages copied into another folder;
 // the names of new pictures and of temporary files.
 #include "documents/pages/LoadPageObjectResource.h"
 #include "documents/pages/RMoviePageObject.h"
@@ -9,6 +10,8 @@
 #include "documents/tests/pages/SavingFixture.h"
 
 #include "framework/saving/safeSaving.h"
+
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +122,14 @@ TEST_F(PageSaving, ANewPageRoundTripsItsObjectsAndItsBackgroundPixelForPixel) {
     RPageObject* text = nullptr;
     ASSERT_EQ(loaded.FindObject(kTextObjectType, -1, &text), 0);
     EXPECT_EQ(Resource(path, "tTXT", text->GetId()), textRecord);
+
+    // The thumbnail is the preview, 96 by 72.
+    memObject* preview = nullptr;
+    ASSERT_EQ(loaded.ReadPreview(&preview, 1), 0);
+    const bmHeader thumbnail = bmReadHeader(BytesOf(preview).data());
+    memFreeHandle(preview);
+    EXPECT_EQ(thumbnail.width, 96);
+    EXPECT_EQ(thumbnail.height, 72);
 
     RBitMapPageObject* background = loaded.GetBackground();
     ASSERT_NE(background, nullptr);
@@ -338,6 +349,33 @@ TEST_F(SavedPicture, WhenTheSavedFileCannotBeReadThePageKeepsItsPageData) {
     EXPECT_EQ(data->IsModified(), 1);
     ASSERT_NE(Movie(*data), nullptr);
     EXPECT_EQ(data->Open(0), 0);
+}
+
+// A page copied into another folder goes on with the copy under a free
+// name there; into its own folder nothing is copied.
+TEST_F(SavedPicture, APageCopiedIntoAnotherFolderGoesOnWithTheCopy) {
+    const fileSpec original = Built("Tree.dbx");
+    auto page = Loaded(original);
+    RPageData& data = *page->GetPageData();
+    ASSERT_EQ(data.CopyIntoFolder(spec("")), 0);
+    EXPECT_EQ(data.GetFile().compare(original), 0);
+
+    std::filesystem::create_directory(spec("class").path());
+    const fileSpec folder = spec("class");
+    ASSERT_EQ(data.CopyIntoFolder(folder), 0);
+    const fileSpec copy = data.GetFile();
+    EXPECT_EQ(copy.compare(spec("class/Tree1.dbx")), 0);
+    EXPECT_EQ(data.GetName(), "Tree1.dbx");
+    EXPECT_EQ(FileBytes(copy), FileBytes(original));
+    // The page reads from the copy.
+    EXPECT_EQ(Resource(copy, "tMOV", 7), Bytes(300, 'q'));
+    EXPECT_EQ(data.Load(), 0);
+    EXPECT_NE(Movie(data), nullptr);
+
+    // A second copy takes the next free name.
+    auto other = Loaded(original);
+    ASSERT_EQ(other->GetPageData()->CopyIntoFolder(folder), 0);
+    EXPECT_EQ(other->GetPageData()->GetFile().compare(spec("class/Tree2.dbx")), 0);
 }
 
 // ---- names ----
