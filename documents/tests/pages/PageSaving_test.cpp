@@ -1,9 +1,9 @@
 // Pages saved and loaded again: a new page with a painted background,
-// objects, a text and two sounds round-trips; a movie keeps its loop; the program's
-// own saves are no outside change, a touched file is; shared page data,
-// unsavable pages, faults at each step of the replacement, damaged headers,
-// pages copied into another folder;
-// the names of new pictures and of temporary files.
+// objects, a text and two sounds round-trips; a movie keeps its loop; the
+// program's own saves are no outside change, a touched file is; shared
+// page data, unsavable pages, faults at each step of the replacement,
+// damaged headers, pages copied into another folder; the names of new
+// pictures and of temporary files.
 #include "documents/pages/LoadPageObjectResource.h"
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/pages/RTextPageObject.h"
