@@ -223,6 +223,34 @@ TEST_F(SavedPicture, TheProgramsOwnSavesAreNoChangeFromOutsideATouchedFileIs) {
     EXPECT_NO_THROW(page->Save(true));
 }
 
+// A slide saved under a new path: its show learns the slide's new picture
+// and takes the path and settings into the slide's entry.
+TEST_F(SavedPicture, ASlideSavedAsAnotherPictureTellsItsShow) {
+    struct Show : RSlideShowDocument {
+        std::vector<std::pair<int16_t, std::string>> files, entries;
+        int32_t RenumberSlide(int16_t, int16_t) override { return 0; }
+        int32_t SetSlideFile(int16_t number, const fileSpec& path) override {
+            files.emplace_back(number, path.path());
+            return 0;
+        }
+        int32_t WriteSlideEntry(int16_t number, const fileSpec& path,
+                                const SlideSettings&) override {
+            entries.emplace_back(number, path.path());
+            return 0;
+        }
+    } show;
+    const fileSpec path = Built();
+    RPage slide(path, &show, 3, SlideSettings{}, false, 0);
+    ASSERT_EQ(slide.GetPageData()->Load(), 0);
+    const fileSpec moved = spec("slide three.dbx");
+    ASSERT_EQ(slide.SaveAs(moved, 0, false), 0);
+    using Told = std::vector<std::pair<int16_t, std::string>>;
+    EXPECT_EQ(show.files, (Told{{3, moved.path()}}));
+    EXPECT_EQ(slide.UpdateDocumentEntry(), 0);
+    EXPECT_EQ(show.entries, (Told{{3, moved.path()}}));
+    EXPECT_EQ(Resource(moved, "tMOV", 7), Bytes(300, 'q'));
+}
+
 TEST_F(SavedPicture, SaveAsOntoItsOwnPathSavesInPlace) {
     const fileSpec path = Built();
     auto page = Loaded(path);
