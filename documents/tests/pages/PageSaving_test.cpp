@@ -140,6 +140,43 @@ TEST_F(PageSaving, ANewPageRoundTripsItsObjectsAndItsBackgroundPixelForPixel) {
     EXPECT_EQ(loaded.IsModified(), 0);
 }
 
+// The background's composite blocks go with it and come back with their
+// ids; once the background has none, a save removes them.
+TEST_F(PageSaving, TheBackgroundsCompositeBlocksGoAndComeBackWithIt) {
+    auto page = Untitled();
+    RPageData& data = *page->GetPageData();
+    RBitMapPageObject* background = data.GetBackground();
+    ASSERT_NE(background, nullptr);
+    const Bytes script(12, 's'), parts(20, 'p');
+    background->SetHasComposite(true);
+    background->SetScriptId(4);
+    background->SetPartsId(5);
+    background->SetScriptHandle(HandleOf(script));
+    background->SetPartsHandle(HandleOf(parts));
+    data.MarkModified(1);
+    ASSERT_EQ(page->Save(false), 0);
+    const fileSpec path = data.GetFile();
+    EXPECT_EQ(Resource(path, "tSCR", 4), script);
+    EXPECT_EQ(Resource(path, "tBMH", 5), parts);
+    app.current = nullptr;
+    page.reset();
+
+    auto again = PageOn(path);
+    RPageData& loaded = *again->GetPageData();
+    ASSERT_EQ(loaded.Load(), 0);
+    RBitMapPageObject* read = loaded.GetBackground();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->HasComposite(), 1);
+    EXPECT_EQ(read->GetScriptId(), 4);
+    EXPECT_EQ(read->GetPartsId(), 5);
+
+    read->SetHasComposite(false);
+    loaded.MarkModified(1);
+    ASSERT_EQ(again->Save(false), 0);
+    EXPECT_TRUE(Resource(path, "tSCR", 4).empty());
+    EXPECT_TRUE(Resource(path, "tBMH", 5).empty());
+}
+
 class SavedPicture : public PageSaving {
   protected:
     // A picture holding a background and a looping-off movie, built byte
