@@ -1,5 +1,6 @@
 // Pages saved and loaded again: a new page with a painted background,
-// objects, a text and two sounds round-trips; a movie keeps its loop; the
+// objects, a text and two sounds round-trips; a movie keeps its loop, the
+// background its composite blocks, an object its path animation; the
 // program's own saves are no outside change, a touched file is; shared
 // page data, unsavable pages, faults at each step of the replacement,
 // damaged headers, pages copied into another folder; the names of new
@@ -10,6 +11,8 @@
 #include "documents/tests/pages/SavingFixture.h"
 
 #include "framework/saving/safeSaving.h"
+#include "vdriver/packedPoint.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
 
 #include <filesystem>
 
@@ -175,6 +178,31 @@ TEST_F(PageSaving, TheBackgroundsCompositeBlocksGoAndComeBackWithIt) {
     ASSERT_EQ(again->Save(false), 0);
     EXPECT_TRUE(Resource(path, "tSCR", 4).empty());
     EXPECT_TRUE(Resource(path, "tBMH", 5).empty());
+}
+
+// A path animation is saved with the page and, loaded again, belongs to
+// its object once more.
+TEST_F(PageSaving, APathAnimationComesBackWithItsObject) {
+    auto page = Untitled();
+    RPageData& data = *page->GetPageData();
+    auto sticker = Loose(kMoveableBitmapObjectType, 9, {150, 100, 154, 102}, Sticker());
+    RPageObject* placed = AddCopy(data, *sticker);
+    ASSERT_NE(placed, nullptr);
+    const RPathAnimationData path({PackPoint(2, 0), PackPoint(2, 1), PackPoint(0, 3)}, true, false);
+    data.GetPathAnimations()->Set(placed, &path);
+    ASSERT_EQ(page->Save(false), 0);
+    const fileSpec file = data.GetFile();
+    app.current = nullptr;
+    page.reset();
+
+    auto again = PageOn(file);
+    RPageData& loaded = *again->GetPageData();
+    ASSERT_EQ(loaded.Load(), 0);
+    RPageObject* read = nullptr;
+    ASSERT_EQ(loaded.FindObject(kMoveableBitmapObjectType, -1, &read), 0);
+    const RPathAnimationData* back = loaded.GetPathAnimations()->Find(read);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSteps(), path.GetSteps());
 }
 
 class SavedPicture : public PageSaving {
