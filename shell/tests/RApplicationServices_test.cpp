@@ -90,7 +90,13 @@ TEST_F(ServicesTest, UpdateMessageOnlyWhenTheLocalVersionIsLower) {
             EXPECT_EQ(notices[0], "Daubery 2 is here");
         }
     }
-    EXPECT_EQ(screens.take(), (std::vector<std::string>{"interaction ended", "interaction ended"}));
+    // Each message a modal state: help stopped and the tools' click as it
+    // begins, the tools unlocked as it ends.
+    const std::vector<std::string> one = {"interaction ended", "Easel 5589 0",
+                                          "Easel 1952672875 0", "Easel 1953852523 0"};
+    std::vector<std::string> both = one;
+    both.insert(both.end(), one.begin(), one.end());
+    EXPECT_EQ(screens.take(), both);
 }
 
 // The check box stops automatic updates; the first button opens the
@@ -325,7 +331,7 @@ TEST_F(ServicesTest, WebLinksOpenTheirAddressWithTheVersionOrNothing) {
                                                 "https://daubery.example.org/learn"}));
     // A key the table lacks: nothing opened, nothing shown.
     opened.clear();
-    EXPECT_FALSE(OpenWebLink("WhatsNewURL", true));
+    EXPECT_FALSE(OpenWebLink("NoSuchPageURL", true));
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(notices.empty());
     // Without a bundle version the link with the version is dropped.

@@ -314,9 +314,9 @@ TEST_F(RunningAppTest, ALaunchDocumentThatCannotBeOpenedIsToldByItsKind) {
         const char* path;
         const char* title;
         const char* parameter;
-    } cases[] = {{"/tmp/broken/story.dbp", "The slide show \"$slideshow-file$\" cannot be opened.",
+    } cases[] = {{"/tmp/broken/story.dbp", "The slide show \"story.dbp\" cannot be opened.",
                   "slideshow-file=story.dbp"},
-                 {"/tmp/broken/story.dbpx", "The picture \"$picture$\" cannot be opened.",
+                 {"/tmp/broken/story.dbpx", "The picture \"story.dbpx\" cannot be opened.",
                   "picture=story.dbpx"}};
     for (const Case& c : cases) {
         std::string path = c.path;

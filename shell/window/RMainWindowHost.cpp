@@ -5,6 +5,7 @@
 #include "shell/RPreferencesPanel.h"
 #include "shell/RStartupSeams.h"
 #include "shell/RWebLinks.h"
+#include "shell/about/RAboutWindow.h"
 
 #include "documents/prefs/RUserFile.h"
 #include "platform/core/Log.h"
@@ -128,12 +129,12 @@ class ApplicationHost final : public RDisplayWindowHost, public RMenuHost {
     void OpenUsersGuide() override {
         if (RApplication* app = GetApplication()) Pictorion::OpenUsersGuide(app->GetUsersGuideName().c_str());
     }
-    // The library locations, the free-space check, the about window, the
-    // disc copy, mail and the text engine's spelling come with their own
-    // parts; until then there is nothing to ask or to open.
+    void OpenAboutWindow() override { ShowAboutWindow(); }
+    // The library locations, the free-space check, the disc copy, mail and
+    // the text engine's spelling come with their own parts; until then
+    // there is nothing to ask or to open.
     bool LibrariesInstalled() override { return false; }
     bool StartupVolumeShort() override { return false; }
-    void OpenAboutWindow() override { note("the about window"); }
     void CopyDiscContent() override { note("copying the disc"); }
     void MailPicture() override { note("mailing the picture"); }
     void RecheckPageSpelling(bool) override {}

@@ -18,6 +18,7 @@
 #include "framework/menus/wkxPopup.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 #include "interface/modules/IPickerView.h"
+#include "platform/core/bundle/Bundle.h"
 #include "platform/fs/BundlePaths.h"
 #include "platform/launch/Launcher.h"
 #include "platform/toolbox/CarbonEvent.h"
@@ -490,18 +491,31 @@ TEST_F(MenusTest, TheApplicationMenusCommandEvents) {
     EXPECT_TRUE(commandEnabled("0320"));
 }
 
-// Web links the table lacks open nothing; the about box and the guide go
-// to their parts.
+// The help menu's links open the bundle's addresses, most with the
+// program's version; the about box and the guide go to their parts.
 TEST_F(MenusTest, LinksAndWindows) {
     std::vector<std::string> spawned;
     plat::setSpawner([&](const std::vector<std::string>& argv) {
         spawned.push_back(argv.back());
         return plat::kStatusOK;
     });
-    for (uint16_t item :
-         {uint16_t(126), uint16_t(244), uint16_t(245), uint16_t(246), uint16_t(250), uint16_t(320)})
-        window->DoCommand(item);
-    EXPECT_TRUE(spawned.empty());
+    const plat::ValueRef version = plat::Bundle::main()->infoValue("CFBundleVersion");
+    ASSERT_TRUE(version && version->asUTF8());
+    const std::string ver = "?ver=" + *version->asUTF8();
+    struct Case {
+        uint16_t item;
+        std::string address;
+    } cases[] = {{126, "https://daubery.example.org/help/" + ver},
+                 {244, "https://daubery.example.org/news/" + ver},
+                 {245, "https://daubery.example.org/learn/podcasts/" + ver},
+                 {246, "https://daubery.example.org/schools/" + ver},
+                 {250, "https://daubery.example.org/learn/"},
+                 {320, "https://daubery.example.org/feedback/" + ver}};
+    for (const Case& c : cases) {
+        spawned.clear();
+        window->DoCommand(c.item);
+        EXPECT_EQ(spawned, std::vector<std::string>{c.address}) << c.item;
+    }
     window->DoCommand(124);
     window->DoCommand(237);
     EXPECT_EQ(host.opened, (std::vector<std::string>{"about", "guide"}));
