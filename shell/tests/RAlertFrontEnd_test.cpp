@@ -303,11 +303,12 @@ TEST_F(Answers, TheCheckBoxGoesWithTheStandardAlert) {
                   c.answer);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].checkBox, "Never again");
-        EXPECT_EQ(notices[0].defaultButton, "Update Now");
-        EXPECT_EQ(notices[0].otherButton, "Update Later");
+        EXPECT_EQ(notices[0].defaultButton, "Update now");
+        EXPECT_EQ(notices[0].otherButton, "Later");
         EXPECT_EQ(notices[0].message, "A new one.");
     }
-    // Without a title, the standard one; not shown at all, nothing ticked.
+    // Without a title, the table's standard one; not shown at all, nothing
+    // ticked.
     notices.clear();
     noticeAnswer = {};
     noticeAnswer.checked = true;
@@ -315,7 +316,7 @@ TEST_F(Answers, TheCheckBoxGoesWithTheStandardAlert) {
     EXPECT_EQ(VDriverRunAlertWithCheckBox(nullptr, tString("Update?", 0), 4114, 0, nullptr, 1, 1),
               1);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].checkBox, "Don't show this message again.");
+    EXPECT_EQ(notices[0].checkBox, "Don't tell me this again");
 }
 
 TEST_F(Answers, TheCAndPascalFormsTakeUTF8Texts) {
