@@ -14,7 +14,10 @@
 //    All) chooses nothing and a release on an enabled one (Copy) runs it.
 // 4. Shift-Control-O, the key of a disabled item (Add a Picture), does
 //    nothing; Control-P, the key of an enabled one (Print), runs its command.
-// 5. Control-Q asks the application to quit, and the program ends with
+// 5. "About Daubery", the first item of the grown-ups' menu, chosen by
+//    mouse shows the about box over the stage (menus_about.png); Escape
+//    closes it and the stage shows again.
+// 6. Control-Q asks the application to quit, and the program ends with
 //    status 0.
 // Every child it starts is ended before it returns.
 
@@ -155,6 +158,40 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the disabled item of Shift-Control-O ran", log);
     if (log.find("menus: command", before) != log.rfind("menus: command"))
         return fail("a menu command ran that was not chosen", log);
+
+    // The about box from its menu item, closed with Escape; the bar shown
+    // again with Control when the keys hid it.
+    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::milliseconds(500)))
+        tap(dpy, control);
+    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5)))
+        return fail("Control alone does not reveal the menu bar again", log);
+    const int grownUpsX = (titles[1].first + titles[1].second) / 2;
+    moveTo(dpy, window, grownUpsX, kBarRow);
+    button(dpy, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    moveTo(dpy, window, grownUpsX + 30, itemY(0, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    button(dpy, false);
+    if (!readUntil(program.out, "menus: command 124\n", log,
+                   Clock::now() + std::chrono::seconds(5)))
+        return fail("a release on About Daubery did not run it", log);
+    const auto aboutShown = [&](bool shown, Clock::time_point until) {
+        while ((windowColourAt(dpy, window, 400, 300) != kStageColour) != shown) {
+            if (Clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    };
+    moveTo(dpy, window, 700, 560);
+    if (!aboutShown(true, Clock::now() + std::chrono::seconds(5))) {
+        saveWindowPNG(dpy, window, (shots / "menus_about.png").string());
+        return fail("About Daubery does not show the about box", log);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    saveWindowPNG(dpy, window, (shots / "menus_about.png").string());
+    tap(dpy, keycodeNamed(dpy, "Escape"));
+    if (!aboutShown(false, Clock::now() + std::chrono::seconds(5)))
+        return fail("Escape does not close the about box", log);
 
     // Control-Q quits through the application.
     tap(dpy, keycodeNamed(dpy, "q"), control);
