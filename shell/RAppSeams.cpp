@@ -1,5 +1,4 @@
 #include "shell/RAppSeams.h"
-#include "shell/RNoticeAlerts.h"
 #include "shell/alerts/RAlertFrontEnd.h"
 
 #include "documents/users/CurrentUser.h"

@@ -30,8 +30,8 @@ namespace Pictorion::test {
 
 namespace fs = std::filesystem;
 
-// The program's alerts shown as system notices (TestAlerts.cpp), or not.
-void InstallNoticeAlerts(bool on);
+// The program's alerts (TestAlerts.cpp), or none.
+void InstallProgramAlerts(bool on);
 
 class ServicesTest : public testing::Test {
   protected:
@@ -78,12 +78,14 @@ class ServicesTest : public testing::Test {
             opened.push_back(argv.back());
             return plat::kStatusOK;
         });
-        InstallNoticeAlerts(true);
+        // The program's alerts; without a screen they show as the notices
+        // answered above.
+        InstallProgramAlerts(true);
         app = std::make_unique<RApplication>(tString("Daubery", 0));
     }
     void TearDown() override {
         app.reset();
-        InstallNoticeAlerts(false);
+        InstallProgramAlerts(false);
         audioLayerShutdown();
         plat::setSpawner(nullptr);
         plat::setNoticeAnswerer(nullptr);

@@ -220,8 +220,11 @@ TEST_F(AudioGuardTest, ASwitchDuringTheNoAudioAlertWaitsForIt) {
     };
     EXPECT_EQ(app->CheckAudioOutput(), 0);
     EXPECT_EQ(results, (std::vector<int16_t>{1, 0}));
-    EXPECT_EQ(screens.take(), (std::vector<std::string>{"Easel made", "Easel open", "Easel gone",
-                                                        "Picker made", "Picker open"}));
+    // The easel made inside the alert hears its modal state end (the
+    // tools unlocked) before the waiting switch replaces it.
+    EXPECT_EQ(screens.take(),
+              (std::vector<std::string>{"Easel made", "Easel open", "Easel 1953852523 0",
+                                        "Easel gone", "Picker made", "Picker open"}));
     EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Picker);
     EXPECT_EQ(app->PendingSwitch(), 0u);
 }
