@@ -53,6 +53,10 @@ RToolMgr* REasel::GetToolManager() const {
 
 int16_t REasel::Open() {
     if (const int16_t result = RModule::Open()) return result;
+    // The screen: its backdrop (the easel with the canvas white) and its
+    // animation, whose images the buttons and the canvas's items show.
+    DrawBackdrop(Name().cString(), 0);
+    vdAnimLoad(kContentId, -1, 0, false, -1);
     LoadButtons(kButtonRecord, 0);
 
     mCanvas = std::make_unique<RCanvas>(PaintZoneCanvasRect());
