@@ -171,8 +171,10 @@ void BM_PencilStep(benchmark::State& state) {
                 vdScreenUpdate(true);
             },
             [&] {
-                cairo_move_to(cr, PackedX(from) - stage.canvas().left, PackedY(from) - stage.canvas().top);
-                cairo_line_to(cr, PackedX(to) - stage.canvas().left, PackedY(to) - stage.canvas().top);
+                cairo_move_to(cr, PackedX(from) - stage.canvas().left,
+                              PackedY(from) - stage.canvas().top);
+                cairo_line_to(cr, PackedX(to) - stage.canvas().left,
+                              PackedY(to) - stage.canvas().top);
                 cairo_stroke(cr);
                 cairo_surface_flush(surface);
             });
@@ -206,8 +208,8 @@ void BM_UndoSnapshot(benchmark::State& state) {
             },
             [&] {
                 for (int y = c.top; y < c.bottom; ++y)
-                    std::memcpy(&copy[size_t(y - c.top) * rowBytes], pixels->row(y) + size_t(c.left) * 4,
-                                rowBytes);
+                    std::memcpy(&copy[size_t(y - c.top) * rowBytes],
+                                pixels->row(y) + size_t(c.left) * 4, rowBytes);
                 benchmark::DoNotOptimize(copy.data());
             });
     }
