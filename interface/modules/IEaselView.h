@@ -4,6 +4,8 @@
 // panel, and the frame makers that let the child edit page objects. The
 // easel implements it; tests use a double.
 
+#include "framework/global/NeighbourServices.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -11,15 +13,6 @@ namespace Pictorion {
 
 class CListener;
 class RHotSpotList;
-
-// The current panel's frame maker: edit frames for the page objects while
-// the panel is up.
-class RFrameMaker {
-  public:
-    virtual ~RFrameMaker() = default;
-    // Registers it for presses, movement and keys (mask 7).
-    virtual void RegisterInput() = 0;
-};
 
 class IEaselView {
   public:
@@ -46,7 +39,8 @@ class IEaselView {
     // The hot-spot list of the current panel, or none.
     virtual RHotSpotList* CurrentPanelHotSpotList() = 0;
     // A frame maker owned by `owner`, on the easel and the owner's list.
-    virtual std::unique_ptr<RFrameMaker> NewFrameMaker(CListener* owner, RHotSpotList* hotSpots) = 0;
+    virtual std::unique_ptr<RFrameMaker> NewFrameMaker(CListener* owner,
+                                                       RHotSpotList* hotSpots) = 0;
 };
 
 } // namespace Pictorion

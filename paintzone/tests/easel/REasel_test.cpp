@@ -1,0 +1,170 @@
+// The easel on a started stage, with screen parts that log: its opening
+// (content, buttons of record 75, the canvas erased, the pencil, the
+// listeners), the tool buttons, quitting without changes, the display
+// scale and the open hook.
+
+#include "paintzone/canvas/RCanvas.h"
+#include "paintzone/easel/REasel.h"
+#include "paintzone/easel/RStandInToolPanel.h"
+#include "paintzone/tests/PaintZoneFixture.h"
+
+#include "framework/events/wkxApplication.h"
+#include "framework/events/wkxEventLoop.h"
+#include "interface/tests/FakeScreenParts.h"
+#include "painting/manager/RToolMgr.h"
+#include "painting/tools/RCircle.h"
+#include "painting/tools/REraserTool.h"
+
+namespace {
+
+using namespace paintzonetest;
+using painttest::at;
+
+// An application that lets the program quit.
+struct QuittingApplication : wkxApplication {
+    QuittingApplication() : wkxApplication("Daubery", 0) {}
+    wkxEventWindow* eventWindow() override { return nullptr; }
+    void getFontData(std::shared_ptr<plat::Value>*) override {}
+    int16_t initialize(int32_t, int16_t, char**) override { return 0; }
+    wkxEventWindow* mainWindow() override { return nullptr; }
+};
+
+class Easel : public PaintZoneTest {
+  protected:
+    void SetUp() override {
+        PaintZoneTest::SetUp();
+        screens = std::make_unique<test::ScreenServices>();
+        // The main input list is the screens' own from here on.
+        screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
+        easel = std::make_unique<REasel>();
+        zone.module = easel.get();
+    }
+    void TearDown() override {
+        zone.module = nullptr;
+        easel.reset();
+        screens.reset();
+        wkxResetLoopState();
+        PaintZoneTest::TearDown();
+    }
+    void tell(uint32_t id) {
+        RMessage message(id, nullptr, 0);
+        easel->ListenToMessage(message, 0);
+    }
+    RToolMgr* manager() { return easel->GetToolManager(); }
+
+    std::unique_ptr<test::ScreenServices> screens;
+    std::unique_ptr<REasel> easel;
+};
+
+TEST_F(Easel, OpeningMakesTheButtonsTheErasedCanvasAndThePencil) {
+    ASSERT_EQ(easel->Open(), 0);
+    EXPECT_NE(screens->log.joined().find("open Easel"), std::string::npos) << screens->log.joined();
+    ASSERT_EQ(screens->parts.loads.size(), 1u);
+    EXPECT_EQ(screens->parts.loads[0].id, REasel::kButtonRecord);
+    EXPECT_EQ(easel->ButtonCount(), 2);
+
+    ASSERT_NE(easel->GetCanvas(), nullptr);
+    EXPECT_EQ(easel->GetCanvas()->CanvasRect(), kCanvas);
+    EXPECT_EQ(GetCanvasRect(), kCanvas);
+    EXPECT_EQ(canvasPixel(kCanvas.left, kCanvas.top), 0xFFFFFFFFu);
+    EXPECT_EQ(canvasPixel(kCanvas.right - 1, kCanvas.bottom - 1), 0xFFFFFFFFu);
+
+    // The pencil, as its panel hands it over: bound to the canvas, current,
+    // the manager enabled, the middle size.
+    EXPECT_EQ(easel->CurrentTool(), REasel::kMsgPencilButton);
+    ASSERT_NE(manager(), nullptr);
+    RTool* tool = manager()->CurrentTool();
+    ASSERT_NE(dynamic_cast<RCircle*>(tool), nullptr);
+    EXPECT_EQ(tool->Port(), state.backdropPort);
+    EXPECT_EQ(tool->ClipBounds(), kCanvas);
+    EXPECT_TRUE(manager()->IsEnabled());
+    EXPECT_EQ(manager()->ToolParams().sizeSelector, 2.0f);
+
+    EXPECT_EQ(zone.windowListeners, (std::vector<CListener*>{easel.get()}));
+    EXPECT_EQ(easel->GetHotSpotList(), nullptr); // the stand-in panel has none
+}
+
+TEST_F(Easel, WithoutItsContentFileItOpensNothing) {
+    screens->host.missing.insert("Easel");
+    EXPECT_EQ(easel->Open(), 1);
+    EXPECT_EQ(easel->GetCanvas(), nullptr);
+    EXPECT_TRUE(screens->parts.loads.empty());
+    EXPECT_NE(screens->log.joined().find("alert 7550"), std::string::npos);
+}
+
+TEST_F(Easel, AToolButtonSwitchesToolsOnceAndTheSameOneAgainDoesNothing) {
+    ASSERT_EQ(easel->Open(), 0);
+    RTool* pencil = manager()->CurrentTool();
+    tell(REasel::kMsgPencilButton);
+    EXPECT_EQ(manager()->CurrentTool(), pencil);
+
+    tell(REasel::kMsgEraserButton);
+    auto* eraser = dynamic_cast<REraserTool*>(manager()->CurrentTool());
+    ASSERT_NE(eraser, nullptr);
+    EXPECT_EQ(eraser->Shape(), REraserTool::kCircle);
+    EXPECT_EQ(eraser->ToolId(), REraserTool::kBaseToolId);
+    EXPECT_EQ(easel->CurrentTool(), REasel::kMsgEraserButton);
+    tell(REasel::kMsgEraserButton);
+    EXPECT_EQ(manager()->CurrentTool(), eraser);
+
+    tell(REasel::kMsgPencilButton);
+    EXPECT_NE(dynamic_cast<RCircle*>(manager()->CurrentTool()), nullptr);
+}
+
+TEST_F(Easel, ThePencilPaintsThroughTheCanvasAndTheEraserRubsItOut) {
+    ASSERT_EQ(easel->Open(), 0);
+    services.color = dcColorFromRGB(0, 0, 255);
+    RCanvas* canvas = easel->GetCanvas();
+    canvas->MouseDown(0, at(200, 200), 0, 0);
+    advanceMs(20);
+    canvas->GetToolManager()->Idle(0);
+    canvas->GetToolManager()->MouseUp(0, at(200, 200));
+    EXPECT_EQ(canvasPixel(200, 200), 0xFF0000FFu);
+
+    tell(REasel::kMsgEraserButton);
+    canvas->MouseDown(0, at(200, 200), 0, 0);
+    canvas->GetToolManager()->MouseUp(0, at(200, 200));
+    EXPECT_EQ(canvasPixel(200, 200), 0xFFFFFFFFu);
+}
+
+TEST_F(Easel, OtherMessagesAreIgnored) {
+    ASSERT_EQ(easel->Open(), 0);
+    RTool* pencil = manager()->CurrentTool();
+    for (uint32_t id : {226u, 231u, 243u, 245u, 6603u})
+        tell(id);
+    EXPECT_EQ(manager()->CurrentTool(), pencil);
+    EXPECT_EQ(wkxLoopState() == kwkxLoopQuitting, false);
+}
+
+TEST_F(Easel, QuittingWithoutAPageQuitsAtOnce) {
+    QuittingApplication app;
+    ASSERT_EQ(easel->Open(), 0);
+    tell(REasel::kMsgQuit);
+    EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
+    EXPECT_TRUE(zone.fileErrors.empty());
+}
+
+TEST_F(Easel, TheDisplayScaleIsTheMeanOfTheDocumentTransformsScales) {
+    zone.canvasRect = {112, 48, 712, 500};
+    EXPECT_FLOAT_EQ(GetCanvasDisplayScale(), 1.0f);
+    zone.canvasRect = {0, 0, 1200, 904};
+    EXPECT_FLOAT_EQ(GetCanvasDisplayScale(), 2.0f);
+    zone.canvasRect = {0, 0, 900, 452}; // 1.5 across, 1 down
+    EXPECT_FLOAT_EQ(GetCanvasDisplayScale(), 1.25f);
+}
+
+TEST_F(Easel, TheOpenHookHandsTheToolManagerATestsTool) {
+    RCircle big;
+    const REaselOpenHook previous = SetEaselOpenHook([&](REasel& e) {
+        e.UseTool(std::unique_ptr<RTool>(new RCircle), 3.0f);
+        RMessage born(RToolMgr::kBornMessage, &big, 0);
+        e.GetToolManager()->ListenToMessage(born, 0);
+    });
+    ASSERT_EQ(easel->Open(), 0);
+    SetEaselOpenHook(previous);
+    EXPECT_EQ(manager()->CurrentTool(), &big);
+    EXPECT_EQ(manager()->ToolParams().sizeSelector, 3.0f);
+    easel.reset(); // the easel's own tool goes; the test's stays the test's
+}
+
+} // namespace
