@@ -9,6 +9,7 @@
 #include "interface/layout/RDocumentTransformer.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RTool.h"
+#include "platform/core/Log.h"
 #include "vdriver/vdCore.h"
 
 namespace Pictorion {
@@ -77,6 +78,9 @@ int16_t REasel::Open() {
 
     wkxFlushKeyEvents();
     wkxFlushMouseEvents();
+    const dcRect& c = mCanvas->CanvasRect();
+    plat::logf(plat::LogLevel::Info, "easel: open, canvas %d,%d %dx%d", c.left, c.top,
+               c.right - c.left, c.bottom - c.top);
     if (openHook()) openHook()(*this);
     return 0;
 }

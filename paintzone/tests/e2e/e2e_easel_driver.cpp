@@ -1,0 +1,299 @@
+// End-to-end driver of the paint screen in the program itself, under its
+// own Xvfb, with "Loginless" set (no log-in dialog) and the window at the
+// size of the screen it shows (scale 1):
+//
+//   e2e_easel_driver <bundle> <screenshot folder>
+//
+// 1. The program starts on the easel with a new picture: the canvas is
+//    white. A drag with the pencil draws a line (easel_stroke.png).
+// 2. The eraser's button is clicked and a drag across the line rubs part of
+//    it out (easel_erased.png).
+// 3. Ctrl+Z brings the line back: the canvas equals the screenshot taken
+//    after the stroke, pixel for pixel.
+// 4. Ctrl+S saves the picture and Ctrl+Q quits with status 0.
+// 5. The program starts again with the saved file on its command line: the
+//    canvas shows the picture, equal to the stroke's screenshot, and so is
+//    the file's background record decoded here (easel_reopened.png).
+// Screenshots are written into the folder for a person to look at; every
+// child it starts is ended before it returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "archive/resArchive.h"
+#include "archive/resStore.h"
+#include "documents/pictures/PictureSurfaces.h"
+#include "framework/events/RMessage.h"
+#include "framework/memory/memory.h"
+#include "platform/core/PropertyList.h"
+#include "platform/display/png_frame.h"
+
+#include "app/tests/e2e_program.h"
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+struct Area {
+    int left = 0, top = 0, width = 0, height = 0;
+    int x(double fraction) const { return left + int(width * fraction); }
+    int y(double fraction) const { return top + int(height * fraction); }
+};
+
+using Pixels = std::vector<uint32_t>;
+
+Pixels shotOf(Display* dpy, Window window, const Area& a) {
+    return windowRGB(dpy, window, a.left, a.top, a.width, a.height);
+}
+
+bool savePixels(const Pixels& p, const Area& a, const fs::path& file) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t c : p)
+        bytes.insert(bytes.end(), {0xFF, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    return !p.empty() &&
+           plat::writeFramePNG(file.string(), bytes.data(), a.width, a.height, size_t(a.width) * 4);
+}
+
+size_t whiteCount(const Pixels& p) {
+    size_t n = 0;
+    for (uint32_t c : p)
+        n += c == kWhite ? 1 : 0;
+    return n;
+}
+
+// Waits until the canvas stops changing (the same picture twice, 150 ms
+// apart) and answers it.
+Pixels settled(Display* dpy, Window window, const Area& a, Clock::time_point deadline) {
+    Pixels last = shotOf(dpy, window, a);
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Pixels now = shotOf(dpy, window, a);
+        if (now == last) return now;
+        last = std::move(now);
+    }
+    return last;
+}
+
+// Waits until the canvas shows the picture; false at the deadline.
+bool awaitPicture(Display* dpy, Window window, const Area& a, const Pixels& want,
+                  Clock::time_point deadline) {
+    while (shotOf(dpy, window, a) != want) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// How many pixels differ, and the first of them.
+std::string difference(const Pixels& a, const Pixels& b, const Area& area) {
+    if (a.size() != b.size()) return "sizes differ";
+    size_t n = 0, first = a.size();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            ++n;
+            if (first == a.size()) first = i;
+        }
+    if (!n) return "none";
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu pixels, first at %d,%d (%06X, not %06X)", n,
+                  area.left + int(first % size_t(area.width)),
+                  area.top + int(first / size_t(area.width)), b[first], a[first]);
+    return text;
+}
+
+// A press, moves through the points and a release, slowly enough for the
+// program's idle passes to follow.
+void drag(Display* dpy, Window window, const std::vector<std::pair<int, int>>& points) {
+    moveTo(dpy, window, points.front().first, points.front().second);
+    button(dpy, true);
+    for (size_t i = 1; i < points.size(); ++i)
+        moveTo(dpy, window, points[i].first, points[i].second);
+    button(dpy, false);
+}
+
+void chord(Display* dpy, const char* key) {
+    tap(dpy, keycodeNamed(dpy, key), keycodeNamed(dpy, "Control_L"));
+}
+
+// The canvas rectangle the easel reports when it opens.
+bool readCanvas(Child& program, std::string& log, Area& a, Clock::time_point deadline) {
+    const std::string line = readLine(program.out, "easel: open, canvas ", log, deadline);
+    return !line.empty() &&
+           std::sscanf(line.c_str(), "easel: open, canvas %d,%d %dx%d", &a.left, &a.top, &a.width,
+                       &a.height) == 4 &&
+           a.width > 0 && a.height > 0;
+}
+
+bool writeLoginless(const fs::path& home) {
+    const fs::path file = home / "config/daubery/org.daubery.Daubery.plist";
+    fs::create_directories(file.parent_path());
+    plat::ValueRef prefs = plat::Value::dictionary();
+    prefs->set("Loginless", plat::Value::integer(1));
+    return plat::writePropertyListFile(*prefs, plat::PropertyListFormat::XML, file) == 0;
+}
+
+// The pictures the program saved under the home folder.
+std::vector<fs::path> savedPictures(const fs::path& home) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(home, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file() && it->path().extension() == ".dbx") found.push_back(it->path());
+    return found;
+}
+
+// The file's background ('tBMP' 1) read from the archive and decoded by
+// the picture records, as 0xRRGGBB; empty when it cannot be read.
+Pixels background(const fs::path& file, int* width, int* height) {
+    Pixels out;
+    std::ifstream in(file, std::ios::binary);
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                        std::istreambuf_iterator<char>());
+    memInit();
+    resArchive archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
+    if (!archive) return out;
+    resObject record = resFind(Pictorion::fourCC("tBMP"), 1, archive);
+    uint32_t size = resIsValid(record) ? resGetSize(record) : 0;
+    std::vector<uint8_t> data(size);
+    if (size && resReadPartial(record, data.data(), &size, 0) == 0) {
+        if (plat::SurfaceRef s = Pictorion::pictures::surfaceOfRecord(data.data(), size)) {
+            *width = s->width();
+            *height = s->height();
+            for (int y = 0; y < s->height(); ++y)
+                for (int x = 0; x < s->width(); ++x)
+                    out.push_back(s->pixel(x, y) & 0xFFFFFF);
+        }
+    }
+    resCloseArchive(archive, false, true);
+    return out;
+}
+
+int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
+           const fs::path& shots, const fs::path& home) {
+    if (!writeLoginless(home)) return fail("cannot write the preferences");
+    auto deadline = Clock::now() + std::chrono::seconds(40);
+    Child program;
+    std::string log;
+    Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
+    if (!window) return 1;
+    Area canvas;
+    if (!readCanvas(program, log, canvas, deadline)) return fail("the easel did not open", log);
+    // Out of the way of the canvas, where no button glows.
+    const int restX = canvas.left + canvas.width + 40, restY = canvas.top + canvas.height - 10;
+    moveTo(dpy, window, restX, restY);
+    const Pixels blank = settled(dpy, window, canvas, deadline);
+    if (whiteCount(blank) != blank.size()) {
+        savePixels(blank, canvas, shots / "easel_start.png");
+        return fail("the new picture's canvas is not white", log);
+    }
+
+    // 1. A line with the pencil.
+    drag(dpy, window,
+         {{canvas.x(0.2), canvas.y(0.5)},
+          {canvas.x(0.3), canvas.y(0.45)},
+          {canvas.x(0.45), canvas.y(0.55)},
+          {canvas.x(0.6), canvas.y(0.45)},
+          {canvas.x(0.8), canvas.y(0.5)}});
+    moveTo(dpy, window, restX, restY);
+    const Pixels stroke = settled(dpy, window, canvas, deadline);
+    savePixels(stroke, canvas, shots / "easel_stroke.png");
+    if (whiteCount(stroke) + 500 > stroke.size()) return fail("the pencil drew no line", log);
+
+    // 2. The eraser rubs across the middle of the line.
+    moveTo(dpy, window, 52, 210);
+    click(dpy);
+    drag(dpy, window,
+         {{canvas.x(0.45), canvas.y(0.35)},
+          {canvas.x(0.45), canvas.y(0.45)},
+          {canvas.x(0.46), canvas.y(0.55)},
+          {canvas.x(0.46), canvas.y(0.65)}});
+    moveTo(dpy, window, restX, restY);
+    const Pixels erased = settled(dpy, window, canvas, deadline);
+    savePixels(erased, canvas, shots / "easel_erased.png");
+    if (whiteCount(erased) <= whiteCount(stroke)) return fail("the eraser rubbed nothing out", log);
+    if (whiteCount(erased) == erased.size()) return fail("the eraser took the whole line", log);
+
+    // 3. Ctrl+Z brings the line back as it was.
+    chord(dpy, "z");
+    if (!awaitPicture(dpy, window, canvas, stroke, Clock::now() + std::chrono::seconds(5))) {
+        const Pixels now = shotOf(dpy, window, canvas);
+        savePixels(now, canvas, shots / "easel_undone.png");
+        return fail("after Ctrl+Z the canvas differs from the stroke: " +
+                        difference(stroke, now, canvas),
+                    log);
+    }
+
+    // 4. Ctrl+S saves, Ctrl+Q quits.
+    chord(dpy, "s");
+    if (readLine(program.out, "easel: saved ", log, Clock::now() + std::chrono::seconds(10))
+            .empty())
+        return fail("Ctrl+S saved nothing", log);
+    chord(dpy, "q");
+    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(10));
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("Ctrl+Q did not end the program with status 0", log);
+    const std::vector<fs::path> pictures = savedPictures(home);
+    if (pictures.size() != 1) return fail("not one saved picture under the home folder", log);
+
+    // 5. Started again with the file, the canvas shows the picture, and so
+    //    does the file's background.
+    deadline = Clock::now() + std::chrono::seconds(40);
+    Child again;
+    std::string log2;
+    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
+    if (!spawn(again, {exe, pictures.front().string()}, programEnvironment(displayName, home),
+               STDERR_FILENO))
+        return fail("cannot start the program again");
+    if (!readUntil(again.out, "start-up: the start\n", log2, deadline))
+        return fail("the program did not start again", log2);
+    window = waitForWindow(dpy, "Daubery", deadline);
+    if (!window) return fail("no window the second time", log2);
+    Area second;
+    if (!readCanvas(again, log2, second, deadline)) return fail("the easel did not open", log2);
+    moveTo(dpy, window, restX, restY);
+    if (!awaitPicture(dpy, window, second, stroke, Clock::now() + std::chrono::seconds(10))) {
+        const Pixels now = shotOf(dpy, window, second);
+        savePixels(now, second, shots / "easel_reopened.png");
+        return fail("the reopened picture differs from the stroke: " +
+                        difference(stroke, now, second),
+                    log2);
+    }
+    savePixels(shotOf(dpy, window, second), second, shots / "easel_reopened.png");
+    int w = 0, h = 0;
+    const Pixels file = background(pictures.front(), &w, &h);
+    if (w != canvas.width || h != canvas.height)
+        return fail("the file's background is " + std::to_string(w) + " x " + std::to_string(h));
+    if (file != stroke)
+        return fail("the file's background differs from the stroke: " +
+                    difference(stroke, file, canvas));
+    chord(dpy, "q");
+    const int status2 = waitForExit(again, Clock::now() + std::chrono::seconds(10));
+    if (status2 == -1 || !WIFEXITED(status2) || WEXITSTATUS(status2) != 0)
+        return fail("the second run did not quit with status 0", log2);
+    std::printf("e2e: painted, erased, undone, saved as %s and shown again\n",
+                pictures.front().filename().c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_easel_driver <bundle> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    return runUnderXvfb("/tmp/daubery-easel-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return paints(dpy, displayName, argv[1], argv[2], home);
+                        });
+}
