@@ -155,7 +155,7 @@ struct FakeTextEditor : RPageTextEditor {
         for (const auto& run : styles.runs) {
             for (int i = 0; i < 4; ++i)
                 r[2 + i] = uint8_t(run.start >> (24 - 8 * i));
-            std::strncpy(reinterpret_cast<char*>(r + 6), run.style.fontName, 30);
+            std::memcpy(r + 6, run.style.fontName, strnlen(run.style.fontName, 30));
             r[38] = uint8_t(run.style.flags);
             r[40] = uint8_t(uint16_t(run.style.size) >> 8);
             r[41] = uint8_t(run.style.size);
