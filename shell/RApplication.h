@@ -8,6 +8,7 @@
 
 #include "shell/RAppState.h"
 #include "shell/RDocumentTypes.h"
+#include "shell/window/RDisplayWindowHost.h"
 
 #include "framework/dialogs/wkxDisplayWindow.h"
 #include "framework/events/CListener.h"
@@ -20,6 +21,7 @@
 #include "vdriver/ShellServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ struct vdState;
 
 namespace Pictorion {
 class Paths;
+class RApplicationDocuments;
+class RModule;
+class UndoManager;
 }
 
 namespace plat {
@@ -163,6 +168,21 @@ class RApplication : public wkxApplication,
     // Switches to the splash module; the switch's result.
     virtual int16_t SwitchToSplash();
 
+    // ---- the current screen and the undo manager ----
+    // Makes the paint screen; the program installs it over the shell, since
+    // the paint zone lies above it.
+    using RModuleMaker = std::function<std::unique_ptr<RModule>()>;
+    static void SetEaselMaker(RModuleMaker maker);
+    // The paint screen opens and becomes the current module (once), the
+    // main window takes the paint zone's menus, and the documents named at
+    // start are handed to it. 0, or 1 when it cannot be made or opened.
+    int16_t SwitchToPaintZone();
+    RModule* GetCurrentModule() const { return mCurrentModule.get(); }
+    RModuleKind GetCurrentModuleKind() const { return mCurrentKind; }
+    // The application's undo manager, made on first use on the main
+    // window's menu (Undo 201, Redo 248), single-level in small-kids mode.
+    UndoManager* GetUndoManager();
+
   private:
     // Sends the application a message of its own, as a message record.
     void SendSelf(uint32_t id, void* data, int16_t value);
@@ -198,6 +218,10 @@ class RApplication : public wkxApplication,
     fileSpec mConfigFile;
     const void* mResourceSource = nullptr; // the toolbox's source at start
     std::unique_ptr<vdState> mStage;
+    std::unique_ptr<RModule> mCurrentModule;
+    RModuleKind mCurrentKind = RModuleKind::None;
+    std::unique_ptr<UndoManager> mUndoManager;
+    std::unique_ptr<RApplicationDocuments> mDocumentServices;
     std::unique_ptr<plat::StageRenderer> mStageRenderer;
     bool mMonitorAlertOpen = false;
     std::vector<plat::WindowRef> mHiddenWindows; // front first

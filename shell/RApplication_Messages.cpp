@@ -1,6 +1,6 @@
-// The application's messages. Until the application's own message handling
-// comes, the log-in request and the screen switches are only noted: the
-// program stays on its first screen.
+// The application's messages. Until the log-in dialog comes, a log-in
+// request goes straight to the screen it asked for; the paint zone is the
+// only screen that can be switched to yet.
 
 #include "shell/RApplication.h"
 
@@ -9,7 +9,19 @@
 namespace Pictorion {
 
 void RApplication::ListenToMessage(RMessage& message, int) {
-    plat::logf(plat::LogLevel::Info, "application message %u", unsigned(message.messageId));
+    switch (message.messageId) {
+    case kMsgLoginRequest: {
+        const auto target = uint32_t(reinterpret_cast<uintptr_t>(message.data));
+        SendSelf(target ? target : kMsgGoToPaintZone, nullptr, 0);
+        break;
+    }
+    case kMsgGoToPaintZone:
+        SwitchToPaintZone();
+        break;
+    default:
+        plat::logf(plat::LogLevel::Info, "application message %u", unsigned(message.messageId));
+        break;
+    }
 }
 
 int16_t RApplication::SwitchToSplash() {

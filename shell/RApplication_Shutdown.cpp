@@ -4,6 +4,8 @@
 #include "shell/RStartupSeams.h"
 
 #include "audio/RAppleSpeechHandler.h"
+#include "documents/undo/UndoManager.h"
+#include "interface/modules/RModule.h"
 #include "framework/events/wkxToolbox.h"
 #include "platform/core/Log.h"
 #include "platform/display/Display.h"
@@ -23,6 +25,10 @@ void RApplication::Shutdown() {
         seams.writeGlobalStore();
 
     seams.deleteHelpManager();
+    // The screen goes while the stage and the window it draws on are there.
+    mCurrentModule.reset();
+    mCurrentKind = RModuleKind::None;
+    mUndoManager.reset();
     DestroyStage();
     if (mMainWindow) {
         wkxSetMainWindowRef(nullptr);

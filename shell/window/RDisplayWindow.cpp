@@ -3,6 +3,8 @@
 
 #include "shell/window/RDisplayWindow.h"
 
+#include "documents/DocumentServices.h"
+#include "documents/undo/UndoManager.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxLoopServices.h"
 #include "framework/events/wkxToolbox.h"
@@ -368,7 +370,35 @@ bool RDisplayWindow::GetCheckSpellingAsYouType() {
     return checkSpelling_ != 0;
 }
 
-void RDisplayWindow::DoCommand(uint16_t) {}
+// The commands the paint screen answers so far: Save, Quit, Undo and Redo.
+void RDisplayWindow::DoCommand(uint16_t item) {
+    switch (item) {
+    case kItemSave: {
+        RMessage message(kMsgSavePicture, nullptr, 0);
+        BroadcastMessage(message, 0);
+        break;
+    }
+    case kItemQuit:
+        if (host_->CurrentModuleKind() == RModuleKind::Easel) {
+            RMessage message(kMsgQuitPaintZone, nullptr, 0);
+            host_->CurrentModule()->ListenToMessage(message, 0);
+        } else if (host_->CurrentModuleKind() == RModuleKind::Picker) {
+            RMessage message(kItemQuit, nullptr, 0);
+            host_->CurrentModule()->ListenToMessage(message, 0);
+        } else {
+            wkxRequestQuit();
+        }
+        break;
+    case kItemUndo:
+        if (UndoManager* undo = GetUndoManager()) undo->Undo();
+        break;
+    case kItemRedo:
+        if (UndoManager* undo = GetUndoManager()) undo->Redo();
+        break;
+    default:
+        break;
+    }
+}
 
 void RDisplayWindow::PrepareMenus() {}
 

@@ -30,7 +30,15 @@ enum : uint32_t {
     kMsgCoachResume = 5582,
     kMsgAutoHelpPause = 5584,
     kMsgAutoHelpResume = 5585,
+    kMsgSavePicture = 6604,     // broadcast by Save
+    kMsgQuitPaintZone = 268,    // Quit, to the paint screen
 };
+
+// Menu item codes the window carries out.
+constexpr uint16_t kItemSave = 102;
+constexpr uint16_t kItemQuit = 107;
+constexpr uint16_t kItemUndo = 201;
+constexpr uint16_t kItemRedo = 248;
 
 // Menu-bar resource and menu sets.
 constexpr int16_t kMainMenuBar = 128;

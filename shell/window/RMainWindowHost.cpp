@@ -3,6 +3,8 @@
 #include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
 
+#include "interface/modules/IEaselView.h"
+#include "interface/modules/RModule.h"
 #include "vdriver/sound/vdSound.h"
 
 #include "platform/display/Display.h"
@@ -47,10 +49,19 @@ class ApplicationHost final : public RDisplayWindowHost {
         RApplication* app = GetApplication();
         return app ? app->GetMouseInCanvas() : 0;
     }
-    // No screen is current until the application switches between them.
-    RModule* CurrentModule() override { return nullptr; }
-    RModuleKind CurrentModuleKind() override { return RModuleKind::None; }
-    IEaselView* CurrentEasel() override { return nullptr; }
+    RModule* CurrentModule() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetCurrentModule() : nullptr;
+    }
+    RModuleKind CurrentModuleKind() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetCurrentModuleKind() : RModuleKind::None;
+    }
+    IEaselView* CurrentEasel() override {
+        return CurrentModuleKind() == RModuleKind::Easel
+                   ? dynamic_cast<IEaselView*>(CurrentModule())
+                   : nullptr;
+    }
     bool HasModeRecord() override { return state() != nullptr; }
     bool MenuBarHiding() override { return state() && state()->menuHide != 0; }
     bool ToolSoundsOn() override { return state() && state()->toolSounds != 0; }

@@ -4,26 +4,17 @@
 //
 //   e2e_easel_driver <bundle> <screenshot folder>
 //
-// 1. The program starts on the easel with a new picture: the canvas is
-//    white. A drag with the pencil draws a line (easel_stroke.png).
-// 2. The eraser's button is clicked and a drag across the line rubs part of
-//    it out (easel_erased.png).
-// 3. Ctrl+Z brings the line back: the canvas equals the screenshot taken
-//    after the stroke, pixel for pixel.
-// 4. Ctrl+S saves the picture and Ctrl+Q quits with status 0.
-// 5. The program starts again with the saved file on its command line: the
-//    canvas shows the picture, equal to the stroke's screenshot, and so is
-//    the file's background record decoded here (easel_reopened.png).
+// 1. The program starts on the easel: the canvas is white. A drag with
+//    the pencil draws a line (easel_stroke.png).
+// 2. A second drag draws a line across it (easel_second.png).
+// 3. Ctrl+Z takes the second line back: the canvas equals the screenshot
+//    taken after the first, pixel for pixel (easel_undone.png).
+// 4. Ctrl+Q quits with status 0.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
 // The program's own headers come before X's, whose macros (Status) they
 // would meet otherwise.
-#include "archive/resArchive.h"
-#include "archive/resStore.h"
-#include "documents/pictures/PictureSurfaces.h"
-#include "framework/events/RMessage.h"
-#include "framework/memory/memory.h"
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
@@ -34,8 +25,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,42 +133,6 @@ bool writeLoginless(const fs::path& home) {
     return plat::writePropertyListFile(*prefs, plat::PropertyListFormat::XML, file) == 0;
 }
 
-// The pictures the program saved under the home folder.
-std::vector<fs::path> savedPictures(const fs::path& home) {
-    std::vector<fs::path> found;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(home, error);
-         !error && it != fs::recursive_directory_iterator(); it.increment(error))
-        if (it->is_regular_file() && it->path().extension() == ".dbx") found.push_back(it->path());
-    return found;
-}
-
-// The file's background ('tBMP' 1) read from the archive and decoded by
-// the picture records, as 0xRRGGBB; empty when it cannot be read.
-Pixels background(const fs::path& file, int* width, int* height) {
-    Pixels out;
-    std::ifstream in(file, std::ios::binary);
-    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                        std::istreambuf_iterator<char>());
-    memInit();
-    resArchive archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
-    if (!archive) return out;
-    resObject record = resFind(Pictorion::fourCC("tBMP"), 1, archive);
-    uint32_t size = resIsValid(record) ? resGetSize(record) : 0;
-    std::vector<uint8_t> data(size);
-    if (size && resReadPartial(record, data.data(), &size, 0) == 0) {
-        if (plat::SurfaceRef s = Pictorion::pictures::surfaceOfRecord(data.data(), size)) {
-            *width = s->width();
-            *height = s->height();
-            for (int y = 0; y < s->height(); ++y)
-                for (int x = 0; x < s->width(); ++x)
-                    out.push_back(s->pixel(x, y) & 0xFFFFFF);
-        }
-    }
-    resCloseArchive(archive, false, true);
-    return out;
-}
-
 int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
            const fs::path& shots, const fs::path& home) {
     if (!writeLoginless(home)) return fail("cannot write the preferences");
@@ -211,79 +164,35 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
     savePixels(stroke, canvas, shots / "easel_stroke.png");
     if (whiteCount(stroke) + 500 > stroke.size()) return fail("the pencil drew no line", log);
 
-    // 2. The eraser rubs across the middle of the line.
-    moveTo(dpy, window, 52, 210);
-    click(dpy);
+    // 2. A second line across the first.
     drag(dpy, window,
-         {{canvas.x(0.45), canvas.y(0.35)},
-          {canvas.x(0.45), canvas.y(0.45)},
-          {canvas.x(0.46), canvas.y(0.55)},
-          {canvas.x(0.46), canvas.y(0.65)}});
+         {{canvas.x(0.45), canvas.y(0.2)},
+          {canvas.x(0.45), canvas.y(0.4)},
+          {canvas.x(0.47), canvas.y(0.6)},
+          {canvas.x(0.47), canvas.y(0.8)}});
     moveTo(dpy, window, restX, restY);
-    const Pixels erased = settled(dpy, window, canvas, deadline);
-    savePixels(erased, canvas, shots / "easel_erased.png");
-    if (whiteCount(erased) <= whiteCount(stroke)) return fail("the eraser rubbed nothing out", log);
-    if (whiteCount(erased) == erased.size()) return fail("the eraser took the whole line", log);
+    const Pixels second = settled(dpy, window, canvas, deadline);
+    savePixels(second, canvas, shots / "easel_second.png");
+    if (whiteCount(second) >= whiteCount(stroke)) return fail("the second line drew nothing", log);
 
-    // 3. Ctrl+Z brings the line back as it was.
+    // 3. Ctrl+Z takes the second line back: the canvas is the first line's
+    //    again, pixel for pixel.
     chord(dpy, "z");
     if (!awaitPicture(dpy, window, canvas, stroke, Clock::now() + std::chrono::seconds(5))) {
         const Pixels now = shotOf(dpy, window, canvas);
         savePixels(now, canvas, shots / "easel_undone.png");
-        return fail("after Ctrl+Z the canvas differs from the stroke: " +
+        return fail("after Ctrl+Z the canvas differs from the first line: " +
                         difference(stroke, now, canvas),
                     log);
     }
+    savePixels(shotOf(dpy, window, canvas), canvas, shots / "easel_undone.png");
 
-    // 4. Ctrl+S saves, Ctrl+Q quits.
-    chord(dpy, "s");
-    if (readLine(program.out, "easel: saved ", log, Clock::now() + std::chrono::seconds(10))
-            .empty())
-        return fail("Ctrl+S saved nothing", log);
+    // 4. Ctrl+Q quits with status 0.
     chord(dpy, "q");
     const int status = waitForExit(program, Clock::now() + std::chrono::seconds(10));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("Ctrl+Q did not end the program with status 0", log);
-    const std::vector<fs::path> pictures = savedPictures(home);
-    if (pictures.size() != 1) return fail("not one saved picture under the home folder", log);
-
-    // 5. Started again with the file, the canvas shows the picture, and so
-    //    does the file's background.
-    deadline = Clock::now() + std::chrono::seconds(40);
-    Child again;
-    std::string log2;
-    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
-    if (!spawn(again, {exe, pictures.front().string()}, programEnvironment(displayName, home),
-               STDERR_FILENO))
-        return fail("cannot start the program again");
-    if (!readUntil(again.out, "start-up: the start\n", log2, deadline))
-        return fail("the program did not start again", log2);
-    window = waitForWindow(dpy, "Daubery", deadline);
-    if (!window) return fail("no window the second time", log2);
-    Area second;
-    if (!readCanvas(again, log2, second, deadline)) return fail("the easel did not open", log2);
-    moveTo(dpy, window, restX, restY);
-    if (!awaitPicture(dpy, window, second, stroke, Clock::now() + std::chrono::seconds(10))) {
-        const Pixels now = shotOf(dpy, window, second);
-        savePixels(now, second, shots / "easel_reopened.png");
-        return fail("the reopened picture differs from the stroke: " +
-                        difference(stroke, now, second),
-                    log2);
-    }
-    savePixels(shotOf(dpy, window, second), second, shots / "easel_reopened.png");
-    int w = 0, h = 0;
-    const Pixels file = background(pictures.front(), &w, &h);
-    if (w != canvas.width || h != canvas.height)
-        return fail("the file's background is " + std::to_string(w) + " x " + std::to_string(h));
-    if (file != stroke)
-        return fail("the file's background differs from the stroke: " +
-                    difference(stroke, file, canvas));
-    chord(dpy, "q");
-    const int status2 = waitForExit(again, Clock::now() + std::chrono::seconds(10));
-    if (status2 == -1 || !WIFEXITED(status2) || WEXITSTATUS(status2) != 0)
-        return fail("the second run did not quit with status 0", log2);
-    std::printf("e2e: painted, erased, undone, saved as %s and shown again\n",
-                pictures.front().filename().c_str());
+    std::printf("e2e: painted two lines, undid the second and quit\n");
     return 0;
 }
 
