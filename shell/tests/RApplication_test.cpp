@@ -4,6 +4,7 @@
 #include "shell/RSupportLayers.h"
 
 #include "archive/objects/ArchiveResources.h"
+#include "interface/modules/RModule.h"
 #include "framework/events/wkxStartup.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/memory/memory.h"
@@ -274,3 +275,61 @@ TEST(OffscreenSize, RaisedToAtLeast1024WithAlignedRows) {
 }
 
 } // namespace
+
+namespace {
+
+// A paint screen that notes its opening and the files handed to it.
+struct NotedScreen : RModule {
+    NotedScreen(std::vector<std::string>& notes, int16_t openResult)
+        : RModule("Easel"), notes_(notes), openResult_(openResult) {}
+    int16_t Open() override {
+        notes_.push_back("open");
+        return openResult_;
+    }
+    int16_t OpenFile(const fileSpec& file) override {
+        notes_.emplace_back(file.path());
+        return 0;
+    }
+    std::vector<std::string>& notes_;
+    int16_t openResult_;
+};
+
+} // namespace
+
+// The log-in request goes straight to its screen: the paint screen is made,
+// opened and current, and takes the document named at start; one that
+// cannot open leaves no screen; without a maker there is none either.
+TEST_F(StartupTest, TheLogInRequestOpensThePaintScreenWithTheStartDocument) {
+    char a[] = "/tmp/a.dbx";
+    char* paths[] = {a};
+    ASSERT_EQ(initialize(kwkxOpenDocuments, 1, paths), 0);
+    // The request goes on to its target (the test's handler logs it).
+    app->messages.clear();
+    RMessage request(kMsgLoginRequest, reinterpret_cast<void*>(uintptr_t(kMsgGoToPaintZone)), 0);
+    app->RApplication::ListenToMessage(request, 0);
+    EXPECT_EQ(app->messages, (std::vector<uint32_t>{kMsgGoToPaintZone}));
+
+    EXPECT_EQ(app->SwitchToPaintZone(), 1);
+    EXPECT_EQ(app->GetCurrentModule(), nullptr);
+
+    std::vector<std::string> notes;
+    int16_t openResult = 1;
+    RApplication::SetEaselMaker(
+        [&] { return std::make_unique<NotedScreen>(notes, openResult); });
+    EXPECT_EQ(app->SwitchToPaintZone(), 1);
+    EXPECT_EQ(app->GetCurrentModule(), nullptr);
+    EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::None);
+
+    openResult = 0;
+    notes.clear();
+    RMessage go(kMsgGoToPaintZone, nullptr, 0);
+    app->RApplication::ListenToMessage(go, 0);
+    ASSERT_NE(app->GetCurrentModule(), nullptr);
+    EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
+    EXPECT_EQ(notes, (std::vector<std::string>{"open", "/tmp/a.dbx"}));
+    EXPECT_TRUE(app->StartDocuments().empty());
+    // Already current: nothing is made again.
+    EXPECT_EQ(app->SwitchToPaintZone(), 0);
+    EXPECT_EQ(notes.size(), 2u);
+    RApplication::SetEaselMaker(nullptr);
+}
