@@ -1,15 +1,20 @@
-// End-to-end driver of the paint screen in the program itself, under its
-// own Xvfb, with "Loginless" set (no log-in dialog) and the window at the
-// size of the screen it shows (scale 1):
+// End-to-end driver of the paint screen, under its own Xvfb, with
+// "Loginless" set (no log-in dialog) and the window at the size of the
+// screen it shows (scale 1):
 //
-//   e2e_easel_driver <bundle> <screenshot folder>
+//   e2e_easel_driver <bundle> <test program> <screenshot folder>
 //
-// 1. The program starts on the easel: the canvas is white. A drag with
-//    the pencil draws a line (easel_stroke.png).
+// The program itself:
+// 1. It starts on the easel: the canvas is white. A drag with the pencil
+//    draws a line (easel_stroke.png).
 // 2. A second drag draws a line across it (easel_second.png).
 // 3. Ctrl+Z takes the second line back: the canvas equals the screenshot
 //    taken after the first, pixel for pixel (easel_undone.png).
 // 4. Ctrl+Q quits with status 0.
+// The test program (the program with F8 for the tray's eraser button):
+// 5. A line with the pencil; F8 picks the eraser and a drag across the
+//    line rubs part of it out (easel_erased.png); Ctrl+Z brings the line
+//    back, equal to its screenshot; Ctrl+Q quits with status 0.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -133,76 +138,122 @@ bool writeLoginless(const fs::path& home) {
     return plat::writePropertyListFile(*prefs, plat::PropertyListFormat::XML, file) == 0;
 }
 
-int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
-           const fs::path& shots, const fs::path& home) {
-    if (!writeLoginless(home)) return fail("cannot write the preferences");
-    auto deadline = Clock::now() + std::chrono::seconds(40);
+// A started program on the easel: its window, its canvas and a resting
+// place for the pointer beside it.
+struct Easel {
     Child program;
     std::string log;
-    Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
-    if (!window) return 1;
+    Window window = 0;
     Area canvas;
-    if (!readCanvas(program, log, canvas, deadline)) return fail("the easel did not open", log);
+    int restX = 0, restY = 0;
+};
+
+// Starts the executable and waits for the easel with its white canvas;
+// false after a failure (reported).
+bool openEasel(Display* dpy, const std::string& displayName, const std::string& exe,
+               const fs::path& home, const fs::path& shots, Easel& e) {
+    const auto deadline = Clock::now() + std::chrono::seconds(40);
+    if (!spawn(e.program, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
+        return fail("cannot start " + exe), false;
+    if (!readUntil(e.program.out, "start-up: the start\n", e.log, deadline))
+        return fail("the program did not start", e.log), false;
+    e.window = waitForWindow(dpy, "Daubery", deadline);
+    if (!e.window) return fail("no window was shown", e.log), false;
+    if (!readCanvas(e.program, e.log, e.canvas, deadline))
+        return fail("the easel did not open", e.log), false;
     // Out of the way of the canvas, where no button glows.
-    const int restX = canvas.left + canvas.width + 40, restY = canvas.top + canvas.height - 10;
-    moveTo(dpy, window, restX, restY);
-    const Pixels blank = settled(dpy, window, canvas, deadline);
+    e.restX = e.canvas.left + e.canvas.width + 40;
+    e.restY = e.canvas.top + e.canvas.height - 10;
+    moveTo(dpy, e.window, e.restX, e.restY);
+    const Pixels blank = settled(dpy, e.window, e.canvas, deadline);
     if (whiteCount(blank) != blank.size()) {
-        savePixels(blank, canvas, shots / "easel_start.png");
-        return fail("the new picture's canvas is not white", log);
+        savePixels(blank, e.canvas, shots / "easel_start.png");
+        return fail("the new picture's canvas is not white", e.log), false;
     }
+    return true;
+}
 
-    // 1. A line with the pencil.
-    drag(dpy, window,
-         {{canvas.x(0.2), canvas.y(0.5)},
-          {canvas.x(0.3), canvas.y(0.45)},
-          {canvas.x(0.45), canvas.y(0.55)},
-          {canvas.x(0.6), canvas.y(0.45)},
-          {canvas.x(0.8), canvas.y(0.5)}});
-    moveTo(dpy, window, restX, restY);
-    const Pixels stroke = settled(dpy, window, canvas, deadline);
-    savePixels(stroke, canvas, shots / "easel_stroke.png");
-    if (whiteCount(stroke) + 500 > stroke.size()) return fail("the pencil drew no line", log);
+// A drag through the points given as fractions of the canvas, then the
+// settled canvas, saved under the name.
+Pixels drawAcross(Display* dpy, Easel& e, const std::vector<std::pair<double, double>>& at,
+                  const fs::path& file) {
+    std::vector<std::pair<int, int>> points;
+    for (const auto& [x, y] : at)
+        points.push_back({e.canvas.x(x), e.canvas.y(y)});
+    drag(dpy, e.window, points);
+    moveTo(dpy, e.window, e.restX, e.restY);
+    const Pixels now = settled(dpy, e.window, e.canvas, Clock::now() + std::chrono::seconds(10));
+    savePixels(now, e.canvas, file);
+    return now;
+}
 
-    // 2. A second line across the first.
-    drag(dpy, window,
-         {{canvas.x(0.45), canvas.y(0.2)},
-          {canvas.x(0.45), canvas.y(0.4)},
-          {canvas.x(0.47), canvas.y(0.6)},
-          {canvas.x(0.47), canvas.y(0.8)}});
-    moveTo(dpy, window, restX, restY);
-    const Pixels second = settled(dpy, window, canvas, deadline);
-    savePixels(second, canvas, shots / "easel_second.png");
-    if (whiteCount(second) >= whiteCount(stroke)) return fail("the second line drew nothing", log);
+const std::vector<std::pair<double, double>> kLine = {
+    {0.2, 0.5}, {0.3, 0.45}, {0.45, 0.55}, {0.6, 0.45}, {0.8, 0.5}};
+const std::vector<std::pair<double, double>> kAcross = {
+    {0.45, 0.2}, {0.45, 0.4}, {0.47, 0.6}, {0.47, 0.8}};
 
-    // 3. Ctrl+Z takes the second line back: the canvas is the first line's
-    //    again, pixel for pixel.
+// Ctrl+Z, and the canvas equals the picture; false after a failure.
+bool undoesTo(Display* dpy, Easel& e, const Pixels& want, const fs::path& file) {
     chord(dpy, "z");
-    if (!awaitPicture(dpy, window, canvas, stroke, Clock::now() + std::chrono::seconds(5))) {
-        const Pixels now = shotOf(dpy, window, canvas);
-        savePixels(now, canvas, shots / "easel_undone.png");
-        return fail("after Ctrl+Z the canvas differs from the first line: " +
-                        difference(stroke, now, canvas),
-                    log);
-    }
-    savePixels(shotOf(dpy, window, canvas), canvas, shots / "easel_undone.png");
+    const bool same =
+        awaitPicture(dpy, e.window, e.canvas, want, Clock::now() + std::chrono::seconds(5));
+    const Pixels now = shotOf(dpy, e.window, e.canvas);
+    savePixels(now, e.canvas, file);
+    if (!same)
+        fail("after Ctrl+Z the canvas differs from the line: " + difference(want, now, e.canvas),
+             e.log);
+    return same;
+}
 
-    // 4. Ctrl+Q quits with status 0.
+// Ctrl+Q, and the program ends with status 0; false after a failure.
+bool quits(Display* dpy, Easel& e) {
     chord(dpy, "q");
-    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(10));
+    const int status = waitForExit(e.program, Clock::now() + std::chrono::seconds(10));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("Ctrl+Q did not end the program with status 0", log);
-    std::printf("e2e: painted two lines, undid the second and quit\n");
+        return fail("Ctrl+Q did not end the program with status 0", e.log), false;
+    return true;
+}
+
+int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
+           const fs::path& testProgram, const fs::path& shots, const fs::path& home) {
+    if (!writeLoginless(home)) return fail("cannot write the preferences");
+
+    // 1-4: the program itself.
+    {
+        Easel e;
+        if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home,
+                       shots, e))
+            return 1;
+        const Pixels stroke = drawAcross(dpy, e, kLine, shots / "easel_stroke.png");
+        if (whiteCount(stroke) + 500 > stroke.size()) return fail("the pencil drew no line", e.log);
+        const Pixels second = drawAcross(dpy, e, kAcross, shots / "easel_second.png");
+        if (whiteCount(second) >= whiteCount(stroke))
+            return fail("the second line drew nothing", e.log);
+        if (!undoesTo(dpy, e, stroke, shots / "easel_undone.png") || !quits(dpy, e)) return 1;
+    }
+
+    // 5: the eraser, picked with F8 in the test program.
+    Easel e;
+    if (!openEasel(dpy, displayName, testProgram.string(), home, shots, e)) return 1;
+    const Pixels stroke = drawAcross(dpy, e, kLine, shots / "easel_stroke2.png");
+    if (whiteCount(stroke) + 500 > stroke.size()) return fail("the pencil drew no line", e.log);
+    tap(dpy, XKeysymToKeycode(dpy, XK_F8));
+    const Pixels erased = drawAcross(dpy, e, kAcross, shots / "easel_erased.png");
+    if (whiteCount(erased) <= whiteCount(stroke)) return fail("the eraser rubbed nothing out", e.log);
+    if (whiteCount(erased) == erased.size()) return fail("the eraser took the whole line", e.log);
+    if (!undoesTo(dpy, e, stroke, shots / "easel_unerased.png") || !quits(dpy, e)) return 1;
+    std::printf("e2e: painted, undid a line and a rub with the eraser, and quit\n");
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_easel_driver <bundle> <screenshot folder>");
+    if (argc != 4)
+        return fail("usage: e2e_easel_driver <bundle> <test program> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-easel-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return paints(dpy, displayName, argv[1], argv[2], home);
+                            return paints(dpy, displayName, argv[1], argv[2], argv[3], home);
                         });
 }
