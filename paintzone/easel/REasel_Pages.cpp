@@ -23,7 +23,8 @@ int32_t REasel::SaveCurrentPage() {
     return 10300;
 }
 
-int16_t REasel::OpenFile(const fileSpec&) {
+int16_t REasel::OpenFile(const fileSpec& file) {
+    plat::logf(plat::LogLevel::Error, "easel: pictures cannot be opened yet (%s)", file.path());
     return 1;
 }
 

@@ -144,6 +144,25 @@ TEST_F(Easel, QuittingWithoutAPageQuitsAtOnce) {
     EXPECT_TRUE(zone.fileErrors.empty());
 }
 
+// A page with changes is saved before the program quits; while it cannot
+// be saved the program stays, with the failure reported, so that nothing
+// is lost.
+TEST_F(Easel, QuittingWithChangesThatCannotBeSavedKeepsTheProgram) {
+    QuittingApplication app;
+    ASSERT_EQ(easel->Open(), 0);
+    zone.page = std::make_unique<RPage>(
+        fileSpec((std::string(::testing::TempDir()) + "/quitting.dbx").c_str(), fileEncodingPOSIX),
+        nullptr, 0, SlideSettings{}, true, 0);
+    ASSERT_NE(zone.page->GetPageData(), nullptr);
+    zone.page->SetModified(1);
+    for (uint32_t quit : {REasel::kMsgQuit, REasel::kMsgQuitButton}) {
+        tell(quit);
+        EXPECT_NE(wkxLoopState(), kwkxLoopQuitting) << quit;
+        EXPECT_NE(zone.page->GetPageData()->IsModified(), 0) << quit;
+    }
+    EXPECT_EQ(zone.fileErrors.size(), 2u);
+}
+
 TEST_F(Easel, TheDisplayScaleIsTheMeanOfTheDocumentTransformsScales) {
     zone.canvasRect = {112, 48, 712, 500};
     EXPECT_FLOAT_EQ(GetCanvasDisplayScale(), 1.0f);
