@@ -2,9 +2,11 @@
 #include "shell/RDocumentTypes.h"
 #include "shell/RStartupNotices.h"
 #include "shell/window/RDisplayWindow.h"
+#include "shell/window/RHotSpotShellHost.h"
 #include "shell/window/RMainWindowHost.h"
 
 #include "framework/files/files.h"
+#include "interface/buttons/RButtonScreenParts.h"
 #include "platform/core/Value.h"
 
 #include <map>
@@ -28,6 +30,8 @@ RStartupSeams standIns() {
     };
     s.createMainWindow = [](const tString& title, const dcRect& bounds) -> wkxDisplayWindow* {
         SetScreenHost(&ApplicationScreenHost());
+        SetScreenParts(&ButtonScreenParts());
+        SetHotSpotHost(&ApplicationHotSpotHost());
         return new RDisplayWindow(title.c_str(), bounds, &ApplicationWindowHost());
     };
     s.documentFileType = [](const char*) { return kPictureFileType; };
