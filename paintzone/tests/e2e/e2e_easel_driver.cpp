@@ -1,20 +1,16 @@
-// End-to-end driver of the paint screen, under its own Xvfb, with
-// "Loginless" set (no log-in dialog) and the window at the size of the
-// screen it shows (scale 1):
+// End-to-end driver of the paint screen in the program itself, under its
+// own Xvfb, with "Loginless" set (no log-in dialog) and the window at the
+// size of the screen it shows (scale 1):
 //
-//   e2e_easel_driver <bundle> <test program> <screenshot folder>
+//   e2e_easel_driver <bundle> <screenshot folder>
 //
-// The program itself:
-// 1. It starts on the easel: the canvas is white. A drag with the pencil
-//    draws a line (easel_stroke.png).
-// 2. A second drag draws a line across it (easel_second.png).
-// 3. Ctrl+Z takes the second line back: the canvas equals the screenshot
-//    taken after the first, pixel for pixel (easel_undone.png).
+// 1. The program starts on the easel: the canvas is white. A drag with the
+//    pencil draws a line (easel_stroke.png).
+// 2. A click on the tray's eraser button, and a drag across the line rubs
+//    part of it out (easel_erased.png).
+// 3. Ctrl+Z brings the line back: the canvas equals the screenshot taken
+//    after the stroke, pixel for pixel (easel_undone.png).
 // 4. Ctrl+Q quits with status 0.
-// The test program (the program with F8 for the tray's eraser button):
-// 5. A line with the pencil; F8 picks the eraser and a drag across the
-//    line rubs part of it out (easel_erased.png); Ctrl+Z brings the line
-//    back, equal to its screenshot; Ctrl+Q quits with status 0.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -187,6 +183,9 @@ Pixels drawAcross(Display* dpy, Easel& e, const std::vector<std::pair<double, do
     return now;
 }
 
+// The middle of the tray's eraser button.
+constexpr int kEraserButtonX = 52, kEraserButtonY = 210;
+
 const std::vector<std::pair<double, double>> kLine = {
     {0.2, 0.5}, {0.3, 0.45}, {0.45, 0.55}, {0.6, 0.45}, {0.8, 0.5}};
 const std::vector<std::pair<double, double>> kAcross = {
@@ -215,45 +214,40 @@ bool quits(Display* dpy, Easel& e) {
 }
 
 int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
-           const fs::path& testProgram, const fs::path& shots, const fs::path& home) {
+           const fs::path& shots, const fs::path& home) {
     if (!writeLoginless(home)) return fail("cannot write the preferences");
-
-    // 1-4: the program itself.
-    {
-        Easel e;
-        if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home,
-                       shots, e))
-            return 1;
-        const Pixels stroke = drawAcross(dpy, e, kLine, shots / "easel_stroke.png");
-        if (whiteCount(stroke) + 500 > stroke.size()) return fail("the pencil drew no line", e.log);
-        const Pixels second = drawAcross(dpy, e, kAcross, shots / "easel_second.png");
-        if (whiteCount(second) >= whiteCount(stroke))
-            return fail("the second line drew nothing", e.log);
-        if (!undoesTo(dpy, e, stroke, shots / "easel_undone.png") || !quits(dpy, e)) return 1;
-    }
-
-    // 5: the eraser, picked with F8 in the test program.
     Easel e;
-    if (!openEasel(dpy, displayName, testProgram.string(), home, shots, e)) return 1;
-    const Pixels stroke = drawAcross(dpy, e, kLine, shots / "easel_stroke2.png");
+    if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots, e))
+        return 1;
+    const Pixels stroke = drawAcross(dpy, e, kLine, shots / "easel_stroke.png");
     if (whiteCount(stroke) + 500 > stroke.size()) return fail("the pencil drew no line", e.log);
-    tap(dpy, XKeysymToKeycode(dpy, XK_F8));
+
+    // The eraser button, chosen once it has shown its pressed look and
+    // sent its message: then it wears its chosen look.
+    const Area button{kEraserButtonX - 30, kEraserButtonY - 30, 60, 60};
+    moveTo(dpy, e.window, kEraserButtonX, kEraserButtonY);
+    const Pixels unchosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(5));
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const Pixels chosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(5));
+    savePixels(chosen, button, shots / "easel_eraser_button.png");
+    if (chosen == unchosen) return fail("the eraser button does not look chosen", e.log);
     const Pixels erased = drawAcross(dpy, e, kAcross, shots / "easel_erased.png");
     if (whiteCount(erased) <= whiteCount(stroke)) return fail("the eraser rubbed nothing out", e.log);
     if (whiteCount(erased) == erased.size()) return fail("the eraser took the whole line", e.log);
-    if (!undoesTo(dpy, e, stroke, shots / "easel_unerased.png") || !quits(dpy, e)) return 1;
-    std::printf("e2e: painted, undid a line and a rub with the eraser, and quit\n");
+
+    if (!undoesTo(dpy, e, stroke, shots / "easel_undone.png") || !quits(dpy, e)) return 1;
+    std::printf("e2e: painted, rubbed part out with the eraser, undid it and quit\n");
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4)
-        return fail("usage: e2e_easel_driver <bundle> <test program> <screenshot folder>");
+    if (argc != 3) return fail("usage: e2e_easel_driver <bundle> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-easel-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return paints(dpy, displayName, argv[1], argv[2], argv[3], home);
+                            return paints(dpy, displayName, argv[1], argv[2], home);
                         });
 }
