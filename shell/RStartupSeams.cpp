@@ -1,6 +1,7 @@
 #include "shell/RStartupSeams.h"
 #include "shell/RDocumentTypes.h"
 #include "shell/RStartupNotices.h"
+#include "shell/dialogs/RDlgHost.h"
 #include "shell/window/RDisplayWindow.h"
 #include "shell/window/RHotSpotShellHost.h"
 #include "shell/window/RMainWindowHost.h"
@@ -32,6 +33,7 @@ RStartupSeams standIns() {
         SetScreenHost(&ApplicationScreenHost());
         SetScreenParts(&ButtonScreenParts());
         SetHotSpotHost(&ApplicationHotSpotHost());
+        InstallScrollerShell();
         return new RDisplayWindow(title.c_str(), bounds, &ApplicationWindowHost());
     };
     s.documentFileType = [](const char*) { return kPictureFileType; };

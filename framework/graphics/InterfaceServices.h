@@ -24,6 +24,11 @@ namespace Pictorion {
 // with it. The result and the region layer's last error are those of the
 // region operation (10551 for a missing region).
 int32_t SetRegionToRect(memObject* region, const dcRect& r);
+// The name the scrollers' drawing uses for it: the region clipped to a
+// cell, empty for an empty cell.
+inline int32_t IntersectRegionWithRect(memObject* region, const dcRect& r) {
+    return SetRegionToRect(region, r);
+}
 
 // ---- input objects ---------------------------------------------------------------
 

@@ -32,6 +32,7 @@
 #include "interface/modules/RModule.h"
 #include "interface/popups/RTextPopup.h"
 #include "shell/window/RDisplayWindow.h"
+#include "shell/tests/window/e2e_stage.h"
 #include "vdriver/vdBlit.h"
 #include "vdriver/vdCore.h"
 
@@ -48,8 +49,7 @@ namespace {
 using namespace Pictorion;
 using e2e::say;
 
-constexpr int kWidth = 640, kHeight = 480;
-constexpr dcRect kScreen{0, 0, kWidth, kHeight};
+constexpr int kWidth = e2e::kStageWidth, kHeight = e2e::kStageHeight;
 constexpr int16_t kButtons = 602, kBackdrop = 599, kAnimation = 600;
 // The buttons of resource 602, in record order (bare hot spots left out).
 enum { kPush, kToggle, kOnce, kRadioA, kRadioB, kOpener, kCorner };
@@ -62,47 +62,8 @@ void sayAt(const char* name, int x, int y) {
     say(std::string("at ") + name + " " + number(x) + " " + number(y));
 }
 
-int32_t mouse() {
-    const plat::Point p = plat::events().mouseLocation();
-    return int32_t(wkxPackPoint({p.h, p.v}));
-}
-
 // Screen, stage and canvas are one; no screen is current for the window.
-class Host final : public RDisplayWindowHost, public RApplicationServices, public RHotSpotHost {
-  public:
-    dcPoint ScreenToCanvas(dcPoint p) override { return p; }
-    dcPoint CanvasToScreen(dcPoint p) override { return p; }
-    dcRect ScreenToCanvasRect(const dcRect& r) override { return r; }
-    dcRect GetDisplayRect() override { return kScreen; }
-    dcRect GetWindowRect() override { return kScreen; }
-    dcRect GetCanvasRect() override { return {}; }
-    int32_t GetMouseInCanvas() override { return mouse(); }
-    RFloatRect CanvasToScreenRect(const RFloatRect& r) override { return r; }
-    RFloatRect ScreenToCanvasRect(const RFloatRect& r) override { return r; }
-    RModule* CurrentModule() override { return nullptr; }
-    RModuleKind CurrentModuleKind() override { return RModuleKind::None; }
-    IEaselView* CurrentEasel() override { return nullptr; }
-    bool HasModeRecord() override { return false; }
-    bool MenuBarHiding() override { return false; }
-    bool ToolSoundsOn() override { return false; }
-    bool LockedInterface() override { return false; }
-    void SetDockAutoHide(int16_t) override {}
-    bool DebugFlag() override { return false; }
-    void ToggleDebugFlag() override {}
-    void SendToApplication(uint32_t, void*, int16_t) override {}
-    void PlaySound(uint16_t) override {}
-    void DescribeRenderer(std::string* a, std::string* b, std::string* c) override {
-        *a = *b = *c = "";
-    }
-    CListener* MainWindow() override { return window; }
-    bool IsMouseButtonDown() override { return plat::events().isButtonDown(); }
-    IEaselView* CurrentPaintScreen() override { return nullptr; }
-    RHotSpotList* PaintScreenHotSpots(IEaselView*) override { return nullptr; }
-    RHotSpotItem* CanvasHotSpotItem(IEaselView*) override { return nullptr; }
-    bool IsTextPanel(CListener*) override { return false; }
-    void NotifyApplication(uint32_t) override {}
-    RDisplayWindow* window = nullptr;
-};
+using Host = e2e::StageHost;
 
 // The popup tells what it follows and how it closes.
 class ColourPopup final : public RTextPopup {
@@ -169,14 +130,17 @@ class FixtureScreen final : public RModule {
                 number(Button(kRadioB)->State()));
             return;
         case 1020:
+            // The rows' places come before "popup open", so that the driver,
+            // once it has read that, never takes a row's place from an
+            // earlier opening.
             popup_.Open();
-            say("popup open");
             for (int16_t row = 0; row < popup_.ItemCount(); ++row) {
                 const dcRect& l = popup_.ListRect();
                 const std::string name = "row" + number(row);
                 sayAt(name.c_str(), (l.left + l.right) / 2,
                       l.top + row * popup_.ItemHeight() + popup_.ItemHeight() / 2);
             }
+            say("popup open");
             return;
         case kChose:
             say("popup chose " + number(m.value));
@@ -234,12 +198,7 @@ class HotSpotsApplication final : public e2e::Application {
         SetHotSpotHost(nullptr);
         SetScreenParts(nullptr);
         SetApplicationServices(nullptr);
-        if (stage_) {
-            vdShutdown(stage_.get());
-            vdSetState(nullptr);
-        }
-        vdSetStageRenderer(nullptr);
-        renderer_.reset();
+        stage_.end();
         if (fixture_) resCloseArchive(fixture_, false, true);
         dcShutdownGraphics();
     }
@@ -247,20 +206,12 @@ class HotSpotsApplication final : public e2e::Application {
   protected:
     int16_t prepare(plat::Display& display) override {
         if (!plat::installSDLCursors()) return 4;
-        dcDisplayMode request;
-        request.width = kWidth;
-        request.height = kHeight;
-        request.depth = 32;
-        if (dcInitGraphics(&request, 0)) return 5;
+        if (!e2e::Stage::startGraphics()) return 5;
         fileSpec path(DAUBERY_HOTSPOTS_ARCHIVE, fileEncodingPOSIX);
         fixture_ = resOpenArchive(&path, true);
         if (!fixture_) return 6;
-        layout_ = {kScreen, kScreen, kScreen, kScreen, kScreen, kScreen};
-        SetDriverLayout(&layout_);
-        window_ = new RDisplayWindow("Daubery hot spots e2e", kScreen, &host_);
-        host_.window = window_;
-        wkxSetMainWindowRef(window_->windowRef());
-        if (!makeStage(display)) return 7;
+        window_ = stage_.openWindow(display, "Daubery hot spots e2e", host_);
+        if (!window_) return 7;
         SetApplicationServices(&host_);
         SetHotSpotHost(&host_);
         SetScreenParts(&ButtonScreenParts());
@@ -286,32 +237,10 @@ class HotSpotsApplication final : public e2e::Application {
     }
 
   private:
-    // The stage as the application makes it: a window port over the main
-    // window, an off-screen picture, the display's stage renderer.
-    bool makeStage(plat::Display& display) {
-        windowPort_ = dcNewWindowPort(kScreen, window_->port());
-        if (!windowPort_) return false;
-        dcLockPort(windowPort_);
-        pixels_ = memAllocHandle(uint32_t(kHeight) * kWidth * 4);
-        offscreen_ = NewOffscreenPortForRect(kScreen, 32, pixels_, kWidth * 4);
-        if (!offscreen_) return false;
-        dcSetPort(offscreen_);
-        dcFillRect(kScreen, dcColorFromRGB(0xBF, 0xE6, 0xFF), 0);
-        renderer_ = display.makeStageRenderer(kWidth, kHeight);
-        vdSetStageRenderer(renderer_.get());
-        stage_ = std::make_unique<vdState>();
-        vdSetState(stage_.get());
-        return vdStartup(stage_.get(), windowPort_, kScreen, offscreen_, kScreen, kHeight) != nullptr;
-    }
-
     Host host_;
-    RDriverLayout layout_{};
     RDisplayWindow* window_ = nullptr; // deleted with the window list
     resArchive fixture_ = nullptr;
-    uint16_t windowPort_ = 0, offscreen_ = 0;
-    memObject* pixels_ = nullptr;
-    std::unique_ptr<plat::StageRenderer> renderer_;
-    std::unique_ptr<vdState> stage_;
+    e2e::Stage stage_;
     std::unique_ptr<FixtureScreen> screen_;
     wkxTask* task_ = nullptr;
 };

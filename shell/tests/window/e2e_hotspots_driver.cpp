@@ -52,13 +52,7 @@ int extraStep(Display* dpy, Window window, const Step& step, int out, std::strin
         std::printf("e2e: the cursor has its hot spot at %s\n", step.argument.c_str());
         return 1;
     }
-    if (step.kind == "shot") {
-        // The program puts its screen up a moment after it changed it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (!saveWindowPNG(dpy, window, step.argument))
-            return -fail("no screenshot " + step.argument, output);
-        return 1;
-    }
+    if (step.kind == "shot") return saveShotStep(dpy, window, step.argument, output);
     return 0;
 }
 
