@@ -1,5 +1,6 @@
 #include "app/ProgramLayers.h"
 
+#include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
 #include "shell/window/RDisplayWindow.h"
@@ -13,6 +14,7 @@
 #include "framework/global/globals.h"
 #include "platform/core/Log.h"
 
+#include <functional>
 #include <memory>
 
 namespace Pictorion {
@@ -118,6 +120,8 @@ class ProgramTools final : public RToolServices {
 
 ProgramPaintZone gPaintZone;
 ProgramTools gTools;
+// The shell's own easel maker (its stand-in), put back when the layers go.
+std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
 
 } // namespace
 
@@ -125,11 +129,13 @@ void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     SetToolServices(&gTools);
     InstallPathTool();
-    RApplication::SetEaselMaker([] { return std::make_unique<REasel>(); });
+    gShellEaselMaker = AppSeams().makeEasel;
+    AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
 }
 
 void RemoveProgramLayers() {
-    RApplication::SetEaselMaker(nullptr);
+    if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
+    gShellEaselMaker = nullptr;
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);

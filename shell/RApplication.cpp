@@ -1,13 +1,8 @@
 #include "shell/RApplication.h"
-#include "shell/RApplicationDocuments.h"
 #include "shell/RShellGlobals.h"
 #include "shell/RStartupSeams.h"
 
-#include "documents/clipboard/ClipList.h"
 #include "documents/folders/Paths.h"
-#include "documents/pictures/RPictureImageServices.h"
-#include "documents/undo/UndoManager.h"
-#include "interface/modules/RModule.h"
 #include "documents/prefs/RGlobalSave.h"
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxEventLoop.h"
@@ -55,20 +50,12 @@ ROffscreenSize OffscreenSizeFor(const dcRect& display) {
 
 RApplication::RApplication(const tString& name) : wkxApplication(name.c_str(), 0) {
     theApplication = this;
-    // The picture records decode through the program's image services, and
-    // the documents reach the application through theirs.
-    InstallPictureImageServices();
-    mDocumentServices = std::make_unique<RApplicationDocuments>(*this);
-    SetDocumentServices(mDocumentServices.get());
     // The movie capture framework of the original system: there is none to load.
     plat::loadSystemFramework("/System/Library/Frameworks/QTKit.framework");
 }
 
 RApplication::~RApplication() {
-    mCurrentModule.reset();
-    mUndoManager.reset();
-    if (GetDocumentServices() == mDocumentServices.get()) SetDocumentServices(nullptr);
-    FreeClipList();
+    if (GetDocumentServices() == this) SetDocumentServices(nullptr);
     if (GetModeRecord() == mAppState.get()) SetModeRecord(nullptr);
     mPaths.reset();
     if (theApplication == this) theApplication = nullptr;
@@ -174,13 +161,6 @@ void RApplication::ComputeCanvasTransform() {
         t.layoutOffsetY = float(D.top) - t.layoutPerScreenY * float(W.top);
     }
     mTransform = t;
-}
-
-int32_t RApplication::GetMouseInCanvas() {
-    const plat::Point m = plat::events().mouseLocation();
-    const int16_t h = int16_t(std::lround(m.h * mTransform.layoutPerScreenX + mTransform.layoutOffsetX));
-    const int16_t v = int16_t(std::lround(m.v * mTransform.layoutPerScreenY + mTransform.layoutOffsetY));
-    return int32_t(uint32_t(uint16_t(v)) << 16 | uint16_t(h));
 }
 
 RFloatRect RApplication::CanvasToScreenRect(const RFloatRect& r) {

@@ -3,9 +3,10 @@
 #include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
 
-#include "audio/RAppleSpeechHandler.h"
-#include "documents/undo/UndoManager.h"
+#include "documents/clipboard/ClipList.h"
 #include "interface/modules/RModule.h"
+
+#include "audio/RAppleSpeechHandler.h"
 #include "framework/events/wkxToolbox.h"
 #include "platform/core/Log.h"
 #include "platform/display/Display.h"
@@ -18,17 +19,20 @@ void RApplication::Shutdown() {
     ReleaseSpeechHandler();
     seams.setFreeSpaceCheck(false);
     mShuttingDown = 1;
+    SendToCurrentModule(kMsgQuitting, nullptr, 0);
 
     // The global store is left alone when the last user's name was emptied.
     std::string lastUser;
     if (!(seams.getAppString("LastLoginUser", &lastUser) && lastUser.empty()))
         seams.writeGlobalStore();
 
-    seams.deleteHelpManager();
-    // The screen goes while the stage and the window it draws on are there.
+    if (mCurrentModule) mCurrentModule->RemoveListener(this);
     mCurrentModule.reset();
-    mCurrentKind = RModuleKind::None;
-    mUndoManager.reset();
+    mModuleKind = RModuleKind::None;
+    seams.deleteHelpManager();
+    FreeClipList();
+    while (!mUndoStack.empty())
+        mUndoStack.pop_back();
     DestroyStage();
     if (mMainWindow) {
         wkxSetMainWindowRef(nullptr);
@@ -37,6 +41,7 @@ void RApplication::Shutdown() {
     }
     SetSmartLayout(nullptr);
     SetShellServices(nullptr);
+    if (GetDocumentServices() == this) SetDocumentServices(nullptr);
     seams.freeDefaultFolderTexts();
     seams.deleteContentManager();
     seams.writePreferences();

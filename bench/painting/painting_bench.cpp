@@ -203,8 +203,10 @@ void BM_UndoSnapshot(benchmark::State& state) {
         bench::timeBoth(
             ours, reference,
             [&] {
-                RToolSnapshotRecord record(c, stage.canvasPort());
-                benchmark::DoNotOptimize(record.IsValid());
+                ToolUndoRecord record;
+                record.SetRect(c);
+                record.TakeSnapshot(stage.canvasPort());
+                benchmark::DoNotOptimize(record.GetSnapshot());
             },
             [&] {
                 for (int y = c.top; y < c.bottom; ++y)

@@ -1,8 +1,6 @@
 #include "shell/window/RDisplayWindow.h"
 
 #include "FakeDisplayHost.h"
-#include "documents/DocumentServices.h"
-#include "documents/undo/UndoManager.h"
 #include "framework/menus/wkxMenu.h"
 #include "framework/tests/graphics/LoggingInput.h"
 #include "framework/tests/windows/WindowTestSetup.h"
@@ -550,54 +548,3 @@ TEST_F(MainWindowTest, HomeAndTheSecretWordSwitchTheDebugFlag) {
 }
 
 } // namespace
-
-namespace {
-
-// A change whose undo and redo are counted.
-struct CountedChange : UndoRecord {
-    explicit CountedChange(int& applied) : applied_(applied) {}
-    int16_t Apply() override {
-        ++applied_;
-        return 0;
-    }
-    int& applied_;
-};
-
-struct UndoDocuments : RDocumentServices {
-    uint32_t GetPictureFileType() override { return kDefaultPictureFileType; }
-    uint32_t GetTemplateFileType() override { return kDefaultTemplateFileType; }
-    UndoManager* GetUndoManager() override { return &manager; }
-    UndoManager manager{nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false};
-};
-
-struct Heard : CListener {
-    void ListenToMessage(RMessage& m, int) override { ids.push_back(m.messageId); }
-    std::vector<uint32_t> ids;
-};
-
-} // namespace
-
-// The window's own commands: Save is broadcast, Quit goes to the paint
-// screen, Undo and Redo work the top undo manager.
-TEST_F(MainWindowTest, SaveQuitUndoAndRedoCommands) {
-    useEasel();
-    Heard listener;
-    window->AddListener(&listener);
-    window->RDisplayWindow::DoCommand(kItemSave);
-    EXPECT_EQ((std::vector<uint32_t>{kMsgSavePicture}), listener.ids);
-    window->RDisplayWindow::DoCommand(kItemQuit);
-    EXPECT_EQ((std::vector<uint32_t>{kMsgQuitPaintZone}), moduleHeard);
-    window->RemoveListener(&listener);
-
-    UndoDocuments documents;
-    RDocumentServices* previous = SetDocumentServices(&documents);
-    int applied = 0;
-    documents.manager.AddRecord(std::make_unique<CountedChange>(applied));
-    window->RDisplayWindow::DoCommand(kItemUndo);
-    EXPECT_EQ(1, applied);
-    EXPECT_FALSE(documents.manager.CanUndo());
-    window->RDisplayWindow::DoCommand(kItemRedo);
-    EXPECT_EQ(2, applied);
-    EXPECT_TRUE(documents.manager.CanUndo());
-    SetDocumentServices(previous);
-}
