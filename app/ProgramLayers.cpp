@@ -5,13 +5,14 @@
 #include "shell/RStartupSeams.h"
 #include "shell/window/RDisplayWindow.h"
 
+#include "documents/folders/Paths.h"
 #include "documents/pages/RPage.h"
+#include "framework/global/globals.h"
+#include "painting/paths/RPointCollectionTool.h"
+#include "painting/tools/ToolServices.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
-#include "painting/paths/RPointCollectionTool.h"
-#include "painting/tools/ToolServices.h"
-#include "framework/global/globals.h"
 #include "platform/core/Log.h"
 
 #include <functional>
@@ -46,8 +47,13 @@ class ProgramPaintZone final : public RPaintZoneServices {
     }
     RPage* GetCurrentPage() override { return currentPage().get(); }
     void SetCurrentPage(std::unique_ptr<RPage> page) override { currentPage() = std::move(page); }
-    // The user's portfolio names new pictures; it comes with the log-in.
-    std::unique_ptr<RPage> CreateUntitledPage() override { return nullptr; }
+    // A new picture under a free untitled name in the user's pictures folder.
+    std::unique_ptr<RPage> CreateUntitledPage() override {
+        RApplication* app = GetApplication();
+        Paths* paths = app ? app->GetPaths() : nullptr;
+        if (!paths) return nullptr;
+        return NewPage(paths->GetNavigationPath(Paths::kEaselDocumentsPath));
+    }
     uint16_t GetOffscreenPort() override {
         RApplication* app = GetApplication();
         return app ? app->OffscreenPort() : 0;

@@ -13,6 +13,7 @@
 #include "painting/gl/swfOpenGLRenderingContext.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/ToolServices.h"
+#include "platform/core/Log.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
 
@@ -57,7 +58,11 @@ dcRect recordRect(memObject* record) {
 }
 
 // The painted canvas stored into the page's background, forced.
-void storeCanvas(RPageData*) {}
+void storeCanvas(RPageData* data) {
+    if (const int32_t result = data->StoreCanvas(1))
+        plat::logf(plat::LogLevel::Error, "canvas: the canvas could not be stored (%d)",
+                   int(result));
+}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "paintzone/easel/RStandInToolPanel.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/pages/RPage.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/events/wkxEventLoop.h"
 #include "interface/layout/RDocumentTransformer.h"
@@ -64,6 +65,12 @@ int16_t REasel::Open() {
     mCanvas->SetUp(RModule::GetHotSpotList());
     mCanvas->EraseCanvas();
     mCanvas->RefreshHotSpot();
+    // A drawing is kept on a page: without one the easel starts on a new
+    // untitled picture of the user's.
+    if (RPaintZoneServices* services = GetPaintZoneServices();
+        services && !services->GetCurrentPage())
+        if (std::unique_ptr<RPage> page = services->CreateUntitledPage())
+            services->SetCurrentPage(std::move(page));
 
     RMessage pencil(kMsgPencilButton, nullptr, 0);
     ListenToMessage(pencil, 0);

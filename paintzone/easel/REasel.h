@@ -57,8 +57,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // saved in place first, and the program quits only when that save
     // succeeded. 1 when the quit was asked for.
     int16_t RequestQuit() override;
-    // A picture file to show. Pages cannot be read from their files yet:
-    // 1, logged.
+    // A picture file to show: read into a new page (slide 0) that becomes
+    // current and shows on the canvas. 1, reported, when it cannot be read.
     int16_t OpenFile(const fileSpec& file) override;
 
     // ---- the input part: the easel takes no input of its own yet ----
@@ -85,8 +85,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void EndObjectEditing() {}
     // 0: no panel has object frames yet.
     int16_t CloseCurrentPanel() { return 0; }
-    // Saves the current page in place; 0 without a page. Pages cannot be
-    // written to their files yet: the failure 10300, reported.
+    // Saves the current page in place, with the check for a file changed
+    // on disk; 0 without a page, else the failure, reported.
     int32_t SaveCurrentPage();
     // A tool becomes the current one as a panel makes it: bound to the
     // canvas port and rectangle and handed to the tool manager ("born",

@@ -1,7 +1,7 @@
 // The easel on a started stage, with screen parts that log: its opening
 // (content, buttons of record 75, the canvas erased, the pencil, the
-// listeners), the tool buttons, quitting without changes, the display
-// scale and the open hook.
+// listeners), the tool buttons, saving, opening a picture file, quitting
+// with and without changes, the display scale and the open hook.
 
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
@@ -14,6 +14,8 @@
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -144,15 +146,50 @@ TEST_F(Easel, QuittingWithoutAPageQuitsAtOnce) {
     EXPECT_TRUE(zone.fileErrors.empty());
 }
 
+// A folder of its own for each test's pictures.
+fileSpec pictureFolder(const char* name) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return fileSpec(folder.c_str(), fileEncodingPOSIX);
+}
+
+// A blue dot painted with the pencil at (200, 200).
+void paintDot(RCanvas* canvas) {
+    canvas->MouseDown(0, at(200, 200), 0, 0);
+    canvas->GetToolManager()->MouseUp(0, at(200, 200));
+}
+
+// Both save messages write the page into its file, which then has no
+// changes, and nothing is reported.
+TEST_F(Easel, SavingWritesThePageWhichIsThenUnmodified) {
+    for (uint32_t save : {REasel::kMsgSave, REasel::kMsgSaveCommand}) {
+        ASSERT_EQ(easel->Open(), 0) << save;
+        zone.page = NewPage(pictureFolder("easel-save"));
+        ASSERT_TRUE(zone.page && zone.page->GetPageData()) << save;
+        services.color = dcColorFromRGB(0, 0, 255);
+        paintDot(easel->GetCanvas());
+        zone.page->SetModified(1);
+        tell(save);
+        EXPECT_TRUE(std::filesystem::exists(zone.page->GetPageData()->GetFile().path())) << save;
+        EXPECT_EQ(zone.page->GetPageData()->IsModified(), 0) << save;
+        EXPECT_TRUE(zone.fileErrors.empty()) << save;
+        zone.page.reset();
+        easel = std::make_unique<REasel>();
+        zone.module = easel.get();
+    }
+}
+
 // A page with changes is saved before the program quits; while it cannot
 // be saved the program stays, with the failure reported, so that nothing
 // is lost.
-TEST_F(Easel, QuittingWithChangesThatCannotBeSavedKeepsTheProgram) {
+TEST_F(Easel, QuittingWithChangesSavesFirstAndStaysWhenTheSaveFails) {
     QuittingApplication app;
     ASSERT_EQ(easel->Open(), 0);
-    zone.page = std::make_unique<RPage>(
-        fileSpec((std::string(::testing::TempDir()) + "/quitting.dbx").c_str(), fileEncodingPOSIX),
-        nullptr, 0, SlideSettings{}, true, 0);
+    const fileSpec unwritable(
+        (std::string(::testing::TempDir()) + "/no-such-folder/quitting.dbx").c_str(),
+        fileEncodingPOSIX);
+    zone.page = std::make_unique<RPage>(unwritable, nullptr, 0, SlideSettings{}, true, 0);
     ASSERT_NE(zone.page->GetPageData(), nullptr);
     zone.page->SetModified(1);
     for (uint32_t quit : {REasel::kMsgQuit, REasel::kMsgQuitButton}) {
@@ -161,6 +198,48 @@ TEST_F(Easel, QuittingWithChangesThatCannotBeSavedKeepsTheProgram) {
         EXPECT_NE(zone.page->GetPageData()->IsModified(), 0) << quit;
     }
     EXPECT_EQ(zone.fileErrors.size(), 2u);
+
+    zone.page = NewPage(pictureFolder("easel-quit"));
+    ASSERT_TRUE(zone.page);
+    zone.page->SetModified(1);
+    tell(REasel::kMsgQuit);
+    EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
+    EXPECT_EQ(zone.page->GetPageData()->IsModified(), 0);
+    EXPECT_TRUE(std::filesystem::exists(zone.page->GetPageData()->GetFile().path()));
+}
+
+// A saved picture opened again becomes the current page with its
+// background; a file that cannot be read keeps the page there.
+TEST_F(Easel, OpeningAPictureFileShowsItAndABadOneKeepsThePage) {
+    // The pages store and read the program's canvas: the easel's here.
+    SetCanvasRect(kCanvas);
+    ASSERT_EQ(easel->Open(), 0);
+    zone.page = NewPage(pictureFolder("easel-open"));
+    ASSERT_TRUE(zone.page);
+    services.color = dcColorFromRGB(0, 0, 255);
+    paintDot(easel->GetCanvas());
+    zone.page->SetModified(1);
+    tell(REasel::kMsgSave);
+    ASSERT_TRUE(zone.fileErrors.empty());
+    const fileSpec saved = zone.page->GetPageData()->GetFile();
+    zone.page.reset();
+
+    easel = std::make_unique<REasel>();
+    zone.module = easel.get();
+    ASSERT_EQ(easel->Open(), 0);
+    ASSERT_EQ(canvasPixel(200, 200), 0xFFFFFFFFu);
+    const int pagesBefore = zone.pagesSet;
+    EXPECT_EQ(easel->OpenFile(saved), 0);
+    EXPECT_EQ(zone.pagesSet, pagesBefore + 1);
+    ASSERT_TRUE(zone.page);
+    ASSERT_NE(zone.page->GetPageData()->GetBackground(), nullptr);
+
+    RPage* shown = zone.page.get();
+    const fileSpec missing((std::string(::testing::TempDir()) + "/missing.dbx").c_str(),
+                           fileEncodingPOSIX);
+    EXPECT_EQ(easel->OpenFile(missing), 1);
+    EXPECT_EQ(zone.page.get(), shown);
+    EXPECT_FALSE(zone.fileErrors.empty());
 }
 
 TEST_F(Easel, TheDisplayScaleIsTheMeanOfTheDocumentTransformsScales) {
