@@ -14,6 +14,7 @@
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
+#include "vdriver/ShellServices.h"
 
 #include <filesystem>
 
@@ -208,11 +209,11 @@ TEST_F(Easel, QuittingWithChangesSavesFirstAndStaysWhenTheSaveFails) {
     EXPECT_TRUE(std::filesystem::exists(zone.page->GetPageData()->GetFile().path()));
 }
 
-// A saved picture opened again becomes the current page with its
-// background; a file that cannot be read keeps the page there.
+// A saved picture opened again becomes the current page and its painting
+// shows on the canvas; a file that cannot be read keeps the page there.
 TEST_F(Easel, OpeningAPictureFileShowsItAndABadOneKeepsThePage) {
     // The pages store and read the program's canvas: the easel's here.
-    SetCanvasRect(kCanvas);
+    zone.canvasRect = GetAppCanvasRect();
     ASSERT_EQ(easel->Open(), 0);
     zone.page = NewPage(pictureFolder("easel-open"));
     ASSERT_TRUE(zone.page);
@@ -232,7 +233,7 @@ TEST_F(Easel, OpeningAPictureFileShowsItAndABadOneKeepsThePage) {
     EXPECT_EQ(easel->OpenFile(saved), 0);
     EXPECT_EQ(zone.pagesSet, pagesBefore + 1);
     ASSERT_TRUE(zone.page);
-    ASSERT_NE(zone.page->GetPageData()->GetBackground(), nullptr);
+    EXPECT_EQ(canvasPixel(200, 200), 0xFF0000FFu);
 
     RPage* shown = zone.page.get();
     const fileSpec missing((std::string(::testing::TempDir()) + "/missing.dbx").c_str(),
