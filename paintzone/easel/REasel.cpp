@@ -68,9 +68,12 @@ int16_t REasel::Open() {
     // A drawing is kept on a page: without one the easel starts on a new
     // untitled picture of the user's.
     if (RPaintZoneServices* services = GetPaintZoneServices();
-        services && !services->GetCurrentPage())
+        services && !services->GetCurrentPage()) {
         if (std::unique_ptr<RPage> page = services->CreateUntitledPage())
             services->SetCurrentPage(std::move(page));
+        else
+            plat::logf(plat::LogLevel::Error, "easel: no new picture could be made");
+    }
 
     RMessage pencil(kMsgPencilButton, nullptr, 0);
     ListenToMessage(pencil, 0);

@@ -39,7 +39,7 @@ int32_t REasel::SaveCurrentPage() {
                    int(result));
         PaintZoneReportFileError(result, 0);
     } else {
-        plat::logf(plat::LogLevel::Info, "easel: picture saved");
+        plat::logf(plat::LogLevel::Info, "easel: saved %s", page->GetPageData()->GetFile().path());
     }
     return result;
 }

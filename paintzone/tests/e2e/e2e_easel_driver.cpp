@@ -10,7 +10,10 @@
 //    part of it out (easel_erased.png).
 // 3. Ctrl+Z brings the line back: the canvas equals the screenshot taken
 //    after the stroke, pixel for pixel (easel_undone.png).
-// 4. Ctrl+Q quits with status 0.
+// 4. Ctrl+S saves the picture and Ctrl+Q quits with status 0.
+// 5. The program started again with the saved file named on its command
+//    line shows the picture: the canvas equals the stroke's screenshot
+//    again (easel_reopened.png), and Ctrl+Q quits.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -146,10 +149,14 @@ struct Easel {
 
 // Starts the executable and waits for the easel with its white canvas;
 // false after a failure (reported).
+// With a picture file, the easel shows it instead.
 bool openEasel(Display* dpy, const std::string& displayName, const std::string& exe,
-               const fs::path& home, const fs::path& shots, Easel& e) {
+               const fs::path& home, const fs::path& shots, Easel& e,
+               const std::string& picture = {}) {
     const auto deadline = Clock::now() + std::chrono::seconds(40);
-    if (!spawn(e.program, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
+    std::vector<std::string> command{exe};
+    if (!picture.empty()) command.push_back(picture);
+    if (!spawn(e.program, command, programEnvironment(displayName, home), STDERR_FILENO))
         return fail("cannot start " + exe), false;
     if (!readUntil(e.program.out, "start-up: the start\n", e.log, deadline))
         return fail("the program did not start", e.log), false;
@@ -161,6 +168,11 @@ bool openEasel(Display* dpy, const std::string& displayName, const std::string& 
     e.restX = e.canvas.left + e.canvas.width + 40;
     e.restY = e.canvas.top + e.canvas.height - 10;
     moveTo(dpy, e.window, e.restX, e.restY);
+    if (!picture.empty()) {
+        if (readLine(e.program.out, "easel: opened ", e.log, deadline).empty())
+            return fail("the easel did not open " + picture, e.log), false;
+        return true;
+    }
     const Pixels blank = settled(dpy, e.window, e.canvas, deadline);
     if (whiteCount(blank) != blank.size()) {
         savePixels(blank, e.canvas, shots / "easel_start.png");
@@ -233,11 +245,35 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
     savePixels(chosen, button, shots / "easel_eraser_button.png");
     if (chosen == unchosen) return fail("the eraser button does not look chosen", e.log);
     const Pixels erased = drawAcross(dpy, e, kAcross, shots / "easel_erased.png");
-    if (whiteCount(erased) <= whiteCount(stroke)) return fail("the eraser rubbed nothing out", e.log);
+    if (whiteCount(erased) <= whiteCount(stroke))
+        return fail("the eraser rubbed nothing out", e.log);
     if (whiteCount(erased) == erased.size()) return fail("the eraser took the whole line", e.log);
 
-    if (!undoesTo(dpy, e, stroke, shots / "easel_undone.png") || !quits(dpy, e)) return 1;
-    std::printf("e2e: painted, rubbed part out with the eraser, undid it and quit\n");
+    if (!undoesTo(dpy, e, stroke, shots / "easel_undone.png")) return 1;
+
+    chord(dpy, "s");
+    const std::string saved =
+        readLine(e.program.out, "easel: saved ", e.log, Clock::now() + std::chrono::seconds(10));
+    if (saved.empty()) return fail("Ctrl+S did not save the picture", e.log);
+    const std::string path = saved.substr(saved.find("saved ") + 6);
+    if (!fs::exists(path)) return fail("the saved picture " + path + " is not there", e.log);
+    if (!quits(dpy, e)) return 1;
+
+    Easel again;
+    if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots,
+                   again, path))
+        return 1;
+    const bool shown = awaitPicture(dpy, again.window, again.canvas, stroke,
+                                    Clock::now() + std::chrono::seconds(10));
+    const Pixels reopened = shotOf(dpy, again.window, again.canvas);
+    savePixels(reopened, again.canvas, shots / "easel_reopened.png");
+    if (!shown)
+        return fail("the reopened picture differs from the line: " +
+                        difference(stroke, reopened, again.canvas),
+                    again.log);
+    if (!quits(dpy, again)) return 1;
+    std::printf("e2e: painted, rubbed part out with the eraser, undid it, saved, quit and "
+                "opened the picture again\n");
     return 0;
 }
 
