@@ -6,10 +6,15 @@
 //   the canvas's size; counters give both in ms and the step as a share of
 //   one 60 Hz frame (aim: 0.1 or less);
 // - the undo snapshot a stroke begins with (the record the tool manager
-//   pushes, a copy of the whole canvas), beside memcpy of the same bytes.
+//   pushes, a copy of the whole canvas), beside memcpy of the same bytes;
+// - a 1200 x 904 page written into its save file, beside libjpeg-turbo and
+//   zlib on the same pixels.
 // "ratio" = reference time / ours (above 1: ours is faster).
 
 #include "bench/BenchTiming.h"
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "framework/files/files.h"
 
 #include "framework/bitmaps/bmDraw.h"
 #include "framework/drawing/dcDraw.h"
@@ -29,9 +34,12 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <jpeglib.h>
+#include <zlib.h>
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -221,5 +229,88 @@ void BM_UndoSnapshot(benchmark::State& state) {
     state.counters["ratio"] = reference / ours;
 }
 BENCHMARK(BM_UndoSnapshot)->Args({600, 452})->Args({1200, 904})->Unit(benchmark::kMicrosecond);
+
+// libjpeg-turbo compressing 32-bit pixels (as RGBX) at the quality into
+// memory; the compressed size.
+size_t jpegOf(const plat::Surface& s, const dcRect& r, int quality) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(r.right - r.left);
+    c.image_height = JDIMENSION(r.bottom - r.top);
+    c.input_components = 4;
+    c.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(s.row(r.top + int(c.next_scanline))) + r.left * 4;
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return size;
+}
+
+// A picture's whole page written into its save file beside the picture:
+// a 1200 x 904 canvas painted with soft stripes (the lossless background,
+// the 96 x 72 thumbnail and the whole picture), beside libjpeg-turbo
+// compressing the same pixels at quality 90 and zlib deflating them.
+void BM_WritePage(benchmark::State& state) {
+    CanvasStage stage(1200, 904);
+    fileStartup();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("daubery-writepage-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const fileSpec where(folder.c_str(), fileEncodingPOSIX);
+    const dcRect& c = stage.canvas();
+    const int32_t previous = dcSetPort(stage.canvasPort());
+    for (int y = c.top; y < c.bottom; y += 8)
+        dcFillRect({c.left, int16_t(y), c.right, int16_t(y + 8)},
+                   dcColorFromRGB(uint8_t(y * 7), uint8_t(255 - y / 4), uint8_t(y * 3)), 0);
+    dcSetPort(previous > 0 ? uint16_t(previous) : 0);
+
+    std::unique_ptr<RPage> page = NewPage(where);
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!data) {
+        state.SkipWithError("no new page could be made");
+        return;
+    }
+    data->SetModified(1);
+    data->StoreCanvas(1);
+    const plat::Surface* pixels = dcPortAt(stage.canvasPort())->pixMap();
+    const size_t bytes = size_t(c.right - c.left) * 4;
+    std::vector<uint8_t> flat(bytes * size_t(c.bottom - c.top));
+    std::vector<uint8_t> deflated(compressBound(uLong(flat.size())));
+    double ours = 0, reference = 0;
+    int32_t status = 0;
+    for (auto _ : state) {
+        bench::timeBoth(
+            ours, reference,
+            [&] { status |= data->WriteToTemp(where, stage.canvasPort(), vdCompositionPort(), c); },
+            [&] {
+                benchmark::DoNotOptimize(jpegOf(*pixels, c, 90));
+                for (int y = c.top; y < c.bottom; ++y)
+                    std::memcpy(&flat[size_t(y - c.top) * bytes], pixels->row(y) + c.left * 4,
+                                bytes);
+                uLongf size = uLongf(deflated.size());
+                compress2(deflated.data(), &size, flat.data(), uLong(flat.size()), 6);
+                benchmark::DoNotOptimize(size);
+            });
+    }
+    if (status) state.SkipWithError("the page could not be written");
+    const double iterations = double(state.iterations());
+    state.counters["write_ms"] = ours * 1000 / iterations;
+    state.counters["jpeg_zlib_ms"] = reference * 1000 / iterations;
+    state.counters["ratio"] = reference / ours;
+    page.reset();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond);
 
 } // namespace
