@@ -2,7 +2,7 @@
 // own Xvfb, with "Loginless" set (no log-in dialog) and the window at the
 // size of the screen it shows (scale 1):
 //
-//   e2e_easel_driver <bundle> <screenshot folder>
+//   e2e_easel_driver <bundle> <screenshot folder> <archive tool>
 //
 // 1. The program starts on the easel: the canvas is white. A drag with the
 //    pencil draws a line (easel_stroke.png).
@@ -13,12 +13,20 @@
 // 4. Ctrl+S saves the picture and Ctrl+Q quits with status 0.
 // 5. The program started again with the saved file named on its command
 //    line shows the picture: the canvas equals the stroke's screenshot
-//    again (easel_reopened.png), and Ctrl+Q quits.
+//    again (easel_reopened.png), and Ctrl+Q quits. The file's background
+//    record, taken out with the archive tool and decoded headless, equals
+//    it too.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
 // The program's own headers come before X's, whose macros (Status) they
 // would meet otherwise.
+#include "documents/pictures/PictureRecords.h"
+#include "framework/bitmaps/bmDraw.h"
+#include "framework/bitmaps/bmRecord.h"
+#include "framework/global/globals.h"
+#include "framework/graphics/ports.h"
+#include "framework/memory/memory.h"
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
@@ -29,6 +37,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -216,6 +226,36 @@ bool undoesTo(Display* dpy, Easel& e, const Pixels& want, const fs::path& file) 
     return same;
 }
 
+// The saved picture's background record ("tBMP" 1), taken out with the
+// archive tool and decoded headless at the canvas's size; empty when it
+// cannot be.
+Pixels savedBackground(const std::string& tool, const std::string& picture, const fs::path& home,
+                       const Area& a) {
+    const fs::path record = home / "background.bmp";
+    Child extract;
+    if (!spawn(extract, {tool, "extract", picture, "tBMP", "1", record.string()}, {},
+               STDERR_FILENO))
+        return {};
+    const int status = waitForExit(extract, Clock::now() + std::chrono::seconds(10));
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::ifstream in(record, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() < bmHeaderSize) return {};
+    memInit();
+    bmInstallPortDrawing();
+    const uint16_t port = NewOffscreenPort(int16_t(a.width), int16_t(a.height), 32, nullptr, 0);
+    const bmHeader h = bmReadHeader(bytes.data());
+    DecodeImageRecordToPort(bytes.data(), uint32_t(bytes.size()), port,
+                            {0, 0, int16_t(a.width), int16_t(a.height)},
+                            {0, 0, int16_t(h.width), int16_t(h.height)});
+    Pixels out;
+    const plat::Surface* pixels = dcPortAt(port)->pixMap();
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            out.push_back(pixels->pixel(x, y) & 0xFFFFFF);
+    return out;
+}
+
 // Ctrl+Q, and the program ends with status 0; false after a failure.
 bool quits(Display* dpy, Easel& e) {
     chord(dpy, "q");
@@ -226,7 +266,7 @@ bool quits(Display* dpy, Easel& e) {
 }
 
 int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
-           const fs::path& shots, const fs::path& home) {
+           const fs::path& shots, const std::string& tool, const fs::path& home) {
     if (!writeLoginless(home)) return fail("cannot write the preferences");
     Easel e;
     if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots, e))
@@ -272,6 +312,12 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
                         difference(stroke, reopened, again.canvas),
                     again.log);
     if (!quits(dpy, again)) return 1;
+
+    const Pixels background = savedBackground(tool, path, home, again.canvas);
+    if (background.empty()) return fail("the saved picture's background cannot be read");
+    if (background != stroke)
+        return fail("the saved background differs from the line: " +
+                    difference(stroke, background, again.canvas));
     std::printf("e2e: painted, rubbed part out with the eraser, undid it, saved, quit and "
                 "opened the picture again\n");
     return 0;
@@ -280,10 +326,11 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_easel_driver <bundle> <screenshot folder>");
+    if (argc != 4)
+        return fail("usage: e2e_easel_driver <bundle> <screenshot folder> <archive tool>");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-easel-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return paints(dpy, displayName, argv[1], argv[2], home);
+                            return paints(dpy, displayName, argv[1], argv[2], argv[3], home);
                         });
 }
