@@ -34,10 +34,12 @@ namespace {
 using namespace e2e;
 namespace fs = std::filesystem;
 
-// Where the bar's titles are drawn, and the stage's own colour.
+// Where the bar's titles are drawn, the bar's own colour and a column of
+// the bar right of every title (the screen below it is the easel's).
 constexpr int kBarRow = 9;
 constexpr int kBarHeight = 20;
-constexpr unsigned kStageColour = 0xBFE6FF;
+constexpr unsigned kBarColour = 0xFAFAFC;
+constexpr int kBarEmptyX = 790;
 // The rows of a pulled-down menu: the first item's centre, the height of an
 // item and of a separator.
 constexpr int kFirstItemY = 29;
@@ -69,7 +71,7 @@ std::vector<std::pair<int, int>> titleSpans(Display* dpy, Window window, int wid
 }
 
 bool awaitBar(Display* dpy, Window window, bool shown, Clock::time_point deadline) {
-    while ((windowColourAt(dpy, window, 300, kBarRow) != kStageColour) != shown) {
+    while ((windowColourAt(dpy, window, kBarEmptyX, kBarRow) == kBarColour) != shown) {
         if (Clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -110,10 +112,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     for (const auto& [title, shot] : pulled) {
         const int x = (titles[size_t(title)].first + titles[size_t(title)].second) / 2;
         moveTo(dpy, window, x, kBarRow);
+        const unsigned under = windowColourAt(dpy, window, x, kFirstItemY);
         button(dpy, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         saveWindowPNG(dpy, window, (shots / shot).string());
-        const bool pulledDown = windowColourAt(dpy, window, x, kFirstItemY) != kStageColour;
+        const bool pulledDown = windowColourAt(dpy, window, x, kFirstItemY) != under;
         button(dpy, false);
         if (!pulledDown) return fail(std::string("a press does not pull down ") + shot, log);
     }
@@ -166,6 +169,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5)))
         return fail("Control alone does not reveal the menu bar again", log);
     const int grownUpsX = (titles[1].first + titles[1].second) / 2;
+    // What the screen shows where the about box will stand, before it opens.
+    const unsigned underAbout = windowColourAt(dpy, window, 400, 300);
     moveTo(dpy, window, grownUpsX, kBarRow);
     button(dpy, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -176,7 +181,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                    Clock::now() + std::chrono::seconds(5)))
         return fail("a release on About Daubery did not run it", log);
     const auto aboutShown = [&](bool shown, Clock::time_point until) {
-        while ((windowColourAt(dpy, window, 400, 300) != kStageColour) != shown) {
+        while ((windowColourAt(dpy, window, 400, 300) != underAbout) != shown) {
             if (Clock::now() > until) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
