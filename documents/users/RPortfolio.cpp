@@ -110,7 +110,7 @@ int32_t PortfolioLibraryKind(uint32_t contentType) {
 // ---- the user -------------------------------------------------------------------------
 
 RPortfolio::RPortfolio(Paths* paths, const char* name) : paths_(paths) {
-    previousUser_ = SetCurrentUser(this);
+    SetCurrentUser(this);
     if (name && *name) SetUser(name);
     fileSpec configuration = ConfigurationFile();
     if (configuration.isValid() &&
@@ -122,7 +122,7 @@ RPortfolio::RPortfolio(Paths* paths, const char* name) : paths_(paths) {
 RPortfolio::~RPortfolio() {
     DeleteEntries();
     folderNames_.clear();
-    if (GetCurrentUser() == this) SetCurrentUser(previousUser_);
+    if (GetCurrentUser() == this) SetCurrentUser(nullptr);
 }
 
 fileSpec RPortfolio::ConfigurationFile() const {

@@ -63,7 +63,8 @@ int32_t PortfolioLibraryKind(uint32_t contentType);
 
 class RPortfolio : public RCurrentUser {
   public:
-    // Installs itself as the current user; SetUser when a name is given.
+    // Installs itself as the current user (until it is deleted); SetUser
+    // when a name is given.
     explicit RPortfolio(Paths* paths, const char* name = nullptr);
     ~RPortfolio() override;
     RPortfolio(const RPortfolio&) = delete;
@@ -137,7 +138,6 @@ class RPortfolio : public RCurrentUser {
     fileSpec userFolder_;
     std::unique_ptr<RPortfolioDocument> document_;
     RPortfolioDocument* closed_ = nullptr;
-    RCurrentUser* previousUser_ = nullptr;
 };
 
 } // namespace Pictorion
