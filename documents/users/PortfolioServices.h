@@ -3,7 +3,8 @@
 // pictures, which sit above it or come later: a slide-show document over a
 // project file, a library object over a library file, and a new untitled
 // picture in a folder. The program installs its makers; tests install fakes.
-// Without a maker nothing can be opened or made.
+// Until they do, a new picture is only a free file name in its folder, and
+// no slide show or library can be opened.
 
 #include "framework/files/filePath.h"
 
@@ -54,6 +55,7 @@ class RPortfolioServices {
 
 // Installs the services (null removes them); answers the previous ones.
 RPortfolioServices* SetPortfolioServices(RPortfolioServices* services);
+// The installed services, else the stand-in.
 RPortfolioServices* GetPortfolioServices();
 
 } // namespace Pictorion

@@ -19,8 +19,6 @@ namespace Pictorion {
 
 namespace {
 
-RPortfolioServices* gServices = nullptr;
-
 // Keeps the process's current folder across a call.
 class CurrentFolderKeeper {
   public:
@@ -59,14 +57,6 @@ uint16_t collectName(const fileDirEntry* entry, void* data) {
 }
 
 } // namespace
-
-RPortfolioServices* SetPortfolioServices(RPortfolioServices* services) {
-    return std::exchange(gServices, services);
-}
-
-RPortfolioServices* GetPortfolioServices() {
-    return gServices;
-}
 
 // ---- entries --------------------------------------------------------------------------
 
@@ -280,9 +270,10 @@ bool RPortfolio::ContainsEntry(const RPortfolioEntry& entry) const {
 }
 
 int32_t RPortfolio::OpenEntry(const RPortfolioEntry* entry) {
-    if (!entry || !gServices) return -1;
+    if (!entry) return -1;
     try {
-        std::unique_ptr<RPortfolioDocument> document = gServices->MakeDocument(entry->GetFile());
+        std::unique_ptr<RPortfolioDocument> document =
+            GetPortfolioServices()->MakeDocument(entry->GetFile());
         if (!document || document->LoadSlides(0) != 0) return -1;
         SetDocument(document.release());
         return 0;
@@ -346,13 +337,13 @@ void RPortfolio::MakeUntitledPageName(std::string* out) {
     out->clear();
     fileSpec folder = RememberedPictureFolder();
     if (!folder.isValid()) folder = GetEaselDocumentsPath();
-    if (!folder.isValid() || !gServices) return;
-    if (std::unique_ptr<RUntitledPage> probe = gServices->CreateUntitledPageIn(folder))
+    if (!folder.isValid()) return;
+    if (std::unique_ptr<RUntitledPage> probe = GetPortfolioServices()->CreateUntitledPageIn(folder))
         *out = fileName(probe->GetFile());
 }
 
 std::unique_ptr<RUntitledPage> RPortfolio::CreateUntitledPage() {
-    if (!gServices || !paths_) return nullptr;
+    if (!paths_) return nullptr;
     fileSpec folder = RememberedPictureFolder();
     bool fallbackUsed = false;
     if (!folder.isValid()) {
@@ -371,7 +362,8 @@ std::unique_ptr<RUntitledPage> RPortfolio::CreateUntitledPage() {
             }
         }
         if (folder.isValid())
-            if (std::unique_ptr<RUntitledPage> page = gServices->CreateUntitledPageIn(folder))
+            if (std::unique_ptr<RUntitledPage> page =
+                    GetPortfolioServices()->CreateUntitledPageIn(folder))
                 return page;
         if (fallbackUsed) return nullptr;
         folder = GetEaselDocumentsPath();
@@ -400,8 +392,8 @@ std::unique_ptr<RPortfolioLibrary> RPortfolio::OpenLibrary(uint32_t contentType)
         fileSpec root = paths_ ? paths_->GetLibraryRootPath(Paths::kUserLocation) : fileSpec();
         file = root.isValid() ? fileSpec(root, name.c_str(), fileEncodingPOSIX) : fileSpec();
     }
-    if (!gServices) throw FileException(-43, file);
-    std::unique_ptr<RPortfolioLibrary> library = gServices->MakeLibrary(file, contentType, 0, 1);
+    std::unique_ptr<RPortfolioLibrary> library =
+        GetPortfolioServices()->MakeLibrary(file, contentType, 0, 1);
     if (!library) throw FileException(-43, file);
     if (!library->FileExists()) {
         const int32_t status = library->CreateFile();

@@ -413,6 +413,25 @@ TEST_F(PortfolioTest, UntitledPagesFallBackOverFoldersThatCannotBeUsed) {
     EXPECT_EQ(name, "Untitled.dbx");
 }
 
+TEST_F(PortfolioTest, TheStandInPictureIsAFreeNameInTheUsersPictures) {
+    bundleStrings({{"PaintMode.DefaultPageName", "My Picture"}});
+    Pictorion::SetPortfolioServices(nullptr);
+    start("Ada");
+    const std::string pictures = home("Documents/Daubery/Users/Ada/Pictures");
+    std::ofstream(pictures + "/My Picture.dbx") << "taken";
+    std::unique_ptr<Pictorion::RUntitledPage> page = portfolio->CreateUntitledPage();
+    ASSERT_TRUE(page);
+    const fs::path file = page->GetFile().path();
+    EXPECT_EQ(file.parent_path(), fs::path(pictures));
+    EXPECT_EQ(file.extension(), ".dbx");
+    EXPECT_NE(file.filename(), "My Picture.dbx");
+    EXPECT_EQ(file.filename().string().rfind("My Picture", 0), 0u);
+    // Nothing opens slide shows or libraries yet.
+    RPortfolioEntry entry("A", spec("A.dbp"));
+    EXPECT_EQ(portfolio->OpenEntry(&entry), -1);
+    EXPECT_THROW(portfolio->OpenLibrary(fourCC("tBMP")), Pictorion::FileException);
+}
+
 TEST_F(PortfolioTest, LibrariesOfOtherTypesAreNamedByTheirCode) {
     kitConfiguration();
     start("Ada");

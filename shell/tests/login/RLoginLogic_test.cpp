@@ -58,8 +58,7 @@ class LoginTest : public DocumentsFixture {
         std::stringstream text;
         text << in.rdbuf();
         tree.write("Test.app/Contents/Resources/DBSX.cfg", text.str());
-        tree.write("Test.app/Contents/Resources/en.lproj/Localizable.strings",
-                   std::string("\"LoginAlphabet.LegalAlphabet\" = \"") + kAlphabet + "\";\n");
+        bundleStrings({{"LoginAlphabet.LegalAlphabet", kAlphabet}});
         profileShutdown();
         profileStartup();
         RUserFile::RegisterDefaults(plat::Value::dictionary(
@@ -231,13 +230,14 @@ TEST_F(LoginTest, TheFieldHoldsTwentyCharactersOfItsAlphabet) {
     setField("");
     logic->KeyDown(uint32_t('!') << 16 | '1');
     logic->KeyDown(uint32_t('b') << 16 | 'B');
+    logic->KeyDown(uint32_t('7') << 16 | '7');
     logic->TextInput(u'/');
     logic->TextInput(u'.');
     logic->TextInput(u'c');
-    EXPECT_EQ(fieldText(), "bc");
+    EXPECT_EQ(fieldText(), "b7c");
     EXPECT_EQ(host.sounds,
-              (std::vector<int16_t>{kLoginRefusalSound, kLoginClickSound, kLoginRefusalSound,
-                                    kLoginRefusalSound, kLoginClickSound}));
+              (std::vector<int16_t>{kLoginRefusalSound, kLoginClickSound, kLoginClickSound,
+                                    kLoginRefusalSound, kLoginRefusalSound, kLoginClickSound}));
 }
 
 TEST_F(LoginTest, TheNameShownFirst) {
