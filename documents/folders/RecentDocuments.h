@@ -1,6 +1,7 @@
 #pragma once
 // What the folder layout asks of the Open Recent menu: to forget a deleted
-// user's lists and a deleted document. The menu installs itself; tests install a double.
+// user's lists and a deleted document. The menu installs itself; tests
+// install a double.
 
 class fileSpec;
 

@@ -37,16 +37,16 @@ class DocumentsFixture : public ProfileFixture {
     }
     // The application domain as the file holds it.
     plat::ValueRef storedDomain() const {
-        return plat::readPropertyListFile(
-                   tree.root() / ".config/daubery" /
-                   (std::string(plat::kFallbackApplicationDomain) + ".plist"))
+        return plat::readPropertyListFile(tree.root() / ".config/daubery" /
+                                          (std::string(plat::kFallbackApplicationDomain) + ".plist"))
             .value;
     }
     // A property list in the bundle's resources.
     void bundleList(const std::string& name, const plat::ValueRef& value) const {
         std::vector<uint8_t> bytes;
         ASSERT_EQ(plat::writePropertyList(*value, plat::PropertyListFormat::XML, &bytes), 0);
-        tree.write("Test.app/Contents/Resources/" + name, std::string(bytes.begin(), bytes.end()));
+        tree.write("Test.app/Contents/Resources/" + name,
+                   std::string(bytes.begin(), bytes.end()));
     }
 
     // The bundle's string table: compound keys ("Table.Key") and their texts.
