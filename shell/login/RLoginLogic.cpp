@@ -171,25 +171,31 @@ void RLoginLogic::InsertSorted(const std::string& name) {
 
 // ---- submitting -------------------------------------------------------------------------------
 
-void RLoginLogic::Submit() {
-    std::string name;
-    switch (CheckName(&name)) {
+bool RLoginLogic::TakeName(std::string* name, bool* listed) {
+    switch (CheckName(name)) {
     case Checked::kIgnored:
     case Checked::kRefused:
-        return;
+        return false;
     case Checked::kAdministrator:
         if (mode_ == kLogInMode) EnterAdministratorMode();
-        return;
+        return false;
     case Checked::kName:
         break;
     }
-    if (const int index = FindName(name)) {
-        if (std::find(selection_.begin(), selection_.end(), index - 1) == selection_.end())
-            SelectOnly(index - 1);
-        if (mode_ == kAdministratorMode) {
-            host_.Alert(kFileStrings, "nameAlreadyInList", name, kAlertNotice);
-            return;
-        }
+    const int index = FindName(*name);
+    if (index && std::find(selection_.begin(), selection_.end(), index - 1) == selection_.end())
+        SelectOnly(index - 1);
+    *listed = index != 0;
+    return true;
+}
+
+void RLoginLogic::Submit() {
+    std::string name;
+    bool listed = false;
+    if (!TakeName(&name, &listed)) return;
+    if (listed && mode_ == kAdministratorMode) {
+        host_.Alert(kFileStrings, "nameAlreadyInList", name, kAlertNotice);
+        return;
     }
     if (mode_ == kLogInMode) {
         portfolio_.SetUserName(name.c_str());
@@ -217,19 +223,8 @@ void RLoginLogic::LogInButton() {
     }
     field_.Activate();
     std::string name;
-    switch (CheckName(&name)) {
-    case Checked::kIgnored:
-    case Checked::kRefused:
-        return;
-    case Checked::kAdministrator:
-        EnterAdministratorMode();
-        return;
-    case Checked::kName:
-        break;
-    }
-    if (const int index = FindName(name))
-        if (std::find(selection_.begin(), selection_.end(), index - 1) == selection_.end())
-            SelectOnly(index - 1);
+    bool listed = false;
+    if (!TakeName(&name, &listed)) return;
     portfolio_.SetUser(name.c_str());
     host_.DropSlideShows();
     SetReply(kLoginReplyLoggedIn);

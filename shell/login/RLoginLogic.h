@@ -119,6 +119,9 @@ class RLoginLogic {
   private:
     enum class Checked { kIgnored, kRefused, kAdministrator, kName };
     Checked CheckName(std::string* out);
+    // A checked name, selected in the list when it is there; false when
+    // there is none to take (the administrator name switches modes).
+    bool TakeName(std::string* name, bool* listed);
     void Submit();
     void LogInButton();
     void EnterAdministratorMode();
