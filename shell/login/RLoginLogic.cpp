@@ -463,6 +463,16 @@ void RLoginLogic::TextInput(char16_t c) {
     host_.PlaySound(kLoginRefusalSound);
 }
 
+void RLoginLogic::PressInNameArea(dcPoint point, bool modifier, bool triple) {
+    field_.Activate();
+    if (triple)
+        field_.SelectParagraphAt(point);
+    else if (modifier)
+        field_.SelectWordAt(point);
+    else
+        field_.Click(point);
+}
+
 void RLoginLogic::ReleaseInNameArea() {
     field_.MouseUp();
     selection_.clear();

@@ -97,8 +97,11 @@ class RLoginLogic {
     void TextInput(char16_t c);
     // The field's text changed.
     void FieldChanged();
-    // A press in the name area (activates the field) and a release there
-    // (clears the list selection); a release in the list area.
+    // A press in the name area activates the field and places the caret,
+    // or selects the word (with a modifier) or the line (a triple click);
+    // a release there clears the list selection; a release in the list
+    // area leaves the field.
+    void PressInNameArea(dcPoint point, bool modifier, bool triple);
     void ReleaseInNameArea();
     void ReleaseInListArea();
 

@@ -281,6 +281,25 @@ TEST_F(LoginTest, PickingAUserFromTheList) {
     EXPECT_STREQ(portfolio->UserName(), "Ada");
 }
 
+TEST_F(LoginTest, ThePointerMovesBetweenTheListAndTheField) {
+    makeUser("Ada");
+    makeUser("Bob");
+    open();
+    logic->HandleMessage(kLoginMsgListSelection, 2);
+    logic->ReleaseInListArea();
+    EXPECT_FALSE(field->IsActive());
+    // Typing goes nowhere while the field is left.
+    host.sounds.clear();
+    logic->TextInput(u'x');
+    EXPECT_EQ(host.sounds, (std::vector<int16_t>{kLoginRefusalSound}));
+    logic->PressInNameArea({300, 15}, false, false);
+    logic->ReleaseInNameArea();
+    EXPECT_TRUE(field->IsActive());
+    EXPECT_TRUE(logic->Selection().empty());
+    logic->TextInput(u'x');
+    EXPECT_EQ(fieldText(), "Bobx");
+}
+
 TEST_F(LoginTest, EscapeCancelsOnlyACancellableDialog) {
     for (bool cancellable : {true, false}) {
         host.replies.clear();
