@@ -2,6 +2,8 @@
 #include "shell/RStartupNotices.h"
 #include "shell/volumes/VDriverAlertWaitNotification.h"
 
+#include "platform/core/Log.h"
+
 namespace Pictorion {
 
 RAlertButtons AlertButtonsOf(int16_t kind) {
@@ -20,6 +22,10 @@ RAlertButtons AlertButtonsOf(int16_t kind) {
         return {"TRY AGAIN", "QUIT", 8, 2};
     case 4109:
         return {"QUIT", nullptr, 4, 0};
+    case 4114:
+        return {"Update Now", "Update Later", 4, 1};
+    case 4120:
+        return {"TRY AGAIN", "QUIT", 8, 2};
     default:
         return {"OK", nullptr, 4, 0};
     }
@@ -29,15 +35,22 @@ int16_t RNoticeAlerts::RunAlert(const tString& text, int16_t kind, int32_t, cons
                                 int16_t, int16_t) {
     // The alert that asks for the disc closes by itself once it is in.
     if (kind == 4116 || kind == 4117) return RunInsertDiscAlert(text.c_str(), kind);
+    return int16_t(RunNoticeAlert(text, kind, nullptr) & 0xFFFF);
+}
+
+int32_t RunNoticeAlert(const tString& text, int16_t kind, const char* checkBox) {
     const RAlertButtons buttons = AlertButtonsOf(kind);
     plat::Notice notice;
     notice.level = plat::Notice::Level::Caution;
     SplitNoticeText(text.c_str(), &notice.title, &notice.message);
     notice.defaultButton = NoticeText(buttons.first);
     if (buttons.second) notice.otherButton = NoticeText(buttons.second);
+    if (checkBox) notice.checkBox = checkBox;
     notice.iconPath = CopyAppIconURL();
+    plat::logf(plat::LogLevel::Info, "alert: %s", notice.title.c_str());
     const plat::NoticeAnswer answer = plat::showNotice(notice);
-    return answer.button == plat::NoticeAnswer::Other ? buttons.secondCode : buttons.firstCode;
+    const int16_t code = answer.button == plat::NoticeAnswer::Other ? buttons.secondCode : buttons.firstCode;
+    return int32_t((answer.checked && checkBox ? 1u : 0u) << 16 | uint16_t(code));
 }
 
 } // namespace Pictorion

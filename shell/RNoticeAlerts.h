@@ -22,4 +22,8 @@ struct RAlertButtons {
 };
 RAlertButtons AlertButtonsOf(int16_t kind);
 
+// The alert as a notice, with a check box when its label is given: the
+// chosen button's code in the low 16 bits, the box's value in the high 16.
+int32_t RunNoticeAlert(const tString& text, int16_t kind, const char* checkBox);
+
 } // namespace Pictorion

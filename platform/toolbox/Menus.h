@@ -96,7 +96,8 @@ using MenuRef = Menu*;
 // 'MENU': id (16 bits), flags (16 bits, bit 0 the menu enabled), title (a
 // byte count and UTF-8 bytes), item count (16 bits), then per item its text
 // (a byte count and UTF-8 bytes), key equivalent, mark, modifiers and flags
-// (bit 0 the item enabled) bytes; numbers big-endian. 'MBAR': a count and
+// (bit 0 the item enabled, bit 1 a command identifier follows) bytes, then
+// the 32-bit command identifier when flagged; numbers big-endian. 'MBAR': a count and
 // that many menu ids (16 bits each). Malformed data reads as nothing.
 std::unique_ptr<Menu> parseMenuResource(std::span<const uint8_t> data);
 std::vector<uint8_t> encodeMenuResource(const Menu& menu);
@@ -134,6 +135,12 @@ class MenuBar {
     // Disables every item with this command identifier, in the bar, the
     // submenus and the application menu.
     void disableCommand(uint32_t commandID);
+    // Enables or disables every item with this command identifier.
+    void enableCommand(uint32_t commandID, bool enabled);
+    // The first item with this command identifier: the application menu's,
+    // then the bar's, then the submenus'; its menu and 1-based number when
+    // asked. Null when none has it.
+    MenuItem* findCommand(uint32_t commandID, MenuRef* menu = nullptr, uint16_t* number = nullptr);
 
     // The application menu the system supplies: "Preferences…" ('pref')
     // and "Quit Daubery" ('quit'), shown first in the bar under the
@@ -192,6 +199,10 @@ constexpr int32_t menuResult(int16_t id, uint16_t item) {
 int32_t menuSelect(Point start);
 // The quit item of the application menu is answered here: it posts the
 // quit event and the result is 0.
+
+// Posts the quit event, as the application menu's quit item does.
+void postQuitEvent();
+
 // The pulled-down menu, its items and their boxes (screen coordinates).
 struct MenuLayout {
     Rect frame;
@@ -201,6 +212,19 @@ MenuLayout layoutMenu(const Menu& menu, int left, int top);
 // Draws a pulled-down menu onto a port at its local (0, 0), item `hot`
 // (1-based; 0 none) highlighted.
 void drawMenu(const Menu& menu, GraphicsPort& port, uint16_t hot);
+
+// ---- popup menus ----
+// A menu popped up with item `item` (1-based; 0 or past the end: the first)
+// at (left, top), at least `minWidth` wide, moved as little as needed to lie
+// on the screen below the menu bar.
+MenuLayout layoutPopUpMenu(const Menu& menu, int left, int top, uint16_t item, int minWidth = 0);
+// Pops the menu up there as an overlay window and tracks it. Opened with
+// the button held, a release over an enabled item chooses it. Opened with
+// the button up, it stays open and follows the pointer until the next
+// press: a press on the menu chooses the item under the release, a press
+// elsewhere or Escape closes it without a choice (the press is used up).
+// Answers the menu result, 0 when nothing was chosen.
+int32_t popUpMenuSelect(MenuRef menu, int top, int left, uint16_t item, int minWidth = 0);
 
 void hiliteMenu(int16_t id);
 // The compositor draws the titles of the menu bar, when there is one.
