@@ -2,12 +2,15 @@
 
 #include "documents/users/RPortfolio.h"
 #include "framework/global/globals.h"
+#include "platform/core/strings/StringTables.h"
+#include "platform/fs/BundlePaths.h"
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
 #include "shell/login/RDlgLogin.h"
 #include "shell/modules/RSplash.h"
 
 #include <memory>
+#include <optional>
 
 namespace Pictorion {
 
@@ -21,10 +24,12 @@ std::unique_ptr<RDlgLogin>& openDialog() {
 
 // The localized default user name, "Your Name" when there is none.
 std::string defaultUserName() {
-    tString text;
-    GetLocalizedString(text, "Localizable", "Your Name");
-    const std::string name = text.cfString() ? text.cfString()->utf8() : std::string();
-    return name.empty() ? "Your Name" : name;
+    constexpr const char* kDefault = "Your Name";
+    const std::optional<std::string> resources = plat::mainBundleResourcesPath();
+    if (!resources) return kDefault;
+    plat::StringTables tables(*resources, plat::preferredLanguages());
+    const std::optional<std::string> name = tables.lookup(kLocalizableTable, kDefault);
+    return name && !name->empty() ? *name : kDefault;
 }
 
 } // namespace

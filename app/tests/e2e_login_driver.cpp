@@ -1,0 +1,96 @@
+// End-to-end driver of the log-in, under its own Xvfb, in a new home
+// whose preferences leave the log-in dialog on:
+//
+//   e2e_login_driver <bundle> <screenshot folder>
+//
+// 1. The program starts into the log-in dialog (login_open.png), its name
+//    field holding the default name, all of it selected.
+// 2. A child types her name by keyboard (login_typed.png), which takes the
+//    place of the selected default name, and presses the log-in button by
+//    mouse.
+// 3. The dialog goes and her folders exist under the users folder.
+// 4. The program is closed by its close box and ends with status 0.
+
+#include "app/tests/e2e_program.h"
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+// The log-in button's centre on the stage: the dialog is centred on the
+// 800 x 600 stage as it is drawn, the button 200 x 64 at (440, 262).
+constexpr int kLogInX = 540, kLogInY = 294;
+
+void typeText(Display* dpy, const std::string& text) {
+    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
+    for (char c : text) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        const std::string name(1, upper ? char(c - 'A' + 'a') : c);
+        tap(dpy, keycodeNamed(dpy, name), upper ? shift : 0);
+    }
+}
+
+bool awaitFolder(const fs::path& folder, Clock::time_point deadline) {
+    while (!fs::is_directory(folder)) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
+        const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(40);
+    Child program;
+    std::string log;
+    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
+    if (!window) return 1;
+    if (!readUntil(program.out, "content: RDlgLogin opened", log, deadline))
+        return fail("the log-in dialog did not open", log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    fs::create_directories(shots);
+    if (!saveWindowPNG(dpy, window, (shots / "login_open.png").string()))
+        return fail("no screenshot of the dialog", log);
+
+    moveTo(dpy, window, kLogInX - 150, kLogInY - 100);
+    typeText(dpy, "Mia");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    saveWindowPNG(dpy, window, (shots / "login_typed.png").string());
+    moveTo(dpy, window, kLogInX, kLogInY);
+    click(dpy);
+
+    const fs::path folder = home / "Documents/Daubery/Artists/Mia";
+    if (!awaitFolder(folder, deadline)) {
+        std::string found;
+        for (const auto& entry : fs::recursive_directory_iterator(home))
+            found += entry.path().string() + "\n";
+        return fail("no folder was made for the new user at " + folder.string(), found + log);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    saveWindowPNG(dpy, window, (shots / "login_done.png").string());
+    if (!closeProgram(dpy, window, program, log, deadline)) return 1;
+    std::printf("%s", log.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_login_driver <bundle> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    const fs::path bundle = argv[1], shots = argv[2];
+    return runUnderXvfb(
+        "/tmp/daubery-login-e2e-XXXXXX",
+        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+            if (!hasXTest(dpy)) return fail("the X server has no XTest");
+            return run(dpy, displayName, bundle, shots, home);
+        },
+        true);
+}
