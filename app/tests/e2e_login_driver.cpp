@@ -10,6 +10,9 @@
 //    mouse.
 // 3. The dialog goes and her folders exist under the users folder.
 // 4. The program is closed by its close box and ends with status 0.
+// 5. A second start lists her and holds her name, the last to log in
+//    (login_again.png); the quit button pressed by mouse ends the program
+//    with status 0.
 
 #include "app/tests/e2e_program.h"
 #include "platform/display/tests/e2e_screenshot.h"
@@ -27,6 +30,8 @@ namespace fs = std::filesystem;
 // The log-in button's centre on the stage: the dialog is centred on the
 // 800 x 600 stage as it is drawn, the button 200 x 64 at (440, 262).
 constexpr int kLogInX = 540, kLogInY = 294;
+// The quit button's centre: 200 x 48 at (440, 404).
+constexpr int kQuitX = 540, kQuitY = 428;
 
 void typeText(Display* dpy, const std::string& text) {
     const KeyCode shift = keycodeNamed(dpy, "Shift_L");
@@ -43,6 +48,26 @@ bool awaitFolder(const fs::path& folder, Clock::time_point deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
+}
+
+int startAgainAndQuit(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                      const fs::path& shots, const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    Child program;
+    std::string log;
+    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
+    if (!window) return 1;
+    if (!readUntil(program.out, "content: RDlgLogin opened", log, deadline))
+        return fail("the log-in dialog did not open again", log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    saveWindowPNG(dpy, window, (shots / "login_again.png").string());
+    moveTo(dpy, window, kQuitX, kQuitY);
+    click(dpy);
+    const int status = waitForExit(program, deadline);
+    if (status == -1) return fail("the quit button did not end the program", log);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not exit with status 0 after quit", log);
+    return 0;
 }
 
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
@@ -77,7 +102,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     saveWindowPNG(dpy, window, (shots / "login_done.png").string());
     if (!closeProgram(dpy, window, program, log, deadline)) return 1;
     std::printf("%s", log.c_str());
-    return 0;
+    return startAgainAndQuit(dpy, displayName, bundle, shots, home);
 }
 
 } // namespace
