@@ -50,17 +50,30 @@ bool awaitFolder(const fs::path& folder, Clock::time_point deadline) {
     return true;
 }
 
+// Starts the program and waits for its log-in dialog, then takes the
+// screenshot `shot`; the window, or 0 after a failure (reported).
+Window startIntoDialog(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                       const fs::path& home, const fs::path& shot, Child& program, std::string& log,
+                       Clock::time_point deadline) {
+    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
+    if (!window) return 0;
+    if (!readUntil(program.out, "content: RDlgLogin opened", log, deadline))
+        return fail("the log-in dialog did not open", log), Window(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    fs::create_directories(shot.parent_path());
+    if (!saveWindowPNG(dpy, window, shot.string()))
+        return fail("no screenshot of the dialog", log), Window(0);
+    return window;
+}
+
 int startAgainAndQuit(Display* dpy, const std::string& displayName, const fs::path& bundle,
                       const fs::path& shots, const fs::path& home) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     Child program;
     std::string log;
-    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
+    const Window window = startIntoDialog(dpy, displayName, bundle, home, shots / "login_again.png",
+                                          program, log, deadline);
     if (!window) return 1;
-    if (!readUntil(program.out, "content: RDlgLogin opened", log, deadline))
-        return fail("the log-in dialog did not open again", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    saveWindowPNG(dpy, window, (shots / "login_again.png").string());
     moveTo(dpy, window, kQuitX, kQuitY);
     click(dpy);
     const int status = waitForExit(program, deadline);
@@ -75,14 +88,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     const auto deadline = Clock::now() + std::chrono::seconds(40);
     Child program;
     std::string log;
-    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
+    const Window window = startIntoDialog(dpy, displayName, bundle, home, shots / "login_open.png",
+                                          program, log, deadline);
     if (!window) return 1;
-    if (!readUntil(program.out, "content: RDlgLogin opened", log, deadline))
-        return fail("the log-in dialog did not open", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    fs::create_directories(shots);
-    if (!saveWindowPNG(dpy, window, (shots / "login_open.png").string()))
-        return fail("no screenshot of the dialog", log);
 
     moveTo(dpy, window, kLogInX - 150, kLogInY - 100);
     typeText(dpy, "Mia");

@@ -22,7 +22,6 @@ namespace {
 constexpr uint32_t kMsgDeleteAnswer = kLoginMsgDeleteAnswer;
 constexpr int16_t kFieldFontSize = 17;
 constexpr int16_t kFieldInset = 3;
-constexpr int16_t kLoginHotSpot = 1500, kAdministratorHotSpot = 1600;
 
 dcRect imageRect(int16_t id) {
     dcRect r{};
@@ -122,8 +121,6 @@ void RDlgLogin::showButtons() {
     };
     show(admin ? Buttons() : adminButtons_, false);
     show(admin ? adminButtons_ : Buttons(), true);
-    (void)kLoginHotSpot;
-    (void)kAdministratorHotSpot;
 }
 
 // The list shows the logic's names, selection and first line.
@@ -229,7 +226,8 @@ int16_t RDlgLogin::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
     if (inside(nameArea_, point))
         logic_->PressInNameArea(dcPoint{PackedX(point), PackedY(point)}, doubleClick != 0,
                                 tripleClick == 1);
-    if (list_ && list_->HotSpots()) list_->HotSpots()->MouseDown(button, point, doubleClick, tripleClick);
+    if (list_ && list_->HotSpots())
+        list_->HotSpots()->MouseDown(button, point, doubleClick, tripleClick);
     GiveToButtonLists(currentSet(), [&](RHotSpotList& list) {
         list.MouseDown(button, point, doubleClick, tripleClick);
     });
@@ -238,8 +236,10 @@ int16_t RDlgLogin::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
 
 int16_t RDlgLogin::MouseUp(int16_t button, int32_t point) {
     if (!logic_ || deleter_) return 1;
-    if (inside(nameArea_, point)) logic_->ReleaseInNameArea();
-    else if (inside(listArea_, point)) logic_->ReleaseInListArea();
+    if (inside(nameArea_, point))
+        logic_->ReleaseInNameArea();
+    else if (inside(listArea_, point))
+        logic_->ReleaseInListArea();
     if (list_ && list_->HotSpots()) list_->HotSpots()->MouseUp(button, point);
     GiveToButtonLists(currentSet(), [&](RHotSpotList& list) { list.MouseUp(button, point); });
     syncList();

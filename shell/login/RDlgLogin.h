@@ -25,8 +25,7 @@ class RDlgLogin final : public RDlgBase, public RLoginHost {
                              kListMarkers = 7644;
     static constexpr int16_t kAdministratorButtons = 778;
     static constexpr uint32_t kMsgFirstButtonDrawn = 8201;
-    static constexpr uint32_t kMsgCut = 240, kMsgCopy = 241, kMsgPaste = 242,
-                              kMsgSelectAll = 243;
+    static constexpr uint32_t kMsgCut = 240, kMsgCopy = 241, kMsgPaste = 242, kMsgSelectAll = 243;
 
     // The reply id is the application's 5577; `cancellable` the log-in
     // request's value.
