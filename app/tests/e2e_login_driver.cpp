@@ -13,6 +13,10 @@
 // 5. A second start lists her and holds her name, the last to log in
 //    (login_again.png); the quit button pressed by mouse ends the program
 //    with status 0.
+// 6. A third start: the administrator name typed by keyboard with Return
+//    shows the administrator's buttons (login_admin.png); a new name typed
+//    and the add button pressed by mouse make that user's folders and list
+//    her (login_added.png); back to the log-in buttons, and quit.
 
 #include "app/tests/e2e_program.h"
 #include "platform/display/tests/e2e_screenshot.h"
@@ -32,6 +36,10 @@ namespace fs = std::filesystem;
 constexpr int kLogInX = 540, kLogInY = 294;
 // The quit button's centre: 200 x 48 at (440, 404).
 constexpr int kQuitX = 540, kQuitY = 428;
+// The administrator's add button, 96 x 48 at (440, 262), and the back
+// button, 200 x 44 at (440, 324).
+constexpr int kAddX = 488, kAddY = 286;
+constexpr int kBackX = 540, kBackY = 346;
 
 void typeText(Display* dpy, const std::string& text) {
     const KeyCode shift = keycodeNamed(dpy, "Shift_L");
@@ -66,6 +74,18 @@ Window startIntoDialog(Display* dpy, const std::string& displayName, const fs::p
     return window;
 }
 
+// Quits by the quit button and waits for the end with status 0.
+int quitByButton(Display* dpy, Window window, Child& program, const std::string& log,
+                 Clock::time_point deadline) {
+    moveTo(dpy, window, kQuitX, kQuitY);
+    click(dpy);
+    const int status = waitForExit(program, deadline);
+    if (status == -1) return fail("the quit button did not end the program", log);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not exit with status 0 after quit", log);
+    return 0;
+}
+
 int startAgainAndQuit(Display* dpy, const std::string& displayName, const fs::path& bundle,
                       const fs::path& shots, const fs::path& home) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -74,13 +94,36 @@ int startAgainAndQuit(Display* dpy, const std::string& displayName, const fs::pa
     const Window window = startIntoDialog(dpy, displayName, bundle, home, shots / "login_again.png",
                                           program, log, deadline);
     if (!window) return 1;
-    moveTo(dpy, window, kQuitX, kQuitY);
+    return quitByButton(dpy, window, program, log, deadline);
+}
+
+int addUserAsAdministrator(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                           const fs::path& shots, const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    Child program;
+    std::string log;
+    const Window window = startIntoDialog(dpy, displayName, bundle, home, shots / "login_third.png",
+                                          program, log, deadline);
+    if (!window) return 1;
+    moveTo(dpy, window, 700, 550);
+    typeText(dpy, "PlumTreeFox");
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    saveWindowPNG(dpy, window, (shots / "login_admin.png").string());
+    typeText(dpy, "Leo");
+    moveTo(dpy, window, kAddX, kAddY);
     click(dpy);
-    const int status = waitForExit(program, deadline);
-    if (status == -1) return fail("the quit button did not end the program", log);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("the program did not exit with status 0 after quit", log);
-    return 0;
+    const fs::path folder = home / "Documents/Daubery/Artists/Leo";
+    if (!awaitFolder(folder, deadline))
+        return fail("the add button made no folder at " + folder.string(), log);
+    if (fs::exists(home / "Documents/Daubery/Artists/PlumTreeFox"))
+        return fail("the administrator name was made a user", log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    saveWindowPNG(dpy, window, (shots / "login_added.png").string());
+    moveTo(dpy, window, kBackX, kBackY);
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return quitByButton(dpy, window, program, log, deadline);
 }
 
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
@@ -110,7 +153,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     saveWindowPNG(dpy, window, (shots / "login_done.png").string());
     if (!closeProgram(dpy, window, program, log, deadline)) return 1;
     std::printf("%s", log.c_str());
-    return startAgainAndQuit(dpy, displayName, bundle, shots, home);
+    if (startAgainAndQuit(dpy, displayName, bundle, shots, home) != 0) return 1;
+    return addUserAsAdministrator(dpy, displayName, bundle, shots, home);
 }
 
 } // namespace

@@ -292,7 +292,9 @@ void RDlgLogin::DropSlideShows() {
 void RDlgLogin::Changed() {
     showButtons();
     syncList();
-    vdScreenUpdate(false);
+    // Hidden buttons leave the stage behind them to be drawn again.
+    vdInvalidateStage();
+    vdScreenUpdate(true);
 }
 
 } // namespace Pictorion
