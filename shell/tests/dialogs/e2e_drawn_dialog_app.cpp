@@ -7,7 +7,11 @@
 //   selected I J ... | selected none   GetSelectedList, 1-based
 //   reply ID                    the dialog's answer, after which a new
 //                               dialog opens
-// and quits when its window is closed.
+//   deleter reply ID            the deleter's answer to its owner
+// The key D on the dialog asks the deleter whether to delete the user
+// "Child 3": the program's skinned alert, whose title and buttons the alert
+// front end logs (on standard error, here joined to standard output).
+// It quits when its window is closed.
 
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxTask.h"
@@ -17,16 +21,23 @@
 #include "interface/hotspots/RHotSpotList.h"
 #include "interface/modules/RScreenParts.h"
 #include "interface/scrollers/RTextScroller.h"
+#include "shell/alerts/RAlertFrontEnd.h"
+#include "shell/dialogs/RDeleter.h"
 #include "shell/dialogs/RDlgBase.h"
 #include "shell/dialogs/RDlgHost.h"
 #include "shell/tests/window/e2e_stage.h"
 #include "shell/window/RDisplayWindow.h"
 #include "vdriver/vdCore.h"
 
+#include "platform/core/bundle/Bundle.h"
 #include "platform/display/SDLCursors.h"
+#include "platform/fs/BundlePaths.h"
 
 #include <memory>
+#include <functional>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +47,7 @@ using e2e::say;
 constexpr int kWidth = e2e::kStageWidth, kHeight = e2e::kStageHeight;
 constexpr int16_t kDialogImage = 900, kOKImage = 902;
 constexpr int16_t kLayout = 800, kArrows = 802, kCellHovers = 808, kMarkers = 812;
-constexpr uint32_t kReply = 4242;
+constexpr uint32_t kReply = 4242, kDeleterReply = 4243;
 
 std::string number(int n) {
     return std::to_string(n);
@@ -85,8 +96,9 @@ class Host final : public e2e::StageHost, public RDlgHost, public RScreenHost {
 // A dialog with a list of names beside its buttons: presses go to both.
 class NamesDialog final : public RDlgBase {
   public:
-    explicit NamesDialog(CListener* owner)
-        : RDlgBase(owner, kReply, "NamesDialog"), names_(this, 0) {}
+    NamesDialog(CListener* owner, std::function<void()> askDeleter)
+        : RDlgBase(owner, kReply, "NamesDialog"), names_(this, 0),
+          askDeleter_(std::move(askDeleter)) {}
     void Build() {
         std::vector<std::string> names;
         for (int i = 1; i <= 30; ++i)
@@ -127,6 +139,7 @@ class NamesDialog final : public RDlgBase {
     int16_t KeyDown(wkxKeyWord key) override {
         if (KeyWordCode(key) == kKeyReturn) PressButton(kDlgOK);
         if (KeyWordCode(key) == kKeyEscape) PressButton(kDlgCancel);
+        if (KeyWordCharacter(key) == 'd') askDeleter_();
         return 1;
     }
     int16_t MouseDown(int16_t button, int32_t point, int16_t dbl, int32_t triple) override {
@@ -141,18 +154,29 @@ class NamesDialog final : public RDlgBase {
 
   private:
     RTextScroller names_;
+    std::function<void()> askDeleter_;
 };
 
 // Owns the dialog; a reply is printed and the dialog made again.
 class Owner final : public CListener {
   public:
     void Make() {
-        dialog = std::make_unique<NamesDialog>(this);
+        dialog = std::make_unique<NamesDialog>(this, [this] { AskDeleter(); });
         if (dialog->Open("dialog", kDialogImage) != 0) say("no dialog");
         dialog->Build();
         vdScreenUpdate(true);
     }
+    // The deleter's question runs its alert modally and posts its reply.
+    void AskDeleter() {
+        deleter = std::make_unique<RDeleter>(this, kDeleterReply);
+        deleter->Open(RDeleter::kDeleteSpecifiedUser, "Child 3");
+    }
     void ListenToMessage(RMessage& m, int) override {
+        if (m.messageId == kDeleterReply && deleter && m.data == deleter.get()) {
+            say("deleter reply " + number(deleter->Result()));
+            deleter.reset();
+            return;
+        }
         if (m.messageId != kReply || m.data != dialog.get()) return;
         const int16_t result = dialog->Result();
         dialog.reset();
@@ -165,6 +189,7 @@ class Owner final : public CListener {
         say("top " + number(top_));
     }
     std::unique_ptr<NamesDialog> dialog;
+    std::unique_ptr<RDeleter> deleter;
 
   private:
     int16_t top_ = 0;
@@ -181,6 +206,7 @@ class DialogApplication final : public e2e::Application {
     wkxEventWindow* mainWindow() override { return window_; }
     void loopEnded() override {
         owner_.dialog.reset();
+        owner_.deleter.reset();
         if (task_) wkxDisposeTask(task_);
         SetDlgHost(nullptr);
         SetScreenHost(nullptr);
@@ -195,6 +221,9 @@ class DialogApplication final : public e2e::Application {
     int16_t prepare(plat::Display& display) override {
         if (!plat::installSDLCursors()) return 4;
         if (!e2e::Stage::startGraphics()) return 5;
+        // The alerts' description, skin and the deleter's texts.
+        plat::Bundle::setMainForTesting(DAUBERY_BUNDLE);
+        plat::setMainBundleForTesting(DAUBERY_BUNDLE);
         fileSpec path(DAUBERY_SCROLLERS_ARCHIVE, fileEncodingPOSIX);
         scrollers_ = resOpenArchive(&path, true);
         if (!scrollers_) return 6;
@@ -205,6 +234,7 @@ class DialogApplication final : public e2e::Application {
         SetDlgHost(&host_);
         SetScreenHost(&host_);
         InstallScrollerShell();
+        InstallShellAlerts();
         window_->showAndSelect();
         return 0;
     }
@@ -236,6 +266,9 @@ class DialogApplication final : public e2e::Application {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The alert front end logs where its buttons stand on standard error;
+    // the driver reads standard output only.
+    dup2(STDOUT_FILENO, STDERR_FILENO);
     return e2e::run<DialogApplication>(argc, argv,
                                        {.afterApp = [] { plat::uninstallSDLCursors(); }});
 }
