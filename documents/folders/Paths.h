@@ -96,6 +96,13 @@ class Paths {
     // leaves the Open Recent lists.
     int32_t DeleteUserFolder(const char* userName);
 
+    // Copies the file or folder at `sourcePath` into the folder that holds
+    // `destination`, the copy taking the destination's name (a partial copy
+    // is deleted again). 0, the copy's failure as a file layer code, or
+    // 10307 when a path, the destination's folder or its name cannot be
+    // formed.
+    static int32_t CopyItemIntoFolderOf(const char* sourcePath, const fileSpec& destination);
+
     // Turns a C string into a length-prefixed one in place (at most 254
     // characters kept); null gives null.
     static char* CopyCStringToPascal(char* text);
