@@ -20,8 +20,6 @@ namespace {
 
 RFileMediaServices* gServices = nullptr;
 
-constexpr uint32_t kProjectType = fourCC("DBSS");
-
 // A SWF file of the uncompressed form: "FWS", a version byte, the 32-bit
 // length, then the frame rectangle: a 5-bit field width n and four signed
 // n-bit fields (x min, x max, y min, y max) in twips, 20 to the pixel.
@@ -53,10 +51,6 @@ bool readSwfFrame(const uint8_t* bytes, uint32_t size, dcRect* bounds) {
 
 bool RFileMediaServices::IsEaselCurrent() {
     return false;
-}
-
-uint32_t RFileMediaServices::GetProjectFileType() {
-    return kProjectType;
 }
 
 void RFileMediaServices::RunUnknownFileKindDialog() {

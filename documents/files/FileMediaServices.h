@@ -30,7 +30,6 @@ class RFileMediaServices {
   public:
     virtual ~RFileMediaServices() = default;
     virtual bool IsEaselCurrent();
-    virtual uint32_t GetProjectFileType();
     // Shows the dialog for an unknown name ending until it is dismissed.
     virtual void RunUnknownFileKindDialog();
     // Writes the sound of `source` as an AIFF file to the existing, empty

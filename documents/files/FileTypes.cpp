@@ -1,7 +1,7 @@
 #include "documents/files/FileTypes.h"
 
 #include "documents/DocumentServices.h"
-#include "documents/files/FileMediaServices.h"
+#include "framework/config/shellServices.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +54,7 @@ const char* GetExtensionForFileType(uint32_t type) {
         if (e.type == type) return e.extension;
     if (type == GetPictureFileType()) return "dbx";
     if (type == GetTemplateFileType()) return "dbt";
-    if (type == GetFileMediaServices().GetProjectFileType()) return "dbp";
+    if (type == GetProjectFileType()) return "dbp";
     return "";
 }
 
