@@ -161,8 +161,17 @@ int noFontsShowsTheNotice(Display* dpy, const std::string& displayName, const fs
     save(dpy, notice, shots / "app_no_fonts.png");
     XSetInputFocus(dpy, notice, RevertToParent, CurrentTime);
     moveTo(dpy, notice, 10, 10);
-    tap(dpy, XKeysymToKeycode(dpy, XK_Return));
-    const int status = waitForExit(program, deadline);
+    // The message box may not take keys the moment it shows: Return again
+    // until the program ends.
+    int status = -1;
+    for (auto next = Clock::now(); status == -1 && Clock::now() < deadline;) {
+        if (Clock::now() >= next) {
+            XSetInputFocus(dpy, notice, RevertToParent, CurrentTime);
+            tap(dpy, XKeysymToKeycode(dpy, XK_Return));
+            next = Clock::now() + std::chrono::seconds(1);
+        }
+        status = waitForExit(program, Clock::now() + std::chrono::milliseconds(100));
+    }
     readUntil(program.out, "code -43", log, Clock::now() + std::chrono::seconds(1));
     if (status == -1) return fail("the program did not end after its notice", log);
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 0)
@@ -189,6 +198,7 @@ int main(int argc, char** argv) {
     std::string displayName;
     Display* dpy = openXvfb(xvfb, displayName, deadline);
     if (!dpy) return 1;
+    XSetErrorHandler(ignoreXErrors);
     int result = runsAndCloses(dpy, displayName, bundle, shots, home);
     if (result == 0) result = noFontsShowsTheNotice(dpy, displayName, bundle, shots, home);
     XCloseDisplay(dpy);

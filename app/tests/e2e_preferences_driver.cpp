@@ -33,11 +33,6 @@ bool runOnce(Display* dpy, const std::string& displayName, const fs::path& bundl
     return window && closeProgram(dpy, window, program, log, deadline);
 }
 
-// X errors (a window gone while it is looked at) are not the driver's end.
-int ignoreXErrors(Display*, XErrorEvent*) {
-    return 0;
-}
-
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         const fs::path& home) {
     const fs::path file = home / "config/daubery/org.daubery.Daubery.plist";

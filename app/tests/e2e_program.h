@@ -11,6 +11,11 @@
 
 namespace e2e {
 
+// X errors (a window gone while it is looked at) are not the driver's end.
+inline int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // The debug log on, the null sound device, and the home and XDG folders in
 // `home`.
 inline std::vector<std::string> programEnvironment(const std::string& display,
