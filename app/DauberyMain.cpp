@@ -8,6 +8,7 @@
 #include "shell/RPreferenceSteps.h"
 #include "shell/RStartupNotices.h"
 #include "shell/RStartupSeams.h"
+#include "shell/volumes/RContentSteps.h"
 
 #include "archive/objects/ArchiveResources.h"
 #include "framework/events/wkxStartup.h"
@@ -42,6 +43,7 @@ int RunDaubery(int argc, char** argv) {
     // The X input method gives UTF-8 text only under the user's locale.
     std::setlocale(LC_CTYPE, "");
     Pictorion::InstallPreferenceSteps();
+    Pictorion::InstallContentSteps();
     Pictorion::StartupSeams().registerGlobalDefaults();
     plat::installDisplay(plat::makeDefaultDisplay());
     // Registered first, so run last: the display outlives everything drawn on it.

@@ -28,6 +28,7 @@ struct RStartupSeams {
     // opened by name answers 0 on success.
     std::function<void(int16_t promptForMissingDisc)> createContentManager = [](int16_t) {};
     std::function<int32_t(const char* name)> openContentFile = [](const char*) { return 0; };
+    std::function<void(const char* name)> closeContentFile = [](const char*) {};
     std::function<void()> deleteContentManager = [] {};
 
     // ---- the folder layout and the content check ------------------------------------------

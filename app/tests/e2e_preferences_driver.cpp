@@ -68,22 +68,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
 int main(int argc, char** argv) {
     if (argc != 2) return fail("usage: e2e_preferences_driver <bundle>");
     signal(SIGPIPE, SIG_IGN);
-    const auto deadline = Clock::now() + std::chrono::seconds(25);
-    char home[] = "/tmp/daubery-prefs-e2e-XXXXXX";
-    if (!mkdtemp(home)) return fail("no temporary folder");
-
-    int result = 1;
-    {
-        Child xvfb;
-        std::string displayName;
-        Display* dpy = openXvfb(xvfb, displayName, deadline);
-        if (dpy) {
-            XSetErrorHandler(ignoreXErrors);
-            result = run(dpy, displayName, argv[1], home);
-            XCloseDisplay(dpy);
-        }
-    }
-    std::error_code error;
-    fs::remove_all(home, error);
-    return result;
+    return runUnderXvfb("/tmp/daubery-prefs-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return run(dpy, displayName, argv[1], home);
+                        });
 }

@@ -5,6 +5,7 @@
 
 #include "platform/display/tests/e2e_support.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,6 +58,28 @@ inline bool closeProgram(Display* dpy, Window window, Child& program, std::strin
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the program did not exit with status 0", log), false;
     return true;
+}
+
+// Runs `body` (display, display name, home folder) under an Xvfb of its own
+// in a new temporary home folder made from `pattern` ("/tmp/x-XXXXXX"),
+// which goes afterwards; the body's result, 1 when Xvfb cannot be had.
+template <class Body> int runUnderXvfb(const char* pattern, Body body) {
+    std::string home = pattern;
+    if (!mkdtemp(home.data())) return fail("no temporary folder");
+    int result = 1;
+    {
+        Child xvfb;
+        std::string displayName;
+        Display* dpy = openXvfb(xvfb, displayName, Clock::now() + std::chrono::seconds(25));
+        if (dpy) {
+            XSetErrorHandler(ignoreXErrors);
+            result = body(dpy, displayName, std::filesystem::path(home));
+            XCloseDisplay(dpy);
+        }
+    }
+    std::error_code error;
+    std::filesystem::remove_all(home, error);
+    return result;
 }
 
 } // namespace e2e

@@ -2,6 +2,7 @@
 
 #include "documents/files/DeleteObjectRecursive.h"
 #include "documents/folders/PathVariables.h"
+#include "documents/folders/LibraryScopes.h"
 #include "documents/folders/PathsPrivate.h"
 #include "documents/folders/RecentDocuments.h"
 #include "documents/prefs/RUserFile.h"
@@ -42,6 +43,14 @@ std::unique_ptr<Paths> Paths::Create(bool loginless) {
         std::make_unique<PathsPrivate::BundleScope>(section, &paths->configuration_, loginless));
     paths->scopes_.push_back(std::make_unique<PathsPrivate::NavigationScope>(
         section, &paths->configuration_, loginless));
+    paths->scopes_.push_back(std::make_unique<PathsPrivate::LibraryLocationScope>(
+        section, &paths->configuration_, loginless, paths.get()));
+    paths->scopes_.push_back(std::make_unique<PathsPrivate::LibraryItemScope>(
+        section, &paths->configuration_, loginless, paths->scopes_[kLibraryLocationScope].get(),
+        PathsPrivate::LibraryItemScope::Level::Folder));
+    paths->scopes_.push_back(std::make_unique<PathsPrivate::LibraryItemScope>(
+        section, &paths->configuration_, loginless, paths->scopes_[kLibraryScope].get(),
+        PathsPrivate::LibraryItemScope::Level::DefaultItem));
     paths->Reload();
     return paths;
 }
@@ -51,6 +60,7 @@ Paths::~Paths() {
     RUserFile::Synchronize();
     while (!scopes_.empty())
         scopes_.pop_back();
+    HoldContentVolume(false);
 }
 
 const char* Paths::SectionName() const {

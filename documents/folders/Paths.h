@@ -9,12 +9,15 @@
 
 #include "documents/folders/PathsScope.h"
 
+#include "framework/files/FileException.h"
 #include "framework/files/filePath.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+class fileRec;
 
 namespace Pictorion {
 
@@ -66,6 +69,34 @@ class Paths {
     // Indices of the scopes.
     static constexpr size_t kBundleScope = 0;
     static constexpr size_t kNavigationScope = 1;
+    static constexpr size_t kLibraryLocationScope = 2;
+    static constexpr size_t kLibraryScope = 3;
+    static constexpr size_t kLibraryDefaultItemScope = 4;
+
+    // The kinds of art library; the number is the kind of every library key.
+    enum LibraryKind : int32_t {
+        kBackgrounds = 0,
+        kSounds = 1,
+        kStamps = 2,
+        kStickers = 3,
+        kToons = 4,
+        kIdeaGenerators = 5,
+        kMovies = 6,
+        kFrames = 7,
+        kNoLibrary = 8,
+    };
+    static constexpr int32_t kLibraryKindCount = 8;
+
+    // Where libraries are: the disc, the installed common location, the
+    // common library wherever it is, the user's own, and from 2 on the
+    // locations in the data folder.
+    enum LibraryLocation : int32_t {
+        kDiscLocation = -2,
+        kInstalledLocation = -1,
+        kCommonLocation = 0,
+        kUserLocation = 1,
+        kFirstDataLocation = 2,
+    };
 
     // The folder layout over "DBSX.cfg" in the file layer's base folder;
     // `loginless` is the global preference "Loginless". Reloaded once made.
@@ -96,6 +127,30 @@ class Paths {
     // leaves the Open Recent lists.
     int32_t DeleteUserFolder(const char* userName);
 
+    // ---- libraries and the program's content ----
+    // The root of a library location (scope 2), never made.
+    fileSpec GetLibraryRootPath(int32_t location);
+    // The library folder of a kind at a location. Location 0 runs the content
+    // check first and, with `ask`, asks for the disc while its folder is
+    // missing; empty when it cannot be had.
+    fileSpec GetLibraryLocationPath(int32_t kind, int32_t location, bool ask);
+    // The default item file of a library; empty for the idea generators.
+    fileSpec GetLibraryDefaultItemPath(int32_t kind, int32_t location);
+    // The number of locations from 0 on: the data folder's plus 2.
+    int32_t GetLibraryLocationCount();
+    // True once the six checked library folders are installed (it stays
+    // true). With `hold` the disc is held while they are not, released once
+    // they are.
+    bool AreLibrariesInstalled(bool hold);
+    // Whether the libraries can be used, installed or from the disc, asking
+    // for the disc while they cannot; 0 or 10309 when the user gives up.
+    int32_t CheckContent(int16_t askMode, int16_t startUp);
+    // Takes or releases the disc's lock file, which keeps the disc in use.
+    int32_t HoldContentVolume(bool hold);
+    bool IsContentVolumeHeld() const { return lockHandle_ != nullptr; }
+    // Offers a volume's root as the disc's; null runs the volume search.
+    void SetDiscLibraryVolume(const char* path);
+
     // Copies the file or folder at `sourcePath` into the folder that holds
     // `destination`, the copy taking the destination's name (a partial copy
     // is deleted again). 0, the copy's failure as a file layer code, or
@@ -115,12 +170,20 @@ class Paths {
 
   private:
     explicit Paths(bool loginless);
+    // The six library folders the content check looks for, at a location.
+    bool LibraryFoldersPresent(int32_t location);
 
     fileSpec configuration_;
     bool loginless_ = false;
     bool librariesInstalled_ = false;
-    // The bundle and navigation scopes; the library scopes follow at 2 to 4.
     std::vector<std::unique_ptr<PathsScope>> scopes_;
+    fileSpec lockFile_;
+    fileRec* lockHandle_ = nullptr;
 };
+
+// The last library folder or file found missing (code 10307 and the
+// configured name); a new failure replaces the previous one. Null when none.
+const FileException* LastLibraryFailure();
+void SetLastLibraryFailure(std::unique_ptr<FileException> failure);
 
 } // namespace Pictorion

@@ -85,14 +85,13 @@ class ApplicationHost final : public RDisplayWindowHost {
     int16_t debug_ = 0;
 };
 
-// Content files and the standard alerts through the start-up's steps; the
-// content manager's closing comes with the content manager itself.
+// Content files and the standard alerts through the start-up's steps.
 class ScreenHost final : public RScreenHost {
   public:
     int16_t OpenContentFile(const char* name, int16_t) override {
         return StartupSeams().openContentFile(name) == 0 ? 0 : 1;
     }
-    void CloseContentFile(const char*) override {}
+    void CloseContentFile(const char* name) override { StartupSeams().closeContentFile(name); }
     void ShowStandardAlert(int16_t id) override { StartupSeams().showStandardAlert(id); }
 };
 

@@ -1,6 +1,10 @@
-// Giving a page object a path by dragging it on a started stage: the tool
+// Giving a page object a path by dragging it on a started stage, with the
+// drawing tools' point collection tool driven by the tool manager: the tool
 // swap, the marker, the outlines, the path registered at the release, the
 // closing radius and the keys.
+
+#include "painting/paths/RPointCollectionTool.h"
+#include "painting/tests/ToolTestSupport.h"
 
 #include "vdriver/paths/PathObjectServices.h"
 #include "vdriver/paths/RCreatePathAnimationController.h"
@@ -8,7 +12,6 @@
 #include "vdriver/paths/RPathAnimationsRegistry.h"
 #include "vdriver/paths/pathPoints.h"
 #include "vdriver/tests/FakePicture.h"
-#include "vdriver/tests/StageFixture.h"
 
 #include "framework/cursors/dcCursor.h"
 #include "framework/events/wkDispatcher.h"
@@ -79,15 +82,24 @@ dcRect rectOf(const RPageObjectView& o) {
     return {PackedX(tl), PackedY(tl), PackedX(br), PackedY(br)};
 }
 
-class PathCreation : public vdtest::StageTest {
+// A cursor with a picture.
+vdtest::Bytes pathCursor() {
+    return painttest::cursorRecord(0, 0, 0, vdtest::bitmapRecord(4, 4, 0x00FF00));
+}
+
+// The tool made for a controller.
+RPointCollectionTool* collector(const RCreatePathAnimationController& c) {
+    return dynamic_cast<RPointCollectionTool*>(c.Tool());
+}
+
+class PathCreation : public painttest::ToolTest {
   protected:
     void SetUp() override {
-        StageTest::SetUp();
-        resetHeadlessToolbox(clock);
-        ASSERT_EQ(wkxInitToolbox(), 0);
-        start();
+        ToolTest::SetUp();
+        previousFactory = SetPathToolFactory(nullptr);
+        InstallPathTool();
         SetMainInputList(&inputs);
-        SetCanvasRect(vdtest::kStage);
+        driver.use(nullptr);
         previousServices = SetPathObjectServices(&easel);
         previousUndo = SetPathUndoService(&undo);
         previousReader = SetUserValueReader(readRadius);
@@ -104,16 +116,15 @@ class PathCreation : public vdtest::StageTest {
         ForgetPathClosingRadius();
         SetPathUndoService(previousUndo);
         SetPathObjectServices(previousServices);
-        SetCanvasRect({});
         SetMainInputList(nullptr);
-        wkxResetToolboxForTesting();
-        StageTest::TearDown();
+        SetPathToolFactory(previousFactory);
+        ToolTest::TearDown();
     }
     // A controller made now (reading the closing radius), heard by the
-    // tool holder and the test, begun on the sticker.
+    // tool manager and the test, begun on the sticker.
     RCreatePathAnimationController& begin() {
         controller = std::make_unique<RCreatePathAnimationController>(&hotSpots);
-        controller->AddListener(&holder);
+        controller->AddListener(&driver.manager);
         controller->AddListener(&heard);
         EXPECT_EQ(controller->Begin(&registry, &sticker), 0);
         return *controller;
@@ -121,23 +132,23 @@ class PathCreation : public vdtest::StageTest {
     // Presses at the first point, moves to each further point a step time
     // later and releases at the last.
     void drag(const std::vector<RPathPoint>& points) {
-        holder.Press(at(points[0].h, points[0].v), tToolParams{});
+        driver.press(at(points[0].h, points[0].v));
         for (size_t i = 1; i < points.size(); ++i) {
-            clock->advance(std::chrono::milliseconds(RTimedTool::kStepTime + 10));
-            holder.Move(at(points[i].h, points[i].v));
+            clock->advance(std::chrono::milliseconds(RTimedTool::kDefaultInterval + 10));
+            driver.move(at(points[i].h, points[i].v));
         }
-        holder.Release(at(points.back().h, points.back().v));
+        driver.release(at(points.back().h, points.back().v));
     }
 
-    std::shared_ptr<plat::VirtualClock> clock = std::make_shared<plat::VirtualClock>();
     RInputObjectList inputs;
+    painttest::ToolDriver driver;
+    RPathToolFactory previousFactory = nullptr;
     FakeHotSpotList hotSpots;
     FakeEasel easel;
     FakeUndo undo;
     RPathObjectServices* previousServices = nullptr;
     RPathUndoService* previousUndo = nullptr;
     RUserValueReader previousReader = nullptr;
-    RToolHolder holder;
     Heard heard;
     FakePageObject sticker;
     RPathAnimationsRegistry registry;
@@ -147,13 +158,13 @@ class PathCreation : public vdtest::StageTest {
 TEST_F(PathCreation, BeginSwapsTheToolClosesTheFrameAndMarksTheObject) {
     RCreatePathAnimationController& c = begin();
     ASSERT_NE(c.Tool(), nullptr);
-    EXPECT_EQ(holder.CurrentTool(), c.Tool());
+    EXPECT_EQ(driver.manager.CurrentTool(), collector(c));
     EXPECT_EQ(heard.ids,
-              (std::vector<uint32_t>{RToolHolder::kKildMessage, RToolHolder::kBornMessage}));
-    EXPECT_EQ(c.Tool()->Port(), stagePort);
-    EXPECT_EQ(c.Tool()->ClipBounds(), vdtest::kStage);
-    EXPECT_EQ(c.Tool()->ToolId(), RTool::kNoToolId);
-    EXPECT_EQ(c.Tool()->WantsUndo(), 0);
+              (std::vector<uint32_t>{kToolKildMessage, kToolBornMessage}));
+    EXPECT_EQ(collector(c)->Port(), stagePort);
+    EXPECT_EQ(collector(c)->ClipBounds(), vdtest::kStage);
+    EXPECT_EQ(collector(c)->ToolId(), kNoToolId);
+    EXPECT_EQ(collector(c)->WantsUndo(), 0);
     EXPECT_EQ(c.EditedFrameIndex(), 3);
     EXPECT_EQ(easel.calls, (std::vector<std::string>{"end", "hide"}));
 
@@ -198,11 +209,13 @@ TEST_F(PathCreation, TheMarkerFramesTheObjectInADottedLine) {
 }
 
 TEST_F(PathCreation, DraggingMovesTheObjectAndDrawsThePathSoFar) {
+    // The path cursor's picture, unlike the timed cursor's circle.
+    add(RTool::kCursorType, RPointCollectionTool::kPathCursorId, pathCursor());
     RCreatePathAnimationController& c = begin();
-    holder.Press(at(110, 112), tToolParams{});
+    driver.press(at(110, 112));
     EXPECT_EQ(c.CentreOffsetX(), 10);
     EXPECT_EQ(c.CentreOffsetY(), 8);
-    EXPECT_EQ(c.Tool()->CursorId(), RPointCollectionTool::kPathCursorId);
+    EXPECT_NE(collector(c)->CursorImage(), nullptr);
     EXPECT_FALSE(inputs.Contains(&c)); // keys are not taken while dragging
     ASSERT_EQ(undo.pushes.size(), 1u);
     EXPECT_EQ(undo.pushes[0].second, "ucpa");
@@ -216,10 +229,10 @@ TEST_F(PathCreation, DraggingMovesTheObjectAndDrawsThePathSoFar) {
 
     // Within the step time a move is not sampled; after it, it is.
     clock->advance(std::chrono::milliseconds(20));
-    holder.Move(at(130, 112));
+    driver.move(at(130, 112));
     EXPECT_EQ(c.Tool()->GetPoints().size(), 1u);
     clock->advance(std::chrono::milliseconds(40));
-    holder.Move(at(150, 132));
+    driver.move(at(150, 132));
     EXPECT_EQ(c.Tool()->GetPoints().size(), 2u);
     EXPECT_EQ(c.PathOutline()->GetPath().size(), 2u);
     EXPECT_EQ(c.StartOutline()->GetPath().size(), 1u);
@@ -305,9 +318,9 @@ TEST_F(PathCreation, TheEndOfTheStrokePutsEverythingBack) {
     RCreatePathAnimationController& c = begin();
     const int16_t level = dcGetCursorState().hideLevel;
     drag({{110, 110}, {150, 110}, {150, 150}});
-    EXPECT_TRUE(heard.has(RToolHolder::kKildMessage));
+    EXPECT_TRUE(heard.has(kToolKildMessage));
     EXPECT_TRUE(heard.has(RCreatePathAnimationController::kCreatedMessage));
-    EXPECT_EQ(holder.CurrentTool(), nullptr);
+    EXPECT_EQ(driver.manager.CurrentTool(), nullptr);
     EXPECT_EQ(easel.calls, (std::vector<std::string>{"end", "hide", "show", "begin 3"}));
     EXPECT_EQ(c.Object(), nullptr);
     EXPECT_EQ(c.Marker(), nullptr);
@@ -338,9 +351,9 @@ TEST_F(PathCreation, AClickWithoutMovementRegistersNothing) {
 TEST_F(PathCreation, APressOutsideTheObjectShowsTheCursorAndEndsWithoutAPath) {
     RCreatePathAnimationController& c = begin();
     const int16_t level = dcGetCursorState().hideLevel;
-    holder.Press(at(40, 40), tToolParams{});
-    // The holder hid the cursor for the stroke; the tool shows it again.
-    EXPECT_TRUE(c.Tool()->SystemCursorShown());
+    driver.press(at(40, 40));
+    // The manager hid the cursor for the stroke; the tool shows it again.
+    EXPECT_TRUE(collector(c)->SystemCursorShown());
     EXPECT_EQ(dcGetCursorState().hideLevel, level);
     EXPECT_EQ(c.Object(), nullptr);
     EXPECT_EQ(c.Marker(), nullptr);
@@ -349,12 +362,12 @@ TEST_F(PathCreation, APressOutsideTheObjectShowsTheCursorAndEndsWithoutAPath) {
     EXPECT_TRUE(undo.pushes.empty());
 
     clock->advance(std::chrono::milliseconds(100));
-    holder.Move(at(80, 40));
+    driver.move(at(80, 40));
     EXPECT_EQ(rectOf(sticker), (dcRect{100, 100, 140, 140}));
-    holder.Release(at(80, 40));
+    driver.release(at(80, 40));
     // The release showed the cursor once more and the end of the stroke
     // hid it again.
-    EXPECT_FALSE(c.Tool()->SystemCursorShown());
+    EXPECT_FALSE(collector(c)->SystemCursorShown());
     EXPECT_EQ(dcGetCursorState().hideLevel, level);
     EXPECT_EQ(registry.Count(), 0u);
     EXPECT_TRUE(heard.has(RCreatePathAnimationController::kCreatedMessage));
@@ -375,9 +388,9 @@ TEST_F(PathCreation, BackspaceOrAFullStopRemovesThePathUndoablyAndEnds) {
         ASSERT_EQ(undo.pushes.size(), 1u);
         EXPECT_EQ(undo.pushes[0].first, &sticker);
         EXPECT_EQ(c.Tool(), nullptr);
-        EXPECT_EQ(holder.CurrentTool(), nullptr);
+        EXPECT_EQ(driver.manager.CurrentTool(), nullptr);
         EXPECT_EQ(heard.ids,
-                  (std::vector<uint32_t>{RToolHolder::kKildMessage,
+                  (std::vector<uint32_t>{kToolKildMessage,
                                          RCreatePathAnimationController::kEndedMessage}));
         EXPECT_EQ(c.Marker(), nullptr);
         EXPECT_FALSE(inputs.Contains(&c));
@@ -403,9 +416,9 @@ TEST_F(PathCreation, EndingTellsTheHolderAndPutsTheFramesBack) {
     RCreatePathAnimationController& c = begin();
     heard.ids.clear();
     c.End();
-    EXPECT_EQ(heard.ids, (std::vector<uint32_t>{RToolHolder::kKildMessage,
+    EXPECT_EQ(heard.ids, (std::vector<uint32_t>{kToolKildMessage,
                                                 RCreatePathAnimationController::kEndedMessage}));
-    EXPECT_EQ(holder.CurrentTool(), nullptr);
+    EXPECT_EQ(driver.manager.CurrentTool(), nullptr);
     EXPECT_EQ(easel.calls, (std::vector<std::string>{"end", "hide", "show", "begin 3"}));
     EXPECT_EQ(vdGetFirstObject()->next, vdGetLastObject());
     heard.ids.clear();
@@ -415,9 +428,9 @@ TEST_F(PathCreation, EndingTellsTheHolderAndPutsTheFramesBack) {
 
 TEST_F(PathCreation, BeginningAgainMidStrokeLeavesTheNewObjectWithoutTheOldPoints) {
     RCreatePathAnimationController& c = begin();
-    holder.Press(at(110, 110), tToolParams{});
+    driver.press(at(110, 110));
     clock->advance(std::chrono::milliseconds(60));
-    holder.Move(at(150, 110));
+    driver.move(at(150, 110));
     FakePageObject balloon;
     balloon.id = 9;
     balloon.SetRect(at(300, 300), at(320, 320));
@@ -426,7 +439,7 @@ TEST_F(PathCreation, BeginningAgainMidStrokeLeavesTheNewObjectWithoutTheOldPoint
     // and the sticker is back where its drag began.
     EXPECT_EQ(registry.Count(), 0u);
     EXPECT_EQ(rectOf(sticker), (dcRect{100, 100, 140, 140}));
-    EXPECT_EQ(holder.CurrentTool(), c.Tool());
+    EXPECT_EQ(driver.manager.CurrentTool(), collector(c));
     EXPECT_EQ(c.Object(), &balloon);
     EXPECT_EQ(hotSpots.items.size(), 1u);
     EXPECT_EQ(hotSpots.items[0]->description.rect, (dcRect{300, 300, 320, 320}));
@@ -463,21 +476,21 @@ TEST_F(PathCreation, ANewPathCanBeginFromTheEndOfTheLastOne) {
     // The tool that ended is gone; the new one is current.
     EXPECT_EQ(c.Object(), &balloon);
     ASSERT_NE(c.Tool(), nullptr);
-    EXPECT_EQ(holder.CurrentTool(), c.Tool());
+    EXPECT_EQ(driver.manager.CurrentTool(), collector(c));
     drag({{305, 305}, {340, 305}});
     EXPECT_NE(registry.Find(&balloon), nullptr);
 }
 
 TEST_F(PathCreation, EndingMidDragPutsTheObjectBack) {
     RCreatePathAnimationController& c = begin();
-    holder.Press(at(110, 110), tToolParams{});
+    driver.press(at(110, 110));
     clock->advance(std::chrono::milliseconds(60));
-    holder.Move(at(170, 150));
+    driver.move(at(170, 150));
     ASSERT_EQ(rectOf(sticker), (dcRect{160, 140, 200, 180}));
     c.End();
     EXPECT_EQ(rectOf(sticker), (dcRect{100, 100, 140, 140}));
     EXPECT_EQ(registry.Count(), 0u);
-    EXPECT_FALSE(holder.IsDrawing());
+    EXPECT_FALSE(driver.manager.IsDrawing());
 }
 
 TEST_F(PathCreation, NoFrameWasOpenSoNoneIsReopened) {

@@ -1,9 +1,21 @@
-#include "vdriver/paths/RPointCollectionTool.h"
+#include "painting/paths/RPointCollectionTool.h"
 
 #include "framework/cursors/dcCursor.h"
 #include "vdriver/packedPoint.h"
 
 namespace Pictorion {
+
+namespace {
+
+std::unique_ptr<RPathTool> makePointCollectionTool() {
+    return std::make_unique<RPointCollectionTool>();
+}
+
+} // namespace
+
+void InstallPathTool() {
+    SetPathToolFactory(makePointCollectionTool);
+}
 
 void RPointCollectionTool::broadcast(uint32_t id, int32_t point) {
     // The packed point travels as the data word.
@@ -11,12 +23,13 @@ void RPointCollectionTool::broadcast(uint32_t id, int32_t point) {
     BroadcastMessage(message, 0);
 }
 
-void RPointCollectionTool::MouseDown(int32_t point, memObject* updateRegion,
-                                     const tToolParams* params) {
-    RTimedTool::MouseDown(point, updateRegion, params);
+int32_t RPointCollectionTool::MouseDown(int32_t point, memObject* updateRegion,
+                                        const tToolParams* params) {
+    const int32_t result = RTimedTool::MouseDown(point, updateRegion, params);
     broadcast(kPressMessage, point);
-    points_.clear();
+    mPoints.clear();
     AddPoint(point);
+    return result;
 }
 
 int16_t RPointCollectionTool::MouseUp(int32_t point, memObject* updateRegion) {
@@ -26,28 +39,28 @@ int16_t RPointCollectionTool::MouseUp(int32_t point, memObject* updateRegion) {
 }
 
 void RPointCollectionTool::MoveTo(int32_t point, memObject* updateRegion) {
-    if (StepTimePassed()) AddPoint(point);
+    if (IsDue()) AddPoint(point);
     RTimedTool::MoveTo(point, updateRegion);
 }
 
 void RPointCollectionTool::AfterStroke() {
-    if (cursorShown_) {
-        cursorShown_ = false;
+    if (mCursorShown) {
+        mCursorShown = false;
         dcHideCursor();
     }
     broadcast(kStrokeEndedMessage, 0);
 }
 
 void RPointCollectionTool::AddPoint(int32_t point) {
-    points_.push_back({PackedX(point), PackedY(point)});
+    mPoints.push_back({PackedX(point), PackedY(point)});
     broadcast(kPointMessage, point);
 }
 
 void RPointCollectionTool::ShowSystemCursor() {
-    RemoveCursorWindow();
-    if (cursorShown_) return;
+    RemoveCursor();
+    if (mCursorShown) return;
     dcShowCursor();
-    cursorShown_ = true;
+    mCursorShown = true;
 }
 
 } // namespace Pictorion
