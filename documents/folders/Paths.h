@@ -25,6 +25,9 @@ inline constexpr const char* kPathsConfigurationName = "DBSX.cfg";
 inline constexpr const char* kDirectoryOrganization = "DirectoryOrganization";
 inline constexpr const char* kLoginlessDirectoryOrganization = "LoginlessDirectoryOrganization";
 inline constexpr const char* kLibrariesInstalledKey = ".librariesHaveBeenInstalled";
+// The empty file inside the disc's libraries copied into the data folder
+// once the copy has finished; from then on they are the installed ones.
+inline constexpr const char* kCopyDoneMarker = ".Copy_Done";
 
 class Paths {
   public:
@@ -168,10 +171,12 @@ class Paths {
     PathsScope* Scope(size_t index) const;
     size_t ScopeCount() const { return scopes_.size(); }
 
+    // The six library folders the content check looks for, at a location
+    // (no prompt).
+    bool LibraryFoldersPresent(int32_t location);
+
   private:
     explicit Paths(bool loginless);
-    // The six library folders the content check looks for, at a location.
-    bool LibraryFoldersPresent(int32_t location);
 
     fileSpec configuration_;
     bool loginless_ = false;
