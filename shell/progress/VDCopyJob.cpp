@@ -19,8 +19,8 @@ int32_t reportItem(const CopyObjectItem&, int32_t status, void* data) {
 
 int32_t copyTree(VDCopyJob& job, const std::function<int32_t(int32_t)>& item) {
     return CopyObjectRecursive(job.source, job.destination, reportItem,
-                               const_cast<std::function<int32_t(int32_t)>*>(&item), nullptr,
-                               nullptr);
+                               const_cast<std::function<int32_t(int32_t)>*>(&item),
+                               job.name.empty() ? nullptr : job.name.c_str(), nullptr);
 }
 
 } // namespace

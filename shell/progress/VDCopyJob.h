@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -41,6 +42,8 @@ class VDCopyJob {
 
     fileSpec source;
     fileSpec destination;
+    // The copy's name in the destination; empty for the source's own.
+    std::string name;
 
     void SetCopyFunction(CopyFunction copy) { copy_ = std::move(copy); }
     // Starts the worker; false when one ran already or it cannot start.
