@@ -26,6 +26,7 @@ void fillStatus(const struct stat& st, FileStatus& out) {
     out.modified = st.st_mtime;
     out.device = st.st_dev;
     out.inode = st.st_ino;
+    out.links = st.st_nlink;
     out.isLink = S_ISLNK(st.st_mode);
 }
 
@@ -60,6 +61,14 @@ int statDescriptor(int fd, FileStatus& out) {
     if (rc != 0) return errnoOr(EIO);
     fillStatus(st, out);
     return 0;
+}
+
+int openPathHandle(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
 }
 
 int linkStatPath(const std::string& path, FileStatus& out) {
@@ -269,6 +278,26 @@ int64_t readFile(int fd, void* buffer, size_t count) {
 
 int64_t writeFile(int fd, const void* data, size_t count) {
     return ::write(fd, data, count);
+}
+
+int64_t readFileAt(int fd, void* buffer, size_t count, uint64_t offset) {
+    ssize_t got;
+    do {
+        got = ::pread(fd, buffer, count, off_t(offset));
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+int64_t writeFileAt(int fd, const void* data, size_t count, uint64_t offset) {
+    ssize_t put;
+    do {
+        put = ::pwrite(fd, data, count, off_t(offset));
+    } while (put < 0 && errno == EINTR);
+    return put;
+}
+
+int syncFile(int fd) {
+    return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 int64_t seekFile(int fd, int64_t offset, int whence) {

@@ -21,6 +21,7 @@ struct FileStatus {
     int64_t modified = 0; // seconds since 1970
     uint64_t device = 0;
     uint64_t inode = 0;
+    uint64_t links = 0;   // names the file has; 0 once it was deleted
     bool isLink = false; // set by linkStatPath only
 };
 
@@ -28,6 +29,10 @@ struct FileStatus {
 int statPath(const std::string& path, FileStatus& out);
 // status of an open descriptor; 0 or errno.
 int statDescriptor(int fd, FileStatus& out);
+// A descriptor that only names a file, to ask its status later without
+// looking its path up again (statDescriptor; links 0 once it is deleted);
+// -1 with errno set. Closed with closeFile.
+int openPathHandle(const std::string& path);
 // status of a path itself: a symbolic link is described, not followed.
 int linkStatPath(const std::string& path, FileStatus& out);
 
@@ -73,6 +78,12 @@ int closeFile(int fd); // 0 or errno; retries on EINTR
 // Bytes moved, or -1 with errno set.
 int64_t readFile(int fd, void* buffer, size_t count);
 int64_t writeFile(int fd, const void* data, size_t count);
+// The same at a position, leaving the file's own position alone; retries on
+// EINTR.
+int64_t readFileAt(int fd, void* buffer, size_t count, uint64_t offset);
+int64_t writeFileAt(int fd, const void* data, size_t count, uint64_t offset);
+// Waits until the file's data is on the disk: 0 or errno.
+int syncFile(int fd);
 // New position, or -1 with errno set. whence: 0 start, 1 current, 2 end.
 int64_t seekFile(int fd, int64_t offset, int whence);
 int truncateFile(int fd, uint64_t length); // 0 or errno
