@@ -76,19 +76,21 @@ void VDCopyJob::Join() {
     if (worker_.joinable()) worker_.join();
 }
 
+bool TakeCopyMessages(VDCopyJob& job, const std::function<void()>& onItem) {
+    // Read before the messages, so that none posted before the worker ended
+    // is missed.
+    const bool done = job.IsDone();
+    for (int32_t message : job.TakeMessages()) {
+        if (message == kCopyMessageFinished) return true;
+        if (message == kCopyMessageItem && onItem) onItem();
+    }
+    return done;
+}
+
 void WaitForCopy(VDCopyJob& job, const std::function<void()>& onItem,
                  const std::function<void()>& step) {
-    for (;;) {
-        // Read before the messages, so that none posted before the worker
-        // ended is missed.
-        const bool done = job.IsDone();
-        for (int32_t message : job.TakeMessages()) {
-            if (message == kCopyMessageFinished) return;
-            if (message == kCopyMessageItem && onItem) onItem();
-        }
-        if (done) return;
+    while (!TakeCopyMessages(job, onItem))
         if (step) step();
-    }
 }
 
 } // namespace Pictorion

@@ -73,6 +73,11 @@ class VDCopyJob {
     std::thread worker_;
 };
 
+// Takes the job's messages, calling `onItem` for each item; true once the
+// copy has finished (its finished message came, or the worker is done and
+// every message it left was taken).
+bool TakeCopyMessages(VDCopyJob& job, const std::function<void()>& onItem);
+
 // The main thread's wait for a started job: each item message calls
 // `onItem`; between the messages `step` runs (it handles events and turns
 // the spinner, waiting a little). Ends on the finished message, or once the
