@@ -155,6 +155,7 @@ void WindowServer::disposeWindow(WindowRef window) {
     w = find(window);
     if (!w) return;
     damageWindow(w);
+    if (modal_ == w) modal_ = nullptr;
     order_.erase(order_.begin() + long(indexOf(w)));
     // The port may be the current one; it must not stay current once gone.
     if (currentPort() == w->port_.get()) setCurrentPort(nullptr);
@@ -358,13 +359,23 @@ int16_t WindowServer::findWindow(Point where, WindowRef* window) const {
     return kInDesk;
 }
 
+void WindowServer::setModalWindow(WindowRef window) {
+    modal_ = find(window);
+}
+
 EventTarget* WindowServer::eventTargetFor(const CarbonEvent& event) const {
+    Window* modal = find(modal_);
+    if (event.eventClass() == kClassKeyboard || event.eventClass() == kClassTextInput)
+        return modal ? &modal->keyboardTarget() : nullptr;
     if (event.eventClass() != kClassMouse) return nullptr;
     Point where;
     if (event.get(kParamMouseLocation, &where) != kNoErr) return nullptr;
     WindowRef hit = nullptr;
     findWindow(where, &hit);
-    return hit ? &hit->target() : nullptr;
+    if (!hit) return nullptr;
+    // Behind a modal window nothing takes the pointer.
+    if (modal && hit != modal && hit->level() <= modal->level()) return nullptr;
+    return &hit->target();
 }
 
 void WindowServer::showMenuBar() {
