@@ -32,6 +32,7 @@ NoticeAnswer toStandardError(const Notice& n) {
     std::fflush(stderr);
     NoticeAnswer answer;
     answer.index = n.defaultIndex;
+    answer.shown = false;
     return answer;
 }
 

@@ -34,7 +34,8 @@ struct NoticeAnswer {
     enum Button { Default = 0, Other = 1 };
     Button button = Default;
     bool checked = false;
-    int index = 0; // of the notice's buttons, when it has them
+    int index = -1; // of the notice's buttons, when it has them; -1: not told
+    bool shown = true; // false: it only went to standard error
 };
 
 // Shows the notice and waits for the answer. Main thread only.

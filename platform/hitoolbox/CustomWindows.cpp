@@ -118,6 +118,22 @@ WindowRef createCustomWindow(ToolboxObjectClassRef cls, WindowClass windowClass,
     return window;
 }
 
+void showCustomWindow(WindowRef window) {
+    WindowServer& server = windowServer();
+    if (!server.isWindow(window) || window->isVisible()) return;
+    server.show(window);
+    CarbonEvent e = windowEvent(*window, kWindowKindShown);
+    window->target().send(e);
+}
+
+void hideCustomWindow(WindowRef window) {
+    WindowServer& server = windowServer();
+    if (!server.isWindow(window) || !window->isVisible()) return;
+    server.hide(window);
+    CarbonEvent e = windowEvent(*window, kWindowKindHidden);
+    window->target().send(e);
+}
+
 void disposeCustomWindow(WindowRef window) {
     WindowServer& server = windowServer();
     if (!server.isWindow(window)) return;
