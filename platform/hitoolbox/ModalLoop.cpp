@@ -157,7 +157,13 @@ OSStatus runAppModalLoopForWindow(WindowRef window) {
         });
 
     sendWindowEvent(window, kWindowKindActivated);
-    if (server.isWindow(window) && !keyboardFocusOf(window)) advanceKeyboardFocus(window);
+    // The focus starts on the default button when it takes the focus.
+    if (server.isWindow(window) && !keyboardFocusOf(window)) {
+        HIControlRef first = windowDefaultButton(window);
+        if (!first || !(first->features() & kControlSupportsFocus) ||
+            setKeyboardFocus(window, first, kControlFocusNextPart) == kControlFocusNoPart)
+            advanceKeyboardFocus(window);
+    }
     while (!frame.quit && server.isWindow(window)) {
         EventRecord record;
         const bool got = events().waitNextEvent(kEveryEvent, kPassTicks, &record);

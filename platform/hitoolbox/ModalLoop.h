@@ -8,7 +8,8 @@
 // window), and a press over any other window beeps. What the window's
 // handlers leave of a key press is the loop's own: Return and Enter press
 // the window's default button, Escape and Command-period its cancel button,
-// Tab moves the keyboard focus. A press in the content goes to the custom
+// Tab moves the keyboard focus (which starts on the default button, else on
+// the first control that takes it). A press in the content goes to the custom
 // control under it; in the title bar it drags the window; in the close box
 // it sends window close. The window's updates send it the paint event, then
 // draw its controls. The window gets window activated when the loop starts
