@@ -1,8 +1,9 @@
-// espeak-ng as the speech synthesizer. espeak-ng is not thread-safe, so one
-// worker thread of our own makes every call into it: it starts the library,
-// and for each text synthesises the samples into a buffer, which a stream
-// of the output device plays as they come. A newer text or a stop makes the
-// worker drop what it was doing.
+// espeak-ng as the speech synthesizer. The library is started once for the
+// process and never ended (its termination can wait for ever on threads of
+// its own); it is not thread-safe, so its calls are made one at a time
+// under one lock. A worker thread of the synthesizer's own synthesises each
+// text into a buffer, which a stream of the output device plays as it
+// comes. A newer text or a stop makes the worker drop what it was doing.
 
 #include "platform/speech/Speech.h"
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
-#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -41,6 +41,30 @@ struct Shared {
 Shared* gShared = nullptr;
 uint64_t gMaking = 0;
 
+// The library, started once: its sample rate and voice count (0: it did not
+// start), and the lock around its calls.
+struct Engine {
+    int rate = 0;
+    int voices = 0;
+    std::mutex calls;
+};
+Engine& engine() {
+    static Engine* e = [] {
+        auto* made = new Engine();
+        made->rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
+        if (made->rate <= 0) return made;
+        if (const espeak_VOICE** list = espeak_ListVoices(nullptr))
+            while (list[made->voices])
+                ++made->voices;
+        // A friendly voice for children: English, a little slower and higher.
+        if (espeak_SetVoiceByName("en+f3") != EE_OK) espeak_SetVoiceByName("en");
+        espeak_SetParameter(espeakRATE, 150, 0);
+        espeak_SetParameter(espeakPITCH, 60, 0);
+        return made;
+    }();
+    return *e;
+}
+
 int takeSamples(short* wav, int count, espeak_EVENT*) {
     std::lock_guard guard(gShared->lock);
     if (gShared->quit || gShared->generation != gMaking) return 1; // abandon this text
@@ -63,14 +87,15 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
         gShared = nullptr;
     }
 
-    // Starts the worker and the library; false when espeak-ng cannot run.
+    // Starts the worker; false when espeak-ng cannot run.
     bool start() {
+        Engine& e = engine();
+        rate_ = e.rate;
+        voices_ = e.voices;
+        if (rate_ <= 0 || voices_ <= 0) return false;
         gShared = &shared_;
-        std::promise<int> started;
-        std::future<int> rate = started.get_future();
-        worker_ = std::thread([this, &started] { run(started); });
-        rate_ = rate.get();
-        return rate_ > 0 && voices_ > 0;
+        worker_ = std::thread([this] { run(); });
+        return true;
     }
 
     int voiceCount() const override { return voices_; }
@@ -130,22 +155,7 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
         return frames;
     }
 
-    void run(std::promise<int>& started) {
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
-        int voices = 0;
-        if (rate > 0) {
-            if (const espeak_VOICE** list = espeak_ListVoices(nullptr))
-                while (list[voices])
-                    ++voices;
-            espeak_SetSynthCallback(takeSamples);
-            // A friendly voice for children: English, a little slower and higher.
-            if (espeak_SetVoiceByName("en+f3") != EE_OK) espeak_SetVoiceByName("en");
-            espeak_SetParameter(espeakRATE, 150, 0);
-            espeak_SetParameter(espeakPITCH, 60, 0);
-        }
-        voices_ = voices;
-        started.set_value(rate);
-        if (rate <= 0) return;
+    void run() {
         std::unique_lock guard(shared_.lock);
         while (true) {
             shared_.wake.wait(guard, [&] { return shared_.quit || shared_.job; });
@@ -154,13 +164,15 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
             shared_.job.reset();
             gMaking = shared_.generation;
             guard.unlock();
-            espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                         nullptr, nullptr);
+            {
+                std::lock_guard call(engine().calls);
+                espeak_SetSynthCallback(takeSamples);
+                espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
+                             nullptr, nullptr);
+            }
             guard.lock();
             if (shared_.generation == gMaking) shared_.synthesising = false;
         }
-        guard.unlock();
-        espeak_Terminate();
     }
 
     AudioDevice& device_;

@@ -165,7 +165,8 @@ class AlertFixture : public ::testing::Test {
         fs::copy_file(fs::path(DAUBERY_BUNDLE) / "Contents" / "Info.plist",
                       bundle / "Contents" / "Info.plist");
         fs::copy(built / "en.lproj", resources / "en.lproj");
-        fs::copy_file(built / "Pictorion.plist", resources / "Pictorion.plist");
+        for (const char* file : {"Pictorion.plist", "Logo.tiff", "About_logo.tiff"})
+            fs::copy_file(built / file, resources / file);
         fs::copy(built / "AlertBgImages" / "Buttons", resources / "AlertBgImages" / "Buttons");
         fs::copy_file(built / "AlertBgImages" / "ButtonSound.aiff",
                       resources / "AlertBgImages" / "ButtonSound.aiff");
