@@ -99,6 +99,7 @@ class AlertFixture : public ::testing::Test {
         plat::RunLoop::resetMain(clock);
         plat::resetEvents();
         plat::resetWindowServer(kScreenWidth, kScreenHeight);
+        plat::setStageWindow(nullptr);
         makeBundle();
         auto fonts = plat::FontLibrary::create(
             {{(fs::path(DAUBERY_BUNDLE) / "Contents/Resources/Fonts").string()}, false});
