@@ -1,74 +1,8 @@
-// The program's entry point. The application's resource file becomes the
-// toolbox's resource source, the application object is made (its name is
-// the resource file's string 128), and the framework's main runner takes
-// over. Documents named on the command line arrive as the open-documents
-// event; the program takes no options.
+// The program's entry point. Documents named on the command line arrive as
+// the open-documents event; the program takes no options.
 
-#include "shell/RApplication.h"
-#include "shell/RStartupNotices.h"
-#include "shell/RStartupSeams.h"
-
-#include "archive/objects/ArchiveResources.h"
-#include "framework/events/wkxStartup.h"
-#include "framework/files/filePath.h"
-#include "framework/memory/memory.h"
-#include "platform/core/bundle/Bundle.h"
-#include "platform/display/Display.h"
-#include "platform/toolbox/Resources.h"
-
-#include <clocale>
-#include <memory>
-
-namespace {
-
-constexpr const char* kResourceFile = "Daubery.qvk";
-
-std::unique_ptr<ArchiveResources> gResources;
-
-void removeDisplay() {
-    plat::installDisplay(nullptr);
-}
-
-void destroyApplication() {
-    Pictorion::DestroyApplication();
-    plat::setResourceSource(nullptr);
-    gResources.reset();
-}
-
-} // namespace
+#include "app/DauberyMain.h"
 
 int main(int argc, char** argv) {
-    // The X input method gives UTF-8 text only under the user's locale.
-    std::setlocale(LC_CTYPE, "");
-    Pictorion::StartupSeams().registerGlobalDefaults();
-    plat::installDisplay(plat::makeDefaultDisplay());
-    // Registered first, so run last: the display outlives everything drawn on it.
-    wkxAtExit(removeDisplay);
-
-    memInit();
-    const std::string path = (plat::Bundle::main()->resourcesPath() / kResourceFile).string();
-    int32_t error = 0;
-    gResources = ArchiveResources::ReadFile(fileSpec(path.c_str(), fileEncodingPOSIX), &error);
-    if (!gResources) {
-        Pictorion::ShowStartupFailedNotice("reading the program's resources", error);
-        return Pictorion::ExitStatusFor(error);
-    }
-    plat::setResourceSource(gResources.get());
-    Pictorion::MakeApplication();
-    wkxAtExit(destroyApplication);
-
-    int status = wkxMain(argc, argv);
-    const Pictorion::RStartupOutcome& outcome = Pictorion::StartupOutcome();
-    if (status != 0 && outcome.userEnded) {
-        status = 0;
-    } else if (status != 0 && !outcome.reported) {
-        if (outcome.step.empty())
-            Pictorion::ShowStartupFailedNotice(wkxStartupFailedStep(), status);
-        else
-            Pictorion::ShowStartupFailedNotice(outcome.step, outcome.code);
-    }
-    // The application's shutdown and the layers' run now, while every static
-    // object they use still lives.
-    wkxRunExitRegistrations();
-    return status;
+    return RunDaubery(argc, argv);
 }

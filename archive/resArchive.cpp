@@ -6,9 +6,10 @@
 
 #include "framework/memory/memory.h"
 
+#include <algorithm>
 #include <cstring>
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<resLayerLock>;
 
 namespace {
 
@@ -32,23 +33,12 @@ void unlink(resArchiveGlobals& g, resMap* map) {
     if (g.first == map) g.first = map->next;
     if (g.current == map) g.current = map->next;
     if (g.system == map) g.system = nullptr;
-    g.open.erase(map);
+    std::erase(g.open, map);
     map->signature = 0;
 }
 
 } // namespace
 
-std::recursive_mutex& resLock() {
-    static std::recursive_mutex mutex;
-    return mutex;
-}
-
-resArchiveGlobals& resGlobals() {
-    static resArchiveGlobals globals;
-    return globals;
-}
-
-int32_t resSetError(int32_t code) { return resGlobals().lastError = code; }
 
 int32_t resFileFailure(int32_t code) {
     resGlobals().fileError = code;
@@ -56,7 +46,10 @@ int32_t resFileFailure(int32_t code) {
 }
 
 bool resIsOpenMap(const resMap* map) {
-    return map && resGlobals().open.count(map) && map->signature == resMapSignature;
+    if (!map) return false;
+    const std::vector<const resMap*>& open = resGlobals().open;
+    return std::find(open.begin(), open.end(), map) != open.end() &&
+           map->signature == resMapSignature;
 }
 
 resEntry* resLiveEntry(const resObject& h) {
@@ -64,25 +57,6 @@ resEntry* resLiveEntry(const resObject& h) {
     if (h.index == 0 || h.index > h.archive->dir.entries.size()) return nullptr;
     resEntry& e = h.archive->dir.entries[h.index - 1];
     return e.removed() ? nullptr : &e;
-}
-
-int32_t resMemoryStore::read(uint64_t offset, void* buffer, uint32_t count) {
-    if (offset > bytes_->size() || bytes_->size() - offset < count) return 10303;
-    if (count) std::memcpy(buffer, bytes_->data() + offset, count);
-    return 0;
-}
-
-int32_t resMemoryStore::write(uint64_t offset, const void* data, uint32_t count) {
-    if (offset + count > limit) return 10313;
-    if (offset + count > bytes_->size()) bytes_->resize(offset + count);
-    if (count) std::memcpy(bytes_->data() + offset, data, count);
-    return 0;
-}
-
-int32_t resMemoryStore::setLength(uint64_t length) {
-    if (length > limit) return 10313;
-    bytes_->resize(length);
-    return 0;
 }
 
 resArchive resOpenStore(std::unique_ptr<resStore> store, bool readOnly) {
@@ -111,6 +85,7 @@ resArchive resOpenStore(std::unique_ptr<resStore> store, bool readOnly) {
     } else {
         code = resErrNotArchive;
     }
+    if (code == 0) code = resCheckLayout(map->dir, h);
     if (code) {
         map->file->close();
         resSetError(code);
@@ -122,13 +97,14 @@ resArchive resOpenStore(std::unique_ptr<resStore> store, bool readOnly) {
     map->dirOffset = h.directoryOffset;
     map->dirSpace = uint32_t(h.typeTableSize) + h.fileTableSize;
     map->attributes = h.attributes;
+    resNoteCommitted(*map);
 
     resMap* m = map.release();
     m->next = g.first;
     if (g.first) g.first->prev = m;
     g.first = m;
     g.current = m;
-    g.open.insert(m);
+    g.open.push_back(m);
     resSetError(0);
     return m;
 }
@@ -243,6 +219,7 @@ resObject resAdd(uint32_t type, uint16_t id, const char* name) {
         dir.entries.emplace_back();
         map->attrs.push_back(0);
         map->data.push_back(nullptr);
+        map->fresh.push_back(true);
         slot = uint16_t(dir.entries.size());
     }
     resEntry& e = dir.entries[slot - 1];
@@ -257,6 +234,7 @@ resObject resAdd(uint32_t type, uint16_t id, const char* name) {
     e = resEntry{};
     e.offset = resPlaceNew(*map);
     map->attrs[slot - 1] = 0;
+    map->fresh[slot - 1] = true;
     map->dirty = true;
     resSetError(0);
     return resObject{slot, map};
@@ -412,6 +390,65 @@ int32_t resReadPartial(resObject h, void* buffer, uint32_t* count, uint32_t offs
     return resSetError(result);
 }
 
+namespace {
+
+// Checks a write into a resource: 0, or the code that refuses it.
+int32_t writable(resObject h, resEntry*& e) {
+    e = resLiveEntry(h);
+    if (!e) return resErrHandleInvalid;
+    if (h.archive->readOnly) return resErrReadOnly;
+    if (e->flags & resFlagProtected) return resErrProtected;
+    if (e->flags & resFlagFixed) return resErrFixed;
+    return 0;
+}
+
+// The loaded copy of a resource, when there is one, made ready to take a
+// range ending at `end`: grown (with zeros) to at least that, or cut to it
+// with `exact`. Its old size is given back so that a failed write can put
+// it back. Null when nothing is loaded or memory failed (`code`).
+memObject* prepareLoaded(resMap& map, size_t i, uint64_t end, bool exact, uint32_t& oldSize,
+                         int32_t& code) {
+    code = 0;
+    if (!(map.attrs[i] & resAttrLoaded) || !map.data[i]) return nullptr;
+    memObject* loaded = map.data[i];
+    oldSize = memGetHandleSize(loaded);
+    if (end == oldSize || (!exact && end < oldSize)) return loaded;
+    if ((code = memSetHandleSize(loaded, uint32_t(end))) != 0) return nullptr;
+    if (end > oldSize) {
+        auto* bytes = static_cast<uint8_t*>(memDerefHandle(loaded));
+        if (!bytes) {
+            code = memGetLastError();
+            memSetHandleSize(loaded, oldSize);
+            return nullptr;
+        }
+        std::memset(bytes + oldSize, 0, size_t(end - oldSize));
+    }
+    return loaded;
+}
+
+// Writes into the resource and keeps a loaded copy the same.
+int32_t putData(resObject h, const void* data, uint32_t count, uint64_t start, uint64_t newSize,
+                bool exact) {
+    resMap& map = *h.archive;
+    size_t i = h.index - 1u;
+    uint32_t oldSize = 0;
+    int32_t code = 0;
+    memObject* loaded = prepareLoaded(map, i, exact ? newSize : start + count, exact, oldSize, code);
+    if (code) return code;
+    code = resPutData(map, h.index, data, count, start, newSize);
+    if (code) {
+        if (loaded) memSetHandleSize(loaded, oldSize);
+        return code;
+    }
+    if (loaded && count) {
+        auto* bytes = static_cast<uint8_t*>(memDerefHandle(loaded));
+        if (bytes) std::memcpy(bytes + start, data, count);
+    }
+    return 0;
+}
+
+} // namespace
+
 int32_t resWriteData(resObject h, const void* data, uint32_t count, int64_t offset) {
     Guard guard(resLock());
     resEntry* e = resLiveEntry(h);
@@ -420,10 +457,18 @@ int32_t resWriteData(resObject h, const void* data, uint32_t count, int64_t offs
     if (offset < -1) return resSetError(resErrNullArgument);
     uint64_t start = offset < 0 ? e->size : uint64_t(offset);
     if (start + count > resMaxResourceSize) return resSetError(resErrTooBig);
-    if (h.archive->readOnly) return resSetError(resErrReadOnly);
-    if (e->flags & resFlagProtected) return resSetError(resErrProtected);
-    if (e->flags & resFlagFixed) return resSetError(resErrFixed);
-    return resSetError(resWriteRange(*h.archive, h.index, data, count, offset));
+    if (int32_t code = writable(h, e)) return resSetError(code);
+    // A range never shrinks the resource.
+    uint64_t newSize = std::max<uint64_t>(e->size, start + count);
+    return resSetError(putData(h, data, count, start, newSize, false));
+}
+
+int32_t resSetSize(resObject h, uint32_t size) {
+    Guard guard(resLock());
+    resEntry* e = nullptr;
+    if (int32_t code = writable(h, e)) return resSetError(code);
+    if (size > resMaxResourceSize) return resSetError(resErrTooBig);
+    return resSetError(putData(h, nullptr, 0, size, size, true));
 }
 
 void resMarkChanged(resObject h, bool on) {

@@ -44,6 +44,10 @@ constexpr uint16_t resNeedsProfileVersion = 0x0700;
 
 int32_t resStartup();
 void resShutdown();
+// A resource of any open archive by type and id, its data detached for the
+// caller (who frees it); null when there is none. resStartup installs it as
+// the global helpers' resource source (LoadResourceHandle).
+memObject* resLoadDetached(uint32_t type, uint16_t id);
 
 resArchive resOpenArchive(const fileSpec* path, bool readOnly);
 int32_t resCloseArchive(resArchive archive, bool compact, bool force);
@@ -63,8 +67,13 @@ memObject* resGetLoadedData(resObject handle);
 // Name: 32 bytes, NUL-terminated; empty when unnamed.
 int32_t resGetInfo(resObject handle, uint32_t* type, uint16_t* id, char* name);
 int32_t resReadPartial(resObject handle, void* buffer, uint32_t* count, uint32_t offset);
-// offset -1: the resource's current end.
+// Writes a byte range into a resource, growing it as needed but never
+// shrinking it; offset -1: the resource's current end. A loaded copy takes
+// the same bytes.
 int32_t resWriteData(resObject handle, const void* data, uint32_t count, int64_t offset);
+// Gives a resource exactly `size` bytes: cut, or grown with zeros; a loaded
+// copy too. Refused like resWriteData.
+int32_t resSetSize(resObject handle, uint32_t size);
 void resMarkChanged(resObject handle, bool on);
 uint16_t resSetProtected(resObject handle, bool on);
 int32_t resGetLocation(resObject handle, fileRec** file, uint32_t* offset, uint32_t* size);

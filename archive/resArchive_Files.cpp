@@ -5,12 +5,18 @@
 
 #include "framework/config/profile.h"
 #include "framework/files/files.h"
+#include "framework/global/globals.h"
 #include "framework/memory/memory.h"
+#include "framework/saving/safeSaving.h"
+#include "platform/core/SafeFile.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/fs/MappedFile.h"
+
+#include <cerrno>
 
 #include <map>
 
-using Guard = std::lock_guard<std::recursive_mutex>;
+using Guard = std::lock_guard<resLayerLock>;
 
 namespace {
 
@@ -22,49 +28,103 @@ constexpr const char* kSystemArchive = "SYSTEM.MAC";
 constexpr const char* kSystemArchiveAlt = "SYSTEM.QVK";
 constexpr int64_t kPage = 4096;
 
-// An open file of the file layer; reads and writes at offsets.
+// An open file of the file layer; reads and writes at offsets, without
+// moving the file's position. A temporary file (a sibling being written)
+// is removed when it is dropped before taking the archive's place.
 class resFileStore : public resStore {
   public:
-    resFileStore(fileRec* file, const fileSpec& path) : file_(file), path_(path) {}
+    resFileStore(fileRec* file, const fileSpec& path, bool temporary = false)
+        : file_(file), fd_(file ? file->descriptor() : -1), path_(path), temporary_(temporary) {}
     ~resFileStore() override {
         if (file_) fileClose(file_);
+        if (temporary_) plat::removePath(path_.path());
     }
     int32_t read(uint64_t offset, void* buffer, uint32_t count) override {
-        return transfer(offset, static_cast<uint8_t*>(buffer), count, fileRead, fileErrEndOfFile);
+        return transfer(offset, static_cast<uint8_t*>(buffer), count, plat::readFileAt,
+                        fileErrEndOfFile);
     }
     int32_t write(uint64_t offset, const void* data, uint32_t count) override {
-        return transfer(offset, static_cast<const uint8_t*>(data), count, fileWrite,
+        return transfer(offset, static_cast<const uint8_t*>(data), count, plat::writeFileAt,
                         fileErrDiskFull);
     }
     int32_t setLength(uint64_t length) override { return fileSetLength(file_, length); }
     int64_t length() override { return fileGetLength(file_); }
+    int32_t sync() override {
+        if (!file_) return fileSetError(fileErrNoHandle);
+        int error = plat::syncFile(file_->descriptor());
+        return error ? fileSetError(fileMapErrnoValue(error)) : 0;
+    }
     int32_t close() override {
         int32_t code = fileClose(file_);
         file_ = nullptr;
+        fd_ = -1;
         return code;
     }
+    std::unique_ptr<resStore> makeSibling(int32_t& code) override;
+    int32_t replaceWith(std::unique_ptr<resStore> sibling) override;
     fileRec* file() override { return file_; }
     const fileSpec* path() const override { return &path_; }
 
   private:
-    // Seeks, then reads or writes until the whole count is done; a call that
-    // moves nothing ends with `stalled`.
+    // Reads or writes at the offset until the whole count is done; a call
+    // that moves nothing ends with `stalled`.
     template <typename Byte, typename Op>
     int32_t transfer(uint64_t offset, Byte* p, uint32_t count, Op op, int32_t stalled) {
-        if (fileSeek(file_, int64_t(offset), fileSeekStart) < 0) return fileGetLastError();
+        if (fd_ < 0) return fileSetError(fileErrNoHandle);
         while (count > 0) {
-            int32_t n = int32_t(count > 0x40000000u ? 0x40000000u : count);
-            if (int32_t code = op(file_, p, &n)) return code;
-            if (n <= 0) return stalled;
+            int64_t n = op(fd_, p, count, offset);
+            if (n < 0) return fileSetError(fileMapErrnoValue(errno));
+            if (n == 0) return fileSetError(stalled);
             p += n;
+            offset += uint64_t(n);
             count -= uint32_t(n);
         }
         return 0;
     }
 
     fileRec* file_;
+    int fd_;   // the open file's descriptor, asked once
     fileSpec path_;
+    bool temporary_;
 };
+
+// A temporary file in the archive's folder, named after it; what a crash
+// left of an earlier one goes first.
+std::unique_ptr<resStore> resFileStore::makeSibling(int32_t& code) {
+    plat::removeStaleTemporaries(path_.path());
+    std::string name = plat::temporaryPatternFor(path_.path()).string();
+    if (int error = plat::makeTempFile(name)) {
+        code = fileMapErrnoValue(error);
+        return nullptr;
+    }
+    fileSpec spec(name.c_str(), fileEncodingPOSIX);
+    fileRec* file = fileOpen(spec, kOpenReadWrite);
+    if (!file) {
+        code = fileGetLastError();
+        plat::removePath(name);
+        return nullptr;
+    }
+    code = 0;
+    return std::make_unique<resFileStore>(file, spec, true);
+}
+
+// The new file gets the archive's permissions, type and creator, then
+// takes its place (an exchange or a rename); the old file stays open here
+// until the archive closes.
+int32_t resFileStore::replaceWith(std::unique_ptr<resStore> sibling) {
+    auto* other = dynamic_cast<resFileStore*>(sibling.get());
+    if (!other || !other->temporary_) return fileSetError(fileErrInvalidArgument);
+    uint16_t mode = 0;
+    if (path_.getPermissions(&mode) == 0) other->path_.setPermissions(mode & 07777);
+    uint32_t type = fileBlankCode, creator = fileBlankCode;
+    if (path_.getTypeAndCreator(&type, &creator) == 0 &&
+        (type != fileBlankCode || creator != fileBlankCode))
+        other->path_.setTypeAndCreator(type, creator);
+    if (int32_t code = other->close()) return code;
+    if (int32_t code = SafeReplaceFile(other->path_, path_, false)) return code;
+    other->temporary_ = false;
+    return 0;
+}
 
 bool volumeLocked(const fileSpec& path, int32_t& code) {
     plat::VolumeRefNum volume = 0;
@@ -121,6 +181,19 @@ int32_t resCreateArchive(const fileSpec* path) {
     return resSetError(code);
 }
 
+// The global helpers' resource source (LoadResourceHandle): a resource of
+// any open archive, its data detached for the caller.
+memObject* resLoadDetached(uint32_t type, uint16_t id) {
+    Guard guard(resLock());
+    resObject found = resFind(type, id, nullptr);
+    if (!resIsValid(found)) return nullptr;
+    memObject* data = resLoad(found, false);
+    if (!data) return nullptr;
+    memObject* detached = resDetachData(found, nullptr);
+    return detached == resBadData ? nullptr : detached;
+}
+
+
 int32_t resStartup() {
     Guard guard(resLock());
     resArchiveGlobals& g = resGlobals();
@@ -132,6 +205,7 @@ int32_t resStartup() {
     g.scratch = memAllocHandle(0);
     if (!g.scratch) return resSetError(memGetLastError());
     g.started = true;
+    SetResourceHandleSource(resLoadDetached);
 
     fileSpec folder;
     fileSetToFrameworkFolder(&folder);
@@ -162,6 +236,7 @@ void resShutdown() {
     memFreeHandle(g.scratch);
     g.scratch = nullptr;
     g.started = false;
+    SetResourceHandleSource(nullptr);
 }
 
 void* fileMapRange(fileRec* file, uint32_t* length, int64_t* offset) {

@@ -39,7 +39,7 @@ int32_t resParseHeader(std::span<const uint8_t> bytes, uint64_t realLength, resH
     out.directoryOffset = get32(p + 20);
     out.typeTableSize = get16(p + 24);
     out.fileTableSize = get16(p + 26);
-    if (out.fileSize != realLength) return resErrNotArchive;
+    if (out.fileSize > realLength) return resErrNotArchive;
     // The directory must lie after the header and inside the file.
     uint64_t dirEnd = uint64_t(out.directoryOffset) + out.typeTableSize + out.fileTableSize;
     if (out.directoryOffset < resHeaderSize || dirEnd > out.fileSize) return resErrNotArchive;
@@ -178,6 +178,23 @@ int32_t resDirectory::parse(std::span<const uint8_t> typeTable, std::span<const 
     return resErrNone;
 }
 
+int32_t resCheckLayout(const resDirectory& dir, const resHeader& header) {
+    struct Block {
+        uint64_t start, end;
+    };
+    std::vector<Block> blocks;
+    blocks.reserve(dir.entries.size() + 1);
+    blocks.push_back({header.directoryOffset,
+                      uint64_t(header.directoryOffset) + header.typeTableSize + header.fileTableSize});
+    for (const resEntry& e : dir.entries)
+        if (!e.removed() && e.size > 0) blocks.push_back({e.offset, uint64_t(e.offset) + e.size});
+    std::sort(blocks.begin(), blocks.end(),
+              [](const Block& a, const Block& b) { return a.start < b.start; });
+    for (size_t i = 1; i < blocks.size(); ++i)
+        if (blocks[i].start < blocks[i - 1].end) return resErrNotArchive;
+    return resErrNone;
+}
+
 uint32_t resDirectory::nameAreaOffset() const {
     uint32_t pos = 4 + 8 * uint32_t(types_.size());
     for (const Type& t : types_)
@@ -270,11 +287,24 @@ const resDirectory::Type* resDirectory::findType(uint32_t type) const {
     return nullptr;
 }
 
+// A binary search without branches on the data: the halving step is a
+// conditional move, so lookups of scattered ids do not stall the processor
+// on mispredicted jumps.
 uint16_t resDirectory::find(uint32_t type, uint16_t id) const {
-    std::span<const resIdEntry> list = ids(type);
-    auto it = std::lower_bound(list.begin(), list.end(), id,
-                               [](const resIdEntry& e, uint16_t v) { return e.id < v; });
-    return it != list.end() && it->id == id ? it->index : 0;
+    const Type* t = nullptr;
+    for (const Type& candidate : types_)
+        if (candidate.type == type) {
+            t = &candidate;
+            break;
+        }
+    if (!t || t->ids.empty()) return 0;
+    const resIdEntry* base = t->ids.data();
+    for (size_t n = t->ids.size(); n > 1;) {
+        size_t half = n / 2;
+        base = base[half - 1].id < id ? base + half : base;
+        n -= half;
+    }
+    return base->id == id ? base->index : 0;
 }
 
 std::span<const resIdEntry> resDirectory::ids(uint32_t type) const {

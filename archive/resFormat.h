@@ -66,8 +66,10 @@ struct resHeader {
     uint16_t fileTableSize = 0;
 };
 
-// Checks magic, form type, version and that the file-size field equals the
-// real length; resErrNotArchive otherwise (also for fewer than 28 bytes).
+// Checks magic, form type, version and that the file holds as many bytes as
+// the file-size field says; resErrNotArchive otherwise (also for fewer than
+// 28 bytes). A longer file is an archive whose last write was cut off after
+// its header: the bytes beyond belong to no resource.
 int32_t resParseHeader(std::span<const uint8_t> bytes, uint64_t realLength, resHeader& out);
 void resWriteHeader(const resHeader& header, uint8_t out[resHeaderSize]);
 
@@ -145,6 +147,11 @@ class resDirectory {
     // Resource indices of the name strings, in the order they were added.
     std::vector<uint16_t> nameOrder_;
 };
+
+// Refuses (resErrNotArchive) an archive in which the data of two resources,
+// or of a resource and the directory, overlap: a write to one would change
+// the other.
+int32_t resCheckLayout(const resDirectory& dir, const resHeader& header);
 
 // Name order of the format: bytes compared with bit 0x20 cleared, over the
 // name and its NUL.

@@ -28,4 +28,28 @@ UndoManager* GetUndoManager() {
     return gServices ? gServices->GetUndoManager() : nullptr;
 }
 
+bool IsEaselCurrent() {
+    return gServices && gServices->IsEaselCurrent();
+}
+
+void TellEasel(uint32_t message) {
+    if (IsEaselCurrent()) gServices->TellEasel(message);
+}
+
+void CloseCurrentPanel() {
+    if (IsEaselCurrent()) gServices->CloseCurrentPanel();
+}
+
+void RefreshCurrentPanel() {
+    if (IsEaselCurrent()) gServices->RefreshCurrentPanel();
+}
+
+bool CheckFreeDiskSpace() {
+    return gServices && gServices->CheckFreeDiskSpace();
+}
+
+RBitmapDragService* GetBitmapDragService() {
+    return gServices ? gServices->GetBitmapDragService() : nullptr;
+}
+
 } // namespace Pictorion

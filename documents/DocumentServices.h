@@ -1,17 +1,31 @@
 #pragma once
 // What the picture documents need of the application shell: the file types
-// stamped on saved pictures and templates, and the top of the application's
-// stack of undo managers. The application installs its services; tests
+// stamped on saved pictures and templates, the top of the application's
+// stack of undo managers, the easel and its current panel, the disk-space
+// check, the template folder, the user's preferences and the canvas's drag
+// service of movable bitmaps. The application installs its services; tests
 // install fakes. Without them there is no page, no easel and no undo
-// manager, and files get the default types below.
+// manager, the disk has room, and files get the default types below.
 
 #include "framework/events/RMessage.h"
 
 #include <cstdint>
 
+class fileSpec;
+
 namespace Pictorion {
 
 class UndoManager;
+class RPageObject;
+class RPathAnimationsRegistry;
+class RBitmapDragService;
+
+// Messages to the easel: before and after an object is removed, and the
+// page changed (redraw and refresh the panels).
+constexpr uint32_t kEaselObjectRemovalMessage = 244;
+constexpr uint32_t kEaselPageChangedMessage = 280;
+// The template dialog kind, whose folder makes a picture a template.
+constexpr int16_t kTemplateDialogKind = 4;
 
 // The creator code of every picture and template file.
 constexpr uint32_t kDocumentCreator = fourCC("DBSC");
@@ -27,6 +41,33 @@ class RDocumentServices {
     virtual uint32_t GetTemplateFileType() = 0;
     // The top undo manager (the first is made on demand); null when none.
     virtual UndoManager* GetUndoManager() = 0;
+
+    // ---- the easel, while it is the current module ----
+    virtual bool IsEaselCurrent() { return false; }
+    // Sends the easel a message (identifier only, no data, value 0).
+    virtual void TellEasel(uint32_t /*message*/) {}
+    // The current panel closes its edit frames.
+    virtual void CloseCurrentPanel() {}
+    // The current panel refreshes itself.
+    virtual void RefreshCurrentPanel() {}
+    // The number of object frames of the current panel's frame maker.
+    virtual int16_t CountObjectFrames() { return 0; }
+    // The current frame of the current panel's frame maker lets go of the
+    // object when it edits it (the object is being deleted).
+    virtual void ForgetFrameObject(RPageObject* /*object*/) {}
+    // The easel's canvas listens to a page's new path animations.
+    virtual void ListenToPathAnimations(RPathAnimationsRegistry* /*registry*/) {}
+    // The movable-bitmap drag service of the canvas; null when none.
+    virtual RBitmapDragService* GetBitmapDragService() { return nullptr; }
+
+    // ---- the shell and the user ----
+    // True, after its own alert, when the start-up volume has less than one
+    // megabyte free.
+    virtual bool CheckFreeDiskSpace() { return false; }
+    // The folder of a file dialog kind; false when it has none.
+    virtual bool GetDialogFolder(int16_t /*kind*/, fileSpec* /*out*/) { return false; }
+    // A number from the current user's preferences; false when absent.
+    virtual bool GetUserNumber(const char* /*key*/, double* /*out*/) { return false; }
 };
 
 // Installs the services (null removes them); answers the previous ones.
@@ -36,5 +77,12 @@ RDocumentServices* GetDocumentServices();
 uint32_t GetPictureFileType();
 uint32_t GetTemplateFileType();
 UndoManager* GetUndoManager();
+bool IsEaselCurrent();
+// Nothing unless the easel is the current module.
+void TellEasel(uint32_t message);
+void CloseCurrentPanel();
+void RefreshCurrentPanel();
+bool CheckFreeDiskSpace();
+RBitmapDragService* GetBitmapDragService();
 
 } // namespace Pictorion

@@ -1,27 +1,5 @@
 #pragma once
-// The application's mode record: what the current user has chosen for
-// reading aloud, small-kids mode, sounds, the menu bar and slide shows, and
-// the texts of the alphabet dialog, the project and the e-mail sender.
-// Replaced at each log-in and filled from the global preference store.
+// The application's mode record, kept beside the preference stores that
+// fill it.
 
-#include <cstdint>
-#include <string>
-
-namespace Pictorion {
-
-struct RAppState {
-    int16_t speechState = 1;    // 0 neither, 1 both, 2 only in slide shows, 3 only outside
-    int16_t smallKidsMode = 0;
-    int16_t toolSounds = 1;
-    int16_t attachedSounds = 1;
-    int16_t helpSounds = 1;
-    int16_t menuHide = 1;       // the menu bar hidden while the program is active
-    int16_t manualAdvance = 0;
-    int16_t loopSlideShow = 0;
-    std::string alphabetText;   // empty: not read yet
-    std::string projectText = "UntitledProjName";
-    std::string emailName;
-    std::string emailAddress;
-};
-
-} // namespace Pictorion
+#include "documents/prefs/RAppState.h"

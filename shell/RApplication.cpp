@@ -2,6 +2,8 @@
 #include "shell/RShellGlobals.h"
 #include "shell/RStartupSeams.h"
 
+#include "documents/folders/Paths.h"
+#include "documents/prefs/RGlobalSave.h"
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxEventLoop.h"
 #include "platform/core/bundle/Bundle.h"
@@ -53,7 +55,35 @@ RApplication::RApplication(const tString& name) : wkxApplication(name.c_str(), 0
 }
 
 RApplication::~RApplication() {
+    if (GetModeRecord() == mAppState.get()) SetModeRecord(nullptr);
+    mPaths.reset();
     if (theApplication == this) theApplication = nullptr;
+}
+
+Paths* RApplication::GetPaths() {
+    if (!mPaths) mPaths = Paths::Create(IsLoginless());
+    return mPaths.get();
+}
+
+bool RApplication::IsLoginless() {
+    if (mLoginless < 0) {
+        plat::ValueRef value = RUserFile::CopyAppValue("Loginless");
+        mLoginless = value && value->asInteger().value_or(0) != 0 ? 1 : 0;
+    }
+    return mLoginless != 0;
+}
+
+void RApplication::SetSoundsEnabled(bool on) {
+    mSoundsOn = on ? 1 : 0;
+    if (vdState* stage = vdGetState()) stage->soundOn = mSoundsOn;
+}
+
+void RApplication::LoadGlobalSettings() {
+    RGlobalSave().Load();
+}
+
+void RApplication::SaveGlobalSettings() {
+    RGlobalSave().Save();
 }
 
 wkxEventWindow* RApplication::eventWindow() {
@@ -103,23 +133,31 @@ uint32_t RApplication::GetTemplateFileType() {
 
 // ---- the canvas transform and the media driver's view ----
 
-// The layout's display rectangle on the current screen, scaled by axis;
-// the stand-in layout fills the screen at 1:1.
+// The layout placed on the current screen; then the window rectangle W
+// (screen) over the part of the stage D it shows (layout units), by axis:
+// screen = layout x W/D + (W.left - W/D x D.left), and back.
 void RApplication::ComputeCanvasTransform() {
-    const dcRect& d = mLayout.displayRect;
-    const float lw = float(d.right - d.left), lh = float(d.bottom - d.top);
-    const float sw = mCurrentMode.width != dcModeAny ? float(mCurrentMode.width) : lw;
-    const float sh = mCurrentMode.height != dcModeAny ? float(mCurrentMode.height) : lh;
+    if (!mLayout) return;
+    const dcRect& largest = mLayout->GetLargestRect();
+    const int16_t sw = mCurrentMode.width != dcModeAny ? int16_t(mCurrentMode.width)
+                                                        : int16_t(largest.right - largest.left);
+    const int16_t sh = mCurrentMode.height != dcModeAny ? int16_t(mCurrentMode.height)
+                                                         : int16_t(largest.bottom - largest.top);
+    mLayout->SetScreenSize(sw, sh);
+    const dcRect& W = mLayout->GetDriverView().windowRect;
+    const dcRect& D = mLayout->GetDriverView().visibleStageRect;
+    const auto ww = float(int16_t(W.right - W.left)), wh = float(int16_t(W.bottom - W.top));
+    const auto dw = float(int16_t(D.right - D.left)), dh = float(int16_t(D.bottom - D.top));
     RCanvasTransform t;
-    if (lw > 0 && lh > 0 && sw > 0 && sh > 0) {
-        t.screenPerLayoutX = sw / lw;
-        t.screenPerLayoutY = sh / lh;
-        t.layoutPerScreenX = lw / sw;
-        t.layoutPerScreenY = lh / sh;
-        t.screenOffsetX = -float(d.left) * t.screenPerLayoutX;
-        t.screenOffsetY = -float(d.top) * t.screenPerLayoutY;
-        t.layoutOffsetX = float(d.left);
-        t.layoutOffsetY = float(d.top);
+    if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+        t.screenPerLayoutX = ww / dw;
+        t.screenPerLayoutY = wh / dh;
+        t.layoutPerScreenX = dw / ww;
+        t.layoutPerScreenY = dh / wh;
+        t.screenOffsetX = float(W.left) - t.screenPerLayoutX * float(D.left);
+        t.screenOffsetY = float(W.top) - t.screenPerLayoutY * float(D.top);
+        t.layoutOffsetX = float(D.left) - t.layoutPerScreenX * float(W.left);
+        t.layoutOffsetY = float(D.top) - t.layoutPerScreenY * float(W.top);
     }
     mTransform = t;
 }
@@ -144,7 +182,7 @@ RFloatRect RApplication::ScreenToCanvasRect(const RFloatRect& r) {
 }
 
 dcRect RApplication::GetCanvasRect() {
-    return mLayout.canvasRect;
+    return mLayout ? mLayout->GetCanvasRect() : dcRect{};
 }
 
 } // namespace Pictorion

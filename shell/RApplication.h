@@ -16,6 +16,7 @@
 #include "framework/files/filePath.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/dcStartup.h"
+#include "interface/layout/RSmartLayout.h"
 #include "vdriver/ShellServices.h"
 
 #include <cstdint>
@@ -25,6 +26,10 @@
 
 class memObject;
 struct vdState;
+
+namespace Pictorion {
+class Paths;
+}
 
 namespace plat {
 class StageRenderer;
@@ -121,7 +126,8 @@ class RApplication : public wkxApplication,
     uint16_t WindowPort() const { return mWindowPort; }
     uint16_t OffscreenPort() const { return mOffscreenPort; }
     memObject* OffscreenPixels() const { return mOffscreenPixels; }
-    RSmartLayout& Layout() { return mLayout; }
+    // Before the screen layout is set up, the default one.
+    RSmartLayout& Layout() { return mLayout ? *mLayout : GetSmartLayout(); }
     const RAppState* AppState() const { return mAppState.get(); }
     const dcDisplayMode& MinimumMode() const { return mMinimumMode; }
     const dcDisplayMode& MasterMode() const { return mMasterMode; }
@@ -137,6 +143,20 @@ class RApplication : public wkxApplication,
     const std::vector<std::string>& StartDocuments() const { return mStartDocuments; }
     const fileSpec& ConfigFile() const { return mConfigFile; }
     vdState* Stage() const { return mStage.get(); }
+
+    // ---- the folder layout and the general settings ----
+    // The folder layout, made on first use for the mode IsLoginless gives.
+    Paths* GetPaths();
+    // The global preference "Loginless" (non-zero: no log-in), read once.
+    bool IsLoginless();
+    RAppState* GetAppState() { return mAppState.get(); }
+    // The sounds-on word and the stage's sound switch.
+    void SetSoundsEnabled(bool on);
+    bool GetSoundsEnabled() const { return mSoundsOn != 0; }
+    // The general settings of the logged-in user into the mode record, and
+    // back to the preferences.
+    void LoadGlobalSettings();
+    void SaveGlobalSettings();
 
     // Recomputes the canvas transform from the layout and the current mode.
     void ComputeCanvasTransform();
@@ -159,7 +179,7 @@ class RApplication : public wkxApplication,
     uint16_t mWindowPort = 0;
     memObject* mOffscreenPixels = nullptr;
     uint16_t mOffscreenPort = 0;
-    RSmartLayout mLayout;
+    std::unique_ptr<RSmartLayout> mLayout;
     RCanvasTransform mTransform;
     dcDisplayMode mMinimumMode, mMasterMode, mUserMode, mCurrentMode;
     int16_t mShuttingDown = 0;
@@ -173,6 +193,8 @@ class RApplication : public wkxApplication,
     uint32_t mLoginTarget = 0;
     std::vector<std::string> mStartDocuments;
     std::unique_ptr<RAppState> mAppState;
+    std::unique_ptr<Paths> mPaths;
+    int16_t mLoginless = -1; // -1: not read yet
     fileSpec mConfigFile;
     const void* mResourceSource = nullptr; // the toolbox's source at start
     std::unique_ptr<vdState> mStage;

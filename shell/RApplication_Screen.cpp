@@ -23,6 +23,7 @@
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/StageRenderer.h"
 #include "platform/toolbox/WindowServer.h"
+#include "interface/text/RTextDrawingObject.h"
 #include "vdriver/vdBlit.h"
 #include "vdriver/vdCore.h"
 
@@ -33,6 +34,7 @@ namespace {
 constexpr int16_t kAlertPlain = 4;
 constexpr int16_t kAlertChangeOrQuit = 4100;
 constexpr int16_t kAnswerQuit = 2;
+constexpr const char* kFirstScreen = "Splash";
 
 // The stage before anything is drawn on it: a light sky blue.
 constexpr dcColor kStageBackground = dcColorFromRGB(0xBF, 0xE6, 0xFF);
@@ -110,9 +112,12 @@ void RApplication::SetUpScreenLayout() {
     profileGetShort(&mConfigFile, "MaxResolution", "height", &maxHeight, -32768, 32767);
     mMasterMode.device = mMinimumMode.device = mCurrentMode.device;
 
-    seams.createScreenLayout(int16_t(mMasterMode.width), int16_t(mMasterMode.height), maxWidth,
-                             maxHeight, "Splash", mLayout);
-    SetSmartLayout(&mLayout);
+    // The layout of the design size over every display mode, on its first
+    // screen; the canvas transform places it on the current screen.
+    mLayout = std::make_unique<RSmartLayout>(int16_t(mMasterMode.width),
+                                             int16_t(mMasterMode.height), maxWidth, maxHeight);
+    mLayout->LoadCanvasRect(mConfigFile, kFirstScreen);
+    SetSmartLayout(mLayout.get());
 
     if (sizeBelow(mCurrentMode, mMinimumMode)) {
         if (alert("MonitorSettingsMustBeChanged", kAlertChangeOrQuit) == kAnswerQuit) {
@@ -141,13 +146,28 @@ void RApplication::OnDisplayChanged(int16_t depth, int16_t width, int16_t height
         ComputeCanvasTransform();
         if (mStage) mStage->dragCount = 0;
         wkxApplication::displayChanged(depth, width, height);
+        // The window covers the displayed part of the new screen, and the
+        // stage is brought to it there.
+        const dcRect& window = mLayout->GetDriverView().windowRect;
+        if (mMainWindow) {
+            plat::WindowServer& server = plat::windowServer();
+            server.move(mMainWindow->windowRef(), window.left, window.top);
+            server.resize(mMainWindow->windowRef(), window.right - window.left,
+                          window.bottom - window.top);
+        }
+        audioSetScreenRect(window);
+        vdBlitLayoutChanged();
+        if (mStage) {
+            vdInvalidateStage();
+            vdScreenUpdate(true);
+        }
         return;
     }
     SwitchToMasterOrMinimum();
 }
 
 bool RApplication::CreateStage() {
-    const dcRect& window = mLayout.windowRect;
+    const dcRect& window = mLayout->GetDriverView().windowRect;
     mWindowPort = dcNewWindowPort(window, mMainWindow->port());
     if (!mWindowPort) {
         NoteStartupFailure("making the window's drawing port", dcGetLastError());
@@ -156,19 +176,20 @@ bool RApplication::CreateStage() {
     dcLockPort(mWindowPort);
     dcSetPort(mWindowPort);
 
-    const ROffscreenSize size = OffscreenSizeFor(mLayout.displayRect);
+    const dcRect& stage = mLayout->GetLargestRect();
+    const ROffscreenSize size = OffscreenSizeFor(stage);
     mOffscreenPixels = memAllocHandle(uint32_t(size.height) * size.rowBytes);
     if (!mOffscreenPixels) {
         NoteStartupFailure("making the stage's picture", memGetLastError());
         return false;
     }
-    mOffscreenPort = NewOffscreenPortForRect(mLayout.displayRect, 32, mOffscreenPixels, size.rowBytes);
+    mOffscreenPort = NewOffscreenPortForRect(stage, 32, mOffscreenPixels, size.rowBytes);
     if (!mOffscreenPort) {
         NoteStartupFailure("making the stage's picture", dcGetLastError());
         return false;
     }
     dcSetPort(mOffscreenPort);
-    dcFillRect(mLayout.displayRect, kStageBackground, 0);
+    dcFillRect(stage, kStageBackground, 0);
 
     // The stage's textures are drawn beneath the screen, in the window's size.
     if (plat::Display* display = plat::display())
@@ -176,11 +197,12 @@ bool RApplication::CreateStage() {
                                                     window.bottom - window.top);
     vdSetStageRenderer(mStageRenderer.get());
     SetApplicationServices(this);
+    // Stage objects draw their texts through the interface's text drawing.
+    InstallTextDrawingFactory();
     audioSetScreenRect(window);
     mStage = std::make_unique<vdState>();
     vdSetState(mStage.get());
-    if (!vdStartup(mStage.get(), mWindowPort, window, mOffscreenPort, mLayout.displayRect,
-                   size.height)) {
+    if (!vdStartup(mStage.get(), mWindowPort, window, mOffscreenPort, stage, size.height)) {
         vdSetState(nullptr);
         mStage.reset();
         NoteStartupFailure("making the stage", 1);
@@ -198,6 +220,7 @@ void RApplication::DestroyStage() {
     vdSetStageRenderer(nullptr);
     mStageRenderer.reset();
     SetApplicationServices(nullptr);
+    SetTextDrawingFactory(nullptr);
     if (mOffscreenPort) {
         dcUnlockPort(mOffscreenPort);
         dcDisposePort(mOffscreenPort);

@@ -10,6 +10,7 @@
 #include "shell/RSupportLayers.h"
 
 #include "audio/RAppleSpeechHandler.h"
+#include "documents/prefs/RGlobalSave.h"
 #include "framework/bridges/RCocoaOpenPanelController.h"
 #include "framework/events/wkxStartup.h"
 #include "framework/menus/wkxMenu.h"
@@ -114,6 +115,7 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
         plat::registerApplicationBundle(plat::Bundle::main()->path().c_str());
     mAppState = std::make_unique<RAppState>();
     mAppState->menuHide = 1;
+    SetModeRecord(mAppState.get());
     mResourceSource = plat::resourceSource();
 
     StartSupportLayers();
@@ -139,13 +141,14 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
     wkxAtExit(StopGraphicsLayer);
 
     step("the folder layout and the content check");
+    GetPaths();
     if (const int16_t status = seams.startupContentCheck()) {
         NoteReportedStartupFailure("checking the program's content", status);
         return status;
     }
 
     step("the main window");
-    mMainWindow = seams.createMainWindow(wkxLoadStringResource(kApplicationNameId), mLayout.windowRect);
+    mMainWindow = seams.createMainWindow(wkxLoadStringResource(kApplicationNameId), mLayout->GetDriverView().windowRect);
     if (!mMainWindow) {
         NoteStartupFailure("opening the main window", 1);
         return 1;

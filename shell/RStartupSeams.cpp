@@ -1,8 +1,9 @@
 #include "shell/RStartupSeams.h"
 #include "shell/alerts/RAlertFrontEnd.h"
 #include "shell/RDocumentTypes.h"
-#include "shell/RStartWindow.h"
 #include "shell/RStartupNotices.h"
+#include "shell/window/RDisplayWindow.h"
+#include "shell/window/RMainWindowHost.h"
 
 #include "framework/files/files.h"
 #include "platform/core/Value.h"
@@ -26,14 +27,9 @@ RStartupSeams standIns() {
         fileSetToBaseFolder(&folder);
         return folder;
     };
-    // The design laid out 1:1 on a screen of its own size.
-    s.createScreenLayout = [](int16_t w, int16_t h, int16_t, int16_t, const char*,
-                              RSmartLayout& layout) {
-        const dcRect all{0, 0, w, h};
-        layout = {all, all, all, all, all, all};
-    };
     s.createMainWindow = [](const tString& title, const dcRect& bounds) -> wkxDisplayWindow* {
-        return new RStartWindow(title.c_str(), bounds);
+        SetScreenHost(&ApplicationScreenHost());
+        return new RDisplayWindow(title.c_str(), bounds, &ApplicationWindowHost());
     };
     s.documentFileType = [](const char*) { return kPictureFileType; };
     s.getAppBool = [](const std::string& key, bool* value) {

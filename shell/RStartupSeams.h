@@ -28,6 +28,7 @@ struct RStartupSeams {
     // opened by name answers 0 on success.
     std::function<void(int16_t promptForMissingDisc)> createContentManager = [](int16_t) {};
     std::function<int32_t(const char* name)> openContentFile = [](const char*) { return 0; };
+    std::function<void(const char* name)> closeContentFile = [](const char*) {};
     std::function<void()> deleteContentManager = [] {};
 
     // ---- the folder layout and the content check ------------------------------------------
@@ -39,17 +40,9 @@ struct RStartupSeams {
     std::function<int16_t()> startupContentCheck = [] { return int16_t(0); };
     std::function<void()> freeDefaultFolderTexts = [] {};
 
-    // ---- the screen layout ----------------------------------------------------------
-    // Makes the layout of the design (master) size with its largest size and
-    // selects its first screen; fills the rectangles the layers below read.
-    // The stand-in lays the design out 1:1 on a screen of the master size.
-    std::function<void(int16_t masterWidth, int16_t masterHeight, int16_t maxWidth,
-                       int16_t maxHeight, const char* screen, RSmartLayout& layout)>
-        createScreenLayout;
-
     // ---- the main window -----------------------------------------------------------------
-    // The program's main window over the layout's window rectangle; the
-    // stand-in is a display window that shows the stage.
+    // The program's main window over the layout's window rectangle
+    // (RDisplayWindow).
     std::function<wkxDisplayWindow*(const tString& title, const dcRect& bounds)> createMainWindow;
 
     // ---- the audio output check and the device notices --------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
 // What the media driver layer needs of the picture documents: the page
 // objects it moves and the picture file it stores their paths in. The
-// picture documents implement these; tests use fakes.
+// picture documents implement these; tests use fakes. The kinds' views
+// share one page-object view (a virtual base), so that one page object
+// class can be both a page object and its kind's view.
 
 #include <cstdint>
 
@@ -34,14 +36,14 @@ class RPageObjectView {
 };
 
 // A movie on the page.
-class RMovieObjectView : public RPageObjectView {
+class RMovieObjectView : public virtual RPageObjectView {
   public:
     // Non-zero: times are taken modulo the movie's length.
     virtual int32_t GetLoopFlag() const = 0;
 };
 
 // A Flash or multi-frame page object, drawn and mirrored through its movie.
-class RVectorObjectView : public RPageObjectView {
+class RVectorObjectView : public virtual RPageObjectView {
   public:
     virtual FlashMovieRecord* GetMovie() const = 0;
 };

@@ -340,7 +340,7 @@ void voSetExtendedHelpId(vObject* o, int16_t id) {
     if (o && o->extendedHelp) o->extendedHelp->helpId = id;
 }
 
-void voSetTextStyle(vObject* o, const Pictorion::RTextStyleRecord& style) {
+void voSetTextStyle(vObject* o, const Pictorion::RTextCompanion& style) {
     if (!o) return;
     if (o->text) {
         o->text->CopyStyle(style);

@@ -133,7 +133,7 @@ class vObject {
     voImageEntry images[kvoMaxImages + 1];
     std::unique_ptr<Pictorion::RAutoHelpItem> autoHelp;
     std::unique_ptr<Pictorion::RExtendedHelpItem> extendedHelp;
-    std::unique_ptr<Pictorion::RTextDrawingObject> text;
+    std::unique_ptr<Pictorion::RTextCompanion> text;
     audioPlacement sound;
 };
 
@@ -173,7 +173,7 @@ void voSetEventCallbacks(vObject* object, voEventFn onEvent, voFrameFn onFrame);
 void voClearEventCallbacks(vObject* object, uint16_t which);
 void voSetAutoHelpId(vObject* object, int16_t id);
 void voSetExtendedHelpId(vObject* object, int16_t id);
-void voSetTextStyle(vObject* object, const Pictorion::RTextStyleRecord& style);
+void voSetTextStyle(vObject* object, const Pictorion::RTextCompanion& style);
 void voSetText(vObject* object, const tString& text, Pictorion::RTextDrawerOwner* owner);
 
 // ---- playing ----

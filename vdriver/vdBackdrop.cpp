@@ -73,7 +73,7 @@ void vdDrawBackdrop(int16_t bitmapId, int16_t screenId) {
     vdState* s = vdGetState();
     if (!s || !s->backdropPort) return;
     const int32_t previous = dcSetPort(s->backdropPort);
-    const Pictorion::RSmartLayout& layout = Pictorion::GetSmartLayout();
+    const Pictorion::RDriverLayout& layout = Pictorion::GetDriverLayout();
     if (screenId) {
         const dcRect& d = layout.displayRect;
         const dcRect& l = layout.layoutRect;

@@ -151,7 +151,7 @@ bool uploadAndDraw(vdState& s, const dcRect& changed, const dcRect& v) {
 // window port, clipped to the change taken to window coordinates.
 void copyToWindow(vdState& s, const dcRect& changed) {
     if (!dcPortAt(s.windowPort) || !dcPortAt(s.stagePort)) return;
-    const Pictorion::RSmartLayout& layout = Pictorion::GetSmartLayout();
+    const Pictorion::RDriverLayout& layout = Pictorion::GetDriverLayout();
     const dcRect picture = rectIsEmpty(layout.pictureRect) ? s.stageRect : layout.pictureRect;
     const Pictorion::RFloatRect c = grownIntegral(Pictorion::CanvasToScreenRect(
         {float(changed.left), float(changed.top), float(width(changed)), float(height(changed))}));
@@ -197,7 +197,7 @@ void vdScreenBlit(int32_t topLeft, int32_t bottomRight) {
     vdState* sp = vdGetState();
     if (!sp || !sp->windowPort || sp->blit.blitSuspended) return;
     vdState& s = *sp;
-    const dcRect w = Pictorion::GetSmartLayout().windowRect;
+    const dcRect w = Pictorion::GetDriverLayout().windowRect;
     const dcRect v = vdVisibleStage(s);
     if (width(w) <= 0 || height(w) <= 0) return;
     const dcRect changed{Pictorion::PackedX(topLeft), Pictorion::PackedY(topLeft),
@@ -224,6 +224,10 @@ void vdScreenBlitVisible() {
     if (!s) return;
     const dcRect r = vdVisibleStage(*s);
     vdScreenBlit(Pictorion::PackPoint(r.left, r.top), Pictorion::PackPoint(r.right, r.bottom));
+}
+
+void vdBlitLayoutChanged() {
+    if (vdState* s = vdGetState()) s->blit.projectionSet = 0;
 }
 
 void vdBlitTeardown(vdState& s) {

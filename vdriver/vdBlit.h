@@ -17,6 +17,9 @@ struct vdState;
 // Packed points: v in the high 16 bits, h in the low.
 void vdScreenBlit(int32_t topLeft, int32_t bottomRight);
 void vdScreenBlitVisible();
+// The layout's window or visible stage changed: the next blit sets the
+// window rectangle and the projection again.
+void vdBlitLayoutChanged();
 
 // The renderer the texture path uses (the application's or a test's); it
 // must outlive the driver's use of it. None: the copy path only.

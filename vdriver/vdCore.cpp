@@ -213,7 +213,7 @@ dcRect vdRegionBounds(memObject* region) {
 // ---- invalidation ----
 
 dcRect vdVisibleStage(const vdState& s) {
-    const dcRect v = Pictorion::GetSmartLayout().visibleStageRect;
+    const dcRect v = Pictorion::GetDriverLayout().visibleStageRect;
     return rectIsEmpty(v) ? s.stageRect : v;
 }
 

@@ -14,8 +14,9 @@
 //    with a status other than 0.
 // Every child it starts is ended before it returns.
 
+#include "app/tests/e2e_program.h"
+
 #include "platform/display/png_frame.h"
-#include "platform/display/tests/e2e_support.h"
 
 #include <X11/keysym.h>
 
@@ -89,29 +90,13 @@ bool inOrder(const std::string& log, const std::vector<std::string>& lines, std:
     return true;
 }
 
-std::vector<std::string> environment(const std::string& display, const fs::path& home) {
-    return {"DISPLAY=" + display,
-            "DAUBERY_DEBUG=1",
-            "DAUBERY_AUDIO=null",
-            "HOME=" + home.string(),
-            "XDG_CONFIG_HOME=" + (home / "config").string(),
-            "XDG_DATA_HOME=" + (home / "data").string(),
-            "XDG_CACHE_HOME=" + (home / "cache").string(),
-            "XDG_STATE_HOME=" + (home / "state").string()};
-}
-
 int runsAndCloses(Display* dpy, const std::string& displayName, const fs::path& bundle,
                   const fs::path& shots, const fs::path& home) {
     const auto deadline = Clock::now() + std::chrono::seconds(25);
     Child program;
-    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
-    if (!spawn(program, {exe}, environment(displayName, home), STDERR_FILENO))
-        return fail("cannot start the program");
     std::string log;
-    if (!readUntil(program.out, "start-up: the start\n", log, deadline))
-        return fail("the program did not start", log);
-    const Window window = waitForWindow(dpy, "Daubery", deadline);
-    if (!window) return fail("no window was shown", log);
+    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
+    if (!window) return 1;
 
     // The stage's own colour fills the window where nothing else is drawn.
     if (!awaitColour(dpy, window, 400, 300, 0xBFE6FF, deadline)) {
@@ -129,13 +114,7 @@ int runsAndCloses(Display* dpy, const std::string& displayName, const fs::path& 
     save(dpy, window, shots / "app_menu.png");
     if (!menuShown) return fail("the menu bar does not show over the stage", log);
 
-    requestClose(dpy, window);
-    const int status = waitForExit(program, deadline);
-    readUntil(program.out, "shutdown: the program's fonts\n", log,
-              Clock::now() + std::chrono::seconds(2));
-    if (status == -1) return fail("the program did not quit", log);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("the program did not exit with status 0", log);
+    if (!closeProgram(dpy, window, program, log, deadline)) return 1;
 
     std::string missing;
     if (!inOrder(log,
@@ -143,8 +122,10 @@ int runsAndCloses(Display* dpy, const std::string& displayName, const fs::path& 
                   "start-up: starting the memory layer", "start-up: starting the file layer",
                   "start-up: reading the configuration files",
                   "start-up: opening the resource archives", "start-up: starting the sound layer",
-                  "start-up: the graphics layer", "start-up: the main window",
-                  "start-up: the drawing ports and the stage", "start-up: the start",
+                  "start-up: the content manager", "start-up: the graphics layer",
+                  "start-up: the folder layout and the content check", "start-up: the main window",
+                  "start-up: the drawing ports and the stage",
+                  "content: General opened, 1 archive\n", "start-up: the start",
                   "shutdown: the application", "shutdown: the graphics layer",
                   "shutdown: the sound layer", "shutdown: the resource archive layer",
                   "shutdown: the profile layer", "shutdown: the file layer",
@@ -170,7 +151,7 @@ int noFontsShowsTheNotice(Display* dpy, const std::string& displayName, const fs
 
     Child program;
     if (!spawn(program, {(copy / "Contents/MacOS/daubery").string()},
-               environment(displayName, home), STDERR_FILENO))
+               programEnvironment(displayName, home), STDERR_FILENO))
         return fail("cannot start the program");
     const Window notice = waitForWindow(dpy, "Daubery could not start", deadline);
     std::string log;
@@ -182,8 +163,17 @@ int noFontsShowsTheNotice(Display* dpy, const std::string& displayName, const fs
     save(dpy, notice, shots / "app_no_fonts.png");
     XSetInputFocus(dpy, notice, RevertToParent, CurrentTime);
     moveTo(dpy, notice, 10, 10);
-    tap(dpy, XKeysymToKeycode(dpy, XK_Return));
-    const int status = waitForExit(program, deadline);
+    // The message box may not take keys the moment it shows: Return again
+    // until the program ends.
+    int status = -1;
+    for (auto next = Clock::now(); status == -1 && Clock::now() < deadline;) {
+        if (Clock::now() >= next) {
+            XSetInputFocus(dpy, notice, RevertToParent, CurrentTime);
+            tap(dpy, XKeysymToKeycode(dpy, XK_Return));
+            next = Clock::now() + std::chrono::seconds(1);
+        }
+        status = waitForExit(program, Clock::now() + std::chrono::milliseconds(100));
+    }
     readUntil(program.out, "code -43", log, Clock::now() + std::chrono::seconds(1));
     if (status == -1) return fail("the program did not end after its notice", log);
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 0)
@@ -210,6 +200,7 @@ int main(int argc, char** argv) {
     std::string displayName;
     Display* dpy = openXvfb(xvfb, displayName, deadline);
     if (!dpy) return 1;
+    XSetErrorHandler(ignoreXErrors);
     int result = runsAndCloses(dpy, displayName, bundle, shots, home);
     if (result == 0) result = noFontsShowsTheNotice(dpy, displayName, bundle, shots, home);
     XCloseDisplay(dpy);

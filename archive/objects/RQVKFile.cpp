@@ -150,27 +150,9 @@ int32_t RQVKFile::WriteResource(uint16_t id, uint32_t type, const void* data, ui
         if (!resIsValid(h)) return resGetError();
         return resWriteData(h, data, length, 0);
     }
-    memObject* loaded = resGetLoadedData(h);
-    if (size > length || (loaded && loaded != resBadData)) return WriteThroughData(h, data, length);
-    return resWriteData(h, data, length, 0);
-}
-
-// The data stays where it is in the file; the loaded copy takes the new
-// content and length, and the next update writes it and records the size.
-// A copy that is already loaded is kept current the same way, so that reads
-// and the update never see the old bytes.
-int32_t RQVKFile::WriteThroughData(resObject h, const void* data, uint32_t length) {
-    resMarkChanged(h, true);
-    if (int32_t code = resGetError()) return code;
-    memObject* loaded = resLoad(h, false);
-    if (!loaded) return resGetError();
-    if (int32_t code = memSetHandleSize(loaded, length)) return code;
-    if (length) {
-        void* bytes = memDerefHandle(loaded);
-        if (!bytes) return memGetLastError();
-        std::memcpy(bytes, data, length);
-    }
-    return 0;
+    // A little shorter stays where it is, with its new size.
+    if (int32_t code = resWriteData(h, data, length, 0)) return code;
+    return size > length ? resSetSize(h, length) : 0;
 }
 
 int32_t RQVKFile::ReadResourcePart(uint16_t id, uint32_t type, void* buffer, uint32_t* length,
@@ -189,7 +171,7 @@ int32_t RQVKFile::WriteResourcePart(uint16_t id, uint32_t type, const void* data
     uint32_t oldSize = 0;
     resObject h;
     if (int32_t code = FindOrAdd(id, type, &h, &oldSize)) return code;
-    return WriteRange(h, data, length, offset);
+    return resWriteData(h, data, length, offset);
 }
 
 int32_t RQVKFile::WriteResourceTouch(uint16_t id, uint32_t type, const void* data,
@@ -249,27 +231,6 @@ int32_t RQVKFile::UnlockResource(resObject handle) {
         }
     }
     return 1;
-}
-
-// A range goes to the file, or into the loaded copy when there is one, so
-// that reads and the next update see it.
-int32_t RQVKFile::WriteRange(resObject h, const void* data, uint32_t count, uint32_t offset) {
-    memObject* loaded = resGetLoadedData(h);
-    if (!loaded || loaded == resBadData) return resWriteData(h, data, count, offset);
-    if (!data && count) return resErrNullArgument;
-    uint64_t end = uint64_t(offset) + count;
-    if (end > resMaxResourceSize) return resErrTooBig;
-    resMarkChanged(h, true);
-    if (int32_t code = resGetError()) return code;
-    uint32_t size = memGetHandleSize(loaded);
-    if (end > size) {
-        if (int32_t code = memSetHandleSize(loaded, uint32_t(end))) return code;
-    }
-    auto* bytes = static_cast<uint8_t*>(memDerefHandle(loaded));
-    if (!bytes) return end ? memGetLastError() : 0;
-    if (offset > size) std::memset(bytes + size, 0, offset - size);
-    if (count) std::memcpy(bytes + offset, data, count);
-    return 0;
 }
 
 int32_t RQVKFile::OpenForWriting() {

@@ -72,8 +72,6 @@ class RQVKFile : public RFile {
     // Finds the resource, or adds it without a name; the old size (0 when
     // added) goes to *oldSize. The library's error when it cannot be added.
     int32_t FindOrAdd(uint16_t id, uint32_t type, resObject* h, uint32_t* oldSize);
-    int32_t WriteThroughData(resObject handle, const void* data, uint32_t length);
-    int32_t WriteRange(resObject handle, const void* data, uint32_t count, uint32_t offset);
     // Removes and adds the resource again, empty; the changed flag is set.
     resObject Recreate(resObject handle, uint16_t id, uint32_t type, const char* name);
 

@@ -58,7 +58,7 @@ int32_t RQVKFile::WriteResourceFromFile(uint16_t id, uint32_t type, const fileSp
             result = fileErrEndOfFile;
             break;
         }
-        if ((result = WriteRange(h, bytes, uint32_t(count), uint32_t(offset + done))) != 0) break;
+        if ((result = resWriteData(h, bytes, uint32_t(count), offset + done)) != 0) break;
         done += uint32_t(count);
     }
     memUnlockHandle(chunk.get());
@@ -90,7 +90,7 @@ int32_t RQVKFile::CopyResourceFrom(uint16_t id, uint32_t type, RQVKFile& other, 
         if (int32_t code = other.ReadResourcePart(id, type, chunk.data(), &count, sourceOffset))
             return code;
         if (count == 0) return resErrPastEnd;
-        if (int32_t code = WriteRange(h, chunk.data(), count, offset)) return code;
+        if (int32_t code = resWriteData(h, chunk.data(), count, offset)) return code;
         offset += count;
         sourceOffset += count;
         remainder -= count;

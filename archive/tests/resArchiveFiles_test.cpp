@@ -2,6 +2,8 @@
 #include "archive/resStore.h"
 
 #include "archive/tests/ArchiveFixture.h"
+#include "framework/global/globals.h"
+#include "framework/memory/memory.h"
 
 #include <filesystem>
 
@@ -156,6 +158,77 @@ TEST_F(resFiles, MappedRangesArePageAligned) {
     int64_t at = offset;
     EXPECT_EQ(fileMapRange(file, &past, &at), nullptr);
     EXPECT_EQ(resCloseArchive(a, false, false), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Compaction writes a packed copy beside the archive file and puts it in
+// the file's place: the file keeps its name, permissions, type and creator,
+// and no temporary file stays behind, also none that a crash left before.
+TEST_F(resFiles, CompactionReplacesTheFileAsAWhole) {
+    fileSpec path = make("packed.qvk", {1, 2, 3, 4});
+    ASSERT_EQ(path.setPermissions(0640), 0);
+    ASSERT_EQ(path.setTypeAndCreator(resFourCC("QVKD"), resFourCC("DBSC")), 0);
+    tree.write(".packed.qvk.a1B2c3", "left by a crash");
+    resArchive a = resOpenArchive(&path, false);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(resRemove(resFind(kBMP, 2, a)), 0);
+    ASSERT_EQ(resCloseArchive(a, true, false), 0);
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.path("")))
+        if (entry.path().filename().string().find("packed") != std::string::npos)
+            names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"packed.qvk"});
+    uint16_t mode = 0;
+    ASSERT_EQ(path.getPermissions(&mode), 0);
+    EXPECT_EQ(mode & 0777, 0640);
+    uint32_t type = 0, creator = 0;
+    ASSERT_EQ(path.getTypeAndCreator(&type, &creator), 0);
+    EXPECT_EQ(type, resFourCC("QVKD"));
+    EXPECT_EQ(creator, resFourCC("DBSC"));
+
+    a = resOpenArchive(&path, true);
+    ASSERT_NE(a, nullptr);
+    for (uint16_t id : {1, 3, 4}) {
+        uint8_t byte = 0;
+        uint32_t count = 1;
+        EXPECT_EQ(resReadPartial(resFind(kBMP, id, a), &byte, &count, 0), 0) << id;
+        EXPECT_EQ(byte, id);
+    }
+    EXPECT_FALSE(resIsValid(resFind(kBMP, 2, a)));
+    EXPECT_EQ(resCloseArchive(a, false, false), 0);
+    // Packed: the header, the three bytes left, then the directory.
+    resHeader header;
+    std::string bytes = read("packed.qvk");
+    ASSERT_EQ(resParseHeader({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                             bytes.size(), header),
+              0);
+    EXPECT_EQ(header.directoryOffset, resHeaderSize + 3);
+}
+
+} // namespace
+
+namespace {
+
+// The framework's global helpers read resources through the source the
+// layer installs while it runs: from every open archive, detached for the
+// caller; nothing once the layer is down.
+TEST_F(resFiles, TheGlobalHelpersReadTheOpenArchivesWhileTheLayerRuns) {
+    fileSpec path = make("global.qvk", {7});
+    resArchive a = resOpenArchive(&path, true);
+    ASSERT_NE(a, nullptr);
+    memObject* data = LoadResourceHandle(kBMP, 7);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(memGetHandleSize(data), 1u);
+    EXPECT_EQ(*static_cast<uint8_t*>(memDerefHandle(data)), 7);
+    memFreeHandle(data);
+    EXPECT_EQ(LoadResourceHandle(kBMP, 8), nullptr);
+    resShutdown();
+    EXPECT_EQ(LoadResourceHandle(kBMP, 7), nullptr);
+    ASSERT_EQ(resStartup(), 0);
 }
 
 } // namespace

@@ -102,14 +102,70 @@ TEST_F(resArchiveTest, MalformedArchiveIsRefusedAndLeavesNothingOpen) {
     resArchive a = fresh(bytes);
     add(kBMP, 1, fill(10, 0));
     close(a);
-    Bytes longer = std::make_shared<std::vector<uint8_t>>(*bytes);
-    longer->push_back(0);
-    EXPECT_EQ(open(longer), nullptr);
-    EXPECT_EQ(resGetError(), resErrNotArchive);
     Bytes shorter = std::make_shared<std::vector<uint8_t>>(bytes->begin(), bytes->begin() + 20);
     EXPECT_EQ(open(shorter), nullptr);
     EXPECT_EQ(resGetError(), resErrNotArchive);
     EXPECT_EQ(resUseArchive(nullptr), nullptr);   // the chain is empty
+
+    // A longer file is one whose last write stopped after the header: it
+    // opens as what the header counts, and the next update cuts the rest.
+    Bytes longer = std::make_shared<std::vector<uint8_t>>(*bytes);
+    longer->insert(longer->end(), 5, 0xEE);
+    a = open(longer);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(contents(resFind(kBMP, 1, a)), fill(10, 0));
+    add(kBMP, 2, fill(3, 1));
+    close(a);
+    resHeader header;
+    EXPECT_EQ(resParseHeader(*longer, longer->size(), header), 0);
+    EXPECT_EQ(header.fileSize, longer->size());
+}
+
+// Data blocks that overlap each other or the directory are refused like
+// the other layout faults: a later write into one would land in the other.
+TEST_F(resArchiveTest, OverlappingBlocksAreRefused) {
+    Bytes bytes;
+    resArchive a = fresh(bytes);
+    add(kBMP, 1, fill(10, 1));
+    add(kBMP, 2, fill(10, 2));
+    add(kBMP, 3, {});
+    close(a);
+    resHeader header;
+    ASSERT_EQ(resParseHeader(*bytes, bytes->size(), header), 0);
+    const size_t table = header.directoryOffset + header.typeTableSize + 4;
+    auto offsetOf = [&](const std::vector<uint8_t>& b, int entry) {
+        const uint8_t* p = &b[table + 10 * entry];
+        return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    };
+    auto withOffset = [&](int entry, uint32_t offset, uint8_t flags = 0) {
+        Bytes b = std::make_shared<std::vector<uint8_t>>(*bytes);
+        uint8_t* p = &(*b)[table + 10 * entry];
+        p[0] = uint8_t(offset >> 24), p[1] = uint8_t(offset >> 16);
+        p[2] = uint8_t(offset >> 8), p[3] = uint8_t(offset);
+        p[7] |= flags;
+        return b;
+    };
+    const uint32_t first = offsetOf(*bytes, 0);
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"as written", bytes, true},
+        {"one block inside another", withOffset(1, first + 5), false},
+        {"two blocks at one place", withOffset(1, first), false},
+        {"a block over the directory", withOffset(0, header.directoryOffset - 5), false},
+        {"an empty resource anywhere", withOffset(2, first + 3), true},
+    };
+    for (const Case& c : cases) {
+        resArchive opened = open(c.file);
+        EXPECT_EQ(opened != nullptr, c.opens) << c.what;
+        if (!c.opens) {
+            EXPECT_EQ(resGetError(), resErrNotArchive) << c.what;
+        }
+        if (opened) close(opened);
+    }
 }
 
 TEST_F(resArchiveTest, FindSearchesFromTheCurrentArchiveTowardsOlderOnes) {
@@ -217,6 +273,58 @@ TEST_F(resArchiveTest, RangeWritesNeverShrink) {
     EXPECT_EQ(resWriteData(h, ten.data(), 10, resMaxResourceSize - 5), resErrTooBig);
 }
 
+// A loaded copy is the resource's data for every reader and for the next
+// update: a range written to the file reaches it too.
+TEST_F(resArchiveTest, RangeWritesReachALoadedCopy) {
+    Bytes bytes;
+    resArchive a = fresh(bytes);
+    resObject h = add(kBMP, 1, fill(50, 0));
+    memObject* loaded = resLoad(h, false);
+    ASSERT_NE(loaded, nullptr);
+    std::vector<uint8_t> ten(10, 0xAA);
+    ASSERT_EQ(resWriteData(h, ten.data(), 10, 45), 0);   // grows to 55
+    std::vector<uint8_t> expected = fill(50, 0);
+    expected.resize(45);
+    expected.insert(expected.end(), ten.begin(), ten.end());
+    EXPECT_EQ(resGetLoadedData(h), loaded);
+    ASSERT_EQ(memGetHandleSize(loaded), 55u);
+    EXPECT_EQ(std::memcmp(memDerefHandle(loaded), expected.data(), 55), 0);
+    EXPECT_EQ(contents(h), expected);
+    // Marked changed, the update writes the copy, which holds the range.
+    resMarkChanged(h, true);
+    ASSERT_EQ(resUpdateArchive(a), 0);
+    close(a);
+    a = open(bytes);
+    EXPECT_EQ(contents(resFind(kBMP, 1, a)), expected);
+}
+
+// resSetSize gives a resource exactly its size, shorter or longer (with
+// zeros), in the file and in a loaded copy.
+TEST_F(resArchiveTest, SetSizeCutsOrGrowsTheResource) {
+    Bytes bytes;
+    resArchive a = fresh(bytes);
+    resObject h = add(kBMP, 1, fill(50, 3));
+    resObject other = add(kBMP, 2, fill(20, 4));
+    ASSERT_EQ(resSetSize(h, 12), 0);
+    EXPECT_EQ(contents(h), fill(12, 3));
+    ASSERT_NE(resLoad(h, false), nullptr);
+    ASSERT_EQ(resSetSize(h, 16), 0);
+    std::vector<uint8_t> grown = fill(12, 3);
+    grown.resize(16, 0);
+    EXPECT_EQ(contents(h), grown);
+    EXPECT_EQ(memGetHandleSize(resGetLoadedData(h)), 16u);
+    EXPECT_EQ(resSetSize(h, resMaxResourceSize + 1), resErrTooBig);
+    resSetProtected(other, true);
+    EXPECT_EQ(resSetSize(other, 1), resErrProtected);
+    close(a);
+    a = open(bytes);
+    EXPECT_EQ(contents(resFind(kBMP, 1, a)), grown);
+    EXPECT_EQ(contents(resFind(kBMP, 2, a)), fill(20, 4));
+    close(a);
+    a = open(bytes, true);
+    EXPECT_EQ(resSetSize(resFind(kBMP, 1, a), 1), resErrReadOnly);
+}
+
 TEST_F(resArchiveTest, AnEmptyRangePastTheEndStillGrowsTheFile) {
     // Found by fuzzing: the resource took the new size while the file kept
     // its old length, and the next move read past the end of the file.
@@ -233,6 +341,31 @@ TEST_F(resArchiveTest, AnEmptyRangePastTheEndStillGrowsTheFile) {
     a = open(bytes);
     EXPECT_EQ(contents(resFind(kBMP, 1, a)), std::vector<uint8_t>(2, 0));
     EXPECT_EQ(contents(resFind(kBMP, 2, a)), fill(3, 1));
+}
+
+// Found by fuzzing: an empty resource kept the end of the file as its
+// place while an update made the file shorter, and the archive no longer
+// opened (its place lay past the end).
+TEST_F(resArchiveTest, AnEmptyResourceNeverPointsPastTheEndOfTheFile) {
+    Bytes bytes;
+    resArchive a = fresh(bytes);
+    resObject big = add(kBMP, 1, fill(100, 1));
+    ASSERT_EQ(resUpdateArchive(a), 0);
+    add(kBMP, 2, {});
+    ASSERT_EQ(resRemove(big), 0);
+    ASSERT_EQ(resUpdateArchive(a), 0);
+    // The space of the removed resource is free now: the next directory
+    // goes there and the file ends after it.
+    add(kBMP, 3, {});
+    ASSERT_EQ(resUpdateArchive(a), 0);
+    close(a);
+    for (bool compact : {false, true}) {
+        a = open(bytes);
+        ASSERT_NE(a, nullptr) << compact;
+        EXPECT_EQ(resGetSize(resFind(kBMP, 2, a)), 0u);
+        EXPECT_EQ(resGetSize(resFind(kBMP, 3, a)), 0u);
+        close(a, compact);
+    }
 }
 
 TEST_F(resArchiveTest, GrowingAResourceThatDoesNotEndTheFileMovesIt) {
@@ -483,12 +616,12 @@ TEST_F(resArchiveTest, FullDiskLeavesTheDirectoryDirtyForTheNextUpdate) {
     resArchive a = resOpenStore(std::move(store), false);
     opened.push_back(a);
     resObject h = resAdd(kBMP, 1, nullptr);
-    raw->limit = 40;
+    raw->faults().limit = 40;
     std::vector<uint8_t> data = fill(64, 0);
     EXPECT_EQ(resWriteData(h, data.data(), 64, 0), 10313);
     EXPECT_EQ(resGetFileError(), 10313);
     EXPECT_EQ(resUpdateArchive(a), 10313);
-    raw->limit = 1 << 20;
+    raw->faults().limit = 1 << 20;
     EXPECT_EQ(resWriteData(h, data.data(), 64, 0), 0);
     EXPECT_EQ(resUpdateArchive(a), 0);
     close(a);

@@ -62,8 +62,11 @@ TEST(resFormat, HeaderIsChecked) {
     std::vector<uint8_t> good = resEmptyArchive();
     resHeader h;
     EXPECT_EQ(resParseHeader(good, 36, h), 0);
-    EXPECT_EQ(resParseHeader(good, 37, h), resErrNotArchive);   // one byte more on disk
-    EXPECT_EQ(resParseHeader(good, 35, h), resErrNotArchive);
+    // More bytes on disk than the header counts: a write cut off after the
+    // header was written; the archive is the first 36 bytes.
+    EXPECT_EQ(resParseHeader(good, 37, h), 0);
+    EXPECT_EQ(h.fileSize, 36u);
+    EXPECT_EQ(resParseHeader(good, 35, h), resErrNotArchive);   // one byte missing
     EXPECT_EQ(resParseHeader(std::span(good).first(27), 36, h), resErrNotArchive);
     for (size_t at : {0u, 8u, 12u, 13u}) {
         std::vector<uint8_t> bad = good;

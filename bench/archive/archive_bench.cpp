@@ -133,15 +133,30 @@ template <typename Ours> void readAll(benchmark::State& state, Ours ours) {
     Setup& s = setup();
     std::vector<uint8_t> buffer(8192);
     double oursTime = 0, refTime = 0;
+    // The two take turns at going first: the second finds the file's pages
+    // in the processor's cache.
+    bool oursFirst = true;
     for (auto _ : state) {
-        oursTime += seconds([&] {
-            for (const auto& item : s.items)
-                ours(resFind(item.type, item.id, s.archive), item.size, buffer.data());
-        });
-        refTime += seconds([&] {
-            for (const auto& item : s.items)
-                benchmark::DoNotOptimize(::pread(s.fd, buffer.data(), item.size, item.offset));
-        });
+        auto runOurs = [&] {
+            oursTime += seconds([&] {
+                for (const auto& item : s.items)
+                    ours(resFind(item.type, item.id, s.archive), item.size, buffer.data());
+            });
+        };
+        auto runReference = [&] {
+            refTime += seconds([&] {
+                for (const auto& item : s.items)
+                    benchmark::DoNotOptimize(::pread(s.fd, buffer.data(), item.size, item.offset));
+            });
+        };
+        if (oursFirst) {
+            runOurs();
+            runReference();
+        } else {
+            runReference();
+            runOurs();
+        }
+        oursFirst = !oursFirst;
     }
     report(state, oursTime, refTime, double(s.totalBytes) * state.iterations() / 1e6, "MBps");
 }

@@ -77,9 +77,11 @@ class PlainShaper {
     hb_buffer_t* buffer_ = nullptr;
 };
 
-// Times `ours` on the font and the plain shaping of the paragraph, one
-// after the other in each iteration.
-template <typename Ours> void measure(benchmark::State& state, Ours&& ours) {
+// Times `ours` on the font and a text, and the plain shaping of the same
+// text, one after the other in each iteration; `text` gives the text of
+// each iteration.
+template <typename Ours, typename Text>
+void measure(benchmark::State& state, Ours&& ours, Text&& text) {
     auto font = benchFont();
     if (!font) {
         state.SkipWithError("no font");
@@ -87,11 +89,18 @@ template <typename Ours> void measure(benchmark::State& state, Ours&& ours) {
     }
     PlainShaper shaper(*font);
     double mine = 0, reference = 0;
-    for (auto _ : state)
+    for (auto _ : state) {
+        const std::string& t = text();
         bench::timeBoth(
-            mine, reference, [&] { ours(*font); },
-            [&] { benchmark::DoNotOptimize(shaper.shape(kParagraph)); });
+            mine, reference, [&] { ours(*font, t); },
+            [&] { benchmark::DoNotOptimize(shaper.shape(t)); });
+    }
     report(state, mine, reference);
+}
+
+template <typename Ours> void measure(benchmark::State& state, Ours&& ours) {
+    measure(state, [&](const plat::Font& font, const std::string&) { ours(font); },
+            []() -> const std::string& { return kParagraph; });
 }
 
 void BM_LayoutParagraph(benchmark::State& state) {
@@ -100,6 +109,20 @@ void BM_LayoutParagraph(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_LayoutParagraph)->UseRealTime();
+
+// A paragraph not seen before in every iteration (its last word changes),
+// so that no shaped run is found kept: what a first layout costs.
+void BM_LayoutNewParagraph(benchmark::State& state) {
+    uint64_t n = 0;
+    std::string text;
+    measure(
+        state,
+        [](const plat::Font& font, const std::string& t) {
+            benchmark::DoNotOptimize(plat::layoutText(font, t, kWidth));
+        },
+        [&]() -> const std::string& { return text = kParagraph + " " + std::to_string(n++); });
+}
+BENCHMARK(BM_LayoutNewParagraph)->UseRealTime();
 
 void BM_DrawParagraph(benchmark::State& state) {
     auto surface = plat::Surface::create(kWidth, kHeight, 32);

@@ -17,12 +17,13 @@
 // Results beyond the 16-bit range are pinned to it.
 
 #include "framework/graphics/rects.h"
+#include "interface/layout/RDocumentTransformer.h"
 
 #include <cstdint>
 
 namespace Pictorion {
 
-constexpr dcRect kDocumentRect{112, 48, 712, 500};
+constexpr dcRect kDocumentRect = RDocumentTransformer::kDocumentRect;
 
 dcRect EntryRectToDocument(const dcRect& screen, uint32_t type, int16_t id, const dcRect& canvas);
 dcRect EntryRectToScreen(const dcRect& document, uint32_t type, int16_t id, const dcRect& canvas);

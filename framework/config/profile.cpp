@@ -5,17 +5,37 @@
 #include "framework/files/files.h"
 #include "framework/memory/memory.h"
 #include "framework/text/tString.h"
+#include "platform/fs/FileSystem.h"
 
 #include <cstdlib>
 #include <cstring>
 
 struct profileCached {
+    profileCached() = default;
+    profileCached(const profileCached&) = delete;
+    profileCached& operator=(const profileCached&) = delete;
+    ~profileCached() { watch(-1); }
+
+    // Keeps a handle on the file just read or written, so that a lookup can
+    // tell whether it still exists without looking its path up.
+    void watch(int handle) {
+        if (file >= 0) plat::closeFile(file);
+        file = handle;
+    }
+    // Whether the file it was read from still exists.
+    bool stillExists() const {
+        plat::FileStatus status;
+        if (file >= 0 && plat::statDescriptor(file, status) == 0) return status.links > 0;
+        return spec.exists() == 0;
+    }
+
     profileCached* prev = nullptr;
     profileCached* next = nullptr;
     fileSpec spec;
     uint16_t writeThrough = 1;
     uint16_t dirty = 0;
     profileText text;
+    int file = -1;
 };
 
 // profileWrite.cpp: replaces a file safely; the platform's status.
@@ -81,6 +101,7 @@ int32_t writeFile(profileCached& entry) {
     const std::string& text = entry.text.text();
     int32_t status = profileReplaceFile(entry.spec.path(), text);
     if (status != 0) return fileSetError(fileMapStatus(status));
+    entry.watch(plat::openPathHandle(entry.spec.path()));   // the new file
     if (stamped) entry.spec.setTypeAndCreator(type, creator);
     return fileSetError(0);
 }
@@ -101,7 +122,7 @@ int32_t load(const fileSpec* given, profileCached*& out) {
         if (code == fileErrDifferent) continue;
         if (code) return code;
         // A file deleted behind the cache's back is read again.
-        if (spec.exists() != 0) {
+        if (!e->stillExists()) {
             drop(e);
             break;
         }
@@ -115,6 +136,7 @@ int32_t load(const fileSpec* given, profileCached*& out) {
     if (!entry) return memErrNoMemory;
     entry->spec = spec;
     entry->text = profileText(std::move(bytes));
+    entry->watch(plat::openPathHandle(spec.path()));
     entry->next = s.head;
     if (s.head) s.head->prev = entry;
     s.head = entry;

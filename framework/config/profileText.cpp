@@ -1,7 +1,6 @@
 #include "framework/config/profileText.h"
 
-#include "framework/text/tString.h"
-
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -38,10 +37,21 @@ int32_t copyCut(char* buffer, uint16_t size, std::string_view value) {
 
 } // namespace
 
+// Two bytes are the same letter when they differ at most in bit 0x20;
+// eight at a time.
 bool profileSameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    if (a.empty()) return true;
-    return strCompareNoCase(a.data(), b.data(), a.size()) == 0;
+    constexpr uint64_t kCase = 0x2020202020202020ull;
+    size_t i = 0;
+    for (; i + 8 <= a.size(); i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if ((x ^ y) & ~kCase) return false;
+    }
+    for (; i < a.size(); ++i)
+        if ((a[i] ^ b[i]) & ~0x20) return false;
+    return true;
 }
 
 int32_t profileText::prepare(std::string& bytes) {
@@ -58,8 +68,13 @@ int32_t profileText::prepare(std::string& bytes) {
 profileText::Line profileText::lineAt(size_t pos) const {
     Line line{pos, pos, pos};
     size_t n = text_.size();
-    while (line.end < n && !isLineEnd(text_[line.end]))
-        ++line.end;
+    // The first CR or LF: LF is looked for up to the end, CR only before it,
+    // so that neither search runs past the line.
+    const char* base = text_.data();
+    const void* lf = std::memchr(base + pos, '\n', n - pos);
+    size_t limit = lf ? size_t(static_cast<const char*>(lf) - base) : n;
+    const void* cr = std::memchr(base + pos, '\r', limit - pos);
+    line.end = cr ? size_t(static_cast<const char*>(cr) - base) : limit;
     line.next = line.end;
     if (line.next < n) {
         // CR LF is one line end; LF CR are two.
@@ -106,10 +121,21 @@ bool profileText::nextHeader(size_t from, Line& line, std::string_view& name) co
     return false;
 }
 
+const std::vector<profileText::Header>& profileText::headers() const {
+    if (headersKnown_) return headers_;
+    headers_.clear();
+    Header h;
+    for (size_t pos = 0; nextHeader(pos, h.line, h.name); pos = h.line.next)
+        headers_.push_back(h);
+    headersKnown_ = true;
+    return headers_;
+}
+
 size_t profileText::sectionEnd(size_t bodyStart) const {
-    Line line;
-    std::string_view name;
-    return nextHeader(bodyStart, line, name) ? line.start : text_.size();
+    const std::vector<Header>& all = headers();
+    auto after = std::lower_bound(all.begin(), all.end(), bodyStart,
+                                  [](const Header& h, size_t pos) { return h.line.start < pos; });
+    return after != all.end() ? after->line.start : text_.size();
 }
 
 bool profileText::findSection(std::string_view wanted, Section& found) {
@@ -129,13 +155,12 @@ bool profileText::findSection(std::string_view wanted, Section& found) {
         if (headerName(line, name) && profileSameName(name, wanted)) return fill(line);
     }
     scanEnd_ = text_.size();
-    Line line;
-    for (size_t pos = 0; nextHeader(pos, line, name); pos = line.next) {
-        if (name.empty()) {   // an empty name ends the sections
-            scanEnd_ = line.start;
+    for (const Header& h : headers()) {
+        if (h.name.empty()) {   // an empty name ends the sections
+            scanEnd_ = h.line.start;
             return false;
         }
-        if (profileSameName(name, wanted)) return fill(line);
+        if (profileSameName(h.name, wanted)) return fill(h.line);
     }
     return false;
 }
@@ -180,11 +205,9 @@ bool profileText::findKey(const Section& section, std::string_view key, KeyLine&
 int32_t profileText::get(const char* section, const char* key, char* buffer, uint16_t size) {
     size_t used = 0;
     if (!section) {
-        std::string_view name;
-        Line line;
-        for (size_t pos = 0; nextHeader(pos, line, name); pos = line.next) {
-            if (name.empty()) break;
-            if (!packName(buffer, size, used, name)) return profileErrTooLarge;
+        for (const Header& h : headers()) {
+            if (h.name.empty()) break;
+            if (!packName(buffer, size, used, h.name)) return profileErrTooLarge;
         }
         if (used >= size) return profileErrTooLarge;
         buffer[used] = '\0';
@@ -278,5 +301,6 @@ int32_t profileText::splice(size_t pos, size_t count, std::string_view insert, b
               !profileSameName(std::string_view(text_).substr(pos, count), insert);
     text_.replace(pos, count, insert);
     if (pos <= lastHeader_) haveLast_ = false;
+    headersKnown_ = false;
     return profileErrNone;
 }

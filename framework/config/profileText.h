@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Codes of the profile layer.
 constexpr int32_t profileErrNone = 0;
@@ -26,6 +27,21 @@ class profileText {
   public:
     profileText() = default;
     explicit profileText(std::string text) : text_(std::move(text)) {}
+    // Copies find their own headers (the list points into the text).
+    profileText(const profileText& other) : text_(other.text_) {}
+    profileText& operator=(const profileText& other) {
+        text_ = other.text_;
+        headersKnown_ = false;
+        haveLast_ = false;
+        return *this;
+    }
+    profileText(profileText&& other) noexcept : text_(std::move(other.text_)) {}
+    profileText& operator=(profileText&& other) noexcept {
+        text_ = std::move(other.text_);
+        headersKnown_ = false;
+        haveLast_ = false;
+        return *this;
+    }
 
     // Checks raw file bytes and prepares them as a profile text: a NUL
     // anywhere, or a Ctrl-Z before the last byte, gives profileErrNotText;
@@ -90,7 +106,17 @@ class profileText {
 
     int32_t splice(size_t pos, size_t count, std::string_view insert, bool& changed);
 
+    // Every header line of the text in order, found once per version of the
+    // text: section lookups walk this instead of the bytes.
+    struct Header {
+        Line line;
+        std::string_view name;
+    };
+    const std::vector<Header>& headers() const;
+
     std::string text_;
+    mutable std::vector<Header> headers_;
+    mutable bool headersKnown_ = false;
     // The header found last, tried first when the same section is asked again.
     size_t lastHeader_ = 0;
     size_t lastHeaderLength_ = 0;

@@ -141,11 +141,7 @@ void RSender::PostToListener(CListener* target, const uint32_t& id, void* data, 
 
 void RSender::PostToListenerTagged(CListener* target, const uint32_t& id, void* data, int16_t value,
                                    const uint32_t& tag) {
-    RMessage m(id, data, value);
-    m.sender = this;
-    m.target = target;
-    m.tag = tag;
-    wkMessageQueue::Global().Post(m);
+    wkMessageQueue::Global().Post(this, target, id, data, value, tag);
 }
 
 void RSender::PostToAll(const uint32_t& id, void* data, int16_t value) {

@@ -21,7 +21,7 @@ class RTimer : public RSender, public CListener, public RInputObject {
     static constexpr uint32_t kStopMessage = fourCC("Stop");
     static constexpr uint32_t kDeceasedMessage = fourCC("Dcsd");
     // Event mask the timer registers for idle calls with.
-    static constexpr uint16_t kIdleMask = 24;
+    static constexpr uint32_t kIdleMask = kInputIdle | kInputActivate;
 
     // Not running, active, all times 0.
     RTimer(CListener* owner, uint32_t mode, uint32_t id, void* data, int16_t value);
@@ -46,7 +46,7 @@ class RTimer : public RSender, public CListener, public RInputObject {
     virtual void Rearm();
 
     void Idle(uint32_t now) override { Tick(now); }
-    void Activate(bool active) override { SetActive(active); }
+    void Activate(int16_t active) override { SetActive(active != 0); }
 
     CListener* Owner() const { return owner_; }
     uint32_t DueTime() const { return due_; }

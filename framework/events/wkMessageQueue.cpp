@@ -8,33 +8,9 @@
 
 namespace Pictorion {
 
-void wkMessageQueue::List::append(Node* n) {
-    n->next = nullptr;
-    if (tail) {
-        tail->next = n;
-    } else {
-        head = n;
-    }
-    tail = n;
-    ++count;
-}
-
-wkMessageQueue::Node* wkMessageQueue::List::takeFirst() {
-    Node* n = head;
-    if (!n) return nullptr;
-    head = n->next;
-    if (!head) tail = nullptr;
-    n->next = nullptr;
-    --count;
-    return n;
-}
-
 wkMessageQueue::wkMessageQueue(uint16_t spareCount) {
-    nodes_.reserve(spareCount);
-    for (uint16_t i = 0; i < spareCount; ++i) {
-        nodes_.push_back(std::make_unique<Node>());
-        recycled_.append(nodes_.back().get());
-    }
+    for (uint16_t i = 0; i < spareCount; ++i)
+        recycled_.append(&nodes_.emplace_back());
 }
 
 wkMessageQueue::~wkMessageQueue() {
@@ -44,31 +20,43 @@ wkMessageQueue::~wkMessageQueue() {
     nodes_.clear();
 }
 
-wkMessageQueue& wkMessageQueue::Global() {
-    // Never destroyed: static listeners and senders reach it at exit.
-    static wkMessageQueue* queue = new wkMessageQueue(32);
-    return *queue;
+RMessage& wkMessageQueue::appendRecord() {
+    Node* node = recycled_.takeFirst();
+    if (!node) node = &nodes_.emplace_back();
+    pending_.append(node);
+    return node->message;
 }
 
 void wkMessageQueue::Post(const RMessage& message) {
     std::lock_guard lock(lock_);
-    Node* node = recycled_.takeFirst();
-    if (!node) {
-        nodes_.push_back(std::make_unique<Node>());
-        node = nodes_.back().get();
-    }
-    if (&node->message != &message) node->message = message;
-    pending_.append(node);
+    RMessage& record = appendRecord();
+    if (&record != &message) record = message;
+}
+
+void wkMessageQueue::Post(RSender* sender, CListener* target, uint32_t id, void* data,
+                          int16_t value, uint32_t tag) {
+    std::lock_guard lock(lock_);
+    RMessage& record = appendRecord();
+    record = RMessage(id, data, value);
+    record.tag = tag;
+    record.sender = sender;
+    record.target = target;
+}
+
+void wkMessageQueue::Post(RMessage&& message) {
+    std::lock_guard lock(lock_);
+    RMessage& record = appendRecord();
+    if (&record != &message) record = std::move(message);
 }
 
 bool wkMessageQueue::Pop(RMessage& out) {
     // What the caller's record kept alive is released outside the lock.
-    std::shared_ptr<void> previous = std::move(out.owned);
+    std::shared_ptr<void> previous;
+    if (out.owned) previous = std::move(out.owned);
     std::lock_guard lock(lock_);
     Node* node = pending_.takeFirst();
     if (!node) return false;
-    out = std::move(node->message);
-    node->message.owned.reset();
+    out = std::move(node->message);   // leaves the record's block released
     recycled_.append(node);
     return true;
 }
@@ -133,7 +121,8 @@ void wkDispatcher::DispatchPending() {
         } else if (message.sender) {
             message.sender->BroadcastMessage(message, 0);
         }
-        message.Reset();
+        // The next Pop overwrites every field and releases what the record
+        // kept alive.
     } while (queue.Pop(message));
 }
 

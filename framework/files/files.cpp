@@ -370,6 +370,25 @@ int32_t fileUnmountDrive(int16_t number) {
     return fileSetError(error == 0 ? 0 : fileMapStatus(unmountStatus(error)));
 }
 
+int32_t fileGetFreeBytes(const fileSpec* spec, uint64_t* out) {
+    if (!spec) return fileSetError(fileErrInvalidSpec);
+    return spec->getFreeSpace(out);
+}
+
+int32_t fileGetVolumeName(const fileSpec* spec, char* buffer) {
+    if (!buffer) return fileSetError(fileErrBadArgument);
+    if (!spec) return fileSetError(fileErrInvalidSpec);
+    return spec->getVolumeName(buffer, fileVolumeNameBytes);
+}
+
+int32_t fileSpecFromVolume(fileSpec* out, plat::VolumeRefNum volume) {
+    if (!out) return fileSetError(fileErrBadArgument);
+    fileSpec root(volume);
+    if (!root.isValid()) return fileSetError(fileErrInternal);
+    *out = root;
+    return fileSetError(fileErrNone);
+}
+
 int32_t GetFileFSSpec(const fileSpec& spec, plat::ClassicFileSpec* out) {
     constexpr int32_t kOtherFailure = 1;
     if (!out || !spec.isValid()) return kOtherFailure;

@@ -89,6 +89,16 @@ int32_t fileDriveNoOp(int16_t drive);
 int32_t fileUnmountVolume(plat::VolumeRefNum volume);
 int32_t fileUnmountDrive(int16_t number);
 
+// Free bytes of the volume holding the path (its folder's when the path does
+// not exist): those available to the user, all free ones for the
+// super-user. On failure *out is left as it was.
+int32_t fileGetFreeBytes(const fileSpec* spec, uint64_t* out);
+// The UTF-8 name of the volume holding the path, into at least 512 bytes.
+constexpr size_t fileVolumeNameBytes = 512;
+int32_t fileGetVolumeName(const fileSpec* spec, char* buffer);
+// The root folder of a mounted volume; 10310 when it cannot be made.
+int32_t fileSpecFromVolume(fileSpec* out, plat::VolumeRefNum volume);
+
 // The classic file record of an existing file: 0, 10309 when the file is
 // missing, 10316 when its volume is, 1 for any other failure.
 int32_t GetFileFSSpec(const fileSpec& spec, plat::ClassicFileSpec* out);

@@ -29,18 +29,6 @@ RUserPreferences* GetUserPreferences() {
     return gPreferences;
 }
 
-std::vector<int16_t>& RPanelPrefs::GetValues() {
-    if (!loaded_ && gPreferences) {
-        values_ = gPreferences->LoadPanelValues(panel_);
-        loaded_ = true;
-    }
-    return values_;
-}
-
-void RPanelPrefs::Save() {
-    if (gPreferences) gPreferences->SavePanelValues(panel_, values_);
-}
-
 void SetColorOpaqueBlack(dcPenRecord* pen) {
     if (pen) dcColorSetNone(&pen->color);
 }

@@ -44,30 +44,18 @@ namespace Pictorion {
 class RUserPreferences {
   public:
     virtual ~RUserPreferences() = default;
-    // A panel's saved 16-bit values (empty when none are stored).
-    virtual std::vector<int16_t> LoadPanelValues(const std::string& panel) = 0;
+    // A panel's `count` saved 16-bit values, -1 for each one not stored.
+    virtual std::vector<int16_t> LoadPanelValues(const std::string& panel, int32_t count) = 0;
     // Stores the values as decimal text under "0", "1", ... of the panel's
     // section and synchronises the preferences.
     virtual void SavePanelValues(const std::string& panel, const std::vector<int16_t>& values) = 0;
     // Sets one value of the user's dictionary; a null value removes the key.
     virtual void SetUserValue(plat::ValueRef value, const std::string& key) = 0;
 };
+// The users layer installs the real one at start-up; without one, panel
+// settings are neither read nor written.
 RUserPreferences* SetUserPreferences(RUserPreferences* preferences);
 RUserPreferences* GetUserPreferences();
-
-// A tool panel's saved settings, loaded on first use.
-class RPanelPrefs {
-  public:
-    explicit RPanelPrefs(std::string panel) : panel_(std::move(panel)) {}
-    std::vector<int16_t>& GetValues();
-    // Nothing without installed preferences.
-    void Save();
-
-  private:
-    std::string panel_;
-    std::vector<int16_t> values_;
-    bool loaded_ = false;
-};
 
 // ---- the paint zone: the canvas and its frames ----------------------------------------------
 

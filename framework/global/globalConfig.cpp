@@ -23,18 +23,17 @@ struct PanelDefaults {
     std::vector<std::pair<int, int16_t>> values;
 };
 
-void applyDefaults(const PanelDefaults& d) {
-    Pictorion::RPanelPrefs prefs(d.panel);
-    std::vector<int16_t>& values = prefs.GetValues();
+void applyDefaults(Pictorion::RUserPreferences& prefs, const PanelDefaults& d) {
     int needed = d.zeroFirst;
     for (const auto& [index, value] : d.values)
         needed = std::max(needed, index + 1);
+    std::vector<int16_t> values = prefs.LoadPanelValues(d.panel, needed);
     if (int(values.size()) < needed) values.resize(size_t(needed), 0);
     for (int i = 0; i < d.zeroFirst; ++i)
         values[size_t(i)] = 0;
     for (const auto& [index, value] : d.values)
         values[size_t(index)] = value;
-    prefs.Save();
+    prefs.SavePanelValues(d.panel, values);
 }
 
 } // namespace
@@ -50,10 +49,10 @@ void ResetToolPanelPreferences() {
         {"StampPanel", 52, {}},
         {"AlphaPanel", 0, {{0, 0}}},
     };
-    for (const PanelDefaults& d : panels)
-        applyDefaults(d);
     Pictorion::RUserPreferences* prefs = Pictorion::GetUserPreferences();
     if (!prefs) return;
+    for (const PanelDefaults& d : panels)
+        applyDefaults(*prefs, d);
     // The keys are the codes as decimal numbers.
     for (uint32_t code : {0x74535741u, 0x74535746u, 0x74574156u, 0x74424D50u})
         prefs->SetUserValue(nullptr, std::to_string(int32_t(code)));

@@ -1,17 +1,24 @@
 #include "framework/global/globals.h"
 
-#include "archive/resArchive.h"
 #include "framework/bitmaps/DecompressImageHandle.h"
 #include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
 
+#include <atomic>
+
+namespace {
+
+std::atomic<ResourceHandleSource> gSource{nullptr};
+
+} // namespace
+
+ResourceHandleSource SetResourceHandleSource(ResourceHandleSource source) {
+    return gSource.exchange(source);
+}
+
 memObject* LoadResourceHandle(uint32_t type, uint16_t id) {
-    resObject found = resFind(type, id, nullptr);
-    if (found.index == 0) return nullptr;
-    memObject* data = resLoad(found, false);
-    if (!data || data == resBadData) return nullptr;
-    memObject* detached = resDetachData(found, nullptr);
-    return detached == resBadData ? nullptr : detached;
+    ResourceHandleSource source = gSource.load();
+    return source ? source(type, id) : nullptr;
 }
 
 void* LoadBitmapResource(uint16_t id) {

@@ -49,6 +49,12 @@ uint16_t NewOffscreenPort(int16_t width, int16_t height, uint16_t depth, memObje
 // The resource's data in a handle the caller owns, from every open
 // archive; NULL when missing.
 memObject* LoadResourceHandle(uint32_t type, uint16_t id);
+// Where LoadResourceHandle finds resources: the archive layer, which sits
+// above this library, installs its lookup when it starts and takes it away
+// when it shuts down. Without one nothing is found. The previous one is
+// given back.
+using ResourceHandleSource = memObject* (*)(uint32_t type, uint16_t id);
+ResourceHandleSource SetResourceHandleSource(ResourceHandleSource source);
 // A 'tBMP' resource decoded, its data locked; NULL when missing or not
 // decodable. Given back with DisposeBitmapData.
 void* LoadBitmapResource(uint16_t id);

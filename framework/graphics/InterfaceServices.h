@@ -5,8 +5,10 @@
 // operation behind a port's clipToRect. The interface layer supplies the
 // real objects by installing them here; tests install doubles.
 
+#include "framework/events/RMessage.h"
 #include "framework/graphics/rects.h"
 #include "framework/memory/memObject.h"
+#include "framework/text/RParamText.h"
 #include "framework/text/tString.h"
 
 #include <cstdint>
@@ -27,56 +29,149 @@ int32_t SetRegionToRect(memObject* region, const dcRect& r);
 
 class RInputObject;
 
-// The main window's input objects, front first. The idle pass and
-// activation walk a copy, so objects may register or leave meanwhile.
+// The families of events an input object answers: the bits of its mask.
+enum : uint32_t {
+    kInputMouseButtons = 0x01, // MouseDown, MouseUp
+    kInputMouseMoved = 0x02,   // MouseMoved
+    kInputKeys = 0x04,         // KeyDown, TextInput, KeyUp
+    kInputIdle = 0x08,
+    kInputActivate = 0x10,
+    kInputWheel = 0x20,
+    kInputAllEvents = 0xFFFFFFFF,
+};
+
+// The kinds of event an EventTaken record tells of (its message id).
+enum : uint32_t {
+    kTakenMouseDown = 0,
+    kTakenMouseUp = 2,
+    kTakenKey = 5, // key down or text input
+    kTakenKeyUp = 6,
+};
+
+// A key as input objects receive it: bits 0-7 the framework's key code,
+// 8-15 the modifier bits, 16-23 the character, 24-31 zero.
+using wkxKeyWord = uint32_t;
+wkxKeyWord wkxPackKeyWord(const wkxKeyInfo& key);
+constexpr uint8_t KeyWordCode(wkxKeyWord w) {
+    return uint8_t(w);
+}
+constexpr uint8_t KeyWordModifiers(wkxKeyWord w) {
+    return uint8_t(w >> 8);
+}
+constexpr uint8_t KeyWordCharacter(wkxKeyWord w) {
+    return uint8_t(w >> 16);
+}
+
+// The record an EventTaken call carries: the kind as message id; a mouse
+// event's point in the tag (vertical high, horizontal low), a key event's
+// character in byte1 and key code in byte2. Sender and data are empty.
+RMessage MakeMouseTakenRecord(uint32_t kind, int32_t point);
+RMessage MakeKeyTakenRecord(uint32_t kind, uint8_t character, uint8_t keyCode);
+
+// The main window's input objects, front first; each object at most once,
+// none owned. Every walk offers an event to the objects that were listed
+// when it began, in their order then, and to each only while it is still
+// listed: an object may register, leave or destroy itself or others from
+// its handler without another being skipped or offered the event twice,
+// and objects listed meanwhile wait for the next event.
 class RInputObjectList {
   public:
+    RInputObjectList() = default;
+    RInputObjectList(const RInputObjectList&) = delete;
+    RInputObjectList& operator=(const RInputObjectList&) = delete;
+    // Takes every object off the list.
+    ~RInputObjectList();
+
     bool Contains(const RInputObject* object) const;
     void AddToFront(RInputObject* object);
+    void AddToBack(RInputObject* object);
     void Remove(RInputObject* object);
     const std::vector<RInputObject*>& Objects() const { return objects_; }
-    void IdleAll(uint32_t milliseconds);
-    void ActivateAll(bool active);
-    // A key event for every object registered for keys, front first.
-    void KeyDownAll(const wkxKeyInfo& key);
+
+    // Every object with the bit, answers unused.
+    void IdleAll(uint32_t now);
+    void ActivateAll(int16_t active);
+    // Offered until one answers non-zero; every later object with the bit
+    // gets EventTaken instead. The taker's answer, or 0.
+    int16_t OfferKeyDown(wkxKeyWord key);
+    int16_t OfferTextInput(int8_t character, const uint16_t* text, uint8_t count,
+                           uint8_t keyCode);
+    int16_t OfferKeyUp(wkxKeyWord key);
+    int16_t OfferMouseDown(int16_t button, int32_t point, int16_t doubleClick,
+                           int32_t tripleClick);
+    int16_t OfferMouseUp(int16_t button, int32_t point);
+    // Offered until one answers non-zero; that answer, or 0.
+    int16_t OfferMouseMoved(int16_t part, int32_t point);
+    int16_t OfferWheel(int16_t axis, int16_t delta, int32_t point);
 
   private:
+    struct Entry {
+        RInputObject* object;
+        uint64_t serial; // which listing of the object this is
+    };
+    std::vector<Entry> snapshot() const;
+    bool stillListed(const Entry& e) const;
+    template <class Call> int16_t offerUntilTaken(uint32_t bit, const RMessage& record, Call call);
+    template <class Call> int16_t offerUntilAnswered(uint32_t bit, Call call);
+    void insert(RInputObject* object, bool front);
+
     std::vector<RInputObject*> objects_;
 };
 
 // The list input objects register with; the main window installs its own
-// (NULL: none, and registering does nothing).
+// (NULL: none, and registering only stores the mask).
 void SetMainInputList(RInputObjectList* list);
 RInputObjectList* GetMainInputList();
 
-// Event mask bits an input object registers for (4: keys).
-constexpr uint16_t kInputKeys = 4;
-
+// The base of everything that takes input from the main window. The
+// handlers answer non-zero when they took the event; points are packed,
+// vertical in the high half.
 class RInputObject {
   public:
     RInputObject() = default;
     RInputObject(const RInputObject&) = delete;
     RInputObject& operator=(const RInputObject&) = delete;
+    // Leaves the list.
     virtual ~RInputObject();
 
-    // Stores the mask and puts the object at the front of the main window's
-    // list when it is not in it yet.
-    void Register(uint16_t eventMask);
-    // Leaves the list; nothing when not in it.
-    void Unregister();
-    uint16_t EventMask() const { return mask_; }
+    // Milliseconds since the framework started.
+    virtual void Idle(uint32_t /*now*/) {}
+    // 1 when the main window became active, 0 when it was deactivated.
+    virtual void Activate(int16_t /*active*/) {}
+    // An earlier object took the event the record describes.
+    virtual void EventTaken(const RMessage& /*record*/) {}
+    virtual int16_t KeyDown(wkxKeyWord /*key*/) { return 0; }
+    // The key's character and the text it typed, in UTF-16 units.
+    virtual int16_t TextInput(int8_t /*character*/, const uint16_t* /*text*/, uint8_t /*count*/) {
+        return 0;
+    }
+    virtual int16_t KeyUp(wkxKeyWord /*key*/) { return 0; }
+    // Button kind 0 primary, 1 secondary or Control-click, 2 third.
+    virtual int16_t MouseDown(int16_t /*button*/, int32_t /*point*/, int16_t /*doubleClick*/,
+                              int32_t /*tripleClick*/) {
+        return 0;
+    }
+    virtual int16_t MouseUp(int16_t /*button*/, int32_t /*point*/) { return 0; }
+    virtual int16_t MouseMoved(int16_t /*part*/, int32_t /*point*/) { return 0; }
+    // Axis 0 horizontal, 1 vertical.
+    virtual int16_t Wheel(int16_t /*axis*/, int16_t /*delta*/, int32_t /*point*/) { return 0; }
+    // Stores the mask; an object not listed yet goes to the front of the
+    // main list, a listed one keeps its place.
+    virtual void Register(uint32_t mask);
+    // Leaves the list; nothing when not in it. The mask stays.
+    virtual void Unregister();
 
-    // The current framework time in milliseconds, from the idle pass.
-    virtual void Idle(uint32_t) {}
-    // The main window was activated (true) or deactivated.
-    virtual void Activate(bool) {}
-    // A key event, for objects registered for keys.
-    virtual void KeyDown(const wkxKeyInfo&) {}
+    // Unregister (through the virtual slot), then back into the main list at
+    // the front or, when front is 0, at the end, with the stored mask.
+    // Answers 0.
+    int16_t Reregister(int16_t front);
+    uint32_t EventMask() const { return mask_; }
 
   private:
     friend class RInputObjectList;
-    uint16_t mask_ = 0;
+    uint32_t mask_ = 0;
     RInputObjectList* list_ = nullptr; // the list it is in
+    uint64_t serial_ = 0;              // set each time it enters a list
 };
 
 // ---- hot spots -------------------------------------------------------------------
@@ -102,22 +197,33 @@ class RHotSpotList {
     virtual RHotSpotItem* NewItem(const HSInfo& description, bool flag) = 0;
     // Forgets the item wherever the list refers to it, and deletes it.
     virtual void RemoveItem(RHotSpotItem* item) = 0;
+    // What screens, panels and the main window ask of a list: end the
+    // hover of the hovered item by force (true when there was one), delete
+    // every hover sprite, start the hovered item's hover again, and forget
+    // the cursor last set so that the next one is applied.
+    virtual bool ResetCurrentItem() { return false; }
+    virtual void StopAnimations() {}
+    virtual void RestartHover() {}
+    virtual void InvalidateCursor() {}
 };
 
 // ---- screen layout ---------------------------------------------------------------
 
-struct RSmartLayout {
-    dcRect windowRect;       // where the main window's content is
-    dcRect pictureRect;      // where the stage image is drawn in the window
-    dcRect visibleStageRect; // the part of the stage the window shows
-    dcRect layoutRect;
-    dcRect displayRect;
-    dcRect canvasRect;
+// The screen layout as the media driver reads it; the application's layout
+// fills it whenever it is placed on a screen.
+struct RDriverLayout {
+    dcRect windowRect;       // where the main window's content is (screen)
+    dcRect pictureRect;      // where the whole stage image lands in the window, scaled
+    dcRect visibleStageRect; // the part of the stage the window shows (stage)
+    dcRect layoutRect;       // the design, in stage coordinates
+    dcRect displayRect;      // the whole stage: the largest screen any mode needs
+    dcRect canvasRect;       // the current screen's canvas (stage)
 };
 
-// The application's layout; an empty one until the application installs it.
-RSmartLayout& GetSmartLayout();
-void SetSmartLayout(RSmartLayout* layout);
+// The layout the driver reads; an empty one until the application installs
+// its own.
+RDriverLayout& GetDriverLayout();
+void SetDriverLayout(RDriverLayout* layout);
 
 // The layout zones' mapping of screen points.
 class RLayoutZones {
@@ -134,26 +240,21 @@ void SetLayoutZones(RLayoutZones* zones);
 void MapRectThroughZones(const RLayoutZones* zones, const dcRect& in, dcRect& out);
 
 // ---- alert text parameters -----------------------------------------------------------
-
-// A named value that fills a placeholder of an alert text.
-struct RParamText {
-    RParamText(const char* name, plat::StringRef value, bool retain)
-        : name(name ? name : ""), value(std::move(value), retain) {}
-    std::string name;
-    tString value;
-};
+// RParamText (framework/text/RParamText.h).
 
 // ---- the text companion of a stage object ------------------------------------------------
 
-struct RTextStyleRecord;
 class RTextDrawerOwner;
 
-class RTextDrawingObject {
+// What a stage object asks of the text it draws with its images. The
+// interface layer's text drawing objects implement it.
+class RTextCompanion {
   public:
-    virtual ~RTextDrawingObject() = default;
-    virtual void CopyStyle(const RTextStyleRecord& style) = 0;
+    virtual ~RTextCompanion() = default;
+    // Takes over another companion's style and text (its own copy).
+    virtual void CopyStyle(const RTextCompanion& style) = 0;
     virtual void SetText(const tString& text, RTextDrawerOwner* owner) = 0;
-    // Called after the object's frames are drawn.
+    // Called after the object's frames are drawn, on the stage port.
     virtual void Draw() = 0;
     // The object's bounds, after every step.
     virtual void TakeRect(const dcRect& bounds) = 0;
@@ -163,10 +264,10 @@ class RTextDrawingObject {
 class RTextDrawingFactory {
   public:
     virtual ~RTextDrawingFactory() = default;
-    virtual std::unique_ptr<RTextDrawingObject> Make() = 0;
-    virtual std::unique_ptr<RTextDrawingObject> Make(const RTextStyleRecord& style) = 0;
-    virtual std::unique_ptr<RTextDrawingObject> Make(const tString& text,
-                                                     RTextDrawerOwner* owner) = 0;
+    virtual std::unique_ptr<RTextCompanion> Make() = 0;
+    // A copy of the style's companion.
+    virtual std::unique_ptr<RTextCompanion> Make(const RTextCompanion& style) = 0;
+    virtual std::unique_ptr<RTextCompanion> Make(const tString& text, RTextDrawerOwner* owner) = 0;
 };
 
 // The installed factory (NULL: stage objects have no text companions).

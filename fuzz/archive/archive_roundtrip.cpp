@@ -1,9 +1,13 @@
 // Write, then read: the input is a script of adds, writes, removals,
 // updates and reopenings on an archive in memory; after every reopening and
 // at the end, every resource must hold exactly what the script wrote.
+// The first byte, when not 0, stops the machine after that many changes to
+// the file: the file must then open with what the last update left, or
+// with what the interrupted one was writing.
 
 #include "archive/resArchive.h"
 #include "archive/resStore.h"
+#include "archive/tests/ArchiveContents.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,33 +31,47 @@ struct Script {
 };
 
 using Key = std::pair<uint32_t, uint16_t>;
-using Model = std::map<Key, std::vector<uint8_t>>;
+using Model = resContents;
 
-void check(resArchive a, const Model& model) {
-    for (const auto& [key, expected] : model) {
-        resObject h = resFind(key.first, key.second, a);
-        if (!resIsValid(h)) std::abort();
-        std::vector<uint8_t> got(resGetSize(h));
-        uint32_t count = uint32_t(got.size());
-        if (resReadPartial(h, got.data(), &count, 0) != 0 || got != expected) std::abort();
-    }
+Model contents(resArchive a) {
+    Model out;
+    if (!resReadContents(a, out)) std::abort();
+    return out;
 }
 
-resArchive reopen(resArchive a, const std::shared_ptr<std::vector<uint8_t>>& bytes, bool compact) {
-    if (resCloseArchive(a, compact, false) != 0) std::abort();
-    a = resOpenStore(std::make_unique<resMemoryStore>(bytes), false);
-    if (!a) std::abort();
-    return a;
+void check(resArchive a, const Model& model) {
+    if (contents(a) != model) std::abort();
+}
+
+// After the machine stopped: the file as it was left.
+void checkStopped(resArchive a, const std::shared_ptr<std::vector<uint8_t>>& bytes,
+                  const Model& committed, const Model& pending) {
+    resCloseArchive(a, false, true);   // writes nothing: every change fails
+    resArchive again = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
+    if (!again) std::abort();
+    Model found = contents(again);
+    if (found != committed && found != pending) std::abort();
+    resCloseArchive(again, false, true);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto bytes = std::make_shared<std::vector<uint8_t>>(resEmptyArchive());
-    resArchive a = resOpenStore(std::make_unique<resMemoryStore>(bytes), false);
+    auto faults = std::make_shared<resMemoryFaults>();
+    resArchive a = resOpenStore(std::make_unique<resMemoryStore>(bytes, faults), false);
     if (!a) std::abort();
-    Model model;
+    Model model, committed;
     Script s{data, size};
+    if (uint8_t stop = s.next()) faults->writesLeft = stop;
+    // A failure is only allowed once the machine has stopped; then the file
+    // is checked and the run ends.
+    auto failed = [&](int32_t code) {
+        if (code == 0) return false;
+        if (faults->writesLeft != 0) std::abort();
+        checkStopped(a, bytes, committed, model);
+        return true;
+    };
     for (int step = 0; step < 64 && s.left; ++step) {
         uint8_t op = s.next() % 6;
         Key key{kTypes[s.next() % 3], uint16_t(s.next() % 8)};
@@ -72,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             uint32_t offset = s.next() % 64;
             size_t length = s.next() % 200;
             std::vector<uint8_t> chunk(length, s.next());
-            if (resWriteData(h, chunk.data(), uint32_t(chunk.size()), offset) != 0) std::abort();
+            if (failed(resWriteData(h, chunk.data(), uint32_t(chunk.size()), offset))) return 0;
             if (m.size() < offset + chunk.size()) m.resize(offset + chunk.size());
             std::copy(chunk.begin(), chunk.end(), m.begin() + offset);
             break;
@@ -83,15 +101,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             model.erase(key);
             break;
         case 4:
-            if (resUpdateArchive(a) != 0) std::abort();
+            if (failed(resUpdateArchive(a))) return 0;
+            committed = model;
             break;
-        case 5:
-            a = reopen(a, bytes, s.next() & 1);
+        case 5: {   // close, compacting or not, and open again
+            if (failed(resCloseArchive(a, s.next() & 1, false))) return 0;
+            committed = model;
+            a = resOpenStore(std::make_unique<resMemoryStore>(bytes, faults), false);
+            if (!a) std::abort();
             check(a, model);
             break;
         }
+        }
     }
-    a = reopen(a, bytes, true);
+    if (failed(resCloseArchive(a, true, false))) return 0;
+    a = resOpenStore(std::make_unique<resMemoryStore>(bytes), false);
+    if (!a) std::abort();
     check(a, model);
     if (resCloseArchive(a, false, false) != 0) std::abort();
     return 0;

@@ -188,7 +188,8 @@ void SDLDisplay::wake() {
 
 // A key press is followed by its text when it types a character: a single
 // ASCII character of that text is the key's character (with the layout's
-// shift applied), and is not reported again as text.
+// shift applied), and is not reported again as text; other text goes as
+// one text event that carries the key, and so does text without a key.
 void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNext) {
     EventManager& em = events();
     InputEvent in;
@@ -214,25 +215,39 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const uint8_t code = sdl::virtualKeyCode(e.key.keysym.scancode);
-        if (code == 0xFF) return;
+        const bool typesText = e.type == SDL_KEYDOWN && next && next->type == SDL_TEXTINPUT;
+        if (code == 0xFF && !typesText) return;
         in.kind = e.type == SDL_KEYUP ? InputEvent::Kind::KeyUp
                   : e.key.repeat      ? InputEvent::Kind::KeyRepeat
                                       : InputEvent::Kind::KeyDown;
         in.keyCode = code;
         in.modifiers = sdl::modifiers(SDL_Keymod(e.key.keysym.mod));
         in.charCode = sdl::keyCharacter(e.key.keysym.sym, in.modifiers);
-        if (e.type == SDL_KEYDOWN && next && next->type == SDL_TEXTINPUT &&
-            uint8_t(next->text.text[0]) < 0x80 && next->text.text[0] >= 0x20 &&
-            next->text.text[1] == 0) {
-            in.charCode = uint8_t(next->text.text[0]);
+        if (typesText) {
             *usedNext = true;
+            if (code != 0xFF && uint8_t(next->text.text[0]) < 0x80 &&
+                next->text.text[0] >= 0x20 && next->text.text[1] == 0) {
+                in.charCode = uint8_t(next->text.text[0]);
+            } else {
+                // Other text, or text from a key without a code of its own
+                // (0xFF): the text event, carrying its key.
+                in.kind = InputEvent::Kind::Text;
+                in.text = next->text.text;
+                in.typedByKey = true;
+                in.charCode = 0;
+            }
         }
         in.where = em.mouseLocation();
         break;
     }
     case SDL_TEXTINPUT:
+        // Text without a key event before it (an input method's): typed by a
+        // key without a code.
         in.kind = InputEvent::Kind::Text;
         in.text = e.text.text;
+        in.typedByKey = true;
+        in.keyCode = 0xFF;
+        in.modifiers = sdl::modifiers(SDL_GetModState());
         break;
     case SDL_MOUSEMOTION:
         in.kind = InputEvent::Kind::MouseMoved;
@@ -244,6 +259,7 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
         in.kind =
             e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::MouseDown : InputEvent::Kind::MouseUp;
         in.where = toScreen(e.button.x, e.button.y);
+        in.clicks = e.button.clicks;
         in.button = e.button.button == SDL_BUTTON_LEFT    ? 1
                     : e.button.button == SDL_BUTTON_RIGHT ? 2
                                                           : 3;

@@ -26,23 +26,30 @@ void fillStatus(const struct stat& st, FileStatus& out) {
     out.modified = st.st_mtime;
     out.device = st.st_dev;
     out.inode = st.st_ino;
+    out.links = st.st_nlink;
+    out.isLink = S_ISLNK(st.st_mode);
 }
 
 int errnoOr(int fallback) {
     return errno != 0 ? errno : fallback;
 }
 
-} // namespace
-
-int statPath(const std::string& path, FileStatus& out) {
+// stat or lstat of a path, retried on EINTR; 0 or errno.
+int statWith(int (*call)(const char*, struct stat*), const std::string& path, FileStatus& out) {
     struct stat st;
     int rc;
     do {
-        rc = ::stat(path.c_str(), &st);
+        rc = call(path.c_str(), &st);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) return errnoOr(EIO);
     fillStatus(st, out);
     return 0;
+}
+
+} // namespace
+
+int statPath(const std::string& path, FileStatus& out) {
+    return statWith(::stat, path, out);
 }
 
 int statDescriptor(int fd, FileStatus& out) {
@@ -54,6 +61,18 @@ int statDescriptor(int fd, FileStatus& out) {
     if (rc != 0) return errnoOr(EIO);
     fillStatus(st, out);
     return 0;
+}
+
+int openPathHandle(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int linkStatPath(const std::string& path, FileStatus& out) {
+    return statWith(::lstat, path, out);
 }
 
 std::optional<std::string> canonicalPath(std::string_view path, int& error) {
@@ -115,6 +134,68 @@ std::string dirName(const std::string& path) {
 
 int removePath(const std::string& path) {
     return ::remove(path.c_str()) == 0 ? 0 : errnoOr(EIO);
+}
+
+namespace {
+
+// Folders nested deeper than this are not walked: each level holds a
+// descriptor.
+constexpr int kMaxRemovalDepth = 256;
+
+bool isOneComponent(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+int removeEntryAt(int folder, const std::string& name, int depth);
+
+// Removes everything inside the open folder.
+int removeContents(int folder, int depth) {
+    if (depth > kMaxRemovalDepth) return ELOOP;
+    int listing = ::dup(folder);
+    if (listing < 0) return errnoOr(EIO);
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        int error = errnoOr(EIO);
+        ::close(listing);
+        return error;
+    }
+    // The names are read first, so that removals do not disturb the listing.
+    std::vector<std::string> names;
+    errno = 0;
+    while (struct dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(std::move(name));
+        errno = 0;
+    }
+    int error = errno;
+    ::closedir(dir);
+    if (error) return error;
+    for (const std::string& name : names)
+        if (int failed = removeEntryAt(folder, name, depth)) return failed;
+    return 0;
+}
+
+int removeEntryAt(int folder, const std::string& name, int depth) {
+    struct stat st;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errnoOr(EIO);
+    if (!S_ISDIR(st.st_mode)) return ::unlinkat(folder, name.c_str(), 0) == 0 ? 0 : errnoOr(EIO);
+    int child = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (child < 0) return errnoOr(EIO);
+    int error = removeContents(child, depth + 1);
+    ::close(child);
+    if (error) return error;
+    return ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) == 0 ? 0 : errnoOr(EIO);
+}
+
+} // namespace
+
+int removeTreeAt(const std::string& folder, const std::string& name) {
+    if (!isOneComponent(name)) return EINVAL;
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errnoOr(EIO);
+    int error = removeEntryAt(fd, name, 0);
+    ::close(fd);
+    return error;
 }
 
 int makeFolder(const std::string& path, uint32_t mode) {
@@ -194,6 +275,26 @@ int64_t readFile(int fd, void* buffer, size_t count) {
 
 int64_t writeFile(int fd, const void* data, size_t count) {
     return ::write(fd, data, count);
+}
+
+int64_t readFileAt(int fd, void* buffer, size_t count, uint64_t offset) {
+    ssize_t got;
+    do {
+        got = ::pread(fd, buffer, count, off_t(offset));
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+int64_t writeFileAt(int fd, const void* data, size_t count, uint64_t offset) {
+    ssize_t put;
+    do {
+        put = ::pwrite(fd, data, count, off_t(offset));
+    } while (put < 0 && errno == EINTR);
+    return put;
+}
+
+int syncFile(int fd) {
+    return ::fsync(fd) == 0 ? 0 : errno;
 }
 
 int64_t seekFile(int fd, int64_t offset, int whence) {

@@ -21,12 +21,20 @@ struct FileStatus {
     int64_t modified = 0; // seconds since 1970
     uint64_t device = 0;
     uint64_t inode = 0;
+    uint64_t links = 0;   // names the file has; 0 once it was deleted
+    bool isLink = false; // set by linkStatPath only
 };
 
 // status of a path (following links); 0 or errno. Retries on EINTR.
 int statPath(const std::string& path, FileStatus& out);
 // status of an open descriptor; 0 or errno.
 int statDescriptor(int fd, FileStatus& out);
+// A descriptor that only names a file, to ask its status later without
+// looking its path up again (statDescriptor; links 0 once it is deleted);
+// -1 with errno set. Closed with closeFile.
+int openPathHandle(const std::string& path);
+// status of a path itself: a symbolic link is described, not followed.
+int linkStatPath(const std::string& path, FileStatus& out);
 
 // The canonical absolute path: links and dot components resolved, relative
 // paths taken from the current directory. The last component need not exist
@@ -38,6 +46,12 @@ std::string baseName(const std::string& path);
 std::string dirName(const std::string& path);
 
 int removePath(const std::string& path); // a file or an empty folder
+// Removes the entry `name` of the folder `folder` and, when it is a folder,
+// everything inside it. Symbolic links are removed themselves and never
+// followed; the walk goes through folder descriptors, so an entry swapped for
+// a link while it runs is not followed either. `name` must be one path
+// component (EINVAL otherwise). Stops at the first failure: 0 or errno.
+int removeTreeAt(const std::string& folder, const std::string& name);
 int makeFolder(const std::string& path, uint32_t mode);
 int accessPath(const std::string& path, int mode); // read 4, write 2, execute 1, exists 0
 int changeMode(const std::string& path, uint32_t mode);
@@ -63,6 +77,12 @@ int closeFile(int fd); // 0 or errno; retries on EINTR
 // Bytes moved, or -1 with errno set.
 int64_t readFile(int fd, void* buffer, size_t count);
 int64_t writeFile(int fd, const void* data, size_t count);
+// The same at a position, leaving the file's own position alone; retries on
+// EINTR.
+int64_t readFileAt(int fd, void* buffer, size_t count, uint64_t offset);
+int64_t writeFileAt(int fd, const void* data, size_t count, uint64_t offset);
+// Waits until the file's data is on the disk: 0 or errno.
+int syncFile(int fd);
 // New position, or -1 with errno set. whence: 0 start, 1 current, 2 end.
 int64_t seekFile(int fd, int64_t offset, int whence);
 int truncateFile(int fd, uint64_t length); // 0 or errno

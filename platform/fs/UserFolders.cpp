@@ -26,15 +26,15 @@ std::optional<std::string> xdgBase(const char* variable, const char* fallback) {
     return *home + "/" + fallback;
 }
 
-// XDG_DOCUMENTS_DIR from user-dirs.dirs: a quoted value that may begin with
-// "$HOME/".
-std::optional<std::string> xdgDocuments() {
+// A folder of user-dirs.dirs ("XDG_<name>_DIR"): a quoted value that may
+// begin with "$HOME/"; else the folder `fallback` in the home folder.
+std::optional<std::string> xdgUserFolder(const char* name, const char* fallback) {
     auto home = environment("HOME");
     if (!home) return std::nullopt;
     if (auto config = xdgBase("XDG_CONFIG_HOME", ".config")) {
         std::ifstream dirs(*config + "/user-dirs.dirs");
         std::string line;
-        const std::string key = "XDG_DOCUMENTS_DIR=\"";
+        const std::string key = std::string("XDG_") + name + "_DIR=\"";
         while (std::getline(dirs, line)) {
             if (line.compare(0, key.size(), key) != 0 || line.back() != '"') continue;
             std::string value = line.substr(key.size(), line.size() - key.size() - 1);
@@ -42,7 +42,7 @@ std::optional<std::string> xdgDocuments() {
             if (!value.empty() && value.front() == '/') return value;
         }
     }
-    return *home + "/Documents";
+    return *home + "/" + fallback;
 }
 
 // Makes a folder and its missing parents.
@@ -71,7 +71,19 @@ std::optional<std::string> findSpecialFolder(SpecialFolder folder, bool create, 
     };
     switch (folder) {
     case SpecialFolder::Documents:
-        path = xdgDocuments();
+        path = xdgUserFolder("DOCUMENTS", "Documents");
+        break;
+    case SpecialFolder::Pictures:
+        path = xdgUserFolder("PICTURES", "Pictures");
+        break;
+    case SpecialFolder::Music:
+        path = xdgUserFolder("MUSIC", "Music");
+        break;
+    case SpecialFolder::Videos:
+        path = xdgUserFolder("VIDEOS", "Videos");
+        break;
+    case SpecialFolder::Home:
+        path = environment("HOME");
         break;
     case SpecialFolder::ApplicationSupport:
         path = inBase("XDG_DATA_HOME", ".local/share");

@@ -13,6 +13,10 @@ enum class SpecialFolder {
     Preferences,        // $XDG_CONFIG_HOME/daubery
     State,              // $XDG_STATE_HOME/daubery
     TemporaryItems,     // $XDG_CACHE_HOME/daubery/Temporary Items
+    Home,               // $HOME
+    Pictures,           // the XDG pictures folder, else ~/Pictures
+    Music,              // the XDG music folder, else ~/Music
+    Videos,             // the XDG videos folder, else ~/Videos
 };
 
 // The folder's path, made (with its parents, mode 0700) when `create` is set.

@@ -2,6 +2,8 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -10,6 +12,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 
 namespace plat {
 
@@ -23,6 +26,25 @@ std::mutex registryMutex;
 std::map<uint64_t, VolumeRefNum> numberOfDevice;
 std::map<VolumeRefNum, uint64_t> deviceOfNumber;
 std::function<int(const std::string&)> unmounter;
+
+// The scripted mount table: folders standing for file systems of their own,
+// each with a made-up device number that stays the folder's for the run.
+struct ScriptedVolume {
+    std::string mountPoint; // canonical
+    uint64_t device = 0;
+    bool ejectable = true;
+    bool readOnly = false;
+};
+constexpr uint64_t kScriptedDeviceBase = 0xDA0B000000000000ull;
+std::mutex scriptMutex;
+std::vector<ScriptedVolume> scriptedVolumes;
+std::map<std::string, uint64_t> scriptedDevices;
+std::atomic<uint64_t> scriptGeneration{0};
+
+std::vector<ScriptedVolume> scriptedSnapshot() {
+    std::lock_guard guard(scriptMutex);
+    return scriptedVolumes;
+}
 
 VolumeRefNum numberFor(uint64_t device) {
     std::lock_guard guard(registryMutex);
@@ -53,6 +75,31 @@ bool isUnder(const std::string& path, const std::string& mountPoint) {
     if (mountPoint == "/") return true;
     return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
            (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
+}
+
+// The made-up device of the scripted volume holding the path most closely.
+std::optional<uint64_t> scriptedDeviceHolding(const std::string& path) {
+    const std::vector<ScriptedVolume> scripted = scriptedSnapshot();
+    if (scripted.empty()) return std::nullopt;
+    int error = 0;
+    const std::string canonical = canonicalPath(path, error).value_or(path);
+    const ScriptedVolume* best = nullptr;
+    for (const ScriptedVolume& volume : scripted)
+        if (isUnder(canonical, volume.mountPoint) &&
+            (!best || volume.mountPoint.size() > best->mountPoint.size()))
+            best = &volume;
+    if (!best) return std::nullopt;
+    return best->device;
+}
+
+// The device of a mount table entry: a scripted volume's own, else its
+// mount point's.
+std::optional<uint64_t> deviceOfMount(const MountedVolume& volume) {
+    for (const ScriptedVolume& scripted : scriptedSnapshot())
+        if (scripted.mountPoint == volume.mountPoint) return scripted.device;
+    FileStatus st;
+    if (statPath(volume.mountPoint, st) != 0) return std::nullopt;
+    return st.device;
 }
 
 // The mount entry whose mount point holds `path` most closely.
@@ -87,17 +134,84 @@ int listMountedVolumes(std::vector<MountedVolume>& out) {
         volume.device = entry.mnt_fsname;
         volume.fsType = entry.mnt_type;
         volume.readOnly = ::hasmntopt(&entry, "ro") != nullptr;
+        // The device node, never the mount point: a stat of a mount point
+        // can wait on a network or an automounter.
+        unsigned major = 0, minor = 0;
+        struct stat node;
+        if (volume.device.rfind("/dev/", 0) == 0 && ::stat(volume.device.c_str(), &node) == 0 &&
+            S_ISBLK(node.st_mode)) {
+            major = ::major(node.st_rdev);
+            minor = ::minor(node.st_rdev);
+        }
+        volume.ejectable = isEjectableMount(volume.mountPoint, major, minor, "/sys");
         out.push_back(std::move(volume));
     }
     ::endmntent(table);
+    for (const ScriptedVolume& scripted : scriptedSnapshot()) {
+        MountedVolume volume;
+        volume.mountPoint = scripted.mountPoint;
+        volume.device = "scripted";
+        volume.fsType = "scripted";
+        volume.readOnly = scripted.readOnly;
+        volume.ejectable = scripted.ejectable;
+        out.push_back(std::move(volume));
+    }
     return 0;
 }
 
 int volumeOfPath(const std::string& path, VolumeRefNum& out) {
     FileStatus st;
     if (int error = statPath(path, st)) return error;
-    out = numberFor(st.device);
+    out = numberFor(scriptedDeviceHolding(path).value_or(st.device));
     return 0;
+}
+
+int scriptMount(const std::string& folder, bool ejectable, bool readOnly) {
+    int error = 0;
+    const std::optional<std::string> canonical = canonicalPath(folder, error);
+    if (!canonical) return error;
+    FileStatus st;
+    if (int failed = statPath(*canonical, st)) return failed;
+    if (!st.isFolder) return ENOTDIR;
+    {
+        std::lock_guard guard(scriptMutex);
+        for (const ScriptedVolume& volume : scriptedVolumes)
+            if (volume.mountPoint == *canonical) return EEXIST;
+        auto [device, fresh] =
+            scriptedDevices.try_emplace(*canonical, kScriptedDeviceBase + scriptedDevices.size());
+        (void)fresh;
+        scriptedVolumes.push_back({*canonical, device->second, ejectable, readOnly});
+    }
+    ++scriptGeneration;
+    return 0;
+}
+
+int scriptUnmount(const std::string& folder) {
+    int error = 0;
+    const std::string canonical = canonicalPath(folder, error).value_or(folder);
+    {
+        std::lock_guard guard(scriptMutex);
+        auto found =
+            std::find_if(scriptedVolumes.begin(), scriptedVolumes.end(),
+                         [&](const ScriptedVolume& v) { return v.mountPoint == canonical; });
+        if (found == scriptedVolumes.end()) return EINVAL;
+        scriptedVolumes.erase(found);
+    }
+    ++scriptGeneration;
+    return 0;
+}
+
+void clearScriptedMounts() {
+    {
+        std::lock_guard guard(scriptMutex);
+        if (scriptedVolumes.empty()) return;
+        scriptedVolumes.clear();
+    }
+    ++scriptGeneration;
+}
+
+uint64_t scriptedMountGeneration() {
+    return scriptGeneration.load();
 }
 
 std::optional<std::string> volumeRoot(VolumeRefNum volume) {
@@ -107,8 +221,7 @@ std::optional<std::string> volumeRoot(VolumeRefNum volume) {
     if (listMountedVolumes(volumes) != 0) return std::nullopt;
     std::optional<std::string> best;
     for (auto& mounted : volumes) {
-        FileStatus st;
-        if (statPath(mounted.mountPoint, st) != 0 || st.device != *device) continue;
+        if (deviceOfMount(mounted) != device) continue;
         if (!best || mounted.mountPoint.size() < best->size()) best = mounted.mountPoint;
     }
     return best;
@@ -159,6 +272,7 @@ int unmountVolume(VolumeRefNum volume) {
         chosen = unmounter;
     }
     if (chosen) return chosen(*root);
+    if (scriptedDeviceHolding(*root) == deviceFor(volume)) return scriptUnmount(*root);
     return ::umount2(root->c_str(), 0) == 0 ? 0 : (errno != 0 ? errno : EIO);
 }
 

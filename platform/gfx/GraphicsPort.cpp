@@ -21,6 +21,11 @@ GraphicsPort::GraphicsPort(SurfaceRef surface, Rect area)
     visible_.setRect(portRect());
 }
 
+void GraphicsPort::moveToSurface(SurfaceRef surface) {
+    surface_ = std::move(surface);
+    area_ = surface_->bounds();
+}
+
 GraphicsPort::~GraphicsPort() {
     if (gCurrent == this) gCurrent = nullptr;
 }

@@ -102,6 +102,9 @@ class GraphicsPort {
 
   protected:
     GraphicsPort(SurfaceRef surface, Rect area);
+    // The port goes over the whole of another surface (a window's store that
+    // grew), keeping its origin, clip, colours and pen.
+    void moveToSurface(SurfaceRef surface);
 
   private:
     RGB entry(uint32_t index) const;

@@ -19,7 +19,6 @@
 
 namespace plat {
 
-constexpr uint32_t kClassControl = osType("cntl");
 constexpr uint32_t kClassAccessibility = osType("acce");
 
 enum : uint32_t {

@@ -22,6 +22,11 @@ constexpr FT_Fixed kObliqueShear = 0x0366A;
 // The glyph cache is emptied when it would grow past either of these.
 constexpr size_t kMaxCachedGlyphs = 4096;
 constexpr size_t kMaxCachedBytes = size_t(8) << 20;
+// Shaped texts kept: the same lines are measured and drawn again and again
+// (layout measures each line twice, every redraw shapes it once more).
+constexpr size_t kMaxCachedRunText = 4096;
+constexpr size_t kMaxCachedRuns = 512;
+constexpr size_t kMaxCachedRunGlyphs = 65536;
 
 int ceilPixels(double v) {
     return static_cast<int>(std::ceil(v - 1e-6));
@@ -67,6 +72,9 @@ struct Font::State {
     FT_Pos boldStrength = 0;
     std::unordered_map<uint64_t, std::shared_ptr<const GlyphImage>> glyphs;
     size_t cachedBytes = 0;
+    // Shaped texts (tabs already spaces) and how many glyphs they hold.
+    std::unordered_map<std::string, std::shared_ptr<const std::vector<ShapedGlyph>>> runs;
+    size_t cachedRunGlyphs = 0;
 };
 
 std::shared_ptr<Font> Font::open(std::shared_ptr<FontEngine> engine, const Face& face, double size,
@@ -139,12 +147,40 @@ Font::~Font() {
 }
 
 std::vector<ShapedGlyph> Font::shape(std::string_view utf8) const {
+    return *shaped(utf8);
+}
+
+std::shared_ptr<const std::vector<ShapedGlyph>> Font::shaped(std::string_view utf8) const {
     std::string text(utf8.substr(0, std::min(utf8.size(), kMaxTextBytes)));
     for (char& c : text)
         if (c == '\t') c = ' ';
-    std::vector<ShapedGlyph> glyphs = shapeOwn(text);
-    if (fallback_) shapeMissing(text, glyphs);
+    const bool keep = text.size() <= kMaxCachedRunText;
+    if (keep) {
+        std::lock_guard lock(mutex_);
+        if (auto it = state_->runs.find(text); it != state_->runs.end()) return it->second;
+    }
+    // Shaped without the lock: fallback fonts take theirs.
+    auto glyphs = std::make_shared<std::vector<ShapedGlyph>>(shapeOwn(text));
+    if (fallback_) shapeMissing(text, *glyphs);
+    if (keep) {
+        std::lock_guard lock(mutex_);
+        State& st = *state_;
+        if (st.runs.size() >= kMaxCachedRuns ||
+            st.cachedRunGlyphs + glyphs->size() > kMaxCachedRunGlyphs) {
+            st.runs.clear();
+            st.cachedRunGlyphs = 0;
+        }
+        if (st.runs.emplace(std::move(text), glyphs).second) st.cachedRunGlyphs += glyphs->size();
+    }
     return glyphs;
+}
+
+void Font::setFallback(Fallback fallback) {
+    std::lock_guard lock(mutex_);
+    fallback_ = std::move(fallback);
+    // Runs shaped before may lack what the fallback now draws.
+    state_->runs.clear();
+    state_->cachedRunGlyphs = 0;
 }
 
 std::vector<ShapedGlyph> Font::shapeOwn(std::string_view text) const {
@@ -241,7 +277,7 @@ void Font::shapeMissing(std::string_view text, std::vector<ShapedGlyph>& glyphs)
 
 int Font::width(std::string_view utf8) const {
     int64_t sum = 0;
-    for (const ShapedGlyph& g : shape(utf8))
+    for (const ShapedGlyph& g : *shaped(utf8))
         sum += g.advance;
     if (sum <= 0) return 0;
     return static_cast<int>(std::min<int64_t>((sum + 32) >> 6, INT_MAX));

@@ -112,10 +112,12 @@ class Font {
     // Where shape finds a font for a character this font lacks (set by the
     // font's library). The fonts it gives are kept while this one lives.
     using Fallback = std::function<std::shared_ptr<Font>(char32_t)>;
-    void setFallback(Fallback fallback) { fallback_ = std::move(fallback); }
+    void setFallback(Fallback fallback);
 
   private:
     Font() = default;
+    // The shaped glyphs of a text, kept for the next time it is asked for.
+    std::shared_ptr<const std::vector<ShapedGlyph>> shaped(std::string_view utf8) const;
     std::vector<ShapedGlyph> shapeOwn(std::string_view text) const;
     void shapeMissing(std::string_view text, std::vector<ShapedGlyph>& glyphs) const;
     std::shared_ptr<Font> fallbackFor(char32_t c) const;

@@ -22,16 +22,30 @@ struct Boundary {
     bool hard;
 };
 
+// Opening a break iterator reads ICU's rules; each thread keeps one of
+// each kind and points it at every new text.
+UBreakIterator* breakIterator(UBreakIteratorType type) {
+    using Owned = std::unique_ptr<UBreakIterator, decltype(&ubrk_close)>;
+    thread_local Owned line(nullptr, &ubrk_close), character(nullptr, &ubrk_close);
+    Owned& kept = type == UBRK_LINE ? line : character;
+    if (!kept) {
+        UErrorCode status = U_ZERO_ERROR;
+        kept.reset(ubrk_open(type, "", nullptr, 0, &status));
+        if (U_FAILURE(status)) kept.reset();
+    }
+    return kept.get();
+}
+
 std::vector<Boundary> boundaries(std::string_view utf8, UBreakIteratorType type) {
     std::vector<Boundary> result;
     UErrorCode status = U_ZERO_ERROR;
     UText* text = utext_openUTF8(nullptr, utf8.data(), static_cast<int64_t>(utf8.size()), &status);
-    std::unique_ptr<UBreakIterator, decltype(&ubrk_close)> it(
-        ubrk_open(type, "", nullptr, 0, &status), &ubrk_close);
-    if (U_SUCCESS(status)) ubrk_setUText(it.get(), text, &status);
+    UBreakIterator* it = breakIterator(type);
+    if (!it) status = U_MISSING_RESOURCE_ERROR;
+    if (U_SUCCESS(status)) ubrk_setUText(it, text, &status);
     if (U_SUCCESS(status)) {
-        for (int32_t b = ubrk_next(it.get()); b != UBRK_DONE; b = ubrk_next(it.get())) {
-            const int32_t rule = ubrk_getRuleStatus(it.get());
+        for (int32_t b = ubrk_next(it); b != UBRK_DONE; b = ubrk_next(it)) {
+            const int32_t rule = ubrk_getRuleStatus(it);
             result.push_back({size_t(b), type == UBRK_LINE && rule >= UBRK_LINE_HARD &&
                                              rule < UBRK_LINE_HARD_LIMIT});
         }

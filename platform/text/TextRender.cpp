@@ -2,6 +2,8 @@
 
 #include "platform/text/TextLayout.h"
 
+#include "platform/gfx/fast/FastRows.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -185,26 +187,24 @@ void compositeMask(Surface& surface, const CoverageMask& mask, TextColor color,
                                 div255(uint32_t(color.g) * color.a),
                                 div255(uint32_t(color.b) * color.a)};
     const uint32_t value = surface.depth() <= 8 ? surface.valueOf(rgb) : 0;
+    const int depth = surface.depth();
+    // Premultiplied over for 32-bit pixels: d = s * coverage + d * (1 - alpha).
+    const uint8_t source[4] = {color.a, uint8_t(premul[0]), uint8_t(premul[1]),
+                               uint8_t(premul[2])};
     for (const Rect& p : pieces) {
         for (int y = p.top; y < p.bottom; ++y) {
             const uint8_t* cov = &mask.coverage[size_t(y - mask.bounds.top) * mask.bounds.width() +
                                                 (p.left - mask.bounds.left)];
             uint8_t* row = surface.row(y);
+            if (depth == 32) {
+                fast::overRow(cov, row + size_t(p.left) * 4, size_t(p.width()), source);
+                continue;
+            }
             for (int x = p.left; x < p.right; ++x, ++cov) {
                 if (*cov == 0) continue;
                 // The source covers the pixel by alpha = opacity * coverage.
                 const uint32_t alpha = div255(uint32_t(color.a) * *cov);
-                switch (surface.depth()) {
-                case 32: {
-                    // Premultiplied over: d = s * coverage + d * (1 - alpha).
-                    uint8_t* d = row + size_t(x) * 4;
-                    d[0] = static_cast<uint8_t>(alpha + div255(d[0] * (255 - alpha)));
-                    for (int i = 0; i < 3; ++i)
-                        d[i + 1] = static_cast<uint8_t>(div255(premul[i] * *cov) +
-                                                        div255(d[i + 1] * (255 - alpha)));
-                    break;
-                }
-                case 16: {
+                if (depth == 16) {
                     // Opaque pixels: d = colour * alpha + d * (1 - alpha).
                     uint8_t* d = row + size_t(x) * 2;
                     const RGB old = unpack555((uint32_t(d[0]) << 8) | d[1]);
@@ -215,11 +215,8 @@ void compositeMask(Surface& surface, const CoverageMask& mask, TextColor color,
                     const uint16_t v = pack555(mixed);
                     d[0] = static_cast<uint8_t>(v >> 8);
                     d[1] = static_cast<uint8_t>(v);
-                    break;
-                }
-                default:
-                    if (alpha >= 128) surface.setPixel(x, y, value);
-                    break;
+                } else if (alpha >= 128) {
+                    surface.setPixel(x, y, value);
                 }
             }
         }

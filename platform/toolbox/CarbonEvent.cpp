@@ -94,6 +94,12 @@ bool convertToEventRecord(const CarbonEvent& event, EventRecord* out) {
             return false;
         }
         r.message = (code & 0xFF) << 8 | (ch & 0xFF);
+    } else if (event.eventClass() == kClassTextInput) {
+        uint32_t code = 0, ch = 0;
+        if (event.get(kParamKeyCode, &code) != kNoErr) return false;
+        event.get(kParamKeyCharCode, &ch);
+        r.what = kKeyDown;
+        r.message = (code & 0xFF) << 8 | (ch & 0xFF);
     } else if (event.eventClass() == kClassApplication &&
                (event.kind() == kAppKindActivated || event.kind() == kAppKindDeactivated)) {
         r.what = kOSEvent;

@@ -30,6 +30,7 @@ constexpr uint32_t kClassService = osType("serv");
 constexpr uint32_t kClassSystem = osType("macs");
 constexpr uint32_t kClassTextInput = osType("text");
 constexpr uint32_t kClassWindow = osType("wind");
+constexpr uint32_t kClassControl = osType("cntl");
 
 enum : uint32_t {
     kMouseKindDown = 1,
@@ -51,7 +52,17 @@ enum : uint32_t {
     kSystemKindUserSessionDeactivated = 11,
     kTextKindUnicodeForKey = 2,
     kWindowKindUpdate = 1,
+    kControlKindTextChanged = 5, // an edit-text control's change notice
 };
+
+// Commands of the Edit menu, the direct object (HICommand) of command events.
+constexpr uint32_t kHICommandUndo = osType("undo");
+constexpr uint32_t kHICommandRedo = osType("redo");
+constexpr uint32_t kHICommandCut = osType("cut ");
+constexpr uint32_t kHICommandCopy = osType("copy");
+constexpr uint32_t kHICommandPaste = osType("past");
+constexpr uint32_t kHICommandClear = osType("clea");
+constexpr uint32_t kHICommandSelectAll = osType("sall");
 
 // Parameter names.
 constexpr uint32_t kParamDirectObject = osType("----");
@@ -63,6 +74,8 @@ constexpr uint32_t kParamKeyCharCode = osType("kchr");   // uint32_t character b
 constexpr uint32_t kParamWheelAxis = osType("mwax");     // uint16_t, 0 x, 1 y
 constexpr uint32_t kParamWheelDelta = osType("mwdl");    // int32_t
 constexpr uint32_t kParamText = osType("tstx");          // std::string, UTF-8
+constexpr uint32_t kParamClickCount = osType("ccnt");    // uint32_t, 1 single, 2 double...
+constexpr uint32_t kParamCommandEnabled = osType("cmen"); // uint32_t, 1 enabled, answered by handlers
 
 struct HICommand {
     uint32_t attributes = 0;
@@ -71,7 +84,10 @@ struct HICommand {
 
 class CarbonEvent {
   public:
-    using Value = std::variant<uint32_t, int32_t, uint16_t, Point, HICommand, std::string>;
+    // Objects (a control as the direct object) travel as their address; the
+    // receiver checks that the object still lives.
+    using Value =
+        std::variant<uint32_t, int32_t, uint16_t, Point, HICommand, std::string, const void*>;
 
     CarbonEvent(uint32_t eventClass, uint32_t kind, uint32_t ticks = 0)
         : class_(eventClass), kind_(kind), ticks_(ticks) {}
@@ -159,7 +175,8 @@ class EventTarget {
 };
 
 // Turns a mouse or keyboard event into a classic record; false for events
-// that have no classic form.
+// that have no classic form. Text typed by a key (with its key code) is
+// that key's key-down.
 bool convertToEventRecord(const CarbonEvent& event, EventRecord* out);
 
 } // namespace plat

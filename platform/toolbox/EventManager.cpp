@@ -6,6 +6,16 @@
 namespace plat {
 
 namespace {
+// The byte of a text that is one character up to U+00FF (its Latin-1
+// code), else 0.
+uint8_t latin1Of(const std::string& utf8) {
+    const auto* b = reinterpret_cast<const uint8_t*>(utf8.data());
+    if (utf8.size() == 1 && b[0] < 0x80) return b[0];
+    if (utf8.size() == 2 && (b[0] == 0xC2 || b[0] == 0xC3) && (b[1] & 0xC0) == 0x80)
+        return uint8_t((b[0] & 0x1F) << 6 | (b[1] & 0x3F));
+    return 0;
+}
+
 std::unique_ptr<EventManager>& slot() {
     static std::unique_ptr<EventManager> manager;
     return manager;
@@ -128,6 +138,9 @@ bool EventManager::takeEvent(uint16_t mask, EventRecord* out) {
             const bool classic = status == kEventNotHandled &&
                                  convertToEventRecord(*object, &converted) &&
                                  (eventMaskOf(converted.what) & systemMask_);
+            // What the handlers drew reaches the screen before the wait goes
+            // on: an event they used up ends no wait.
+            if (!classic) windowManager().flushScreen();
             lock.lock();
             it->inFlight = false;
             if (!classic) {
@@ -305,6 +318,8 @@ void EventManager::deliverInput(const InputEvent& in) {
         e.set<Point>(kParamMouseLocation, in.where);
         e.set<uint32_t>(kParamKeyModifiers, keyMods);
         e.set<uint16_t>(kParamMouseButton, in.button);
+        if (kind == kMouseKindDown || kind == kMouseKindUp)
+            e.set<uint32_t>(kParamClickCount, in.clicks);
         if (kind == kMouseKindWheel) {
             e.set<uint16_t>(kParamWheelAxis, in.wheelAxis);
             e.set<int32_t>(kParamWheelDelta, in.wheelDelta);
@@ -313,7 +328,8 @@ void EventManager::deliverInput(const InputEvent& in) {
     };
     // Modifier keys change the live modifiers and report the change.
     if (keyMods != modifiers_.load() &&
-        (in.kind == K::KeyDown || in.kind == K::KeyUp || in.kind == K::MouseMoved)) {
+        (in.kind == K::KeyDown || in.kind == K::KeyUp || in.kind == K::MouseMoved ||
+         (in.kind == K::Text && in.typedByKey))) {
         modifiers_ = keyMods;
         CarbonEvent e(kClassKeyboard, kKeyKindModifiersChanged, ticks);
         e.set<uint32_t>(kParamKeyModifiers, keyMods);
@@ -356,6 +372,12 @@ void EventManager::deliverInput(const InputEvent& in) {
     case K::Text: {
         CarbonEvent e(kClassTextInput, kTextKindUnicodeForKey, ticks);
         e.set<std::string>(kParamText, in.text);
+        if (in.typedByKey) {
+            setKey(in.keyCode, true);
+            e.set<uint32_t>(kParamKeyCode, in.keyCode);
+            e.set<uint32_t>(kParamKeyCharCode, in.charCode ? in.charCode : latin1Of(in.text));
+            e.set<uint32_t>(kParamKeyModifiers, keyMods);
+        }
         postCarbonEvent(std::move(e));
         return;
     }

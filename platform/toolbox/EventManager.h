@@ -48,9 +48,13 @@ struct InputEvent {
     uint16_t modifiers = 0; // kCmdKey, kShiftKey, kOptionKey, kControlKey, kAlphaLock
     Point where;
     uint16_t button = 1;
+    uint16_t clicks = 1;    // presses in a row at one place, for mouse down and up
     uint16_t wheelAxis = 1; // 0 horizontal, 1 vertical
     int32_t wheelDelta = 0;
     std::string text; // UTF-8, for Text
+    // Text typed by a key: keyCode, charCode and modifiers are that key's,
+    // and the text stands for its key-down.
+    bool typedByKey = false;
 };
 
 class EventManager {

@@ -125,6 +125,8 @@ class WindowServer;
 class WindowPort final : public GraphicsPort {
   public:
     WindowPort(Window& window, SurfaceRef surface);
+    // The window's store grew: the port goes over the new one.
+    void setStore(SurfaceRef surface) { moveToSurface(std::move(surface)); }
     Region updateArea() const override;
     void validRect(const Rect& r) override;
 

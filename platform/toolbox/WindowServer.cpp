@@ -1,8 +1,10 @@
 #include "platform/toolbox/WindowServer.h"
+#include "platform/toolbox/EditTextControl.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Theme.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace plat {
@@ -214,6 +216,18 @@ void WindowServer::move(WindowRef window, int left, int top) {
 void WindowServer::resize(WindowRef window, int width, int height) {
     Window* w = find(window);
     if (!w) return;
+    // A window grown past its pixel store (the screen grew since it was
+    // made) gets a larger store with what it showed, under the same port.
+    if (width > w->pixels_->width() || height > w->pixels_->height()) {
+        const Surface& old = *w->pixels_;
+        if (SurfaceRef larger = Surface::create(std::max(width, old.width()),
+                                                std::max(height, old.height()), 32)) {
+            for (int y = 0; y < old.height(); ++y)
+                std::memcpy(larger->row(y), old.row(y), size_t(old.width()) * 4);
+            w->pixels_ = larger;
+            w->port_->setStore(std::move(larger));
+        }
+    }
     width = std::clamp(width, 1, w->pixels_->width());
     height = std::clamp(height, 1, w->pixels_->height());
     const Rect old = w->content_;
@@ -365,8 +379,17 @@ void WindowServer::setModalWindow(WindowRef window) {
 
 EventTarget* WindowServer::eventTargetFor(const CarbonEvent& event) const {
     Window* modal = find(modal_);
-    if (event.eventClass() == kClassKeyboard || event.eventClass() == kClassTextInput)
+    // Keys and text go to the keyboard focus of the modal window, else of
+    // the front window; a control's notices to that control.
+    if (event.eventClass() == kClassKeyboard || event.eventClass() == kClassTextInput) {
+        if (EventTarget* edit = EditTextControl::focusTarget(modal ? modal : frontWindow()))
+            return edit;
         return modal ? &modal->keyboardTarget() : nullptr;
+    }
+    if (event.eventClass() == kClassControl) {
+        EditTextControl* control = EditTextControl::fromEvent(event);
+        return control ? &control->target() : nullptr;
+    }
     if (event.eventClass() != kClassMouse) return nullptr;
     Point where;
     if (event.get(kParamMouseLocation, &where) != kNoErr) return nullptr;

@@ -2,6 +2,7 @@
 #include "shell/RStartupNotices.h"
 #include "shell/alerts/RAlertFrontEnd.h"
 #include "shell/alerts/RAlertSeams.h"
+#include "shell/window/RDisplayWindow.h"
 #include "shell/controls/ToolboxObjectManager.h"
 
 #include "framework/cursors/dcCursor.h"

@@ -1,8 +1,10 @@
 #include "shell/alerts/RAlertFrontEnd.h"
 #include "shell/RStartupNotices.h"
 #include "shell/alerts/RAlertSeams.h"
+#include "shell/window/RDisplayWindow.h"
 #include "shell/alerts/VDriverAlert.h"
 #include "shell/controls/ToolboxObjectManager.h"
+#include "shell/volumes/VDriverAlertWaitNotification.h"
 
 #include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxTask.h"
@@ -102,7 +104,7 @@ std::unique_ptr<VDriverAlert> makeAlert(RAlertWindowKind kind, const std::string
     case RAlertWindowKind::SilentButtons:
         return std::make_unique<VDriverAlertSilentButtons>(title, message, &params,
                                                            kAlertPictureID);
-    case RAlertWindowKind::InsertDisc: // the disc's own window comes with the disc alerts
+    case RAlertWindowKind::InsertDisc: // the disc's alert has a window of its own
     case RAlertWindowKind::Plain:
         break;
     }
@@ -202,6 +204,13 @@ int16_t RShellAlerts::RunAlert(const tString& text, int16_t kind, int32_t, const
     AlertSeams().setModalMenus(true);
     tellApplication(kMsgModalBegins, 0);
     std::optional<int16_t> chosen;
+    if (AlertWindowKindOf(kind) == RAlertWindowKind::InsertDisc) {
+        // The disc's alert is a window of its own, which answers its code.
+        const int16_t code = RunInsertDiscAlert(utf8Of(text), kind);
+        tellApplication(kMsgModalEnds, 0);
+        AlertSeams().setModalMenus(false);
+        return code ? code : AlertFailureAnswer(kind);
+    }
     {
         std::unique_ptr<VDriverAlert> alert = makeAlert(AlertWindowKindOf(kind), title, message, params);
         chosen = runWindow(*alert, title, message, params);

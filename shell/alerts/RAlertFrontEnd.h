@@ -25,10 +25,6 @@ enum : int16_t {
     kAlertYes = 16,
 };
 
-// Messages that bracket every alert.
-constexpr uint32_t kMsgModalBegins = 5578;
-constexpr uint32_t kMsgModalEnds = 5573;
-
 // The window an alert kind shows.
 enum class RAlertWindowKind { Plain, AskSave, InsertDisc, SilentButtons };
 

@@ -5,6 +5,7 @@
 #include "shell/tests/AlertFixture.h"
 
 #include "shell/alerts/VDriverAlert.h"
+#include "shell/window/RDisplayWindow.h"
 
 #include <map>
 

@@ -119,7 +119,9 @@ TEST_F(StartupTest, StartsTheLayersTheWindowAndTheStage) {
     EXPECT_TRUE(app->LayoutReady());
     EXPECT_EQ(app->CurrentMode().width, 800);
     EXPECT_EQ(app->CurrentMode().height, 600);
-    EXPECT_EQ(app->Layout().windowRect, (dcRect{0, 0, 800, 600}));
+    EXPECT_EQ(app->Layout().GetDriverView().windowRect, (dcRect{0, 0, 800, 600}));
+    EXPECT_EQ(app->Layout().GetDesignRect(), (dcRect{0, 0, 800, 600}));
+    EXPECT_EQ(&app->Layout(), &GetSmartLayout());
     ASSERT_NE(app->GetMainWindow(), nullptr);
     EXPECT_TRUE(app->GetMainWindow()->isVisible());
     EXPECT_NE(app->WindowPort(), 0);

@@ -3,7 +3,6 @@
 #include "framework/drawing/dcDraw.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/regions.h"
-#include "framework/keys/wkxKeyInfo.h"
 #include "vdriver/PictureServices.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/paths/PathObjectServices.h"
@@ -94,7 +93,12 @@ int16_t RCreatePathAnimationController::Begin(RPathAnimationsRegistry* registry,
     ++interaction_;
     registry_ = registry;
     object_ = object;
-    startTool();
+    // Without the drawing tools' path tool nothing can be dragged.
+    if (!startTool()) {
+        registry_ = nullptr;
+        object_ = nullptr;
+        return 0;
+    }
 
     if (RFrameMaker* frames = frameMaker()) {
         editedIndex_ = frames->EditedIndex();
@@ -114,10 +118,11 @@ int16_t RCreatePathAnimationController::Begin(RPathAnimationsRegistry* registry,
     return 0;
 }
 
-void RCreatePathAnimationController::startTool() {
-    broadcast(RToolHolder::kKildMessage, nullptr);
+bool RCreatePathAnimationController::startTool() {
+    broadcast(kToolKildMessage, nullptr);
     retire();
-    tool_ = std::make_unique<RPointCollectionTool>();
+    tool_ = MakePathTool();
+    if (!tool_) return false;
     RPathObjectServices* services = GetPathObjectServices();
     const uint16_t canvasPort = services ? services->CanvasPort() : 0;
     if (memObject* region = rgnNew()) {
@@ -126,13 +131,14 @@ void RCreatePathAnimationController::startTool() {
         rgnDispose(region);
     }
     tool_->AddListener(this);
-    broadcast(RToolHolder::kBornMessage, tool_.get());
+    broadcast(kToolBornMessage, tool_->ToolForManager());
+    return true;
 }
 
 void RCreatePathAnimationController::End() {
     if (!tool_) return;
     tool_->SetEnabled(false);
-    broadcast(RToolHolder::kKildMessage, nullptr);
+    broadcast(kToolKildMessage, nullptr);
     broadcast(kEndedMessage, nullptr);
     finish();
     retire();
@@ -159,26 +165,26 @@ int16_t RCreatePathAnimationController::KeyDown(uint8_t character) {
     return 1;
 }
 
-void RCreatePathAnimationController::KeyDown(const wkxKeyInfo& key) {
-    KeyDown(key.character);
+int16_t RCreatePathAnimationController::KeyDown(wkxKeyWord key) {
+    return KeyDown(KeyWordCharacter(key));
 }
 
 void RCreatePathAnimationController::ListenToMessage(RMessage& message, int) {
     switch (message.messageId) {
-    case RPointCollectionTool::kPressMessage:
+    case RPathTool::kPressMessage:
         pressed(packedOf(message.data));
         break;
-    case RPointCollectionTool::kPointMessage:
+    case RPathTool::kPointMessage:
         sampled(packedOf(message.data));
         break;
-    case RPointCollectionTool::kReleaseMessage:
+    case RPathTool::kReleaseMessage:
         released();
         break;
-    case RPointCollectionTool::kStrokeEndedMessage: {
+    case RPathTool::kStrokeEndedMessage: {
         // A listener may begin the next interaction meanwhile; that one
         // stays.
         const uint32_t interaction = interaction_;
-        broadcast(RToolHolder::kKildMessage, nullptr);
+        broadcast(kToolKildMessage, nullptr);
         broadcast(kCreatedMessage, nullptr);
         if (object_ && interaction == interaction_) finish();
         break;

@@ -1,7 +1,7 @@
 #pragma once
 // Giving a page object a path: the child presses on the object and drags
-// it where it should go. The controller swaps the current tool for a point
-// collection tool, frames the object on the stage, drags it with the
+// it where it should go. The controller swaps the current tool for a path
+// tool (RPathTool.h), frames the object on the stage, drags it with the
 // pointer while the path so far is drawn, and at the release registers the
 // points as the object's path: closed when it ends within the closing
 // radius of its start, else walking back and forth. Backspace or "."
@@ -11,7 +11,7 @@
 #include "framework/events/CListener.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "vdriver/paths/RPathOutline.h"
-#include "vdriver/paths/RPointCollectionTool.h"
+#include "vdriver/paths/RPathTool.h"
 #include "vdriver/paths/pathSprites.h"
 
 #include <cstdint>
@@ -44,12 +44,13 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
     void End();
     // Backspace or "." removes the object's path and ends: 1. Other keys: 0.
     int16_t KeyDown(uint8_t character);
-    void KeyDown(const wkxKeyInfo& key) override;
+    // The main window's keys: the key word's character.
+    int16_t KeyDown(wkxKeyWord key) override;
 
     // The tool's messages.
     void ListenToMessage(RMessage& message, int value) override;
 
-    RPointCollectionTool* Tool() const { return tool_.get(); }
+    RPathTool* Tool() const { return tool_.get(); }
     RPageObjectView* Object() const { return object_; }
     RPathAnimationsRegistry* Registry() const { return registry_; }
     vObject* Marker() const { return marker_.sprite; }
@@ -69,7 +70,8 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
         void DrawSprite(vObject* sprite) override;
     };
 
-    void startTool();
+    // The new path tool made current; false when none can be made.
+    bool startTool();
     void retire();
     void broadcast(uint32_t id, void* data);
     void pressed(int32_t point);
@@ -79,8 +81,8 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
     void finish();
     dcRect objectRect() const;
 
-    std::unique_ptr<RPointCollectionTool> tool_;
-    std::unique_ptr<RPointCollectionTool> retired_;
+    std::unique_ptr<RPathTool> tool_;
+    std::unique_ptr<RPathTool> retired_;
     RPathAnimationsRegistry* registry_ = nullptr;
     RPageObjectView* object_ = nullptr;
     int16_t offsetX_ = 0, offsetY_ = 0;

@@ -31,7 +31,7 @@ class RTextObjectEditor {
     virtual void Draw(bool first, bool second, uint16_t port) = 0;
 };
 
-class RTextObjectView : public RPageObjectView {
+class RTextObjectView : public virtual RPageObjectView {
   public:
     // The object's editor, null when it has none.
     virtual RTextObjectEditor* GetEditor() const = 0;
@@ -68,7 +68,7 @@ class RMovieObjectServices {
 RMovieObjectServices* SetMovieObjectServices(RMovieObjectServices* services);
 
 // A bitmap on the page.
-class RBitmapObjectView : public RPageObjectView {
+class RBitmapObjectView : public virtual RPageObjectView {
   public:
     // The bitmap resource's data, null when the object has none.
     virtual memObject* GetBitmapHandle() const = 0;

@@ -8,6 +8,7 @@
 #include "framework/bitmaps/bmDraw.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/drawing/dcDraw.h"
+#include "framework/global/globals.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"
@@ -170,11 +171,14 @@ class StageTest : public ::testing::Test {
         layout.layoutRect = kStage;
         layout.displayRect = kStage;
         layout.canvasRect = kStage;
-        Pictorion::SetSmartLayout(&layout);
+        Pictorion::SetDriverLayout(&layout);
         bytes = std::make_shared<std::vector<uint8_t>>(resEmptyArchive());
         archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), false);
         ASSERT_NE(archive, nullptr);
         resUseArchive(archive);
+        // The global helpers find resources in the archive layer, as after
+        // resStartup in the program.
+        previousSource = SetResourceHandleSource(resLoadDetached);
         stagePort = dcNewMemoryPort(640, 480, 32, nullptr, 0);
         windowPort = dcNewMemoryPort(640, 480, 32, nullptr, 0);
         ASSERT_TRUE(stagePort && windowPort);
@@ -197,7 +201,8 @@ class StageTest : public ::testing::Test {
         }
         while (resCloseArchive(archive, false, true) == 0 && resArchiveStore(archive)) {
         }
-        Pictorion::SetSmartLayout(nullptr);
+        Pictorion::SetDriverLayout(nullptr);
+        SetResourceHandleSource(previousSource);
     }
     void add(uint32_t type, int16_t id, const Bytes& data) {
         resObject h = resAdd(type, uint16_t(id), nullptr);
@@ -219,9 +224,10 @@ class StageTest : public ::testing::Test {
         return out;
     }
 
-    Pictorion::RSmartLayout layout;
+    Pictorion::RDriverLayout layout;
     std::shared_ptr<std::vector<uint8_t>> bytes;
     resArchive archive = nullptr;
+    ResourceHandleSource previousSource = nullptr;
     uint16_t stagePort = 0, windowPort = 0;
     vdState state;
 };

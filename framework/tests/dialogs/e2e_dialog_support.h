@@ -6,7 +6,10 @@
 //   type:UTF8:TEXT    type the text, a character at a time; characters
 //                     without a key get a spare keycode mapped for them
 //   key:KEYSYM:TEXT   press and release a key by its X keysym name
+//   chord:MOD+KEYSYM:TEXT  the same with a modifier held (Control_L is the
+//                     program's Command key)
 //   wait::TEXT        only wait for the text
+// (and kinds of the driver's own; a step with no TEXT waits for nothing),
 // and closes the window, expecting the program to quit with status 0.
 
 #include "platform/display/tests/e2e_support.h"
@@ -16,6 +19,7 @@
 #include <X11/Xutil.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,26 +105,49 @@ inline std::string newestLine(const std::string& prefix, const std::string& seen
     return "";
 }
 
+// The program's newest place "at NAME X Y", reading on until there is one;
+// false after saying why.
+inline bool placeOf(const std::string& name, int out, std::string& output,
+                    Clock::time_point deadline, int* x, int* y) {
+    std::string line = newestLine("at " + name + " ", output);
+    while (line.empty()) {
+        std::string more;
+        if (!readUntil(out, "\n", more, deadline)) break;
+        output += more;
+        line = newestLine("at " + name + " ", output);
+    }
+    if (std::sscanf(line.c_str() + 4 + name.size(), "%d %d", x, y) == 2) return true;
+    return fail("no place for " + name, output), false;
+}
+
+// A driver's own kinds of step: 1 when it knew and did the step, 0 when it
+// does not know it, -1 when it failed (after saying why).
+using ExtraStep = std::function<int(Display*, Window, const Step&, int out, std::string& output,
+                                    Clock::time_point deadline)>;
+
 inline bool runStep(Display* dpy, Window window, const std::string& text, int out,
-                    std::string& output, size_t& from, Clock::time_point deadline) {
+                    std::string& output, size_t& from, Clock::time_point deadline,
+                    const ExtraStep& extra = {}) {
     Step step;
     if (!parseStep(text, step)) return false;
     const std::string& arg = step.argument;
-    if (step.kind == "click") {
-        std::string line = newestLine("at " + arg + " ", output);
-        while (line.empty()) {
-            std::string more;
-            if (!readUntil(out, "\n", more, deadline)) break;
-            output += more;
-            line = newestLine("at " + arg + " ", output);
-        }
+    const int own = extra ? extra(dpy, window, step, out, output, deadline) : 0;
+    if (own < 0) return false;
+    if (own > 0) {
+        // Done by the driver's own step.
+    } else if (step.kind == "click") {
         int x = 0, y = 0;
-        if (std::sscanf(line.c_str() + 4 + arg.size(), "%d %d", &x, &y) != 2)
-            return fail("no place for " + arg, output), false;
+        if (!placeOf(arg, out, output, deadline, &x, &y)) return false;
         moveTo(dpy, window, x, y);
         click(dpy);
     } else if (step.kind == "type") {
         if (!typeText(dpy, arg)) return fail("no spare key for " + arg), false;
+    } else if (step.kind == "chord") {
+        const size_t plus = arg.find('+');
+        const KeyCode modifier = plus == std::string::npos ? 0 : keycodeNamed(dpy, arg.substr(0, plus));
+        const KeyCode code = plus == std::string::npos ? 0 : keycodeNamed(dpy, arg.substr(plus + 1));
+        if (!modifier || !code) return fail("no keys for " + arg), false;
+        tap(dpy, code, modifier);
     } else if (step.kind == "wait") {
         // Nothing to do but wait for the text.
     } else if (step.kind == "key") {
@@ -130,6 +157,8 @@ inline bool runStep(Display* dpy, Window window, const std::string& text, int ou
     } else {
         return fail("a malformed step: " + text), false;
     }
+    // A step with no text waits for no answer.
+    if (step.expect == "\n") return true;
     return awaitAnswer(text, step, out, output, from, deadline);
 }
 
@@ -137,7 +166,7 @@ inline bool runStep(Display* dpy, Window window, const std::string& text, int ou
 // argv[2] its window title), `env` added to its environment; 0 when every
 // step was answered and the program ended with status 0.
 inline int runDialogDriver(int argc, char** argv, const std::vector<std::string>& env,
-                           std::string* programOutput = nullptr) {
+                           std::string* programOutput = nullptr, const ExtraStep& extra = {}) {
     if (argc < 4) return fail("usage: <driver> <program> <window title> STEP...");
     signal(SIGPIPE, SIG_IGN);
     const auto deadline = Clock::now() + kTimeout;
@@ -165,7 +194,7 @@ inline int runDialogDriver(int argc, char** argv, const std::vector<std::string>
 
     size_t from = 0;
     for (int i = 3; i < argc; ++i)
-        if (!runStep(dpy, window, argv[i], program.out, output, from, deadline)) return 1;
+        if (!runStep(dpy, window, argv[i], program.out, output, from, deadline, extra)) return 1;
 
     const bool exited = closeAndAwaitExit(dpy, window, program, output, deadline);
     XCloseDisplay(dpy);

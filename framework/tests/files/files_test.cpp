@@ -311,6 +311,41 @@ TEST_F(FilesTest, VolumeInformationAndDrives) {
     EXPECT_EQ(fileDriveNoOp(7), 0);
 }
 
+// Free bytes, the volume's name and the volume's root, of a scripted volume
+// and of paths that are missing or not given.
+TEST_F(FilesTest, FreeBytesNameAndRootOfAVolume) {
+    tree.folder("Daubery Studio/Library");
+    ASSERT_EQ(plat::scriptMount(tree.path("Daubery Studio")), 0);
+    const fileSpec disc = spec("Daubery Studio");
+    const fileSpec missing = spec("Daubery Studio/Library/not here.dlb");
+
+    uint64_t free = 0;
+    EXPECT_EQ(fileGetFreeBytes(&disc, &free), 0);
+    EXPECT_GT(free, 0u);
+    uint64_t ofMissing = 0;
+    EXPECT_EQ(fileGetFreeBytes(&missing, &ofMissing), 0); // its folder's volume
+    EXPECT_GT(ofMissing, 0u);
+    uint64_t kept = 77;
+    const fileSpec none;
+    EXPECT_EQ(fileGetFreeBytes(&none, &kept), fileErrInvalidSpec);
+    EXPECT_EQ(fileGetFreeBytes(nullptr, &kept), fileErrInvalidSpec);
+    EXPECT_EQ(kept, 77u);
+
+    char name[fileVolumeNameBytes];
+    ASSERT_EQ(fileGetVolumeName(&disc, name), 0);
+    EXPECT_STREQ(name, "Daubery Studio");
+    EXPECT_EQ(fileGetVolumeName(&none, name), fileErrInvalidSpec);
+
+    plat::VolumeRefNum volume = 0;
+    ASSERT_EQ(disc.getVolume(&volume), 0);
+    fileSpec root;
+    ASSERT_EQ(fileSpecFromVolume(&root, volume), 0);
+    EXPECT_EQ(root.compare(disc), 0);
+    EXPECT_EQ(fileSpecFromVolume(&root, -32000), fileErrInternal);
+    EXPECT_EQ(root.compare(disc), 0); // left as it was
+    plat::clearScriptedMounts();
+}
+
 int unmountAnswers = 0;
 std::vector<std::string> unmounted;
 

@@ -41,7 +41,8 @@ class FakeAlerts : public Pictorion::RAlertService {
 
 class FakePreferences : public Pictorion::RUserPreferences {
   public:
-    std::vector<int16_t> LoadPanelValues(const std::string& panel) override {
+    std::vector<int16_t> LoadPanelValues(const std::string& panel, int32_t count) override {
+        counts[panel] = count;
         return panels[panel];
     }
     void SavePanelValues(const std::string& panel, const std::vector<int16_t>& v) override {
@@ -52,6 +53,7 @@ class FakePreferences : public Pictorion::RUserPreferences {
         removed.push_back(value ? "set " + key : key);
     }
     std::map<std::string, std::vector<int16_t>> panels;
+    std::map<std::string, int32_t> counts;
     std::vector<std::string> removed;
     int saves = 0;
 };
@@ -281,6 +283,15 @@ TEST(GlobalPanels, ResetWritesTheDefaults) {
     EXPECT_EQ(prefs.panels["EraserPanel"], (std::vector<int16_t>{18501, 3, 18201, 0}));
     EXPECT_EQ(prefs.panels["StampPanel"], std::vector<int16_t>(52, 0));
     EXPECT_EQ(prefs.saves, 8);
+    // Each panel's settings are asked for by their size.
+    EXPECT_EQ(prefs.counts, (std::map<std::string, int32_t>{{"AlphaPanel", 1},
+                                                            {"CutPanel", 2},
+                                                            {"EraserPanel", 4},
+                                                            {"FillPanel", 4},
+                                                            {"MixerPanel", 4},
+                                                            {"PencilPanel", 3},
+                                                            {"RealMediaPanel", 11},
+                                                            {"StampPanel", 52}}));
     EXPECT_EQ(prefs.removed,
               (std::vector<std::string>{"1951618881", "1951618886", "1951875414", "1950502224"}));
 }

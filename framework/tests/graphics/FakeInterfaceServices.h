@@ -44,9 +44,9 @@ class FakeLayoutZones : public RLayoutZones {
     int16_t dy = 0;
 };
 
-class FakeTextDrawingObject : public RTextDrawingObject {
+class FakeTextDrawingObject : public RTextCompanion {
   public:
-    void CopyStyle(const RTextStyleRecord&) override { ++styles; }
+    void CopyStyle(const RTextCompanion&) override { ++styles; }
     void SetText(const tString& t, RTextDrawerOwner* o) override {
         text.assign(t);
         owner = o;
@@ -62,13 +62,13 @@ class FakeTextDrawingObject : public RTextDrawingObject {
 
 class FakeTextDrawingFactory : public RTextDrawingFactory {
   public:
-    std::unique_ptr<RTextDrawingObject> Make() override { return keep(); }
-    std::unique_ptr<RTextDrawingObject> Make(const RTextStyleRecord& style) override {
+    std::unique_ptr<RTextCompanion> Make() override { return keep(); }
+    std::unique_ptr<RTextCompanion> Make(const RTextCompanion& style) override {
         auto o = keep();
         o->CopyStyle(style);
         return o;
     }
-    std::unique_ptr<RTextDrawingObject> Make(const tString& text,
+    std::unique_ptr<RTextCompanion> Make(const tString& text,
                                              RTextDrawerOwner* owner) override {
         auto o = keep();
         o->SetText(text, owner);
@@ -78,7 +78,7 @@ class FakeTextDrawingFactory : public RTextDrawingFactory {
     std::vector<FakeTextDrawingObject*> made;
 
   private:
-    std::unique_ptr<RTextDrawingObject> keep() {
+    std::unique_ptr<RTextCompanion> keep() {
         auto o = std::make_unique<FakeTextDrawingObject>();
         made.push_back(o.get());
         return o;
@@ -90,18 +90,18 @@ class FakeInterfaceServices {
   public:
     FakeInterfaceServices() {
         SetMainInputList(&inputs);
-        SetSmartLayout(&layout);
+        SetDriverLayout(&layout);
         SetLayoutZones(&zones);
         SetTextDrawingFactory(&texts);
     }
     ~FakeInterfaceServices() {
         SetMainInputList(nullptr);
-        SetSmartLayout(nullptr);
+        SetDriverLayout(nullptr);
         SetLayoutZones(nullptr);
         SetTextDrawingFactory(nullptr);
     }
     RInputObjectList inputs;
-    RSmartLayout layout{};
+    RDriverLayout layout{};
     FakeLayoutZones zones;
     FakeHotSpotList hotSpots;
     FakeTextDrawingFactory texts;

@@ -33,7 +33,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Child {
     pid_t pid = -1;
-    int out = -1; // read end of its standard output, or -1
+    pid_t group = -1; // its own process group, which whatever it forks joins
+    int out = -1;     // read end of its standard output, or -1
     ~Child() { stop(); }
     void stop() {
         if (pid > 0) {
@@ -46,6 +47,10 @@ struct Child {
             }
             pid = -1;
         }
+        // Anything the child forked and left behind (a message box's helper
+        // process, say) would keep the test's output open after it ends.
+        if (group > 0) kill(-group, SIGKILL);
+        group = -1;
         if (out >= 0) close(out);
         out = -1;
     }
@@ -81,7 +86,13 @@ inline bool spawn(Child& child, const std::vector<std::string>& args,
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    const int rc = posix_spawnp(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int rc =
+        posix_spawnp(&child.pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {
@@ -89,6 +100,7 @@ inline bool spawn(Child& child, const std::vector<std::string>& args,
         child.pid = -1;
         return false;
     }
+    child.group = child.pid;
     child.out = fds[0];
     return true;
 }

@@ -111,6 +111,41 @@ TEST_F(PlatformFs, RenameAndRemove) {
     EXPECT_EQ(plat::removePath(b), ENOENT);
 }
 
+TEST_F(PlatformFs, TreeRemovalFollowsNoLink) {
+    fs::create_directories(root / "outside/kept");
+    write("outside/kept/file", "x");
+    fs::create_directories(root / "in/tree/deep/deeper");
+    write("in/tree/deep/deeper/a", "a");
+    write("in/tree/b", "b");
+    fs::create_directory_symlink(root / "outside", root / "in/tree/deep/to-folder");
+    fs::create_symlink(root / "outside/kept/file", root / "in/tree/to-file");
+    fs::create_symlink(root / "gone", root / "in/tree/dangling");
+
+    plat::FileStatus st;
+    ASSERT_EQ(plat::linkStatPath((root / "in/tree/deep/to-folder").string(), st), 0);
+    EXPECT_TRUE(st.isLink);
+    EXPECT_FALSE(st.isFolder);
+    ASSERT_EQ(plat::statPath((root / "in/tree/deep/to-folder").string(), st), 0);
+    EXPECT_TRUE(st.isFolder);
+
+    EXPECT_EQ(plat::removeTreeAt((root / "in").string(), "tree"), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "in/tree")));
+    EXPECT_TRUE(fs::is_directory(root / "in"));
+    std::ifstream kept(root / "outside/kept/file");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "x");
+
+    // A link given as the entry goes itself; its target stays.
+    fs::create_directory_symlink(root / "outside", root / "in/link");
+    EXPECT_EQ(plat::removeTreeAt((root / "in").string(), "link"), 0);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "in/link")));
+    EXPECT_TRUE(fs::exists(root / "outside/kept/file"));
+
+    for (const char* name : {"", ".", "..", "a/b"})
+        EXPECT_EQ(plat::removeTreeAt((root / "in").string(), name), EINVAL) << name;
+    EXPECT_EQ(plat::removeTreeAt((root / "in").string(), "none"), ENOENT);
+    EXPECT_EQ(plat::removeTreeAt((root / "none").string(), "x"), ENOENT);
+}
+
 TEST_F(PlatformFs, ExchangeSwapsTwoFiles) {
     std::string a = write("a", "first");
     std::string b = write("b", "second");
@@ -167,6 +202,32 @@ TEST_F(PlatformFs, UserFoldersFollowXDG) {
     std::ofstream(root / "conf/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
     EXPECT_EQ(*plat::findSpecialFolder(plat::SpecialFolder::Documents, false, error),
               (root / "Papers").string());
+}
+
+TEST_F(PlatformFs, UserMediaFoldersFromUserDirs) {
+    int error = 0;
+    struct Case {
+        plat::SpecialFolder folder;
+        std::string withoutDirs, withDirs;
+    };
+    const Case cases[] = {
+        {plat::SpecialFolder::Home, root.string(), root.string()},
+        {plat::SpecialFolder::Pictures, (root / "Pictures").string(), (root / "Art").string()},
+        {plat::SpecialFolder::Music, (root / "Music").string(), "/srv/tunes"},
+        {plat::SpecialFolder::Videos, (root / "Videos").string(), (root / "Videos").string()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::findSpecialFolder(c.folder, false, error).value_or("none"), c.withoutDirs);
+    fs::create_directories(root / ".config");
+    std::ofstream(root / ".config/user-dirs.dirs")
+        << "# written by xdg-user-dirs-update\n"
+           "XDG_PICTURES_DIR=\"$HOME/Art\"\nXDG_MUSIC_DIR=\"/srv/tunes\"\n"
+           "XDG_VIDEOS_DIR=\"relative\"\n";
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::findSpecialFolder(c.folder, false, error).value_or("none"), c.withDirs);
+    ::unsetenv("HOME");
+    EXPECT_FALSE(plat::findSpecialFolder(plat::SpecialFolder::Home, false, error));
+    EXPECT_NE(error, 0);
 }
 
 TEST_F(PlatformFs, MetadataReadsUnsetUntilWritten) {

@@ -290,47 +290,156 @@ void tintRowScalar(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, ui
 #ifdef PLAT_FAST_X86
 namespace {
 
-// Eight pixels in 32-bit lanes (byte k of a pixel at bits 8k). The division
-// by 65025 is a multiply by ceil(2^42 / 65025) and a shift, exact for
-// every value below 2^25 that the formula can reach.
+// Sixteen pixels at a time, each byte of them in a 16-bit lane of its own
+// channel's vector, all in 16-bit arithmetic and exact to the scalar
+// formula. With G = b2 w = 255 g1 + g0 and E = b1 w + d (255 - w), the top
+// is 255 (t g1 + E) + t g0 + 32512, so
+//   out = min(255, floor((t g1 + E + 127 + floor((t g0 + 127) / 255)) / 255)),
+// where every term fits 16 bits once the sum saturates at the cap. x / 255
+// is (x * 0x8081) >> 23, exact for every 16-bit x. Byte 0 is kept, and
+// sixteen pixels of weight 0 are left alone.
+inline __m256i div255(__m256i x) __attribute__((target("avx2")));
+inline __m256i div255(__m256i x) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(int16_t(0x8081))), 7);
+}
+
+// Byte k of sixteen pixels (two vectors of eight) as 16-bit lanes, in the
+// order packus gives; unpacking undoes it.
+inline __m256i channel(__m256i a, __m256i b, int k) __attribute__((target("avx2")));
+inline __m256i channel(__m256i a, __m256i b, int k) {
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m128i shift = _mm_cvtsi32_si128(8 * k);
+    return _mm256_packus_epi32(_mm256_and_si256(_mm256_srl_epi32(a, shift), byte),
+                               _mm256_and_si256(_mm256_srl_epi32(b, shift), byte));
+}
+
 __attribute__((target("avx2"))) size_t tintAVX2(const uint8_t* src, uint8_t* dst, size_t count,
                                                 const uint32_t t[3]) {
-    const __m256i byte = _mm256_set1_epi32(0xFF), k255 = _mm256_set1_epi32(255),
-                  half = _mm256_set1_epi32(32512), cap = _mm256_set1_epi32(255);
-    const __m256i magic = _mm256_set1_epi64x(67636241);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weights = _mm256_set1_epi32(int32_t(0xFF000000u));
+    const __m256i k255 = _mm256_set1_epi16(255), k127 = _mm256_set1_epi16(127);
+    const __m256i cap = _mm256_set1_epi16(int16_t(65279));
+    const __m256i tint[3] = {_mm256_set1_epi16(int16_t(t[0])), _mm256_set1_epi16(int16_t(t[1])),
+                             _mm256_set1_epi16(int16_t(t[2]))};
     size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 4 * i));
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + 4 * i));
-        const __m256i w = _mm256_srli_epi32(s, 24);
-        const __m256i b1 = _mm256_and_si256(_mm256_srli_epi32(s, 8), byte);
-        const __m256i b2 = _mm256_and_si256(_mm256_srli_epi32(s, 16), byte);
-        // top = t (b2 w) + 255 (b1 w) + 255 d (255 - w) + 32512; x * 255 is
-        // (x << 8) - x.
-        const __m256i p = _mm256_mullo_epi32(b2, w);
-        const __m256i b1w = _mm256_mullo_epi32(b1, w);
-        const __m256i q = _mm256_add_epi32(_mm256_sub_epi32(_mm256_slli_epi32(b1w, 8), b1w), half);
-        const __m256i rest = _mm256_sub_epi32(k255, w);
-        __m256i out = _mm256_and_si256(d, byte);
+    for (; i + 16 <= count; i += 16) {
+        const auto* s = reinterpret_cast<const __m256i*>(src + 4 * i);
+        auto* d = reinterpret_cast<__m256i*>(dst + 4 * i);
+        const __m256i s0 = _mm256_loadu_si256(s), s1 = _mm256_loadu_si256(s + 1);
+        if (_mm256_testz_si256(_mm256_or_si256(s0, s1), weights)) continue;
+        const __m256i d0 = _mm256_loadu_si256(d), d1 = _mm256_loadu_si256(d + 1);
+
+        const __m256i w = channel(s0, s1, 3), b1 = channel(s0, s1, 1), b2 = channel(s0, s1, 2);
+        const __m256i rest = _mm256_sub_epi16(k255, w);
+        const __m256i g = _mm256_mullo_epi16(b2, w);
+        const __m256i g1 = div255(g);
+        const __m256i g0 = _mm256_sub_epi16(g, _mm256_sub_epi16(_mm256_slli_epi16(g1, 8), g1));
+        const __m256i b1w = _mm256_mullo_epi16(b1, w);
+
+        __m256i lo = _mm256_and_si256(d0, _mm256_set1_epi32(0xFF));
+        __m256i hi = _mm256_and_si256(d1, _mm256_set1_epi32(0xFF));
         for (int k = 0; k < 3; ++k) {
-            const __m256i dk = _mm256_and_si256(_mm256_srli_epi32(d, 8 * (k + 1)), byte);
-            const __m256i dr = _mm256_mullo_epi32(dk, rest);
-            __m256i top = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_set1_epi32(int(t[k])), p), q);
-            top = _mm256_add_epi32(top, _mm256_sub_epi32(_mm256_slli_epi32(dr, 8), dr));
-            const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(top, magic), 42);
-            const __m256i odd = _mm256_slli_epi64(
-                _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(top, 32), magic), 42), 32);
-            __m256i v = _mm256_or_si256(even, odd);
-            v = _mm256_min_epu32(v, cap);
-            out = _mm256_or_si256(out, _mm256_slli_epi32(v, 8 * (k + 1)));
+            const __m256i dk = channel(d0, d1, k + 1);
+            const __m256i e = _mm256_add_epi16(b1w, _mm256_mullo_epi16(dk, rest));
+            const __m256i h = _mm256_adds_epu16(_mm256_mullo_epi16(tint[k], g1), e);
+            const __m256i l1 = _mm256_add_epi16(
+                div255(_mm256_add_epi16(_mm256_mullo_epi16(tint[k], g0), k127)), k127);
+            const __m256i out = div255(_mm256_min_epu16(_mm256_adds_epu16(h, l1), cap));
+            const __m128i shift = _mm_cvtsi32_si128(8 * (k + 1));
+            lo = _mm256_or_si256(lo, _mm256_sll_epi32(_mm256_unpacklo_epi16(out, zero), shift));
+            hi = _mm256_or_si256(hi, _mm256_sll_epi32(_mm256_unpackhi_epi16(out, zero), shift));
         }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * i), out);
+        _mm256_storeu_si256(d, lo);
+        _mm256_storeu_si256(d + 1, hi);
     }
     return i;
 }
 
 } // namespace
 #endif
+
+namespace {
+
+// x / 255 rounded to the nearest, exact for 0 <= x <= 255 * 255.
+inline uint32_t roundDiv255(uint32_t x) {
+    return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
+
+} // namespace
+
+void overRowScalar(const uint8_t* mask, uint8_t* dst, size_t count, const uint8_t source[4]) {
+    for (size_t i = 0; i < count; ++i, dst += 4) {
+        const uint32_t m = mask[i];
+        if (m == 0) continue;
+        const uint32_t rest = 255 - roundDiv255(source[0] * m);
+        for (int k = 0; k < 4; ++k)
+            dst[k] = uint8_t(roundDiv255(source[k] * m) + roundDiv255(dst[k] * rest));
+    }
+}
+
+#ifdef PLAT_FAST_X86
+namespace {
+
+// Eight pixels in 16-bit lanes (two pixels per 128-bit half of each of two
+// vectors, as unpacking the bytes gives them), each mask byte spread over
+// its pixel's four lanes. The rounding division is the scalar one: every
+// intermediate fits 16 bits, and the sum never passes 255.
+__attribute__((target("avx2"))) inline __m256i roundDiv255x16(__m256i x) {
+    const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+__attribute__((target("avx2"))) __m256i over16(__m256i d, __m256i m, __m256i source,
+                                               __m256i opacity) {
+    const __m256i rest = _mm256_sub_epi16(_mm256_set1_epi16(255),
+                                          roundDiv255x16(_mm256_mullo_epi16(opacity, m)));
+    return _mm256_add_epi16(roundDiv255x16(_mm256_mullo_epi16(source, m)),
+                            roundDiv255x16(_mm256_mullo_epi16(d, rest)));
+}
+
+__attribute__((target("avx2"))) size_t overAVX2(const uint8_t* mask, uint8_t* dst, size_t count,
+                                                const uint8_t source[4]) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i src = _mm256_setr_epi16(source[0], source[1], source[2], source[3], source[0],
+                                          source[1], source[2], source[3], source[0], source[1],
+                                          source[2], source[3], source[0], source[1], source[2],
+                                          source[3]);
+    const __m256i opacity = _mm256_set1_epi16(source[0]);
+    // Mask bytes to the lanes of their pixels: the low vector holds pixels
+    // 0, 1 | 4, 5, the high one 2, 3 | 6, 7.
+    const char z = char(0x80);
+    const __m256i spreadLo = _mm256_setr_epi8(0, z, 0, z, 0, z, 0, z, 1, z, 1, z, 1, z, 1, z, 4, z,
+                                              4, z, 4, z, 4, z, 5, z, 5, z, 5, z, 5, z);
+    const __m256i spreadHi = _mm256_setr_epi8(2, z, 2, z, 2, z, 2, z, 3, z, 3, z, 3, z, 3, z, 6, z,
+                                              6, z, 6, z, 6, z, 7, z, 7, z, 7, z, 7, z);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, mask + i, 8);
+        if (eight == 0) continue;
+        const __m256i m = _mm256_set1_epi64x(int64_t(eight));
+        __m256i* p = reinterpret_cast<__m256i*>(dst + 4 * i);
+        const __m256i d = _mm256_loadu_si256(p);
+        const __m256i lo = over16(_mm256_unpacklo_epi8(d, zero), _mm256_shuffle_epi8(m, spreadLo),
+                                  src, opacity);
+        const __m256i hi = over16(_mm256_unpackhi_epi8(d, zero), _mm256_shuffle_epi8(m, spreadHi),
+                                  src, opacity);
+        // A mask byte of 0 gives every byte back as it was: d 255 / 255.
+        _mm256_storeu_si256(p, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+} // namespace
+#endif
+
+void overRow(const uint8_t* mask, uint8_t* dst, size_t count, const uint8_t source[4]) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = overAVX2(mask, dst, count, source);
+#endif
+    overRowScalar(mask + i, dst + 4 * i, count - i, source);
+}
 
 void tintRow(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b) {
     size_t i = 0;

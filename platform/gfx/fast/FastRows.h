@@ -57,6 +57,15 @@ void coverageRowScalar(const uint8_t* mask, uint8_t* dst, size_t count, uint8_t 
 void tintRow(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b);
 void tintRowScalar(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t g, uint8_t b);
 
+// A colour through an 8-bit coverage mask onto premultiplied 32-bit pixels,
+// the way text is drawn: `source` is the colour premultiplied by its
+// opacity (opacity first, then red, green, blue, each at most the
+// opacity). With a = source[0] m / 255 for mask byte m, every byte becomes
+// round(source m / 255) + round(d (255 - a) / 255); mask bytes of 0 leave
+// the pixel.
+void overRow(const uint8_t* mask, uint8_t* dst, size_t count, const uint8_t source[4]);
+void overRowScalar(const uint8_t* mask, uint8_t* dst, size_t count, const uint8_t source[4]);
+
 // Whether the AVX2 kernels are in use on this processor.
 bool usingAVX2();
 

@@ -206,6 +206,26 @@ TEST(Font, WithoutAFallbackMissingCharactersStayMissing) {
     EXPECT_EQ(glyphs[1].font, nullptr);
 }
 
+// Shaped texts are kept for the next time; a fallback given later still
+// reaches a text shaped before it.
+TEST(Font, AFallbackGivenLaterReachesTextsShapedBefore) {
+    // A library of its own: the font gets fallbacks of the test's, first
+    // one that finds nothing.
+    auto own = plat::FontLibrary::create({.fontFolders = {DAUBERY_TEST_FONTS}, .systemFonts = false});
+    auto font = own->font(0, 12);
+    font->setFallback([](char32_t) { return std::shared_ptr<plat::Font>(); });
+    ASSERT_EQ(font->shape("\xCE\xB1")[0].glyph, 0u);
+    WithFallback fonts;
+    auto dejavu = fonts.library->font(fonts.library->familyNumber("DejaVu Sans"), 12);
+    ASSERT_TRUE(dejavu);
+    font->setFallback([dejavu](char32_t) { return dejavu; });
+    const auto glyphs = font->shape("\xCE\xB1");
+    ASSERT_EQ(glyphs.size(), 1u);
+    EXPECT_NE(glyphs[0].glyph, 0u);
+    EXPECT_EQ(glyphs[0].font, dejavu.get());
+    EXPECT_EQ(font->shape("\xCE\xB1")[0].font, dejavu.get());   // and kept so
+}
+
 TEST(Font, FallbackFontsLiveAsLongAsTheirFont) {
     std::shared_ptr<plat::Font> font;
     {

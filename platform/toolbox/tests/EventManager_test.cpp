@@ -305,3 +305,79 @@ TEST(DefaultWindowManager, HitsTheMenuBarOrTheDesk) {
 }
 
 } // namespace
+
+TEST_F(Events, PressesAndReleasesCarryTheirClickCount) {
+    std::vector<uint32_t> counts;
+    auto h = em().applicationTarget().install({{kClassMouse, kMouseKindDown},
+                                               {kClassMouse, kMouseKindUp}},
+                                              [&](EventHandlerCall&, CarbonEvent& e) {
+                                                  uint32_t n = 0;
+                                                  EXPECT_EQ(e.get(kParamClickCount, &n), kNoErr);
+                                                  counts.push_back(n);
+                                                  return kNoErr;
+                                              });
+    for (uint16_t clicks : {1, 2, 3}) {
+        InputEvent press;
+        press.kind = InputEvent::Kind::MouseDown;
+        press.clicks = clicks;
+        em().deliverInput(press);
+        press.kind = InputEvent::Kind::MouseUp;
+        em().deliverInput(press);
+    }
+    EventRecord r;
+    EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 0, &r));
+    EXPECT_EQ(counts, (std::vector<uint32_t>{1, 1, 2, 2, 3, 3}));
+    EventTarget::remove(h);
+}
+
+// Text a key typed carries that key: its code, its modifiers and, for one
+// Latin-1 letter, that letter as the character. Left unhandled it is the
+// key's key-down; text without a key has no classic form.
+TEST_F(Events, TextTypedByAKeyCarriesItAndFallsBackToItsKeyDown) {
+    em().setEventMask(kEveryEvent);
+    struct Case {
+        const char* text;
+        uint8_t charCode; // as the display reports it
+        uint32_t expected;
+    } cases[] = {
+        {"\xC3\xA9", 0, 0xE9},  // é: its Latin-1 code
+        {"\xE2\x82\xAC", 0, 0}, // €: none
+        {"\xC3\xA9", 'e', 'e'}, // the key's own character wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        uint32_t code = 0, ch = 0, mods = 0;
+        std::string text;
+        auto h = em().applicationTarget().install(
+            {{kClassTextInput, kTextKindUnicodeForKey}}, [&](EventHandlerCall&, CarbonEvent& e) {
+                EXPECT_EQ(e.get(kParamKeyCode, &code), kNoErr);
+                EXPECT_EQ(e.get(kParamKeyCharCode, &ch), kNoErr);
+                EXPECT_EQ(e.get(kParamKeyModifiers, &mods), kNoErr);
+                e.get(kParamText, &text);
+                return kEventNotHandled;
+            });
+        InputEvent in = key(InputEvent::Kind::Text, 0x13, c.charCode, kShiftKey);
+        in.text = c.text;
+        in.typedByKey = true;
+        em().deliverInput(in);
+        EventRecord r;
+        ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
+        EXPECT_EQ(r.what, kKeyDown);
+        EXPECT_EQ(uint32_t{r.message}, 0x1300u | c.expected);
+        EXPECT_EQ(code, 0x13u);
+        EXPECT_EQ(ch, c.expected);
+        EXPECT_EQ(mods, uint32_t{kShiftKey});
+        EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(em().isKeyDown(0x13));
+        EventTarget::remove(h);
+        em().deliverInput(key(InputEvent::Kind::KeyUp, 0x13, 0, 0));
+        while (em().waitNextEvent(kEveryEvent, 0, &r)) {
+        }
+    }
+    InputEvent plain;
+    plain.kind = InputEvent::Kind::Text;
+    plain.text = "\xC3\xA9";
+    em().deliverInput(plain);
+    EventRecord r;
+    EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 0, &r));
+}

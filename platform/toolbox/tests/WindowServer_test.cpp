@@ -91,6 +91,24 @@ TEST_F(Windows, RefusesEmptyAndOversizedBounds) {
     EXPECT_EQ(ws->windowCount(), 0u);
 }
 
+// A window grows with a screen that grew after it was made: a larger store
+// under the same port, with what the window showed.
+TEST_F(Windows, AWindowGrowsPastTheScreenItWasMadeOn) {
+    WindowRef w = make(plat::WindowClass::Plain, {0, 0, 200, 150});
+    plat::WindowPort& port = w->port();
+    port.setForeColor({200, 10, 10});
+    port.paintRect({5, 5, 15, 15}, plat::TransferMode::SrcCopy);
+    ASSERT_TRUE(ws->setScreenSize(400, 300));
+    ws->resize(w, 400, 300);
+    EXPECT_EQ(w->contentBounds(), (Rect{0, 0, 400, 300}));
+    EXPECT_EQ(&w->port(), &port);
+    EXPECT_EQ(port.surface().width(), 400);
+    EXPECT_EQ((plat::RGB{200, 10, 10}), port.getPixel(10, 10));
+    port.setForeColor({10, 10, 200});
+    port.paintRect({350, 250, 360, 260}, plat::TransferMode::SrcCopy);
+    EXPECT_EQ((plat::RGB{10, 10, 200}), port.getPixel(355, 255));
+}
+
 TEST_F(Windows, HitTestingFindsTheFrontWindowAndItsPart) {
     // A document window with every box: content 40..140 x 50..120.
     WindowRef doc = make(plat::WindowClass::Document, {40, 50, 140, 120},
@@ -363,3 +381,30 @@ TEST_F(Windows, ThreeThemeWindowsComposeToTheGoldenScreen) {
 }
 
 } // namespace
+
+// A handler that changes the screen while the program waits (the menu bar
+// shown by a modifier key, which has no classic record) puts it up at once,
+// not at the next event.
+TEST_F(Windows, WhatAHandlerDrawsDuringAWaitReachesTheScreen) {
+    int presented = 0;
+    ws->setPresenter([&](const plat::Surface&) { ++presented; });
+    ws->hideMenuBar();
+    ws->compose();
+    presented = 0;
+    auto h = plat::events().applicationTarget().install(
+        {{plat::kClassKeyboard, plat::kKeyKindModifiersChanged}},
+        [&](plat::EventHandlerCall&, plat::CarbonEvent&) {
+            ws->showMenuBar();
+            return plat::kNoErr;
+        });
+    plat::InputEvent command;
+    command.kind = plat::InputEvent::Kind::KeyDown;
+    command.keyCode = plat::kVKCommand;
+    command.modifiers = plat::kCmdKey;
+    plat::events().deliverInput(command);
+    plat::EventRecord r;
+    EXPECT_FALSE(plat::events().waitNextEvent(plat::kEveryEvent, 0, &r));
+    EXPECT_EQ(presented, 1);
+    EXPECT_TRUE(ws->damage().empty());
+    plat::EventTarget::remove(h);
+}

@@ -77,6 +77,51 @@ TEST(FastRows, TintMatchesItsTwinAtTheExtremes) {
     }
 }
 
+TEST(FastRows, TintMatchesItsTwinOnDenseRandomPixels) {
+    std::mt19937 random(5);
+    const uint8_t tints[][3] = {{0, 0, 0}, {255, 255, 255}, {1, 128, 254}, {200, 32, 100}};
+    for (const auto& t : tints) {
+        Bytes src(1003 * 4), a(src.size());
+        for (auto& v : src)
+            v = uint8_t(random());
+        for (auto& v : a)
+            v = uint8_t(random());
+        Bytes b = a;
+        plat::fast::tintRow(src.data(), a.data(), 1003, t[0], t[1], t[2]);
+        plat::fast::tintRowScalar(src.data(), b.data(), 1003, t[0], t[1], t[2]);
+        ASSERT_EQ(a, b) << int(t[0]) << " " << int(t[1]) << " " << int(t[2]);
+    }
+}
+
+// Text over premultiplied pixels: every mask byte against every
+// destination byte for a few colours, then random rows of every length.
+TEST(FastRows, TextOverMatchesItsTwin) {
+    const uint8_t colours[][4] = {{255, 20, 40, 160}, {128, 128, 0, 64}, {255, 255, 255, 255},
+                                  {1, 0, 1, 1},       {0, 0, 0, 0}};
+    Bytes mask(256);
+    for (int m = 0; m < 256; ++m)
+        mask[size_t(m)] = uint8_t(m);
+    for (const auto& c : colours) {
+        for (int d = 0; d < 256; d += 3) {
+            Bytes a(256 * 4, uint8_t(d)), b = a;
+            plat::fast::overRow(mask.data(), a.data(), 256, c);
+            plat::fast::overRowScalar(mask.data(), b.data(), 256, c);
+            ASSERT_EQ(a, b) << int(c[0]) << " " << d;
+        }
+    }
+    std::mt19937 random(8);
+    for (size_t n = 0; n < 70; ++n) {
+        const Bytes m = sparse(random, n);
+        Bytes a(n * 4);
+        for (auto& v : a)
+            v = uint8_t(random());
+        Bytes b = a;
+        plat::fast::overRow(m.data(), a.data(), n, colours[0]);
+        plat::fast::overRowScalar(m.data(), b.data(), n, colours[0]);
+        ASSERT_EQ(a, b) << n;
+    }
+}
+
 TEST(FastRows, BlendIsExactForEveryCoverageAndDestination) {
     // One row per destination value: coverage m at pixel m.
     Bytes mask(256);

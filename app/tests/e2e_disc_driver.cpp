@@ -1,0 +1,91 @@
+// End-to-end driver of the content check, under its own Xvfb:
+//
+//   e2e_disc_driver <bundle> <screenshot folder>
+//
+// A copy of the bundle without one of its installed library folders
+// (Resources/Library/Stamps): the libraries are not installed and no disc is
+// in, so the program asks for the disc at start-up. The prompt shows in the
+// program's window (disc_prompt.png), named with the disc's name; QUIT,
+// pressed with the mouse, ends the program with a status other than 0
+// before its main window is made.
+// Every child it starts is ended before it returns.
+
+#include "app/tests/e2e_program.h"
+
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+// Where the prompt's content and its QUIT button are on the 800 x 600
+// screen (the dialog of the application's resource file).
+constexpr int kPromptLeft = 190, kPromptTop = 190;
+constexpr int kQuitX = kPromptLeft + 240, kQuitY = kPromptTop + 190;
+// The desktop's colour, where no window is.
+constexpr int kDesktopX = 40, kDesktopY = 560;
+
+int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
+        const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(40);
+    const fs::path copy = home / "NoStamps" / "Daubery.app";
+    std::error_code error;
+    fs::create_directories(copy.parent_path());
+    fs::copy(bundle, copy, fs::copy_options::recursive | fs::copy_options::create_hard_links,
+             error);
+    if (error) fs::copy(bundle, copy, fs::copy_options::recursive, error);
+    if (error) return fail("cannot copy the bundle: " + error.message());
+    if (!fs::remove(copy / "Contents/Resources/Library/Stamps", error))
+        return fail("the bundle has no installed Stamps library to take away");
+
+    Child program;
+    if (!spawn(program, {(copy / "Contents/MacOS/daubery").string()},
+               programEnvironment(displayName, home), STDERR_FILENO))
+        return fail("cannot start the program");
+    std::string log;
+    const std::string prompt = "alert: Please put in the Daubery Studio disc.\n";
+    if (!readUntil(program.out, prompt, log, deadline))
+        return fail("the program did not ask for its disc", log);
+    const Window window = waitForWindow(dpy, "Daubery", deadline);
+    if (!window) return fail("no window was shown", log);
+
+    // The prompt is drawn over the desktop where the dialog stands.
+    const unsigned desktop = windowColourAt(dpy, window, kDesktopX, kDesktopY);
+    bool shown = false;
+    while (!(shown = windowColourAt(dpy, window, kPromptLeft + 10, kPromptTop + 100) != desktop &&
+                     windowColourAt(dpy, window, kQuitX, kQuitY) != desktop)) {
+        if (Clock::now() > deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    saveWindowPNG(dpy, window, (shots / "disc_prompt.png").string());
+    if (!shown) return fail("the prompt does not show in the window", log);
+
+    moveTo(dpy, window, kQuitX, kQuitY);
+    click(dpy);
+    const int status = waitForExit(program, deadline);
+    readUntil(program.out, "shutdown: the program's fonts\n", log,
+              Clock::now() + std::chrono::seconds(2));
+    if (status == -1) return fail("QUIT did not end the program", log);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 0)
+        return fail("QUIT ended the program with status 0", log);
+    if (log.find("start-up: the main window") != std::string::npos)
+        return fail("the program went on past the content check", log);
+    std::printf("%s", log.c_str());
+    fs::remove_all(copy.parent_path(), error);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_disc_driver <bundle> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    return runUnderXvfb("/tmp/daubery-disc-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return run(dpy, displayName, argv[1], argv[2], home);
+                        });
+}

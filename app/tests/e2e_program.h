@@ -1,0 +1,85 @@
+#pragma once
+// What the end-to-end drivers of the program itself share: the program's
+// environment in a temporary home folder, its start up to its window, and
+// its end by the close box.
+
+#include "platform/display/tests/e2e_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// X errors (a window gone while it is looked at) are not the driver's end.
+inline int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The debug log on, the null sound device, and the home and XDG folders in
+// `home`.
+inline std::vector<std::string> programEnvironment(const std::string& display,
+                                                   const std::filesystem::path& home) {
+    return {"DISPLAY=" + display,
+            "DAUBERY_DEBUG=1",
+            "DAUBERY_AUDIO=null",
+            "HOME=" + home.string(),
+            "XDG_CONFIG_HOME=" + (home / "config").string(),
+            "XDG_DATA_HOME=" + (home / "data").string(),
+            "XDG_CACHE_HOME=" + (home / "cache").string(),
+            "XDG_STATE_HOME=" + (home / "state").string()};
+}
+
+// Starts the program of the bundle and waits for its start and its window
+// "Daubery"; the window, or 0 after a failure (reported).
+inline Window startProgram(Display* dpy, const std::string& displayName,
+                           const std::filesystem::path& bundle, const std::filesystem::path& home,
+                           Child& program, std::string& log, Clock::time_point deadline) {
+    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
+    if (!spawn(program, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
+        return fail("cannot start the program"), Window(0);
+    if (!readUntil(program.out, "start-up: the start\n", log, deadline))
+        return fail("the program did not start", log), Window(0);
+    const Window window = waitForWindow(dpy, "Daubery", deadline);
+    if (!window) fail("no window was shown", log);
+    return window;
+}
+
+// Closes the window by its close box and waits for the program to end with
+// status 0, its log read to the end; false after a failure (reported).
+inline bool closeProgram(Display* dpy, Window window, Child& program, std::string& log,
+                         Clock::time_point deadline) {
+    requestClose(dpy, window);
+    const int status = waitForExit(program, deadline);
+    readUntil(program.out, "shutdown: the program's fonts\n", log,
+              Clock::now() + std::chrono::seconds(2));
+    if (status == -1) return fail("the program did not quit", log), false;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not exit with status 0", log), false;
+    return true;
+}
+
+// Runs `body` (display, display name, home folder) under an Xvfb of its own
+// in a new temporary home folder made from `pattern` ("/tmp/x-XXXXXX"),
+// which goes afterwards; the body's result, 1 when Xvfb cannot be had.
+template <class Body> int runUnderXvfb(const char* pattern, Body body) {
+    std::string home = pattern;
+    if (!mkdtemp(home.data())) return fail("no temporary folder");
+    int result = 1;
+    {
+        Child xvfb;
+        std::string displayName;
+        Display* dpy = openXvfb(xvfb, displayName, Clock::now() + std::chrono::seconds(25));
+        if (dpy) {
+            XSetErrorHandler(ignoreXErrors);
+            result = body(dpy, displayName, std::filesystem::path(home));
+            XCloseDisplay(dpy);
+        }
+    }
+    std::error_code error;
+    std::filesystem::remove_all(home, error);
+    return result;
+}
+
+} // namespace e2e

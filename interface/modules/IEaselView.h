@@ -1,0 +1,52 @@
+#pragma once
+// What the main window, the panels and the dialogs see of the paint
+// easel: its canvas, its states around dialogs and activation, its current
+// panel, and the frame makers that let the child edit page objects. The
+// easel implements it; tests use a double.
+
+#include <cstdint>
+#include <memory>
+
+namespace Pictorion {
+
+class CListener;
+class RHotSpotList;
+
+// The current panel's frame maker: edit frames for the page objects while
+// the panel is up.
+class RFrameMaker {
+  public:
+    virtual ~RFrameMaker() = default;
+    // Registers it for presses, movement and keys (mask 7).
+    virtual void RegisterInput() = 0;
+};
+
+class IEaselView {
+  public:
+    virtual ~IEaselView() = default;
+
+    // The canvas's edit flag is set and the current panel's frame maker is
+    // editing.
+    virtual bool IsCanvasEngaged() = 0;
+    // A press offered to the canvas: 1 when it took it.
+    virtual int16_t CanvasMouseDown(int16_t button, int32_t point, int16_t doubleClick,
+                                    int32_t tripleClick) = 0;
+    // A command of the easel's own is in progress.
+    virtual bool IsBusy() = 0;
+    // While set the easel keeps activation messages to itself.
+    virtual bool IsExclusive() = 0;
+    // The interaction under way, read and reset on deactivation.
+    virtual bool HasInteraction() = 0;
+    virtual void ResetInteraction() = 0;
+    // Sends the release to the easel's pressed button, when one is pressed.
+    virtual void ReleasePressedButton() = 0;
+    // A dialog is coming: pending canvas work closes, playing frames and
+    // recordings stop.
+    virtual void PrepareForDialog() = 0;
+    // The hot-spot list of the current panel, or none.
+    virtual RHotSpotList* CurrentPanelHotSpotList() = 0;
+    // A frame maker owned by `owner`, on the easel and the owner's list.
+    virtual std::unique_ptr<RFrameMaker> NewFrameMaker(CListener* owner, RHotSpotList* hotSpots) = 0;
+};
+
+} // namespace Pictorion

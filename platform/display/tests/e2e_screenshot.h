@@ -1,0 +1,31 @@
+#pragma once
+// Screenshots of a window for end-to-end drivers (which link the display
+// module for the PNG writer): saved as PNG beside the test for a person to
+// look at, and single pixels to check.
+
+#include "platform/display/png_frame.h"
+#include "platform/display/tests/e2e_support.h"
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The window's picture, as PNG.
+inline bool saveWindowPNG(Display* dpy, Window window, const std::string& path) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, window, &a)) return false;
+    std::vector<uint8_t> pixels;
+    for (uint32_t p : windowRGB(dpy, window, 0, 0, a.width, a.height))
+        pixels.insert(pixels.end(), {0xFF, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    return !pixels.empty() &&
+           plat::writeFramePNG(path, pixels.data(), a.width, a.height, size_t(a.width) * 4);
+}
+
+// The colour at (x, y) of the window, 0xRRGGBB; all ones when it cannot be read.
+inline unsigned windowColourAt(Display* dpy, Window window, int x, int y) {
+    const std::vector<uint32_t> p = windowRGB(dpy, window, x, y, 1, 1);
+    return p.empty() ? 0xFFFFFFFFu : p[0];
+}
+
+} // namespace e2e

@@ -1,0 +1,66 @@
+// The preferences window's host over the application object.
+
+#include "shell/RApplication.h"
+#include "shell/RPreferencesPanel.h"
+
+#include "framework/bridges/wkxPreferences.h"
+#include "framework/events/RMessage.h"
+#include "framework/menus/wkxMenu.h"
+#include "platform/core/bundle/Bundle.h"
+
+#include <cstdint>
+
+namespace Pictorion {
+
+namespace {
+
+// Every step goes to the application object of the moment.
+class ApplicationHost final : public RPreferencesPanelHost {
+  public:
+    RAppState* ModeRecord() override { return app().GetAppState(); }
+    bool IsSpeechAvailable() override { return app().IsSpeechAvailable(); }
+    plat::ValueRef CopyFontMenuData() override {
+        std::shared_ptr<plat::Value> data;
+        app().getFontData(&data);
+        return data;
+    }
+    std::filesystem::path PlugInsFolder() override {
+        return plat::Bundle::main()->resourcesPath() / "PlugIns";
+    }
+    plat::ValueRef RunPanel(const std::filesystem::path& bundle,
+                            const plat::ValueRef& preferences) override {
+        wkxPreferences panel;
+        panel.load(bundle.string());
+        panel.setPreferences(preferences);
+        return panel.run();
+    }
+    void SendToApplication(uint32_t message, int32_t data, int16_t value) override {
+        RMessage record(message, reinterpret_cast<void*>(intptr_t(data)), value);
+        app().ListenToMessage(record, value);
+    }
+    void RestoreWindow(bool hideMenuBar) override {
+        hideMenuBar ? wkxHideMenuBar() : wkxShowMenuBar();
+    }
+    bool GetSoundsEnabled() override { return app().GetSoundsEnabled(); }
+    void SetSoundsEnabled(bool on) override { app().SetSoundsEnabled(on); }
+    void SaveGlobalSettings() override { app().SaveGlobalSettings(); }
+    // The main window's broadcaster and mouse-outside flag, the automatic
+    // help item and the paint zone's text panel come with the main window,
+    // its menus and the paint zone; until then there is nothing to tell.
+    void RefreshTextPanelFont() override {}
+    void BroadcastFromWindow(uint32_t) override {}
+    void ClearMouseOutside() override {}
+    void SetAutoHelpItemTitle(bool) override {}
+
+  private:
+    static RApplication& app() { return *GetApplication(); }
+};
+
+} // namespace
+
+RPreferencesPanelHost* ApplicationPreferencesHost() {
+    static ApplicationHost host;
+    return GetApplication() ? &host : nullptr;
+}
+
+} // namespace Pictorion
