@@ -1,9 +1,9 @@
 #pragma once
-// What the alerts ask of the layers that land beside them: the current
-// user's numbers (the preference "Read Aloud Alerts"), the named text
-// parameters that alert texts take between dollar signs, and the menus
-// limited while an alert is up. Each answers nothing until its layer
-// installs the real step at start-up (or a test a fake).
+// What the alerts ask of the layers beside them: the current user's numbers
+// (the preference "Read Aloud Alerts"), the named text parameters that
+// alert texts take between dollar signs, the menus limited while an alert
+// is up, whether a voice is there and the application's message handler.
+// Each is the real step unless a test puts a fake in its place.
 
 #include <cstdint>
 #include <functional>
@@ -14,14 +14,12 @@ namespace Pictorion {
 
 struct RAlertSeams {
     // A number of the current user's preferences; none when not set.
-    std::function<std::optional<int64_t>(const std::string& key)> userNumber =
-        [](const std::string&) { return std::optional<int64_t>(); };
+    std::function<std::optional<int64_t>(const std::string& key)> userNumber;
     // The current value of a named text parameter (UTF-8); none when no
     // parameter of that name lives.
-    std::function<std::optional<std::string>(const std::string& name)> findParam =
-        [](const std::string&) { return std::optional<std::string>(); };
+    std::function<std::optional<std::string>(const std::string& name)> findParam;
     // Limits the menus while a dialog is up (true) and puts them back.
-    std::function<void(bool dialogUp)> setModalMenus = [](bool) {};
+    std::function<void(bool dialogUp)> setModalMenus;
     // Whether a voice can read alerts aloud: the application's answer.
     std::function<bool()> speechAvailable;
     // A message to the application object's handler (the modal states 5578

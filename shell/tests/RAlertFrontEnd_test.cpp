@@ -5,6 +5,8 @@
 #include "shell/tests/AlertFixture.h"
 
 #include "shell/alerts/VDriverAlert.h"
+
+#include "framework/text/RParamText.h"
 #include "shell/window/RDisplayWindow.h"
 
 #include <map>
@@ -89,6 +91,22 @@ TEST_F(Texts, NamedParametersBetweenDollarSignsTakeTheirValues) {
     VDriverSplitAlertText("Hi $username$\n\nBye $username$", nullptr, &title, &message);
     EXPECT_EQ(title, "Hi Ann");
     EXPECT_EQ(message, "Bye Ann");
+}
+
+TEST_F(Texts, TheLiveTextParametersFillTheAlertsText) {
+    ResetAlertSeams();
+    std::string text = "Hi $username$, $file$ is $gone$";
+    {
+        RParamText user("username", "Ann");
+        RParamText outer("file", "old.dbx");
+        RParamText inner("file", "new.dbx"); // the newest of a name wins
+        RParamText none("gone", nullptr);
+        VDriverSubstituteParams(text);
+    }
+    EXPECT_EQ(text, "Hi Ann, new.dbx is (NULL)");
+    text = "Hi $username$";
+    VDriverSubstituteParams(text); // none lives any more
+    EXPECT_EQ(text, "Hi $username$");
 }
 
 TEST(AlertKinds, TheTableGivesLabelsCodesCancelButtonAndWindow) {
