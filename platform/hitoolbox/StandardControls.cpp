@@ -66,19 +66,7 @@ void drawCheckBox(GraphicsPort& port, HIControlRef c) {
     const int s = theme::kCheckBoxSize;
     const int top = b.top + (b.height() - s) / 2;
     const Rect box{b.left + 1, top, b.left + 1 + s, top + s};
-    port.setForeColor(theme::kButtonFace);
-    port.paintRect(box, TransferMode::SrcCopy);
-    port.setForeColor(theme::kButtonEdge);
-    port.frameRect(box);
-    if (c->value() != 0) {
-        // A tick: a short stroke down, a long one up.
-        port.setForeColor(theme::kCheckInk);
-        const int x = box.left + 2, y = box.top + s / 2;
-        for (int d = 0; d < 3; ++d)
-            port.paintRect({x + d, y + d - 1, x + d + 2, y + d + 1}, TransferMode::SrcCopy);
-        for (int d = 0; d < 5; ++d)
-            port.paintRect({x + 3 + d, y + 1 - d, x + 5 + d, y + 3 - d}, TransferMode::SrcCopy);
-    }
+    theme::drawCheckBox(port, box, c->value() != 0, theme::kButtonFace, theme::kButtonEdge);
     drawThemeLine(port, {box.right + 6, b.top, b.right, b.bottom}, c->title(), inkOf(c), fontOf(c));
 }
 

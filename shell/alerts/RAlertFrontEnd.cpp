@@ -161,6 +161,47 @@ std::optional<int16_t> runWindow(VDriverAlert& alert, const std::string& title,
     return standardFallback(title, message, params);
 }
 
+// One alert between its brackets: its texts split and filled, its
+// parameters, the program in front, the menus limited and the modal state
+// told (and the reverse when it goes).
+class AlertRun {
+  public:
+    AlertRun(const tString& text, const tString* second, int16_t kind, int16_t movable,
+             int16_t defaultButton, bool markActive)
+        : kind(AlertKindOf(kind)), params(paramsOf(this->kind, movable, defaultButton)) {
+        const std::string secondText = second ? utf8Of(*second) : std::string();
+        VDriverSplitAlertText(utf8Of(text), second ? &secondText : nullptr, &title, &message);
+        comeToFront(markActive);
+        AlertSeams().setModalMenus(true);
+        tellApplication(kMsgModalBegins, 0);
+    }
+    ~AlertRun() {
+        tellApplication(kMsgModalEnds, 0);
+        AlertSeams().setModalMenus(false);
+    }
+    AlertRun(const AlertRun&) = delete;
+    AlertRun& operator=(const AlertRun&) = delete;
+
+    // The kind's code of the button chosen; without a window or a standard
+    // alert, the failure's answer (logged).
+    int16_t Answer(std::optional<int16_t> chosen) const {
+        if (!chosen) {
+            plat::logf(plat::LogLevel::Error, "alert %d could not be shown: %s", int(kind.kind),
+                       title.c_str());
+            return AlertFailureAnswer(kind.kind);
+        }
+        return *chosen >= 1 && *chosen <= 3 ? kind.codes[size_t(*chosen - 1)] : 0;
+    }
+    std::optional<int16_t> Run(VDriverAlert& alert) const {
+        return runWindow(alert, title, message, params);
+    }
+
+    const RAlertKind& kind;
+    const RAlertParams params;
+    std::string title;
+    std::optional<std::string> message;
+};
+
 } // namespace
 
 const RAlertKind& AlertKindOf(int16_t kind) {
@@ -193,37 +234,18 @@ int16_t AlertFailureAnswer(int16_t kind) {
 
 int16_t RShellAlerts::RunAlert(const tString& text, int16_t kind, int32_t, const tString* second,
                                int16_t movable, int16_t defaultButton) {
-    std::string title;
-    std::optional<std::string> message;
-    const std::string secondText = second ? utf8Of(*second) : std::string();
-    VDriverSplitAlertText(utf8Of(text), second ? &secondText : nullptr, &title, &message);
-
-    const RAlertKind& k = AlertKindOf(kind);
-    const RAlertParams params = paramsOf(k, movable, defaultButton);
-    comeToFront(true);
-    AlertSeams().setModalMenus(true);
-    tellApplication(kMsgModalBegins, 0);
-    std::optional<int16_t> chosen;
     if (AlertWindowKindOf(kind) == RAlertWindowKind::InsertDisc) {
         // The disc's alert is a window of its own, which answers its code.
+        AlertRun run(text, second, kind, movable, defaultButton, true);
         const int16_t code = RunInsertDiscAlert(utf8Of(text), kind);
-        tellApplication(kMsgModalEnds, 0);
-        AlertSeams().setModalMenus(false);
         return code ? code : AlertFailureAnswer(kind);
     }
-    {
-        std::unique_ptr<VDriverAlert> alert = makeAlert(AlertWindowKindOf(kind), title, message, params);
-        chosen = runWindow(*alert, title, message, params);
-    }
-    tellApplication(kMsgModalEnds, 0);
-    AlertSeams().setModalMenus(false);
-    if (!chosen) {
-        plat::logf(plat::LogLevel::Error, "alert %d could not be shown: %s", int(kind),
-                   title.c_str());
-        return AlertFailureAnswer(kind);
-    }
-    if (*chosen < 1 || *chosen > 3) return 0;
-    return k.codes[size_t(*chosen - 1)];
+    AlertRun run(text, second, kind, movable, defaultButton, true);
+    std::unique_ptr<VDriverAlert> alert =
+        makeAlert(AlertWindowKindOf(kind), run.title, run.message, run.params);
+    const std::optional<int16_t> chosen = run.Run(*alert);
+    alert.reset();
+    return run.Answer(chosen);
 }
 
 void InstallShellAlerts() {
@@ -315,32 +337,18 @@ int32_t VDriverRunAlertWithCheckBox(const tString* checkBoxTitle, const tString&
                                     int16_t kind, int32_t, const tString* second, int16_t movable,
                                     int16_t defaultButton) {
     using namespace Pictorion;
-    std::string title;
-    std::optional<std::string> message;
-    const std::string secondText = second ? utf8Of(*second) : std::string();
-    VDriverSplitAlertText(utf8Of(text), second ? &secondText : nullptr, &title, &message);
     std::optional<std::string> boxTitle;
     if (checkBoxTitle) boxTitle = utf8Of(*checkBoxTitle);
-
-    const RAlertKind& k = AlertKindOf(kind);
-    const RAlertParams params = paramsOf(k, movable, defaultButton);
-    comeToFront(false);
-    AlertSeams().setModalMenus(true);
-    tellApplication(kMsgModalBegins, 0);
+    AlertRun run(text, second, kind, movable, defaultButton, false);
     std::optional<int16_t> chosen;
     int16_t ticked = 0;
     {
-        VDriverAlertWithCheckBox alert(boxTitle, title, message, &params, kAlertPictureID);
-        chosen = runWindow(alert, title, message, params);
+        VDriverAlertWithCheckBox alert(boxTitle, run.title, run.message, &run.params,
+                                       kAlertPictureID);
+        chosen = run.Run(alert);
         ticked = alert.CheckBoxValue();
     }
-    tellApplication(kMsgModalEnds, 0);
-    AlertSeams().setModalMenus(false);
-    if (!chosen) {
-        plat::logf(plat::LogLevel::Error, "alert %d could not be shown: %s", int(kind),
-                   title.c_str());
-        return AlertFailureAnswer(kind);
-    }
-    const int16_t code = *chosen >= 1 && *chosen <= 3 ? k.codes[size_t(*chosen - 1)] : 0;
+    const int16_t code = run.Answer(chosen);
+    if (!chosen) return code;
     return int32_t(uint32_t(uint16_t(ticked)) << 16 | uint16_t(code));
 }

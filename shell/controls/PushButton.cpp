@@ -127,23 +127,27 @@ void PushButton::SetLabel(std::optional<std::string> label) {
     if (label_ && c->title() != *label_) setControlTitle(c, *label_);
 }
 
-void PushButton::SetDefault(bool on) {
-    WindowRef w = GetControlRef()->window();
+namespace {
+// Makes the control the window's button of a role (default or cancel), or
+// leaves the window without one when it was this one.
+void setRole(HIControlRef control, bool on, void (*set)(Window*, HIControlRef),
+             HIControlRef (*get)(Window*)) {
+    WindowRef w = control->window();
     if (on) {
-        setWindowDefaultButton(w, GetControlRef());
-    } else if (windowDefaultButton(w) == GetControlRef() || !windowDefaultButton(w)) {
-        setWindowDefaultButton(w, nullptr);
+        set(w, control);
+    } else if (get(w) == control || !get(w)) {
+        set(w, nullptr);
     }
+}
+} // namespace
+
+void PushButton::SetDefault(bool on) {
+    setRole(GetControlRef(), on, setWindowDefaultButton, windowDefaultButton);
     default_ = on;
 }
 
 void PushButton::SetCancel(bool on) {
-    WindowRef w = GetControlRef()->window();
-    if (on) {
-        setWindowCancelButton(w, GetControlRef());
-    } else if (windowCancelButton(w) == GetControlRef() || !windowCancelButton(w)) {
-        setWindowCancelButton(w, nullptr);
-    }
+    setRole(GetControlRef(), on, setWindowCancelButton, windowCancelButton);
     cancel_ = on;
 }
 

@@ -11,6 +11,7 @@
 // picture is written.
 
 #include "platform/display/png_frame.h"
+#include "app/tests/e2e_program.h"
 #include "platform/display/tests/e2e_support.h"
 
 #include <X11/keysym.h>
@@ -118,18 +119,14 @@ bool act(Display* dpy, Window window, const std::string& action, const Shown& s)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 4) return fail("usage: e2e_alerts_driver <program> <golden folder> STEP...");
-    signal(SIGPIPE, SIG_IGN);
+// Answers the program's alerts by the steps of argv[3...].
+static int runAlerts(Display* dpy, const std::string& displayName, const fs::path& home, int argc,
+              char** argv) {
     const auto deadline = Clock::now() + kTimeout;
-    Child xvfb;
-    std::string displayName;
-    Display* dpy = openXvfb(xvfb, displayName, deadline);
-    if (!dpy || !hasXTest(dpy)) return 1;
+    if (!hasXTest(dpy)) return 1;
     Child program;
     std::string output;
-    if (!startProgram(program, argv[1], {"DISPLAY=" + displayName, "DAUBERY_AUDIO=null"}, output,
-                      deadline))
+    if (!startProgram(program, argv[1], programEnvironment(displayName, home), output, deadline))
         return 1;
     const Window window = waitForWindow(dpy, "Daubery alerts e2e", deadline);
     if (!window) return fail("no window was shown", output);
@@ -168,4 +165,13 @@ int main(int argc, char** argv) {
     if (waitForExit(program, deadline) == -1) return fail("the program did not quit", output);
     std::printf("e2e: every alert answered\n");
     return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 4) return fail("usage: e2e_alerts_driver <program> <golden folder> STEP...");
+    signal(SIGPIPE, SIG_IGN);
+    return runUnderXvfb("/tmp/daubery-alerts-XXXXXX", [&](Display* dpy, const std::string& name,
+                                                          const fs::path& home) {
+        return runAlerts(dpy, name, home, argc, argv);
+    });
 }
