@@ -265,6 +265,21 @@ TEST_F(Answers, WithoutTheProgramsScreenTheAlertGoesToTheStandardAlert) {
     EXPECT_EQ(notices[0].buttons, (std::vector<std::string>{"Quit", "Change"}));
 }
 
+TEST_F(Answers, TheCAndPascalFormsTakeUTF8Texts) {
+    fs::remove(resources / "Pictorion.plist"); // the texts show in the standard alert
+    const unsigned char second[] = "\x05Zo\xC3\xA9!";
+    const unsigned char first[] = "\x02Hi";
+    VDriverRunAlertC("Hi", 4, 0, second, 1, 1);
+    VDriverRunAlertP(first, 4, 0, second, 1, 1);
+    VDriverRunAlertP(first, 4, 0, nullptr, 1, 1);
+    ASSERT_EQ(notices.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(notices[i].title, "Hi");
+        EXPECT_EQ(notices[i].message, "Zo\xC3\xA9!");
+    }
+    EXPECT_EQ(notices[2].message, "");
+}
+
 TEST_F(Answers, TheStandardAlertsShowTheirTexts) {
     EXPECT_EQ(ShowStandardAlert(7550), 1);
     EXPECT_EQ(ShowStandardAlert(7551), 1);
