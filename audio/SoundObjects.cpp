@@ -3,6 +3,7 @@
 
 #include "framework/memory/memory.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/SoundFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -92,9 +93,26 @@ SoundObjects::~SoundObjects() {
 
 audioObject* SoundObjects::make(const uint8_t* bytes, size_t size, int16_t mode,
                                 const int32_t* position) {
+    DecodedSound sound;
+    if (decodeSoundContainer({bytes, size}, sound) != 0) return nullptr;
+    return adopt(std::move(sound), mode, position);
+}
+
+audioObject* SoundObjects::newFromFile(const char* path, int16_t mode, const int32_t* position) {
+    std::unique_ptr<plat::SoundFile> file;
+    if (!path || plat::SoundFile::open(path, file) != plat::kAudioOK) return nullptr;
+    DecodedSound sound;
+    if (file->readInt16(sound.samples) != plat::kAudioOK) return nullptr;
+    sound.rate = file->info().rate;
+    sound.channels = file->info().channels;
+    sound.frames = uint32_t(sound.samples.size() / size_t(sound.channels));
+    if (sound.frames > kMaxSoundFrames) return nullptr;
+    return adopt(std::move(sound), mode, position);
+}
+
+audioObject* SoundObjects::adopt(DecodedSound sound, int16_t mode, const int32_t* position) {
     auto s = std::make_unique<audioObject>();
-    const int32_t code = decodeSoundContainer({bytes, size}, s->sound);
-    if (code != 0) return nullptr;
+    s->sound = std::move(sound);
     s->placement.mode = mode;
     if (position) {
         s->placement.position = *position;

@@ -5,6 +5,7 @@
 // the device's thread when a sound has played to its end (the driver's
 // callback only posts it on).
 
+#include "audio/SoundContainer.h"
 #include "vdriver/audioObj.h"
 
 #include <memory>
@@ -27,6 +28,7 @@ class SoundObjects final : public AudioObjectServices {
                                const int32_t* position) override;
     audioObject* newFromResource(resObject resource, int32_t buffering, int16_t mode,
                                  const int32_t* position) override;
+    audioObject* newFromFile(const char* path, int16_t mode, const int32_t* position) override;
     uint16_t getState(audioObject* sound) override;
     int32_t open(audioObject* sound, int32_t output) override;
     int32_t setPosition(audioObject* sound, uint32_t milliseconds) override;
@@ -46,6 +48,7 @@ class SoundObjects final : public AudioObjectServices {
 
   private:
     audioObject* make(const uint8_t* bytes, size_t size, int16_t mode, const int32_t* position);
+    audioObject* adopt(DecodedSound sound, int16_t mode, const int32_t* position);
     bool isLive(audioObject* sound) const { return sound && live_.count(sound); }
 
     plat::AudioDevice& device_;

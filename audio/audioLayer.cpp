@@ -1,4 +1,5 @@
 #include "audio/audioLayer.h"
+#include "audio/RAppleSpeechHandler.h"
 #include "audio/SoundObjects.h"
 
 #include "platform/audio/AudioDevice.h"
@@ -48,12 +49,17 @@ int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device) {
 void audioLayerShutdown() {
     Layer& l = layer();
     if (!l.objects) return;
+    Pictorion::ReleaseSpeechHandler();
     audioSetServices(l.previous);
     l.previous = nullptr;
     l.objects.reset();
     l.device.reset();
     l.listener = {};
     l.spatial = false;
+}
+
+plat::AudioDevice* audioLayerDevice() {
+    return layer().objects ? layer().device.get() : nullptr;
 }
 
 bool audioLayerRunning() {

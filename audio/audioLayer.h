@@ -30,8 +30,11 @@ inline constexpr const char* kAudioSpatialChangedNotification = "AudioSpatialSou
 int32_t audioLayerStartup();
 // The same over a given device (tests).
 int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device);
-// Stops and frees every sound object, removes the services and the device.
+// Stops and frees every sound object and the speech handler that speaks
+// through the device, removes the services and the device.
 void audioLayerShutdown();
+// The run's output device while the layer runs, else none.
+plat::AudioDevice* audioLayerDevice();
 bool audioLayerRunning();
 
 void audioSetSpatialEnabled(bool on);

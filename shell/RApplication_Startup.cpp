@@ -3,7 +3,7 @@
 // documents it was given, the splash or the log-in.
 
 #include "shell/RApplication.h"
-#include "shell/RNoticeAlerts.h"
+#include "shell/alerts/RAlertFrontEnd.h"
 #include "shell/RShellGlobals.h"
 #include "shell/RStartupNotices.h"
 #include "shell/RStartupSeams.h"
@@ -102,8 +102,7 @@ bool RApplication::CheckHardware() {
 int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
     RStartupSeams& seams = StartupSeams();
     // The services the framework and the driver reach the program through.
-    static RNoticeAlerts alerts;
-    SetAlertService(&alerts);
+    InstallShellAlerts();
     SetShellServices(this);
     wkxInstallMenuServices();
     wkxInstallLoopServices();

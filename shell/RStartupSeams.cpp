@@ -1,4 +1,5 @@
 #include "shell/RStartupSeams.h"
+#include "shell/alerts/RAlertFrontEnd.h"
 #include "shell/RDocumentTypes.h"
 #include "shell/RStartupNotices.h"
 #include "shell/window/RDisplayWindow.h"
@@ -48,15 +49,8 @@ RStartupSeams standIns() {
         if (text && value) *value = *text;
         return text.has_value();
     };
-    // The standard alert 7550 through the notice: its one button quits.
-    s.showStandardAlert = [](int16_t) {
-        plat::Notice notice;
-        SplitNoticeText(NoticeText("General.RequestedResourceNotFound"), &notice.title,
-                        &notice.message);
-        notice.defaultButton = NoticeText("QUIT");
-        plat::showNotice(notice);
-        return int16_t(1);
-    };
+    // The system's standard alerts of the alert front end.
+    s.showStandardAlert = [](int16_t id) { return ShowStandardAlert(id); };
     return s;
 }
 

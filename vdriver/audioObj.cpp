@@ -1,5 +1,7 @@
 #include "vdriver/audioObj.h"
 
+#include "framework/files/filePath.h"
+
 namespace {
 AudioObjectServices* gServices = nullptr;
 }
@@ -20,6 +22,11 @@ audioObject* audioObjNewFromMemory(memObject* container, int16_t mode, const int
 audioObject* audioObjNewFromResource(resObject resource, int32_t buffering, int16_t mode,
                                      const int32_t* position) {
     return gServices ? gServices->newFromResource(resource, buffering, mode, position) : nullptr;
+}
+audioObject* audioObjNewFromFile(const fileSpec& file, int32_t, int16_t mode,
+                                 const int32_t* position) {
+    if (!gServices || !file.isValid() || !file.path()) return nullptr;
+    return gServices->newFromFile(file.path(), mode, position);
 }
 uint16_t audioObjGetState(audioObject* sound) {
     return gServices ? gServices->getState(sound) : audioStateError;

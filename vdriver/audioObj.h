@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class memObject;
+class fileSpec;
 
 // Where a sound is placed: a mode and an optional position (packed point).
 struct audioPlacement {
@@ -56,6 +57,11 @@ class AudioObjectServices {
                                        const int32_t* position) = 0;
     virtual audioObject* newFromResource(resObject resource, int32_t buffering, int16_t mode,
                                          const int32_t* position) = 0;
+    // A WAVE or AIFF sound file at a path; none by default.
+    virtual audioObject* newFromFile(const char* /*path*/, int16_t /*mode*/,
+                                     const int32_t* /*position*/) {
+        return nullptr;
+    }
     virtual uint16_t getState(audioObject* sound) = 0;
     virtual int32_t open(audioObject* sound, int32_t output) = 0;
     virtual int32_t setPosition(audioObject* sound, uint32_t milliseconds) = 0;
@@ -77,6 +83,10 @@ AudioObjectServices* audioSetServices(AudioObjectServices* services);
 audioObject* audioObjNewFromMemory(memObject* container, int16_t mode, const int32_t* position);
 audioObject* audioObjNewFromResource(resObject resource, int32_t buffering, int16_t mode,
                                      const int32_t* position);
+// A sound object from the WAVE or AIFF file of the file record (the flags
+// are not used); none when it is missing or cannot be read.
+audioObject* audioObjNewFromFile(const fileSpec& file, int32_t flags, int16_t mode,
+                                 const int32_t* position);
 uint16_t audioObjGetState(audioObject* sound);
 int32_t audioObjOpen(audioObject* sound, int32_t output);
 int32_t audioObjSetPosition(audioObject* sound, uint32_t milliseconds);

@@ -61,7 +61,7 @@ int16_t VDriverRunAlertC(const char* text, int16_t kind, int32_t ignored,
         const tString empty("", 0);
         return VDriverRunAlert(message, kind, ignored, &empty, first, last);
     }
-    const tString other(reinterpret_cast<const char*>(second + 1), second[0],
-                        plat::Encoding::MacRoman);
+    // The Pascal string is UTF-8 too.
+    const tString other(reinterpret_cast<const char*>(second + 1), second[0]);
     return VDriverRunAlert(message, kind, ignored, &other, first, last);
 }

@@ -33,7 +33,7 @@ RAlertService* SetAlertService(RAlertService* service);
 
 int16_t VDriverRunAlert(const tString& text, int16_t kind, int32_t ignored, const tString* second,
                         int16_t first, int16_t last);
-// The same from UTF-8 text and an optional Pascal string.
+// The same from UTF-8 text and an optional Pascal string of UTF-8.
 int16_t VDriverRunAlertC(const char* text, int16_t kind, int32_t ignored,
                          const unsigned char* second, int16_t first, int16_t last);
 

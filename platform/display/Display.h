@@ -42,6 +42,9 @@ class Display : public RunLoopSource {
     virtual std::unique_ptr<StageRenderer> makeStageRenderer(int width, int height) = 0;
     // Whether a stage renderer of this display is alive.
     virtual bool showsStage() const = 0;
+    // Brings the program's window in front of the desktop's others (an alert
+    // comes up); nothing by default.
+    virtual void raise() {}
 };
 
 std::unique_ptr<Display> makeHeadlessDisplay();

@@ -30,7 +30,10 @@ bool onScreen() {
 NoticeAnswer toStandardError(const Notice& n) {
     std::fprintf(stderr, "%s\n%s\n", n.title.c_str(), n.message.c_str());
     std::fflush(stderr);
-    return {};
+    NoticeAnswer answer;
+    answer.index = n.defaultIndex;
+    answer.shown = false;
+    return answer;
 }
 
 enum : int { kDefaultId = 0, kOtherId = 1, kTickedId = 2 };
@@ -60,6 +63,43 @@ std::string wrapped(const std::string& text) {
     return out;
 }
 
+SDL_MessageBoxData boxOf(const Notice& n, const std::string& message) {
+    SDL_MessageBoxData box{};
+    box.flags = n.level == Notice::Level::Stop      ? SDL_MESSAGEBOX_ERROR
+                : n.level == Notice::Level::Caution ? SDL_MESSAGEBOX_WARNING
+                                                    : SDL_MESSAGEBOX_INFORMATION;
+    box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    box.title = n.title.c_str();
+    box.message = message.c_str();
+    return box;
+}
+
+// The row of buttons: Return the default one, Escape the cancel one.
+NoticeAnswer showRow(const Notice& n) {
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (size_t i = 0; i < n.buttons.size(); ++i) {
+        uint32_t flags = 0;
+        if (int(i) == n.defaultIndex) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (int(i) == n.cancelIndex) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+        buttons.push_back({flags, int(i), n.buttons[i].c_str()});
+    }
+    const std::string message = wrapped(n.message);
+    SDL_MessageBoxData box = boxOf(n, message);
+    box.numbuttons = int(buttons.size());
+    box.buttons = buttons.data();
+    int chosen = n.defaultIndex;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        logf(LogLevel::Warning, "notice: no message box: %s", SDL_GetError());
+        return toStandardError(n);
+    }
+    // Closing the box is Escape.
+    if (chosen < 0) chosen = n.cancelIndex >= 0 ? n.cancelIndex : n.defaultIndex;
+    NoticeAnswer answer;
+    answer.index = chosen;
+    answer.button = chosen == n.defaultIndex ? NoticeAnswer::Default : NoticeAnswer::Other;
+    return answer;
+}
+
 } // namespace
 
 void setNoticeAnswerer(NoticeAnswerer a) {
@@ -70,8 +110,9 @@ NoticeAnswer showNotice(const Notice& n) {
     if (answerer()) return answerer()(n);
     if (!onScreen()) return toStandardError(n);
 
-    // Return takes the default button; Escape the other one when there is one.
     std::vector<SDL_MessageBoxButtonData> buttons;
+    if (!n.buttons.empty()) return showRow(n);
+    // Return takes the default button; Escape the other one when there is one.
     const bool other = !n.otherButton.empty();
     uint32_t defaultFlags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     if (!other) defaultFlags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
@@ -81,14 +122,8 @@ NoticeAnswer showNotice(const Notice& n) {
             {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kOtherId, n.otherButton.c_str()});
     if (!n.checkBox.empty()) buttons.push_back({0, kTickedId, n.checkBox.c_str()});
 
-    SDL_MessageBoxData box{};
-    box.flags = n.level == Notice::Level::Stop      ? SDL_MESSAGEBOX_ERROR
-                : n.level == Notice::Level::Caution ? SDL_MESSAGEBOX_WARNING
-                                                    : SDL_MESSAGEBOX_INFORMATION;
-    box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    box.title = n.title.c_str();
     const std::string message = wrapped(n.message);
-    box.message = message.c_str();
+    SDL_MessageBoxData box = boxOf(n, message);
     box.numbuttons = int(buttons.size());
     box.buttons = buttons.data();
     int chosen = kDefaultId;

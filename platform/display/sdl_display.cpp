@@ -36,6 +36,9 @@ class SDLDisplay final : public Display {
     bool resize(int width, int height) override;
     std::unique_ptr<StageRenderer> makeStageRenderer(int width, int height) override;
     bool showsStage() const override { return stage_ != nullptr; }
+    void raise() override {
+        if (window_) SDL_RaiseWindow(window_);
+    }
 
     bool poll() override;
     bool blockingWait(Clock::Micros maxWait) override;

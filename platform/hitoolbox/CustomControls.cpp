@@ -11,8 +11,16 @@ namespace plat {
 
 namespace {
 
+// What a window keeps of its controls beyond the list.
+struct WindowControls {
+    HIControlRef defaultButton = nullptr;
+    HIControlRef cancelButton = nullptr;
+    HIControlRef focus = nullptr;
+};
+
 struct Store {
     std::map<Window*, std::vector<std::unique_ptr<HIControl>>> byWindow;
+    std::map<Window*, WindowControls> windows;
 };
 Store& store() {
     static Store s;
@@ -93,6 +101,20 @@ bool isCustomControl(HIControlRef control) {
 
 void disposeCustomControl(HIControlRef control) {
     if (!isCustomControl(control)) return;
+    for (HIControlRef child : embeddedControlsOf(control))
+        disposeCustomControl(child);
+    if (!isCustomControl(control)) return;
+    Window* window = control->window();
+    auto known = store().windows.find(window);
+    if (known != store().windows.end()) {
+        WindowControls& w = known->second;
+        if (w.focus == control) {
+            w.focus = nullptr;
+            if (windowServer().isWindow(window)) window->setKeyboardTarget(nullptr);
+        }
+        if (w.defaultButton == control) w.defaultButton = nullptr;
+        if (w.cancelButton == control) w.cancelButton = nullptr;
+    }
     CarbonEvent e = controlEvent(control, kControlKindDispose);
     control->target().send(e);
     auto& list = store().byWindow[control->window()];
@@ -107,6 +129,7 @@ void disposeCustomControls(Window* window) {
     for (HIControlRef c : customControlsOf(window))
         disposeCustomControl(c);
     store().byWindow.erase(window);
+    store().windows.erase(window);
 }
 
 std::vector<HIControlRef> customControlsOf(Window* window) {
@@ -123,7 +146,7 @@ HIControlRef findControlUnderMouse(Window* window, Point local, int16_t* part) {
     auto controls = customControlsOf(window);
     for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
         HIControlRef c = *it;
-        if (!c->isVisible() || !c->bounds().contains(local.h, local.v)) continue;
+        if (!isControlVisibleInWindow(c) || !c->bounds().contains(local.h, local.v)) continue;
         if (part) *part = hitTestCustomControl(c, local);
         return c;
     }
@@ -131,7 +154,7 @@ HIControlRef findControlUnderMouse(Window* window, Point local, int16_t* part) {
 }
 
 OSStatus drawCustomControl(HIControlRef control) {
-    if (!isCustomControl(control) || !control->isVisible()) return kNoErr;
+    if (!isCustomControl(control) || !isControlVisibleInWindow(control)) return kNoErr;
     CarbonEvent e = controlEvent(control, kControlKindDraw);
     OSStatus err = control->target().send(e);
     return err == kEventNotHandled ? kNoErr : err;
@@ -154,7 +177,7 @@ int16_t hitTestCustomControl(HIControlRef control, Point local) {
 }
 
 int16_t handleCustomControlClick(HIControlRef control, Point local, uint32_t modifiers) {
-    if (!isCustomControl(control) || !control->isVisible()) return 0;
+    if (!isCustomControl(control) || !isControlVisibleInWindow(control)) return 0;
     if (!control->isEnabled() || !control->isActive()) return 0;
     int16_t part = 0;
     if (control->features() & kControlHandlesTracking) {
@@ -306,6 +329,152 @@ void setCustomControlBounds(HIControlRef control, const Rect& bounds) {
     setPointerParam(e, kParamPreviousBounds, &previous);
     setPointerParam(e, kParamCurrentBounds, &current);
     control->target().send(e);
+}
+
+// ---- identifiers, embedding, titles and styles ----
+
+HIControlRef findControlByID(Window* window, ControlID id) {
+    for (HIControlRef c : customControlsOf(window))
+        if (c->id() == id) return c;
+    return nullptr;
+}
+
+OSStatus embedControl(HIControlRef control, HIControlRef container) {
+    if (!isCustomControl(control)) return kParamErr;
+    if (container) {
+        if (!isCustomControl(container) || container->window() != control->window())
+            return kParamErr;
+        for (HIControlRef up = container; up; up = up->parent())
+            if (up == control) return kParamErr;
+    }
+    control->parent_ = container;
+    invalidateBounds(control);
+    return kNoErr;
+}
+
+std::vector<HIControlRef> embeddedControlsOf(HIControlRef container) {
+    std::vector<HIControlRef> out;
+    if (!isCustomControl(container)) return out;
+    for (HIControlRef c : customControlsOf(container->window()))
+        if (c->parent() == container) out.push_back(c);
+    return out;
+}
+
+bool isControlVisibleInWindow(HIControlRef control) {
+    for (HIControlRef c = control; c; c = c->parent())
+        if (!c->isVisible()) return false;
+    return control != nullptr;
+}
+
+void setControlTitle(HIControlRef control, std::string utf8) {
+    if (!isCustomControl(control)) return;
+    control->title_ = std::move(utf8);
+    std::string offered = control->title_;
+    setCustomControlData(control, 0, kControlTitleTag, &offered, int32_t(sizeof offered));
+    invalidateBounds(control);
+}
+
+void setControlFontStyle(HIControlRef control, const ControlFontStyle& style) {
+    if (!isCustomControl(control)) return;
+    control->fontStyle_ = style;
+    invalidateBounds(control);
+}
+
+// ---- default and cancel buttons, keyboard focus ----
+
+namespace {
+bool belongs(Window* window, HIControlRef control) {
+    return !control || (isCustomControl(control) && control->window() == window);
+}
+WindowControls* controlsOfWindow(Window* window) {
+    auto it = store().windows.find(window);
+    return it == store().windows.end() ? nullptr : &it->second;
+}
+} // namespace
+
+void setWindowDefaultButton(Window* window, HIControlRef control) {
+    if (window && belongs(window, control)) store().windows[window].defaultButton = control;
+}
+
+void setWindowCancelButton(Window* window, HIControlRef control) {
+    if (window && belongs(window, control)) store().windows[window].cancelButton = control;
+}
+
+HIControlRef windowDefaultButton(Window* window) {
+    WindowControls* w = controlsOfWindow(window);
+    return w ? w->defaultButton : nullptr;
+}
+
+HIControlRef windowCancelButton(Window* window) {
+    WindowControls* w = controlsOfWindow(window);
+    return w ? w->cancelButton : nullptr;
+}
+
+HIControlRef keyboardFocusOf(Window* window) {
+    WindowControls* w = controlsOfWindow(window);
+    return w ? w->focus : nullptr;
+}
+
+int16_t setKeyboardFocus(Window* window, HIControlRef control, int16_t part) {
+    if (!window || !windowServer().isWindow(window) || !belongs(window, control)) return 0;
+    WindowControls& w = store().windows[window];
+    if (w.focus && w.focus != control) {
+        HIControlRef old = w.focus;
+        w.focus = nullptr;
+        window->setKeyboardTarget(nullptr);
+        setCustomControlFocus(old, kControlFocusNoPart);
+    }
+    if (!control || part == kControlFocusNoPart) {
+        if (control) setCustomControlFocus(control, kControlFocusNoPart);
+        w.focus = nullptr;
+        window->setKeyboardTarget(nullptr);
+        return 0;
+    }
+    const int16_t answered = setCustomControlFocus(control, part);
+    if (answered == kControlFocusNoPart || !isCustomControl(control)) return answered;
+    w.focus = control;
+    window->setKeyboardTarget(&control->target());
+    return answered;
+}
+
+HIControlRef advanceKeyboardFocus(Window* window) {
+    const auto controls = customControlsOf(window);
+    HIControlRef current = keyboardFocusOf(window);
+    size_t start = 0;
+    for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i] == current) start = i + 1;
+    for (size_t n = 0; n < controls.size(); ++n) {
+        HIControlRef c = controls[(start + n) % controls.size()];
+        if (c == current || !(c->features() & kControlSupportsFocus)) continue;
+        if (!isControlVisibleInWindow(c) || !c->isEnabled()) continue;
+        if (setKeyboardFocus(window, c, kControlFocusNextPart) != kControlFocusNoPart) return c;
+    }
+    return current;
+}
+
+void simulateCustomControlClick(HIControlRef control, int16_t part, uint32_t modifiers) {
+    if (!isCustomControl(control) || !isControlVisibleInWindow(control)) return;
+    if (!control->isEnabled() || !control->isActive()) return;
+    CarbonEvent simulate = controlEvent(control, kControlKindSimulateHit);
+    simulate.set(kParamControlPart, uint16_t(part));
+    simulate.set(kParamKeyModifiers, modifiers);
+    control->target().send(simulate);
+    uint16_t p = uint16_t(part);
+    simulate.get(kParamControlPart, &p);
+    simulate.get(kParamKeyModifiers, &modifiers);
+    if (p == 0 || !isCustomControl(control)) return;
+    CarbonEvent hit = controlEvent(control, kControlKindHit);
+    hit.set(kParamControlPart, p);
+    hit.set(kParamKeyModifiers, modifiers);
+    control->target().send(hit);
+}
+
+OSStatus sendControlCommand(HIControlRef control, uint32_t modifiers) {
+    if (!isCustomControl(control) || control->commandID() == 0) return kEventNotHandled;
+    CarbonEvent e(kClassCommand, kCommandKindProcess);
+    e.set(kParamDirectObject, HICommand{2, control->commandID()});
+    e.set(kParamKeyModifiers, modifiers);
+    return control->window()->target().send(e);
 }
 
 void setMouseTracker(MouseTracker tracker) {

@@ -54,6 +54,7 @@ constexpr uint32_t kParamCurrentBounds = osType("crct");     // pointer to Rect
 // Features a control answers at initialise.
 enum : uint32_t {
     kControlSupportsEmbedding = 1u << 1,
+    kControlSupportsFocus = 1u << 2,
     kControlHandlesTracking = 1u << 5,
     kControlSupportsDataAccess = 1u << 6,
     kControlSupportsGetRegion = 1u << 17,
@@ -73,6 +74,39 @@ enum MouseTrackingResult : uint16_t {
     kMouseTrackingMouseEntered = 4,
     kMouseTrackingMouseDragged = 5,
 };
+
+// A control's identifier within its window: a signature and a number.
+struct ControlID {
+    uint32_t signature = 0;
+    int32_t id = 0;
+    bool operator==(const ControlID&) const = default;
+};
+
+// The text style a control is given (by an interface description or by
+// code); the flags say which fields are set, the rest being the control's
+// own choice.
+struct ControlFontStyle {
+    enum : uint16_t {
+        kFont = 0x1,
+        kFace = 0x2,
+        kSize = 0x4,
+        kForeColor = 0x8,
+        kBackColor = 0x10,
+        kJustification = 0x40,
+    };
+    uint16_t flags = 0;
+    int16_t font = 0; // a theme font (0 the system font)
+    uint8_t face = 0; // bit 0 bold, bit 1 italic
+    int16_t size = 0;
+    int16_t justification = 0; // 0 left, 1 centre, -1 right
+    RGB foreColor{0, 0, 0};
+    RGB backColor{255, 255, 255};
+    bool operator==(const ControlFontStyle&) const = default;
+};
+
+// Control data: the title as a std::string in UTF-8 (the buffer points to
+// it), sent by setControlTitle.
+constexpr uint32_t kControlTitleTag = osType("cfst");
 
 class HIControl {
   public:
@@ -95,6 +129,12 @@ class HIControl {
     void setCommandID(uint32_t id) { command_ = id; }
     uint32_t kind() const { return kind_; }
     void setKind(uint32_t kind) { kind_ = kind; }
+    const ControlID& id() const { return id_; }
+    void setID(ControlID id) { id_ = id; }
+    // The control it is embedded in, or none.
+    HIControl* parent() const { return parent_; }
+    const std::string& title() const { return title_; }
+    const ControlFontStyle& fontStyle() const { return fontStyle_; }
 
     void setProperty(uint32_t creator, uint32_t tag, std::vector<uint8_t> value);
     const std::vector<uint8_t>* property(uint32_t creator, uint32_t tag) const;
@@ -108,6 +148,9 @@ class HIControl {
     friend void setCustomControlEnabled(HIControl*, bool);
     friend void setCustomControlActive(HIControl*, bool);
     friend void setCustomControlBounds(HIControl*, const Rect&);
+    friend OSStatus embedControl(HIControl*, HIControl*);
+    friend void setControlTitle(HIControl*, std::string);
+    friend void setControlFontStyle(HIControl*, const ControlFontStyle&);
     HIControl() = default;
     Window* window_ = nullptr;
     Rect bounds_;
@@ -119,6 +162,10 @@ class HIControl {
     int32_t value_ = 0, minimum_ = 0, maximum_ = 0;
     uint32_t command_ = 0;
     uint32_t kind_ = 0;
+    ControlID id_;
+    HIControl* parent_ = nullptr;
+    std::string title_;
+    ControlFontStyle fontStyle_;
     std::map<std::pair<uint32_t, uint32_t>, std::vector<uint8_t>> properties_;
     std::unique_ptr<EventTarget> target_;
     std::vector<EventHandlerRef> classHandlers_;
@@ -129,7 +176,8 @@ using HIControlRef = HIControl*;
 // initialise; a status other than 0 disposes of it again (no control).
 HIControlRef createCustomControl(Window* window, const Rect& bounds, ToolboxObjectClassRef cls,
                                  OSStatus* status = nullptr);
-// Sends control dispose, then removes the control.
+// Sends control dispose, then removes the control, the controls embedded
+// in it first.
 void disposeCustomControl(HIControlRef control);
 void disposeCustomControls(Window* window);
 bool isCustomControl(HIControlRef control);
@@ -137,6 +185,42 @@ bool isCustomControl(HIControlRef control);
 std::vector<HIControlRef> customControlsOf(Window* window);
 // The newest visible control whose bounds hold the point, with its part.
 HIControlRef findControlUnderMouse(Window* window, Point local, int16_t* part);
+
+// ---- identifiers, embedding, titles and styles ----
+// The oldest control of the window with the identifier; none.
+HIControlRef findControlByID(Window* window, ControlID id);
+// Puts the control inside a container of the same window (none: at the top
+// level). kParamErr for controls of different windows or when the
+// container is the control itself or lies inside it.
+OSStatus embedControl(HIControlRef control, HIControlRef container);
+// The controls embedded directly in the container, oldest first.
+std::vector<HIControlRef> embeddedControlsOf(HIControlRef container);
+// Whether it is visible and so is every container it lies in.
+bool isControlVisibleInWindow(HIControlRef control);
+// Stores the title and offers it to the control (set data, kControlTitleTag).
+void setControlTitle(HIControlRef control, std::string utf8);
+void setControlFontStyle(HIControlRef control, const ControlFontStyle& style);
+
+// ---- the window's default and cancel buttons and keyboard focus ----
+// Return and Enter press the default button, Escape and Command-period the
+// cancel button (in a modal loop). None clears it.
+void setWindowDefaultButton(Window* window, HIControlRef control);
+void setWindowCancelButton(Window* window, HIControlRef control);
+HIControlRef windowDefaultButton(Window* window);
+HIControlRef windowCancelButton(Window* window);
+// Gives the focus to the control (set focus part with the part; the one
+// that had it gets part 0 first) and its target the window's keyboard
+// input; none or part 0 takes the focus away. The control's answer.
+int16_t setKeyboardFocus(Window* window, HIControlRef control, int16_t part);
+HIControlRef keyboardFocusOf(Window* window);
+// Moves the focus to the next visible, enabled control that supports
+// focus, after the one that has it, wrapping around; none when none does.
+HIControlRef advanceKeyboardFocus(Window* window);
+// A press by keyboard: simulate hit (the control shows it), then hit.
+void simulateCustomControlClick(HIControlRef control, int16_t part, uint32_t modifiers);
+// The command process event of the control's command, sent to its window;
+// kEventNotHandled without a command.
+OSStatus sendControlCommand(HIControlRef control, uint32_t modifiers);
 
 // Sends draw to a visible control; draws every visible control of a window.
 OSStatus drawCustomControl(HIControlRef control);

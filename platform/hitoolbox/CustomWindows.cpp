@@ -41,6 +41,17 @@ class ObjectWindowDefinition final : public WindowDefinition {
         e.get(kParamWindowDefPart, &part);
         return windowPartOfDefinitionPart(int16_t(part));
     }
+    // What the window answers for its opaque region; none when it answers
+    // nothing.
+    std::optional<Region> opaqueRegion(const Window& window) const override {
+        if (!ready_) return std::nullopt;
+        Region r;
+        CarbonEvent e = windowEvent(window, kWindowKindGetRegion);
+        e.set(kParamWindowRegionCode, uint16_t(kWindowOpaqueRgn));
+        setPointerParam(e, kParamRegionHandle, &r);
+        if (const_cast<Window&>(window).target().send(e) != kNoErr) return std::nullopt;
+        return r;
+    }
     void drawFrame(const Window& window, GraphicsPort&) const override {
         CarbonEvent e = windowEvent(window, kWindowKindDrawFrame);
         const_cast<Window&>(window).target().send(e);
@@ -105,6 +116,22 @@ WindowRef createCustomWindow(ToolboxObjectClassRef cls, WindowClass windowClass,
     definition->ready_ = true;
     if (status) *status = kNoErr;
     return window;
+}
+
+void showCustomWindow(WindowRef window) {
+    WindowServer& server = windowServer();
+    if (!server.isWindow(window) || window->isVisible()) return;
+    server.show(window);
+    CarbonEvent e = windowEvent(*window, kWindowKindShown);
+    window->target().send(e);
+}
+
+void hideCustomWindow(WindowRef window) {
+    WindowServer& server = windowServer();
+    if (!server.isWindow(window) || !window->isVisible()) return;
+    server.hide(window);
+    CarbonEvent e = windowEvent(*window, kWindowKindHidden);
+    window->target().send(e);
 }
 
 void disposeCustomWindow(WindowRef window) {

@@ -54,5 +54,9 @@ WindowRef createCustomWindow(ToolboxObjectClassRef cls, WindowClass windowClass,
                              uint32_t attributes, const Rect& content, OSStatus* status = nullptr);
 // Sends window dispose, then disposes of the window and its custom controls.
 void disposeCustomWindow(WindowRef window);
+// Shows (hides) a window and then sends it window shown (hidden); nothing
+// when it is already so.
+void showCustomWindow(WindowRef window);
+void hideCustomWindow(WindowRef window);
 
 } // namespace plat

@@ -129,6 +129,7 @@ bool EventManager::takeEvent(uint16_t mask, EventRecord* out) {
             it->inFlight = true;
             CarbonEvent* object = it->object.get();
             lock.unlock();
+            if (pointerObserver_ && object->eventClass() == kClassMouse) pointerObserver_(*object);
             // Pointer input goes to the window under it first; what the
             // window leaves travels on to the application target.
             EventTarget* first = windowManager().eventTargetFor(*object);
@@ -283,6 +284,20 @@ void EventManager::beep() {
 void EventManager::displayChanged(DisplayInfo info) {
     display_ = info;
     if (displayNotice_) displayNotice_();
+    // A copy: an observer may remove itself or others.
+    const auto observers = displayObservers_;
+    for (const auto& [id, observer] : observers)
+        if (displayObservers_.count(id) && observer) observer();
+}
+
+int EventManager::addDisplayObserver(DisplayNotice observer) {
+    const int id = nextDisplayObserver_++;
+    displayObservers_[id] = std::move(observer);
+    return id;
+}
+
+void EventManager::removeDisplayObserver(int id) {
+    displayObservers_.erase(id);
 }
 
 void EventManager::deliverInput(const InputEvent& in) {

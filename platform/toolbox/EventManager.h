@@ -127,6 +127,15 @@ class EventManager {
     void setDisplayNoticeHandler(DisplayNotice handler) { displayNotice_ = std::move(handler); }
     // The display backend reports a new configuration.
     void displayChanged(DisplayInfo info);
+    // Further functions told of every change, after the handler, until
+    // removed by the number added answers.
+    int addDisplayObserver(DisplayNotice observer);
+    void removeDisplayObserver(int id);
+
+    // Called on the main thread with each pointer event object just before
+    // it is sent to its target (mouse tracking regions watch the pointer so).
+    using PointerObserver = std::function<void(const CarbonEvent&)>;
+    void setPointerObserver(PointerObserver observer) { pointerObserver_ = std::move(observer); }
 
     size_t pendingCount() const;
 
@@ -163,6 +172,9 @@ class EventManager {
     int beeps_ = 0;
     std::function<void()> beepHandler_;
     DisplayNotice displayNotice_;
+    std::map<int, DisplayNotice> displayObservers_;
+    int nextDisplayObserver_ = 1;
+    PointerObserver pointerObserver_;
     DisplayInfo display_;
 };
 

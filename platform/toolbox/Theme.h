@@ -70,5 +70,8 @@ inline constexpr int kScrollThumbMinLength = 16;
 // The grip of a resizable window: three short diagonal strokes in the
 // corner box (the box's own coordinates of the port).
 void drawGrowIcon(GraphicsPort& port, const Rect& box);
+// A check box's square in its face and edge colours, with its tick when
+// ticked (the port's local coordinates).
+void drawCheckBox(GraphicsPort& port, const Rect& box, bool ticked, RGB face, RGB edge);
 
 } // namespace plat::theme

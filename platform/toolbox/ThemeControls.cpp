@@ -111,17 +111,7 @@ void drawCheckOrRadio(GraphicsPort& port, const Control& c) {
                 port.setPixel(x, y, rim ? edge : dot ? theme::kCheckInk : face);
             }
     } else {
-        fill(port, box, face);
-        outline(port, box, edge);
-        if (c.value() != 0) {
-            // A tick: a short stroke down, a long one up.
-            port.setForeColor(theme::kCheckInk);
-            const int x = box.left + 2, y = box.top + s / 2;
-            for (int d = 0; d < 3; ++d)
-                port.paintRect({x + d, y + d - 1, x + d + 2, y + d + 1}, TransferMode::SrcCopy);
-            for (int d = 0; d < 5; ++d)
-                port.paintRect({x + 3 + d, y + 1 - d, x + 5 + d, y + 3 - d}, TransferMode::SrcCopy);
-        }
+        theme::drawCheckBox(port, box, c.value() != 0, face, edge);
     }
     const RGB ink = c.isActive() ? theme::kControlText : theme::kControlTextDisabled;
     drawThemeLine(port, {box.right + 5, b.top, b.right, b.bottom}, c.title(), ink,
@@ -168,6 +158,19 @@ void drawThemeControl(const Control& c) {
         break;
     }
     port.setForeColor(fore);
+}
+
+void theme::drawCheckBox(GraphicsPort& port, const Rect& box, bool ticked, RGB face, RGB edge) {
+    fill(port, box, face);
+    outline(port, box, edge);
+    if (!ticked) return;
+    // A tick: a short stroke down, a long one up.
+    port.setForeColor(kCheckInk);
+    const int x = box.left + 2, y = box.top + box.height() / 2;
+    for (int d = 0; d < 3; ++d)
+        port.paintRect({x + d, y + d - 1, x + d + 2, y + d + 1}, TransferMode::SrcCopy);
+    for (int d = 0; d < 5; ++d)
+        port.paintRect({x + 3 + d, y + 1 - d, x + 5 + d, y + 3 - d}, TransferMode::SrcCopy);
 }
 
 } // namespace plat

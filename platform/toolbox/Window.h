@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,10 @@ class WindowDefinition {
     virtual void drawFrame(const Window& window, GraphicsPort& screen) const = 0;
     // Draws over the content (a grow grip); nothing by default.
     virtual void drawOverContent(const Window&, GraphicsPort&) const {}
+    // The part of the content that covers what lies behind it (global
+    // coordinates); none: all of it. The compositor lays the rest over the
+    // windows behind, by its alpha.
+    virtual std::optional<Region> opaqueRegion(const Window&) const { return std::nullopt; }
 };
 
 // The theme's frame for a procedure identifier (document for unknown ones).
@@ -171,6 +176,10 @@ class Window {
     void setRefCon(uint32_t v) { refCon_ = v; }
     // The window's event target; its parent is the application target.
     EventTarget& target() { return *target_; }
+    // Where the window's keyboard input goes: the target set (the control
+    // with the keyboard focus), else the window's own.
+    EventTarget& keyboardTarget() { return keyboardTarget_ ? *keyboardTarget_ : *target_; }
+    void setKeyboardTarget(EventTarget* target) { keyboardTarget_ = target; }
 
   private:
     friend class WindowServer;
@@ -198,6 +207,7 @@ class Window {
     SurfaceRef pixels_;
     std::unique_ptr<WindowPort> port_;
     std::unique_ptr<EventTarget> target_;
+    EventTarget* keyboardTarget_ = nullptr;
 };
 
 } // namespace plat

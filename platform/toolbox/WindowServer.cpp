@@ -157,6 +157,7 @@ void WindowServer::disposeWindow(WindowRef window) {
     w = find(window);
     if (!w) return;
     damageWindow(w);
+    if (modal_ == w) modal_ = nullptr;
     order_.erase(order_.begin() + long(indexOf(w)));
     // The port may be the current one; it must not stay current once gone.
     if (currentPort() == w->port_.get()) setCurrentPort(nullptr);
@@ -372,11 +373,19 @@ int16_t WindowServer::findWindow(Point where, WindowRef* window) const {
     return kInDesk;
 }
 
+void WindowServer::setModalWindow(WindowRef window) {
+    modal_ = find(window);
+}
+
 EventTarget* WindowServer::eventTargetFor(const CarbonEvent& event) const {
-    // Keys and text go to the front window's keyboard focus, a control's
-    // notices to that control.
-    if (event.eventClass() == kClassKeyboard || event.eventClass() == kClassTextInput)
-        return EditTextControl::focusTarget(frontWindow());
+    Window* modal = find(modal_);
+    // Keys and text go to the keyboard focus of the modal window, else of
+    // the front window; a control's notices to that control.
+    if (event.eventClass() == kClassKeyboard || event.eventClass() == kClassTextInput) {
+        if (EventTarget* edit = EditTextControl::focusTarget(modal ? modal : frontWindow()))
+            return edit;
+        return modal ? &modal->keyboardTarget() : nullptr;
+    }
     if (event.eventClass() == kClassControl) {
         EditTextControl* control = EditTextControl::fromEvent(event);
         return control ? &control->target() : nullptr;
@@ -386,7 +395,10 @@ EventTarget* WindowServer::eventTargetFor(const CarbonEvent& event) const {
     if (event.get(kParamMouseLocation, &where) != kNoErr) return nullptr;
     WindowRef hit = nullptr;
     findWindow(where, &hit);
-    return hit ? &hit->target() : nullptr;
+    if (!hit) return nullptr;
+    // Behind a modal window nothing takes the pointer.
+    if (modal && hit != modal && hit->level() <= modal->level()) return nullptr;
+    return &hit->target();
 }
 
 void WindowServer::showMenuBar() {

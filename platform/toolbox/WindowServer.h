@@ -54,6 +54,13 @@ class WindowServer final : public WindowManager {
     // Sizes are limited to 1 .. the window's pixel store.
     void resize(WindowRef window, int width, int height);
 
+    // The window of the innermost modal loop (none: no modal loop). While
+    // one is set, keyboard input goes to its keyboard target, and pointer
+    // input over windows of its level or below goes to the application
+    // target instead of theirs.
+    void setModalWindow(WindowRef window);
+    WindowRef modalWindow() const { return find(modal_); }
+
     // ---- order ----
     // In front of every window of its level.
     void bringToFront(WindowRef window);
@@ -128,6 +135,7 @@ class WindowServer final : public WindowManager {
     uint32_t nextID_ = 1;
     Region damage_;
     Presenter presenter_;
+    Window* modal_ = nullptr;
 };
 
 // The process's window server, made and installed as the window manager on

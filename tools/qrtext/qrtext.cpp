@@ -18,12 +18,22 @@
 //   strlist ID
 //     string "text"
 //   str ID "text"
+//   pict ID LEFT TOP RIGHT BOTTOM
+//   styledtext ID "file.txt"
 //
 // Item kinds: user push check radio static edit icon scrollbar list1 listN
 // frame texteditor lineeditor.
 //
 // "#" starts a comment; texts are UTF-8 in double quotes, taken as they
 // stand (a backslash is a backslash), at most 255 bytes.
+//
+// A pict is a picture that holds only its frame (its size word, the frame
+// and the end). A styledtext makes 'TEXT' ID and 'styl' ID from a UTF-8
+// text file (relative to the source): lines that start with "# " are
+// headings, set bold; the others plain; lines end with a carriage return.
+// The style runs are big-endian: a count, then per run its start, height,
+// ascent, font family (0, the system's), face (1 bold), a filler byte, size
+// and an RGB colour.
 
 #include "tools/common/SourceLine.h"
 
@@ -78,6 +88,60 @@ uint8_t itemKindOf(const Line& line, const std::string& kind) {
     auto it = kinds.find(kind);
     if (it == kinds.end()) line.fail("unknown item kind: " + kind);
     return it->second;
+}
+
+void putWord(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(uint8_t(v >> (8 * i)));
+}
+
+// A picture of nothing but its frame: size, frame, version 1, end.
+std::vector<uint8_t> framePicture(const plat::Rect& r) {
+    std::vector<uint8_t> out;
+    putWord(out, 13, 2);
+    for (int v : {r.top, r.left, r.bottom, r.right})
+        putWord(out, uint32_t(uint16_t(v)), 2);
+    out.insert(out.end(), {0x11, 0x01, 0xFF});
+    return out;
+}
+
+constexpr size_t kMaxStyledText = 32000; // what a classic text resource holds
+
+// The text and its runs from a marked text file.
+void styledText(const Line& line, const fs::path& file, std::vector<uint8_t>* text,
+                std::vector<uint8_t>* runs) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) line.fail(file.string() + ": cannot be read");
+    struct Run {
+        uint32_t start;
+        bool bold;
+    };
+    std::vector<Run> marks;
+    std::string raw;
+    while (std::getline(in, raw)) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const bool heading = raw.rfind("# ", 0) == 0;
+        if (heading) raw.erase(0, 2);
+        if (marks.empty() || marks.back().bold != heading)
+            marks.push_back({uint32_t(text->size()), heading});
+        text->insert(text->end(), raw.begin(), raw.end());
+        text->push_back('\r');
+        if (text->size() > kMaxStyledText) line.fail(file.string() + ": longer than a text resource");
+    }
+    if (marks.empty()) line.fail(file.string() + ": no text");
+    putWord(*runs, uint32_t(marks.size()), 2);
+    for (const Run& r : marks) {
+        putWord(*runs, r.start, 4);
+        putWord(*runs, 16, 2);          // line height
+        putWord(*runs, 12, 2);          // ascent
+        putWord(*runs, 0, 2);           // the system's family
+        runs->push_back(r.bold ? 1 : 0); // face
+        runs->push_back(0);
+        putWord(*runs, 12, 2);          // size
+        putWord(*runs, 0x2B2B, 2);      // red, green, blue: the skin's ink
+        putWord(*runs, 0x3A3A, 2);
+        putWord(*runs, 0x6767, 2);
+    }
 }
 
 plat::Rect boundsAt(const Line& line, size_t i) {
@@ -191,6 +255,15 @@ void compile(const fs::path& source, Resources& out) {
             std::vector<uint8_t> bytes{uint8_t(text.size())};
             bytes.insert(bytes.end(), text.begin(), text.end());
             add(out, line, "STR ", line.number(1), std::move(bytes));
+        } else if (word == "pict") {
+            line.expectEnd(6);
+            add(out, line, "PICT", line.number(1), framePicture(boundsAt(line, 2)));
+        } else if (word == "styledtext") {
+            line.expectEnd(3);
+            std::vector<uint8_t> text, runs;
+            styledText(line, source.parent_path() / line.text(2), &text, &runs);
+            add(out, line, "TEXT", line.number(1), std::move(text));
+            add(out, line, "styl", line.number(1), std::move(runs));
         } else if (word == "mbar") {
             std::vector<int16_t> ids;
             for (size_t i = 2; i < line.size(); ++i)

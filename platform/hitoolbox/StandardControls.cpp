@@ -1,0 +1,174 @@
+#include "platform/hitoolbox/StandardControls.h"
+
+#include "platform/hitoolbox/CustomControls.h"
+#include "platform/toolbox/Controls.h"
+#include "platform/toolbox/Theme.h"
+#include "platform/toolbox/ThemeText.h"
+
+#include <string>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+constexpr EventTypeSpec kEvents[] = {
+    {kClassControl, kControlKindInitialize}, {kClassControl, kControlKindDraw},
+    {kClassControl, kControlKindHitTest},    {kClassControl, kControlKindHit},
+    {kClassControl, kControlKindSetData},    {kClassControl, kControlKindValueFieldChanged},
+};
+
+enum class Kind { Pane, CheckBox, Segments };
+
+RGB inkOf(HIControlRef c) {
+    const ControlFontStyle& s = c->fontStyle();
+    if (!c->isEnabled()) return theme::kControlTextDisabled;
+    return (s.flags & ControlFontStyle::kForeColor) ? s.foreColor : theme::kControlText;
+}
+
+int fontOf(HIControlRef c) {
+    const ControlFontStyle& s = c->fontStyle();
+    return (s.flags & ControlFontStyle::kFont) ? s.font : theme::kControlFont;
+}
+
+// The labels of a switch: its title cut at tabs.
+std::vector<std::string> segmentsOf(HIControlRef c) {
+    std::vector<std::string> out;
+    const std::string& title = c->title();
+    size_t start = 0;
+    while (true) {
+        const size_t tab = title.find('\t', start);
+        out.push_back(title.substr(start, tab == std::string::npos ? tab : tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    return out;
+}
+
+// Segment i of n across the bounds; the last takes what is left.
+Rect segmentRect(const Rect& b, size_t i, size_t n) {
+    const int w = b.width() / int(n);
+    const int left = b.left + int(i) * w;
+    return {left, b.top, i + 1 == n ? b.right : left + w, b.bottom};
+}
+
+void paintBackground(GraphicsPort& port, HIControlRef c) {
+    const ControlFontStyle& s = c->fontStyle();
+    const RGB saved = port.backColor();
+    if (s.flags & ControlFontStyle::kBackColor) port.setBackColor(s.backColor);
+    port.eraseRect(c->bounds());
+    port.setBackColor(saved);
+}
+
+void drawCheckBox(GraphicsPort& port, HIControlRef c) {
+    paintBackground(port, c);
+    const Rect& b = c->bounds();
+    const int s = theme::kCheckBoxSize;
+    const int top = b.top + (b.height() - s) / 2;
+    const Rect box{b.left + 1, top, b.left + 1 + s, top + s};
+    theme::drawCheckBox(port, box, c->value() != 0, theme::kButtonFace, theme::kButtonEdge);
+    drawThemeLine(port, {box.right + 6, b.top, b.right, b.bottom}, c->title(), inkOf(c), fontOf(c));
+}
+
+void drawSegments(GraphicsPort& port, HIControlRef c) {
+    const std::vector<std::string> labels = segmentsOf(c);
+    const Rect& b = c->bounds();
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Rect r = segmentRect(b, i, labels.size());
+        const bool chosen = c->value() == int32_t(i + 1);
+        port.setForeColor(chosen ? theme::kButtonFacePressed : theme::kButtonFace);
+        port.paintRect(r, TransferMode::SrcCopy);
+        port.setForeColor(theme::kButtonEdge);
+        port.frameRect({r.left, r.top, i + 1 == labels.size() ? r.right : r.right + 1, r.bottom});
+        drawThemeLine(port, {r.left + 4, r.top, r.right - 4, r.bottom}, labels[i], inkOf(c),
+                      fontOf(c), ThemeTextAlign::Center);
+    }
+}
+
+void draw(Kind kind, HIControlRef c) {
+    if (kind == Kind::Pane) return;
+    GraphicsPort& port = c->window()->port();
+    const RGB fore = port.foreColor();
+    const Region clip = port.clip();
+    port.setClipRect(c->bounds());
+    if (kind == Kind::CheckBox) drawCheckBox(port, c);
+    if (kind == Kind::Segments) drawSegments(port, c);
+    port.setClip(clip);
+    port.setForeColor(fore);
+}
+
+int16_t hitTest(Kind kind, HIControlRef c, Point where) {
+    const Rect& b = c->bounds();
+    if (kind == Kind::Pane || !b.contains(where.h, where.v)) return 0;
+    if (kind == Kind::CheckBox) return kControlCheckBoxPart;
+    const size_t n = segmentsOf(c).size();
+    for (size_t i = 0; i < n; ++i)
+        if (segmentRect(b, i, n).contains(where.h, where.v)) return int16_t(i + 1);
+    return 0;
+}
+
+template <Kind kind> OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
+    HIControlRef c = nullptr;
+    if (getPointerParam(e, kParamDirectObject, &c) != kNoErr || !c) return kEventNotHandled;
+    switch (e.kind()) {
+    case kControlKindInitialize:
+        e.set(kParamControlFeatures, kind == Kind::Pane ? uint32_t(kControlSupportsEmbedding) : uint32_t(0));
+        if (kind == Kind::CheckBox) setCustomControlMaximum(c, 1);
+        if (kind == Kind::Segments) {
+            setCustomControlMinimum(c, 1);
+            setCustomControlMaximum(c, 0x7FFF);
+        }
+        return kNoErr;
+    case kControlKindDraw:
+        draw(kind, c);
+        return kNoErr;
+    case kControlKindHitTest: {
+        Point where;
+        e.get(kParamMouseLocation, &where);
+        e.set(kParamControlPart, uint16_t(hitTest(kind, c, where)));
+        return kNoErr;
+    }
+    case kControlKindHit: {
+        if (kind == Kind::Pane) return kEventNotHandled;
+        uint16_t part = 0;
+        uint32_t modifiers = 0;
+        e.get(kParamControlPart, &part);
+        e.get(kParamKeyModifiers, &modifiers);
+        if (kind == Kind::CheckBox) setCustomControlValue(c, c->value() ? 0 : 1);
+        if (kind == Kind::Segments) setCustomControlValue(c, part);
+        sendControlCommand(c, modifiers);
+        return kNoErr;
+    }
+    case kControlKindSetData: {
+        uint32_t tag = 0;
+        e.get(kParamControlDataTag, &tag);
+        return tag == kControlTitleTag ? kNoErr : kControlDataNotFound;
+    }
+    case kControlKindValueFieldChanged:
+        return kNoErr;
+    default:
+        return kEventNotHandled;
+    }
+}
+
+} // namespace
+
+bool registerStandardControlClasses() {
+    struct Entry {
+        const char* id;
+        ToolboxEventProc proc;
+    };
+    const Entry entries[] = {{kPaneClassID, handle<Kind::Pane>},
+                             {kCheckBoxClassID, handle<Kind::CheckBox>},
+                             {kSegmentsClassID, handle<Kind::Segments>}};
+    bool all = true;
+    for (const Entry& entry : entries) {
+        if (findToolboxObjectClass(entry.id)) continue;
+        all = registerToolboxObjectClass(entry.id, nullptr, kEvents, entry.proc, nullptr,
+                                         nullptr) == kNoErr &&
+              all;
+    }
+    return all;
+}
+
+} // namespace plat
