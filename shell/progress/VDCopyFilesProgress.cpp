@@ -1,6 +1,7 @@
 #include "shell/progress/VDCopyFilesProgress.h"
 
 #include "documents/files/CopyObjectRecursive.h"
+#include "platform/core/Log.h"
 #include "platform/core/Status.h"
 #include "platform/hitoolbox/CustomControls.h"
 #include "platform/hitoolbox/CustomWindows.h"
@@ -75,6 +76,9 @@ int16_t VDCopyFilesProgress::RunModal() {
     job_.Join();
     // Whatever the worker left.
     TakeCopyMessages(job_, [this] { RaiseBar(); });
+    if (HIControlRef bar = Bar())
+        plat::logf(plat::LogLevel::Info, "copy: ended with the bar at %d of %d, status %d",
+                   int(bar->value()), int(bar->maximum()), int(job_.Status()));
     if (job_.Status() != 0) SetCancelled();
     EventTarget::remove(quiet);
     return Result();

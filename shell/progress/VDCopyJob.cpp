@@ -17,6 +17,8 @@ int32_t reportItem(const CopyObjectItem&, int32_t status, void* data) {
     return (*item)(status);
 }
 
+std::atomic<int64_t> gItemPauseMs{0};
+
 int32_t copyTree(VDCopyJob& job, const std::function<int32_t(int32_t)>& item) {
     return CopyObjectRecursive(job.source, job.destination, reportItem,
                                const_cast<std::function<int32_t(int32_t)>*>(&item),
@@ -26,6 +28,10 @@ int32_t copyTree(VDCopyJob& job, const std::function<int32_t(int32_t)>& item) {
 } // namespace
 
 VDCopyJob::VDCopyJob() : copy_(copyTree) {}
+
+void VDCopyJob::SetItemPause(std::chrono::milliseconds pause) {
+    gItemPauseMs.store(pause.count(), std::memory_order_relaxed);
+}
 
 VDCopyJob::~VDCopyJob() {
     Join();
@@ -48,6 +54,8 @@ void VDCopyJob::Run() {
         status = copy_(*this, [this](int32_t itemStatus) -> int32_t {
             if (itemStatus != 0) return 1;
             Post(kCopyMessageItem);
+            if (const int64_t pause = gItemPauseMs.load(std::memory_order_relaxed))
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
             return 0;
         });
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "framework/files/filePath.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -61,6 +62,10 @@ class VDCopyJob {
 
     // Posts a message (any thread).
     void Post(int32_t message);
+
+    // A pause of the worker after each item, for tests that watch a copy
+    // in a window (0, the default, for none).
+    static void SetItemPause(std::chrono::milliseconds pause);
 
   private:
     void Run();
