@@ -3,6 +3,7 @@
 #include "shell/RApplication.h"
 #include "shell/RStartupNotices.h"
 #include "shell/progress/VDCopyFilesProgress.h"
+#include "shell/window/RDisplayWindow.h"
 
 #include "documents/folders/Paths.h"
 #include "platform/core/Status.h"
@@ -17,8 +18,6 @@ namespace {
 
 // The dialog the disc copy shows.
 constexpr int16_t kCopyDialogID = 128;
-constexpr uint32_t kMsgModalBegins = 5578;
-constexpr uint32_t kMsgModalEnds = 5573;
 
 } // namespace
 
