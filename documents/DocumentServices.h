@@ -59,6 +59,20 @@ class RDocumentServices {
     virtual void ListenToPathAnimations(RPathAnimationsRegistry* /*registry*/) {}
     // The movable-bitmap drag service of the canvas; null when none.
     virtual RBitmapDragService* GetBitmapDragService() { return nullptr; }
+    // While the easel's current panel is the text panel: takes it out of
+    // the easel's listeners (true), so that a text undo's update of the
+    // panel is not taken for a change of the panel's own; and back in.
+    virtual bool DetachTextPanel() { return false; }
+    virtual void ReattachTextPanel() {}
+    // While the easel's current panel is the text panel, it shows the
+    // styles of the edited text again (after an undone or redone paste).
+    virtual void RefreshTextPanelStyles() {}
+
+    // ---- the main window's Edit items ----
+    // The enabled states of the four Edit items that a movie's edit frame
+    // keeps while it is open, and back.
+    virtual void GetEditItemsEnabled(uint8_t /*states*/[4]) {}
+    virtual void SetEditItemsEnabled(const uint8_t /*states*/[4]) {}
 
     // ---- the shell and the user ----
     // True, after its own alert, when the start-up volume has less than one

@@ -233,6 +233,14 @@ int32_t RQVKFile::UnlockResource(resObject handle) {
     return 1;
 }
 
+int32_t RQVKFile::ForgetResource(const resObject& reference) {
+    if (!archive_ || !resIsValid(reference) || reference.archive != archive_) return 1;
+    UnlockResource(reference);
+    memObject* loaded = resGetLoadedData(reference);
+    if (loaded && loaded != resBadData) resReleaseData(reference, false);
+    return 0;
+}
+
 int32_t RQVKFile::OpenForWriting() {
     if (readOnly_) return ReadOnlyResult;
     return Open();

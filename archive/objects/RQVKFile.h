@@ -64,6 +64,11 @@ class RQVKFile : public RFile {
     uint16_t NextResourceId(uint32_t type, uint16_t* outId);
     int32_t LockResource(uint16_t id, uint32_t type, resObject* outHandle);
     int32_t UnlockResource(resObject handle);
+    // Drops what the object keeps of a resource opened through it: the
+    // lock it holds on it and the data loaded for it, unless someone else
+    // still locks that. 0, or 1 for an empty reference or one of another
+    // archive.
+    int32_t ForgetResource(const resObject& reference);
     size_t LockCount() const { return locks_.size(); }
 
   private:

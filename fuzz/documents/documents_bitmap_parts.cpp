@@ -9,6 +9,7 @@
 #include "framework/graphics/dcGlobals.h"
 #include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
+#include "fuzz/documents/TwoParts.h"
 #include "vdriver/ShellServices.h"
 
 #include <algorithm>
@@ -45,12 +46,13 @@ memObject* HandleOf(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool started = Start();
     (void)started;
-    if (size < 2 || size > (1u << 16)) return 0;
+    TwoParts input;
+    if (!SplitTwoParts(data, size, &input)) return 0;
     using namespace Pictorion;
-    const size_t scriptSize = std::min<size_t>(size - 2, size_t(data[0]) << 8 | data[1]);
-    const uint8_t* script = data + 2;
-    const uint8_t* parts = script + scriptSize;
-    const uint32_t partsSize = uint32_t(size - 2 - scriptSize);
+    const uint8_t* script = input.first;
+    const size_t scriptSize = input.firstSize;
+    const uint8_t* parts = input.second;
+    const uint32_t partsSize = uint32_t(input.secondSize);
 
     std::vector<dcPoint> places;
     ReadPlacementList(script, uint32_t(scriptSize), &places);

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-struct vObject;
+class vObject;
 
 namespace Pictorion {
 

@@ -13,6 +13,7 @@
 #include "documents/pages/RPage.h"
 #include "documents/tests/DocumentFakes.h"
 #include "documents/tests/file/PictureBytes.h"
+#include "documents/tests/pages/EngineFakes.h"
 #include "documents/undo/UndoManager.h"
 
 #include "archive/objects/RQVKFile.h"
@@ -97,29 +98,20 @@ struct FakeDrags : RBitmapDragService {
     void Detach(RBitmapDragRecord*) override { ++detaches; }
 };
 
-// A text object's editor with its text, place, state and stage object.
-struct FakeEditor : RPageTextEditor {
-    std::u16string text;
-    dcRect view;
-    std::vector<uint8_t> state;
-    std::vector<uint8_t> received;
-    int32_t stateAnswer = 0;
+// A text object's editor with its text, place, state and stage object (by
+// its id).
+struct FakeEditor : enginefakes::FakeTextEditor {
     int16_t spriteId = 0;
-    FakeEditor(std::u16string t, dcRect r) : text(std::move(t)), view(r) {}
-    bool IsActive() const override { return true; }
-    dcRect GetViewRect() const override { return view; }
-    void SetViewRect(const dcRect& r, bool) override { view = r; }
-    void Draw(bool, bool, uint16_t) override {}
-    std::u16string CopyTextUTF16() override { return text; }
-    int32_t CopyState(std::vector<uint8_t>* out) override {
-        *out = state;
-        return stateAnswer;
-    }
-    int32_t SetState(const uint8_t* bytes, uint32_t length) override {
-        received.assign(bytes, bytes + length);
-        return 0;
-    }
-    vObject* GetSprite() const override { return spriteId ? voFindById(spriteId) : nullptr; }
+    FakeEditor(std::u16string t, dcRect r) : FakeTextEditor(std::move(t), r) {}
+    vObject* GetSprite() const override { return spriteId ? voFindById(spriteId) : sprite; }
+};
+
+// An owner of objects over an archive: a page (kind 1) or a library (0).
+struct FakeOwner : RPageObjectOwner {
+    RQVKFile* archive = nullptr;
+    int16_t kind = kOwnerIsPage;
+    RQVKFile* GetArchive() override { return archive; }
+    int16_t GetOwnerKind() const override { return kind; }
 };
 
 // A plain 32-bit bitmap record, pixels 0xAARRGGBB row by row (one colour

@@ -15,14 +15,6 @@ namespace {
 
 using namespace pagetest;
 
-// An owner of objects over an archive: a page (kind 1) or a library (0).
-struct FakeOwner : RPageObjectOwner {
-    RQVKFile* archive = nullptr;
-    int16_t kind = kOwnerIsPage;
-    RQVKFile* GetArchive() override { return archive; }
-    int16_t GetOwnerKind() const override { return kind; }
-};
-
 // A sound whose flags a test may set directly.
 struct FlaggedSound : RSoundPageObject {
     FlaggedSound() : RSoundPageObject(kSoundObjectType, 1) {}
