@@ -1,19 +1,16 @@
 // A small program for the end-to-end test of the about box: the program's
-// bundle (its description, logos, texts and fonts) and resource file, on the
-// composed screen in an SDL window. It opens the about box and prints
+// bundle and resource file on the composed screen in an SDL window
+// (shell/tests/ShellE2EApplication.h). It opens the about box and prints
 //   shown LEFT TOP WIDTH HEIGHT   once the box is on the screen
 //   segment N X Y                 the middle of the switch's segments 1 to 3
 //   pane N                        each time the switch shows pane N
 // and "closed" when the box has gone, then quits.
 
-#include "framework/tests/e2e/E2EApplication.h"
+#include "shell/tests/ShellE2EApplication.h"
 #include "shell/about/RAboutWindow.h"
-#include "shell/alerts/RAlertFrontEnd.h"
 #include "shell/dialogs/VDriverDialog.h"
 
 #include "framework/events/wkxEventLoop.h"
-#include "platform/core/bundle/Bundle.h"
-#include "platform/fs/BundlePaths.h"
 #include "platform/hitoolbox/CustomControls.h"
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/WindowServer.h"
@@ -29,15 +26,8 @@ using e2e::say;
 // pane the switch shows whenever that changes.
 class Watcher {
   public:
-    void arm() {
-        timer_ = std::make_shared<plat::RunLoopTimer>(
-            plat::RunLoop::main().now() + std::chrono::milliseconds(100),
-            std::chrono::milliseconds(100), [this](plat::RunLoopTimer&) { look(); });
-        plat::RunLoop::main().addTimer(timer_, plat::kCommonModes);
-    }
-    void disarm() {
-        if (timer_) timer_->invalidate();
-    }
+    void arm() { looker_.arm(); }
+    void disarm() { looker_.disarm(); }
 
   private:
     void look() {
@@ -64,25 +54,14 @@ class Watcher {
     }
     bool shown_ = false;
     int32_t pane_ = 0;
-    std::shared_ptr<plat::RunLoopTimer> timer_;
+    e2e::Looker looker_{[this] { look(); }};
 };
 
-class AboutApplication final : public e2e::Application {
+class AboutApplication final : public e2e::ShellApplication {
   public:
-    AboutApplication()
-        : Application({.title = "Daubery about e2e",
-                       .width = 800,
-                       .height = 600,
-                       .archive = DAUBERY_APP_ARCHIVE}) {}
+    AboutApplication() : ShellApplication("Daubery about e2e") {}
 
   protected:
-    int16_t prepare(plat::Display&) override {
-        plat::Bundle::setMainForTesting(DAUBERY_BUNDLE);
-        plat::setMainBundleForTesting(DAUBERY_BUNDLE);
-        InstallShellAlerts();
-        say("ready");
-        return 0;
-    }
     void runOnce() override {
         watcher_.arm();
         ShowAboutWindow();
