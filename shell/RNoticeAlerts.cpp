@@ -1,6 +1,5 @@
 #include "shell/RNoticeAlerts.h"
 #include "shell/RStartupNotices.h"
-#include "shell/volumes/VDriverAlertWaitNotification.h"
 
 namespace Pictorion {
 
@@ -27,8 +26,6 @@ RAlertButtons AlertButtonsOf(int16_t kind) {
 
 int16_t RNoticeAlerts::RunAlert(const tString& text, int16_t kind, int32_t, const tString*,
                                 int16_t, int16_t) {
-    // The alert that asks for the disc closes by itself once it is in.
-    if (kind == 4116 || kind == 4117) return RunInsertDiscAlert(text.c_str(), kind);
     const RAlertButtons buttons = AlertButtonsOf(kind);
     plat::Notice notice;
     notice.level = plat::Notice::Level::Caution;

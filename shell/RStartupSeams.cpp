@@ -2,10 +2,13 @@
 #include "shell/alerts/RAlertFrontEnd.h"
 #include "shell/RDocumentTypes.h"
 #include "shell/RStartupNotices.h"
+#include "shell/dialogs/RDlgHost.h"
 #include "shell/window/RDisplayWindow.h"
+#include "shell/window/RHotSpotShellHost.h"
 #include "shell/window/RMainWindowHost.h"
 
 #include "framework/files/files.h"
+#include "interface/buttons/RButtonScreenParts.h"
 #include "platform/core/Value.h"
 
 #include <map>
@@ -29,6 +32,9 @@ RStartupSeams standIns() {
     };
     s.createMainWindow = [](const tString& title, const dcRect& bounds) -> wkxDisplayWindow* {
         SetScreenHost(&ApplicationScreenHost());
+        SetScreenParts(&ButtonScreenParts());
+        SetHotSpotHost(&ApplicationHotSpotHost());
+        InstallScrollerShell();
         return new RDisplayWindow(title.c_str(), bounds, &ApplicationWindowHost());
     };
     s.documentFileType = [](const char*) { return kPictureFileType; };

@@ -5,14 +5,16 @@
 // A copy of the bundle without one of its installed library folders
 // (Resources/Library/Stamps): the libraries are not installed and no disc is
 // in, so the program asks for the disc at start-up. The prompt shows in the
-// program's window (disc_prompt.png), named with the disc's name; QUIT,
-// pressed with the mouse, ends the program with a status other than 0
+// program's window as the skinned alert (disc_prompt.png), named with the
+// disc's name; QUIT, pressed with the mouse where the program's log says it
+// stands, ends the program with a status other than 0
 // before its main window is made.
 // Every child it starts is ended before it returns.
 
 #include "app/tests/e2e_program.h"
 
 #include "platform/display/tests/e2e_screenshot.h"
+#include "platform/display/tests/e2e_support.h"
 
 #include <filesystem>
 
@@ -21,10 +23,6 @@ namespace {
 using namespace e2e;
 namespace fs = std::filesystem;
 
-// Where the prompt's content and its QUIT button are on the 800 x 600
-// screen (the dialog of the application's resource file).
-constexpr int kPromptLeft = 190, kPromptTop = 190;
-constexpr int kQuitX = kPromptLeft + 240, kQuitY = kPromptTop + 190;
 // The desktop's colour, where no window is.
 constexpr int kDesktopX = 40, kDesktopY = 560;
 
@@ -49,14 +47,20 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     const std::string prompt = "alert: Please put in the Daubery Studio disc.\n";
     if (!readUntil(program.out, prompt, log, deadline))
         return fail("the program did not ask for its disc", log);
+    const std::string quitLine = readLine(program.out, "alert: button 2 ", log, deadline);
+    int quitX = 0, quitY = 0;
+    if (quitLine.find("\"Quit\"") == std::string::npos ||
+        std::sscanf(quitLine.c_str() + quitLine.find(" at "), " at %d,%d", &quitX, &quitY) != 2)
+        return fail("the prompt has no QUIT button", log);
     const Window window = waitForWindow(dpy, "Daubery", deadline);
     if (!window) return fail("no window was shown", log);
 
-    // The prompt is drawn over the desktop where the dialog stands.
+    // The prompt is drawn over the desktop where its QUIT button and its
+    // message above it stand.
     const unsigned desktop = windowColourAt(dpy, window, kDesktopX, kDesktopY);
     bool shown = false;
-    while (!(shown = windowColourAt(dpy, window, kPromptLeft + 10, kPromptTop + 100) != desktop &&
-                     windowColourAt(dpy, window, kQuitX, kQuitY) != desktop)) {
+    while (!(shown = windowColourAt(dpy, window, quitX, quitY - 50) != desktop &&
+                     windowColourAt(dpy, window, quitX, quitY) != desktop)) {
         if (Clock::now() > deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -64,7 +68,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     saveWindowPNG(dpy, window, (shots / "disc_prompt.png").string());
     if (!shown) return fail("the prompt does not show in the window", log);
 
-    moveTo(dpy, window, kQuitX, kQuitY);
+    moveTo(dpy, window, quitX, quitY);
     click(dpy);
     const int status = waitForExit(program, deadline);
     readUntil(program.out, "shutdown: the program's fonts\n", log,

@@ -105,6 +105,8 @@ bool CMCursorManager::setImage(plat::SurfaceRef image) {
 bool CMCursorManager::setHotSpot(plat::Point hotSpot) {
     if (hotSpot == hotSpot_) return true;
     hotSpot_ = hotSpot;
+    // The picture on show carries its hot spot: it is shown again with it.
+    if ((flags_ & kShowing) && hideLevel_ >= 0) drawOverlay();
     if (flags_ & kTracking) refresh();
     return true;
 }

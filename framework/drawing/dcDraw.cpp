@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,36 @@ plat::Region ovalRegion(const plat::Rect& r) {
         const double half = rx * std::sqrt(span);
         const int left = int(std::ceil(cx - half - 0.5)), right = int(std::floor(cx + half - 0.5));
         if (right >= left) out.unionRect({left, y, right + 1, y + 1});
+    }
+    return out;
+}
+
+// A polygon of device points as rows of pixels: on each row, the pixel
+// centres between pairs of edge crossings (even-odd).
+plat::Region polygonRegion(const std::vector<dcPoint>& p) {
+    plat::Region out;
+    const size_t n = p.size();
+    if (n < 3) return out;
+    int top = p[0].y, bottom = p[0].y;
+    for (const dcPoint& q : p) {
+        top = std::min<int>(top, q.y);
+        bottom = std::max<int>(bottom, q.y);
+    }
+    std::vector<double> xs;
+    for (int y = top; y < bottom; ++y) {
+        const double cy = y + 0.5;
+        xs.clear();
+        for (size_t i = 0; i < n; ++i) {
+            const dcPoint& a = p[i];
+            const dcPoint& b = p[(i + 1) % n];
+            if ((a.y <= cy) == (b.y <= cy)) continue;
+            xs.push_back(a.x + (cy - a.y) * (b.x - a.x) / double(b.y - a.y));
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const int left = int(std::ceil(xs[i] - 0.5)), right = int(std::ceil(xs[i + 1] - 0.5));
+            if (right > left) out.unionRect({left, y, right, y + 1});
+        }
     }
     return out;
 }
@@ -201,6 +232,15 @@ int32_t dcFillOval(const dcRect& r, dcColor color, uint16_t mode) {
     dcPort* port = current();
     if (!port) return dcErrNoPort;
     return done(paintArea(*port, ovalRegion(rectToPlat(port->toDevice(r))), color, mode));
+}
+
+int32_t dcFillPolygon(const dcPoint* points, size_t count, dcColor color, uint16_t mode) {
+    dcPort* port = current();
+    if (!port) return dcErrNoPort;
+    std::vector<dcPoint> device;
+    for (size_t i = 0; points && i < count; ++i)
+        device.push_back(port->toDevice(points[i].x, points[i].y));
+    return done(paintArea(*port, polygonRegion(device), color, mode));
 }
 
 // Exclusive-or with full ink turns every pixel into its inverse.

@@ -9,6 +9,7 @@
 #include "framework/graphics/rects.h"
 #include "framework/memory/memObject.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // The pen state record: position, colour, mode and size, as a port keeps it.
@@ -47,6 +48,10 @@ int32_t dcFrameOval(const dcRect& r);
 int32_t dcFillRect(const dcRect& r, dcColor color, uint16_t mode);
 int32_t dcFillOval(const dcRect& r, dcColor color, uint16_t mode);
 int32_t dcInvertOval(const dcRect& r);
+// The polygon through the points (closed), by the even-odd rule: a pixel
+// belongs when its centre lies inside. Fewer than three points draw
+// nothing.
+int32_t dcFillPolygon(const dcPoint* points, size_t count, dcColor color, uint16_t mode);
 int32_t dcEraseRect(const dcRect& r);
 // One pixel at (x, y) moved by the device offset less the origin, unscaled.
 int32_t dcSetPixel(dcColor color, int16_t x, int16_t y);

@@ -126,8 +126,12 @@ void wkxProcessOneEvent() {
         lastMousePoint = here.where;
     }
     plat::EventRecord event;
-    const bool got = em.waitNextEvent(loopMask, 0xFFFFFFFF, &event);
-    wkxRunTasks(wkxMilliseconds(), !got);
+    // While active the wait also ends when the pointer moves, so that the
+    // next pass reports the movement; that is no idle time for the tasks.
+    const bool got = em.waitNextEvent(loopMask, 0xFFFFFFFF, &event,
+                                      activeFlag ? &lastMousePoint : nullptr);
+    const bool moved = activeFlag && !(em.mouseLocation() == lastMousePoint);
+    wkxRunTasks(wkxMilliseconds(), !got && !moved);
     if (!got) return;
     wkxApplication* app = wkxGetApplication();
     if (app && app->preFilterEvent(event) != 0) return;

@@ -205,8 +205,7 @@ int16_t RInputObject::Reregister(int16_t front) {
 
 // ---- hot spots, layout ----
 
-HSInfo::HSInfo(bool small)
-    : kind(1), rect{}, value(1), cursor(small ? 9 : 30), pressedCursor(small ? 8 : 31) {}
+HSInfo::HSInfo(bool small) : hoverCursor(small ? 9 : 30), pressedCursor(small ? 8 : 31) {}
 
 RDriverLayout& GetDriverLayout() {
     static RDriverLayout empty;

@@ -24,6 +24,11 @@ namespace Pictorion {
 // with it. The result and the region layer's last error are those of the
 // region operation (10551 for a missing region).
 int32_t SetRegionToRect(memObject* region, const dcRect& r);
+// The name the scrollers' drawing uses for it: the region clipped to a
+// cell, empty for an empty cell.
+inline int32_t IntersectRegionWithRect(memObject* region, const dcRect& r) {
+    return SetRegionToRect(region, r);
+}
 
 // ---- input objects ---------------------------------------------------------------
 
@@ -176,35 +181,49 @@ class RInputObject {
 
 // ---- hot spots -------------------------------------------------------------------
 
-struct HSInfo {
-    // Kind 1, an empty rectangle, value 1 and the cursors 9 and 8 (small)
-    // or 30 and 31.
-    explicit HSInfo(bool small);
-    int16_t kind;
-    dcRect rect;
-    int16_t value;
-    int16_t cursor;
-    int16_t pressedCursor;
-};
-
+class RButton;
 class RHotSpotItem;
 
-class RHotSpotList {
+// The description a hot-spot item is made from (copied into the item).
+struct HSInfo {
+    // The defaults; `small` picks the small cursors 9 and 8 instead of 30
+    // and 31.
+    explicit HSInfo(bool small = false);
+
+    int16_t active = 1;    // only active items are hit
+    int16_t exclusive = 0; // the exclusive mark
+    // The hit region; the item owns it from construction on. With a region,
+    // the item's rectangle is the region's bounds.
+    memObject* region = nullptr;
+    dcRect rect{};        // the hit rectangle
+    int32_t message = 0;  // sent on a click; 0 sends nothing
+    int16_t value = 0;    // the message's value
+    RButton* button = nullptr;
+    int16_t kind = 1;     // the press behaviour: 1 push, 2 on the press, 3 hold with
+                          // repeat, 4 hold, 5 bare hot spot of a button record
+    int32_t hoverCursor;  // cursor codes over the item and after a press on it
+    int32_t pressedCursor;
+    int16_t extra = 0;     // carried for the owner
+    int16_t holdValue = 0; // the value posted when a hold begins
+    int16_t hoverImage = 0;     // the hover animation's image; 0 none
+    int16_t hoverImageFlag = 0; // 0: the hover sprite gets the stage flags 0x800031
+    int16_t keepHover = 0;      // the hover sprite stays when the pointer leaves
+    int16_t hoverMessage = 0;   // posted when the hover starts (value 1) and ends
+    int16_t group = 0;          // radio groups and range operations; 0 none
+};
+
+// What the layers below the interface objects ask of a hot-spot list: to
+// make an item from a description and to remove one again. The interface
+// layer's RHotSpotList is one; tests use doubles.
+class RHotSpotKeeper {
   public:
-    virtual ~RHotSpotList() = default;
-    // A new item from the description, bounded by its rectangle, added to
-    // the list.
-    virtual RHotSpotItem* NewItem(const HSInfo& description, bool flag) = 0;
-    // Forgets the item wherever the list refers to it, and deletes it.
+    virtual ~RHotSpotKeeper() = default;
+    // A new item from the description, bounded by its rectangle (or its
+    // region's bounds), added at the front of the list or at its end.
+    virtual RHotSpotItem* NewItem(const HSInfo& description, bool atFront) = 0;
+    // Forgets the item wherever the list refers to it, and deletes it; an
+    // item not in the list is left alone.
     virtual void RemoveItem(RHotSpotItem* item) = 0;
-    // What screens, panels and the main window ask of a list: end the
-    // hover of the hovered item by force (true when there was one), delete
-    // every hover sprite, start the hovered item's hover again, and forget
-    // the cursor last set so that the next one is applied.
-    virtual bool ResetCurrentItem() { return false; }
-    virtual void StopAnimations() {}
-    virtual void RestartHover() {}
-    virtual void InvalidateCursor() {}
 };
 
 // ---- screen layout ---------------------------------------------------------------

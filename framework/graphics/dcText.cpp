@@ -297,6 +297,15 @@ int32_t dcDrawText(const dcRect& r, uint16_t align, const char* text, int32_t le
     return dcSetLastError(drawOnPort(*port, *font, utf8, box, r, horizontal(align), true, color));
 }
 
+int32_t dcDrawUnicodeText(const dcRect& r, uint16_t align, const uint16_t* chars, int32_t count,
+                          uint8_t truncate) {
+    if (!chars || count <= 0) return dcDrawText(r, align, nullptr, 0, truncate);
+    const plat::String text(
+        std::u16string(reinterpret_cast<const char16_t*>(chars), size_t(count)));
+    const std::string utf8 = text.utf8();
+    return dcDrawText(r, align, utf8.data(), int32_t(utf8.size()), truncate);
+}
+
 int32_t dcDrawString(dcTextRequest request) {
     if (!request.text || request.text->empty()) return dcSetLastError(1);
     dcPort* port = dcCurrentPort();

@@ -87,6 +87,10 @@ uint16_t dcTextWidth(const uint16_t* chars, uint16_t count);
 // truncation.
 int32_t dcDrawText(const dcRect& r, uint16_t align, const char* text, int32_t length,
                    uint8_t truncate);
+// The same for UTF-16 text (`count` units); a lone surrogate draws as
+// U+FFFD.
+int32_t dcDrawUnicodeText(const dcRect& r, uint16_t align, const uint16_t* chars, int32_t count,
+                          uint8_t truncate);
 // 1 without text.
 int32_t dcDrawString(dcTextRequest request);
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the main window, the panels and the dialogs see of the paint
-// easel: its canvas, its states around dialogs and activation, its current
-// panel, and the frame makers that let the child edit page objects. The
-// easel implements it; tests use a double.
+// easel: its canvas, its states around dialogs and activation (the
+// dialog-up flag among them), its current panel, and the frame makers that
+// let the child edit page objects. The easel implements it; tests use a
+// double.
 
 #include <cstdint>
 #include <memory>
@@ -46,7 +47,15 @@ class IEaselView {
     // The hot-spot list of the current panel, or none.
     virtual RHotSpotList* CurrentPanelHotSpotList() = 0;
     // A frame maker owned by `owner`, on the easel and the owner's list.
-    virtual std::unique_ptr<RFrameMaker> NewFrameMaker(CListener* owner, RHotSpotList* hotSpots) = 0;
+    virtual std::unique_ptr<RFrameMaker> NewFrameMaker(CListener* owner,
+                                                       RHotSpotList* hotSpots) = 0;
+    // The dialog-up flag: set while a drawn dialog exists. The easel may
+    // keep it itself; by default this interface holds it.
+    virtual void SetDialogUp(bool up) { dialogUp_ = up; }
+    virtual bool IsDialogUp() const { return dialogUp_; }
+
+  private:
+    bool dialogUp_ = false;
 };
 
 } // namespace Pictorion

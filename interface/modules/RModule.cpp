@@ -2,6 +2,7 @@
 
 #include "framework/events/wkxEventLoop.h"
 #include "framework/graphics/InterfaceServices.h"
+#include "interface/hotspots/RHotSpotList.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 

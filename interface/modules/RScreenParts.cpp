@@ -1,6 +1,7 @@
 #include "interface/modules/RScreenParts.h"
 
 #include "framework/graphics/InterfaceServices.h"
+#include "interface/hotspots/RHotSpotList.h"
 
 #include <utility>
 

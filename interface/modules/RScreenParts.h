@@ -17,10 +17,6 @@ namespace Pictorion {
 class CListener;
 class RHotSpotList;
 
-// The buttons of one button resource, in record order; destroyed last
-// first.
-using RButtonArray = std::vector<std::unique_ptr<RButton>>;
-
 // Destroys the buttons from the last to the first and empties the array.
 inline void DestroyButtons(RButtonArray& buttons) {
     while (!buttons.empty())

@@ -1,4 +1,5 @@
 #include "interface/panels/RPanel.h"
+#include "interface/hotspots/RHotSpotList.h"
 
 #include "vdriver/vObject.h"
 

@@ -6,6 +6,7 @@
 
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/tests/graphics/LoggingInput.h"
+#include "interface/hotspots/RHotSpotList.h"
 #include "interface/modules/IEaselView.h"
 #include "interface/modules/RScreenParts.h"
 
@@ -39,15 +40,12 @@ class FakeButton : public RButton {
     int16_t bitmap_;
 };
 
-// A list that registers for buttons and cursor as the real one does.
-class FakeScreenHotSpotList : public RHotSpotList, public RInputObject {
+// The real list, telling the log what screens ask of it.
+class FakeScreenHotSpotList : public RHotSpotList {
   public:
-    FakeScreenHotSpotList(ScreenLog& log, CListener* owner) : owner(owner), log_(log) {
-        Register(kInputMouseButtons | kInputMouseMoved);
-    }
+    FakeScreenHotSpotList(ScreenLog& log, CListener* owner)
+        : RHotSpotList(owner), owner(owner), log_(log) {}
     ~FakeScreenHotSpotList() override { log_.add("list gone"); }
-    RHotSpotItem* NewItem(const HSInfo&, bool) override { return nullptr; }
-    void RemoveItem(RHotSpotItem*) override {}
     bool ResetCurrentItem() override {
         log_.add("list hover ended");
         return true;

@@ -150,4 +150,21 @@ void paintArea(Surface& dst, const Region& area, uint32_t value, TransferMode mo
                 dst.setPixel(x, y, apply(dst.depth(), mode, value, dst.pixel(x, y), back));
 }
 
+void layOver(const Surface& src, Surface& dst, int dx, int dy, const Region& area) {
+    if (src.depth() != 32 || dst.depth() != 32) return;
+    Region within = area;
+    within.sectRect(dst.bounds());
+    within.sectRect(src.bounds().offset(dx, dy));
+    for (const Rect& r : within.rects())
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint8_t* s = src.row(y - dy) + size_t(r.left - dx) * 4;
+            uint8_t* d = dst.row(y) + size_t(r.left) * 4;
+            for (int x = r.left; x < r.right; ++x, s += 4, d += 4) {
+                const unsigned keep = 255u - s[0];
+                for (int c = 0; c < 4; ++c)
+                    d[c] = uint8_t(s[c] + (d[c] * keep + 127) / 255);
+            }
+        }
+}
+
 } // namespace plat

@@ -63,4 +63,10 @@ void copyBits(const Surface& src, Surface& dst, const CopyRequest& request);
 void paintArea(Surface& dst, const Region& area, uint32_t value, TransferMode mode,
                RGB background = kWhite);
 
+// Lays a 32-bit surface's premultiplied pixels over a 32-bit destination's
+// within the area (destination coordinates), the source's pixel (x - dx,
+// y - dy) over the destination's (x, y): d = s + d x (255 - alpha of s) /
+// 255, channel by channel. Pixels outside either surface are left out.
+void layOver(const Surface& src, Surface& dst, int dx, int dy, const Region& area);
+
 } // namespace plat

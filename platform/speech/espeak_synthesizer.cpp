@@ -148,7 +148,8 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
         auto* to = static_cast<int16_t*>(out);
         std::lock_guard guard(shared_.lock);
         const size_t ready = std::min(frames, shared_.samples.size() - shared_.played);
-        std::memcpy(to, shared_.samples.data() + shared_.played, ready * sizeof(int16_t));
+        if (ready) // nothing synthesised yet leaves the buffer without storage
+            std::memcpy(to, shared_.samples.data() + shared_.played, ready * sizeof(int16_t));
         shared_.played += ready;
         if (ready == frames || !shared_.synthesising) return ready;
         std::memset(to + ready, 0, (frames - ready) * sizeof(int16_t));

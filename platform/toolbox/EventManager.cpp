@@ -169,7 +169,8 @@ bool EventManager::takeEvent(uint16_t mask, EventRecord* out) {
     return true;
 }
 
-bool EventManager::waitNextEvent(uint16_t mask, uint32_t sleepTicks, EventRecord* out) {
+bool EventManager::waitNextEvent(uint16_t mask, uint32_t sleepTicks, EventRecord* out,
+                                 const Point* mousePoint) {
     // What was drawn reaches the screen before the program waits.
     windowManager().flushScreen();
     RunLoop& loop = RunLoop::main();
@@ -180,7 +181,7 @@ bool EventManager::waitNextEvent(uint16_t mask, uint32_t sleepTicks, EventRecord
     bool found = false;
     loop.runUntil(kDefaultMode, deadline, [&] {
         found = takeEvent(mask, &got);
-        return found;
+        return found || (mousePoint && !(mouseLocation() == *mousePoint));
     });
     if (!found) got = stamp(kNullEvent, 0);
     if (out) *out = got;

@@ -70,8 +70,10 @@ class EventManager {
     // Posts a record as it stands (scripted input).
     void postRecord(const EventRecord& record);
     // The next event matching the mask, waiting up to `sleepTicks` (0xFFFFFFFF:
-    // no time-out). False with a null record when none came.
-    bool waitNextEvent(uint16_t mask, uint32_t sleepTicks, EventRecord* out);
+    // no time-out) or, given a mouse point, until the mouse is no longer
+    // there. False with a null record when no event came.
+    bool waitNextEvent(uint16_t mask, uint32_t sleepTicks, EventRecord* out,
+                       const Point* mousePoint = nullptr);
     // Removes queued records whose kinds are in `mask`, stopping at the first
     // one in `stopMask`.
     void flushEvents(uint16_t mask, uint16_t stopMask = 0);

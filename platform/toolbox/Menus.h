@@ -202,6 +202,19 @@ MenuLayout layoutMenu(const Menu& menu, int left, int top);
 // (1-based; 0 none) highlighted.
 void drawMenu(const Menu& menu, GraphicsPort& port, uint16_t hot);
 
+// ---- popup menus ----
+// A menu popped up with item `item` (1-based; 0 or past the end: the first)
+// at (left, top), at least `minWidth` wide, moved as little as needed to lie
+// on the screen below the menu bar.
+MenuLayout layoutPopUpMenu(const Menu& menu, int left, int top, uint16_t item, int minWidth = 0);
+// Pops the menu up there as an overlay window and tracks it. Opened with
+// the button held, a release over an enabled item chooses it. Opened with
+// the button up, it stays open and follows the pointer until the next
+// press: a press on the menu chooses the item under the release, a press
+// elsewhere or Escape closes it without a choice (the press is used up).
+// Answers the menu result, 0 when nothing was chosen.
+int32_t popUpMenuSelect(MenuRef menu, int top, int left, uint16_t item, int minWidth = 0);
+
 void hiliteMenu(int16_t id);
 // The compositor draws the titles of the menu bar, when there is one.
 void drawMenuBarTitles(GraphicsPort& screen, const Rect& strip);

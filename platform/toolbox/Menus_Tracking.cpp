@@ -5,6 +5,7 @@
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/MenuWindow.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/ThemeText.h"
@@ -113,15 +114,6 @@ void drawMenu(const Menu& menu, GraphicsPort& port, uint16_t hot) {
 
 namespace {
 
-// One pulled-down menu on screen.
-struct OpenMenu {
-    MenuRef menu = nullptr;
-    MenuLayout layout;
-    WindowRef window = nullptr;
-    uint16_t hot = 0;
-    uint16_t drawnHot = 0xFFFF;
-};
-
 class MenuTracker {
   public:
     ~MenuTracker() { closeFrom(0); }
@@ -139,18 +131,16 @@ class MenuTracker {
                 }
                 break;
             }
-            for (OpenMenu& m : open_)
+            for (MenuWindow& m : open_)
                 m.hot = 0;
             redraw();
             return;
         }
         // The deepest open menu under the pointer takes it.
         for (size_t level = open_.size(); level-- > 0;) {
-            OpenMenu& m = open_[level];
+            MenuWindow& m = open_[level];
             if (!m.layout.frame.contains(p.h, p.v)) continue;
-            m.hot = 0;
-            for (size_t i = 0; i < m.layout.items.size(); ++i)
-                if (m.layout.items[i].contains(p.h, p.v)) m.hot = uint16_t(i + 1);
+            m.hot = m.itemAt(p);
             closeFrom(level + 1);
             const MenuItem* item = m.menu->item(m.hot);
             if (item && item->enabled) {
@@ -170,7 +160,7 @@ class MenuTracker {
     // The chosen item of the deepest menu with a highlighted item.
     int32_t result() const {
         for (size_t level = open_.size(); level-- > 0;) {
-            const OpenMenu& m = open_[level];
+            const MenuWindow& m = open_[level];
             if (!m.hot) continue;
             const MenuItem* item = m.menu->item(m.hot);
             if (!item || !item->enabled || !m.menu->isEnabled() || isSeparator(*item) ||
@@ -183,48 +173,63 @@ class MenuTracker {
 
   private:
     void openMenu(MenuRef menu, int left, int top) {
-        WindowServer& ws = windowServer();
-        OpenMenu m;
-        m.menu = menu;
-        m.layout = layoutMenu(*menu, left, top);
-        WindowSpec spec;
-        spec.windowClass = WindowClass::Overlay;
-        spec.procID = kWindowPlainDialogProc;
-        const Rect f = m.layout.frame;
-        spec.content = {f.left + 1, f.top + 1, f.right - 1, f.bottom - 1};
-        m.window = ws.createWindow(spec);
-        if (m.window) ws.show(m.window);
-        open_.push_back(std::move(m));
+        MenuWindow m;
+        m.open(menu, layoutMenu(*menu, left, top));
+        open_.push_back(m);
     }
 
     void closeFrom(size_t level) {
-        WindowServer& ws = windowServer();
         while (open_.size() > level) {
-            if (open_.back().window && ws.isWindow(open_.back().window))
-                ws.disposeWindow(open_.back().window);
+            open_.back().close();
             open_.pop_back();
         }
     }
 
-    // Draws each open menu whose highlight changed; the plain frame draws
-    // the outline, the port holds the inside.
     void redraw() {
-        WindowServer& ws = windowServer();
-        for (OpenMenu& m : open_) {
-            if (!m.window || m.drawnHot == m.hot) continue;
-            m.drawnHot = m.hot;
-            GraphicsPort& port = m.window->port();
-            port.setOrigin(1, 1);
-            drawMenu(*m.menu, port, m.hot);
-            port.setOrigin(0, 0);
-            ws.flushPort(m.window);
-        }
+        for (MenuWindow& m : open_)
+            m.redraw();
     }
 
-    std::vector<OpenMenu> open_;
+    std::vector<MenuWindow> open_;
 };
 
 } // namespace
+
+void MenuWindow::open(MenuRef m, MenuLayout l) {
+    menu = m;
+    layout = std::move(l);
+    WindowSpec spec;
+    spec.windowClass = WindowClass::Overlay;
+    spec.procID = kWindowPlainDialogProc;
+    const Rect f = layout.frame;
+    spec.content = {f.left + 1, f.top + 1, f.right - 1, f.bottom - 1};
+    WindowServer& ws = windowServer();
+    window = ws.createWindow(spec);
+    if (window) ws.show(window);
+}
+
+void MenuWindow::close() {
+    WindowServer& ws = windowServer();
+    if (window && ws.isWindow(window)) ws.disposeWindow(window);
+    window = nullptr;
+}
+
+// The plain frame draws the outline, the port holds the inside.
+void MenuWindow::redraw() {
+    if (!window || drawnHot == hot) return;
+    drawnHot = hot;
+    GraphicsPort& port = window->port();
+    port.setOrigin(1, 1);
+    drawMenu(*menu, port, hot);
+    port.setOrigin(0, 0);
+    windowServer().flushPort(window);
+}
+
+uint16_t MenuWindow::itemAt(Point p) const {
+    for (size_t i = 0; i < layout.items.size(); ++i)
+        if (layout.items[i].contains(p.h, p.v)) return uint16_t(i + 1);
+    return 0;
+}
 
 int32_t menuSelect(Point start) {
     MenuTracker tracker;

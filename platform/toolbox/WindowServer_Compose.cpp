@@ -8,25 +8,6 @@
 
 namespace plat {
 
-namespace {
-
-// Lays a window's premultiplied A,R,G,B pixels over the screen's within the
-// area: d = s + d x (255 - alpha of s) / 255, channel by channel.
-void layOver(const Surface& src, Surface& dst, const Rect& content, const Region& area) {
-    for (const Rect& r : area.rects())
-        for (int y = r.top; y < r.bottom; ++y) {
-            const uint8_t* s = src.row(y - content.top) + size_t(r.left - content.left) * 4;
-            uint8_t* d = dst.row(y) + size_t(r.left) * 4;
-            for (int x = r.left; x < r.right; ++x, s += 4, d += 4) {
-                const unsigned keep = 255u - s[0];
-                for (int c = 0; c < 4; ++c)
-                    d[c] = uint8_t(s[c] + (d[c] * keep + 127) / 255);
-            }
-        }
-}
-
-} // namespace
-
 bool WindowServer::compose() {
     Region area = damage_;
     area.sectRect(screen_->bounds());
@@ -61,7 +42,7 @@ bool WindowServer::compose() {
         q.dstRect = c;
         q.mask = &mask;
         copyBits(*w->pixels_, *screen_, q);
-        if (!translucent.empty()) layOver(*w->pixels_, *screen_, c, translucent);
+        if (!translucent.empty()) layOver(*w->pixels_, *screen_, c.left, c.top, translucent);
         w->definition_->drawOverContent(*w, port);
     }
     if (isMenuBarVisible()) {

@@ -3,6 +3,7 @@
 #include "shell/alerts/RAlertSeams.h"
 #include "shell/window/RDisplayWindow.h"
 #include "shell/alerts/VDriverAlert.h"
+#include "shell/controls/PushButton.h"
 #include "shell/controls/ToolboxObjectManager.h"
 #include "shell/volumes/VDriverAlertWaitNotification.h"
 
@@ -104,7 +105,9 @@ std::unique_ptr<VDriverAlert> makeAlert(RAlertWindowKind kind, const std::string
     case RAlertWindowKind::SilentButtons:
         return std::make_unique<VDriverAlertSilentButtons>(title, message, &params,
                                                            kAlertPictureID);
-    case RAlertWindowKind::InsertDisc: // the disc's alert has a window of its own
+    case RAlertWindowKind::InsertDisc:
+        return std::make_unique<VDriverAlertInsertDauberyDisc>(title, message, &params,
+                                                               kAlertPictureID);
     case RAlertWindowKind::Plain:
         break;
     }
@@ -148,6 +151,22 @@ std::optional<int16_t> standardFallback(const std::string& title,
     return numbers[size_t(index)];
 }
 
+// The alert shown and where its buttons stand on the screen (the log).
+void logShown(const VDriverAlert& alert) {
+    if (!plat::logEnabled()) return;
+    plat::logf(plat::LogLevel::Info, "alert: %s", alert.Title().c_str());
+    const plat::WindowRef w = alert.Live();
+    for (int n = 1; w && n <= 3; ++n) {
+        const PushButton* b = alert.Button(n);
+        if (!b) continue;
+        const plat::Rect& r = b->GetControlRef()->bounds();
+        const plat::Rect& c = w->contentBounds();
+        plat::logf(plat::LogLevel::Info, "alert: button %d \"%s\" at %d,%d", n,
+                   b->GetLabel().value_or("").c_str(), c.left + (r.left + r.right) / 2,
+                   c.top + (r.top + r.bottom) / 2);
+    }
+}
+
 // Runs the alert window of the kind, or the standard alert in its place;
 // the button number chosen (0: none), or none when nothing could be shown.
 std::optional<int16_t> runWindow(VDriverAlert& alert, const std::string& title,
@@ -155,7 +174,10 @@ std::optional<int16_t> runWindow(VDriverAlert& alert, const std::string& title,
                                  const RAlertParams& params) {
     // A window needs the program's screen to be seen on.
     plat::Display* screen = plat::display();
-    if (screen && screen->isOpen() && alert.CreateAlertWindow() == 0) return alert.RunModal();
+    if (screen && screen->isOpen() && alert.CreateAlertWindow() == 0) {
+        logShown(alert);
+        return alert.RunModal();
+    }
     plat::logf(plat::LogLevel::Warning, "alert: no alert window for \"%s\"; the standard alert instead",
                title.c_str());
     return standardFallback(title, message, params);
@@ -234,12 +256,6 @@ int16_t AlertFailureAnswer(int16_t kind) {
 
 int16_t RShellAlerts::RunAlert(const tString& text, int16_t kind, int32_t, const tString* second,
                                int16_t movable, int16_t defaultButton) {
-    if (AlertWindowKindOf(kind) == RAlertWindowKind::InsertDisc) {
-        // The disc's alert is a window of its own, which answers its code.
-        AlertRun run(text, second, kind, movable, defaultButton, true);
-        const int16_t code = RunInsertDiscAlert(utf8Of(text), kind);
-        return code ? code : AlertFailureAnswer(kind);
-    }
     AlertRun run(text, second, kind, movable, defaultButton, true);
     std::unique_ptr<VDriverAlert> alert =
         makeAlert(AlertWindowKindOf(kind), run.title, run.message, run.params);

@@ -82,7 +82,10 @@ TEST_F(Buttons, ASecondRegistrationChangesNothing) {
     EXPECT_EQ(before, plat::findToolboxObjectClass("com.TSY.Pictorion.PushButton"));
     EXPECT_EQ(before->base, Widgetry::CustomControl::GetClassReference());
     {
-        ToolboxObjectManager second;
+        // A manager keeps its registrars for the process's life, as the
+        // program's own does.
+        static ToolboxObjectManager* const second = new ToolboxObjectManager();
+        EXPECT_EQ(second->RegistrarCount(), 8u);
         DefaultToolboxObjectRegistrar<PushButton> again;
         EXPECT_EQ(again.GetClassReference(), nullptr);
         EXPECT_EQ(PushButton::GetClassReference(), before);

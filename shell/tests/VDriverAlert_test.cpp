@@ -41,31 +41,31 @@ struct Alerts : AlertFixture {
 };
 
 TEST_F(Alerts, LongLabelsGrowTheWindowToTheRightAndTheButtonsKeepTheirPlaces) {
-    // The 8 x 8 skin makes a window 16 wide; the buttons are 84 wide.
-    const int W = 16, w = 84;
+    // The 8 x 8 skin makes a window 16 wide; the buttons are 90 wide.
+    const int W = 16, w = 90;
     const struct {
         const char* what;
         std::vector<std::string> labels;
-        std::map<std::string, int> widths; // label width L: x = L + 32 - 84
+        std::map<std::string, int> widths; // label width L: x = L + 32 - 90
         int growth;
     } cases[] = {
         {"one label that fits", {"OK"}, {{"OK", 40}}, 0},
-        {"one label 100 wider than its button (x1 = 132)", {"Long"}, {{"Long", 184}},
+        {"one label 100 wider than its button (x1 = 132)", {"Long"}, {{"Long", 190}},
          132 + w + 90 - W},
-        {"two buttons, the first too narrow", {"Long", "No"}, {{"Long", 184}},
+        {"two buttons, the first too narrow", {"Long", "No"}, {{"Long", 190}},
          132 + w + w + 102 - W},
-        {"two buttons, both too narrow", {"Long", "Longer"}, {{"Long", 84}, {"Longer", 112}},
+        {"two buttons, both too narrow", {"Long", "Longer"}, {{"Long", 90}, {"Longer", 118}},
          (32 + w + w + 102 - W) + 60},
         {"three buttons, the third too narrow", {"Save", "Cancel", "Don't Save at all"},
-         {{"Don't Save at all", 152}}, w + 100 + w + w + 126 - W},
+         {{"Don't Save at all", 158}}, w + 100 + w + w + 126 - W},
     };
     for (const auto& c : cases) {
         widths = c.widths;
         RAlertParams params = labelled(c.labels);
         VDriverAlert alert("Title", std::nullopt, &params, kAlertPictureID);
         ASSERT_EQ(alert.Frame().width(), W) << c.what;
-        const std::vector<Rect> described = {{247, 110, 331, 148}, {157, 110, 241, 148},
-                                             {67, 110, 151, 148}};
+        const std::vector<Rect> described = {{250, 110, 340, 148}, {154, 110, 244, 148},
+                                             {58, 110, 148, 148}};
         ASSERT_EQ(alert.CreateAlertWindow(), 0) << c.what;
         EXPECT_EQ(alert.GrownRight(), c.growth) << c.what;
         EXPECT_EQ(alert.Frame().width(), W + c.growth) << c.what;
@@ -73,11 +73,29 @@ TEST_F(Alerts, LongLabelsGrowTheWindowToTheRightAndTheButtonsKeepTheirPlaces) {
         EXPECT_EQ(bounds(alert.Button(1)).right, described[0].right + c.growth) << c.what;
         if (alert.Button(3)) {
             EXPECT_EQ(bounds(alert.Button(3)).left, described[2].left) << c.what;
-            EXPECT_EQ(bounds(alert.Button(3)).width(), 152 + 32) << c.what;
+            EXPECT_EQ(bounds(alert.Button(3)).width(), 158 + 32) << c.what;
         }
         // The texts widen with the window.
         EXPECT_EQ(alert.TitleText()->GetControlRef()->bounds().width(), 248 + c.growth) << c.what;
     }
+}
+
+// On the program's skin the bare window is just wide enough for three
+// buttons: a long third label grows it by what the label needs, and the
+// buttons keep their gaps.
+TEST_F(Alerts, ALongThirdLabelOnTheSkinKeepsTheButtonsApart) {
+    installSkin(true);
+    widths = {{"Don't Save", 98}}; // x3 = 98 + 32 - 90 = 40
+    RAlertParams params = labelled({"Save", "Cancel", "Don't Save"});
+    VDriverAlert alert("Title", std::nullopt, &params, kAlertPictureID);
+    ASSERT_EQ(alert.CreateAlertWindow(), 0);
+    EXPECT_EQ(alert.GrownRight(), 40);
+    const Rect b1 = bounds(alert.Button(1)), b2 = bounds(alert.Button(2)),
+               b3 = bounds(alert.Button(3));
+    EXPECT_EQ(b3.width(), 130);
+    EXPECT_EQ(b2.left - b3.right, 6);
+    EXPECT_EQ(b1.left - b2.right, 6);
+    EXPECT_EQ(alert.Frame().width() - b1.right, 396 - 340);
 }
 
 TEST_F(Alerts, ALongMessageMakesTheWindowTallerAndMovesTheButtonsDown) {

@@ -10,6 +10,7 @@
 #include "framework/menus/wkxMenu.h"
 #include "framework/menus/wkxPopup.h"
 #include "framework/windows/wkxPacked.h"
+#include "interface/hotspots/RHotSpotList.h"
 #include "interface/modules/IEaselView.h"
 #include "interface/modules/RModule.h"
 #include "vdriver/vdBlit.h"

@@ -60,7 +60,7 @@ void dottedLine(int x0, int y0, int length, bool vertical) {
 
 } // namespace
 
-RCreatePathAnimationController::RCreatePathAnimationController(RHotSpotList* hotSpots)
+RCreatePathAnimationController::RCreatePathAnimationController(RHotSpotKeeper* hotSpots)
     : CBroadcaster(kSenderId), hotSpots_(hotSpots) {
     marker_.owner = this;
     GetPathClosingRadius();

@@ -33,7 +33,7 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
     static constexpr uint8_t kBackspace = 8;
 
     // Idle; reads the closing radius when it was not read yet.
-    explicit RCreatePathAnimationController(RHotSpotList* hotSpots);
+    explicit RCreatePathAnimationController(RHotSpotKeeper* hotSpots);
     // Ends an interaction under way.
     ~RCreatePathAnimationController() override;
 
@@ -90,7 +90,7 @@ class RCreatePathAnimationController : public CListener, public CBroadcaster, pu
     uint32_t interaction_ = 0; // counts the interactions begun
     bool framesHidden_ = false;
     bool dragging_ = false; // pressed on the object, not released yet
-    RHotSpotList* hotSpots_;
+    RHotSpotKeeper* hotSpots_;
     MarkerSprite marker_;
     RHotSpotItem* hotSpot_ = nullptr;
     std::unique_ptr<RPathOutline> outline_;

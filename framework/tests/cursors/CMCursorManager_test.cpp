@@ -35,6 +35,15 @@ TEST_F(CursorTest, ImageCursorFollowsTheMouseInsideTheRegion) {
     EXPECT_FALSE(systemShown());
 }
 
+TEST_F(CursorTest, ANewPictureWhileShowingTakesItsOwnHotSpotAtOnce) {
+    imageCursorAt(window, 150, 160);
+    const plat::Point hand{2, 11};
+    ASSERT_TRUE(CMSetImageCursor(picture(4, 4), &hand));
+    // Without a mouse movement, the picture on show has the new hot spot.
+    EXPECT_EQ((plat::PixelPoint{11, 2}), plat::cursors().overlayImage().hotSpot);
+    EXPECT_EQ(4, plat::cursors().overlayImage().pixels->width());
+}
+
 TEST_F(CursorTest, NoImageCursorWithoutImageOrWindow) {
     EXPECT_FALSE(CMSetImageCursor(picture(), nullptr)) << "no target window";
     ASSERT_TRUE(CMSetCursorWindow(window, kCMContentRegion));

@@ -15,7 +15,7 @@ class RHotSpotItem {
     HSInfo description;
 };
 
-class FakeHotSpotList : public RHotSpotList {
+class FakeHotSpotList : public RHotSpotKeeper {
   public:
     ~FakeHotSpotList() override {
         for (RHotSpotItem* item : items)

@@ -5,6 +5,7 @@
 #include "platform/text/TextLayout.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -169,6 +170,31 @@ TEST_F(TextTest, DrawnWordMatchesItsGolden) {
                                          "........................\n"
                                          "........................\n"
                                          "........................\n");
+}
+
+TEST_F(TextTest, UnicodeTextDrawsAsItsUTF8) {
+    struct Case {
+        std::vector<uint16_t> units;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {{'Z', 'o', 0xE9}, "Zo\xC3\xA9"},
+        {{'H', 'i', 0xD83D, 0xDE00}, "Hi\xF0\x9F\x98\x80"},
+        {{'a', 0xD83D, 'b'},
+         "a\xEF\xBF\xBD"
+         "b"}, // a lone surrogate: U+FFFD
+    };
+    for (const Case& c : cases) {
+        const uint16_t expected = white(40, 16);
+        ASSERT_EQ(0, dcDrawText({0, 0, 40, 16}, dcAlignCenter, c.utf8, -1, 0));
+        const std::string want = art(expected, {0, 0, 40, 16});
+        const uint16_t drawn = white(40, 16);
+        ASSERT_EQ(0, dcDrawUnicodeText({0, 0, 40, 16}, dcAlignCenter, c.units.data(),
+                                       int32_t(c.units.size()), 0));
+        EXPECT_EQ(want, art(drawn, {0, 0, 40, 16})) << c.utf8;
+        EXPECT_NE(std::string::npos, want.find('#')) << c.utf8;
+    }
+    EXPECT_EQ(0, dcDrawUnicodeText({0, 0, 40, 16}, 0, nullptr, 0, 0));
 }
 
 TEST_F(TextTest, WrappedBoxMatchesItsGolden) {

@@ -174,7 +174,7 @@ TEST_F(PathCreation, BeginSwapsTheToolClosesTheFrameAndMarksTheObject) {
     const HSInfo& spot = hotSpots.items[0]->description;
     EXPECT_EQ(spot.rect, (dcRect{100, 100, 140, 140}));
     EXPECT_EQ(spot.value, 5);
-    EXPECT_EQ(spot.cursor, 9);
+    EXPECT_EQ(spot.hoverCursor, 9);
     EXPECT_EQ(spot.pressedCursor, 8);
     EXPECT_TRUE(inputs.Contains(&c));
     EXPECT_EQ(c.EventMask(), kInputKeys);

@@ -110,6 +110,45 @@ TEST_F(StageScreen, AWindowOverTheStageShowsInTheFrame) {
     EXPECT_EQ(frameRGB(5, 30), screenRGB(5, 30));
 }
 
+// A frame whose content is opaque only in its middle.
+class MiddleOpaque final : public plat::WindowDefinition {
+  public:
+    plat::Region partRegion(const plat::Window&, plat::WindowRegionCode) const override { return {}; }
+    plat::Rect structureFor(const plat::Window&, const plat::Rect& content) const override {
+        return content;
+    }
+    void drawFrame(const plat::Window&, plat::GraphicsPort&) const override {}
+    std::optional<plat::Region> opaqueRegion(const plat::Window& w) const override {
+        const plat::Rect& c = w.contentBounds();
+        return plat::Region({c.left + 4, c.top + 4, c.right - 4, c.bottom - 4});
+    }
+};
+
+// The see-through edge of a window over the stage lies over the stage's
+// picture, not over the stage window's own pixels.
+TEST_F(StageScreen, ASeeThroughWindowLiesOverTheStage) {
+    std::unique_ptr<plat::StageRenderer> stage = display.makeStageRenderer(kW, kH);
+    ASSERT_NE(stage, nullptr);
+    plat::WindowSpec spec;
+    spec.content = {20, 22, 44, 46}; // below the menu bar
+    spec.definition = std::make_shared<MiddleOpaque>();
+    plat::Window* shadow = server->createWindow(spec);
+    server->show(shadow);
+    plat::Surface& pixels = shadow->port().surface();
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x)
+            pixels.setPixel(x, y, 0x80000000u); // half-seen black
+    server->flushPort(shadow);
+    drawStage(*stage, 0xFF0000);
+    server->compose();
+    EXPECT_EQ(frameRGB(21, 23), 0x7F0000u); // the stage at half strength
+    EXPECT_EQ(frameRGB(5, 30), 0xFF0000u);
+    // The opaque middle covers the stage; the edge does not.
+    const plat::Region clear = plat::stageClearArea(*server, stageWindow);
+    EXPECT_FALSE(clear.contains(32, 34));
+    EXPECT_TRUE(clear.contains(21, 23));
+}
+
 TEST_F(StageScreen, NoStageWindowNoClearArea) {
     plat::setStageWindow(nullptr);
     EXPECT_TRUE(plat::stageClearArea(*server, nullptr).empty());

@@ -22,6 +22,16 @@ inline bool saveWindowPNG(Display* dpy, Window window, const std::string& path) 
            plat::writeFramePNG(path, pixels.data(), a.width, a.height, size_t(a.width) * 4);
 }
 
+// The step shot:PATH:TEXT of a driver: the window saved as PNG at PATH a
+// moment after the program changed its screen (it puts it up then). 1 when
+// saved, -1 after saying why not.
+inline int saveShotStep(Display* dpy, Window window, const std::string& path,
+                        const std::string& output) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (saveWindowPNG(dpy, window, path)) return 1;
+    return fail("no screenshot " + path, output), -1;
+}
+
 // The colour at (x, y) of the window, 0xRRGGBB; all ones when it cannot be read.
 inline unsigned windowColourAt(Display* dpy, Window window, int x, int y) {
     const std::vector<uint32_t> p = windowRGB(dpy, window, x, y, 1, 1);

@@ -1,5 +1,6 @@
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/WindowManager.h"
+#include "platform/core/runloop/RunLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,24 @@ TEST_F(Events, WaitWithTimeOutAdvancesTheVirtualClock) {
     EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 30, &r));
     EXPECT_EQ(clock->now(), 500000us);
     EXPECT_EQ(uint32_t{r.when}, 30u);
+}
+
+TEST_F(Events, AWaitGivenTheMousePointEndsWhenThePointerMoves) {
+    const Point start = em().mouseLocation();
+    auto move = std::make_shared<RunLoopTimer>(10000us, 0us, [&](RunLoopTimer&) {
+        InputEvent in;
+        in.kind = InputEvent::Kind::MouseMoved;
+        in.where = {40, 30};
+        em().deliverInput(in);
+    });
+    RunLoop::main().addTimer(move, kDefaultMode);
+    EventRecord r;
+    EXPECT_FALSE(em().waitNextEvent(eventMaskOf(kKeyDown), 60, &r, &start));
+    EXPECT_EQ(clock->now(), 10000us) << "woken by the movement, long before the time-out";
+    EXPECT_EQ(r.what, kNullEvent);
+    const Point here = em().mouseLocation();
+    EXPECT_FALSE(em().waitNextEvent(eventMaskOf(kKeyDown), 6, &r, &here));
+    EXPECT_EQ(clock->now(), 110000us) << "no movement: the whole time-out";
 }
 
 TEST_F(Events, HandledInputNeverReachesTheClassicQueue) {

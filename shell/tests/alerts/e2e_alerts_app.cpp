@@ -9,14 +9,11 @@
 // and, when it is answered, "answer KIND CODE". It prints "done" and quits
 // after the last one.
 
-#include "framework/tests/e2e/E2EApplication.h"
+#include "shell/tests/ShellE2EApplication.h"
 #include "shell/alerts/RAlertFrontEnd.h"
 #include "shell/alerts/RAlertSeams.h"
 
-#include "audio/audioLayer.h"
 #include "framework/events/wkxEventLoop.h"
-#include "platform/core/bundle/Bundle.h"
-#include "platform/fs/BundlePaths.h"
 #include "platform/hitoolbox/CustomControls.h"
 #include "platform/toolbox/WindowServer.h"
 
@@ -49,14 +46,9 @@ class Announcer {
     void arm(int16_t kind) {
         kind_ = kind;
         shown_ = false;
-        timer_ = std::make_shared<plat::RunLoopTimer>(
-            plat::RunLoop::main().now() + std::chrono::milliseconds(100),
-            std::chrono::milliseconds(100), [this](plat::RunLoopTimer&) { look(); });
-        plat::RunLoop::main().addTimer(timer_, plat::kCommonModes);
+        looker_.arm();
     }
-    void disarm() {
-        if (timer_) timer_->invalidate();
-    }
+    void disarm() { looker_.disarm(); }
 
   private:
     void look() {
@@ -84,26 +76,14 @@ class Announcer {
     }
     int16_t kind_ = 0;
     bool shown_ = false;
-    std::shared_ptr<plat::RunLoopTimer> timer_;
+    e2e::Looker looker_{[this] { look(); }};
 };
 
-class AlertsApplication final : public e2e::Application {
+class AlertsApplication final : public e2e::ShellApplication {
   public:
-    AlertsApplication()
-        : Application({.title = "Daubery alerts e2e",
-                       .width = 800,
-                       .height = 600,
-                       .archive = DAUBERY_APP_ARCHIVE}) {}
+    AlertsApplication() : ShellApplication("Daubery alerts e2e") {}
 
   protected:
-    int16_t prepare(plat::Display&) override {
-        plat::Bundle::setMainForTesting(DAUBERY_BUNDLE);
-        plat::setMainBundleForTesting(DAUBERY_BUNDLE);
-        audioLayerStartup();
-        InstallShellAlerts();
-        say("ready");
-        return 0;
-    }
     void runOnce() override {
         for (const Alert& a : kAlerts) {
             announcer_.arm(a.kind);
@@ -117,9 +97,6 @@ class AlertsApplication final : public e2e::Application {
         say("done");
         wkxRequestQuit();
     }
-
-  public:
-    void loopEnded() override { audioLayerShutdown(); }
 
   private:
     Announcer announcer_;

@@ -1,4 +1,4 @@
-#include "shell/RNoticeAlerts.h"
+#include "shell/alerts/RAlertFrontEnd.h"
 #include "shell/volumes/RDauberyVolumeMountObserver.h"
 #include "shell/volumes/VDriverAlertWaitNotification.h"
 
@@ -10,8 +10,11 @@
 #include "archive/objects/ArchiveResources.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 #include "framework/text/RParamText.h"
+#include "frameworks/widgetry/StaticText.h"
+#include "platform/display/HeadlessDisplay.h"
 #include "platform/display/SystemNotice.h"
 #include "platform/fs/Volumes.h"
+#include "platform/text/FontLibrary.h"
 #include "platform/toolbox/VolumeEvents.h"
 #include "platform/toolbox/WindowServer.h"
 
@@ -48,9 +51,10 @@ TEST(DiscNames, ABeginningOfTheDiscsNameOrTheNameWithMore) {
         EXPECT_EQ(RDauberyVolumeMountObserver::IsDiscName(c.name), c.disc) << c.name;
 }
 
-// The headless toolbox with the application's resource file and window
-// server, over a temporary bundle and home folder; alerts through the
-// program's alert stand-in, volumes scripted.
+// The headless toolbox with the application's resource file, window server
+// and an open headless display, over a temporary bundle (with the
+// program's interface description, texts and skin) and home folder; the
+// program's alerts, volumes scripted.
 class DiscAlerts : public DocumentsFixture {
   protected:
     void SetUp() override {
@@ -61,8 +65,20 @@ class DiscAlerts : public DocumentsFixture {
         plat::setResourceSource(resources.get());
         plat::resetWindowServer(800, 600);
         app = std::make_unique<WindowTestApplication>();
+        const fs::path built = fs::path(DAUBERY_BUNDLE) / "Contents/Resources";
+        const fs::path own = DocumentsFixture::resources;
+        fs::copy(built / "en.lproj", own / "en.lproj");
+        fs::copy(built / "AlertBgImages", own / "AlertBgImages", fs::copy_options::recursive);
+        fs::copy_file(built / "Pictorion.plist", own / "Pictorion.plist");
+        fonts = plat::FontLibrary::create({{(built / "Fonts").string()}, false});
+        ASSERT_NE(fonts, nullptr);
+        plat::FontLibrary::setShared(fonts);
+        auto display = std::make_unique<plat::HeadlessDisplay>();
+        plat::HeadlessDisplay* screen = display.get();
+        plat::installDisplay(std::move(display));
+        ASSERT_TRUE(screen->open(800, 600, "disc"));
         RDauberyVolumeMountObserver::Reset();
-        previousAlerts = SetAlertService(&stillAlerts);
+        previousAlerts = SetAlertService(&alerts);
         plat::setNoticeAnswerer([this](const plat::Notice& n) {
             notices.push_back(n.title);
             return plat::NoticeAnswer{};
@@ -75,6 +91,8 @@ class DiscAlerts : public DocumentsFixture {
         plat::clearScriptedMounts();
         plat::setNoticeAnswerer(nullptr);
         SetAlertService(previousAlerts);
+        plat::installDisplay(nullptr);
+        plat::FontLibrary::setShared(nullptr);
         app.reset();
         plat::resetWindowServer();
         plat::setWindowManager(nullptr);
@@ -91,7 +109,7 @@ class DiscAlerts : public DocumentsFixture {
         if (withLibraries)
             fs::copy(std::string(DAUBERY_DISC_FIXTURE), volume(name), fs::copy_options::recursive);
         later(after, [this, name] {
-            promptWindows = windowTitles();
+            promptTitle = alertTitle();
             ASSERT_EQ(plat::scriptMount(volume(name)), 0);
         });
     }
@@ -105,7 +123,7 @@ class DiscAlerts : public DocumentsFixture {
     // A key typed: its virtual key code and character.
     void typeLater(std::chrono::milliseconds after, uint8_t virtualCode, uint8_t character) {
         later(after, [this, virtualCode, character] {
-            promptWindows = windowTitles();
+            promptTitle = alertTitle();
             plat::InputEvent key;
             key.kind = plat::InputEvent::Kind::KeyDown;
             key.keyCode = virtualCode;
@@ -115,11 +133,20 @@ class DiscAlerts : public DocumentsFixture {
             plat::events().deliverInput(key);
         });
     }
-    static std::vector<std::string> windowTitles() {
-        std::vector<std::string> titles;
-        for (plat::Window* w : plat::windowServer().windows())
-            if (w->isVisible()) titles.push_back(w->title());
-        return titles;
+    static int visibleWindows() {
+        int count = 0;
+        for (plat::Window* w : plat::windowServer().windows()) count += w->isVisible();
+        return count;
+    }
+    // The title of the alert up; none when no alert is.
+    static std::optional<std::string> alertTitle() {
+        plat::WindowRef w = plat::windowServer().modalWindow();
+        if (!w || !w->isVisible()) return std::nullopt;
+        Widgetry::CustomControl* object = nullptr;
+        if (plat::HIControlRef c = plat::findControlByID(w, {kSkinSignature, kTitleTextID}))
+            Widgetry::GetObjectLink(*c, &object);
+        auto* title = dynamic_cast<Widgetry::StaticText*>(object);
+        return title && title->GetText() ? *title->GetText() : std::string("(no title)");
     }
     void drain() {
         plat::EventRecord r;
@@ -130,10 +157,11 @@ class DiscAlerts : public DocumentsFixture {
     std::shared_ptr<plat::VirtualClock> clock = std::make_shared<plat::VirtualClock>();
     std::unique_ptr<ArchiveResources> resources;
     std::unique_ptr<WindowTestApplication> app;
-    RNoticeAlerts stillAlerts;
+    std::shared_ptr<plat::FontLibrary> fonts;
+    RShellAlerts alerts;
     RAlertService* previousAlerts = nullptr;
     std::vector<std::string> notices;
-    std::vector<std::string> promptWindows;
+    std::optional<std::string> promptTitle;
 };
 
 // The disc's root is offered and announced; other volumes pass unseen, and
@@ -187,10 +215,10 @@ TEST_F(DiscAlerts, AWaitingAlertObservesWhileItIsUp) {
     const size_t before = center.observerCount();
     std::vector<std::string> names;
     {
-        Counting alert("Title", "Message", "OK", "");
+        Counting alert("Title", "Message", nullptr, kAlertPictureID);
         center.post("Ping");
         EXPECT_TRUE(alert.names.empty());
-        ASSERT_TRUE(alert.CreateAlertWindow());
+        ASSERT_EQ(alert.CreateAlertWindow(), 0);
         EXPECT_EQ(center.observerCount(), before + 1);
         center.post("Pong");
         center.post("Ping");
@@ -208,8 +236,8 @@ TEST_F(DiscAlerts, TheDiscMountedWhileTheAlertIsUpClosesItWithTryAgain) {
     const int16_t answer = VDriverRunAlert(
         tString("Please put in the $appDiskName$ disc.\n\nPut it in.", 0), 4116, 0, nullptr, 1, 1);
     EXPECT_EQ(answer, 8);
-    EXPECT_EQ(promptWindows, (std::vector<std::string>{"Daubery"}));
-    EXPECT_TRUE(windowTitles().empty());
+    EXPECT_EQ(promptTitle, "Please put in the Daubery Studio disc.");
+    EXPECT_EQ(visibleWindows(), 0);
     EXPECT_TRUE(notices.empty());
 }
 
@@ -236,7 +264,7 @@ TEST_F(DiscAlerts, TheButtonsByKeyboard) {
         typeLater(500ms, c.virtualCode, c.character);
         EXPECT_EQ(VDriverRunAlert(tString("Disc?\n\nPlease.", 0), c.kind, 0, nullptr, 1, 1),
                   c.answer);
-        EXPECT_EQ(promptWindows, (std::vector<std::string>{"Daubery"}));
+        EXPECT_EQ(promptTitle, "Disc?");
     }
 }
 
@@ -258,7 +286,7 @@ TEST_F(DiscAlerts, TheStartUpCheckPassesWhenTheDiscArrivesDuringItsPrompt) {
 
     mountLater("Daubery Studio", 2000ms, true);
     EXPECT_EQ(paths->CheckContent(0, 1), 0);
-    EXPECT_EQ(promptWindows, (std::vector<std::string>{"Daubery"}));
+    EXPECT_TRUE(promptTitle.has_value());
     EXPECT_TRUE(paths->IsContentVolumeHeld());
     EXPECT_EQ(
         std::string(

@@ -1,0 +1,114 @@
+// Popup menus: a menu opened at a point of the screen with a chosen item
+// under it, tracked with the button held or, opened by a click, left open
+// until the next press.
+
+#include "platform/core/runloop/RunLoop.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/MenuWindow.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Tracking.h"
+#include "platform/toolbox/WindowServer.h"
+
+#include <algorithm>
+
+namespace plat {
+
+namespace {
+
+constexpr uint8_t kVKEscape = 0x35;
+// How often the open menu looks at the pointer while waiting for a press,
+// and how long it waits at the most.
+constexpr Clock::Micros kWaitStep{20000};
+constexpr Clock::Micros kWaitLimit{10LL * 60 * 1000000};
+
+// The enabled item of the menu a release at `hot` chooses, else 0.
+int32_t chosen(const MenuWindow& m) {
+    const MenuItem* item = m.menu->item(m.hot);
+    if (!item || !item->enabled || !m.menu->isEnabled() || item->text == "-") return 0;
+    return menuResult(m.menu->id(), m.hot);
+}
+
+// The press that ended the wait and the key that closed the menu do not
+// reach the program.
+void dropUsedInput() {
+    dropTrackedMouseInput();
+    events().flushCarbonEvents([](const CarbonEvent& e) {
+        if (e.eventClass() == kClassMouse) return e.kind() == kMouseKindDown;
+        uint32_t code = 0;
+        return e.eventClass() == kClassKeyboard && e.get(kParamKeyCode, &code) == 0 &&
+               code == kVKEscape;
+    });
+}
+
+// Waits with the menu open for a press or Escape, following the pointer.
+// True for a press on the menu.
+bool waitForPress(MenuWindow& m) {
+    EventManager& em = events();
+    RunLoop& loop = RunLoop::main();
+    const Clock::Micros start = loop.now();
+    Point last = em.mouseLocation();
+    while (!em.isButtonDown()) {
+        if (em.isKeyDown(kVKEscape) || loop.now() - start >= kWaitLimit) return false;
+        windowManager().flushScreen();
+        loop.runUntil(kDefaultMode, loop.now() + kWaitStep, [&] {
+            return em.isButtonDown() || em.isKeyDown(kVKEscape) || !(em.mouseLocation() == last);
+        });
+        last = em.mouseLocation();
+        m.hot = m.itemAt(last);
+        m.redraw();
+    }
+    return m.layout.frame.contains(last.h, last.v);
+}
+
+} // namespace
+
+MenuLayout layoutPopUpMenu(const Menu& menu, int left, int top, uint16_t item, int minWidth) {
+    MenuLayout l = layoutMenu(menu, 0, 0);
+    const int extra = minWidth - l.frame.width();
+    if (extra > 0) {
+        l.frame.right += extra;
+        for (Rect& r : l.items)
+            r.right += extra;
+    }
+    const uint16_t at = item >= 1 && item <= l.items.size() ? item : 1;
+    int dx = left;
+    int dy = l.items.empty() ? top : top - l.items[at - 1].top;
+    // On the screen, below the menu bar when it shows.
+    const WindowServer& ws = windowServer();
+    const int width = ws.screen().width(), height = ws.screen().height();
+    const int barBottom = ws.isMenuBarVisible() ? ws.menuBarHeight() : 0;
+    dx = std::min(dx, width - l.frame.right);
+    dx = std::max(dx, -l.frame.left);
+    dy = std::min(dy, height - l.frame.bottom);
+    dy = std::max(dy, barBottom - l.frame.top);
+    l.frame = l.frame.offset(dx, dy);
+    for (Rect& r : l.items)
+        r = r.offset(dx, dy);
+    return l;
+}
+
+int32_t popUpMenuSelect(MenuRef menu, int top, int left, uint16_t item, int minWidth) {
+    if (!menu || menu->count() == 0) return 0;
+    MenuWindow m;
+    m.open(menu, layoutPopUpMenu(*menu, left, top, item, minWidth));
+    auto follow = [&](Point p) {
+        m.hot = m.itemAt(p);
+        m.redraw();
+    };
+    follow(events().mouseLocation());
+    bool onMenu = true;
+    if (!events().isButtonDown()) onMenu = waitForPress(m);
+    int32_t result = 0;
+    if (onMenu) {
+        trackMouseWhileDown(follow);
+        result = chosen(m);
+    } else if (events().isButtonDown()) {
+        trackMouseWhileDown([](Point) {});
+    }
+    m.close();
+    windowManager().flushScreen();
+    dropUsedInput();
+    return result;
+}
+
+} // namespace plat

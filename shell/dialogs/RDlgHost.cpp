@@ -1,0 +1,74 @@
+#include "shell/dialogs/RDlgHost.h"
+
+#include "audio/audioLayer.h"
+#include "interface/scrollers/ScrollerShell.h"
+#include "shell/RApplication.h"
+#include "shell/dialogs/RDlgBase.h"
+#include "shell/window/RDisplayWindow.h"
+#include "shell/window/RMainWindowHost.h"
+
+namespace Pictorion {
+
+namespace {
+
+RDisplayWindow* mainWindow() {
+    RApplication* app = GetApplication();
+    return app ? dynamic_cast<RDisplayWindow*>(app->GetMainWindow()) : nullptr;
+}
+
+class ApplicationDlgHost final : public RDlgHost {
+  public:
+    void SendToApplication(uint32_t id, void* data, int16_t value) override {
+        ApplicationWindowHost().SendToApplication(id, data, value);
+    }
+    IEaselView* CurrentEasel() override { return ApplicationWindowHost().CurrentEasel(); }
+    void SetModalMenus(bool modal) override {
+        if (RDisplayWindow* w = mainWindow()) w->SetModalMenus(modal);
+    }
+    bool ModalMenus() override {
+        RDisplayWindow* w = mainWindow();
+        return !w || w->ModalMenus() != 0;
+    }
+    // The current screen's menu set, shown anew.
+    void UpdateMenusForModule() override {
+        if (RDisplayWindow* w = mainWindow()) w->UpdateMenus(w->CurrentMenuSet());
+    }
+    dcRect GetDisplayRect() override { return ApplicationWindowHost().GetDisplayRect(); }
+    bool AudioOutputPresent() override { return audioOutputDeviceExists(); }
+};
+
+class ApplicationScrollerShell final : public RScrollerShell {
+  public:
+    bool HasMainWindow() override { return mainWindow() != nullptr; }
+    uint16_t ModalDepth() override {
+        RDisplayWindow* w = mainWindow();
+        return w ? w->GetModalDepth() : 0;
+    }
+    // The save dialog comes with the file dialogs.
+    bool SaveDialogRunning() override { return false; }
+    bool IsDrawnDialog(const CListener* owner) override {
+        return dynamic_cast<const RDlgBase*>(owner) != nullptr;
+    }
+};
+
+RDlgHost* gHost = nullptr;
+
+} // namespace
+
+RDlgHost* SetDlgHost(RDlgHost* host) {
+    RDlgHost* previous = gHost;
+    gHost = host;
+    return previous;
+}
+
+RDlgHost& DlgHost() {
+    static ApplicationDlgHost application;
+    return gHost ? *gHost : application;
+}
+
+void InstallScrollerShell() {
+    static ApplicationScrollerShell shell;
+    SetScrollerShell(&shell);
+}
+
+} // namespace Pictorion

@@ -1,0 +1,43 @@
+#pragma once
+// What the drawn dialogs ask of the application and its main window: the
+// modal brackets sent to the application, the easel's dialog-up flag while
+// the paint zone is current, the main window's modal menus and their
+// restoration for the current screen, the display rectangle the dialogs
+// centre on, and whether an audio output device is there. The application
+// answers by default; tests install doubles.
+
+#include "framework/graphics/rects.h"
+
+#include <cstdint>
+
+namespace Pictorion {
+
+class IEaselView;
+
+class RDlgHost {
+  public:
+    virtual ~RDlgHost() = default;
+    // A message to the application's own handler.
+    virtual void SendToApplication(uint32_t id, void* data, int16_t value) = 0;
+    // The easel while the paint zone is current, else none.
+    virtual IEaselView* CurrentEasel() = 0;
+    // Disables the menus for a modal state (true); the main window's word
+    // that says they are.
+    virtual void SetModalMenus(bool modal) = 0;
+    virtual bool ModalMenus() = 0;
+    // The menus of the current screen again.
+    virtual void UpdateMenusForModule() = 0;
+    virtual dcRect GetDisplayRect() = 0;
+    virtual bool AudioOutputPresent() = 0;
+};
+
+// The installed host (NULL: the application's); answers the one replaced.
+RDlgHost* SetDlgHost(RDlgHost* host);
+RDlgHost& DlgHost();
+
+// Installs the shell's answers to what the scrollers ask before they take
+// the wheel: the main window, its modal depth, no save dialog yet, and
+// whether an owner is a drawn dialog.
+void InstallScrollerShell();
+
+} // namespace Pictorion
