@@ -26,12 +26,14 @@ namespace {
 constexpr const char* kResourceFile = "Daubery.qvk";
 
 std::unique_ptr<ArchiveResources> gResources;
+RProgramLayers gLayers{nullptr, nullptr};
 
 void removeDisplay() {
     plat::installDisplay(nullptr);
 }
 
 void destroyApplication() {
+    if (gLayers.remove) gLayers.remove();
     Pictorion::DestroyApplication();
     plat::setResourceSource(nullptr);
     gResources.reset();
@@ -39,7 +41,8 @@ void destroyApplication() {
 
 } // namespace
 
-int RunDaubery(int argc, char** argv) {
+int RunDaubery(int argc, char** argv, RProgramLayers layers) {
+    gLayers = layers;
     // The X input method gives UTF-8 text only under the user's locale.
     std::setlocale(LC_CTYPE, "");
     Pictorion::InstallPreferenceSteps();
@@ -59,6 +62,7 @@ int RunDaubery(int argc, char** argv) {
     }
     plat::setResourceSource(gResources.get());
     Pictorion::MakeApplication();
+    if (gLayers.install) gLayers.install();
     wkxAtExit(destroyApplication);
 
     int status = wkxMain(argc, argv);

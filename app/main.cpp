@@ -2,7 +2,9 @@
 // the open-documents event; the program takes no options.
 
 #include "app/DauberyMain.h"
+#include "app/ProgramLayers.h"
 
 int main(int argc, char** argv) {
-    return RunDaubery(argc, argv);
+    return RunDaubery(argc, argv,
+                      {Pictorion::InstallProgramLayers, Pictorion::RemoveProgramLayers});
 }

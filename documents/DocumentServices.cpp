@@ -1,5 +1,7 @@
 #include "documents/DocumentServices.h"
 
+#include "vdriver/vdCore.h"
+
 namespace Pictorion {
 
 namespace {
@@ -50,6 +52,36 @@ bool CheckFreeDiskSpace() {
 
 RBitmapDragService* GetBitmapDragService() {
     return gServices ? gServices->GetBitmapDragService() : nullptr;
+}
+
+uint16_t RDocumentServices::GetCanvasPicturePort() {
+    return vdCanvasPort();
+}
+
+uint16_t RDocumentServices::GetCanvasCompositionPort() {
+    return vdCompositionPort();
+}
+
+RPage* GetCurrentPage() {
+    return gServices ? gServices->GetCurrentPage() : nullptr;
+}
+
+void PopUndoManager() {
+    if (gServices) gServices->PopUndoManager();
+}
+
+uint16_t GetCanvasPicturePort() {
+    return gServices ? gServices->GetCanvasPicturePort() : vdCanvasPort();
+}
+
+uint16_t GetCanvasCompositionPort() {
+    return gServices ? gServices->GetCanvasCompositionPort() : vdCompositionPort();
+}
+
+RBusyCursor::RBusyCursor() : shown_(gServices && gServices->ShowBusyCursor()) {}
+
+RBusyCursor::~RBusyCursor() {
+    if (shown_ && gServices) gServices->HideBusyCursor();
 }
 
 } // namespace Pictorion

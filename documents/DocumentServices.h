@@ -3,9 +3,11 @@
 // stamped on saved pictures and templates, the top of the application's
 // stack of undo managers, the easel and its current panel, the disk-space
 // check, the template folder, the user's preferences and the canvas's drag
-// service of movable bitmaps. The application installs its services; tests
-// install fakes. Without them there is no page, no easel and no undo
-// manager, the disk has room, and files get the default types below.
+// service of movable bitmaps; the current page and slide show, the busy
+// cursor, the canvas's ports and the page-sound setting. The application
+// installs its services; tests install fakes. Without them there is no
+// page, no easel and no undo manager, the disk has room, files get the
+// default types below, and the canvas's ports are the stage's.
 
 #include "framework/events/RMessage.h"
 
@@ -19,6 +21,8 @@ class UndoManager;
 class RPageObject;
 class RPathAnimationsRegistry;
 class RBitmapDragService;
+class RPage;
+class RSlideShowDocument;
 
 // Messages to the easel: before and after an object is removed, and the
 // page changed (redraw and refresh the panels).
@@ -82,6 +86,31 @@ class RDocumentServices {
     virtual bool GetDialogFolder(int16_t /*kind*/, fileSpec* /*out*/) { return false; }
     // A number from the current user's preferences; false when absent.
     virtual bool GetUserNumber(const char* /*key*/, double* /*out*/) { return false; }
+
+    // ---- the application's state ----
+    // The page the application shows; null when none.
+    virtual RPage* GetCurrentPage() { return nullptr; }
+    // The slide show the application has open; null when none.
+    virtual RSlideShowDocument* GetCurrentDocument() { return nullptr; }
+    // Removes the top undo manager, its listeners told first ("umwi"); with
+    // no manager left the current page's trash is emptied.
+    virtual void PopUndoManager() {}
+    // The busy cursor: shown (whether it was shown now) and hidden again.
+    virtual bool ShowBusyCursor() { return false; }
+    virtual void HideBusyCursor() {}
+    // Whether the easel's current panel is the audio panel.
+    virtual bool IsAudioPanelCurrent() { return false; }
+    // The canvas shows the current page again.
+    virtual void ShowCurrentPage() {}
+    // The picture port (the painted canvas) and the composition port of the
+    // canvas: the stage's canvas and composition ports unless replaced.
+    virtual uint16_t GetCanvasPicturePort();
+    virtual uint16_t GetCanvasCompositionPort();
+    // Where page sounds play: 1 always, 2 only in the slide-show builder, 3
+    // only outside it (0: nowhere); and whether the builder is the current
+    // module.
+    virtual int16_t GetPageSoundSetting() { return 1; }
+    virtual bool IsSlideShowBuilderCurrent() { return false; }
 };
 
 // Installs the services (null removes them); answers the previous ones.
@@ -98,5 +127,22 @@ void CloseCurrentPanel();
 void RefreshCurrentPanel();
 bool CheckFreeDiskSpace();
 RBitmapDragService* GetBitmapDragService();
+RPage* GetCurrentPage();
+void PopUndoManager();
+uint16_t GetCanvasPicturePort();
+uint16_t GetCanvasCompositionPort();
+
+// Shows the busy cursor for its lifetime (hidden again only when it was
+// shown here).
+class RBusyCursor {
+  public:
+    RBusyCursor();
+    ~RBusyCursor();
+    RBusyCursor(const RBusyCursor&) = delete;
+    RBusyCursor& operator=(const RBusyCursor&) = delete;
+
+  private:
+    bool shown_;
+};
 
 } // namespace Pictorion

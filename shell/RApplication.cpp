@@ -55,6 +55,7 @@ RApplication::RApplication(const tString& name) : wkxApplication(name.c_str(), 0
 }
 
 RApplication::~RApplication() {
+    if (GetDocumentServices() == this) SetDocumentServices(nullptr);
     if (GetModeRecord() == mAppState.get()) SetModeRecord(nullptr);
     mPaths.reset();
     if (theApplication == this) theApplication = nullptr;
@@ -160,13 +161,6 @@ void RApplication::ComputeCanvasTransform() {
         t.layoutOffsetY = float(D.top) - t.layoutPerScreenY * float(W.top);
     }
     mTransform = t;
-}
-
-int32_t RApplication::GetMouseInCanvas() {
-    const plat::Point m = plat::events().mouseLocation();
-    const int16_t h = int16_t(std::lround(m.h * mTransform.layoutPerScreenX + mTransform.layoutOffsetX));
-    const int16_t v = int16_t(std::lround(m.v * mTransform.layoutPerScreenY + mTransform.layoutOffsetY));
-    return int32_t(uint32_t(uint16_t(v)) << 16 | uint16_t(h));
 }
 
 RFloatRect RApplication::CanvasToScreenRect(const RFloatRect& r) {

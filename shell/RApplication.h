@@ -6,8 +6,15 @@
 // handling and its services to the rest of the program grow in
 // RApplication_Messages.cpp.
 
+#include "shell/RAppSeams.h"
 #include "shell/RAppState.h"
 #include "shell/RDocumentTypes.h"
+
+#include "shell/window/RDisplayWindowHost.h"
+
+#include "documents/DocumentServices.h"
+#include "documents/clipboard/ClipList.h"
+#include "documents/undo/UndoManager.h"
 
 #include "framework/dialogs/wkxDisplayWindow.h"
 #include "framework/events/CListener.h"
@@ -16,8 +23,11 @@
 #include "framework/files/filePath.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/dcStartup.h"
+#include "framework/text/RParamText.h"
 #include "interface/layout/RSmartLayout.h"
 #include "vdriver/ShellServices.h"
+
+#include "platform/core/notify/NotificationCenter.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +38,12 @@ class memObject;
 struct vdState;
 
 namespace Pictorion {
+class IEaselCommands;
+class IEaselView;
+class IPickerView;
 class Paths;
+class RDisplayWindow;
+class RModule;
 }
 
 namespace plat {
@@ -37,12 +52,49 @@ class StageRenderer;
 
 namespace Pictorion {
 
-// Messages the application sends itself at start-up.
+// The application's messages (5567 to 5599).
 constexpr uint32_t kMsgGoToPicker = 5567;
 constexpr uint32_t kMsgGoToPaintZone = 5568;
+constexpr uint32_t kMsgModuleNotice = 5569;
+constexpr uint32_t kMsgPlaySlideShow = 5570;
 constexpr uint32_t kMsgShowSplash = 5571;
-constexpr uint32_t kMsgLoginRequest = 5576;
+constexpr uint32_t kMsgLibraryChanged = 5574;
 constexpr uint32_t kMsgQuitting = 5575;
+constexpr uint32_t kMsgLoginRequest = 5576;
+constexpr uint32_t kMsgLoginReply = 5577;
+constexpr uint32_t kMsgLoggedIn = 5579;
+constexpr uint32_t kMsgStopHelp = 5589;
+constexpr uint32_t kMsgOpenSlideInPaintZone = 5598;
+constexpr uint32_t kMsgShowSlideInPaintZone = 5599;
+// The log-in dialog's buttons.
+constexpr int16_t kLoginButtonQuit = 1502;
+constexpr int16_t kLoginButtonLoggedIn = 1704;
+// An undo manager was pushed, to the current module.
+constexpr uint32_t kMsgUndoManagerPushed = fourCC("umdb");
+
+// The object name of the program's update checks.
+constexpr const char* kUpdateCheckObject = "Daubery Studio";
+// The audio devices' notices and their objects.
+constexpr const char* kAudioDidDieNotification = "AUAudioDidDieNotification";
+constexpr const char* kAudioDidReviveNotification = "AUAudioDidReviveNotification";
+constexpr const char* kAudioInputDeviceObject = "AUAudioInputDeviceObject";
+constexpr const char* kAudioOutputDeviceObject = "AUAudioOutputDeviceObject";
+
+// Compares two dotted version texts number by number ("1.2" < "1.10"); a
+// missing part counts as 0, a missing version lower than any. Negative,
+// 0 or positive.
+int CompareVersions(const std::string& a, const std::string& b);
+
+// The audio-revived flag: set when a sound device comes back; the alert
+// front end reads and clears it.
+int16_t GetAudioRevived();
+void SetAudioRevived(int16_t revived);
+
+// Saves the process's current folder in `saved` and makes the folder
+// current; PopCurrentDirectory makes the saved one current again and
+// forgets it.
+void PushCurrentDirectory(fileSpec& saved, const fileSpec& folder);
+void PopCurrentDirectory(fileSpec& saved);
 
 // The main window's flag that start-up adds before showing it.
 constexpr uint32_t kMainWindowShown = 2;
@@ -71,7 +123,8 @@ struct RCanvasTransform {
 class RApplication : public wkxApplication,
                      public CListener,
                      public RApplicationServices,
-                     public RShellServices {
+                     public RShellServices,
+                     public RDocumentServices {
   public:
     explicit RApplication(const tString& name);
     ~RApplication() override;
@@ -116,10 +169,108 @@ class RApplication : public wkxApplication,
     void SetUpScreenLayout();
 
     // ---- document types ----
-    uint32_t GetPictureFileType();
+    uint32_t GetPictureFileType() override;
     uint32_t GetProjectFileType() override;
-    uint32_t GetTemplateFileType();
+    uint32_t GetTemplateFileType() override;
     void ReadDocumentTypes();
+
+    // ---- services: coordinates ----
+    // Layout points to screen points and back, packed (v high, h low), each
+    // coordinate rounded by adding 0.5 and truncating.
+    int32_t CanvasToScreen(int32_t point) const;
+    int32_t ScreenToCanvas(int32_t point) const;
+    dcRect ScreenToCanvasRect(const dcRect& r) const;
+    RFloatRect ScreenToCanvasRectF(const RFloatRect& r) { return ScreenToCanvasRect(r); }
+    dcRect GetWindowRect() const;
+    dcRect GetDisplayRect() const;
+    dcRect GetLayoutRect() const;
+
+    // ---- services: the undo-manager stack ----
+    // A new manager for the Edit menu's Undo (201) and Redo (248), single-
+    // level in small-kids mode, on top; the current module is told.
+    UndoManager* PushUndoManager();
+    // The top manager, one pushed when there is none.
+    UndoManager* GetUndoManager() override;
+    // The top manager told it goes ('umwi') and deleted; the Edit menu then
+    // follows the new top, or the current page when the stack is empty.
+    void PopUndoManager();
+    void EndDialogUndo() { PopUndoManager(); }
+    size_t UndoManagerCount() const { return mUndoStack.size(); }
+
+    // ---- services: screens ----
+    // The screen of the message made current (5567 picker; 5568, 5598 and
+    // 5599 easel; 5570 player; 5571 splash; any other keeps the current
+    // one): 0 or the new screen's Open result; 1 while the no-audio alert
+    // holds the switch back.
+    int16_t SwitchModule(uint32_t message);
+    // The menus of the current screen.
+    void UpdateMenusForModule();
+    RModule* GetCurrentModule() const { return mCurrentModule.get(); }
+    RModuleKind GetCurrentModuleKind() const { return mCurrentModule ? mModuleKind : RModuleKind::None; }
+    // The easel's and the picker's parts, while that screen is current.
+    IEaselView* GetCurrentEasel() const;
+    IEaselCommands* GetEaselCommands() const;
+    IPickerView* GetCurrentPicker() const;
+    // The main window as the program's own, or none.
+    RDisplayWindow* GetDisplayWindow() const;
+    // The application's clipboard (made on first use).
+    ClipList& GetClipboard() { return GetClipList(); }
+    uint16_t GetWindowPort() const { return mWindowPort; }
+    uint16_t GetOffscreenPort() const { return mOffscreenPort; }
+    RSmartLayout& GetLayout() { return Layout(); }
+    // The application's clipboard-enable word (1 when made).
+    int16_t GetClipEnableFlag() const { return mClipEnable; }
+    // The main window's broadcast, mouse-outside flag and help-tags item,
+    // for the preferences panel.
+    void BroadcastFromMainWindow(uint32_t message);
+    void ClearMainWindowMouseOutside();
+    void SetMainWindowHelpTagsTitle(bool on);
+    // The Open Recent mode the last switch or log-in chose (0 pictures, 1
+    // and 2 slide shows).
+    int16_t OpenRecentMode() const { return mOpenRecentMode; }
+
+    // ---- services: the current page ----
+    const RPageRef& GetCurrentPage() const { return mCurrentPage; }
+    // The previous page; "picture" becomes the page file's name without its
+    // extension (empty without a page).
+    RPageRef SetCurrentPage(RPageRef page);
+    std::string PictureName() const;
+
+    // ---- services: help context, texts, sounds, menus and settings ----
+    void SetHelpScreenID(int16_t id) { mHelpScreen = id; }
+    void SetHelpPanelID(int16_t id) { mHelpPanel = id; }
+    void SetHelpModeID(int16_t id) { mHelpMode = id; }
+    int16_t GetHelpScreenID() const { return mHelpScreen; }
+    int16_t GetHelpPanelID() const { return mHelpPanel; }
+    int16_t GetHelpModeID() const { return mHelpMode; }
+    const tString& GetDefaultABCText();
+    const tString& GetDefaultProjectText();
+    const tString& GetUsersGuideName();
+    // The sounds-on word and the stage's sound switch from the mode
+    // record's tool-sounds word.
+    void SyncSoundsEnabled();
+    // The main window's menu command (id << 16) | 1 off or on; 211 and 220
+    // stay as they are when disabling, 211 when enabling.
+    void DisableMenu(int16_t id);
+    void EnableMenu(int16_t id);
+    void SetDockWanted(int16_t wanted) { mDockWanted = wanted; }
+    // A new mode record, default folders and Open Recent menus for the
+    // user who logs in.
+    virtual void ResetUserState();
+
+    // ---- services: the update check ----
+    // Starts the check of the bundle's "CFBundleDownloadUrl" unless the user
+    // only updates by hand; an empty address starts none.
+    void StartUpdateCheck();
+    bool UpdateCheckObserved() const { return mUpdateCompleted.active(); }
+
+    // ---- services: the audio guard ----
+    // Until an output works, "CantStart_NoAudio" (kind 4120); 1 when the
+    // user chose to quit, else 0 (a switch asked for meanwhile replayed).
+    int16_t CheckAudioOutput();
+    void RegisterAudioDeviceNotices();
+    bool NoAudioAlertOpen() const { return mNoAudioAlert != 0; }
+    uint32_t PendingSwitch() const { return mPendingSwitch; }
 
     // ---- what the steps made, for the services and the tests ----
     wkxDisplayWindow* GetMainWindow() const { return mMainWindow; }
@@ -164,8 +315,29 @@ class RApplication : public wkxApplication,
     virtual int16_t SwitchToSplash();
 
   private:
+    // Sends the current module a message, when there is one.
+    void SendToCurrentModule(uint32_t id, void* data, int16_t value);
+    void ForwardToCurrentModule(RMessage& message, int value);
+    // The easel's current interaction ends at the mouse, when the easel is
+    // current.
+    void EndEaselInteraction();
+    bool IsPickerCurrent() const { return GetCurrentModuleKind() == RModuleKind::Picker; }
+    bool IsEaselCurrent() const { return GetCurrentModuleKind() == RModuleKind::Easel; }
+    // The menu bar hidden or shown as the mode record asks.
+    void ApplyMenuHiding();
+    // The messages' steps.
+    void GoToPaintZoneWithNewPage();
+    void ModalStateBegins(RMessage& message, int value);
+    void ModalStateEnds(RMessage& message, int value);
+    void LoginRequest(RMessage& message);
+    void LoginReply(RMessage& message);
+    void UserLoggedIn();
+    void OpenDocumentsAfterLogin();
+    bool UsesLoginDialog();
     // Sends the application a message of its own, as a message record.
     void SendSelf(uint32_t id, void* data, int16_t value);
+    void UpdateCheckEnded(const plat::Notification& notification, bool completed);
+    void ShowUpdateMessage(const plat::Value& info);
     int16_t OpenStartDocuments(int32_t kind, int16_t count, char** paths);
     bool CreateStage();
     void DestroyStage();
@@ -203,6 +375,23 @@ class RApplication : public wkxApplication,
     std::vector<plat::WindowRef> mHiddenWindows; // front first
     plat::WindowRef mFrontWindow = nullptr;
     bool mBundleAlertShown = false;
+
+    // ---- the services' state ----
+    std::unique_ptr<RModule> mCurrentModule;
+    RModuleKind mModuleKind = RModuleKind::None;
+    int16_t mOpenRecentMode = 0;
+    int16_t mClipEnable = 1;
+    std::vector<std::unique_ptr<UndoManager>> mUndoStack;
+    RPageRef mCurrentPage;
+    // The named texts "picture" and "picture-file" of the current page.
+    RParamText mPictureName{"picture", ""};
+    RParamText mPictureFileName{"picture-file", ""};
+    int16_t mHelpScreen = 0, mHelpPanel = 0, mHelpMode = 0;
+    tString mDefaultABCText, mDefaultProjectText, mUsersGuideName;
+    int16_t mNoAudioAlert = 0;
+    uint32_t mPendingSwitch = 0;
+    plat::ObserverRegistration mUpdateCompleted, mUpdateFailed;
+    std::vector<plat::ObserverRegistration> mAudioNotices;
 };
 
 // The application object, or none before it is made.

@@ -9,6 +9,8 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/menus/wkxMenu.h"
+#include "interface/modules/IEaselCommands.h"
+#include "platform/core/Log.h"
 #include "platform/core/bundle/Bundle.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Menus.h"
@@ -27,6 +29,9 @@ namespace {
 constexpr int16_t kAlertPlain = 4;
 constexpr int16_t kRequestedResourceMissing = 7550;
 constexpr int kReadAccess = 4;
+// The quit messages of the easel and the picker.
+constexpr uint32_t kMsgEaselQuit = 268;
+constexpr uint32_t kMsgPickerQuit = 107;
 
 bool sameSize(const dcDisplayMode& a, const dcDisplayMode& b) {
     return a.width == b.width && a.height == b.height;
@@ -138,10 +143,20 @@ void RApplication::CheckBundleReachable() {
     EndProcess(1);
 }
 
+// Refused while the easel's tool is in an interaction, while the button is
+// down and while Quit is disabled; the easel and the picker quit their own
+// way (asking to save).
 int16_t RApplication::QuitRequested() {
+    if (IEaselCommands* easel = GetEaselCommands(); easel && easel->IsToolBusy()) return 0;
     if (plat::events().isButtonDown() || !quitCommandEnabled()) return 0;
+    plat::logf(plat::LogLevel::Info, "application: quit requested");
     vdSoundStopAll();
-    wkxRequestQuit();
+    if (IsEaselCurrent())
+        SendToCurrentModule(kMsgEaselQuit, nullptr, 0);
+    else if (IsPickerCurrent())
+        SendToCurrentModule(kMsgPickerQuit, nullptr, 0);
+    else
+        wkxRequestQuit();
     return 0;
 }
 

@@ -3,6 +3,9 @@
 #include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
 
+#include "documents/clipboard/ClipList.h"
+#include "interface/modules/RModule.h"
+
 #include "audio/RAppleSpeechHandler.h"
 #include "framework/events/wkxToolbox.h"
 #include "platform/core/Log.h"
@@ -16,13 +19,20 @@ void RApplication::Shutdown() {
     ReleaseSpeechHandler();
     seams.setFreeSpaceCheck(false);
     mShuttingDown = 1;
+    SendToCurrentModule(kMsgQuitting, nullptr, 0);
 
     // The global store is left alone when the last user's name was emptied.
     std::string lastUser;
     if (!(seams.getAppString("LastLoginUser", &lastUser) && lastUser.empty()))
         seams.writeGlobalStore();
 
+    if (mCurrentModule) mCurrentModule->RemoveListener(this);
+    mCurrentModule.reset();
+    mModuleKind = RModuleKind::None;
     seams.deleteHelpManager();
+    FreeClipList();
+    while (!mUndoStack.empty())
+        mUndoStack.pop_back();
     DestroyStage();
     if (mMainWindow) {
         wkxSetMainWindowRef(nullptr);
@@ -31,6 +41,7 @@ void RApplication::Shutdown() {
     }
     SetSmartLayout(nullptr);
     SetShellServices(nullptr);
+    if (GetDocumentServices() == this) SetDocumentServices(nullptr);
     seams.freeDefaultFolderTexts();
     seams.deleteContentManager();
     seams.writePreferences();

@@ -104,6 +104,7 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
     // The services the framework and the driver reach the program through.
     InstallShellAlerts();
     SetShellServices(this);
+    SetDocumentServices(this);
     wkxInstallMenuServices();
     wkxInstallLoopServices();
     RCocoaOpenPanelController::registerByName();
@@ -162,11 +163,11 @@ int16_t RApplication::Initialize(int32_t kind, int16_t count, char** paths) {
     seams.openContentFile("General");
 
     step("the audio output");
-    if (const int16_t status = seams.checkAudioOutput()) {
-        NoteStartupFailure("checking the sound output", status);
-        return 1;
+    if (const int16_t status = CheckAudioOutput()) {
+        NoteUserEndedStartup();
+        return status;
     }
-    seams.registerAudioDeviceNotices();
+    RegisterAudioDeviceNotices();
 
     mMainWindow->setDisplayOptions(mMainWindow->displayOptions() | kMainWindowShown);
     mMainWindow->show();

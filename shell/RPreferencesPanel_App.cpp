@@ -44,13 +44,12 @@ class ApplicationHost final : public RPreferencesPanelHost {
     bool GetSoundsEnabled() override { return app().GetSoundsEnabled(); }
     void SetSoundsEnabled(bool on) override { app().SetSoundsEnabled(on); }
     void SaveGlobalSettings() override { app().SaveGlobalSettings(); }
-    // The main window's broadcaster and mouse-outside flag, the automatic
-    // help item and the paint zone's text panel come with the main window,
-    // its menus and the paint zone; until then there is nothing to tell.
+    // The main window's broadcaster, mouse-outside flag and help-tags item;
+    // the paint zone's text panel comes with the paint zone.
     void RefreshTextPanelFont() override {}
-    void BroadcastFromWindow(uint32_t) override {}
-    void ClearMouseOutside() override {}
-    void SetAutoHelpItemTitle(bool) override {}
+    void BroadcastFromWindow(uint32_t message) override { app().BroadcastFromMainWindow(message); }
+    void ClearMouseOutside() override { app().ClearMainWindowMouseOutside(); }
+    void SetAutoHelpItemTitle(bool on) override { app().SetMainWindowHelpTagsTitle(on); }
 
   private:
     static RApplication& app() { return *GetApplication(); }

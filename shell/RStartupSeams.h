@@ -45,10 +45,6 @@ struct RStartupSeams {
     // (RDisplayWindow).
     std::function<wkxDisplayWindow*(const tString& title, const dcRect& bounds)> createMainWindow;
 
-    // ---- the audio output check and the device notices --------------------------------------
-    std::function<int16_t()> checkAudioOutput = [] { return int16_t(0); };
-    std::function<void()> registerAudioDeviceNotices = [] {};
-
     // ---- the help manager --------------------------------------------------------------
     std::function<void()> createHelpManager = [] {};
     std::function<void()> deleteHelpManager = [] {};

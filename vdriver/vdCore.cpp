@@ -97,6 +97,12 @@ vdState* vdStartup(vdState* state, uint16_t windowPort, const dcRect&, uint16_t 
     dcSetOrigin(stageRect.left, stageRect.top);
     dcSetClipRect(stageRect);
     dcCopyBits(s.backdropPort, stagePort, stageRect, stageRect, 0);
+    s.compositionPort = dcNewMemoryPort(width, height, 32, nullptr, 0);
+    if (!s.compositionPort) fail();
+    dcLockPort(s.compositionPort);
+    dcSetPort(s.compositionPort);
+    dcSetOrigin(stageRect.left, stageRect.top);
+    dcSetClipRect(stageRect);
     dcSetPort(previous > 0 ? uint16_t(previous) : 0);
 
     s.stageRect = stageRect;
@@ -121,6 +127,14 @@ vdState* vdStartup(vdState* state, uint16_t windowPort, const dcRect&, uint16_t 
     return state;
 }
 
+uint16_t vdCanvasPort() {
+    return gState ? gState->backdropPort : 0;
+}
+
+uint16_t vdCompositionPort() {
+    return gState ? gState->compositionPort : 0;
+}
+
 void vdStop() {
     vdState* s = gState;
     if (!s) return;
@@ -142,11 +156,12 @@ void vdShutdown(vdState* state) {
     delete state->firstObject;
     delete state->lastObject;
     state->firstObject = state->lastObject = state->insertMark = nullptr;
-    if (state->backdropPort) {
-        while (dcUnlockPort(state->backdropPort) == 0) {
+    for (uint16_t* port : {&state->backdropPort, &state->compositionPort}) {
+        if (!*port) continue;
+        while (dcUnlockPort(*port) == 0) {
         }
-        dcDisposePort(state->backdropPort);
-        state->backdropPort = 0;
+        dcDisposePort(*port);
+        *port = 0;
     }
     if (gChannels) gChannels->destroyChannels(*state);
     for (memObject** r :

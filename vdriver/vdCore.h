@@ -46,7 +46,12 @@ struct vdState {
     uint16_t windowPort = 0;
     uint16_t stagePort = 0;
     int16_t stageRows = 0;
+    // The canvas port: the 32-bit picture being painted. The redraw restores
+    // dirty areas from it, so what the tools paint shows under the sprites.
     uint16_t backdropPort = 0;
+    // A second 32-bit port of the stage's size (the stage's coordinates),
+    // into which a page is drawn with its objects; also borrowed as scratch.
+    uint16_t compositionPort = 0;
     vdBlitState blit;
 
     vObject* firstObject = nullptr; // back sentinel
@@ -120,6 +125,11 @@ vdState* vdStartup(vdState* state, uint16_t windowPort, const dcRect& windowRect
 void vdShutdown(vdState* state);
 // Stops every animation and object use without freeing the state.
 void vdStop();
+
+// The started stage's canvas port (its backdrop) and composition port; 0
+// before start-up.
+uint16_t vdCanvasPort();
+uint16_t vdCompositionPort();
 
 // ---- resources ----
 // Looks the resource up when the cache is the null handle and, unless

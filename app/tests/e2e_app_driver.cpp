@@ -3,9 +3,9 @@
 //   e2e_app_driver <bundle> <screenshot folder>
 //
 // 1. The program starts with the debug log on, opens its window "Daubery"
-//    with its stage, and the driver takes a screenshot of it (app_stage.png)
-//    and checks the stage's colour there; a press at the top of the window
-//    shows the menu bar over the stage (app_menu.png). Closing the window
+//    on the paint screen, and the driver takes a screenshot of it
+//    (app_stage.png) and checks the canvas's white there; a press at the
+//    top of the window shows the menu bar over the stage (app_menu.png). Closing the window
 //    ends it with status 0. Its log shows the start-up hooks, then the
 //    layers started in order, and at the end the layers stopped in the
 //    reverse order.
@@ -98,19 +98,20 @@ int runsAndCloses(Display* dpy, const std::string& displayName, const fs::path& 
     const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
     if (!window) return 1;
 
-    // The stage's own colour fills the window where nothing else is drawn.
-    if (!awaitColour(dpy, window, 400, 300, 0xBFE6FF, deadline)) {
+    // The paint screen comes first: its white canvas in the window's middle.
+    if (!awaitColour(dpy, window, 400, 300, 0xFFFFFF, deadline)) {
         save(dpy, window, shots / "app_stage.png");
-        return fail("the stage does not show in the window", log);
+        return fail("the paint screen does not show in the window", log);
     }
     if (!save(dpy, window, shots / "app_stage.png")) return fail("no screenshot", log);
+    const uint32_t topRow = colourAt(dpy, window, 300, 8);
 
     // A press in the top row shows the menu bar over the stage.
     moveTo(dpy, window, 300, 0);
     button(dpy, true);
     button(dpy, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const bool menuShown = colourAt(dpy, window, 300, 8) != 0xBFE6FF;
+    const bool menuShown = colourAt(dpy, window, 300, 8) != topRow;
     save(dpy, window, shots / "app_menu.png");
     if (!menuShown) return fail("the menu bar does not show over the stage", log);
 

@@ -56,6 +56,10 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"RDlgLogin.qvk", kFrames, {7600}},
         {"RDlgLogin.qvk", kButtons, {777, 778}},
         {"General.qvk", kRegs, {30000, 30001, 30002, 30003, 30004, 30005, 30006, 30007}},
+        {"Easel.qvk", kBitmap, {1000}},
+        {"Easel.qvk", kFrames, {1000}},
+        {"Easel.qvk", kScript, {1115, 1117}},
+        {"Easel.qvk", kButtons, {75}},
     };
     std::string opened;
     for (const Holding& h : holdings) {
@@ -74,7 +78,7 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
 
 TEST_F(KitArchives, BackdropsDrawWholeNotAsTiles) {
     // A backdrop of screen s is drawn as tiles when 'tBMP' s + 1 exists.
-    for (const char* name : {"Splash.qvk", "StarySky.qvk"}) {
+    for (const char* name : {"Splash.qvk", "StarySky.qvk", "Easel.qvk"}) {
         TearDown();
         SetUp();
         open(name);
@@ -135,7 +139,11 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
     // Each animation's images run from its id without a gap (they are loaded
     // until the first missing script); every script of an archive belongs to
     // one, shows only frames its block holds, and ends.
-    const std::map<int16_t, int16_t> imageCounts = {{1000, 2}, {7600, 63}, {11000, 13}};
+    const std::map<std::pair<std::string, int16_t>, int16_t> imageCounts = {
+        {{"Splash.qvk", 1000}, 2},
+        {{"RDlgLogin.qvk", 7600}, 63},
+        {{"StartupMovie.qvk", 11000}, 13},
+        {{"Easel.qvk", 1000}, 118}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();
@@ -152,7 +160,7 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
             EXPECT_GT(frames, 0);
             const int16_t range = int16_t(state.rangeTotal - 1);
             const int16_t count = state.rangeCount[range];
-            auto expected = imageCounts.find(animation);
+            auto expected = imageCounts.find({name, animation});
             ASSERT_NE(expected, imageCounts.end()) << "an animation the test does not know";
             EXPECT_EQ(count, expected->second) << name << " animation " << animation;
             for (int16_t id = animation; id < animation + count; ++id) {
@@ -254,6 +262,22 @@ TEST_F(KitArchives, TheLogInButtonsCarryTheirImagesAndMessages) {
             for (size_t field : {0u, 2u, 20u})
                 EXPECT_FALSE(bytesOf(kScript, int16_t(bmRead16(r + field))).empty());
         }
+    }
+}
+
+TEST_F(KitArchives, TheEaselsToolButtonsSendTheirIds) {
+    open("Easel.qvk");
+    const std::vector<uint8_t> b = bytesOf(kButtons, 75);
+    ASSERT_EQ(b.size(), 2u * 32);
+    // The pencil, then the eraser: their normal images and messages; each
+    // state image exists as a script.
+    const int16_t normal[] = {1020, 1024}, message[] = {232, 228};
+    for (size_t k = 0; k < 2; ++k) {
+        const uint8_t* r = &b[32 * k];
+        EXPECT_EQ(int16_t(bmRead16(r)), normal[k]);
+        EXPECT_EQ(int16_t(bmRead16(r + 12)), message[k]);
+        for (size_t field : {0u, 2u, 4u})
+            EXPECT_FALSE(bytesOf(kScript, int16_t(bmRead16(r + field))).empty()) << k << "/" << field;
     }
 }
 

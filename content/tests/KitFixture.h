@@ -27,7 +27,8 @@ inline std::filesystem::path resources() {
 inline const std::vector<std::string>& archiveNames() {
     static const std::vector<std::string> names = {"SYSTEM.QVK",   "General.qvk",
                                                    "Splash.qvk",   "StarySky.qvk",
-                                                   "StartupMovie.qvk", "RDlgLogin.qvk"};
+                                                   "StartupMovie.qvk", "RDlgLogin.qvk",
+                                                   "Easel.qvk"};
     return names;
 }
 

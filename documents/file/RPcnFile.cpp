@@ -209,6 +209,14 @@ int32_t RPcnFile::WriteWithHeader(int16_t id, uint32_t type, const int32_t rect[
     return WriteResourceWithHeader(id, type, r, value, data, length, keepEntry);
 }
 
+void RPcnFile::Rebind(const fileSpec& path) {
+    Close(false);
+    path_ = path;
+    ReadStamp();
+    header_.Clear();
+    headerRead_ = headerDamaged_ = headerChanged_ = false;
+}
+
 RPcnTempFile::~RPcnTempFile() {
     SetReadOnly(true);
     Close(false);

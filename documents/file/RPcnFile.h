@@ -59,6 +59,10 @@ class RPcnFile : public RQVKFile, public RPictureFileView {
     int16_t NextEntry(RIterator& it, int16_t* id, uint32_t* type, dcRect* rect,
                       int32_t* value) const;
 
+    // Closes the file and binds the object to another path: its stamp read
+    // there, its header to be read from there.
+    void Rebind(const fileSpec& path);
+
     bool HeaderRead() const { return headerRead_; }
     // The last header read stopped early: what is in memory is not all the
     // file held, so the file must not be saved over in place.

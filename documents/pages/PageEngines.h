@@ -272,6 +272,13 @@ class RSlideShowDocument {
     // The slide at the old number now has the new number; the document's
     // answer.
     virtual int32_t RenumberSlide(int16_t oldNumber, int16_t newNumber) = 0;
+    // The slide at the number is the picture at the path now.
+    virtual int32_t SetSlideFile(int16_t /*number*/, const fileSpec& /*path*/) { return 0; }
+    // The slide's entry takes the picture's path and the slide's settings.
+    virtual int32_t WriteSlideEntry(int16_t /*number*/, const fileSpec& /*path*/,
+                                    const SlideSettings& /*settings*/) {
+        return 0;
+    }
 };
 
 } // namespace Pictorion

@@ -65,15 +65,27 @@ bool RMoviePageObject::StoreMovie(RPageMovie* movie) {
     return true;
 }
 
-void RMoviePageObject::DisposeMovieHandle() {
+void RMoviePageObject::FreeMovieHandle(bool disposeMovie) {
     if (!movie_) return;
     RPageMovie* movie = OpenMovie();
     RPageMovieLayer* layer = GetPageMovieLayer();
-    if (movie && layer) layer->DisposeMovie(movie);
+    if (disposeMovie && movie && layer) layer->DisposeMovie(movie);
     while (memGetLockCount(movie_) > 0 && memUnlockHandle(movie_) == 0) {
     }
     memFreeHandle(movie_);
     movie_ = nullptr;
+}
+
+void RMoviePageObject::DisposeMovieHandle() {
+    FreeMovieHandle(true);
+}
+
+RPageMovie* RMoviePageObject::GiveUpMovie() {
+    RPageMovie* movie = OpenMovie();
+    DetachPlayer();
+    FreeMovieHandle(false);
+    ForgetArchiveResource();
+    return movie;
 }
 
 int32_t RMoviePageObject::SetMovie(RPageMovie* movie) {
@@ -147,18 +159,25 @@ int32_t RMoviePageObject::CreateRuntime(int16_t flag) {
     return 0;
 }
 
-void RMoviePageObject::ReleaseMovie(bool dispose) {
+void RMoviePageObject::DetachPlayer() {
     if (RPageMovieLayer* layer = GetPageMovieLayer()) {
         if (player_) layer->DetachPlayer(player_);
         player_ = nullptr;
         runtimeLoaded_ = 0;
     }
+}
+
+void RMoviePageObject::ForgetArchiveResource() {
+    if (!resIsValid(reference_)) return;
+    if (RQVKFile* archive = GetReadArchive()) archive->ForgetResource(reference_);
+    reference_ = resObject{};
+}
+
+void RMoviePageObject::ReleaseMovie(bool dispose) {
+    DetachPlayer();
     const bool fromArchive = resIsValid(reference_);
     if (movie_ && (dispose || fromArchive)) DisposeMovieHandle();
-    if (fromArchive) {
-        if (RQVKFile* archive = GetReadArchive()) archive->ForgetResource(reference_);
-        reference_ = resObject{};
-    }
+    ForgetArchiveResource();
 }
 
 int32_t RMoviePageObject::DrawToPort(const dcRect& r, uint16_t port) {

@@ -78,6 +78,11 @@ class RMoviePageObject : public RPageObject, public RMovieObjectView {
     // Takes a movie opened elsewhere (an import); the previous one is
     // disposed of.
     int32_t SetMovie(RPageMovie* movie);
+    // Hands the movie over to another object (a copy for a page): the
+    // player lets go, the movie handle goes without the movie being
+    // disposed of, and the archive stops holding its resource. The movie,
+    // or none.
+    RPageMovie* GiveUpMovie();
 
     int32_t GetLoopFlag() const override { return loop_; }
     // A change reaches the player.
@@ -101,6 +106,10 @@ class RMoviePageObject : public RPageObject, public RMovieObjectView {
     // The movie handle with the movie in it; false without memory.
     bool StoreMovie(RPageMovie* movie);
     void DisposeMovieHandle();
+    // Frees the movie handle; the movie itself is disposed of when asked.
+    void FreeMovieHandle(bool disposeMovie);
+    void DetachPlayer();
+    void ForgetArchiveResource();
     int32_t SaveMovie(RPcnFile& file, RPageMovie* movie);
 
     int16_t firstUse_ = 1;

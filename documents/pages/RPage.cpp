@@ -91,20 +91,38 @@ RPage::RPage(const fileSpec& path, RSlideShowDocument* document, int16_t slideNu
     template_ = HasTemplateExtension(path) || InTemplateFolder(path) ? 1 : 0;
     data_ = new RPageData(path, slideNumber != kNotASlide, fresh);
     if (!data_) return;
-    OpenList().push_back({data_, 1});
+    EnterPageData(data_);
     data_->SetSavedState(savedState);
 }
 
 RPage::~RPage() {
     GetClipList().RemoveNonBitmapClips();
-    if (!data_) return;
+    ReleasePageData(data_);
+}
+
+void RPage::EnterPageData(RPageData* data) {
+    if (data) OpenList().push_back({data, 1});
+}
+
+void RPage::ReleasePageData(RPageData* data) {
+    if (!data) return;
     auto& list = OpenList();
     auto it = std::find_if(list.begin(), list.end(),
-                           [this](const OpenEntry& entry) { return entry.data == data_; });
+                           [data](const OpenEntry& entry) { return entry.data == data; });
     if (it == list.end()) return;
     if (--it->useCount > 0) return;
     list.erase(it);
-    delete data_;
+    delete data;
+}
+
+bool RPage::IsPathInUse(const fileSpec& path) {
+    for (const OpenEntry& entry : OpenList()) {
+        const RPageData& data = *entry.data;
+        if (data.GetFile().compare(path) == 0) return true;
+        for (const RPcnFile* temp : {data.GetSaveFile(), data.GetSoundFile()})
+            if (temp && temp->Path().compare(path) == 0) return true;
+    }
+    return false;
 }
 
 int16_t RPage::GetNextObject(RIterator& it, RPageObject** out, uint32_t type) const {

@@ -11,7 +11,9 @@
 #include "framework/text/tString.h"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <string>
 
 namespace Pictorion {
 
@@ -20,6 +22,20 @@ constexpr int16_t kNotASlide = -1;
 
 class RPage : public RPageObjectOwner, public OpNew {
   public:
+    // What a save throws when the page's file changed on disk since it was
+    // read: status 10300 and the file's path.
+    class PageModifiedOutside : public std::exception {
+      public:
+        PageModifiedOutside(const fileSpec& path, int32_t status)
+            : path_(path), status_(status) {}
+        const fileSpec& GetPath() const { return path_; }
+        int32_t GetStatus() const { return status_; }
+
+      private:
+        fileSpec path_;
+        int32_t status_;
+    };
+
     // A handle on the open page data of the path, or on a new one (a
     // template when the file's extension is the template extension or it
     // lies in the template folder; savable unless the slide number is -1).
@@ -69,12 +85,33 @@ class RPage : public RPageObjectOwner, public OpNew {
     // The user's "Slide Show Interval"; 0 when absent.
     static float GetDefaultSlideInterval();
 
+    // ---- saving (RPage_Save.cpp) ----
+    // Saves into the page's own file. With the check, a file changed on
+    // disk since it was read throws PageModifiedOutside instead. On success
+    // the page data's saved state is set. 1 without page data.
+    int32_t Save(bool checkOutside);
+    // Saves under the new path and makes this page a handle on a new page
+    // data read from there; pages sharing the old page data keep it on the
+    // old file. The own path saves as Save. 1 without page data, 10300 when
+    // the path cannot be written, else the first failure; on any failure
+    // the page keeps its page data.
+    int32_t SaveAs(const fileSpec& path, int16_t activeArgument, bool checkOutside);
+    // The page's path and slide settings into its document's entry. 0.
+    int32_t UpdateDocumentEntry();
+
     // The number of pages on the page data.
     static int32_t UseCountOf(const RPageData* data);
     // The open page data of a path, or null.
     static RPageData* FindOpenPageData(const fileSpec& path);
+    // Whether the path is the file or a temporary file of an open page data.
+    static bool IsPathInUse(const fileSpec& path);
 
   private:
+    // Enters the page data in the open list with one use.
+    static void EnterPageData(RPageData* data);
+    // Drops one use of the page data, deleting it with its last.
+    static void ReleasePageData(RPageData* data);
+
     int16_t template_ = 0;
     RPageData* data_ = nullptr;
     RSlideShowDocument* document_;
@@ -84,5 +121,30 @@ class RPage : public RPageObjectOwner, public OpNew {
 
 // The extension that makes a picture a template, from "FileExtensions".
 tString TemplateExtension();
+
+// ---- new pages and file names (RPage_Save.cpp) ----
+
+// The extension of pictures.
+constexpr const char* kPictureExtension = ".dbx";
+
+// A new untitled page in the folder under a free default name, with a
+// background of the canvas's size; none when no name can be had.
+std::unique_ptr<RPage> NewPage(const fileSpec& folder);
+// A free picture name in the folder for the name (the default page name
+// when empty): numbered from 1, with ".dbx", never the file or a temporary
+// file of an open page. The name comes back without the extension. 1
+// without a name; else 0 or a file code.
+int32_t MakeUniquePageFileName(const fileSpec& folder, std::string* name, fileSpec* outPath,
+                               size_t maxLength);
+// Appends ".dbx" unless the name is longer than it and ends in it.
+void AppendPictureExtension(std::string& name);
+// A new picture file of a free temporary name in the folder (numbered from
+// 1, names of open pages refused), made exclusively: a name taken meanwhile
+// takes the next number, and no link is ever followed. Self-deleting when
+// asked. Created and open; none when it cannot be made.
+RPcnFile* CreateTempFile(const fileSpec& folder, bool selfDeleting);
+// The page drawn into the canvas's composition port and compressed at the
+// highest quality; none on failure. The stage is redrawn afterwards.
+memObject* RenderPageToJPEG(RPage& page);
 
 } // namespace Pictorion

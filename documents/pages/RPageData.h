@@ -20,6 +20,8 @@
 #include <vector>
 
 class fileSpec;
+class memObject;
+class PolyBuf;
 
 namespace Pictorion {
 
@@ -187,6 +189,93 @@ class RPageData : public RPageObjectOwner, public OpNew, public RPageDataView {
     void CascadeMovieRect(dcRect& r) const;
     SnailGenerator& Placement() { return *placement_; }
 
+    // ---- loading and saving (RPageData_Load.cpp, RPageData_Save.cpp) ----
+    // Opens the page (no runtimes) unless open and creates its objects from
+    // the file's header, the busy cursor shown meanwhile.
+    int32_t Load();
+    // The objects of the header's entries, in their order (the objects there
+    // were deleted first). 0.
+    int32_t LoadObjects();
+    // Saves into the page's own file, with the canvas's ports while the
+    // easel shows this page; saved once on success.
+    int32_t SaveCurrent();
+    // Writes the whole page into a new file beside the page's and puts it in
+    // the page's place. Only once it is there do the undo history and the
+    // trash go and the page count as saved; a failure keeps the old file,
+    // and the objects go on reading the written file until the next save.
+    // 0 at once when not savable; 10300 when the file cannot be written or
+    // its header was read damaged; 10313 without room; else the first
+    // failure.
+    int32_t SaveInPlace(uint16_t picturePort, uint16_t compositionPort, const dcRect& canvas);
+    // Writes the page into the save file in the folder (made when missing;
+    // 1 when it cannot be). A save file made for the call goes again on
+    // failure.
+    int32_t WriteToTemp(const fileSpec& folder, uint16_t picturePort, uint16_t compositionPort,
+                        const dcRect& canvas);
+    // Writes every part of the page into the file: background (from the
+    // picture port when given), thumbnail and whole picture (the page drawn
+    // into the composition port, else the canvas's), the background's extra
+    // blocks, the sounds as ids 1 and 2 by kind, the objects and the path
+    // animations; then the header, and the objects (those in the trash
+    // aside) read from the file. 0 at once when not savable.
+    int32_t WritePage(RPcnFile& file, uint16_t picturePort, uint16_t compositionPort,
+                      const dcRect& canvas);
+    // The temporary file for data of the type in the folder: for "tMOV" a
+    // new self-deleting file the caller owns; else the page's save file (or,
+    // for "tWAV" while the first sound reads from the save file, its sound
+    // file), made on first use. Null when none can be made.
+    RPcnFile* GetTempFile(const fileSpec& folder, uint32_t type);
+    // Copies the page's file into the folder under a unique picture name and
+    // binds the page data to the copy; 0 when the folder is the page's own.
+    int32_t CopyIntoFolder(const fileSpec& folder);
+    // The page's file copied to the path (the page's file closed meanwhile);
+    // 0 for its own path.
+    int32_t CopyPageFile(const fileSpec& destination);
+
+    // ---- adding objects (RPageData_Add.cpp) ----
+    // Puts an object on the page: the source itself when it belongs to a
+    // page (filled from the data source when one with data is given), or a
+    // copy of it when it belongs to a library or to nobody. The page keeps
+    // one background and one sound of each kind: adding another replaces
+    // the one there. The object gets its id, data and runtime, a place when
+    // it is a vector graphic (at the position's top-left, else by the
+    // placement), an undo record ("pAdd") when asked, and the selection.
+    // The object on the page now (maybe the page's background), or none;
+    // *outAdded tells whether it was appended.
+    RPageObject* AddObject(uint32_t type, PolyBuf* source, uint32_t dataSize,
+                           RPageObject* sourceObject, const dcRect* position, int16_t readArgument,
+                           bool recordUndo, int16_t activate, int16_t* outAdded,
+                           int32_t* outError);
+    // Gives the object its data (from the source, else the handle, which it
+    // takes), its runtime, and writes it into the file when one is given. 0,
+    // the source's or the object's failure, 1 without data for a kind that
+    // needs it, -1 when the object ended with neither data nor a failure.
+    int32_t PrepareObjectData(void** outRuntime, RPageObject* object, PolyBuf* source,
+                              uint32_t dataSize, memObject* handle, int16_t readArgument,
+                              RPcnFile* file, int16_t activate);
+
+    // ---- pictures (PagePictures.cpp) ----
+    // Draws the page into the port: the background (or the canvas colour)
+    // over the canvas rectangle, then every active object in stacking order;
+    // on the stage the objects' runtimes show them and only their areas are
+    // marked dirty. Sounds start with playSounds where the sound setting
+    // lets them. A text without editor or text is left out. 0.
+    int32_t DrawPage(uint16_t port, bool onStage, bool playSounds);
+    // The whole picture as a new handle: with rendered 0 the stored one;
+    // else the cached one, the stored one when it has the canvas's size, or
+    // one drawn afresh and cached. 1 without out handle, port or picture;
+    // failures of opening, reading and loading are passed on.
+    int32_t GetPictureHandle(memObject** outHandle, int16_t rendered);
+    // Stores the painted canvas (the canvas's picture port) into the
+    // background, making one when there is none: 1 when neither forced nor
+    // flagged modified, 10103 when it cannot be compressed, else 0.
+    int32_t StoreCanvas(int16_t force);
+    // The background, made at the canvas's size at the origin and added
+    // when there is none; null when it cannot be.
+    RBitMapPageObject* MakeBackground(const dcRect& canvas, bool recordUndo, int16_t activate);
+    // The thumbnail ("tTHM" 1) with kind 1, else the title ("tATX" 1).
+    int32_t ReadPreview(memObject** outHandle, int16_t kind);
+
     const std::string& GetName() const { return name_; }
     void SetName(const std::string& name) { name_ = name; }
     memObject* GetCachedPicture() const { return cachedPicture_; }
@@ -204,6 +293,14 @@ class RPageData : public RPageObjectOwner, public OpNew, public RPageDataView {
   private:
     void ForgetObject(RPageObject* object);
     void DeleteTempFile(RPcnFile*& file);
+    // Saving in steps (RPageData_Save.cpp).
+    int32_t WriteBackground(RPcnFile& file, uint16_t picturePort, const dcRect& canvas);
+    int32_t WritePictures(RPcnFile& file, uint16_t compositionPort, const dcRect& canvas);
+    int32_t WriteSounds(RPcnFile& file);
+    int32_t WriteObjects(RPcnFile& file);
+    // After a save has put its file in place: the history and the trash go
+    // and the page is unmodified.
+    void FinishSave();
 
     std::vector<RPageObject*> objects_;
     std::vector<RPageObject*> trash_;

@@ -28,18 +28,19 @@ RSoundPageObject::RSoundPageObject(const RSoundPageObject& source)
       data_(memIsValidHandle(source.data_) ? CopyOfHandle(source.data_) : nullptr),
       soundKind_(source.soundKind_) {}
 
-RSoundPageObject::~RSoundPageObject() {
-    if (runtimeLoaded_) ReleaseRuntime();
-    DropHandle(data_);
-}
-
-int32_t RSoundPageObject::SetContent(void* handle, uint32_t) {
+int32_t RSoundPageObject::SetContent(void* handle, uint32_t size) {
     auto* data = static_cast<memObject*>(handle);
     if (data != data_) {
         DropHandle(data_);
         data_ = data;
     }
+    rawSize_ = data ? size : 0;
     return 0;
+}
+
+RSoundPageObject::~RSoundPageObject() {
+    if (runtimeLoaded_) ReleaseRuntime();
+    DropHandle(data_);
 }
 
 void RSoundPageObject::Hide() {

@@ -22,7 +22,7 @@ class RSoundPageObject : public RPageObject {
     RSoundPageObject(const RSoundPageObject& source);
     ~RSoundPageObject() override;
 
-    // The argument is the data handle (owned; the size is not used).
+    // The handle becomes the data (the previous data freed); none drops it.
     int32_t SetContent(void* handle, uint32_t size) override;
     // The data handle.
     void* GetContent() override { return data_; }

@@ -6,11 +6,30 @@
 
 namespace Pictorion {
 
+RPageState TakePageState(const RPageData& page) {
+    return {page.IsModified(), int16_t(page.IsPristine() ? 1 : 0), page.GetSavedState(),
+            page.GetErased()};
+}
+
+void ExchangePageState(RPageState& state, RPageData& page) {
+    const int16_t modified = page.IsModified();
+    page.MarkModified(state.modified);
+    state.modified = modified;
+    const int16_t fresh = page.IsFresh();
+    page.SetFresh(state.fresh);
+    state.fresh = fresh;
+    const int16_t saved = page.GetSavedState();
+    page.SetSavedState(state.savedState);
+    state.savedState = saved;
+    const uint16_t erased = page.GetErased();
+    page.SetErased(state.erased);
+    state.erased = erased;
+}
+
 PageUndoRecord::PageUndoRecord(RPageData* page) {
     if (!page) return;
     page_ = page->GetWeakRef();
-    state_ = {page->IsModified(), int16_t(page->IsPristine() ? 1 : 0), page->GetSavedState(),
-              page->GetErased()};
+    state_ = TakePageState(*page);
 }
 
 PageUndoRecord::~PageUndoRecord() = default;
@@ -26,18 +45,7 @@ RPageData* PageUndoRecord::PageHolding(const RPageObject* object) const {
 }
 
 void PageUndoRecord::ExchangePageState(RPageData& page) {
-    const int16_t modified = page.IsModified();
-    page.MarkModified(state_.modified);
-    state_.modified = modified;
-    const int16_t fresh = page.IsFresh();
-    page.SetFresh(state_.fresh);
-    state_.fresh = fresh;
-    const int16_t saved = page.GetSavedState();
-    page.SetSavedState(state_.savedState);
-    state_.savedState = saved;
-    const uint16_t erased = page.GetErased();
-    page.SetErased(state_.erased);
-    state_.erased = erased;
+    Pictorion::ExchangePageState(state_, page);
 }
 
 int16_t PageUndoRecord::Apply() {

@@ -18,6 +18,11 @@ struct RPageState {
     uint16_t erased = 0;
 };
 
+// The page's state now.
+RPageState TakePageState(const RPageData& page);
+// The page takes the state, and the state the page's as it was.
+void ExchangePageState(RPageState& state, RPageData& page);
+
 class PageUndoRecord : public UndoRecord {
   public:
     explicit PageUndoRecord(RPageData* page);

@@ -76,14 +76,18 @@ class RObjectFrame {
     virtual void MoveTo(int32_t packedCentre) = 0;
 };
 
-// The easel's frame maker.
+// The easel's frame maker: the edit frames of the page objects while the
+// current panel is up. The one class the media driver, the panels and the
+// paint zone all see.
 class RFrameMaker {
   public:
     virtual ~RFrameMaker() = default;
+    // Registers it for presses, movement and keys (mask 7).
+    virtual void RegisterInput() {}
     // The object's frame, null when none.
-    virtual RObjectFrame* FindFrame(const RPageObjectView* object) = 0;
+    virtual RObjectFrame* FindFrame(const RPageObjectView*) { return nullptr; }
     // The frame being edited, null when none.
-    virtual RObjectFrame* EditedFrame() = 0;
+    virtual RObjectFrame* EditedFrame() { return nullptr; }
     // The index of the frame being edited, -1 when none.
     virtual int32_t EditedIndex() { return -1; }
     // Ends the edit of the frame being edited.

@@ -101,3 +101,12 @@ void ResetToolPanelPreferences();
 // Copies the colour word at `bytes` (red, green, blue, kind) into *color;
 // the kind loses bit 7 unless it is 0xFF. Answers the kind.
 uint8_t colorFromBytes(const void* bytes, dcColor* color);
+
+// ---- the hover suspension ----
+
+// The program-wide hover-suspension count: while it is above 0 the hot-spot
+// lists do not follow the pointer. The application raises it when a modal
+// state begins and resets it to 0 when one ends; scrollers and help raise
+// it too.
+int16_t GetHoverSuspension();
+void SetHoverSuspension(int16_t count);

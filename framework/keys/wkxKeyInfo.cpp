@@ -51,6 +51,7 @@ bool modeOff = true;
 uint32_t storedMode = 0;
 uint32_t storedOptions = 0;
 bool dockAutoHide = true;
+bool lockedMode = false;
 
 } // namespace
 
@@ -148,5 +149,14 @@ void wkxResetSystemUIMode() {
     modeOff = true;
     storedMode = storedOptions = 0;
     dockAutoHide = true;
+    lockedMode = false;
     plat::setSystemUIMode(0, 0);
+}
+
+void wkxSetLockedMode(bool locked) {
+    lockedMode = locked;
+}
+
+int16_t wkxIsUnlocked() {
+    return lockedMode ? 0 : 1;
 }

@@ -72,3 +72,7 @@ void wkxApplyDockAutoHide(bool on);
 bool wkxIsDockAutoHide();
 // Back to the state before any mode was set (tests).
 void wkxResetSystemUIMode();
+// The locked mode: set while small-kids mode holds the child in the
+// program; wkxIsUnlocked answers 1 when it is not in force.
+void wkxSetLockedMode(bool locked);
+int16_t wkxIsUnlocked();

@@ -252,6 +252,9 @@ void wkxMenu::setItemTextCF(uint32_t command, const tString& text, bool redraw) 
     if (redraw) plat::drawMenuBar();
 }
 
+// The toolbox item takes the key equivalent and the item its shortcut, so
+// that the key chooses the item: Command with the menu modifiers (1 Shift,
+// 2 Option, 4 Control).
 void wkxMenu::setItemKey(uint32_t command, uint8_t key, uint16_t modifiers) {
     wkxMenuItem* item;
     wkxPopup* holder;
@@ -260,6 +263,30 @@ void wkxMenu::setItemKey(uint32_t command, uint8_t key, uint16_t modifiers) {
         s->keyEquivalent = key;
         s->modifiers = uint8_t(modifiers);
     }
+    if (!item) return;
+    item->shortcut.clear();
+    if (key == 0) return;
+    item->shortcut.keyCode = key >= 'a' && key <= 'z' ? uint8_t(key - 'a' + 'A') : key;
+    uint8_t mods = kwkxModCommand;
+    if (modifiers & plat::kMenuShiftModifier) mods |= kwkxModShift;
+    if (modifiers & plat::kMenuOptionModifier) mods |= kwkxModOption;
+    if (modifiers & plat::kMenuControlModifier) mods |= kwkxModControl;
+    if (modifiers & plat::kMenuNoCommandModifier) mods &= uint8_t(~kwkxModCommand);
+    item->shortcut.modifiers = mods;
+}
+
+uint32_t wkxMenu::itemCommandID(uint32_t command) const {
+    wkxMenuItem* item;
+    find(command, &item, nullptr);
+    return item ? item->commandID : 0;
+}
+
+void wkxMenu::setItemCommandID(uint32_t command, uint32_t commandID) {
+    wkxMenuItem* item;
+    wkxPopup* holder;
+    if (!find(command, &item, &holder) || !item) return;
+    item->commandID = commandID;
+    if (plat::MenuItem* s = wkxSystemMenuItem(holder, item)) s->commandID = commandID;
 }
 
 uint16_t wkxMenu::itemCommand(uint16_t menuPosition, uint16_t itemPosition) const {
@@ -300,6 +327,7 @@ void wkxMenu::moveItem(uint16_t fromPosition, uint16_t number, uint16_t toPositi
     if (to->menuRef()) {
         plat::MenuItem s;
         s.text = item->caption.c_str();
+        s.commandID = item->commandID;
         to->menuRef()->insertItem(std::move(s), uint16_t(at));
     }
     to->items().insert(to->items().begin() + ptrdiff_t(at), std::move(item));
@@ -317,6 +345,7 @@ void wkxMenu::adoptApplicationMenu() {
         auto item = std::make_unique<wkxMenuItem>();
         item->caption = tString(s->text.data(), s->text.size());
         item->command = uint16_t(s->commandID);
+        item->commandID = s->commandID;
         item->position = int16_t(j + n);
         first->items().push_back(std::move(item));
     }

@@ -14,6 +14,7 @@
 #include "framework/text/tString.h"
 
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/System.h"
 
 #include <cstdint>
 #include <memory>
@@ -91,12 +92,19 @@ class wkxMenu : public wkxObject {
     virtual void setItemText(uint32_t command, const char* text, bool redraw);
     // The item's text only; the caption stays.
     virtual void setItemTextCF(uint32_t command, const tString& text, bool redraw);
+    // The key equivalent of the toolbox item and the item's shortcut: the
+    // key with Command and the menu modifiers (1 Shift, 2 Option, 4 Control).
     virtual void setItemKey(uint32_t command, uint8_t key, uint16_t modifiers);
     virtual void adoptApplicationMenu();
     virtual uint16_t itemCommand(uint16_t menuPosition, uint16_t itemPosition) const;
     virtual void moveItem(uint16_t fromPosition, uint16_t number, uint16_t toPosition,
                           uint16_t afterNumber);
     virtual int16_t lastItemIndex(uint32_t command) const;
+
+    // The item's command identifier ('pref'), 0 for none; setting it sets
+    // the toolbox item's too.
+    uint32_t itemCommandID(uint32_t command) const;
+    void setItemCommandID(uint32_t command, uint32_t commandID);
 
     // The target of a command: the item and the popup holding it, or the
     // menu itself for a by-position command (no item). Null when none.
@@ -120,8 +128,24 @@ class wkxMenu : public wkxObject {
 };
 
 // A press in the menu bar: the first window of the window list with a menu
-// tracks it and receives the chosen command. The window, or null.
+// tracks it and receives the chosen command. Before the menus open, every
+// command identifier of the menus is sent its update-status event; an item
+// chosen that has a command identifier is first sent its process event, and
+// only when that is not handled does the window receive the item's command.
+// The window, or null.
 wkxWindow* wkxMenuBarPress(const plat::EventRecord& event);
+
+// The attribute of a command event that comes from a menu.
+constexpr uint32_t kwkxCommandFromMenu = 1;
+
+// Sends the application target a command event ('cmds') for the command
+// identifier: kind 1 carries the command out, kind 2 brings the state of
+// its menu items up to date. The handler's answer, -9874 when none took it.
+plat::OSStatus wkxSendCommandEvent(uint32_t kind, uint32_t commandID,
+                                   uint32_t attributes = kwkxCommandFromMenu);
+// The update-status event of each command identifier the menus hold (the
+// application menu, the bar, the submenus), once each.
+void wkxUpdateCommandStatus();
 
 // Menu-bar visibility.
 void wkxHideMenuBar();

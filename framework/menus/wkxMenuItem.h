@@ -3,7 +3,9 @@
 // its popup and shortcut, read from an item text of the form
 // caption\command\shortcut. The shortcut is modifier marks ("+" shift,
 // "?" option, "^" control, "!" command) and one key: a key name such as
-// "keyESCAPE" or a character standing for itself.
+// "keyESCAPE" or a character standing for itself. An item may also carry a
+// four-character command identifier ('pref', 'quit'), which its toolbox
+// item keeps too: choosing it sends the application a command event.
 
 #include "framework/keys/wkxKeyInfo.h"
 #include "framework/text/tString.h"
@@ -18,6 +20,7 @@ struct wkxMenuItem {
     uint16_t command = 0;
     int16_t position = 0; // 0-based index in its popup, refreshed by every lookup
     wkxKeyInfo shortcut;  // key code and modifier bits, two zero bytes
+    uint32_t commandID = 0; // the command identifier, 0 for none
 };
 
 using wkxMenuItemList = std::vector<std::unique_ptr<wkxMenuItem>>;

@@ -39,6 +39,7 @@ void wkxPopup::build(plat::MenuRef menu, std::vector<int16_t>& path) {
     for (uint16_t i = 1; i <= menu->count(); ++i) {
         plat::MenuItem& s = *menu->item(i);
         std::unique_ptr<wkxMenuItem> item = parseItem(s.text, int16_t(i - 1));
+        item->commandID = s.commandID;
         if (s.text.empty() || s.text[0] != '-') s.text = item->caption.c_str();
         data_->items.push_back(std::move(item));
         if (s.mark <= wkxSubmenuMarkFloor()) continue;

@@ -18,6 +18,9 @@ class wkxMenuServices {
     // The command number of the item that the key press chooses in the
     // menu bar (0: none), with the menu highlight removed again.
     virtual uint32_t commandForKey(wkxMenu*, const plat::EventRecord&) { return 0; }
+    // A key that chooses an item with a command identifier, handled through
+    // its command events: true when the key is taken.
+    virtual bool commandKey(wkxMenu*, const plat::EventRecord&) { return false; }
     // Whether the item with this command number is enabled.
     virtual bool isCommandEnabled(wkxMenu*, uint32_t /*command*/) { return false; }
     // Highlights the title of the popup's menu and removes the highlight.

@@ -149,9 +149,11 @@ int16_t wkxWindow::menuKey(const plat::EventRecord& event) {
     if (!(event.modifiers & plat::kCmdKey)) return 0;
     wkxMenuServices& menus = wkxGetMenuServices();
     const uint32_t command = menus.commandForKey(menu_, event);
-    if (command == 0) return 0;
     if (command & 0x80000000u) return 0;
-    if (filterMenuKey(key) != 0) return 1;
+    if (command != 0 && filterMenuKey(key) != 0) return 1;
+    // An item with a command identifier goes by its command event.
+    if (menus.commandKey(menu_, event)) return 1;
+    if (command == 0) return 0;
     if (menus.isCommandEnabled(menu_, command)) menuCommand(command);
     return 1;
 }

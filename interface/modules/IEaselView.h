@@ -5,6 +5,8 @@
 // let the child edit page objects. The easel implements it; tests use a
 // double.
 
+#include "framework/global/NeighbourServices.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -12,15 +14,6 @@ namespace Pictorion {
 
 class CListener;
 class RHotSpotList;
-
-// The current panel's frame maker: edit frames for the page objects while
-// the panel is up.
-class RFrameMaker {
-  public:
-    virtual ~RFrameMaker() = default;
-    // Registers it for presses, movement and keys (mask 7).
-    virtual void RegisterInput() = 0;
-};
 
 class IEaselView {
   public:

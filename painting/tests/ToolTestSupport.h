@@ -13,10 +13,12 @@
 #include "framework/bitmaps/bmRecord.h"
 #include "documents/DocumentServices.h"
 #include "framework/config/profile.h"
+#include "framework/drawing/dcDraw.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/files/files.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
+#include "framework/graphics/regions.h"
 #include "framework/tests/events/EventTestSetup.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/fs/BundlePaths.h"
@@ -249,6 +251,33 @@ class ToolTest : public vdtest::StageTest {
     FakeToolServices services;
     RToolServices* previousServices = nullptr;
     RSpatialSoundMaker previousMaker = nullptr;
+};
+
+// Paints a 5-pixel dot every spacing pixels along the pointer's path and
+// shows the circle cursor round a 10-pixel brush.
+struct DotTool : RTool {
+    DotTool() : RTool(kNoToolId) {}
+    void AfterMouseDown(int32_t point, memObject* update, const tToolParams*) override {
+        pen = point;
+        SetToolRect({0, 0, 10, 10});
+        MoveBoundsTo(point);
+        BuildCursor(0);
+        dot(update);
+    }
+    void Step(int32_t point, memObject* update) override { DrawLine(LastPoint(), point, update, 0); }
+    void Draw(int32_t h, int32_t l, memObject* update) override {
+        pen = PackPoint(int16_t(PackedX(pen) + h), int16_t(PackedY(pen) + l));
+        dot(update);
+    }
+    void dot(memObject* update) {
+        const int16_t x = PackedX(pen), y = PackedY(pen);
+        const dcRect r{int16_t(x - 2), int16_t(y - 2), int16_t(x + 3), int16_t(y + 3)};
+        dcFillOval(r, dcColorFromRGB(255, 0, 0), 0);
+        rgnSetBoundsUnionRect(update, r);
+        dots.push_back(pen);
+    }
+    int32_t pen = 0;
+    std::vector<int32_t> dots;
 };
 
 } // namespace painttest

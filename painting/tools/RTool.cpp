@@ -44,7 +44,7 @@ RTool::RTool(uint32_t toolId)
 
 RTool::~RTool() {
     if (mContentFileOpen)
-        if (const char* name = ToolName(mToolId)) ::Pictorion::CloseContentFile(name);
+        if (const char* name = ToolName(mToolId)) ToolCloseContentFile(name);
     if (mGLWorld) {
         if (HasSharedGLContext()) GetSharedGLContext()->detach();
         dcEndGWorld(mPort);
@@ -199,7 +199,7 @@ int16_t RTool::GetIconResourceID() {
 }
 
 void RTool::OpenContentFile() {
-    if (const char* name = ToolName(mToolId)) ::Pictorion::OpenContentFile(name, 1);
+    if (const char* name = ToolName(mToolId)) ToolOpenContentFile(name, 1);
     mContentFileOpen = 1;
 }
 

@@ -43,11 +43,11 @@ float ToolDisplayScale() {
     return gServices ? gServices->DisplayScale() : 1.0f;
 }
 
-int32_t OpenContentFile(const char* name, int16_t flag) {
+int32_t ToolOpenContentFile(const char* name, int16_t flag) {
     return gServices ? gServices->OpenContentFile(name, flag) : kNoContentManager;
 }
 
-int32_t CloseContentFile(const char* name) {
+int32_t ToolCloseContentFile(const char* name) {
     return gServices ? gServices->CloseContentFile(name) : kNoContentManager;
 }
 

@@ -86,7 +86,7 @@ uint16_t ToolCanvasPort();
 dcColor ToolCurrentColor();
 RToolSoundSetting ToolSoundSetting();
 float ToolDisplayScale();
-int32_t OpenContentFile(const char* name, int16_t flag);
-int32_t CloseContentFile(const char* name);
+int32_t ToolOpenContentFile(const char* name, int16_t flag);
+int32_t ToolCloseContentFile(const char* name);
 
 } // namespace Pictorion

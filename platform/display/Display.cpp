@@ -17,7 +17,14 @@ Window* theStageWindow = nullptr;
 } // namespace
 
 void installDisplay(std::unique_ptr<Display> d) {
-    if (installed()) RunLoop::main().removeSource(installed().get());
+    if (installed()) {
+        RunLoop::main().removeSource(installed().get());
+        // The window server's presenter and the cursor's repaint point at the
+        // display that goes: they present nothing until a display is given
+        // to them again.
+        windowServer().setPresenter(nullptr);
+        repaintCursorOn(nullptr, nullptr);
+    }
     installed() = std::move(d);
     if (installed()) RunLoop::main().addSource(installed().get());
 }

@@ -45,6 +45,9 @@ class Display : public RunLoopSource {
     // Brings the program's window in front of the desktop's others (an alert
     // comes up); nothing by default.
     virtual void raise() {}
+    // Whether input can still come (someone could answer a window); false
+    // for a headless run whose scripted input has all been played.
+    virtual bool takesInput() const { return true; }
 };
 
 std::unique_ptr<Display> makeHeadlessDisplay();

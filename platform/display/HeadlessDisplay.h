@@ -34,6 +34,7 @@ class HeadlessDisplay final : public Display {
     void saveFramesTo(std::string folder) { framesFolder_ = std::move(folder); }
 
     bool poll() override;
+    bool takesInput() const override { return !(closeWhenDone_ && script_.empty()); }
     std::optional<Clock::Micros> nextReadyTime() const override;
 
     int width() const { return width_; }

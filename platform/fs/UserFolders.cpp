@@ -2,9 +2,13 @@
 
 #include "platform/fs/FileSystem.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace plat {
 
@@ -115,6 +119,24 @@ std::optional<std::string> findSpecialFolder(SpecialFolder folder, bool create, 
 std::string documentsFolder() {
     int error = 0;
     return findSpecialFolder(SpecialFolder::Documents, false, error).value_or(std::string());
+}
+
+std::string accountUserName() {
+    const uid_t uid = getuid();
+    std::vector<char> buffer(16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    std::string account;
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        found->pw_name)
+        account = found->pw_name;
+    if (uid != 0 && !account.empty()) return account;
+    // The super-user, or a user without an entry: the log-in name.
+    char login[256] = {};
+    if (getlogin_r(login, sizeof login) == 0 && login[0]) return login;
+    for (const char* variable : {"LOGNAME", "USER"})
+        if (const char* name = std::getenv(variable); name && name[0]) return name;
+    return account;
 }
 
 } // namespace plat

@@ -25,4 +25,10 @@ std::optional<std::string> findSpecialFolder(SpecialFolder folder, bool create, 
 // The documents folder's path without making it; empty when there is none.
 std::string documentsFolder();
 
+// The account name of the process's user from the password database; for
+// the super-user or a user without an entry the log-in name (of the
+// terminal, else $LOGNAME or $USER), else the database's name; empty when
+// none is known.
+std::string accountUserName();
+
 } // namespace plat

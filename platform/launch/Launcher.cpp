@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <filesystem>
 #include <cerrno>
 #include <mutex>
 #include <thread>
@@ -70,15 +71,30 @@ bool isOpenableURL(std::string_view url) {
     return true;
 }
 
-Status openURL(std::string_view url) {
-    if (!isOpenableURL(url)) return kStatusParam;
-    std::vector<std::string> argv = {"xdg-open", std::string(url)};
+namespace {
+
+Status spawnOpener(std::string argument) {
+    std::vector<std::string> argv = {"xdg-open", std::move(argument)};
     LaunchSpawner spawner;
     {
         std::lock_guard<std::mutex> lock(gSpawnerLock);
         spawner = gSpawner;
     }
     return spawner ? spawner(argv) : spawnDetached(argv);
+}
+
+} // namespace
+
+Status openURL(std::string_view url) {
+    if (!isOpenableURL(url)) return kStatusParam;
+    return spawnOpener(std::string(url));
+}
+
+Status openPath(const std::string& path) {
+    if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return kStatusParam;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return kStatusFileNotFound;
+    return spawnOpener(path);
 }
 
 } // namespace plat

@@ -31,4 +31,10 @@ bool isOpenableURL(std::string_view url);
 // status for {"xdg-open", url}.
 Status openURL(std::string_view url);
 
+// Opens a file with the desktop's handler for its kind: the spawner's status
+// for {"xdg-open", path}. The path must be absolute (so it never reads as
+// an option or an address; kStatusParam otherwise) and name an existing
+// file (kStatusFileNotFound).
+Status openPath(const std::string& path);
+
 } // namespace plat

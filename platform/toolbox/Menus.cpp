@@ -46,6 +46,11 @@ bool Menu::titleEnabled() const {
 
 // ---- resources ----
 
+namespace {
+constexpr uint8_t kItemFlagEnabled = 1;
+constexpr uint8_t kItemFlagCommandID = 2; // a 32-bit command identifier follows
+} // namespace
+
 std::unique_ptr<Menu> parseMenuResource(std::span<const uint8_t> data) {
     ResourceReader r(data);
     const int16_t id = r.word();
@@ -61,7 +66,9 @@ std::unique_ptr<Menu> parseMenuResource(std::span<const uint8_t> data) {
         item.keyEquivalent = r.byte();
         item.mark = r.byte();
         item.modifiers = r.byte();
-        item.enabled = r.byte() & 1;
+        const uint8_t itemFlags = r.byte();
+        item.enabled = itemFlags & kItemFlagEnabled;
+        if (itemFlags & kItemFlagCommandID) item.commandID = uint32_t(r.longWord());
         if (!r.ok()) return nullptr;
         menu->appendItem(std::move(item));
     }
@@ -80,7 +87,9 @@ std::vector<uint8_t> encodeMenuResource(const Menu& menu) {
         w.byte(item.keyEquivalent);
         w.byte(item.mark);
         w.byte(item.modifiers);
-        w.byte(item.enabled ? 1 : 0);
+        w.byte(uint8_t((item.enabled ? kItemFlagEnabled : 0) |
+                       (item.commandID ? kItemFlagCommandID : 0)));
+        if (item.commandID) w.longWord(int32_t(item.commandID));
     }
     return w.out;
 }
@@ -173,16 +182,34 @@ bool MenuBar::isHierarchical(MenuRef menu) const {
 }
 
 void MenuBar::disableCommand(uint32_t commandID) {
-    auto disable = [&](MenuRef m) {
+    enableCommand(commandID, false);
+}
+
+void MenuBar::enableCommand(uint32_t commandID, bool enabled) {
+    auto set = [&](MenuRef m) {
         for (uint16_t i = 1; i <= m->count(); ++i)
-            if (m->item(i)->commandID == commandID) m->item(i)->enabled = false;
+            if (m->item(i)->commandID == commandID) m->item(i)->enabled = enabled;
     };
     for (MenuRef m : bar_)
-        disable(m);
+        set(m);
     for (MenuRef m : hierarchical_)
-        disable(m);
-    disable(application_.get());
+        set(m);
+    set(application_.get());
     draw();
+}
+
+MenuItem* MenuBar::findCommand(uint32_t commandID, MenuRef* menu, uint16_t* number) {
+    if (commandID == 0) return nullptr;
+    std::vector<MenuRef> order{application_.get()};
+    order.insert(order.end(), bar_.begin(), bar_.end());
+    order.insert(order.end(), hierarchical_.begin(), hierarchical_.end());
+    for (MenuRef m : order)
+        if (const uint16_t i = m->itemWithCommandID(commandID)) {
+            if (menu) *menu = m;
+            if (number) *number = i;
+            return m->item(i);
+        }
+    return nullptr;
 }
 
 void MenuBar::hilite(int16_t id) {

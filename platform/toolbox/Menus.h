@@ -96,7 +96,8 @@ using MenuRef = Menu*;
 // 'MENU': id (16 bits), flags (16 bits, bit 0 the menu enabled), title (a
 // byte count and UTF-8 bytes), item count (16 bits), then per item its text
 // (a byte count and UTF-8 bytes), key equivalent, mark, modifiers and flags
-// (bit 0 the item enabled) bytes; numbers big-endian. 'MBAR': a count and
+// (bit 0 the item enabled, bit 1 a command identifier follows) bytes, then
+// the 32-bit command identifier when flagged; numbers big-endian. 'MBAR': a count and
 // that many menu ids (16 bits each). Malformed data reads as nothing.
 std::unique_ptr<Menu> parseMenuResource(std::span<const uint8_t> data);
 std::vector<uint8_t> encodeMenuResource(const Menu& menu);
@@ -134,6 +135,12 @@ class MenuBar {
     // Disables every item with this command identifier, in the bar, the
     // submenus and the application menu.
     void disableCommand(uint32_t commandID);
+    // Enables or disables every item with this command identifier.
+    void enableCommand(uint32_t commandID, bool enabled);
+    // The first item with this command identifier: the application menu's,
+    // then the bar's, then the submenus'; its menu and 1-based number when
+    // asked. Null when none has it.
+    MenuItem* findCommand(uint32_t commandID, MenuRef* menu = nullptr, uint16_t* number = nullptr);
 
     // The application menu the system supplies: "Preferences…" ('pref')
     // and "Quit Daubery" ('quit'), shown first in the bar under the
@@ -192,6 +199,10 @@ constexpr int32_t menuResult(int16_t id, uint16_t item) {
 int32_t menuSelect(Point start);
 // The quit item of the application menu is answered here: it posts the
 // quit event and the result is 0.
+
+// Posts the quit event, as the application menu's quit item does.
+void postQuitEvent();
+
 // The pulled-down menu, its items and their boxes (screen coordinates).
 struct MenuLayout {
     Rect frame;

@@ -245,13 +245,17 @@ int32_t menuSelect(Point start) {
     const MenuItem* item = chosen ? chosen->item(uint16_t(result)) : nullptr;
     if (chosen == bar.applicationMenu() && item && item->commandID == kHICommandQuit) {
         hiliteMenu(0);
-        AppleEvent quit;
-        quit.eventClass = kCoreEventClass;
-        quit.eventID = kAEQuitApplication;
-        events().postAppleEvent(std::move(quit));
+        postQuitEvent();
         return 0;
     }
     return result;
+}
+
+void postQuitEvent() {
+    AppleEvent quit;
+    quit.eventClass = kCoreEventClass;
+    quit.eventID = kAEQuitApplication;
+    events().postAppleEvent(std::move(quit));
 }
 
 } // namespace plat

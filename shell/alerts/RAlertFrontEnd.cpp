@@ -114,12 +114,20 @@ std::unique_ptr<VDriverAlert> makeAlert(RAlertWindowKind kind, const std::string
     return std::make_unique<VDriverAlert>(title, message, &params, kAlertPictureID);
 }
 
+// The check box of an alert, when it has one: its title, and its value
+// once the standard alert has answered in the window's place.
+struct RFallbackBox {
+    std::string title;
+    bool ticked = false;
+};
+
 // The same texts and buttons in the system's standard alert, buttons from
 // left to right 3, 2, 1 as the alert lays them out; the button number
-// chosen, or none when it could not be shown.
+// chosen, or none when it could not be shown. A check box goes with its
+// alert when the buttons are no more than the default and one other.
 std::optional<int16_t> standardFallback(const std::string& title,
                                         const std::optional<std::string>& message,
-                                        const RAlertParams& p) {
+                                        const RAlertParams& p, RFallbackBox* box) {
     plat::Notice notice;
     notice.level = plat::Notice::Level::Caution;
     notice.title = title;
@@ -133,6 +141,19 @@ std::optional<int16_t> standardFallback(const std::string& title,
         if (n == p.defaultButton) notice.defaultIndex = int(numbers.size());
         if (n == p.cancelButton) notice.cancelIndex = int(numbers.size());
         numbers.push_back(n);
+    }
+    if (box && numbers.size() <= 2 && !numbers.empty()) {
+        // The default and other form, which alone carries a check box.
+        const int other = numbers.size() == 2 ? 1 - notice.defaultIndex : -1;
+        notice.defaultButton = notice.buttons[size_t(notice.defaultIndex)];
+        if (other >= 0) notice.otherButton = notice.buttons[size_t(other)];
+        notice.checkBox = box->title;
+        notice.buttons.clear();
+        const plat::NoticeAnswer answer = plat::showNotice(notice);
+        if (!answer.shown) return std::nullopt;
+        box->ticked = answer.checked;
+        const bool otherChosen = answer.button == plat::NoticeAnswer::Other && other >= 0;
+        return numbers[size_t(otherChosen ? other : notice.defaultIndex)];
     }
     const plat::NoticeAnswer answer = plat::showNotice(notice);
     if (!answer.shown || numbers.empty()) return std::nullopt;
@@ -171,16 +192,17 @@ void logShown(const VDriverAlert& alert) {
 // the button number chosen (0: none), or none when nothing could be shown.
 std::optional<int16_t> runWindow(VDriverAlert& alert, const std::string& title,
                                  const std::optional<std::string>& message,
-                                 const RAlertParams& params) {
-    // A window needs the program's screen to be seen on.
+                                 const RAlertParams& params, RFallbackBox* box) {
+    // A window needs the program's screen to be seen on, and someone there
+    // to answer it.
     plat::Display* screen = plat::display();
-    if (screen && screen->isOpen() && alert.CreateAlertWindow() == 0) {
+    if (screen && screen->isOpen() && screen->takesInput() && alert.CreateAlertWindow() == 0) {
         logShown(alert);
         return alert.RunModal();
     }
     plat::logf(plat::LogLevel::Warning, "alert: no alert window for \"%s\"; the standard alert instead",
                title.c_str());
-    return standardFallback(title, message, params);
+    return standardFallback(title, message, params, box);
 }
 
 // One alert between its brackets: its texts split and filled, its
@@ -214,8 +236,8 @@ class AlertRun {
         }
         return *chosen >= 1 && *chosen <= 3 ? kind.codes[size_t(*chosen - 1)] : 0;
     }
-    std::optional<int16_t> Run(VDriverAlert& alert) const {
-        return runWindow(alert, title, message, params);
+    std::optional<int16_t> Run(VDriverAlert& alert, RFallbackBox* box = nullptr) const {
+        return runWindow(alert, title, message, params, box);
     }
 
     const RAlertKind& kind;
@@ -361,8 +383,10 @@ int32_t VDriverRunAlertWithCheckBox(const tString* checkBoxTitle, const tString&
     {
         VDriverAlertWithCheckBox alert(boxTitle, run.title, run.message, &run.params,
                                        kAlertPictureID);
-        chosen = run.Run(alert);
-        ticked = alert.CheckBoxValue();
+        RFallbackBox box{alert.CheckBoxTitle()};
+        chosen = run.Run(alert, &box);
+        // The window's box, or the standard alert's in its place.
+        ticked = box.ticked ? 1 : alert.CheckBoxValue();
     }
     const int16_t code = run.Answer(chosen);
     if (!chosen) return code;

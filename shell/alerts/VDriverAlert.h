@@ -153,6 +153,7 @@ class VDriverAlertWithCheckBox : public VDriverAlert {
     void LayoutControls() override;
     // The box's value when it was last clicked; 0 when never.
     int16_t CheckBoxValue() const { return checkBoxValue_; }
+    const std::string& CheckBoxTitle() const { return checkBoxTitle_; }
     plat::HIControlRef CheckBox() const { return checkBox_; }
 
   protected:

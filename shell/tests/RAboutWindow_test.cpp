@@ -4,6 +4,8 @@
 #include "shell/tests/AlertFixture.h"
 
 #include "shell/about/RAboutWindow.h"
+#include "shell/window/RMainWindowHost.h"
+#include "shell/window/RMenuHost.h"
 
 #include "archive/objects/ArchiveResources.h"
 #include "framework/files/filePath.h"
@@ -144,6 +146,29 @@ TEST_F(About, EscapeCommandWAndCommandPeriodCloseItShiftEscapeDoesNot) {
     box.Run();
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(plat::isModalLoopRunning(box.Window()));
+}
+
+// The running program's About item shows the about box and returns once
+// it is closed.
+TEST_F(About, TheProgramsAboutItemShowsIt) {
+    auto* menus = dynamic_cast<RMenuHost*>(&ApplicationWindowHost());
+    ASSERT_NE(menus, nullptr);
+    startScript();
+    std::string shownName;
+    whenModal([&] {
+        plat::WindowRef w = plat::windowServer().modalWindow();
+        ASSERT_NE(w, nullptr);
+        plat::HIControlRef name = plat::findControlByID(w, {plat::osType("brim"), kAboutName});
+        ASSERT_NE(name, nullptr);
+        shownName = name->title();
+        key(53, 27);
+    });
+    told.clear();
+    menus->OpenAboutWindow();
+    EXPECT_EQ(shownName, "Daubery");
+    EXPECT_FALSE(plat::windowServer().modalWindow());
+    EXPECT_EQ(plat::windowServer().windowCount(), 0u);
+    EXPECT_EQ(told, (std::vector<std::pair<uint32_t, int16_t>>{{5578, 1}, {5573, 0}}));
 }
 
 TEST_F(About, TheCloseBoxAndTheSwitchWorkByMouse) {

@@ -265,6 +265,60 @@ TEST_F(Answers, WithoutTheProgramsScreenTheAlertGoesToTheStandardAlert) {
     EXPECT_EQ(notices[0].buttons, (std::vector<std::string>{"Quit", "Change"}));
 }
 
+// A headless run whose scripted input is all played has nobody to answer a
+// window: the alert goes to the standard alert instead of waiting for ever.
+TEST_F(Answers, AHeadlessRunWithoutInputLeftShowsTheStandardAlert) {
+    screen->setCloseWhenDone(true);
+    EXPECT_EQ(run(4100), 16); // the standard alert's default: CHANGE
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(plat::windowServer().windowCount(), 0u);
+
+    // While input is still to come, the window shows and takes it.
+    notices.clear();
+    startScript();
+    key(kVKEscape, 27);
+    EXPECT_EQ(run(4100), 2);
+    EXPECT_TRUE(notices.empty());
+}
+
+// In the standard alert the check box goes with the text and its two
+// buttons, and its value comes back as the window's would.
+TEST_F(Answers, TheCheckBoxGoesWithTheStandardAlert) {
+    screen->close();
+    const struct {
+        plat::NoticeAnswer::Button button;
+        bool ticked;
+        int32_t answer;
+    } cases[] = {{plat::NoticeAnswer::Default, true, 0x00010004},
+                 {plat::NoticeAnswer::Default, false, 0x00000004},
+                 {plat::NoticeAnswer::Other, true, 0x00010001}};
+    for (const auto& c : cases) {
+        notices.clear();
+        noticeAnswer = {};
+        noticeAnswer.button = c.button;
+        noticeAnswer.checked = c.ticked;
+        const tString box("Never again", 0);
+        EXPECT_EQ(VDriverRunAlertWithCheckBox(&box, tString("Update?\n\nA new one.", 0), 4114, 0,
+                                              nullptr, 1, 1),
+                  c.answer);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].checkBox, "Never again");
+        EXPECT_EQ(notices[0].defaultButton, "Update now");
+        EXPECT_EQ(notices[0].otherButton, "Later");
+        EXPECT_EQ(notices[0].message, "A new one.");
+    }
+    // Without a title, the table's standard one; not shown at all, nothing
+    // ticked.
+    notices.clear();
+    noticeAnswer = {};
+    noticeAnswer.checked = true;
+    noticeAnswer.shown = false;
+    EXPECT_EQ(VDriverRunAlertWithCheckBox(nullptr, tString("Update?", 0), 4114, 0, nullptr, 1, 1),
+              1);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].checkBox, "Don't tell me this again");
+}
+
 TEST_F(Answers, TheCAndPascalFormsTakeUTF8Texts) {
     fs::remove(resources / "Pictorion.plist"); // the texts show in the standard alert
     const unsigned char second[] = "\x05Zo\xC3\xA9!";

@@ -1,18 +1,28 @@
 #include "shell/RApplication.h"
+#include "shell/RAppSeams.h"
 #include "shell/RStartupNotices.h"
 #include "shell/RStartupSeams.h"
 #include "shell/RSupportLayers.h"
+#include "shell/tests/FakeScreens.h"
+#include "shell/window/RDisplayWindow.h"
+
+#include "framework/text/RParamText.h"
 
 #include "archive/objects/ArchiveResources.h"
+#include "framework/events/wkDispatcher.h"
+#include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxStartup.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/memory/memory.h"
 #include "platform/core/bundle/Bundle.h"
+#include "platform/core/prefs/PreferencesDomain.h"
+#include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/display/Display.h"
 #include "platform/display/HeadlessDisplay.h"
 #include "platform/display/SystemNotice.h"
 #include "platform/fs/BundlePaths.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Resources.h"
 #include "platform/toolbox/WindowServer.h"
 #include "vdriver/vdCore.h"
@@ -34,19 +44,22 @@ void throwEnd(int status) {
     throw Ended{status};
 }
 
-// The application with its messages and screen switches recorded.
+// The application with its messages and screen switches recorded; with
+// `handles` they are then handled as the application does.
 class TestApplication : public RApplication {
   public:
     TestApplication() : RApplication(tString("Daubery", 0)) {}
-    void ListenToMessage(RMessage& m, int) override {
+    void ListenToMessage(RMessage& m, int value) override {
         messages.push_back(m.messageId);
         data.push_back(uint32_t(uintptr_t(m.data)));
+        if (handles) RApplication::ListenToMessage(m, value);
     }
     int16_t SwitchToSplash() override {
         messages.push_back(kMsgShowSplash);
-        return 0;
+        return handles ? RApplication::SwitchToSplash() : 0;
     }
     std::vector<uint32_t> messages, data;
+    bool handles = false;
 };
 
 constexpr const char* kStandardIni = "[MasterResolution]\nwidth=800\nheight=600\ndepth=32\n"
@@ -200,6 +213,168 @@ TEST_F(StartupTest, EmptyLastLoginUserLeavesTheStoreAlone) {
     app->Shutdown();
     EXPECT_EQ(writes, 1);
     started = false;
+}
+
+// ---- the running application: its messages, screens and menus ----
+
+// The application handling its own messages over screens that log what
+// they hear, in a home folder of the test's own.
+class RunningAppTest : public StartupTest {
+  protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        plat::PreferencesDomain::forgetAll();
+        ResetAppSeams();
+        AppSeams().accountUserName = [] { return std::string("Zoé"); };
+        AppSeams().makeEasel = [this] { return std::make_unique<test::FakeEaselScreen>(screens); };
+        AppSeams().makePicker = [this] { return std::make_unique<test::FakePickerScreen>(screens); };
+        AppSeams().openDocument = [this](const std::string& path) {
+            opened.push_back(path);
+            return int16_t(path.find("broken") == std::string::npos ? 0 : 1);
+        };
+        app->handles = true;
+        // The alert's named texts while it shows.
+        plat::setNoticeAnswerer([this](const plat::Notice& n) {
+            notices.push_back(n.title);
+            for (const char* name : {"slideshow-file", "picture"})
+                if (plat::StringRef value = RParamText::Find(name); value && !value->utf8().empty())
+                    parameters.push_back(std::string(name) + "=" + value->utf8());
+            return answer;
+        });
+    }
+    void TearDown() override {
+        StartupTest::TearDown();
+        ResetAppSeams();
+        plat::PreferencesDomain::forgetAll();
+    }
+    static bool quitEnabled() {
+        const plat::MenuItem* quit = plat::menuBar().findCommand(plat::kHICommandQuit);
+        return quit && quit->enabled;
+    }
+    plat::testing::ScopedEnv home{"HOME", folder.path().c_str()};
+    plat::testing::ScopedEnv config{"XDG_CONFIG_HOME", (folder / "config").c_str()};
+    test::ScreenMessages screens;
+    std::vector<std::string> opened, parameters;
+};
+
+// On the real application object and its menu bar: a dialog's set turns
+// Quit off, so the quit request is refused; the full set gives it back.
+TEST_F(RunningAppTest, ADialogsMenusDisableQuitAndTheFullSetRestoresIt) {
+    ASSERT_EQ(initialize(), 0);
+    EXPECT_TRUE(app->IsLoggedIn());
+    ASSERT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
+    RDisplayWindow* window = app->GetDisplayWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->CurrentMenuSet(), kMenuSetPaint);
+    EXPECT_TRUE(quitEnabled());
+    screens.take();
+
+    window->SetModalMenus(true);
+    EXPECT_FALSE(quitEnabled());
+    EXPECT_EQ(app->QuitRequested(), 0);
+    EXPECT_TRUE(screens.take().empty());
+    EXPECT_NE(wkxLoopState(), kwkxLoopQuitting);
+
+    window->UpdateMenus(kMenuSetPaint);
+    EXPECT_TRUE(quitEnabled());
+    EXPECT_EQ(app->QuitRequested(), 0);
+    EXPECT_EQ(screens.take(), (std::vector<std::string>{"Easel 268 0"}));
+    EXPECT_TRUE(notices.empty());
+}
+
+// Documents given at launch wait for the log-in: one opened, or all printed
+// through the message queue; one that cannot be opened is told by its kind.
+TEST_F(RunningAppTest, DocumentsGivenAtLaunchOpenOrPrintAfterTheLogIn) {
+    char a[] = "/tmp/a.dbx", b[] = "/tmp/b.dbx";
+    char* paths[] = {a, b};
+    ASSERT_EQ(initialize(kwkxOpenDocuments, 2, paths), 0);
+    EXPECT_EQ(opened, (std::vector<std::string>{"/tmp/a.dbx"}));
+    const std::vector<std::string> lines = screens.take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Easel opens /tmp/a.dbx");
+    EXPECT_TRUE(app->StartDocuments().empty());
+
+    app->Shutdown();
+    started = false;
+    wkxRunExitRegistrations();
+    app = std::make_unique<TestApplication>();
+    app->handles = true;
+    opened.clear();
+    ASSERT_EQ(initialize(kwkxPrintDocuments, 2, paths), 0);
+    EXPECT_EQ(opened, (std::vector<std::string>{"/tmp/a.dbx", "/tmp/b.dbx"}));
+    screens.take();
+    screens.values.clear();
+    wkDispatcher::DispatchPending();
+    EXPECT_EQ(screens.take(), (std::vector<std::string>{"Easel 6630 0", "Easel 6630 0"}));
+    EXPECT_EQ(screens.values, (std::vector<int16_t>{1, 1}));
+}
+
+TEST_F(RunningAppTest, ALaunchDocumentThatCannotBeOpenedIsToldByItsKind) {
+    struct Case {
+        const char* path;
+        const char* title;
+        const char* parameter;
+    } cases[] = {{"/tmp/broken/story.dbp", "The slide show \"story.dbp\" cannot be opened.",
+                  "slideshow-file=story.dbp"},
+                 {"/tmp/broken/story.dbpx", "The picture \"story.dbpx\" cannot be opened.",
+                  "picture=story.dbpx"}};
+    for (const Case& c : cases) {
+        std::string path = c.path;
+        char* paths[] = {path.data()};
+        notices.clear();
+        parameters.clear();
+        if (started) {
+            app->Shutdown();
+            wkxRunExitRegistrations();
+            app = std::make_unique<TestApplication>();
+            app->handles = true;
+        }
+        ASSERT_EQ(initialize(kwkxOpenDocuments, 1, paths), 0);
+        ASSERT_EQ(notices.size(), 1u) << c.path;
+        EXPECT_EQ(notices[0], c.title);
+        EXPECT_EQ(parameters, (std::vector<std::string>{c.parameter}));
+        // The paint zone with a new picture instead.
+        EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
+        EXPECT_NE(app->GetCurrentPage(), nullptr);
+    }
+}
+
+// Layout and screen points after the screen grows to 1000 x 750, beyond the
+// largest layout of 800 x 600 (1.25 screen pixels a layout unit): each coordinate rounded by adding 0.5 and
+// truncating, and there and back within one unit.
+TEST_F(StartupTest, CanvasPointsToTheScreenAndBack) {
+    ini("[MasterResolution]\nwidth=800\nheight=600\ndepth=32\n"
+        "[MinResolution]\nwidth=640\nheight=480\ndepth=32\n");
+    ASSERT_EQ(initialize(), 0);
+    wkxSetApplicationActive(true);
+    app->OnDisplayChanged(32, 1000, 750);
+    ASSERT_EQ(app->CurrentMode().width, 1000);
+    const RCanvasTransform& t = app->CanvasTransform();
+    ASSERT_FLOAT_EQ(t.screenPerLayoutX, 1.25f);
+    ASSERT_FLOAT_EQ(t.screenPerLayoutY, 1.25f);
+    auto pack = [](int16_t h, int16_t v) { return int32_t(uint32_t(uint16_t(v)) << 16 | uint16_t(h)); };
+    auto h = [](int32_t p) { return int16_t(p & 0xFFFF); };
+    auto v = [](int32_t p) { return int16_t(uint32_t(p) >> 16); };
+    // 2 x 1.25 = 2.5 goes up to 3; 1 x 1.25 = 1.25 down to 1.
+    const float ox = t.screenOffsetX, oy = t.screenOffsetY;
+    EXPECT_EQ(h(app->CanvasToScreen(pack(2, 1))), int16_t(2 * 1.25f + ox + 0.5f));
+    EXPECT_EQ(v(app->CanvasToScreen(pack(2, 1))), int16_t(1 * 1.25f + oy + 0.5f));
+    EXPECT_EQ(h(app->CanvasToScreen(pack(2, 0))) - h(app->CanvasToScreen(pack(0, 0))), 3);
+    EXPECT_EQ(h(app->CanvasToScreen(pack(1, 0))) - h(app->CanvasToScreen(pack(0, 0))), 1);
+    for (int16_t y = 0; y <= 600; y += 37)
+        for (int16_t x = 0; x <= 800; x += 53) {
+            const int32_t back = app->ScreenToCanvas(app->CanvasToScreen(pack(x, y)));
+            EXPECT_LE(std::abs(h(back) - x), 1) << x << "," << y;
+            EXPECT_LE(std::abs(v(back) - y), 1) << x << "," << y;
+        }
+    // The rectangle forms agree with the points.
+    const RFloatRect r = app->CanvasToScreenRect({8, 4, 80, 40});
+    EXPECT_FLOAT_EQ(r.width, 100);
+    EXPECT_FLOAT_EQ(r.height, 50);
+    const dcRect back = app->ScreenToCanvasRect(dcRect{int16_t(r.x), int16_t(r.y),
+                                                       int16_t(r.x + r.width), int16_t(r.y + r.height)});
+    EXPECT_LE(std::abs(back.left - 8), 1);
+    EXPECT_LE(std::abs(back.right - 88), 1);
 }
 
 // ---- the support layers, faked ----

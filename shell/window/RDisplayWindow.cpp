@@ -1,5 +1,6 @@
 // The main window: construction and its menu bar, activation, the idle
-// pass, drawing, the messages it hears, and the menu slots.
+// pass, drawing and the messages it hears; its menus are in
+// RDisplayWindow_Menus.cpp.
 
 #include "shell/window/RDisplayWindow.h"
 
@@ -325,52 +326,5 @@ void RDisplayWindow::endMenuTracking() {
     host_->SendToApplication(kMsgAutoHelpResume, nullptr, 0);
     menuTracking_ = 0;
 }
-
-int16_t RDisplayWindow::SetMenuSet(int16_t menuSet) {
-    if (!menuBar_ && menuSet == kMenuSetPaint) {
-        try {
-            menuBar_ = std::make_unique<wkxMenu>(uint16_t(kMainMenuBar));
-            setMenuBar(menuBar_.get());
-        } catch (const wkxXcept&) {
-        }
-    }
-    UpdateMenus(menuSet);
-    return 1;
-}
-
-// The menus' contents and commands come with the menu layer; these keep
-// the words that the window's own behaviour reads.
-void RDisplayWindow::UpdateMenus(int16_t menuSet) {
-    menuSet_ = menuSet;
-    modalMenus_ = 0;
-}
-
-void RDisplayWindow::SetModalMenus(bool modal) {
-    if (modal) modalMenus_ = 1;
-}
-
-void RDisplayWindow::SetRestrictedMenus() {
-    modalMenus_ = 0;
-}
-
-void RDisplayWindow::SetPlayerMenus() {
-    modalMenus_ = 0;
-}
-
-void RDisplayWindow::SetEditItemsEnabled(bool enabled) {
-    editItemsEnabled_ = enabled;
-}
-
-bool RDisplayWindow::GetEditItemsEnabled() {
-    return editItemsEnabled_;
-}
-
-bool RDisplayWindow::GetCheckSpellingAsYouType() {
-    return checkSpelling_ != 0;
-}
-
-void RDisplayWindow::DoCommand(uint16_t) {}
-
-void RDisplayWindow::PrepareMenus() {}
 
 } // namespace Pictorion

@@ -18,6 +18,8 @@ class wkxMenu;
 
 namespace Pictorion {
 
+class RMenuHost;
+
 // Messages the main window hears and sends.
 enum : uint32_t {
     kMsgMouseMovedAt = 55,      // the point in the tag
@@ -102,14 +104,26 @@ class RDisplayWindow : public wkxDisplayWindow, public CBroadcaster, public CLis
     virtual void UpdateMenus(int16_t menuSet);
     virtual void SetModalMenus(bool modal);
     virtual void SetRestrictedMenus();
-    virtual void SetPlayerMenus();
-    virtual void SetEditItemsEnabled(bool enabled);
-    virtual bool GetEditItemsEnabled();
-    virtual bool GetCheckSpellingAsYouType();
+    // The player's set (splash false) or the splash's.
+    virtual void SetPlayerMenus(bool splash);
+    // Cut (202), copy (203), paste (204) and clear (119).
+    virtual void SetEditItemsEnabled(bool cut, bool copy, bool paste, bool clear);
+    virtual void GetEditItemsEnabled(bool* cut, bool* copy, bool* paste, bool* clear);
+    // The spelling flag; with refresh first 1, then the current user's
+    // "Check Spelling As You Type" when there is one.
+    virtual bool GetCheckSpellingAsYouType(bool refresh);
+    virtual void SetCheckSpellingAsYouType(bool on, bool relayout);
+    // Item 213 titled from the help-tags setting, which the flag takes.
+    virtual void SetAutoHelpItemTitle(int16_t on);
     virtual void DoCommand(uint16_t item);
     virtual void PrepareMenus();
 
     uint16_t GetModalDepth() const { return modalDepth_; }
+    // The menus are a limited set (after construction and the restricted,
+    // player, splash and modal sets; not after UpdateMenus), and Quit stays
+    // enabled in it (the splash's set).
+    bool MenusLimited() const { return menusLimited_ != 0; }
+    bool QuitAllowedWhileLimited() const { return quitAllowed_ != 0; }
 
     // ---- state, for the application and tests ----
     static RInputObjectList& InputList();
@@ -120,6 +134,7 @@ class RDisplayWindow : public wkxDisplayWindow, public CBroadcaster, public CLis
     int16_t ButtonsHeld() const { return buttonsHeld_; }
     bool PendingRelease() const { return pendingRelease_ != 0; }
     bool MouseOutside() const { return mouseOutside_ != 0; }
+    void ClearMouseOutside() { mouseOutside_ = 0; }
     bool MenuTracking() const { return menuTracking_ != 0; }
     bool MenuBarRevealedByCommand() const { return revealed_ != 0; }
     bool AutoHelpTags() const { return autoHelpTags_ != 0; }
@@ -144,6 +159,17 @@ class RDisplayWindow : public wkxDisplayWindow, public CBroadcaster, public CLis
     void modalBegins(const RMessage& message);
     void modalEnds();
     void releaseIfHeld();
+    // ---- menus (RDisplayWindow_Menus.cpp) ----
+    RMenuHost* menuHost() const;
+    void broadcast(uint32_t message, int16_t value = 0);
+    void toModule(uint32_t message, int16_t value = 0);
+    void arrangeApplicationMenu();
+    void setCommandTitle(uint32_t commandID, const char* key);
+    void setItemTitle(uint16_t item, const char* key);
+    void titleSharedItems();
+    void cycleSoundsMode(int16_t* mode, uint32_t stopMessage);
+    void toggleSmallKidsMode();
+    plat::OSStatus carbonCommand(plat::CarbonEvent& event);
     void placeOn(const dcRect& rect);
 
     RDisplayWindowHost* host_;
@@ -164,7 +190,9 @@ class RDisplayWindow : public wkxDisplayWindow, public CBroadcaster, public CLis
     int16_t commandHeld_ = 0;
     int16_t commandUsed_ = 0;
     int16_t revealed_ = 0;
-    bool editItemsEnabled_ = true;
+    int16_t menusLimited_ = 1;
+    int16_t quitAllowed_ = 0;
+    bool applicationMenuArranged_ = false;
     RInputObjectList* previousList_ = nullptr;
 };
 

@@ -302,7 +302,7 @@ plat::OSStatus RDisplayWindow::HandleCarbonEvent(plat::CarbonEvent& event) {
         if (kind == kMenuKindEndTracking) endMenuTracking();
         return plat::kEventNotHandled;
     case plat::kClassCommand:
-        return plat::kEventNotHandled;
+        return carbonCommand(event);
     default:
         if (RModule* module = host_->CurrentModule()) return module->HandleCarbonEvent(event);
         return plat::kEventNotHandled;

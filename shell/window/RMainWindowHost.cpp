@@ -1,31 +1,33 @@
 #include "shell/window/RMainWindowHost.h"
+#include "shell/window/RMenuHost.h"
 
 #include "shell/RApplication.h"
+#include "shell/RPreferencesPanel.h"
 #include "shell/RStartupSeams.h"
+#include "shell/RWebLinks.h"
+#include "shell/about/RAboutWindow.h"
+
+#include "documents/prefs/RUserFile.h"
+#include "platform/core/Log.h"
 
 #include "vdriver/sound/vdSound.h"
 
 #include "platform/display/Display.h"
 
-#include <cmath>
 
 namespace Pictorion {
 
 namespace {
 
-class ApplicationHost final : public RDisplayWindowHost {
+class ApplicationHost final : public RDisplayWindowHost, public RMenuHost {
   public:
     dcPoint ScreenToCanvas(dcPoint p) override {
         RApplication* app = GetApplication();
-        if (!app) return p;
-        const RFloatRect r = app->ScreenToCanvasRect({float(p.x), float(p.y), 0, 0});
-        return {int16_t(std::lround(r.x)), int16_t(std::lround(r.y))};
+        return app ? unpack(app->ScreenToCanvas(pack(p))) : p;
     }
     dcPoint CanvasToScreen(dcPoint p) override {
         RApplication* app = GetApplication();
-        if (!app) return p;
-        const RFloatRect r = app->CanvasToScreenRect({float(p.x), float(p.y), 0, 0});
-        return {int16_t(std::lround(r.x)), int16_t(std::lround(r.y))};
+        return app ? unpack(app->CanvasToScreen(pack(p))) : p;
     }
     dcRect ScreenToCanvasRect(const dcRect& s) override {
         const dcPoint a = ScreenToCanvas({s.left, s.top}), b = ScreenToCanvas({s.right, s.bottom});
@@ -47,10 +49,18 @@ class ApplicationHost final : public RDisplayWindowHost {
         RApplication* app = GetApplication();
         return app ? app->GetMouseInCanvas() : 0;
     }
-    // No screen is current until the application switches between them.
-    RModule* CurrentModule() override { return nullptr; }
-    RModuleKind CurrentModuleKind() override { return RModuleKind::None; }
-    IEaselView* CurrentEasel() override { return nullptr; }
+    RModule* CurrentModule() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetCurrentModule() : nullptr;
+    }
+    RModuleKind CurrentModuleKind() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetCurrentModuleKind() : RModuleKind::None;
+    }
+    IEaselView* CurrentEasel() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetCurrentEasel() : nullptr;
+    }
     bool HasModeRecord() override { return state() != nullptr; }
     bool MenuBarHiding() override { return state() && state()->menuHide != 0; }
     bool ToolSoundsOn() override { return state() && state()->toolSounds != 0; }
@@ -76,7 +86,65 @@ class ApplicationHost final : public RDisplayWindowHost {
         *version = "2";
     }
 
+    // ---- the menus' commands ----
+    RAppState* ModeRecord() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetAppState() : nullptr;
+    }
+    bool IsLoginless() override {
+        RApplication* app = GetApplication();
+        return app && app->IsLoginless();
+    }
+    IEaselCommands* EaselCommands() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetEaselCommands() : nullptr;
+    }
+    IPickerView* PickerView() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetCurrentPicker() : nullptr;
+    }
+    UndoManager* TopUndoManager() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetUndoManager() : nullptr;
+    }
+    void SetSoundsEnabled(bool on) override {
+        if (RApplication* app = GetApplication()) app->SetSoundsEnabled(on);
+    }
+    plat::ValueRef CopyUserValue(const char* key) override { return RUserFile().CopyUserValue(key); }
+    void SetUserValue(const char* key, const plat::ValueRef& value) override {
+        RUserFile().SetUserValue(value, key);
+        RUserFile::Synchronize();
+    }
+    int16_t ClipboardEnabled() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetClipEnableFlag() : 0;
+    }
+    bool HasCurrentPage() override {
+        RApplication* app = GetApplication();
+        return app && app->GetCurrentPage();
+    }
+    void RunPreferences() override {
+        if (RPreferencesPanelHost* host = ApplicationPreferencesHost()) RunPreferencesPanel(*host);
+    }
+    void OpenUsersGuide() override {
+        if (RApplication* app = GetApplication()) Pictorion::OpenUsersGuide(app->GetUsersGuideName().c_str());
+    }
+    void OpenAboutWindow() override { ShowAboutWindow(); }
+    // The library locations, the free-space check, the disc copy, mail and
+    // the text engine's spelling come with their own parts; until then
+    // there is nothing to ask or to open.
+    bool LibrariesInstalled() override { return false; }
+    bool StartupVolumeShort() override { return false; }
+    void CopyDiscContent() override { note("copying the disc"); }
+    void MailPicture() override { note("mailing the picture"); }
+    void RecheckPageSpelling(bool) override {}
+
   private:
+    static void note(const char* what) {
+        plat::logf(plat::LogLevel::Info, "menus: %s is not there yet", what);
+    }
+    static int32_t pack(dcPoint p) { return int32_t(uint32_t(uint16_t(p.y)) << 16 | uint16_t(p.x)); }
+    static dcPoint unpack(int32_t p) { return {int16_t(p & 0xFFFF), int16_t(uint32_t(p) >> 16)}; }
     static const RAppState* state() {
         RApplication* app = GetApplication();
         return app ? app->AppState() : nullptr;

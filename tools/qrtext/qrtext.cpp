@@ -8,6 +8,7 @@
 //   mbar ID: MENUID MENUID ...
 //   menu ID "Title"
 //     item "caption\command\shortcut" [disabled] [checked] [submenu MENUID]
+//          [command "CODE"]
 //   cntl ID push|check|radio|scroll "Title" LEFT TOP RIGHT BOTTOM
 //        [value N] [min N] [max N] [hidden]
 //   dlog ID "Title" LEFT TOP RIGHT BOTTOM items DITLID [definition N]
@@ -186,6 +187,14 @@ void compile(const fs::path& source, Resources& out) {
                     item.mark = plat::kCheckMark;
                 } else if (line.words[i] == "submenu") {
                     item.mark = uint8_t(line.number(++i, plat::kCheckMark + 1, 255));
+                } else if (line.words[i] == "command") {
+                    // The item's command identifier: four characters, such as "pref".
+                    const std::string& code = line.text(++i);
+                    if (code.size() != 4)
+                        line.fail("a command identifier of four characters expected");
+                    item.commandID = uint32_t(uint8_t(code[0])) << 24 |
+                                     uint32_t(uint8_t(code[1])) << 16 |
+                                     uint32_t(uint8_t(code[2])) << 8 | uint8_t(code[3]);
                 } else {
                     line.fail("unknown item word: " + line.words[i]);
                 }

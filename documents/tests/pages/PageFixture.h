@@ -14,6 +14,7 @@
 #include "documents/tests/DocumentFakes.h"
 #include "documents/tests/file/PictureBytes.h"
 #include "documents/tests/pages/EngineFakes.h"
+#include "documents/tests/pages/PageFakes.h"
 #include "documents/undo/UndoManager.h"
 
 #include "archive/objects/RQVKFile.h"
@@ -83,19 +84,6 @@ struct FakeEasel : documenttest::FakeDocuments {
         *out = it->second;
         return true;
     }
-};
-
-// The canvas's drag service: it makes one record per attachment.
-struct FakeDrags : RBitmapDragService {
-    int attaches = 0, detaches = 0;
-    std::vector<std::unique_ptr<int>> records;
-    void Attach(memObject*, RMoveableBMPPageObject* object) override {
-        ++attaches;
-        records.push_back(std::make_unique<int>(attaches));
-        object->SetDragObject(reinterpret_cast<RBitmapDragRecord*>(records.back().get()));
-        object->SetDragFlag(true);
-    }
-    void Detach(RBitmapDragRecord*) override { ++detaches; }
 };
 
 // A text object's editor with its text, place, state and stage object (by

@@ -1,6 +1,6 @@
 // A small framework program for the end-to-end test of menus, buttons and
-// scroll bars: the application's menu bar and controls come from the
-// bundle's resource file; a window holds a default push button, a check
+// scroll bars: a demonstration menu bar and the bundle's controls come
+// from the test's resource file; a window holds a default push button, a check
 // box and a scroll bar. It reports presses, notices, commands and one
 // screen colour on standard output, and quits when its window is closed.
 //
@@ -123,7 +123,7 @@ class ControlsApplication final : public e2e::Application {
         : Application({.title = "Daubery controls e2e",
                        .width = kScreenWidth,
                        .height = kScreenHeight,
-                       .archive = DAUBERY_APP_ARCHIVE}) {}
+                       .archive = DAUBERY_CONTROLS_E2E_ARCHIVE}) {}
     ~ControlsApplication() override { delete menu_; }
     int32_t preFilterEvent(plat::EventRecord& e) override {
         e2e::sayKey(e);

@@ -6,6 +6,9 @@
 
 #include "platform/display/tests/GoldenImage.h"
 #include "platform/gfx/GraphicsPort.h"
+#include "platform/toolbox/AppleEvent.h"
+#include "platform/toolbox/CarbonEvent.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <cstring>
 #include <filesystem>
@@ -162,6 +165,120 @@ TEST_F(MenuBarTest, ShortcutsReachTheWindowOnlyForEnabledItems) {
     EXPECT_EQ(key(0x2D, plat::kCmdKey), 1);
     EXPECT_EQ(key(0x2D, plat::kCmdKey | plat::kShiftKey), 0); // modifiers must agree
     EXPECT_EQ(log, (Log{"w.command 300", "w.command 302"}));
+}
+
+// The application target's command events, logged; `answer` is what the
+// handler says to the process events.
+struct CommandLog {
+    std::vector<std::string> events;
+    plat::OSStatus answer = plat::kNoErr;
+    plat::EventHandlerRef handler;
+    CommandLog() {
+        handler = plat::events().applicationTarget().install(
+            {{plat::kClassCommand, plat::kCommandKindProcess},
+             {plat::kClassCommand, plat::kCommandKindUpdateStatus}},
+            [this](plat::EventHandlerCall&, plat::CarbonEvent& e) {
+                plat::HICommand c;
+                e.get(plat::kParamDirectObject, &c);
+                const char code[5] = {char(c.commandID >> 24), char(c.commandID >> 16),
+                                      char(c.commandID >> 8), char(c.commandID), 0};
+                const bool process = e.kind() == plat::kCommandKindProcess;
+                events.push_back(std::string(process ? "process " : "status ") + code);
+                return process ? answer : plat::kNoErr;
+            });
+    }
+    ~CommandLog() { plat::EventTarget::remove(handler); }
+};
+
+// An item with a command identifier is sent its update-status event before
+// the menus open and its process event when chosen; the window receives the
+// item's command only when nobody handled that.
+TEST_F(MenuBarTest, ItemsWithACommandIdentifierGoByTheirCommandEvents) {
+    wkxMenu bar(uint16_t(128));
+    MenuWindow* w = window(&bar);
+    bar.setItemCommandID(wkxCommandByNumber(400), plat::osType("brsh"));
+    EXPECT_EQ(bar.itemCommandID(wkxCommandByNumber(400)), plat::osType("brsh"));
+    EXPECT_EQ(plat::menuBar().menus()[2]->item(1)->commandID, plat::osType("brsh"));
+    CommandLog commands;
+    const std::vector<plat::MenuBar::Title> titles = plat::menuBar().titles();
+    const int16_t paintX = int16_t((titles[3].left + titles[3].right) / 2);
+    const plat::Rect brush = plat::layoutMenu(*titles[3].menu, titles[3].left, 20).items[0];
+    auto choose = [&] {
+        press(paintX, 10);
+        input(plat::InputEvent::Kind::MouseMoved, int16_t(brush.left + 5), int16_t(brush.top + 3),
+              30);
+        input(plat::InputEvent::Kind::MouseUp, int16_t(brush.left + 5), int16_t(brush.top + 3), 60);
+        wkxMenuBarPress(record(plat::kMouseDown, paintX, 10));
+    };
+    choose();
+    EXPECT_EQ(commands.events, (std::vector<std::string>{"status pref", "status quit",
+                                                         "status brsh", "process brsh"}));
+    EXPECT_EQ(log, (Log{"w.willTrack", "w.didTrack"}));
+
+    commands.events.clear();
+    log.clear();
+    commands.answer = plat::kEventNotHandled;
+    choose();
+    EXPECT_EQ(commands.events.back(), "process brsh");
+    EXPECT_EQ(log, (Log{"w.willTrack", "w.command 400", "w.didTrack"}));
+
+    // Its shortcut goes the same way: the state first, then the command.
+    commands.events.clear();
+    log.clear();
+    commands.answer = plat::kNoErr;
+    plat::EventRecord r = record(plat::kKeyDown, 0, 0, plat::kCmdKey);
+    r.message = uint32_t(0x0B) << 8 | 'b'; // B
+    EXPECT_EQ(w->menuKey(r), 1);
+    EXPECT_EQ(commands.events, (std::vector<std::string>{"status brsh", "process brsh"}));
+    EXPECT_TRUE(log.empty());
+    // Disabled, the key is taken and nothing is carried out.
+    commands.events.clear();
+    plat::menuBar().enableCommand(plat::osType("brsh"), false);
+    EXPECT_FALSE(bar.isEnabled(wkxCommandByNumber(400)));
+    EXPECT_EQ(w->menuKey(r), 1);
+    EXPECT_EQ(commands.events, (std::vector<std::string>{"status brsh"}));
+    EXPECT_TRUE(log.empty());
+}
+
+// The application menu's key equivalents: Command-Q posts the quit event
+// while Quit is enabled, and does nothing while it is not.
+TEST_F(MenuBarTest, TheQuitKeyPostsTheQuitEventOnlyWhileQuitIsEnabled) {
+    resources.bar(129, {128, 130}); // no item of its own takes Command-Q
+    wkxMenu bar(uint16_t(129));
+    MenuWindow* w = window(&bar);
+    CommandLog commands;
+    plat::EventRecord r = record(plat::kKeyDown, 0, 0, plat::kCmdKey);
+    r.message = uint32_t(0x0C) << 8 | 'q';
+    plat::EventRecord ignored;
+    while (plat::events().waitNextEvent(0xFFFF, 0, &ignored)) {}
+    EXPECT_EQ(w->menuKey(r), 1);
+    EXPECT_EQ(commands.events, (std::vector<std::string>{"status quit"}));
+    plat::EventRecord posted;
+    ASSERT_TRUE(plat::events().waitNextEvent(plat::kHighLevelEventMask, 0, &posted));
+    const uint32_t eventClass = posted.message; // a packed field
+    EXPECT_EQ(eventClass, plat::kCoreEventClass);
+
+    plat::menuBar().enableCommand(plat::kHICommandQuit, false);
+    EXPECT_EQ(w->menuKey(r), 1);
+    EXPECT_FALSE(plat::events().waitNextEvent(plat::kHighLevelEventMask, 0, &posted));
+    // Without Command the key is no menu key.
+    r.modifiers = 0;
+    EXPECT_EQ(w->menuKey(r), 0);
+    EXPECT_TRUE(log.empty());
+}
+
+// A key equivalent set on an item chooses it: Command with the modifiers.
+TEST_F(MenuBarTest, AKeyEquivalentSetOnAnItemChoosesIt) {
+    wkxMenu bar(uint16_t(128));
+    MenuWindow* w = window(&bar);
+    bar.setItemKey(wkxCommandByNumber(401), 'h', plat::kMenuShiftModifier);
+    EXPECT_EQ(plat::menuBar().menus()[2]->item(2)->keyEquivalent, 'h');
+    plat::EventRecord r = record(plat::kKeyDown, 0, 0, plat::kCmdKey | plat::kShiftKey);
+    r.message = uint32_t(0x04) << 8 | 'H';
+    EXPECT_EQ(w->menuKey(r), 1);
+    r.modifiers = plat::kCmdKey;
+    EXPECT_EQ(w->menuKey(r), 0);
+    EXPECT_EQ(log, (Log{"w.command 401"}));
 }
 
 TEST_F(MenuBarTest, ItemTextsAreSetLiterally) {

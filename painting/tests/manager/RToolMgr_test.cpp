@@ -288,33 +288,6 @@ TEST_F(ToolManager, ParametersLockAndUnlockReachTheTool) {
 
 // ---- a whole stroke on the screen ----
 
-// Paints a 5-pixel dot every spacing pixels along the pointer's path and
-// shows the circle cursor round a 10-pixel brush.
-struct DotTool : RTool {
-    DotTool() : RTool(kNoToolId) {}
-    void AfterMouseDown(int32_t point, memObject* update, const tToolParams*) override {
-        pen = point;
-        SetToolRect({0, 0, 10, 10});
-        MoveBoundsTo(point);
-        BuildCursor(0);
-        dot(update);
-    }
-    void Step(int32_t point, memObject* update) override { DrawLine(LastPoint(), point, update, 0); }
-    void Draw(int32_t h, int32_t l, memObject* update) override {
-        pen = PackPoint(int16_t(PackedX(pen) + h), int16_t(PackedY(pen) + l));
-        dot(update);
-    }
-    void dot(memObject* update) {
-        const int16_t x = PackedX(pen), y = PackedY(pen);
-        const dcRect r{int16_t(x - 2), int16_t(y - 2), int16_t(x + 3), int16_t(y + 3)};
-        dcFillOval(r, dcColorFromRGB(255, 0, 0), 0);
-        rgnSetBoundsUnionRect(update, r);
-        dots.push_back(pen);
-    }
-    int32_t pen = 0;
-    std::vector<int32_t> dots;
-};
-
 class Stroke : public ToolManager {
   protected:
     std::vector<uint8_t> canvasBytes() {

@@ -61,3 +61,23 @@ TEST_F(CursorPresenterTest, TheOverlayIsDrawnOnThePresentedFrameAndFollowsMoves)
 }
 
 } // namespace
+
+// A display that is replaced takes the presenters that drew on it along: a
+// cursor change afterwards must not present on the display that went.
+TEST(DisplayInstall, ReplacingTheDisplayUnhooksThePresentersOfTheOldOne) {
+    resetEvents();
+    resetCursors();
+    resetWindowServer(40, 30);
+    auto first = makeHeadlessDisplay();
+    ASSERT_TRUE(first->open(40, 30, "test"));
+    Display* const shown = first.get();
+    installDisplay(std::move(first));
+    presentWindowServer(windowServer(), shown, 40, 30);
+    installDisplay(nullptr); // the first display is destroyed here
+    auto picture = Surface::create(2, 2, 32);
+    cursors().setOverlayImage({picture, {0, 0}});
+    cursors().showOverlay();        // repaints through the cursor's hook
+    windowServer().setScreenSize(40, 30);
+    resetCursors();
+    resetWindowServer();
+}

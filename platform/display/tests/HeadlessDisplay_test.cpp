@@ -53,6 +53,22 @@ TEST_F(Headless, AFinishedScriptAsksToCloseOnce) {
     EXPECT_FALSE(events().waitNextEvent(kEveryEvent, 0, &r));
 }
 
+// Input can still come while the script has some, or when the run does
+// not end with it.
+TEST_F(Headless, InputCanComeUntilAClosingRunsScriptIsPlayed) {
+    EXPECT_TRUE(display->takesInput());
+    display->setCloseWhenDone(true);
+    EXPECT_FALSE(display->takesInput());
+    InputEvent down;
+    down.kind = InputEvent::Kind::MouseDown;
+    display->script(100ms, down);
+    EXPECT_TRUE(display->takesInput());
+    EventRecord r;
+    ASSERT_TRUE(events().waitNextEvent(kEveryEvent, 0xFFFFFFFF, &r));
+    EXPECT_EQ(r.what, kMouseDown);
+    EXPECT_FALSE(display->takesInput());
+}
+
 TEST_F(Headless, FramesAreKeptRowByRow) {
     ASSERT_TRUE(display->open(2, 2, "t"));
     const uint8_t pixels[] = {1, 2,  3,  4,  5,  6,  7,  8,  0xEE, 0xEE, // padding

@@ -43,6 +43,27 @@ TEST_F(LauncherTest, RefusesOtherSchemesAndControlCharacters) {
     EXPECT_TRUE(calls.empty());
 }
 
+// A file is opened by its absolute path as one argument; a relative path,
+// one that reads as an option and a missing file are refused.
+TEST_F(LauncherTest, OpensAnExistingFileByItsAbsolutePath) {
+    char name[] = "/tmp/daubery-launch-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const std::string path = name;
+    EXPECT_EQ(openPath(path), kStatusOK);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", path}));
+    calls.clear();
+    EXPECT_EQ(openPath("tmp/guide.pdf"), kStatusParam);
+    EXPECT_EQ(openPath("--help"), kStatusParam);
+    EXPECT_EQ(openPath(""), kStatusParam);
+    EXPECT_EQ(openPath("/tmp"), kStatusFileNotFound);
+    unlink(name);
+    EXPECT_EQ(openPath(path), kStatusFileNotFound);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(LauncherTest, SpawnerStatusIsReturned) {
     setSpawner([](const std::vector<std::string>&) { return kStatusFileNotFound; });
     EXPECT_EQ(openURL("https://example.org"), kStatusFileNotFound);

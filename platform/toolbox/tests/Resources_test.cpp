@@ -1,5 +1,6 @@
 #include "platform/toolbox/Controls.h"
 #include "platform/toolbox/Menus.h"
+#include "platform/toolbox/System.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@ plat::Menu sampleMenu() {
     b.enabled = false;
     b.keyEquivalent = 'S';
     b.modifiers = plat::kMenuShiftModifier;
+    b.commandID = plat::osType("0219");
     m.appendItem(b);
     return m;
 }
@@ -33,6 +35,8 @@ TEST(MenuResources, MenusAndBarsRoundTrip) {
     EXPECT_FALSE(back->item(2)->enabled);
     EXPECT_EQ(back->item(2)->keyEquivalent, 'S');
     EXPECT_EQ(back->item(2)->modifiers, plat::kMenuShiftModifier);
+    EXPECT_EQ(back->item(1)->commandID, 0u);
+    EXPECT_EQ(back->item(2)->commandID, plat::osType("0219"));
     EXPECT_EQ(plat::parseMenuBarResource(plat::encodeMenuBarResource({128, -5, 300})),
               (std::vector<int16_t>{128, -5, 300}));
 }

@@ -130,14 +130,17 @@ class FixtureScreen final : public RModule {
                 number(Button(kRadioB)->State()));
             return;
         case 1020:
+            // The rows' places come before "popup open", so that the driver,
+            // once it has read that, never takes a row's place from an
+            // earlier opening.
             popup_.Open();
-            say("popup open");
             for (int16_t row = 0; row < popup_.ItemCount(); ++row) {
                 const dcRect& l = popup_.ListRect();
                 const std::string name = "row" + number(row);
                 sayAt(name.c_str(), (l.left + l.right) / 2,
                       l.top + row * popup_.ItemHeight() + popup_.ItemHeight() / 2);
             }
+            say("popup open");
             return;
         case kChose:
             say("popup chose " + number(m.value));

@@ -1,0 +1,150 @@
+#include "app/ProgramLayers.h"
+
+#include "shell/RAppSeams.h"
+#include "shell/RApplication.h"
+#include "shell/RStartupSeams.h"
+#include "shell/window/RDisplayWindow.h"
+
+#include "documents/folders/Paths.h"
+#include "documents/pages/RPage.h"
+#include "framework/global/globals.h"
+#include "painting/paths/RPointCollectionTool.h"
+#include "painting/tools/ToolServices.h"
+#include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvas.h"
+#include "paintzone/easel/REasel.h"
+#include "platform/core/Log.h"
+
+#include <functional>
+#include <memory>
+
+namespace Pictorion {
+
+namespace {
+
+RDisplayWindow* mainWindow() {
+    RApplication* app = GetApplication();
+    return app ? dynamic_cast<RDisplayWindow*>(app->GetMainWindow()) : nullptr;
+}
+
+void tellApplication(RMessage& message) {
+    if (RApplication* app = GetApplication()) app->ListenToMessage(message, 0);
+}
+
+// The page open in the paint zone, kept here until the application's own
+// document handling holds it.
+std::unique_ptr<RPage>& currentPage() {
+    static std::unique_ptr<RPage> page;
+    return page;
+}
+
+class ProgramPaintZone final : public RPaintZoneServices {
+  public:
+    void TellApplication(RMessage& message) override { tellApplication(message); }
+    RModule* GetCurrentModule() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetCurrentModule() : nullptr;
+    }
+    RPage* GetCurrentPage() override { return currentPage().get(); }
+    void SetCurrentPage(std::unique_ptr<RPage> page) override { currentPage() = std::move(page); }
+    // A new picture under a free untitled name in the user's pictures folder.
+    std::unique_ptr<RPage> CreateUntitledPage() override {
+        RApplication* app = GetApplication();
+        Paths* paths = app ? app->GetPaths() : nullptr;
+        if (!paths) return nullptr;
+        return NewPage(paths->GetNavigationPath(Paths::kEaselDocumentsPath));
+    }
+    uint16_t GetOffscreenPort() override {
+        RApplication* app = GetApplication();
+        return app ? app->OffscreenPort() : 0;
+    }
+    dcRect GetCanvasRect() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetCanvasRect() : ::GetCanvasRect();
+    }
+    void AddMainWindowListener(CListener* listener) override {
+        if (RDisplayWindow* window = mainWindow()) window->AddListener(listener);
+    }
+    void RemoveMainWindowListener(CListener* listener) override {
+        if (RDisplayWindow* window = mainWindow()) window->RemoveListener(listener);
+    }
+    int16_t ReportFileError(int32_t code, int32_t argument) override {
+        plat::logf(plat::LogLevel::Error, "file error %d (%d)", int(code), int(argument));
+        return 0;
+    }
+};
+
+class ProgramTools final : public RToolServices {
+  public:
+    void TellApplication(RMessage& message) override { tellApplication(message); }
+    bool HasMainWindow() override { return mainWindow() != nullptr; }
+    void TellMainWindow(RMessage& message) override {
+        if (RDisplayWindow* window = mainWindow()) window->ListenToMessage(message, 0);
+    }
+    wkxMenu* MainWindowMenuBar() override {
+        RDisplayWindow* window = mainWindow();
+        return window ? window->menuBar() : nullptr;
+    }
+    void SetMainWindowMenuBar(wkxMenu* menu) override {
+        if (RDisplayWindow* window = mainWindow()) window->setMenuBar(menu);
+    }
+    void RefreshCanvasHotSpot() override {
+        if (REasel* easel = currentEasel(); easel && easel->GetCanvas())
+            easel->GetCanvas()->RefreshHotSpot();
+    }
+    // The stand-in tool panels have no hot-spot list.
+    void TellHotSpotList(RMessage&) override {}
+    uint16_t CanvasPort() override { return StageCanvasPort(); }
+    // Black until the colour picker sets another.
+    dcColor CurrentColor() override { return dcColorFromRGB(0, 0, 0, 2); }
+    RToolSoundSetting SoundSetting() override {
+        RApplication* app = GetApplication();
+        const RAppState* state = app ? app->AppState() : nullptr;
+        if (!state) return RToolSoundSetting::NoModeRecord;
+        return state->toolSounds ? RToolSoundSetting::On : RToolSoundSetting::Off;
+    }
+    float DisplayScale() override { return GetCanvasDisplayScale(); }
+    void MarkPageModified() override {
+        if (RPage* page = currentPage().get()) page->SetModified(1);
+    }
+    int32_t OpenContentFile(const char* name, int16_t) override {
+        return StartupSeams().openContentFile(name);
+    }
+    int32_t CloseContentFile(const char* name) override {
+        StartupSeams().closeContentFile(name);
+        return 0;
+    }
+
+  private:
+    static REasel* currentEasel() {
+        RApplication* app = GetApplication();
+        return app && app->GetCurrentModuleKind() == RModuleKind::Easel
+                   ? dynamic_cast<REasel*>(app->GetCurrentModule())
+                   : nullptr;
+    }
+};
+
+ProgramPaintZone gPaintZone;
+ProgramTools gTools;
+// The shell's own easel maker (its stand-in), put back when the layers go.
+std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
+
+} // namespace
+
+void InstallProgramLayers() {
+    SetPaintZoneServices(&gPaintZone);
+    SetToolServices(&gTools);
+    InstallPathTool();
+    gShellEaselMaker = AppSeams().makeEasel;
+    AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
+}
+
+void RemoveProgramLayers() {
+    if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
+    gShellEaselMaker = nullptr;
+    currentPage().reset();
+    if (GetToolServices() == &gTools) SetToolServices(nullptr);
+    if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);
+}
+
+} // namespace Pictorion

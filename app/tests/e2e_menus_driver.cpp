@@ -1,0 +1,226 @@
+// End-to-end driver of the program's menus, under its own Xvfb:
+//
+//   e2e_menus_driver <bundle> <screenshot folder>
+//
+// 1. The program starts (the null sound device: no sound alert is shown),
+//    logs in without a dialog and switches to the paint zone, whose menu
+//    set 128 it installs; the menu bar stays hidden.
+// 2. Control pressed alone reveals the program's own menu bar
+//    (menus_bar.png); a press on a title pulls its menu down (the
+//    application menu, the first menu and File: menus_app.png,
+//    menus_first.png, menus_file.png) and a release on the title chooses
+//    nothing.
+// 3. In the Edit menu (menus_edit.png) a release on a disabled item (Select
+//    All) chooses nothing and a release on an enabled one (Copy) runs it.
+// 4. Shift-Control-O, the key of a disabled item (Add a Picture), does
+//    nothing; Control-P, the key of an enabled one (Print), runs its command.
+// 5. "About Daubery", the first item of the grown-ups' menu, chosen by
+//    mouse shows the about box over the stage (menus_about.png); Escape
+//    closes it and the stage shows again.
+// 6. Control-Q asks the application to quit, and the program ends with
+//    status 0.
+// Every child it starts is ended before it returns.
+
+#include "app/tests/e2e_program.h"
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+// Where the bar's titles are drawn, the bar's own colour and a column of
+// the bar right of every title (the screen below it is the easel's).
+constexpr int kBarRow = 9;
+constexpr int kBarHeight = 20;
+constexpr unsigned kBarColour = 0xFAFAFC;
+constexpr int kBarEmptyX = 790;
+// The rows of a pulled-down menu: the first item's centre, the height of an
+// item and of a separator.
+constexpr int kFirstItemY = 29;
+constexpr int kItemHeight = 18;
+constexpr int kSeparatorHeight = 8;
+
+// The menu bar's titles as runs of text columns in the bar strip, runs
+// closer than `gap` pixels joined ("Slide Show" is one title).
+std::vector<std::pair<int, int>> titleSpans(Display* dpy, Window window, int width) {
+    const std::vector<uint32_t> strip = windowRGB(dpy, window, 0, 2, width, kBarHeight - 6);
+    const int rows = kBarHeight - 6;
+    std::vector<bool> ink(size_t(width), false);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = strip[size_t(y * width + x)];
+            if (((p >> 16) & 0xFF) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90)
+                ink[size_t(x)] = true;
+        }
+    std::vector<std::pair<int, int>> spans;
+    constexpr int gap = 8;
+    for (int x = 0; x < width; ++x) {
+        if (!ink[size_t(x)]) continue;
+        if (!spans.empty() && x - spans.back().second <= gap)
+            spans.back().second = x;
+        else
+            spans.push_back({x, x});
+    }
+    return spans;
+}
+
+bool awaitBar(Display* dpy, Window window, bool shown, Clock::time_point deadline) {
+    while ((windowColourAt(dpy, window, kBarEmptyX, kBarRow) == kBarColour) != shown) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
+        const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(40);
+    Child program;
+    std::string log;
+    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
+    if (!window) return 1;
+    if (!readUntil(program.out, "menus: set 128\n", log, deadline))
+        return fail("the paint zone's menus were not installed", log);
+    XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
+    moveTo(dpy, window, 400, 300);
+    if (!awaitBar(dpy, window, false, deadline))
+        return fail("the menu bar shows although menu-bar hiding is on", log);
+
+    // Control alone reveals the bar.
+    tap(dpy, keycodeNamed(dpy, "Control_L"));
+    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5))) {
+        saveWindowPNG(dpy, window, (shots / "menus_bar.png").string());
+        return fail("Control alone does not reveal the menu bar", log);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    saveWindowPNG(dpy, window, (shots / "menus_bar.png").string());
+
+    // The titles: the application menu, then the program's eight.
+    const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
+    if (titles.size() != 9)
+        return fail("the bar shows " + std::to_string(titles.size()) + " titles, not 9", log);
+    // The application menu, the arranged first menu and File pulled down
+    // in turn, each released on its title.
+    const std::pair<int, const char*> pulled[] = {
+        {0, "menus_app.png"}, {1, "menus_first.png"}, {2, "menus_file.png"}};
+    for (const auto& [title, shot] : pulled) {
+        const int x = (titles[size_t(title)].first + titles[size_t(title)].second) / 2;
+        moveTo(dpy, window, x, kBarRow);
+        const unsigned under = windowColourAt(dpy, window, x, kFirstItemY);
+        button(dpy, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        saveWindowPNG(dpy, window, (shots / shot).string());
+        const bool pulledDown = windowColourAt(dpy, window, x, kFirstItemY) != under;
+        button(dpy, false);
+        if (!pulledDown) return fail(std::string("a press does not pull down ") + shot, log);
+    }
+
+    // By mouse in the Edit menu (Undo, Redo, -, Cut, Copy, Paste, Select
+    // All): a disabled item chooses nothing, an enabled one runs.
+    const int editX = (titles[3].first + titles[3].second) / 2;
+    const auto itemY = [](int items, int separators) {
+        return kFirstItemY + items * kItemHeight + separators * kSeparatorHeight;
+    };
+    const auto chooseFromEdit = [&](int y, const char* shot) {
+        moveTo(dpy, window, editX, kBarRow);
+        button(dpy, true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        moveTo(dpy, window, editX + 30, y);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (shot) saveWindowPNG(dpy, window, (shots / shot).string());
+        button(dpy, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    chooseFromEdit(itemY(5, 1), "menus_edit.png");
+    chooseFromEdit(itemY(3, 1), nullptr);
+    if (!readUntil(program.out, "menus: command 203\n", log,
+                   Clock::now() + std::chrono::seconds(5)))
+        return fail("a release on Copy did not copy", log);
+    if (log.find("menus: command 119") != std::string::npos)
+        return fail("a release on the disabled Select All ran it", log);
+    moveTo(dpy, window, 400, 300);
+
+    // A disabled item's key does nothing; an enabled one's runs.
+    const KeyCode control = keycodeNamed(dpy, "Control_L");
+    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
+    const size_t before = log.size();
+    XTestFakeKeyEvent(dpy, shift, True, 0);
+    tap(dpy, keycodeNamed(dpy, "o"), control);
+    XTestFakeKeyEvent(dpy, shift, False, 0);
+    tap(dpy, keycodeNamed(dpy, "p"), control);
+    if (!readUntil(program.out, "menus: command 106\n", log,
+                   Clock::now() + std::chrono::seconds(5)))
+        return fail("Control-P did not print through its item", log);
+    if (log.find("menus: command 116") != std::string::npos)
+        return fail("the disabled item of Shift-Control-O ran", log);
+    if (log.find("menus: command", before) != log.rfind("menus: command"))
+        return fail("a menu command ran that was not chosen", log);
+
+    // The about box from its menu item, closed with Escape; the bar shown
+    // again with Control when the keys hid it.
+    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::milliseconds(500)))
+        tap(dpy, control);
+    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5)))
+        return fail("Control alone does not reveal the menu bar again", log);
+    const int grownUpsX = (titles[1].first + titles[1].second) / 2;
+    // What the screen shows where the about box will stand, before it opens.
+    const unsigned underAbout = windowColourAt(dpy, window, 400, 300);
+    moveTo(dpy, window, grownUpsX, kBarRow);
+    button(dpy, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    moveTo(dpy, window, grownUpsX + 30, itemY(0, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    button(dpy, false);
+    if (!readUntil(program.out, "menus: command 124\n", log,
+                   Clock::now() + std::chrono::seconds(5)))
+        return fail("a release on About Daubery did not run it", log);
+    const auto aboutShown = [&](bool shown, Clock::time_point until) {
+        while ((windowColourAt(dpy, window, 400, 300) != underAbout) != shown) {
+            if (Clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    };
+    moveTo(dpy, window, 700, 560);
+    if (!aboutShown(true, Clock::now() + std::chrono::seconds(5))) {
+        saveWindowPNG(dpy, window, (shots / "menus_about.png").string());
+        return fail("About Daubery does not show the about box", log);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    saveWindowPNG(dpy, window, (shots / "menus_about.png").string());
+    tap(dpy, keycodeNamed(dpy, "Escape"));
+    if (!aboutShown(false, Clock::now() + std::chrono::seconds(5)))
+        return fail("Escape does not close the about box", log);
+
+    // Control-Q quits through the application.
+    tap(dpy, keycodeNamed(dpy, "q"), control);
+    const int status = waitForExit(program, deadline);
+    readUntil(program.out, "shutdown: the program's fonts\n", log,
+              Clock::now() + std::chrono::seconds(2));
+    if (status == -1) return fail("Control-Q did not end the program", log);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not exit with status 0", log);
+    if (log.find("application: quit requested") == std::string::npos)
+        return fail("the program did not quit through the application's quit request", log);
+    if (log.find("alert: Daubery cannot make sounds") != std::string::npos)
+        return fail("the null sound device showed the no-sound alert", log);
+    std::printf("%s", log.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_menus_driver <bundle> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    return runUnderXvfb("/tmp/daubery-menus-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return run(dpy, displayName, argv[1], argv[2], home);
+                        });
+}

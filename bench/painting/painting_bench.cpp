@@ -1,0 +1,316 @@
+// The drawing tools' hot paths on a stage with a canvas of 600 x 452 and of
+// 1200 x 904, each measured beside its reference in the same iteration:
+// - one 20-pixel step of the round pencil at size 20 (the tool manager's
+//   idle pass and the screen update of what it dirtied), beside cairo
+//   stroking the same segment with the same pen into an image surface of
+//   the canvas's size; counters give both in ms and the step as a share of
+//   one 60 Hz frame (aim: 0.1 or less);
+// - the undo snapshot a stroke begins with (the record the tool manager
+//   pushes, a copy of the whole canvas), beside memcpy of the same bytes;
+// - a 1200 x 904 page written into its save file, beside libjpeg-turbo and
+//   zlib on the same pixels.
+// "ratio" = reference time / ours (above 1: ours is faster).
+
+#include "bench/BenchTiming.h"
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "framework/files/files.h"
+
+#include "framework/bitmaps/bmDraw.h"
+#include "framework/drawing/dcDraw.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/global/globals.h"
+#include "framework/graphics/InterfaceServices.h"
+#include "framework/graphics/dcGlobals.h"
+#include "framework/graphics/ports.h"
+#include "framework/memory/memory.h"
+#include "painting/manager/RToolMgr.h"
+#include "painting/manager/ToolUndo.h"
+#include "painting/tools/RCircle.h"
+#include "painting/tools/ToolServices.h"
+#include "vdriver/ShellServices.h"
+#include "vdriver/packedPoint.h"
+#include "vdriver/vdCore.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <jpeglib.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using bench::Clock;
+using namespace Pictorion;
+
+constexpr double kFrameMs = 1000.0 / 60;
+constexpr int kMargin = 100;
+
+// A started stage with the canvas inside a margin, the canvas port the
+// stage's backdrop, and the mouse where the benchmark puts it.
+class CanvasStage : public RApplicationServices, public RToolServices {
+  public:
+    CanvasStage(int width, int height)
+        : canvas_{kMargin, kMargin, int16_t(kMargin + width), int16_t(kMargin + height)} {
+        memInit();
+        dcGetGlobals().defaultDepth = 32;
+        bmInstallPortDrawing();
+        const dcRect stage{0, 0, int16_t(width + 2 * kMargin), int16_t(height + 2 * kMargin)};
+        layout_.windowRect = layout_.pictureRect = layout_.visibleStageRect = stage;
+        layout_.layoutRect = layout_.displayRect = stage;
+        layout_.canvasRect = canvas_;
+        SetDriverLayout(&layout_);
+        stagePort_ = dcNewMemoryPort(stage.right, stage.bottom, 32, nullptr, 0);
+        windowPort_ = dcNewMemoryPort(stage.right, stage.bottom, 32, nullptr, 0);
+        dcLockPort(stagePort_);
+        vdSetState(&state_);
+        vdStartup(&state_, windowPort_, stage, stagePort_, stage, 0);
+        SetCanvasRect(canvas_);
+        previousApp_ = SetApplicationServices(this);
+        previousTools_ = SetToolServices(this);
+        const int32_t previous = dcSetPort(state_.backdropPort);
+        dcFillRect(canvas_, dcColorWhite, 0);
+        dcSetPort(previous > 0 ? uint16_t(previous) : 0);
+        vdInvalidateStage();
+        vdScreenUpdate(true);
+    }
+    ~CanvasStage() override {
+        SetToolServices(previousTools_);
+        SetApplicationServices(previousApp_);
+        vdShutdown(&state_);
+        vdSetState(nullptr);
+        dcSetPort(0);
+        for (uint16_t p : {stagePort_, windowPort_}) {
+            while (dcUnlockPort(p) == 0) {
+            }
+            dcDisposePort(p);
+        }
+        SetDriverLayout(nullptr);
+        SetCanvasRect({});
+    }
+
+    // ---- the application's view of the mouse ----
+    int32_t GetMouseInCanvas() override { return mouse; }
+    RFloatRect CanvasToScreenRect(const RFloatRect& r) override { return r; }
+    RFloatRect ScreenToCanvasRect(const RFloatRect& r) override { return r; }
+    dcRect GetCanvasRect() override { return canvas_; }
+
+    // ---- the tools' services: only the canvas port and the colour ----
+    void TellApplication(RMessage&) override {}
+    bool HasMainWindow() override { return false; }
+    void TellMainWindow(RMessage&) override {}
+    wkxMenu* MainWindowMenuBar() override { return nullptr; }
+    void SetMainWindowMenuBar(wkxMenu*) override {}
+    void RefreshCanvasHotSpot() override {}
+    void TellHotSpotList(RMessage&) override {}
+    uint16_t CanvasPort() override { return state_.backdropPort; }
+    dcColor CurrentColor() override { return dcColorFromRGB(30, 90, 200); }
+    RToolSoundSetting SoundSetting() override { return RToolSoundSetting::Off; }
+    float DisplayScale() override { return 1.0f; }
+    void MarkPageModified() override {}
+    int32_t OpenContentFile(const char*, int16_t) override { return 2; }
+    int32_t CloseContentFile(const char*) override { return 2; }
+
+    const dcRect& canvas() const { return canvas_; }
+    uint16_t canvasPort() const { return state_.backdropPort; }
+    int32_t mouse = 0;
+
+  private:
+    dcRect canvas_;
+    RDriverLayout layout_;
+    vdState state_;
+    uint16_t stagePort_ = 0, windowPort_ = 0;
+    RApplicationServices* previousApp_ = nullptr;
+    RToolServices* previousTools_ = nullptr;
+};
+
+// The n-th point of a zig-zag across the canvas, 20 pixels apart (16
+// across, 12 down), turning at the edges.
+int32_t zigzag(const dcRect& canvas, int n) {
+    const int width = canvas.right - canvas.left - 40, height = canvas.bottom - canvas.top - 40;
+    const int across = (n * 16) % (2 * width), down = (n * 12) % (2 * height);
+    const int x = across < width ? across : 2 * width - across;
+    const int y = down < height ? down : 2 * height - down;
+    return PackPoint(int16_t(canvas.left + 20 + x), int16_t(canvas.top + 20 + y));
+}
+
+void BM_PencilStep(benchmark::State& state) {
+    CanvasStage stage(int(state.range(0)), int(state.range(1)));
+    RToolMgr manager;
+    manager.ResetCanvasRect();
+    RMessage enable(RToolMgr::kEnableMessage, nullptr, 0);
+    manager.ListenToMessage(enable, 0);
+    RCircle pencil;
+    pencil.BeginUseRect(stage.canvasPort(), -1, stage.canvas());
+    RMessage born(RToolMgr::kBornMessage, &pencil, 0);
+    manager.ListenToMessage(born, 0);
+    tToolParams params;
+    params.sizeSelector = 3; // 20 pixels
+    RMessage change(RToolMgr::kChangeMessage, &params, 0);
+    manager.ListenToMessage(change, 0);
+
+    const int w = stage.canvas().right - stage.canvas().left;
+    const int h = stage.canvas().bottom - stage.canvas().top;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_set_line_width(cr, 20);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgb(cr, 30 / 255.0, 90 / 255.0, 200 / 255.0);
+
+    int n = 0;
+    stage.mouse = zigzag(stage.canvas(), n);
+    manager.MouseDown(0, stage.mouse, 0, 0);
+    double ours = 0, reference = 0;
+    for (auto _ : state) {
+        const int32_t from = zigzag(stage.canvas(), n), to = zigzag(stage.canvas(), ++n);
+        bench::timeBoth(
+            ours, reference,
+            [&] {
+                stage.mouse = to;
+                manager.Idle(0);
+                vdScreenUpdate(true);
+            },
+            [&] {
+                cairo_move_to(cr, PackedX(from) - stage.canvas().left,
+                              PackedY(from) - stage.canvas().top);
+                cairo_line_to(cr, PackedX(to) - stage.canvas().left,
+                              PackedY(to) - stage.canvas().top);
+                cairo_stroke(cr);
+                cairo_surface_flush(surface);
+            });
+    }
+    manager.MouseUp(0, stage.mouse);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+
+    const double iterations = double(state.iterations());
+    const double oursMs = ours * 1000 / iterations, refMs = reference * 1000 / iterations;
+    state.counters["step_ms"] = oursMs;
+    state.counters["cairo_ms"] = refMs;
+    state.counters["frame_share"] = oursMs / kFrameMs;
+    state.counters["ratio"] = refMs / oursMs;
+}
+BENCHMARK(BM_PencilStep)->Args({600, 452})->Args({1200, 904})->Unit(benchmark::kMicrosecond);
+
+void BM_UndoSnapshot(benchmark::State& state) {
+    CanvasStage stage(int(state.range(0)), int(state.range(1)));
+    const plat::Surface* pixels = dcPortAt(stage.canvasPort())->pixMap();
+    const dcRect& c = stage.canvas();
+    const size_t rowBytes = size_t(c.right - c.left) * 4;
+    std::vector<uint8_t> copy(rowBytes * size_t(c.bottom - c.top));
+    double ours = 0, reference = 0;
+    for (auto _ : state) {
+        bench::timeBoth(
+            ours, reference,
+            [&] {
+                ToolUndoRecord record;
+                record.SetRect(c);
+                record.TakeSnapshot(stage.canvasPort());
+                benchmark::DoNotOptimize(record.GetSnapshot());
+            },
+            [&] {
+                for (int y = c.top; y < c.bottom; ++y)
+                    std::memcpy(&copy[size_t(y - c.top) * rowBytes],
+                                pixels->row(y) + size_t(c.left) * 4, rowBytes);
+                benchmark::DoNotOptimize(copy.data());
+            });
+    }
+    const double iterations = double(state.iterations());
+    state.counters["snapshot_ms"] = ours * 1000 / iterations;
+    state.counters["memcpy_ms"] = reference * 1000 / iterations;
+    state.counters["ratio"] = reference / ours;
+}
+BENCHMARK(BM_UndoSnapshot)->Args({600, 452})->Args({1200, 904})->Unit(benchmark::kMicrosecond);
+
+// libjpeg-turbo compressing 32-bit pixels (as RGBX) at the quality into
+// memory; the compressed size.
+size_t jpegOf(const plat::Surface& s, const dcRect& r, int quality) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(r.right - r.left);
+    c.image_height = JDIMENSION(r.bottom - r.top);
+    c.input_components = 4;
+    c.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<uint8_t*>(s.row(r.top + int(c.next_scanline))) + r.left * 4;
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::free(out);
+    return size;
+}
+
+// A picture's whole page written into its save file beside the picture:
+// a 1200 x 904 canvas painted with soft stripes (the lossless background,
+// the 96 x 72 thumbnail and the whole picture), beside libjpeg-turbo
+// compressing the same pixels at quality 90 and zlib deflating them.
+void BM_WritePage(benchmark::State& state) {
+    CanvasStage stage(1200, 904);
+    fileStartup();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("daubery-writepage-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const fileSpec where(folder.c_str(), fileEncodingPOSIX);
+    const dcRect& c = stage.canvas();
+    const int32_t previous = dcSetPort(stage.canvasPort());
+    for (int y = c.top; y < c.bottom; y += 8)
+        dcFillRect({c.left, int16_t(y), c.right, int16_t(y + 8)},
+                   dcColorFromRGB(uint8_t(y * 7), uint8_t(255 - y / 4), uint8_t(y * 3)), 0);
+    dcSetPort(previous > 0 ? uint16_t(previous) : 0);
+
+    std::unique_ptr<RPage> page = NewPage(where);
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!data) {
+        state.SkipWithError("no new page could be made");
+        return;
+    }
+    data->SetModified(1);
+    data->StoreCanvas(1);
+    const plat::Surface* pixels = dcPortAt(stage.canvasPort())->pixMap();
+    const size_t bytes = size_t(c.right - c.left) * 4;
+    std::vector<uint8_t> flat(bytes * size_t(c.bottom - c.top));
+    std::vector<uint8_t> deflated(compressBound(uLong(flat.size())));
+    double ours = 0, reference = 0;
+    int32_t status = 0;
+    for (auto _ : state) {
+        bench::timeBoth(
+            ours, reference,
+            [&] { status |= data->WriteToTemp(where, stage.canvasPort(), vdCompositionPort(), c); },
+            [&] {
+                benchmark::DoNotOptimize(jpegOf(*pixels, c, 90));
+                for (int y = c.top; y < c.bottom; ++y)
+                    std::memcpy(&flat[size_t(y - c.top) * bytes], pixels->row(y) + c.left * 4,
+                                bytes);
+                uLongf size = uLongf(deflated.size());
+                compress2(deflated.data(), &size, flat.data(), uLong(flat.size()), 6);
+                benchmark::DoNotOptimize(size);
+            });
+    }
+    if (status) state.SkipWithError("the page could not be written");
+    const double iterations = double(state.iterations());
+    state.counters["write_ms"] = ours * 1000 / iterations;
+    state.counters["jpeg_zlib_ms"] = reference * 1000 / iterations;
+    state.counters["ratio"] = reference / ours;
+    page.reset();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// Pictorion::ToolUndoRecord: a drawing stroke. It keeps a copy of a
+// rectangle of the canvas (a 32-bit off-screen port of its own) and a copy
+// of the stored record of the current page's background; applying it puts
+// its copy back into the canvas, keeping the pixels it replaced, exchanges
+// the background's stored record and stores the canvas into the
+// background again.
+
+#include "documents/undo/UndoRecord.h"
+#include "framework/events/RMessage.h"
+#include "framework/graphics/rects.h"
+
+#include <cstdint>
+
+class memObject;
+
+namespace Pictorion {
+
+// The action name of a drawing stroke.
+constexpr uint32_t kToolUndoAction = fourCC("grfx");
+
+class ToolUndoRecord : public UndoRecord {
+  public:
+    // No snapshot, an empty rectangle, and a copy of the current page's
+    // background's stored record when it has one.
+    ToolUndoRecord();
+    ~ToolUndoRecord() override;
+
+    void SetRect(const dcRect& r) { rect_ = r; }
+    const dcRect& GetRect() const { return rect_; }
+    // Drops the present snapshot and, for a port other than 0, copies the
+    // rectangle of the port into a new one; nothing when the port is the
+    // present snapshot.
+    void TakeSnapshot(uint16_t port);
+    // Exchanges the snapshot with the stage's canvas port (marked dirty
+    // over the rectangle) and the background copy with the background's
+    // stored record, then stores the canvas into the background.
+    int16_t Apply() override;
+    size_t MemorySize() const override;
+
+    uint16_t GetSnapshot() const { return snapshot_; }
+    memObject* GetBackgroundCopy() const { return backgroundCopy_; }
+
+  private:
+    uint16_t snapshot_ = 0;
+    dcRect rect_;
+    memObject* backgroundCopy_ = nullptr;
+};
+
+} // namespace Pictorion

@@ -1,0 +1,138 @@
+#pragma once
+// Pictorion::RCanvas: the controller of the picture area of the paint zone.
+// It owns no pixels: the picture lives in the stage's 32-bit canvas port
+// and in the current page's data. It decides who gets a press inside the
+// picture area, keeps the tool manager, redraws the page into the canvas
+// port and keeps the hot-spot items that give the picture area its
+// cursor. The easel makes one for the layout's canvas rectangle.
+//
+// The current page and module are fetched from the application each time;
+// with no page, or when the current module is not the easel, an operation
+// that needs them does nothing.
+
+#include "documents/clipboard/ClipNode.h"
+#include "framework/events/CListener.h"
+#include "framework/events/RSender.h"
+#include "framework/graphics/InterfaceServices.h"
+#include "framework/graphics/dcColor.h"
+#include "framework/graphics/rects.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Pictorion {
+
+class REasel;
+class RHotSpotItem;
+class RHotSpotList;
+class RPage;
+class RToolMgr;
+
+class RCanvas : public RInputObject, public CListener, public ClipNode, public RSender {
+  public:
+    static constexpr uint32_t kSenderId = fourCC("cnvs");
+    // The hot-spot items: the picture area's, with no cursor of its own
+    // until one is set, and the button's over the sprite of image 1117.
+    static constexpr int16_t kCanvasItemId = 6658;
+    static constexpr int16_t kButtonItemId = 6602;
+    static constexpr int16_t kButtonImage = 1117;
+    static constexpr int32_t kNoCursor = 28;
+    // The item gives a cursor only with a code of this or below.
+    static constexpr int32_t kLastCursorCode = 27;
+
+    // Clears everything, stores the rectangle as its own and as the
+    // program-wide canvas rectangle; the clip types it accepts are the
+    // page-object kinds "tSWA", "tSWF", "t3DA", "tBMP", "tMBM" and "tMOV".
+    explicit RCanvas(const dcRect& canvasRect);
+    // The tool manager, the hot-spot items, then the input object.
+    ~RCanvas() override;
+
+    // ---- input ----
+    // The selected text object's editor idles (once text objects have
+    // editors); nothing otherwise.
+    void Idle(uint32_t now) override;
+    // Deactivation stops speech.
+    void Activate(int16_t active) override;
+    // A press: the page's sounds stop when they play; the application
+    // hears that an interaction begins (5581), whatever happens next; a
+    // press inside the canvas rectangle (right and bottom edges outside)
+    // goes to the tool manager, whose answer is the canvas's; one outside
+    // is not taken.
+    int16_t MouseDown(int16_t button, int32_t point, int16_t doubleClick,
+                      int32_t tripleClick) override;
+    // The application hears that the interaction ended (5582); never taken,
+    // so that the tool manager also gets the release.
+    int16_t MouseUp(int16_t button, int32_t point) override;
+    // Runs the framework's due tasks; not taken.
+    int16_t MouseMoved(int16_t part, int32_t point) override;
+
+    // ---- messages ----
+    void ListenToMessage(RMessage& message, int value) override;
+
+    // ---- the page's sounds and speech ----
+    virtual void StopPageSounds();
+    virtual void PlayPageSounds() {}
+    virtual void StopSpeech() {}
+    virtual void SpeakPageText(int16_t) {}
+
+    // ---- set-up and drawing ----
+    // Once after construction: registered for every event, the local
+    // rectangle, the tool manager on the canvas rectangle, the hot-spot
+    // items on the easel's list, the shared OpenGL context's viewport.
+    void SetUp(RHotSpotList* hotSpots);
+    // The canvas rectangle of the canvas port in the background colour; 0.
+    int16_t EraseCanvas();
+    // White, kind byte 2.
+    static dcColor GetBackgroundColor();
+    // Nothing for a pristine page; otherwise the page data records the
+    // background and stores it, the canvas rectangle becomes white, is
+    // redrawn and the page is marked modified.
+    void ClearCanvas();
+    // The page into the canvas port: with the background, its picture (or
+    // white, stored as the page's background, when it has none); every
+    // other object's runtime made and its rectangle redrawn; then the
+    // easel updates its edit state (280).
+    void RedrawPage(RPage* page, int16_t withBackground);
+    // RedrawPage with the background (the page shown in the paint zone).
+    void ChangePage(RPage* page);
+
+    // ---- hot spot ----
+    // The canvas item is active when its cursor code is 27 or below.
+    void RefreshHotSpot();
+    void DeactivateHotSpot();
+    RHotSpotItem* CanvasHotSpot() const { return mCanvasItem; }
+    RHotSpotItem* ButtonHotSpot() const { return mButtonItem; }
+
+    // 1 while an object being placed waits in an open edit frame; the
+    // main window asks before it routes a press.
+    int16_t IsPlacingObject() const;
+
+    RToolMgr* GetToolManager() const { return mToolMgr.get(); }
+    const dcRect& CanvasRect() const { return mCanvasRect; }
+    const dcRect& LocalRect() const { return mLocalRect; }
+    dcColor CurrentColor() const { return mCurrentColor; }
+
+    // The process-wide flag: the page's sounds are playing.
+    static bool PageSoundsPlaying();
+    static void SetPageSoundsPlaying(bool playing);
+
+  private:
+    REasel* currentEasel() const;
+    void makeHotSpots(RHotSpotList* hotSpots);
+    void removeHotSpots();
+
+    RHotSpotList* mHotSpots = nullptr;
+    dcRect mCanvasRect;
+    dcRect mLocalRect{};
+    std::unique_ptr<RToolMgr> mToolMgr;
+    dcColor mCurrentColor = dcColorNone;
+    RHotSpotItem* mButtonItem = nullptr;
+    RHotSpotItem* mCanvasItem = nullptr;
+    int32_t mCanvasItemCursor = kNoCursor;
+    int16_t mSpeaking = 0;
+    int16_t mPlacing = 0;
+    int16_t mMoviePlacing = 0;
+    int16_t mSuspendedEditIndex = -1;
+};
+
+} // namespace Pictorion

@@ -1,0 +1,127 @@
+#pragma once
+// Pictorion::REasel: the paint screen, the module that is current while
+// the child paints. It owns the canvas on which the current picture is
+// shown and drawn and the tool panel of the selected tool button, and it
+// is the paint zone's message hub: the main window's commands, its
+// buttons' ids and the undo manager's notices reach its message
+// operation. This is its first form: the module, the buttons of button
+// record 75 (the pencil and the eraser), the canvas, a stand-in tool panel
+// per tool button, saving, opening a picture file and quitting.
+
+#include "framework/graphics/InterfaceServices.h"
+#include "interface/modules/IEaselView.h"
+#include "interface/modules/RModule.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Pictorion {
+
+class RCanvas;
+class RStandInToolPanel;
+class RTool;
+class RToolMgr;
+
+class REasel : public RModule, public RInputObject, public IEaselView {
+  public:
+    // The module's content id and its buttons' record.
+    static constexpr int16_t kContentId = 1000;
+    static constexpr int16_t kButtonRecord = 75;
+    // Messages it acts on.
+    static constexpr uint32_t kMsgEraserButton = 228;
+    static constexpr uint32_t kMsgPencilButton = 232;
+    static constexpr uint32_t kMsgQuitButton = 267;
+    static constexpr uint32_t kMsgQuit = 268;
+    static constexpr uint32_t kMsgSave = 281;
+    static constexpr uint32_t kMsgSaveCommand = 6604;
+    static constexpr uint32_t kMsgShowPage = 6605;
+    static constexpr uint32_t kMsgUndoManagerPushed = fourCC("umdb");
+    static constexpr uint32_t kMsgUndoManagerGoes = fourCC("umwi");
+
+    REasel();
+    // The tool panel, the canvas, the listeners, then the module.
+    ~REasel() override;
+
+    // ---- the module ----
+    void ListenToMessage(RMessage& message, int value) override;
+    // The module opens (content file "Easel", hot-spot list), the buttons
+    // of record 75, the canvas set up and erased, the pencil selected (232),
+    // the stage redrawn, the easel listening to the main window and the
+    // undo manager, and the pending key and mouse events discarded. The
+    // module's answer: 0, or 1 when its content file is missing.
+    int16_t Open() override;
+    // The current panel's hot-spot list; none: the stand-in panel has none.
+    RHotSpotList* GetHotSpotList() override { return nullptr; }
+    // Quits when there is no page or it is unmodified; a modified page is
+    // saved in place first, and the program quits only when that save
+    // succeeded. 1 when the quit was asked for.
+    int16_t RequestQuit() override;
+    // A picture file to show: read into a new page (slide 0) that becomes
+    // current and shows on the canvas. 1, reported, when it cannot be read.
+    int16_t OpenFile(const fileSpec& file) override;
+
+    // ---- the input part: the easel takes no input of its own yet ----
+    int16_t MouseDown(int16_t, int32_t, int16_t, int32_t) override { return 0; }
+    int16_t MouseUp(int16_t, int32_t) override { return 0; }
+
+    // ---- what the main window and the panels see ----
+    bool IsCanvasEngaged() override;
+    int16_t CanvasMouseDown(int16_t button, int32_t point, int16_t doubleClick,
+                            int32_t tripleClick) override;
+    bool IsBusy() override { return false; }
+    bool IsExclusive() override { return false; }
+    bool HasInteraction() override { return false; }
+    void ResetInteraction() override {}
+    void ReleasePressedButton() override {}
+    void PrepareForDialog() override { EndObjectEditing(); }
+    RHotSpotList* CurrentPanelHotSpotList() override { return nullptr; }
+    std::unique_ptr<RFrameMaker> NewFrameMaker(CListener*, RHotSpotList*) override {
+        return nullptr;
+    }
+
+    // ---- operations ----
+    // Nothing can be edited on the page yet.
+    void EndObjectEditing() {}
+    // 0: no panel has object frames yet.
+    int16_t CloseCurrentPanel() { return 0; }
+    // Saves the current page in place, with the check for a file changed
+    // on disk; 0 without a page, else the failure, reported.
+    int32_t SaveCurrentPage();
+    // A tool becomes the current one as a panel makes it: bound to the
+    // canvas port and rectangle and handed to the tool manager ("born",
+    // "acct", and "chng" with the size selector). The easel keeps it until
+    // the next tool button.
+    void UseTool(std::unique_ptr<RTool> tool, float sizeSelector);
+
+    RCanvas* GetCanvas() const { return mCanvas.get(); }
+    // The canvas's tool manager; none before Open.
+    RToolMgr* GetToolManager() const;
+    uint16_t CurrentTool() const { return mCurrentTool; }
+    RStandInToolPanel* CurrentPanel() const { return mPanel.get(); }
+
+  private:
+    // The tool buttons: the same id twice does nothing.
+    void SelectTool(uint32_t id);
+    // The current page is there and modified.
+    bool IsPageModified() const;
+    // The save, then the quit when allowed.
+    int16_t QuitSavingFirst();
+    void ShowCurrentPage();
+
+    std::unique_ptr<RCanvas> mCanvas;
+    std::unique_ptr<RStandInToolPanel> mPanel;
+    uint16_t mCurrentTool = 0;
+    bool mListening = false;
+};
+
+// Called at the end of every easel's Open (end-to-end tests only: it hands
+// the tool manager a tool of the test's own); answers the previous hook.
+using REaselOpenHook = std::function<void(REasel& easel)>;
+REaselOpenHook SetEaselOpenHook(REaselOpenHook hook);
+
+// The mean of the document-to-screen transform's horizontal and vertical
+// scale: the tools' display scale.
+float GetCanvasDisplayScale();
+
+} // namespace Pictorion

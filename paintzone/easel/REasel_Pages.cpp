@@ -1,0 +1,64 @@
+// The easel's pictures: saving the current page in place, opening a
+// picture file as the current page, and whether the page has changes.
+
+#include "paintzone/PaintZoneServices.h"
+#include "paintzone/easel/REasel.h"
+
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "platform/core/Log.h"
+
+namespace Pictorion {
+
+namespace {
+
+// The file-error code of a picture that cannot be read.
+constexpr int32_t kCannotOpenPicture = 10300;
+
+} // namespace
+
+bool REasel::IsPageModified() const {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    return data && data->IsModified() != 0;
+}
+
+int32_t REasel::SaveCurrentPage() {
+    RPage* page = PaintZoneCurrentPage();
+    if (!page) return 0;
+    // What the canvas shows is the picture's background from here on.
+    if (IsPageModified()) page->GetPageData()->StoreCanvas(0);
+    int32_t result = 0;
+    try {
+        result = page->Save(true);
+    } catch (const RPage::PageModifiedOutside& outside) {
+        result = outside.GetStatus() ? outside.GetStatus() : kCannotOpenPicture;
+    }
+    if (result != 0) {
+        plat::logf(plat::LogLevel::Error, "easel: the picture could not be saved (%d)",
+                   int(result));
+        PaintZoneReportFileError(result, 0);
+    } else {
+        plat::logf(plat::LogLevel::Info, "easel: saved %s", page->GetPageData()->GetFile().path());
+    }
+    return result;
+}
+
+int16_t REasel::OpenFile(const fileSpec& file) {
+    auto page = std::make_unique<RPage>(file, nullptr, 0, SlideSettings{}, false, 0);
+    RPageData* data = page->GetPageData();
+    const int32_t result = data ? data->Load() : kCannotOpenPicture;
+    if (result != 0) {
+        plat::logf(plat::LogLevel::Error, "easel: %s cannot be opened (%d)", file.path(),
+                   int(result));
+        PaintZoneReportFileError(result, 0);
+        return 1;
+    }
+    if (RPaintZoneServices* services = GetPaintZoneServices())
+        services->SetCurrentPage(std::move(page));
+    ShowCurrentPage();
+    plat::logf(plat::LogLevel::Info, "easel: opened %s", file.path());
+    return 0;
+}
+
+} // namespace Pictorion

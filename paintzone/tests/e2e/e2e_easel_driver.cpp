@@ -1,0 +1,336 @@
+// End-to-end driver of the paint screen in the program itself, under its
+// own Xvfb, with "Loginless" set (no log-in dialog) and the window at the
+// size of the screen it shows (scale 1):
+//
+//   e2e_easel_driver <bundle> <screenshot folder> <archive tool>
+//
+// 1. The program starts on the easel: the canvas is white. A drag with the
+//    pencil draws a line (easel_stroke.png).
+// 2. A click on the tray's eraser button, and a drag across the line rubs
+//    part of it out (easel_erased.png).
+// 3. Ctrl+Z brings the line back: the canvas equals the screenshot taken
+//    after the stroke, pixel for pixel (easel_undone.png).
+// 4. Ctrl+S saves the picture and Ctrl+Q quits with status 0.
+// 5. The program started again with the saved file named on its command
+//    line shows the picture: the canvas equals the stroke's screenshot
+//    again (easel_reopened.png), and Ctrl+Q quits. The file's background
+//    record, taken out with the archive tool and decoded headless, equals
+//    it too.
+// Screenshots are written into the folder for a person to look at; every
+// child it starts is ended before it returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "documents/pictures/PictureRecords.h"
+#include "framework/bitmaps/bmDraw.h"
+#include "framework/bitmaps/bmRecord.h"
+#include "framework/global/globals.h"
+#include "framework/graphics/ports.h"
+#include "framework/memory/memory.h"
+#include "platform/core/PropertyList.h"
+#include "platform/display/png_frame.h"
+
+#include "app/tests/e2e_program.h"
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+struct Area {
+    int left = 0, top = 0, width = 0, height = 0;
+    int x(double fraction) const { return left + int(width * fraction); }
+    int y(double fraction) const { return top + int(height * fraction); }
+};
+
+using Pixels = std::vector<uint32_t>;
+
+Pixels shotOf(Display* dpy, Window window, const Area& a) {
+    return windowRGB(dpy, window, a.left, a.top, a.width, a.height);
+}
+
+bool savePixels(const Pixels& p, const Area& a, const fs::path& file) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t c : p)
+        bytes.insert(bytes.end(), {0xFF, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    return !p.empty() &&
+           plat::writeFramePNG(file.string(), bytes.data(), a.width, a.height, size_t(a.width) * 4);
+}
+
+size_t whiteCount(const Pixels& p) {
+    size_t n = 0;
+    for (uint32_t c : p)
+        n += c == kWhite ? 1 : 0;
+    return n;
+}
+
+// Waits until the canvas stops changing (the same picture twice, 150 ms
+// apart) and answers it.
+Pixels settled(Display* dpy, Window window, const Area& a, Clock::time_point deadline) {
+    Pixels last = shotOf(dpy, window, a);
+    while (Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        Pixels now = shotOf(dpy, window, a);
+        if (now == last) return now;
+        last = std::move(now);
+    }
+    return last;
+}
+
+// Waits until the canvas shows the picture; false at the deadline.
+bool awaitPicture(Display* dpy, Window window, const Area& a, const Pixels& want,
+                  Clock::time_point deadline) {
+    while (shotOf(dpy, window, a) != want) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// How many pixels differ, and the first of them.
+std::string difference(const Pixels& a, const Pixels& b, const Area& area) {
+    if (a.size() != b.size()) return "sizes differ";
+    size_t n = 0, first = a.size();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            ++n;
+            if (first == a.size()) first = i;
+        }
+    if (!n) return "none";
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu pixels, first at %d,%d (%06X, not %06X)", n,
+                  area.left + int(first % size_t(area.width)),
+                  area.top + int(first / size_t(area.width)), b[first], a[first]);
+    return text;
+}
+
+// A press, moves through the points and a release, slowly enough for the
+// program's idle passes to follow.
+void drag(Display* dpy, Window window, const std::vector<std::pair<int, int>>& points) {
+    moveTo(dpy, window, points.front().first, points.front().second);
+    button(dpy, true);
+    for (size_t i = 1; i < points.size(); ++i)
+        moveTo(dpy, window, points[i].first, points[i].second);
+    button(dpy, false);
+}
+
+void chord(Display* dpy, const char* key) {
+    tap(dpy, keycodeNamed(dpy, key), keycodeNamed(dpy, "Control_L"));
+}
+
+// The canvas rectangle the easel reports when it opens.
+bool readCanvas(Child& program, std::string& log, Area& a, Clock::time_point deadline) {
+    const std::string line = readLine(program.out, "easel: open, canvas ", log, deadline);
+    return !line.empty() &&
+           std::sscanf(line.c_str(), "easel: open, canvas %d,%d %dx%d", &a.left, &a.top, &a.width,
+                       &a.height) == 4 &&
+           a.width > 0 && a.height > 0;
+}
+
+bool writeLoginless(const fs::path& home) {
+    const fs::path file = home / "config/daubery/org.daubery.Daubery.plist";
+    fs::create_directories(file.parent_path());
+    plat::ValueRef prefs = plat::Value::dictionary();
+    prefs->set("Loginless", plat::Value::integer(1));
+    return plat::writePropertyListFile(*prefs, plat::PropertyListFormat::XML, file) == 0;
+}
+
+// A started program on the easel: its window, its canvas and a resting
+// place for the pointer beside it.
+struct Easel {
+    Child program;
+    std::string log;
+    Window window = 0;
+    Area canvas;
+    int restX = 0, restY = 0;
+};
+
+// Starts the executable and waits for the easel with its white canvas;
+// false after a failure (reported).
+// With a picture file, the easel shows it instead.
+bool openEasel(Display* dpy, const std::string& displayName, const std::string& exe,
+               const fs::path& home, const fs::path& shots, Easel& e,
+               const std::string& picture = {}) {
+    const auto deadline = Clock::now() + std::chrono::seconds(40);
+    std::vector<std::string> command{exe};
+    if (!picture.empty()) command.push_back(picture);
+    if (!spawn(e.program, command, programEnvironment(displayName, home), STDERR_FILENO))
+        return fail("cannot start " + exe), false;
+    if (!readUntil(e.program.out, "start-up: the start\n", e.log, deadline))
+        return fail("the program did not start", e.log), false;
+    e.window = waitForWindow(dpy, "Daubery", deadline);
+    if (!e.window) return fail("no window was shown", e.log), false;
+    if (!readCanvas(e.program, e.log, e.canvas, deadline))
+        return fail("the easel did not open", e.log), false;
+    // Out of the way of the canvas, where no button glows.
+    e.restX = e.canvas.left + e.canvas.width + 40;
+    e.restY = e.canvas.top + e.canvas.height - 10;
+    moveTo(dpy, e.window, e.restX, e.restY);
+    if (!picture.empty()) {
+        if (readLine(e.program.out, "easel: opened ", e.log, deadline).empty())
+            return fail("the easel did not open " + picture, e.log), false;
+        return true;
+    }
+    const Pixels blank = settled(dpy, e.window, e.canvas, deadline);
+    if (whiteCount(blank) != blank.size()) {
+        savePixels(blank, e.canvas, shots / "easel_start.png");
+        return fail("the new picture's canvas is not white", e.log), false;
+    }
+    return true;
+}
+
+// A drag through the points given as fractions of the canvas, then the
+// settled canvas, saved under the name.
+Pixels drawAcross(Display* dpy, Easel& e, const std::vector<std::pair<double, double>>& at,
+                  const fs::path& file) {
+    std::vector<std::pair<int, int>> points;
+    for (const auto& [x, y] : at)
+        points.push_back({e.canvas.x(x), e.canvas.y(y)});
+    drag(dpy, e.window, points);
+    moveTo(dpy, e.window, e.restX, e.restY);
+    const Pixels now = settled(dpy, e.window, e.canvas, Clock::now() + std::chrono::seconds(10));
+    savePixels(now, e.canvas, file);
+    return now;
+}
+
+// The middle of the tray's eraser button.
+constexpr int kEraserButtonX = 52, kEraserButtonY = 210;
+
+const std::vector<std::pair<double, double>> kLine = {
+    {0.2, 0.5}, {0.3, 0.45}, {0.45, 0.55}, {0.6, 0.45}, {0.8, 0.5}};
+const std::vector<std::pair<double, double>> kAcross = {
+    {0.45, 0.2}, {0.45, 0.4}, {0.47, 0.6}, {0.47, 0.8}};
+
+// Ctrl+Z, and the canvas equals the picture; false after a failure.
+bool undoesTo(Display* dpy, Easel& e, const Pixels& want, const fs::path& file) {
+    chord(dpy, "z");
+    const bool same =
+        awaitPicture(dpy, e.window, e.canvas, want, Clock::now() + std::chrono::seconds(5));
+    const Pixels now = shotOf(dpy, e.window, e.canvas);
+    savePixels(now, e.canvas, file);
+    if (!same)
+        fail("after Ctrl+Z the canvas differs from the line: " + difference(want, now, e.canvas),
+             e.log);
+    return same;
+}
+
+// The saved picture's background record ("tBMP" 1), taken out with the
+// archive tool and decoded headless at the canvas's size; empty when it
+// cannot be.
+Pixels savedBackground(const std::string& tool, const std::string& picture, const fs::path& home,
+                       const Area& a) {
+    const fs::path record = home / "background.bmp";
+    Child extract;
+    if (!spawn(extract, {tool, "extract", picture, "tBMP", "1", record.string()}, {},
+               STDERR_FILENO))
+        return {};
+    const int status = waitForExit(extract, Clock::now() + std::chrono::seconds(10));
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    std::ifstream in(record, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    if (bytes.size() < bmHeaderSize) return {};
+    memInit();
+    bmInstallPortDrawing();
+    const uint16_t port = NewOffscreenPort(int16_t(a.width), int16_t(a.height), 32, nullptr, 0);
+    const bmHeader h = bmReadHeader(bytes.data());
+    DecodeImageRecordToPort(bytes.data(), uint32_t(bytes.size()), port,
+                            {0, 0, int16_t(a.width), int16_t(a.height)},
+                            {0, 0, int16_t(h.width), int16_t(h.height)});
+    Pixels out;
+    const plat::Surface* pixels = dcPortAt(port)->pixMap();
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            out.push_back(pixels->pixel(x, y) & 0xFFFFFF);
+    return out;
+}
+
+// Ctrl+Q, and the program ends with status 0; false after a failure.
+bool quits(Display* dpy, Easel& e) {
+    chord(dpy, "q");
+    const int status = waitForExit(e.program, Clock::now() + std::chrono::seconds(10));
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("Ctrl+Q did not end the program with status 0", e.log), false;
+    return true;
+}
+
+int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
+           const fs::path& shots, const std::string& tool, const fs::path& home) {
+    if (!writeLoginless(home)) return fail("cannot write the preferences");
+    Easel e;
+    if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots, e))
+        return 1;
+    const Pixels stroke = drawAcross(dpy, e, kLine, shots / "easel_stroke.png");
+    if (whiteCount(stroke) + 500 > stroke.size()) return fail("the pencil drew no line", e.log);
+
+    // The eraser button, chosen once it has shown its pressed look and
+    // sent its message: then it wears its chosen look.
+    const Area button{kEraserButtonX - 30, kEraserButtonY - 30, 60, 60};
+    moveTo(dpy, e.window, kEraserButtonX, kEraserButtonY);
+    const Pixels unchosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(5));
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const Pixels chosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(5));
+    savePixels(chosen, button, shots / "easel_eraser_button.png");
+    if (chosen == unchosen) return fail("the eraser button does not look chosen", e.log);
+    const Pixels erased = drawAcross(dpy, e, kAcross, shots / "easel_erased.png");
+    if (whiteCount(erased) <= whiteCount(stroke))
+        return fail("the eraser rubbed nothing out", e.log);
+    if (whiteCount(erased) == erased.size()) return fail("the eraser took the whole line", e.log);
+
+    if (!undoesTo(dpy, e, stroke, shots / "easel_undone.png")) return 1;
+
+    chord(dpy, "s");
+    const std::string saved =
+        readLine(e.program.out, "easel: saved ", e.log, Clock::now() + std::chrono::seconds(10));
+    if (saved.empty()) return fail("Ctrl+S did not save the picture", e.log);
+    const std::string path = saved.substr(saved.find("saved ") + 6);
+    if (!fs::exists(path)) return fail("the saved picture " + path + " is not there", e.log);
+    if (!quits(dpy, e)) return 1;
+
+    Easel again;
+    if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots,
+                   again, path))
+        return 1;
+    const bool shown = awaitPicture(dpy, again.window, again.canvas, stroke,
+                                    Clock::now() + std::chrono::seconds(10));
+    const Pixels reopened = shotOf(dpy, again.window, again.canvas);
+    savePixels(reopened, again.canvas, shots / "easel_reopened.png");
+    if (!shown)
+        return fail("the reopened picture differs from the line: " +
+                        difference(stroke, reopened, again.canvas),
+                    again.log);
+    if (!quits(dpy, again)) return 1;
+
+    const Pixels background = savedBackground(tool, path, home, again.canvas);
+    if (background.empty()) return fail("the saved picture's background cannot be read");
+    if (background != stroke)
+        return fail("the saved background differs from the line: " +
+                    difference(stroke, background, again.canvas));
+    std::printf("e2e: painted, rubbed part out with the eraser, undid it, saved, quit and "
+                "opened the picture again\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4)
+        return fail("usage: e2e_easel_driver <bundle> <screenshot folder> <archive tool>");
+    signal(SIGPIPE, SIG_IGN);
+    return runUnderXvfb("/tmp/daubery-easel-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return paints(dpy, displayName, argv[1], argv[2], argv[3], home);
+                        });
+}

@@ -1,0 +1,269 @@
+// The easel on a started stage, with screen parts that log: its opening
+// (content, buttons of record 75, the canvas erased, the pencil, the
+// listeners), the tool buttons, saving, opening a picture file, quitting
+// with and without changes, the display scale and the open hook.
+
+#include "paintzone/canvas/RCanvas.h"
+#include "paintzone/easel/REasel.h"
+#include "paintzone/easel/RStandInToolPanel.h"
+#include "paintzone/tests/PaintZoneFixture.h"
+
+#include "framework/events/wkxApplication.h"
+#include "framework/events/wkxEventLoop.h"
+#include "interface/tests/FakeScreenParts.h"
+#include "painting/manager/RToolMgr.h"
+#include "painting/tools/RCircle.h"
+#include "painting/tools/REraserTool.h"
+#include "vdriver/ShellServices.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace paintzonetest;
+using painttest::at;
+
+// An application that lets the program quit.
+struct QuittingApplication : wkxApplication {
+    QuittingApplication() : wkxApplication("Daubery", 0) {}
+    wkxEventWindow* eventWindow() override { return nullptr; }
+    void getFontData(std::shared_ptr<plat::Value>*) override {}
+    int16_t initialize(int32_t, int16_t, char**) override { return 0; }
+    wkxEventWindow* mainWindow() override { return nullptr; }
+};
+
+class Easel : public PaintZoneTest {
+  protected:
+    void SetUp() override {
+        PaintZoneTest::SetUp();
+        screens = std::make_unique<test::ScreenServices>();
+        // The main input list is the screens' own from here on.
+        screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
+        easel = std::make_unique<REasel>();
+        zone.module = easel.get();
+    }
+    void TearDown() override {
+        zone.module = nullptr;
+        easel.reset();
+        screens.reset();
+        wkxResetLoopState();
+        PaintZoneTest::TearDown();
+    }
+    void tell(uint32_t id) {
+        RMessage message(id, nullptr, 0);
+        easel->ListenToMessage(message, 0);
+    }
+    RToolMgr* manager() { return easel->GetToolManager(); }
+
+    std::unique_ptr<test::ScreenServices> screens;
+    std::unique_ptr<REasel> easel;
+};
+
+TEST_F(Easel, OpeningMakesTheButtonsTheErasedCanvasAndThePencil) {
+    ASSERT_EQ(easel->Open(), 0);
+    EXPECT_NE(screens->log.joined().find("open Easel"), std::string::npos) << screens->log.joined();
+    ASSERT_EQ(screens->parts.loads.size(), 1u);
+    EXPECT_EQ(screens->parts.loads[0].id, REasel::kButtonRecord);
+    EXPECT_EQ(easel->ButtonCount(), 2);
+
+    ASSERT_NE(easel->GetCanvas(), nullptr);
+    EXPECT_EQ(easel->GetCanvas()->CanvasRect(), kCanvas);
+    EXPECT_EQ(GetCanvasRect(), kCanvas);
+    EXPECT_EQ(canvasPixel(kCanvas.left, kCanvas.top), 0xFFFFFFFFu);
+    EXPECT_EQ(canvasPixel(kCanvas.right - 1, kCanvas.bottom - 1), 0xFFFFFFFFu);
+
+    // The pencil, as its panel hands it over: bound to the canvas, current,
+    // the manager enabled, the middle size.
+    EXPECT_EQ(easel->CurrentTool(), REasel::kMsgPencilButton);
+    ASSERT_NE(manager(), nullptr);
+    RTool* tool = manager()->CurrentTool();
+    ASSERT_NE(dynamic_cast<RCircle*>(tool), nullptr);
+    EXPECT_EQ(tool->Port(), state.backdropPort);
+    EXPECT_EQ(tool->ClipBounds(), kCanvas);
+    EXPECT_TRUE(manager()->IsEnabled());
+    EXPECT_EQ(manager()->ToolParams().sizeSelector, 2.0f);
+
+    EXPECT_EQ(zone.windowListeners, (std::vector<CListener*>{easel.get()}));
+    EXPECT_EQ(easel->GetHotSpotList(), nullptr); // the stand-in panel has none
+}
+
+TEST_F(Easel, WithoutItsContentFileItOpensNothing) {
+    screens->host.missing.insert("Easel");
+    EXPECT_EQ(easel->Open(), 1);
+    EXPECT_EQ(easel->GetCanvas(), nullptr);
+    EXPECT_TRUE(screens->parts.loads.empty());
+    EXPECT_NE(screens->log.joined().find("alert 7550"), std::string::npos);
+}
+
+TEST_F(Easel, AToolButtonSwitchesToolsOnceAndTheSameOneAgainDoesNothing) {
+    ASSERT_EQ(easel->Open(), 0);
+    RTool* pencil = manager()->CurrentTool();
+    tell(REasel::kMsgPencilButton);
+    EXPECT_EQ(manager()->CurrentTool(), pencil);
+
+    tell(REasel::kMsgEraserButton);
+    auto* eraser = dynamic_cast<REraserTool*>(manager()->CurrentTool());
+    ASSERT_NE(eraser, nullptr);
+    EXPECT_EQ(eraser->Shape(), REraserTool::kCircle);
+    EXPECT_EQ(eraser->ToolId(), REraserTool::kBaseToolId);
+    EXPECT_EQ(easel->CurrentTool(), REasel::kMsgEraserButton);
+    tell(REasel::kMsgEraserButton);
+    EXPECT_EQ(manager()->CurrentTool(), eraser);
+
+    tell(REasel::kMsgPencilButton);
+    EXPECT_NE(dynamic_cast<RCircle*>(manager()->CurrentTool()), nullptr);
+}
+
+TEST_F(Easel, ThePencilPaintsThroughTheCanvasAndTheEraserRubsItOut) {
+    ASSERT_EQ(easel->Open(), 0);
+    services.color = dcColorFromRGB(0, 0, 255);
+    RCanvas* canvas = easel->GetCanvas();
+    canvas->MouseDown(0, at(200, 200), 0, 0);
+    advanceMs(20);
+    canvas->GetToolManager()->Idle(0);
+    canvas->GetToolManager()->MouseUp(0, at(200, 200));
+    EXPECT_EQ(canvasPixel(200, 200), 0xFF0000FFu);
+
+    tell(REasel::kMsgEraserButton);
+    canvas->MouseDown(0, at(200, 200), 0, 0);
+    canvas->GetToolManager()->MouseUp(0, at(200, 200));
+    EXPECT_EQ(canvasPixel(200, 200), 0xFFFFFFFFu);
+}
+
+TEST_F(Easel, OtherMessagesAreIgnored) {
+    ASSERT_EQ(easel->Open(), 0);
+    RTool* pencil = manager()->CurrentTool();
+    for (uint32_t id : {226u, 231u, 243u, 245u, 6603u})
+        tell(id);
+    EXPECT_EQ(manager()->CurrentTool(), pencil);
+    EXPECT_EQ(wkxLoopState() == kwkxLoopQuitting, false);
+}
+
+TEST_F(Easel, QuittingWithoutAPageQuitsAtOnce) {
+    QuittingApplication app;
+    ASSERT_EQ(easel->Open(), 0);
+    tell(REasel::kMsgQuit);
+    EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
+    EXPECT_TRUE(zone.fileErrors.empty());
+}
+
+// A folder of its own for each test's pictures.
+fileSpec pictureFolder(const char* name) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return fileSpec(folder.c_str(), fileEncodingPOSIX);
+}
+
+// A blue dot painted with the pencil at (200, 200).
+void paintDot(RCanvas* canvas) {
+    canvas->MouseDown(0, at(200, 200), 0, 0);
+    canvas->GetToolManager()->MouseUp(0, at(200, 200));
+}
+
+// Both save messages write the page into its file, which then has no
+// changes, and nothing is reported.
+TEST_F(Easel, SavingWritesThePageWhichIsThenUnmodified) {
+    for (uint32_t save : {REasel::kMsgSave, REasel::kMsgSaveCommand}) {
+        ASSERT_EQ(easel->Open(), 0) << save;
+        zone.page = NewPage(pictureFolder("easel-save"));
+        ASSERT_TRUE(zone.page && zone.page->GetPageData()) << save;
+        services.color = dcColorFromRGB(0, 0, 255);
+        paintDot(easel->GetCanvas());
+        zone.page->SetModified(1);
+        tell(save);
+        EXPECT_TRUE(std::filesystem::exists(zone.page->GetPageData()->GetFile().path())) << save;
+        EXPECT_EQ(zone.page->GetPageData()->IsModified(), 0) << save;
+        EXPECT_TRUE(zone.fileErrors.empty()) << save;
+        zone.page.reset();
+        easel = std::make_unique<REasel>();
+        zone.module = easel.get();
+    }
+}
+
+// A page with changes is saved before the program quits; while it cannot
+// be saved the program stays, with the failure reported, so that nothing
+// is lost.
+TEST_F(Easel, QuittingWithChangesSavesFirstAndStaysWhenTheSaveFails) {
+    QuittingApplication app;
+    ASSERT_EQ(easel->Open(), 0);
+    const fileSpec unwritable(
+        (std::string(::testing::TempDir()) + "/no-such-folder/quitting.dbx").c_str(),
+        fileEncodingPOSIX);
+    zone.page = std::make_unique<RPage>(unwritable, nullptr, 0, SlideSettings{}, true, 0);
+    ASSERT_NE(zone.page->GetPageData(), nullptr);
+    zone.page->SetModified(1);
+    for (uint32_t quit : {REasel::kMsgQuit, REasel::kMsgQuitButton}) {
+        tell(quit);
+        EXPECT_NE(wkxLoopState(), kwkxLoopQuitting) << quit;
+        EXPECT_NE(zone.page->GetPageData()->IsModified(), 0) << quit;
+    }
+    EXPECT_EQ(zone.fileErrors.size(), 2u);
+
+    zone.page = NewPage(pictureFolder("easel-quit"));
+    ASSERT_TRUE(zone.page);
+    zone.page->SetModified(1);
+    tell(REasel::kMsgQuit);
+    EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
+    EXPECT_EQ(zone.page->GetPageData()->IsModified(), 0);
+    EXPECT_TRUE(std::filesystem::exists(zone.page->GetPageData()->GetFile().path()));
+}
+
+// A saved picture opened again becomes the current page and its painting
+// shows on the canvas; a file that cannot be read keeps the page there.
+TEST_F(Easel, OpeningAPictureFileShowsItAndABadOneKeepsThePage) {
+    // The pages store and read the program's canvas: the easel's here.
+    zone.canvasRect = GetAppCanvasRect();
+    ASSERT_EQ(easel->Open(), 0);
+    zone.page = NewPage(pictureFolder("easel-open"));
+    ASSERT_TRUE(zone.page);
+    services.color = dcColorFromRGB(0, 0, 255);
+    paintDot(easel->GetCanvas());
+    zone.page->SetModified(1);
+    tell(REasel::kMsgSave);
+    ASSERT_TRUE(zone.fileErrors.empty());
+    const fileSpec saved = zone.page->GetPageData()->GetFile();
+    zone.page.reset();
+
+    easel = std::make_unique<REasel>();
+    zone.module = easel.get();
+    ASSERT_EQ(easel->Open(), 0);
+    ASSERT_EQ(canvasPixel(200, 200), 0xFFFFFFFFu);
+    const int pagesBefore = zone.pagesSet;
+    EXPECT_EQ(easel->OpenFile(saved), 0);
+    EXPECT_EQ(zone.pagesSet, pagesBefore + 1);
+    ASSERT_TRUE(zone.page);
+    EXPECT_EQ(canvasPixel(200, 200), 0xFF0000FFu);
+
+    RPage* shown = zone.page.get();
+    const fileSpec missing((std::string(::testing::TempDir()) + "/missing.dbx").c_str(),
+                           fileEncodingPOSIX);
+    EXPECT_EQ(easel->OpenFile(missing), 1);
+    EXPECT_EQ(zone.page.get(), shown);
+    EXPECT_FALSE(zone.fileErrors.empty());
+}
+
+TEST_F(Easel, TheDisplayScaleIsTheMeanOfTheDocumentTransformsScales) {
+    zone.canvasRect = {112, 48, 712, 500};
+    EXPECT_FLOAT_EQ(GetCanvasDisplayScale(), 1.0f);
+    zone.canvasRect = {0, 0, 1200, 904};
+    EXPECT_FLOAT_EQ(GetCanvasDisplayScale(), 2.0f);
+    zone.canvasRect = {0, 0, 900, 452}; // 1.5 across, 1 down
+    EXPECT_FLOAT_EQ(GetCanvasDisplayScale(), 1.25f);
+}
+
+TEST_F(Easel, TheOpenHookHandsTheToolManagerATestsTool) {
+    RCircle big;
+    const REaselOpenHook previous = SetEaselOpenHook([&](REasel& e) {
+        e.UseTool(std::unique_ptr<RTool>(new RCircle), 3.0f);
+        RMessage born(RToolMgr::kBornMessage, &big, 0);
+        e.GetToolManager()->ListenToMessage(born, 0);
+    });
+    ASSERT_EQ(easel->Open(), 0);
+    SetEaselOpenHook(previous);
+    EXPECT_EQ(manager()->CurrentTool(), &big);
+    EXPECT_EQ(manager()->ToolParams().sizeSelector, 3.0f);
+    easel.reset(); // the easel's own tool goes; the test's stays the test's
+}
+
+} // namespace
