@@ -8,6 +8,7 @@
 #include "shell/RPreferenceSteps.h"
 #include "shell/RStartupNotices.h"
 #include "shell/RStartupSeams.h"
+#include "shell/login/RLoginSeams.h"
 #include "shell/volumes/RContentSteps.h"
 
 #include "archive/objects/ArchiveResources.h"
@@ -61,7 +62,7 @@ int RunDaubery(int argc, char** argv, RProgramLayers layers) {
         return Pictorion::ExitStatusFor(error);
     }
     plat::setResourceSource(gResources.get());
-    Pictorion::MakeApplication();
+    Pictorion::InstallLoginSeams(*Pictorion::MakeApplication());
     if (gLayers.install) gLayers.install();
     wkxAtExit(destroyApplication);
 

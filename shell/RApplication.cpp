@@ -4,6 +4,7 @@
 
 #include "documents/folders/Paths.h"
 #include "documents/prefs/RGlobalSave.h"
+#include "documents/users/RPortfolio.h"
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxEventLoop.h"
 #include "platform/core/bundle/Bundle.h"
@@ -57,6 +58,7 @@ RApplication::RApplication(const tString& name) : wkxApplication(name.c_str(), 0
 RApplication::~RApplication() {
     if (GetDocumentServices() == this) SetDocumentServices(nullptr);
     if (GetModeRecord() == mAppState.get()) SetModeRecord(nullptr);
+    mPortfolio.reset();
     mPaths.reset();
     if (theApplication == this) theApplication = nullptr;
 }
@@ -64,6 +66,11 @@ RApplication::~RApplication() {
 Paths* RApplication::GetPaths() {
     if (!mPaths) mPaths = Paths::Create(IsLoginless());
     return mPaths.get();
+}
+
+RPortfolio* RApplication::GetPortfolio() {
+    if (!mPortfolio) mPortfolio = std::make_unique<RPortfolio>(GetPaths());
+    return mPortfolio.get();
 }
 
 bool RApplication::IsLoginless() {

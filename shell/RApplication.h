@@ -42,6 +42,7 @@ class IEaselCommands;
 class IEaselView;
 class IPickerView;
 class Paths;
+class RPortfolio;
 class RDisplayWindow;
 class RModule;
 }
@@ -300,6 +301,9 @@ class RApplication : public wkxApplication,
     Paths* GetPaths();
     // The global preference "Loginless" (non-zero: no log-in), read once.
     bool IsLoginless();
+    // The user's portfolio, made on first use over the folder layout; the
+    // current user the preferences ask while the application lives.
+    RPortfolio* GetPortfolio();
     RAppState* GetAppState() { return mAppState.get(); }
     // The sounds-on word and the stage's sound switch.
     void SetSoundsEnabled(bool on);
@@ -366,6 +370,7 @@ class RApplication : public wkxApplication,
     std::vector<std::string> mStartDocuments;
     std::unique_ptr<RAppState> mAppState;
     std::unique_ptr<Paths> mPaths;
+    std::unique_ptr<RPortfolio> mPortfolio; // after mPaths: it goes first
     int16_t mLoginless = -1; // -1: not read yet
     fileSpec mConfigFile;
     const void* mResourceSource = nullptr; // the toolbox's source at start

@@ -196,6 +196,7 @@ int main(int argc, char** argv) {
     const fs::path bundle = argv[1], shots = argv[2];
     char home[] = "/tmp/daubery-app-e2e-XXXXXX";
     if (!mkdtemp(home)) return fail("no temporary folder");
+    if (!writeLoginlessPreferences(home)) return fail("cannot write the preferences");
 
     Child xvfb;
     std::string displayName;

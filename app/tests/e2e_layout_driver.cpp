@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
     const fs::path shots = argv[2];
     char home[] = "/tmp/daubery-layout-e2e-XXXXXX";
     if (!mkdtemp(home)) return fail("no temporary folder");
+    if (!writeLoginlessPreferences(home)) return fail("cannot write the preferences");
     const fs::path h = home;
 
     Child xvfb;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,21 @@ inline std::vector<std::string> programEnvironment(const std::string& display,
             "XDG_DATA_HOME=" + (home / "data").string(),
             "XDG_CACHE_HOME=" + (home / "cache").string(),
             "XDG_STATE_HOME=" + (home / "state").string()};
+}
+
+// The program's global preferences in `home` set to log in without the
+// log-in dialog, under the computer's account, as a family may set it up.
+inline bool writeLoginlessPreferences(const std::filesystem::path& home) {
+    const std::filesystem::path folder = home / "config/daubery";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::ofstream out(folder / "org.daubery.Daubery.plist", std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">\n<dict>\n\t<key>Loginless</key>\n\t<integer>1</integer>\n"
+           "</dict>\n</plist>\n";
+    return bool(out.flush());
 }
 
 // Starts the program of the bundle and waits for its start and its window
@@ -63,9 +79,11 @@ inline bool closeProgram(Display* dpy, Window window, Child& program, std::strin
 // Runs `body` (display, display name, home folder) under an Xvfb of its own
 // in a new temporary home folder made from `pattern` ("/tmp/x-XXXXXX"),
 // which goes afterwards; the body's result, 1 when Xvfb cannot be had.
-template <class Body> int runUnderXvfb(const char* pattern, Body body) {
+// Unless `withLogin`, the home's program logs in without the dialog.
+template <class Body> int runUnderXvfb(const char* pattern, Body body, bool withLogin = false) {
     std::string home = pattern;
     if (!mkdtemp(home.data())) return fail("no temporary folder");
+    if (!withLogin && !writeLoginlessPreferences(home)) return fail("cannot write the preferences");
     int result = 1;
     {
         Child xvfb;

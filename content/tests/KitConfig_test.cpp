@@ -169,6 +169,7 @@ TEST(KitPropertyLists, EveryListParsesAndHoldsItsKeys) {
     // preferences from ever being written at shutdown.
     EXPECT_FALSE(global->get("LastLoginUser"));
     EXPECT_EQ(global->get("Loginless")->asInteger(), 0);
+    EXPECT_EQ(global->get("AdministratorName")->asUTF8(), "plumtreefox");
     EXPECT_EQ(global->get("Skip Startup Movie")->asBoolean(), false);
 
     const plat::ValueRef user = readList(kit::resources() / "UserDefaults.plist");

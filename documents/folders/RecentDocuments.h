@@ -1,6 +1,9 @@
 #pragma once
 // What the folder layout asks of the Open Recent menu: to forget a deleted
-// user's lists. The menu installs itself; tests install a double.
+// user's lists and a deleted document. The menu installs itself; tests
+// install a double.
+
+class fileSpec;
 
 namespace Pictorion {
 
@@ -9,6 +12,8 @@ class RRecentDocuments {
     virtual ~RRecentDocuments() = default;
     // Removes the user's "Recent Pages" and "Recent Slide Shows".
     virtual void RemoveUser(const char* userName) = 0;
+    // Removes a deleted document from the current user's lists.
+    virtual void RemoveDocument(const fileSpec& /*file*/) {}
 };
 
 // The previous one.

@@ -11,7 +11,10 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/prefs/PreferencesDomain.h"
 
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 class DocumentsFixture : public ProfileFixture {
   protected:
@@ -44,6 +47,16 @@ class DocumentsFixture : public ProfileFixture {
         ASSERT_EQ(plat::writePropertyList(*value, plat::PropertyListFormat::XML, &bytes), 0);
         tree.write("Test.app/Contents/Resources/" + name,
                    std::string(bytes.begin(), bytes.end()));
+    }
+
+    // The bundle's string table: compound keys ("Table.Key") and their texts.
+    void bundleStrings(const std::vector<std::pair<std::string, std::string>>& texts) const {
+        setenv("LANGUAGE", "", 1);
+        setenv("LANG", "en_US.UTF-8", 1);
+        plat::Dictionary entries;
+        for (const auto& [key, text] : texts)
+            entries.emplace(key, plat::Value::string(text));
+        bundleList("en.lproj/Localizable.strings", plat::Value::dictionary(std::move(entries)));
     }
 
     FakeUser user;

@@ -1,4 +1,5 @@
 #include "shell/RApplication.h"
+#include "documents/users/RPortfolio.h"
 #include "shell/RAppSeams.h"
 #include "shell/RStartupNotices.h"
 #include "shell/RStartupSeams.h"
@@ -150,6 +151,20 @@ TEST_F(StartupTest, StartsTheLayersTheWindowAndTheStage) {
     EXPECT_EQ(app->data, (std::vector<uint32_t>{kMsgGoToPaintZone}));
     EXPECT_EQ(app->GetPictureFileType(), kPictureFileType);
     EXPECT_TRUE(notices.empty());
+}
+
+// One portfolio, made on first use, is the current user while it lives.
+TEST_F(StartupTest, ThePortfolioIsTheCurrentUser) {
+    ASSERT_EQ(initialize(), 0);
+    Pictorion::RPortfolio* portfolio = app->GetPortfolio();
+    ASSERT_NE(portfolio, nullptr);
+    EXPECT_EQ(app->GetPortfolio(), portfolio);
+    EXPECT_EQ(Pictorion::GetCurrentUser(), portfolio);
+    EXPECT_FALSE(portfolio->HasUser());
+    app->Shutdown();
+    started = false;
+    app.reset();
+    EXPECT_EQ(Pictorion::GetCurrentUser(), nullptr);
 }
 
 TEST_F(StartupTest, SplashScreenWhenTheSettingsAskForIt) {

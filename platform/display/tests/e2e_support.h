@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -80,9 +81,18 @@ inline bool spawn(Child& child, const std::vector<std::string>& args,
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The given variables take the place of inherited ones of the same name:
+    // getenv answers the first entry of a name.
     std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string_view inherited(*e);
+        const std::string_view name = inherited.substr(0, inherited.find('='));
+        bool replaced = false;
+        for (const std::string& given : env)
+            replaced = replaced || (given.size() > name.size() && given[name.size()] == '=' &&
+                                    given.compare(0, name.size(), name) == 0);
+        if (!replaced) envp.push_back(*e);
+    }
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);

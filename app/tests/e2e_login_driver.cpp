@@ -1,0 +1,173 @@
+// End-to-end driver of the log-in, under its own Xvfb, in a new home
+// whose preferences leave the log-in dialog on:
+//
+//   e2e_login_driver <bundle> <screenshot folder>
+//
+// 1. The program starts into the log-in dialog (login_open.png), its name
+//    field holding the default name, all of it selected.
+// 2. A child types her name by keyboard (login_typed.png), which takes the
+//    place of the selected default name, and presses the log-in button by
+//    mouse.
+// 3. The dialog goes and her folders exist under the users folder.
+// 4. The program is closed by its close box and ends with status 0.
+// 5. A second start lists her and holds her name, the last to log in
+//    (login_again.png); the quit button pressed by mouse ends the program
+//    with status 0.
+// 6. A third start: the administrator name typed by keyboard with Return
+//    shows the administrator's buttons (login_admin.png); a new name typed
+//    and the add button pressed by mouse make that user's folders and list
+//    her (login_added.png); back to the log-in buttons, and quit.
+
+#include "app/tests/e2e_program.h"
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+using namespace e2e;
+namespace fs = std::filesystem;
+
+// The log-in button's centre on the stage: the dialog is centred on the
+// 800 x 600 stage as it is drawn, the button 200 x 64 at (440, 262).
+constexpr int kLogInX = 540, kLogInY = 294;
+// The quit button's centre: 200 x 48 at (440, 404).
+constexpr int kQuitX = 540, kQuitY = 428;
+// The administrator's add button, 96 x 48 at (440, 262), and the back
+// button, 200 x 44 at (440, 324).
+constexpr int kAddX = 488, kAddY = 286;
+constexpr int kBackX = 540, kBackY = 346;
+
+void typeText(Display* dpy, const std::string& text) {
+    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
+    for (char c : text) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        const std::string name(1, upper ? char(c - 'A' + 'a') : c);
+        tap(dpy, keycodeNamed(dpy, name), upper ? shift : 0);
+    }
+}
+
+bool awaitFolder(const fs::path& folder, Clock::time_point deadline) {
+    while (!fs::is_directory(folder)) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// Starts the program and waits for its log-in dialog, then takes the
+// screenshot `shot`; the window, or 0 after a failure (reported).
+Window startIntoDialog(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                       const fs::path& home, const fs::path& shot, Child& program, std::string& log,
+                       Clock::time_point deadline) {
+    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
+    if (!window) return 0;
+    if (!readUntil(program.out, "content: RDlgLogin opened", log, deadline))
+        return fail("the log-in dialog did not open", log), Window(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    fs::create_directories(shot.parent_path());
+    if (!saveWindowPNG(dpy, window, shot.string()))
+        return fail("no screenshot of the dialog", log), Window(0);
+    return window;
+}
+
+// Quits by the quit button and waits for the end with status 0.
+int quitByButton(Display* dpy, Window window, Child& program, const std::string& log,
+                 Clock::time_point deadline) {
+    moveTo(dpy, window, kQuitX, kQuitY);
+    click(dpy);
+    const int status = waitForExit(program, deadline);
+    if (status == -1) return fail("the quit button did not end the program", log);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not exit with status 0 after quit", log);
+    return 0;
+}
+
+int startAgainAndQuit(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                      const fs::path& shots, const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    Child program;
+    std::string log;
+    const Window window = startIntoDialog(dpy, displayName, bundle, home, shots / "login_again.png",
+                                          program, log, deadline);
+    if (!window) return 1;
+    return quitByButton(dpy, window, program, log, deadline);
+}
+
+int addUserAsAdministrator(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                           const fs::path& shots, const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    Child program;
+    std::string log;
+    const Window window = startIntoDialog(dpy, displayName, bundle, home, shots / "login_third.png",
+                                          program, log, deadline);
+    if (!window) return 1;
+    moveTo(dpy, window, 700, 550);
+    typeText(dpy, "PlumTreeFox");
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    saveWindowPNG(dpy, window, (shots / "login_admin.png").string());
+    typeText(dpy, "Leo");
+    moveTo(dpy, window, kAddX, kAddY);
+    click(dpy);
+    const fs::path folder = home / "Documents/Daubery/Artists/Leo";
+    if (!awaitFolder(folder, deadline))
+        return fail("the add button made no folder at " + folder.string(), log);
+    if (fs::exists(home / "Documents/Daubery/Artists/PlumTreeFox"))
+        return fail("the administrator name was made a user", log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    saveWindowPNG(dpy, window, (shots / "login_added.png").string());
+    moveTo(dpy, window, kBackX, kBackY);
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return quitByButton(dpy, window, program, log, deadline);
+}
+
+int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
+        const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(40);
+    Child program;
+    std::string log;
+    const Window window = startIntoDialog(dpy, displayName, bundle, home, shots / "login_open.png",
+                                          program, log, deadline);
+    if (!window) return 1;
+
+    moveTo(dpy, window, kLogInX - 150, kLogInY - 100);
+    typeText(dpy, "Mia");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    saveWindowPNG(dpy, window, (shots / "login_typed.png").string());
+    moveTo(dpy, window, kLogInX, kLogInY);
+    click(dpy);
+
+    const fs::path folder = home / "Documents/Daubery/Artists/Mia";
+    if (!awaitFolder(folder, deadline)) {
+        std::string found;
+        for (const auto& entry : fs::recursive_directory_iterator(home))
+            found += entry.path().string() + "\n";
+        return fail("no folder was made for the new user at " + folder.string(), found + log);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    saveWindowPNG(dpy, window, (shots / "login_done.png").string());
+    if (!closeProgram(dpy, window, program, log, deadline)) return 1;
+    std::printf("%s", log.c_str());
+    if (startAgainAndQuit(dpy, displayName, bundle, shots, home) != 0) return 1;
+    return addUserAsAdministrator(dpy, displayName, bundle, shots, home);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_login_driver <bundle> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    const fs::path bundle = argv[1], shots = argv[2];
+    return runUnderXvfb(
+        "/tmp/daubery-login-e2e-XXXXXX",
+        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+            if (!hasXTest(dpy)) return fail("the X server has no XTest");
+            return run(dpy, displayName, bundle, shots, home);
+        },
+        true);
+}
