@@ -6,16 +6,16 @@
 //     program reads them; the released program knows neither);
 //   - paces the copy's worker (8 ms after each item), so that the copy lasts
 //     long enough to be watched;
-//   - on F8 prints whether 'CpCD' is enabled ("CpCD enabled" or "CpCD
-//     disabled") and sends the 'CpCD' command as the application menu does;
-//     once the command is done it prints "CpCD done" and the state again;
+//   - on F8 prints whether the menu's 'CpCD' item is enabled ("CpCD
+//     enabled" or "CpCD disabled") and posts the 'CpCD' command as the menu
+//     does, which the program's own menu handling carries out; once the
+//     command is done it prints "CpCD done" and the state again;
 //   - prints each new modal window as "modal N at L T R B" (its content on
 //     the screen) and the copy dialog's bar as "bar VALUE/MAXIMUM" whenever
 //     it changes.
 
 #include "app/DauberyMain.h"
 
-#include "shell/disccopy/RApplicationCopyCD.h"
 #include "shell/progress/VDCopyJob.h"
 
 #include "framework/events/wkxStartup.h"
@@ -25,6 +25,7 @@
 #include "platform/fs/Volumes.h"
 #include "platform/hitoolbox/CustomControls.h"
 #include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowServer.h"
 
 #include <cstdio>
@@ -40,18 +41,20 @@ void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
+constexpr uint32_t kCommandCopyCD = plat::osType("CpCD");
+
 plat::CarbonEvent copyCommand(uint32_t kind) {
     plat::CarbonEvent e(plat::kClassCommand, kind);
-    e.set(plat::kParamDirectObject, plat::HICommand{0, Pictorion::kCommandCopyCD});
+    e.set(plat::kParamDirectObject, plat::HICommand{0, kCommandCopyCD});
     return e;
 }
 
+// The menu item's state after the program has updated it.
 void sayCommandState() {
     plat::CarbonEvent update = copyCommand(plat::kCommandKindUpdateStatus);
-    Pictorion::HandleCopyCDCommandEvent(update, false);
-    uint32_t enabled = 0;
-    update.get<uint32_t>(plat::kParamCommandEnabled, &enabled);
-    say(enabled ? "CpCD enabled" : "CpCD disabled");
+    plat::events().applicationTarget().send(update);
+    const plat::MenuItem* item = plat::menuBar().findCommand(kCommandCopyCD);
+    say(!item ? "CpCD missing" : item->enabled ? "CpCD enabled" : "CpCD disabled");
 }
 
 std::string gLastModal;
@@ -105,14 +108,15 @@ int32_t installTestHook() {
             plat::events().postCarbonEvent(copyCommand(plat::kCommandKindProcess));
             return plat::OSStatus(plat::kNoErr);
         });
-    // The application menu's part: its command events go to the disc copy.
+    // Watches the program's menu handling carry out 'CpCD'.
     plat::events().applicationTarget().install(
-        {{plat::kClassCommand, plat::kCommandKindProcess},
-         {plat::kClassCommand, plat::kCommandKindUpdateStatus}},
+        {{plat::kClassCommand, plat::kCommandKindProcess}},
         [](plat::EventHandlerCall& next, plat::CarbonEvent& e) {
-            const plat::OSStatus status = Pictorion::HandleCopyCDCommandEvent(e, false);
-            if (status == plat::kEventNotHandled) return next.callNext(e);
-            if (e.kind() == plat::kCommandKindProcess) {
+            plat::HICommand command;
+            const bool copy = e.get<plat::HICommand>(plat::kParamDirectObject, &command) == 0 &&
+                              command.commandID == kCommandCopyCD;
+            const plat::OSStatus status = next.callNext(e);
+            if (copy) {
                 say("CpCD done");
                 sayCommandState();
             }

@@ -73,29 +73,4 @@ int32_t CopyCDContent() {
     return CopyCDContent(host);
 }
 
-bool CopyCDCommandEnabled(bool menusLimited) {
-    if (menusLimited) return false;
-    RApplication* app = GetApplication();
-    Paths* paths = app ? app->GetPaths() : nullptr;
-    return !(paths && paths->AreLibrariesInstalled(false));
-}
-
-plat::OSStatus HandleCopyCDCommandEvent(plat::CarbonEvent& event, bool menusLimited) {
-    if (event.eventClass() != plat::kClassCommand) return plat::kEventNotHandled;
-    plat::HICommand command;
-    if (event.get<plat::HICommand>(plat::kParamDirectObject, &command) != 0 ||
-        command.commandID != kCommandCopyCD)
-        return plat::kEventNotHandled;
-    switch (event.kind()) {
-    case plat::kCommandKindProcess:
-        CopyCDContent();
-        return plat::kNoErr;
-    case plat::kCommandKindUpdateStatus:
-        event.set<uint32_t>(plat::kParamCommandEnabled, CopyCDCommandEnabled(menusLimited) ? 1 : 0);
-        return plat::kNoErr;
-    default:
-        return plat::kEventNotHandled;
-    }
-}
-
 } // namespace Pictorion

@@ -4,8 +4,6 @@
 
 #include "shell/disccopy/RCopyCDContent.h"
 
-#include "platform/toolbox/CarbonEvent.h"
-
 namespace Pictorion {
 
 class Paths;
@@ -28,14 +26,5 @@ class RApplicationCopyCDHost : public RCopyCDHost {
 
 // The 'CpCD' command: the disc copy over the application's folder layout.
 int32_t CopyCDContent();
-
-// The application menu's command that copies the disc.
-inline constexpr uint32_t kCommandCopyCD = plat::osType("CpCD");
-// 'CpCD' is enabled unless the menus are limited or the libraries are
-// installed already.
-bool CopyCDCommandEnabled(bool menusLimited);
-// The command events of 'CpCD': process runs the copy, update status sets
-// kParamCommandEnabled. Other commands and events are not handled.
-plat::OSStatus HandleCopyCDCommandEvent(plat::CarbonEvent& event, bool menusLimited);
 
 } // namespace Pictorion

@@ -240,38 +240,4 @@ TEST_F(CopyCD, DecliningCopiesNothing) {
     EXPECT_EQ(host.reactivated, 0);
 }
 
-// The menu's command events: only 'CpCD' is answered, and its update
-// status follows the limited menus (no application here: the libraries
-// count as not installed).
-TEST(CopyCDCommand, OnlyCpCDIsAnsweredAndLimitedMenusDisableIt) {
-    const struct {
-        const char* what;
-        uint32_t eventClass, kind, command;
-        bool limited;
-        plat::OSStatus answer;
-        uint32_t enabled; // 2: not set
-    } cases[] = {
-        {"update status", plat::kClassCommand, plat::kCommandKindUpdateStatus, kCommandCopyCD,
-         false, plat::kNoErr, 1},
-        {"update status, menus limited", plat::kClassCommand, plat::kCommandKindUpdateStatus,
-         kCommandCopyCD, true, plat::kNoErr, 0},
-        {"another command", plat::kClassCommand, plat::kCommandKindUpdateStatus,
-         plat::osType("pref"), false, plat::kEventNotHandled, 2},
-        {"another class", plat::kClassKeyboard, plat::kCommandKindUpdateStatus, kCommandCopyCD,
-         false, plat::kEventNotHandled, 2},
-        {"another kind", plat::kClassCommand, 7, kCommandCopyCD, false, plat::kEventNotHandled,
-         2},
-    };
-    for (const auto& c : cases) {
-        plat::CarbonEvent e(c.eventClass, c.kind);
-        e.set(plat::kParamDirectObject, plat::HICommand{0, c.command});
-        EXPECT_EQ(HandleCopyCDCommandEvent(e, c.limited), c.answer) << c.what;
-        uint32_t enabled = 2;
-        e.get<uint32_t>(plat::kParamCommandEnabled, &enabled);
-        EXPECT_EQ(enabled, c.enabled) << c.what;
-    }
-    plat::CarbonEvent bare(plat::kClassCommand, plat::kCommandKindProcess);
-    EXPECT_EQ(HandleCopyCDCommandEvent(bare, false), plat::kEventNotHandled);
-}
-
 } // namespace
