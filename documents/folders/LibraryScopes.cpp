@@ -67,8 +67,16 @@ void LibraryLocationScope::Load() {
     dataLocations_.clear();
     const std::string folder = dataFolder(false);
     const std::string inside = ReadKey("LibraryInsideAppSupportSubPath");
-    if (!folder.empty() && !inside.empty() && PathExists(FormPath(JoinPath(folder, inside))))
+    if (!folder.empty() && !inside.empty() && PathExists(FormPath(JoinPath(folder, inside))) &&
+        JoinPath(folder, inside) != CopiedLibraryPath())
         dataLocations_.push_back(JoinPath(folder, inside));
+}
+
+std::string LibraryLocationScope::CopiedLibraryPath() const {
+    const std::string folder = dataFolder(false);
+    if (folder.empty() || commonLibraryName_.empty()) return {};
+    const std::string copied = JoinPath(folder, commonLibraryName_);
+    return PathExists(FormPath(JoinPath(copied, kCopyDoneMarker))) ? copied : std::string();
 }
 
 void LibraryLocationScope::SearchVolumes() {
@@ -119,6 +127,7 @@ std::string LibraryLocationScope::UserValue() {
 std::string LibraryLocationScope::ReadValue(const Key& key) {
     switch (key.value) {
     case Paths::kInstalledLocation:
+        if (std::string copied = CopiedLibraryPath(); !copied.empty()) return copied;
         return installedLocation_.empty() ? std::string()
                                           : JoinPath(installedLocation_, commonLibraryName_);
     case Paths::kCommonLocation:

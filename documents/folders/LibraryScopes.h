@@ -15,7 +15,9 @@ namespace Pictorion::PathsPrivate {
 // file that has gone (the disc was taken out) is looked up again.
 
 // The library locations: the installed common library, the program's disc,
-// the user's own library and the libraries in the data folder.
+// the user's own library and the libraries in the data folder. The disc's
+// libraries copied into the data folder are the installed common library,
+// and no library location of the data folder besides.
 class LibraryLocationScope final : public PathsScope {
   public:
     LibraryLocationScope(const char* section, const fileSpec* configuration, bool loginless,
@@ -39,6 +41,9 @@ class LibraryLocationScope final : public PathsScope {
     const std::string& CommonLibraryName() const { return commonLibraryName_; }
 
   private:
+    // The disc's libraries copied into the data folder, once the copy
+    // finished (they hold kCopyDoneMarker); empty otherwise.
+    std::string CopiedLibraryPath() const;
     std::string DiscValue();
     std::string UserValue();
 

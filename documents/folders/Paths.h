@@ -25,6 +25,9 @@ inline constexpr const char* kPathsConfigurationName = "DBSX.cfg";
 inline constexpr const char* kDirectoryOrganization = "DirectoryOrganization";
 inline constexpr const char* kLoginlessDirectoryOrganization = "LoginlessDirectoryOrganization";
 inline constexpr const char* kLibrariesInstalledKey = ".librariesHaveBeenInstalled";
+// The empty file inside the disc's libraries copied into the data folder
+// once the copy has finished; from then on they are the installed ones.
+inline constexpr const char* kCopyDoneMarker = ".Copy_Done";
 
 class Paths {
   public:
@@ -151,6 +154,13 @@ class Paths {
     // Offers a volume's root as the disc's; null runs the volume search.
     void SetDiscLibraryVolume(const char* path);
 
+    // Copies the file or folder at `sourcePath` into the folder that holds
+    // `destination`, the copy taking the destination's name (a partial copy
+    // is deleted again). 0, the copy's failure as a file layer code, or
+    // 10307 when a path, the destination's folder or its name cannot be
+    // formed.
+    static int32_t CopyItemIntoFolderOf(const char* sourcePath, const fileSpec& destination);
+
     // Turns a C string into a length-prefixed one in place (at most 254
     // characters kept); null gives null.
     static char* CopyCStringToPascal(char* text);
@@ -161,10 +171,12 @@ class Paths {
     PathsScope* Scope(size_t index) const;
     size_t ScopeCount() const { return scopes_.size(); }
 
+    // The six library folders the content check looks for, at a location
+    // (no prompt).
+    bool LibraryFoldersPresent(int32_t location);
+
   private:
     explicit Paths(bool loginless);
-    // The six library folders the content check looks for, at a location.
-    bool LibraryFoldersPresent(int32_t location);
 
     fileSpec configuration_;
     bool loginless_ = false;

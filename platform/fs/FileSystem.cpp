@@ -181,6 +181,9 @@ int removeEntryAt(int folder, const std::string& name, int depth) {
     if (!S_ISDIR(st.st_mode)) return ::unlinkat(folder, name.c_str(), 0) == 0 ? 0 : errnoOr(EIO);
     int child = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (child < 0) return errnoOr(EIO);
+    // A read-only folder of ours (a copy of a disc keeps the disc's modes)
+    // is made writable first, so that its entries can go.
+    if ((st.st_mode & S_IRWXU) != S_IRWXU) ::fchmod(child, (st.st_mode & 07777) | S_IRWXU);
     int error = removeContents(child, depth + 1);
     ::close(child);
     if (error) return error;

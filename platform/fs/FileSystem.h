@@ -49,7 +49,8 @@ int removePath(const std::string& path); // a file or an empty folder
 // Removes the entry `name` of the folder `folder` and, when it is a folder,
 // everything inside it. Symbolic links are removed themselves and never
 // followed; the walk goes through folder descriptors, so an entry swapped for
-// a link while it runs is not followed either. `name` must be one path
+// a link while it runs is not followed either. Folders that are not
+// writable for their owner are made so before their entries are removed. `name` must be one path
 // component (EINVAL otherwise). Stops at the first failure: 0 or errno.
 int removeTreeAt(const std::string& folder, const std::string& name);
 int makeFolder(const std::string& path, uint32_t mode);

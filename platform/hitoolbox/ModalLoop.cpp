@@ -7,6 +7,7 @@
 #include "platform/toolbox/WindowServer.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace plat {
@@ -133,29 +134,41 @@ void paintWindowContent(WindowRef window) {
     server.endUpdate(window);
 }
 
-OSStatus runAppModalLoopForWindow(WindowRef window) {
+namespace {
+
+// The window's modal state: the modal window of the window server, with
+// the filter that keeps the input the window leaves.
+struct ModalState {
+    WindowRef window = nullptr;
+    WindowRef outer = nullptr;
+    EventHandlerRef filter = nullptr;
+};
+
+std::vector<std::unique_ptr<ModalState>>& begunStates() {
+    static std::vector<std::unique_ptr<ModalState>> states;
+    return states;
+}
+
+std::unique_ptr<ModalState> enterModal(WindowRef window) {
     WindowServer& server = windowServer();
-    if (!server.isWindow(window)) return kParamErr;
-    Frame frame{window};
-    frames().push_back(&frame);
-    WindowRef outer = server.modalWindow();
+    auto state = std::make_unique<ModalState>();
+    state->window = window;
+    state->outer = server.modalWindow();
     server.setModalWindow(window);
     server.bringToFront(window);
-
     // What the window and its controls leave of the input stops here.
-    EventHandlerRef filter = events().applicationTarget().install(
+    state->filter = events().applicationTarget().install(
         {{kClassKeyboard, kKeyKindRawDown},
          {kClassKeyboard, kKeyKindRawRepeat},
          {kClassTextInput, kTextKindUnicodeForKey},
          {kClassMouse, kMouseKindDown},
          {kClassMouse, kMouseKindUp}},
-        [&frame](EventHandlerCall&, CarbonEvent& e) -> OSStatus {
-            if (windowServer().modalWindow() != frame.window) return kEventNotHandled;
-            if (e.is(kClassKeyboard, kKeyKindRawDown)) answerKey(frame.window, e);
-            if (e.is(kClassMouse, kMouseKindDown)) answerPress(frame.window, e);
+        [window](EventHandlerCall&, CarbonEvent& e) -> OSStatus {
+            if (windowServer().modalWindow() != window) return kEventNotHandled;
+            if (e.is(kClassKeyboard, kKeyKindRawDown)) answerKey(window, e);
+            if (e.is(kClassMouse, kMouseKindDown)) answerPress(window, e);
             return kNoErr;
         });
-
     sendWindowEvent(window, kWindowKindActivated);
     // The focus starts on the default button when it takes the focus.
     if (server.isWindow(window) && !keyboardFocusOf(window)) {
@@ -164,22 +177,61 @@ OSStatus runAppModalLoopForWindow(WindowRef window) {
             setKeyboardFocus(window, first, kControlFocusNextPart) == kControlFocusNoPart)
             advanceKeyboardFocus(window);
     }
-    while (!frame.quit && server.isWindow(window)) {
-        EventRecord record;
-        const bool got = events().waitNextEvent(kEveryEvent, kPassTicks, &record);
-        if (got && record.what == kUpdateEvent && server.windowForMessage(record.message) == window) {
-            paintWindowContent(window);
-            continue;
-        }
-        if (hook()) hook()(record, got);
-    }
+    return state;
+}
 
-    EventTarget::remove(filter);
-    if (server.isWindow(window)) sendWindowEvent(window, kWindowKindDeactivated);
+void leaveModal(const ModalState& state) {
+    WindowServer& server = windowServer();
+    EventTarget::remove(state.filter);
+    if (server.isWindow(state.window)) sendWindowEvent(state.window, kWindowKindDeactivated);
+    server.setModalWindow(server.isWindow(state.outer) ? state.outer : nullptr);
+}
+
+} // namespace
+
+bool modalPass(WindowRef window, uint16_t mask, uint32_t sleepTicks) {
+    WindowServer& server = windowServer();
+    EventRecord record;
+    const bool got = events().waitNextEvent(mask, sleepTicks, &record);
+    if (got && record.what == kUpdateEvent && server.isWindow(window) &&
+        server.windowForMessage(record.message) == window) {
+        paintWindowContent(window);
+        return true;
+    }
+    if (hook()) hook()(record, got);
+    return got;
+}
+
+OSStatus runAppModalLoopForWindow(WindowRef window) {
+    WindowServer& server = windowServer();
+    if (!server.isWindow(window)) return kParamErr;
+    Frame frame{window};
+    frames().push_back(&frame);
+    const std::unique_ptr<ModalState> state = enterModal(window);
+    while (!frame.quit && server.isWindow(window))
+        modalPass(window, kEveryEvent, kPassTicks);
+    leaveModal(*state);
     auto& running = frames();
     running.erase(std::remove(running.begin(), running.end(), &frame), running.end());
-    server.setModalWindow(server.isWindow(outer) ? outer : nullptr);
     return kNoErr;
+}
+
+OSStatus beginAppModalStateForWindow(WindowRef window) {
+    if (!windowServer().isWindow(window)) return kParamErr;
+    begunStates().push_back(enterModal(window));
+    return kNoErr;
+}
+
+OSStatus endAppModalStateForWindow(WindowRef window) {
+    auto& states = begunStates();
+    for (auto it = states.rbegin(); it != states.rend(); ++it) {
+        if ((*it)->window != window) continue;
+        const std::unique_ptr<ModalState> state = std::move(*it);
+        states.erase(std::next(it).base());
+        leaveModal(*state);
+        return kNoErr;
+    }
+    return kParamErr;
 }
 
 } // namespace plat

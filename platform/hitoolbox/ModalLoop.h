@@ -32,6 +32,17 @@ enum : uint32_t {
 // Runs until quitAppModalLoopForWindow; kParamErr for a window that is not
 // there. The loop also ends when the window is disposed of.
 OSStatus runAppModalLoopForWindow(WindowRef window);
+// The window's modal state without a loop of its own (a window that stays
+// while the program goes on working): it is the modal window, taking the
+// input as in the loop, until the state ends. The caller lets it take its
+// events with modalPass. kParamErr for a window that is not there, or (end)
+// that has no modal state begun.
+OSStatus beginAppModalStateForWindow(WindowRef window);
+OSStatus endAppModalStateForWindow(WindowRef window);
+// One wait of the modal loop, for the events in `mask`: the window's own
+// update is painted, anything else goes to the loop's hook; true when an
+// event came.
+bool modalPass(WindowRef window, uint16_t mask, uint32_t sleepTicks);
 // kParamErr when no loop runs for the window.
 OSStatus quitAppModalLoopForWindow(WindowRef window);
 bool isModalLoopRunning(WindowRef window);

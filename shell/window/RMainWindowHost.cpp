@@ -6,7 +6,9 @@
 #include "shell/RStartupSeams.h"
 #include "shell/RWebLinks.h"
 #include "shell/about/RAboutWindow.h"
+#include "shell/disccopy/RApplicationCopyCD.h"
 
+#include "documents/folders/Paths.h"
 #include "documents/prefs/RUserFile.h"
 #include "platform/core/Log.h"
 
@@ -130,12 +132,17 @@ class ApplicationHost final : public RDisplayWindowHost, public RMenuHost {
         if (RApplication* app = GetApplication()) Pictorion::OpenUsersGuide(app->GetUsersGuideName().c_str());
     }
     void OpenAboutWindow() override { ShowAboutWindow(); }
-    // The library locations, the free-space check, the disc copy, mail and
-    // the text engine's spelling come with their own parts; until then
-    // there is nothing to ask or to open.
-    bool LibrariesInstalled() override { return false; }
+    // The libraries count as installed once the data folder holds them
+    // (the disc copy is then disabled).
+    bool LibrariesInstalled() override {
+        RApplication* app = GetApplication();
+        Paths* paths = app ? app->GetPaths() : nullptr;
+        return paths && paths->AreLibrariesInstalled(false);
+    }
+    void CopyDiscContent() override { CopyCDContent(); }
+    // The free-space check, mail and the text engine's spelling come with
+    // their own parts; until then there is nothing to ask or to open.
     bool StartupVolumeShort() override { return false; }
-    void CopyDiscContent() override { note("copying the disc"); }
     void MailPicture() override { note("mailing the picture"); }
     void RecheckPageSpelling(bool) override {}
 

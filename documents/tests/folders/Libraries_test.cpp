@@ -256,6 +256,22 @@ TEST_F(Libraries, LocationsInTheDataFolderAreCountedOnce) {
     EXPECT_EQ(path(paths->GetLibraryRootPath(3)), "");
 }
 
+// The disc's libraries copied into the data folder are the installed ones
+// once the copy finished, and then no data location of their own.
+TEST_F(Libraries, ACopiedDiscLibraryIsInstalledOnceItsCopyFinished) {
+    for (Paths::LibraryKind kind : kChecked)
+        fs::create_directories(data("Library/") + kFolders[kind]);
+    open();
+    EXPECT_FALSE(paths->AreLibrariesInstalled(false));
+    EXPECT_EQ(paths->GetLibraryLocationCount(), 3);
+    std::ofstream(data("Library/") + Pictorion::kCopyDoneMarker);
+    paths->Reload();
+    EXPECT_TRUE(paths->AreLibrariesInstalled(false));
+    EXPECT_EQ(paths->GetLibraryLocationCount(), 2);
+    EXPECT_EQ(path(paths->GetLibraryRootPath(Paths::kInstalledLocation)), data("Library"));
+    EXPECT_EQ(folder(Paths::kStamps, Paths::kCommonLocation), data("Library/Stamps"));
+}
+
 // A disc offered while the first is still there is not taken; once the
 // first has gone, it is. A folder of a disc taken out is looked up again.
 TEST_F(Libraries, AnOfferedDiscKeepsTheFirstWhileItIsThere) {

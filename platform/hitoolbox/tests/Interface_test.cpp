@@ -257,5 +257,48 @@ TEST_F(Interface, AModalLoopEndsWhenItsWindowGoesAndNestedLoopsRestoreTheOuterWi
     EXPECT_EQ(runAppModalLoopForWindow(inner), kParamErr);
 }
 
+TEST_F(Interface, AModalStateWithoutALoopTakesInputByItsPassesUntilItEnds) {
+    WindowRef outer = makePanel();
+    WindowRef w = makePanel();
+    windowServer().show(outer);
+    windowServer().show(w);
+    HIControlRef box = findControlByID(w, {osType("CHBX"), 10});
+    setWindowDefaultButton(w, box);
+    std::string log;
+    w->target().install({{kClassCommand, kCommandKindProcess}},
+                        [&](EventHandlerCall&, CarbonEvent& e) {
+                            HICommand command;
+                            e.get(kParamDirectObject, &command);
+                            log += command.commandID == osType("CHBX") ? "box " : "? ";
+                            return kNoErr;
+                        });
+    EXPECT_EQ(endAppModalStateForWindow(w), kParamErr);
+    ASSERT_EQ(beginAppModalStateForWindow(outer), kNoErr);
+    ASSERT_EQ(beginAppModalStateForWindow(w), kNoErr);
+    EXPECT_EQ(windowServer().modalWindow(), w);
+    EXPECT_FALSE(isModalLoopRunning(w));
+
+    // Nothing is taken until a pass; the pass gives the keys to the modal
+    // window, and one that finds nothing says so.
+    events().deliverInput(key(36, 13));
+    events().deliverInput(key(36, 13));
+    EXPECT_EQ(log, "");
+    const uint16_t keys = eventMaskOf(kKeyDown);
+    modalPass(w, keys, 0);
+    EXPECT_EQ(log, "box box ");
+    EXPECT_FALSE(modalPass(w, keys, 0));
+
+    // Its end gives the modal window back to the state it was begun over.
+    EXPECT_EQ(endAppModalStateForWindow(w), kNoErr);
+    EXPECT_EQ(windowServer().modalWindow(), outer);
+    EXPECT_EQ(endAppModalStateForWindow(w), kParamErr);
+    events().deliverInput(key(36, 13));
+    modalPass(outer, keys, 0);
+    EXPECT_EQ(log, "box box ");
+    EXPECT_EQ(endAppModalStateForWindow(outer), kNoErr);
+    EXPECT_EQ(windowServer().modalWindow(), nullptr);
+    EXPECT_EQ(beginAppModalStateForWindow(nullptr), kParamErr);
+}
+
 } // namespace
 } // namespace plat
