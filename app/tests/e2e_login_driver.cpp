@@ -16,15 +16,21 @@
 // 6. A third start: the administrator name typed by keyboard with Return
 //    shows the administrator's buttons (login_admin.png); a new name typed
 //    and the add button pressed by mouse make that user's folders and list
-//    her (login_added.png); back to the log-in buttons, and quit.
+//    her (login_added.png); she is selected in the list by mouse, the
+//    delete button pressed, and the question's delete button clicked where
+//    the program's log says it stands (login_delete.png): her folder goes
+//    and the list shows one name fewer (login_deleted.png); back to the
+//    log-in buttons, and quit.
 
 #include "app/tests/e2e_program.h"
 #include "platform/display/tests/e2e_screenshot.h"
 
 #include <X11/keysym.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -40,6 +46,21 @@ constexpr int kQuitX = 540, kQuitY = 428;
 // button, 200 x 44 at (440, 324).
 constexpr int kAddX = 488, kAddY = 286;
 constexpr int kBackX = 540, kBackY = 346;
+// The administrator's delete button, 96 x 48 at (544, 262).
+constexpr int kDeleteX = 592, kDeleteY = 286;
+// The list's cells: 208 x 34 from (168, 188), 38 apart; with two users the
+// sixth is always empty.
+constexpr int kCellX = 168, kCellY = 188, kCellW = 208, kCellH = 34, kCellStep = 38;
+constexpr int kEmptyCell = 5;
+
+std::vector<uint32_t> cellPixels(Display* dpy, Window window, int cell) {
+    return windowRGB(dpy, window, kCellX, kCellY + cell * kCellStep, kCellW, kCellH);
+}
+
+// Whether the list's cell shows nothing, as the empty cell at its end.
+bool cellIsEmpty(Display* dpy, Window window, int cell) {
+    return cellPixels(dpy, window, cell) == cellPixels(dpy, window, kEmptyCell);
+}
 
 void typeText(Display* dpy, const std::string& text) {
     const KeyCode shift = keycodeNamed(dpy, "Shift_L");
@@ -97,6 +118,66 @@ int startAgainAndQuit(Display* dpy, const std::string& displayName, const fs::pa
     return quitByButton(dpy, window, program, log, deadline);
 }
 
+// In the administrator's buttons with Leo and Mia listed: Leo, the first
+// line, selected by mouse and deleted, the question answered by its delete
+// button where the log says it stands.
+int deleteUserByMouse(Display* dpy, Window window, Child& program, const fs::path& shots,
+                      const fs::path& home, std::string& log, Clock::time_point deadline) {
+    if (cellIsEmpty(dpy, window, 0) || cellIsEmpty(dpy, window, 1))
+        return fail("the list does not show both users", log);
+    // A press on an empty line selects nothing, so the delete button stays
+    // off, and a press there must not reach the log-in button hidden in the
+    // same place.
+    moveTo(dpy, window, kCellX + kCellW / 2, kCellY + 4 * kCellStep + kCellH / 2);
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    moveTo(dpy, window, kDeleteX, kDeleteY);
+    click(dpy);
+    const size_t pressed = log.size();
+    readUntil(program.out, "menus: set 128", log, Clock::now() + std::chrono::milliseconds(800));
+    if (log.find("menus: set 128", pressed) != std::string::npos)
+        return fail("a press on the disabled delete button logged in", log);
+    moveTo(dpy, window, kCellX + kCellW / 2, kCellY + kCellH / 2);
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    saveWindowPNG(dpy, window, (shots / "login_selected.png").string());
+    moveTo(dpy, window, kDeleteX, kDeleteY);
+    click(dpy);
+
+    const size_t from = log.size();
+    if (!readUntil(program.out, "alert: Delete Leo?", log, deadline))
+        return fail("the delete button did not ask to delete Leo", log);
+    const std::string line = readLine(program.out, "alert: button 1 ", log, deadline, from);
+    int x = 0, y = 0;
+    if (line.find(" at ") == std::string::npos ||
+        std::sscanf(line.c_str() + line.find(" at "), " at %d,%d", &x, &y) != 2)
+        return fail("the question has no first button", log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    saveWindowPNG(dpy, window, (shots / "login_delete.png").string());
+    const fs::path folder = home / "Documents/Daubery/Artists/Leo";
+    if (!fs::is_directory(folder)) return fail("the question deleted before it was answered", log);
+    moveTo(dpy, window, x, y);
+    click(dpy);
+
+    while (fs::exists(folder)) {
+        if (Clock::now() > deadline) return fail("the answer did not delete Leo's folder", log);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!fs::is_directory(home / "Documents/Daubery/Artists/Mia"))
+        return fail("deleting Leo took Mia's folder too", log);
+    // The list redrawn: Mia moves up to the first line, the second empty.
+    bool redrawn = false;
+    while (!(redrawn = cellIsEmpty(dpy, window, 1))) {
+        if (Clock::now() > deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    saveWindowPNG(dpy, window, (shots / "login_deleted.png").string());
+    if (!redrawn) return fail("the list still shows two names after the delete", log);
+    if (cellIsEmpty(dpy, window, 0)) return fail("the list lost Mia as well", log);
+    return 0;
+}
+
 int addUserAsAdministrator(Display* dpy, const std::string& displayName, const fs::path& bundle,
                            const fs::path& shots, const fs::path& home) {
     const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -120,6 +201,7 @@ int addUserAsAdministrator(Display* dpy, const std::string& displayName, const f
         return fail("the administrator name was made a user", log);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     saveWindowPNG(dpy, window, (shots / "login_added.png").string());
+    if (deleteUserByMouse(dpy, window, program, shots, home, log, deadline) != 0) return 1;
     moveTo(dpy, window, kBackX, kBackY);
     click(dpy);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

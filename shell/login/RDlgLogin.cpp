@@ -181,9 +181,10 @@ void RDlgLogin::ListenToMessage(RMessage& message, int value) {
         return;
     }
     case kLoginMsgListSelection:
-        // The scroller's value: the 1-based line, bit 31 for a double click.
+        // The scroller's value is the selected item from 0; the logic counts
+        // lines from 1. Bit 31 marks a double click.
         logic_->HandleMessage(kLoginMsgListSelection,
-                              int32_t(uint32_t(message.value & 0xFFFF) | (id & 0x80000000u)));
+                              int32_t((uint32_t(message.value & 0xFFFF) + 1) | (id & 0x80000000u)));
         return;
     case kLoginMsgCancel:
     case kLoginMsgLogIn:
