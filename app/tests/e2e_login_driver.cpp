@@ -57,6 +57,13 @@ std::vector<uint32_t> cellPixels(Display* dpy, Window window, int cell) {
     return windowRGB(dpy, window, kCellX, kCellY + cell * kCellStep, kCellW, kCellH);
 }
 
+// The colour at the right end of a cell, where no name reaches: the
+// selection's colour on a marked line.
+uint32_t cellBackground(Display* dpy, Window window, int cell) {
+    return windowRGB(dpy, window, kCellX + kCellW - 24, kCellY + cell * kCellStep + kCellH / 2, 1,
+                     1)[0];
+}
+
 // Whether the list's cell shows nothing, as the empty cell at its end.
 bool cellIsEmpty(Display* dpy, Window window, int cell) {
     return cellPixels(dpy, window, cell) == cellPixels(dpy, window, kEmptyCell);
@@ -137,10 +144,14 @@ int deleteUserByMouse(Display* dpy, Window window, Child& program, const fs::pat
     readUntil(program.out, "menus: set 128", log, Clock::now() + std::chrono::milliseconds(800));
     if (log.find("menus: set 128", pressed) != std::string::npos)
         return fail("a press on the disabled delete button logged in", log);
+    const uint32_t unmarked[2] = {cellBackground(dpy, window, 0), cellBackground(dpy, window, 1)};
     moveTo(dpy, window, kCellX + kCellW / 2, kCellY + kCellH / 2);
     click(dpy);
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     saveWindowPNG(dpy, window, (shots / "login_selected.png").string());
+    if (cellBackground(dpy, window, 0) == unmarked[0] ||
+        cellBackground(dpy, window, 1) != unmarked[1])
+        return fail("the chosen line is not the one marked in the list", log);
     moveTo(dpy, window, kDeleteX, kDeleteY);
     click(dpy);
 

@@ -134,7 +134,7 @@ void RDlgLogin::syncList() {
         list_->SetMultipleSelection(logic_->MultipleSelection());
     list_->ClearSelection();
     for (int index : logic_->Selection())
-        list_->Mark(int16_t(index + 1));
+        list_->Mark(int16_t(index));
     if (logic_->TopIndex() != shownTop_) {
         shownTop_ = logic_->TopIndex();
         list_->SetTopIndex(int16_t(shownTop_));
