@@ -137,11 +137,13 @@ void InstallProgramLayers() {
     InstallPathTool();
     gShellEaselMaker = AppSeams().makeEasel;
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
+    AppSeams().releaseDocuments = [] { currentPage().reset(); };
 }
 
 void RemoveProgramLayers() {
     if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
     gShellEaselMaker = nullptr;
+    AppSeams().releaseDocuments = [] {};
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);

@@ -50,6 +50,9 @@ struct RAppSeams {
     std::function<void(const std::string& name)> loadPortfolioUser;
     // Forgets the open and the closed slide-show documents.
     std::function<void()> clearPortfolioDocuments = [] {};
+    // Lets go of the pictures the layers above hold, at shutdown while the
+    // memory and stage layers still run.
+    std::function<void()> releaseDocuments = [] {};
     // A new untitled picture in the user's folder; none when it cannot be
     // made. The stand-in is a page without a file.
     std::function<RPageRef()> newUntitledPage;

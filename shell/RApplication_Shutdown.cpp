@@ -1,6 +1,7 @@
 // The orderly shutdown at exit, before the layers' own shutdowns run.
 
 #include "shell/RApplication.h"
+#include "shell/RAppSeams.h"
 #include "shell/RStartupSeams.h"
 
 #include "documents/clipboard/ClipList.h"
@@ -33,6 +34,7 @@ void RApplication::Shutdown() {
     FreeClipList();
     while (!mUndoStack.empty())
         mUndoStack.pop_back();
+    AppSeams().releaseDocuments();
     DestroyStage();
     if (mMainWindow) {
         wkxSetMainWindowRef(nullptr);
