@@ -1,0 +1,177 @@
+#include "shell/dialogs/RDlgNameEntry.h"
+
+#include "interface/hotspots/RHotSpotList.h"
+#include "interface/modules/IEaselView.h"
+#include "shell/dialogs/RDlgHost.h"
+#include "vdriver/vObject.h"
+#include "vdriver/vdCore.h"
+
+namespace Pictorion {
+
+namespace {
+
+// The editing keys typed text may carry: delete, forward delete, left and
+// right arrow, home and end.
+bool isEditingCharacter(char16_t c) {
+    return c == 8 || c == 127 || c == 28 || c == 29 || c == 1 || c == 4;
+}
+
+} // namespace
+
+RDlgNameEntry::RDlgNameEntry(CListener* owner, uint32_t replyId, const char* textObjects)
+    : RDlgBase(owner, replyId, textObjects), ClipNode({kClipTextType}) {}
+
+RDlgNameEntry::~RDlgNameEntry() {
+    warning_.reset();
+    if (!IsLayoutOpen()) return;
+    Editor::SetRefusalSignal(nullptr);
+    field_.ForgetUndo();
+    if (undoPushed_) DlgHost().EndDialogUndo();
+    voDelete(&textBox_);
+}
+
+int16_t RDlgNameEntry::OpenWith(const char* layout, int16_t textBox, RDlgTextField::Setup setup) {
+    if (RDlgBase::Open(layout, kDialogImage) != 0) return 1;
+    RDlgHost& host = DlgHost();
+    if (IEaselView* easel = host.CurrentEasel()) easel->CanvasIdle();
+    if (textBox) {
+        textBox_ = voCreate(kDialogSpriteFlags, textBox, nullptr);
+        if (textBox_ < 0) textBox_ = 0;
+        if (textBox_ && SpriteId()) voMoveRelativeById(textBox_, true, SpriteId());
+    }
+    dcRect area{};
+    vdGetImageRects(kTextAreaImage, &area, 1);
+    setup.rect = FieldRect(area);
+    UndoManager* undo = host.PushUndoManager();
+    undoPushed_ = undo != nullptr;
+    field_.Build(setup, HotSpots(), undo);
+    // Keys the field itself refuses sound as the dialog's do.
+    Editor::SetRefusalSignal(RefuseDialogKey);
+    Unregister();
+    Register(kInputAllEvents);
+    RDlgTextField::EnableEditItems();
+    vdInvalidateStage();
+    vdScreenUpdate(true);
+    return 0;
+}
+
+// ---- messages ----------------------------------------------------------------------------
+
+void RDlgNameEntry::ListenToMessage(RMessage& message, int value) {
+    const uint32_t id = message.messageId & 0x7FFFFFFF;
+    if (field_.HandleClipboard(id)) return;
+    switch (id) {
+    case uint32_t(kDlgCancel):
+        PostReply();
+        return;
+    case uint32_t(kDlgOK):
+        Accept();
+        return;
+    case kMsgWarningEnded:
+        warning_.reset();
+        DlgHost().SetModalMenus(true);
+        return;
+    default:
+        RDlgBase::ListenToMessage(message, value);
+    }
+}
+
+void RDlgNameEntry::ShowWarning() {
+    warning_ = std::make_unique<RDlgWarnings>(this, kMsgWarningEnded);
+    warning_->Open(warningId_);
+}
+
+void RDlgNameEntry::Answer(std::string name) {
+    name_ = std::move(name);
+    SetResult(kDlgOK);
+    PostReply();
+}
+
+void RDlgNameEntry::Cut() {
+    RMessage m(RDlgTextField::kMsgCut, nullptr, 0);
+    ListenToMessage(m, 0);
+}
+
+void RDlgNameEntry::Copy() {
+    RMessage m(RDlgTextField::kMsgCopy, nullptr, 0);
+    ListenToMessage(m, 0);
+}
+
+void RDlgNameEntry::Paste() {
+    RMessage m(RDlgTextField::kMsgPaste, nullptr, 0);
+    ListenToMessage(m, 0);
+}
+
+void RDlgNameEntry::SelectAll() {
+    RMessage m(RDlgTextField::kMsgSelectAll, nullptr, 0);
+    ListenToMessage(m, 0);
+}
+
+// ---- input -----------------------------------------------------------------------------------
+
+void RDlgNameEntry::Idle(uint32_t now) {
+    const bool modal = DlgHost().ModalMenus();
+    RDlgBase::Idle(now);
+    field_.Idle(modal);
+}
+
+int16_t RDlgNameEntry::KeyDown(wkxKeyWord key) {
+    if (warning_) return 1;
+    const uint8_t code = KeyWordCode(key);
+    if (code == kKeyReturn) {
+        if (field_.Exists()) PressButton(kDlgOK);
+    } else if (code == kKeyEscape) {
+        PressButton(kDlgCancel);
+    } else {
+        OtherKey(key);
+    }
+    return 1;
+}
+
+void RDlgNameEntry::OtherKey(wkxKeyWord key) {
+    if (voTextEdit* field = field_.Field()) field->InsertChar(key);
+}
+
+int16_t RDlgNameEntry::TextInput(int8_t character, const uint16_t* text, uint8_t count) {
+    if (warning_) return 1;
+    const char16_t first = text && count ? char16_t(text[0]) : char16_t(uint8_t(character));
+    if (first == kCharEnter || first == kKeyReturn) {
+        if (field_.Exists()) PressButton(kDlgOK);
+        return 1;
+    }
+    if (first == kKeyEscape) {
+        PressButton(kDlgCancel);
+        return 1;
+    }
+    voTextEdit* field = field_.Field();
+    if (!field) return 1;
+    const char16_t single[1] = {first};
+    const char16_t* chars = text && count ? reinterpret_cast<const char16_t*>(text) : single;
+    const size_t n = text && count ? count : 1;
+    if (isEditingCharacter(first) || field->FilterCharacters(chars, n, FileNameKeyFilter))
+        field_.Type(text, count, character);
+    else
+        RefuseDialogKey();
+    return 1;
+}
+
+int16_t RDlgNameEntry::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
+                                 int32_t tripleClick) {
+    if (warning_) return 1;
+    field_.MouseDown(button, point, doubleClick, tripleClick);
+    return RDlgBase::MouseDown(button, point, doubleClick, tripleClick);
+}
+
+int16_t RDlgNameEntry::MouseUp(int16_t button, int32_t point) {
+    if (warning_) return 1;
+    field_.MouseUp(point);
+    return RDlgBase::MouseUp(button, point);
+}
+
+int16_t RDlgNameEntry::MouseMoved(int16_t part, int32_t point) {
+    field_.MouseMoved(point);
+    if (RHotSpotList* list = HotSpots()) list->MouseMoved(part, point);
+    return 1;
+}
+
+} // namespace Pictorion
