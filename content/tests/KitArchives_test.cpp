@@ -143,7 +143,12 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Splash.qvk", 1000}, 2},
         {{"RDlgLogin.qvk", 7600}, 63},
         {{"StartupMovie.qvk", 11000}, 13},
-        {{"Easel.qvk", 1000}, 118}};
+        {{"Easel.qvk", 1000}, 118},
+        {{"EnterSnd.qvk", 7200}, 12},
+        {{"Entername.qvk", 7200}, 12},
+        {{"RFlattenDlg.qvk", 8000}, 12},
+        {{"RPickBgColorDlg.qvk", 7700}, 103},
+        {{"RABCTextDlg.qvk", 8200}, 14}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

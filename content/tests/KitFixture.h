@@ -28,7 +28,9 @@ inline const std::vector<std::string>& archiveNames() {
     static const std::vector<std::string> names = {"SYSTEM.QVK",   "General.qvk",
                                                    "Splash.qvk",   "StarySky.qvk",
                                                    "StartupMovie.qvk", "RDlgLogin.qvk",
-                                                   "Easel.qvk"};
+                                                   "Easel.qvk",    "EnterSnd.qvk",
+                                                   "Entername.qvk", "RFlattenDlg.qvk",
+                                                   "RPickBgColorDlg.qvk", "RABCTextDlg.qvk"};
     return names;
 }
 

@@ -53,9 +53,19 @@ int16_t RABCTextDlg::Open(const char* alphabetText, const char* defaultText) {
     return 0;
 }
 
+// OK takes presses, and shows its own look, only while the text holds more
+// than blanks; else it shows the look of an OK that is off.
 void RABCTextDlg::enableOK() {
-    okActive_ = field_.Exists() && holdsMoreThanBlanks(field_.Field()->TextUTF8());
-    if (ButtonCount() > 0 && Buttons()[0]) Buttons()[0]->SetHotSpotActive(okActive_);
+    const bool active = field_.Exists() && holdsMoreThanBlanks(field_.Field()->TextUTF8());
+    RButton* ok = ButtonCount() > 0 ? Buttons()[0].get() : nullptr;
+    if (ok && !okImage_) okImage_ = ok->GetBitmapID(0);
+    const bool changed = active != okActive_ || !okDrawn_;
+    okActive_ = active;
+    if (!ok || !changed) return;
+    ok->SetHotSpotActive(active);
+    ok->SetBitmapID(0, active ? okImage_ : kOKOffImage);
+    ok->Draw();
+    okDrawn_ = true;
 }
 
 // ---- messages --------------------------------------------------------------------------------

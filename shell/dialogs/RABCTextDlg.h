@@ -17,6 +17,8 @@ class RABCTextDlg final : public RDlgBase, public ClipNode {
     static constexpr uint32_t kDefaultReply = 1446;
     static constexpr int16_t kDialogImage = 8200;
     static constexpr int16_t kTextAreaImage = 8213;
+    // OK's look while it is off.
+    static constexpr int16_t kOKOffImage = 8204;
     static constexpr int16_t kThirdAnswer = 1641;
     static constexpr uint16_t kMaxCharacters = 255;
     static constexpr uint16_t kMaxLines = 16;
@@ -60,6 +62,8 @@ class RABCTextDlg final : public RDlgBase, public ClipNode {
     RDlgTextField field_;
     std::string text_;
     bool okActive_ = false;
+    int16_t okImage_ = 0;
+    bool okDrawn_ = false;
     bool undoPushed_ = false;
 };
 

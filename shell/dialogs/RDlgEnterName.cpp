@@ -42,15 +42,12 @@ RDlgEnterName::~RDlgEnterName() {
 }
 
 int16_t RDlgEnterName::Open(int16_t textBox, const char* initialText) {
-    std::string text = initialText ? initialText : "";
-    if (text.size() >= kNameSize) text.resize(plat::utf8Boundary(text, kNameSize - 1));
-    SetName(text);
     RDlgTextField::Setup setup;
     setup.maxLength = kMaxCharacters;
     setup.filter = UserNameKeyFilter;
-    setup.text = std::move(text);
     const bool shown = textBox == kTextBoxImage || textBox == kOtherTextBoxImage;
-    if (OpenWith("Entername", shown ? textBox : 0, std::move(setup)) != 0) return 1;
+    if (OpenWith("Entername", shown ? textBox : 0, initialText, kNameSize, std::move(setup)) != 0)
+        return 1;
     tString alphabet;
     GetLocalizedString(alphabet, "LoginAlphabet", "LegalAlphabet");
     if (alphabet.cfString()) alphabet_ = alphabet.cfString()->units();

@@ -2,8 +2,6 @@
 
 #include "framework/memory/memPtr.h"
 
-#include "platform/textedit/TextEdit.h"
-
 #include <string>
 
 namespace Pictorion {
@@ -12,14 +10,10 @@ RDlgEnterSnd::RDlgEnterSnd(CListener* owner, uint32_t replyId)
     : RDlgNameEntry(owner, replyId, "EnterSoundName") {}
 
 int16_t RDlgEnterSnd::Open(const char* initialText) {
-    std::string text = initialText ? initialText : "";
-    if (text.size() >= kNameSize) text.resize(plat::utf8Boundary(text, kNameSize - 1));
-    SetName(text);
     RDlgTextField::Setup setup;
     setup.maxLength = kMaxCharacters;
     setup.filter = FileNameKeyFilter;
-    setup.text = std::move(text);
-    return OpenWith("EnterSnd", kTextBoxImage, std::move(setup));
+    return OpenWith("EnterSnd", kTextBoxImage, initialText, kNameSize, std::move(setup));
 }
 
 dcRect RDlgEnterSnd::FieldRect(const dcRect& area) const {

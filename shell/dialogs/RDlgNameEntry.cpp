@@ -6,6 +6,8 @@
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
+#include "platform/textedit/TextEdit.h"
+
 namespace Pictorion {
 
 namespace {
@@ -30,7 +32,12 @@ RDlgNameEntry::~RDlgNameEntry() {
     voDelete(&textBox_);
 }
 
-int16_t RDlgNameEntry::OpenWith(const char* layout, int16_t textBox, RDlgTextField::Setup setup) {
+int16_t RDlgNameEntry::OpenWith(const char* layout, int16_t textBox, const char* initialText,
+                                size_t nameSize, RDlgTextField::Setup setup) {
+    std::string text = initialText ? initialText : "";
+    if (text.size() >= nameSize) text.resize(plat::utf8Boundary(text, nameSize - 1));
+    name_ = text;
+    setup.text = std::move(text);
     if (RDlgBase::Open(layout, kDialogImage) != 0) return 1;
     RDlgHost& host = DlgHost();
     if (IEaselView* easel = host.CurrentEasel()) easel->CanvasIdle();
@@ -87,24 +94,25 @@ void RDlgNameEntry::Answer(std::string name) {
     PostReply();
 }
 
-void RDlgNameEntry::Cut() {
-    RMessage m(RDlgTextField::kMsgCut, nullptr, 0);
+void RDlgNameEntry::send(uint32_t message) {
+    RMessage m(message, nullptr, 0);
     ListenToMessage(m, 0);
+}
+
+void RDlgNameEntry::Cut() {
+    send(RDlgTextField::kMsgCut);
 }
 
 void RDlgNameEntry::Copy() {
-    RMessage m(RDlgTextField::kMsgCopy, nullptr, 0);
-    ListenToMessage(m, 0);
+    send(RDlgTextField::kMsgCopy);
 }
 
 void RDlgNameEntry::Paste() {
-    RMessage m(RDlgTextField::kMsgPaste, nullptr, 0);
-    ListenToMessage(m, 0);
+    send(RDlgTextField::kMsgPaste);
 }
 
 void RDlgNameEntry::SelectAll() {
-    RMessage m(RDlgTextField::kMsgSelectAll, nullptr, 0);
-    ListenToMessage(m, 0);
+    send(RDlgTextField::kMsgSelectAll);
 }
 
 // ---- input -----------------------------------------------------------------------------------

@@ -55,8 +55,10 @@ class RDlgNameEntry : public RDlgBase, public ClipNode, public RNameHolder {
     RDlgNameEntry(CListener* owner, uint32_t replyId, const char* textObjects);
     // Opens the layout with the dialog picture 7200, shows the text box
     // image (0: none) above it and builds the field with `setup` in the
-    // rectangle FieldRect gives; 0, or 1 when the layout cannot be opened.
-    int16_t OpenWith(const char* layout, int16_t textBox, RDlgTextField::Setup setup);
+    // rectangle FieldRect gives, showing the initial text cut to fit the
+    // name's `nameSize` bytes; 0, or 1 when the layout cannot be opened.
+    int16_t OpenWith(const char* layout, int16_t textBox, const char* initialText,
+                     size_t nameSize, RDlgTextField::Setup setup);
     // The field's rectangle from the first part of image 7201, once the
     // layout is open.
     virtual dcRect FieldRect(const dcRect& area) const = 0;
@@ -64,6 +66,7 @@ class RDlgNameEntry : public RDlgBase, public ClipNode, public RNameHolder {
     virtual void Accept() = 0;
     // A key word that is not Return or Escape.
     virtual void OtherKey(wkxKeyWord key);
+    void send(uint32_t message);
     // The name taken: result OK, reply posted.
     void Answer(std::string name);
     void SetName(std::string name) { name_ = std::move(name); }

@@ -65,6 +65,7 @@ TEST_F(AlphabetText, OKIsActiveOnlyWhileTheTextHoldsMoreThanBlanks) {
         type(*dialog, s.typed);
         EXPECT_EQ(s.active, dialog->IsOKActive()) << "'" << s.typed << "'";
         EXPECT_EQ(s.active, okHit(*dialog)) << "'" << s.typed << "'";
+        EXPECT_EQ(s.active ? 8201 : RABCTextDlg::kOKOffImage, dialog->Buttons()[0]->GetBitmapID(0));
     }
     // Return cannot press an inactive OK.
     dialog->Field()->SelectAll();

@@ -79,23 +79,6 @@ class FakeSlideShow : public RSlideShowDocument {
     int sets = 0;
 };
 
-// Opens "NAME" as the bundle's NAME.qvk.
-class KitLayouts : public LayoutFiles {
-  public:
-    int16_t OpenContentFile(const char* name, int16_t) override {
-        opened.push_back(name);
-        std::ifstream in(std::string(DAUBERY_BUNDLE) + "/Contents/Resources/" + name + ".qvk",
-                         std::ios::binary);
-        if (!in) return -43;
-        auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                            std::istreambuf_iterator<char>());
-        resArchive archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
-        if (!archive) return -39;
-        open[name] = archive;
-        return 0;
-    }
-};
-
 class TextDialogTest : public DialogTest {
   protected:
     void SetUp() override {
@@ -144,7 +127,8 @@ class TextDialogTest : public DialogTest {
     }
 
     TextDlgHost text;
-    KitLayouts kit;
+    // The program's own layouts, from its bundle.
+    LayoutFiles kit{std::string(DAUBERY_BUNDLE) + "/Contents/Resources"};
     NotedAlerts alerts;
     RAlertService* previousAlerts = nullptr;
     hstest::Recorder owner;
