@@ -204,6 +204,22 @@ TEST_F(SoundName, TheEditItemsAreOnWhileTheDialogIsUp) {
     EXPECT_EQ(calls, text.editItemCalls) << "nothing to do while the dialog's menus stand";
 }
 
+TEST_F(SoundName, AClickPlacesTheCaretAndADragEndsWhereverTheButtonIsLetGo) {
+    auto dialog = open("Rain");
+    const dcRect r = dialog->Field()->TextRect();
+    const int16_t middle = int16_t((r.top + r.bottom) / 2);
+    // A press at the field's left end puts the caret before the text.
+    dialog->MouseDown(0, PackPoint(int16_t(r.left + 1), middle), 0, 0);
+    dialog->MouseUp(0, PackPoint(int16_t(r.left + 1), middle));
+    type(*dialog, "A");
+    EXPECT_EQ("ARain", shown(*dialog));
+    // Let go outside the field: typing still reaches it.
+    dialog->MouseDown(0, PackPoint(int16_t(r.left + 1), middle), 0, 0);
+    dialog->MouseUp(0, PackPoint(int16_t(r.left + 1), int16_t(r.bottom + 40)));
+    type(*dialog, "B");
+    EXPECT_EQ("BARain", shown(*dialog));
+}
+
 TEST_F(SoundName, CancelAnswersWithoutAName) {
     auto dialog = open("Hum");
     type(*dialog, "Buzz");
