@@ -1,7 +1,5 @@
 #include "shell/dialogs/RABCTextDlg.h"
 
-#include "framework/memory/memPtr.h"
-#include "interface/hotspots/RHotSpotList.h"
 #include "interface/modules/IEaselView.h"
 #include "shell/dialogs/RDlgHost.h"
 #include "vdriver/vdCore.h"
@@ -17,14 +15,7 @@ bool holdsMoreThanBlanks(const std::string& text) {
 } // namespace
 
 RABCTextDlg::RABCTextDlg(CListener* owner, uint32_t replyId)
-    : RDlgBase(owner, replyId ? replyId : kDefaultReply, "ABCTextDialog"),
-      ClipNode({fourCC("tTXT")}) {}
-
-RABCTextDlg::~RABCTextDlg() {
-    if (!IsLayoutOpen()) return;
-    field_.ForgetUndo();
-    if (undoPushed_) DlgHost().EndDialogUndo();
-}
+    : RDlgTextBase(owner, replyId ? replyId : kDefaultReply, "ABCTextDialog") {}
 
 int16_t RABCTextDlg::Open(const char* alphabetText, const char* defaultText) {
     if (RDlgBase::Open("RABCTextDlg", kDialogImage) != 0) return 1;
@@ -39,15 +30,9 @@ int16_t RABCTextDlg::Open(const char* alphabetText, const char* defaultText) {
     setup.maxLength = kMaxCharacters;
     const bool hasText = alphabetText && alphabetText[0];
     setup.text = hasText ? alphabetText : (defaultText ? defaultText : "");
-    UndoManager* undo = host.PushUndoManager();
-    undoPushed_ = undo != nullptr;
-    field_.Build(setup, HotSpots(), undo);
-    field_.OnChange([this] { enableOK(); });
+    BuildField(setup);
+    TextField().OnChange([this] { enableOK(); });
     enableOK();
-    Unregister();
-    Register(kInputAllEvents);
-    vdInvalidateStage();
-    vdScreenUpdate(true);
     host.SetModalMenus(true);
     RDlgTextField::EnableEditItems();
     return 0;
@@ -56,7 +41,7 @@ int16_t RABCTextDlg::Open(const char* alphabetText, const char* defaultText) {
 // OK takes presses, and shows its own look, only while the text holds more
 // than blanks; else it shows the look of an OK that is off.
 void RABCTextDlg::enableOK() {
-    const bool active = field_.Exists() && holdsMoreThanBlanks(field_.Field()->TextUTF8());
+    const bool active = Field() && holdsMoreThanBlanks(Field()->TextUTF8());
     RButton* ok = ButtonCount() > 0 ? Buttons()[0].get() : nullptr;
     if (ok && !okImage_) okImage_ = ok->GetBitmapID(0);
     const bool changed = active != okActive_ || !okDrawn_;
@@ -72,10 +57,10 @@ void RABCTextDlg::enableOK() {
 
 void RABCTextDlg::ListenToMessage(RMessage& message, int value) {
     const uint32_t id = message.messageId & 0x7FFFFFFF;
-    if (field_.HandleClipboard(id)) return;
+    if (TextField().HandleClipboard(id)) return;
     switch (id) {
     case uint32_t(kDlgOK):
-        if (voTextEdit* field = field_.Field()) text_ = field->TextUTF8();
+        if (voTextEdit* field = Field()) text_ = field->TextUTF8();
         answer(kDlgOK);
         return;
     case uint32_t(kDlgCancel):
@@ -92,34 +77,7 @@ void RABCTextDlg::answer(int16_t result) {
     PostReply();
 }
 
-void RABCTextDlg::send(uint32_t message) {
-    RMessage m(message, nullptr, 0);
-    ListenToMessage(m, 0);
-}
-
-void RABCTextDlg::Cut() {
-    send(RDlgTextField::kMsgCut);
-}
-
-void RABCTextDlg::Copy() {
-    send(RDlgTextField::kMsgCopy);
-}
-
-void RABCTextDlg::Paste() {
-    send(RDlgTextField::kMsgPaste);
-}
-
-void RABCTextDlg::SelectAll() {
-    send(RDlgTextField::kMsgSelectAll);
-}
-
 // ---- input ---------------------------------------------------------------------------------------
-
-void RABCTextDlg::Idle(uint32_t now) {
-    const bool modal = DlgHost().ModalMenus();
-    RDlgBase::Idle(now);
-    field_.Idle(modal);
-}
 
 int16_t RABCTextDlg::KeyDown(wkxKeyWord key) {
     const uint8_t code = KeyWordCode(key);
@@ -127,7 +85,7 @@ int16_t RABCTextDlg::KeyDown(wkxKeyWord key) {
         PressButton(kDlgOK);
     else if (code == kKeyEscape)
         PressButton(kDlgCancel);
-    else if (voTextEdit* field = field_.Field())
+    else if (voTextEdit* field = Field())
         field->InsertChar(key);
     return 1;
 }
@@ -139,24 +97,7 @@ int16_t RABCTextDlg::TextInput(int8_t character, const uint16_t* text, uint8_t c
     else if (c == kKeyEscape)
         PressButton(kDlgCancel);
     else
-        field_.Type(text, count, character);
-    return 1;
-}
-
-int16_t RABCTextDlg::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
-                               int32_t tripleClick) {
-    field_.MouseDown(button, point, doubleClick, tripleClick);
-    return RDlgBase::MouseDown(button, point, doubleClick, tripleClick);
-}
-
-int16_t RABCTextDlg::MouseUp(int16_t button, int32_t point) {
-    field_.MouseUp(point);
-    return RDlgBase::MouseUp(button, point);
-}
-
-int16_t RABCTextDlg::MouseMoved(int16_t part, int32_t point) {
-    field_.MouseMoved(point);
-    if (RHotSpotList* list = HotSpots()) list->MouseMoved(part, point);
+        TextField().Type(text, count, character);
     return 1;
 }
 

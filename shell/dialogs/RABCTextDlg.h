@@ -4,15 +4,13 @@
 // something other than blanks, cancel, and a third answer 1641 that closes
 // it without a change. After OK the dialog holds the edited text.
 
-#include "documents/clipboard/ClipNode.h"
-#include "shell/dialogs/RDlgBase.h"
-#include "shell/dialogs/RDlgTextField.h"
+#include "shell/dialogs/RDlgTextBase.h"
 
 #include <string>
 
 namespace Pictorion {
 
-class RABCTextDlg final : public RDlgBase, public ClipNode {
+class RABCTextDlg final : public RDlgTextBase {
   public:
     static constexpr uint32_t kDefaultReply = 1446;
     static constexpr int16_t kDialogImage = 8200;
@@ -26,7 +24,6 @@ class RABCTextDlg final : public RDlgBase, public ClipNode {
 
     // A reply id of 0 is posted as 1446.
     RABCTextDlg(CListener* owner, uint32_t replyId);
-    ~RABCTextDlg() override;
 
     // Layout "RABCTextDlg", the field showing the alphabet text, or the
     // default text when it is none or empty; 0, or 1 when the layout cannot
@@ -34,37 +31,21 @@ class RABCTextDlg final : public RDlgBase, public ClipNode {
     int16_t Open(const char* alphabetText, const char* defaultText);
 
     void ListenToMessage(RMessage& message, int value) override;
-    void Idle(uint32_t now) override;
     int16_t KeyDown(wkxKeyWord key) override;
     int16_t TextInput(int8_t character, const uint16_t* text, uint8_t count) override;
-    int16_t MouseDown(int16_t button, int32_t point, int16_t doubleClick,
-                      int32_t tripleClick) override;
-    int16_t MouseUp(int16_t button, int32_t point) override;
-    int16_t MouseMoved(int16_t part, int32_t point) override;
-
-    // ---- the Edit menu ----
-    void Cut() override;
-    void Copy() override;
-    int16_t CanPaste() override { return field_.Exists() ? 1 : 0; }
-    void Paste() override;
-    void SelectAll() override;
 
     // After OK: the edited text.
     const std::string& Text() const { return text_; }
-    voTextEdit* Field() const { return field_.Field(); }
     bool IsOKActive() const { return okActive_; }
 
   private:
-    void send(uint32_t message);
     void answer(int16_t result);
     void enableOK();
 
-    RDlgTextField field_;
     std::string text_;
     bool okActive_ = false;
     int16_t okImage_ = 0;
     bool okDrawn_ = false;
-    bool undoPushed_ = false;
 };
 
 // The alphabet text the owner keeps after the dialog's answer: on OK the

@@ -21,14 +21,12 @@ bool isEditingCharacter(char16_t c) {
 } // namespace
 
 RDlgNameEntry::RDlgNameEntry(CListener* owner, uint32_t replyId, const char* textObjects)
-    : RDlgBase(owner, replyId, textObjects), ClipNode({kClipTextType}) {}
+    : RDlgTextBase(owner, replyId, textObjects) {}
 
 RDlgNameEntry::~RDlgNameEntry() {
     warning_.reset();
     if (!IsLayoutOpen()) return;
     Editor::SetRefusalSignal(nullptr);
-    field_.ForgetUndo();
-    if (undoPushed_) DlgHost().EndDialogUndo();
     voDelete(&textBox_);
 }
 
@@ -49,16 +47,9 @@ int16_t RDlgNameEntry::OpenWith(const char* layout, int16_t textBox, const char*
     dcRect area{};
     vdGetImageRects(kTextAreaImage, &area, 1);
     setup.rect = FieldRect(area);
-    UndoManager* undo = host.PushUndoManager();
-    undoPushed_ = undo != nullptr;
-    field_.Build(setup, HotSpots(), undo);
+    BuildField(setup);
     // Keys the field itself refuses sound as the dialog's do.
     Editor::SetRefusalSignal(RefuseDialogKey);
-    Unregister();
-    Register(kInputAllEvents);
-    RDlgTextField::EnableEditItems();
-    vdInvalidateStage();
-    vdScreenUpdate(true);
     return 0;
 }
 
@@ -66,7 +57,7 @@ int16_t RDlgNameEntry::OpenWith(const char* layout, int16_t textBox, const char*
 
 void RDlgNameEntry::ListenToMessage(RMessage& message, int value) {
     const uint32_t id = message.messageId & 0x7FFFFFFF;
-    if (field_.HandleClipboard(id)) return;
+    if (TextField().HandleClipboard(id)) return;
     switch (id) {
     case uint32_t(kDlgCancel):
         PostReply();
@@ -94,40 +85,13 @@ void RDlgNameEntry::Answer(std::string name) {
     PostReply();
 }
 
-void RDlgNameEntry::send(uint32_t message) {
-    RMessage m(message, nullptr, 0);
-    ListenToMessage(m, 0);
-}
-
-void RDlgNameEntry::Cut() {
-    send(RDlgTextField::kMsgCut);
-}
-
-void RDlgNameEntry::Copy() {
-    send(RDlgTextField::kMsgCopy);
-}
-
-void RDlgNameEntry::Paste() {
-    send(RDlgTextField::kMsgPaste);
-}
-
-void RDlgNameEntry::SelectAll() {
-    send(RDlgTextField::kMsgSelectAll);
-}
-
 // ---- input -----------------------------------------------------------------------------------
-
-void RDlgNameEntry::Idle(uint32_t now) {
-    const bool modal = DlgHost().ModalMenus();
-    RDlgBase::Idle(now);
-    field_.Idle(modal);
-}
 
 int16_t RDlgNameEntry::KeyDown(wkxKeyWord key) {
     if (warning_) return 1;
     const uint8_t code = KeyWordCode(key);
     if (code == kKeyReturn) {
-        if (field_.Exists()) PressButton(kDlgOK);
+        if (Field()) PressButton(kDlgOK);
     } else if (code == kKeyEscape) {
         PressButton(kDlgCancel);
     } else {
@@ -137,27 +101,27 @@ int16_t RDlgNameEntry::KeyDown(wkxKeyWord key) {
 }
 
 void RDlgNameEntry::OtherKey(wkxKeyWord key) {
-    if (voTextEdit* field = field_.Field()) field->InsertChar(key);
+    if (voTextEdit* field = Field()) field->InsertChar(key);
 }
 
 int16_t RDlgNameEntry::TextInput(int8_t character, const uint16_t* text, uint8_t count) {
     if (warning_) return 1;
     const char16_t first = text && count ? char16_t(text[0]) : char16_t(uint8_t(character));
     if (first == kCharEnter || first == kKeyReturn) {
-        if (field_.Exists()) PressButton(kDlgOK);
+        if (Field()) PressButton(kDlgOK);
         return 1;
     }
     if (first == kKeyEscape) {
         PressButton(kDlgCancel);
         return 1;
     }
-    voTextEdit* field = field_.Field();
+    voTextEdit* field = Field();
     if (!field) return 1;
     const char16_t single[1] = {first};
     const char16_t* chars = text && count ? reinterpret_cast<const char16_t*>(text) : single;
     const size_t n = text && count ? count : 1;
     if (isEditingCharacter(first) || field->FilterCharacters(chars, n, FileNameKeyFilter))
-        field_.Type(text, count, character);
+        TextField().Type(text, count, character);
     else
         RefuseDialogKey();
     return 1;
@@ -166,20 +130,12 @@ int16_t RDlgNameEntry::TextInput(int8_t character, const uint16_t* text, uint8_t
 int16_t RDlgNameEntry::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
                                  int32_t tripleClick) {
     if (warning_) return 1;
-    field_.MouseDown(button, point, doubleClick, tripleClick);
-    return RDlgBase::MouseDown(button, point, doubleClick, tripleClick);
+    return RDlgTextBase::MouseDown(button, point, doubleClick, tripleClick);
 }
 
 int16_t RDlgNameEntry::MouseUp(int16_t button, int32_t point) {
     if (warning_) return 1;
-    field_.MouseUp(point);
-    return RDlgBase::MouseUp(button, point);
-}
-
-int16_t RDlgNameEntry::MouseMoved(int16_t part, int32_t point) {
-    field_.MouseMoved(point);
-    if (RHotSpotList* list = HotSpots()) list->MouseMoved(part, point);
-    return 1;
+    return RDlgTextBase::MouseUp(button, point);
 }
 
 } // namespace Pictorion

@@ -6,9 +6,7 @@
 // the warning dialog its owner's name check may ask for. Each dialog says
 // how its field is laid out and how a name is accepted.
 
-#include "documents/clipboard/ClipNode.h"
-#include "shell/dialogs/RDlgBase.h"
-#include "shell/dialogs/RDlgTextField.h"
+#include "shell/dialogs/RDlgTextBase.h"
 #include "shell/dialogs/RDlgWarnings.h"
 
 #include <memory>
@@ -16,31 +14,21 @@
 
 namespace Pictorion {
 
-class RDlgNameEntry : public RDlgBase, public ClipNode, public RNameHolder {
+class RDlgNameEntry : public RDlgTextBase, public RNameHolder {
   public:
     static constexpr int16_t kDialogImage = 7200;
     static constexpr int16_t kTextAreaImage = 7201;
     static constexpr int16_t kTextBoxImage = 7210;
     static constexpr uint32_t kMsgWarningEnded = 1438;
-    static constexpr uint32_t kClipTextType = fourCC("tTXT");
 
     ~RDlgNameEntry() override;
 
     void ListenToMessage(RMessage& message, int value) override;
-    void Idle(uint32_t now) override;
     int16_t KeyDown(wkxKeyWord key) override;
     int16_t TextInput(int8_t character, const uint16_t* text, uint8_t count) override;
     int16_t MouseDown(int16_t button, int32_t point, int16_t doubleClick,
                       int32_t tripleClick) override;
     int16_t MouseUp(int16_t button, int32_t point) override;
-    int16_t MouseMoved(int16_t part, int32_t point) override;
-
-    // ---- the Edit menu ----
-    void Cut() override;
-    void Copy() override;
-    int16_t CanPaste() override { return field_.Exists() ? 1 : 0; }
-    void Paste() override;
-    void SelectAll() override;
 
     // The warning the name check's refusal shows (RDlgWarnings ids).
     void SetWarningId(int16_t id) { warningId_ = id; }
@@ -48,7 +36,6 @@ class RDlgNameEntry : public RDlgBase, public ClipNode, public RNameHolder {
     // The name: the initial text, and after OK the accepted name.
     const std::string& Name() const { return name_; }
     std::string HeldName() const override { return name_; }
-    voTextEdit* Field() const { return field_.Field(); }
     RDlgWarnings* Warning() const { return warning_.get(); }
 
   protected:
@@ -66,20 +53,16 @@ class RDlgNameEntry : public RDlgBase, public ClipNode, public RNameHolder {
     virtual void Accept() = 0;
     // A key word that is not Return or Escape.
     virtual void OtherKey(wkxKeyWord key);
-    void send(uint32_t message);
     // The name taken: result OK, reply posted.
     void Answer(std::string name);
     void SetName(std::string name) { name_ = std::move(name); }
     void ShowWarning();
-    RDlgTextField& TextField() { return field_; }
 
   private:
-    RDlgTextField field_;
     std::string name_;
     int16_t warningId_ = 0;
     int16_t textBox_ = 0;
     std::unique_ptr<RDlgWarnings> warning_;
-    bool undoPushed_ = false;
 };
 
 } // namespace Pictorion
