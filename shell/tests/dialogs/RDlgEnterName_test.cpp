@@ -116,6 +116,11 @@ TEST_F(PageName, KeysOutsideTheLegalAlphabetAreRefused) {
         EXPECT_EQ(c.after, shown(*dialog)) << int(c.code);
         EXPECT_EQ(c.sounds, text.sounds.size()) << int(c.code);
     }
+    // Typed text: the field's own filter refuses what a file name may
+    // hold but a name here may not, with the dialog's sound too.
+    type(*dialog, ".,\t");
+    EXPECT_EQ("adb", shown(*dialog));
+    EXPECT_EQ(5u, text.sounds.size());
     for (int16_t id : text.sounds)
         EXPECT_EQ(31503, id);
 }
