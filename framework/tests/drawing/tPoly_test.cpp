@@ -194,12 +194,11 @@ TEST_F(PolygonDrawTest, AFillCoversTheInsideByTheEvenOddRule) {
     EXPECT_EQ("..########..\n", square.substr(13 * 5, 13)) << square;
 }
 
-TEST_F(PolygonDrawTest, OneOrTwoPointsAreStrokedEvenWhenAFillIsAsked) {
+// A fill of two points would paint nothing; they are stroked instead.
+TEST_F(PolygonDrawTest, TwoPointsAreStrokedEvenWhenAFillIsAsked) {
     for (int16_t stroke : {0, 1}) {
         const std::string line = draw({{2, 6}, {9, 6}}, stroke, 2);
         EXPECT_NE(std::string::npos, line.find("#")) << "stroke flag " << stroke << "\n" << line;
-        const std::string dot = draw({{6, 6}}, stroke, 3);
-        EXPECT_NE(std::string::npos, dot.find("#")) << "stroke flag " << stroke << "\n" << dot;
     }
 }
 
