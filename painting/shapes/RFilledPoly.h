@@ -41,6 +41,9 @@ class RFilledPoly : public ROPoly {
     // The edge lists, sorted by row ascending; it owns the lists and the
     // edges for one fill.
     struct RPolyEdgeTable {
+        RPolyEdgeTable() = default;
+        RPolyEdgeTable(RPolyEdgeTable&&) = default;
+        RPolyEdgeTable& operator=(RPolyEdgeTable&&) = default;
         virtual ~RPolyEdgeTable() = default;
         // Leaves out horizontal edges.
         void AddEdge(int32_t px, int32_t py, int32_t qx, int32_t qy);

@@ -114,8 +114,10 @@ void ROPoly::Finish(memObject* updateRegion, bool discard) {
     rgnSetBoundsUnionRect(updateRegion, area);
     if (discard) {
         mBefore.Restore(area);
+        // The base's end on both: the pencil's own release would paint a
+        // dot on the restored canvas.
         RTool::MouseUp(Vertex(0), updateRegion);
-        if (mInner) mInner->MouseUp(Vertex(0), updateRegion);
+        if (mInner) mInner->RTool::MouseUp(Vertex(0), updateRegion);
         return;
     }
     Step(Vertex(0), updateRegion);
