@@ -32,7 +32,6 @@ TEST_F(Curve, AClickThenABendTakesTheEndTwoPixelsRightAndBelowTheStart) {
 }
 
 TEST_F(Curve, ThePencilBendsOneVectorPathThatUndoTakesBack) {
-    services.color = dcColorFromRGB(120, 40, 200);
     const std::vector<uint32_t> before = canvasPixels();
     RCurve curve(&owner);
     useShape(curve, pencil, 1);

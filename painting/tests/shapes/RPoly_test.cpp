@@ -163,7 +163,6 @@ TEST_F(Polygons, AFilledPolygonIsScanConvertedWithAnotherPencil) {
 }
 
 TEST_F(Polygons, WithThePencilTheFillIsOneEvenOddPath) {
-    services.color = dcColorFromRGB(230, 60, 40);
     RFilledPoly poly(&owner);
     useShape(poly, pencil, 1);
     // A five-pointed star in one outline.
@@ -173,7 +172,7 @@ TEST_F(Polygons, WithThePencilTheFillIsOneEvenOddPath) {
     EXPECT_FALSE(driver.manager.IsDrawing());
     EXPECT_TRUE(matchesGolden("shape-filled-star"));
     EXPECT_EQ(0xFFFFFFFF, canvasPixel(132, 74)) << "the pentagon in the middle is crossed twice";
-    EXPECT_EQ(0xFFE63C28, canvasPixel(132, 60)) << "a tip is inside";
+    EXPECT_EQ(0xFF000000, canvasPixel(132, 60)) << "a tip is inside";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The line, rectangle and ellipse tools: shift's constraints, the walks of
 // another inner tool, the filled shapes' rows, and with the pencil the
-// vector shapes against golden images, each taken back by one undo.
+// vector shapes against golden images (in the program's starting black,
+// so that the end-to-end run can compare its window with them), each taken
+// back by one undo.
 
 #include "painting/tests/shapes/ShapeToolFixture.h"
 
@@ -175,7 +177,6 @@ TEST_F(ShapeTools, WithThePencilTheShapesAreVectorPathsThatOneUndoTakesBack) {
         {"shape-filled-circle", [](CListener* o) { return std::make_unique<RFilledCircle>(o); },
          true},
     };
-    services.color = dcColorFromRGB(20, 90, 220);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.golden);
         fillCanvas(dcColorWhite);
@@ -185,7 +186,7 @@ TEST_F(ShapeTools, WithThePencilTheShapesAreVectorPathsThatOneUndoTakesBack) {
         stroke({at(108, 56), at(130, 70), at(154, 90)});
         EXPECT_TRUE(matchesGolden(c.golden));
         // The middle is the drawing colour only when filled.
-        EXPECT_EQ(c.filled, canvasPixel(120, 80) == 0xFF145ADC);
+        EXPECT_EQ(c.filled, canvasPixel(120, 80) == 0xFF000000);
         undo.Undo();
         EXPECT_EQ(before, canvasPixels());
     }
