@@ -1,11 +1,14 @@
 // The polygon tools: vertices by presses, closing near the first vertex,
-// ending outside the canvas or by Escape, and the filled polygon's scan
-// conversion and vector fill.
+// ending outside the canvas or by Escape, the filled polygon's scan
+// conversion and vector fill, and a world over part of another's pixels.
 
 #include "painting/tests/shapes/ShapeToolFixture.h"
 
+#include "painting/shapes/NewGWorldOverRect.h"
 #include "painting/shapes/RFilledPoly.h"
 #include "painting/shapes/ROPoly.h"
+
+#include "platform/gfx/GraphicsPort.h"
 
 #include <algorithm>
 
@@ -173,6 +176,36 @@ TEST_F(Polygons, WithThePencilTheFillIsOneEvenOddPath) {
     EXPECT_TRUE(matchesGolden("shape-filled-star"));
     EXPECT_EQ(0xFFFFFFFF, canvasPixel(132, 74)) << "the pentagon in the middle is crossed twice";
     EXPECT_EQ(0xFF000000, canvasPixel(132, 60)) << "a tip is inside";
+}
+
+} // namespace
+} // namespace painttest
+
+namespace painttest {
+namespace {
+
+TEST(GWorldOverRect, DrawingIntoTheNewWorldChangesTheSourcesPixels) {
+    auto source = plat::GraphicsPort::createOffscreen(40, 30, 32);
+    ASSERT_TRUE(source);
+    std::unique_ptr<plat::GraphicsPort> part;
+    ASSERT_EQ(0, NewGWorldOverRect(source.get(), &part, {10, 5, 30, 25}));
+    EXPECT_EQ((plat::Rect{0, 0, 20, 20}), part->portRect());
+    part->setPixel(0, 0, {255, 0, 0});
+    part->setPixel(19, 19, {0, 0, 255});
+    EXPECT_EQ((plat::RGB{255, 0, 0}), source->getPixel(10, 5));
+    EXPECT_EQ((plat::RGB{0, 0, 255}), source->getPixel(29, 24));
+    EXPECT_EQ(source->surface().rowBytes(), part->surface().rowBytes());
+}
+
+TEST(GWorldOverRect, NoSourceOrARectangleOffItsPixelsAnswersMinus50) {
+    auto source = plat::GraphicsPort::createOffscreen(40, 30, 32);
+    std::unique_ptr<plat::GraphicsPort> part;
+    const dcRect cases[] = {{30, 20, 50, 40}, {5, 5, 5, 20}, {-1, 0, 10, 10}};
+    for (const dcRect& r : cases) {
+        EXPECT_EQ(kGWorldBadSource, NewGWorldOverRect(source.get(), &part, r));
+        EXPECT_FALSE(part);
+    }
+    EXPECT_EQ(kGWorldBadSource, NewGWorldOverRect(nullptr, &part, {0, 0, 10, 10}));
 }
 
 } // namespace
