@@ -146,20 +146,26 @@ int32_t zigzag(const dcRect& canvas, int n) {
     return PackPoint(int16_t(canvas.left + 20 + x), int16_t(canvas.top + 20 + y));
 }
 
-void BM_PencilStep(benchmark::State& state) {
-    CanvasStage stage(int(state.range(0)), int(state.range(1)));
-    RToolMgr manager;
+// The manager enabled over the canvas with the tool current at the size
+// selector, as a panel hands it over.
+void handTool(RToolMgr& manager, RTool& tool, float selector) {
     manager.ResetCanvasRect();
     RMessage enable(RToolMgr::kEnableMessage, nullptr, 0);
     manager.ListenToMessage(enable, 0);
-    RCircle pencil;
-    pencil.BeginUseRect(stage.canvasPort(), -1, stage.canvas());
-    RMessage born(RToolMgr::kBornMessage, &pencil, 0);
+    RMessage born(RToolMgr::kBornMessage, &tool, 0);
     manager.ListenToMessage(born, 0);
     tToolParams params;
-    params.sizeSelector = 3; // 20 pixels
+    params.sizeSelector = selector;
     RMessage change(RToolMgr::kChangeMessage, &params, 0);
     manager.ListenToMessage(change, 0);
+}
+
+void BM_PencilStep(benchmark::State& state) {
+    CanvasStage stage(int(state.range(0)), int(state.range(1)));
+    RToolMgr manager;
+    RCircle pencil;
+    pencil.BeginUseRect(stage.canvasPort(), -1, stage.canvas());
+    handTool(manager, pencil, 3); // 20 pixels
 
     const int w = stage.canvas().right - stage.canvas().left;
     const int h = stage.canvas().bottom - stage.canvas().top;
@@ -210,21 +216,13 @@ BENCHMARK(BM_PencilStep)->Args({600, 452})->Args({1200, 904})->Unit(benchmark::k
 void BM_FilledEllipseStep(benchmark::State& state) {
     CanvasStage stage(int(state.range(0)), int(state.range(1)));
     RToolMgr manager;
-    manager.ResetCanvasRect();
-    RMessage enable(RToolMgr::kEnableMessage, nullptr, 0);
-    manager.ListenToMessage(enable, 0);
     const dcRect& c = stage.canvas();
     RCircle pencil;
     pencil.BeginUseRect(stage.canvasPort(), -1, c);
     RFilledCircle ellipse(nullptr);
     ellipse.SetInnerTool(&pencil);
     ellipse.BeginUseRect(stage.canvasPort(), -1, c);
-    RMessage born(RToolMgr::kBornMessage, &ellipse, 0);
-    manager.ListenToMessage(born, 0);
-    tToolParams params;
-    params.sizeSelector = 3; // 20 pixels
-    RMessage change(RToolMgr::kChangeMessage, &params, 0);
-    manager.ListenToMessage(change, 0);
+    handTool(manager, ellipse, 3); // 20 pixels
 
     // The ellipse spans the canvas but for 50 pixels round it; the pointer
     // swings a pixel to and fro so that every step draws anew.

@@ -124,6 +124,14 @@ int32_t RToolModifier::MouseDown(int32_t point, memObject* updateRegion, const t
     return result;
 }
 
+int32_t RToolModifier::MouseDownAsShape(int32_t point, memObject* updateRegion,
+                                        const tToolParams* params) {
+    if (mInner) mInner->SetModifierFlag(1);
+    const int32_t result = RToolModifier::MouseDown(point, updateRegion, params);
+    if (mInner) mInner->SetModifierFlag(0);
+    return result;
+}
+
 int16_t RToolModifier::MouseUp(int32_t point, memObject* updateRegion) {
     const int16_t result = RDragTool::MouseUp(point, updateRegion);
     if (mInner) mInner->MouseUp(point, updateRegion);

@@ -120,6 +120,10 @@ class RToolModifier : public RDragTool {
     double FlipX(double x) const { return x - mClipBounds.left; }
     double FlipY(double y) const { return mClipBounds.bottom - y; }
 
+    // The modifier's press with the inner tool told it is a shape's
+    // pencil (modifier flag 1) meanwhile, so that its cursor is the
+    // cross-hair.
+    int32_t MouseDownAsShape(int32_t point, memObject* updateRegion, const tToolParams* params);
     // How every step of the line, rectangle and ellipse begins: the port's
     // clip saved and narrowed to the tool's clip region, the last shape's
     // area restored from the copy and marked.

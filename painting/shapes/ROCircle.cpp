@@ -33,10 +33,7 @@ REllipseCurve EllipseCurve(const dcRect& b) {
 ROCircle::ROCircle(CListener* owner, uint32_t toolId) : RToolModifier(owner, toolId) {}
 
 int32_t ROCircle::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
-    if (mInner) mInner->SetModifierFlag(1);
-    const int32_t result = RToolModifier::MouseDown(point, updateRegion, params);
-    if (mInner) mInner->SetModifierFlag(0);
-    return result;
+    return MouseDownAsShape(point, updateRegion, params);
 }
 
 // Each quarter arc S, C1, C2, Q is flattened from its deviations: with

@@ -25,10 +25,7 @@ int32_t SquareEnd(int32_t p, int32_t e) {
 ROSquare::ROSquare(CListener* owner, uint32_t toolId) : RToolModifier(owner, toolId) {}
 
 int32_t ROSquare::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
-    if (mInner) mInner->SetModifierFlag(1);
-    const int32_t result = RToolModifier::MouseDown(point, updateRegion, params);
-    if (mInner) mInner->SetModifierFlag(0);
-    return result;
+    return MouseDownAsShape(point, updateRegion, params);
 }
 
 void ROSquare::Step(int32_t point, memObject* updateRegion) {
