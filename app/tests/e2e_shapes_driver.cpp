@@ -68,7 +68,8 @@ struct Run {
     // A press, moves and the release at the last point.
     void drag(const std::vector<std::pair<int, int>>& points) const {
         press(points.front().first, points.front().second);
-        for (size_t i = 1; i < points.size(); ++i) to(points[i].first, points[i].second);
+        for (size_t i = 1; i < points.size(); ++i)
+            to(points[i].first, points[i].second);
         button(dpy, false);
     }
     void clicks(const std::vector<std::pair<int, int>>& points) const {
@@ -114,7 +115,8 @@ bool undoesToWhite(Run& r, const std::string& name) {
     r.rest();
     const Pixels white(size_t(r.canvas.width) * size_t(r.canvas.height), kWhite);
     if (!awaitPicture(r.dpy, r.window, r.canvas, white, Clock::now() + std::chrono::seconds(5))) {
-        savePixels(shotOf(r.dpy, r.window, r.canvas), r.canvas, r.shots / ("shapes_" + name + "_undone.png"));
+        savePixels(shotOf(r.dpy, r.window, r.canvas), r.canvas,
+                   r.shots / ("shapes_" + name + "_undone.png"));
         return fail("Ctrl+Z did not take the " + name + " back", r.log), false;
     }
     return true;
@@ -140,7 +142,8 @@ void bendCurve(const Run& r) {
 }
 
 // The shape drawn with the pencil shows the golden's pixels.
-bool matchesGolden(Run& r, const std::string& name, const Gesture& gesture, const fs::path& goldens) {
+bool matchesGolden(Run& r, const std::string& name, const Gesture& gesture,
+                   const fs::path& goldens) {
     if (!nextTool(r, name)) return false;
     gesture(r);
     r.settledCanvas();
@@ -149,8 +152,8 @@ bool matchesGolden(Run& r, const std::string& name, const Gesture& gesture, cons
     const Pixels want = goldenPixels(goldens / ("shape-" + name + ".png"));
     if (want.empty()) return fail("no golden image for " + name), false;
     if (shown != want)
-        return fail("the " + name + " differs from its golden image: " +
-                        difference(want, shown, r.golden()),
+        return fail("the " + name +
+                        " differs from its golden image: " + difference(want, shown, r.golden()),
                     r.log),
                false;
     return undoesToWhite(r, name);
@@ -171,14 +174,17 @@ bool shiftConstrains(Run& r, const std::string& name, std::pair<int, int> end,
     r.drag({{110, 60}, constrained});
     const Pixels plain = r.settledCanvas();
     if (held != plain)
-        return fail("Shift did not constrain the " + name + ": " + difference(plain, held, r.canvas), r.log),
+        return fail("Shift did not constrain the " + name + ": " +
+                        difference(plain, held, r.canvas),
+                    r.log),
                false;
     return undoesToWhite(r, name);
 }
 
 size_t countOf(const Pixels& p, uint32_t colour) {
     size_t n = 0;
-    for (uint32_t c : p) n += c == colour ? 1 : 0;
+    for (uint32_t c : p)
+        n += c == colour ? 1 : 0;
     return n;
 }
 
@@ -199,7 +205,8 @@ bool cuts(Run& r, const std::string& name, const Gesture& gesture, const std::st
     const std::string line =
         readLine(r.program.out, "cut ", r.log, Clock::now() + std::chrono::seconds(10), from);
     if (line.rfind(message, 0) == std::string::npos && line.find(message) == std::string::npos)
-        return fail("the " + name + " sent \"" + line + "\", not \"" + message + "\"", r.log), false;
+        return fail("the " + name + " sent \"" + line + "\", not \"" + message + "\"", r.log),
+               false;
     const Pixels now = r.settledCanvas();
     savePixels(now, r.canvas, r.shots / ("shapes_" + name + ".png"));
     if (whiteCount(now) != now.size())
@@ -225,13 +232,15 @@ int shapes(Display* dpy, const std::string& displayName, const std::string& exe,
         return fail("the program did not start", r.log);
     r.window = waitForWindow(dpy, "Daubery", deadline);
     if (!r.window) return fail("no window was shown", r.log);
-    if (!readCanvas(r.program, r.log, r.canvas, deadline)) return fail("the easel did not open", r.log);
+    if (!readCanvas(r.program, r.log, r.canvas, deadline))
+        return fail("the easel did not open", r.log);
     r.restX = r.canvas.left + r.canvas.width + 40;
     r.restY = r.canvas.top + r.canvas.height - 10;
     r.originX = r.canvas.left + 120;
     r.originY = r.canvas.top + 100;
     const Pixels blank = r.settledCanvas();
-    if (whiteCount(blank) != blank.size()) return fail("the new picture's canvas is not white", r.log);
+    if (whiteCount(blank) != blank.size())
+        return fail("the new picture's canvas is not white", r.log);
 
     // 1. The pencil's shapes against the headless goldens, with shift.
     if (!matchesGolden(r, "line", dragShape, goldens)) return 1;
@@ -251,14 +260,26 @@ int shapes(Display* dpy, const std::string& displayName, const std::string& exe,
         return 1;
 
     // 3. The cuts.
-    if (!cuts(r, "cut-free", [](const Run& run) { run.drag({{110, 56}, {150, 60}, {140, 90}, {112, 84}}); },
-              "cut 32111"))
+    if (!cuts(
+            r, "cut-free",
+            [](const Run& run) {
+                run.drag({{110, 56}, {150, 60}, {140, 90}, {112, 84}});
+            },
+            "cut 32111"))
         return 1;
-    if (!cuts(r, "cut-box", [](const Run& run) { run.drag({{110, 56}, {130, 70}, {150, 80}}); },
-              "cut 32111 " + boundsText(r, 110, 56, 151, 81)))
+    if (!cuts(
+            r, "cut-box",
+            [](const Run& run) {
+                run.drag({{110, 56}, {130, 70}, {150, 80}});
+            },
+            "cut 32111 " + boundsText(r, 110, 56, 151, 81)))
         return 1;
-    if (!cuts(r, "cut-polygon", [](const Run& run) { run.clicks({{110, 56}, {150, 60}, {140, 90}, {111, 57}}); },
-              "cut 32111"))
+    if (!cuts(
+            r, "cut-polygon",
+            [](const Run& run) {
+                run.clicks({{110, 56}, {150, 60}, {140, 90}, {111, 57}});
+            },
+            "cut 32111"))
         return 1;
 
     chord(dpy, "q");
@@ -274,7 +295,8 @@ int shapes(Display* dpy, const std::string& displayName, const std::string& exe,
 
 int main(int argc, char** argv) {
     if (argc != 4)
-        return fail("usage: e2e_shapes_driver <shapes program> <golden folder> <screenshot folder>");
+        return fail(
+            "usage: e2e_shapes_driver <shapes program> <golden folder> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-shapes-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {

@@ -253,8 +253,8 @@ void BM_FilledEllipseStep(benchmark::State& state) {
                 auto y = [&](const RCurvePoint& p) { return p.y - c.top; };
                 cairo_move_to(cr, x(curve[0]), y(curve[0]));
                 for (size_t i = 1; i < 13; i += 3)
-                    cairo_curve_to(cr, x(curve[i]), y(curve[i]), x(curve[i + 1]),
-                                   y(curve[i + 1]), x(curve[i + 2]), y(curve[i + 2]));
+                    cairo_curve_to(cr, x(curve[i]), y(curve[i]), x(curve[i + 1]), y(curve[i + 1]),
+                                   x(curve[i + 2]), y(curve[i + 2]));
                 cairo_fill(cr);
                 cairo_surface_flush(surface);
             });

@@ -115,7 +115,8 @@ tString RToolModifier::GetDisplayName() {
     return name;
 }
 
-int32_t RToolModifier::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
+int32_t RToolModifier::MouseDown(int32_t point, memObject* updateRegion,
+                                 const tToolParams* params) {
     const int32_t result = RDragTool::MouseDown(point, updateRegion, params);
     if (mInner) {
         mInner->MouseDown(point, updateRegion, params);
@@ -170,8 +171,8 @@ void RToolModifier::DrawPath(const void* argument) {
     vc->translate(mClipBounds.left, mClipBounds.bottom);
     vc->scale(1, -1);
     const dcColor color = mParams.color;
-    vc->setColor(dcColorRed(color) / 255.0, dcColorGreen(color) / 255.0,
-                 dcColorBlue(color) / 255.0, 1.0);
+    vc->setColor(dcColorRed(color) / 255.0, dcColorGreen(color) / 255.0, dcColorBlue(color) / 255.0,
+                 1.0);
     vc->setLineWidth(mScaledSize);
     vc->setLineJoin(plat::VectorContext::LineJoin::Round);
     vc->setLineCap(plat::VectorContext::LineCap::Round);

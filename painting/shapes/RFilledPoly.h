@@ -53,8 +53,7 @@ class RFilledPoly : public ROPoly {
 
     // Sweeps the table, drawing each row's inside runs with `run(x0, x1,
     // y)`. `size` is the pencil's unscaled size.
-    template <class Run>
-    static void ScanConvert(RPolyEdgeTable& table, int size, Run&& run);
+    template <class Run> static void ScanConvert(RPolyEdgeTable& table, int size, Run&& run);
 
   private:
     memObject* mReleaseUpdate = nullptr;
@@ -83,8 +82,7 @@ inline void AdvanceEdge(RFilledPoly::RPolyEdge& e, int rows) {
 // up to, not including, its bottom row; one joining at a later row is
 // advanced by a quarter, not by the distance from its top. The active
 // edges, sorted by x, pair up into runs.
-template <class Run>
-void RFilledPoly::ScanConvert(RPolyEdgeTable& table, int size, Run&& run) {
+template <class Run> void RFilledPoly::ScanConvert(RPolyEdgeTable& table, int size, Run&& run) {
     if (table.lists.empty()) return;
     // Rows at least a pixel apart: a size of 0 or 1 would never advance.
     const int half = std::max(1, size / 2);
@@ -116,7 +114,8 @@ void RFilledPoly::ScanConvert(RPolyEdgeTable& table, int size, Run&& run) {
             if (active[i]->x < active[i + 1]->x) run(active[i]->x, active[i + 1]->x, y);
         y += half;
         std::erase_if(active, [y](const RPolyEdge* e) { return e->bottom <= y; });
-        for (RPolyEdge* e : active) detail::AdvanceEdge(*e, half);
+        for (RPolyEdge* e : active)
+            detail::AdvanceEdge(*e, half);
     }
 }
 

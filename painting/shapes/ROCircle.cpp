@@ -24,10 +24,18 @@ REllipseCurve EllipseCurve(const dcRect& b) {
     const double u = (b.left + b.right) / 2, v = (b.right - b.left) / 4;
     const double D = (b.top + b.bottom) / 2, E = (b.bottom - b.top) / 4;
     return {{{u, T},
-             {u + v, T}, {R, D - E}, {R, D},
-             {R, D + E}, {u + v, B}, {u, B},
-             {u - v, B}, {L, D + E}, {L, D},
-             {L, D - E}, {u - v, T}, {u, T}}};
+             {u + v, T},
+             {R, D - E},
+             {R, D},
+             {R, D + E},
+             {u + v, B},
+             {u, B},
+             {u - v, B},
+             {L, D + E},
+             {L, D},
+             {L, D - E},
+             {u - v, T},
+             {u, T}}};
 }
 
 ROCircle::ROCircle(CListener* owner, uint32_t toolId) : RToolModifier(owner, toolId) {}
@@ -143,8 +151,10 @@ void RFilledCircle::FillRows(memObject* updateRegion) {
                  updateRegion, 0);
     };
     int h = int(b) - d;
-    for (; h >= e; h -= d) row(h, f - (e + h) * double(e + h) * k);
-    for (; h > e - int(b); h -= d) row(h, f - (h - e) * double(h - e) * k);
+    for (; h >= e; h -= d)
+        row(h, f - (e + h) * double(e + h) * k);
+    for (; h > e - int(b); h -= d)
+        row(h, f - (h - e) * double(h - e) * k);
 }
 
 } // namespace Pictorion

@@ -69,7 +69,8 @@ void ROPoly::Step(int32_t point, memObject* updateRegion) {
         DrawLine(from, Vertex(n - 1), updateRegion, 0);
         shape = BoxOf(from, Vertex(n - 1));
     } else {
-        for (int i = 1; i < n; ++i) DrawLine(Vertex(i - 1), Vertex(i), updateRegion, 0);
+        for (int i = 1; i < n; ++i)
+            DrawLine(Vertex(i - 1), Vertex(i), updateRegion, 0);
         shape = PolyBox();
     }
     RectIncludePoint(shape, point);
@@ -89,7 +90,8 @@ void ROPoly::AddPath(plat::VectorPath& path, const void*) {
         return;
     }
     path.moveTo(at(Vertex(0)).first, at(Vertex(0)).second);
-    for (int i = 1; i < n; ++i) path.lineTo(at(Vertex(i)).first, at(Vertex(i)).second);
+    for (int i = 1; i < n; ++i)
+        path.lineTo(at(Vertex(i)).first, at(Vertex(i)).second);
     mShapeRect = PolyBox();
 }
 

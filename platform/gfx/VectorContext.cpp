@@ -60,7 +60,8 @@ void VectorContext::Impl::load() {
         if (target->depth() == 32) {
             // Whole rows at a time: the common case of the tools' canvas.
             std::memcpy(r, target->row(area.top + y) + size_t(area.left) * 4, size_t(w) * 4);
-            for (int x = 0; x < w; ++x) r[x] = swapWord(r[x]);
+            for (int x = 0; x < w; ++x)
+                r[x] = swapWord(r[x]);
         } else {
             for (int x = 0; x < w; ++x)
                 r[x] = toCairo(*target, target->pixel(area.left + x, area.top + y));
@@ -179,12 +180,18 @@ void VectorContext::appendPath(const VectorPath& path) {
     cairo_t* cr = impl_->cr;
     for (const VectorPath::Element& e : path.elements()) {
         switch (e.op) {
-        case VectorPath::Op::Move: cairo_move_to(cr, e.x[0], e.y[0]); break;
-        case VectorPath::Op::Line: cairo_line_to(cr, e.x[0], e.y[0]); break;
+        case VectorPath::Op::Move:
+            cairo_move_to(cr, e.x[0], e.y[0]);
+            break;
+        case VectorPath::Op::Line:
+            cairo_line_to(cr, e.x[0], e.y[0]);
+            break;
         case VectorPath::Op::Curve:
             cairo_curve_to(cr, e.x[0], e.y[0], e.x[1], e.y[1], e.x[2], e.y[2]);
             break;
-        case VectorPath::Op::Close: cairo_close_path(cr); break;
+        case VectorPath::Op::Close:
+            cairo_close_path(cr);
+            break;
         }
     }
 }
@@ -196,13 +203,17 @@ void VectorContext::drawPath(PathMode mode) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill(cr);
         break;
-    case PathMode::Stroke: cairo_stroke(cr); break;
+    case PathMode::Stroke:
+        cairo_stroke(cr);
+        break;
     case PathMode::EvenOddFillStroke:
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         cairo_fill_preserve(cr);
         cairo_stroke(cr);
         break;
-    default: cairo_new_path(cr); break;
+    default:
+        cairo_new_path(cr);
+        break;
     }
     cairo_set_fill_rule(cr, rule);
 }

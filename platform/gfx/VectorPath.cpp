@@ -24,7 +24,8 @@ Rect VectorPath::bounds(double margin) const {
     };
     for (const Element& e : elements_) {
         const int n = e.op == Op::Curve ? 3 : e.op == Op::Close ? 0 : 1;
-        for (int i = 0; i < n; ++i) add(e.x[i], e.y[i]);
+        for (int i = 0; i < n; ++i)
+            add(e.x[i], e.y[i]);
     }
     if (left > right) return {};
     // Keep far-off points from overflowing the integer rectangle.

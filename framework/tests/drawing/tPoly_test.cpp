@@ -103,7 +103,8 @@ TEST_F(PolygonTest, TheOutlineIsClosedInThePen) {
 
 TEST(PolygonPoints, TheThousandAndFirstPointIsRefused) {
     tPoly poly;
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(0, poly.AddPointAndBounds(PolyPoint(int16_t(i), 5)));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(0, poly.AddPointAndBounds(PolyPoint(int16_t(i), 5)));
     EXPECT_EQ(tPoly::kFull, poly.AddPointAndBounds(PolyPoint(2000, 2000)));
     EXPECT_EQ(tPoly::kFull, poly.AddPoint(PolyPoint(2000, 2000)));
     EXPECT_EQ(1000u, poly.Count());
@@ -147,7 +148,9 @@ TEST(PolygonPoints, PinningMovesPointsIntoTheBoundsAndAMissGivesTheOrigin) {
         // Missing: the zero rectangle, every point at (0, 0).
         {{200, 200, 300, 300}, {0, 0, 0, 0}, {0, 0}, {0, 0}},
     };
-    auto packed = [](dcPoint p) { return int32_t((uint32_t(uint16_t(p.y)) << 16) | uint16_t(p.x)); };
+    auto packed = [](dcPoint p) {
+        return int32_t((uint32_t(uint16_t(p.y)) << 16) | uint16_t(p.x));
+    };
     for (const Case& c : cases) {
         tPoly poly;
         poly.AddPointAndBounds(PolyPoint(10, 10));
@@ -176,7 +179,8 @@ class PolygonDrawTest : public PolygonTest {
         const uint16_t port = whitePort(12, 12);
         tPoly poly(port);
         poly.SetColors(dcColorBlack, 0, width);
-        for (auto [x, y] : points) poly.AddPointAndBounds(PolyPoint(int16_t(x), int16_t(y)));
+        for (auto [x, y] : points)
+            poly.AddPointAndBounds(PolyPoint(int16_t(x), int16_t(y)));
         poly.Draw(stroke, update);
         return picture(port);
     }
@@ -187,9 +191,10 @@ class PolygonDrawTest : public PolygonTest {
 // crossed twice) is empty.
 TEST_F(PolygonDrawTest, AFillCoversTheInsideByTheEvenOddRule) {
     std::string white;
-    for (int y = 0; y < 12; ++y) white += "............\n";
-    EXPECT_EQ(white, draw({{2, 2}, {10, 2}, {10, 10}, {2, 10}, {2, 2}, {10, 2}, {10, 10}, {2, 10}},
-                          0));
+    for (int y = 0; y < 12; ++y)
+        white += "............\n";
+    EXPECT_EQ(white,
+              draw({{2, 2}, {10, 2}, {10, 10}, {2, 10}, {2, 2}, {10, 2}, {10, 10}, {2, 10}}, 0));
     const std::string square = draw({{2, 2}, {10, 2}, {10, 10}, {2, 10}}, 0);
     EXPECT_EQ("..########..\n", square.substr(13 * 5, 13)) << square;
 }

@@ -13,7 +13,6 @@ namespace {
 
 using Curve = ShapeToolTest;
 
-
 TEST_F(Curve, AClickThenABendTakesTheEndTwoPixelsRightAndBelowTheStart) {
     RCurve curve(&owner);
     useShape(curve, pencil, 1);
@@ -78,7 +77,8 @@ TEST_F(Curve, AnotherInnerToolDrawsAChainOfPiecesOnTheCurve) {
     ASSERT_GT(pieces.size(), 4u);
     EXPECT_EQ(at(106, 90), pieces.front().from);
     EXPECT_EQ(at(156, 90), pieces.back().to);
-    for (size_t i = 1; i < pieces.size(); ++i) EXPECT_EQ(pieces[i - 1].to, pieces[i].from) << i;
+    for (size_t i = 1; i < pieces.size(); ++i)
+        EXPECT_EQ(pieces[i - 1].to, pieces[i].from) << i;
     auto distanceToCurve = [](double x, double y) {
         double best = 1e9;
         for (int i = 0; i <= 2000; ++i) {
@@ -89,7 +89,8 @@ TEST_F(Curve, AnotherInnerToolDrawsAChainOfPiecesOnTheCurve) {
         }
         return best;
     };
-    for (const auto& p : pieces) EXPECT_LE(distanceToCurve(PackedX(p.to), PackedY(p.to)), 1.0);
+    for (const auto& p : pieces)
+        EXPECT_LE(distanceToCurve(PackedX(p.to), PackedY(p.to)), 1.0);
     driver.release(at(131, 52));
 }
 

@@ -117,7 +117,8 @@ TEST_F(Cuts, EveryCutLeavesTheCanvasAsItWasAtThePress) {
         auto cut = c.make(&owner);
         useShape(*cut, pencil, 2);
         if (c.polygon) {
-            for (int32_t p : {at(110, 55), at(155, 60), at(140, 92), at(111, 56)}) click(p);
+            for (int32_t p : {at(110, 55), at(155, 60), at(140, 92), at(111, 56)})
+                click(p);
         } else {
             stroke({at(110, 55), at(155, 60), at(140, 92), at(112, 80)});
         }

@@ -74,11 +74,11 @@ TEST(PolygonScan, ASelfIntersectingPolygonFillsByTheEvenOddRule) {
     const auto rows = scan(table, 8);
     ASSERT_FALSE(rows.empty());
     // At y = 30 the lobes are the left and right wedges of the lower half.
-    const std::string row30 = *std::find_if(rows.begin(), rows.end(), [](const std::string& r) {
-        return r.rfind("30:", 0) == 0;
-    });
+    const std::string row30 = *std::find_if(
+        rows.begin(), rows.end(), [](const std::string& r) { return r.rfind("30:", 0) == 0; });
     EXPECT_EQ("30: 0-11 30-40", row30) << "a run in each lobe, none between";
-    Edges square = tableOf({{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}, {40, 0}, {40, 40}, {0, 40}});
+    Edges square =
+        tableOf({{0, 0}, {40, 0}, {40, 40}, {0, 40}, {0, 0}, {40, 0}, {40, 40}, {0, 40}});
     EXPECT_TRUE(scan(square, 8).empty()) << "twice round: every run is empty";
 }
 
@@ -143,7 +143,8 @@ TEST_F(Polygons, TheVertexPolygonStopsAt1000Points) {
     RecordingTool inner;
     useShape(poly, inner);
     click(at(104, 52));
-    for (int i = 1; i < 1010; ++i) click(at(130 + (i % 2) * 20, 70 + (i % 3) * 10));
+    for (int i = 1; i < 1010; ++i)
+        click(at(130 + (i % 2) * 20, 70 + (i % 3) * 10));
     EXPECT_EQ(1000u, poly.Vertices().Count());
     driver.key(RToolMgr::kEscape);
 }

@@ -26,12 +26,13 @@ TEST(ShapeConstraints, ShiftSnapsALineToTheNearestOfHorizontalVerticalAnd45Degre
     };
     // From (0, 0); tan 30° * 100 = 58, tan 20° * 100 = 36.
     const Case cases[] = {
-        {100, 58, 58, 58},   {100, 36, 100, 0},   {58, 100, 58, 58}, {36, 100, 0, 100},
+        {100, 58, 58, 58},     {100, 36, 100, 0},   {58, 100, 58, 58},  {36, 100, 0, 100},
         {-100, -58, -58, -58}, {-100, 36, -100, 0}, {50, -50, 50, -50},
     };
     for (const Case& c : cases) {
         const int32_t e = SnapLineEnd(at(0, 0), at(c.ex, c.ey));
-        EXPECT_EQ(at(c.wantX, c.wantY), e) << c.ex << "," << c.ey << " gave " << RecordingTool::xy(e);
+        EXPECT_EQ(at(c.wantX, c.wantY), e)
+            << c.ex << "," << c.ey << " gave " << RecordingTool::xy(e);
     }
 }
 
@@ -76,9 +77,9 @@ TEST_F(ShapeTools, AnotherInnerToolWalksTheOutlines) {
         std::vector<std::string> lastStep;
     };
     const Case cases[] = {
-        {"line", [](CListener* o) { return std::make_unique<RLine>(o); },
-         {"line 110,60 140,80"}},
-        {"box", [](CListener* o) { return std::make_unique<ROSquare>(o); },
+        {"line", [](CListener* o) { return std::make_unique<RLine>(o); }, {"line 110,60 140,80"}},
+        {"box",
+         [](CListener* o) { return std::make_unique<ROSquare>(o); },
          {"line 110,60 110,80", "line 110,80 140,80", "line 140,80 140,60", "line 140,60 110,60"}},
     };
     for (const Case& c : cases) {
@@ -89,7 +90,8 @@ TEST_F(ShapeTools, AnotherInnerToolWalksTheOutlines) {
         stroke({at(110, 60), at(125, 70), at(140, 80)});
         const auto lines = inner.only("line");
         ASSERT_GE(lines.size(), c.lastStep.size());
-        EXPECT_EQ(c.lastStep, std::vector<std::string>(lines.end() - long(c.lastStep.size()), lines.end()));
+        EXPECT_EQ(c.lastStep,
+                  std::vector<std::string>(lines.end() - long(c.lastStep.size()), lines.end()));
         EXPECT_EQ("down 110,60", inner.only("down").front());
         EXPECT_EQ("up", inner.calls().back());
     }
@@ -111,7 +113,8 @@ TEST_F(ShapeTools, TheEllipseIsAChainOfPiecesOnItsQuarterArcs) {
     }
     ASSERT_GT(last.size(), 8u);
     EXPECT_EQ(at(130, 55), last.front().from);
-    for (size_t i = 1; i < last.size(); ++i) EXPECT_EQ(last[i - 1].to, last[i].from) << i;
+    for (size_t i = 1; i < last.size(); ++i)
+        EXPECT_EQ(last[i - 1].to, last[i].from) << i;
     EXPECT_EQ(at(130, 55), last.back().to);
     for (const auto& l : last) {
         const double x = (PackedX(l.to) - 130) / 20.0, y = (PackedY(l.to) - 70) / 15.0;
@@ -143,7 +146,8 @@ TEST_F(ShapeTools, AFilledCircleWithAnotherPencilFillsRowsInsideTheOutline) {
     // The rows after the final outline: d = 4 apart, inside the box.
     std::vector<RecordingTool::Line> rows;
     for (const auto& l : inner.lines)
-        if (PackedY(l.from) == PackedY(l.to) && PackedX(l.to) - PackedX(l.from) > 2) rows.push_back(l);
+        if (PackedY(l.from) == PackedY(l.to) && PackedX(l.to) - PackedX(l.from) > 2)
+            rows.push_back(l);
     ASSERT_GE(rows.size(), 6u);
     for (const auto& r : rows) {
         EXPECT_GE(PackedX(r.from), 110);

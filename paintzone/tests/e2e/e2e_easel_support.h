@@ -63,7 +63,7 @@ inline Pixels settled(Display* dpy, Window window, const Area& a, Clock::time_po
 
 // Waits until the canvas shows the picture; false at the deadline.
 inline bool awaitPicture(Display* dpy, Window window, const Area& a, const Pixels& want,
-                  Clock::time_point deadline) {
+                         Clock::time_point deadline) {
     while (shotOf(dpy, window, a) != want) {
         if (Clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

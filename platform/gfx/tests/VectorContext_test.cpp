@@ -13,7 +13,8 @@ constexpr uint32_t kBlack = 0xFF000000;
 SurfaceRef whiteSurface(int w, int h) {
     auto s = Surface::create(w, h, 32);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) s->setPixel(x, y, kWhite);
+        for (int x = 0; x < w; ++x)
+            s->setPixel(x, y, kWhite);
     return s;
 }
 
@@ -72,7 +73,8 @@ TEST(VectorContextPathModes, AnUnknownModeDropsThePathAndPaintsNothing) {
     vc->stroke();
     vc->flush();
     for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x) ASSERT_EQ(kWhite, s->pixel(x, y)) << x << "," << y;
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(kWhite, s->pixel(x, y)) << x << "," << y;
 }
 
 // A quarter arc as one cubic: its middle bulges out to the half-way
@@ -109,10 +111,12 @@ TEST(VectorPathBounds, EmptyPathHasNoBoundsAndMarginsRoundOutward) {
 TEST(VectorContextRows, AreaOffTheOriginKeepsTheRestAndTheClip) {
     auto s = Surface::create(30, 20, 32);
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 30; ++x) s->setPixel(x, y, packARGB({uint8_t(x * 8), uint8_t(y * 12), 7}));
+        for (int x = 0; x < 30; ++x)
+            s->setPixel(x, y, packARGB({uint8_t(x * 8), uint8_t(y * 12), 7}));
     auto before = Surface::create(30, 20, 32);
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 30; ++x) before->setPixel(x, y, s->pixel(x, y));
+        for (int x = 0; x < 30; ++x)
+            before->setPixel(x, y, s->pixel(x, y));
     Region clip;
     clip.setRect({5, 4, 15, 12});
     auto vc = VectorContext::open(*s, {5, 4, 25, 16}, &clip);
