@@ -160,6 +160,17 @@ void handTool(RToolMgr& manager, RTool& tool, float selector) {
     manager.ListenToMessage(change, 0);
 }
 
+// A tool step's counters: ours and the reference's in ms a step, ours as a
+// share of a 60 Hz frame, and the ratio.
+void reportStep(benchmark::State& state, double ours, double reference, const char* referenceName) {
+    const double iterations = double(state.iterations());
+    const double oursMs = ours * 1000 / iterations, refMs = reference * 1000 / iterations;
+    state.counters["step_ms"] = oursMs;
+    state.counters[referenceName] = refMs;
+    state.counters["frame_share"] = oursMs / kFrameMs;
+    state.counters["ratio"] = refMs / oursMs;
+}
+
 void BM_PencilStep(benchmark::State& state) {
     CanvasStage stage(int(state.range(0)), int(state.range(1)));
     RToolMgr manager;
@@ -203,13 +214,7 @@ void BM_PencilStep(benchmark::State& state) {
     manager.MouseUp(0, stage.mouse);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-
-    const double iterations = double(state.iterations());
-    const double oursMs = ours * 1000 / iterations, refMs = reference * 1000 / iterations;
-    state.counters["step_ms"] = oursMs;
-    state.counters["cairo_ms"] = refMs;
-    state.counters["frame_share"] = oursMs / kFrameMs;
-    state.counters["ratio"] = refMs / oursMs;
+    reportStep(state, ours, reference, "cairo_ms");
 }
 BENCHMARK(BM_PencilStep)->Args({600, 452})->Args({1200, 904})->Unit(benchmark::kMicrosecond);
 
@@ -262,14 +267,8 @@ void BM_FilledEllipseStep(benchmark::State& state) {
     manager.MouseUp(0, stage.mouse);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-
-    const double iterations = double(state.iterations());
-    const double oursMs = ours * 1000 / iterations, refMs = reference * 1000 / iterations;
-    state.counters["step_ms"] = oursMs;
-    state.counters["cairo_fill_ms"] = refMs;
+    reportStep(state, ours, reference, "cairo_fill_ms");
     state.counters["frame_ms"] = kFrameMs;
-    state.counters["frame_share"] = oursMs / kFrameMs;
-    state.counters["ratio"] = refMs / oursMs;
 }
 BENCHMARK(BM_FilledEllipseStep)->Args({1200, 904})->Unit(benchmark::kMicrosecond);
 

@@ -1,7 +1,6 @@
 #include "painting/shapes/ROCircle.h"
 #include "painting/shapes/ROSquare.h"
 
-#include "framework/events/wkxEventLoop.h"
 #include "vdriver/packedPoint.h"
 
 #include <algorithm>
@@ -11,7 +10,6 @@ namespace Pictorion {
 
 namespace {
 
-constexpr uint16_t kShiftModifier = 4;
 constexpr double kFlatness = 0.5;
 
 } // namespace
@@ -49,10 +47,7 @@ int32_t ROCircle::MouseDown(int32_t point, memObject* updateRegion, const tToolP
 // -(g + 3 (3 C1 - S - 3 C2 + Q)) / 4; pieces are drawn truncated.
 void ROCircle::Step(int32_t point, memObject* updateRegion) {
     BeginShapeStep(updateRegion);
-    const int32_t p = PressPoint();
-    int32_t e = point;
-    if (wkxIsModifierKeyDown(kShiftModifier)) e = SquareEnd(p, e);
-    dcRect box = BoxOf(p, e);
+    dcRect box = BoxOf(PressPoint(), ShiftedSquareEnd(PressPoint(), point));
     const int half = mSize / 2;
     if (box.right - box.left < half) box.right = int16_t(box.left + half);
     if (box.bottom - box.top < half) box.bottom = int16_t(box.top + half);

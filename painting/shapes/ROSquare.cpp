@@ -22,6 +22,10 @@ int32_t SquareEnd(int32_t p, int32_t e) {
     return PackPoint(int16_t(px + (dx > 0 ? d : -d)), int16_t(py + (dy > 0 ? d : -d)));
 }
 
+int32_t ShiftedSquareEnd(int32_t p, int32_t e) {
+    return wkxIsModifierKeyDown(kShiftModifier) ? SquareEnd(p, e) : e;
+}
+
 ROSquare::ROSquare(CListener* owner, uint32_t toolId) : RToolModifier(owner, toolId) {}
 
 int32_t ROSquare::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
@@ -31,8 +35,7 @@ int32_t ROSquare::MouseDown(int32_t point, memObject* updateRegion, const tToolP
 void ROSquare::Step(int32_t point, memObject* updateRegion) {
     BeginShapeStep(updateRegion);
     const int32_t p = PressPoint();
-    int32_t e = point;
-    if (wkxIsModifierKeyDown(kShiftModifier)) e = SquareEnd(p, e);
+    const int32_t e = ShiftedSquareEnd(p, point);
     mEndPoint = e;
     const int16_t ex = PackedX(e), ey = PackedY(e);
     if (InnerIsPencil()) {

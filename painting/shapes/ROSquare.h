@@ -43,6 +43,8 @@ class RFilledSquare : public ROSquare {
 // ellipse: both extents the larger one, each keeping its direction (an
 // extent of 0 counts as negative).
 int32_t SquareEnd(int32_t p, int32_t e);
+// SquareEnd while shift is held on the live keyboard, else e.
+int32_t ShiftedSquareEnd(int32_t p, int32_t e);
 
 // The inner tool the filled shapes treat apart: the pencil "Marker".
 constexpr uint32_t kMarkerToolId = 102;
