@@ -5,6 +5,12 @@
 //   stroking the same segment with the same pen into an image surface of
 //   the canvas's size; counters give both in ms and the step as a share of
 //   one 60 Hz frame (aim: 0.1 or less);
+// - one rubber-band step of the filled ellipse drawn with the pencil at
+//   size 20 on the 1200 x 904 canvas (the old ellipse's area restored from
+//   the drag copy, the new one filled and stroked as one path), beside one
+//   cairo fill of the same path into a native image surface of the
+//   canvas's size; counters give both in ms and the step as a share of one
+//   60 Hz frame;
 // - the undo snapshot a stroke begins with (the record the tool manager
 //   pushes, a copy of the whole canvas), beside memcpy of the same bytes;
 // - a 1200 x 904 page written into its save file, beside libjpeg-turbo and
@@ -26,6 +32,7 @@
 #include "framework/memory/memory.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/manager/ToolUndo.h"
+#include "painting/shapes/ROCircle.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/ToolServices.h"
 #include "vdriver/ShellServices.h"
@@ -139,20 +146,37 @@ int32_t zigzag(const dcRect& canvas, int n) {
     return PackPoint(int16_t(canvas.left + 20 + x), int16_t(canvas.top + 20 + y));
 }
 
-void BM_PencilStep(benchmark::State& state) {
-    CanvasStage stage(int(state.range(0)), int(state.range(1)));
-    RToolMgr manager;
+// The manager enabled over the canvas with the tool current at the size
+// selector, as a panel hands it over.
+void handTool(RToolMgr& manager, RTool& tool, float selector) {
     manager.ResetCanvasRect();
     RMessage enable(RToolMgr::kEnableMessage, nullptr, 0);
     manager.ListenToMessage(enable, 0);
-    RCircle pencil;
-    pencil.BeginUseRect(stage.canvasPort(), -1, stage.canvas());
-    RMessage born(RToolMgr::kBornMessage, &pencil, 0);
+    RMessage born(RToolMgr::kBornMessage, &tool, 0);
     manager.ListenToMessage(born, 0);
     tToolParams params;
-    params.sizeSelector = 3; // 20 pixels
+    params.sizeSelector = selector;
     RMessage change(RToolMgr::kChangeMessage, &params, 0);
     manager.ListenToMessage(change, 0);
+}
+
+// A tool step's counters: ours and the reference's in ms a step, ours as a
+// share of a 60 Hz frame, and the ratio.
+void reportStep(benchmark::State& state, double ours, double reference, const char* referenceName) {
+    const double iterations = double(state.iterations());
+    const double oursMs = ours * 1000 / iterations, refMs = reference * 1000 / iterations;
+    state.counters["step_ms"] = oursMs;
+    state.counters[referenceName] = refMs;
+    state.counters["frame_share"] = oursMs / kFrameMs;
+    state.counters["ratio"] = refMs / oursMs;
+}
+
+void BM_PencilStep(benchmark::State& state) {
+    CanvasStage stage(int(state.range(0)), int(state.range(1)));
+    RToolMgr manager;
+    RCircle pencil;
+    pencil.BeginUseRect(stage.canvasPort(), -1, stage.canvas());
+    handTool(manager, pencil, 3); // 20 pixels
 
     const int w = stage.canvas().right - stage.canvas().left;
     const int h = stage.canvas().bottom - stage.canvas().top;
@@ -190,15 +214,63 @@ void BM_PencilStep(benchmark::State& state) {
     manager.MouseUp(0, stage.mouse);
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
-
-    const double iterations = double(state.iterations());
-    const double oursMs = ours * 1000 / iterations, refMs = reference * 1000 / iterations;
-    state.counters["step_ms"] = oursMs;
-    state.counters["cairo_ms"] = refMs;
-    state.counters["frame_share"] = oursMs / kFrameMs;
-    state.counters["ratio"] = refMs / oursMs;
+    reportStep(state, ours, reference, "cairo_ms");
 }
 BENCHMARK(BM_PencilStep)->Args({600, 452})->Args({1200, 904})->Unit(benchmark::kMicrosecond);
+
+void BM_FilledEllipseStep(benchmark::State& state) {
+    CanvasStage stage(int(state.range(0)), int(state.range(1)));
+    RToolMgr manager;
+    const dcRect& c = stage.canvas();
+    RCircle pencil;
+    pencil.BeginUseRect(stage.canvasPort(), -1, c);
+    RFilledCircle ellipse(nullptr);
+    ellipse.SetInnerTool(&pencil);
+    ellipse.BeginUseRect(stage.canvasPort(), -1, c);
+    handTool(manager, ellipse, 3); // 20 pixels
+
+    // The ellipse spans the canvas but for 50 pixels round it; the pointer
+    // swings a pixel to and fro so that every step draws anew.
+    const int32_t press = PackPoint(int16_t(c.left + 50), int16_t(c.top + 50));
+    const int16_t endX = int16_t(c.right - 50), endY = int16_t(c.bottom - 50);
+    const int w = c.right - c.left, h = c.bottom - c.top;
+    const REllipseCurve curve =
+        EllipseCurve({int16_t(c.left + 50), int16_t(c.top + 50), endX, endY});
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 30 / 255.0, 90 / 255.0, 200 / 255.0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+
+    stage.mouse = press;
+    manager.MouseDown(0, press, 0, 0);
+    int n = 0;
+    double ours = 0, reference = 0;
+    for (auto _ : state) {
+        const int16_t swing = int16_t(++n % 2);
+        bench::timeBoth(
+            ours, reference,
+            [&] {
+                stage.mouse = PackPoint(int16_t(endX + swing), endY);
+                manager.Idle(0);
+            },
+            [&] {
+                auto x = [&](const RCurvePoint& p) { return p.x - c.left + swing; };
+                auto y = [&](const RCurvePoint& p) { return p.y - c.top; };
+                cairo_move_to(cr, x(curve[0]), y(curve[0]));
+                for (size_t i = 1; i < 13; i += 3)
+                    cairo_curve_to(cr, x(curve[i]), y(curve[i]), x(curve[i + 1]), y(curve[i + 1]),
+                                   x(curve[i + 2]), y(curve[i + 2]));
+                cairo_fill(cr);
+                cairo_surface_flush(surface);
+            });
+    }
+    manager.MouseUp(0, stage.mouse);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    reportStep(state, ours, reference, "cairo_fill_ms");
+    state.counters["frame_ms"] = kFrameMs;
+}
+BENCHMARK(BM_FilledEllipseStep)->Args({1200, 904})->Unit(benchmark::kMicrosecond);
 
 void BM_UndoSnapshot(benchmark::State& state) {
     CanvasStage stage(int(state.range(0)), int(state.range(1)));

@@ -45,14 +45,28 @@ uint32_t fromCairo(const Surface& s, uint32_t word) {
 
 } // namespace
 
+// A 32-bit pixel's bytes in memory (A, R, G, B) read as a native word, and
+// that word with its bytes reversed: the cairo word (0xAARRGGBB).
+inline uint32_t swapWord(uint32_t w) {
+    return __builtin_bswap32(w);
+}
+
 void VectorContext::Impl::load() {
     cairo_surface_flush(scratch);
+    const int w = area.width();
     for (int y = 0; y < area.height(); ++y) {
         uint32_t* r = row(y);
-        for (int x = 0; x < area.width(); ++x) {
-            r[x] = toCairo(*target, target->pixel(area.left + x, area.top + y));
-            before[size_t(y) * area.width() + x] = r[x];
+        uint32_t* kept = &before[size_t(y) * w];
+        if (target->depth() == 32) {
+            // Whole rows at a time: the common case of the tools' canvas.
+            std::memcpy(r, target->row(area.top + y) + size_t(area.left) * 4, size_t(w) * 4);
+            for (int x = 0; x < w; ++x)
+                r[x] = swapWord(r[x]);
+        } else {
+            for (int x = 0; x < w; ++x)
+                r[x] = toCairo(*target, target->pixel(area.left + x, area.top + y));
         }
+        std::memcpy(kept, r, size_t(w) * 4);
     }
     cairo_surface_mark_dirty(scratch);
 }
@@ -92,7 +106,12 @@ void VectorContext::flush() {
                 uint32_t& old = m.before[size_t(y - m.area.top) * w + (x - m.area.left)];
                 uint32_t now = row[x - m.area.left];
                 if (now == old) continue;
-                m.target->setPixel(x, y, fromCairo(*m.target, now));
+                if (m.target->depth() == 32) {
+                    const uint32_t value = swapWord(now);
+                    std::memcpy(m.target->row(y) + size_t(x) * 4, &value, 4);
+                } else {
+                    m.target->setPixel(x, y, fromCairo(*m.target, now));
+                }
                 old = now;
             }
         }
@@ -153,6 +172,50 @@ void VectorContext::moveTo(double x, double y) {
 }
 void VectorContext::lineTo(double x, double y) {
     cairo_line_to(impl_->cr, x, y);
+}
+void VectorContext::curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+    cairo_curve_to(impl_->cr, x1, y1, x2, y2, x3, y3);
+}
+void VectorContext::appendPath(const VectorPath& path) {
+    cairo_t* cr = impl_->cr;
+    for (const VectorPath::Element& e : path.elements()) {
+        switch (e.op) {
+        case VectorPath::Op::Move:
+            cairo_move_to(cr, e.x[0], e.y[0]);
+            break;
+        case VectorPath::Op::Line:
+            cairo_line_to(cr, e.x[0], e.y[0]);
+            break;
+        case VectorPath::Op::Curve:
+            cairo_curve_to(cr, e.x[0], e.y[0], e.x[1], e.y[1], e.x[2], e.y[2]);
+            break;
+        case VectorPath::Op::Close:
+            cairo_close_path(cr);
+            break;
+        }
+    }
+}
+void VectorContext::drawPath(PathMode mode) {
+    cairo_t* cr = impl_->cr;
+    const cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
+    switch (mode) {
+    case PathMode::EvenOddFill:
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+        break;
+    case PathMode::Stroke:
+        cairo_stroke(cr);
+        break;
+    case PathMode::EvenOddFillStroke:
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill_preserve(cr);
+        cairo_stroke(cr);
+        break;
+    default:
+        cairo_new_path(cr);
+        break;
+    }
+    cairo_set_fill_rule(cr, rule);
 }
 void VectorContext::closePath() {
     cairo_close_path(impl_->cr);

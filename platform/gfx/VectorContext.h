@@ -7,6 +7,7 @@
 
 #include "platform/gfx/Region.h"
 #include "platform/gfx/Surface.h"
+#include "platform/gfx/VectorPath.h"
 
 #include <memory>
 
@@ -47,11 +48,21 @@ class VectorContext {
     void setLineJoin(LineJoin join);
     void moveTo(double x, double y);
     void lineTo(double x, double y);
+    // A cubic Bézier segment from the current point through two controls.
+    void curveTo(double x1, double y1, double x2, double y2, double x3, double y3);
     void closePath();
+    // Appends a path built apart, in the current coordinates.
+    void appendPath(const VectorPath& path);
     void rectangle(double x, double y, double width, double height);
     void arc(double cx, double cy, double radius, double angle1, double angle2);
     void fill();
     void stroke();
+    // How the current path is painted, as one call; the numbers are the
+    // tools' stored drawing modes.
+    enum class PathMode { EvenOddFill = 1, Stroke = 2, EvenOddFillStroke = 4 };
+    // Paints and then drops the current path; an unknown mode only drops it.
+    void drawPath(PathMode mode);
+    void drawPath(int mode) { drawPath(PathMode(mode)); }
 
   private:
     struct Impl;

@@ -4,12 +4,15 @@
 #include "framework/drawing/tPoly.h"
 
 #include "framework/drawing/dcDraw.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/global/globals.h"
 #include "framework/tests/graphics/PortFixture.h"
 
 #include <string>
 
 namespace {
 
+using Pictorion::PolyPoint;
 using Pictorion::tPoly;
 
 class PolygonTest : public PortTest {
@@ -94,6 +97,124 @@ TEST_F(PolygonTest, TheOutlineIsClosedInThePen) {
               "#..#\n"
               "####\n",
               picture(port));
+}
+
+// ---- the vertex list and its bounds ----
+
+TEST(PolygonPoints, TheThousandAndFirstPointIsRefused) {
+    tPoly poly;
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(0, poly.AddPointAndBounds(PolyPoint(int16_t(i), 5)));
+    EXPECT_EQ(tPoly::kFull, poly.AddPointAndBounds(PolyPoint(2000, 2000)));
+    EXPECT_EQ(tPoly::kFull, poly.AddPoint(PolyPoint(2000, 2000)));
+    EXPECT_EQ(1000u, poly.Count());
+    EXPECT_EQ((dcRect{0, 5, 999, 5}), poly.Bounds()) << "a refused point leaves the bounds";
+}
+
+TEST(PolygonPoints, VertexWordsHoldYLowAndPointsComeBackPacked) {
+    tPoly poly;
+    poly.AddPoint(int32_t(0x00070003)); // x 7, y 3
+    EXPECT_EQ(int32_t(0x00030007), poly.GetPoint(0));
+    EXPECT_EQ(0, poly.GetPoint(1));
+    EXPECT_EQ(0, poly.GetPoint(-1));
+}
+
+TEST(PolygonPoints, RemovingTheLastRecomputesTheBoundsOnlyWhenAsked) {
+    tPoly poly;
+    for (auto [x, y] : {std::pair{10, 10}, {30, 5}, {20, 40}})
+        poly.AddPointAndBounds(PolyPoint(int16_t(x), int16_t(y)));
+    EXPECT_EQ((dcRect{10, 5, 30, 40}), poly.Bounds());
+    EXPECT_EQ(0, poly.RemoveLast());
+    EXPECT_EQ((dcRect{10, 5, 30, 40}), poly.Bounds()) << "RemoveLast keeps the bounds";
+    poly.AddPointAndBounds(PolyPoint(20, 40));
+    EXPECT_EQ(0, poly.RemoveLastAndBounds());
+    EXPECT_EQ((dcRect{10, 5, 30, 10}), poly.Bounds());
+    EXPECT_EQ(0, poly.RemoveLastAndBounds());
+    EXPECT_EQ(0, poly.RemoveLastAndBounds());
+    EXPECT_EQ((dcRect{10, 10, 10, 10}), poly.Bounds()) << "none left: the first point stays";
+    EXPECT_EQ(tPoly::kEmpty, poly.RemoveLast());
+    EXPECT_EQ(tPoly::kEmpty, poly.RemoveLastAndBounds());
+}
+
+TEST(PolygonPoints, PinningMovesPointsIntoTheBoundsAndAMissGivesTheOrigin) {
+    struct Case {
+        dcRect pin;
+        dcRect bounds;
+        dcPoint first, second;
+    };
+    const Case cases[] = {
+        // Overlapping: the points clamp into the common part.
+        {{15, 0, 100, 20}, {15, 10, 30, 20}, {15, 10}, {30, 20}},
+        // Missing: the zero rectangle, every point at (0, 0).
+        {{200, 200, 300, 300}, {0, 0, 0, 0}, {0, 0}, {0, 0}},
+    };
+    auto packed = [](dcPoint p) {
+        return int32_t((uint32_t(uint16_t(p.y)) << 16) | uint16_t(p.x));
+    };
+    for (const Case& c : cases) {
+        tPoly poly;
+        poly.AddPointAndBounds(PolyPoint(10, 10));
+        poly.AddPointAndBounds(PolyPoint(30, 40));
+        EXPECT_EQ(0, poly.PinToRect(c.pin));
+        EXPECT_EQ(c.bounds, poly.Bounds());
+        EXPECT_EQ(packed(c.first), poly.GetPoint(0));
+        EXPECT_EQ(packed(c.second), poly.GetPoint(1));
+    }
+}
+
+// ---- painting as vectors into the port's pixels ----
+
+class PolygonDrawTest : public PolygonTest {
+  protected:
+    void SetUp() override {
+        PolygonTest::SetUp();
+        Pictorion::SetCanvasRect({0, 0, 12, 12});
+    }
+    void TearDown() override {
+        Pictorion::SetCanvasRect({});
+        PolygonTest::TearDown();
+    }
+    std::string draw(std::initializer_list<std::pair<int, int>> points, int16_t stroke,
+                     int16_t width = 1, dcRect* update = nullptr) {
+        const uint16_t port = whitePort(12, 12);
+        tPoly poly(port);
+        poly.SetColors(dcColorBlack, 0, width);
+        for (auto [x, y] : points)
+            poly.AddPointAndBounds(PolyPoint(int16_t(x), int16_t(y)));
+        poly.Draw(stroke, update);
+        return picture(port);
+    }
+};
+
+// A fill covers what lies inside by the even-odd rule: a square once
+// round is solid, the same square twice round (every inside point
+// crossed twice) is empty.
+TEST_F(PolygonDrawTest, AFillCoversTheInsideByTheEvenOddRule) {
+    std::string white;
+    for (int y = 0; y < 12; ++y)
+        white += "............\n";
+    EXPECT_EQ(white,
+              draw({{2, 2}, {10, 2}, {10, 10}, {2, 10}, {2, 2}, {10, 2}, {10, 10}, {2, 10}}, 0));
+    const std::string square = draw({{2, 2}, {10, 2}, {10, 10}, {2, 10}}, 0);
+    EXPECT_EQ("..########..\n", square.substr(13 * 5, 13)) << square;
+}
+
+// A fill of two points would paint nothing; they are stroked instead.
+TEST_F(PolygonDrawTest, TwoPointsAreStrokedEvenWhenAFillIsAsked) {
+    for (int16_t stroke : {0, 1}) {
+        const std::string line = draw({{2, 6}, {9, 6}}, stroke, 2);
+        EXPECT_NE(std::string::npos, line.find("#")) << "stroke flag " << stroke << "\n" << line;
+    }
+}
+
+TEST_F(PolygonDrawTest, TheUpdateRectangleGrowsByTheLineWidthAndNoPortPaintsNothing) {
+    dcRect update{4, 4, 6, 6};
+    draw({{2, 2}, {8, 8}}, 1, 3, &update);
+    EXPECT_EQ((dcRect{1, 1, 9, 9}), update);
+    tPoly nowhere(0);
+    nowhere.AddPointAndBounds(PolyPoint(1, 1));
+    nowhere.AddPointAndBounds(PolyPoint(5, 5));
+    nowhere.Draw(1, nullptr); // no pixels to open: nothing happens
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "platform/display/png_frame.h"
 
 #include "app/tests/e2e_program.h"
+#include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "platform/display/tests/e2e_screenshot.h"
 
 #include <X11/keysym.h>
@@ -45,107 +46,8 @@
 namespace {
 
 using namespace e2e;
+using namespace e2e::easel;
 namespace fs = std::filesystem;
-
-constexpr uint32_t kWhite = 0xFFFFFF;
-
-struct Area {
-    int left = 0, top = 0, width = 0, height = 0;
-    int x(double fraction) const { return left + int(width * fraction); }
-    int y(double fraction) const { return top + int(height * fraction); }
-};
-
-using Pixels = std::vector<uint32_t>;
-
-Pixels shotOf(Display* dpy, Window window, const Area& a) {
-    return windowRGB(dpy, window, a.left, a.top, a.width, a.height);
-}
-
-bool savePixels(const Pixels& p, const Area& a, const fs::path& file) {
-    std::vector<uint8_t> bytes;
-    for (uint32_t c : p)
-        bytes.insert(bytes.end(), {0xFF, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
-    return !p.empty() &&
-           plat::writeFramePNG(file.string(), bytes.data(), a.width, a.height, size_t(a.width) * 4);
-}
-
-size_t whiteCount(const Pixels& p) {
-    size_t n = 0;
-    for (uint32_t c : p)
-        n += c == kWhite ? 1 : 0;
-    return n;
-}
-
-// Waits until the canvas stops changing (the same picture twice, 150 ms
-// apart) and answers it.
-Pixels settled(Display* dpy, Window window, const Area& a, Clock::time_point deadline) {
-    Pixels last = shotOf(dpy, window, a);
-    while (Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        Pixels now = shotOf(dpy, window, a);
-        if (now == last) return now;
-        last = std::move(now);
-    }
-    return last;
-}
-
-// Waits until the canvas shows the picture; false at the deadline.
-bool awaitPicture(Display* dpy, Window window, const Area& a, const Pixels& want,
-                  Clock::time_point deadline) {
-    while (shotOf(dpy, window, a) != want) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
-}
-
-// How many pixels differ, and the first of them.
-std::string difference(const Pixels& a, const Pixels& b, const Area& area) {
-    if (a.size() != b.size()) return "sizes differ";
-    size_t n = 0, first = a.size();
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) {
-            ++n;
-            if (first == a.size()) first = i;
-        }
-    if (!n) return "none";
-    char text[160];
-    std::snprintf(text, sizeof text, "%zu pixels, first at %d,%d (%06X, not %06X)", n,
-                  area.left + int(first % size_t(area.width)),
-                  area.top + int(first / size_t(area.width)), b[first], a[first]);
-    return text;
-}
-
-// A press, moves through the points and a release, slowly enough for the
-// program's idle passes to follow.
-void drag(Display* dpy, Window window, const std::vector<std::pair<int, int>>& points) {
-    moveTo(dpy, window, points.front().first, points.front().second);
-    button(dpy, true);
-    for (size_t i = 1; i < points.size(); ++i)
-        moveTo(dpy, window, points[i].first, points[i].second);
-    button(dpy, false);
-}
-
-void chord(Display* dpy, const char* key) {
-    tap(dpy, keycodeNamed(dpy, key), keycodeNamed(dpy, "Control_L"));
-}
-
-// The canvas rectangle the easel reports when it opens.
-bool readCanvas(Child& program, std::string& log, Area& a, Clock::time_point deadline) {
-    const std::string line = readLine(program.out, "easel: open, canvas ", log, deadline);
-    return !line.empty() &&
-           std::sscanf(line.c_str(), "easel: open, canvas %d,%d %dx%d", &a.left, &a.top, &a.width,
-                       &a.height) == 4 &&
-           a.width > 0 && a.height > 0;
-}
-
-bool writeLoginless(const fs::path& home) {
-    const fs::path file = home / "config/daubery/org.daubery.Daubery.plist";
-    fs::create_directories(file.parent_path());
-    plat::ValueRef prefs = plat::Value::dictionary();
-    prefs->set("Loginless", plat::Value::integer(1));
-    return plat::writePropertyListFile(*prefs, plat::PropertyListFormat::XML, file) == 0;
-}
 
 // A started program on the easel: its window, its canvas and a resting
 // place for the pointer beside it.
