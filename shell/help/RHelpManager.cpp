@@ -70,7 +70,7 @@ RHelpManager::~RHelpManager() {
     coach_.reset();
     autoHelp_.reset();
     extendedHelp_.reset();
-    SetHelpRegistry(previous_);
+    if (GetHelpRegistry() == this) SetHelpRegistry(previous_);
 }
 
 void RHelpManager::Start() {

@@ -124,13 +124,14 @@ bool RScriptComposer::Compose() {
         }
     });
     if (!ended) return false;
-    // The text goes on the shape frame, drawn with the balloon.
+    // The text goes on the shape frame, drawn with the balloon: in the
+    // shape's rectangle raised by 12 at the top.
     RHelpState& state = HelpState();
     state.extendedText = text_;
     state.extendedTextLeft = s.shapePosition.x;
-    state.extendedTextTop = int16_t(s.shapePosition.y + kShapeTextRaise);
+    state.extendedTextTop = int16_t(s.shapePosition.y + kShapeTextRaise - kTextTopRaise);
     state.extendedTextWidth = s.shapeWidth;
-    state.extendedTextHeight = s.shapeHeight;
+    state.extendedTextHeight = int16_t(s.shapeHeight + kTextTopRaise);
     return true;
 }
 

@@ -48,6 +48,7 @@ class RScriptComposer : public IShapeIndexSize {
   public:
     static constexpr int16_t kFirstImage = 20000;
     static constexpr int16_t kShapeTextRaise = 5;
+    static constexpr int16_t kTextTopRaise = 12;
 
     RScriptComposer(int16_t helpId, const dcRect& area, int16_t image);
     ~RScriptComposer() override;
