@@ -143,7 +143,10 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Splash.qvk", 1000}, 2},
         {{"RDlgLogin.qvk", 7600}, 63},
         {{"StartupMovie.qvk", 11000}, 13},
-        {{"Easel.qvk", 1000}, 118}};
+        {{"Easel.qvk", 1000}, 118},
+        {{"AutoHelp.qvk", 22000}, 5},
+        {{"EaselHelp.qvk", 20000}, 3},
+        {{"PickerHelp.qvk", 21000}, 1}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

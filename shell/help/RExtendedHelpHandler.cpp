@@ -5,6 +5,7 @@
 #include "documents/undo/UndoManager.h"
 #include "framework/memory/memory.h"
 #include "interface/hotspots/HotSpotServices.h"
+#include "platform/core/Log.h"
 
 namespace Pictorion {
 
@@ -44,6 +45,8 @@ void RExtendedHelpHandler::Start() {
         savedUndo_ = undo->IsEnabled();
         undo->SetEnabled(false);
     }
+    plat::logf(plat::LogLevel::Info, "help: help mode on, help cursor %s",
+               cursor_ ? "loaded" : "missing");
     Update();
     ++GetInteractionRecord().cursorHold;
 }
@@ -58,6 +61,7 @@ void RExtendedHelpHandler::Stop() {
     host.SendToApplication(kMsgHelpStopped, 0);
     if (UndoManager* undo = host.GetUndoManager()) undo->SetEnabled(savedUndo_);
     GetInteractionRecord().cursorHold = 0;
+    plat::logf(plat::LogLevel::Info, "help: help mode off");
 }
 
 int16_t RExtendedHelpHandler::endMode() {

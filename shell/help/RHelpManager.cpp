@@ -7,8 +7,11 @@
 #include "framework/cursors/CMCursorManager.h"
 #include "framework/cursors/dcCursor.h"
 #include "framework/drawing/dcDraw.h"
+#include "framework/graphics/dcPort.h"
+#include "framework/graphics/ports.h"
 #include "framework/graphics/dcText.h"
 #include "interface/modules/IEaselView.h"
+#include "platform/core/Log.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
@@ -22,12 +25,18 @@ namespace {
 constexpr uint16_t kCentred = 34;
 constexpr uint32_t kExtendedSpriteFlags = 0;
 
+// The help's texts: dark blue, centred, in the help font (without one, in
+// the port's font).
 void drawHelpText(const dcRect& r, uint32_t font, const std::string& text) {
-    if (text.empty()) return;
+    dcPort* port = dcCurrentPort();
+    if (text.empty() || !port) return;
     const int32_t previousFont = font ? dcSetFont(font) : -1;
-    const dcColor previousColor = dcSetPenColor(dcColorFromRGB(0, 0, 155));
+    const dcColor blue = dcColorFromRGB(0, 0, 155);
+    const dcColor previousPen = dcSetPenColor(blue);
+    const dcColor previousFore = port->setForeColor(blue);
     dcDrawText(r, kCentred, text.c_str(), -1, 0);
-    dcSetPenColor(previousColor);
+    port->setForeColor(previousFore);
+    dcSetPenColor(previousPen);
     if (previousFont >= 0) dcSetFont(uint32_t(previousFont));
 }
 
@@ -238,6 +247,8 @@ bool RHelpManager::StartAutoHelp(RAutoHelpItem& item) {
     voInsertFront(sprite);
     s.hintBalloon = id;
     s.hintItem = &item;
+    plat::logf(plat::LogLevel::Info, "help: hint %d shown in balloon %d", int(item.helpId),
+               int(item.balloonImage));
     if (s.speaking)
         item.SpeakingTimer().Start(uint32_t(s.speakingDelay * 1000), 0, nullptr, 0);
     return true;
@@ -286,6 +297,7 @@ bool RHelpManager::StartExtendedHelp(RExtendedHelpItem& item) {
     voInsertFront(sprite);
     s.extendedBalloon = id;
     s.extendedItem = &item;
+    plat::logf(plat::LogLevel::Info, "help: help balloon %d shown", int(item.helpId));
     if (extendedHelp_ && extendedHelp_->GetHelpCursor())
         dcSetCursor(extendedHelp_->GetHelpCursor(), nullptr, nullptr, kCMContentRegion);
     if (IEaselView* easel = HelpHost().CurrentEasel()) easel->TellToolManager(kMsgToolsClick);
