@@ -8,12 +8,16 @@
 #include "shell/help/RHelpState.h"
 #include "shell/help/RScriptComposer.h"
 
+#include "audio/RAppleSpeechHandler.h"
+#include "platform/speech/Speech.h"
 #include "documents/undo/UndoManager.h"
+#include "framework/bitmaps/bmRecord.h"
 #include "framework/tests/events/EventTestSetup.h"
 #include "interface/hotspots/HotSpotServices.h"
 #include "interface/modules/IEaselView.h"
 #include "platform/fs/BundlePaths.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/vdCore.h"
 
 #include <filesystem>
 #include <fstream>
@@ -55,6 +59,7 @@ struct FakeHost : RHelpHost {
     UndoManager* undo = nullptr;
     FakeEasel* easel = nullptr;
     bool picker = false, advanced = false, soundsOn = false, recording = false;
+    bool helpSounds = true, speech = true;
     int16_t panelId = 0, modeId = 0;
     void SendToApplication(uint32_t id, int16_t) override { sent.push_back(id); }
     int32_t MouseInCanvas() override { return mouse; }
@@ -62,9 +67,9 @@ struct FakeHost : RHelpHost {
     dcRect CanvasRect() override { return {100, 100, 500, 400}; }
     dcRect LayoutToScreen(const dcRect& r) override { return r; }
     bool IsActive() override { return true; }
-    bool IsSpeechAvailable() override { return true; }
+    bool IsSpeechAvailable() override { return speech; }
     bool IsRecording() override { return recording; }
-    bool HelpSoundsAllowed() override { return true; }
+    bool HelpSoundsAllowed() override { return helpSounds; }
     void SetSoundsEnabled(bool on) override { soundsOn = on; }
     void RestoreSounds() override { soundsOn = false; }
     UndoManager* GetUndoManager() override { return undo; }
@@ -214,6 +219,53 @@ TEST_F(HelpTest, MissingHintSwitchMeansHintsOnAndNotSpoken) {
     EXPECT_FALSE(manager->GetAutoHelpHandler()->Timer().IsRunning());
 }
 
+// A voice that keeps what it was asked to say.
+struct RecordingVoice : RAppleSpeechHandler {
+    std::vector<std::string> said;
+    RecordingVoice() : RAppleSpeechHandler(nullptr) {}
+    int16_t CountVoices() const override { return 1; }
+    int16_t IsSpeaking() const override { return 0; }
+    int32_t Speak(const char* text, int32_t length, int16_t, int16_t, int16_t, int16_t,
+                  const char*) override {
+        said.emplace_back(text, size_t(length));
+        return 0;
+    }
+};
+
+TEST_F(HelpTest, HintIsSpokenAfterTheDelayOnlyWithSpeechAndNoRecording) {
+    auto voice = std::make_unique<RecordingVoice>();
+    RecordingVoice* heard = voice.get();
+    SetSpeechHandler(std::move(voice));
+    struct Case {
+        bool speech, recording;
+        size_t spoken;
+    } cases[] = {{true, false, 1}, {true, true, 0}, {false, false, 0}};
+    for (const Case& c : cases) {
+        heard->said.clear();
+        host.speech = c.speech;
+        host.recording = c.recording;
+        RAutoHelpItem item;
+        item.hintText = "Draw with the pencil";
+        // The hint shows in its balloon; the speaking delay runs.
+        HelpState().hintItem = &item;
+        HelpState().hintBalloon = 1;
+        item.SpeakingTimer().Start(1500, 0, nullptr, 0);
+        rest(1499);
+        EXPECT_TRUE(heard->said.empty());
+        rest(1);
+        EXPECT_EQ(heard->said.size(), c.spoken) << c.speech << c.recording;
+        HelpState().hintItem = nullptr;
+        HelpState().hintBalloon = 0;
+    }
+    heard->said.clear();
+    RAutoHelpItem gone;
+    gone.hintText = "Rub out";
+    gone.SpeakingTimer().Start(10, 0, nullptr, 0);
+    rest(20);
+    EXPECT_TRUE(heard->said.empty()) << "no balloon shows: nothing to read";
+    ReleaseSpeechHandler();
+}
+
 // ---- help mode ----
 
 TEST_F(HelpTest, HelpModeFollowsThePointerAndAClickEndsItAndIsTaken) {
@@ -278,6 +330,7 @@ struct HelpBundle : ::testing::Test {
     }
     void TearDown() override {
         ResetHelpFonts();
+        plat::setMainBundleForTesting("");
         fs::remove_all(bundle);
     }
     void write(const std::string& name, const std::string& body) {
@@ -357,6 +410,183 @@ TEST(ShapeInfo, SideFitsTheLayoutAndIsKeptWhileTheBalloonStillFits) {
     EXPECT_EQ(corner.balloon, (dcRect{520, 460, 720, 560}));
     EXPECT_EQ(corner.sidePosition.y, 70);
     RShapeInfo::ForgetSide();
+}
+
+
+// ---- the composed balloon ----
+
+// A stage whose one range holds images 20000-20002, the composite's record
+// given, in a bundle whose string tables hold help 201's text and sound.
+struct ComposeTest : HelpTest {
+    vdState stage;
+    std::vector<uint8_t> record;
+    fs::path bundle = fs::temp_directory_path() / ("daubery-compose-" + std::to_string(::getpid()));
+
+    void SetUp() override {
+        HelpTest::SetUp();
+        fs::create_directories(bundle / "Contents/Resources/en.lproj");
+        fs::create_directories(bundle / "Contents/MacOS");
+        std::ofstream(bundle / "Contents/Resources/en.lproj/Localizable.strings")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>HelpStrings.201</key><string>The pencil draws thin lines.</string>"
+               "<key>HelpSounds.201</key><string>7</string>"
+               "<key>HelpStrings.202</key><string>The eraser rubs out.</string>"
+               "</dict></plist>\n";
+        std::ofstream(bundle / "Contents/Resources/CoachingTags.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+               "<key>Draw</key><array>"
+               "<array><integer>1020</integer><integer>14</integer><integer>-1</integer></array>"
+               "<array><integer>1024</integer><integer>15</integer><integer>3</integer></array>"
+               "<array><integer>1024</integer><integer>16</integer><integer>4</integer></array>"
+               "</array><key>Fill</key><array/><key>Mix</key><string>no</string>"
+               "</dict></plist>\n";
+        plat::setMainBundleForTesting(bundle.string());
+        // The head, a frame record of three entries (top bits set in the
+        // first), a sound record, the end.
+        record.assign(26, 0);
+        record.insert(record.end(), {16, 3, 0x50, 0x01, 0, 9, 0, 9, 0, 2, 0, 0, 0, 0, 0, 3, 0, 0,
+                                     0, 0, 3, 6, 0, 0, 0, 1, 0, 0});
+        stage.rangeTotal = 1;
+        stage.rangeFirstId[0] = 20000;
+        stage.rangeCount[0] = 3;
+        stage.scripts[1] = record.data();
+        stage.scriptSizes[1] = uint32_t(record.size());
+        vdSetState(&stage);
+        RShapeInfo::ForgetSide();
+    }
+    void TearDown() override {
+        vdSetState(nullptr);
+        RShapeInfo::ForgetSide();
+        plat::setMainBundleForTesting("");
+        fs::remove_all(bundle);
+        HelpTest::TearDown();
+    }
+    int16_t at(size_t offset) const { return int16_t(bmRead16(record.data() + offset)); }
+};
+
+// Frames of the sizes FixedFrames gives, without an animation loaded.
+struct FixedComposer : RScriptComposer {
+    using RScriptComposer::RScriptComposer;
+    bool FrameExtent(int16_t frame, int16_t* w, int16_t* h) const override {
+        return FixedFrames().FrameExtent(frame, w, h);
+    }
+};
+
+TEST_F(ComposeTest, ComposeFillsBoundsThreeFramesRaisedShapeAndTheHelpSound) {
+    FixedComposer composer(201, {100, 100, 140, 140}, 20001);
+    ASSERT_TRUE(composer.Compose());
+    EXPECT_EQ(composer.Text(), "The pencil draws thin lines.");
+    EXPECT_EQ(vdScriptBounds(record.data()), (dcRect{120, 120, 320, 220}));
+    EXPECT_EQ(record[16], 0);
+    EXPECT_EQ(record[17], 120) << "big-endian";
+    // Side 10 at (0, 0) with its top bits kept, body 14 at (0, 0), shape 24
+    // centred at (10, 10) and 5 lower.
+    EXPECT_EQ(uint16_t(at(28)), 0x500A);
+    EXPECT_EQ(at(30), 0);
+    EXPECT_EQ(at(32), 0);
+    EXPECT_EQ(at(34), 14);
+    EXPECT_EQ(at(40), 24);
+    EXPECT_EQ(at(42), 10);
+    EXPECT_EQ(at(44), 15);
+    EXPECT_EQ(at(48), 7) << "the help sound";
+
+    host.helpSounds = false;
+    FixedComposer silent(201, {100, 100, 140, 140}, 20001);
+    ASSERT_TRUE(silent.Compose());
+    EXPECT_EQ(at(48), -1);
+    host.helpSounds = true;
+    FixedComposer noSound(202, {100, 100, 140, 140}, 20001);
+    ASSERT_TRUE(noSound.Compose());
+    EXPECT_EQ(at(48), -1) << "no HelpSounds entry";
+}
+
+TEST_F(ComposeTest, ComposeFailsWithoutTextBelowTheFirstImageOrWithoutARecord) {
+    EXPECT_FALSE(FixedComposer(999, {0, 0, 10, 10}, 20001).Compose()) << "no help text";
+    EXPECT_FALSE(FixedComposer(201, {0, 0, 10, 10}, 19999).Compose());
+    EXPECT_FALSE(FixedComposer(201, {0, 0, 10, 10}, 20002).Compose()) << "no record";
+    record.resize(record.size() - 2);
+    stage.scriptSizes[1] = uint32_t(record.size());
+    EXPECT_FALSE(FixedComposer(201, {0, 0, 10, 10}, 20001).Compose()) << "no end code";
+}
+
+TEST_F(ComposeTest, CoachTagsOfTheContextAndTheWaitsBetweenAndAfterItsHints) {
+    FakeEasel easel;
+    host.easel = &easel;
+    manager->Start();
+    RCoach* coach = manager->GetCoach();
+    struct Case {
+        RToolPanelKind panel;
+        int16_t status, count;
+    } cases[] = {{RToolPanelKind::Pencil, kCoachDone, 3},
+                 {RToolPanelKind::Fill, kCoachNoHints, 0},
+                 {RToolPanelKind::Mixer, kCoachNoHints, 0},
+                 {RToolPanelKind::Text, kCoachNoHints, 0}};
+    for (const Case& c : cases) {
+        easel.panel = c.panel;
+        EXPECT_EQ(coach->LoadTags(), c.status) << int(c.panel);
+        EXPECT_EQ(coach->HintCount(), c.count) << int(c.panel);
+    }
+    easel.panel = RToolPanelKind::Pencil;
+    ASSERT_EQ(coach->LoadTags(), kCoachDone);
+    // Each balloon's end leads to the next hint 3 ms later; after the last
+    // one the coach waits 10 s and starts the list again.
+    coach->BalloonEnded();
+    EXPECT_EQ(RCoach::HintIndex(), 1);
+    EXPECT_EQ(coach->Timer().Period(), RCoach::kBetweenHints);
+    coach->BalloonEnded();
+    EXPECT_EQ(RCoach::HintIndex(), 2);
+    coach->BalloonEnded();
+    EXPECT_EQ(RCoach::HintIndex(), 0);
+    EXPECT_EQ(coach->Timer().Period(), 10000u);
+    EXPECT_TRUE(coach->Timer().IsRunning());
+}
+
+TEST_F(ComposeTest, CoachSkipsTheHintsItsPanelAndModeRuleOut) {
+    FakeEasel easel;
+    host.easel = &easel;
+    manager->Start();
+    RCoach* coach = manager->GetCoach();
+    struct Case {
+        int index;
+        RToolPanelKind panel;
+        bool option;
+        int16_t mode;
+        int16_t status;
+    } cases[] = {
+        // Skipped: the eraser's second hint without its option, the second
+        // in mode 888, the third in mode 840.
+        {1, RToolPanelKind::Eraser, false, 0, kCoachSkip},
+        {1, RToolPanelKind::Pencil, false, 888, kCoachSkip},
+        {2, RToolPanelKind::Pencil, false, 840, kCoachSkip},
+        // Shown (placing fails here: no image on the stage to place by).
+        {1, RToolPanelKind::Eraser, true, 0, kCoachPlacingFailed},
+        {1, RToolPanelKind::Eraser, false, 839, kCoachPlacingFailed},
+        {2, RToolPanelKind::Pencil, false, 888, kCoachPlacingFailed},
+    };
+    for (const Case& c : cases) {
+        coach->Reset(false, false);
+        easel.panel = RToolPanelKind::Pencil;
+        ASSERT_EQ(coach->LoadTags(), kCoachDone);
+        easel.panel = c.panel;
+        easel.eraserOption = c.option;
+        host.modeId = c.mode;
+        for (int i = 0; i < c.index; ++i) coach->BalloonEnded();
+        EXPECT_EQ(coach->ShowNextHint(), c.status) << c.index << " mode " << c.mode;
+    }
+    easel.busy = true;
+    EXPECT_EQ(coach->ShowNextHint(), kCoachBusy);
+}
+
+TEST_F(ComposeTest, CoachBalloonRecordTakesTheRectangleFrameAndValue) {
+    std::vector<uint8_t> coachRecord(26, 0);
+    coachRecord.insert(coachRecord.end(), {16, 1, 0x20, 0x0E, 0, 0, 0, 0, 3, 6, 0, 0, 0, 1, 0, 0});
+    stage.scripts[2] = coachRecord.data();
+    stage.scriptSizes[2] = uint32_t(coachRecord.size());
+    manager->Start();
+    EXPECT_EQ(manager->GetCoach()->PlaceCoachBalloon({10, 20, 110, 80}, 17, 116), kCoachDone);
+    EXPECT_EQ(vdScriptBounds(coachRecord.data()), (dcRect{10, 20, 110, 80}));
+    EXPECT_EQ(bmRead16(coachRecord.data() + 28), 0x2011);
+    EXPECT_EQ(bmRead16(coachRecord.data() + 36), 116);
 }
 
 // ---- the coach ----
