@@ -37,14 +37,6 @@ void packRect(const dcRect& r, int32_t* topLeft, int32_t* bottomRight) {
     if (bottomRight) *bottomRight = PackPoint(r.right, r.bottom);
 }
 
-// Characters of UTF-8 text: every byte that does not continue a sequence.
-size_t countCharacters(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 } // namespace
 
 RHelpRegistry* SetHelpRegistry(RHelpRegistry* registry) {
@@ -70,6 +62,14 @@ void StartScreenHelpMode() {
 }
 
 // ---- balloon placement ----
+
+// Every byte that does not continue a sequence starts a character.
+size_t HelpTextLength(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
 
 int16_t HintBalloonClass(size_t length) {
     if (length < 14) return 0;
@@ -154,7 +154,7 @@ bool RAutoHelpItem::SetBalloonFrame(int16_t image, dcPoint topLeft, dcPoint bott
 }
 
 bool RAutoHelpItem::PlaceBalloon(const dcRect& area) {
-    const int16_t balloonClass = HintBalloonClass(countCharacters(hintText));
+    const int16_t balloonClass = HintBalloonClass(HelpTextLength(hintText));
     balloonImage = int16_t(kHintBalloonBase + balloonClass);
     const dcRect layout = gRegistry ? gRegistry->LayoutRect() : dcRect{0, 0, 640, 480};
     const RHintBalloonPlace& place = HintBalloonPlace(balloonClass, HelpQuadrant(area, layout));

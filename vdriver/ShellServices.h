@@ -93,6 +93,8 @@ struct RHintBalloonPlace {
 constexpr int16_t kHintBalloonBase = 22000;
 constexpr int kHintBalloonClasses = 5;
 int16_t HintBalloonClass(size_t length);
+// A help text's length in characters (UTF-8).
+size_t HelpTextLength(const std::string& text);
 // Width and height of the class's text box.
 dcPoint HintTextBoxSize(int16_t balloonClass);
 const RHintBalloonPlace& HintBalloonPlace(int16_t balloonClass, int16_t quadrant);

@@ -74,11 +74,12 @@ RHelpManager::RHelpManager() {
     previous_ = SetHelpRegistry(this);
 }
 
+// The balloons go with their handlers before their pictures do.
 RHelpManager::~RHelpManager() {
-    UnloadHelpContent();
     coach_.reset();
     autoHelp_.reset();
     extendedHelp_.reset();
+    UnloadHelpContent();
     if (GetHelpRegistry() == this) SetHelpRegistry(previous_);
 }
 

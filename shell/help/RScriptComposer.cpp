@@ -3,6 +3,7 @@
 #include "shell/help/RHelpState.h"
 
 #include "framework/bitmaps/bmRecord.h"
+#include "vdriver/ShellServices.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 #include "vdriver/vdScriptRecords.h"
@@ -14,13 +15,6 @@ namespace Pictorion {
 namespace {
 
 int16_t gLastSide = 0;
-
-size_t countCharacters(const std::string& text) {
-    size_t n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 } // namespace
 
@@ -50,7 +44,7 @@ void RShapeInfo::ForgetSide() {
 
 RShapeInfo::RShapeInfo(const IShapeIndexSize& composer, const dcRect& layout,
                        const std::string& text, const dcRect& area) {
-    shapeFrame = ShapeFrameForLength(countCharacters(text));
+    shapeFrame = ShapeFrameForLength(HelpTextLength(text));
     textFrame = int16_t(shapeFrame - 10);
     int16_t w = 0, h = 0;
     composer.FrameExtent(textFrame, &w, &h);

@@ -462,6 +462,13 @@ struct ComposeTest : HelpTest {
         HelpTest::TearDown();
     }
     int16_t at(size_t offset) const { return int16_t(bmRead16(record.data() + offset)); }
+    // Help started on the paint screen.
+    FakeEasel easel;
+    RCoach* startCoach() {
+        host.easel = &easel;
+        manager->Start();
+        return manager->GetCoach();
+    }
 };
 
 // Frames of the sizes FixedFrames gives, without an animation loaded.
@@ -510,10 +517,7 @@ TEST_F(ComposeTest, ComposeFailsWithoutTextBelowTheFirstImageOrWithoutARecord) {
 }
 
 TEST_F(ComposeTest, CoachTagsOfTheContextAndTheWaitsBetweenAndAfterItsHints) {
-    FakeEasel easel;
-    host.easel = &easel;
-    manager->Start();
-    RCoach* coach = manager->GetCoach();
+    RCoach* coach = startCoach();
     struct Case {
         RToolPanelKind panel;
         int16_t status, count;
@@ -542,10 +546,7 @@ TEST_F(ComposeTest, CoachTagsOfTheContextAndTheWaitsBetweenAndAfterItsHints) {
 }
 
 TEST_F(ComposeTest, CoachSkipsTheHintsItsPanelAndModeRuleOut) {
-    FakeEasel easel;
-    host.easel = &easel;
-    manager->Start();
-    RCoach* coach = manager->GetCoach();
+    RCoach* coach = startCoach();
     struct Case {
         int index;
         RToolPanelKind panel;

@@ -20,8 +20,8 @@
 #include "platform/display/png_frame.h"
 
 #include "app/tests/e2e_program.h"
-
-#include <X11/extensions/Xfixes.h>
+#include "platform/display/tests/e2e_cursor.h"
+#include "platform/display/tests/e2e_screenshot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,11 +49,7 @@ Pixels shotOf(Display* dpy, Window window, const Area& a) {
 }
 
 bool savePixels(const Pixels& p, const Area& a, const fs::path& file) {
-    std::vector<uint8_t> bytes;
-    for (uint32_t c : p)
-        bytes.insert(bytes.end(), {0xFF, uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
-    return !p.empty() &&
-           plat::writeFramePNG(file.string(), bytes.data(), a.width, a.height, size_t(a.width) * 4);
+    return saveRGBPNG(p, a.width, a.height, file.string());
 }
 
 // The picture against its golden one; a failure keeps the actual picture
@@ -79,15 +75,6 @@ bool matchesGolden(const Pixels& now, const Area& a, const fs::path& golden,
         }
     if (differ) fail(std::to_string(differ) + " pixels differ from " + golden.string());
     return differ == 0;
-}
-
-std::string cursorLook(Display* dpy) {
-    XFixesCursorImage* c = XFixesGetCursorImage(dpy);
-    if (!c) return "none";
-    const std::string look = std::to_string(c->width) + " x " + std::to_string(c->height) +
-                             " at " + std::to_string(c->xhot) + "," + std::to_string(c->yhot);
-    XFree(c);
-    return look;
 }
 
 bool awaitCursor(Display* dpy, const std::string& look, Clock::time_point deadline) {
