@@ -144,6 +144,11 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"RDlgLogin.qvk", 7600}, 63},
         {{"StartupMovie.qvk", 11000}, 13},
         {{"Easel.qvk", 1000}, 118},
+        {{"EnterSnd.qvk", 7200}, 12},
+        {{"Entername.qvk", 7200}, 12},
+        {{"RFlattenDlg.qvk", 8000}, 12},
+        {{"RPickBgColorDlg.qvk", 7700}, 103},
+        {{"RABCTextDlg.qvk", 8200}, 14},
         {{"AutoHelp.qvk", 22000}, 5},
         {{"EaselHelp.qvk", 20000}, 3},
         {{"PickerHelp.qvk", 21000}, 1}};

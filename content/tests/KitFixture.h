@@ -28,8 +28,11 @@ inline const std::vector<std::string>& archiveNames() {
     static const std::vector<std::string> names = {"SYSTEM.QVK",   "General.qvk",
                                                    "Splash.qvk",   "StarySky.qvk",
                                                    "StartupMovie.qvk", "RDlgLogin.qvk",
-                                                   "Easel.qvk",    "AutoHelp.qvk",
-                                                   "EaselHelp.qvk", "PickerHelp.qvk"};
+                                                   "Easel.qvk",    "EnterSnd.qvk",
+                                                   "Entername.qvk", "RFlattenDlg.qvk",
+                                                   "RPickBgColorDlg.qvk", "RABCTextDlg.qvk",
+                                                   "AutoHelp.qvk", "EaselHelp.qvk",
+                                                   "PickerHelp.qvk"};
     return names;
 }
 

@@ -52,6 +52,9 @@ class IEaselView {
     // A dialog is coming: pending canvas work closes, playing frames and
     // recordings stop.
     virtual void PrepareForDialog() = 0;
+    // The canvas's idle call with 0, which a drawn dialog gives it as it
+    // opens.
+    virtual void CanvasIdle() {}
     // The hot-spot list of the current panel, or none.
     virtual RHotSpotList* CurrentPanelHotSpotList() = 0;
     // A frame maker owned by `owner`, on the easel and the owner's list.

@@ -56,8 +56,9 @@ class RDlgBase : public CListener, public RSender, public RInputObject, public R
     static constexpr uint8_t kKeyEscape = 27;
     static constexpr uint8_t kCharEnter = 3;
 
-    // Refuses a name by answering true.
-    using NameCheck = std::function<bool(const char* name)>;
+    // Answers 0 to take a name, non-zero to refuse it (the page name
+    // dialog tells 1, a name in use, from the others).
+    using NameCheck = std::function<int16_t(const char* name)>;
 
     // A reply id of 0 is posted as 1. Tells the application a modal state
     // begins and, on the paint zone, raises the easel's dialog-up flag.
@@ -99,7 +100,7 @@ class RDlgBase : public CListener, public RSender, public RInputObject, public R
     const RButtonArray& Buttons() const { return buttons_; }
     int16_t ButtonCount() const { return buttonCount_; }
     // The name check the name dialogs run (by default: none refused).
-    bool RefusesName(const char* name) const { return nameCheck_ && nameCheck_(name); }
+    int16_t CheckName(const char* name) const { return nameCheck_ ? nameCheck_(name) : 0; }
     void SetNameCheck(NameCheck check) { nameCheck_ = std::move(check); }
 
   protected:

@@ -6,6 +6,9 @@
 #include "shell/dialogs/RDlgBase.h"
 #include "shell/window/RDisplayWindow.h"
 #include "shell/window/RMainWindowHost.h"
+#include "vdriver/sound/vdSound.h"
+
+#include "platform/toolbox/System.h"
 
 namespace Pictorion {
 
@@ -35,6 +38,17 @@ class ApplicationDlgHost final : public RDlgHost {
     }
     dcRect GetDisplayRect() override { return ApplicationWindowHost().GetDisplayRect(); }
     bool AudioOutputPresent() override { return audioOutputDeviceExists(); }
+    bool ToolSoundsOn() override { return ApplicationWindowHost().ToolSoundsOn(); }
+    void SetEditItemsEnabled(bool cut, bool copy, bool paste, bool all) override {
+        if (RDisplayWindow* w = mainWindow()) w->SetEditItemsEnabled(cut, copy, paste, all);
+    }
+    UndoManager* PushUndoManager() override {
+        RApplication* app = GetApplication();
+        return app ? app->PushUndoManager() : nullptr;
+    }
+    void EndDialogUndo() override {
+        if (RApplication* app = GetApplication()) app->EndDialogUndo();
+    }
 };
 
 class ApplicationScrollerShell final : public RScrollerShell {
@@ -53,7 +67,25 @@ class ApplicationScrollerShell final : public RScrollerShell {
 
 RDlgHost* gHost = nullptr;
 
+constexpr uint16_t kRefusalSound = 31503;
+
 } // namespace
+
+void RDlgHost::PlaySound(int16_t id) {
+    vdSoundPlay(uint16_t(id), 0, false, nullptr, nullptr, 0, nullptr, 0, nullptr);
+}
+
+void RDlgHost::Beep() {
+    plat::beep();
+}
+
+void RefuseDialogKey() {
+    RDlgHost& host = DlgHost();
+    if (host.ToolSoundsOn())
+        host.PlaySound(int16_t(kRefusalSound));
+    else
+        host.Beep();
+}
 
 RDlgHost* SetDlgHost(RDlgHost* host) {
     RDlgHost* previous = gHost;

@@ -13,6 +13,8 @@
 namespace Pictorion {
 
 class IEaselView;
+class RSlideShowDocument;
+class UndoManager;
 
 class RDlgHost {
   public:
@@ -29,7 +31,28 @@ class RDlgHost {
     virtual void UpdateMenusForModule() = 0;
     virtual dcRect GetDisplayRect() = 0;
     virtual bool AudioOutputPresent() = 0;
+
+    // What the text dialogs ask as well; by default: no tool sounds, no
+    // undo stack, no slide show.
+    // The mode record's tool-sounds switch.
+    virtual bool ToolSoundsOn() { return false; }
+    // A sound of the program by id, and the system beep.
+    virtual void PlaySound(int16_t id);
+    virtual void Beep();
+    // A fresh undo manager on top of the application's stack while the
+    // dialog is up, and its removal.
+    virtual UndoManager* PushUndoManager() { return nullptr; }
+    virtual void EndDialogUndo() {}
+    // The Edit menu's cut, copy, paste and select-all items, which a text
+    // dialog's field turns on for itself.
+    virtual void SetEditItemsEnabled(bool, bool, bool, bool) {}
+    // The current slide show, or none.
+    virtual RSlideShowDocument* CurrentSlideShow() { return nullptr; }
 };
+
+// A keystroke a dialog's field refuses: sound 31503 while tool sounds are
+// on, else the system beep.
+void RefuseDialogKey();
 
 // The installed host (NULL: the application's); answers the one replaced.
 RDlgHost* SetDlgHost(RDlgHost* host);

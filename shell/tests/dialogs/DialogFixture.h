@@ -55,13 +55,14 @@ class FakeDlgHost : public RDlgHost {
     bool audio = true;
 };
 
-// Opens "NAME" as the built layout NAME.qvk, in front of the others.
+// Opens "NAME" as the built layout NAME.qvk of the folder, in front of the
+// others.
 class LayoutFiles : public RScreenHost {
   public:
+    explicit LayoutFiles(std::string folder = DAUBERY_DIALOG_LAYOUTS) : folder_(std::move(folder)) {}
     int16_t OpenContentFile(const char* name, int16_t) override {
         opened.push_back(name);
-        std::ifstream in(std::string(DAUBERY_DIALOG_LAYOUTS) + "/" + name + ".qvk",
-                         std::ios::binary);
+        std::ifstream in(folder_ + "/" + name + ".qvk", std::ios::binary);
         if (!in) return -43;
         auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
                                                             std::istreambuf_iterator<char>());
@@ -85,6 +86,9 @@ class LayoutFiles : public RScreenHost {
     }
     std::map<std::string, resArchive> open;
     std::vector<std::string> opened, closed;
+
+  private:
+    std::string folder_;
 };
 
 class DialogTest : public hstest::HotSpotTest {
