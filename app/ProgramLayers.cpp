@@ -3,6 +3,7 @@
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
+#include "shell/help/RApplicationHelp.h"
 #include "shell/window/RDisplayWindow.h"
 
 #include "documents/folders/Paths.h"
@@ -135,6 +136,7 @@ void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     SetToolServices(&gTools);
     InstallPathTool();
+    InstallApplicationHelp();
     gShellEaselMaker = AppSeams().makeEasel;
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };

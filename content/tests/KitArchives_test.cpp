@@ -148,7 +148,10 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Entername.qvk", 7200}, 12},
         {{"RFlattenDlg.qvk", 8000}, 12},
         {{"RPickBgColorDlg.qvk", 7700}, 103},
-        {{"RABCTextDlg.qvk", 8200}, 14}};
+        {{"RABCTextDlg.qvk", 8200}, 14},
+        {{"AutoHelp.qvk", 22000}, 5},
+        {{"EaselHelp.qvk", 20000}, 3},
+        {{"PickerHelp.qvk", 21000}, 1}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

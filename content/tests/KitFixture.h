@@ -30,7 +30,9 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "StartupMovie.qvk", "RDlgLogin.qvk",
                                                    "Easel.qvk",    "EnterSnd.qvk",
                                                    "Entername.qvk", "RFlattenDlg.qvk",
-                                                   "RPickBgColorDlg.qvk", "RABCTextDlg.qvk"};
+                                                   "RPickBgColorDlg.qvk", "RABCTextDlg.qvk",
+                                                   "AutoHelp.qvk", "EaselHelp.qvk",
+                                                   "PickerHelp.qvk"};
     return names;
 }
 

@@ -13,7 +13,6 @@ namespace Pictorion {
 
 namespace {
 
-constexpr int16_t kNoHelp = -1;
 // The text's look on the hover sprite.
 constexpr int16_t kTextHighlighted = 2;
 
@@ -24,8 +23,8 @@ dcPoint unpack(int32_t point) {
 } // namespace
 
 RHotSpotItem::RHotSpotItem(const HSInfo* d) : RSender(kSenderId) {
-    RAutoHelpItem::helpId = kNoHelp;
-    RExtendedHelpItem::helpId = kNoHelp;
+    RAutoHelpItem::helpId = RAutoHelpItem::kNoHelp;
+    RExtendedHelpItem::helpId = RAutoHelpItem::kNoHelp;
     if (!d) {
         ReportError("RHotSpotInfo constructor passed NULL HSInfo!", "Pictorion", 4);
         return;
@@ -72,7 +71,7 @@ bool RHotSpotItem::HitTest(int32_t point) const {
 }
 
 bool RHotSpotItem::canStartHelpAt(int16_t helpId, int32_t point) const {
-    if (helpId == kNoHelp) return false;
+    if (helpId == RAutoHelpItem::kNoHelp) return false;
     if (button_ && !button_->IsVisible()) return false;
     if (!active_ && !button_) return false;
     if (!active_ && !hovering_ && button_->State() != RButton::kSelected) return false;

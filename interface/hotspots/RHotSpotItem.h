@@ -43,10 +43,10 @@ class RHotSpotItem : public RSender, public RAutoHelpItem, public RExtendedHelpI
 
     // ---- the shape ----
     // The rectangle's corners, packed.
-    virtual void GetRect(int32_t* topLeft, int32_t* bottomRight) const;
-    virtual memObject* GetRegion() const { return region_; }
-    virtual bool canStartAutoHelpAtPoint(int32_t point) const;
-    virtual bool canStartExtendedHelpAtPoint(int32_t point) const;
+    void GetRect(int32_t* topLeft, int32_t* bottomRight) const override;
+    memObject* GetRegion() const override { return region_; }
+    bool canStartAutoHelpAtPoint(int32_t point) const override;
+    bool canStartExtendedHelpAtPoint(int32_t point) const override;
     // With a region, the region test (right and bottom edges left out);
     // else the rectangle's.
     virtual bool HitTest(int32_t point) const;

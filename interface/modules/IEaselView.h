@@ -15,6 +15,21 @@ namespace Pictorion {
 class CListener;
 class RHotSpotList;
 
+// The tool panels by which help picks its coaching hints.
+enum class RToolPanelKind : int16_t {
+    None,
+    Pencil,
+    RealMedia,
+    Fill,
+    Mixer,
+    CutMove,
+    Eraser,
+    Text,
+    Alphabet,
+    Sound,
+    Stamp,
+};
+
 class IEaselView {
   public:
     virtual ~IEaselView() = default;
@@ -48,6 +63,19 @@ class IEaselView {
     // The dialog-up flag: set while a drawn dialog exists. The easel may
     // keep it itself; by default this interface holds it.
     virtual void SetDialogUp(bool up) { dialogUp_ = up; }
+
+    // ---- what the help asks ----
+    // The kind of the current tool panel, and the eraser panel's option.
+    virtual RToolPanelKind CurrentToolPanelKind() { return RToolPanelKind::None; }
+    virtual bool IsEraserOptionSet() { return false; }
+    // A tool is in use on the canvas.
+    virtual bool IsToolInUse() { return false; }
+    // An edit frame, a recording, a sound playing on the sound panel, a
+    // stamp being placed or another interaction is under way: coaching
+    // waits.
+    virtual bool IsCoachingBusy() { return false; }
+    // A message for the canvas's tool manager ('tclk': help took over).
+    virtual void TellToolManager(uint32_t /*message*/) {}
     virtual bool IsDialogUp() const { return dialogUp_; }
 
   private:

@@ -11,6 +11,7 @@
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RTool.h"
 #include "platform/core/Log.h"
+#include "vdriver/ShellServices.h"
 #include "vdriver/vdCore.h"
 
 namespace Pictorion {
@@ -40,6 +41,7 @@ REasel::REasel() : RModule("Easel") {
 }
 
 REasel::~REasel() {
+    StopScreenHelp();
     mPanel.reset();
     if (mListening) {
         if (RPaintZoneServices* services = GetPaintZoneServices())
@@ -47,6 +49,12 @@ REasel::~REasel() {
         if (UndoManager* undo = GetUndoManager()) undo->RemoveListener(this);
     }
     mCanvas.reset();
+}
+
+RToolPanelKind REasel::CurrentToolPanelKind() {
+    if (mCurrentTool == kMsgPencilButton) return RToolPanelKind::Pencil;
+    if (mCurrentTool == kMsgEraserButton) return RToolPanelKind::Eraser;
+    return RToolPanelKind::None;
 }
 
 RToolMgr* REasel::GetToolManager() const {
@@ -91,6 +99,7 @@ int16_t REasel::Open() {
     const dcRect& c = mCanvas->CanvasRect();
     plat::logf(plat::LogLevel::Info, "easel: open, canvas %d,%d %dx%d", c.left, c.top,
                c.right - c.left, c.bottom - c.top);
+    StartScreenHelp();
     if (openHook()) openHook()(*this);
     return 0;
 }
@@ -118,6 +127,10 @@ void REasel::ListenToMessage(RMessage& message, int) {
         break;
     case kMsgUndoManagerGoes:
         if (UndoManager* undo = GetUndoManager()) undo->RemoveListener(this);
+        break;
+    case kMsgHelpKey:
+    case kMsgHelpKeyOther:
+        StartScreenHelpMode();
         break;
     default:
         break;

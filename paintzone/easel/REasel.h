@@ -38,6 +38,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     static constexpr uint32_t kMsgShowPage = 6605;
     static constexpr uint32_t kMsgUndoManagerPushed = fourCC("umdb");
     static constexpr uint32_t kMsgUndoManagerGoes = fourCC("umwi");
+    // The Help key: help mode starts.
+    static constexpr uint32_t kMsgHelpKey = 239;
+    static constexpr uint32_t kMsgHelpKeyOther = 6640;
 
     REasel();
     // The tool panel, the canvas, the listeners, then the module.
@@ -45,6 +48,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
 
     // ---- the module ----
     void ListenToMessage(RMessage& message, int value) override;
+    // Help starts with the screen and stops when it goes.
     // The module opens (content file "Easel", hot-spot list), the buttons
     // of record 75, the canvas set up and erased, the pencil selected (232),
     // the stage redrawn, the easel listening to the main window and the
@@ -76,6 +80,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void ReleasePressedButton() override {}
     void PrepareForDialog() override { EndObjectEditing(); }
     RHotSpotList* CurrentPanelHotSpotList() override { return nullptr; }
+    RToolPanelKind CurrentToolPanelKind() override;
     std::unique_ptr<RFrameMaker> NewFrameMaker(CListener*, RHotSpotList*) override {
         return nullptr;
     }

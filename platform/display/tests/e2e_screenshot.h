@@ -11,15 +11,21 @@
 
 namespace e2e {
 
+// Pixels as windowRGB reads them (0xRRGGBB, rows packed), as PNG.
+inline bool saveRGBPNG(const std::vector<uint32_t>& rgb, int width, int height,
+                       const std::string& path) {
+    std::vector<uint8_t> pixels;
+    for (uint32_t p : rgb)
+        pixels.insert(pixels.end(), {0xFF, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    return !pixels.empty() &&
+           plat::writeFramePNG(path, pixels.data(), width, height, size_t(width) * 4);
+}
+
 // The window's picture, as PNG.
 inline bool saveWindowPNG(Display* dpy, Window window, const std::string& path) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(dpy, window, &a)) return false;
-    std::vector<uint8_t> pixels;
-    for (uint32_t p : windowRGB(dpy, window, 0, 0, a.width, a.height))
-        pixels.insert(pixels.end(), {0xFF, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
-    return !pixels.empty() &&
-           plat::writeFramePNG(path, pixels.data(), a.width, a.height, size_t(a.width) * 4);
+    return saveRGBPNG(windowRGB(dpy, window, 0, 0, a.width, a.height), a.width, a.height, path);
 }
 
 // The step shot:PATH:TEXT of a driver: the window saved as PNG at PATH a

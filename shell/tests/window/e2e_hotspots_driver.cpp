@@ -12,23 +12,13 @@
 #include "framework/tests/dialogs/e2e_dialog_support.h"
 #include "platform/display/tests/e2e_screenshot.h"
 
-#include <X11/extensions/Xfixes.h>
+#include "platform/display/tests/e2e_cursor.h"
 
 namespace {
 
 using namespace e2e;
 
 constexpr int kCursorSide = 32;
-
-// The display's cursor as "W x H at X,Y".
-std::string cursorLook(Display* dpy) {
-    XFixesCursorImage* c = XFixesGetCursorImage(dpy);
-    if (!c) return "none";
-    const std::string look = std::to_string(c->width) + " x " + std::to_string(c->height) +
-                             " at " + std::to_string(c->xhot) + "," + std::to_string(c->yhot);
-    XFree(c);
-    return look;
-}
 
 int extraStep(Display* dpy, Window window, const Step& step, int out, std::string& output,
               Clock::time_point deadline) {
