@@ -40,8 +40,9 @@ TEST(ScriptRecords, FrameIdsOfTheFirstFramesRecord) {
         {"a record longer than what is left", script({kvoOpValue, 9, 0, 7, kvoOpFrames, 1}), {}},
         {"a record shorter than its two bytes",
          script({kvoOpValue, 1, kvoOpFrames, 1, 0, 5, 0, 0, 0, 0}), {}},
-        {"an opcode without its length", script({kvoOpFrames, 1, 0, 5, 0, 0, 0, 0, kvoOpValue}),
-         {}},
+        {"an opcode without its length", script({kvoOpValue}), {}},
+        {"what follows the frames record is not read",
+         script({kvoOpFrames, 1, 0, 5, 0, 0, 0, 0, kvoOpValue}), {5}},
         {"no end code after whole records", script({kvoOpFrames, 1, 0, 9, 0, 0, 0, 0}), {9}},
     };
     for (const Case& c : cases)
