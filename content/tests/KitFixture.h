@@ -28,7 +28,8 @@ inline const std::vector<std::string>& archiveNames() {
     static const std::vector<std::string> names = {"SYSTEM.QVK",   "General.qvk",
                                                    "Splash.qvk",   "StarySky.qvk",
                                                    "StartupMovie.qvk", "RDlgLogin.qvk",
-                                                   "Easel.qvk"};
+                                                   "Easel.qvk",    "ColorPicker.qvk",
+                                                   "SmallPicker.qvk"};
     return names;
 }
 
