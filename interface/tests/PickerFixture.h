@@ -8,8 +8,6 @@
 
 #include "interface/pickers/PickerHost.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,12 +59,8 @@ class PickerTest : public hstest::HotSpotTest {
   protected:
     void SetUp() override {
         hstest::HotSpotTest::SetUp();
-        std::ifstream in(DAUBERY_PICKERS_ARCHIVE, std::ios::binary);
-        ASSERT_TRUE(in) << DAUBERY_PICKERS_ARCHIVE;
-        auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                            std::istreambuf_iterator<char>());
-        archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
-        ASSERT_NE(archive, nullptr);
+        archive = hstest::openArchiveInMemory(DAUBERY_PICKERS_ARCHIVE);
+        ASSERT_NE(archive, nullptr) << DAUBERY_PICKERS_ARCHIVE;
         previousHost = Pictorion::SetPickerHost(&pickerHost);
         Pictorion::SetScreenHost(&screenHost);
         dcSetPort(stagePort);
@@ -76,8 +70,7 @@ class PickerTest : public hstest::HotSpotTest {
         Pictorion::SetScreenHost(nullptr);
         Pictorion::SetPickerHost(previousHost);
         hstest::HotSpotTest::TearDown();
-        while (resCloseArchive(archive, false, true) == 0 && resArchiveStore(archive)) {
-        }
+        hstest::closeArchiveInMemory(archive);
     }
     // A press and its release at the point, then time for the looks and
     // the queue.
