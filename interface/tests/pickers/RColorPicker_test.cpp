@@ -4,6 +4,8 @@
 #include "interface/buttons/RButton.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/pickers/RColorPicker.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Events.h"
 
 #include <gtest/gtest.h>
 
@@ -309,18 +311,45 @@ TEST_F(ColorPicker, TheEyedropperButtonTurnsItOffAgain) {
     EXPECT_TRUE(picker->IsOpen());
 }
 
-TEST_F(ColorPicker, EscapeLeavesTheEyedropperAndTellsTheMainWindow) {
+TEST_F(ColorPicker, EscapeOrTheCommandKeyLeaveTheEyedropperAndTellTheMainWindow) {
+    for (bool byCommandKey : {false, true}) {
+        shell.notices.clear();
+        auto picker = opened();
+        click(kEyedropper);
+        mainWindow.clear();
+        colours.heard.clear();
+        shell.mouse = PackPoint(320, 240);
+        if (byCommandKey) {
+            plat::InputEvent key;
+            key.kind = plat::InputEvent::Kind::KeyDown;
+            key.keyCode = plat::kVKCommand;
+            plat::events().deliverInput(key);
+            picker->Idle(now());
+            key.kind = plat::InputEvent::Kind::KeyUp;
+            plat::events().deliverInput(key);
+        } else {
+            EXPECT_EQ(1, inputs.OfferKeyDown(27));
+        }
+        deliver();
+        EXPECT_FALSE(picker->IsEyedropperOn()) << byCommandKey;
+        EXPECT_EQ(std::vector<uint32_t>{5584}, shell.notices); // no 5585 for a key
+        EXPECT_EQ((std::vector<std::string>{"17646 0,255,0"}), colours.heard);
+        EXPECT_EQ(std::vector<std::string>{"55 0"}, mainWindow.heard);
+        ASSERT_FALSE(mainWindow.tags.empty());
+        EXPECT_EQ(uint32_t(PackPoint(320, 240)), mainWindow.tags.at(0));
+        EXPECT_TRUE(picker->IsOpen());
+    }
+}
+
+TEST_F(ColorPicker, ThePointerLeavingTheCardClosesIt) {
     auto picker = opened();
-    click(kEyedropper);
-    mainWindow.clear();
-    shell.mouse = PackPoint(320, 240);
-    EXPECT_EQ(1, inputs.OfferKeyDown(27));
-    deliver();
-    EXPECT_FALSE(picker->IsEyedropperOn());
-    EXPECT_EQ(std::vector<uint32_t>{5584}, shell.notices); // no 5585 for a key
-    EXPECT_EQ(std::vector<std::string>{"55 0"}, mainWindow.heard);
-    EXPECT_EQ(uint32_t(PackPoint(320, 240)), mainWindow.tags.at(0));
-    EXPECT_TRUE(picker->IsOpen());
+    // On the card beside the swatches, and on the eyedropper, it stays.
+    for (int32_t point : {kOnCard, kEyedropper, PackPoint(290, 250)})
+        moveTo(point);
+    EXPECT_TRUE(inputs.Contains(picker.get()));
+    moveTo(kBesideCard);
+    EXPECT_FALSE(inputs.Contains(picker.get()));
+    EXPECT_EQ((std::vector<std::string>{"17645"}), colours.heard);
 }
 
 // ---- what the paint screen may hold back --------------------------------------------------
