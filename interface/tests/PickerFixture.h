@@ -1,10 +1,10 @@
 #pragma once
-// The hot-spot fixture with the pickers' test archive (fixtures/
+// The scroller fixture with the pickers' test archive (fixtures/
 // pickers.art) in front, a paint screen that writes down what the pickers
 // tell it and its tool manager, and a host for the clipboard flag.
 
 #include "interface/tests/FakeScreenParts.h"
-#include "interface/tests/HotSpotFixture.h"
+#include "interface/tests/ScrollerFixture.h"
 
 #include "interface/pickers/PickerHost.h"
 
@@ -55,38 +55,21 @@ struct FakePickerHost : Pictorion::RPickerHost {
     std::vector<bool> clipboard;
 };
 
-class PickerTest : public hstest::HotSpotTest {
+class PickerTest : public sctest::ScrollerTest {
   protected:
     void SetUp() override {
-        hstest::HotSpotTest::SetUp();
+        sctest::ScrollerTest::SetUp();
         archive = hstest::openArchiveInMemory(DAUBERY_PICKERS_ARCHIVE);
         ASSERT_NE(archive, nullptr) << DAUBERY_PICKERS_ARCHIVE;
         previousHost = Pictorion::SetPickerHost(&pickerHost);
         Pictorion::SetScreenHost(&screenHost);
-        dcSetPort(stagePort);
-        shell.mouse = PackPoint(600, 460);
     }
     void TearDown() override {
         Pictorion::SetScreenHost(nullptr);
         Pictorion::SetPickerHost(previousHost);
-        hstest::HotSpotTest::TearDown();
+        sctest::ScrollerTest::TearDown();
         hstest::closeArchiveInMemory(archive);
     }
-    // A press and its release at the point, then time for the looks and
-    // the queue.
-    void click(int32_t point, int16_t doubleClick = 0) {
-        shell.mouse = point;
-        inputs.OfferMouseDown(0, point, doubleClick, 0);
-        inputs.OfferMouseUp(0, point);
-        run(300);
-    }
-
-    // The stage's pixel (0xRRGGBB) after a screen update.
-    uint32_t stagePixel(int x, int y) {
-        vdScreenUpdate(false);
-        return pixel(x, y) & 0xFFFFFF;
-    }
-
     resArchive archive = nullptr;
     FakePickerHost pickerHost;
     Pictorion::RPickerHost* previousHost = nullptr;

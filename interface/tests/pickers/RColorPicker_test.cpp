@@ -4,8 +4,6 @@
 #include "interface/buttons/RButton.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/pickers/RColorPicker.h"
-#include "platform/toolbox/EventManager.h"
-#include "platform/toolbox/Events.h"
 
 #include <gtest/gtest.h>
 
@@ -320,13 +318,9 @@ TEST_F(ColorPicker, EscapeOrTheCommandKeyLeaveTheEyedropperAndTellTheMainWindow)
         colours.heard.clear();
         shell.mouse = PackPoint(320, 240);
         if (byCommandKey) {
-            plat::InputEvent key;
-            key.kind = plat::InputEvent::Kind::KeyDown;
-            key.keyCode = plat::kVKCommand;
-            plat::events().deliverInput(key);
+            hold(plat::kVKCommand, true);
             picker->Idle(now());
-            key.kind = plat::InputEvent::Kind::KeyUp;
-            plat::events().deliverInput(key);
+            hold(plat::kVKCommand, false);
         } else {
             EXPECT_EQ(1, inputs.OfferKeyDown(27));
         }
