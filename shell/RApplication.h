@@ -221,6 +221,7 @@ class RApplication : public wkxApplication,
     RSmartLayout& GetLayout() { return Layout(); }
     // The application's clipboard-enable word (1 when made).
     int16_t GetClipEnableFlag() const { return mClipEnable; }
+    void SetClipEnableFlag(int16_t on) { mClipEnable = on; }
     // The main window's broadcast, mouse-outside flag and help-tags item,
     // for the preferences panel.
     void BroadcastFromMainWindow(uint32_t message);

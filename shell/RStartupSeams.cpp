@@ -34,6 +34,7 @@ RStartupSeams standIns() {
         SetScreenHost(&ApplicationScreenHost());
         SetScreenParts(&ButtonScreenParts());
         SetHotSpotHost(&ApplicationHotSpotHost());
+        SetPickerHost(&ApplicationPickerHost());
         InstallScrollerShell();
         return new RDisplayWindow(title.c_str(), bounds, &ApplicationWindowHost());
     };

@@ -106,6 +106,7 @@ bool SetLayoutRecordFrame(int16_t baseImage, int16_t image, const dcRect& bounds
     vdSetScriptBounds(script, bounds);
     return vdWalkScriptRecords(script, size, [frame](vdScriptRecord& record) {
         if (record.op == kvoOpFrames) vdSetFrameEntry(record, 0, frame);
+        return true;
     });
 }
 

@@ -215,9 +215,9 @@ TEST_F(ContactSheet, EveryPictureOfTheKitMatchesTheGoldenSheet) {
         if (!s.tiles.empty()) sections.push_back(std::move(s));
     }
     sections.push_back(filesSection());
-    // Every archive but the layout tables' shows pictures, and so does the
-    // bundle.
-    EXPECT_EQ(sections.size(), archiveNames().size());
+    // Every archive shows pictures (the general one its textures), and so
+    // does the bundle.
+    EXPECT_EQ(sections.size(), archiveNames().size() + 1);
 
     const auto font = plat::Font::open(plat::FontEngine::create(),
                                        {(resources() / "Fonts/Andika-Bold.ttf").string(), 0,

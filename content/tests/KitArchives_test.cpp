@@ -25,6 +25,7 @@ constexpr uint32_t kCursor = resFourCC("tCUR");
 constexpr uint32_t kSound = resFourCC("tWAV");
 constexpr uint32_t kButtons = resFourCC("MBTN");
 constexpr uint32_t kRegs = resFourCC("REGS");
+constexpr uint32_t kRegion = resFourCC("MRGN");
 
 using KitArchives = ArchiveStage;
 
@@ -39,6 +40,9 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
     std::vector<int16_t> cursors;
     for (int16_t id = 10000; id <= 10031; ++id)
         cursors.push_back(id);
+    std::vector<int16_t> textures;
+    for (int16_t id = 17021; id <= 17041; ++id)
+        textures.push_back(id);
     std::vector<int16_t> movie;
     for (int16_t id = 11000; id <= 11012; ++id)
         movie.push_back(id);
@@ -60,6 +64,16 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"Easel.qvk", kFrames, {1000}},
         {"Easel.qvk", kScript, {1115, 1117}},
         {"Easel.qvk", kButtons, {75}},
+        {"Easel.qvk", kScript, {1055, 1056, 1057, 1063, 1064, 1070, 1071, 1076}},
+        {"General.qvk", kBitmap, textures},
+        {"ColorPicker.qvk", kFrames, {1500}},
+        {"ColorPicker.qvk", kScript, {1500, 1501, 1502, 1503, 1504, 1505}},
+        {"ColorPicker.qvk", kBitmap, {1500}},
+        {"ColorPicker.qvk", kRegion, {1500, 1501}},
+        {"SmallPicker.qvk", kFrames, {1500}},
+        {"SmallPicker.qvk", kScript, {1500, 1501, 1502, 1503, 1504, 1505}},
+        {"SmallPicker.qvk", kBitmap, {1500}},
+        {"SmallPicker.qvk", kRegion, {1500, 1501}},
     };
     std::string opened;
     for (const Holding& h : holdings) {
@@ -151,7 +165,9 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"RABCTextDlg.qvk", 8200}, 14},
         {{"AutoHelp.qvk", 22000}, 5},
         {{"EaselHelp.qvk", 20000}, 3},
-        {{"PickerHelp.qvk", 21000}, 1}};
+        {{"PickerHelp.qvk", 21000}, 1},
+        {{"ColorPicker.qvk", 1500}, 6},
+        {{"SmallPicker.qvk", 1500}, 6}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

@@ -60,7 +60,8 @@ TEST_F(KitProfiles, EveryTableOfContentsFileIsInTheBundle) {
     // Every archive of the kit but the system archive (opened by name) is
     // listed.
     EXPECT_EQ(contents, int(archiveNames().size()) - 1);
-    for (const char* name : {"Splash", "StarySky", "StartupMovie", "RDlgLogin", "General", "Easel"})
+    for (const char* name : {"Splash", "StarySky", "StartupMovie", "RDlgLogin", "General", "Easel",
+                             "ColorPicker", "SmallPicker"})
         EXPECT_NE(get(f, name, "File_0"), "<missing>") << name;
 }
 

@@ -32,7 +32,8 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "Entername.qvk", "RFlattenDlg.qvk",
                                                    "RPickBgColorDlg.qvk", "RABCTextDlg.qvk",
                                                    "AutoHelp.qvk", "EaselHelp.qvk",
-                                                   "PickerHelp.qvk"};
+                                                   "PickerHelp.qvk", "ColorPicker.qvk",
+                                                   "SmallPicker.qvk"};
     return names;
 }
 

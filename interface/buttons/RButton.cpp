@@ -31,10 +31,12 @@ void fitToLayout(memObject* region) {
         MapRegion(*zones, region);
 }
 
+} // namespace
+
 // The region resource of the id, out of its archive, in the processor's
 // byte order and fitted to the layout; null when it cannot be loaded. A
 // record that does not hold together comes back empty.
-memObject* loadRegion(int16_t id, bool* found) {
+memObject* LoadLayoutRegion(int16_t id, bool* found) {
     *found = false;
     resObject handle = resFind(kButtonRegionType, uint16_t(id), nullptr);
     if (!resIsValid(handle)) return nullptr;
@@ -54,8 +56,6 @@ memObject* loadRegion(int16_t id, bool* found) {
     fitToLayout(region);
     return region;
 }
-
-} // namespace
 
 RButton::RButton() : RSender(kSenderId) {}
 
@@ -119,7 +119,7 @@ int16_t RButton::LoadFromCDATA(const ButtonInfo& info, CListener* listener, RHot
     }
     case kShapeRegion: {
         bool found = false;
-        memObject* region = loadRegion(info.regionId, &found);
+        memObject* region = LoadLayoutRegion(info.regionId, &found);
         if (!found) return 0;
         LayOutSilently(sprite);
         position_ = sprite->origin;

@@ -22,6 +22,12 @@ class CListener;
 class RHotSpotItem;
 class RHotSpotList;
 
+// The 'MRGN' resource of the id out of its archive, in the processor's
+// byte order and fitted to the screen layout; NULL when it cannot be
+// loaded, `found` telling whether it exists. A record that does not hold
+// together comes back empty. The caller owns the region.
+memObject* LoadLayoutRegion(int16_t id, bool* found);
+
 class RButton : public RSender {
   public:
     static constexpr uint32_t kSenderId = fourCC("bttn");

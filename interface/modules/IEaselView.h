@@ -60,6 +60,33 @@ class IEaselView {
     // A frame maker owned by `owner`, on the easel and the owner's list.
     virtual std::unique_ptr<RFrameMaker> NewFrameMaker(CListener* owner,
                                                        RHotSpotList* hotSpots) = 0;
+    // ---- what the colour and texture pickers ask ----
+    // The messages the pickers give the easel's handler: a colour-picker
+    // press (244), the texture picker closing (3456; data 1, value the index
+    // it opened with), a texture chosen (3457; data 1, value its index),
+    // and the colour picker about to open over a current panel (17651).
+    static constexpr uint32_t kColourPickerPressed = 244;
+    static constexpr uint32_t kTexturePickerClose = 3456;
+    static constexpr uint32_t kTextureChosen = 3457;
+    static constexpr uint32_t kColourPickerOpening = 17651;
+    // What the texture picker tells the tool manager at once: it opens
+    // (266), its palette is built (1333).
+    static constexpr uint32_t kToolsTexturePickerOpens = 266;
+    static constexpr uint32_t kToolsTexturePaletteBuilt = 1333;
+
+    virtual bool HasCurrentPanel() { return CurrentPanelHotSpotList() != nullptr; }
+    // The image whose frames list the current tool's textures; 0 none.
+    virtual int16_t CurrentImageId() { return 0; }
+    // The texture entry (a frame) of a texture index; 0 none.
+    virtual int16_t TextureEntry(int16_t /*index*/) { return 0; }
+    // The easel's message handler, or none.
+    virtual CListener* MessageTarget() { return nullptr; }
+    // The tool manager takes a message at once (the texture picker's, or
+    // 'tclk' when help takes over); a tool may be active and be stopped.
+    virtual void TellToolManager(uint32_t /*message*/) {}
+    virtual bool IsToolActive() { return false; }
+    virtual void StopCurrentTool() {}
+
     // The dialog-up flag: set while a drawn dialog exists. The easel may
     // keep it itself; by default this interface holds it.
     virtual void SetDialogUp(bool up) { dialogUp_ = up; }
@@ -74,8 +101,6 @@ class IEaselView {
     // stamp being placed or another interaction is under way: coaching
     // waits.
     virtual bool IsCoachingBusy() { return false; }
-    // A message for the canvas's tool manager ('tclk': help took over).
-    virtual void TellToolManager(uint32_t /*message*/) {}
     virtual bool IsDialogUp() const { return dialogUp_; }
 
   private:

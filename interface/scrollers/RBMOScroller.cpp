@@ -91,24 +91,7 @@ void RBMOScroller::DeactivateCells() {
 
 void RBMOScroller::UpdateArrows() {
     const RScrollPage page = Page();
-    struct Side {
-        RButton* button;
-        bool usable;
-        int16_t normal, idle;
-    };
-    const Side sides[] = {
-        {Arrow(kBack), BackArrowUsable(page), ArrowImageBase(), backIdle_},
-        {Arrow(kForward), ForwardArrowUsable(page), int16_t(ArrowImageBase() + kForwardArrowImages),
-         forwardIdle_},
-    };
-    for (const Side& s : sides) {
-        if (!s.button) continue;
-        // An arrow that cannot move drops its pressed look.
-        if (!s.usable) s.button->OnHotSpotEvent(RButton::kEventReset, 1);
-        s.button->SetBitmapID(RButton::kNormal, s.usable ? s.normal : s.idle);
-        s.button->Draw();
-        s.button->SetHotSpotActive(s.usable);
-    }
+    ShowArrowLooks(BackArrowUsable(page), ForwardArrowUsable(page), backIdle_, forwardIdle_, true);
     arrowsShown_ = 1;
 }
 

@@ -240,6 +240,26 @@ void RScroller::UpdateControls(int16_t state) {
     if (arrows_[kForward]) arrows_[kForward]->SetHotSpotActive(ForwardArrowUsable(page));
 }
 
+void RScroller::ShowArrowLooks(bool backUsable, bool forwardUsable, int16_t backIdle,
+                               int16_t forwardIdle, bool dropPress) {
+    struct Side {
+        RButton* button;
+        bool usable;
+        int16_t normal, idle;
+    };
+    const Side sides[] = {
+        {Arrow(kBack), backUsable, arrowBase_, backIdle},
+        {Arrow(kForward), forwardUsable, int16_t(arrowBase_ + kForwardArrowImages), forwardIdle},
+    };
+    for (const Side& s : sides) {
+        if (!s.button) continue;
+        if (dropPress && !s.usable) s.button->OnHotSpotEvent(RButton::kEventReset, 1);
+        s.button->SetBitmapID(RButton::kNormal, s.usable ? s.normal : s.idle);
+        s.button->Draw();
+        s.button->SetHotSpotActive(s.usable);
+    }
+}
+
 void RScroller::Enable() {
     UpdateControls(kControlsOn);
     enabled_ = 1;

@@ -158,6 +158,12 @@ class RScroller : public CListener, public RSender, public RInputObject {
     void BuildArrows(uint32_t spriteFlags, bool hoverMessages);
     // Makes the list whose owner is the scroller.
     void MakeHotSpotList();
+    // The arrows show whether they can move: the normal state-0 bitmap
+    // when usable, else the idle one; redrawn, their hot spots active
+    // exactly when usable. With `dropPress` an arrow that cannot move first
+    // drops its pressed look.
+    void ShowArrowLooks(bool backUsable, bool forwardUsable, int16_t backIdle,
+                        int16_t forwardIdle, bool dropPress);
     // The scroller sprite of the layout image; its area goes dirty.
     void MakeSprite(uint32_t spriteFlags);
     // Activates every cell hot spot, then deactivates those showing no item.

@@ -32,6 +32,21 @@ namespace hstest {
 
 using Pictorion::PackPoint;
 
+// A built archive file read into memory and opened in front of the open
+// ones; none when it cannot be read.
+inline resArchive openArchiveInMemory(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                        std::istreambuf_iterator<char>());
+    return resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
+}
+// Closes it however often it was opened.
+inline void closeArchiveInMemory(resArchive archive) {
+    while (resCloseArchive(archive, false, true) == 0 && resArchiveStore(archive)) {
+    }
+}
+
 // A listener that writes down what it hears: "id value" (an id with bit
 // 31 as "id+double").
 class Recorder : public Pictorion::CListener {
@@ -107,12 +122,8 @@ class HotSpotTest : public vdtest::StageTest {
         plat::windowServer().show(window);
         wkxSetMainWindowRef(window);
 
-        std::ifstream in(DAUBERY_HOTSPOTS_ARCHIVE, std::ios::binary);
-        ASSERT_TRUE(in) << DAUBERY_HOTSPOTS_ARCHIVE;
-        auto fileBytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                                std::istreambuf_iterator<char>());
-        built = resOpenStore(std::make_unique<resMemoryStore>(fileBytes), true);
-        ASSERT_NE(built, nullptr);
+        built = openArchiveInMemory(DAUBERY_HOTSPOTS_ARCHIVE);
+        ASSERT_NE(built, nullptr) << DAUBERY_HOTSPOTS_ARCHIVE;
         // The stage's own archive opens in front of the built one.
         vdtest::StageTest::SetUp();
         plat::Bundle::setMainForTesting(DAUBERY_HOTSPOTS_BUNDLE);
@@ -131,8 +142,7 @@ class HotSpotTest : public vdtest::StageTest {
         Pictorion::SetApplicationServices(nullptr);
         plat::Bundle::setMainForTesting("");
         vdtest::StageTest::TearDown();
-        while (resCloseArchive(built, false, true) == 0 && resArchiveStore(built)) {
-        }
+        closeArchiveInMemory(built);
         wkxSetMainWindowRef(nullptr);
         CMSetCursorManagerForTesting(nullptr);
         plat::resetCursors();

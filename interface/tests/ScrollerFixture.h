@@ -74,12 +74,8 @@ class ScrollerTest : public hstest::HotSpotTest {
   protected:
     void SetUp() override {
         hstest::HotSpotTest::SetUp();
-        std::ifstream in(DAUBERY_SCROLLERS_ARCHIVE, std::ios::binary);
-        ASSERT_TRUE(in) << DAUBERY_SCROLLERS_ARCHIVE;
-        auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                            std::istreambuf_iterator<char>());
-        scrollerArchive = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
-        ASSERT_NE(scrollerArchive, nullptr);
+        scrollerArchive = hstest::openArchiveInMemory(DAUBERY_SCROLLERS_ARCHIVE);
+        ASSERT_NE(scrollerArchive, nullptr) << DAUBERY_SCROLLERS_ARCHIVE;
         ASSERT_GE(vdAnimLoad(800, 16, 0, false, -1), 0);
         previousShell = Pictorion::SetScrollerShell(&scrollerShell);
         // Text in the system font, as graphics start-up leaves it.
@@ -96,9 +92,7 @@ class ScrollerTest : public hstest::HotSpotTest {
         hstest::HotSpotTest::TearDown();
         dcDisposeFontTable();
         dcGetGlobals().fontUse = nullptr;
-        while (resCloseArchive(scrollerArchive, false, true) == 0 &&
-               resArchiveStore(scrollerArchive)) {
-        }
+        hstest::closeArchiveInMemory(scrollerArchive);
     }
     // A click: press and release at the point, then time for the buttons'
     // looks to play and the queue to be delivered.

@@ -289,6 +289,7 @@ int16_t RCoach::PlaceCoachBalloon(const dcRect& r, int16_t frame, int16_t value)
     const bool ended = vdWalkScriptRecords(script, size, [&](vdScriptRecord& record) {
         if (record.op == kvoOpFrames) vdSetFrameEntry(record, 0, frame);
         if (record.op == kvoOpSound && record.size >= 4) bmWrite16(record.data + 2, uint16_t(value));
+        return true;
     });
     return ended ? kCoachDone : kCoachPlacingFailed;
 }

@@ -116,6 +116,7 @@ bool RScriptComposer::Compose() {
         } else if (record.op == kvoOpSound && record.size >= 4) {
             bmWrite16(record.data + 2, uint16_t(sound));
         }
+        return true;
     });
     if (!ended) return false;
     // The text goes on the shape frame, drawn with the balloon: in the

@@ -40,4 +40,21 @@ RHotSpotHost& ApplicationHotSpotHost() {
     return host;
 }
 
+namespace {
+
+// The pickers turn the application's clipboard off while they are open.
+class PickerHost final : public RPickerHost {
+  public:
+    void SetClipboardEnabled(bool on) override {
+        if (RApplication* app = GetApplication()) app->SetClipEnableFlag(on ? 1 : 0);
+    }
+};
+
+} // namespace
+
+RPickerHost& ApplicationPickerHost() {
+    static PickerHost host;
+    return host;
+}
+
 } // namespace Pictorion

@@ -101,7 +101,7 @@ TEST(ScriptRecords, WalkSkipsRecordsByTheirLengthAndFrameRecordsByTheirEntries) 
                                      0, 0});
     std::vector<uint8_t> ops;
     EXPECT_TRUE(vdWalkScriptRecords(s.data(), uint32_t(s.size()),
-                                    [&](vdScriptRecord& r) { ops.push_back(r.op); }));
+                                    [&](vdScriptRecord& r) { return ops.push_back(r.op), true; }));
     EXPECT_EQ(ops, (std::vector<uint8_t>{4, 16, 3}));
 }
 
@@ -115,7 +115,7 @@ TEST(ScriptRecords, WalkFailsOnRecordsThatRunPastTheScriptOrCannotMoveOn) {
     };
     for (size_t i = 0; i < bad.size(); ++i) {
         std::vector<uint8_t> s = bad[i];
-        EXPECT_FALSE(vdWalkScriptRecords(s.data(), uint32_t(s.size()), [](vdScriptRecord&) {}))
+        EXPECT_FALSE(vdWalkScriptRecords(s.data(), uint32_t(s.size()), [](vdScriptRecord&) { return true; }))
             << i;
     }
 }
