@@ -5,9 +5,10 @@
 //
 // 1. The program starts into the log-in dialog (login_open.png), its name
 //    field holding the default name, all of it selected.
-// 2. A child types her name by keyboard (login_typed.png), which takes the
-//    place of the selected default name, and presses the log-in button by
-//    mouse.
+// 2. A click at the end of the name field leaves the caret after the
+//    default name; Ctrl+A selects it all again, and a child types her name
+//    by keyboard (login_typed.png), which takes the place of the selected
+//    default name, and presses the log-in button by mouse.
 // 3. The dialog goes and her folders exist under the users folder.
 // 4. The program is closed by its close box and ends with status 0.
 // 5. A second start lists her and holds her name, the last to log in
@@ -40,6 +41,8 @@ namespace fs = std::filesystem;
 // The log-in button's centre on the stage: the dialog is centred on the
 // 800 x 600 stage as it is drawn, the button 200 x 64 at (440, 262).
 constexpr int kLogInX = 540, kLogInY = 294;
+// Inside the name field (from (440, 196)), right of the default name.
+constexpr int kNameEndX = 620, kNameY = 218;
 // The quit button's centre: 200 x 48 at (440, 404).
 constexpr int kQuitX = 540, kQuitY = 428;
 // The administrator's add button, 96 x 48 at (440, 262), and the back
@@ -228,6 +231,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                                           program, log, deadline);
     if (!window) return 1;
 
+    moveTo(dpy, window, kNameEndX, kNameY);
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    tap(dpy, keycodeNamed(dpy, "a"), keycodeNamed(dpy, "Control_L"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     moveTo(dpy, window, kLogInX - 150, kLogInY - 100);
     typeText(dpy, "Mia");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

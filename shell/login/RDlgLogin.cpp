@@ -8,6 +8,7 @@
 #include "interface/hotspots/RHotSpotList.h"
 #include "interface/modules/RScreenParts.h"
 #include "shell/dialogs/RDlgHost.h"
+#include "shell/dialogs/RDlgTextField.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/sound/vdSound.h"
 #include "vdriver/vObject.h"
@@ -33,7 +34,8 @@ dcRect imageRect(int16_t id) {
 
 RDlgLogin::RDlgLogin(CListener* owner, uint32_t replyId, bool cancellable, RPortfolio& portfolio,
                      Paths& paths, std::string defaultName)
-    : RDlgBase(owner, replyId, "LoginDialog"), cancellable_(cancellable), portfolio_(portfolio),
+    : RDlgBase(owner, replyId, "LoginDialog"), ClipNode({fourCC("tTXT")}),
+      cancellable_(cancellable), portfolio_(portfolio),
       paths_(paths), defaultName_(std::move(defaultName)) {}
 
 RDlgLogin::~RDlgLogin() {
@@ -77,6 +79,9 @@ int16_t RDlgLogin::Open() {
     logic_->SetVisibleCount(list_->CellCount());
     logic_->Open();
     field_->SetChangeCallback(&RDlgLogin::fieldChanged, this);
+    // The paint screen's menus may have the Edit items off; the field needs
+    // their keys (Ctrl+A above all).
+    RDlgTextField::EnableEditItems();
     Changed();
     vdScreenUpdate(true);
     return 0;
@@ -202,8 +207,35 @@ void RDlgLogin::ListenToMessage(RMessage& message, int value) {
 // ---- input --------------------------------------------------------------------------------
 
 void RDlgLogin::Idle(uint32_t now) {
+    const bool modal = DlgHost().ModalMenus();
     RDlgBase::Idle(now);
-    if (field_) field_->Idle();
+    if (!field_) return;
+    field_->Idle();
+    // A menu refresh turned the screen's menus back on: the Edit items again.
+    if (!modal) RDlgTextField::EnableEditItems();
+}
+
+// ---- the Edit menu ------------------------------------------------------------------------
+
+void RDlgLogin::send(uint32_t message) {
+    RMessage m(message, nullptr, 0);
+    ListenToMessage(m, 0);
+}
+
+void RDlgLogin::Cut() {
+    send(kMsgCut);
+}
+
+void RDlgLogin::Copy() {
+    send(kMsgCopy);
+}
+
+void RDlgLogin::Paste() {
+    send(kMsgPaste);
+}
+
+void RDlgLogin::SelectAll() {
+    send(kMsgSelectAll);
 }
 
 int16_t RDlgLogin::KeyDown(wkxKeyWord key) {

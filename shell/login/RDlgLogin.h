@@ -5,6 +5,7 @@
 // from the logic's state, hands them its input and answers for the rest of
 // the program (sounds, alerts, the delete confirmation, the reply).
 
+#include "documents/clipboard/ClipNode.h"
 #include "interface/keys/voTextEdit.h"
 #include "interface/scrollers/RTextScroller.h"
 #include "shell/dialogs/RDeleter.h"
@@ -16,7 +17,7 @@
 
 namespace Pictorion {
 
-class RDlgLogin final : public RDlgBase, public RLoginHost {
+class RDlgLogin final : public RDlgBase, public RLoginHost, public ClipNode {
   public:
     static constexpr int16_t kDialogImage = 7600;
     static constexpr int16_t kListArea = 7602;
@@ -45,6 +46,13 @@ class RDlgLogin final : public RDlgBase, public RLoginHost {
     int16_t MouseUp(int16_t button, int32_t point) override;
     int16_t MouseMoved(int16_t part, int32_t point) override;
 
+    // ---- the Edit menu: cut, copy, paste and select all on the name field ----
+    void Cut() override;
+    void Copy() override;
+    int16_t CanPaste() override { return field_ ? 1 : 0; }
+    void Paste() override;
+    void SelectAll() override;
+
     // ---- what the owner reads with the reply ----
     int16_t ReplyValue() const { return logic_ ? logic_->ReplyValue().value_or(0) : 0; }
     bool CurrentUserDeleted() const { return logic_ && logic_->CurrentUserDeleted(); }
@@ -72,6 +80,7 @@ class RDlgLogin final : public RDlgBase, public RLoginHost {
     void syncList();
     static void fieldChanged(Editor* editor, void* data);
     static bool inside(const dcRect& r, int32_t point);
+    void send(uint32_t message);
 
     bool cancellable_;
     RPortfolio& portfolio_;
