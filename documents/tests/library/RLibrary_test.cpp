@@ -2,6 +2,7 @@
 #include "documents/tests/library/LibraryFixture.h"
 
 #include "documents/files/FileTypes.h"
+#include "documents/pages/RPageObject.h"
 
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/files/fileLock.h"
@@ -333,6 +334,35 @@ TEST_F(LibraryWriting, TwoCopiesWritingAtOnceLoseNothing) {
         return seen.size() == 100 ? 0 : 9;
     });
     EXPECT_TRUE(succeeded(reader));
+}
+
+} // namespace
+} // namespace librarytest
+
+namespace librarytest {
+namespace {
+
+// The backgrounds library the build makes for the bundle: its header is
+// read, its items listed with their titles and made into page objects.
+TEST_F(LibraryReading, TheBundlesBackgroundsLibraryOpens) {
+    const std::string path =
+        std::string(DAUBERY_DOCUMENTS_TEST_BUNDLE) + "/Contents/Resources/Library/Backgrounds/Backgrounds.dlb";
+    RLibrary library(fileSpec(path.c_str(), fileEncodingPOSIX), kBitmap, true, false);
+    ASSERT_EQ(library.ReadHeader(), 0);
+    std::vector<std::string> titles;
+    RIterator it;
+    int16_t id = 0, value = 0;
+    while (library.GetNextItem(it, &id, &value)) {
+        EXPECT_EQ(value, id); // titles only: the value is the title's id
+        memObject* title = nullptr;
+        ASSERT_EQ(library.ReadItemResource(nullptr, id, &title, kLibReadText), 0);
+        titles.push_back(handleText(title));
+        std::unique_ptr<RPageObject> object(library.CreateObject(id));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetType(), kBitmap);
+        EXPECT_EQ(object->GetOwner(), library.Data());
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Meadow", "Seaside"}));
 }
 
 } // namespace
