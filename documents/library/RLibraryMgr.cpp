@@ -2,11 +2,13 @@
 
 #include "documents/DocumentServices.h"
 #include "documents/files/FileTypes.h"
+#include "documents/folders/CurrentFolderKeeper.h"
 #include "documents/folders/Paths.h"
 #include "documents/users/RPortfolio.h"
 
 #include "framework/config/profile.h"
 #include "framework/events/wkxEventLoop.h"
+#include "framework/events/wkxStartup.h"
 #include "framework/files/files.h"
 #include "framework/global/globals.h"
 #include "platform/fs/FileSystem.h"
@@ -29,20 +31,6 @@ Postfix& postfix() {
     return value;
 }
 
-class CurrentFolder {
-  public:
-    CurrentFolder() : had_(fileSetToCurrentDirectory(&previous_) == 0) {}
-    ~CurrentFolder() {
-        if (had_) fileSetCurrentDirectory(previous_);
-    }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-  private:
-    fileSpec previous_;
-    bool had_;
-};
-
 bool usable(const fileSpec& folder) {
     return folder.isValid() && folder.exists() == 0;
 }
@@ -56,7 +44,7 @@ int32_t LibraryKindOf(uint32_t contentType) {
 
 RLibraryMgr::RLibraryMgr(Paths* paths, RPortfolio* portfolio)
     : paths_(paths), portfolio_(portfolio) {
-    CurrentFolder keep;
+    CurrentFolderKeeper keep;
     if (paths_) {
         const fileSpec resources = paths_->GetBundleItemPath(Paths::kApplicationResourcesPath);
         if (resources.isValid()) configuration_ = fileSpec(resources, "DBSX.cfg", fileEncodingPOSIX);
@@ -105,10 +93,12 @@ int16_t RLibraryMgr::GetInstalledFolder(uint32_t type, fileSpec* out, bool ask) 
             path = paths_->GetLibraryLocationPath(kind, Paths::kCommonLocation, true);
         }
         if (!path.isValid()) {
-            // Only a quit the application agreed to ends the program: an
-            // unsaved project in another screen would be lost otherwise.
+            // Only a quit the application agreed to ends the program (an
+            // unsaved project in another screen would be lost otherwise),
+            // and it ends as the loop ends, with status 1: an exit here
+            // would take the application down under its running handler.
             wkxRequestQuit();
-            if (wkxLoopState() == kwkxLoopQuitting) std::exit(1);
+            if (wkxLoopState() == kwkxLoopQuitting) wkxSetExitStatus(1);
         }
     }
     if (out) *out = path;
@@ -152,7 +142,7 @@ int16_t RLibraryMgr::GetNextLibraryFile(RIterator& iterator, uint32_t type, char
     GetInstalledFolder(type, &installed, ask);
     if (!ask && !usable(installed)) return 0;
     if (iterator.position == 0) {
-        CurrentFolder keep;
+        CurrentFolderKeeper keep;
         list_.clear();
         const bool stamps = type == kContentStamp;
         if (!stamps) {
@@ -186,7 +176,7 @@ int16_t RLibraryMgr::GetNextLibraryFile(RIterator& iterator, uint32_t type, char
 
 int16_t RLibraryMgr::GetFirstLibraryFile(uint32_t type, std::string* outPath,
                                          int32_t* outLocation) {
-    CurrentFolder keep;
+    CurrentFolderKeeper keep;
     const int32_t savedCode = code_;
     list_.clear();
     fileSpec folder;
