@@ -56,7 +56,7 @@ RLibraryData::RLibraryData(const fileSpec& path, uint32_t contentType, bool read
 
 RLibraryData::~RLibraryData() {
     Flush();
-    if (file_.IsReadOnly() || !file_.IsOpen()) {
+    if (file_.IsReadOnly() || !file_.IsOpen() || !file_.HasChanged()) {
         file_.Close(true);
         return;
     }
@@ -119,10 +119,11 @@ int16_t RLibraryData::ReadHeader(bool reload) {
     // the next write.
     fileGetIdentity(file.Path(), &data->known);
     int32_t code = 0;
-    if (reload)
+    // A file changed on disk is read afresh. Its map is dropped without
+    // being written back: this copy's writes are all on disk already, and
+    // packing the file from the old map would lose what the other wrote.
+    if (reload || (file.IsOpen() && file.HasChangedOnDisk(false)))
         code = file.Reload();
-    else if (file.IsOpen() && file.HasChangedOnDisk(false))
-        code = file.Reopen(true);
     else
         code = file.Open();
     if (code) return int16_t(code);
