@@ -1,6 +1,7 @@
 #include "documents/library/RLibrary.h"
 #include "documents/tests/library/LibraryFixture.h"
 
+#include "documents/DocumentServices.h"
 #include "documents/files/FileTypes.h"
 #include "documents/pages/RPageObject.h"
 
@@ -266,6 +267,38 @@ TEST_F(LibraryWriting, ANewLibraryIsFilledEmptiedAndReadBack) {
     EXPECT_EQ(stored(file, kStamp, 1), "(none)");
     EXPECT_EQ(stored(file, kText, 1), "(none)");
     EXPECT_EQ(stored(file, kStamp, 2), "moon");
+}
+
+// What the application is told of library files.
+struct ToldApplication : RDocumentServices {
+    std::vector<std::pair<uint32_t, std::string>> posted;
+    std::vector<std::pair<uint32_t, uintptr_t>> told;
+    uint32_t GetPictureFileType() override { return 0; }
+    uint32_t GetTemplateFileType() override { return 0; }
+    UndoManager* GetUndoManager() override { return nullptr; }
+    bool PostToApplication(RMessage& message) override {
+        // The message keeps its own copy of the path.
+        posted.push_back({message.messageId, message.owned ? static_cast<const char*>(message.data) : "(not owned)"});
+        return true;
+    }
+    void TellApplication(RMessage& message) override {
+        told.push_back({message.messageId, reinterpret_cast<uintptr_t>(message.data)});
+    }
+};
+
+TEST_F(LibraryWriting, TheApplicationHearsOfNewAndChangedLibraries) {
+    ToldApplication app;
+    RDocumentServices* previous = SetDocumentServices(&app);
+    {
+        RLibrary toons(spec("Toons.dlb"), code4("tSWA"), false, true);
+        EXPECT_EQ(toons.CreateFile(), 0);
+        std::string path = toons.Path().path();
+        PostLibraryChanged(toons.Path());
+        path.clear(); // the message's copy does not depend on the caller's
+    }
+    SetDocumentServices(previous);
+    EXPECT_EQ(app.told, (std::vector<std::pair<uint32_t, uintptr_t>>{{kMsgLibraryFileCreated, code4("tSWF")}}));
+    EXPECT_EQ(app.posted, (std::vector<std::pair<uint32_t, std::string>>{{kMsgLibraryFileChanged, spec("Toons.dlb").path()}}));
 }
 
 // Runs `work` in a child process; true when it ended with status 0.
