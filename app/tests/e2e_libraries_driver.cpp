@@ -29,14 +29,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& program,
         const fs::path& bundle, const fs::path& shots, const fs::path& home) {
     const auto deadline = Clock::now() + std::chrono::seconds(60);
     const fs::path copy = home / "NoFrames" / "Daubery.app";
+    if (!copyBundleWithoutLibrary(bundle, copy, "Frames")) return 1;
     std::error_code error;
-    fs::create_directories(copy.parent_path());
-    fs::copy(bundle, copy, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-             error);
-    if (error) fs::copy(bundle, copy, fs::copy_options::recursive, error);
-    if (error) return fail("cannot copy the bundle: " + error.message());
-    if (!fs::remove(copy / "Contents/Resources/Library/Frames", error))
-        return fail("the bundle has no installed Frames folder to take away");
 
     std::vector<std::string> env = programEnvironment(displayName, home);
     env.push_back("DAUBERY_E2E_BUNDLE=" + copy.string());
