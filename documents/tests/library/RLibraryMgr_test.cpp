@@ -5,6 +5,11 @@
 #include "documents/files/FileTypes.h"
 #include "documents/folders/Paths.h"
 
+#include "framework/events/wkxApplication.h"
+#include "framework/events/wkxEventLoop.h"
+#include "framework/events/wkxStartup.h"
+#include "platform/toolbox/EventManager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -190,6 +195,37 @@ TEST_F(LibraryManager, AMissingInstalledFolderEndsNothingUnlessTheQuitIsGranted)
     app.asked = 0;
     EXPECT_EQ(manager->GetInstalledFolder(kContentFrames, &folder, true), 0);
     EXPECT_EQ(app.asked, 0);
+}
+
+// The application grants the quit or refuses it.
+struct QuittingApplication : wkxApplication {
+    int16_t allow = 0;
+    QuittingApplication() : wkxApplication("Quitting", 0) {}
+    wkxEventWindow* eventWindow() override { return nullptr; }
+    wkxEventWindow* mainWindow() override { return nullptr; }
+    void getFontData(std::shared_ptr<plat::Value>* out) override { out->reset(); }
+    int16_t initialize(int32_t, int16_t, char**) override { return 0; }
+    int16_t mayQuit() override { return allow; }
+};
+
+TEST_F(LibraryManager, AGrantedQuitEndsTheProgramWithStatusOne) {
+    fs::remove_all(base("Library/Frames"));
+    app.module = false;
+    QuittingApplication quitting;
+    fileSpec folder;
+    for (int16_t allow : {0, 1}) {
+        SCOPED_TRACE(allow);
+        quitting.allow = allow;
+        wkxResetLoopState();
+        wkxSetExitStatus(0);
+        EXPECT_EQ(manager->GetInstalledFolder(kContentFrames, &folder, true), 0);
+        EXPECT_FALSE(folder.isValid());
+        EXPECT_EQ(wkxLoopState() == kwkxLoopQuitting, allow == 1);
+        EXPECT_EQ(wkxExitStatus(), allow == 1 ? 1 : 0);
+    }
+    wkxResetLoopState();
+    wkxSetExitStatus(0);
+    plat::events().flushEvents(plat::kEveryEvent);
 }
 
 } // namespace
