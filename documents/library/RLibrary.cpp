@@ -51,21 +51,21 @@ uint32_t LibraryArchiveType(uint32_t contentType) {
 
 RLibraryData::RLibraryData(const fileSpec& path, uint32_t contentType, bool readOnly,
                            bool userLibrary)
-    : file_(path, false, readOnly), archiveType(LibraryArchiveType(contentType)),
+    : file(path, false, readOnly), archiveType(LibraryArchiveType(contentType)),
       contentType(contentType), userLibrary(userLibrary) {}
 
 RLibraryData::~RLibraryData() {
     Flush();
-    if (file_.IsReadOnly() || !file_.IsOpen() || !file_.HasChanged()) {
-        file_.Close(true);
+    if (file.IsReadOnly() || !file.IsOpen() || !file.HasChanged()) {
+        file.Close(true);
         return;
     }
     // Closing may pack the file into a new one: only with the file as it
     // is now, and with other writers kept out.
     RLibExclusiveWrite write;
-    BeginExclusiveWrite(write, &file_, this);
-    if (write.waited) file_.Reload();
-    file_.Close(true);
+    BeginExclusiveWrite(write, &file, this);
+    if (write.waited) file.Reload();
+    file.Close(true);
     EndExclusiveWrite(write);
 }
 
@@ -78,7 +78,7 @@ bool RLibraryData::isKindOf(const wkxClassRecord& record) const {
 RLibrary::RLibrary(const fileSpec& path, uint32_t contentType, bool readOnly, bool userLibrary)
     : data_(nullptr) {
     for (OpenLibrary& open : openLibraries()) {
-        if (open.data->file_.Path().compare(path) == 0) {
+        if (open.data->file.Path().compare(path) == 0) {
             ++open.useCount;
             data_ = open.data;
             return;
@@ -114,7 +114,6 @@ int16_t RLibrary::ReadHeader() {
 
 int16_t RLibraryData::ReadHeader(bool reload) {
     RLibraryData* data = this;
-    RQVKFile& file = file_;
     // What the file is before it is read: a change after this is seen by
     // the next write.
     fileGetIdentity(file.Path(), &data->known);
@@ -153,7 +152,7 @@ int16_t RLibrary::ReadItemResource(RPageObject* object, int16_t itemId, memObjec
     // A missing resource leaves the handle empty.
     void* copy = nullptr;
     uint32_t size = 0;
-    if (id != 0 && out && data_->file_.ReadResourceCopy(uint16_t(id), type, &copy, &size) == 0)
+    if (id != 0 && out && data_->file.ReadResourceCopy(uint16_t(id), type, &copy, &size) == 0)
         NewHandleFromData(out, copy, size);
     std::free(copy);
     return 0;
@@ -182,7 +181,7 @@ int16_t RLibrary::GetNextItem(RIterator& iterator, int16_t* outItemId, int16_t* 
 }
 
 int16_t RLibrary::FileExists() {
-    return fileExists(data_->file_.Path()) == 0 ? 1 : 0;
+    return fileExists(data_->file.Path()) == 0 ? 1 : 0;
 }
 
 void PostLibraryChanged(const fileSpec& path) {

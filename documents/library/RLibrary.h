@@ -52,7 +52,7 @@ class RLibraryData : public wkxObject, public RPageObjectOwner {
     ~RLibraryData() override;
 
     bool isKindOf(const wkxClassRecord& record) const override;
-    RQVKFile* GetArchive() override { return &file_; }
+    RQVKFile* GetArchive() override { return &file; }
     int16_t GetOwnerKind() const override { return kOwnerIsLibrary; }
 
     // RLibrary::ReadHeader; with `reload` the archive's map is read again
@@ -62,7 +62,7 @@ class RLibraryData : public wkxObject, public RPageObjectOwner {
     int32_t Flush();
 
     RLibHeader header;
-    RQVKFile file_;
+    RQVKFile file;
     uint32_t archiveType;
     uint32_t contentType;
     int16_t headerValid = 0;
@@ -128,8 +128,8 @@ class RLibrary : public wkxObject, public RPageObjectOwner {
 
     RLibraryData* Data() const { return data_; }
     RLibHeader& Header() { return data_->header; }
-    const fileSpec& Path() const { return data_->file_.Path(); }
-    bool IsReadOnly() const { return data_->file_.IsReadOnly(); }
+    const fileSpec& Path() const { return data_->file.Path(); }
+    bool IsReadOnly() const { return data_->file.IsReadOnly(); }
 
   private:
     RLibraryData* data_;

@@ -29,7 +29,7 @@ namespace {
 class LibraryWrite {
   public:
     explicit LibraryWrite(RLibraryData& data, bool reread = true) {
-        BeginExclusiveWrite(record_, &data.file_, &data);
+        BeginExclusiveWrite(record_, &data.file, &data);
         if (reread && record_.waited) data.ReadHeader(true);
     }
     ~LibraryWrite() { EndExclusiveWrite(record_); }
@@ -130,24 +130,24 @@ int32_t RLibrary::AddItem(uint32_t importKind, uint32_t type, const fileSpec* so
                           const char* title, int16_t* outItemId) {
     if (outItemId) *outItemId = 0;
     RLibraryData& d = *data_;
-    if (d.file_.IsReadOnly()) return RQVKFile::ReadOnlyResult;
+    if (d.file.IsReadOnly()) return RQVKFile::ReadOnlyResult;
     if (type != d.archiveType) return -1;
     if (!source && !data) return 0;
     LibraryWrite write(d);
 
     ItemSource item(importKind, source, data, size, bounds);
     if (!item.Bytes()) return -1;
-    const int16_t id = wantedId != 0 ? wantedId : int16_t(d.file_.NextResourceId(type, nullptr));
+    const int16_t id = wantedId != 0 ? wantedId : int16_t(d.file.NextResourceId(type, nullptr));
     if (id == 0) return kLibDamagedHeader;
-    int32_t code = WriteLibraryItem(d.file_, type, uint16_t(id), item.Bytes(), item.Size(),
+    int32_t code = WriteLibraryItem(d.file, type, uint16_t(id), item.Bytes(), item.Size(),
                                     nullptr, nullptr);
-    if (code == 0) code = resUpdateArchive(d.file_.Archive());
+    if (code == 0) code = resUpdateArchive(d.file.Archive());
     const dcRect itemBounds = item.Bounds();
     item.Release();
     if (code) return code;
 
     uint32_t thumbnailSize = 0;
-    memObject* thumbnail = makeThumbnail(d.file_, type, id, itemBounds, &thumbnailSize);
+    memObject* thumbnail = makeThumbnail(d.file, type, id, itemBounds, &thumbnailSize);
     const uint32_t thumbnailType = GetCompanionResourceType(type);
     // The thumbnail is stored under the item's id, so the entry names that.
     const int16_t thumbnailId = thumbnail && thumbnailType ? id : 0;
@@ -179,13 +179,13 @@ int32_t RLibrary::AddItem(uint32_t importKind, uint32_t type, const fileSpec* so
 int32_t RLibrary::WriteItemResource(int16_t itemId, int16_t resourceId, uint32_t resourceType,
                                     const void* data, uint32_t size) {
     RLibraryData& d = *data_;
-    if (d.file_.IsReadOnly()) return RQVKFile::ReadOnlyResult;
+    if (d.file.IsReadOnly()) return RQVKFile::ReadOnlyResult;
     LibraryWrite write(d);
-    int32_t code = d.file_.WriteResourceTouch(uint16_t(resourceId), resourceType, data, size);
+    int32_t code = d.file.WriteResourceTouch(uint16_t(resourceId), resourceType, data, size);
     if (code) return code;
     if (resourceType == kContentThumbnail) d.header.SetEntryIds(itemId, resourceId, 0);
     if (resourceType == kContentTextCompanion) d.header.SetEntryIds(itemId, 0, resourceId);
-    code = resUpdateArchive(d.file_.Archive());
+    code = resUpdateArchive(d.file.Archive());
     if (code == 0) code = d.Flush();
     return code;
 }
@@ -193,13 +193,13 @@ int32_t RLibrary::WriteItemResource(int16_t itemId, int16_t resourceId, uint32_t
 int32_t RLibrary::WriteItemText(int16_t itemId, uint32_t type, const char* text, uint32_t length,
                                 int16_t mode, int16_t value) {
     RLibraryData& d = *data_;
-    if (d.file_.IsReadOnly()) return RQVKFile::ReadOnlyResult;
+    if (d.file.IsReadOnly()) return RQVKFile::ReadOnlyResult;
     LibraryWrite write(d);
     const uint32_t companion = GetCompanionResourceType(type);
     const RLibEntry* entry = d.header.FindEntry(itemId);
     int16_t resourceId = 0;
     if (!entry)
-        resourceId = companion ? int16_t(d.file_.NextResourceId(companion, nullptr)) : 0;
+        resourceId = companion ? int16_t(d.file.NextResourceId(companion, nullptr)) : 0;
     else if (mode != 1)
         resourceId = entry->textId;
     else
@@ -209,20 +209,20 @@ int32_t RLibrary::WriteItemText(int16_t itemId, uint32_t type, const char* text,
     if (length != 0 && text && companion && resourceId != 0) {
         // A text item keeps its text with the terminating zero.
         const uint32_t written = companion == kContentTextCompanion ? length + 1 : length;
-        code = d.file_.WriteResourceTouch(uint16_t(resourceId), companion, text, written);
+        code = d.file.WriteResourceTouch(uint16_t(resourceId), companion, text, written);
     }
-    if (code == 0) code = resUpdateArchive(d.file_.Archive());
+    if (code == 0) code = resUpdateArchive(d.file.Archive());
     if (code == 0) code = d.Flush();
     return code;
 }
 
 int32_t RLibrary::RemoveItem(int16_t itemId) {
     RLibraryData& d = *data_;
-    if (d.file_.IsReadOnly()) return RQVKFile::ReadOnlyResult;
+    if (d.file.IsReadOnly()) return RQVKFile::ReadOnlyResult;
     LibraryWrite write(d);
     if (!d.header.FindEntry(itemId)) return 0;
     d.header.RemoveEntry(itemId);
-    const int32_t code = RemoveLibraryItem(d.file_, d.archiveType, uint16_t(itemId));
+    const int32_t code = RemoveLibraryItem(d.file, d.archiveType, uint16_t(itemId));
     const int32_t flushed = d.Flush();
     return code ? code : flushed;
 }
@@ -232,23 +232,23 @@ int32_t RLibrary::Flush() {
 }
 
 int32_t RLibraryData::Flush() {
-    if (file_.IsReadOnly() || !header.IsChanged()) return 0;
+    if (file.IsReadOnly() || !header.IsChanged()) return 0;
     LibraryWrite write(*this);
     void* block = nullptr;
     uint32_t size = 0;
     if (header.Serialize(&block, &size) != 0) return -1;
-    int32_t code = file_.WriteResourceTouch(uint16_t(kLibHeaderId), kLibHeaderType, block, size);
+    int32_t code = file.WriteResourceTouch(uint16_t(kLibHeaderId), kLibHeaderType, block, size);
     std::free(block);
-    if (code == 0) code = resUpdateArchive(file_.Archive());
+    if (code == 0) code = resUpdateArchive(file.Archive());
     if (code == 0) header.SetChanged(false);
     return code;
 }
 
 int32_t RLibrary::CreateFile() {
     RLibraryData& d = *data_;
-    if (d.file_.IsReadOnly()) return -1;
-    if (int32_t code = d.file_.Create()) return code;
-    if (int32_t code = d.file_.Open()) return code;
+    if (d.file.IsReadOnly()) return -1;
+    if (int32_t code = d.file.Create()) return code;
+    if (int32_t code = d.file.Open()) return code;
     d.header.SetContentType(d.archiveType);
     {
         // A new file: there is no header to read again.
@@ -257,9 +257,9 @@ int32_t RLibrary::CreateFile() {
         uint32_t size = 0;
         int32_t code = d.header.Serialize(&block, &size);
         if (code == 0)
-            code = d.file_.WriteResource(uint16_t(kLibHeaderId), kLibHeaderType, block, size);
+            code = d.file.WriteResource(uint16_t(kLibHeaderId), kLibHeaderType, block, size);
         std::free(block);
-        if (code == 0) code = resUpdateArchive(d.file_.Archive());
+        if (code == 0) code = resUpdateArchive(d.file.Archive());
         if (code) return -1;
         d.header.SetChanged(false);
         d.headerValid = 1;
