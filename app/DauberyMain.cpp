@@ -70,7 +70,8 @@ int RunDaubery(int argc, char** argv, RProgramLayers layers) {
     const Pictorion::RStartupOutcome& outcome = Pictorion::StartupOutcome();
     if (status != 0 && outcome.userEnded) {
         status = 0;
-    } else if (status != 0 && !outcome.reported) {
+    } else if (status != 0 && !outcome.reported && wkxExitStatus() == 0) {
+        // (A quit that sets a failure status is no failed start-up.)
         if (outcome.step.empty())
             Pictorion::ShowStartupFailedNotice(wkxStartupFailedStep(), status);
         else

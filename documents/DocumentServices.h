@@ -111,6 +111,17 @@ class RDocumentServices {
     // module.
     virtual int16_t GetPageSoundSetting() { return 1; }
     virtual bool IsSlideShowBuilderCurrent() { return false; }
+
+    // ---- the application and its modules ----
+    virtual bool HasCurrentModule() { return false; }
+    // The easel's question about the current picture's unsaved changes:
+    // 1 stop (cancelled, or the save failed), 0 go on.
+    virtual int16_t ConfirmEaselSaveChanges() { return 0; }
+    // Posts the message through the current module's sender to the
+    // application; false when nothing was posted.
+    virtual bool PostToApplication(RMessage& /*message*/) { return false; }
+    // Hands the message to the application's message operation at once.
+    virtual void TellApplication(RMessage& /*message*/) {}
 };
 
 // Installs the services (null removes them); answers the previous ones.

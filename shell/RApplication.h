@@ -207,6 +207,11 @@ class RApplication : public wkxApplication,
     // The menus of the current screen.
     void UpdateMenusForModule();
     RModule* GetCurrentModule() const { return mCurrentModule.get(); }
+    // ---- services: what the art libraries tell the application ----
+    bool HasCurrentModule() override { return mCurrentModule != nullptr; }
+    // Posted through the current module's sender to the application.
+    bool PostToApplication(RMessage& message) override;
+    void TellApplication(RMessage& message) override { ListenToMessage(message, message.value); }
     RModuleKind GetCurrentModuleKind() const { return mCurrentModule ? mModuleKind : RModuleKind::None; }
     // The easel's and the picker's parts, while that screen is current.
     IEaselView* GetCurrentEasel() const;

@@ -75,6 +75,13 @@ class StageSoundsOff {
 
 } // namespace
 
+bool RApplication::PostToApplication(RMessage& message) {
+    if (!mCurrentModule) return false;
+    message.target = this;
+    mCurrentModule->PostMessage(message);
+    return true;
+}
+
 void RApplication::ListenToMessage(RMessage& message, int value) {
     switch (message.messageId) {
     case kMsgGoToPicker:

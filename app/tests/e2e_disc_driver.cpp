@@ -30,14 +30,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         const fs::path& home) {
     const auto deadline = Clock::now() + std::chrono::seconds(40);
     const fs::path copy = home / "NoStamps" / "Daubery.app";
+    if (!copyBundleWithoutLibrary(bundle, copy, "Stamps")) return 1;
     std::error_code error;
-    fs::create_directories(copy.parent_path());
-    fs::copy(bundle, copy, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-             error);
-    if (error) fs::copy(bundle, copy, fs::copy_options::recursive, error);
-    if (error) return fail("cannot copy the bundle: " + error.message());
-    if (!fs::remove(copy / "Contents/Resources/Library/Stamps", error))
-        return fail("the bundle has no installed Stamps library to take away");
 
     Child program;
     if (!spawn(program, {(copy / "Contents/MacOS/daubery").string()},

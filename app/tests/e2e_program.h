@@ -47,6 +47,23 @@ inline bool writeLoginlessPreferences(const std::filesystem::path& home) {
     return bool(out.flush());
 }
 
+// A copy of the bundle at `copy` (hard links where the file system allows)
+// without its installed library folder `kind` (Resources/Library/<kind>);
+// false after a failure (reported).
+inline bool copyBundleWithoutLibrary(const std::filesystem::path& bundle,
+                                     const std::filesystem::path& copy, const std::string& kind) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(copy.parent_path());
+    fs::copy(bundle, copy, fs::copy_options::recursive | fs::copy_options::create_hard_links,
+             error);
+    if (error) fs::copy(bundle, copy, fs::copy_options::recursive, error);
+    if (error) return fail("cannot copy the bundle: " + error.message()), false;
+    if (!fs::remove(copy / "Contents/Resources/Library" / kind, error))
+        return fail("the bundle has no installed " + kind + " library to take away"), false;
+    return true;
+}
+
 // Starts the program of the bundle and waits for its start and its window
 // "Daubery"; the window, or 0 after a failure (reported).
 inline Window startProgram(Display* dpy, const std::string& displayName,

@@ -23,10 +23,10 @@ RFile::~RFile() {
 
 void RFile::ReadStamp() {
     uint8_t stamp[6] = {};
-    if (path_.isValid() && path_.exists() == 0 && path_.getModificationDate(stamp) == 0)
-        std::memcpy(stamp_, stamp, sizeof stamp_);
-    else
-        std::memset(stamp_, 0, sizeof stamp_);
+    if (!(path_.isValid() && path_.exists() == 0 && path_.getModificationDate(stamp) == 0))
+        std::memset(stamp, 0, sizeof stamp);
+    std::lock_guard<std::mutex> hold(stampLock_);
+    std::memcpy(stamp_, stamp, sizeof stamp_);
 }
 
 int64_t RFile::GetSize() {
@@ -62,6 +62,7 @@ bool RFile::HasChangedOnDisk(bool update) {
     uint8_t now[6] = {};
     if (!path_.isValid() || path_.exists() != 0 || path_.getModificationDate(now) != 0)
         return false;
+    std::lock_guard<std::mutex> hold(stampLock_);
     if (std::memcmp(now, stamp_, sizeof now) == 0) return false;
     if (update) std::memcpy(stamp_, now, sizeof now);
     return true;

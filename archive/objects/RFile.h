@@ -5,6 +5,7 @@
 #include "framework/files/filePath.h"
 
 #include <cstdint>
+#include <mutex>
 
 namespace Pictorion {
 
@@ -27,6 +28,9 @@ class RFile {
     // True when the file exists and its stamp differs from the stored one;
     // with `update` the new stamp is then stored.
     bool HasChangedOnDisk(bool update);
+    // Stores the file's stamp as it is now. The stamp is guarded: a writer's
+    // heartbeat thread stores it while the writing thread compares it.
+    void StoreCurrentStamp() { ReadStamp(); }
 
     const fileSpec& Path() const { return path_; }
     // Shared by the owners of this object; the archive of an archive file
@@ -40,6 +44,7 @@ class RFile {
     fileSpec path_;
     uint16_t* useCount_;
     uint8_t stamp_[6] = {};
+    std::mutex stampLock_;
 };
 
 // Reads the whole file through the object's GetSize and ReadFile into a

@@ -192,6 +192,17 @@ int32_t RQVKFile::Reopen(bool update) {
     return Open();
 }
 
+int32_t RQVKFile::Reload() {
+    locks_.clear();
+    if (archive_) {
+        resCloseArchive(archive_, false, true);
+        archive_ = nullptr;
+        changed_ = false;
+    }
+    ReadStamp();
+    return Open();
+}
+
 bool RQVKFile::SetReadOnly(bool readOnly) {
     bool was = readOnly_;
     readOnly_ = readOnly;

@@ -52,6 +52,10 @@ class RQVKFile : public RFile {
     virtual int32_t WriteResourceTouch(uint16_t id, uint32_t type, const void* data,
                                        uint32_t length);
     virtual int32_t Reopen(bool update);
+    // Drops the open map without writing or packing it and opens the file
+    // again: another process wrote the file, and the map this object holds
+    // no longer describes it.
+    int32_t Reload();
 
     // The previous flag.
     bool SetReadOnly(bool readOnly);

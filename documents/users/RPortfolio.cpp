@@ -1,5 +1,7 @@
 #include "documents/users/RPortfolio.h"
 
+#include "documents/folders/CurrentFolderKeeper.h"
+
 #include "documents/folders/Paths.h"
 #include "documents/folders/RecentDocuments.h"
 #include "documents/prefs/RUserFile.h"
@@ -18,21 +20,6 @@
 namespace Pictorion {
 
 namespace {
-
-// Keeps the process's current folder across a call.
-class CurrentFolderKeeper {
-  public:
-    CurrentFolderKeeper() : had_(fileSetToCurrentDirectory(&previous_) == 0) {}
-    ~CurrentFolderKeeper() {
-        if (had_) fileSetCurrentDirectory(previous_);
-    }
-    CurrentFolderKeeper(const CurrentFolderKeeper&) = delete;
-    CurrentFolderKeeper& operator=(const CurrentFolderKeeper&) = delete;
-
-  private:
-    fileSpec previous_;
-    bool had_;
-};
 
 bool endsWithProjectExtension(const std::string& name) {
     const size_t n = std::strlen(kProjectExtension);

@@ -150,6 +150,18 @@ int16_t wkxRunStartup() {
     return 0;
 }
 
+namespace {
+int gExitStatus = 0;
+}
+
+void wkxSetExitStatus(int status) {
+    gExitStatus = status;
+}
+
+int wkxExitStatus() {
+    return gExitStatus;
+}
+
 int wkxMain(int argc, char** argv) {
     if (!wkxGetApplication()) return 0;
     std::vector<std::string> documents;
@@ -165,6 +177,7 @@ int wkxMain(int argc, char** argv) {
             return (status & 0xFF) ? (status & 0xFF) : 1;
         }
         wkxRunEventLoop();
+        return gExitStatus;
     } catch (const wkxDebug& e) {
         wkxDebugLog("Main: '%s'", e.text());
         std::fprintf(stderr, "Main: '%s'\n", e.text());

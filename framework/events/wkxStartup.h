@@ -34,6 +34,10 @@ const char* wkxStartupFailedStep();
 // or non-zero after a failed start-up or an unhandled exception (the cause
 // is written to standard error).
 int wkxMain(int argc, char** argv);
+// The status wkxMain answers once the event loop has ended after a quit (0
+// unless set): a quit that ends the program with a failure status.
+void wkxSetExitStatus(int status);
+int wkxExitStatus();
 
 // Registers a routine to run at process exit; later registrations run first.
 void wkxAtExit(void (*routine)());

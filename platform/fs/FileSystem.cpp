@@ -10,6 +10,7 @@
 #include <ftw.h>
 #include <libgen.h>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,7 @@ void fillStatus(const struct stat& st, FileStatus& out) {
     out.blocks = static_cast<uint64_t>(st.st_blocks);
     out.mode = st.st_mode;
     out.modified = st.st_mtime;
+    out.modifiedNanoseconds = st.st_mtim.tv_nsec;
     out.device = st.st_dev;
     out.inode = st.st_ino;
     out.links = st.st_nlink;
@@ -61,6 +63,34 @@ int statDescriptor(int fd, FileStatus& out) {
     if (rc != 0) return errnoOr(EIO);
     fillStatus(st, out);
     return 0;
+}
+
+int touchPath(const std::string& path) {
+    int rc;
+    do {
+        rc = ::utimensat(AT_FDCWD, path.c_str(), nullptr, 0);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errnoOr(EIO);
+}
+
+int lockFileExclusive(int fd, bool* waited) {
+    if (waited) *waited = false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    if (errno != EWOULDBLOCK && errno != EINTR) return errnoOr(EIO);
+    if (waited) *waited = true;
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_EX);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errnoOr(EIO);
+}
+
+int unlockFile(int fd) {
+    int rc;
+    do {
+        rc = ::flock(fd, LOCK_UN);
+    } while (rc != 0 && errno == EINTR);
+    return rc == 0 ? 0 : errnoOr(EIO);
 }
 
 int openPathHandle(const std::string& path) {

@@ -19,6 +19,7 @@ struct FileStatus {
     uint64_t blocks = 0;  // allocated 512-byte blocks
     uint32_t mode = 0;    // kind and permission bits
     int64_t modified = 0; // seconds since 1970
+    int64_t modifiedNanoseconds = 0; // within that second
     uint64_t device = 0;
     uint64_t inode = 0;
     uint64_t links = 0;   // names the file has; 0 once it was deleted
@@ -87,6 +88,14 @@ int syncFile(int fd);
 // New position, or -1 with errno set. whence: 0 start, 1 current, 2 end.
 int64_t seekFile(int fd, int64_t offset, int whence);
 int truncateFile(int fd, uint64_t length); // 0 or errno
+// Sets the file's access and modification times to now: 0 or errno.
+int touchPath(const std::string& path);
+// An advisory lock on an open file, held by its descriptor until unlockFile
+// or the descriptor's close; it keeps out the holders of the same lock in
+// other processes. A lock already held elsewhere is waited for, and
+// *waited then says so. 0 or errno; retries on EINTR.
+int lockFileExclusive(int fd, bool* waited);
+int unlockFile(int fd);
 // A pipe for tests of descriptors that are not files: 0 or errno.
 int makePipe(int fds[2]);
 

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -109,6 +112,46 @@ TEST_F(PlatformFs, RenameAndRemove) {
     EXPECT_EQ(plat::renamePath(a, b), ENOENT);
     EXPECT_EQ(plat::removePath(b), 0);
     EXPECT_EQ(plat::removePath(b), ENOENT);
+}
+
+// The exclusive lock keeps out a second holder (another open of the file,
+// as another process would have) until it is let go, and says it waited.
+TEST_F(PlatformFs, ExclusiveLockWaitsForTheHolder) {
+    const std::string path = (root / "library.dlb").string();
+    std::ofstream(path) << "x";
+    const int first = plat::openFile(path, plat::kOpenReadWrite, 0);
+    const int second = plat::openFile(path, plat::kOpenReadWrite, 0);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    bool waited = true;
+    ASSERT_EQ(plat::lockFileExclusive(first, &waited), 0);
+    EXPECT_FALSE(waited);
+    std::atomic<bool> got{false};
+    bool secondWaited = false;
+    std::thread other([&] {
+        EXPECT_EQ(plat::lockFileExclusive(second, &secondWaited), 0);
+        got = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(got);
+    EXPECT_EQ(plat::unlockFile(first), 0);
+    other.join();
+    EXPECT_TRUE(got);
+    EXPECT_TRUE(secondWaited);
+    plat::closeFile(second);
+    plat::closeFile(first);
+}
+
+TEST_F(PlatformFs, TouchSetsTheModificationTimeToNow) {
+    const std::string path = (root / "old.txt").string();
+    std::ofstream(path) << "x";
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    plat::FileStatus before, after;
+    ASSERT_EQ(plat::statPath(path, before), 0);
+    ASSERT_EQ(plat::touchPath(path), 0);
+    ASSERT_EQ(plat::statPath(path, after), 0);
+    EXPECT_GT(after.modified, before.modified + 47 * 3600);
+    EXPECT_EQ(plat::touchPath((root / "missing").string()), ENOENT);
 }
 
 TEST_F(PlatformFs, TreeRemovalFollowsNoLink) {
