@@ -5,6 +5,8 @@
 #include "shell/RStartupSeams.h"
 #include "shell/window/RDisplayWindow.h"
 
+#include "documents/folders/OpenDialogStuff.h"
+#include "documents/folders/OpenRecentMenu.h"
 #include "documents/folders/Paths.h"
 #include "documents/pages/RPage.h"
 #include "framework/global/globals.h"
@@ -14,6 +16,8 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "platform/core/Log.h"
+#include "platform/toolbox/AppleEvent.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <functional>
 #include <memory>
@@ -124,6 +128,38 @@ class ProgramTools final : public RToolServices {
     }
 };
 
+// The file dialogs' folders and the Open Recent menu over the application:
+// the menu's lists follow the user and the screen, and a chosen entry
+// comes back as the program's own open-documents event.
+void InstallDocumentFolders() {
+    OpenDialogStuff::SetPathsSource([]() -> Paths* {
+        RApplication* app = GetApplication();
+        return app ? app->GetPaths() : nullptr;
+    });
+    OpenRecentMenu::Hooks hooks;
+    hooks.ideaMachineFolder = [] {
+        const fileSpec folder = GetIdeaMachineFolder();
+        return folder.isValid() ? std::string(folder.path()) : std::string();
+    };
+    hooks.open = [](const std::string& path) {
+        plat::events().postAppleEvent(plat::makeDocumentsEvent(plat::kAEOpenDocuments, {path}));
+    };
+    OpenRecentMenu::SetHooks(std::move(hooks));
+    RAppSeams& seams = AppSeams();
+    seams.computeDefaultFolders = [] { OpenDialogStuff::ResetAllDefaultFolders(); };
+    seams.rebuildOpenRecent = [](const std::string& user, int16_t mode) {
+        OpenRecentMenu* recent = OpenRecentMenu::Instance();
+        const int16_t kind = mode == 0 ? 0 : 1;
+        recent->SaveForSwitch(user, kind);
+        recent->SwitchUser(user, kind);
+    };
+    seams.openDocument = [](const std::string& path) {
+        RApplication* app = GetApplication();
+        return app ? app->OpenDocument(path) : int16_t(1);
+    };
+    RemoveOldMailCopies();
+}
+
 ProgramPaintZone gPaintZone;
 ProgramTools gTools;
 // The shell's own easel maker (its stand-in), put back when the layers go.
@@ -138,9 +174,14 @@ void InstallProgramLayers() {
     gShellEaselMaker = AppSeams().makeEasel;
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
+    InstallDocumentFolders();
 }
 
 void RemoveProgramLayers() {
+    // The lists reach the user's dictionary while the preferences still work.
+    OpenRecentMenu::DeleteInstance();
+    OpenDialogStuff::ReleaseAllTexts();
+    OpenDialogStuff::SetPathsSource(nullptr);
     if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
     gShellEaselMaker = nullptr;
     AppSeams().releaseDocuments = [] {};

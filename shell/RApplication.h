@@ -189,6 +189,8 @@ class RApplication : public wkxApplication,
     void MailPicture(const RPageRef& page);
     // The main window's modal depth (0 without a window).
     int16_t ModalDepth() const;
+    // The framework is still starting: documents are collected for later.
+    virtual bool FrameworkStarting() const;
 
     // ---- document types ----
     uint32_t GetPictureFileType() override;

@@ -151,14 +151,18 @@ int16_t RApplication::ModalDepth() const {
     return window ? int16_t(window->GetModalDepth()) : 0;
 }
 
+bool RApplication::FrameworkStarting() const {
+    return wkxLoopState() == kwkxLoopIdle;
+}
+
 int16_t RApplication::OpenDocuments(const plat::AppleEvent& event, plat::AppleEvent* reply,
                                     long refcon) {
     if (ModalDepth() != 0) {
         plat::events().beep();
         return 0;
     }
+    if (FrameworkStarting()) return wkxApplication::openDocuments(event, reply, refcon);
     if (wkxLoopState() == kwkxLoopQuitting) return 0;
-    if (wkxLoopState() != kwkxLoopRunning) return wkxApplication::openDocuments(event, reply, refcon);
     const std::vector<std::string> documents = eventDocuments(event);
     if (documents.empty()) return 0;
     // Only the first is opened.
@@ -191,9 +195,8 @@ int16_t RApplication::OpenDocuments(const plat::AppleEvent& event, plat::AppleEv
 
 int16_t RApplication::PrintDocuments(const plat::AppleEvent& event, plat::AppleEvent* reply,
                                      long refcon) {
+    if (FrameworkStarting()) return wkxApplication::printDocuments(event, reply, refcon);
     if (wkxLoopState() == kwkxLoopQuitting) return 0;
-    if (wkxLoopState() != kwkxLoopRunning)
-        return wkxApplication::printDocuments(event, reply, refcon);
     if (ModalDepth() != 0 || NavigationBase::IsDialogRunning()) return 1;
     for (const std::string& path : eventDocuments(event)) {
         if (path.empty()) continue;

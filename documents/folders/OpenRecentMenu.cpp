@@ -66,7 +66,7 @@ std::string localized(const char* key) {
 
 OpenRecentMenu* OpenRecentMenu::Instance() {
     if (!instance()) {
-        instance() = std::make_unique<OpenRecentMenu>(plat::getMenu(kMenuID));
+        instance() = std::make_unique<OpenRecentMenu>(nullptr);
         SetRecentDocuments(instance().get());
     }
     return instance().get();
@@ -82,8 +82,12 @@ void OpenRecentMenu::SetHooks(Hooks h) {
     hooks() = std::move(h);
 }
 
+plat::MenuRef OpenRecentMenu::Menu() const {
+    return menu_ ? menu_ : plat::menuBar().menuWithID(kMenuID);
+}
+
 OpenRecentMenu::OpenRecentMenu(plat::MenuRef menu) : menu_(menu) {
-    if (menu_ && menu_->count() > 0) menu_->item(1)->commandID = kClearCommand;
+    if (plat::MenuRef m = Menu(); m && m->count() > 0) m->item(m->count())->commandID = kClearCommand;
     handler_ = plat::events().applicationTarget().install(
         {{plat::kClassCommand, plat::kCommandKindProcess},
          {plat::kClassCommand, plat::kCommandKindUpdateStatus}},
@@ -187,15 +191,16 @@ void OpenRecentMenu::RemoveUser(const char* userName) {
 }
 
 void OpenRecentMenu::Rebuild() {
-    if (!list_ || !menu_) return;
-    while (menu_->count() > 1)
-        menu_->deleteItem(1);
+    plat::MenuRef menu = Menu();
+    if (!list_ || !menu) return;
+    while (menu->count() > 1)
+        menu->deleteItem(1);
     const size_t n = list_->size();
     if (n == 0) return;
     plat::MenuItem separator;
     separator.text = "-";
     separator.enabled = false;
-    menu_->insertItem(separator, 0);
+    menu->insertItem(separator, 0);
     std::vector<std::string> titles;
     for (const std::string& p : *list_)
         titles.push_back(lastComponent(p));
@@ -212,7 +217,7 @@ void OpenRecentMenu::Rebuild() {
         plat::MenuItem item;
         item.text = shown[i];
         item.commandID = kItemCommandHigh | uint32_t(i + 1);
-        menu_->insertItem(item, 0);
+        menu->insertItem(item, 0);
     }
 }
 
@@ -237,11 +242,12 @@ void OpenRecentMenu::OpenItem(int position) {
 
 plat::OSStatus OpenRecentMenu::HandleCommand(uint32_t kind, uint32_t commandID) {
     if (kind == plat::kCommandKindUpdateStatus) {
-        if (commandID == kClearCommand && menu_) {
+        plat::MenuRef menu = Menu();
+        if (commandID == kClearCommand && menu) {
             // The bar may have been made again since the last change.
-            if (list_ && menu_->count() != (list_->empty() ? 1 : list_->size() + 2)) Rebuild();
+            if (list_ && menu->count() != (list_->empty() ? 1 : list_->size() + 2)) Rebuild();
             const bool any = list_ && !list_->empty();
-            if (plat::MenuItem* clear = menu_->item(menu_->count())) {
+            if (plat::MenuItem* clear = menu->item(menu->count())) {
                 clear->text = localized(any ? "ClearMenu" : "EmptyMenu");
                 clear->enabled = any;
             }

@@ -50,7 +50,8 @@ class OpenRecentMenu : public RRecentDocuments {
     static void DeleteInstance();
     static void SetHooks(Hooks hooks);
 
-    // Over `menu` (whose item 1 becomes the clear command); the command
+    // Over `menu` (whose item 1 becomes the clear command), or without one
+    // over menu 138 wherever the menu bar has it at the time; the command
     // handler is installed on the application target. The list starts empty.
     explicit OpenRecentMenu(plat::MenuRef menu);
     // With a user, the list written into her dictionary under the current
@@ -76,6 +77,7 @@ class OpenRecentMenu : public RRecentDocuments {
     // when nothing else is left in it.
     void RemoveUser(const char* userName) override;
     void RemoveDocument(const fileSpec& file) override { RemoveItem(file); }
+    void AddDocument(const fileSpec& file) override { AddItem(file); }
 
     // The menu's items from the list.
     void Rebuild();
@@ -88,14 +90,14 @@ class OpenRecentMenu : public RRecentDocuments {
 
     const std::optional<std::string>& UserKey() const { return userKey_; }
     int16_t Kind() const { return kind_; }
-    plat::MenuRef Menu() const { return menu_; }
+    plat::MenuRef Menu() const;
 
   private:
     static const char* keyFor(int16_t kind) { return kind == 0 ? kPagesKey : kSlideShowsKey; }
     void writeList(const std::string& userKey, int16_t kind) const;
     int find(const std::string& path) const; // 0-based, -1 when absent
 
-    plat::MenuRef menu_;
+    plat::MenuRef menu_; // none: the menu bar's
     plat::EventHandlerRef handler_;
     std::optional<std::string> userKey_;
     int16_t kind_ = 0;

@@ -34,6 +34,9 @@ const char* wkxStartupFailedStep();
 // or non-zero after a failed start-up or an unhandled exception (the cause
 // is written to standard error).
 int wkxMain(int argc, char** argv);
+// Whether wkxMain hands the command line's documents over as the
+// print-documents event rather than the open-documents one.
+void wkxSetLaunchPrints(bool print);
 
 // Registers a routine to run at process exit; later registrations run first.
 void wkxAtExit(void (*routine)());

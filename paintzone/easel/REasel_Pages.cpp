@@ -4,6 +4,7 @@
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/easel/REasel.h"
 
+#include "documents/folders/RecentDocuments.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "platform/core/Log.h"
@@ -57,6 +58,7 @@ int16_t REasel::OpenFile(const fileSpec& file) {
     if (RPaintZoneServices* services = GetPaintZoneServices())
         services->SetCurrentPage(std::move(page));
     ShowCurrentPage();
+    if (RRecentDocuments* recent = GetRecentDocuments()) recent->AddDocument(file);
     plat::logf(plat::LogLevel::Info, "easel: opened %s", file.path());
     return 0;
 }
