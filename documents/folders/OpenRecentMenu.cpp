@@ -7,6 +7,7 @@
 #include "framework/global/globals.h"
 #include "framework/text/RParamText.h"
 
+#include "platform/core/Log.h"
 #include "platform/toolbox/EventManager.h"
 
 #include <sys/stat.h>
@@ -196,7 +197,10 @@ void OpenRecentMenu::Rebuild() {
     while (menu->count() > 1)
         menu->deleteItem(1);
     const size_t n = list_->size();
-    if (n == 0) return;
+    if (n == 0) {
+        plat::logf(plat::LogLevel::Debug, "open recent: empty");
+        return;
+    }
     plat::MenuItem separator;
     separator.text = "-";
     separator.enabled = false;
@@ -213,6 +217,10 @@ void OpenRecentMenu::Rebuild() {
             if (!inFolder((*list_)[j], ideas)) shown[j] = (*list_)[j];
             if (!inFolder((*list_)[i], ideas)) shown[i] = (*list_)[i];
         }
+    std::string listed;
+    for (const std::string& title : shown)
+        listed += " \"" + title + "\"";
+    plat::logf(plat::LogLevel::Debug, "open recent:%s", listed.c_str());
     for (size_t i = n; i-- > 0;) {
         plat::MenuItem item;
         item.text = shown[i];
