@@ -10,6 +10,8 @@
 #include "documents/folders/Paths.h"
 #include "documents/pages/RPage.h"
 #include "framework/global/globals.h"
+#include "framework/navigation/wkxNavDialogs.h"
+#include "framework/printing/wkxPrintDialog.h"
 #include "painting/paths/RPointCollectionTool.h"
 #include "painting/tools/ToolServices.h"
 #include "paintzone/PaintZoneServices.h"
@@ -158,6 +160,9 @@ void InstallDocumentFolders() {
         return app ? app->OpenDocument(path) : int16_t(1);
     };
     RemoveOldMailCopies();
+    // The program's own open, save and print dialogs.
+    wkxInstallNavDialogs();
+    wkxInstallPrintDialog();
 }
 
 ProgramPaintZone gPaintZone;

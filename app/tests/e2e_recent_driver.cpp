@@ -11,11 +11,19 @@
 //    (recent_opened.png). File > Open Recent, pulled down by mouse, lists
 //    it (recent_menu.png); choosing it by mouse opens it again. The
 //    program is closed by its close box.
-// 3. A new start, Ben logs in again: his list still holds story.dbx, and
+// 3. `daubery --print ~/Documents/story.dbx`: after Ben's log-in the easel
+//    prints a page naming the picture through the print dialog
+//    (recent_print.png) and its save dialog (recent_print_save.png) to
+//    ~/Documents/story.pdf, which pdftotext reads back.
+// 4. A new start, Ben logs in again: his list still holds story.dbx, and
 //    choosing it by mouse reopens it.
-// 4. The file is deleted; choosing it shows the alert that it cannot be
+// 5. The file is deleted; choosing it shows the alert that it cannot be
 //    found (recent_missing.png), and the entry is gone from the menu.
 // Every child it starts is ended before it returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "platform/print/Spawner.h"
 
 #include "app/tests/e2e_program.h"
 #include "platform/display/tests/e2e_screenshot.h"
@@ -202,6 +210,42 @@ int openAtLaunch(Display* dpy, const std::string& displayName, const fs::path& b
     return 0;
 }
 
+// `daubery --print story.dbx`: after Ben's log-in the easel prints the
+// picture through the print dialog (recent_print.png), to "Save as PDF"
+// where no printer is, and the save dialog (recent_print_save.png) takes
+// the proposed name by Return. pdftotext reads the document's name back as
+// the PDF's title.
+int printAtLaunch(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                  const fs::path& shots, const fs::path& home) {
+    const auto deadline = Clock::now() + std::chrono::seconds(50);
+    const std::string story = (home / "Documents/story.dbx").string();
+    Child program;
+    std::string log;
+    const Window window =
+        startProgram(dpy, displayName, bundle, home, program, log, deadline, {"--print", story});
+    if (!window || !logIn(dpy, window, program, "Ben", log, deadline)) return 1;
+    if (!readUntil(program.out, "easel: opened " + story, log, deadline))
+        return fail("the document to print did not open after the log-in", log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    saveWindowPNG(dpy, window, (shots / "recent_print.png").string());
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    saveWindowPNG(dpy, window, (shots / "recent_print_save.png").string());
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (!readUntil(program.out, "easel: printed story (0)", log, deadline))
+        return fail("the easel did not print story", log);
+    const fs::path pdf = home / "Documents/story.pdf";
+    if (!fs::is_regular_file(pdf)) return fail("no PDF at " + pdf.string(), log);
+    const plat::SpawnResult text =
+        plat::systemSpawner().run({"pdftotext", "-htmlmeta", pdf.string(), "-"});
+    if (text.status != plat::kStatusOK || text.exitCode != 0)
+        return fail("pdftotext cannot read the PDF", log);
+    if (text.output.find("<title>story</title>") == std::string::npos)
+        return fail("the PDF does not name the document: " + text.output, log);
+    if (!closeProgram(dpy, window, program, log, deadline)) return 1;
+    return 0;
+}
+
 int reopenAfterRestart(Display* dpy, const std::string& displayName, const fs::path& bundle,
                        const fs::path& shots, const fs::path& home) {
     const auto deadline = Clock::now() + std::chrono::seconds(50);
@@ -247,6 +291,7 @@ int main(int argc, char** argv) {
             if (!hasXTest(dpy)) return fail("the X server has no XTest");
             if (makeStory(dpy, displayName, bundle, home) != 0) return 1;
             if (openAtLaunch(dpy, displayName, bundle, shots, home) != 0) return 1;
+            if (printAtLaunch(dpy, displayName, bundle, shots, home) != 0) return 1;
             return reopenAfterRestart(dpy, displayName, bundle, shots, home);
         },
         true);

@@ -109,6 +109,9 @@ void REasel::ListenToMessage(RMessage& message, int) {
         EndObjectEditing();
         ShowCurrentPage();
         break;
+    case kMsgPrint:
+        Print();
+        break;
     case kMsgQuitButton:
     case kMsgQuit:
         QuitSavingFirst();
