@@ -27,6 +27,11 @@ class RSaveAs : public FileDesignator {
         std::function<std::string()> currentDocument = [] { return std::string(); };
         // Whether the current picture was saved as an idea.
         std::function<bool()> savedAsTemplate = [] { return false; };
+        // The easel saves the current picture as an idea at the path (the
+        // file layer's code), and marks it saved as an idea.
+        std::function<int32_t(const std::string& path)> saveTemplate =
+            [](const std::string&) { return int32_t(-1); };
+        std::function<void()> markSavedAsTemplate = [] {};
     };
     static void SetHooks(Hooks hooks);
 
@@ -39,6 +44,16 @@ class RSaveAs : public FileDesignator {
     int32_t Run(int kind, const std::string& defaultName, const std::string& extension,
                 bool silent);
     const std::string& ChosenFile() const { return chosen_; }
+
+    // The current picture saved as an idea: the save dialog with the box
+    // that also puts it into the Idea Machine, then the save. 1 when saved
+    // (`out` the file), else 0.
+    static int16_t SaveAsTemplate(std::string* out);
+    // Puts the saved idea into the Idea Machine folder. An idea of that name
+    // there is replaced only when the user agrees, by a copy under a
+    // temporary name renamed over it: a failed replace keeps the old file.
+    // 0 when copied or given up; 1 when the user wants the dialog again.
+    static int16_t CopyIntoIdeaMachine(const std::string& saved);
 
     // The name with the extension of the kind's document type (slide shows
     // for kind 11, ideas for 19, pictures otherwise), in place of another

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace Pictorion;
@@ -140,6 +142,90 @@ TEST_F(RSaveAsTest, AMissingStartFolderFallsBackToHome) {
     EXPECT_TRUE(alerts.shown.empty());
     EXPECT_EQ(service->records().back()->initialLocation, home);
     EXPECT_EQ(save.ChosenFile(), home + "/sun.dbx");
+}
+
+// Saving an idea: into the remembered ideas folder, and with the box
+// ticked (a press on the dialog's first custom control) into the Idea
+// Machine too, where an idea of that name is replaced only when the user
+// agrees, and never lost when the replace fails.
+class RSaveAsTemplateTest : public RSaveAsTest {
+  protected:
+    void SetUp() override {
+        RSaveAsTest::SetUp();
+        fileSpec base;
+        ASSERT_EQ(fileSetToBaseFolder(&base), 0);
+        machine = fs::path(base.path()) / "Ideas.dbx";
+        fs::create_directories(machine);
+        OpenDialogStuff::ResetAllDefaultFolders();
+        RSaveAs::Hooks hooks;
+        hooks.saveTemplate = [this](const std::string& path) {
+            saved.push_back(path);
+            tree.write(fs::relative(path, tree.root()).string(), "new idea");
+            return int32_t(0);
+        };
+        RSaveAs::SetHooks(hooks);
+    }
+    void TearDown() override {
+        RSaveAs::SetHooks({});
+        fs::remove_all(machine);
+        RSaveAsTest::TearDown();
+    }
+    static std::string contents(const fs::path& file) {
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    fs::path machine;
+    std::vector<std::string> saved;
+};
+
+TEST_F(RSaveAsTemplateTest, AnIdeaIsSavedAndPutIntoTheIdeaMachineWhenTheBoxIsTicked) {
+    service->push({NavStep::mouseDown({5, 5}, 1000), NavStep::accept("sun")});
+    std::string out;
+    EXPECT_EQ(RSaveAs::SaveAsTemplate(&out), 1);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(fs::path(out).filename(), "sun.dbt");
+    EXPECT_EQ(service->records().back()->controlLists, (std::vector<int16_t>{147}));
+    EXPECT_EQ(contents(machine / "sun.dbt"), "new idea");
+    EXPECT_TRUE(alerts.shown.empty());
+    EXPECT_EQ(OpenDialogStuff::ForKind(19)->copyToIdeaMachine, 1);
+
+    // Without the box nothing goes there; a cancelled dialog saves nothing.
+    fs::remove(machine / "sun.dbt");
+    service->push({NavStep::mouseDown({5, 5}, 1000), NavStep::accept("moon")});
+    EXPECT_EQ(RSaveAs::SaveAsTemplate(&out), 1);
+    EXPECT_FALSE(fs::exists(machine / "moon.dbt"));
+    service->push({NavStep::cancel()});
+    EXPECT_EQ(RSaveAs::SaveAsTemplate(&out), 0);
+    EXPECT_EQ(saved.size(), 2u);
+}
+
+TEST_F(RSaveAsTemplateTest, AnIdeaOfTheSameNameIsReplacedOnlyWhole) {
+    const std::string fresh = tree.folder("mine") + "/sun.dbt";
+    tree.write("mine/sun.dbt", "new idea");
+    tree.write(fs::relative(machine / "sun.dbt", tree.root()).string(), "old idea");
+
+    alerts.answer = 1; // keep the old one
+    EXPECT_EQ(RSaveAs::CopyIntoIdeaMachine(fresh), 0);
+    EXPECT_EQ(contents(machine / "sun.dbt"), "old idea");
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].second, 4098);
+
+    // The replace fails (its temporary name is taken by a folder): the old
+    // idea stays and the user hears it is busy.
+    alerts.shown.clear();
+    alerts.answer = 16;
+    fs::create_directories(machine / ".sun.dbt.new" / "held");
+    EXPECT_EQ(RSaveAs::CopyIntoIdeaMachine(fresh), 0);
+    EXPECT_EQ(contents(machine / "sun.dbt"), "old idea");
+    ASSERT_EQ(alerts.shown.size(), 2u);
+    EXPECT_EQ(alerts.shown[1].second, 4118);
+    EXPECT_EQ(alerts.shown[1].first, "FileStrings.CanrReplaceTemplate_Busy");
+
+    fs::remove_all(machine / ".sun.dbt.new");
+    alerts.shown.clear();
+    EXPECT_EQ(RSaveAs::CopyIntoIdeaMachine(fresh), 0);
+    EXPECT_EQ(contents(machine / "sun.dbt"), "new idea");
+    EXPECT_FALSE(fs::exists(machine / ".sun.dbt.new"));
 }
 
 } // namespace
