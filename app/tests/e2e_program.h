@@ -47,6 +47,17 @@ inline bool writeLoginlessPreferences(const std::filesystem::path& home) {
     return bool(out.flush());
 }
 
+// Types the text by keyboard: letters (capitals with Shift) and the keys
+// named by the characters.
+inline void typeText(Display* dpy, const std::string& text) {
+    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
+    for (char c : text) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        const std::string name(1, upper ? char(c - 'A' + 'a') : c);
+        tap(dpy, keycodeNamed(dpy, name), upper ? shift : 0);
+    }
+}
+
 // Starts the program of the bundle (with the arguments) and waits for its
 // start and its window "Daubery"; the window, or 0 after a failure
 // (reported).

@@ -25,8 +25,7 @@
 // would meet otherwise.
 #include "platform/print/Spawner.h"
 
-#include "app/tests/e2e_program.h"
-#include "platform/display/tests/e2e_screenshot.h"
+#include "app/tests/e2e_menubar.h"
 
 #include <X11/keysym.h>
 
@@ -40,23 +39,6 @@ namespace {
 using namespace e2e;
 namespace fs = std::filesystem;
 
-// The menu bar as the menus' driver finds it.
-constexpr int kBarRow = 9;
-constexpr int kBarHeight = 20;
-constexpr unsigned kBarColour = 0xFAFAFC;
-constexpr int kBarEmptyX = 790;
-constexpr int kFirstItemY = 29;
-constexpr int kItemHeight = 18;
-
-void typeText(Display* dpy, const std::string& text) {
-    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
-    for (char c : text) {
-        const bool upper = c >= 'A' && c <= 'Z';
-        const std::string name(1, upper ? char(c - 'A' + 'a') : c);
-        tap(dpy, keycodeNamed(dpy, name), upper ? shift : 0);
-    }
-}
-
 // Reads until `text` appears in the log at or after `from`.
 bool awaitAfter(int fd, const std::string& text, std::string& log, size_t from,
                 Clock::time_point deadline) {
@@ -68,34 +50,9 @@ bool awaitAfter(int fd, const std::string& text, std::string& log, size_t from,
     return true;
 }
 
-bool awaitBar(Display* dpy, Window window, Clock::time_point deadline) {
-    while (windowColourAt(dpy, window, kBarEmptyX, kBarRow) != kBarColour) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
-// The centre of the bar's third title (File), found as the menus' driver
-// does: the runs of dark text columns in the bar.
+// The centre of the bar's third title (File); -1 when the bar shows fewer.
 int fileTitleX(Display* dpy, Window window) {
-    constexpr int width = 800, rows = kBarHeight - 6;
-    const std::vector<uint32_t> strip = windowRGB(dpy, window, 0, 2, width, rows);
-    std::vector<bool> ink(size_t(width), false);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = strip[size_t(y * width + x)];
-            if (((p >> 16) & 0xFF) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90)
-                ink[size_t(x)] = true;
-        }
-    std::vector<std::pair<int, int>> spans;
-    for (int x = 0; x < width; ++x) {
-        if (!ink[size_t(x)]) continue;
-        if (!spans.empty() && x - spans.back().second <= 8)
-            spans.back().second = x;
-        else
-            spans.push_back({x, x});
-    }
+    const std::vector<std::pair<int, int>> spans = titleSpans(dpy, window, 800);
     return spans.size() > 2 ? (spans[2].first + spans[2].second) / 2 : -1;
 }
 
@@ -122,9 +79,9 @@ bool chooseFirstRecent(Display* dpy, Window window, Child& program, std::string&
                        const fs::path& shot, Clock::time_point deadline) {
     moveTo(dpy, window, 400, 300);
     // Control alone reveals the bar, unless a command left it shown.
-    if (!awaitBar(dpy, window, Clock::now() + std::chrono::milliseconds(500)))
+    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::milliseconds(500)))
         tap(dpy, keycodeNamed(dpy, "Control_L"));
-    if (!awaitBar(dpy, window, Clock::now() + std::chrono::seconds(5)))
+    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5)))
         return fail("Control alone does not reveal the menu bar", log), false;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const int fileX = fileTitleX(dpy, window);

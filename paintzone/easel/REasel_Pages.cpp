@@ -9,7 +9,9 @@
 #include "documents/pages/RPageData.h"
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
+#include "framework/events/wkxApplication.h"
 #include "framework/printing/dcPrint.h"
+#include "framework/windows/wkxWindow.h"
 #include "platform/core/Log.h"
 
 #include <filesystem>
@@ -80,7 +82,11 @@ int16_t REasel::Print() {
     if (dcOpenPrintJob(&job, stem.empty() ? nullptr : stem.c_str(), 1, 1, 1, 1, 0, 0) != 0)
         return 1;
     const std::string name = job.jobName;
-    if (!dcPrintDialog(&job)) {
+    const bool accepted = dcPrintDialog(&job) != 0;
+    // The keys go back to the main window once the dialog has gone.
+    if (wkxApplication* app = wkxGetApplication())
+        if (auto* window = dynamic_cast<wkxWindow*>(app->mainWindow())) window->select();
+    if (!accepted) {
         dcClosePrintJob(&job);
         return 1;
     }
