@@ -9,6 +9,7 @@
 #include "documents/folders/OpenRecentMenu.h"
 #include "documents/folders/Paths.h"
 #include "documents/pages/RPage.h"
+#include "documents/pictures/PictureFiles.h"
 #include "framework/global/globals.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
@@ -18,6 +19,7 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "platform/core/Log.h"
+#include "platform/fs/UserFolders.h"
 #include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/EventManager.h"
 
@@ -158,6 +160,25 @@ void InstallDocumentFolders() {
     seams.openDocument = [](const std::string& path) {
         RApplication* app = GetApplication();
         return app ? app->OpenDocument(path) : int16_t(1);
+    };
+    // The picture to mail: the canvas as a JPEG picture in the temporary
+    // items folder.
+    seams.exportPictureAsJPEG = [](const RPageRef&, const std::string& name) {
+        std::vector<std::string> written;
+        RApplication* app = GetApplication();
+        int error = 0;
+        const std::optional<std::string> folder =
+            plat::findSpecialFolder(plat::SpecialFolder::TemporaryItems, true, error);
+        if (!app || !folder || name.empty() || name.find('/') != std::string::npos)
+            return written;
+        const std::string path = *folder + "/" + name + ".jpg";
+        const dcRect canvas = app->GetCanvasRect();
+        const dcRect size{0, 0, int16_t(canvas.right - canvas.left),
+                          int16_t(canvas.bottom - canvas.top)};
+        if (ExportPortToFile(StageCanvasPort(), canvas, size,
+                             fileSpec(path.c_str(), fileEncodingPOSIX), kExportJPEG) == 0)
+            written.push_back(path);
+        return written;
     };
     RemoveOldMailCopies();
     // The program's own open, save and print dialogs.
