@@ -428,6 +428,11 @@ RApplication* GetApplication();
 // Makes the one application object, named by the string resource 128 of the
 // toolbox's resource source, and reads the document types; once.
 RApplication* MakeApplication();
+// The path of the bundle resource "name.type" (no type: "name") in the
+// subfolder of the bundle's resources (empty: the resources themselves);
+// empty when there is none. Each part is one plain name, never a path.
+std::string GetBundleResourcePath(const std::string& name, const std::string& type,
+                                  const std::string& subfolder);
 // Removes the mail copies' folders older than a day from the temporary
 // items folder (the mail program may read one after the program quits).
 void RemoveOldMailCopies();

@@ -17,6 +17,7 @@
 #include "framework/text/RParamText.h"
 #include "interface/modules/RModule.h"
 #include "platform/core/Log.h"
+#include "platform/core/bundle/Bundle.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/launch/Launcher.h"
 #include "platform/toolbox/AppleEvent.h"
@@ -257,6 +258,20 @@ void RemoveOldMailCopies() {
             continue;
         if (e.last_write_time(ec) < dayAgo && !ec) fs::remove_all(e.path(), ec);
     }
+}
+
+std::string GetBundleResourcePath(const std::string& name, const std::string& type,
+                                  const std::string& subfolder) {
+    const std::string file = type.empty() ? name : name + "." + type;
+    if (!plat::isPlainFileName(file) || (!subfolder.empty() && !plat::isPlainFileName(subfolder)))
+        return {};
+    const std::shared_ptr<plat::Bundle> bundle = plat::Bundle::main();
+    if (!bundle) return {};
+    fs::path path = bundle->resourcesPath();
+    if (!subfolder.empty()) path /= subfolder;
+    path /= file;
+    std::error_code ec;
+    return fs::is_regular_file(path, ec) ? path.string() : std::string();
 }
 
 } // namespace Pictorion

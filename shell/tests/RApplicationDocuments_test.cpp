@@ -272,4 +272,27 @@ TEST_F(MailTest, OldMailCopiesAreRemoved) {
     EXPECT_TRUE(fs::exists(root / "other-old"));
 }
 
+// A bundle resource by name, type and subfolder; names that are paths
+// reach nothing outside the resources.
+TEST_F(DocumentsTest, BundleResourcesAreFoundByNameTypeAndSubfolder) {
+    const fs::path resources = bundle / "Contents" / "Resources";
+    fs::create_directories(resources / "Movies");
+    std::ofstream(resources / "Movies" / "intro.mov") << "x";
+    std::ofstream(resources / "sendEmail.scpt") << "x";
+    const struct {
+        const char *name, *type, *subfolder;
+        std::string found;
+    } cases[] = {
+        {"intro", "mov", "Movies", (resources / "Movies" / "intro.mov").string()},
+        {"sendEmail", "scpt", "", (resources / "sendEmail.scpt").string()},
+        {"intro", "mov", "", ""},
+        {"missing", "mov", "Movies", ""},
+        {"..", "", "Movies", ""},
+        {"Info", "plist", "..", ""},
+        {"x/../../Info", "plist", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetBundleResourcePath(c.name, c.type, c.subfolder), c.found) << c.name;
+}
+
 } // namespace
