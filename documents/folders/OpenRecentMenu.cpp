@@ -219,7 +219,7 @@ void OpenRecentMenu::Rebuild() {
         }
     std::string listed;
     for (const std::string& title : shown)
-        listed += " \"" + title + "\"";
+        listed.append(" \"").append(title).append("\"");
     plat::logf(plat::LogLevel::Debug, "open recent:%s", listed.c_str());
     for (size_t i = n; i-- > 0;) {
         plat::MenuItem item;
