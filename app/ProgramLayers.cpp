@@ -6,15 +6,23 @@
 #include "shell/help/RApplicationHelp.h"
 #include "shell/window/RDisplayWindow.h"
 
+#include "documents/folders/OpenDialogStuff.h"
+#include "documents/folders/OpenRecentMenu.h"
 #include "documents/folders/Paths.h"
 #include "documents/pages/RPage.h"
+#include "documents/pictures/PictureFiles.h"
 #include "framework/global/globals.h"
+#include "framework/navigation/wkxNavDialogs.h"
+#include "framework/printing/wkxPrintDialog.h"
 #include "painting/paths/RPointCollectionTool.h"
 #include "painting/tools/ToolServices.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "platform/core/Log.h"
+#include "platform/fs/UserFolders.h"
+#include "platform/toolbox/AppleEvent.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <functional>
 #include <memory>
@@ -125,6 +133,60 @@ class ProgramTools final : public RToolServices {
     }
 };
 
+// The file dialogs' folders and the Open Recent menu over the application:
+// the menu's lists follow the user and the screen, and a chosen entry
+// comes back as the program's own open-documents event.
+void InstallDocumentFolders() {
+    OpenDialogStuff::SetPathsSource([]() -> Paths* {
+        RApplication* app = GetApplication();
+        return app ? app->GetPaths() : nullptr;
+    });
+    OpenRecentMenu::Hooks hooks;
+    hooks.ideaMachineFolder = [] {
+        const fileSpec folder = GetIdeaMachineFolder();
+        return folder.isValid() ? std::string(folder.path()) : std::string();
+    };
+    hooks.open = [](const std::string& path) {
+        plat::events().postAppleEvent(plat::makeDocumentsEvent(plat::kAEOpenDocuments, {path}));
+    };
+    OpenRecentMenu::SetHooks(std::move(hooks));
+    RAppSeams& seams = AppSeams();
+    seams.computeDefaultFolders = [] { OpenDialogStuff::ResetAllDefaultFolders(); };
+    seams.rebuildOpenRecent = [](const std::string& user, int16_t mode) {
+        OpenRecentMenu* recent = OpenRecentMenu::Instance();
+        const int16_t kind = mode == 0 ? 0 : 1;
+        recent->SaveForSwitch(user, kind);
+        recent->SwitchUser(user, kind);
+    };
+    seams.openDocument = [](const std::string& path) {
+        RApplication* app = GetApplication();
+        return app ? app->OpenDocument(path) : int16_t(1);
+    };
+    // The picture to mail: the canvas as a JPEG picture in the temporary
+    // items folder.
+    seams.exportPictureAsJPEG = [](const RPageRef&, const std::string& name) {
+        std::vector<std::string> written;
+        RApplication* app = GetApplication();
+        int error = 0;
+        const std::optional<std::string> folder =
+            plat::findSpecialFolder(plat::SpecialFolder::TemporaryItems, true, error);
+        if (!app || !folder || name.empty() || name.find('/') != std::string::npos)
+            return written;
+        const std::string path = *folder + "/" + name + ".jpg";
+        const dcRect canvas = app->GetCanvasRect();
+        const dcRect size{0, 0, int16_t(canvas.right - canvas.left),
+                          int16_t(canvas.bottom - canvas.top)};
+        if (ExportPortToFile(StageCanvasPort(), canvas, size,
+                             fileSpec(path.c_str(), fileEncodingPOSIX), kExportJPEG) == 0)
+            written.push_back(path);
+        return written;
+    };
+    RemoveOldMailCopies();
+    // The program's own open, save and print dialogs.
+    wkxInstallNavDialogs();
+    wkxInstallPrintDialog();
+}
+
 ProgramPaintZone gPaintZone;
 ProgramTools gTools;
 // The shell's own easel maker (its stand-in), put back when the layers go.
@@ -140,9 +202,14 @@ void InstallProgramLayers() {
     gShellEaselMaker = AppSeams().makeEasel;
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
+    InstallDocumentFolders();
 }
 
 void RemoveProgramLayers() {
+    // The lists reach the user's dictionary while the preferences still work.
+    OpenRecentMenu::DeleteInstance();
+    OpenDialogStuff::ReleaseAllTexts();
+    OpenDialogStuff::SetPathsSource(nullptr);
     if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
     gShellEaselMaker = nullptr;
     AppSeams().releaseDocuments = [] {};

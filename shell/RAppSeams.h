@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Pictorion {
 
@@ -98,6 +99,13 @@ struct RAppSeams {
     // Opens the document at the path in the logged-in user's context; 0 on
     // success.
     std::function<int16_t(const std::string& path)> openDocument;
+
+    // The page exported as a JPEG picture named after the text: the files
+    // written. The stand-in writes none.
+    std::function<std::vector<std::string>(const RPageRef& page, const std::string& name)>
+        exportPictureAsJPEG = [](const RPageRef&, const std::string&) {
+            return std::vector<std::string>();
+        };
 
     // ---- the update checker -----------------------------------------------------------------
     // Starts a check of the address, answered on the update checker's

@@ -146,6 +146,10 @@ class RApplication : public wkxApplication,
     int16_t quitApplication(const plat::AppleEvent&, plat::AppleEvent*, long) override {
         return QuitRequested();
     }
+    int16_t openDocuments(const plat::AppleEvent& event, plat::AppleEvent* reply,
+                          long refcon) override;
+    int16_t printDocuments(const plat::AppleEvent& event, plat::AppleEvent* reply,
+                           long refcon) override;
 
     // ---- the listener's handler ----
     void ListenToMessage(RMessage& message, int value) override;
@@ -168,6 +172,25 @@ class RApplication : public wkxApplication,
     void StartSupportLayers();
     bool CheckHardware();
     void SetUpScreenLayout();
+
+    // ---- documents reaching the running program ----
+    // 0 with the screen's message (5568 picture or template, 5567 slide
+    // show) when that screen is not current; 7 when it is; 1 for any other
+    // file.
+    int16_t ClassifyDocument(const std::string& path, uint32_t* messageId);
+    // The document's screen made current; 0 when taken (or current), 1 not.
+    int16_t OpenDocument(const std::string& path);
+    // The events: only the first document is opened; every one is printed,
+    // the picture open before coming back afterwards.
+    int16_t OpenDocuments(const plat::AppleEvent& event, plat::AppleEvent* reply, long refcon);
+    int16_t PrintDocuments(const plat::AppleEvent& event, plat::AppleEvent* reply, long refcon);
+    // The page exported as a JPEG picture and handed to the user's mail
+    // program as the attachment of a new mail.
+    void MailPicture(const RPageRef& page);
+    // The main window's modal depth (0 without a window).
+    int16_t ModalDepth() const;
+    // The framework is still starting: documents are collected for later.
+    virtual bool FrameworkStarting() const;
 
     // ---- document types ----
     uint32_t GetPictureFileType() override;
@@ -331,6 +354,7 @@ class RApplication : public wkxApplication,
     // The easel's current interaction ends at the mouse, when the easel is
     // current.
     void EndEaselInteraction();
+    bool DocumentScreenCurrent(const std::string& path);
     bool IsPickerCurrent() const { return GetCurrentModuleKind() == RModuleKind::Picker; }
     bool IsEaselCurrent() const { return GetCurrentModuleKind() == RModuleKind::Easel; }
     // The menu bar hidden or shown as the mode record asks.
@@ -410,6 +434,14 @@ RApplication* GetApplication();
 // Makes the one application object, named by the string resource 128 of the
 // toolbox's resource source, and reads the document types; once.
 RApplication* MakeApplication();
+// The path of the bundle resource "name.type" (no type: "name") in the
+// subfolder of the bundle's resources (empty: the resources themselves);
+// empty when there is none. Each part is one plain name, never a path.
+std::string GetBundleResourcePath(const std::string& name, const std::string& type,
+                                  const std::string& subfolder);
+// Removes the mail copies' folders older than a day from the temporary
+// items folder (the mail program may read one after the program quits).
+void RemoveOldMailCopies();
 // Deletes it (at exit, after its shutdown and the layers').
 void DestroyApplication();
 

@@ -72,15 +72,6 @@ bool cellIsEmpty(Display* dpy, Window window, int cell) {
     return cellPixels(dpy, window, cell) == cellPixels(dpy, window, kEmptyCell);
 }
 
-void typeText(Display* dpy, const std::string& text) {
-    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
-    for (char c : text) {
-        const bool upper = c >= 'A' && c <= 'Z';
-        const std::string name(1, upper ? char(c - 'A' + 'a') : c);
-        tap(dpy, keycodeNamed(dpy, name), upper ? shift : 0);
-    }
-}
-
 bool awaitFolder(const fs::path& folder, Clock::time_point deadline) {
     while (!fs::is_directory(folder)) {
         if (Clock::now() > deadline) return false;

@@ -13,7 +13,8 @@
 // 3. In the Edit menu (menus_edit.png) a release on a disabled item (Select
 //    All) chooses nothing and a release on an enabled one (Copy) runs it.
 // 4. Shift-Control-O, the key of a disabled item (Add a Picture), does
-//    nothing; Control-P, the key of an enabled one (Print), runs its command.
+//    nothing; Control-P, the key of an enabled one (Print), runs its command,
+//    whose print dialog Escape cancels.
 // 5. "About Daubery", the first item of the grown-ups' menu, chosen by
 //    mouse shows the about box over the stage (menus_about.png); Escape
 //    closes it and the stage shows again.
@@ -21,8 +22,7 @@
 //    status 0.
 // Every child it starts is ended before it returns.
 
-#include "app/tests/e2e_program.h"
-#include "platform/display/tests/e2e_screenshot.h"
+#include "app/tests/e2e_menubar.h"
 
 #include <X11/keysym.h>
 
@@ -33,50 +33,6 @@ namespace {
 
 using namespace e2e;
 namespace fs = std::filesystem;
-
-// Where the bar's titles are drawn, the bar's own colour and a column of
-// the bar right of every title (the screen below it is the easel's).
-constexpr int kBarRow = 9;
-constexpr int kBarHeight = 20;
-constexpr unsigned kBarColour = 0xFAFAFC;
-constexpr int kBarEmptyX = 790;
-// The rows of a pulled-down menu: the first item's centre, the height of an
-// item and of a separator.
-constexpr int kFirstItemY = 29;
-constexpr int kItemHeight = 18;
-constexpr int kSeparatorHeight = 8;
-
-// The menu bar's titles as runs of text columns in the bar strip, runs
-// closer than `gap` pixels joined ("Slide Show" is one title).
-std::vector<std::pair<int, int>> titleSpans(Display* dpy, Window window, int width) {
-    const std::vector<uint32_t> strip = windowRGB(dpy, window, 0, 2, width, kBarHeight - 6);
-    const int rows = kBarHeight - 6;
-    std::vector<bool> ink(size_t(width), false);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = strip[size_t(y * width + x)];
-            if (((p >> 16) & 0xFF) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90)
-                ink[size_t(x)] = true;
-        }
-    std::vector<std::pair<int, int>> spans;
-    constexpr int gap = 8;
-    for (int x = 0; x < width; ++x) {
-        if (!ink[size_t(x)]) continue;
-        if (!spans.empty() && x - spans.back().second <= gap)
-            spans.back().second = x;
-        else
-            spans.push_back({x, x});
-    }
-    return spans;
-}
-
-bool awaitBar(Display* dpy, Window window, bool shown, Clock::time_point deadline) {
-    while ((windowColourAt(dpy, window, kBarEmptyX, kBarRow) == kBarColour) != shown) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
 
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
         const fs::path& home) {
@@ -157,6 +113,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (!readUntil(program.out, "menus: command 106\n", log,
                    Clock::now() + std::chrono::seconds(5)))
         return fail("Control-P did not print through its item", log);
+    // The easel's print dialog came up: Escape cancels it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    tap(dpy, keycodeNamed(dpy, "Escape"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     if (log.find("menus: command 116") != std::string::npos)
         return fail("the disabled item of Shift-Control-O ran", log);
     if (log.find("menus: command", before) != log.rfind("menus: command"))

@@ -64,13 +64,27 @@ inline bool copyBundleWithoutLibrary(const std::filesystem::path& bundle,
     return true;
 }
 
-// Starts the program of the bundle and waits for its start and its window
-// "Daubery"; the window, or 0 after a failure (reported).
+// Types the text by keyboard: letters (capitals with Shift) and the keys
+// named by the characters.
+inline void typeText(Display* dpy, const std::string& text) {
+    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
+    for (char c : text) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        const std::string name(1, upper ? char(c - 'A' + 'a') : c);
+        tap(dpy, keycodeNamed(dpy, name), upper ? shift : 0);
+    }
+}
+
+// Starts the program of the bundle (with the arguments) and waits for its
+// start and its window "Daubery"; the window, or 0 after a failure
+// (reported).
 inline Window startProgram(Display* dpy, const std::string& displayName,
                            const std::filesystem::path& bundle, const std::filesystem::path& home,
-                           Child& program, std::string& log, Clock::time_point deadline) {
-    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
-    if (!spawn(program, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
+                           Child& program, std::string& log, Clock::time_point deadline,
+                           const std::vector<std::string>& arguments = {}) {
+    std::vector<std::string> argv = {(bundle / "Contents/MacOS/daubery").string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    if (!spawn(program, argv, programEnvironment(displayName, home), STDERR_FILENO))
         return fail("cannot start the program"), Window(0);
     if (!readUntil(program.out, "start-up: the start\n", log, deadline))
         return fail("the program did not start", log), Window(0);

@@ -2,6 +2,11 @@
 
 #include "documents/DocumentServices.h"
 #include "framework/config/shellServices.h"
+#include "framework/files/filePath.h"
+
+#include <strings.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <array>
@@ -70,6 +75,25 @@ uint32_t GetCompanionResourceType(uint32_t contentType) {
     default:
         return 0;
     }
+}
+
+} // namespace Pictorion
+
+namespace Pictorion {
+
+uint32_t GetFileTypeCode(const fileSpec& file) {
+    if (!file.isValid()) return 0;
+    uint32_t type = 0, creator = 0;
+    constexpr uint32_t kUnset = fourCC("    ");
+    if (file.getTypeAndCreator(&type, &creator) == 0 && type != 0 && type != kUnset) return type;
+    const std::string ending = std::filesystem::path(file.path()).extension().string();
+    if (ending.size() < 2) return 0;
+    const char* bare = ending.c_str() + 1;
+    for (const Extension& e : kExtensions)
+        if (*e.extension && ::strcasecmp(e.extension, bare) == 0) return e.type;
+    for (const uint32_t t : {GetPictureFileType(), GetTemplateFileType(), GetProjectFileType()})
+        if (::strcasecmp(GetExtensionForFileType(t), bare) == 0) return t;
+    return 0;
 }
 
 } // namespace Pictorion

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class fileSpec;
+
 namespace Pictorion {
 
 constexpr uint32_t kContentNotImportable = fourCC("nTyp");
@@ -26,6 +28,10 @@ constexpr uint32_t kContentTextCompanion = fourCC("tATX");
 uint32_t GetContentKindForFileType(uint32_t type, int16_t asMoveable);
 // The name ending of a file type, without the dot; empty for others.
 const char* GetExtensionForFileType(uint32_t type);
+// The type code of a file: its stored type, else the type its name ending
+// has in the table GetExtensionForFileType reads (without regard to case);
+// 0 when neither tells.
+uint32_t GetFileTypeCode(const fileSpec& file);
 // 'tTHM' for Flash, sound, frame and bitmap items, 'tATX' for text items,
 // 0 for others.
 uint32_t GetCompanionResourceType(uint32_t contentType);

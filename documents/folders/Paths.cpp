@@ -79,6 +79,11 @@ fileSpec Paths::GetNavigationPath(NavigationID id) {
     return scopes_[kNavigationScope]->GetPath({id}, false);
 }
 
+fileSpec Paths::GetNavigationDefaultPath(NavigationID id) {
+    return static_cast<PathsPrivate::NavigationScope*>(scopes_[kNavigationScope].get())
+        ->GetDefaultPath(id);
+}
+
 bool Paths::SetNavigationPath(NavigationID id, const fileSpec& folder) {
     return scopes_[kNavigationScope]->SetPath({id}, folder);
 }

@@ -111,6 +111,8 @@ class Paths {
 
     fileSpec GetBundleItemPath(BundleItemID id);
     fileSpec GetNavigationPath(NavigationID id);
+    // The folder of the id as configured, without the remembered choice.
+    fileSpec GetNavigationDefaultPath(NavigationID id);
     // Remembers the folder for the current user; true for ids from 4 on.
     bool SetNavigationPath(NavigationID id, const fileSpec& folder);
     // The last component of GetNavigationPath; empty when there is none.

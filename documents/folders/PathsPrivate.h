@@ -33,6 +33,8 @@ class NavigationScope final : public PathsScope {
     std::string GetUserFolderPath() override;
     bool GetCreationDefault(const Key& key, std::string& buffer) override;
     int32_t CreateFolders() override;
+    // The folder an id names without the user's remembered choice.
+    fileSpec GetDefaultPath(int32_t id) { return FormPath(Rule(id, false)); }
 
   private:
     // The navigation rule: the value of an id, with or without the

@@ -1,6 +1,7 @@
 #pragma once
-// What the folder layout asks of the Open Recent menu: to forget a deleted
-// user's lists and a deleted document. The menu installs itself; tests
+// What the folder layout and the screens ask of the Open Recent menu: to
+// forget a deleted user's lists and a deleted document, and to list a
+// document opened or saved. The menu installs itself; tests
 // install a double.
 
 class fileSpec;
@@ -14,6 +15,8 @@ class RRecentDocuments {
     virtual void RemoveUser(const char* userName) = 0;
     // Removes a deleted document from the current user's lists.
     virtual void RemoveDocument(const fileSpec& /*file*/) {}
+    // A document just opened or saved goes to the top of the current list.
+    virtual void AddDocument(const fileSpec& /*file*/) {}
 };
 
 // The previous one.

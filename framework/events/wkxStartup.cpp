@@ -52,6 +52,9 @@ void idleTask(wkxTask*, void*) {
         w->idle();
 }
 
+// The command line's documents are to be printed.
+bool launchPrints = false;
+
 // Polls for the high-level event that brings the launch documents.
 void collectLaunchDocuments() {
     wkxFreeDocuments();
@@ -162,12 +165,16 @@ int wkxExitStatus() {
     return gExitStatus;
 }
 
+void wkxSetLaunchPrints(bool print) {
+    launchPrints = print;
+}
+
 int wkxMain(int argc, char** argv) {
     if (!wkxGetApplication()) return 0;
     std::vector<std::string> documents;
     for (int i = 1; i < argc; ++i)
         if (argv[i]) documents.emplace_back(argv[i]);
-    plat::events().postLaunchEvent(documents);
+    plat::events().postLaunchEvent(documents, launchPrints);
     try {
         const int16_t status = wkxRunStartup();
         if (status != 0) {

@@ -38,6 +38,9 @@ int wkxMain(int argc, char** argv);
 // unless set): a quit that ends the program with a failure status.
 void wkxSetExitStatus(int status);
 int wkxExitStatus();
+// Whether wkxMain hands the command line's documents over as the
+// print-documents event rather than the open-documents one.
+void wkxSetLaunchPrints(bool print);
 
 // Registers a routine to run at process exit; later registrations run first.
 void wkxAtExit(void (*routine)());

@@ -6,6 +6,8 @@
 #include "framework/events/wkxEventWindow.h"
 
 #include "platform/toolbox/DialogResources.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/VolumeEvents.h"
 #include "platform/toolbox/Resources.h"
 #include "platform/toolbox/WindowManager.h"
 
@@ -16,6 +18,14 @@ namespace {
 
 constexpr int32_t kFileNotFound = -43;
 
+// How many file dialogs run now (a dialog's callbacks may run another).
+int gRunningDialogs = 0;
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(path, ec);
+}
+
 } // namespace
 
 int32_t NavigationBase::GetNthSelection(size_t index, std::string* path) const {
@@ -24,14 +34,14 @@ int32_t NavigationBase::GetNthSelection(size_t index, std::string* path) const {
     return 0;
 }
 
-int32_t NavigationBase::SetDefaultLocation(const std::string& folder) {
+int32_t NavigationBase::SetStartLocation(const std::string& folder) {
     std::error_code ec;
     if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return plat::kNavNotAFolder;
-    defaultLocation_ = folder;
+    startLocation_ = folder;
     return 0;
 }
 
-int32_t NavigationBase::ResolveAlias(std::string& path) {
+int32_t NavigationBase::ResolveAliasFile(std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_symlink(path, ec)) return 0;
     std::filesystem::path target = std::filesystem::canonical(path, ec);
@@ -40,7 +50,7 @@ int32_t NavigationBase::ResolveAlias(std::string& path) {
     return 0;
 }
 
-void NavigationBase::SizeCustomArea(int16_t dialogId, plat::Rect& area) {
+void NavigationBase::FitRectToDialogResource(int16_t dialogId, plat::Rect& area) {
     if (dialogId == 0) return;
     auto data = plat::getResource(plat::kDialogResourceType, dialogId);
     if (!data) return;
@@ -70,6 +80,17 @@ void NavigationBase::tellModalState(uint32_t message, int value) {
     listener->ListenToMessage(record, value);
 }
 
+bool NavigationBase::IsDialogRunning() {
+    return gRunningDialogs > 0;
+}
+
+int32_t NavigationBase::runRaised() {
+    ++gRunningDialogs;
+    const int32_t result = dialog_->run();
+    --gRunningDialogs;
+    return result;
+}
+
 void NavigationBase::readReply() {
     reply_ = {};
     replyValid_ = false;
@@ -84,7 +105,7 @@ void NavigationBase::readReply() {
 
 int32_t FileGetter::Run() {
     plat::NavCallbacks callbacks;
-    callbacks.event = [this](plat::NavSelector s, plat::NavCBRec& r) { HandleEvent(s, r); };
+    callbacks.event = [this](plat::NavSelector s, plat::NavCBRec& r) { HandleNavEvent(s, r); };
     callbacks.preview = [this](plat::NavCBRec& r) { return Preview(r); };
     callbacks.filter = [this](const plat::NavItem& item, plat::NavFilterMode mode) {
         return Filter(item, mode);
@@ -97,24 +118,24 @@ int32_t FileGetter::Run() {
     if (!dialog_) return status;
     tellModalState(kNavModalBeginsMessage, 1);
     int32_t result = 0;
-    if (!defaultLocation_.empty()) result = dialog_->setLocation(defaultLocation_);
-    const int32_t ran = dialog_->run();
+    if (!startLocation_.empty()) result = dialog_->setLocation(startLocation_);
+    const int32_t ran = runRaised();
     if (result == 0) result = ran;
     tellModalState(kNavModalEndsMessage, 0);
     readReply();
     return result;
 }
 
-void FileGetter::HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
-    if (selector == plat::kNavCBStart && !defaultLocation_.empty() && parameters.dialog)
-        parameters.dialog->setLocation(defaultLocation_);
+void FileGetter::HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
+    if (selector == plat::kNavCBStart && !startLocation_.empty() && parameters.dialog)
+        parameters.dialog->setLocation(startLocation_);
 }
 
 // ---- FileDesignator -----------------------------------------------------------
 
 int32_t FileDesignator::Run() {
     plat::NavCallbacks callbacks;
-    callbacks.event = [this](plat::NavSelector s, plat::NavCBRec& r) { HandleEvent(s, r); };
+    callbacks.event = [this](plat::NavSelector s, plat::NavCBRec& r) { HandleNavEvent(s, r); };
     reply_ = {};
     replyValid_ = false;
     destination_ = fileSpec();
@@ -122,12 +143,18 @@ int32_t FileDesignator::Run() {
     dialog_ = plat::navCreateDialog(plat::NavDialogKind::PutFile, options_, std::move(callbacks),
                                     &status);
     if (!dialog_) return status;
-    if (!defaultLocation_.empty() && dialog_->setLocation(defaultLocation_) != plat::kStatusOK) {
+    if (!startLocation_.empty() && dialog_->setLocation(startLocation_) != plat::kStatusOK) {
         dialog_.reset();
         return plat::kNavNotAFolder;
     }
     tellModalState(kNavModalBeginsMessage, 1);
-    const int32_t result = dialog_->run();
+    plat::EventHandlerRef volumes = plat::events().applicationTarget().install(
+        {{plat::kClassVolume, plat::kVolumeKindUnmounted}},
+        [this](plat::EventHandlerCall& call, plat::CarbonEvent& event) {
+            return HandleVolumeEvent(call, event);
+        });
+    const int32_t result = runRaised();
+    if (volumes) plat::EventTarget::remove(volumes);
     tellModalState(kNavModalEndsMessage, 0);
     readReply();
     if (replyValid_) {
@@ -141,9 +168,17 @@ int32_t FileDesignator::Run() {
     return result;
 }
 
-void FileDesignator::HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
+void FileDesignator::HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
     if (selector == plat::kNavCBEvent) {
         UpdateFrameworkWindow(parameters.event);
+        return;
+    }
+    if (selector == plat::kNavCBAccept) {
+        if (!parameters.dialog) return;
+        std::string name = parameters.dialog->saveFileName();
+        if (name.empty()) return;
+        std::replace(name.begin(), name.end(), '/', '_');
+        parameters.dialog->setSaveFileName(name);
         return;
     }
     if (selector != plat::kNavCBSelectEntry || parameters.selection.empty()) return;
@@ -151,4 +186,14 @@ void FileDesignator::HandleEvent(plat::NavSelector selector, plat::NavCBRec& par
     const bool usable =
         selected_.isValid() && selected_.checkAccess(fileAccessRead | fileAccessWrite) == 0;
     if (parameters.dialog) parameters.dialog->setActionState(usable);
+}
+
+plat::OSStatus FileDesignator::HandleVolumeEvent(plat::EventHandlerCall&, plat::CarbonEvent& event) {
+    if (!event.is(plat::kClassVolume, plat::kVolumeKindUnmounted) || !selected_.isValid() ||
+        !dialog_)
+        return plat::kEventNotHandled;
+    const std::string folder = selected_.path();
+    const std::string name = std::filesystem::path(folder).filename().string();
+    if (dialog_->saveFileName() != name && !exists(folder)) dialog_->setActionState(false);
+    return plat::kEventNotHandled;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The file dialogs' framework base: NavigationBase holds the creation
-// options, the default location, the dialog and its reply; FileGetter runs
+// options, the start location, the dialog and its reply; FileGetter runs
 // an open dialog with event, preview and filter callbacks, FileDesignator
 // a save dialog. Both run over the platform's file dialogs (plat::NavDialog).
 
 #include "framework/files/filePath.h"
 #include "platform/navigation/NavDialog.h"
+#include "platform/toolbox/CarbonEvent.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,17 +28,17 @@ class NavigationBase {
     // The path of the reply's n-th selected item; kNavParamErr without a
     // valid reply or such an item.
     int32_t GetNthSelection(size_t index, std::string* path) const;
-    // Makes an existing folder the default location; plat::kNavNotAFolder
-    // otherwise (the default location is then left as it was).
-    int32_t SetDefaultLocation(const std::string& folder);
-    void ClearDefaultLocation() { defaultLocation_.clear(); }
-    const std::string& defaultLocation() const { return defaultLocation_; }
+    // Makes an existing folder the start location; plat::kNavNotAFolder
+    // otherwise (the start location is then left as it was).
+    int32_t SetStartLocation(const std::string& folder);
+    void ClearStartLocation() { startLocation_.clear(); }
+    const std::string& startLocation() const { return startLocation_; }
     // Replaces a symbolic link by what it names, following chains; an error
     // (the path unchanged) when it leads nowhere.
-    static int32_t ResolveAlias(std::string& path);
+    static int32_t ResolveAliasFile(std::string& path);
     // Widens and heightens the proposed area to the size of the 'DLOG'
     // (when the identifier is not 0), never making it smaller.
-    static void SizeCustomArea(int16_t dialogId, plat::Rect& area);
+    static void FitRectToDialogResource(int16_t dialogId, plat::Rect& area);
     // An update event for a framework window redraws that window; true when
     // it did.
     static bool UpdateFrameworkWindow(const plat::EventRecord& event);
@@ -48,16 +49,20 @@ class NavigationBase {
     const plat::NavReply& reply() const { return reply_; }
     bool replyValid() const { return replyValid_; }
     plat::NavDialog* dialog() const { return dialog_.get(); }
+    // True while any open or save dialog of these classes runs.
+    static bool IsDialogRunning();
 
   protected:
     // The identifier of the dialog's first custom control; 0 without a dialog.
     int16_t firstControl() const { return dialog_ ? dialog_->firstControlID() : int16_t(0); }
     // Tells the application the modal state begins or ended.
     static void tellModalState(uint32_t message, int value);
+    // Runs the dialog with the running flag raised.
+    int32_t runRaised();
     void readReply();
 
     plat::NavDialogCreationOptions options_;
-    std::string defaultLocation_; // empty: none
+    std::string startLocation_; // empty: none
     std::unique_ptr<plat::NavDialog> dialog_;
     plat::NavReply reply_;
     bool replyValid_ = false;
@@ -66,13 +71,13 @@ class NavigationBase {
 class FileGetter : public NavigationBase {
   public:
     FileGetter() = default;
-    // Creates the open dialog, sets the default location, runs it and
+    // Creates the open dialog, sets the start location, runs it and
     // reads the reply; the first error or 0.
     int32_t Run();
 
   protected:
-    // On start, shows the default location when one is set.
-    virtual void HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters);
+    // On start, shows the start location when one is set.
+    virtual void HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters);
     virtual bool Preview(plat::NavCBRec& /*parameters*/) { return false; }
     virtual bool Filter(const plat::NavItem& /*item*/, plat::NavFilterMode /*mode*/) {
         return true;
@@ -97,8 +102,14 @@ class FileDesignator : public NavigationBase {
 
   protected:
     // Keeps a selected entry and allows saving only into a readable and
-    // writable one; redraws framework windows on their update events.
-    virtual void HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters);
+    // writable one; on accepting, turns every "/" of the typed name into
+    // "_"; redraws framework windows on their update events.
+    virtual void HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters);
+    // A volume went while the dialog runs: when the selected entry went with
+    // it (and the typed name is not the entry's own), saving is refused.
+    // Always left unhandled for the next handler.
+    virtual plat::OSStatus HandleVolumeEvent(plat::EventHandlerCall& call,
+                                             plat::CarbonEvent& event);
 
     fileSpec destination_;
 

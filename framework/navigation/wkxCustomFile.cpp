@@ -68,7 +68,7 @@ wkxCustomGetFile::wkxCustomGetFile(const char* /*text*/, int16_t customItems,
         send(notice);
     }
     if (startFolder) {
-        if (SetDefaultLocation(folderOf(startFolder)) != 0) SetDefaultLocation(plat::documentsFolder());
+        if (SetStartLocation(folderOf(startFolder)) != 0) SetStartLocation(plat::documentsFolder());
     }
     const int32_t result = Run();
     std::string path;
@@ -95,7 +95,7 @@ bool wkxCustomGetFile::send(wkxGetFileNotice& notice) {
     return callback_ ? callback_(notice, userData_) : false;
 }
 
-void wkxCustomGetFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
+void wkxCustomGetFile::HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
     switch (selector) {
     case plat::kNavCBEvent: {
         if (parameters.event.what != plat::kMouseDown) {
@@ -113,7 +113,7 @@ void wkxCustomGetFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
         return;
     }
     case plat::kNavCBCustomize:
-        SizeCustomArea(customItems_, parameters.customRect);
+        FitRectToDialogResource(customItems_, parameters.customRect);
         return;
     case plat::kNavCBStart: {
         AddCustomControls(customItems_, parameters.dialog);
@@ -121,13 +121,13 @@ void wkxCustomGetFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
         notice.code = kwkxGetFileStart;
         notice.value = firstControl();
         send(notice);
-        FileGetter::HandleEvent(selector, parameters);
+        FileGetter::HandleNavEvent(selector, parameters);
         return;
     }
     case plat::kNavCBSelectEntry: {
         if (parameters.selection.empty()) return;
         std::string path = parameters.selection.front();
-        if (ResolveAlias(path) != 0) return;
+        if (ResolveAliasFile(path) != 0) return;
         fileSpec file(path.c_str(), fileEncodingPOSIX);
         if (!file.isValid() || file.exists() != 0) return;
         wkxGetFileNotice notice;
@@ -165,7 +165,7 @@ void wkxCustomGetFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
     case plat::kNavCBOpenSelection:
         return;
     default:
-        FileGetter::HandleEvent(selector, parameters);
+        FileGetter::HandleNavEvent(selector, parameters);
         return;
     }
 }
@@ -195,7 +195,7 @@ bool wkxCustomGetFile::Filter(const plat::NavItem& item, plat::NavFilterMode mod
         return send(notice);
     }
     std::string path = item.path;
-    if (ResolveAlias(path) != 0) return false;
+    if (ResolveAliasFile(path) != 0) return false;
     if (nameOf(item.path).find('/') != std::string::npos ||
         nameOf(path).find('/') != std::string::npos)
         return false;
@@ -247,18 +247,18 @@ int32_t wkxCustomPutFile::runWithFallbacks(const fileSpec* startFolder) {
     if (startFolder) {
         std::string folder = folderOf(startFolder);
         if (folder.empty()) folder = plat::documentsFolder();
-        result = folder.empty() ? plat::kNavNotAFolder : SetDefaultLocation(folder);
+        result = folder.empty() ? plat::kNavNotAFolder : SetStartLocation(folder);
         if (result == 0) result = Run();
     } else {
         result = Run();
     }
     if (result != plat::kNavNotAFolder) return result;
-    ClearDefaultLocation();
+    ClearStartLocation();
     const std::string home = userFolder();
-    result = home.empty() ? plat::kNavNotAFolder : SetDefaultLocation(home);
+    result = home.empty() ? plat::kNavNotAFolder : SetStartLocation(home);
     if (result == 0) result = Run();
     if (result != plat::kNavNotAFolder) return result;
-    ClearDefaultLocation();
+    ClearStartLocation();
     return Run();
 }
 
@@ -278,11 +278,11 @@ int32_t wkxCustomPutFile::FormatPopupCommand(uint32_t commandID) {
     return kwkxEventNotHandled;
 }
 
-void wkxCustomPutFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
+void wkxCustomPutFile::HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) {
     switch (selector) {
     case plat::kNavCBEvent: {
         if (parameters.event.what != plat::kMouseDown) {
-            FileDesignator::HandleEvent(selector, parameters);
+            FileDesignator::HandleNavEvent(selector, parameters);
             return;
         }
         auto notice =
@@ -291,7 +291,7 @@ void wkxCustomPutFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
         return;
     }
     case plat::kNavCBCustomize:
-        SizeCustomArea(customItems_, parameters.customRect);
+        FitRectToDialogResource(customItems_, parameters.customRect);
         return;
     case plat::kNavCBStart: {
         AddCustomControls(customItems_, parameters.dialog);
@@ -301,18 +301,18 @@ void wkxCustomPutFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
         notice.value = firstControl();
         notice.control = formatPopup_;
         send(notice);
-        FileDesignator::HandleEvent(selector, parameters);
+        FileDesignator::HandleNavEvent(selector, parameters);
         return;
     }
     case plat::kNavCBSelectEntry: {
-        FileDesignator::HandleEvent(selector, parameters);
+        FileDesignator::HandleNavEvent(selector, parameters);
         wkxPutFileNotice notice;
         notice.code = kwkxPutFileSelect;
         send(notice);
         return;
     }
     case plat::kNavCBAccept: {
-        FileDesignator::HandleEvent(selector, parameters);
+        FileDesignator::HandleNavEvent(selector, parameters);
         wkxPutFileNotice notice;
         notice.code = kwkxPutFileAccept;
         notice.value = firstControl();
@@ -325,7 +325,7 @@ void wkxCustomPutFile::HandleEvent(plat::NavSelector selector, plat::NavCBRec& p
         FormatPopupCommand(kwkxFormatPopupCommand);
         return;
     default:
-        FileDesignator::HandleEvent(selector, parameters);
+        FileDesignator::HandleNavEvent(selector, parameters);
         return;
     }
 }

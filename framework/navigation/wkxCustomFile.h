@@ -88,7 +88,7 @@ class wkxCustomGetFile : public FileGetter {
     int16_t customItems() const { return customItems_; }
 
   protected:
-    void HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters) override;
+    void HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) override;
     bool Preview(plat::NavCBRec& parameters) override;
     bool Filter(const plat::NavItem& item, plat::NavFilterMode mode) override;
 
@@ -119,7 +119,7 @@ class wkxCustomPutFile : public FileDesignator {
     int32_t FormatPopupCommand(uint32_t commandID);
 
   protected:
-    void HandleEvent(plat::NavSelector selector, plat::NavCBRec& parameters) override;
+    void HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) override;
 
   private:
     bool send(wkxPutFileNotice& notice);

@@ -80,6 +80,13 @@ class wkxNavDialogImpl final : public plat::NavDialog {
     void browserRedraw() override {
         if (listing_) relist();
     }
+    std::string saveFileName() const override {
+        return window_ ? window_->name() : options_.saveFileName;
+    }
+    void setSaveFileName(const std::string& name) override {
+        if (window_) window_->proposeName(name);
+        else options_.saveFileName = name;
+    }
 
   private:
     plat::NavCBRec rec() {
@@ -327,6 +334,9 @@ void wkxNavDialogImpl::trySave() {
         plat::events().beep();
         return;
     }
+    // The client sees the name first and may clean it; what it leaves is
+    // what the dialog checks.
+    send(plat::kNavCBAccept);
     const std::string name = window_->name();
     // The alerts come in front; the dialog takes the keys again after them.
     const auto refuse = [&](int16_t reason) {
@@ -347,7 +357,6 @@ void wkxNavDialogImpl::trySave() {
         window_->select();
         if (!replace) return;
     }
-    send(plat::kNavCBAccept);
     reply_.validRecord = true;
     reply_.selection = {location_};
     reply_.saveFileName = name;

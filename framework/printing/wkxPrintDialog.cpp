@@ -225,9 +225,9 @@ std::string wkxPrintDialogWindow::askForPdfPath(bool* failed) const {
         name += kPdfExtension;
     }
     PdfFileDesignator designator(text(kwkxPrintSaveTitleText), name);
-    if (folder.empty() || designator.SetDefaultLocation(folder) != 0) {
+    if (folder.empty() || designator.SetStartLocation(folder) != 0) {
         const std::string documents = plat::documentsFolder();
-        if (!documents.empty()) designator.SetDefaultLocation(documents);
+        if (!documents.empty()) designator.SetStartLocation(documents);
     }
     if (designator.Run() != 0) {
         *failed = true;

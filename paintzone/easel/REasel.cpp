@@ -118,6 +118,9 @@ void REasel::ListenToMessage(RMessage& message, int) {
         EndObjectEditing();
         ShowCurrentPage();
         break;
+    case kMsgPrint:
+        Print();
+        break;
     case kMsgQuitButton:
     case kMsgQuit:
         QuitSavingFirst();

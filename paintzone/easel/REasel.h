@@ -36,6 +36,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     static constexpr uint32_t kMsgSave = 281;
     static constexpr uint32_t kMsgSaveCommand = 6604;
     static constexpr uint32_t kMsgShowPage = 6605;
+    static constexpr uint32_t kMsgPrint = 6630;
     static constexpr uint32_t kMsgUndoManagerPushed = fourCC("umdb");
     static constexpr uint32_t kMsgUndoManagerGoes = fourCC("umwi");
     // The Help key: help mode starts.
@@ -64,6 +65,10 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // A picture file to show: read into a new page (slide 0) that becomes
     // current and shows on the canvas. 1, reported, when it cannot be read.
     int16_t OpenFile(const fileSpec& file) override;
+    // The current picture printed through the print dialog: one page that
+    // names the picture. 0 when printed; 1 when there is nothing to print,
+    // the dialog was cancelled or the print failed.
+    int16_t Print() override;
 
     // ---- the input part: the easel takes no input of its own yet ----
     int16_t MouseDown(int16_t, int32_t, int16_t, int32_t) override { return 0; }

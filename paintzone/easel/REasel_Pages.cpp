@@ -4,9 +4,17 @@
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/easel/REasel.h"
 
+#include "documents/folders/RecentDocuments.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
+#include "framework/graphics/dcText.h"
+#include "framework/graphics/ports.h"
+#include "framework/events/wkxApplication.h"
+#include "framework/printing/dcPrint.h"
+#include "framework/windows/wkxWindow.h"
 #include "platform/core/Log.h"
+
+#include <filesystem>
 
 namespace Pictorion {
 
@@ -57,8 +65,52 @@ int16_t REasel::OpenFile(const fileSpec& file) {
     if (RPaintZoneServices* services = GetPaintZoneServices())
         services->SetCurrentPage(std::move(page));
     ShowCurrentPage();
+    if (RRecentDocuments* recent = GetRecentDocuments()) recent->AddDocument(file);
     plat::logf(plat::LogLevel::Info, "easel: opened %s", file.path());
     return 0;
+}
+
+int16_t REasel::Print() {
+    RPaintZoneServices* services = GetPaintZoneServices();
+    RPage* page = services ? services->GetCurrentPage() : nullptr;
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!data) return 1;
+    const fileSpec file = data->GetFile();
+    const std::string stem =
+        file.isValid() ? std::filesystem::path(file.path()).stem().string() : std::string();
+    dcPrintJob job;
+    if (dcOpenPrintJob(&job, stem.empty() ? nullptr : stem.c_str(), 1, 1, 1, 1, 0, 0) != 0)
+        return 1;
+    const std::string name = job.jobName;
+    const bool accepted = dcPrintDialog(&job) != 0;
+    // The keys go back to the main window once the dialog has gone.
+    if (wkxApplication* app = wkxGetApplication())
+        if (auto* window = dynamic_cast<wkxWindow*>(app->mainWindow())) window->select();
+    if (!accepted) {
+        dcClosePrintJob(&job);
+        return 1;
+    }
+    int32_t result = 1;
+    const uint16_t previous = dcGetPort();
+    const uint16_t port = dcNewPrinterPort(&job);
+    if (port && dcLockPort(port) == 0) {
+        dcSetPort(port);
+        if (dcBeginPrintDocument(nullptr, nullptr, 0) == 0) {
+            while (dcBeginPrintPage() == 0) {
+                dcRect area;
+                dcGetPortRect(&area);
+                area.top = int16_t(area.top + 72);
+                dcDrawText(area, 1, name.c_str(), -1, 0);
+                if (dcEndPrintPage(0) != 0) break;
+            }
+            result = dcEndPrintDocument();
+        }
+        dcSetPort(previous);
+        dcUnlockPort(port);
+    }
+    dcClosePrintJob(&job);
+    plat::logf(plat::LogLevel::Info, "easel: printed %s (%d)", name.c_str(), int(result));
+    return result == 0 ? 0 : 1;
 }
 
 } // namespace Pictorion

@@ -1,5 +1,7 @@
 #include "platform/launch/Launcher.h"
 
+#include "platform/core/notify/RunLoopQueue.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -95,6 +97,58 @@ Status openPath(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return kStatusFileNotFound;
     return spawnOpener(path);
+}
+
+namespace {
+
+MailSpawner gMailSpawner; // empty: the real one, under gSpawnerLock
+
+// Work from the reapers for the main loop; never destroyed, as reapers may
+// still post while the process ends.
+RunLoopQueue& mainQueue() {
+    static RunLoopQueue* queue = new RunLoopQueue(RunLoop::main());
+    return *queue;
+}
+
+Status spawnWaited(const std::vector<std::string>& argv, MailEnded ended) {
+    if (argv.empty() || argv[0].empty()) return kStatusParam;
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+    if (rc == ENOENT) return kStatusFileNotFound;
+    if (rc != 0) return kStatusIO;
+    RunLoopQueue& queue = mainQueue();
+    std::thread([pid, ended = std::move(ended), &queue] {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        if (ended) queue.post([ended, code] { ended(code); });
+    }).detach();
+    return kStatusOK;
+}
+
+} // namespace
+
+void setMailSpawner(MailSpawner spawner) {
+    std::lock_guard<std::mutex> lock(gSpawnerLock);
+    gMailSpawner = std::move(spawner);
+}
+
+Status sendMail(const std::string& subject, const std::string& path, MailEnded ended) {
+    if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos ||
+        subject.find('\0') != std::string::npos)
+        return kStatusParam;
+    std::vector<std::string> argv = {"xdg-email", "--utf8", "--subject", subject, "--attach", path};
+    MailSpawner spawner;
+    {
+        std::lock_guard<std::mutex> lock(gSpawnerLock);
+        spawner = gMailSpawner;
+    }
+    return spawner ? spawner(argv, std::move(ended)) : spawnWaited(argv, std::move(ended));
 }
 
 } // namespace plat

@@ -37,4 +37,17 @@ Status openURL(std::string_view url);
 // file (kStatusFileNotFound).
 Status openPath(const std::string& path);
 
+// A new mail with an attachment in the user's mail program: the spawner
+// starts {"xdg-email", "--utf8", "--subject", subject, "--attach", path},
+// each its own argument. The spawner's status (not 0: no mail program
+// could be started); once the program has ended, `ended` gets its exit
+// status on the main run loop.
+using MailEnded = std::function<void(int exitStatus)>;
+using MailSpawner =
+    std::function<Status(const std::vector<std::string>& argv, MailEnded ended)>;
+Status sendMail(const std::string& subject, const std::string& path, MailEnded ended);
+// The spawner sendMail uses; none restores the real one, which waits for
+// the child on a thread of its own.
+void setMailSpawner(MailSpawner spawner);
+
 } // namespace plat

@@ -105,6 +105,10 @@ class NavDialog {
     virtual int16_t hitItem(Point where) const = 0;
     // Whether the accept button can be used.
     virtual void setActionState(bool allowed) = 0;
+    // A save dialog's typed name, read and put back by its clients (the
+    // accept callback may clean it before the dialog checks it).
+    virtual std::string saveFileName() const { return {}; }
+    virtual void setSaveFileName(const std::string& /*name*/) {}
     virtual void browserRedraw() {}
 
   protected:

@@ -71,6 +71,8 @@ class ScriptedNavDialog final : public NavDialog {
         return where == hitWhere_ ? hitItem_ : int16_t(0);
     }
     void setActionState(bool allowed) override { record_->actionAllowed = allowed; }
+    std::string saveFileName() const override { return saveName_; }
+    void setSaveFileName(const std::string& name) override { saveName_ = name; }
 
   private:
     NavCBRec rec() {
@@ -154,6 +156,7 @@ class ScriptedNavDialog final : public NavDialog {
     }
 
     void accept(const NavStep& step) {
+        saveName_ = step.text;
         NavCBRec r = rec();
         send(kNavCBAccept, r);
         if (kind() == NavDialogKind::GetFile) {
@@ -162,10 +165,10 @@ class ScriptedNavDialog final : public NavDialog {
             reply_.selection = selection_;
             return;
         }
-        if (step.text.empty() || location_.empty() || !record_->actionAllowed) return;
+        if (saveName_.empty() || location_.empty() || !record_->actionAllowed) return;
         reply_.validRecord = true;
         reply_.selection = {location_};
-        reply_.saveFileName = step.text;
+        reply_.saveFileName = saveName_;
     }
 
     NavCallbacks callbacks_;
@@ -177,6 +180,7 @@ class ScriptedNavDialog final : public NavDialog {
     NavReply reply_;
     Point hitWhere_;
     int16_t hitItem_ = 0;
+    std::string saveName_; // the name typed, as the accept callback left it
     bool ran_ = false;
 };
 

@@ -97,7 +97,7 @@ void EventManager::postAppleEvent(AppleEvent event) {
     push(std::move(e));
 }
 
-void EventManager::postLaunchEvent(const std::vector<std::string>& documents) {
+void EventManager::postLaunchEvent(const std::vector<std::string>& documents, bool print) {
     if (documents.empty()) {
         AppleEvent e;
         e.eventClass = kCoreEventClass;
@@ -111,7 +111,7 @@ void EventManager::postLaunchEvent(const std::vector<std::string>& documents) {
         auto absolute = std::filesystem::absolute(d, ec);
         paths.push_back(ec ? d : absolute.lexically_normal().string());
     }
-    postAppleEvent(makeDocumentsEvent(kAEOpenDocuments, paths));
+    postAppleEvent(makeDocumentsEvent(print ? kAEPrintDocuments : kAEOpenDocuments, paths));
 }
 
 // Offers queued event objects to the application target in order and hands

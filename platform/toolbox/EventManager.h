@@ -96,8 +96,9 @@ class EventManager {
                                   long refcon);
     void removeAppleEventHandler(uint32_t eventClass, uint32_t eventID);
     // The documents named on the command line, as the launch event: an
-    // open-documents event, or open-application when there are none.
-    void postLaunchEvent(const std::vector<std::string>& documents);
+    // open-documents (or, with `print`, print-documents) event, or
+    // open-application when there are none.
+    void postLaunchEvent(const std::vector<std::string>& documents, bool print = false);
 
     // --- input from the display and the live state ---
     void deliverInput(const InputEvent& input);

@@ -2,6 +2,7 @@
 // bar. Each open menu is an overlay window of its own; a submenu opens
 // beside its item while that item is highlighted.
 
+#include "platform/core/Log.h"
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/EventManager.h"
@@ -175,6 +176,9 @@ class MenuTracker {
     void openMenu(MenuRef menu, int left, int top) {
         MenuWindow m;
         m.open(menu, layoutMenu(*menu, left, top));
+        const Rect& f = m.layout.frame;
+        logf(LogLevel::Debug, "menus: menu %d open at %d,%d to %d,%d", int(menu->id()), f.left,
+             f.top, f.right, f.bottom);
         open_.push_back(m);
     }
 

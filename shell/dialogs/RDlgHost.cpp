@@ -1,6 +1,7 @@
 #include "shell/dialogs/RDlgHost.h"
 
 #include "audio/audioLayer.h"
+#include "framework/navigation/NavigationBase.h"
 #include "interface/scrollers/ScrollerShell.h"
 #include "shell/RApplication.h"
 #include "shell/dialogs/RDlgBase.h"
@@ -58,8 +59,7 @@ class ApplicationScrollerShell final : public RScrollerShell {
         RDisplayWindow* w = mainWindow();
         return w ? w->GetModalDepth() : 0;
     }
-    // The save dialog comes with the file dialogs.
-    bool SaveDialogRunning() override { return false; }
+    bool SaveDialogRunning() override { return NavigationBase::IsDialogRunning(); }
     bool IsDrawnDialog(const CListener* owner) override {
         return dynamic_cast<const RDlgBase*>(owner) != nullptr;
     }

@@ -59,7 +59,7 @@ RDlgHost* SetDlgHost(RDlgHost* host);
 RDlgHost& DlgHost();
 
 // Installs the shell's answers to what the scrollers ask before they take
-// the wheel: the main window, its modal depth, no save dialog yet, and
+// the wheel: the main window, its modal depth, whether a file dialog runs, and
 // whether an owner is a drawn dialog.
 void InstallScrollerShell();
 

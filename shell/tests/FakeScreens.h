@@ -54,6 +54,10 @@ class FakeScreen : public RModule {
         log_.add(std::string(Name().c_str()) + " opens " + path);
         return 0;
     }
+    int16_t Print() override {
+        log_.add(std::string(Name().c_str()) + " prints");
+        return 0;
+    }
     int16_t openResult = 0;
     int16_t agreesToQuit = 1;
     std::function<void(RMessage&)> onMessage;

@@ -140,10 +140,12 @@ class ApplicationHost final : public RDisplayWindowHost, public RMenuHost {
         return paths && paths->AreLibrariesInstalled(false);
     }
     void CopyDiscContent() override { CopyCDContent(); }
-    // The free-space check, mail and the text engine's spelling come with
-    // their own parts; until then there is nothing to ask or to open.
+    // The free-space check and the text engine's spelling come with their
+    // own parts; until then there is nothing to ask or to open.
     bool StartupVolumeShort() override { return false; }
-    void MailPicture() override { note("mailing the picture"); }
+    void MailPicture() override {
+        if (RApplication* app = GetApplication()) app->MailPicture(app->GetCurrentPage());
+    }
     void RecheckPageSpelling(bool) override {}
 
   private:

@@ -338,7 +338,7 @@ TEST_F(CustomFileTest, CustomAreaGrowsToTheDialogButNeverShrinks) {
     };
     for (const Case& c : cases) {
         plat::Rect area = c.proposed;
-        NavigationBase::SizeCustomArea(c.id, area);
+        NavigationBase::FitRectToDialogResource(c.id, area);
         EXPECT_EQ(area.top, c.expected.top);
         EXPECT_EQ(area.left, c.expected.left);
         EXPECT_EQ(area.bottom, c.expected.bottom);

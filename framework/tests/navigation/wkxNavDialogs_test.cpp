@@ -424,6 +424,18 @@ TEST_F(NavDialogs, SaveProposesTheDefaultNameAndSavesTheNameTyped) {
     EXPECT_EQ(std::string(save.destination().path()), path("pics/drawing.png"));
 }
 
+// The save dialog's own accept step cleans the typed name before the
+// window checks it: a slash between two letters becomes an underscore.
+TEST_F(NavDialogs, ASlashTypedInASaveNameBecomesAnUnderscore) {
+    fileSpec start(path("pics").c_str(), fileEncodingPOSIX);
+    type("a/b");
+    key(kReturnKey, kReturn);
+    wkxCustomPutFile save(nullptr, 0, &start, nullptr, nullptr);
+    ASSERT_TRUE(save.destination().isValid());
+    EXPECT_EQ(std::string(save.destination().path()), path("pics/a_b"));
+    EXPECT_TRUE(steps.empty());
+}
+
 // The program's own bundle gives the proposed name from its string table.
 TEST_F(NavDialogs, TheBundleProposesUntitled) {
     plat::setMainBundleForTesting(DAUBERY_NAV_TEST_BUNDLE);
@@ -468,7 +480,8 @@ TEST_F(NavDialogs, UnusableNamesAreRefusedWithTheirReason) {
         plat::NavReply reply;
         d->getReply(&reply);
         EXPECT_FALSE(reply.validRecord);
-        EXPECT_EQ(std::count(s.seen.begin(), s.seen.end(), plat::kNavCBAccept), 0);
+        // The client saw the name once (it may clean it) before the refusal.
+        EXPECT_EQ(std::count(s.seen.begin(), s.seen.end(), plat::kNavCBAccept), 1);
         EXPECT_TRUE(steps.empty());
         steps.clear();
     }
@@ -502,7 +515,8 @@ TEST_F(NavDialogs, SavingOverAFileAsksFirst) {
     ASSERT_TRUE(reply.validRecord);
     EXPECT_EQ(reply.saveFileName, "a.png");
     EXPECT_EQ(reply.selection, std::vector<std::string>{path("pics")});
-    EXPECT_EQ(std::count(s.seen.begin(), s.seen.end(), plat::kNavCBAccept), 1);
+    // The client sees the name at each press of the accept button.
+    EXPECT_EQ(std::count(s.seen.begin(), s.seen.end(), plat::kNavCBAccept), 2);
 }
 
 TEST_F(NavDialogs, SaveTakesAChosenFilesNameAndReportsTheFormatPopup) {

@@ -1,11 +1,18 @@
 #include "platform/launch/Launcher.h"
 
+#include "platform/core/runloop/RunLoop.h"
+
 #include <gtest/gtest.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +93,50 @@ TEST(SpawnDetached, OtherChildrenCanStillBeWaitedFor) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// The mail program gets the subject and the attachment as arguments of
+// their own, whatever characters they hold.
+TEST(SendMail, SubjectAndAttachmentAreArgumentsOfTheirOwn) {
+    std::vector<std::string> seen;
+    setMailSpawner([&](const std::vector<std::string>& argv, MailEnded) {
+        seen = argv;
+        return kStatusOK;
+    });
+    EXPECT_EQ(sendMail("My \"picture\"; rm -rf ~", "/tmp/a b/$(x).jpg", nullptr), kStatusOK);
+    EXPECT_EQ(seen, (std::vector<std::string>{"xdg-email", "--utf8", "--subject",
+                                              "My \"picture\"; rm -rf ~", "--attach",
+                                              "/tmp/a b/$(x).jpg"}));
+    // A relative path could read as an option.
+    seen.clear();
+    EXPECT_EQ(sendMail("s", "--help", nullptr), kStatusParam);
+    EXPECT_TRUE(seen.empty());
+    setMailSpawner(nullptr);
+}
+
+// The real spawner: no mail program on the path fails at once; one that
+// ends with a status reports it on the main loop.
+TEST(SendMail, TheRealSpawnerReportsAMissingProgramAndTheExitStatus) {
+    namespace fs = std::filesystem;
+    const fs::path bin = fs::temp_directory_path() / ("daubery-mail-" + std::to_string(::getpid()));
+    fs::create_directories(bin);
+    const char* saved = std::getenv("PATH");
+    const std::string savedPath = saved ? saved : "";
+    ::setenv("PATH", bin.c_str(), 1);
+    EXPECT_EQ(sendMail("s", "/tmp/x.jpg", nullptr), kStatusFileNotFound);
+
+    {
+        std::ofstream script(bin / "xdg-email");
+        script << "#!/bin/sh\nexit 3\n";
+    }
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    std::optional<int> ended;
+    EXPECT_EQ(sendMail("s", "/tmp/x.jpg", [&](int status) { ended = status; }), kStatusOK);
+    const auto deadline = RunLoop::main().now() + std::chrono::seconds(20);
+    RunLoop::main().runUntil(kDefaultMode, deadline, [&] { return ended.has_value(); });
+    EXPECT_EQ(ended, 3);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    fs::remove_all(bin);
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// The program's own menu bar as the end-to-end drivers see it: where its
+// titles are drawn, its colour, the rows of a pulled-down menu, the titles
+// found in a screenshot, and waiting for the bar to show or go.
+
+#include "app/tests/e2e_program.h"
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace e2e {
+
+// Where the bar's titles are drawn, the bar's own colour and a column of
+// the bar right of every title (the screen below it is the easel's).
+constexpr int kBarRow = 9;
+constexpr int kBarHeight = 20;
+constexpr unsigned kBarColour = 0xFAFAFC;
+constexpr int kBarEmptyX = 790;
+// The rows of a pulled-down menu: the first item's centre, the height of an
+// item and of a separator.
+constexpr int kFirstItemY = 29;
+constexpr int kItemHeight = 18;
+constexpr int kSeparatorHeight = 8;
+
+// The menu bar's titles as runs of text columns in the bar strip, runs
+// closer than `gap` pixels joined ("Slide Show" is one title).
+inline std::vector<std::pair<int, int>> titleSpans(Display* dpy, Window window, int width) {
+    const std::vector<uint32_t> strip = windowRGB(dpy, window, 0, 2, width, kBarHeight - 6);
+    const int rows = kBarHeight - 6;
+    std::vector<bool> ink(size_t(width), false);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = strip[size_t(y * width + x)];
+            if (((p >> 16) & 0xFF) < 0x90 && ((p >> 8) & 0xFF) < 0x90 && (p & 0xFF) < 0x90)
+                ink[size_t(x)] = true;
+        }
+    std::vector<std::pair<int, int>> spans;
+    constexpr int gap = 8;
+    for (int x = 0; x < width; ++x) {
+        if (!ink[size_t(x)]) continue;
+        if (!spans.empty() && x - spans.back().second <= gap)
+            spans.back().second = x;
+        else
+            spans.push_back({x, x});
+    }
+    return spans;
+}
+
+inline bool awaitBar(Display* dpy, Window window, bool shown, Clock::time_point deadline) {
+    while ((windowColourAt(dpy, window, kBarEmptyX, kBarRow) == kBarColour) != shown) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+} // namespace e2e
