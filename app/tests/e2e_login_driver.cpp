@@ -192,11 +192,11 @@ int addUserAsAdministrator(Display* dpy, const std::string& displayName, const f
                                           program, log, deadline);
     if (!window) return 1;
     moveTo(dpy, window, 700, 550);
-    typeText(dpy, "PlumTreeFox");
+    typeLetters(dpy, "PlumTreeFox");
     tap(dpy, keycodeNamed(dpy, "Return"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     saveWindowPNG(dpy, window, (shots / "login_admin.png").string());
-    typeText(dpy, "Leo");
+    typeLetters(dpy, "Leo");
     moveTo(dpy, window, kAddX, kAddY);
     click(dpy);
     const fs::path folder = home / "Documents/Daubery/Artists/Leo";
@@ -228,7 +228,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     tap(dpy, keycodeNamed(dpy, "a"), keycodeNamed(dpy, "Control_L"));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     moveTo(dpy, window, kLogInX - 150, kLogInY - 100);
-    typeText(dpy, "Mia");
+    typeLetters(dpy, "Mia");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     saveWindowPNG(dpy, window, (shots / "login_typed.png").string());
     moveTo(dpy, window, kLogInX, kLogInY);

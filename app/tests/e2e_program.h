@@ -66,7 +66,7 @@ inline bool copyBundleWithoutLibrary(const std::filesystem::path& bundle,
 
 // Types the text by keyboard: letters (capitals with Shift) and the keys
 // named by the characters.
-inline void typeText(Display* dpy, const std::string& text) {
+inline void typeLetters(Display* dpy, const std::string& text) {
     const KeyCode shift = keycodeNamed(dpy, "Shift_L");
     for (char c : text) {
         const bool upper = c >= 'A' && c <= 'Z';

@@ -65,7 +65,7 @@ bool logIn(Display* dpy, Window window, Child& program, const std::string& name,
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
     moveTo(dpy, window, 700, 560);
-    typeText(dpy, name);
+    typeLetters(dpy, name);
     tap(dpy, keycodeNamed(dpy, "Return"));
     if (!readUntil(program.out, "menus: set 128\n", log, deadline))
         return fail("the log-in did not reach the paint zone", log), false;
