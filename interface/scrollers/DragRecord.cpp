@@ -33,12 +33,20 @@ std::shared_ptr<DragRecord> PictureDroppedRecord(const void* scroller, std::stri
     return record;
 }
 
-std::shared_ptr<DragRecord> SlideDroppedRecord(const void* strip, int16_t slide) {
+namespace {
+// A record of the strip: the scroller, the kind, origin 2 and the slide.
+std::shared_ptr<DragRecord> StripRecord(const void* strip, int16_t kind, int16_t slide) {
     auto record = std::make_shared<DragRecord>();
     record->source = strip;
-    record->kind = DragRecord::kDropped;
+    record->kind = kind;
     record->origin = DragRecord::kFromStrip;
     record->sourceIndex = slide;
+    return record;
+}
+} // namespace
+
+std::shared_ptr<DragRecord> SlideDroppedRecord(const void* strip, int16_t slide) {
+    auto record = StripRecord(strip, DragRecord::kDropped, slide);
     record->SetName(DragRecord::kThumbnail);
     record->flavour = DragRecord::kThumbnail;
     return record;
@@ -47,11 +55,7 @@ std::shared_ptr<DragRecord> SlideDroppedRecord(const void* strip, int16_t slide)
 std::shared_ptr<DragRecord> SlideMovedRecord(const void* strip, int16_t kind, int16_t from,
                                              int16_t to, std::string_view name,
                                              const fileSpec& file) {
-    auto record = std::make_shared<DragRecord>();
-    record->source = strip;
-    record->kind = kind;
-    record->origin = DragRecord::kFromStrip;
-    record->sourceIndex = from;
+    auto record = StripRecord(strip, kind, from);
     record->SetName(name);
     record->file = file;
     record->destinationKind = DragRecord::kFromStrip;
@@ -61,12 +65,7 @@ std::shared_ptr<DragRecord> SlideMovedRecord(const void* strip, int16_t kind, in
 }
 
 std::shared_ptr<DragRecord> SelectionRecord(const void* strip, int16_t slide) {
-    auto record = std::make_shared<DragRecord>();
-    record->source = strip;
-    record->kind = DragRecord::kSelection;
-    record->origin = DragRecord::kFromStrip;
-    record->sourceIndex = slide;
-    return record;
+    return StripRecord(strip, DragRecord::kSelection, slide);
 }
 
 void PostDragRecord(RSender* sender, CListener* target, uint32_t id,
