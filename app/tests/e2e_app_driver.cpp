@@ -110,8 +110,13 @@ int runsAndCloses(Display* dpy, const std::string& displayName, const fs::path& 
     moveTo(dpy, window, 300, 0);
     button(dpy, true);
     button(dpy, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const bool menuShown = colourAt(dpy, window, 300, 8) != topRow;
+    // Under load (or the sanitizers) the bar may take a while to draw.
+    bool menuShown = false;
+    for (const auto until = std::min(deadline, Clock::now() + std::chrono::seconds(5));
+         !menuShown && Clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        menuShown = colourAt(dpy, window, 300, 8) != topRow;
+    }
     save(dpy, window, shots / "app_menu.png");
     if (!menuShown) return fail("the menu bar does not show over the stage", log);
 
