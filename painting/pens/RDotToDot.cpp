@@ -5,7 +5,9 @@
 
 #include "audio/RSpatialSound.h"
 #include "framework/drawing/dcDraw.h"
+#include "framework/graphics/dcPort.h"
 #include "framework/graphics/dcText.h"
+#include "framework/graphics/ports.h"
 #include "framework/graphics/regions.h"
 
 #include <cstdio>
@@ -63,7 +65,11 @@ void RDotToDot::Draw(int32_t x, int32_t y, memObject* updateRegion) {
         std::snprintf(number, sizeof number, "%d", int(mCounter));
         ++mCounter;
         const dcRect label{int16_t(x - 2), int16_t(y - 2), int16_t(x + 22), int16_t(y + 22)};
+        // The number in the dot's colour.
+        dcPort* port = dcPortAt(mPort);
+        const dcColor fore = port ? port->setForeColor(mPen.color) : dcColorBlack;
         dcDrawText(label, kNumberAlign, number, -1, 0);
+        if (port) port->setForeColor(fore);
         dcRect both = dot;
         rectUnion(both, label);
         Save(both);
