@@ -6,11 +6,15 @@
 //
 // F5 makes the test hook hand the easel its next pen (e2e_pens_app.cpp).
 // Each pen is dragged by XTest over the canvas, some with a modifier held:
-// the window then shows its ink (the marching ants an exact black line on
-// its row; the garland held with Shift spokes of the drawing colour only),
+// the window then shows its ink (the marching ants a black line on its
+// one row; the garland held with Shift spokes of the drawing colour only),
 // and Ctrl+Z gives the white canvas back. Screenshots are written into the
 // folder for a person to look at; every child it starts is ended before it
 // returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "platform/core/PropertyList.h"
 
 #include "app/tests/e2e_program.h"
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -169,7 +173,10 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
                         r.log);
         if (std::string(c.name) == "ants") {
             for (int x = 102; x < 259; ++x)
-                if (r.at(shown, x, 120) != 0x000000 || r.at(shown, x, 119) != kWhite)
+                // Where two steps' round ends meet, a pixel may be a shade
+                // short of black.
+                if ((r.at(shown, x, 120) & 0xE0E0E0) != 0 || r.at(shown, x, 119) != kWhite ||
+                    r.at(shown, x, 121) != kWhite)
                     return fail("the ants' line is not one black pixel row at x " +
                                     std::to_string(x),
                                 r.log);
