@@ -6,6 +6,7 @@
 
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
+#include "app/tests/e2e_tool_hook.h"
 
 #include "painting/pens/R8WayMirror.h"
 #include "painting/pens/RDotToDot.h"
@@ -18,7 +19,6 @@
 #include "framework/events/wkxStartup.h"
 #include "framework/global/RandomSource.h"
 #include "platform/fs/BundlePaths.h"
-#include "platform/toolbox/EventManager.h"
 
 #include <cstdio>
 #include <functional>
@@ -29,8 +29,6 @@
 namespace {
 
 using namespace Pictorion;
-
-constexpr uint32_t kKeyF5 = 0x60;
 
 struct Entry {
     const char* name;
@@ -78,17 +76,7 @@ void useNextTool() {
 }
 
 int32_t installTestHook() {
-    plat::events().applicationTarget().install(
-        {{plat::kClassKeyboard, plat::kKeyKindRawDown}},
-        [](plat::EventHandlerCall& next, plat::CarbonEvent& e) {
-            uint32_t code = 0;
-            e.get<uint32_t>(plat::kParamKeyCode, &code);
-            if (code != kKeyF5) return next.callNext(e);
-            useNextTool();
-            return plat::OSStatus(plat::kNoErr);
-        });
-    std::fprintf(stderr, "ready\n");
-    return 0;
+    return e2e::InstallF5Hook(useNextTool);
 }
 
 wkxStartupHook gHook;

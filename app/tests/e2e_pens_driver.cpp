@@ -16,8 +16,7 @@
 // would meet otherwise.
 #include "platform/core/PropertyList.h"
 
-#include "app/tests/e2e_program.h"
-#include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "app/tests/e2e_tool_steps.h"
 
 #include <X11/keysym.h>
 
@@ -68,25 +67,12 @@ void drag(const Run& r, const std::vector<std::pair<int, int>>& points, int paus
 }
 
 bool nextTool(Run& r, const std::string& name) {
-    const size_t from = r.log.size();
-    tap(r.dpy, keycodeNamed(r.dpy, "F5"));
-    const std::string line =
-        readLine(r.program.out, "tool ", r.log, Clock::now() + std::chrono::seconds(10), from);
-    if (line.find(" " + name) == std::string::npos)
-        return fail("F5 did not make the pen " + name + " current: " + line, r.log), false;
-    return true;
+    return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
 }
 
 bool undoesToWhite(Run& r, const std::string& name) {
-    chord(r.dpy, "z");
-    r.rest();
-    const Pixels white(size_t(r.canvas.width) * size_t(r.canvas.height), kWhite);
-    if (!awaitPicture(r.dpy, r.window, r.canvas, white, Clock::now() + std::chrono::seconds(5))) {
-        savePixels(shotOf(r.dpy, r.window, r.canvas), r.canvas,
-                   r.shots / ("pens_" + name + "_undone.png"));
-        return fail("Ctrl+Z did not take the " + name + " back", r.log), false;
-    }
-    return true;
+    return e2e::easel::undoesToWhite(r.dpy, r.window, r.canvas, r.restX, r.restY, r.log, name,
+                                     r.shots / ("pens_" + name + "_undone.png"));
 }
 
 // Every inked pixel a blend of white and one colour: its distances from
@@ -140,10 +126,10 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
     if (whiteCount(blank) != blank.size())
         return fail("the new picture's canvas is not white", r.log);
 
-    const std::vector<std::pair<int, int>> line = {{100, 120}, {140, 120}, {180, 120},
-                                                   {220, 120}, {260, 120}};
-    const std::vector<std::pair<int, int>> wave = {{100, 150}, {140, 120}, {180, 160},
-                                                   {220, 130}, {260, 150}};
+    const std::vector<std::pair<int, int>> line = {
+        {100, 120}, {140, 120}, {180, 120}, {220, 120}, {260, 120}};
+    const std::vector<std::pair<int, int>> wave = {
+        {100, 150}, {140, 120}, {180, 160}, {220, 130}, {260, 150}};
     const std::vector<std::pair<int, int>> still = {{180, 150}, {180, 150}, {180, 150}};
     const PenCase cases[] = {
         {"ants", line, 30, nullptr, 100},
@@ -182,8 +168,7 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
                                 r.log);
         }
         if (std::string(c.name) == "garland" && !oneColour(shown))
-            return fail("the garland held with Shift painted more than the drawing colour",
-                        r.log);
+            return fail("the garland held with Shift painted more than the drawing colour", r.log);
         if (!undoesToWhite(r, c.name)) return 1;
     }
 

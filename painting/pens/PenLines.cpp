@@ -38,10 +38,9 @@ dcRect OnCanvas(dcRect r) {
 
 void StrokeRoundLineF(float x0, float y0, float x1, float y1, const dcPenRecord& pen) {
     const int grow = int(pen.size) + 2;
-    const dcRect box{int16_t(std::floor(std::min(x0, x1)) - grow),
-                     int16_t(std::floor(std::min(y0, y1)) - grow),
-                     int16_t(std::ceil(std::max(x0, x1)) + grow),
-                     int16_t(std::ceil(std::max(y0, y1)) + grow)};
+    const dcRect box{
+        int16_t(std::floor(std::min(x0, x1)) - grow), int16_t(std::floor(std::min(y0, y1)) - grow),
+        int16_t(std::ceil(std::max(x0, x1)) + grow), int16_t(std::ceil(std::max(y0, y1)) + grow)};
     if (RToolVectorArea area{dcGetPort(), OnCanvas(box)}) {
         SetContextColor(area.get(), pen.color);
         SetRoundPen(area.get(), pen.size);
@@ -62,8 +61,7 @@ dcColor RandomPenColor() {
     return dcColorFromRGB(uint8_t(r), uint8_t(g), uint8_t(b));
 }
 
-ClipRectScope::ClipRectScope(uint16_t port, const dcRect& clip, memObject* saved)
-    : saved_(saved) {
+ClipRectScope::ClipRectScope(uint16_t port, const dcRect& clip, memObject* saved) : saved_(saved) {
     const int32_t previous = dcSetPort(port);
     previous_ = uint16_t(previous > 0 ? previous : 0);
     if (saved_) dcGetClipRegion(saved_);

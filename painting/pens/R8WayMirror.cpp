@@ -55,8 +55,8 @@ void R8WayMirror::Draw(int32_t x, int32_t y, memObject* updateRegion) {
         }
     } else {
         const int dx = x - mPrevX, dy = y - mPrevY;
-        const int moves[8][2] = {{dx, dy},   {-dx, dy},  {-dy, dx}, {-dy, -dx},
-                                 {-dx, -dy}, {dx, -dy},  {dy, -dx}, {dy, dx}};
+        const int moves[8][2] = {{dx, dy},   {-dx, dy}, {-dy, dx}, {-dy, -dx},
+                                 {-dx, -dy}, {dx, -dy}, {dy, -dx}, {dy, dx}};
         for (int i = 0; i < 8; ++i) {
             mPX[i] = int16_t(mPX[i] + moves[i][0]);
             mPY[i] = int16_t(mPY[i] + moves[i][1]);

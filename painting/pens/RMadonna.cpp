@@ -32,10 +32,9 @@ int32_t RMadonna::MouseDown(int32_t point, memObject* updateRegion, const tToolP
     RDragTool::MouseDown(point, updateRegion, params);
     const int16_t x = PackedX(point), y = PackedY(point), s = mSize;
     mSquare = {int16_t(x - s), int16_t(y - s), int16_t(x + s), int16_t(y + s)};
-    const int32_t corners[kSides] = {PolyPoint(mSquare.left, mSquare.top),
-                                     PolyPoint(mSquare.right, mSquare.top),
-                                     PolyPoint(mSquare.right, mSquare.bottom),
-                                     PolyPoint(mSquare.left, mSquare.bottom)};
+    const int32_t corners[kSides] = {
+        PolyPoint(mSquare.left, mSquare.top), PolyPoint(mSquare.right, mSquare.top),
+        PolyPoint(mSquare.right, mSquare.bottom), PolyPoint(mSquare.left, mSquare.bottom)};
     for (int i = 0; i < kSides; ++i) {
         mSides[i].Clear();
         mSides[i].AddPointAndBounds(corners[i]);

@@ -99,8 +99,7 @@ int32_t RLoopingLine::BeginUse(int32_t port, int32_t second, memObject* clipRegi
     return result;
 }
 
-int32_t RLoopingLine::MouseDown(int32_t point, memObject* updateRegion,
-                                const tToolParams* params) {
+int32_t RLoopingLine::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
     const int32_t result = RTool::MouseDown(point, updateRegion, params);
     mFirstStep = 1;
     mAngle = 0;
@@ -135,8 +134,7 @@ void RMarchingAnts::Step(int32_t point, memObject* updateRegion) {
     DrawLine(mLastPoint, point, updateRegion, 1);
 }
 
-void RMarchingAnts::DrawLine(int32_t from, int32_t to, memObject* updateRegion,
-                             int16_t useClip) {
+void RMarchingAnts::DrawLine(int32_t from, int32_t to, memObject* updateRegion, int16_t useClip) {
     {
         const RToolPortScope scope(useClip != 0, mPort, mClipRegion, mSavedClipRegion);
         const dcRect box = BoxOf(from, to);

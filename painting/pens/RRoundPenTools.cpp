@@ -59,10 +59,9 @@ void RSpiral::Draw(int32_t, int32_t, memObject* updateRegion) {
     } else {
         mAngle = 0;
     }
-    const dcRect box{int16_t(std::lround(std::min(x, mPrevX))),
-                     int16_t(std::lround(std::min(y, mPrevY))),
-                     int16_t(std::lround(std::max(x, mPrevX))),
-                     int16_t(std::lround(std::max(y, mPrevY)))};
+    const dcRect box{
+        int16_t(std::lround(std::min(x, mPrevX))), int16_t(std::lround(std::min(y, mPrevY))),
+        int16_t(std::lround(std::max(x, mPrevX))), int16_t(std::lround(std::max(y, mPrevY)))};
     mToolRect = GrowRect(box, 2 * mPen.size);
     rgnSetBoundsUnionRect(updateRegion, mToolRect);
     mRadius += growth;
@@ -137,8 +136,7 @@ void RTree::Branch(int16_t x, int16_t y, int16_t g, int16_t d, int16_t e, int16_
 
 // ---- scratchy pen ----
 
-int32_t RScratchyPen::MouseDown(int32_t point, memObject* updateRegion,
-                                const tToolParams* params) {
+int32_t RScratchyPen::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
     const int32_t result = RTool::MouseDown(point, updateRegion, params);
     mEndX = PackedX(point);
     mEndY = PackedY(point);

@@ -267,8 +267,8 @@ TEST_F(PenTest, MirrorPointsMoveByTheirOwnImageOfTheMovement) {
     for (int i = 0; i < 8; ++i)
         before.push_back(mirror.Point(i));
     idle(at(134, 70), 1);
-    const MirrorMove expected[8] = {{3, 0}, {-3, 0}, {0, 3}, {0, -3},
-                                    {-3, 0}, {3, 0}, {0, -3}, {0, 3}};
+    const MirrorMove expected[8] = {{3, 0},  {-3, 0}, {0, 3},  {0, -3},
+                                    {-3, 0}, {3, 0},  {0, -3}, {0, 3}};
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(PackedX(mirror.Point(i)) - PackedX(before[i]), expected[i].dx);
@@ -413,8 +413,7 @@ TEST_F(PenTest, PyramidPaintsTheSideThePointerMovedTowardsFirst) {
     const Case cases[] = {
         {0, -5, {0, 1, 3, 2}}, // up: top, right, left, bottom
         {-5, 0, {3, 2, 0, 1}}, // left: left, bottom, top, right
-        {0, 5, {2, 3, 1, 0}},
-        {5, 0, {1, 0, 2, 3}},
+        {0, 5, {2, 3, 1, 0}},  {5, 0, {1, 0, 2, 3}},
         {4, -4, {1, 0, 2, 3}}, // equal lengths count as horizontal
     };
     for (const Case& c : cases) {
@@ -436,9 +435,8 @@ TEST_F(PenTest, PyramidTrianglesTileTheSquareAtThePressPoint) {
     } probes[] = {{0, 132, 67}, {1, 139, 74}, {2, 132, 81}, {3, 125, 74}};
     for (const auto& p : probes) {
         const dcColor c = pyramid.SideColor(p.side);
-        EXPECT_EQ(canvasPixel(p.x, p.y),
-                  0xFF000000u | (uint32_t(dcColorRed(c)) << 16) |
-                      (uint32_t(dcColorGreen(c)) << 8) | dcColorBlue(c))
+        EXPECT_EQ(canvasPixel(p.x, p.y), 0xFF000000u | (uint32_t(dcColorRed(c)) << 16) |
+                                             (uint32_t(dcColorGreen(c)) << 8) | dcColorBlue(c))
             << p.side;
     }
     for (int y = sq.top + 1; y < sq.bottom - 1; ++y)
