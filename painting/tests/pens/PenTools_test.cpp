@@ -467,6 +467,7 @@ class DotToDot : public PenTest {
   protected:
     void SetUp() override {
         PenTest::SetUp();
+        writeSettings("DBSX.cfg", "[DotToDotSnd]\nspecialFxID=31520\n");
         use(dots, 1);
     }
     // Whether a dot is painted round the point (its centre pixel red).
@@ -481,8 +482,11 @@ TEST_F(DotToDot, ADotComesOnlyAfter400MsAndNoneMoreWhileStill) {
     idle(at(110, 60), 2, 10);
     EXPECT_TRUE(dotAt(110, 60));
     EXPECT_EQ(dots.NextNumber(), 2);
+    const size_t played = FakeSounds::get().log.size();
+    EXPECT_EQ(FakeSounds::get().log.back(), "play 31520"); // each dot pops
     idle(at(110, 60), 100, 10); // a second, held still
     EXPECT_EQ(dots.NextNumber(), 2);
+    EXPECT_EQ(FakeSounds::get().log.size(), played);
     driver.release(at(110, 60));
 }
 
