@@ -10,6 +10,24 @@
 
 namespace e2e::easel {
 
+// The program started over the display with "Loginless" set, its window
+// shown and its easel's canvas read from its log; false after saying why.
+inline bool openEasel(Display* dpy, const std::string& displayName, const std::string& exe,
+                      const std::filesystem::path& home, Child& program, std::string& log,
+                      Window& window, Area& canvas) {
+    if (!writeLoginless(home)) return fail("cannot write the preferences"), false;
+    const auto deadline = Clock::now() + std::chrono::seconds(40);
+    if (!spawn(program, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
+        return fail("cannot start " + exe), false;
+    if (!readUntil(program.out, "start-up: the start\n", log, deadline))
+        return fail("the program did not start", log), false;
+    window = waitForWindow(dpy, "Daubery", deadline);
+    if (!window) return fail("no window was shown", log), false;
+    if (!readCanvas(program, log, canvas, deadline))
+        return fail("the easel did not open", log), false;
+    return true;
+}
+
 // F5, and the hook says "tool N NAME".
 inline bool nextTool(Display* dpy, Child& program, std::string& log, const std::string& name) {
     const size_t from = log.size();
