@@ -10,6 +10,7 @@
 
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
+#include "app/tests/e2e_tool_hook.h"
 
 #include "painting/shapes/RCurve.h"
 #include "painting/shapes/RCutTools.h"
@@ -27,7 +28,6 @@
 #include "framework/events/wkxStartup.h"
 #include "framework/graphics/regions.h"
 #include "platform/fs/BundlePaths.h"
-#include "platform/toolbox/EventManager.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
 
@@ -41,8 +41,6 @@
 namespace {
 
 using namespace Pictorion;
-
-constexpr uint32_t kKeyF5 = 0x60;
 
 void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -147,17 +145,7 @@ void useNextTool() {
 }
 
 int32_t installTestHook() {
-    plat::events().applicationTarget().install(
-        {{plat::kClassKeyboard, plat::kKeyKindRawDown}},
-        [](plat::EventHandlerCall& next, plat::CarbonEvent& e) {
-            uint32_t code = 0;
-            e.get<uint32_t>(plat::kParamKeyCode, &code);
-            if (code != kKeyF5) return next.callNext(e);
-            useNextTool();
-            return plat::OSStatus(plat::kNoErr);
-        });
-    say("ready");
-    return 0;
+    return e2e::InstallF5Hook(useNextTool);
 }
 
 wkxStartupHook gHook;

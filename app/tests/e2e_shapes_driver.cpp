@@ -22,8 +22,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
-#include "app/tests/e2e_program.h"
-#include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "app/tests/e2e_tool_steps.h"
 
 #include <X11/keysym.h>
 
@@ -85,15 +84,8 @@ struct Run {
     }
 };
 
-// F5, and the hook says the tool is current.
 bool nextTool(Run& r, const std::string& name) {
-    const size_t from = r.log.size();
-    tap(r.dpy, keycodeNamed(r.dpy, "F5"));
-    const std::string line =
-        readLine(r.program.out, "tool ", r.log, Clock::now() + std::chrono::seconds(10), from);
-    if (line.find(" " + name) == std::string::npos)
-        return fail("F5 did not make the tool " + name + " current: " + line, r.log), false;
-    return true;
+    return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
 }
 
 // The golden image as 0xRRGGBB, rows packed.
@@ -109,17 +101,9 @@ Pixels goldenPixels(const fs::path& file) {
     return out;
 }
 
-// Ctrl+Z, and the canvas is white again.
 bool undoesToWhite(Run& r, const std::string& name) {
-    chord(r.dpy, "z");
-    r.rest();
-    const Pixels white(size_t(r.canvas.width) * size_t(r.canvas.height), kWhite);
-    if (!awaitPicture(r.dpy, r.window, r.canvas, white, Clock::now() + std::chrono::seconds(5))) {
-        savePixels(shotOf(r.dpy, r.window, r.canvas), r.canvas,
-                   r.shots / ("shapes_" + name + "_undone.png"));
-        return fail("Ctrl+Z did not take the " + name + " back", r.log), false;
-    }
-    return true;
+    return e2e::easel::undoesToWhite(r.dpy, r.window, r.canvas, r.restX, r.restY, r.log, name,
+                                     r.shots / ("shapes_" + name + "_undone.png"));
 }
 
 using Gesture = std::function<void(const Run&)>;
@@ -221,19 +205,10 @@ std::string boundsText(const Run& r, int left, int top, int right, int bottom) {
 
 int shapes(Display* dpy, const std::string& displayName, const std::string& exe,
            const fs::path& goldens, const fs::path& shots, const fs::path& home) {
-    if (!writeLoginless(home)) return fail("cannot write the preferences");
     Run r;
     r.dpy = dpy;
     r.shots = shots;
-    const auto deadline = Clock::now() + std::chrono::seconds(40);
-    if (!spawn(r.program, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
-        return fail("cannot start " + exe);
-    if (!readUntil(r.program.out, "start-up: the start\n", r.log, deadline))
-        return fail("the program did not start", r.log);
-    r.window = waitForWindow(dpy, "Daubery", deadline);
-    if (!r.window) return fail("no window was shown", r.log);
-    if (!readCanvas(r.program, r.log, r.canvas, deadline))
-        return fail("the easel did not open", r.log);
+    if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
     r.restX = r.canvas.left + r.canvas.width + 40;
     r.restY = r.canvas.top + r.canvas.height - 10;
     r.originX = r.canvas.left + 120;

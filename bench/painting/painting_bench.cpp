@@ -15,6 +15,11 @@
 //   pushes, a copy of the whole canvas), beside memcpy of the same bytes;
 // - a 1200 x 904 page written into its save file, beside libjpeg-turbo and
 //   zlib on the same pixels.
+// - a tree press (some 250 branches, one vector context a line) and one
+//   garland tick (eleven spokes) on the 1200 x 904 canvas, beside cairo
+//   stroking the same lines from the same seeded random numbers into a
+//   native image surface of the canvas's size; counters give both in ms
+//   and the tool's share of one 60 Hz frame.
 // "ratio" = reference time / ours (above 1: ours is faster).
 
 #include "bench/BenchTiming.h"
@@ -32,6 +37,12 @@
 #include "framework/memory/memory.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/manager/ToolUndo.h"
+#include "painting/pens/PenLines.h"
+#include "painting/pens/RPenEffects.h"
+#include "painting/pens/RRoundPenTools.h"
+#include "painting/tools/ToolHelpers.h"
+#include "framework/global/RandomSource.h"
+#include "framework/graphics/regions.h"
 #include "painting/shapes/ROCircle.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/ToolServices.h"
@@ -45,6 +56,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -271,6 +283,121 @@ void BM_FilledEllipseStep(benchmark::State& state) {
     state.counters["frame_ms"] = kFrameMs;
 }
 BENCHMARK(BM_FilledEllipseStep)->Args({1200, 904})->Unit(benchmark::kMicrosecond);
+
+// A native cairo surface of the canvas's size with the round pen set up.
+struct CairoCanvas {
+    CairoCanvas(int w, int h)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)),
+          cr(cairo_create(surface)) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    }
+    ~CairoCanvas() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    void line(double x0, double y0, double x1, double y1) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+        cairo_stroke(cr);
+    }
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+// The tree's branching drawn straight with cairo from the same random
+// numbers.
+void cairoBranch(CairoCanvas& c, int x, int y, int g, int d, int e) {
+    const int j1 = RandomShort(-5, 5), j2 = RandomShort(-5, 5);
+    const int j3 = RandomShort(-5, 5), j4 = RandomShort(-5, 5);
+    const double a1 = (d - e) * 0.01745, a2 = (d + e) * 0.01745;
+    cairo_set_line_width(c.cr, std::max(1, g / 7));
+    const int x1 = x + int((g + j1) * std::cos(a1)), y1 = y + int((g + j2) * std::sin(a1));
+    const int x2 = x + int((g + j3) * std::cos(a2)), y2 = y + int((g + j4) * std::sin(a2));
+    c.line(x, y, x1, y1);
+    c.line(x, y, x2, y2);
+    const int shrunk = int(g * 0.9f);
+    if (10 < shrunk) {
+        const int turn = RandomShort(-20, 20);
+        cairoBranch(c, x1, y1, shrunk, d - e - turn, e);
+        cairoBranch(c, x2, y2, shrunk, d + e, e);
+    }
+}
+
+void BM_TreePress(benchmark::State& state) {
+    CanvasStage stage(1200, 904);
+    RTree tree;
+    tree.BeginUseRect(stage.canvasPort(), -1, stage.canvas());
+    CairoCanvas cairo(1200, 904);
+    memObject* update = rgnNew();
+    tToolParams params;
+    params.sizeSelector = 1;
+    const int32_t previous = dcSetPort(stage.canvasPort());
+    double ours = 0, reference = 0;
+    unsigned seed = 1;
+    for (auto _ : state) {
+        const int32_t at = zigzag(stage.canvas(), int(seed));
+        ++seed;
+        bench::timeBoth(
+            ours, reference,
+            [&] {
+                GetRandomSource().Seed(seed);
+                tree.MouseDown(at, update, &params);
+                tree.MouseUp(at, update);
+            },
+            [&] {
+                GetRandomSource().Seed(seed);
+                const int x = PackedX(at) - stage.canvas().left, y = PackedY(at) - stage.canvas().top;
+                const int length = RandomInRange(18, 22);
+                cairo_set_line_width(cairo.cr, std::max(1, (length + length / 2) / 7));
+                cairo.line(x, y, x, y - length - 2);
+                cairoBranch(cairo, x, y - length, length, 270, RandomInRange(5, 30));
+                cairo_surface_flush(cairo.surface);
+            });
+    }
+    dcSetPort(previous > 0 ? uint16_t(previous) : 0);
+    rgnDispose(update);
+    reportStep(state, ours, reference, "cairo_ms");
+}
+BENCHMARK(BM_TreePress)->Unit(benchmark::kMicrosecond);
+
+void BM_GarlandTick(benchmark::State& state) {
+    CanvasStage stage(1200, 904);
+    RGarland garland;
+    garland.BeginUseRect(stage.canvasPort(), -1, stage.canvas());
+    CairoCanvas cairo(1200, 904);
+    cairo_set_line_width(cairo.cr, 2);
+    memObject* update = rgnNew();
+    tToolParams params;
+    params.sizeSelector = 2; // 20 pixels
+    garland.MouseDown(zigzag(stage.canvas(), 0), update, &params);
+    double ours = 0, reference = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const int32_t at = zigzag(stage.canvas(), ++n);
+        bench::timeBoth(
+            ours, reference, [&] { garland.Draw(PackedX(at), PackedY(at), update); },
+            [&] {
+                const double x = PackedX(at) - stage.canvas().left;
+                const double y = PackedY(at) - stage.canvas().top;
+                for (int i = 0; i < RGarland::kSpokes; ++i) {
+                    const double a = RandomInRange(0, 360);
+                    const dcColor c = RandomPenColor();
+                    cairo_set_source_rgb(cairo.cr, dcColorRed(c) / 255.0,
+                                         dcColorGreen(c) / 255.0, dcColorBlue(c) / 255.0);
+                    cairo.line(x, y, std::trunc(x + std::cos(a) * 20),
+                               std::trunc(y + std::sin(a) * 20));
+                }
+                cairo_surface_flush(cairo.surface);
+            });
+    }
+    garland.MouseUp(zigzag(stage.canvas(), n), update);
+    rgnDispose(update);
+    reportStep(state, ours, reference, "cairo_ms");
+}
+BENCHMARK(BM_GarlandTick)->Unit(benchmark::kMicrosecond);
 
 void BM_UndoSnapshot(benchmark::State& state) {
     CanvasStage stage(int(state.range(0)), int(state.range(1)));

@@ -40,6 +40,11 @@ float RandomSource::NextFraction() {
     return f;
 }
 
+void RandomSource::Seed(unsigned seed) {
+    presets_.clear();
+    srandom(seed);
+}
+
 RandomSource& GetRandomSource() {
     static RandomSource* source = [] {
         Pictorion::wkDispatcher::SetEmptyQueueHook(topUpSource);

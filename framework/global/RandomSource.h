@@ -20,6 +20,9 @@ class RandomSource {
     // Queues a preset fraction (tests).
     void PushPreset(float fraction) { presets_.push_back(fraction); }
     size_t PresetCount() const { return presets_.size(); }
+    // Drops the preset fractions and seeds random(), so that what follows
+    // (top-ups included) repeats for the same seed.
+    void Seed(unsigned seed);
 
   private:
     std::vector<float> presets_;

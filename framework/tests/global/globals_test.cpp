@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 using namespace bmtest;
 
@@ -266,6 +267,27 @@ TEST(GlobalRandom, TopUpStopsAtTheReserve) {
     EXPECT_GE(f, 0.0f);
     EXPECT_LE(f, 1.0f);
     EXPECT_EQ(source.PresetCount(), RandomSource::kReserve - 1);
+}
+
+// Pushed or topped-up presets from before are dropped, and the same seed
+// gives the same fractions again, top-ups included.
+TEST(GlobalRandom, SeedingRepeatsTheSequence) {
+    RandomSource source;
+    auto draw = [&] {
+        std::vector<float> out;
+        source.PushPreset(0.25f);
+        source.Seed(1234);
+        out.push_back(source.NextFraction());
+        source.TopUp();
+        for (int i = 0; i < 3; ++i)
+            out.push_back(source.NextFraction());
+        return out;
+    };
+    const std::vector<float> first = draw();
+    EXPECT_NE(first.front(), 0.25f);
+    EXPECT_EQ(draw(), first);
+    source.Seed(99);
+    EXPECT_NE(source.NextFraction(), first.front());
 }
 
 TEST(GlobalPanels, ResetWritesTheDefaults) {

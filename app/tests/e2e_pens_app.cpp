@@ -1,0 +1,90 @@
+// End-to-end program of the fun pens: the program itself on its easel,
+// with a test hook after start-up that stands in for the fun-tool panel:
+// F5 seeds the random source, makes the next pen of its list and hands it
+// to the easel as the panel does; it prints "tool N NAME" once the pen is
+// current.
+
+#include "app/DauberyMain.h"
+#include "app/ProgramLayers.h"
+#include "app/tests/e2e_tool_hook.h"
+
+#include "painting/pens/R8WayMirror.h"
+#include "painting/pens/RDotToDot.h"
+#include "painting/pens/RMadonna.h"
+#include "painting/pens/RPenEffects.h"
+#include "painting/pens/RRoundPenTools.h"
+#include "paintzone/easel/REasel.h"
+#include "shell/RApplication.h"
+
+#include "framework/events/wkxStartup.h"
+#include "framework/global/RandomSource.h"
+#include "platform/fs/BundlePaths.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Pictorion;
+
+struct Entry {
+    const char* name;
+    std::function<std::unique_ptr<RTool>()> make;
+    float size = 1.0f;
+};
+
+template <class T> std::function<std::unique_ptr<RTool>()> maker() {
+    return [] { return std::make_unique<T>(); };
+}
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> list = {
+        {"ants", maker<RMarchingAnts>()},
+        {"mirror", maker<R8WayMirror>()},
+        {"looping-line", maker<RLoopingLine>(), 2.0f},
+        {"scratchy", maker<RScratchyPen>()},
+        {"spiral", maker<RSpiral>()},
+        {"tree", maker<RTree>()},
+        {"splat", maker<RSplat>(), 2.0f},
+        {"garland", maker<RGarland>()},
+        {"leaky-pen", maker<RLeakyPen>(), 2.0f},
+        {"pyramid", maker<RMadonna>()},
+        {"dot-to-dot", maker<RDotToDot>()},
+    };
+    return list;
+}
+
+size_t gNext = 0;
+
+void useNextTool() {
+    RApplication* app = GetApplication();
+    REasel* easel = app && app->GetCurrentModuleKind() == RModuleKind::Easel
+                        ? dynamic_cast<REasel*>(app->GetCurrentModule())
+                        : nullptr;
+    if (!easel || gNext >= entries().size()) {
+        std::fprintf(stderr, "no tool\n");
+        return;
+    }
+    const Entry& e = entries()[gNext];
+    GetRandomSource().Seed(7);
+    easel->UseTool(e.make(), e.size);
+    std::fprintf(stderr, "tool %zu %s\n", gNext, e.name);
+    ++gNext;
+}
+
+int32_t installTestHook() {
+    return e2e::InstallF5Hook(useNextTool);
+}
+
+wkxStartupHook gHook;
+
+} // namespace
+
+int main(int argc, char** argv) {
+    plat::setMainBundleForTesting(DAUBERY_BUNDLE);
+    wkxAddStartupHook(&gHook, installTestHook, 100);
+    return RunDaubery(argc, argv, {InstallProgramLayers, RemoveProgramLayers});
+}

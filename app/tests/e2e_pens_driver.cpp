@@ -1,0 +1,184 @@
+// End-to-end driver of the fun pens in the program itself, under its own
+// Xvfb, with "Loginless" set and the window at the size of the screen it
+// shows (scale 1):
+//
+//   e2e_pens_driver <pens program> <screenshot folder>
+//
+// F5 makes the test hook hand the easel its next pen (e2e_pens_app.cpp).
+// Each pen is dragged by XTest over the canvas, some with a modifier held:
+// the window then shows its ink (the marching ants a black line on its
+// one row; the garland held with Shift spokes of the drawing colour only),
+// and Ctrl+Z gives the white canvas back. Screenshots are written into the
+// folder for a person to look at; every child it starts is ended before it
+// returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "platform/core/PropertyList.h"
+
+#include "app/tests/e2e_tool_steps.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+using namespace e2e::easel;
+namespace fs = std::filesystem;
+
+struct Run {
+    Display* dpy = nullptr;
+    Window window = 0;
+    Child program;
+    std::string log;
+    Area canvas;
+    int restX = 0, restY = 0;
+    fs::path shots;
+
+    // A point of the canvas, from its top-left corner.
+    void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
+    void rest() const { moveTo(dpy, window, restX, restY); }
+    Pixels settledCanvas() const {
+        rest();
+        return settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
+    }
+    uint32_t at(const Pixels& p, int cx, int cy) const {
+        return p[size_t(cy) * size_t(canvas.width) + size_t(cx)];
+    }
+};
+
+// A slow drag through the points with pauses, so that timed pens tick.
+void drag(const Run& r, const std::vector<std::pair<int, int>>& points, int pauseMs) {
+    r.to(points.front().first, points.front().second);
+    button(r.dpy, true);
+    for (size_t i = 1; i < points.size(); ++i) {
+        usleep(useconds_t(pauseMs) * 1000);
+        r.to(points[i].first, points[i].second);
+    }
+    usleep(useconds_t(pauseMs) * 1000);
+    button(r.dpy, false);
+}
+
+bool nextTool(Run& r, const std::string& name) {
+    return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
+}
+
+bool undoesToWhite(Run& r, const std::string& name) {
+    return e2e::easel::undoesToWhite(r.dpy, r.window, r.canvas, r.restX, r.restY, r.log, name,
+                                     r.shots / ("pens_" + name + "_undone.png"));
+}
+
+// Every inked pixel a blend of white and one colour: its distances from
+// white are in the same proportions as the deepest pixel's.
+bool oneColour(const Pixels& p) {
+    int best = 0;
+    int br = 0, bg = 0, bb = 0;
+    for (uint32_t c : p) {
+        const int r = 255 - int((c >> 16) & 255), g = 255 - int((c >> 8) & 255),
+                  b = 255 - int(c & 255);
+        if (r + g + b > best) best = r + g + b, br = r, bg = g, bb = b;
+    }
+    for (uint32_t c : p) {
+        const int r = 255 - int((c >> 16) & 255), g = 255 - int((c >> 8) & 255),
+                  b = 255 - int(c & 255);
+        const int s = r + g + b;
+        if (s < 60) continue; // faint edges carry too little colour to tell
+        if (std::abs(r * best - br * s) > 8 * best || std::abs(g * best - bg * s) > 8 * best ||
+            std::abs(b * best - bb * s) > 8 * best)
+            return false;
+    }
+    return best > 0;
+}
+
+struct PenCase {
+    const char* name;
+    std::vector<std::pair<int, int>> points;
+    int pauseMs;
+    const char* key; // held during the drag, or null
+    size_t minInk;
+};
+
+int pens(Display* dpy, const std::string& displayName, const std::string& exe,
+         const fs::path& shots, const fs::path& home) {
+    Run r;
+    r.dpy = dpy;
+    r.shots = shots;
+    if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
+    r.restX = r.canvas.left + r.canvas.width + 40;
+    r.restY = r.canvas.top + r.canvas.height - 10;
+    const Pixels blank = r.settledCanvas();
+    if (whiteCount(blank) != blank.size())
+        return fail("the new picture's canvas is not white", r.log);
+
+    const std::vector<std::pair<int, int>> line = {
+        {100, 120}, {140, 120}, {180, 120}, {220, 120}, {260, 120}};
+    const std::vector<std::pair<int, int>> wave = {
+        {100, 150}, {140, 120}, {180, 160}, {220, 130}, {260, 150}};
+    const std::vector<std::pair<int, int>> still = {{180, 150}, {180, 150}, {180, 150}};
+    const PenCase cases[] = {
+        {"ants", line, 30, nullptr, 100},
+        {"mirror", wave, 30, nullptr, 200},
+        {"looping-line", wave, 30, nullptr, 100},
+        {"scratchy", wave, 30, "Shift_L", 100},
+        {"spiral", still, 300, nullptr, 200},
+        {"tree", wave, 60, "Control_L", 100},
+        {"splat", wave, 60, nullptr, 500},
+        {"garland", wave, 60, "Shift_L", 100},
+        {"leaky-pen", still, 300, nullptr, 100},
+        {"pyramid", {{180, 150}, {200, 120}, {230, 110}}, 30, nullptr, 400},
+        {"dot-to-dot", wave, 450, nullptr, 20},
+    };
+    for (const PenCase& c : cases) {
+        if (!nextTool(r, c.name)) return 1;
+        const KeyCode key = c.key ? keycodeNamed(dpy, c.key) : 0;
+        if (key) XTestFakeKeyEvent(dpy, key, True, 0), XSync(dpy, False);
+        drag(r, c.points, c.pauseMs);
+        if (key) XTestFakeKeyEvent(dpy, key, False, 0), XSync(dpy, False);
+        const Pixels shown = r.settledCanvas();
+        savePixels(shown, r.canvas, shots / ("pens_" + std::string(c.name) + ".png"));
+        const size_t ink = shown.size() - whiteCount(shown);
+        if (ink < c.minInk)
+            return fail(std::string("the ") + c.name + " left " + std::to_string(ink) +
+                            " inked pixels",
+                        r.log);
+        if (std::string(c.name) == "ants") {
+            for (int x = 102; x < 259; ++x)
+                // Where two steps' round ends meet, a pixel may be a shade
+                // short of black.
+                if ((r.at(shown, x, 120) & 0xE0E0E0) != 0 || r.at(shown, x, 119) != kWhite ||
+                    r.at(shown, x, 121) != kWhite)
+                    return fail("the ants' line is not one black pixel row at x " +
+                                    std::to_string(x),
+                                r.log);
+        }
+        if (std::string(c.name) == "garland" && !oneColour(shown))
+            return fail("the garland held with Shift painted more than the drawing colour", r.log);
+        if (!undoesToWhite(r, c.name)) return 1;
+    }
+
+    chord(dpy, "q");
+    const int status = waitForExit(r.program, Clock::now() + std::chrono::seconds(10));
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("Ctrl+Q did not end the program with status 0", r.log);
+    std::printf("e2e: every pen painted on the canvas and went with Ctrl+Z; the ants drew one "
+                "black pixel row; the garland with Shift kept to the drawing colour\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_pens_driver <pens program> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    return runUnderXvfb("/tmp/daubery-pens-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return pens(dpy, displayName, argv[1], argv[2], home);
+                        });
+}

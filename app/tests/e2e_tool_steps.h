@@ -1,0 +1,57 @@
+#pragma once
+// Steps the tool drivers share: F5 with the hook's answer that the tool is
+// current, and Ctrl+Z with the canvas white again.
+
+#include "app/tests/e2e_program.h"
+#include "paintzone/tests/e2e/e2e_easel_support.h"
+
+#include <filesystem>
+#include <string>
+
+namespace e2e::easel {
+
+// The program started over the display with "Loginless" set, its window
+// shown and its easel's canvas read from its log; false after saying why.
+inline bool openEasel(Display* dpy, const std::string& displayName, const std::string& exe,
+                      const std::filesystem::path& home, Child& program, std::string& log,
+                      Window& window, Area& canvas) {
+    if (!writeLoginless(home)) return fail("cannot write the preferences"), false;
+    const auto deadline = Clock::now() + std::chrono::seconds(40);
+    if (!spawn(program, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
+        return fail("cannot start " + exe), false;
+    if (!readUntil(program.out, "start-up: the start\n", log, deadline))
+        return fail("the program did not start", log), false;
+    window = waitForWindow(dpy, "Daubery", deadline);
+    if (!window) return fail("no window was shown", log), false;
+    if (!readCanvas(program, log, canvas, deadline))
+        return fail("the easel did not open", log), false;
+    return true;
+}
+
+// F5, and the hook says "tool N NAME".
+inline bool nextTool(Display* dpy, Child& program, std::string& log, const std::string& name) {
+    const size_t from = log.size();
+    tap(dpy, keycodeNamed(dpy, "F5"));
+    const std::string line =
+        readLine(program.out, "tool ", log, Clock::now() + std::chrono::seconds(10), from);
+    if (line.find(" " + name) == std::string::npos)
+        return fail("F5 did not make the tool " + name + " current: " + line, log), false;
+    return true;
+}
+
+// Ctrl+Z with the pointer at rest, and the canvas is white again; a
+// screenshot into `shot` when it is not.
+inline bool undoesToWhite(Display* dpy, Window window, const Area& canvas, int restX, int restY,
+                          std::string& log, const std::string& name,
+                          const std::filesystem::path& shot) {
+    chord(dpy, "z");
+    moveTo(dpy, window, restX, restY);
+    const Pixels white(size_t(canvas.width) * size_t(canvas.height), kWhite);
+    if (!awaitPicture(dpy, window, canvas, white, Clock::now() + std::chrono::seconds(5))) {
+        savePixels(shotOf(dpy, window, canvas), canvas, shot);
+        return fail("Ctrl+Z did not take the " + name + " back", log), false;
+    }
+    return true;
+}
+
+} // namespace e2e::easel
