@@ -26,6 +26,10 @@ struct FillState {
     plat::Rect bounds;
     plat::Rect box;
     uint8_t seed[3];
+    uint32_t seedWord; // the seed pixel's word, its alpha byte cleared
+    // The red, green and blue bytes of a pixel read as a native
+    // (little-endian) word.
+    static constexpr uint32_t kColourBytes = 0xFFFFFF00u;
     uint32_t threshold;
     uint32_t spanCount = 0;
     std::vector<PendingSpan> stack;
@@ -34,23 +38,52 @@ struct FillState {
     uint8_t& maskAt(int x, int y) const { return mask[(y + dy) * maskRowBytes + x + dx]; }
     bool matches(int x, int y) const {
         const uint8_t* p = canvas + y * canvasRowBytes + ptrdiff_t(x) * 4;
+        // The exact colour first, as one word with the alpha byte cleared.
+        uint32_t word;
+        std::memcpy(&word, p, 4);
+        if ((word & kColourBytes) == seedWord) return true;
         const int dr = p[1] - seed[0], dg = p[2] - seed[1], db = p[3] - seed[2];
-        if (!dr && !dg && !db) return true;
         return uint32_t(dr * dr + dg * dg + db * db) < threshold;
     }
     bool fillable(int x, int y) const { return maskAt(x, y) == 0 && matches(x, y); }
 
     // Fills the run through (x, row) when that pixel is fillable; answers
-    // how far the caller's scan may move on.
-    int32_t span(int32_t x, int32_t row);
+    // how far the caller's scan may move on. Looking for the next fillable
+    // pixel stops at `limit`, the end of the caller's scan: past it the
+    // answer would only end that scan too.
+    int32_t span(int32_t x, int32_t row, int32_t limit);
+    // The first x in [x, end) whose mask byte is 0, eight bytes at a time
+    // over filled runs.
+    int32_t nextUnfilled(int32_t x, int32_t row, int32_t end) const;
 };
 
-int32_t FillState::span(int32_t x, int32_t row) {
+int32_t FillState::nextUnfilled(int32_t x, int32_t row, int32_t end) const {
+    if (x >= end) return x;
+    const uint8_t* m = &maskAt(x, row);
+    while (x + 8 <= end) {
+        uint64_t w;
+        std::memcpy(&w, m, 8);
+        if (w != ~uint64_t(0)) break;
+        x += 8;
+        m += 8;
+    }
+    while (x < end && *m) {
+        ++x;
+        ++m;
+    }
+    return x;
+}
+
+int32_t FillState::span(int32_t x, int32_t row, int32_t limit) {
     if (!fillable(x, row)) {
+        const int32_t end = std::min(limit, bounds.right);
         int32_t e = x + 1;
-        while (e < bounds.right && !fillable(e, row))
+        while (e < end) {
+            e = nextUnfilled(e, row, end);
+            if (e >= end || matches(e, row)) break;
             ++e;
-        return e - x;
+        }
+        return std::max(e, x + 1) - x;
     }
     maskAt(x, row) = 255;
     int32_t r = x + 1;
@@ -104,15 +137,17 @@ bool FloodFillMask(const plat::Surface& canvas, plat::CoverageMask& mask, plat::
     st.box = {seedX, seedY, seedX + 1, seedY + 1};
     const uint8_t* seed = canvas.row(seedY) + size_t(seedX) * 4;
     std::memcpy(st.seed, seed + 1, 3);
+    std::memcpy(&st.seedWord, seed, 4);
+    st.seedWord &= FillState::kColourBytes;
     st.threshold = 765u * uint32_t(std::clamp(tolerance, 0, 255));
     st.outline = &outline;
 
-    st.span(seedX, seedY);
+    st.span(seedX, seedY, seedX + 1);
     while (!st.stack.empty()) {
         const PendingSpan s = st.stack.back();
         st.stack.pop_back();
         for (int32_t a = s.left; a < s.right;)
-            a += st.span(a, s.row);
+            a += st.span(a, s.row, s.right);
     }
 
     if (st.spanCount <= kMaxSmoothedSpans) {
