@@ -4,9 +4,8 @@
 //   - F5 makes the next tool of its list (the round pencil, the solid fill,
 //     the pattern fill) and hands it to the easel as a panel does; it
 //     prints "tool N NAME" once the tool is current;
-//   - until the tool panels' content carries the fill tiles, the hook
-//     serves a 16 x 16 full-coverage tile as 20500 and a striped 32-bit
-//     tile as 20400, and asks every other id of the program's archives.
+//   - it opens the tool panels' content file, as the panel does, so the
+//     fills pour the program's own tiles: 20500, solid, and 20400, stripes.
 
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
@@ -18,10 +17,9 @@
 #include "paintzone/easel/REasel.h"
 #include "shell/RApplication.h"
 
-#include "framework/bitmaps/bmRecord.h"
+#include "painting/tools/ToolServices.h"
+
 #include "framework/events/wkxStartup.h"
-#include "framework/global/globals.h"
-#include "framework/memory/memPtr.h"
 #include "platform/fs/BundlePaths.h"
 #include "platform/toolbox/EventManager.h"
 
@@ -40,30 +38,6 @@ constexpr uint16_t kSolidTile = 20500, kPatternTile = 20400;
 
 void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
-}
-
-ResourceHandleSource gArchives = nullptr;
-
-// 16 x 16: full coverage, or 32-bit stripes of orange and blue four
-// pixels wide, so a drag shows.
-memObject* serveTiles(uint32_t type, uint16_t id) {
-    if (type != kBitmapResourceType || (id != kSolidTile && id != kPatternTile))
-        return gArchives ? gArchives(type, id) : nullptr;
-    const bool pattern = id == kPatternTile;
-    const uint16_t rowBytes = pattern ? 64 : 16;
-    std::vector<uint8_t> b(bmHeaderSize + size_t(rowBytes) * 16, 0xFF);
-    bmWrite16(&b[0], 16);
-    bmWrite16(&b[2], 16);
-    bmWrite16(&b[4], rowBytes);
-    bmWrite16(&b[6], pattern ? bmDepth32 : bmDepth8);
-    if (pattern)
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                bmWrite32(&b[bmHeaderSize + size_t(y) * 64 + size_t(x) * 4],
-                          (x / 4) % 2 ? 0xFF2060E0u : 0xFFF09020u);
-    memObject* h = nullptr;
-    NewHandleFromData(&h, b.data(), uint32_t(b.size()));
-    return h;
 }
 
 struct Entry {
@@ -109,7 +83,7 @@ void useNextTool() {
 }
 
 int32_t installTestHook() {
-    gArchives = SetResourceHandleSource(serveTiles);
+    if (ToolOpenContentFile("ToolPanels", 0) != 0) say("no ToolPanels");
     plat::events().applicationTarget().install(
         {{plat::kClassKeyboard, plat::kKeyKindRawDown}},
         [](plat::EventHandlerCall& next, plat::CarbonEvent& e) {

@@ -11,7 +11,8 @@
 //    with Ctrl (the command key) held takes more of the pencil's soft grey
 //    edge; Ctrl+Z again.
 // 3. The pattern fill's press shows its stripes inside the loop; a drag of
-//    4 pixels with the button held moves them; Ctrl+Z takes the fill back.
+//    16 pixels with the button held moves them by half their period, so
+//    pink and blue change places; Ctrl+Z takes the fill back.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -37,7 +38,8 @@ using namespace e2e::easel;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kBlack = 0x000000;
-constexpr uint32_t kOrange = 0xF09020, kBlue = 0x2060E0;
+// The stripes tile's pink and blue, 16 pixels apart along a row.
+constexpr uint32_t kPink = 0xFF5D8F, kBlue = 0x4CC9F0;
 
 struct Run {
     Display* dpy = nullptr;
@@ -171,24 +173,23 @@ int fill(Display* dpy, const std::string& displayName, const std::string& exe,
     button(dpy, true);
     const Pixels pressed = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
     r.save(pressed, "pattern");
-    if (countOf(pressed, kOrange) < 1000 || countOf(pressed, kBlue) < 1000) {
+    if (countOf(pressed, kPink) < 1000 || countOf(pressed, kBlue) < 1000) {
         button(dpy, false);
         return fail("the pattern fill showed no stripes", r.log);
     }
-    r.to(144, 110);
+    r.to(156, 110);
     const Pixels dragged = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
     button(dpy, false);
     r.save(dragged, "pattern_dragged");
-    // Stripes 4 wide: 4 pixels on, every stripe pixel has changed colour.
     size_t moved = 0, stripes = 0;
     for (int y = 90; y < 130; ++y)
         for (int x = 110; x < 170; ++x) {
             const uint32_t before = r.at(pressed, x, y), after = r.at(dragged, x, y);
-            if (before != kOrange && before != kBlue) continue;
+            if (before != kPink && before != kBlue) continue;
             ++stripes;
-            moved += (after == kOrange || after == kBlue) && after != before ? 1 : 0;
+            moved += after == (before == kPink ? kBlue : kPink) ? 1 : 0;
         }
-    if (stripes < 1000 || moved * 10 < stripes * 9)
+    if (stripes < 300 || moved * 10 < stripes * 9)
         return fail("the pattern did not follow the drag: " + std::to_string(moved) + " of " +
                         std::to_string(stripes) + " pixels moved",
                     r.log);
