@@ -7,8 +7,7 @@
 //   - it opens the tool panels' content file, as the panel does, so the
 //     fills pour the program's own tiles: 20500, solid, and 20400, stripes.
 
-#include "app/DauberyMain.h"
-#include "app/ProgramLayers.h"
+#include "app/tests/e2e_tool_hook.h"
 
 #include "painting/fill/RPatternFill.h"
 #include "painting/tools/RCircle.h"
@@ -19,9 +18,6 @@
 
 #include "painting/tools/ToolServices.h"
 
-#include "framework/events/wkxStartup.h"
-#include "platform/fs/BundlePaths.h"
-#include "platform/toolbox/EventManager.h"
 
 #include <cstdio>
 #include <functional>
@@ -33,7 +29,6 @@ namespace {
 
 using namespace Pictorion;
 
-constexpr uint32_t kKeyF5 = 0x60;
 constexpr uint16_t kSolidTile = 20500, kPatternTile = 20400;
 
 void say(const std::string& line) {
@@ -82,27 +77,13 @@ void useNextTool() {
     ++gNext;
 }
 
-int32_t installTestHook() {
+// The tool panels keep their content file open while they show.
+void openToolPanels() {
     if (ToolOpenContentFile("ToolPanels", 0) != 0) say("no ToolPanels");
-    plat::events().applicationTarget().install(
-        {{plat::kClassKeyboard, plat::kKeyKindRawDown}},
-        [](plat::EventHandlerCall& next, plat::CarbonEvent& e) {
-            uint32_t code = 0;
-            e.get<uint32_t>(plat::kParamKeyCode, &code);
-            if (code != kKeyF5) return next.callNext(e);
-            useNextTool();
-            return plat::OSStatus(plat::kNoErr);
-        });
-    say("ready");
-    return 0;
 }
-
-wkxStartupHook gHook;
 
 } // namespace
 
 int main(int argc, char** argv) {
-    plat::setMainBundleForTesting(DAUBERY_BUNDLE);
-    wkxAddStartupHook(&gHook, installTestHook, 100);
-    return RunDaubery(argc, argv, {InstallProgramLayers, RemoveProgramLayers});
+    return e2e::runWithF5Hook(argc, argv, useNextTool, openToolPanels);
 }

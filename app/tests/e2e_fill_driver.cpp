@@ -21,8 +21,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
-#include "app/tests/e2e_program.h"
-#include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "app/tests/e2e_easel_program.h"
 
 #include <X11/keysym.h>
 
@@ -114,19 +113,12 @@ void clickInside(const Run& r, bool command) {
 
 int fill(Display* dpy, const std::string& displayName, const std::string& exe,
          const fs::path& shots, const fs::path& home) {
-    if (!writeLoginless(home)) return fail("cannot write the preferences");
     Run r;
     r.dpy = dpy;
     r.shots = shots;
-    const auto deadline = Clock::now() + std::chrono::seconds(40);
-    if (!spawn(r.program, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
-        return fail("cannot start " + exe);
-    if (!readUntil(r.program.out, "start-up: the start\n", r.log, deadline))
-        return fail("the program did not start", r.log);
-    r.window = waitForWindow(dpy, "Daubery", deadline);
-    if (!r.window) return fail("no window was shown", r.log);
-    if (!readCanvas(r.program, r.log, r.canvas, deadline))
-        return fail("the easel did not open", r.log);
+    const std::string why =
+        openOnEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas);
+    if (!why.empty()) return fail(why, r.log);
     r.restX = r.canvas.left + r.canvas.width + 40;
     r.restY = r.canvas.top + r.canvas.height - 10;
     if (r.canvas.width < 220 || r.canvas.height < 180) return fail("the canvas is too small");

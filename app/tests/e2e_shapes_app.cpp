@@ -8,8 +8,7 @@
 //   - the cut tools' owner prints "cut 32111 L T R B" with the region's
 //     bounds, or "cut 32112".
 
-#include "app/DauberyMain.h"
-#include "app/ProgramLayers.h"
+#include "app/tests/e2e_tool_hook.h"
 
 #include "painting/shapes/RCurve.h"
 #include "painting/shapes/RCutTools.h"
@@ -24,10 +23,7 @@
 #include "shell/RApplication.h"
 
 #include "framework/drawing/dcDraw.h"
-#include "framework/events/wkxStartup.h"
 #include "framework/graphics/regions.h"
-#include "platform/fs/BundlePaths.h"
-#include "platform/toolbox/EventManager.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
 
@@ -42,7 +38,6 @@ namespace {
 
 using namespace Pictorion;
 
-constexpr uint32_t kKeyF5 = 0x60;
 
 void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
@@ -146,26 +141,8 @@ void useNextTool() {
     ++gNext;
 }
 
-int32_t installTestHook() {
-    plat::events().applicationTarget().install(
-        {{plat::kClassKeyboard, plat::kKeyKindRawDown}},
-        [](plat::EventHandlerCall& next, plat::CarbonEvent& e) {
-            uint32_t code = 0;
-            e.get<uint32_t>(plat::kParamKeyCode, &code);
-            if (code != kKeyF5) return next.callNext(e);
-            useNextTool();
-            return plat::OSStatus(plat::kNoErr);
-        });
-    say("ready");
-    return 0;
-}
-
-wkxStartupHook gHook;
-
 } // namespace
 
 int main(int argc, char** argv) {
-    plat::setMainBundleForTesting(DAUBERY_BUNDLE);
-    wkxAddStartupHook(&gHook, installTestHook, 100);
-    return RunDaubery(argc, argv, {InstallProgramLayers, RemoveProgramLayers});
+    return e2e::runWithF5Hook(argc, argv, useNextTool);
 }

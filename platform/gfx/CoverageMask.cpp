@@ -1,5 +1,6 @@
 #include "platform/gfx/CoverageMask.h"
 
+#include "platform/gfx/CairoPath.h"
 #include "platform/gfx/fast/FastRows.h"
 
 #include <cairo.h>
@@ -39,22 +40,7 @@ bool CoverageMask::paint(const VectorPath& path) {
     cairo_t* cr = cairo_create(s);
     const bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     if (ok) {
-        for (const VectorPath::Element& e : path.elements()) {
-            switch (e.op) {
-            case VectorPath::Op::Move:
-                cairo_move_to(cr, e.x[0], e.y[0]);
-                break;
-            case VectorPath::Op::Line:
-                cairo_line_to(cr, e.x[0], e.y[0]);
-                break;
-            case VectorPath::Op::Curve:
-                cairo_curve_to(cr, e.x[0], e.y[0], e.x[1], e.y[1], e.x[2], e.y[2]);
-                break;
-            case VectorPath::Op::Close:
-                cairo_close_path(cr);
-                break;
-            }
-        }
+        appendCairoPath(cr, path);
         cairo_set_source_rgba(cr, 0, 0, 0, 1); // A8 keeps only the opacity
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_set_line_width(cr, 1.0);
