@@ -26,4 +26,24 @@ inline std::string openOnEasel(Display* dpy, const std::string& displayName,
     return {};
 }
 
+// F5, and the test hook says the tool `name` is current: what went wrong,
+// or the empty string.
+inline std::string nextTool(Display* dpy, Child& program, std::string& log,
+                            const std::string& name) {
+    const size_t from = log.size();
+    tap(dpy, keycodeNamed(dpy, "F5"));
+    const std::string line =
+        readLine(program.out, "tool ", log, Clock::now() + std::chrono::seconds(10), from);
+    if (line.find(" " + name) == std::string::npos)
+        return "F5 did not make the tool " + name + " current: " + line;
+    return {};
+}
+
+// Ctrl+Q ends the program with status 0.
+inline bool quitsCleanly(Display* dpy, Child& program) {
+    chord(dpy, "q");
+    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(10));
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace e2e::easel

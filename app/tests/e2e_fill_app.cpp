@@ -61,15 +61,8 @@ const std::vector<Entry>& entries() {
 
 size_t gNext = 0;
 
-REasel* currentEasel() {
-    RApplication* app = GetApplication();
-    return app && app->GetCurrentModuleKind() == RModuleKind::Easel
-               ? dynamic_cast<REasel*>(app->GetCurrentModule())
-               : nullptr;
-}
-
 void useNextTool() {
-    REasel* easel = currentEasel();
+    REasel* easel = e2e::currentEasel();
     if (!easel || !easel->GetCanvas() || gNext >= entries().size()) return say("no tool");
     const Entry& e = entries()[gNext];
     easel->UseTool(e.make(), 1.0f);

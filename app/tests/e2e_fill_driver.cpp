@@ -65,13 +65,8 @@ struct Run {
 };
 
 bool nextTool(Run& r, const std::string& name) {
-    const size_t from = r.log.size();
-    tap(r.dpy, keycodeNamed(r.dpy, "F5"));
-    const std::string line =
-        readLine(r.program.out, "tool ", r.log, Clock::now() + std::chrono::seconds(10), from);
-    if (line.find(" " + name) == std::string::npos)
-        return fail("F5 did not make the tool " + name + " current: " + line, r.log), false;
-    return true;
+    const std::string why = e2e::easel::nextTool(r.dpy, r.program, r.log, name);
+    return why.empty() || (fail(why, r.log), false);
 }
 
 size_t countOf(const Pixels& p, uint32_t colour) {
@@ -187,9 +182,7 @@ int fill(Display* dpy, const std::string& displayName, const std::string& exe,
                     r.log);
     if (!undoesTo(r, loop, "pattern fill")) return 1;
 
-    chord(dpy, "q");
-    const int status = waitForExit(r.program, Clock::now() + std::chrono::seconds(10));
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!quitsCleanly(dpy, r.program))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: the solid fill poured up to the pencil loop, wider with the command key; "
                 "the pattern followed the drag; Ctrl+Z took each fill back\n");

@@ -121,15 +121,8 @@ DabTool& gDab = *new DabTool;
 CutOwner& gOwner = *new CutOwner;
 size_t gNext = 0;
 
-REasel* currentEasel() {
-    RApplication* app = GetApplication();
-    return app && app->GetCurrentModuleKind() == RModuleKind::Easel
-               ? dynamic_cast<REasel*>(app->GetCurrentModule())
-               : nullptr;
-}
-
 void useNextTool() {
-    REasel* easel = currentEasel();
+    REasel* easel = e2e::currentEasel();
     if (!easel || !easel->GetCanvas() || gNext >= entries().size()) return say("no tool");
     const Entry& e = entries()[gNext];
     RTool& inner = e.pencil ? static_cast<RTool&>(gPencil) : gDab;

@@ -86,13 +86,8 @@ struct Run {
 
 // F5, and the hook says the tool is current.
 bool nextTool(Run& r, const std::string& name) {
-    const size_t from = r.log.size();
-    tap(r.dpy, keycodeNamed(r.dpy, "F5"));
-    const std::string line =
-        readLine(r.program.out, "tool ", r.log, Clock::now() + std::chrono::seconds(10), from);
-    if (line.find(" " + name) == std::string::npos)
-        return fail("F5 did not make the tool " + name + " current: " + line, r.log), false;
-    return true;
+    const std::string why = e2e::easel::nextTool(r.dpy, r.program, r.log, name);
+    return why.empty() || (fail(why, r.log), false);
 }
 
 // The golden image as 0xRRGGBB, rows packed.
@@ -274,9 +269,7 @@ int shapes(Display* dpy, const std::string& displayName, const std::string& exe,
             "cut 32111"))
         return 1;
 
-    chord(dpy, "q");
-    const int status = waitForExit(r.program, Clock::now() + std::chrono::seconds(10));
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!quitsCleanly(dpy, r.program))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: every shape matched its golden image and went with Ctrl+Z; shift "
                 "constrained the line and the box; the cuts reached their owner cleanly\n");

@@ -7,6 +7,9 @@
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
 
+#include "paintzone/easel/REasel.h"
+#include "shell/RApplication.h"
+
 #include "framework/events/wkxStartup.h"
 #include "platform/fs/BundlePaths.h"
 #include "platform/toolbox/EventManager.h"
@@ -14,6 +17,14 @@
 #include <cstdio>
 
 namespace e2e {
+
+// The easel when it is the current module.
+inline Pictorion::REasel* currentEasel() {
+    Pictorion::RApplication* app = Pictorion::GetApplication();
+    return app && app->GetCurrentModuleKind() == Pictorion::RModuleKind::Easel
+               ? dynamic_cast<Pictorion::REasel*>(app->GetCurrentModule())
+               : nullptr;
+}
 
 inline void (*gF5Action)() = nullptr;
 inline void (*gHookSetUp)() = nullptr;
