@@ -14,12 +14,14 @@
 // - the undo snapshot a stroke begins with (the record the tool manager
 //   pushes, a copy of the whole canvas), beside memcpy of the same bytes;
 // - a 1200 x 904 page written into its save file, beside libjpeg-turbo and
-//   zlib on the same pixels.
+//   zlib on the same pixels;
 // - a tree press (some 250 branches, one vector context a line) and one
 //   garland tick (eleven spokes) on the 1200 x 904 canvas, beside cairo
 //   stroking the same lines from the same seeded random numbers into a
 //   native image surface of the canvas's size; counters give both in ms
-//   and the tool's share of one 60 Hz frame.
+//   and the tool's share of one 60 Hz frame;
+// - one drag step of the pattern fill over the whole 1200 x 904 canvas,
+//   beside one 60 Hz frame.
 // "ratio" = reference time / ours (above 1: ours is faster).
 
 #include "bench/BenchTiming.h"
@@ -28,13 +30,16 @@
 #include "framework/files/files.h"
 
 #include "framework/bitmaps/bmDraw.h"
+#include "framework/bitmaps/bmRecord.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"
+#include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
+#include "painting/fill/RPatternFill.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/manager/ToolUndo.h"
 #include "painting/pens/PenLines.h"
@@ -511,5 +516,51 @@ void BM_WritePage(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WritePage)->Unit(benchmark::kMillisecond);
+
+// One drag step of the pattern fill over the whole 1200 x 904 canvas (the
+// fill image redrawn for the pointer and laid through the mask onto the
+// canvas as it was before the fill), beside one 60 Hz frame.
+memObject* patternTile(uint32_t type, uint16_t id) {
+    if (type != kBitmapResourceType || id != 20400) return nullptr;
+    std::vector<uint8_t> b(bmHeaderSize + 32 * 32 * 4, 0xFF);
+    bmWrite16(&b[0], 32);
+    bmWrite16(&b[2], 32);
+    bmWrite16(&b[4], 32 * 4);
+    bmWrite16(&b[6], bmDepth32);
+    for (size_t i = bmHeaderSize + 1; i < b.size(); i += 12)
+        b[i] = 0x40;
+    memObject* h = nullptr;
+    NewHandleFromData(&h, b.data(), uint32_t(b.size()));
+    return h;
+}
+
+void BM_PatternDragStep(benchmark::State& state) {
+    CanvasStage stage(1200, 904);
+    const ResourceHandleSource previous = SetResourceHandleSource(patternTile);
+    {
+        RPatternFill fill;
+        fill.SetFillResource(20400);
+        fill.BeginUseRect(stage.canvasPort(), -1, stage.canvas());
+        const int32_t press = PackPoint(700, 550);
+        fill.MouseDown(press, nullptr, nullptr);
+        double total = 0;
+        int16_t dx = 0;
+        for (auto _ : state) {
+            dx = int16_t((dx + 3) % 32);
+            const int32_t at = PackPoint(int16_t(700 + dx), 550);
+            const auto t0 = Clock::now();
+            fill.RenderFill(at);
+            fill.Draw(PackedX(at), PackedY(at), nullptr);
+            total += std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        fill.FreeFillBuffers();
+        const double ms = total * 1000 / double(state.iterations());
+        state.counters["step_ms"] = ms;
+        state.counters["frame_ms"] = kFrameMs;
+        state.counters["frame_share"] = ms / kFrameMs;
+    }
+    SetResourceHandleSource(previous);
+}
+BENCHMARK(BM_PatternDragStep)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -36,15 +36,22 @@ struct Section {
     std::vector<Tile> tiles;
 };
 
-// A picture of a plain 32-bit record (premultiplied A, R, G, B, as stored).
+// A picture of a plain 32-bit record (premultiplied A, R, G, B, as stored),
+// or of an 8-bit coverage record as black ink of that coverage.
 artc::Picture fromRecord(const uint8_t* record) {
     const bmHeader h = bmReadHeader(record);
     artc::Picture p;
     p.width = h.width;
     p.height = h.height;
+    const bool coverage = bmDepthCode(h.format) == bmDepth8;
     for (int y = 0; y < h.height; ++y) {
         const uint8_t* row = record + bmHeaderSize + size_t(y) * h.rowBytes;
-        p.argb.insert(p.argb.end(), row, row + size_t(h.width) * 4);
+        if (!coverage) {
+            p.argb.insert(p.argb.end(), row, row + size_t(h.width) * 4);
+            continue;
+        }
+        for (int x = 0; x < h.width; ++x)
+            p.argb.insert(p.argb.end(), {row[x], 0, 0, 0});
     }
     return p;
 }

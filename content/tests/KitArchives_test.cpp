@@ -101,6 +101,8 @@ TEST_F(KitArchives, BackdropsDrawWholeNotAsTiles) {
     }
 }
 
+// Colour bitmaps are 32-bit and mostly opaque; the fills' coverage tiles
+// are 8-bit and mostly covered.
 TEST_F(KitArchives, EveryBitmapDecodesToOpaqueColour) {
     for (const std::string& name : archiveNames()) {
         TearDown();
@@ -112,12 +114,24 @@ TEST_F(KitArchives, EveryBitmapDecodesToOpaqueColour) {
             ASSERT_NE(h, nullptr) << name << " tBMP " << id;
             const uint8_t* p = static_cast<const uint8_t*>(memDerefHandle(h));
             const bmHeader header = bmReadHeader(p);
+            const size_t pixels = size_t(header.width) * header.height;
+            if (bmDepthCode(header.format) == bmDepth8) {
+                // A coverage bitmap of the fills: one byte a pixel, mostly covered.
+                EXPECT_EQ(header.format & bmPaletteFlag, 0) << name << " tBMP " << id;
+                EXPECT_EQ(bmGetDataSize(p), 8u + uint32_t(pixels));
+                size_t covered = 0;
+                for (size_t i = 0; i < pixels; ++i)
+                    covered += p[8 + i] != 0;
+                EXPECT_GT(covered, pixels / 4) << name << " tBMP " << id;
+                vdResRelease(&cache);
+                continue;
+            }
             EXPECT_EQ(bmDepthCode(header.format), bmDepth32);
-            EXPECT_EQ(bmGetDataSize(p), 8u + uint32_t(header.width) * header.height * 4);
+            EXPECT_EQ(bmGetDataSize(p), 8u + uint32_t(pixels) * 4);
             size_t opaque = 0;
-            for (size_t i = 0; i < size_t(header.width) * header.height; ++i)
+            for (size_t i = 0; i < pixels; ++i)
                 opaque += p[8 + 4 * i] == 0xFF;
-            EXPECT_GT(opaque, size_t(header.width) * header.height / 4) << name << " tBMP " << id;
+            EXPECT_GT(opaque, pixels / 4) << name << " tBMP " << id;
             vdResRelease(&cache);
         }
     }

@@ -33,7 +33,7 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "RPickBgColorDlg.qvk", "RABCTextDlg.qvk",
                                                    "AutoHelp.qvk", "EaselHelp.qvk",
                                                    "PickerHelp.qvk", "ColorPicker.qvk",
-                                                   "SmallPicker.qvk"};
+                                                   "SmallPicker.qvk", "ToolPanels.qvk"};
     return names;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/gfx/VectorContext.h"
 
+#include "platform/gfx/CairoPath.h"
+
 #include <cairo.h>
 
 #include <cstring>
@@ -177,7 +179,9 @@ void VectorContext::curveTo(double x1, double y1, double x2, double y2, double x
     cairo_curve_to(impl_->cr, x1, y1, x2, y2, x3, y3);
 }
 void VectorContext::appendPath(const VectorPath& path) {
-    cairo_t* cr = impl_->cr;
+    appendCairoPath(impl_->cr, path);
+}
+void appendCairoPath(cairo_t* cr, const VectorPath& path) {
     for (const VectorPath::Element& e : path.elements()) {
         switch (e.op) {
         case VectorPath::Op::Move:

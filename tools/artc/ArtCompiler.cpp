@@ -62,6 +62,7 @@ class Compiler {
         closeImage();
         closeButtons();
         if (w == "bitmap") return bitmap(l);
+        if (w == "coverage") return coverage(l);
         if (w == "cursor" || w == "cursors") return cursor(l);
         if (w == "sound") return sound(l);
         if (w == "strings") return strings(l);
@@ -133,6 +134,12 @@ class Compiler {
     void bitmap(const Line& l) {
         const int id = l.number(1, 1, kId);
         add(l, "tBMP", id, zlibBitmap(picture(l, 2, parameters(l, 5))));
+    }
+
+    // An 8-bit coverage bitmap: the picture's opacity, one byte a pixel.
+    void coverage(const Line& l) {
+        const int id = l.number(1, 1, kId);
+        add(l, "tBMP", id, zlibCoverage(picture(l, 2, parameters(l, 5))));
     }
 
     void cursor(const Line& l) {

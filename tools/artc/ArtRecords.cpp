@@ -66,6 +66,14 @@ Bytes zlibBitmap(const Picture& p) {
                       p.argb);
 }
 
+Bytes zlibCoverage(const Picture& p) {
+    Bytes alpha;
+    alpha.reserve(size_t(p.width) * size_t(p.height));
+    for (size_t i = 0; i < p.argb.size(); i += 4)
+        alpha.push_back(p.argb[i]);
+    return zlibRecord(uint16_t(p.width), uint16_t(p.height), uint16_t(p.width), bmDepth8, alpha);
+}
+
 // The packing of frame blocks, direct variant, written with four of its
 // codes: c units as they stand (0x01-0x3F), the previous two units - one
 // 32-bit pixel - again c times (0x80-0x9F), and long copies of an even 6 to

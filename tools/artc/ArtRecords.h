@@ -20,6 +20,9 @@ void put32(Bytes& b, uint32_t v);
 Bytes plainBitmap(const Picture& p);
 // The same record with its pixels packed by zlib (compression 3).
 Bytes zlibBitmap(const Picture& p);
+// An 8-bit coverage record of the picture's opacity (one byte a pixel, no
+// colour table), zlib-packed: what the fills draw in a colour.
+Bytes zlibCoverage(const Picture& p);
 
 // A 'tBMH' frame block of plain bitmap records (frame n at the offset the
 // table gives, from the block's start), packed by the frame blocks' own

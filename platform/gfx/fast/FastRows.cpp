@@ -452,4 +452,50 @@ void tintRow(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, uint8_t 
     tintRowScalar(src + 4 * i, dst + 4 * i, count - i, r, g, b);
 }
 
+void maskedCompositeRowScalar(const uint8_t* fill, const uint8_t* mask, uint8_t* dst,
+                              size_t count) {
+    for (size_t i = 0; i < count; ++i, fill += 4, dst += 4) {
+        const uint32_t m = mask[i];
+        if (!m) continue;
+        for (int k = 0; k < 4; ++k)
+            dst[k] = div255(fill[k] * m + dst[k] * (255 - m));
+    }
+}
+
+void maskedCompositeRow(const uint8_t* fill, const uint8_t* mask, uint8_t* dst, size_t count) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    // Four pixels at a time in 16-bit lanes, rounded as coverageRow does;
+    // runs of full or empty coverage are copied or skipped whole.
+    const __m128i zero = _mm_setzero_si128(), k127 = _mm_set1_epi16(127),
+                  k255 = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
+    for (; i + 4 <= count; i += 4) {
+        uint32_t m4;
+        std::memcpy(&m4, mask + i, 4);
+        if (m4 == 0) continue;
+        if (m4 == 0xFFFFFFFFu) {
+            std::memcpy(dst + 4 * i, fill + 4 * i, 16);
+            continue;
+        }
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + 4 * i));
+        const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fill + 4 * i));
+        __m128i m = _mm_cvtsi32_si128(int(m4));
+        m = _mm_unpacklo_epi8(m, m);
+        m = _mm_unpacklo_epi16(m, m);
+        auto blend = [&](__m128i ff, __m128i dd, __m128i mm) {
+            __m128i x = _mm_add_epi16(_mm_mullo_epi16(ff, mm),
+                                      _mm_mullo_epi16(dd, _mm_sub_epi16(k255, mm)));
+            x = _mm_add_epi16(x, k127);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+        };
+        const __m128i lo = blend(_mm_unpacklo_epi8(f, zero), _mm_unpacklo_epi8(d, zero),
+                                 _mm_unpacklo_epi8(m, zero));
+        const __m128i hi = blend(_mm_unpackhi_epi8(f, zero), _mm_unpackhi_epi8(d, zero),
+                                 _mm_unpackhi_epi8(m, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    maskedCompositeRowScalar(fill + 4 * i, mask + i, dst + 4 * i, count - i);
+}
+
 } // namespace plat::fast

@@ -66,6 +66,13 @@ void tintRowScalar(const uint8_t* src, uint8_t* dst, size_t count, uint8_t r, ui
 void overRow(const uint8_t* mask, uint8_t* dst, size_t count, const uint8_t source[4]);
 void overRowScalar(const uint8_t* mask, uint8_t* dst, size_t count, const uint8_t source[4]);
 
+// An opaque 32-bit image through an 8-bit coverage mask onto 32-bit
+// pixels: with m = mask / 255 every byte becomes round(f m + d (1 - m)).
+// Mask bytes of 0 leave the pixel, 255 copy the fill pixel.
+void maskedCompositeRow(const uint8_t* fill, const uint8_t* mask, uint8_t* dst, size_t count);
+void maskedCompositeRowScalar(const uint8_t* fill, const uint8_t* mask, uint8_t* dst,
+                              size_t count);
+
 // Whether the AVX2 kernels are in use on this processor.
 bool usingAVX2();
 

@@ -46,6 +46,9 @@ class ArtFiles {
         for (size_t i = 0; i < p.argb.size(); i += 4)
             p.argb[i] = p.argb[i + 3] = 0xFF; // opaque blue
         artc::writePng(p, base / "blue.png");
+        p.argb[0] = 0x80; // the top-left pixel half transparent
+        p.argb[3] = 0x80;
+        artc::writePng(p, base / "half.png");
     }
     ~ArtFiles() {
         std::error_code e;
@@ -277,6 +280,7 @@ TEST_F(ArtOnStage, RegistrationTablesShiftEachFrame) {
 TEST_F(ArtOnStage, BitmapsBlanksAndLayoutTables) {
     ArtFiles files;
     const artc::Resources r = files.compile("bitmap 6000 square.svg 10 10 fill=#336699\n"
+                                            "coverage 6001 half.png 4 2\n"
                                             "animation 300\n  frame a blue.png 4 2\n"
                                             "blank 301 303\n"
                                             "layout 30000 1000 6000:2\n");
@@ -290,6 +294,22 @@ TEST_F(ArtOnStage, BitmapsBlanksAndLayoutTables) {
     EXPECT_EQ(bmDepthCode(h.format), bmDepth32);
     EXPECT_EQ(bmCompression(h.format), bmCompressNone);
     EXPECT_EQ(bmRead32(static_cast<uint8_t*>(memDerefHandle(bitmap)) + 8), 0xFF336699u);
+    vdResRelease(&cache);
+
+    // A coverage bitmap keeps the opacity alone, one byte a pixel: the
+    // plain square is opaque throughout, the PNG's half-transparent corner
+    // is half covered.
+    bitmap = vdGetBitmap(&cache, 6001);
+    ASSERT_NE(bitmap, nullptr);
+    const bmHeader c = bmReadHeader(memDerefHandle(bitmap));
+    EXPECT_EQ(c.width, 4);
+    EXPECT_EQ(c.rowBytes, 4);
+    EXPECT_EQ(bmDepthCode(c.format), bmDepth8);
+    EXPECT_EQ(c.format & bmPaletteFlag, 0);
+    const uint8_t* bytes = static_cast<uint8_t*>(memDerefHandle(bitmap)) + 8;
+    EXPECT_EQ(bytes[0], 0x80);
+    EXPECT_EQ(bytes[1], 0xFF);
+    EXPECT_EQ(bytes[7], 0xFF);
     vdResRelease(&cache);
 
     // Blank scripts show nothing and end.

@@ -60,6 +60,26 @@ TEST(FastRows, KernelsMatchTheirScalarTwins) {
     }
 }
 
+TEST(FastRows, MaskedCompositeMatchesItsTwin) {
+    // Masks with empty, full and mixed groups of four, at every length
+    // around the vector width.
+    std::mt19937 random(17);
+    for (size_t n = 0; n < 70; ++n) {
+        Bytes mask = sparse(random, n);
+        for (size_t i = 0; i + 6 < n; i += 13)
+            std::fill(mask.begin() + long(i), mask.begin() + long(i + 6), 255);
+        Bytes fill(n * 4), a(n * 4);
+        for (auto& v : fill)
+            v = uint8_t(random());
+        for (auto& v : a)
+            v = uint8_t(random());
+        Bytes b = a;
+        plat::fast::maskedCompositeRow(fill.data(), mask.data(), a.data(), n);
+        plat::fast::maskedCompositeRowScalar(fill.data(), mask.data(), b.data(), n);
+        ASSERT_EQ(a, b) << n;
+    }
+}
+
 TEST(FastRows, TintMatchesItsTwinAtTheExtremes) {
     // Every weight against the largest lift and tint, every destination byte.
     Bytes src(256 * 4), a(256 * 4), b(256 * 4);

@@ -1,0 +1,146 @@
+// The flood fill's hot paths beside their references, in the same run:
+//   - FloodFillMask over a whole 1200 x 904 canvas of one colour and over
+//     a comb of one-pixel teeth, in ns per pixel beside memset and memcpy
+//     of the canvas (goal: the whole-canvas fill within 4x the memcpy);
+//   - the outline of 12,000 spans traced, smoothed and painted into the
+//     mask, in ms;
+//   - the composite through the mask over the whole canvas in MPix/s
+//     beside pixman's OVER with an a8 mask.
+
+#include "bench/BenchTiming.h"
+#include "painting/fill/FloodFill.h"
+#include "painting/fill/Lines.h"
+#include "platform/gfx/CoverageMask.h"
+
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+using bench::timeBoth;
+
+constexpr int kW = 1200, kH = 904;
+
+plat::SurfaceRef canvas(bool comb) {
+    auto s = plat::Surface::create(kW, kH, 32);
+    for (int y = 0; y < kH; ++y) {
+        uint8_t* row = s->row(y);
+        for (int x = 0; x < kW; ++x) {
+            const bool wall = comb && y > 0 && x % 2 == 1;
+            const uint8_t v = wall ? 0 : 255;
+            row[x * 4] = 255;
+            row[x * 4 + 1] = row[x * 4 + 2] = row[x * 4 + 3] = v;
+        }
+    }
+    return s;
+}
+
+void fillBeside(benchmark::State& state, bool comb) {
+    const auto s = canvas(comb);
+    auto mask = plat::CoverageMask::create(kW, kH);
+    const size_t bytes = s->rowBytes() * size_t(kH);
+    std::vector<uint8_t> copy(bytes);
+    double ours = 0, copyTime = 0, setTime = 0;
+    for (auto _ : state) {
+        timeBoth(
+            ours, copyTime,
+            [&] {
+                plat::Rect area = s->bounds(), maskRect = mask->bounds();
+                Pictorion::FloodFillMask(*s, *mask, area, maskRect, 0, 0, 2);
+                benchmark::DoNotOptimize(mask->data());
+            },
+            [&] {
+                std::memcpy(copy.data(), s->data(), bytes);
+                benchmark::ClobberMemory();
+            });
+        const auto t0 = bench::Clock::now();
+        std::memset(copy.data(), 0x5A, bytes);
+        benchmark::ClobberMemory();
+        setTime += std::chrono::duration<double>(bench::Clock::now() - t0).count();
+    }
+    const double pixels = double(kW) * kH * double(state.iterations());
+    state.counters["fill_ns_per_px"] = ours * 1e9 / pixels;
+    state.counters["memcpy_ns_per_px"] = copyTime * 1e9 / pixels;
+    state.counters["memset_ns_per_px"] = setTime * 1e9 / pixels;
+    state.counters["fill_over_memcpy"] = ours / copyTime;
+}
+
+void BM_FloodFillOneColour(benchmark::State& state) {
+    fillBeside(state, false);
+}
+BENCHMARK(BM_FloodFillOneColour)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_FloodFillComb(benchmark::State& state) {
+    fillBeside(state, true);
+}
+BENCHMARK(BM_FloodFillComb)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// 1200 rows of ten bricks each, every row shifted against the last, so
+// the bricks join into ten wavy columns: 12,000 spans.
+void BM_SmoothTwelveThousandSpans(benchmark::State& state) {
+    auto mask = plat::CoverageMask::create(kW, kH + 300);
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = bench::Clock::now();
+        Pictorion::BezierCurves curves(4);
+        curves.SetRowCount(1200);
+        curves.SetTolerance(0.99f);
+        for (int r = 0; r < 1200; ++r)
+            for (int k = 0; k < 10; ++k)
+                curves.AddSpan(r, k * 110 + (r % 7), k * 110 + 90 + (r % 5));
+        curves.Build();
+        curves.Draw(*mask, 0, 0);
+        benchmark::DoNotOptimize(mask->data());
+        total += std::chrono::duration<double>(bench::Clock::now() - t0).count();
+    }
+    state.counters["ms"] = total * 1e3 / double(state.iterations());
+}
+BENCHMARK(BM_SmoothTwelveThousandSpans)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_CompositeBesidePixman(benchmark::State& state) {
+    auto dst = canvas(false), fill = canvas(true);
+    auto mask = plat::CoverageMask::create(kW, kH);
+    std::mt19937 random(9);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+            mask->row(y)[x] = (x / 64 + y / 64) % 3 == 0 ? 255 : uint8_t(random());
+    auto ref = canvas(false);
+    // pixman's b8g8r8a8 is our A, R, G, B in memory on little-endian.
+    pixman_image_t* psrc = pixman_image_create_bits(PIXMAN_b8g8r8a8, kW, kH,
+                                                    reinterpret_cast<uint32_t*>(fill->data()),
+                                                    int(fill->rowBytes()));
+    pixman_image_t* pmask = pixman_image_create_bits(
+        PIXMAN_a8, kW, kH, reinterpret_cast<uint32_t*>(mask->data()), int(mask->rowBytes()));
+    pixman_image_t* pdst = pixman_image_create_bits(PIXMAN_b8g8r8a8, kW, kH,
+                                                    reinterpret_cast<uint32_t*>(ref->data()),
+                                                    int(ref->rowBytes()));
+    const plat::Region clip(dst->bounds());
+    double ours = 0, theirs = 0;
+    for (auto _ : state)
+        timeBoth(
+            ours, theirs,
+            [&] {
+                plat::compositeThroughMask(*dst, dst->bounds(), *fill, {0, 0}, *mask, {0, 0},
+                                           &clip);
+                benchmark::ClobberMemory();
+            },
+            [&] {
+                pixman_image_composite32(PIXMAN_OP_OVER, psrc, pmask, pdst, 0, 0, 0, 0, 0, 0, kW,
+                                         kH);
+                benchmark::ClobberMemory();
+            });
+    pixman_image_unref(psrc);
+    pixman_image_unref(pmask);
+    pixman_image_unref(pdst);
+    const double mpix = double(kW) * kH * double(state.iterations()) / 1e6;
+    state.counters["ours_MPix_s"] = mpix / ours;
+    state.counters["pixman_MPix_s"] = mpix / theirs;
+    state.counters["ratio"] = theirs / ours;
+}
+BENCHMARK(BM_CompositeBesidePixman)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
