@@ -17,6 +17,7 @@
 #include "framework/graphics/dcPort.h"
 #include "platform/gfx/Surface.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
 #include <algorithm>
@@ -251,6 +252,70 @@ int32_t RStampSimpleBitmap::ReadSoundSettings(uint32_t id) {
     mSoundIds[kSoundStart] = kStampSoundId;
     mSounds[kSoundStart] = RSpatialSound::Make(kStampSoundId);
     if (mSounds[kSoundStart]) mSounds[kSoundStart]->Prepare();
+    return result;
+}
+
+int32_t RStampSimpleBitmap::BuildCursor(int16_t) {
+    if (GetToolServices() && GetToolServices()->CanvasPlacesObject()) return 0;
+    RemoveCursor();
+    mPreviewRect = mToolRect;
+    vObject* sprite = NewCursorSprite();
+    if (!sprite) return 0;
+    sprite->interval = kStepMs;
+    sprite->origin = {sprite->bounds.left, sprite->bounds.top};
+    sprite->needsDrawing = 1;
+    // The stamp may stand half outside the canvas on every side.
+    const dcRect canvas = GetCanvasRect();
+    const int16_t halfW = int16_t((mToolRect.right - mToolRect.left) / 2);
+    const int16_t halfH = int16_t((mToolRect.bottom - mToolRect.top) / 2);
+    attachCursor(sprite, {int16_t(canvas.left - halfW), int16_t(canvas.top - halfH),
+                          int16_t(canvas.right + halfW), int16_t(canvas.bottom + halfH)});
+    return 0;
+}
+
+void RStampSimpleBitmap::CursorRegion(vObject* sprite, memObject* region) {
+    if (IsLocked() || !sprite) return;
+    RTool::CursorRegion(sprite, region);
+    if (!sprite->needsDrawing) return;
+    MoveMask(sprite->bounds.left, sprite->bounds.top);
+    mPreviewRect = sprite->bounds;
+}
+
+void RStampSimpleBitmap::DrawCursor(vObject* sprite) {
+    if (IsLocked() || mEmpty || !mMask || !mCopy || !sprite) return;
+    if (GetToolServices() && GetToolServices()->CanvasPlacesObject()) {
+        RemoveCursor();
+        return;
+    }
+    if (RToolServices* services = GetToolServices()) {
+        RMessage message(kPreviewDrawMessage, nullptr, 25);
+        services->TellCanvas(message);
+    }
+    MoveMask(mPreviewRect.left, mPreviewRect.top);
+    if (!rectsMeet(vdRegionBounds(mMask), mClipBounds)) return;
+    memObject* saved = rgnNew();
+    if (!saved) return;
+    dcGetClipRegion(saved);
+    dcClipRegion(mMask);
+    dcClipRect(mClipBounds);
+    dcDrawBitmap(mCopy, mPreviewRect.left, mPreviewRect.top, 0);
+    dcSetClipRegion(saved);
+    rgnDispose(saved);
+}
+
+// The lock base passes the previous state; the new one decides.
+void RStampSimpleBitmap::LockChanged(uint16_t) {
+    if (IsLocked()) {
+        RemoveCursor();
+    } else {
+        BuildCursor(0);
+    }
+}
+
+int16_t RStampSimpleBitmap::MouseUp(int32_t point, memObject* updateRegion) {
+    const bool had = HasCursor();
+    const int16_t result = RSimpleBitmap::MouseUp(point, updateRegion);
+    if (had && !HasCursor()) BuildCursor(0);
     return result;
 }
 

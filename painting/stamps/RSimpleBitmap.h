@@ -77,6 +77,19 @@ class RStampSimpleBitmap : public RSimpleBitmap {
     // has no visible pixel or is not a usable picture.
     int32_t SetBitmap(const void* record) override;
 
+    // The preview: the stamp floating under the pointer while no button
+    // is held. None while the canvas places an object or the tool is
+    // locked; it comes back after every print and after an unlock.
+    int32_t BuildCursor(int16_t cursorId) override;
+    void CursorRegion(vObject* sprite, memObject* region) override;
+    void DrawCursor(vObject* sprite) override;
+    void LockChanged(uint16_t previous) override;
+    int16_t MouseUp(int32_t point, memObject* updateRegion) override;
+
+    const dcRect& PreviewRect() const { return mPreviewRect; }
+    // The easel's canvas is told this (value 25) before each preview draw.
+    static constexpr uint32_t kPreviewDrawMessage = 6619;
+
     bool IsEmpty() const { return mEmpty != 0; }
     // The owned copy, a plain 32-bit record.
     const void* Copy() const { return mCopy; }

@@ -1,6 +1,7 @@
 // The bitmap printing tools through the tool manager on a 320 x 240 canvas:
 // the printed size of stamps and scaled bitmaps, the print at the press
 // point and every 100 ms while held, white as the see-through colour, the
+// preview under the pointer,
 // stamp sound, and the records that are refused.
 
 #include "painting/stamps/RSimpleBitmap.h"
@@ -241,6 +242,58 @@ TEST_F(BitmapTools, RecordsThatAreNoUsablePictureAreRefused) {
     const LockedRecord whole(good);
     RStampSimpleBitmap stamp;
     EXPECT_EQ(stamp.SetBitmap(whole.data), 0);
+}
+
+TEST_F(BitmapTools, ThePreviewFollowsThePointerAndComesBackAfterPrintsAndUnlocks) {
+    const auto record = picture(32, 32, 0xFFFF0000);
+    RStampSimpleBitmap stamp;
+    ready(stamp, 0, record.data());
+    driver.mouse = at(16, 16);
+    stamp.BuildCursor(0);
+    driver.mouse = at(100, 100);
+    vdScreenUpdate(true);
+    ASSERT_TRUE(stamp.HasCursor());
+    EXPECT_EQ(stamp.PreviewRect(), (dcRect{84, 84, 116, 116}));
+    EXPECT_EQ(pixel(100, 100), 0xFFFF0000u);
+    EXPECT_EQ(canvasPixel(100, 100), kWhite); // only shown, not printed
+    ASSERT_FALSE(services.canvasMessages.empty());
+    EXPECT_EQ(services.canvasMessages.back().id, RStampSimpleBitmap::kPreviewDrawMessage);
+    EXPECT_EQ(services.canvasMessages.back().tag, 25u);
+
+    // A print, and the preview is back.
+    click(at(100, 100));
+    EXPECT_EQ(canvasPixel(100, 100), 0xFFFF0000u);
+    EXPECT_TRUE(stamp.HasCursor());
+
+    // A modal state takes it away; the unlock brings it back.
+    RMessage lock(0, nullptr, 0);
+    stamp.Lock(lock, 0);
+    EXPECT_FALSE(stamp.HasCursor());
+    stamp.Unlock(lock, 0);
+    EXPECT_TRUE(stamp.HasCursor());
+
+    // None while the canvas places an object.
+    services.placing = true;
+    vdInvalidateStage();
+    vdScreenUpdate(true);
+    EXPECT_FALSE(stamp.HasCursor());
+    stamp.BuildCursor(0);
+    EXPECT_FALSE(stamp.HasCursor());
+    services.placing = false;
+}
+
+TEST_F(BitmapTools, AnAllWhiteStampShowsNoPreview) {
+    const auto record = picture(32, 32, 0xFFFFFFFF);
+    RStampSimpleBitmap stamp;
+    ready(stamp, 0, record.data());
+    vdInvalidateStage();
+    vdScreenUpdate(true);
+    const auto before = stageBytes();
+    driver.mouse = at(16, 16);
+    stamp.BuildCursor(0);
+    driver.mouse = at(100, 100);
+    vdScreenUpdate(true);
+    EXPECT_EQ(stageBytes(), before);
 }
 
 } // namespace
