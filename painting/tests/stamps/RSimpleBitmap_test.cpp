@@ -1,8 +1,8 @@
 // The bitmap printing tools through the tool manager on a 320 x 240 canvas:
 // the printed size of stamps and scaled bitmaps, the print at the press
 // point and every 100 ms while held, white as the see-through colour, the
-// preview under the pointer,
-// stamp sound, and the records that are refused.
+// preview under the pointer, the stamp sound, and the records that are
+// refused.
 
 #include "painting/stamps/RSimpleBitmap.h"
 #include "painting/tests/tools/RoundToolFixture.h"
