@@ -68,9 +68,7 @@ bool UsableBitmapRecord(const void* record, size_t size) {
 // ---- RSimpleBitmap ----
 
 RSimpleBitmap::RSimpleBitmap(uint32_t toolId) : RTool(toolId) {
-    mSizes[0] = 0;
-    mSizes[1] = 1;
-    mSizes[2] = 2;
+    RSimpleBitmap::ResetSizes();
 }
 
 RSimpleBitmap::~RSimpleBitmap() {
@@ -78,9 +76,7 @@ RSimpleBitmap::~RSimpleBitmap() {
 }
 
 RTool* RSimpleBitmap::ResetSizes() {
-    mSizes[0] = 0;
-    mSizes[1] = 1;
-    mSizes[2] = 2;
+    setSizes(0, 1, 2);
     return this;
 }
 
@@ -168,9 +164,7 @@ void RSimpleBitmap::Draw(int32_t x, int32_t y, memObject* updateRegion) {
 // ---- RStampSimpleBitmap ----
 
 RStampSimpleBitmap::RStampSimpleBitmap() {
-    mSizes[0] = 32;
-    mSizes[1] = 64;
-    mSizes[2] = 128;
+    RStampSimpleBitmap::ResetSizes();
 }
 
 RStampSimpleBitmap::~RStampSimpleBitmap() {
@@ -178,9 +172,7 @@ RStampSimpleBitmap::~RStampSimpleBitmap() {
 }
 
 RTool* RStampSimpleBitmap::ResetSizes() {
-    mSizes[0] = 32;
-    mSizes[1] = 64;
-    mSizes[2] = 128;
+    setSizes(32, 64, 128);
     return this;
 }
 

@@ -46,6 +46,11 @@ class RSimpleBitmap : public RTool {
     const void* Bitmap() const { return mBitmap; }
 
   protected:
+    void setSizes(int16_t small, int16_t medium, int16_t large) {
+        mSizes[0] = small;
+        mSizes[1] = medium;
+        mSizes[2] = large;
+    }
     // The factor of the size: 1, 2 or 4.
     int ScaleFactor() const { return mSize == 1 ? 2 : mSize > 1 ? 4 : 1; }
     // The mask of a 32-bit port's pixels inside {0, 0, w, h} replaces the
