@@ -75,6 +75,9 @@ class RStampSimpleBitmap : public RSimpleBitmap {
     ~RStampSimpleBitmap() override;
 
     RTool* ResetSizes() override;
+    // The stamps come from the art libraries and the stamp sound from the
+    // tool panels' content: there is no "SimpleBitmap" file to ask for.
+    void OpenContentFile() override {}
     void Draw(int32_t x, int32_t y, memObject* updateRegion) override;
     // The base's settings, then the stamp sound in the start slot.
     int32_t ReadSoundSettings(uint32_t id) override;
