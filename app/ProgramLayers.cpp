@@ -123,6 +123,14 @@ class ProgramTools final : public RToolServices {
         StartupSeams().closeContentFile(name);
         return 0;
     }
+    bool CanvasPlacesObject() override {
+        REasel* easel = currentEasel();
+        return easel && easel->IsCanvasEngaged();
+    }
+    void TellCanvas(RMessage& message) override {
+        if (REasel* easel = currentEasel(); easel && easel->GetCanvas())
+            easel->GetCanvas()->ListenToMessage(message, 0);
+    }
 
   private:
     static REasel* currentEasel() {

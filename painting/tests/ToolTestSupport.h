@@ -83,6 +83,8 @@ class FakeToolServices : public RToolServices {
         closed.push_back(name);
         return 0;
     }
+    bool CanvasPlacesObject() override { return placing; }
+    void TellCanvas(RMessage& m) override { canvasMessages.push_back({m.messageId, uint32_t(m.value)}); }
 
     std::vector<uint32_t> application;
     struct WindowMessage {
@@ -101,6 +103,8 @@ class FakeToolServices : public RToolServices {
     float scale = 1.0f;
     int pageModified = 0;
     std::vector<std::string> opened, closed;
+    bool placing = false;
+    std::vector<WindowMessage> canvasMessages; // id and value
 };
 
 // A sound that logs "play 7", "stop 7"; it plays until stopped or ended.

@@ -249,9 +249,14 @@ class RTool {
     // The cursor sprite's outline layer, a 32-bit memory port (0: none).
     uint16_t mCursorPort = 0;
 
+    // A new cursor sprite on the tool rectangle, its steps and drawing
+    // handed to CursorRegion and DrawCursor; NULL when none is made.
+    vObject* NewCursorSprite();
+    // Hands the sprite to the pointer, moving within the limits.
+    void attachCursor(vObject* sprite, const dcRect& limits);
+
   private:
     void disposeCursorPort();
-    void attachCursor(vObject* sprite, const dcRect& limits);
     int32_t buildImageCursor(vObject* sprite, int16_t cursorId);
     void buildCircleCursor(vObject* sprite);
     // Stops the sound of each of the slots that plays.

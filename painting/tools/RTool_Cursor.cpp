@@ -146,19 +146,8 @@ int32_t RTool::BuildCursor(int16_t cursorId) {
     RemoveCursor();
     ToolTellApplication(kMsgSuspendAutoHelp);
 
-    auto& owner = owners()[this];
-    owner = std::make_unique<CursorOwner>(this);
-    vObject* sprite = CreateOwnedSprite(kCursorLayerFlags, owner.get());
-    if (!sprite) {
-        owners().erase(this);
-        return 0;
-    }
-    owner->sprite = sprite;
-    mCursorSpriteId = uint16_t(sprite->id);
-    sprite->flags = kCursorSpriteFlags;
-    sprite->onMouse = attachSprite;
-    sprite->onCancel = detachSprite;
-    sprite->bounds = mToolRect;
+    vObject* sprite = NewCursorSprite();
+    if (!sprite) return 0;
 
     // A cursor record that is missing or does not hold together gives the
     // circle.
@@ -168,6 +157,23 @@ int32_t RTool::BuildCursor(int16_t cursorId) {
     sprite->needsDrawing = 1;
     attachCursor(sprite, mCursorLimits);
     return 0;
+}
+
+vObject* RTool::NewCursorSprite() {
+    auto& owner = owners()[this];
+    owner = std::make_unique<CursorOwner>(this);
+    vObject* sprite = CreateOwnedSprite(kCursorLayerFlags, owner.get());
+    if (!sprite) {
+        owners().erase(this);
+        return nullptr;
+    }
+    owner->sprite = sprite;
+    mCursorSpriteId = uint16_t(sprite->id);
+    sprite->flags = kCursorSpriteFlags;
+    sprite->onMouse = attachSprite;
+    sprite->onCancel = detachSprite;
+    sprite->bounds = mToolRect;
+    return sprite;
 }
 
 void RTool::attachCursor(vObject* sprite, const dcRect& limits) {

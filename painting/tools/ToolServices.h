@@ -73,6 +73,11 @@ class RToolServices {
     // 0, or 2 without a content manager.
     virtual int32_t OpenContentFile(const char* name, int16_t flag) = 0;
     virtual int32_t CloseContentFile(const char* name) = 0;
+
+    // Whether the easel's canvas is placing a new object; false without one.
+    virtual bool CanvasPlacesObject() { return false; }
+    // The easel canvas's message operation; nothing without a canvas.
+    virtual void TellCanvas(RMessage&) {}
 };
 
 // Installs the services (null removes them); answers the previous ones.
