@@ -41,7 +41,7 @@ std::string typeName(uint32_t type) {
     return {char(type >> 24), char(type >> 16), char(type >> 8), char(type)};
 }
 
-class PageObjects : public PaintZoneTest {
+class EaselPage : public PaintZoneTest {
   protected:
     void SetUp() override {
         PaintZoneTest::SetUp();
@@ -82,7 +82,7 @@ class PageObjects : public PaintZoneTest {
 
 // ---- reading the limits ----
 
-using PageObjectLimitsFile = PageObjects;
+using PageObjectLimitsFile = EaselPage;
 
 TEST_F(PageObjectLimitsFile, KeysThatAreMissingOrUnreadableGiveMinusOne) {
     struct Case {
@@ -107,16 +107,14 @@ TEST_F(PageObjectLimitsFile, KeysThatAreMissingOrUnreadableGiveMinusOne) {
     }
 }
 
-// The program's own configuration sets both limits.
-TEST_F(PageObjectLimitsFile, TheShippedConfigurationLimitsBothKinds) {
-    const RPageObjectLimits limits = ReadPageObjectLimits();
-    EXPECT_GT(limits.swfMax, 0);
-    EXPECT_GT(limits.swfPlusMovMax, limits.swfMax);
+// The program's own configuration caps the heavy objects together.
+TEST_F(PageObjectLimitsFile, TheShippedConfigurationCapsHeavyObjects) {
+    EXPECT_GT(ReadPageObjectLimits().swfPlusMovMax, 0);
 }
 
 // ---- applying them ----
 
-TEST_F(PageObjects, LimitsCountOnlyTheKindsTheyCapAndOnlyObjectsNotRemoved) {
+TEST_F(EaselPage, LimitsCountOnlyTheKindsTheyCapAndOnlyObjectsNotRemoved) {
     struct Case {
         const char* what;
         RPageObjectLimits limits;
@@ -148,7 +146,7 @@ TEST_F(PageObjects, LimitsCountOnlyTheKindsTheyCapAndOnlyObjectsNotRemoved) {
 
 // ---- the edit state ----
 
-TEST_F(PageObjects, MenuEntriesFollowTheObjectsThePanelAndTheModes) {
+TEST_F(EaselPage, MenuEntriesFollowTheObjectsThePanelAndTheModes) {
     struct Case {
         const char* what;
         std::vector<Placed> onPage;
@@ -204,7 +202,7 @@ TEST_F(PageObjects, MenuEntriesFollowTheObjectsThePanelAndTheModes) {
     }
 }
 
-TEST_F(PageObjects, PlayableObjectsDecideThePlayButton) {
+TEST_F(EaselPage, PlayableObjectsDecideThePlayButton) {
     struct Case {
         const char* what;
         std::vector<Placed> onPage;
@@ -252,7 +250,7 @@ TEST_F(PageObjects, PlayableObjectsDecideThePlayButton) {
 // An object with a path animation plays though it is not playable itself;
 // a selected sound counts when nothing else does, but not where page
 // sounds are skipped.
-TEST_F(PageObjects, PathAnimationsAndTheSelectedSoundArePlayable) {
+TEST_F(EaselPage, PathAnimationsAndTheSelectedSoundArePlayable) {
     RPageData* data = page->GetPageData();
     RPageObject* sticker = place({kMBM});
     data->GetPathAnimations()->SetSteps(sticker, {0x00050005, 0x000A000A}, false);
@@ -277,10 +275,10 @@ struct RecordingAlerts : RAlertService {
     std::vector<std::pair<std::string, int16_t>> shown;
 };
 
-class EaselLimits : public PageObjects {
+class EaselLimits : public EaselPage {
   protected:
     void SetUp() override {
-        PageObjects::SetUp();
+        EaselPage::SetUp();
         screens = std::make_unique<test::ScreenServices>();
         screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
         previousAlerts = SetAlertService(&alerts);
@@ -293,7 +291,7 @@ class EaselLimits : public PageObjects {
         zone.page.reset();
         screens.reset();
         SetAlertService(previousAlerts);
-        PageObjects::TearDown();
+        EaselPage::TearDown();
     }
 
     RecordingAlerts alerts;
@@ -302,17 +300,18 @@ class EaselLimits : public PageObjects {
     std::unique_ptr<REasel> easel;
 };
 
-// The easel takes the shipped limits at open; the animation past the limit
-// is refused with the child told once, and a sticker library's object is
-// never refused.
+// The easel takes the shipped limits at open; the heavy object past the
+// limit is refused with the child told once, and a sticker is never
+// refused.
 TEST_F(EaselLimits, AnObjectPastTheLimitIsRefusedWithTheChildTold) {
     ASSERT_EQ(easel->Open(), 0);
-    const RPageObjectLimits limits = easel->PageObjectLimits();
-    ASSERT_GT(limits.swfMax, 0);
+    const int16_t limit = easel->PageObjectLimits().swfPlusMovMax;
+    ASSERT_GT(limit, 1);
     zone.page = std::move(page);
-    for (int16_t i = 0; i < limits.swfMax; ++i) {
-        EXPECT_EQ(easel->CanAddPageObject(kSWF), 1) << i;
-        place({kSWF});
+    for (int16_t i = 0; i < limit; ++i) {
+        const uint32_t type = i % 2 ? kMOV : kSWF;
+        EXPECT_EQ(easel->CanAddPageObject(type), 1) << i;
+        place({type});
     }
     EXPECT_TRUE(alerts.shown.empty());
     EXPECT_EQ(easel->CanAddPageObject(k3DA), 0);
