@@ -81,6 +81,23 @@ class ProgramPaintZone final : public RPaintZoneServices {
         plat::logf(plat::LogLevel::Error, "file error %d (%d)", int(code), int(argument));
         return 0;
     }
+    void SetMenuItemEnabled(int16_t code, bool enabled) override {
+        RApplication* app = GetApplication();
+        if (!app) return;
+        if (enabled)
+            app->EnableMenu(code);
+        else
+            app->DisableMenu(code);
+    }
+    bool IsSpeechAvailable() override {
+        RApplication* app = GetApplication();
+        return app && app->IsSpeechAvailable();
+    }
+    bool IsSmallKidsMode() override {
+        RApplication* app = GetApplication();
+        const RAppState* state = app ? app->AppState() : nullptr;
+        return state && state->smallKidsMode;
+    }
 };
 
 class ProgramTools final : public RToolServices {

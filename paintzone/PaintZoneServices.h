@@ -50,6 +50,11 @@ class RPaintZoneServices {
     virtual void RemoveMainWindowListener(CListener* listener) = 0;
     // The file-error alert for a code, with an argument; its answer.
     virtual int16_t ReportFileError(int32_t code, int32_t argument) = 0;
+    // The menu entry of the item code enabled or disabled; nothing here.
+    virtual void SetMenuItemEnabled(int16_t /*code*/, bool /*enabled*/) {}
+    // Whether a speech voice is there, and whether small-kids mode is on.
+    virtual bool IsSpeechAvailable() { return false; }
+    virtual bool IsSmallKidsMode() { return false; }
 };
 
 // Installs the services (null removes them); answers the previous ones.

@@ -7,6 +7,8 @@
 #include "documents/pages/RPage.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/events/wkxEventLoop.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/global/globals.h"
 #include "interface/layout/RDocumentTransformer.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RTool.h"
@@ -17,6 +19,12 @@
 namespace Pictorion {
 
 namespace {
+
+constexpr const char* kGeneralStringsTable = "GeneralStrings";
+constexpr const char* kTooManyPageObjectsKey = "TooManyPageObjects";
+constexpr int16_t kAlertKindOK = 4;
+constexpr int16_t kAlertMovable = 1;
+constexpr int16_t kAlertDefaultButton = 1;
 
 REaselOpenHook& openHook() {
     static REaselOpenHook hook;
@@ -63,6 +71,7 @@ RToolMgr* REasel::GetToolManager() const {
 
 int16_t REasel::Open() {
     if (const int16_t result = RModule::Open()) return result;
+    mLimits = ReadPageObjectLimits();
     // The screen: its backdrop (the easel with the canvas white) and its
     // animation, whose images the buttons and the canvas's items show.
     DrawBackdrop(Name().cString(), 0);
@@ -131,6 +140,9 @@ void REasel::ListenToMessage(RMessage& message, int) {
     case kMsgUndoManagerGoes:
         if (UndoManager* undo = GetUndoManager()) undo->RemoveListener(this);
         break;
+    case kMsgEaselEditState:
+        UpdateEditState();
+        break;
     case kMsgHelpKey:
     case kMsgHelpKeyOther:
         StartScreenHelpMode();
@@ -172,6 +184,31 @@ int16_t REasel::QuitSavingFirst() {
     if (IsPageModified() && SaveCurrentPage() != 0) return 0;
     wkxRequestQuit();
     return 1;
+}
+
+int16_t REasel::CanAddPageObject(uint32_t type) {
+    if (PageObjectFits(PaintZoneCurrentPage(), type, mLimits)) return 1;
+    tString text;
+    GetLocalizedString(text, kGeneralStringsTable, kTooManyPageObjectsKey);
+    VDriverRunAlert(text, kAlertKindOK, 0, nullptr, kAlertMovable, kAlertDefaultButton);
+    return 0;
+}
+
+void REasel::UpdateEditState() {
+    RPage* page = PaintZoneCurrentPage();
+    if (!page) return;
+    RPaintZoneServices* services = GetPaintZoneServices();
+    REditContext context;
+    context.panel = CurrentToolPanelKind();
+    if (services) {
+        context.smallKids = services->IsSmallKidsMode();
+        context.speechAvailable = services->IsSpeechAvailable();
+    }
+    if (RDocumentServices* documents = GetDocumentServices())
+        context.pageSoundSetting = documents->GetPageSoundSetting();
+    mEditState = ComputeEditState(*page, context);
+    if (services)
+        for (const auto& [code, enabled] : mEditState.menus) services->SetMenuItemEnabled(code, enabled);
 }
 
 int16_t REasel::RequestQuit() {

@@ -11,6 +11,7 @@
 #include "framework/graphics/InterfaceServices.h"
 #include "interface/modules/IEaselView.h"
 #include "interface/modules/RModule.h"
+#include "paintzone/easel/EaselEditState.h"
 
 #include <cstdint>
 #include <functional>
@@ -104,6 +105,15 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // the next tool button.
     void UseTool(std::unique_ptr<RTool> tool, float sizeSelector);
 
+    // Whether an object of the content type may go on the current page:
+    // 1, or 0 when a page-object limit is reached (the child is told).
+    int16_t CanAddPageObject(uint32_t type);
+    // After a change to what the page holds (280): the menu entries that
+    // act on objects follow the page's objects and the current panel.
+    void UpdateEditState();
+    const RPageObjectLimits& PageObjectLimits() const { return mLimits; }
+    const REditState& EditState() const { return mEditState; }
+
     RCanvas* GetCanvas() const { return mCanvas.get(); }
     // The canvas's tool manager; none before Open.
     RToolMgr* GetToolManager() const;
@@ -123,6 +133,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     std::unique_ptr<RStandInToolPanel> mPanel;
     uint16_t mCurrentTool = 0;
     bool mListening = false;
+    RPageObjectLimits mLimits;
+    REditState mEditState;
 };
 
 // Called at the end of every easel's Open (end-to-end tests only: it hands

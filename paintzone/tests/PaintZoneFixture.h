@@ -9,6 +9,7 @@
 #include "documents/pages/RPage.h"
 #include "painting/tests/ToolTestSupport.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct FakePaintZone : RPaintZoneServices {
         fileErrors.push_back(code);
         return 0;
     }
+    void SetMenuItemEnabled(int16_t code, bool enabled) override { menus[code] = enabled; }
+    bool IsSpeechAvailable() override { return speech; }
 
     std::vector<uint32_t> application;
     RModule* module = nullptr;
@@ -42,6 +45,8 @@ struct FakePaintZone : RPaintZoneServices {
     dcRect canvasRect{};
     std::vector<CListener*> windowListeners;
     std::vector<int32_t> fileErrors;
+    std::map<int16_t, bool> menus;
+    bool speech = false;
 };
 
 class PaintZoneTest : public painttest::ToolTest {
