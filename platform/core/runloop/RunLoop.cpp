@@ -5,9 +5,11 @@
 namespace plat {
 
 namespace {
+// Never destroyed at exit: threads that outlive main (a mail program's
+// reaper, say) may still wake the main loop while the process ends.
 std::unique_ptr<RunLoop>& mainSlot() {
-    static std::unique_ptr<RunLoop> loop;
-    return loop;
+    static auto* loop = new std::unique_ptr<RunLoop>;
+    return *loop;
 }
 } // namespace
 
