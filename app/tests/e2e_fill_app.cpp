@@ -7,7 +7,7 @@
 //   - it opens the tool panels' content file, as the panel does, so the
 //     fills pour the program's own tiles: 20500, solid, and 20400, stripes.
 
-#include "app/tests/e2e_tool_program.h"
+#include "app/tests/e2e_tool_hook.h"
 
 #include "painting/fill/RPatternFill.h"
 #include "painting/tools/RCircle.h"

@@ -60,10 +60,7 @@ const std::vector<Entry>& entries() {
 size_t gNext = 0;
 
 void useNextTool() {
-    RApplication* app = GetApplication();
-    REasel* easel = app && app->GetCurrentModuleKind() == RModuleKind::Easel
-                        ? dynamic_cast<REasel*>(app->GetCurrentModule())
-                        : nullptr;
+    REasel* easel = e2e::currentEasel();
     if (!easel || gNext >= entries().size()) {
         std::fprintf(stderr, "no tool\n");
         return;
@@ -75,16 +72,8 @@ void useNextTool() {
     ++gNext;
 }
 
-int32_t installTestHook() {
-    return e2e::InstallF5Hook(useNextTool);
-}
-
-wkxStartupHook gHook;
-
 } // namespace
 
 int main(int argc, char** argv) {
-    plat::setMainBundleForTesting(DAUBERY_BUNDLE);
-    wkxAddStartupHook(&gHook, installTestHook, 100);
-    return RunDaubery(argc, argv, {InstallProgramLayers, RemoveProgramLayers});
+    return e2e::runWithF5Hook(argc, argv, useNextTool);
 }

@@ -124,15 +124,8 @@ DabTool& gDab = *new DabTool;
 CutOwner& gOwner = *new CutOwner;
 size_t gNext = 0;
 
-REasel* currentEasel() {
-    RApplication* app = GetApplication();
-    return app && app->GetCurrentModuleKind() == RModuleKind::Easel
-               ? dynamic_cast<REasel*>(app->GetCurrentModule())
-               : nullptr;
-}
-
 void useNextTool() {
-    REasel* easel = currentEasel();
+    REasel* easel = e2e::currentEasel();
     if (!easel || !easel->GetCanvas() || gNext >= entries().size()) return say("no tool");
     const Entry& e = entries()[gNext];
     RTool& inner = e.pencil ? static_cast<RTool&>(gPencil) : gDab;
@@ -144,16 +137,8 @@ void useNextTool() {
     ++gNext;
 }
 
-int32_t installTestHook() {
-    return e2e::InstallF5Hook(useNextTool);
-}
-
-wkxStartupHook gHook;
-
 } // namespace
 
 int main(int argc, char** argv) {
-    plat::setMainBundleForTesting(DAUBERY_BUNDLE);
-    wkxAddStartupHook(&gHook, installTestHook, 100);
-    return RunDaubery(argc, argv, {InstallProgramLayers, RemoveProgramLayers});
+    return e2e::runWithF5Hook(argc, argv, useNextTool);
 }

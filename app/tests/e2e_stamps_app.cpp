@@ -6,6 +6,7 @@
 //     disc on white) at the three stamp sizes, then the text tool;
 //   - the text tool's listener prints "text X Y" for each press.
 
+#include "app/tests/e2e_tool_hook.h"
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
 
@@ -63,15 +64,8 @@ std::vector<uint8_t>& gStamp = *new std::vector<uint8_t>(discStamp());
 TextListener& gListener = *new TextListener;
 int gNext = 0;
 
-REasel* currentEasel() {
-    RApplication* app = GetApplication();
-    return app && app->GetCurrentModuleKind() == RModuleKind::Easel
-               ? dynamic_cast<REasel*>(app->GetCurrentModule())
-               : nullptr;
-}
-
 void useNextTool() {
-    REasel* easel = currentEasel();
+    REasel* easel = e2e::currentEasel();
     if (!easel || !easel->GetCanvas() || gNext > 3) return say("no tool");
     const int n = gNext++;
     if (n < 3) {
@@ -91,26 +85,8 @@ void useNextTool() {
     say("tool 3 text");
 }
 
-int32_t installTestHook() {
-    plat::events().applicationTarget().install(
-        {{plat::kClassKeyboard, plat::kKeyKindRawDown}},
-        [](plat::EventHandlerCall& next, plat::CarbonEvent& e) {
-            uint32_t code = 0;
-            e.get<uint32_t>(plat::kParamKeyCode, &code);
-            if (code != kKeyF5) return next.callNext(e);
-            useNextTool();
-            return plat::OSStatus(plat::kNoErr);
-        });
-    say("ready");
-    return 0;
-}
-
-wkxStartupHook gHook;
-
 } // namespace
 
 int main(int argc, char** argv) {
-    plat::setMainBundleForTesting(DAUBERY_BUNDLE);
-    wkxAddStartupHook(&gHook, installTestHook, 100);
-    return RunDaubery(argc, argv, {InstallProgramLayers, RemoveProgramLayers});
+    return e2e::runWithF5Hook(argc, argv, useNextTool);
 }

@@ -1,20 +1,37 @@
 #pragma once
-// The test hook of the tool programs: F5 runs the program's action (hand
-// the easel its next tool) instead of reaching the application; "ready"
-// is printed once the hook is in.
+// What the end-to-end programs of the drawing tools share: the program
+// itself with a test hook after start-up that stands in for a tool panel.
+// F5 calls the program's own action (it hands the easel its next tool);
+// the hook says "ready" once it is installed.
 
+#include "app/DauberyMain.h"
+#include "app/ProgramLayers.h"
+
+#include "paintzone/easel/REasel.h"
+#include "shell/RApplication.h"
+
+#include "framework/events/wkxStartup.h"
+#include "platform/fs/BundlePaths.h"
 #include "platform/toolbox/EventManager.h"
 
-#include <cstdint>
 #include <cstdio>
 
 namespace e2e {
 
-inline void (*gF5Action)() = nullptr;
+// The easel when it is the current module.
+inline Pictorion::REasel* currentEasel() {
+    Pictorion::RApplication* app = Pictorion::GetApplication();
+    return app && app->GetCurrentModuleKind() == Pictorion::RModuleKind::Easel
+               ? dynamic_cast<Pictorion::REasel*>(app->GetCurrentModule())
+               : nullptr;
+}
 
-inline int32_t InstallF5Hook(void (*action)()) {
+inline void (*gF5Action)() = nullptr;
+inline void (*gHookSetUp)() = nullptr;
+
+inline int32_t installF5Hook() {
     constexpr uint32_t kKeyF5 = 0x60;
-    gF5Action = action;
+    if (gHookSetUp) gHookSetUp();
     plat::events().applicationTarget().install(
         {{plat::kClassKeyboard, plat::kKeyKindRawDown}},
         [](plat::EventHandlerCall& next, plat::CarbonEvent& e) {
@@ -26,6 +43,18 @@ inline int32_t InstallF5Hook(void (*action)()) {
         });
     std::fprintf(stderr, "ready\n");
     return 0;
+}
+
+// Runs the program from the build's bundle with the hook; `setUp`, when
+// given, runs first inside the started program.
+inline int runWithF5Hook(int argc, char** argv, void (*action)(), void (*setUp)() = nullptr) {
+    static wkxStartupHook hook;
+    gF5Action = action;
+    gHookSetUp = setUp;
+    plat::setMainBundleForTesting(DAUBERY_BUNDLE);
+    wkxAddStartupHook(&hook, installF5Hook, 100);
+    return RunDaubery(argc, argv,
+                      {Pictorion::InstallProgramLayers, Pictorion::RemoveProgramLayers});
 }
 
 } // namespace e2e
