@@ -21,7 +21,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
-#include "app/tests/e2e_easel_program.h"
+#include "app/tests/e2e_tool_steps.h"
 
 #include <X11/keysym.h>
 
@@ -65,8 +65,7 @@ struct Run {
 };
 
 bool nextTool(Run& r, const std::string& name) {
-    const std::string why = e2e::easel::nextTool(r.dpy, r.program, r.log, name);
-    return why.empty() || (fail(why, r.log), false);
+    return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
 }
 
 size_t countOf(const Pixels& p, uint32_t colour) {
@@ -111,9 +110,7 @@ int fill(Display* dpy, const std::string& displayName, const std::string& exe,
     Run r;
     r.dpy = dpy;
     r.shots = shots;
-    const std::string why =
-        openOnEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas);
-    if (!why.empty()) return fail(why, r.log);
+    if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
     r.restX = r.canvas.left + r.canvas.width + 40;
     r.restY = r.canvas.top + r.canvas.height - 10;
     if (r.canvas.width < 220 || r.canvas.height < 180) return fail("the canvas is too small");

@@ -17,8 +17,7 @@
 // would meet otherwise.
 #include "platform/core/PropertyList.h"
 
-#include "app/tests/e2e_program.h"
-#include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "app/tests/e2e_tool_steps.h"
 
 #include <X11/keysym.h>
 
@@ -46,13 +45,7 @@ struct Run {
 };
 
 bool nextTool(Run& r, const std::string& name) {
-    const size_t from = r.log.size();
-    tap(r.dpy, keycodeNamed(r.dpy, "F5"));
-    const std::string line =
-        readLine(r.program.out, "tool ", r.log, Clock::now() + std::chrono::seconds(10), from);
-    if (line.find(" " + name) == std::string::npos)
-        return fail("F5 did not make the tool " + name + " current: " + line, r.log), false;
-    return true;
+    return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
 }
 
 // The box of the green pixels of an area, in window coordinates; width 0
@@ -116,19 +109,10 @@ bool stampAt(Run& r, int size, int x, int y, int restX, int restY) {
 
 int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
            const fs::path& shots, const fs::path& home) {
-    if (!writeLoginless(home)) return fail("cannot write the preferences");
     Run r;
     r.dpy = dpy;
     r.shots = shots;
-    const auto deadline = Clock::now() + std::chrono::seconds(40);
-    if (!spawn(r.program, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
-        return fail("cannot start " + exe);
-    if (!readUntil(r.program.out, "start-up: the start\n", r.log, deadline))
-        return fail("the program did not start", r.log);
-    r.window = waitForWindow(dpy, "Daubery", deadline);
-    if (!r.window) return fail("no window was shown", r.log);
-    if (!readCanvas(r.program, r.log, r.canvas, deadline))
-        return fail("the easel did not open", r.log);
+    if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
     const int top = r.canvas.top + 110;
     const int restX = r.canvas.left + r.canvas.width - 40, restY = r.canvas.top + r.canvas.height - 40;
     moveTo(dpy, r.window, r.canvas.left + r.canvas.width + 40, restY);
@@ -165,9 +149,7 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
     savePixels(after, r.canvas, shots / "stamps_text.png");
     if (after != blank) return fail("the text tool painted on the canvas", r.log);
 
-    chord(dpy, "q");
-    const int status = waitForExit(r.program, Clock::now() + std::chrono::seconds(10));
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!quitsCleanly(dpy, r.program))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: the stamp's preview followed the pointer and clicks printed it at 32, 64 "
                 "and 128; Ctrl+Z took them back; the text tool told its click\n");

@@ -1,6 +1,7 @@
 #pragma once
-// Steps the tool drivers share: F5 with the hook's answer that the tool is
-// current, and Ctrl+Z with the canvas white again.
+// Steps the tool drivers share: the program opened on its easel, F5 with
+// the hook's answer that the tool is current, Ctrl+Z with the canvas white
+// again, and Ctrl+Q ending the program.
 
 #include "app/tests/e2e_program.h"
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -52,6 +53,13 @@ inline bool undoesToWhite(Display* dpy, Window window, const Area& canvas, int r
         return fail("Ctrl+Z did not take the " + name + " back", log), false;
     }
     return true;
+}
+
+// Ctrl+Q ends the program with status 0.
+inline bool quitsCleanly(Display* dpy, Child& program) {
+    chord(dpy, "q");
+    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(10));
+    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace e2e::easel
