@@ -144,7 +144,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& program,
     shot(dpy, window, shots / "copycd_progress.png");
     const int barBefore = awaitBar(child.out, 0, log, deadline, shown);
     std::vector<std::vector<uint32_t>> frames;
-    for (int look = 0; look < 12; ++look) {
+    // Up to 3 s: under load (or the sanitizers) the window repaints slowly.
+    const auto lookUntil = std::min(deadline, Clock::now() + std::chrono::seconds(3));
+    while (frames.size() < 2 && Clock::now() < lookUntil) {
         const std::vector<uint32_t> frame = spinner();
         if (std::find(frames.begin(), frames.end(), frame) == frames.end()) frames.push_back(frame);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
