@@ -28,6 +28,9 @@ enum class RToolPanelKind : int16_t {
     Alphabet,
     Sound,
     Stamp,
+    // Panels help has no hints for: the art libraries, the wacky brushes.
+    Library,
+    Wacky,
 };
 
 class IEaselView {

@@ -57,6 +57,28 @@ class RPanel : public RSender, public CListener, public RInputObject {
     // The index of the first button whose state-0 image is the id, else -1.
     virtual int16_t FindButton(int16_t bitmapId);
 
+    // ---- what the easel asks of a panel of a given kind ----
+    // The panel's kind (the easel's type tests); a library panel offers the
+    // items of an art library of one content type.
+    virtual RToolPanelKind Kind() const { return RToolPanelKind::None; }
+    virtual bool IsLibraryPanel() const { return false; }
+    // A library panel's content type (operation 23).
+    virtual void OpenWithContentType(uint32_t /*type*/) {}
+    // The sound panel: recording, or a recording pending; the deferral of
+    // a message until the recording ends; finishing a recording; deleting
+    // the preview sound (true when there was one); its button state.
+    virtual bool IsRecordingOrPending() { return false; }
+    virtual void DeferMessage(RMessage& /*message*/) {}
+    virtual void FinishRecording() {}
+    virtual bool DeletePreviewSound() { return false; }
+    virtual void UpdateSoundButtons() {}
+    // The cut-and-move panel: its pending cut shape is dropped.
+    virtual void CancelPendingCut() {}
+    // The text panel's command operation (26).
+    virtual int16_t TextCommand(RMessage& /*message*/) { return 0; }
+    // The panel that is a sub-panel of this one and sprays ("scht").
+    virtual bool IsSpraySubPanel() const { return false; }
+
     IEaselView* Easel() const { return easel_; }
     RHotSpotList* HotSpotList() const { return hotSpots_.get(); }
     RFrameMaker* FrameMaker() const { return frameMaker_.get(); }

@@ -156,7 +156,7 @@ void REasel::SelectTool(uint32_t id) {
     EndObjectEditing();
     if (id == mCurrentTool) return;
     mCurrentTool = uint16_t(id);
-    UseTool(RStandInToolPanel::MakeTool(id), RStandInToolPanel::kStartSize);
+    SwitchToolPanel(mCurrentTool, kSelectToolPanel);
 }
 
 void REasel::UseTool(std::unique_ptr<RTool> tool, float sizeSelector) {

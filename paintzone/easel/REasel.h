@@ -20,6 +20,7 @@
 namespace Pictorion {
 
 class RCanvas;
+class RPanel;
 class RStandInToolPanel;
 class RTool;
 class RToolMgr;
@@ -113,6 +114,45 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void UpdateEditState();
     const RPageObjectLimits& PageObjectLimits() const { return mLimits; }
     const REditState& EditState() const { return mEditState; }
+
+    // ---- tool panels, pickers and the bubble clean-up (REasel_Panels.cpp) ----
+    // SwitchToolPanel's codes: select the tool, re-create the remembered
+    // tool's panel, only refresh.
+    static constexpr int16_t kSelectToolPanel = 2341;
+    static constexpr int16_t kRecreateToolPanel = 2342;
+    static constexpr int16_t kRefreshToolPanel = 2343;
+    void SwitchToolPanel(uint16_t tool, int16_t code);
+    // Deletes the current panel and makes the panel of a tool button.
+    void CreateToolPanel(uint16_t tool);
+    // The colour picker of the mode (at open and when small-kids mode
+    // changes), with its hot spot and the swatch.
+    void CreateColorPicker();
+    void OpenColorPicker();
+    void CloseColorPicker();
+    void OpenTexturePicker();
+    void CloseTexturePicker();
+    // The colour hot spot: active or not (290/291, "RCPE", "TECP"/"TDCP"),
+    // and the enabled flag that "RCPE" follows.
+    void SetColorHotSpotActive(bool active);
+    void SetColorHotSpotEnabled(bool enabled);
+    bool IsColorHotSpotEnabled() const;
+    // A colour chosen in the picker (17646/17647): the cursor colour.
+    void ColorChosen(uint32_t colour);
+    // 17645: the current panel no longer hears the colour picker.
+    void DetachPanelFromColorPicker();
+    // Open's set-up of the bubble button (1089) with the idle callback.
+    void SetUpBubbleButton();
+    // 8201 from the bubble button, 266 start, 1333 end of the clean-up.
+    void BubbleButtonChanged(int16_t value);
+    void StartBubbleCleanup();
+    void EndBubbleCleanup();
+    // The bubble cleaner exists and is busy: every message is ignored.
+    bool IsBubbleCleanerBusy() const;
+    // The bubble button is pressed (released by a quit).
+    bool IsBubbleButtonPressed() const;
+    void ReleaseBubbleButton();
+    // The current panel of the selected tool button, or none.
+    RPanel* GetCurrentPanel() const;
 
     RCanvas* GetCanvas() const { return mCanvas.get(); }
     // The canvas's tool manager; none before Open.
