@@ -254,6 +254,10 @@ class RTool {
     vObject* NewCursorSprite();
     // Hands the sprite to the pointer, moving within the limits.
     void attachCursor(vObject* sprite, const dcRect& limits);
+    // The shared cursor scale factors (canvas size / screen size) of the
+    // last picture cursor built; 1 before any.
+    static float CursorScaleX();
+    static float CursorScaleY();
 
   private:
     void disposeCursorPort();

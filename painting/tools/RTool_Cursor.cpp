@@ -121,6 +121,14 @@ void blendRecord(memObject* record, const dcRect& r) {
 
 } // namespace
 
+float RTool::CursorScaleX() {
+    return gFactors.x;
+}
+
+float RTool::CursorScaleY() {
+    return gFactors.y;
+}
+
 void RTool::disposeCursorPort() {
     DisposeToolPort(mCursorPort);
     mCursorPort = 0;
