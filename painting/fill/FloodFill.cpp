@@ -2,6 +2,8 @@
 
 #include "painting/fill/Lines.h"
 
+#include "platform/gfx/fast/FastRows.h"
+
 #include <cstring>
 #include <vector>
 
@@ -85,14 +87,26 @@ int32_t FillState::span(int32_t x, int32_t row, int32_t limit) {
         }
         return std::max(e, x + 1) - x;
     }
-    maskAt(x, row) = 255;
+    // Runs of the seed's exact colour go a vector at a time; a pixel that
+    // ends one may still be near enough to go on.
+    // A narrow span never reaches the vector scan.
+    const uint8_t* pixels = canvas + row * canvasRowBytes;
     int32_t r = x + 1;
-    while (r < bounds.right && fillable(r, row))
-        maskAt(r++, row) = 255;
-    int32_t l = x - 1;
-    while (l >= bounds.left && fillable(l, row))
-        maskAt(l--, row) = 255;
-    ++l;
+    while (r < bounds.right && fillable(r, row)) {
+        ++r;
+        r += int32_t(plat::fast::unfilledRunOfColour(pixels + ptrdiff_t(r) * 4, &maskAt(r, row),
+                                                     size_t(bounds.right - r), seedWord));
+    }
+    int32_t l = x;
+    while (l > bounds.left && fillable(l - 1, row)) {
+        --l;
+        l -= int32_t(plat::fast::unfilledRunOfColourBack(pixels + ptrdiff_t(l) * 4, &maskAt(l, row),
+                                                         size_t(l - bounds.left), seedWord));
+    }
+    if (r - l == 1)
+        maskAt(l, row) = 255;
+    else
+        std::memset(&maskAt(l, row), 255, size_t(r - l));
 
     if (row + 1 < bounds.bottom) stack.push_back({row + 1, l, r});
     if (row - 1 >= bounds.top) stack.push_back({row - 1, l, r});
