@@ -277,6 +277,45 @@ TEST_F(Fill, WithoutItsTileThePressChangesNothing) {
     EXPECT_EQ(tool.Mask(), nullptr);
 }
 
+// A press that cannot have its mask or both ports fills nothing and keeps
+// nothing: a clip area wider than a mask can be, and a port table with
+// room for the backup port but not the fill port.
+TEST_F(Fill, APressWithoutItsBuffersFillsNothingAndKeepsNothing) {
+    drawOutline();
+    const auto before = canvasPixels();
+    {
+        RSolidFill tool;
+        tool.SetFillResource(kSolidTile);
+        tool.BeginUseRect(state.backdropPort, -1, {-16400, 50, 16400, 98});
+        tool.MouseDown(at(125, 72), nullptr, nullptr);
+        EXPECT_EQ(canvasPixels(), before);
+        EXPECT_EQ(tool.Mask(), nullptr);
+        EXPECT_EQ(tool.BackupPort(), 0);
+        EXPECT_EQ(tool.FillPort(), 0);
+        EXPECT_EQ(tool.Pattern(), nullptr);
+    }
+    std::vector<uint16_t> taken;
+    while (const uint16_t port = dcNewMemoryPort(1, 1, 32, nullptr, 0))
+        taken.push_back(port);
+    ASSERT_GT(taken.size(), 1u);
+    dcDisposePort(taken.back());
+    taken.pop_back();
+    RSolidFill tool;
+    tool.SetFillResource(kSolidTile);
+    tool.BeginUseRect(state.backdropPort, -1, kCanvas);
+    tool.MouseDown(at(125, 72), nullptr, nullptr);
+    EXPECT_EQ(canvasPixels(), before);
+    EXPECT_EQ(tool.Mask(), nullptr);
+    EXPECT_EQ(tool.BackupPort(), 0);
+    EXPECT_EQ(tool.FillPort(), 0);
+    // The backup port made on the way was given back: its slot is free.
+    const uint16_t again = dcNewMemoryPort(1, 1, 32, nullptr, 0);
+    EXPECT_NE(again, 0);
+    if (again) taken.push_back(again);
+    for (uint16_t port : taken)
+        dcDisposePort(port);
+}
+
 // The bucket's picture, 20 x 10, on a screen that shows the canvas twice
 // as large, so the shared cursor factors halve it to 10 x 5. Each case
 // puts the pointer somewhere and reads where the picture goes in a 40 x 40
