@@ -54,14 +54,21 @@ struct FillState {
     // pixel stops at `limit`, the end of the caller's scan: past it the
     // answer would only end that scan too.
     int32_t span(int32_t x, int32_t row, int32_t limit);
-    // The first x in [x, end) whose mask byte is 0, eight bytes at a time
-    // over filled runs.
+    // The first x in [x, end) whose mask byte is 0, 32 and then eight
+    // bytes at a time over filled runs.
     int32_t nextUnfilled(int32_t x, int32_t row, int32_t end) const;
 };
 
 int32_t FillState::nextUnfilled(int32_t x, int32_t row, int32_t end) const {
     if (x >= end) return x;
     const uint8_t* m = &maskAt(x, row);
+    while (x + 32 <= end) {
+        uint64_t w[4];
+        std::memcpy(w, m, 32);
+        if ((w[0] & w[1] & w[2] & w[3]) != ~uint64_t(0)) break;
+        x += 32;
+        m += 32;
+    }
     while (x + 8 <= end) {
         uint64_t w;
         std::memcpy(&w, m, 8);

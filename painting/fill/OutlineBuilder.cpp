@@ -177,7 +177,7 @@ void RunHull::add(OutlinePoint p) {
         }
     }
     recent_.push_back(c);
-    if (recent_.size() >= 32) rebuild();
+    if (recent_.size() >= 12) rebuild();
 }
 
 // Andrew's monotone chain over the hull and the recent points.
