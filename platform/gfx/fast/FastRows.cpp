@@ -541,6 +541,14 @@ __attribute__((target("avx2"))) size_t unfilledRunBackAVX2(const uint8_t* pixels
     }
     return i;
 }
+#else
+// Never called: without vectors the scalar twins do all.
+size_t unfilledRunAVX2(const uint8_t*, const uint8_t*, size_t, uint32_t) {
+    return 0;
+}
+size_t unfilledRunBackAVX2(const uint8_t*, const uint8_t*, size_t, uint32_t) {
+    return 0;
+}
 #endif
 
 } // namespace
@@ -564,29 +572,43 @@ size_t unfilledRunOfColourBackScalar(const uint8_t* pixelsEnd, const uint8_t* ma
     return i;
 }
 
-size_t unfilledRunOfColour(const uint8_t* pixels, const uint8_t* mask, size_t count,
-                           uint32_t colour) {
+namespace {
+
+// The vector scan where there is one, then the scalar twin from where it
+// stopped; a stop inside the vectors ends the run there.
+template <class Vector, class Scalar>
+size_t vectorThenScalar(size_t count, Vector vector, Scalar scalar) {
     size_t i = 0;
 #ifdef PLAT_FAST_X86
     if (kAVX2) {
-        i = unfilledRunAVX2(pixels, mask, count, colour);
-        // Stopped inside the vectors: that pixel ends the run.
+        i = vector();
         if (count - i >= 8) return i;
     }
+#else
+    (void)vector;
+    (void)count;
 #endif
-    return i + unfilledRunOfColourScalar(pixels + 4 * i, mask + i, count - i, colour);
+    return i + scalar(i);
+}
+
+} // namespace
+
+size_t unfilledRunOfColour(const uint8_t* pixels, const uint8_t* mask, size_t count,
+                           uint32_t colour) {
+    return vectorThenScalar(
+        count, [&] { return unfilledRunAVX2(pixels, mask, count, colour); },
+        [&](size_t i) {
+            return unfilledRunOfColourScalar(pixels + 4 * i, mask + i, count - i, colour);
+        });
 }
 
 size_t unfilledRunOfColourBack(const uint8_t* pixelsEnd, const uint8_t* maskEnd, size_t count,
                                uint32_t colour) {
-    size_t i = 0;
-#ifdef PLAT_FAST_X86
-    if (kAVX2) {
-        i = unfilledRunBackAVX2(pixelsEnd, maskEnd, count, colour);
-        if (count - i >= 8) return i;
-    }
-#endif
-    return i + unfilledRunOfColourBackScalar(pixelsEnd - 4 * i, maskEnd - i, count - i, colour);
+    return vectorThenScalar(
+        count, [&] { return unfilledRunBackAVX2(pixelsEnd, maskEnd, count, colour); },
+        [&](size_t i) {
+            return unfilledRunOfColourBackScalar(pixelsEnd - 4 * i, maskEnd - i, count - i, colour);
+        });
 }
 
 } // namespace plat::fast
