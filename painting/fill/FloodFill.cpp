@@ -94,9 +94,9 @@ int32_t FillState::span(int32_t x, int32_t row, int32_t limit) {
         }
         return std::max(e, x + 1) - x;
     }
-    // Runs of the seed's exact colour go a vector at a time; a pixel that
-    // ends one may still be near enough to go on.
-    // A narrow span never reaches the vector scan.
+    // Runs of the seed's exact colour go a vector at a time once their
+    // first pixel is in (so a narrow span never reaches the vector scan);
+    // a pixel that ends a run may still be near enough to go on.
     const uint8_t* pixels = canvas + row * canvasRowBytes;
     int32_t r = x + 1;
     while (r < bounds.right && fillable(r, row)) {

@@ -212,9 +212,9 @@ void RunHull::rebuild() {
 
 bool RunHull::widest(OutlinePoint a, OutlinePoint b, float& cross) const {
     Corner ca, cb;
-    if (!exact_ || !WholeNumber(a.x, ca.x) || !WholeNumber(a.y, ca.y) ||
-        !WholeNumber(b.x, cb.x) || !WholeNumber(b.y, cb.y) ||
-        std::abs(cb.x - ca.x) > kExactSpan || std::abs(cb.y - ca.y) > kExactSpan)
+    if (!exact_ || !WholeNumber(a.x, ca.x) || !WholeNumber(a.y, ca.y) || !WholeNumber(b.x, cb.x) ||
+        !WholeNumber(b.y, cb.y) || std::abs(cb.x - ca.x) > kExactSpan ||
+        std::abs(cb.y - ca.y) > kExactSpan)
         return false;
     int64_t best = 0;
     for (const std::vector<Corner>* list : {&hull_, &recent_})

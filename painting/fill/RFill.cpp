@@ -11,8 +11,8 @@
 #include "framework/graphics/regions.h"
 #include "framework/memory/memory.h"
 #include "platform/gfx/GraphicsPort.h"
-#include "vdriver/packedPoint.h"
 #include "vdriver/ShellServices.h"
+#include "vdriver/packedPoint.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
@@ -160,10 +160,6 @@ void RFill::Draw(int32_t, int32_t, memObject* updateRegion) {
     }
     if (updateRegion) vdInvalidateRect(InvalidRect());
 }
-
-} // namespace Pictorion
-
-namespace Pictorion {
 
 RFloatRect RFill::PointerImageRect(memObject* image, const vObject* sprite) {
     RFloatRect r;

@@ -229,8 +229,9 @@ std::vector<OutlinePoint> Staircase(std::mt19937& random, OutlinePoint origin, f
         const bool steep = random() % 2;
         for (int t = 0; t < length; ++t) {
             const float wobble = jitter * float(int(random() % 3) - 1);
-            const OutlinePoint q = steep ? OutlinePoint{p.x + std::round(t * slope) + wobble, p.y + t}
-                                         : OutlinePoint{p.x + t, p.y + std::round(t * slope) + wobble};
+            const OutlinePoint q =
+                steep ? OutlinePoint{p.x + std::round(t * slope) + wobble, p.y + t}
+                      : OutlinePoint{p.x + t, p.y + std::round(t * slope) + wobble};
             points.push_back(q);
             points.push_back(q); // as corners repeat the last point
         }
@@ -263,7 +264,8 @@ TEST(OBBestFit_Float, KeepsThePointsAndRunEndsOfThePlainRule) {
     for (const Case& c : cases) {
         for (int trial = 0; trial < c.trials; ++trial) {
             SCOPED_TRACE(testing::Message() << c.name << " " << trial);
-            const std::vector<OutlinePoint> points = Staircase(random, c.origin, c.jitter, c.longest);
+            const std::vector<OutlinePoint> points =
+                Staircase(random, c.origin, c.jitter, c.longest);
             auto builder = Pictorion::OutlineBuilder::Make(4);
             builder->SetTolerance(0.99f);
             builder->BeginOutline();

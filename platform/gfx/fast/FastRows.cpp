@@ -503,9 +503,8 @@ namespace {
 #ifdef PLAT_FAST_X86
 // Eight pixels and their coverage bytes at once: bit i of the answer is
 // set when pixel i is uncovered and of the colour.
-__attribute__((target("avx2"))) inline uint32_t unfilledOfColour8(const uint8_t* pixels,
-                                                                  const uint8_t* mask,
-                                                                  __m256i keep, __m256i want) {
+__attribute__((target("avx2"))) inline uint32_t
+unfilledOfColour8(const uint8_t* pixels, const uint8_t* mask, __m256i keep, __m256i want) {
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
     const __m256i same = _mm256_cmpeq_epi32(_mm256_and_si256(p, keep), want);
     uint64_t m8;
@@ -562,8 +561,8 @@ size_t unfilledRunOfColourScalar(const uint8_t* pixels, const uint8_t* mask, siz
     return i;
 }
 
-size_t unfilledRunOfColourBackScalar(const uint8_t* pixelsEnd, const uint8_t* maskEnd,
-                                     size_t count, uint32_t colour) {
+size_t unfilledRunOfColourBackScalar(const uint8_t* pixelsEnd, const uint8_t* maskEnd, size_t count,
+                                     uint32_t colour) {
     const uint32_t want = colourBits(colour);
     size_t i = 0;
     while (i < count && maskEnd[-1 - ptrdiff_t(i)] == 0 &&

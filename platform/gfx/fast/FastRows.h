@@ -85,8 +85,8 @@ size_t unfilledRunOfColourScalar(const uint8_t* pixels, const uint8_t* mask, siz
                                  uint32_t colour);
 size_t unfilledRunOfColourBack(const uint8_t* pixelsEnd, const uint8_t* maskEnd, size_t count,
                                uint32_t colour);
-size_t unfilledRunOfColourBackScalar(const uint8_t* pixelsEnd, const uint8_t* maskEnd,
-                                     size_t count, uint32_t colour);
+size_t unfilledRunOfColourBackScalar(const uint8_t* pixelsEnd, const uint8_t* maskEnd, size_t count,
+                                     uint32_t colour);
 
 // Whether the AVX2 kernels are in use on this processor.
 bool usingAVX2();

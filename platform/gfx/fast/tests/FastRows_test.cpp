@@ -277,8 +277,8 @@ TEST(FastRows, RunsOfOneColourStopAtTheFirstOtherOrCoveredPixel) {
                 }
                 SCOPED_TRACE(testing::Message() << "n " << n << " k " << k << " by " << stopper);
                 EXPECT_EQ(plat::fast::unfilledRunOfColour(pixels.data(), mask.data(), n, word), k);
-                EXPECT_EQ(plat::fast::unfilledRunOfColourScalar(pixels.data(), mask.data(), n, word),
-                          k);
+                EXPECT_EQ(
+                    plat::fast::unfilledRunOfColourScalar(pixels.data(), mask.data(), n, word), k);
                 const size_t back = k < n ? n - 1 - k : n;
                 EXPECT_EQ(plat::fast::unfilledRunOfColourBack(pixels.data() + n * 4,
                                                               mask.data() + n, n, word),
