@@ -34,6 +34,9 @@ class RCyclic : public RPictureCursor<RSimpleBitmap> {
     // The base's, and the configured start sound becomes the base sound id.
     int32_t BeginUse(int32_t port, int32_t second, memObject* clipRegion) override;
     int32_t MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) override;
+    // The rollers' animations come with the roller panel's content: there
+    // is no "SimpleBitmap" file to ask for.
+    void OpenContentFile() override {}
     // Prints the current frame at the point, then picks the next at random
     // from 1 to the frame count less one.
     void Draw(int32_t x, int32_t y, memObject* updateRegion) override;
