@@ -113,11 +113,18 @@ struct PixmanStamp {
     pixman_image_t *src = nullptr, *msk = nullptr, *dst = nullptr;
 };
 
-void report(benchmark::State& state, double ours, double theirs) {
+// Ours and pixman's composite timed in each iteration, in MPix/s of the
+// stamp's area.
+template <typename Ours>
+void besidePixman(benchmark::State& state, Ours&& ours) {
+    PixmanStamp reference;
+    double oursTotal = 0, theirs = 0;
+    for (auto _ : state)
+        timeBoth(oursTotal, theirs, ours, [&] { reference.composite(); });
     const double mpix = double(kSide) * kSide * double(state.iterations()) / 1e6;
-    state.counters["ours_MPix_s"] = mpix / ours;
+    state.counters["ours_MPix_s"] = mpix / oursTotal;
     state.counters["pixman_MPix_s"] = mpix / theirs;
-    state.counters["ratio"] = theirs / ours;
+    state.counters["ratio"] = theirs / oursTotal;
 }
 
 void BM_StampMaskFromPixels(benchmark::State& state) {
@@ -129,21 +136,14 @@ void BM_StampMaskFromPixels(benchmark::State& state) {
         dcDrawBitmap(record, 0, 0, 0);
         dcSetPort(previous > 0 ? uint16_t(previous) : 0);
     }
-    PixmanStamp reference;
-    double ours = 0, theirs = 0;
-    for (auto _ : state)
-        timeBoth(
-            ours, theirs,
-            [&] {
-                memObject* mask = RegionFromPixels(port, {0, 0, kSide, kSide}, nullptr);
-                benchmark::DoNotOptimize(mask);
-                rgnDispose(mask);
-            },
-            [&] { reference.composite(); });
+    besidePixman(state, [&] {
+        memObject* mask = RegionFromPixels(port, {0, 0, kSide, kSide}, nullptr);
+        benchmark::DoNotOptimize(mask);
+        rgnDispose(mask);
+    });
     dcUnlockPort(port);
     dcDisposePort(port);
     memFreePtr(record);
-    report(state, ours, theirs);
 }
 BENCHMARK(BM_StampMaskFromPixels)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
@@ -155,19 +155,12 @@ void BM_StampMaskedPrint(benchmark::State& state) {
     stamp.ChooseSize(2);
     if (stamp.SetBitmap(record) != 0) state.SkipWithError("the stamp was refused");
     memObject* update = rgnNew();
-    PixmanStamp reference;
-    double ours = 0, theirs = 0;
-    for (auto _ : state)
-        timeBoth(
-            ours, theirs,
-            [&] {
-                stamp.Draw(kSide / 2, kSide / 2, update);
-                benchmark::ClobberMemory();
-            },
-            [&] { reference.composite(); });
+    besidePixman(state, [&] {
+        stamp.Draw(kSide / 2, kSide / 2, update);
+        benchmark::ClobberMemory();
+    });
     rgnDispose(update);
     memFreePtr(record);
-    report(state, ours, theirs);
 }
 BENCHMARK(BM_StampMaskedPrint)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
