@@ -4,8 +4,10 @@
 //   - F5 hands the easel the next tool of its list and prints "tool N NAME"
 //     once it is current: the stamp tool with stamp 8000 of the installed
 //     library "Stamps.dlb" at the three stamp sizes, roller 0, the spray
-//     gun, the letter trail writing "DAUBERY", then the text tool (last: a
-//     click with it starts typing);
+//     gun, the letter trail writing "DAUBERY", the bricks and the logs
+//     (their tiles from the bundle's "ToolPanels.qvk", which the tool
+//     panels keep open), then the text tool (last: a click with it starts
+//     typing);
 //   - the text tool's listener prints "text X Y" for each press.
 // The roller's animation 24000 and the spray's pictures 26000 and 26001
 // come from the test's own archive, as their panels' content files would
@@ -16,6 +18,7 @@
 #include "app/ProgramLayers.h"
 
 #include "painting/stamps/RABC.h"
+#include "painting/stamps/RAlignedStamp.h"
 #include "painting/stamps/RCyclic.h"
 #include "painting/stamps/RSimpleBitmap.h"
 #include "painting/stamps/RSprayGun.h"
@@ -83,11 +86,14 @@ std::vector<uint8_t> libraryStamp() {
     return record;
 }
 
-// The archive of the roller's and the spray's pictures, open first in the
-// search order from start-up on.
-void openToolArchive() {
+// The archive of the roller's and the spray's pictures and the tool
+// panels' own, open first in the search order from start-up on.
+void openToolArchives() {
     const fileSpec path(DAUBERY_STAMP_TOOLS_ARCHIVE, fileEncodingPOSIX);
     if (!resOpenArchive(&path, true)) say("no tool archive " DAUBERY_STAMP_TOOLS_ARCHIVE);
+    const auto resources = plat::mainBundleResourcesPath();
+    const fileSpec panels(resources ? (*resources + "/ToolPanels.qvk").c_str() : "", fileEncodingPOSIX);
+    if (!resources || !resOpenArchive(&panels, true)) say("no ToolPanels.qvk");
 }
 
 struct TextListener : CListener {
@@ -107,7 +113,7 @@ int gNext = 0;
 
 void useNextTool() {
     REasel* easel = e2e::currentEasel();
-    if (!easel || !easel->GetCanvas() || gNext > 6) return say("no tool");
+    if (!easel || !easel->GetCanvas() || gNext > 8) return say("no tool");
     const int n = gNext++;
     if (n < 3) {
         if (gStamp.empty()) gStamp = libraryStamp();
@@ -145,14 +151,22 @@ void useNextTool() {
         easel->UseTool(std::make_unique<RABC>(), 2.0f);
         return say("tool 5 letters");
     }
+    if (n == 6) {
+        easel->UseTool(std::make_unique<RBricks>(), 1.0f);
+        return say("tool 6 bricks");
+    }
+    if (n == 7) {
+        easel->UseTool(std::make_unique<RLog>(), 1.0f);
+        return say("tool 7 logs");
+    }
     auto text = std::make_unique<RText>();
     text->AddListener(&gListener);
     easel->UseTool(std::move(text), 1.0f);
-    say("tool 6 text");
+    say("tool 8 text");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return e2e::runWithF5Hook(argc, argv, useNextTool, openToolArchive);
+    return e2e::runWithF5Hook(argc, argv, useNextTool, openToolArchives);
 }

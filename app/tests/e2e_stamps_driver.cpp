@@ -15,7 +15,9 @@
 //    the canvas and stay; Ctrl+Z takes them back.
 // 4. A drag with the letter trail writes letters along it; Ctrl+Z takes
 //    them back.
-// 5. A click with the text tool reaches the hook's listener with the
+// 5. Drags with the bricks and the logs build a row of tiles each, one
+//    tile high; Ctrl+Z takes each row back.
+// 6. A click with the text tool reaches the hook's listener with the
 //    clicked point, and paints nothing.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
@@ -253,7 +255,20 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
         return fail("the letter trail wrote " + std::to_string(letters.size()) + " letters", r.log);
     if (!undone("letters")) return 1;
 
-    // 5. The text tool tells where it was clicked and paints nothing.
+    // 5. A row of bricks and a row of logs, each one tile high.
+    // (A tile is 24 pixels high; a log's bark leaves a white edge.)
+    for (const std::string name : {"bricks", "logs"}) {
+        if (!nextTool(r, name)) return 1;
+        const Pixels built = across(r.canvas.top + 250, 100, 500, 12);
+        savePixels(built, r.canvas, shots / ("stamps_" + name + ".png"));
+        const Area row = inkBox(built, r.canvas);
+        if (row.width < 380 || row.height < 18 || row.height > 24 || row.top > r.canvas.top + 250 ||
+            row.top + row.height <= r.canvas.top + 250)
+            return fail("the " + name + " did not build one row: " + boxText(row), r.log);
+        if (!undone(name)) return 1;
+    }
+
+    // 6. The text tool tells where it was clicked and paints nothing.
     const int tx = r.canvas.left + 150, ty = r.canvas.top + 200;
     if (!nextTool(r, "text")) return 1;
     const size_t from = r.log.size();
