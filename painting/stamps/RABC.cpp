@@ -35,7 +35,8 @@ RABC::RABC() : RTool(kToolId) {
 }
 
 RABC::~RABC() {
-    vdAnimUnload(kAnimationId);
+    // Only what BeginUse loaded.
+    if (mSlot >= 0) vdAnimUnload(kAnimationId);
     if (mFont) dcDisposeFont(mFont);
 }
 
