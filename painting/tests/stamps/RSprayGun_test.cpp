@@ -11,6 +11,7 @@
 #include "framework/tests/events/EventTestSetup.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -99,25 +100,21 @@ TEST_F(SprayGun, OutsideTheToolRectangleNothingIsSprayedThoughTheTimerRuns) {
 TEST_F(SprayGun, EachSpriteShowsAPictureOfTheRange) {
     struct Case {
         int16_t count;
-        std::vector<float> presets; // taken last first
-        std::vector<int16_t> images;
+        std::set<int16_t> images;
     };
-    const Case cases[] = {
-        {1, {1.0f, 0.0f, 1.0f}, {kPictures, kPictures, kPictures}},
-        {2, {0.0f, 1.0f, 0.0f}, {kPictures, kPictures, kPictures + 1}},
-    };
+    const Case cases[] = {{1, {kPictures}}, {2, {kPictures, kPictures + 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
+        // Twenty sprites from a seeded generator: both pictures of two.
+        GetRandomSource().Seed(7);
         RSprayGun gun;
         ready(gun, c.count);
-        for (float f : c.presets)
-            GetRandomSource().PushPreset(f);
         driver.press(at(120, 70));
-        holdFor(at(120, 70), 300);
+        holdFor(at(120, 70), 3000);
         driver.release(at(120, 70));
-        std::vector<int16_t> images = spriteImages();
-        std::sort(images.begin(), images.end());
-        EXPECT_EQ(images, c.images);
+        const std::vector<int16_t> images = spriteImages();
+        EXPECT_EQ(images.size(), 21u);
+        EXPECT_EQ(std::set<int16_t>(images.begin(), images.end()), c.images);
         driver.tell(RToolMgr::kKildMessage);
     }
 }
