@@ -55,6 +55,19 @@ TEST_F(Roller, ATwoFrameRollerPrintsFrameOneAfterTheFirstPrint) {
     EXPECT_EQ(roller.Frame(), 1);
 }
 
+TEST_F(Roller, AOneFrameRollerPrintsItsOnlyFrame) {
+    // RandomInRange(1, 0) answers 0, which is no frame, for a fraction of 0.
+    addRoller(1, {kGreen});
+    RCyclic roller;
+    ready(roller, 1);
+    GetRandomSource().PushPreset(0.0f);
+    GetRandomSource().PushPreset(0.0f);
+    printsAt({at(110, 60), at(130, 60), at(150, 60)});
+    for (int x : {110, 130, 150})
+        EXPECT_EQ(canvasPixel(x + 1, 61), kGreen) << x;
+    EXPECT_EQ(roller.Frame(), 1);
+}
+
 TEST_F(Roller, TheNextFrameIsPickedAtRandomAmongAllButTheLast) {
     addRoller(2, {kRed, kBlue, kGreen});
     RCyclic roller;
