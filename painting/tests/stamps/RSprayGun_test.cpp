@@ -158,7 +158,7 @@ TEST_F(SprayGun, TheNextStrokeLandsEverySpriteInFlightBeforeItsUndoCopy) {
     EXPECT_EQ(canvasPixel(151, 91), kWhite);
 }
 
-TEST_F(SprayGun, WithoutAPictureRecordOrRangeNothingIsSprayed) {
+TEST_F(SprayGun, WithoutAPictureRecordRangeOrSpriteNothingIsSprayed) {
     struct Case {
         const char* name;
         bool record;
@@ -178,6 +178,15 @@ TEST_F(SprayGun, WithoutAPictureRecordOrRangeNothingIsSprayed) {
         EXPECT_TRUE(spriteImages().empty());
         driver.tell(RToolMgr::kKildMessage);
     }
+    // Nor when the stage makes no sprite.
+    RSprayGun gun;
+    ready(gun);
+    driver.mouse = at(120, 70);
+    vdSetState(nullptr);
+    gun.Spray();
+    vdSetState(&state);
+    EXPECT_EQ(record.useCount, 0);
+    EXPECT_EQ(gun.InFlight(), 0u);
 }
 
 } // namespace
