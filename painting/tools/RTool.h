@@ -258,6 +258,10 @@ class RTool {
     // last picture cursor built; 1 before any.
     static float CursorScaleX();
     static float CursorScaleY();
+    // Draws the cursor image into CursorImageRect of the sprite.
+    void drawCursorImage(vObject* sprite);
+    // {0, 0} and the image's size times the shared cursor factors.
+    static RFloatRect scaledCursorImageRect(memObject* image);
 
   private:
     void disposeCursorPort();
