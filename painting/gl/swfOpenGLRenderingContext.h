@@ -44,6 +44,10 @@ class swfOpenGLRenderingContext {
     // The pixel buffer the context draws into: its base address, row bytes
     // and bounds. Non-zero on success.
     virtual int16_t describePixelBuffer(void** base, uint32_t* rowBytes, dcRect* bounds) = 0;
+    // Limits the pixels the next frame copies in at its start and out at
+    // its end to r (world coordinates): a step that touches only r moves
+    // only r. Without it a frame moves its whole rectangle.
+    virtual void limitTransfer(const dcRect& r) { (void)r; }
 };
 
 } // namespace swf
