@@ -21,6 +21,7 @@ static_assert(kCompile == GL_COMPILE && kDecal == GL_DECAL && kModulate == GL_MO
               kUnpackAlignment == GL_UNPACK_ALIGNMENT && kTextureEnvMode == GL_TEXTURE_ENV_MODE);
 static_assert(kModelview == GL_MODELVIEW && kProjection == GL_PROJECTION && kFlat == GL_FLAT &&
               kMap1Vertex3 == GL_MAP1_VERTEX_3);
+static_assert(kUnpackRowLength == GL_UNPACK_ROW_LENGTH && kUnsignedInt8888 == GL_UNSIGNED_INT_8_8_8_8);
 static_assert(kBGRA == GL_BGRA && kUnsignedInt8888Rev == GL_UNSIGNED_INT_8_8_8_8_REV &&
               kRGB == GL_RGB && kRGBA == GL_RGBA);
 

@@ -29,10 +29,11 @@ constexpr Enum kCompile = 0x1300;
 constexpr Enum kTextureMinFilter = 0x2801, kTextureMagFilter = 0x2800, kTextureWrapS = 0x2802,
                kTextureWrapT = 0x2803, kNearest = 0x2600, kLinear = 0x2601, kRepeat = 0x2901,
                kClampToEdge = 0x812F, kTextureEnv = 0x2300, kTextureEnvMode = 0x2200,
-               kModulate = 0x2100, kDecal = 0x2101, kUnpackAlignment = 0x0CF5;
+               kModulate = 0x2100, kDecal = 0x2101, kUnpackAlignment = 0x0CF5,
+               kUnpackRowLength = 0x0CF2;
 // Pixel formats and types.
 constexpr Enum kRGB = 0x1907, kRGBA = 0x1908, kBGRA = 0x80E1, kUnsignedByte = 0x1401,
-               kUnsignedInt8888Rev = 0x8367;
+               kUnsignedInt8888 = 0x8035, kUnsignedInt8888Rev = 0x8367;
 
 // Matrices and shading.
 constexpr Enum kModelview = 0x1700, kProjection = 0x1701, kFlat = 0x1D00, kSmooth = 0x1D01,
