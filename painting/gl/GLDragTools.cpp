@@ -329,7 +329,7 @@ int32_t RPoly::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
 
 int32_t RPoly::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
     mPoly.Clear();
-    mPoly.AddPointAndBounds(point);
+    mPoly.AddPointAndBounds(PolyPoint(PackedX(point), PackedY(point)));
     mCornerTime = wkxMilliseconds();
     Save(mClipBounds);
     mColor = params ? params->color : dcColorBlack;
@@ -344,7 +344,7 @@ int32_t RPoly::MouseDown(int32_t point, memObject* updateRegion, const tToolPara
 void RPoly::Step(int32_t point, memObject* updateRegion) {
     const uint32_t now = wkxMilliseconds();
     if (now - mCornerTime > kCornerMs) {
-        mPoly.AddPointAndBounds(point);
+        mPoly.AddPointAndBounds(PolyPoint(PackedX(point), PackedY(point)));
         mCornerTime = now;
     }
     Draw(PackedX(point), PackedY(point), updateRegion);
@@ -367,7 +367,8 @@ void RPoly::Draw(int32_t x, int32_t y, memObject* updateRegion) {
     rgnSetBoundsUnionRect(updateRegion, mClipBounds);
     const int32_t previous = dcSetPort(mPort);
     mPoly.AddPoint(int16_t(x), int16_t(y));
-    mPoly.Draw(KeyDown(kShiftKey) ? 1 : 0, nullptr);
+    // Two corners make a line, which only a stroke shows.
+    mPoly.Draw(KeyDown(kShiftKey) || mPoly.Count() < 3 ? 1 : 0, nullptr);
     mPoly.RemoveLast();
     dcSetPort(uint16_t(previous < 0 ? 0 : previous));
 }
