@@ -13,7 +13,7 @@ int32_t openGLRenderingContext::attachGWorld(plat::GraphicsPort* world, int16_t 
 bool openGLRenderingContext::beginFrame(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax,
                                         int16_t antialias) {
     namespace gl = plat::gl;
-    if (surface_.makeCurrent() != 0) {
+    if (!surface_.world() || surface_.makeCurrent() != 0) {
         limited_ = false;
         return false;
     }

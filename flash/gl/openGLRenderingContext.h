@@ -13,10 +13,10 @@ class openGLRenderingContext final : public swfOpenGLRenderingContext {
     // The surface's attach; answers its error.
     int32_t attachGWorld(plat::GraphicsPort* world, int16_t width, int16_t height, int16_t vpLeft,
                          int16_t vpTop, int16_t vpRight, int16_t vpBottom);
-    // Null (false) when the context cannot be made current; else saves the
-    // model matrix and the enable bits, switches on line smoothing and
-    // source-alpha blending, projects the rectangle and copies its pixels
-    // in.
+    // False without a world or when the context cannot be made current;
+    // else saves the model matrix and the enable bits, switches on line
+    // smoothing and source-alpha blending, projects the rectangle and
+    // copies its pixels in.
     bool beginFrame(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax, int16_t antialias);
     // Copies the frame's pixels out and restores the enable bits and the
     // matrix; nothing outside a frame.

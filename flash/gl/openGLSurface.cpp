@@ -10,10 +10,12 @@ openGLSurface::openGLSurface() = default;
 
 openGLSurface::~openGLSurface() {
     release();
+    context_.reset();
 }
 
+// The context itself stays: the display lists and textures the tools made
+// in it live on into the next attach.
 void openGLSurface::release() {
-    context_.reset();
     world_ = nullptr;
 }
 
@@ -28,19 +30,18 @@ int openGLSurface::attachOffscreen(plat::GraphicsPort* world, int width, int hei
         release();
         return error_ = kError;
     }
-    if (world == world_ && context_) {
-        if (makeCurrent() != 0) {
-            release();
-            return error_;
-        }
-    } else {
+    if (world != world_) {
         release();
         if (world->depth() != 32) return error_ = kError;
-        context_ = plat::GLContext::create();
+        if (!context_) context_ = plat::GLContext::create();
         if (!context_) return error_ = kError;
-        world_ = world;
-        depth_ = world->depth();
     }
+    if (makeCurrent() != 0) {
+        release();
+        return error_;
+    }
+    world_ = world;
+    depth_ = world->depth();
     // The target holds the whole world, row for row.
     const plat::Rect area = world->area();
     if (!context_->setTargetSize(area.width(), area.height())) {

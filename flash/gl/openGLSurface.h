@@ -27,12 +27,13 @@ class openGLSurface {
     openGLSurface(const openGLSurface&) = delete;
     openGLSurface& operator=(const openGLSurface&) = delete;
 
-    // Lets the context and the world go.
+    // Lets the world go; the context stays for the next attach (what was
+    // made in it lives on).
     void release();
     // 0, or 4 (stored) when there is no context or it cannot be current.
     int makeCurrent();
     // Binds to the world: the same world only makes the context current
-    // again, another one gets a new context. The viewport's left, top,
+    // again; the first world makes the context. The viewport's left, top,
     // right and bottom are in the world's coordinates. Answers the error.
     int attachOffscreen(plat::GraphicsPort* world, int width, int height, int left, int top,
                         int right, int bottom);

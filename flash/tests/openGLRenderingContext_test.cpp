@@ -42,7 +42,7 @@ class GLRenderingContext : public ::testing::Test {
     openGLRenderingContext context;
 };
 
-TEST_F(GLRenderingContext, TheSameWorldKeepsItsContextAndAnotherGetsANewOne) {
+TEST_F(GLRenderingContext, TheContextAndWhatWasMadeInItOutliveAttachesAndDetaches) {
     ASSERT_EQ(context.attachGWorld(world.get(), 120, 80, 0, 0, 120, 80), 0);
     plat::GLContext* first = context.surface().context();
     ASSERT_NE(first, nullptr);
@@ -56,7 +56,11 @@ TEST_F(GLRenderingContext, TheSameWorldKeepsItsContextAndAnotherGetsANewOne) {
     EXPECT_EQ(context.surface().world(), other.get());
     context.detach();
     EXPECT_EQ(context.pixelBufferInfo(nullptr, nullptr, nullptr), 0);
-    EXPECT_FALSE(context.beginFrame({0, 0, 10, 10}, 0));
+    EXPECT_TRUE(gl::IsList(list)); // a tool's lists survive another tool's detach
+    EXPECT_FALSE(context.beginFrame({0, 0, 10, 10}, 0)); // no world to draw into
+    EXPECT_EQ(context.attachGWorld(world.get(), 120, 80, 0, 0, 120, 80), 0);
+    EXPECT_EQ(context.surface().context(), first);
+    EXPECT_TRUE(gl::IsList(list));
 }
 
 TEST_F(GLRenderingContext, AWorldThatIsNotThirtyTwoBitsIsNotAttached) {

@@ -71,6 +71,13 @@ void compileArch(float f) {
 
 } // namespace
 
+int32_t RPictureDragTool::MouseDown(int32_t point, memObject* updateRegion,
+                                    const tToolParams* params) {
+    const int32_t result = RDragTool::MouseDown(point, updateRegion, params);
+    BuildCursor(kDragToolCursorId);
+    return result;
+}
+
 // ---- colour tile ----
 
 RColorTile::RColorTile() : RDragTool(kToolId) {}
@@ -112,7 +119,7 @@ void RColorTile::Draw(int32_t x, int32_t y, memObject* updateRegion) {
 
 // ---- rainbow ----
 
-RRainbow::RRainbow() : RDragTool(kToolId) {}
+RRainbow::RRainbow() : RPictureDragTool(kToolId) {}
 
 RRainbow::~RRainbow() {
     if ((mFirstList != -1 || mRamp) && HasSharedGLContext()) {
@@ -123,7 +130,7 @@ RRainbow::~RRainbow() {
 }
 
 int32_t RRainbow::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
-    const int32_t result = RDragTool::BeginUse(port, second, clipRegion);
+    const int32_t result = RPictureDragTool::BeginUse(port, second, clipRegion);
     if (result != kToolDone) return result;
     if (mFirstList == -1 && BeginGLDrawing() == 0) {
         mFirstList = int32_t(gl::GenLists(3));
@@ -141,12 +148,6 @@ int32_t RRainbow::BeginUse(int32_t port, int32_t second, memObject* clipRegion) 
         EndGLDrawing();
     }
     mToolRect = GetCanvasRect();
-    return result;
-}
-
-int32_t RRainbow::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
-    const int32_t result = RDragTool::MouseDown(point, updateRegion, params);
-    BuildCursor(kDragToolCursorId);
     return result;
 }
 
@@ -185,7 +186,7 @@ void RRainbow::Draw(int32_t x, int32_t y, memObject* updateRegion) {
 
 // ---- roof ----
 
-RRoof::RRoof() : RDragTool(kToolId) {}
+RRoof::RRoof() : RPictureDragTool(kToolId) {}
 
 RRoof::~RRoof() {
     if (mTiles) DisposeBitmapData(mTiles);
@@ -196,7 +197,7 @@ RRoof::~RRoof() {
 }
 
 int32_t RRoof::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
-    const int32_t result = RDragTool::BeginUse(port, second, clipRegion);
+    const int32_t result = RPictureDragTool::BeginUse(port, second, clipRegion);
     if (result != kToolDone || mTiles) return result;
     mTiles = LoadBitmapResource(kTilesId);
     if (!mTiles) return result;
@@ -218,12 +219,6 @@ int32_t RRoof::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
     gl::PixelStorei(gl::kUnpackRowLength, 0);
     gl::PixelStorei(gl::kUnpackAlignment, 4);
     EndGLDrawing();
-    return result;
-}
-
-int32_t RRoof::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
-    const int32_t result = RDragTool::MouseDown(point, updateRegion, params);
-    BuildCursor(kDragToolCursorId);
     return result;
 }
 
@@ -273,7 +268,7 @@ void RRoof::Draw(int32_t x, int32_t y, memObject* updateRegion) {
 
 // ---- window ----
 
-RWindow::RWindow() : RDragTool(kToolId) {}
+RWindow::RWindow() : RPictureDragTool(kToolId) {}
 
 RWindow::~RWindow() {
     if (mPicturePort) {
@@ -284,7 +279,7 @@ RWindow::~RWindow() {
 }
 
 int32_t RWindow::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
-    const int32_t result = RDragTool::BeginUse(port, second, clipRegion);
+    const int32_t result = RPictureDragTool::BeginUse(port, second, clipRegion);
     if (result != kToolDone || mPicturePort) return result;
     void* picture = LoadBitmapResource(kPictureId);
     if (!picture) return result;
@@ -298,12 +293,6 @@ int32_t RWindow::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
         dcSetPort(uint16_t(previous < 0 ? 0 : previous));
     }
     DisposeBitmapData(picture);
-    return result;
-}
-
-int32_t RWindow::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
-    const int32_t result = RDragTool::MouseDown(point, updateRegion, params);
-    BuildCursor(kDragToolCursorId);
     return result;
 }
 
@@ -322,7 +311,7 @@ void RWindow::Draw(int32_t x, int32_t y, memObject* updateRegion) {
 RPoly::RPoly() : RDragTool(kToolId) {}
 
 int32_t RPoly::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
-    const int32_t result = RDragTool::BeginUse(port, second, clipRegion);
+    const int32_t result = RPictureDragTool::BeginUse(port, second, clipRegion);
     mPoly.SetPort(mPort);
     return result;
 }

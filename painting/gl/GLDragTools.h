@@ -26,6 +26,16 @@ constexpr int16_t kDragToolCursorId = 10015;
 constexpr uint16_t kCopyTransfer = 0;
 constexpr uint16_t kTransparentTransfer = 8;
 
+// A drag tool whose press shows the fun tools' cursor and which has no
+// content file of its own.
+class RPictureDragTool : public RDragTool {
+  public:
+    using RDragTool::RDragTool;
+    // The drag tool's press, then the cursor.
+    int32_t MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) override;
+    void OpenContentFile() override {}
+};
+
 class RColorTile : public RDragTool {
   public:
     static constexpr uint32_t kToolId = 41;
@@ -40,7 +50,7 @@ class RColorTile : public RDragTool {
     static uint8_t PaneAlpha(dcColor color, bool command);
 };
 
-class RRainbow : public RDragTool {
+class RRainbow : public RPictureDragTool {
   public:
     static constexpr uint32_t kToolId = 40;
     static constexpr int16_t kIconId = 3540;
@@ -50,11 +60,9 @@ class RRainbow : public RDragTool {
     ~RRainbow() override;
     // The drag tool's; the three arches and the colour ramp made.
     int32_t BeginUse(int32_t port, int32_t second, memObject* clipRegion) override;
-    int32_t MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) override;
     // Draw at the point on every pass, moved or not.
     void MoveTo(int32_t point, memObject* updateRegion) override;
     int16_t GetIconResourceID() override { return kIconId; }
-    void OpenContentFile() override {}
     void Draw(int32_t x, int32_t y, memObject* updateRegion) override;
     int Draws() const { return mDraws; }
 
@@ -64,7 +72,7 @@ class RRainbow : public RDragTool {
     int mDraws = 0;
 };
 
-class RRoof : public RDragTool {
+class RRoof : public RPictureDragTool {
   public:
     static constexpr uint32_t kToolId = 37;
     static constexpr int16_t kIconId = 3537;
@@ -73,9 +81,7 @@ class RRoof : public RDragTool {
     ~RRoof() override;
     // The drag tool's; the roof tiles loaded and made a texture.
     int32_t BeginUse(int32_t port, int32_t second, memObject* clipRegion) override;
-    int32_t MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) override;
     int16_t GetIconResourceID() override { return kIconId; }
-    void OpenContentFile() override {}
     void Draw(int32_t x, int32_t y, memObject* updateRegion) override;
     // The top edge's inset on each side: a quarter of the width.
     static int16_t Inset(const dcRect& r) { return int16_t((r.right - r.left) / 4); }
@@ -88,7 +94,7 @@ class RRoof : public RDragTool {
     int mDraws = 0;
 };
 
-class RWindow : public RDragTool {
+class RWindow : public RPictureDragTool {
   public:
     static constexpr uint32_t kToolId = 34;
     static constexpr int16_t kIconId = 3534;
@@ -97,9 +103,7 @@ class RWindow : public RDragTool {
     ~RWindow() override;
     // The drag tool's; the window picture into a port of its own.
     int32_t BeginUse(int32_t port, int32_t second, memObject* clipRegion) override;
-    int32_t MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) override;
     int16_t GetIconResourceID() override { return kIconId; }
-    void OpenContentFile() override {}
     void Draw(int32_t x, int32_t y, memObject* updateRegion) override;
     uint16_t PicturePort() const { return mPicturePort; }
 

@@ -1,6 +1,5 @@
 #include "painting/gl/RDoor.h"
 
-#include "painting/gl/GLDragTools.h"
 #include "painting/gl/RGLTool.h"
 
 #include "framework/bitmaps/bmDraw.h"
@@ -41,7 +40,7 @@ void span(int press, int to, int least, int16_t* low, int16_t* high) {
 
 } // namespace
 
-RDoor::RDoor(uint32_t toolId) : RDragTool(toolId) {}
+RDoor::RDoor(uint32_t toolId) : RPictureDragTool(toolId) {}
 
 RDoor::~RDoor() {
     for (void* b : mBitmaps)
@@ -49,7 +48,7 @@ RDoor::~RDoor() {
 }
 
 int32_t RDoor::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
-    const int32_t result = RDragTool::BeginUse(port, second, clipRegion);
+    const int32_t result = RPictureDragTool::BeginUse(port, second, clipRegion);
     if (result != kToolDone) return result;
     if (mBitmaps.empty()) LoadBitmaps();
     const bmHeader first = headerOf(FirstBitmap());
@@ -60,11 +59,10 @@ int32_t RDoor::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
 }
 
 int32_t RDoor::MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) {
-    const int32_t result = RDragTool::MouseDown(point, updateRegion, params);
+    const int32_t result = RPictureDragTool::MouseDown(point, updateRegion, params);
     mToolRect = {};
     // A click alone draws the smallest door.
     Draw(PackedX(point), PackedY(point), updateRegion);
-    BuildCursor(kDragToolCursorId);
     return result;
 }
 

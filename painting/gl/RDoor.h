@@ -5,13 +5,13 @@
 // spans the press point and the pointer, but never less than three times
 // its first bitmap in each direction.
 
-#include "painting/shapes/RDragTool.h"
+#include "painting/gl/GLDragTools.h"
 
 #include <vector>
 
 namespace Pictorion {
 
-class RDoor : public RDragTool {
+class RDoor : public RPictureDragTool {
   public:
     static constexpr uint32_t kToolId = 35;
     static constexpr int16_t kIconId = 3535;
@@ -25,7 +25,6 @@ class RDoor : public RDragTool {
     int32_t BeginUse(int32_t port, int32_t second, memObject* clipRegion) override;
     int32_t MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) override;
     int16_t GetIconResourceID() override { return kIconId; }
-    void OpenContentFile() override {}
     void Draw(int32_t x, int32_t y, memObject* updateRegion) override;
 
     // Each axis from the press point to (x, y), or the minimum from the

@@ -65,6 +65,21 @@ int32_t RGLTool::NewDisplayLists(int16_t n) {
     return mFirstList;
 }
 
+void RGLTool::BeginStamp(int32_t x, int32_t y) {
+    namespace gl = plat::gl;
+    gl::PushMatrix();
+    gl::PushAttrib(gl::kEnableBit);
+    gl::Enable(gl::kPolygonSmooth);
+    gl::Enable(gl::kBlend);
+    gl::BlendFunc(gl::kSrcAlpha, gl::kOneMinusSrcAlpha);
+    gl::Translatef(float(x), float(y), 0);
+}
+
+void RGLTool::EndStamp() {
+    plat::gl::PopAttrib();
+    plat::gl::PopMatrix();
+}
+
 const dcRect* GetLayoutScreenRect() {
     static dcRect screen{};
     const dcRect& r = GetSmartLayout().GetScreenRect();

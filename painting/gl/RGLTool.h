@@ -56,6 +56,12 @@ class RGLTool : public RTool {
     int16_t DisplayListCount() const { return mListCount; }
 
   protected:
+    // Around a stamp drawn at (x, y): the matrix and enable bits saved,
+    // polygon smoothing and source-alpha blending on, the origin moved
+    // there; and everything back.
+    static void BeginStamp(int32_t x, int32_t y);
+    static void EndStamp();
+
     int32_t mFirstList = -1;
     int16_t mListCount = 0;
 };

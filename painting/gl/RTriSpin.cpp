@@ -36,12 +36,7 @@ void RTriSpin::Draw(int32_t x, int32_t y, memObject* updateRegion) {
     {
         const GLToolFrame frame(*this, mToolRect);
         if (!frame.Began()) return;
-        gl::PushMatrix();
-        gl::PushAttrib(gl::kEnableBit);
-        gl::Enable(gl::kPolygonSmooth);
-        gl::Enable(gl::kBlend);
-        gl::BlendFunc(gl::kSrcAlpha, gl::kOneMinusSrcAlpha);
-        gl::Translatef(float(x), float(y), 0);
+        BeginStamp(x, y);
         gl::Rotatef(SharedAngle(), 0, 0, 1);
         const float scale = float(mSize) * (KeyDown(kOptionKey) ? 2.0f : 1.0f);
         gl::Scalef(scale, scale, 1);
@@ -54,8 +49,7 @@ void RTriSpin::Draw(int32_t x, int32_t y, memObject* updateRegion) {
         gl::Color4f(1, 1, 0, alpha);
         gl::Vertex2f(1, -1);
         gl::End();
-        gl::PopAttrib();
-        gl::PopMatrix();
+        EndStamp();
     }
     SharedAngle() += kTurn;
     if (updateRegion) rgnUnionRect(updateRegion, mToolRect);

@@ -70,15 +70,9 @@ void RWhispyCircle::Draw(int32_t x, int32_t y, memObject* updateRegion) {
     {
         const GLToolFrame frame(*this, mToolRect);
         if (!frame.Began()) return;
-        gl::PushMatrix();
-        gl::PushAttrib(gl::kEnableBit);
-        gl::Enable(gl::kPolygonSmooth);
-        gl::Enable(gl::kBlend);
-        gl::BlendFunc(gl::kSrcAlpha, gl::kOneMinusSrcAlpha);
-        gl::Translatef(float(x), float(y), 0);
+        BeginStamp(x, y);
         gl::CallList(uint32_t(mFirstList + (KeyDown(kShiftKey) ? 1 : 0)));
-        gl::PopAttrib();
-        gl::PopMatrix();
+        EndStamp();
     }
     if (updateRegion) rgnUnionRect(updateRegion, mToolRect);
 }
