@@ -21,6 +21,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,6 +77,16 @@ bool near(uint32_t c, int r, int g, int b, int tolerance) {
            std::abs(int((c >> 8) & 255) - g) <= tolerance && std::abs(int(c & 255) - b) <= tolerance;
 }
 
+// Whether a pixel within `radius` of (cx, cy) has the colour: the cursor's
+// picture covers the pointer's own.
+bool colourAround(const Run& r, const Pixels& p, int cx, int cy, int radius, int red, int green,
+                  int blue, int tolerance) {
+    for (int y = std::max(0, cy - radius); y <= std::min(r.canvas.height - 1, cy + radius); ++y)
+        for (int x = std::max(0, cx - radius); x <= std::min(r.canvas.width - 1, cx + radius); ++x)
+            if (near(r.at(p, x, y), red, green, blue, tolerance)) return true;
+    return false;
+}
+
 // Pixels whose strongest channel leads the other two by `lead`: red,
 // green or blue dominant.
 size_t dominated(const Pixels& p, int channel, int lead) {
@@ -120,12 +131,14 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
         {100, 150}, {140, 120}, {180, 160}, {220, 130}, {260, 150}};
     for (const DragCase& c : {DragCase{"trispin", wave, 40, 1500},
                               DragCase{"whispy-circle", wave, 40, 300}}) {
-        if (!nextTool(r, c.name)) return 1;
+        if (!nextTool(r.dpy, r.program, r.log, c.name)) return 1;
         drag(r, c.points, c.pauseMs);
         const Pixels shown = r.settledCanvas();
         r.save(shown, c.name);
-        if (shown.size() - whiteCount(shown) < c.minInk)
+        if (shown.size() - whiteCount(shown) < c.minInk) {
+            readUntil(r.program.out, "NEVER", r.log, Clock::now() + std::chrono::seconds(1));
             return fail(std::string("the ") + c.name + " left too little ink", r.log);
+        }
         if (std::string(c.name) == "trispin" &&
             (dominated(shown, 0, 20) < 50 || dominated(shown, 2, 20) < 50))
             return fail("the triangles show no red and blue corners", r.log);
@@ -134,7 +147,7 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
 
     // The fountain: a still press, then the particles land after the
     // release and the canvas keeps the dots.
-    if (!nextTool(r, "fountain")) return 1;
+    if (!nextTool(r.dpy, r.program, r.log, "fountain")) return 1;
     drag(r, {{cw / 2, ch / 2}, {cw / 2, ch / 2}}, 300);
     const Pixels landed = r.settledCanvas();
     r.save(landed, "fountain");
@@ -146,15 +159,14 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
 
     // The gradient: pressed in the middle of the white canvas, its centre
     // colour under the pointer, then under the pointer where it is held.
-    if (!nextTool(r, "gradient")) return 1;
+    if (!nextTool(r.dpy, r.program, r.log, "gradient")) return 1;
     const int ax = cw / 2, ay = ch / 2, bx = cw / 4, by = ch / 3;
     r.to(ax, ay);
     button(dpy, true);
     usleep(400 * 1000);
     const Pixels first = r.now();
     r.save(first, "gradient_pressed");
-    // Beside the pointer, clear of the cursor's picture.
-    if (!near(r.at(first, ax - 24, ay), kSunR, kSunG, kSunB, 24)) {
+    if (!colourAround(r, first, ax, ay, 20, kSunR, kSunG, kSunB, 10)) {
         button(dpy, false);
         return fail("the radial gradient's centre colour is not under the pointer", r.log);
     }
@@ -166,9 +178,9 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
     const Pixels moved = r.now();
     r.save(moved, "gradient_followed");
     button(dpy, false);
-    if (!near(r.at(moved, bx - 24, by), kSunR, kSunG, kSunB, 24))
+    if (!colourAround(r, moved, bx, by, 20, kSunR, kSunG, kSunB, 10))
         return fail("the gradient did not follow the held pointer", r.log);
-    if (near(r.at(moved, ax - 24, ay), kSunR, kSunG, kSunB, 8))
+    if (colourAround(r, moved, ax, ay, 20, kSunR, kSunG, kSunB, 10))
         return fail("the gradient's centre stayed where it was pressed", r.log);
     if (whiteCount(moved) > moved.size() / 100)
         return fail("the gradient left white on the canvas", r.log);
@@ -183,7 +195,7 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
                               DragCase{"door", box, 60, 10000},
                               DragCase{"plank-door", box, 60, 10000},
                               DragCase{"polygon", {{120, 80}, {300, 90}, {300, 220}}, 1100, 5000}}) {
-        if (!nextTool(r, c.name)) return 1;
+        if (!nextTool(r.dpy, r.program, r.log, c.name)) return 1;
         drag(r, c.points, c.pauseMs);
         const Pixels shown = r.settledCanvas();
         r.save(shown, c.name);

@@ -15,6 +15,7 @@
 
 #include "framework/bitmaps/bmDraw.h"
 #include "framework/drawing/dcDraw.h"
+#include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/dcGlobals.h"

@@ -1,13 +1,21 @@
 #include "flash/gl/openGLRenderingContext.h"
 
 #include "platform/gl/GL.h"
+#include "platform/gl/GLContext.h"
 
 namespace swf {
 
 int32_t openGLRenderingContext::attachGWorld(plat::GraphicsPort* world, int16_t width,
                                              int16_t height, int16_t vpLeft, int16_t vpTop,
                                              int16_t vpRight, int16_t vpBottom) {
-    return surface_.attachOffscreen(world, width, height, vpLeft, vpTop, vpRight, vpBottom);
+    const int32_t error =
+        surface_.attachOffscreen(world, width, height, vpLeft, vpTop, vpRight, vpBottom);
+    releaseCurrent();
+    return error;
+}
+
+void openGLRenderingContext::releaseCurrent() {
+    plat::GLContext::releaseCurrent();
 }
 
 bool openGLRenderingContext::beginFrame(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax,
@@ -15,6 +23,7 @@ bool openGLRenderingContext::beginFrame(int16_t xmin, int16_t ymin, int16_t xmax
     namespace gl = plat::gl;
     if (!surface_.world() || surface_.makeCurrent() != 0) {
         limited_ = false;
+        releaseCurrent();
         return false;
     }
     if (inFrame_) endFrame();
@@ -41,6 +50,7 @@ void openGLRenderingContext::endFrame() {
     gl::PopAttrib();
     gl::MatrixMode(gl::kModelview);
     gl::PopMatrix();
+    releaseCurrent();
 }
 
 int32_t openGLRenderingContext::makeCurrentResult() {

@@ -10,7 +10,7 @@ namespace swf {
 
 class openGLRenderingContext final : public swfOpenGLRenderingContext {
   public:
-    // The surface's attach; answers its error.
+    // The surface's attach; answers its error. No context is left current.
     int32_t attachGWorld(plat::GraphicsPort* world, int16_t width, int16_t height, int16_t vpLeft,
                          int16_t vpTop, int16_t vpRight, int16_t vpBottom);
     // False without a world or when the context cannot be made current;
@@ -18,8 +18,8 @@ class openGLRenderingContext final : public swfOpenGLRenderingContext {
     // smoothing and source-alpha blending, projects the rectangle and
     // copies its pixels in.
     bool beginFrame(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax, int16_t antialias);
-    // Copies the frame's pixels out and restores the enable bits and the
-    // matrix; nothing outside a frame.
+    // Copies the frame's pixels out, restores the enable bits and the
+    // matrix and lets the context go; nothing outside a frame.
     void endFrame() override;
     // 0, or 4 when the context cannot be made current.
     int32_t makeCurrentResult();
@@ -36,6 +36,7 @@ class openGLRenderingContext final : public swfOpenGLRenderingContext {
         return beginFrame(r.left, r.top, r.right, r.bottom, flag);
     }
     void makeCurrent() override { makeCurrentResult(); }
+    void releaseCurrent() override;
     int16_t describePixelBuffer(void** base, uint32_t* rowBytes, dcRect* bounds) override {
         return pixelBufferInfo(base, rowBytes, bounds);
     }

@@ -1,5 +1,6 @@
 #include "flash/gl/openGLSurface.h"
 
+#include "platform/core/Log.h"
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/gl/GL.h"
 #include "platform/gl/GLContext.h"
@@ -33,8 +34,14 @@ int openGLSurface::attachOffscreen(plat::GraphicsPort* world, int width, int hei
     if (world != world_) {
         release();
         if (world->depth() != 32) return error_ = kError;
-        if (!context_) context_ = plat::GLContext::create();
-        if (!context_) return error_ = kError;
+        if (!context_) {
+            context_ = plat::GLContext::create();
+            if (!context_) {
+                plat::logf(plat::LogLevel::Warning, "OpenGL: no context; OpenGL drawing is off");
+                return error_ = kError;
+            }
+            plat::logf(plat::LogLevel::Info, "OpenGL: %s", context_->renderer().c_str());
+        }
     }
     if (makeCurrent() != 0) {
         release();

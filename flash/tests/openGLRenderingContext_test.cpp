@@ -46,21 +46,26 @@ TEST_F(GLRenderingContext, TheContextAndWhatWasMadeInItOutliveAttachesAndDetache
     ASSERT_EQ(context.attachGWorld(world.get(), 120, 80, 0, 0, 120, 80), 0);
     plat::GLContext* first = context.surface().context();
     ASSERT_NE(first, nullptr);
+    context.makeCurrent();
     const uint32_t list = gl::GenLists(1);
     gl::NewList(list, gl::kCompile);
     gl::EndList();
     EXPECT_EQ(context.attachGWorld(world.get(), 120, 80, 10, 10, 50, 50), 0);
     EXPECT_EQ(context.surface().context(), first);
+    context.makeCurrent();
     EXPECT_TRUE(gl::IsList(list)); // still the same context
     EXPECT_EQ(context.attachGWorld(other.get(), 30, 20, 0, 0, 30, 20), 0);
     EXPECT_EQ(context.surface().world(), other.get());
     context.detach();
     EXPECT_EQ(context.pixelBufferInfo(nullptr, nullptr, nullptr), 0);
+    context.makeCurrent();
     EXPECT_TRUE(gl::IsList(list)); // a tool's lists survive another tool's detach
     EXPECT_FALSE(context.beginFrame({0, 0, 10, 10}, 0)); // no world to draw into
     EXPECT_EQ(context.attachGWorld(world.get(), 120, 80, 0, 0, 120, 80), 0);
     EXPECT_EQ(context.surface().context(), first);
+    context.makeCurrent();
     EXPECT_TRUE(gl::IsList(list));
+    context.releaseCurrent();
 }
 
 TEST_F(GLRenderingContext, AWorldThatIsNotThirtyTwoBitsIsNotAttached) {

@@ -126,6 +126,7 @@ RRainbow::~RRainbow() {
         GetSharedGLContext()->makeCurrent();
         if (mFirstList != -1) gl::DeleteLists(uint32_t(mFirstList), 3);
         gl::DeleteTexture(mRamp);
+        GetSharedGLContext()->releaseCurrent();
     }
 }
 
@@ -193,6 +194,7 @@ RRoof::~RRoof() {
     if (mTexture && HasSharedGLContext()) {
         GetSharedGLContext()->makeCurrent();
         gl::DeleteTexture(mTexture);
+        GetSharedGLContext()->releaseCurrent();
     }
 }
 
@@ -204,7 +206,7 @@ int32_t RRoof::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
     const bmHeader h = bmReadHeader(mTiles);
     mTilesWidth = int16_t(h.width);
     mTilesHeight = int16_t(h.height);
-    if (h.format != bmDepth32 || BeginGLDrawing() != 0) return result;
+    if ((h.format & bmDepthMask) != bmDepth32 || BeginGLDrawing() != 0) return result;
     mTexture = gl::GenTexture();
     gl::BindTexture(gl::kTexture2D, mTexture);
     gl::TexParameteri(gl::kTexture2D, gl::kTextureMinFilter, gl::kNearest);
@@ -308,7 +310,7 @@ void RWindow::Draw(int32_t x, int32_t y, memObject* updateRegion) {
 
 // ---- polygon ----
 
-RPoly::RPoly() : RDragTool(kToolId) {}
+RPoly::RPoly() : RPictureDragTool(kToolId) {}
 
 int32_t RPoly::BeginUse(int32_t port, int32_t second, memObject* clipRegion) {
     const int32_t result = RPictureDragTool::BeginUse(port, second, clipRegion);
@@ -324,9 +326,8 @@ int32_t RPoly::MouseDown(int32_t point, memObject* updateRegion, const tToolPara
     mColor = params ? params->color : dcColorBlack;
     mSecondColor = params ? params->secondColor : dcColorNone;
     mPoly.SetColors(mColor, mSecondColor, 1);
-    const int32_t result = RDragTool::MouseDown(point, updateRegion, params);
+    const int32_t result = RPictureDragTool::MouseDown(point, updateRegion, params);
     mShapeRect = {};
-    BuildCursor(kDragToolCursorId);
     return result;
 }
 

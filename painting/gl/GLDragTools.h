@@ -112,7 +112,7 @@ class RWindow : public RPictureDragTool {
     dcRect mPictureRect{};
 };
 
-class RPoly : public RDragTool {
+class RPoly : public RPictureDragTool {
   public:
     static constexpr uint32_t kToolId = 23;
     static constexpr int16_t kIconId = 3523;
@@ -125,7 +125,6 @@ class RPoly : public RDragTool {
     // The polygon is emptied. 1.
     int16_t MouseUp(int32_t point, memObject* updateRegion) override;
     int16_t GetIconResourceID() override { return kIconId; }
-    void OpenContentFile() override {}
     // The polygon with the pointer as its last corner: outlined with
     // Shift, else filled by the even-odd rule.
     void Draw(int32_t x, int32_t y, memObject* updateRegion) override;

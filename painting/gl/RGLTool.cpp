@@ -53,13 +53,20 @@ void RGLTool::Step(int32_t point, memObject* updateRegion) {
 
 void RGLTool::DeleteDisplayLists() {
     if (mFirstList == -1) return;
-    if (HasSharedGLContext()) GetSharedGLContext()->makeCurrent();
+    if (!HasSharedGLContext()) {
+        mFirstList = -1;
+        return;
+    }
+    swf::swfOpenGLRenderingContext* context = GetSharedGLContext();
+    context->makeCurrent();
     plat::gl::DeleteLists(uint32_t(mFirstList), mListCount);
+    context->releaseCurrent();
     mFirstList = -1;
 }
 
+// In the current context, which stays current.
 int32_t RGLTool::NewDisplayLists(int16_t n) {
-    DeleteDisplayLists();
+    if (mFirstList != -1) plat::gl::DeleteLists(uint32_t(mFirstList), mListCount);
     mListCount = n;
     mFirstList = int32_t(plat::gl::GenLists(n));
     return mFirstList;

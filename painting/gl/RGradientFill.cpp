@@ -164,7 +164,7 @@ bool RGradientFill::renderGradient(int32_t point) {
         dcFillRect(mLocalRect, dcColorWhite, 0);
         dcSetPort(uint16_t(previous < 0 ? 0 : previous));
     }
-    if (!mContext->beginFrame(mLocalRect, 0)) {
+    if (!mContext->beginFrame(mLocalRect, 0)) { // leaves no context current
         dcEndGWorld(mFillPort);
         return false;
     }

@@ -41,6 +41,9 @@ class swfOpenGLRenderingContext {
     // Restores the enable bits and the matrix.
     virtual void endFrame() = 0;
     virtual void makeCurrent() = 0;
+    // Lets go of the context after a use (what makeCurrent and beginFrame
+    // began), so that the window system's own drawing goes on.
+    virtual void releaseCurrent() {}
     // The pixel buffer the context draws into: its base address, row bytes
     // and bounds. Non-zero on success.
     virtual int16_t describePixelBuffer(void** base, uint32_t* rowBytes, dcRect* bounds) = 0;

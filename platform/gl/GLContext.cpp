@@ -2,10 +2,13 @@
 #define EGL_EGLEXT_PROTOTYPES 1
 #include "platform/gl/GLContext.h"
 
+#include "platform/core/Log.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <GL/glx.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +37,24 @@ EGLDisplay display() {
     return shared;
 }
 
+// A window system context (the display's, through GLX) that was current on
+// this thread when ours was made current: put back by releaseCurrent, as
+// its owner does not know it was taken away.
+struct ForeignBinding {
+    Display* display = nullptr;
+    GLXDrawable draw = 0, read = 0;
+    GLXContext context = nullptr;
+};
+thread_local ForeignBinding tForeign;
+
+void setAsideForeign() {
+    GLXContext current = glXGetCurrentContext();
+    if (!current) return;
+    tForeign = {glXGetCurrentDisplay(), glXGetCurrentDrawable(), glXGetCurrentReadDrawable(),
+                current};
+    glXMakeContextCurrent(tForeign.display, None, None, nullptr);
+}
+
 bool disabled() {
     const char* setting = std::getenv("DAUBERY_GL");
     return setting && std::strcmp(setting, "off") == 0;
@@ -52,43 +73,58 @@ struct GLContext::Impl {
 
     ~Impl() {
         if (context != EGL_NO_CONTEXT) {
+            setAsideForeign();
             if (eglMakeCurrent(display, surface, surface, context)) {
                 if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
                 if (colour) glDeleteRenderbuffers(1, &colour);
             }
-            eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display, context);
         }
         if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
+        GLContext::releaseCurrent();
     }
 };
+
+// Says why no context could be made, with EGL's error.
+std::unique_ptr<GLContext> failed(const char* step) {
+    logf(LogLevel::Warning, "OpenGL: %s failed (EGL error 0x%x)", step, unsigned(eglGetError()));
+    return nullptr;
+}
 
 std::unique_ptr<GLContext> GLContext::create() {
     if (disabled()) return nullptr;
     EGLDisplay d = display();
-    if (d == EGL_NO_DISPLAY || !eglBindAPI(EGL_OPENGL_API)) return nullptr;
+    if (d == EGL_NO_DISPLAY) return failed("opening the EGL display");
+    if (!eglBindAPI(EGL_OPENGL_API)) return failed("choosing OpenGL");
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
                                        EGL_OPENGL_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
                                        EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8, EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
-    if (!eglChooseConfig(d, configAttributes, &config, 1, &count) || count < 1) return nullptr;
+    if (!eglChooseConfig(d, configAttributes, &config, 1, &count) || count < 1)
+        return failed("choosing a configuration");
     const EGLint contextAttributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                         EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     auto impl = std::make_unique<Impl>();
     impl->display = d;
     impl->context = eglCreateContext(d, config, EGL_NO_CONTEXT, contextAttributes);
-    if (impl->context == EGL_NO_CONTEXT) return nullptr;
+    if (impl->context == EGL_NO_CONTEXT) return failed("making a context");
+    setAsideForeign();
     if (!eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, impl->context)) {
         const EGLint pbuffer[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
         impl->surface = eglCreatePbufferSurface(d, config, pbuffer);
         if (impl->surface == EGL_NO_SURFACE ||
-            !eglMakeCurrent(d, impl->surface, impl->surface, impl->context))
-            return nullptr;
+            !eglMakeCurrent(d, impl->surface, impl->surface, impl->context)) {
+            releaseCurrent();
+            return failed("making the context current");
+        }
     }
     glGenFramebuffers(1, &impl->framebuffer);
     glGenRenderbuffers(1, &impl->colour);
-    if (!impl->framebuffer || !impl->colour) return nullptr;
+    if (!impl->framebuffer || !impl->colour) {
+        releaseCurrent();
+        return failed("making the drawing target");
+    }
     return std::unique_ptr<GLContext>(new GLContext(std::move(impl)));
 }
 
@@ -98,7 +134,16 @@ GLContext::~GLContext() = default;
 
 bool GLContext::makeCurrent() {
     if (eglGetCurrentContext() == impl_->context) return true;
+    setAsideForeign();
     return eglMakeCurrent(impl_->display, impl_->surface, impl_->surface, impl_->context);
+}
+
+void GLContext::releaseCurrent() {
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT)
+        eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (!tForeign.context) return;
+    glXMakeContextCurrent(tForeign.display, tForeign.draw, tForeign.read, tForeign.context);
+    tForeign = {};
 }
 
 bool GLContext::setTargetSize(int width, int height) {

@@ -27,7 +27,12 @@ class GLContext {
     GLContext& operator=(const GLContext&) = delete;
 
     // Makes the context current on this thread; false when it cannot be.
+    // A window system's context current before (the display's) is set
+    // aside until releaseCurrent.
     bool makeCurrent();
+    // No OpenGL context of ours current any more, and the window system's
+    // context that was set aside current again. Every use ends with it.
+    static void releaseCurrent();
     // Gives the target width x height pixels (its content is then
     // undefined); makes the context current. False when it cannot.
     bool setTargetSize(int width, int height);

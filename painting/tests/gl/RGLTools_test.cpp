@@ -48,6 +48,24 @@ TEST_F(GLTools, NewDisplayListsDeletesTheRangeItHeldFirst) {
     tool.EndGLDrawing();
 }
 
+TEST_F(GLTools, AToolStillDrawsAfterAnotherToolLetTheContextGo) {
+    RTriSpin::SharedAngle() = 0;
+    RTriSpin tool;
+    use(tool, 2);
+    stroke({at(120, 70), at(124, 70)});
+    const int first = inked();
+    ASSERT_GT(first, 0);
+    {
+        RTriSpin other; // bound, then ended: its end detaches the shared context
+        other.BeginUseRect(state.backdropPort, -1, kCanvas);
+        ASSERT_EQ(other.BeginGLDrawing(), 0);
+        other.EndGLDrawing();
+    }
+    driver.use(&tool);
+    stroke({at(140, 80), at(144, 80)});
+    EXPECT_GT(inked(), first);
+}
+
 TEST_F(GLTools, AStepMovesTheToolRectangleWithThePointer) {
     CountingGLTool tool;
     use(tool, 1);
