@@ -21,6 +21,8 @@ void openGLRenderingContext::releaseCurrent() {
 bool openGLRenderingContext::beginFrame(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax,
                                         int16_t antialias) {
     namespace gl = plat::gl;
+    const bool white = white_;
+    white_ = false;
     if (!surface_.world() || surface_.makeCurrent() != 0) {
         limited_ = false;
         releaseCurrent();
@@ -30,7 +32,10 @@ bool openGLRenderingContext::beginFrame(int16_t xmin, int16_t ymin, int16_t xmax
     frame_ = {xmin, ymin, xmax, ymax};
     if (limited_) rectSect(frame_, limit_);
     limited_ = false;
-    surface_.upload(frame_);
+    if (white)
+        surface_.clearWhite(frame_);
+    else
+        surface_.upload(frame_);
     gl::MatrixMode(gl::kModelview);
     gl::PushMatrix();
     gl::PushAttrib(gl::kEnableBit);

@@ -44,6 +44,7 @@ class openGLRenderingContext final : public swfOpenGLRenderingContext {
         limit_ = r;
         limited_ = true;
     }
+    void startWhite() override { white_ = true; }
 
     const openGLSurface& surface() const { return surface_; }
 
@@ -53,6 +54,7 @@ class openGLRenderingContext final : public swfOpenGLRenderingContext {
     dcRect frame_{};
     dcRect limit_{};
     bool limited_ = false;
+    bool white_ = false;
 };
 
 // Makes swf::swfOpenGLRenderingContext::create answer OpenGL contexts.

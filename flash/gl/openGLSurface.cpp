@@ -103,6 +103,12 @@ void openGLSurface::upload(const dcRect& r) {
                      rectToPlat(r).offset(-bounds.left, -bounds.top));
 }
 
+void openGLSurface::clearWhite(const dcRect& r) {
+    dcRect bounds{};
+    if (!context_ || !pixels(nullptr, nullptr, &bounds)) return;
+    context_->clear(rectToPlat(r).offset(-bounds.left, -bounds.top), 0xFFFFFFFF);
+}
+
 void openGLSurface::readBack(const dcRect& r) {
     void* base = nullptr;
     uint32_t rowBytes = 0;

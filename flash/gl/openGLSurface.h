@@ -48,6 +48,8 @@ class openGLSurface {
     // The world's pixels of r (local coordinates) into the context, and
     // back out after drawing.
     void upload(const dcRect& r);
+    // Or r opaque white in the context, instead of the world's pixels.
+    void clearWhite(const dcRect& r);
     void readBack(const dcRect& r);
 
     int error() const { return error_; }

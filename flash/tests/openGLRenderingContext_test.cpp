@@ -133,6 +133,24 @@ TEST_F(GLRenderingContext, ALimitedFrameMovesOnlyTheLimitedPixels) {
     EXPECT_EQ(at(50, 50), kGLRed);
 }
 
+TEST_F(GLRenderingContext, AFrameStartedWhiteIgnoresTheWorldsPixelsItCovers) {
+    fill(*world, 0xFF102030);
+    ASSERT_EQ(context.attachGWorld(world.get(), 120, 80, 0, 0, 120, 80), 0);
+    context.limitTransfer({10, 10, 20, 20});
+    context.startWhite();
+    ASSERT_TRUE(context.beginFrame({0, 0, 120, 80}, 0));
+    points({{12.5f, 12.5f}});
+    context.endFrame();
+    EXPECT_EQ(at(15, 15), 0xFFFFFFFFu); // opaque white, whatever the world held
+    EXPECT_EQ(at(12, 12), kGLRed);
+    EXPECT_EQ(at(25, 25), 0xFF102030u); // outside the frame's pixels
+    // The next frame copies the world in again.
+    ASSERT_TRUE(context.beginFrame({0, 0, 120, 80}, 0));
+    context.endFrame();
+    EXPECT_EQ(at(25, 25), 0xFF102030u);
+    EXPECT_EQ(at(15, 15), 0xFFFFFFFFu);
+}
+
 TEST(GLRenderingContextOff, WithoutEGLNothingAttachesAndNothingIsDrawn) {
     setenv("DAUBERY_GL", "off", 1);
     auto world = plat::GraphicsPort::createOffscreen(8, 8, 32);

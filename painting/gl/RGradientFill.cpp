@@ -158,12 +158,10 @@ bool RGradientFill::renderGradient(int32_t point) {
         dcEndGWorld(mFillPort);
         return false;
     }
-    // The gradient is laid over opaque white: the image keeps its alpha.
-    {
-        const int32_t previous = dcSetPort(mFillPort);
-        dcFillRect(mLocalRect, dcColorWhite, 0);
-        dcSetPort(uint16_t(previous < 0 ? 0 : previous));
-    }
+    // The gradient is laid over opaque white, so the image is opaque; only
+    // the filled box is composited, so only it is drawn and read back.
+    mContext->limitTransfer(mMaskRect);
+    mContext->startWhite();
     if (!mContext->beginFrame(mLocalRect, 0)) { // leaves no context current
         dcEndGWorld(mFillPort);
         return false;
@@ -178,8 +176,8 @@ bool RGradientFill::renderGradient(int32_t point) {
     gl::Flush();
     gl::PopMatrix();
     mContext->endFrame();
-    SwapPixelBytesInRect(mContext.get(), mLocalRect.left, mLocalRect.top, mLocalRect.right,
-                         mLocalRect.bottom);
+    SwapPixelBytesInRect(mContext.get(), mMaskRect.left, mMaskRect.top, mMaskRect.right,
+                         mMaskRect.bottom);
     dcEndGWorld(mFillPort);
     return true;
 }

@@ -51,6 +51,9 @@ class swfOpenGLRenderingContext {
     // its end to r (world coordinates): a step that touches only r moves
     // only r. Without it a frame moves its whole rectangle.
     virtual void limitTransfer(const dcRect& r) { (void)r; }
+    // The next frame starts as opaque white instead of the world's pixels,
+    // which it then need not copy in (a drawing that covers the world).
+    virtual void startWhite() {}
 };
 
 } // namespace swf

@@ -188,6 +188,20 @@ void GLContext::upload(const uint8_t* base, size_t rowBytes, Rect r) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
+void GLContext::clear(Rect r, uint32_t argb) {
+    r = intersect(r, {0, 0, width_, height_});
+    if (r.empty() || !makeCurrent()) return;
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(r.left, r.top, r.width(), r.height());
+    glClearColor(float((argb >> 16) & 255) / 255, float((argb >> 8) & 255) / 255,
+                 float(argb & 255) / 255, float(argb >> 24) / 255);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+}
+
 void GLContext::readBack(uint8_t* base, size_t rowBytes, Rect r) {
     r = intersect(r, {0, 0, width_, height_});
     if (r.empty() || !base || !makeCurrent()) return;

@@ -43,6 +43,10 @@ class GLContext {
     // a buffer whose row y starts at base + y * rowBytes into the target.
     // Afterwards drawing writes red, green and blue only.
     void upload(const uint8_t* base, size_t rowBytes, Rect r);
+    // Fills the rectangle r of the target with the pixel value (B, G, R, A
+    // bytes as a little-endian word: 0xAARRGGBB); afterwards drawing
+    // writes red, green and blue only, as after upload.
+    void clear(Rect r, uint32_t argb);
     // Reads the rectangle r of the target back into the buffer, after
     // finishing the drawing. The alpha bytes come back as uploaded.
     void readBack(uint8_t* base, size_t rowBytes, Rect r);
