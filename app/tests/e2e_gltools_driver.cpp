@@ -62,14 +62,7 @@ struct Run {
 };
 
 void drag(const Run& r, const std::vector<std::pair<int, int>>& points, int pauseMs) {
-    r.to(points.front().first, points.front().second);
-    button(r.dpy, true);
-    for (size_t i = 1; i < points.size(); ++i) {
-        usleep(useconds_t(pauseMs) * 1000);
-        r.to(points[i].first, points[i].second);
-    }
-    usleep(useconds_t(pauseMs) * 1000);
-    button(r.dpy, false);
+    dragThrough(r.dpy, r.window, r.canvas, points, pauseMs);
 }
 
 bool near(uint32_t c, int r, int g, int b, int tolerance) {
