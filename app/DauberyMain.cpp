@@ -12,6 +12,7 @@
 #include "shell/volumes/RContentSteps.h"
 
 #include "archive/objects/ArchiveResources.h"
+#include "flash/gl/openGLRenderingContext.h"
 #include "framework/events/wkxStartup.h"
 #include "framework/files/filePath.h"
 #include "framework/memory/memory.h"
@@ -36,6 +37,7 @@ void removeDisplay() {
 void destroyApplication() {
     if (gLayers.remove) gLayers.remove();
     Pictorion::DestroyApplication();
+    Pictorion::ReleaseSharedGLContext();
     plat::setResourceSource(nullptr);
     gResources.reset();
 }
@@ -48,6 +50,8 @@ int RunDaubery(int argc, char** argv, RProgramLayers layers) {
     std::setlocale(LC_CTYPE, "");
     Pictorion::InstallPreferenceSteps();
     Pictorion::InstallContentSteps();
+    // The drawing tools' OpenGL contexts; without EGL they draw nothing.
+    swf::InstallOpenGLRenderingContext();
     Pictorion::StartupSeams().registerGlobalDefaults();
     plat::installDisplay(plat::makeDefaultDisplay());
     // Registered first, so run last: the display outlives everything drawn on it.

@@ -56,14 +56,7 @@ struct Run {
 
 // A slow drag through the points with pauses, so that timed pens tick.
 void drag(const Run& r, const std::vector<std::pair<int, int>>& points, int pauseMs) {
-    r.to(points.front().first, points.front().second);
-    button(r.dpy, true);
-    for (size_t i = 1; i < points.size(); ++i) {
-        usleep(useconds_t(pauseMs) * 1000);
-        r.to(points[i].first, points[i].second);
-    }
-    usleep(useconds_t(pauseMs) * 1000);
-    button(r.dpy, false);
+    dragThrough(r.dpy, r.window, r.canvas, points, pauseMs);
 }
 
 bool nextTool(Run& r, const std::string& name) {

@@ -14,7 +14,12 @@
 #include "platform/fs/BundlePaths.h"
 #include "platform/toolbox/EventManager.h"
 
+#include "framework/global/RandomSource.h"
+
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace e2e {
 
@@ -24,6 +29,32 @@ inline Pictorion::REasel* currentEasel() {
     return app && app->GetCurrentModuleKind() == Pictorion::RModuleKind::Easel
                ? dynamic_cast<Pictorion::REasel*>(app->GetCurrentModule())
                : nullptr;
+}
+
+// A tool of a hook's list: its name, how it is made and its size selector.
+struct ToolEntry {
+    const char* name;
+    std::function<std::unique_ptr<Pictorion::RTool>()> make;
+    float size = 1.0f;
+};
+
+template <class T> std::function<std::unique_ptr<Pictorion::RTool>()> maker() {
+    return [] { return std::make_unique<T>(); };
+}
+
+// Seeds the random source, hands the easel the list's next tool and says
+// "tool N NAME", or "no tool".
+inline void useNextTool(const std::vector<ToolEntry>& list, size_t& next) {
+    Pictorion::REasel* easel = currentEasel();
+    if (!easel || next >= list.size()) {
+        std::fprintf(stderr, "no tool\n");
+        return;
+    }
+    const ToolEntry& e = list[next];
+    GetRandomSource().Seed(7);
+    easel->UseTool(e.make(), e.size);
+    std::fprintf(stderr, "tool %zu %s\n", next, e.name);
+    ++next;
 }
 
 inline void (*gF5Action)() = nullptr;

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace e2e::easel {
 
@@ -53,6 +55,23 @@ inline bool undoesToWhite(Display* dpy, Window window, const Area& canvas, int r
         return fail("Ctrl+Z did not take the " + name + " back", log), false;
     }
     return true;
+}
+
+// A press at the first of the canvas points, a pause before each of the
+// others and before the release, so that timed tools tick.
+inline void dragThrough(Display* dpy, Window window, const Area& canvas,
+                        const std::vector<std::pair<int, int>>& points, int pauseMs) {
+    auto to = [&](const std::pair<int, int>& p) {
+        moveTo(dpy, window, canvas.left + p.first, canvas.top + p.second);
+    };
+    to(points.front());
+    button(dpy, true);
+    for (size_t i = 1; i < points.size(); ++i) {
+        usleep(useconds_t(pauseMs) * 1000);
+        to(points[i]);
+    }
+    usleep(useconds_t(pauseMs) * 1000);
+    button(dpy, false);
 }
 
 // Ctrl+Q ends the program with status 0.

@@ -41,9 +41,19 @@ class swfOpenGLRenderingContext {
     // Restores the enable bits and the matrix.
     virtual void endFrame() = 0;
     virtual void makeCurrent() = 0;
+    // Lets go of the context after a use (what makeCurrent and beginFrame
+    // began), so that the window system's own drawing goes on.
+    virtual void releaseCurrent() {}
     // The pixel buffer the context draws into: its base address, row bytes
     // and bounds. Non-zero on success.
     virtual int16_t describePixelBuffer(void** base, uint32_t* rowBytes, dcRect* bounds) = 0;
+    // Limits the pixels the next frame copies in at its start and out at
+    // its end to r (world coordinates): a step that touches only r moves
+    // only r. Without it a frame moves its whole rectangle.
+    virtual void limitTransfer(const dcRect& r) { (void)r; }
+    // The next frame starts as opaque white instead of the world's pixels,
+    // which it then need not copy in (a drawing that covers the world).
+    virtual void startWhite() {}
 };
 
 } // namespace swf

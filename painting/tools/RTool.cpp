@@ -311,8 +311,12 @@ void RTool::SetModifierFlag(int32_t flag) {
 
 int32_t RTool::BeginGLDrawing() {
     swf::swfOpenGLRenderingContext* context = GetSharedGLContext();
-    if (mGLWorld) {
-        if (context) context->makeCurrent();
+    void* base = nullptr;
+    uint32_t rowBytes = 0;
+    dcRect bounds{};
+    // Bound before, and still: another tool's end may have let it go.
+    if (mGLWorld && context && context->describePixelBuffer(&base, &rowBytes, &bounds) != 0) {
+        context->makeCurrent();
         return 0;
     }
     plat::GraphicsPort* world = dcBeginGWorld(mPort);
@@ -328,10 +332,12 @@ int32_t RTool::BeginGLDrawing() {
         return result;
     }
     mGLWorld = world;
+    context->makeCurrent();
     return 0;
 }
 
 void RTool::EndGLDrawing() {
+    if (HasSharedGLContext()) GetSharedGLContext()->releaseCurrent();
     dcEndGWorld(mPort);
 }
 

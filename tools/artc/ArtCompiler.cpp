@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -67,6 +68,7 @@ class Compiler {
         if (w == "sound") return sound(l);
         if (w == "strings") return strings(l);
         if (w == "region") return region(l);
+        if (w == "gradient") return gradient(l);
         if (w == "layout") return layout(l);
         if (w == "animation") return animation(l);
         if (w == "image") return image(l);
@@ -220,6 +222,38 @@ class Compiler {
             rects.push_back(r);
         }
         add(l, "MRGN", id, regionRecord(rects));
+    }
+
+    // One record appended to the 'grad' resource of the id: kind (radial,
+    // vertical, horizontal), stop count, then per stop its position and
+    // colour, all big-endian.
+    void gradient(const Line& l) {
+        static const std::map<std::string, uint16_t> kinds = {
+            {"radial", 0}, {"vertical", 1}, {"horizontal", 2}};
+        const int id = l.number(1, 1, kId);
+        if (l.size() < 4) l.fail("a kind and stops POS:RRGGBBAA expected");
+        const auto kind = kinds.find(l.word(2));
+        if (kind == kinds.end()) l.fail("radial, vertical or horizontal expected: " + l.word(2));
+        Bytes& record = out_["grad." + std::to_string(id)];
+        const size_t count = l.size() - 3;
+        for (uint16_t v : {kind->second, uint16_t(count)}) {
+            record.push_back(uint8_t(v >> 8));
+            record.push_back(uint8_t(v));
+        }
+        for (size_t i = 3; i < l.size(); ++i) {
+            const std::string& w = l.word(i);
+            const size_t colon = w.find(':');
+            const std::string hex = colon == std::string::npos ? "" : w.substr(colon + 1);
+            if (hex.size() != 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+                l.fail("a stop POS:RRGGBBAA expected: " + w);
+            const Line at{l.where, {w.substr(0, colon)}, {false}};
+            const int position = at.number(0, 0, 100);
+            record.push_back(uint8_t(position >> 8));
+            record.push_back(uint8_t(position));
+            const uint32_t rgba = uint32_t(std::stoul(hex, nullptr, 16));
+            for (int shift = 24; shift >= 0; shift -= 8)
+                record.push_back(uint8_t(rgba >> shift));
+        }
     }
 
     void layout(const Line& l) {

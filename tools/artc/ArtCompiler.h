@@ -13,6 +13,9 @@
 //                                             a .wav or an .aiff file
 //   strings ID "TEXT" ...                     'STRL'
 //   region ID L T R B [L T R B ...]           'MRGN', disjoint rectangles
+//   gradient ID KIND POS:RRGGBBAA ...         a record of 'grad' ID (radial,
+//                                             vertical or horizontal), each
+//                                             line of an id one more record
 //   layout ID REGION[:ZONE] ...               'REGS' ID (regions) and ID + 1
 //                                             (zones, 1 when not given);
 //                                             ID even, 30000 and up

@@ -413,9 +413,11 @@ TEST_F(SharedGLDrawing, TheFirstUseAttachesTheContextToThePortAndLaterOnesMakeIt
         ASSERT_NE(gContext, nullptr);
         EXPECT_EQ(gContext->attached, dcPortAt(state.backdropPort)->world());
         EXPECT_EQ(gContext->args, (std::vector<int16_t>{800, 600, 5, 6, 105, 206}));
+        EXPECT_EQ(gContext->madeCurrent, 1); // the attach leaves none current
         tool.EndGLDrawing();
         EXPECT_EQ(tool.BeginGLDrawing(), 0);
-        EXPECT_EQ(gContext->madeCurrent, 1);
+        EXPECT_EQ(gContext->attached, dcPortAt(state.backdropPort)->world()); // not again
+        EXPECT_EQ(gContext->madeCurrent, 2);
     }
     // The tool's destructor lets the context go.
     EXPECT_EQ(gContext->detaches, 1);
@@ -427,9 +429,10 @@ TEST_F(SharedGLDrawing, AFailedAttachIsAnsweredAndTriedAgainNextTime) {
     GetSharedGLContext();
     gContext->attachResult = -43;
     EXPECT_EQ(tool.BeginGLDrawing(), -43);
+    EXPECT_EQ(gContext->madeCurrent, 0);
     gContext->attachResult = 0;
     EXPECT_EQ(tool.BeginGLDrawing(), 0);
-    EXPECT_EQ(gContext->madeCurrent, 0);
+    EXPECT_EQ(gContext->madeCurrent, 1);
 }
 
 TEST_F(SharedGLDrawing, SwappingPixelBytesReversesEachPixelInsideTheBuffer) {

@@ -117,6 +117,10 @@ TEST(ArtCompilerFaults, EachFaultIsRefusedWithItsLine) {
         {"strings 5 \"one\n", "src:1", "a text without its closing quote"},
         {"sound 7600 blue.png\n", "src:1", "a .tone, .wav or .aiff file expected"},
         {"sound 7600 chime.tone again\n", "src:1", "unknown sound word: again"},
+        {"gradient 21300 spiral 0:000000FF\n", "src:1", "radial, vertical or horizontal"},
+        {"gradient 21300 radial\n", "src:1", "a kind and stops"},
+        {"gradient 21300 radial 0:FFF\n", "src:1", "a stop POS:RRGGBBAA expected"},
+        {"gradient 21300 radial 101:000000FF\n", "src:1", "out of range: 101"},
         {"# nothing\n", "src", "a source without resources"},
     };
     for (const Fault& f : faults) {
@@ -128,6 +132,16 @@ TEST(ArtCompilerFaults, EachFaultIsRefusedWithItsLine) {
             EXPECT_NE(e.text.find(f.what), std::string::npos) << e.text;
         }
     }
+}
+
+TEST(ArtCompilerGradients, EachLineAppendsOneRecordBigEndian) {
+    ArtFiles files;
+    const artc::Resources r = files.compile("gradient 21300 radial 0:FF000080 100:0000FFFF\n"
+                                            "gradient 21300 horizontal 50:10203040\n");
+    ASSERT_EQ(r.count("grad.21300"), 1u);
+    EXPECT_EQ(r.at("grad.21300"),
+              (std::vector<uint8_t>{0, 0, 0, 2, 0, 0, 0xFF, 0, 0, 0x80, 0, 100, 0, 0, 0xFF, 0xFF,
+                                    0, 2, 0, 1, 0, 50, 0x10, 0x20, 0x30, 0x40}));
 }
 
 TEST(ArtCompilerFaults, TooManyFramesInOneStep) {

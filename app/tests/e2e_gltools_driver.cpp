@@ -1,0 +1,223 @@
+// End-to-end driver of the OpenGL tools in the program itself, under its
+// own Xvfb, with "Loginless" set and the window at the size of the screen
+// it shows (scale 1):
+//
+//   e2e_gltools_driver <program> <screenshot folder>
+//
+// F5 makes the test hook hand the easel its next tool (e2e_gltools_app.cpp).
+// Each tool is driven by XTest on the canvas and paints through the real
+// OpenGL context: the triangles show their red, blue and yellow corners,
+// the fountain's particles land after the release and stay, the gradient
+// puts its centre colour under the held pointer and follows it, the door
+// its pale yellow top; Ctrl+Z gives the white canvas back after each.
+// Screenshots are written into the folder for a person to look at; every
+// child it starts is ended before it returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "platform/core/PropertyList.h"
+
+#include "app/tests/e2e_tool_steps.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+using namespace e2e::easel;
+namespace fs = std::filesystem;
+
+// The sunny radial's centre colour (the first of the program's gradients).
+constexpr int kSunR = 0xFF, kSunG = 0xF6, kSunB = 0xA5;
+
+struct Run {
+    Display* dpy = nullptr;
+    Window window = 0;
+    Child program;
+    std::string log;
+    Area canvas;
+    int restX = 0, restY = 0;
+    fs::path shots;
+
+    void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
+    void rest() const { moveTo(dpy, window, restX, restY); }
+    Pixels settledCanvas() const {
+        rest();
+        return settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
+    }
+    Pixels now() const { return shotOf(dpy, window, canvas); }
+    uint32_t at(const Pixels& p, int cx, int cy) const {
+        return p[size_t(cy) * size_t(canvas.width) + size_t(cx)];
+    }
+    void save(const Pixels& p, const std::string& name) const {
+        savePixels(p, canvas, shots / ("gltools_" + name + ".png"));
+    }
+};
+
+void drag(const Run& r, const std::vector<std::pair<int, int>>& points, int pauseMs) {
+    dragThrough(r.dpy, r.window, r.canvas, points, pauseMs);
+}
+
+bool near(uint32_t c, int r, int g, int b, int tolerance) {
+    return std::abs(int((c >> 16) & 255) - r) <= tolerance &&
+           std::abs(int((c >> 8) & 255) - g) <= tolerance && std::abs(int(c & 255) - b) <= tolerance;
+}
+
+// Whether a pixel within `radius` of (cx, cy) has the colour: the cursor's
+// picture covers the pointer's own.
+bool colourAround(const Run& r, const Pixels& p, int cx, int cy, int radius, int red, int green,
+                  int blue, int tolerance) {
+    for (int y = std::max(0, cy - radius); y <= std::min(r.canvas.height - 1, cy + radius); ++y)
+        for (int x = std::max(0, cx - radius); x <= std::min(r.canvas.width - 1, cx + radius); ++x)
+            if (near(r.at(p, x, y), red, green, blue, tolerance)) return true;
+    return false;
+}
+
+// Pixels whose strongest channel leads the other two by `lead`: red,
+// green or blue dominant.
+size_t dominated(const Pixels& p, int channel, int lead) {
+    size_t n = 0;
+    for (uint32_t c : p) {
+        const int v[3] = {int((c >> 16) & 255), int((c >> 8) & 255), int(c & 255)};
+        bool wins = true;
+        for (int k = 0; k < 3; ++k)
+            if (k != channel && v[channel] - v[k] < lead) wins = false;
+        n += wins;
+    }
+    return n;
+}
+
+bool undoes(Run& r, const std::string& name) {
+    return undoesToWhite(r.dpy, r.window, r.canvas, r.restX, r.restY, r.log, name,
+                         r.shots / ("gltools_" + name + "_undone.png"));
+}
+
+struct DragCase {
+    const char* name;
+    std::vector<std::pair<int, int>> points;
+    int pauseMs;
+    size_t minInk;
+};
+
+int gltools(Display* dpy, const std::string& displayName, const std::string& exe,
+            const fs::path& shots, const fs::path& home) {
+    Run r;
+    r.dpy = dpy;
+    r.shots = shots;
+    if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
+    r.restX = r.canvas.left + r.canvas.width + 40;
+    r.restY = r.canvas.top + r.canvas.height - 10;
+    const Pixels blank = r.settledCanvas();
+    if (whiteCount(blank) != blank.size())
+        return fail("the new picture's canvas is not white", r.log);
+    const int cw = r.canvas.width, ch = r.canvas.height;
+
+    // The spinning triangles and the rings: a wave across the canvas.
+    const std::vector<std::pair<int, int>> wave = {
+        {100, 150}, {140, 120}, {180, 160}, {220, 130}, {260, 150}};
+    for (const DragCase& c : {DragCase{"trispin", wave, 40, 1500},
+                              DragCase{"whispy-circle", wave, 40, 300}}) {
+        if (!nextTool(r.dpy, r.program, r.log, c.name)) return 1;
+        drag(r, c.points, c.pauseMs);
+        const Pixels shown = r.settledCanvas();
+        r.save(shown, c.name);
+        if (shown.size() - whiteCount(shown) < c.minInk) {
+            readUntil(r.program.out, "NEVER", r.log, Clock::now() + std::chrono::seconds(1));
+            return fail(std::string("the ") + c.name + " left too little ink", r.log);
+        }
+        if (std::string(c.name) == "trispin" &&
+            (dominated(shown, 0, 20) < 50 || dominated(shown, 2, 20) < 50))
+            return fail("the triangles show no red and blue corners", r.log);
+        if (!undoes(r, c.name)) return 1;
+    }
+
+    // The fountain: a still press, then the particles land after the
+    // release and the canvas keeps the dots.
+    if (!nextTool(r.dpy, r.program, r.log, "fountain")) return 1;
+    drag(r, {{cw / 2, ch / 2}, {cw / 2, ch / 2}}, 300);
+    const Pixels landed = r.settledCanvas();
+    r.save(landed, "fountain");
+    const size_t dots = landed.size() - whiteCount(landed);
+    if (dots < 10) return fail("the fountain left " + std::to_string(dots) + " dots", r.log);
+    usleep(1500 * 1000);
+    if (r.now() != landed) return fail("the fountain's dots did not stay as they landed", r.log);
+    if (!undoes(r, "fountain")) return 1;
+
+    // The gradient: pressed in the middle of the white canvas, its centre
+    // colour under the pointer, then under the pointer where it is held.
+    if (!nextTool(r.dpy, r.program, r.log, "gradient")) return 1;
+    const int ax = cw / 2, ay = ch / 2, bx = cw / 4, by = ch / 3;
+    r.to(ax, ay);
+    button(dpy, true);
+    usleep(400 * 1000);
+    const Pixels first = r.now();
+    r.save(first, "gradient_pressed");
+    if (!colourAround(r, first, ax, ay, 20, kSunR, kSunG, kSunB, 10)) {
+        button(dpy, false);
+        return fail("the radial gradient's centre colour is not under the pointer", r.log);
+    }
+    for (int i = 1; i <= 8; ++i) {
+        r.to(ax + (bx - ax) * i / 8, ay + (by - ay) * i / 8);
+        usleep(60 * 1000);
+    }
+    usleep(400 * 1000);
+    const Pixels moved = r.now();
+    r.save(moved, "gradient_followed");
+    button(dpy, false);
+    if (!colourAround(r, moved, bx, by, 20, kSunR, kSunG, kSunB, 10))
+        return fail("the gradient did not follow the held pointer", r.log);
+    if (colourAround(r, moved, ax, ay, 20, kSunR, kSunG, kSunB, 10))
+        return fail("the gradient's centre stayed where it was pressed", r.log);
+    if (whiteCount(moved) > moved.size() / 100)
+        return fail("the gradient left white on the canvas", r.log);
+    if (!undoes(r, "gradient")) return 1;
+
+    // The drag tools: a rectangle from upper left to lower right.
+    const std::vector<std::pair<int, int>> box = {{120, 80}, {200, 140}, {300, 220}};
+    for (const DragCase& c : {DragCase{"colour-tile", box, 60, 10000},
+                              DragCase{"rainbow", box, 60, 5000},
+                              DragCase{"roof", box, 60, 10000},
+                              DragCase{"window", box, 60, 10000},
+                              DragCase{"door", box, 60, 10000},
+                              DragCase{"plank-door", box, 60, 10000},
+                              DragCase{"polygon", {{120, 80}, {300, 90}, {300, 220}}, 1100, 5000}}) {
+        if (!nextTool(r.dpy, r.program, r.log, c.name)) return 1;
+        drag(r, c.points, c.pauseMs);
+        const Pixels shown = r.settledCanvas();
+        r.save(shown, c.name);
+        const size_t ink = shown.size() - whiteCount(shown);
+        if (ink < c.minInk)
+            return fail(std::string("the ") + c.name + " left " + std::to_string(ink) +
+                            " inked pixels",
+                        r.log);
+        if (std::string(c.name) == "door" && !near(r.at(shown, 210, 82), 255, 255, 207, 6))
+            return fail("the door's top is not pale yellow", r.log);
+        if (std::string(c.name) == "rainbow" && dominated(shown, 2, 40) < 100)
+            return fail("the rainbow shows no blue band", r.log);
+        if (!undoes(r, c.name)) return 1;
+    }
+
+    if (!quitsCleanly(dpy, r.program))
+        return fail("Ctrl+Q did not end the program with status 0", r.log);
+    std::printf("e2e: every OpenGL tool painted on the canvas and went with Ctrl+Z; the "
+                "fountain's dots stayed; the gradient followed the held pointer\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_gltools_driver <program> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    return runUnderXvfb("/tmp/daubery-gltools-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return gltools(dpy, displayName, argv[1], argv[2], home);
+                        });
+}
