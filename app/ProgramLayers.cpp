@@ -19,6 +19,9 @@
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
+#include "panels/ToolPanels.h"
+#include "interface/pickers/PaintColour.h"
+#include "framework/menus/wkxMenu.h"
 #include "platform/core/Log.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/AppleEvent.h"
@@ -98,6 +101,32 @@ class ProgramPaintZone final : public RPaintZoneServices {
         const RAppState* state = app ? app->AppState() : nullptr;
         return state && state->smallKidsMode;
     }
+    void SetHelpScreenId(int16_t id) override {
+        if (RApplication* app = GetApplication()) app->SetHelpScreenID(id);
+    }
+    void SetHelpPanelIds(int16_t panel, int16_t mode) override {
+        if (RApplication* app = GetApplication()) {
+            app->SetHelpPanelID(panel);
+            app->SetHelpModeID(mode);
+        }
+    }
+    bool IsMainWindowModal() override {
+        RDisplayWindow* window = mainWindow();
+        return window && window->GetModalDepth() > 0;
+    }
+    void SetMenuCommandEnabled(uint32_t command, bool enabled) override {
+        RDisplayWindow* window = mainWindow();
+        if (wkxMenu* menu = window ? window->menuBar() : nullptr)
+            menu->enableItem(command, enabled, true);
+    }
+    Paths* GetPaths() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetPaths() : nullptr;
+    }
+    RPortfolio* GetPortfolio() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetPortfolio() : nullptr;
+    }
 };
 
 class ProgramTools final : public RToolServices {
@@ -121,8 +150,8 @@ class ProgramTools final : public RToolServices {
     // The stand-in tool panels have no hot-spot list.
     void TellHotSpotList(RMessage&) override {}
     uint16_t CanvasPort() override { return StageCanvasPort(); }
-    // Black until the colour picker sets another.
-    dcColor CurrentColor() override { return dcColorFromRGB(0, 0, 0, 2); }
+    // The colour the colour picker set last.
+    dcColor CurrentColor() override { return GetCurrentColour(); }
     RToolSoundSetting SoundSetting() override {
         RApplication* app = GetApplication();
         const RAppState* state = app ? app->AppState() : nullptr;
@@ -228,10 +257,12 @@ void InstallProgramLayers() {
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
     InstallDocumentFolders();
+    InstallToolPanels();
 }
 
 void RemoveProgramLayers() {
     // The lists reach the user's dictionary while the preferences still work.
+    RemoveToolPanels();
     OpenRecentMenu::DeleteInstance();
     OpenDialogStuff::ReleaseAllTexts();
     OpenDialogStuff::SetPathsSource(nullptr);

@@ -16,8 +16,10 @@
 namespace Pictorion {
 
 class CListener;
+class Paths;
 class RModule;
 class RPage;
+class RPortfolio;
 
 // Messages the paint zone sends the application (the tools' 5581 and 5582
 // are in painting/tools/ToolServices.h).
@@ -55,6 +57,22 @@ class RPaintZoneServices {
     // Whether a speech voice is there, and whether small-kids mode is on.
     virtual bool IsSpeechAvailable() { return false; }
     virtual bool IsSmallKidsMode() { return false; }
+
+    // ---- for the easel's panels, pickers and bubble clean-up ----
+    // The application's help-context numbers: the screen's, and the
+    // panel's and its mode's.
+    virtual void SetHelpScreenId(int16_t /*id*/) {}
+    virtual void SetHelpPanelIds(int16_t /*panel*/, int16_t /*mode*/) {}
+    // The help manager's automatic help is showing.
+    virtual bool IsAutoHelpActive() { return false; }
+    // The main window is in a modal state.
+    virtual bool IsMainWindowModal() { return false; }
+    // The menu entry of a command (a four-character code) enabled or not.
+    virtual void SetMenuCommandEnabled(uint32_t /*command*/, bool /*enabled*/) {}
+    // The folder layout and the user's workspace the library manager
+    // looks in; none without them.
+    virtual Paths* GetPaths() { return nullptr; }
+    virtual RPortfolio* GetPortfolio() { return nullptr; }
 };
 
 // Installs the services (null removes them); answers the previous ones.

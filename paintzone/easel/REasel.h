@@ -12,6 +12,13 @@
 #include "interface/modules/IEaselView.h"
 #include "interface/modules/RModule.h"
 #include "paintzone/easel/EaselEditState.h"
+// The tool panels, pickers and bubble clean-up the easel owns.
+#include "documents/library/RLibraryMgr.h"
+#include "interface/panels/RPanel.h"
+#include "interface/pickers/RColorPicker.h"
+#include "interface/pickers/RTexturePicker.h"
+#include "painting/effects/RBubbleCleaner.h"
+#include "vdriver/vObject.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,10 +26,16 @@
 
 namespace Pictorion {
 
+class RBubbleCleaner;
+class RButton;
 class RCanvas;
+class RColorPicker;
+class RHotSpotItem;
+class RLibraryMgr;
 class RPanel;
 class RStandInToolPanel;
 class RTool;
+class RTexturePicker;
 class RToolMgr;
 
 class REasel : public RModule, public RInputObject, public IEaselView {
@@ -121,6 +134,33 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     static constexpr int16_t kSelectToolPanel = 2341;
     static constexpr int16_t kRecreateToolPanel = 2342;
     static constexpr int16_t kRefreshToolPanel = 2343;
+    // What the panels, pickers and the bubble button are told or tell.
+    static constexpr uint32_t kMsgLibraryOpen = 5568;     // data: the path
+    static constexpr uint32_t kMsgLibrarySwitch = 5571;   // 0 before, 1 after
+    static constexpr uint32_t kMsgTextureChosen = 1469;   // to the panel
+    static constexpr uint32_t kMsgBubbleDrawn = 8201;     // the bubble button
+    static constexpr uint32_t kMsgBubbleStart = 266;
+    static constexpr uint32_t kMsgBubbleEnd = 1333;
+    static constexpr uint32_t kMsgToolsOn = 298;
+    static constexpr uint32_t kMsgSprayValue = fourCC("scht");
+    static constexpr uint32_t kMsgOpenColorPicker = 295; // the swatch's click
+    static constexpr uint32_t kMsgHoverColorPicker = 293; // its hover (value 1)
+    static constexpr uint32_t kPasteCommand = fourCC("past");
+    // The buttons (by their first image), images and pictures used here.
+    static constexpr int16_t kBubbleButton = 1089;
+    static constexpr int16_t kTextureButton = 1052;
+    static constexpr int16_t kPrintButton = 1049;
+    static constexpr int16_t kSwatchImage = 1092;
+    static constexpr int16_t kSmallSwatchImage = 1501;
+    static constexpr int16_t kSmallColourSpotImage = 1502;
+    static constexpr int16_t kSwatchPicture = 7000;
+    static constexpr int16_t kSmallSwatchPicture = 7001;
+    static constexpr int16_t kBubbleAnimation = 3900;
+    static constexpr int16_t kHelpScreen = 777;
+    // The bubble modes.
+    static constexpr int16_t kBubbleModeOff = 0;
+    static constexpr int16_t kBubbleModeOn = 2;
+
     void SwitchToolPanel(uint16_t tool, int16_t code);
     // Deletes the current panel and makes the panel of a tool button.
     void CreateToolPanel(uint16_t tool);
@@ -131,6 +171,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void CloseColorPicker();
     void OpenTexturePicker();
     void CloseTexturePicker();
+    // 3456/3457: the value becomes the texture index; with data the
+    // texture picker closes.
+    void TexturePickerReplied(const RMessage& message);
     // The colour hot spot: active or not (290/291, "RCPE", "TECP"/"TDCP"),
     // and the enabled flag that "RCPE" follows.
     void SetColorHotSpotActive(bool active);
@@ -153,7 +196,79 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void ReleaseBubbleButton();
     // The current panel of the selected tool button, or none.
     RPanel* GetCurrentPanel() const;
+    // The bubble mode: with mode 2 and `undoSwitch` undo recording goes
+    // off; with 0 or 1 it comes on.
+    void SetBubbleMode(int16_t mode, bool undoSwitch);
+    int16_t BubbleMode() const { return mBubbleMode; }
+    bool IsBubbleModeOff() const { return mBubbleMode == kBubbleModeOff; }
+    bool IsBubbleActive() const { return mBubbleActive; }
+    // The texture button's index into the texture list.
+    int16_t TextureIndex() const { return mTextureIndex; }
+    RColorPicker* GetColorPicker() const { return mColorPicker.get(); }
+    RTexturePicker* GetTexturePicker() const { return mTexturePicker.get(); }
+    RHotSpotItem* ColorHotSpot() const { return mColorHotSpot; }
+    dcColor CursorColor() const { return mCursorColor; }
+    // The library manager the library panels look in; made from the
+    // folder layout at first need unless one is given.
+    void UseLibraryManager(std::unique_ptr<RLibraryMgr> libraries);
+    // The tool of the last switch with code 2341 (program-wide).
+    static uint16_t RememberedTool();
+    // The panel, the pickers, the swatch and the cleaner go (before the
+    // canvas does).
+    void DeletePanelsAndPickers();
+    // What the pickers ask of the easel.
+    bool HasCurrentPanel() override { return GetCurrentPanel() != nullptr; }
+    CListener* MessageTarget() override { return this; }
+    void TellToolManager(uint32_t message) override;
+    bool IsToolActive() override;
+    void StopCurrentTool() override;
 
+  private:
+    // ---- tool panels, pickers and the bubble clean-up (REasel_Panels.cpp) ----
+    void SetPanelHelpIds(uint16_t tool);
+    bool OpenLibraryPanel(RPanel& panel, uint16_t tool, uint32_t type);
+    void TellPanel(uint32_t id, int16_t value, void* data = nullptr);
+    void PlaceColorHotSpot(int16_t image, bool small);
+    void PlaceSwatch(int16_t image, bool small);
+    RButton* FindScreenButton(int16_t id) const;
+    RLibraryMgr* Libraries();
+    void SetMenuCommandEnabled(uint32_t command, bool enabled);
+    void RestoreBubbleSprite();
+    static void BubbleIdleEvent(vObject* sprite, int16_t code);
+    static void BubbleCleanupEvent(vObject* sprite, int16_t code);
+    static void DrawSwatch(vObject* sprite);
+
+    // A stage object and a bitmap the easel owns.
+    struct OwnedSprite {
+        int16_t id = 0;
+        ~OwnedSprite();
+    };
+    struct BitmapDeleter {
+        void operator()(void* bitmap) const;
+    };
+    using OwnedBitmap = std::unique_ptr<void, BitmapDeleter>;
+
+    std::unique_ptr<RPanel> mCurrentPanel;
+    std::unique_ptr<RColorPicker> mColorPicker;
+    std::unique_ptr<RTexturePicker> mTexturePicker;
+    std::unique_ptr<RBubbleCleaner> mBubbleCleaner;
+    std::unique_ptr<RLibraryMgr> mLibraries;
+    RHotSpotItem* mColorHotSpot = nullptr;
+    OwnedSprite mSwatchSprite;
+    dcRect mSwatchRect{};
+    OwnedBitmap mSwatchPictures[2];
+    bool mSwatchPicturesLoaded = false;
+    const void* mSwatchPicture = nullptr;
+    dcColor mCursorColor = 0;
+    bool mColorHotSpotEnabled = true;
+    int16_t mTextureIndex = 0;
+    int16_t mBubbleMode = kBubbleModeOn;
+    bool mBubbleActive = false;
+    bool mBubbleAnimationLoaded = false;
+    voEventFn mSavedBubbleCallback = nullptr;
+    void* mSavedBubbleOwner = nullptr;
+
+  public:
     RCanvas* GetCanvas() const { return mCanvas.get(); }
     // The canvas's tool manager; none before Open.
     RToolMgr* GetToolManager() const;
