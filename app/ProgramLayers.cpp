@@ -20,7 +20,6 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "panels/ToolPanels.h"
-#include "interface/pickers/PaintColour.h"
 #include "framework/menus/wkxMenu.h"
 #include "platform/core/Log.h"
 #include "platform/fs/UserFolders.h"
@@ -150,8 +149,12 @@ class ProgramTools final : public RToolServices {
     // The stand-in tool panels have no hot-spot list.
     void TellHotSpotList(RMessage&) override {}
     uint16_t CanvasPort() override { return StageCanvasPort(); }
-    // The colour the colour picker set last.
-    dcColor CurrentColor() override { return GetCurrentColour(); }
+    // Black until the colour picker sets another.
+    dcColor CurrentColor() override {
+        REasel* easel = currentEasel();
+        return easel && easel->HasChosenColor() ? easel->CursorColor()
+                                                : dcColorFromRGB(0, 0, 0, 2);
+    }
     RToolSoundSetting SoundSetting() override {
         RApplication* app = GetApplication();
         const RAppState* state = app ? app->AppState() : nullptr;

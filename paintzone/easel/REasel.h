@@ -208,6 +208,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     RTexturePicker* GetTexturePicker() const { return mTexturePicker.get(); }
     RHotSpotItem* ColorHotSpot() const { return mColorHotSpot; }
     dcColor CursorColor() const { return mCursorColor; }
+    // A colour was chosen in the picker since the easel opened.
+    bool HasChosenColor() const { return mColorChosen; }
     // The library manager the library panels look in; made from the
     // folder layout at first need unless one is given.
     void UseLibraryManager(std::unique_ptr<RLibraryMgr> libraries);
@@ -260,6 +262,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     bool mSwatchPicturesLoaded = false;
     const void* mSwatchPicture = nullptr;
     dcColor mCursorColor = 0;
+    bool mColorChosen = false;
     bool mColorHotSpotEnabled = true;
     int16_t mTextureIndex = 0;
     int16_t mBubbleMode = kBubbleModeOn;

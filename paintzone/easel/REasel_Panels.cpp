@@ -359,6 +359,7 @@ void REasel::DetachPanelFromColorPicker() {
 
 void REasel::ColorChosen(uint32_t colour) {
     mCursorColor = colour;
+    mColorChosen = true;
     dcSetCursorColor(colour);
     if (vObject* sprite = LiveSprite(mSwatchSprite.id)) vdInvalidateRect(voArea(sprite));
 }
