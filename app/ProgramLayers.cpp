@@ -3,6 +3,7 @@
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
+#include "shell/dialogs/RDlgWarnings.h"
 #include "shell/help/RApplicationHelp.h"
 #include "shell/window/RDisplayWindow.h"
 
@@ -19,7 +20,9 @@
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
+#include "paintzone/easel/REaselWarning.h"
 #include "panels/ToolPanels.h"
+#include "interface/pickers/PaintColour.h"
 #include "framework/menus/wkxMenu.h"
 #include "platform/core/Log.h"
 #include "platform/fs/UserFolders.h"
@@ -152,7 +155,7 @@ class ProgramTools final : public RToolServices {
     // Black until the colour picker sets another.
     dcColor CurrentColor() override {
         REasel* easel = currentEasel();
-        return easel && easel->HasChosenColor() ? easel->CursorColor()
+        return easel && easel->HasChosenColor() ? GetCurrentColour()
                                                 : dcColorFromRGB(0, 0, 0, 2);
     }
     RToolSoundSetting SoundSetting() override {
@@ -244,6 +247,25 @@ void InstallDocumentFolders() {
     wkxInstallPrintDialog();
 }
 
+// The easel's questions are the warnings dialog's.
+class ProgramWarning final : public REaselWarning {
+  public:
+    ProgramWarning(CListener* owner, uint32_t reply) : dialog_(owner, reply) {}
+    void Open(int16_t warningId) override { dialog_.Open(warningId); }
+    int16_t Answer() const override { return dialog_.Result(); }
+    const void* Identity() const override { return static_cast<const RDlgBase*>(&dialog_); }
+
+  private:
+    RDlgWarnings dialog_;
+};
+
+REasel* currentEasel() {
+    RApplication* app = GetApplication();
+    return app && app->GetCurrentModuleKind() == RModuleKind::Easel
+               ? dynamic_cast<REasel*>(app->GetCurrentModule())
+               : nullptr;
+}
+
 ProgramPaintZone gPaintZone;
 ProgramTools gTools;
 // The shell's own easel maker (its stand-in), put back when the layers go.
@@ -259,6 +281,13 @@ void InstallProgramLayers() {
     gShellEaselMaker = AppSeams().makeEasel;
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
+    AppSeams().confirmEaselSaveChanges = [] {
+        REasel* easel = currentEasel();
+        return easel ? easel->ConfirmSaveChanges() : int16_t(0);
+    };
+    SetEaselWarningMaker([](CListener* owner, uint32_t reply) {
+        return std::unique_ptr<REaselWarning>(std::make_unique<ProgramWarning>(owner, reply));
+    });
     InstallDocumentFolders();
     InstallToolPanels();
 }
@@ -272,6 +301,8 @@ void RemoveProgramLayers() {
     if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
     gShellEaselMaker = nullptr;
     AppSeams().releaseDocuments = [] {};
+    AppSeams().confirmEaselSaveChanges = [] { return int16_t(0); };
+    SetEaselWarningMaker(nullptr);
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);

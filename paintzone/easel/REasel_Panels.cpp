@@ -313,7 +313,7 @@ void REasel::PlaceColorHotSpot(int16_t image, bool small) {
 void REasel::PlaceSwatch(int16_t image, bool small) {
     if (!mSwatchPicturesLoaded) {
         mSwatchPictures[0].reset(LoadBitmapResource(uint16_t(kSwatchPicture)));
-        mSwatchPictures[1].reset(LoadBitmapResource(uint16_t(kSmallSwatchPicture)));
+        mSwatchPictures[1].reset(LoadBitmapResource(uint16_t(kSmallKidsSwatchPicture)));
         mSwatchPicturesLoaded = true;
     }
     mSwatchPicture = mSwatchPictures[small ? 1 : 0].get();
@@ -406,21 +406,10 @@ void REasel::CloseTexturePicker() {
         }
     }
     if (mCanvas) mCanvas->RefreshHotSpot();
-    TellPanel(kMsgTextureChosen, 0);
-}
-
-void REasel::TexturePickerReplied(const RMessage& message) {
-    mTextureIndex = message.value;
-    if (RButton* button = FindScreenButton(kTextureButton))
-        if (vObject* sprite = button->Sprite()) vdInvalidateRect(voArea(sprite));
-    if (message.data) CloseTexturePicker();
+    TellPanel(kMsgPanelTexture, 0);
 }
 
 // ---- what the pickers ask ------------------------------------------------------------------
-
-void REasel::TellToolManager(uint32_t id) {
-    if (RToolMgr* manager = GetToolManager()) tellListener(*manager, id, 0);
-}
 
 bool REasel::IsToolActive() {
     RToolMgr* manager = GetToolManager();
@@ -433,17 +422,6 @@ void REasel::StopCurrentTool() {
 }
 
 // ---- the bubble clean-up -----------------------------------------------------------------
-
-void REasel::SetBubbleMode(int16_t mode, bool undoSwitch) {
-    mBubbleMode = mode;
-    if (!undoSwitch) return;
-    UndoManager* undo = GetUndoManager();
-    if (!undo) return;
-    if (mode == kBubbleModeOn)
-        undo->SetEnabled(false);
-    else if (mode == 0 || mode == 1)
-        undo->SetEnabled(true);
-}
 
 void REasel::SetUpBubbleButton() {
     mBubbleAnimationLoaded = false;
@@ -556,7 +534,8 @@ void REasel::EndBubbleCleanup() {
     RMessage changed(kMsgEaselEditState, nullptr, 0);
     ListenToMessage(changed, 0);
     SetMenuCommandEnabled(kPasteCommand, true);
-    SetBubbleMode(kBubbleModeOff, false);
+    // Bubble mode 0, undo recording left as it is.
+    mBubbleMode = kBubbleModeOff;
     mBubbleActive = false;
     // An animation that ended before the button came back leaves the
     // easel's callback on the sprite: the button takes its sprite back.

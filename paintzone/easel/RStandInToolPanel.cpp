@@ -77,7 +77,9 @@ RStandInToolPanel::~RStandInToolPanel() {
 }
 
 int16_t RStandInToolPanel::Open() {
-    RPanel::Open();
+    // No buttons and no hot spots of its own: only the content file its
+    // tool draws from.
+    if (!Name().isEmpty()) ScreenOpenContent(Name().cString());
     if (!tool_) return 0;
     params_.sizeSelector = kStartSize;
     handOver(StageCanvasPort(), CanvasRect());

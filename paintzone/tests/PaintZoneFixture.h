@@ -36,6 +36,7 @@ struct FakePaintZone : RPaintZoneServices {
     }
     void SetMenuItemEnabled(int16_t code, bool enabled) override { menus[code] = enabled; }
     bool IsSpeechAvailable() override { return speech; }
+    bool IsSmallKidsMode() override { return smallKids; }
 
     std::vector<uint32_t> application;
     RModule* module = nullptr;
@@ -47,6 +48,7 @@ struct FakePaintZone : RPaintZoneServices {
     std::vector<int32_t> fileErrors;
     std::map<int16_t, bool> menus;
     bool speech = false;
+    bool smallKids = false;
 };
 
 class PaintZoneTest : public painttest::ToolTest {

@@ -302,7 +302,7 @@ TEST_F(EaselPanels, StandInPanelsHandTheirToolOverAndTakeItBack) {
     EXPECT_EQ(manager()->ToolParams().sizeSelector, 2.0f);
     EXPECT_EQ(manager()->ToolParams().color, GetCurrentColour());
     EXPECT_EQ(easel->GetCurrentPanel()->Kind(), RToolPanelKind::Fill);
-    EXPECT_EQ(easel->CurrentToolPanelKind(), RToolPanelKind::Pencil); // the selected button
+    EXPECT_EQ(easel->CurrentToolPanelKind(), RToolPanelKind::Fill);
 
     dcColor red = dcColorFromRGB(255, 0, 0);
     RMessage set(RColorPicker::kColourSet, &red, 0);
@@ -407,14 +407,14 @@ TEST_F(EaselPanels, TheTexturePickerRepliesSetTheIndexAndCloseIt) {
         easel->OpenTexturePicker();
         ASSERT_NE(easel->GetTexturePicker(), nullptr);
         RMessage stay(reply, nullptr, 5);
-        easel->TexturePickerReplied(stay);
+        easel->ListenToMessage(stay, 0);
         EXPECT_EQ(easel->TextureIndex(), 5);
         EXPECT_NE(easel->GetTexturePicker(), nullptr);
         RMessage close(reply, reinterpret_cast<void*>(1), 3);
-        easel->TexturePickerReplied(close);
+        easel->ListenToMessage(close, 0);
         EXPECT_EQ(easel->TextureIndex(), 3);
         EXPECT_EQ(easel->GetTexturePicker(), nullptr);
-        EXPECT_EQ(r.heard, std::vector<uint32_t>{REasel::kMsgTextureChosen}) << reply;
+        EXPECT_EQ(r.heard, std::vector<uint32_t>{REasel::kMsgPanelTexture}) << reply;
     }
 }
 
