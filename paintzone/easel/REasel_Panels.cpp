@@ -23,6 +23,7 @@
 #include "interface/hotspots/RSpriteLinks.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RTool.h"
+#include "painting/tools/ToolServices.h"
 #include "platform/core/Log.h"
 #include "vdriver/ShellServices.h"
 #include "vdriver/vdCore.h"
@@ -287,6 +288,12 @@ void REasel::CreateColorPicker() {
         mColorPicker = std::make_unique<RColorPicker>();
     mColorPicker->Load();
     mColorPicker->AddListener(this);
+    // Until a colour is chosen the swatch shows the one the tools paint
+    // with.
+    if (!mColorChosen) {
+        mCursorColor = ToolCurrentColor();
+        dcSetCursorColor(mCursorColor);
+    }
     PlaceColorHotSpot(small ? kSmallColourSpotImage : kSwatchImage, small);
     PlaceSwatch(small ? kSmallSwatchImage : kSwatchImage, small);
 }
@@ -307,7 +314,9 @@ void REasel::PlaceColorHotSpot(int16_t image, bool small) {
     info.hoverCursor = small ? kSmallSwatchCursor : kSwatchCursor;
     info.pressedCursor = small ? kNoCursor : kSwatchCursor;
     mColorHotSpot = list->NewItem(info);
-    if (mColorHotSpot && !mColorHotSpotEnabled) mColorHotSpot->Deactivate();
+    if (!mColorHotSpot) return;
+    mColorHotSpot->SetTarget(this);
+    if (!mColorHotSpotEnabled) mColorHotSpot->Deactivate();
 }
 
 void REasel::PlaceSwatch(int16_t image, bool small) {
