@@ -12,7 +12,7 @@
 //    a drag across the line rubs part of it out (paintscreen_erased.png).
 // 4. A click on the pencil button chooses the pencil again, and it paints
 //    a second line (paintscreen_again.png).
-// 5. Ctrl+Q on the changed picture asks with three answers, SAVE, Cancel
+// 5. Ctrl+Q on the changed picture asks with three answers, Save, Cancel
 //    and Don't Save (paintscreen_question.png); "Don't Save" ends the
 //    program with status 0.
 // Every change the tools make stays inside the canvas: the screen outside
@@ -57,13 +57,19 @@ struct Screen {
     fs::path shots;
 };
 
-// The stage outside the canvas: the whole window with the canvas blanked.
+// The stage outside the canvas: the bands above, left of and below it
+// (the board on its right holds the undo and redo buttons, which wake up
+// after a stroke).
 Pixels outsideCanvas(Screen& s) {
-    const Area all{0, 0, 800, 600};
-    Pixels p = shotOf(s.dpy, s.window, all);
-    for (int y = s.canvas.top; y < s.canvas.top + s.canvas.height; ++y)
-        for (int x = s.canvas.left; x < s.canvas.left + s.canvas.width; ++x)
-            p[size_t(y) * 800 + size_t(x)] = 0;
+    const Area& c = s.canvas;
+    const Area bands[] = {{0, 0, 800, c.top},
+                          {0, c.top, c.left, c.height},
+                          {0, c.top + c.height, 800, 600 - c.top - c.height}};
+    Pixels p;
+    for (const Area& band : bands) {
+        const Pixels part = shotOf(s.dpy, s.window, band);
+        p.insert(p.end(), part.begin(), part.end());
+    }
     return p;
 }
 
@@ -124,7 +130,8 @@ int paintScreen(Display* dpy, const std::string& displayName, const fs::path& bu
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     saveWindowPNG(dpy, s.window, (shots / "paintscreen_open.png").string());
     const Pixels blank = settled(dpy, s.window, s.canvas, Clock::now() + std::chrono::seconds(5));
-    if (whiteCount(blank) != blank.size()) return fail("the canvas is not white at open", s.log);
+    if (blank.empty() || whiteCount(blank) != blank.size())
+        return fail("the canvas is not white at open", s.log);
 
     // 2. The pencil chosen at open.
     Pixels line;
@@ -156,7 +163,7 @@ int paintScreen(Display* dpy, const std::string& displayName, const fs::path& bu
                          Clock::now() + std::chrono::seconds(10), asked))
         return fail("Ctrl+Q did not ask about the changed picture (buttons: " + labels + ")",
                     s.log);
-    if (labels != "SAVE, Cancel, Don't Save")
+    if (labels != "Save, Cancel, Don't Save")
         return fail("the question's answers are " + labels, s.log);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     saveWindowPNG(dpy, s.window, (shots / "paintscreen_question.png").string());
@@ -177,5 +184,6 @@ int main(int argc, char** argv) {
     return runUnderXvfb("/tmp/daubery-paintscreen-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
                             return paintScreen(dpy, displayName, argv[1], argv[2], home);
-                        });
+                        },
+                        true);
 }

@@ -92,12 +92,16 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
 
 TEST_F(KitArchives, BackdropsDrawWholeNotAsTiles) {
     // A backdrop of screen s is drawn as tiles when 'tBMP' s + 1 exists.
-    for (const char* name : {"Splash.qvk", "StarySky.qvk", "Easel.qvk"}) {
+    // (The easel's other pictures, the swatches 7000 and 7001, are no
+    // backdrops.)
+    const std::pair<const char*, int16_t> backdrops[] = {
+        {"Splash.qvk", 6000}, {"StarySky.qvk", 1000}, {"Easel.qvk", 1000}};
+    for (const auto& [name, backdrop] : backdrops) {
         TearDown();
         SetUp();
         open(name);
-        for (int16_t id : ids(kBitmap))
-            EXPECT_EQ(vdHasBitmap(int16_t(id + 1)), 0) << name << " " << id;
+        EXPECT_NE(vdHasBitmap(backdrop), 0) << name;
+        EXPECT_EQ(vdHasBitmap(int16_t(backdrop + 1)), 0) << name;
     }
 }
 

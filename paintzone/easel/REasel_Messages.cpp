@@ -248,6 +248,8 @@ void REasel::ShowUndoPose() {
 
 void REasel::ListenToMessage(RMessage& message, int value) {
     if (IsBubbleCleanerBusy()) return;
+    plat::logf(plat::LogLevel::Debug, "easel: message %u (%d)", unsigned(message.messageId),
+               int(message.value));
     if (ToolAndPickerMessage(message, value)) return;
     if (PlayUndoHelpMessage(message, value)) return;
     if (PictureMessage(message, value)) return;
@@ -541,10 +543,9 @@ bool REasel::PictureMessage(RMessage& message, int value) {
         return true;
     case kMsgShowPage: {
         EndObjectEditing();
-        if (mCanvas) {
-            RPage* page = static_cast<RPage*>(message.data);
-            mCanvas->ChangePage(page ? page : PaintZoneCurrentPage());
-        }
+        // The data is the application's handle of the page; the canvas
+        // shows the paint zone's current page.
+        ShowCurrentPage();
         if (const int16_t count = mPictures->KeptSlideShowPageCount(); count >= 0)
             UpdatePageNumber(uint16_t(count), uint16_t(count));
         return true;
