@@ -17,6 +17,7 @@
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
+#include "app/tests/e2e_tool_steps.h"
 
 #include "platform/display/tests/e2e_screenshot.h"
 
@@ -97,21 +98,14 @@ struct Program {
     Area canvas;
 };
 
+// The program on its easel, the pointer at rest and the canvas white.
 bool start(Display* dpy, const std::string& displayName, const fs::path& bundle,
            const fs::path& home, Program& p) {
-    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
-    const auto deadline = Clock::now() + std::chrono::seconds(40);
-    if (!writeLoginless(home)) return fail("cannot write the preferences"), false;
-    if (!spawn(p.child, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
-        return fail("cannot start " + exe), false;
-    if (!readUntil(p.child.out, "start-up: the start\n", p.log, deadline))
-        return fail("the program did not start", p.log), false;
-    p.window = waitForWindow(dpy, "Daubery", deadline);
-    if (!p.window) return fail("no window was shown", p.log), false;
-    if (!readCanvas(p.child, p.log, p.canvas, deadline))
-        return fail("the easel did not open", p.log), false;
+    if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, p.child,
+                   p.log, p.window, p.canvas))
+        return false;
     moveTo(dpy, p.window, kRestX, kRestY);
-    const Pixels blank = settled(dpy, p.window, p.canvas, deadline);
+    const Pixels blank = settled(dpy, p.window, p.canvas, Clock::now() + std::chrono::seconds(10));
     if (whiteCount(blank) != blank.size()) return fail("the canvas is not white", p.log), false;
     return true;
 }
