@@ -16,11 +16,16 @@
 #include "framework/events/wkxEventLoop.h"
 #include "framework/global/NeighbourServices.h"
 #include "interface/tests/FakeScreenParts.h"
+#include "archive/resArchive.h"
+#include "archive/resStore.h"
+#include "interface/hotspots/RHotSpotItem.h"
 #include "painting/fill/RPatternFill.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 
@@ -179,6 +184,22 @@ class EaselPanels : public PaintZoneTest {
     std::unique_ptr<REasel> easel;
     FakeLibraries* libraries = nullptr;
     std::map<uint16_t, PanelRecord> records;
+};
+
+// The bundle's content file of the paint screen, open in front of the
+// others while it lives.
+struct EaselContent {
+    EaselContent() {
+        std::ifstream in(DAUBERY_PAINTING_TEST_BUNDLE "/Contents/Resources/Easel.qvk",
+                         std::ios::binary);
+        auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                            std::istreambuf_iterator<char>());
+        if (!bytes->empty()) archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
+    }
+    ~EaselContent() {
+        if (archive) resCloseArchive(archive, false, true);
+    }
+    resArchive archive = nullptr;
 };
 
 constexpr uint32_t kSWF = fourCC("tSWF"), kSWA = fourCC("tSWA"), kBMP = fourCC("tBMP"),
@@ -385,6 +406,41 @@ TEST_F(EaselPanels, TheColourPickerOpensOnlyWhenNothingElseIsGoingOn) {
     easel->ColorChosen(dcColorFromRGB(0, 0, 255));
     EXPECT_EQ(easel->CursorColor(), dcColorFromRGB(0, 0, 255));
     panelZone.page.reset();
+}
+
+// With the paint screen's own pictures on the stage, the colour hot spot
+// lies over the swatch's place and sends its click (295) and its hover
+// (293) to the easel, with the swatch's cursors; made again while the
+// enabled flag is clear it is made inactive. The small-kids picker's spot
+// is the small palette's image, here missing: then there is no spot.
+TEST_F(EaselPanels, TheColourHotSpotLiesOverTheSwatchAndTellsTheEasel) {
+    EaselContent content;
+    ASSERT_NE(content.archive, nullptr);
+    ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+    dcRect swatch[1] = {};
+    ASSERT_EQ(vdGetImageRects(REasel::kSwatchImage, swatch, 1), 1);
+
+    easel->CreateColorPicker();
+    RHotSpotItem* spot = easel->ColorHotSpot();
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->Rect(), swatch[0]);
+    EXPECT_EQ(spot->GetTarget(), easel.get());
+    EXPECT_EQ(spot->Message(), int32_t(REasel::kMsgOpenColorPicker));
+    EXPECT_EQ(spot->HoverMessage(), int16_t(REasel::kMsgHoverColorPicker));
+    EXPECT_EQ(spot->HoverCursor(), 20);
+    EXPECT_EQ(spot->PressedCursor(), 20);
+    EXPECT_TRUE(spot->IsActive());
+
+    easel->SetColorHotSpotEnabled(false);
+    easel->CreateColorPicker();
+    ASSERT_NE(easel->ColorHotSpot(), nullptr);
+    EXPECT_FALSE(easel->ColorHotSpot()->IsActive());
+
+    panelZone.smallKids = true;
+    easel->CreateColorPicker();
+    EXPECT_EQ(easel->ColorHotSpot(), nullptr);
+    easel.reset();
+    vdAnimUnload(REasel::kContentId);
 }
 
 // In small-kids mode the picker is the small one.
