@@ -350,7 +350,7 @@ void REasel::DrawSwatch(vObject* sprite) {
 }
 
 void REasel::OpenColorPicker() {
-    if (!mColorPicker || !PaintZoneCurrentPage()) return;
+    if (!mColorPicker || !PaintZoneCurrentPage() || IsPlayMode()) return;
     if (RToolMgr* manager = GetToolManager(); manager && manager->IsDrawing()) return;
     if (RPaintZoneServices* s = services(); s && s->IsAutoHelpActive()) return;
     mColorPicker->Open();

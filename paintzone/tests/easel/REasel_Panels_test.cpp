@@ -368,8 +368,9 @@ TEST_F(EaselPanels, TheSwitchCodesSelectRecreateAndRefresh) {
 }
 
 // The colour picker, made without its images, has no hot spot and
-// draws no swatch; it opens only with a page, no stroke under way and no
-// automatic help, and the current panel then hears it.
+// draws no swatch; it opens only with a page, outside play mode, with no
+// stroke under way and no automatic help, and the current panel then
+// hears it.
 TEST_F(EaselPanels, TheColourPickerOpensOnlyWhenNothingElseIsGoingOn) {
     easel->CreateColorPicker();
     RColorPicker* picker = easel->GetColorPicker();
@@ -387,6 +388,15 @@ TEST_F(EaselPanels, TheColourPickerOpensOnlyWhenNothingElseIsGoingOn) {
     easel->OpenColorPicker();
     EXPECT_FALSE(picker->IsOpen());
     panelZone.autoHelp = false;
+
+    RMessage play(REasel::kMsgPlay, nullptr, 0);
+    easel->ListenToMessage(play, 0);
+    ASSERT_TRUE(easel->IsPlayMode());
+    easel->OpenColorPicker();
+    EXPECT_FALSE(picker->IsOpen());
+    RMessage stop(REasel::kMsgStop, nullptr, 0);
+    easel->ListenToMessage(stop, 0);
+    ASSERT_FALSE(easel->IsPlayMode());
 
     manager()->MouseDown(0, at(200, 200), 0, 0);
     ASSERT_TRUE(manager()->IsDrawing());
