@@ -331,6 +331,12 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     bool mBubbleAnimationLoaded = false;
     voEventFn mSavedBubbleCallback = nullptr;
     void* mSavedBubbleOwner = nullptr;
+    // Gives the bubble button's sprite back its own callback and owner as
+    // the easel goes, so that no callback of the easel's outlives it.
+    struct BubbleSpriteKeeper {
+        REasel* easel;
+        ~BubbleSpriteKeeper();
+    } mBubbleSpriteKeeper{this};
 
   public:
     RCanvas* GetCanvas() const { return mCanvas.get(); }

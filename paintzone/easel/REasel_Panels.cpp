@@ -535,6 +535,15 @@ void REasel::RestoreBubbleSprite() {
     button->SetHotSpotActive(true);
 }
 
+REasel::BubbleSpriteKeeper::~BubbleSpriteKeeper() {
+    RButton* button = easel->FindScreenButton(kBubbleButton);
+    vObject* sprite = button ? button->Sprite() : nullptr;
+    if (!sprite || (sprite->onEvent != BubbleIdleEvent && sprite->onEvent != BubbleCleanupEvent))
+        return;
+    sprite->onEvent = easel->mSavedBubbleCallback;
+    LinkSprite(sprite).userData = easel->mSavedBubbleOwner;
+}
+
 void REasel::EndBubbleCleanup() {
     RButton* button = FindScreenButton(kBubbleButton);
     if (button) button->OnHotSpotEvent(RButton::kEventReset, 1);
