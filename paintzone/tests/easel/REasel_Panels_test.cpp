@@ -223,6 +223,7 @@ TEST_F(EaselPanels, EachLibraryButtonMakesItsPanelWithItsContentTypeAndHelp) {
     };
     libraries->present = {kSWF, kSWA, kBMP, kWAV};
     for (const Case& c : cases) {
+        easel->DeletePanelsAndPickers(); // the last case's panel, before its record goes
         records.clear();
         ClearToolPanelMakers();
         const bool sound = c.tool == 225;
