@@ -100,6 +100,10 @@ class ProgramPaintZone final : public RPaintZoneServices {
         const RAppState* state = app ? app->AppState() : nullptr;
         return state && state->smallKidsMode;
     }
+    Paths* GetFolderLayout() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetPaths() : nullptr;
+    }
 };
 
 class ProgramTools final : public RToolServices {

@@ -16,6 +16,7 @@
 namespace Pictorion {
 
 class CListener;
+class Paths;
 class RModule;
 class RPage;
 
@@ -55,6 +56,9 @@ class RPaintZoneServices {
     // Whether a speech voice is there, and whether small-kids mode is on.
     virtual bool IsSpeechAvailable() { return false; }
     virtual bool IsSmallKidsMode() { return false; }
+    // The application's folder layout, where the art libraries are found;
+    // none here.
+    virtual Paths* GetFolderLayout() { return nullptr; }
 };
 
 // Installs the services (null removes them); answers the previous ones.

@@ -26,6 +26,7 @@ namespace Pictorion {
 
 class RCanvas;
 class RHotSpotItem;
+class RLibraryMgr;
 class RPanel;
 class RStandInToolPanel;
 class RTool;
@@ -236,6 +237,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     RPanel* GetCurrentPanel() const;
 
     RCanvas* GetCanvas() const { return mCanvas.get(); }
+    // The art libraries' manager, made at open; none without a folder
+    // layout.
+    RLibraryMgr* GetLibraryManager() const { return mLibraries.get(); }
     // The canvas's tool manager; none before Open.
     RToolMgr* GetToolManager() const;
     uint16_t CurrentTool() const { return mCurrentTool; }
@@ -315,6 +319,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void ShowCurrentPage();
 
     std::unique_ptr<RCanvas> mCanvas;
+    std::unique_ptr<RLibraryMgr> mLibraries;
     std::unique_ptr<RStandInToolPanel> mPanel;
     std::unique_ptr<REaselWarning> mWarning;
     // A warning dialog whose reply came while it was still asking: it goes
