@@ -12,7 +12,6 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcText.h"
-#include "interface/hotspots/HotSpotServices.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "interface/layout/RDocumentTransformer.h"
@@ -394,20 +393,6 @@ int16_t REasel::CanvasMouseDown(int16_t button, int32_t point, int16_t doubleCli
 
 bool REasel::IsBusy() {
     return mWarning != nullptr || IsBubbleCleanerBusy();
-}
-
-// The interaction record the hot-spot lists share: a hold on the cursor or
-// the alternate cursors mean an interaction is under way.
-bool REasel::HasInteraction() {
-    const RInteractionRecord& record = GetInteractionRecord();
-    return record.cursorHold > 0 || record.alternateCursors != 0;
-}
-
-void REasel::ResetInteraction() {
-    RInteractionRecord& record = GetInteractionRecord();
-    record.cursorHold = 0;
-    record.alternateCursors = 0;
-    record.hoverRecheck = 1;
 }
 
 void REasel::ReleasePressedButton() {

@@ -141,8 +141,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
                             int32_t tripleClick) override;
     bool IsBusy() override;
     bool IsExclusive() override { return mPlayMode || mSoundMode; }
-    bool HasInteraction() override;
-    void ResetInteraction() override;
+    bool HasInteraction() override { return false; }
+    void ResetInteraction() override {}
     void ReleasePressedButton() override;
     void PrepareForDialog() override { EndObjectEditing(); }
     void CanvasIdle() override;
