@@ -121,13 +121,9 @@ class ProgramPaintZone final : public RPaintZoneServices {
         if (wkxMenu* menu = window ? window->menuBar() : nullptr)
             menu->enableItem(command, enabled, true);
     }
-    Paths* GetPaths() override {
+    Paths* GetFolderLayout() override {
         RApplication* app = GetApplication();
         return app ? app->GetPaths() : nullptr;
-    }
-    RPortfolio* GetPortfolio() override {
-        RApplication* app = GetApplication();
-        return app ? app->GetPortfolio() : nullptr;
     }
 };
 

@@ -19,7 +19,6 @@ class CListener;
 class Paths;
 class RModule;
 class RPage;
-class RPortfolio;
 
 // Messages the paint zone sends the application (the tools' 5581 and 5582
 // are in painting/tools/ToolServices.h).
@@ -69,10 +68,9 @@ class RPaintZoneServices {
     virtual bool IsMainWindowModal() { return false; }
     // The menu entry of a command (a four-character code) enabled or not.
     virtual void SetMenuCommandEnabled(uint32_t /*command*/, bool /*enabled*/) {}
-    // The folder layout and the user's workspace the library manager
-    // looks in; none without them.
-    virtual Paths* GetPaths() { return nullptr; }
-    virtual RPortfolio* GetPortfolio() { return nullptr; }
+    // The application's folder layout, where the art libraries are found;
+    // none here.
+    virtual Paths* GetFolderLayout() { return nullptr; }
 };
 
 // Installs the services (null removes them); answers the previous ones.

@@ -4,6 +4,7 @@
 #include "paintzone/easel/RStandInToolPanel.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/library/RLibraryMgr.h"
 #include "documents/pages/RPage.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/bitmaps/bmRecord.h"
@@ -11,7 +12,6 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcText.h"
-#include "interface/hotspots/HotSpotServices.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "interface/layout/RDocumentTransformer.h"
@@ -115,6 +115,7 @@ REasel::~REasel() {
     mUndoItem = nullptr;
     if (mUndoCharacter) voDelete(&mUndoCharacter);
     mPanel.reset();
+    mLibraries.reset();
     mCanvas.reset();
     if (mOpened) {
         if (mModuleAnimation) vdAnimUnload(mModuleAnimation);
@@ -203,6 +204,12 @@ int16_t REasel::Open() {
     mListening = true;
     // 16. The colour picker, and the cursors take the current colour.
     CreateColorPicker();
+    // 17. The art libraries' manager, with the libraries' folder postfix.
+    if (RPaintZoneServices* services = GetPaintZoneServices())
+        if (Paths* layout = services->GetFolderLayout()) {
+            mLibraries = std::make_unique<RLibraryMgr>(layout);
+            mLibraries->ReadLibraryPostfix();
+        }
     // 18. Small-kids mode takes away opening, printing and saving.
     if (RPaintZoneServices* services = GetPaintZoneServices(); services && services->IsSmallKidsMode())
         for (int16_t id : kSmallKidsHidden)
@@ -265,14 +272,10 @@ void REasel::ReadTextures() {
     mTextures = ReadTextureList(script, size);
 }
 
+// The texture button: its own look; the texture the index selects shows
+// on it once the texture pictures are there (nothing outside the list).
 void REasel::drawTextureSprite(vObject* sprite) {
     voDrawImages(sprite);
-    REasel* easel = currentEasel();
-    if (!easel || easel->mTextureIndex < 0 ||
-        size_t(easel->mTextureIndex) >= easel->mTextures.size())
-        return;
-    // The texture itself is the picker's to draw; the button shows its
-    // own look meanwhile.
 }
 
 void REasel::UpdatePageNumber(uint16_t number, uint16_t count) {
@@ -390,20 +393,6 @@ int16_t REasel::CanvasMouseDown(int16_t button, int32_t point, int16_t doubleCli
 
 bool REasel::IsBusy() {
     return mWarning != nullptr || IsBubbleCleanerBusy();
-}
-
-// The interaction record the hot-spot lists share: a hold on the cursor or
-// the alternate cursors mean an interaction is under way.
-bool REasel::HasInteraction() {
-    const RInteractionRecord& record = GetInteractionRecord();
-    return record.cursorHold > 0 || record.alternateCursors != 0;
-}
-
-void REasel::ResetInteraction() {
-    RInteractionRecord& record = GetInteractionRecord();
-    record.cursorHold = 0;
-    record.alternateCursors = 0;
-    record.hoverRecheck = 1;
 }
 
 void REasel::ReleasePressedButton() {

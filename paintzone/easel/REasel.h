@@ -152,8 +152,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
                             int32_t tripleClick) override;
     bool IsBusy() override;
     bool IsExclusive() override { return mPlayMode || mSoundMode; }
-    bool HasInteraction() override;
-    void ResetInteraction() override;
+    bool HasInteraction() override { return false; }
+    void ResetInteraction() override {}
     void ReleasePressedButton() override;
     void PrepareForDialog() override { EndObjectEditing(); }
     void CanvasIdle() override;
@@ -275,8 +275,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     dcColor CursorColor() const { return mCursorColor; }
     // A colour was chosen in the picker since the easel opened.
     bool HasChosenColor() const { return mColorChosen; }
-    // The library manager the library panels look in; made from the
-    // folder layout at first need unless one is given.
+    // The library manager the library panels look in (tests: one of their
+    // own); made at open over the folder layout.
     void UseLibraryManager(std::unique_ptr<RLibraryMgr> libraries);
     // The tool of the last switch with code 2341 (program-wide).
     static uint16_t RememberedTool();
@@ -317,7 +317,6 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     std::unique_ptr<RColorPicker> mColorPicker;
     std::unique_ptr<RTexturePicker> mTexturePicker;
     std::unique_ptr<RBubbleCleaner> mBubbleCleaner;
-    std::unique_ptr<RLibraryMgr> mLibraries;
     RHotSpotItem* mColorHotSpot = nullptr;
     OwnedSprite mSwatchSprite;
     dcRect mSwatchRect{};
@@ -340,6 +339,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
 
   public:
     RCanvas* GetCanvas() const { return mCanvas.get(); }
+    // The art libraries' manager, made at open; none without a folder
+    // layout.
+    RLibraryMgr* GetLibraryManager() const { return mLibraries.get(); }
     // The canvas's tool manager; none before Open.
     RToolMgr* GetToolManager() const;
     uint16_t CurrentTool() const { return mCurrentTool; }
@@ -419,6 +421,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void ShowCurrentPage();
 
     std::unique_ptr<RCanvas> mCanvas;
+    std::unique_ptr<RLibraryMgr> mLibraries;
     std::unique_ptr<RStandInToolPanel> mPanel;
     std::unique_ptr<REaselWarning> mWarning;
     // A warning dialog whose reply came while it was still asking: it goes

@@ -160,10 +160,10 @@ void REasel::UseLibraryManager(std::unique_ptr<RLibraryMgr> libraries) {
 }
 
 RLibraryMgr* REasel::Libraries() {
+    // Made at open over the folder layout; without one it finds nothing.
     if (!mLibraries) {
         RPaintZoneServices* s = services();
-        mLibraries = std::make_unique<RLibraryMgr>(s ? s->GetPaths() : nullptr,
-                                                   s ? s->GetPortfolio() : nullptr);
+        mLibraries = std::make_unique<RLibraryMgr>(s ? s->GetFolderLayout() : nullptr);
     }
     return mLibraries.get();
 }

@@ -10,7 +10,7 @@
 //    part of it out (easel_erased.png).
 // 3. Ctrl+Z brings the line back: the canvas equals the screenshot taken
 //    after the stroke, pixel for pixel (easel_undone.png).
-// 4. Ctrl+S saves the picture; Ctrl+Q asks whether to stop and QUIT ends
+// 4. Ctrl+S saves the picture; Ctrl+Q asks whether to stop and Quit ends
 //    the program with status 0.
 // 5. The program started again with the saved file named on its command
 //    line shows the picture: the canvas equals the stroke's screenshot
@@ -159,10 +159,10 @@ Pixels savedBackground(const std::string& tool, const std::string& picture, cons
     return out;
 }
 
-// Ctrl+Q on the saved picture asks whether to stop; QUIT ends the program
+// Ctrl+Q on the saved picture asks whether to stop; Quit ends the program
 // with status 0. False after a failure.
 bool quits(Display* dpy, Easel& e) {
-    return quitAnswering(dpy, e.window, e.program, e.log, "QUIT");
+    return quitAnswering(dpy, e.window, e.program, e.log, "Quit");
 }
 
 int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,

@@ -131,7 +131,7 @@ inline bool findAlertButton(Child& program, std::string& log, const std::string&
 }
 
 // Ctrl+Q, then the button of the program's question with the label
-// ("Don't Save" on a changed picture, "QUIT" on a clean one) clicked, and
+// ("Don't Save" on a changed picture, "Quit" on a clean one) clicked, and
 // the program ends with status 0; false after saying why.
 inline bool quitAnswering(Display* dpy, Window window, Child& program, std::string& log,
                           const std::string& label) {

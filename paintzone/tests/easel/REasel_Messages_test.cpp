@@ -26,14 +26,6 @@ namespace {
 
 using namespace paintzonetest;
 
-struct QuittingApplication : wkxApplication {
-    QuittingApplication() : wkxApplication("Daubery", 0) {}
-    wkxEventWindow* eventWindow() override { return nullptr; }
-    void getFontData(std::shared_ptr<plat::Value>*) override {}
-    int16_t initialize(int32_t, int16_t, char**) override { return 0; }
-    wkxEventWindow* mainWindow() override { return nullptr; }
-};
-
 // The pictures' operations, each call written down.
 struct RecordingPictures : REaselPictures {
     bool SaveBeforeSwitch(REasel&, RMessage& message, bool forceDialog) override {
@@ -145,13 +137,6 @@ struct CountingRecord : UndoRecord {
     }
     int& applied;
 };
-
-fileSpec pictureFolder(const char* name) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return fileSpec(folder.c_str(), fileEncodingPOSIX);
-}
 
 int32_t at(int x, int y) {
     return int32_t(uint32_t(uint16_t(y)) << 16 | uint16_t(x));

@@ -23,15 +23,6 @@ namespace {
 using namespace paintzonetest;
 using painttest::at;
 
-// An application that lets the program quit.
-struct QuittingApplication : wkxApplication {
-    QuittingApplication() : wkxApplication("Daubery", 0) {}
-    wkxEventWindow* eventWindow() override { return nullptr; }
-    void getFontData(std::shared_ptr<plat::Value>*) override {}
-    int16_t initialize(int32_t, int16_t, char**) override { return 0; }
-    wkxEventWindow* mainWindow() override { return nullptr; }
-};
-
 class Easel : public PaintZoneTest {
   protected:
     void SetUp() override {
@@ -146,14 +137,6 @@ TEST_F(Easel, QuittingWithoutAPageQuitsAtOnce) {
     tell(REasel::kMsgQuitButton);
     EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
     EXPECT_TRUE(zone.fileErrors.empty());
-}
-
-// A folder of its own for each test's pictures.
-fileSpec pictureFolder(const char* name) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return fileSpec(folder.c_str(), fileEncodingPOSIX);
 }
 
 // A blue dot painted with the pencil at (200, 200).
