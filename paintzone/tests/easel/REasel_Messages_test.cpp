@@ -3,7 +3,7 @@
 // recording double of the pictures' operations, the quit request, play
 // and sound mode with the mouse, the undo character's alternation, the
 // tool buttons, the play button's kinds, the texture list of the layout
-// and the page number.
+// the page number and the question about unsaved changes.
 
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
@@ -572,6 +572,38 @@ TEST_F(EaselMessages, TheNoticeWarningComesAndGoes) {
     EXPECT_TRUE(easel->HasWarningDialog());
     warnings.live->Answer(REasel::kAnswerSaveFirst);
     EXPECT_FALSE(easel->HasWarningDialog());
+}
+
+// The question the art libraries ask before the program may quit for a
+// missing disc: a modified picture is offered for saving.
+TEST_F(EaselMessages, ConfirmSaveChangesAsksOnlyAboutAModifiedPicture) {
+    EXPECT_EQ(easel->ConfirmSaveChanges(), 0); // no page
+    EXPECT_TRUE(alerts.shown.empty());
+    struct Case {
+        int16_t answer;
+        bool saves;
+        int16_t result;
+        bool saved;
+    };
+    const Case cases[] = {
+        {2, true, 1, false}, // Cancel: stop
+        {3, true, 0, false}, // Don't Save: go on
+        {1, true, 0, true},  // SAVE, saved: go on
+        {1, false, 1, true}, // SAVE, the save failed: stop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        modifiedPage();
+        alerts.answer = c.answer;
+        alerts.shown.clear();
+        pictures.calls.clear();
+        pictures.saves = c.saves;
+        EXPECT_EQ(easel->ConfirmSaveChanges(), c.result);
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown[0].substr(0, 5), "4095 ");
+        EXPECT_NE(alerts.shown[0].find("Save \"My Picture"), std::string::npos) << alerts.shown[0];
+        EXPECT_EQ(pictures.calls.size(), c.saved ? 1u : 0u);
+    }
 }
 
 } // namespace
