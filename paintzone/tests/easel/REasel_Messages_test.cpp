@@ -29,7 +29,8 @@ using namespace paintzonetest;
 // The pictures' operations, each call written down.
 struct RecordingPictures : REaselPictures {
     bool SaveBeforeSwitch(REasel&, RMessage& message, bool forceDialog) override {
-        calls.push_back("save " + std::to_string(message.messageId) + (forceDialog ? " dialog" : ""));
+        calls.push_back("save " + std::to_string(message.messageId) +
+                        (forceDialog ? " dialog" : ""));
         return saves;
     }
     bool RunOpenDialog(REasel&, bool ideaMode) override {
@@ -147,9 +148,12 @@ class EaselMessages : public PaintZoneTest {
     void SetUp() override {
         PaintZoneTest::SetUp();
         screens = std::make_unique<test::ScreenServices>();
-        screens->parts.resources[REasel::kButtonRecord] = {
-            1020, 1024, REasel::kPlayButton, REasel::kStopButton, REasel::kUndoButton,
-            REasel::kRedoButton};
+        screens->parts.resources[REasel::kButtonRecord] = {1020,
+                                                           1024,
+                                                           REasel::kPlayButton,
+                                                           REasel::kStopButton,
+                                                           REasel::kUndoButton,
+                                                           REasel::kRedoButton};
         easel = std::make_unique<REasel>();
         easel->SetPictureOperations(&pictures);
         zone.module = easel.get();
@@ -523,7 +527,8 @@ TEST(EaselTextures, TheListComesFromTheFrameRecordOrIsTheDefault) {
         std::vector<int16_t> want;
     };
     const std::vector<Case> cases = {
-        {"frames masked", script({3, 4, 0, 0, 16, 2, 0xF1, 0x2C, 0, 0, 0, 0, 0x10, 0xDA, 0, 1, 0, 2, 0}),
+        {"frames masked",
+         script({3, 4, 0, 0, 16, 2, 0xF1, 0x2C, 0, 0, 0, 0, 0x10, 0xDA, 0, 1, 0, 2, 0}),
          {0x12C, 0x0DA}},
         {"count 0", script({16, 0, 0}), {}},
         {"no frame record", script({3, 4, 0, 0, 0}), defaults},
@@ -558,8 +563,8 @@ TEST_F(EaselMessages, ThePageNumberFillsItsFormat) {
 TEST_F(EaselMessages, SaveCommandsGoToTheSaveWithOrWithoutItsDialog) {
     for (uint32_t id : {281u, 6604u, 282u, 6645u})
         tell(id);
-    EXPECT_EQ(pictures.calls, (std::vector<std::string>{"save 281", "save 6604",
-                                                        "save 282 dialog", "save 6645 dialog"}));
+    EXPECT_EQ(pictures.calls, (std::vector<std::string>{"save 281", "save 6604", "save 282 dialog",
+                                                        "save 6645 dialog"}));
 }
 
 // Warning 7539 (271) asks with OK and its reply (272) lets it go.
