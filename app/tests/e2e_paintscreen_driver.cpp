@@ -18,8 +18,11 @@
 // Every change the tools make stays inside the canvas: the screen outside
 // it is the same before and after each stroke.
 
-#include "app/tests/e2e_program.h"
+// The paint screen's helpers before X11's headers, whose macros clash
+// with the property lists'.
 #include "paintzone/tests/e2e/e2e_easel_support.h"
+
+#include "app/tests/e2e_program.h"
 #include "platform/display/tests/e2e_screenshot.h"
 
 #include <cstdio>
