@@ -18,7 +18,10 @@
 // Every change the tools make stays inside the canvas: the screen outside
 // it is the same before and after each stroke.
 
+// The paint screen's helpers before X11's headers, whose macros clash
+// with the property lists'.
 #include "paintzone/tests/e2e/e2e_easel_support.h"
+
 #include "app/tests/e2e_program.h"
 #include "platform/display/tests/e2e_screenshot.h"
 
@@ -181,9 +184,10 @@ int paintScreen(Display* dpy, const std::string& displayName, const fs::path& bu
 int main(int argc, char** argv) {
     if (argc != 3) return fail("usage: e2e_paintscreen_driver <bundle> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb("/tmp/daubery-paintscreen-e2e-XXXXXX",
-                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return paintScreen(dpy, displayName, argv[1], argv[2], home);
-                        },
-                        true);
+    return runUnderXvfb(
+        "/tmp/daubery-paintscreen-e2e-XXXXXX",
+        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+            return paintScreen(dpy, displayName, argv[1], argv[2], home);
+        },
+        true);
 }

@@ -211,7 +211,8 @@ int16_t REasel::Open() {
             mLibraries->ReadLibraryPostfix();
         }
     // 18. Small-kids mode takes away opening, printing and saving.
-    if (RPaintZoneServices* services = GetPaintZoneServices(); services && services->IsSmallKidsMode())
+    if (RPaintZoneServices* services = GetPaintZoneServices();
+        services && services->IsSmallKidsMode())
         for (int16_t id : kSmallKidsHidden)
             SetButtonHotSpot(id, false);
     // 19. Nothing to undo or redo yet.
@@ -496,7 +497,8 @@ void REasel::UpdateEditState() {
         context.pageSoundSetting = documents->GetPageSoundSetting();
     mEditState = ComputeEditState(*page, context);
     if (services)
-        for (const auto& [code, enabled] : mEditState.menus) services->SetMenuItemEnabled(code, enabled);
+        for (const auto& [code, enabled] : mEditState.menus)
+            services->SetMenuItemEnabled(code, enabled);
     if (mEditState.pagePlayable)
         ShowPlayButton(1);
     else if (mPlayMode)

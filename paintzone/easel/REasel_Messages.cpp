@@ -113,11 +113,10 @@ constexpr uint32_t kCanvasFirstExport = 6612;
 constexpr uint32_t kCanvasCommandsWithSoundPanel = 6613;
 constexpr uint32_t kCanvasCloseColourFirst = 6659;
 // Group E: what goes to the canvas as it is.
-constexpr uint32_t kCanvasCommands[] = {5570, 6606, 6607, 6608, 6609, 6610, 6611, 6612, 6613,
-                                        6615, 6616, 6617, 6618, 6619, 6620, 6621, 6622, 6623,
-                                        6624, 6626, 6627, 6628, 6629, 6632, 6634, 6642, 6644,
-                                        6651, 6654, 6655, 6656, 6659, 6661, 6662, 6663, 6666,
-                                        6667};
+constexpr uint32_t kCanvasCommands[] = {5570, 6606, 6607, 6608, 6609, 6610, 6611, 6612, 6613, 6615,
+                                        6616, 6617, 6618, 6619, 6620, 6621, 6622, 6623, 6624, 6626,
+                                        6627, 6628, 6629, 6632, 6634, 6642, 6644, 6651, 6654, 6655,
+                                        6656, 6659, 6661, 6662, 6663, 6666, 6667};
 
 // ---- to the application ----
 constexpr uint32_t kAppAutoHelpOff = 5584;
@@ -134,9 +133,9 @@ constexpr uint16_t kToolReselectedFirst = 224;
 constexpr uint16_t kToolReselectedSecond = 225;
 constexpr uint16_t kTextTool = 229;
 // The buttons small-kids mode takes away.
-constexpr int16_t kSmallKidsButtons[] = {REasel::kOpenButton,      REasel::kPrintButton,
-                                         REasel::kSaveButton,      REasel::kSlideShowButton,
-                                         REasel::kQuitButton,      REasel::kPageNumberButton};
+constexpr int16_t kSmallKidsButtons[] = {REasel::kOpenButton, REasel::kPrintButton,
+                                         REasel::kSaveButton, REasel::kSlideShowButton,
+                                         REasel::kQuitButton, REasel::kPageNumberButton};
 // The alert asking whether to stop: QUIT (16) or Cancel (2).
 constexpr int16_t kAlertQuitCancel = 4112;
 constexpr int16_t kAnswerQuit = 16;
@@ -149,9 +148,9 @@ struct SaveQuestion {
     uint32_t reply;
 };
 constexpr SaveQuestion kSaveQuestions[] = {
-    {249, 7547, 7547, 251},          // open another picture
+    {249, 7547, 7547, 251}, // open another picture
     {REasel::kMsgNewPicture, 7546, 7546, 259},
-    {246, 7548, 7548, 256},          // open from the idea folder
+    {246, 7548, 7548, 256}, // open from the idea folder
     {kRequestLogin, 7545, 7545, 257},
     {kMsgGoToSlideShow, 7542, 7542, 262},
     {REasel::kMsgQuitNow, 7544, 7550, 258},
@@ -233,8 +232,10 @@ void REasel::DiscardCurrentPage() {
 
 void REasel::UpdateUndoButtons() {
     UndoManager* undo = GetUndoManager();
-    SendButtonEvent(kUndoButton, undo && undo->CanUndo() ? RButton::kEventReset : RButton::kEventSpend);
-    SendButtonEvent(kRedoButton, undo && undo->CanRedo() ? RButton::kEventReset : RButton::kEventSpend);
+    SendButtonEvent(kUndoButton,
+                    undo && undo->CanUndo() ? RButton::kEventReset : RButton::kEventSpend);
+    SendButtonEvent(kRedoButton,
+                    undo && undo->CanRedo() ? RButton::kEventReset : RButton::kEventSpend);
 }
 
 void REasel::ShowUndoPose() {
@@ -334,8 +335,9 @@ bool REasel::ToolAndPickerMessage(RMessage& message, int) {
     case kMsgToolsActivate:
     case kMsgToolsDeactivate:
         if (RToolMgr* manager = GetToolManager())
-            PostToListener(manager, id == kMsgToolsActivate ? RToolMgr::kEnableMessage
-                                                            : RToolMgr::kDisableMessage,
+            PostToListener(manager,
+                           id == kMsgToolsActivate ? RToolMgr::kEnableMessage
+                                                   : RToolMgr::kDisableMessage,
                            nullptr, 0);
         return true;
     default:
@@ -350,7 +352,8 @@ void REasel::SelectTool(uint32_t id, RMessage& message) {
     mCurrentTool = uint16_t(id);
     GetInteractionRecord().alternateCursors = 0;
     SwitchToolPanel(mCurrentTool, kSelectToolPanel);
-    if (RHotSpotList* list = GetHotSpotList()) PostToListener(list, kMsgListCursorSwitch, nullptr, 1);
+    if (RHotSpotList* list = GetHotSpotList())
+        PostToListener(list, kMsgListCursorSwitch, nullptr, 1);
 }
 
 bool REasel::PlayUndoHelpMessage(RMessage& message, int) {
@@ -586,7 +589,8 @@ bool REasel::PictureMessage(RMessage& message, int value) {
         RPageData* data = page ? page->GetPageData() : nullptr;
         const bool untitled = data && data->SetUntitled(-1) != 0;
         if (untitled && !mPictures->SaveBeforeSwitch(*this, message, false)) return true;
-        ToCanvas(id == kMsgExportFirst ? kCanvasFirstExport : kCanvasSecondExport, nullptr, 0, value);
+        ToCanvas(id == kMsgExportFirst ? kCanvasFirstExport : kCanvasSecondExport, nullptr, 0,
+                 value);
         return true;
     }
     case kMsgPrintButton:
@@ -690,7 +694,8 @@ void REasel::WarningReply(RMessage& message) {
     RMessage save(kMsgSave, nullptr, 0);
     switch (reply) {
     case kReplyOpen:
-        if (saveFirst && mPictures->SaveBeforeSwitch(*this, save, false)) Post(kMsgOpenNow, nullptr, 0);
+        if (saveFirst && mPictures->SaveBeforeSwitch(*this, save, false))
+            Post(kMsgOpenNow, nullptr, 0);
         if (dontSave) {
             SetSavePromptFlag(false);
             Post(kMsgOpenNow, nullptr, 0);
@@ -722,7 +727,8 @@ void REasel::WarningReply(RMessage& message) {
         }
         break;
     case kReplyNew:
-        if (saveFirst && mPictures->SaveBeforeSwitch(*this, save, false)) Post(kMsgNewPageNow, nullptr, 0);
+        if (saveFirst && mPictures->SaveBeforeSwitch(*this, save, false))
+            Post(kMsgNewPageNow, nullptr, 0);
         if (dontSave) {
             PopUndoManager();
             DiscardCurrentPage();
@@ -731,13 +737,15 @@ void REasel::WarningReply(RMessage& message) {
         break;
     case kReplySlideShow:
         if (saveFirst) {
-            RMessage switchAfter(kMsgSave, reinterpret_cast<void*>(uintptr_t(kMsgGoToSlideShow)), 0);
+            RMessage switchAfter(kMsgSave, reinterpret_cast<void*>(uintptr_t(kMsgGoToSlideShow)),
+                                 0);
             ListenToMessage(switchAfter, 0);
         } else if (dontSave) {
             PopUndoManager();
             DiscardCurrentPage();
             RMessage go(kMsgGoToSlideShow, nullptr, 0);
-            if (RDocumentServices* documents = GetDocumentServices()) documents->PostToApplication(go);
+            if (RDocumentServices* documents = GetDocumentServices())
+                documents->PostToApplication(go);
         }
         break;
     default:

@@ -3,7 +3,7 @@
 // recording double of the pictures' operations, the quit request, play
 // and sound mode with the mouse, the undo character's alternation, the
 // tool buttons, the play button's kinds, the texture list of the layout
-// and the page number.
+// the page number and the question about unsaved changes.
 
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
@@ -29,7 +29,8 @@ using namespace paintzonetest;
 // The pictures' operations, each call written down.
 struct RecordingPictures : REaselPictures {
     bool SaveBeforeSwitch(REasel&, RMessage& message, bool forceDialog) override {
-        calls.push_back("save " + std::to_string(message.messageId) + (forceDialog ? " dialog" : ""));
+        calls.push_back("save " + std::to_string(message.messageId) +
+                        (forceDialog ? " dialog" : ""));
         return saves;
     }
     bool RunOpenDialog(REasel&, bool ideaMode) override {
@@ -147,9 +148,12 @@ class EaselMessages : public PaintZoneTest {
     void SetUp() override {
         PaintZoneTest::SetUp();
         screens = std::make_unique<test::ScreenServices>();
-        screens->parts.resources[REasel::kButtonRecord] = {
-            1020, 1024, REasel::kPlayButton, REasel::kStopButton, REasel::kUndoButton,
-            REasel::kRedoButton};
+        screens->parts.resources[REasel::kButtonRecord] = {1020,
+                                                           1024,
+                                                           REasel::kPlayButton,
+                                                           REasel::kStopButton,
+                                                           REasel::kUndoButton,
+                                                           REasel::kRedoButton};
         easel = std::make_unique<REasel>();
         easel->SetPictureOperations(&pictures);
         zone.module = easel.get();
@@ -523,7 +527,8 @@ TEST(EaselTextures, TheListComesFromTheFrameRecordOrIsTheDefault) {
         std::vector<int16_t> want;
     };
     const std::vector<Case> cases = {
-        {"frames masked", script({3, 4, 0, 0, 16, 2, 0xF1, 0x2C, 0, 0, 0, 0, 0x10, 0xDA, 0, 1, 0, 2, 0}),
+        {"frames masked",
+         script({3, 4, 0, 0, 16, 2, 0xF1, 0x2C, 0, 0, 0, 0, 0x10, 0xDA, 0, 1, 0, 2, 0}),
          {0x12C, 0x0DA}},
         {"count 0", script({16, 0, 0}), {}},
         {"no frame record", script({3, 4, 0, 0, 0}), defaults},
@@ -558,8 +563,8 @@ TEST_F(EaselMessages, ThePageNumberFillsItsFormat) {
 TEST_F(EaselMessages, SaveCommandsGoToTheSaveWithOrWithoutItsDialog) {
     for (uint32_t id : {281u, 6604u, 282u, 6645u})
         tell(id);
-    EXPECT_EQ(pictures.calls, (std::vector<std::string>{"save 281", "save 6604",
-                                                        "save 282 dialog", "save 6645 dialog"}));
+    EXPECT_EQ(pictures.calls, (std::vector<std::string>{"save 281", "save 6604", "save 282 dialog",
+                                                        "save 6645 dialog"}));
 }
 
 // Warning 7539 (271) asks with OK and its reply (272) lets it go.
@@ -572,6 +577,38 @@ TEST_F(EaselMessages, TheNoticeWarningComesAndGoes) {
     EXPECT_TRUE(easel->HasWarningDialog());
     warnings.live->Answer(REasel::kAnswerSaveFirst);
     EXPECT_FALSE(easel->HasWarningDialog());
+}
+
+// The question the art libraries ask before the program may quit for a
+// missing disc: a modified picture is offered for saving.
+TEST_F(EaselMessages, ConfirmSaveChangesAsksOnlyAboutAModifiedPicture) {
+    EXPECT_EQ(easel->ConfirmSaveChanges(), 0); // no page
+    EXPECT_TRUE(alerts.shown.empty());
+    struct Case {
+        int16_t answer;
+        bool saves;
+        int16_t result;
+        bool saved;
+    };
+    const Case cases[] = {
+        {2, true, 1, false}, // Cancel: stop
+        {3, true, 0, false}, // Don't Save: go on
+        {1, true, 0, true},  // SAVE, saved: go on
+        {1, false, 1, true}, // SAVE, the save failed: stop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        modifiedPage();
+        alerts.answer = c.answer;
+        alerts.shown.clear();
+        pictures.calls.clear();
+        pictures.saves = c.saves;
+        EXPECT_EQ(easel->ConfirmSaveChanges(), c.result);
+        ASSERT_EQ(alerts.shown.size(), 1u);
+        EXPECT_EQ(alerts.shown[0].substr(0, 5), "4095 ");
+        EXPECT_NE(alerts.shown[0].find("Save \"My Picture"), std::string::npos) << alerts.shown[0];
+        EXPECT_EQ(pictures.calls.size(), c.saved ? 1u : 0u);
+    }
 }
 
 } // namespace
