@@ -3,6 +3,7 @@
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
+#include "shell/dialogs/RDlgWarnings.h"
 #include "shell/help/RApplicationHelp.h"
 #include "shell/window/RDisplayWindow.h"
 
@@ -19,6 +20,10 @@
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
+#include "paintzone/easel/REaselWarning.h"
+#include "panels/ToolPanels.h"
+#include "interface/pickers/PaintColour.h"
+#include "framework/menus/wkxMenu.h"
 #include "platform/core/Log.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/AppleEvent.h"
@@ -98,6 +103,28 @@ class ProgramPaintZone final : public RPaintZoneServices {
         const RAppState* state = app ? app->AppState() : nullptr;
         return state && state->smallKidsMode;
     }
+    void SetHelpScreenId(int16_t id) override {
+        if (RApplication* app = GetApplication()) app->SetHelpScreenID(id);
+    }
+    void SetHelpPanelIds(int16_t panel, int16_t mode) override {
+        if (RApplication* app = GetApplication()) {
+            app->SetHelpPanelID(panel);
+            app->SetHelpModeID(mode);
+        }
+    }
+    bool IsMainWindowModal() override {
+        RDisplayWindow* window = mainWindow();
+        return window && window->GetModalDepth() > 0;
+    }
+    void SetMenuCommandEnabled(uint32_t command, bool enabled) override {
+        RDisplayWindow* window = mainWindow();
+        if (wkxMenu* menu = window ? window->menuBar() : nullptr)
+            menu->enableItem(command, enabled, true);
+    }
+    Paths* GetFolderLayout() override {
+        RApplication* app = GetApplication();
+        return app ? app->GetPaths() : nullptr;
+    }
 };
 
 class ProgramTools final : public RToolServices {
@@ -122,7 +149,11 @@ class ProgramTools final : public RToolServices {
     void TellHotSpotList(RMessage&) override {}
     uint16_t CanvasPort() override { return StageCanvasPort(); }
     // Black until the colour picker sets another.
-    dcColor CurrentColor() override { return dcColorFromRGB(0, 0, 0, 2); }
+    dcColor CurrentColor() override {
+        REasel* easel = currentEasel();
+        return easel && easel->HasChosenColor() ? GetCurrentColour()
+                                                : dcColorFromRGB(0, 0, 0, 2);
+    }
     RToolSoundSetting SoundSetting() override {
         RApplication* app = GetApplication();
         const RAppState* state = app ? app->AppState() : nullptr;
@@ -212,6 +243,25 @@ void InstallDocumentFolders() {
     wkxInstallPrintDialog();
 }
 
+// The easel's questions are the warnings dialog's.
+class ProgramWarning final : public REaselWarning {
+  public:
+    ProgramWarning(CListener* owner, uint32_t reply) : dialog_(owner, reply) {}
+    void Open(int16_t warningId) override { dialog_.Open(warningId); }
+    int16_t Answer() const override { return dialog_.Result(); }
+    const void* Identity() const override { return static_cast<const RDlgBase*>(&dialog_); }
+
+  private:
+    RDlgWarnings dialog_;
+};
+
+REasel* currentEasel() {
+    RApplication* app = GetApplication();
+    return app && app->GetCurrentModuleKind() == RModuleKind::Easel
+               ? dynamic_cast<REasel*>(app->GetCurrentModule())
+               : nullptr;
+}
+
 ProgramPaintZone gPaintZone;
 ProgramTools gTools;
 // The shell's own easel maker (its stand-in), put back when the layers go.
@@ -227,17 +277,28 @@ void InstallProgramLayers() {
     gShellEaselMaker = AppSeams().makeEasel;
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
+    AppSeams().confirmEaselSaveChanges = [] {
+        REasel* easel = currentEasel();
+        return easel ? easel->ConfirmSaveChanges() : int16_t(0);
+    };
+    SetEaselWarningMaker([](CListener* owner, uint32_t reply) {
+        return std::unique_ptr<REaselWarning>(std::make_unique<ProgramWarning>(owner, reply));
+    });
     InstallDocumentFolders();
+    InstallToolPanels();
 }
 
 void RemoveProgramLayers() {
     // The lists reach the user's dictionary while the preferences still work.
+    RemoveToolPanels();
     OpenRecentMenu::DeleteInstance();
     OpenDialogStuff::ReleaseAllTexts();
     OpenDialogStuff::SetPathsSource(nullptr);
     if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
     gShellEaselMaker = nullptr;
     AppSeams().releaseDocuments = [] {};
+    AppSeams().confirmEaselSaveChanges = [] { return int16_t(0); };
+    SetEaselWarningMaker(nullptr);
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);

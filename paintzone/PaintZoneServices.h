@@ -16,6 +16,7 @@
 namespace Pictorion {
 
 class CListener;
+class Paths;
 class RModule;
 class RPage;
 
@@ -55,6 +56,21 @@ class RPaintZoneServices {
     // Whether a speech voice is there, and whether small-kids mode is on.
     virtual bool IsSpeechAvailable() { return false; }
     virtual bool IsSmallKidsMode() { return false; }
+
+    // ---- for the easel's panels, pickers and bubble clean-up ----
+    // The application's help-context numbers: the screen's, and the
+    // panel's and its mode's.
+    virtual void SetHelpScreenId(int16_t /*id*/) {}
+    virtual void SetHelpPanelIds(int16_t /*panel*/, int16_t /*mode*/) {}
+    // The help manager's automatic help is showing.
+    virtual bool IsAutoHelpActive() { return false; }
+    // The main window is in a modal state.
+    virtual bool IsMainWindowModal() { return false; }
+    // The menu entry of a command (a four-character code) enabled or not.
+    virtual void SetMenuCommandEnabled(uint32_t /*command*/, bool /*enabled*/) {}
+    // The application's folder layout, where the art libraries are found;
+    // none here.
+    virtual Paths* GetFolderLayout() { return nullptr; }
 };
 
 // Installs the services (null removes them); answers the previous ones.

@@ -94,6 +94,9 @@ struct RAppSeams {
     std::function<void(RMessage& message)> helpNotice = [](RMessage&) {};
     std::function<bool()> autoHelpActive = [] { return false; };
     std::function<void()> stopExtendedHelp = [] {};
+    // The easel's question about the current picture's unsaved changes: 1
+    // stop, 0 go on.
+    std::function<int16_t()> confirmEaselSaveChanges = [] { return int16_t(0); };
 
     // ---- documents given at launch ----------------------------------------------------------
     // Opens the document at the path in the logged-in user's context; 0 on

@@ -12,6 +12,7 @@
 #include "interface/modules/IEaselCommands.h"
 #include "platform/core/Log.h"
 #include "platform/core/bundle/Bundle.h"
+#include "platform/display/Display.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowServer.h"
@@ -151,8 +152,13 @@ int16_t RApplication::QuitRequested() {
     if (plat::events().isButtonDown() || !quitCommandEnabled()) return 0;
     plat::logf(plat::LogLevel::Info, "application: quit requested");
     vdSoundStopAll();
+    // On a screen nobody can answer (a headless one closing by itself) the
+    // quit counts as the quit button's: the easel asks only about a picture
+    // with changes.
+    const plat::Display* screen = plat::display();
+    const int16_t fromButton = screen && !screen->takesInput() ? 1 : 0;
     if (IsEaselCurrent())
-        SendToCurrentModule(kMsgEaselQuit, nullptr, 0);
+        SendToCurrentModule(kMsgEaselQuit, nullptr, fromButton);
     else if (IsPickerCurrent())
         SendToCurrentModule(kMsgPickerQuit, nullptr, 0);
     else

@@ -3,6 +3,7 @@
 // the program reads of the current one.
 
 #include "shell/RApplication.h"
+#include "shell/RAppSeams.h"
 #include "shell/window/RDisplayWindow.h"
 
 #include "framework/menus/wkxMenu.h"
@@ -65,6 +66,10 @@ std::unique_ptr<RModule> makeScreen(RModuleKind kind) {
 
 RDisplayWindow* RApplication::GetDisplayWindow() const {
     return dynamic_cast<RDisplayWindow*>(mMainWindow);
+}
+
+int16_t RApplication::ConfirmEaselSaveChanges() {
+    return IsEaselCurrent() ? AppSeams().confirmEaselSaveChanges() : 0;
 }
 
 IEaselView* RApplication::GetCurrentEasel() const {

@@ -179,7 +179,7 @@ int fill(Display* dpy, const std::string& displayName, const std::string& exe,
                     r.log);
     if (!undoesTo(r, loop, "pattern fill")) return 1;
 
-    if (!quitsCleanly(dpy, r.program))
+    if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: the solid fill poured up to the pencil loop, wider with the command key; "
                 "the pattern followed the drag; Ctrl+Z took each fill back\n");

@@ -204,7 +204,7 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
         if (!undoes(r, c.name)) return 1;
     }
 
-    if (!quitsCleanly(dpy, r.program))
+    if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: every OpenGL tool painted on the canvas and went with Ctrl+Z; the "
                 "fountain's dots stayed; the gradient followed the held pointer\n");

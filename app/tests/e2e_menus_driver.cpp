@@ -158,9 +158,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (!aboutShown(false, Clock::now() + std::chrono::seconds(5)))
         return fail("Escape does not close the about box", log);
 
-    // Control-Q quits through the application.
+    // Control-Q quits through the application (the paint screen asks
+    // first).
+    const size_t quitFrom = log.size();
     tap(dpy, keycodeNamed(dpy, "q"), control);
-    const int status = waitForExit(program, deadline);
+    const int status = awaitQuit(dpy, window, program, log, quitFrom, deadline);
     readUntil(program.out, "shutdown: the program's fonts\n", log,
               Clock::now() + std::chrono::seconds(2));
     if (status == -1) return fail("Control-Q did not end the program", log);

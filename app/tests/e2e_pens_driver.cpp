@@ -156,7 +156,7 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
         if (!undoesToWhite(r, c.name)) return 1;
     }
 
-    if (!quitsCleanly(dpy, r.program))
+    if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: every pen painted on the canvas and went with Ctrl+Z; the ants drew one "
                 "black pixel row; the garland with Shift kept to the drawing colour\n");

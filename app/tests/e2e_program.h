@@ -94,12 +94,32 @@ inline Window startProgram(Display* dpy, const std::string& displayName,
     return window;
 }
 
+// A quit asked for since the log was `from` long: when the program has not
+// ended within 2 s, the paint screen's question whether to stop is
+// answered "Quit" where the log says that button stands. The program's
+// status, -1 when it did not end by the deadline.
+inline int awaitQuit(Display* dpy, Window window, Child& program, std::string& log, size_t from,
+                     Clock::time_point deadline) {
+    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(2));
+    if (status != -1) return status;
+    const std::string line =
+        readLine(program.out, "alert: button 1 \"Quit\" at ", log, deadline, from);
+    int x = 0, y = 0;
+    if (!line.empty() && std::sscanf(line.c_str() + line.find(" at "), " at %d,%d", &x, &y) == 2) {
+        moveTo(dpy, window, x, y);
+        click(dpy);
+    }
+    return waitForExit(program, deadline);
+}
+
 // Closes the window by its close box and waits for the program to end with
-// status 0, its log read to the end; false after a failure (reported).
+// status 0 (awaitQuit), its log read to the end; false after a failure
+// (reported).
 inline bool closeProgram(Display* dpy, Window window, Child& program, std::string& log,
                          Clock::time_point deadline) {
+    const size_t from = log.size();
     requestClose(dpy, window);
-    const int status = waitForExit(program, deadline);
+    const int status = awaitQuit(dpy, window, program, log, from, deadline);
     readUntil(program.out, "shutdown: the program's fonts\n", log,
               Clock::now() + std::chrono::seconds(2));
     if (status == -1) return fail("the program did not quit", log), false;

@@ -257,7 +257,7 @@ int shapes(Display* dpy, const std::string& displayName, const std::string& exe,
             "cut 32111"))
         return 1;
 
-    if (!quitsCleanly(dpy, r.program))
+    if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: every shape matched its golden image and went with Ctrl+Z; shift "
                 "constrained the line and the box; the cuts reached their owner cleanly\n");

@@ -283,7 +283,7 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
     savePixels(after, r.canvas, shots / "stamps_text.png");
     if (after != blank) return fail("the text tool painted on the canvas", r.log);
 
-    if (!quitsCleanly(dpy, r.program))
+    if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: the stamp's preview followed the pointer and clicks printed it at 32, 64 "
                 "and 128; Ctrl+Z took them back; the text tool told its click; the roller left "

@@ -1,7 +1,7 @@
 #pragma once
 // Steps the tool drivers share: the program opened on its easel, F5 with
 // the hook's answer that the tool is current, Ctrl+Z with the canvas white
-// again, and Ctrl+Q ending the program.
+// again, and Ctrl+Q with "Don't Save" ending the program.
 
 #include "app/tests/e2e_program.h"
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -74,11 +74,10 @@ inline void dragThrough(Display* dpy, Window window, const Area& canvas,
     button(dpy, false);
 }
 
-// Ctrl+Q ends the program with status 0.
-inline bool quitsCleanly(Display* dpy, Child& program) {
-    chord(dpy, "q");
-    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(10));
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// Ctrl+Q on the painted picture asks whether to save it; "Don't Save"
+// ends the program with status 0.
+inline bool quitsCleanly(Display* dpy, Window window, Child& program, std::string& log) {
+    return quitAnswering(dpy, window, program, log, "Don't Save");
 }
 
 } // namespace e2e::easel

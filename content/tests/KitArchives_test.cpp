@@ -134,12 +134,16 @@ TEST_F(KitArchives, TheStampsLibraryListsItsPicturesOnWhite) {
 
 TEST_F(KitArchives, BackdropsDrawWholeNotAsTiles) {
     // A backdrop of screen s is drawn as tiles when 'tBMP' s + 1 exists.
-    for (const char* name : {"Splash.qvk", "StarySky.qvk", "Easel.qvk"}) {
+    // (The easel's other pictures, the swatches 7000 and 7001, are no
+    // backdrops.)
+    const std::pair<const char*, int16_t> backdrops[] = {
+        {"Splash.qvk", 6000}, {"StarySky.qvk", 1000}, {"Easel.qvk", 1000}};
+    for (const auto& [name, backdrop] : backdrops) {
         TearDown();
         SetUp();
         open(name);
-        for (int16_t id : ids(kBitmap))
-            EXPECT_EQ(vdHasBitmap(int16_t(id + 1)), 0) << name << " " << id;
+        EXPECT_NE(vdHasBitmap(backdrop), 0) << name;
+        EXPECT_EQ(vdHasBitmap(int16_t(backdrop + 1)), 0) << name;
     }
 }
 
@@ -213,7 +217,10 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Splash.qvk", 1000}, 2},
         {{"RDlgLogin.qvk", 7600}, 63},
         {{"StartupMovie.qvk", 11000}, 13},
-        {{"Easel.qvk", 1000}, 118},
+        {{"Easel.qvk", 1000}, 181},
+        {{"Easel.qvk", 7000}, 1},
+        {{"Easel.qvk", 18000}, 1},
+        {{"Easel.qvk", 3900}, 1},
         {{"EnterSnd.qvk", 7200}, 12},
         {{"Entername.qvk", 7200}, 12},
         {{"RFlattenDlg.qvk", 8000}, 12},
@@ -345,20 +352,36 @@ TEST_F(KitArchives, TheLogInButtonsCarryTheirImagesAndMessages) {
     }
 }
 
-TEST_F(KitArchives, TheEaselsToolButtonsSendTheirIds) {
+TEST_F(KitArchives, TheEaselsButtonsSendTheirIds) {
     open("Easel.qvk");
     const std::vector<uint8_t> b = bytesOf(kButtons, 75);
-    ASSERT_EQ(b.size(), 2u * 32);
-    // The pencil, then the eraser: their normal images and messages; each
-    // state image exists as a script.
-    const int16_t normal[] = {1020, 1024}, message[] = {232, 228};
-    for (size_t k = 0; k < 2; ++k) {
+    // Each button by its normal image: its message; every state image it
+    // names exists as a script.
+    const std::map<int16_t, int16_t> messages = {
+        {1020, 232}, {1024, 228}, {1140, 222}, {1143, 223}, {1146, 224}, {1149, 225},
+        {1152, 227}, {1155, 229}, {1158, 230}, {1161, 233}, {1164, 234}, {1167, 235},
+        {1170, 236}, {1173, 237}, {1052, 238}, {1041, 243}, {1045, 244}, {1089, 0},
+        {1079, 239}, {1129, 302}, {1133, 303}, {1046, 245}, {1082, 6648}, {1038, 281},
+        {1049, 242}, {1123, 270}, {1086, 267}, {1126, 0}};
+    ASSERT_EQ(b.size(), messages.size() * 32);
+    std::map<int16_t, int16_t> found;
+    for (size_t k = 0; k < messages.size(); ++k) {
         const uint8_t* r = &b[32 * k];
-        EXPECT_EQ(int16_t(bmRead16(r)), normal[k]);
-        EXPECT_EQ(int16_t(bmRead16(r + 12)), message[k]);
-        for (size_t field : {0u, 2u, 4u})
-            EXPECT_FALSE(bytesOf(kScript, int16_t(bmRead16(r + field))).empty()) << k << "/" << field;
+        found[int16_t(bmRead16(r))] = int16_t(bmRead16(r + 12));
+        for (size_t field : {0u, 2u, 4u, 6u}) {
+            const int16_t image = int16_t(bmRead16(r + field));
+            if (image) {
+                EXPECT_FALSE(bytesOf(kScript, image).empty()) << k << "/" << field;
+            }
+        }
     }
+    EXPECT_EQ(found, messages);
+    // The images the screen reads: the page number's place, the undo
+    // character and its poses, the texture list, the swatch pictures.
+    for (int16_t image : {1085, 1092, 1094, 1095, 1114, 1115, 1121})
+        EXPECT_FALSE(bytesOf(kScript, image).empty()) << image;
+    for (int16_t picture : {7000, 7001})
+        EXPECT_FALSE(bytesOf(kBitmap, picture).empty()) << picture;
 }
 
 TEST_F(KitArchives, TheLogInPanelIsCentredAndItsPartsFit) {

@@ -68,7 +68,8 @@ class RLibraryMgr {
                                int32_t* outLocation, bool ask);
     // The first library file of the installed folder (or the disc's): 0
     // with its full path, 1 when there is none.
-    int16_t GetFirstLibraryFile(uint32_t type, std::string* outPath, int32_t* outLocation);
+    virtual int16_t GetFirstLibraryFile(uint32_t type, std::string* outPath,
+                                        int32_t* outLocation);
     // The first library whose name begins with `name`: 0 with its path,
     // -1 not found, 1 for no name, or the disc prompt's result.
     int16_t FindLibraryFile(uint32_t type, const char* name, fileSpec* outPath,

@@ -5,6 +5,19 @@
 
 namespace Pictorion {
 
+namespace {
+int16_t gLibraryPanelValues[2] = {0, 0};
+} // namespace
+
+void SetLibraryPanelValues(int16_t first, int16_t second) {
+    gLibraryPanelValues[0] = first;
+    gLibraryPanelValues[1] = second;
+}
+
+int16_t LibraryPanelValue(int which) {
+    return which == 0 || which == 1 ? gLibraryPanelValues[which] : 0;
+}
+
 RPanel::RPanel(IEaselView* easel, uint32_t senderId) : RSender(senderId), easel_(easel) {}
 
 RPanel::~RPanel() {

@@ -18,6 +18,12 @@
 
 namespace Pictorion {
 
+// Two program-wide values that every library panel answers (its
+// operations 48 and 49); the easel sets 40 and 39 before it builds the
+// animations panel.
+void SetLibraryPanelValues(int16_t first, int16_t second);
+int16_t LibraryPanelValue(int which);
+
 class RPanel : public RSender, public CListener, public RInputObject {
   public:
     // Event mask of the frame maker.
@@ -76,8 +82,13 @@ class RPanel : public RSender, public CListener, public RInputObject {
     virtual void CancelPendingCut() {}
     // The text panel's command operation (26).
     virtual int16_t TextCommand(RMessage& /*message*/) { return 0; }
-    // The panel that is a sub-panel of this one and sprays ("scht").
+    // The panel that is a sub-panel of this one and sprays ("scht", sent
+    // with its current value).
     virtual bool IsSpraySubPanel() const { return false; }
+    virtual int16_t CurrentValue() const { return 0; }
+    // A tool panel's canvas: the rectangle its tools are bound to.
+    virtual void SetCanvasRect(const dcRect& rect) { canvasRect_ = rect; }
+    const dcRect& CanvasRect() const { return canvasRect_; }
 
     IEaselView* Easel() const { return easel_; }
     RHotSpotList* HotSpotList() const { return hotSpots_.get(); }
@@ -109,6 +120,7 @@ class RPanel : public RSender, public CListener, public RInputObject {
     int16_t opened_ = 0;
     int16_t spriteId_ = 0;
     int16_t editedIndex_ = -1;
+    dcRect canvasRect_{};
     // Buttons loaded for nobody (LoadButtonsInto without an array): kept
     // on the stage until the panel goes.
     std::vector<RButtonArray> unclaimed_;

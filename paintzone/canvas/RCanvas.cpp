@@ -117,8 +117,6 @@ int16_t RCanvas::MouseMoved(int16_t, int32_t) {
     return 0;
 }
 
-void RCanvas::ListenToMessage(RMessage&, int) {}
-
 void RCanvas::StopPageSounds() {
     gPageSoundsPlaying = false;
 }

@@ -67,7 +67,14 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     int16_t MouseMoved(int16_t part, int32_t point) override;
 
     // ---- messages ----
+    // 6603: a new picture (RCanvas_NewPage.cpp).
+    static constexpr uint32_t kMsgNewPicture = 6603;
     void ListenToMessage(RMessage& message, int value) override;
+    // The easel's frames closed, the clipboard's non-bitmap clips and the
+    // top undo manager dropped, a new untitled page made current (slide
+    // number from the low 16 bits of the data) and drawn; the old page
+    // stays when none can be made.
+    void NewPicture(RMessage& message);
 
     // ---- the page's sounds and speech ----
     virtual void StopPageSounds();

@@ -4,17 +4,27 @@
 #include "paintzone/easel/RStandInToolPanel.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/library/RLibraryMgr.h"
 #include "documents/pages/RPage.h"
 #include "documents/undo/UndoManager.h"
+#include "framework/bitmaps/bmRecord.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
+#include "framework/graphics/dcText.h"
+#include "interface/hotspots/RHotSpotItem.h"
+#include "interface/hotspots/RHotSpotList.h"
 #include "interface/layout/RDocumentTransformer.h"
+#include "interface/panels/RPanel.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RTool.h"
 #include "platform/core/Log.h"
+#include "platform/core/Value.h"
 #include "vdriver/ShellServices.h"
+#include "vdriver/sound/vdSound.h"
+#include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
+#include "vdriver/vdScriptRecords.h"
 
 namespace Pictorion {
 
@@ -22,13 +32,45 @@ namespace {
 
 constexpr const char* kGeneralStringsTable = "GeneralStrings";
 constexpr const char* kTooManyPageObjectsKey = "TooManyPageObjects";
+constexpr const char* kPaintModeTable = "PaintMode";
+constexpr const char* kPageNumberFormatKey = "NumberOfPagesFormat";
 constexpr int16_t kAlertKindOK = 4;
 constexpr int16_t kAlertMovable = 1;
 constexpr int16_t kAlertDefaultButton = 1;
+// The undo character: a bare hot spot (kind 5) with cursor 21, and its
+// sprite's layers.
+constexpr int16_t kBareHotSpot = 5;
+constexpr int32_t kUndoCharacterCursor = 21;
+constexpr uint32_t kUndoCharacterFlags = 0xC00000;
+constexpr uint32_t kMsgUndoCharacterHover = 261;
+// The textures offered when the layout lists none.
+constexpr int16_t kFirstDefaultTexture = 217;
+constexpr int16_t kLastDefaultTexture = 237;
+constexpr uint16_t kTextureIdMask = 0x0FFF;
+// The page number's colour, theme font and alignment (right, truncated).
+constexpr uint8_t kPageNumberColour[4] = {10, 50, 60, 255};
+constexpr int16_t kPageNumberFont = 34;
+constexpr uint16_t kPageNumberAlign = 4;
+// A button option: the button toggles.
+constexpr int16_t kToggleOption = 1;
+// The buttons that small-kids mode takes away.
+constexpr int16_t kSmallKidsHidden[] = {REasel::kOpenButton, REasel::kPrintButton,
+                                        REasel::kSaveButton};
+
+bool gSavePrompt = false;
 
 REaselOpenHook& openHook() {
     static REaselOpenHook hook;
     return hook;
+}
+
+REasel* currentEasel() {
+    return dynamic_cast<REasel*>(PaintZoneCurrentModule());
+}
+
+bool inside(const dcRect& r, int32_t point) {
+    const int16_t x = int16_t(point & 0xFFFF), y = int16_t(uint32_t(point) >> 16);
+    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 } // namespace
@@ -44,22 +86,49 @@ float GetCanvasDisplayScale() {
     return (transform.ScaleX() + transform.ScaleY()) / 2.0f;
 }
 
-REasel::REasel() : RModule("Easel") {
+bool REasel::SavePromptFlag() {
+    return gSavePrompt;
+}
+
+void REasel::SetSavePromptFlag(bool on) {
+    gSavePrompt = on;
+}
+
+REasel::REasel() : RModule("Easel"), mPictures(&ProgramEaselPictures()) {
     SetScreenId(kContentId);
 }
 
 REasel::~REasel() {
+    if (mOpened)
+        for (int16_t id = kFirstOpenSound; id <= kLastOpenSound; ++id)
+            vdSoundStopById(uint16_t(id));
     StopScreenHelp();
-    mPanel.reset();
     if (mListening) {
         if (RPaintZoneServices* services = GetPaintZoneServices())
             services->RemoveMainWindowListener(this);
         if (UndoManager* undo = GetUndoManager()) undo->RemoveListener(this);
     }
+    mRetiredWarning.reset();
+    mWarning.reset();
+    if (mUndoItem)
+        if (RHotSpotList* list = RModule::GetHotSpotList()) list->RemoveItem(mUndoItem);
+    mUndoItem = nullptr;
+    if (mUndoCharacter) voDelete(&mUndoCharacter);
+    mPanel.reset();
+    mLibraries.reset();
     mCanvas.reset();
+    if (mOpened) {
+        if (mModuleAnimation) vdAnimUnload(mModuleAnimation);
+        vdAnimUnload(kStarsAnimation);
+    }
+}
+
+void REasel::SetPictureOperations(REaselPictures* pictures) {
+    mPictures = pictures ? pictures : &ProgramEaselPictures();
 }
 
 RToolPanelKind REasel::CurrentToolPanelKind() {
+    if (RPanel* panel = GetCurrentPanel()) return panel->Kind();
     if (mCurrentTool == kMsgPencilButton) return RToolPanelKind::Pencil;
     if (mCurrentTool == kMsgEraserButton) return RToolPanelKind::Eraser;
     return RToolPanelKind::None;
@@ -69,15 +138,28 @@ RToolMgr* REasel::GetToolManager() const {
     return mCanvas ? mCanvas->GetToolManager() : nullptr;
 }
 
+RHotSpotList* REasel::GetHotSpotList() {
+    RPanel* panel = GetCurrentPanel();
+    return panel ? panel->HotSpotList() : nullptr;
+}
+
+RButton* REasel::ButtonByImage(int16_t imageId) const {
+    const int16_t index = const_cast<REasel*>(this)->FindButton(imageId);
+    return index >= 0 ? Button(index) : nullptr;
+}
+
 int16_t REasel::Open() {
+    // 1. The module: its content file and hot-spot list.
     if (const int16_t result = RModule::Open()) return result;
-    mLimits = ReadPageObjectLimits();
-    // The screen: its backdrop (the easel with the canvas white) and its
-    // animation, whose images the buttons and the canvas's items show.
+    mOpened = true;
+    // 2. The screen: its backdrop and animations.
     DrawBackdrop(Name().cString(), 0);
     vdAnimLoad(kContentId, -1, 0, false, -1);
+    vdAnimLoad(kStarsAnimation, -1, 0, false, -1);
+    // 3. The undo character, then the buttons.
+    MakeUndoCharacter();
     LoadButtons(kButtonRecord, 0);
-
+    // 4. The canvas.
     mCanvas = std::make_unique<RCanvas>(PaintZoneCanvasRect());
     mCanvas->SetUp(RModule::GetHotSpotList());
     mCanvas->EraseCanvas();
@@ -91,20 +173,60 @@ int16_t REasel::Open() {
         else
             plat::logf(plat::LogLevel::Error, "easel: no new picture could be made");
     }
-
+    // 5. The textures; 6. the play and stop buttons.
+    ReadTextures();
+    mPlayIndex = FindButton(kPlayButton);
+    mStopIndex = FindButton(kStopButton);
+    // 7. The pencil.
     RMessage pencil(kMsgPencilButton, nullptr, 0);
     ListenToMessage(pencil, 0);
-
+    // 8, 9. The page number, drawn by its button.
+    dcRect areas[4]{};
+    if (vdGetImageRects(kPageNumberArea, areas, 4) > 0) mPageNumberRect = areas[0];
+    if (RButton* button = ButtonByImage(kPageNumberButton))
+        button->SetDrawCallbacks(nullptr, drawPageNumberSprite, nullptr, false);
+    UpdatePageNumber(0, 0);
+    // 10. The play button; 11. the texture button shows its texture.
+    ShowPlayButton(0);
+    if (RButton* button = ButtonByImage(kTextureButton))
+        button->SetDrawCallbacks(nullptr, drawTextureSprite, nullptr, false);
+    // 12. Help toggles; the bubble button.
+    if (RButton* help = ButtonByImage(kHelpButton)) help->SetOptions(kToggleOption, 0);
+    SetUpBubbleButton();
+    // 13. The stage, then the screen's animation.
     vdInvalidateStage();
     vdScreenUpdate(true);
-
+    if (vdAnimLoad(kModuleAnimation, -1, 0, false, -1) >= 0) mModuleAnimation = kModuleAnimation;
+    // 14. The main window's and the undo manager's notices.
     if (RPaintZoneServices* services = GetPaintZoneServices())
         services->AddMainWindowListener(this);
     if (UndoManager* undo = GetUndoManager()) undo->AddListener(this);
     mListening = true;
-
+    // 16. The colour picker, and the cursors take the current colour.
+    CreateColorPicker();
+    // 17. The art libraries' manager, with the libraries' folder postfix.
+    if (RPaintZoneServices* services = GetPaintZoneServices())
+        if (Paths* layout = services->GetFolderLayout()) {
+            mLibraries = std::make_unique<RLibraryMgr>(layout);
+            mLibraries->ReadLibraryPostfix();
+        }
+    // 18. Small-kids mode takes away opening, printing and saving.
+    if (RPaintZoneServices* services = GetPaintZoneServices();
+        services && services->IsSmallKidsMode())
+        for (int16_t id : kSmallKidsHidden)
+            SetButtonHotSpot(id, false);
+    // 19. Nothing to undo or redo yet.
+    SendButtonEvent(kUndoButton, RButton::kEventSpend);
+    SendButtonEvent(kRedoButton, RButton::kEventSpend);
+    // 20. The limits; 21. the screen's sounds.
+    mLimits = ReadPageObjectLimits();
+    for (int16_t id = kFirstOpenSound; id <= kLastOpenSound; ++id)
+        vdSoundPlay(uint16_t(id), 0, false, nullptr, nullptr, 0, nullptr, 0, nullptr);
+    // 22. Nothing typed or clicked before the screen was there counts.
     wkxFlushKeyEvents();
     wkxFlushMouseEvents();
+    // 23. The slides folder, and help knows the screen.
+    mPictures->SetSlidesFolder(*this);
     const dcRect& c = mCanvas->CanvasRect();
     plat::logf(plat::LogLevel::Info, "easel: open, canvas %d,%d %dx%d", c.left, c.top,
                c.right - c.left, c.bottom - c.top);
@@ -113,50 +235,122 @@ int16_t REasel::Open() {
     return 0;
 }
 
-void REasel::ListenToMessage(RMessage& message, int) {
-    switch (message.messageId) {
-    case kMsgPencilButton:
-    case kMsgEraserButton:
-        SelectTool(message.messageId);
-        break;
-    case kMsgSave:
-    case kMsgSaveCommand:
-        SaveCurrentPage();
-        break;
-    case kMsgShowPage:
-        EndObjectEditing();
-        ShowCurrentPage();
-        break;
-    case kMsgPrint:
-        Print();
-        break;
-    case kMsgQuitButton:
-    case kMsgQuit:
-        QuitSavingFirst();
-        break;
-    case kMsgUndoManagerPushed:
-        if (UndoManager* undo = GetUndoManager()) undo->AddListener(this);
-        break;
-    case kMsgUndoManagerGoes:
-        if (UndoManager* undo = GetUndoManager()) undo->RemoveListener(this);
-        break;
-    case kMsgEaselEditState:
-        UpdateEditState();
-        break;
-    case kMsgHelpKey:
-    case kMsgHelpKeyOther:
-        StartScreenHelpMode();
-        break;
-    default:
-        break;
+void REasel::MakeUndoCharacter() {
+    dcRect areas[4]{};
+    RHotSpotList* list = RModule::GetHotSpotList();
+    if (list && vdGetImageRects(kUndoCharacterArea, areas, 4) > 0) {
+        HSInfo info;
+        info.kind = kBareHotSpot;
+        info.rect = areas[0];
+        info.message = int32_t(kMsgUndoCharacter);
+        info.hoverMessage = int16_t(kMsgUndoCharacterHover);
+        info.hoverCursor = kUndoCharacterCursor;
+        info.pressedCursor = kUndoCharacterCursor;
+        mUndoItem = list->NewItem(info, true);
+    }
+    mUndoCharacter = voCreate(kUndoCharacterFlags, kUndoCharacterImage, nullptr);
+}
+
+std::vector<int16_t> REasel::ReadTextureList(uint8_t* script, uint32_t size) {
+    std::vector<int16_t> list;
+    bool found = false;
+    vdWalkScriptRecords(script, size, [&](vdScriptRecord& record) {
+        if (record.op != kvoOpFrames) return true;
+        found = true;
+        for (uint32_t k = 0; k < record.entries; ++k)
+            list.push_back(int16_t(bmRead16(record.data + 2 + 6 * k) & kTextureIdMask));
+        return false;
+    });
+    if (found) return list;
+    for (int16_t id = kFirstDefaultTexture; id <= kLastDefaultTexture; ++id)
+        list.push_back(id);
+    return list;
+}
+
+void REasel::ReadTextures() {
+    uint32_t size = 0;
+    uint8_t* script = vdScriptAfterBase(kContentId, kTextureListImage, &size);
+    mTextures = ReadTextureList(script, size);
+}
+
+// The texture button: its own look; the texture the index selects shows
+// on it once the texture pictures are there (nothing outside the list).
+void REasel::drawTextureSprite(vObject* sprite) {
+    voDrawImages(sprite);
+}
+
+void REasel::UpdatePageNumber(uint16_t number, uint16_t count) {
+    tString format;
+    GetLocalizedString(format, kPaintModeTable, kPageNumberFormatKey);
+    std::string text = format.cfString() ? format.cfString()->utf8() : std::string();
+    // The format's two numbers, in order ("%d" or "%@").
+    for (uint16_t value : {number, count}) {
+        size_t at = text.find("%d");
+        if (at == std::string::npos) at = text.find("%@");
+        if (at == std::string::npos) break;
+        text.replace(at, 2, std::to_string(value));
+    }
+    mPageNumberText = text;
+    DrawPageNumber();
+}
+
+void REasel::DrawPageNumber() {
+    if (mPageNumberText.empty() || mPageNumberRect.right <= mPageNumberRect.left) return;
+    vdInvalidateRect(mPageNumberRect);
+}
+
+void REasel::drawPageNumberSprite(vObject* sprite) {
+    voDrawImages(sprite);
+    REasel* easel = currentEasel();
+    if (!easel || easel->mPageNumberText.empty()) return;
+    dcTextRequest request;
+    request.text = plat::makeString(easel->mPageNumberText);
+    request.rect = easel->mPageNumberRect;
+    for (int i = 0; i < 4; ++i)
+        request.color[i] = kPageNumberColour[i];
+    request.align = kPageNumberAlign;
+    request.themeFont = kPageNumberFont;
+    request.truncate = 1;
+    dcDrawString(request);
+}
+
+void REasel::ShowPlayButton(int16_t kind) {
+    RButton* play = mPlayIndex >= 0 ? Button(mPlayIndex) : nullptr;
+    RButton* stop = mStopIndex >= 0 ? Button(mStopIndex) : nullptr;
+    const int16_t playable = mEditState.playable;
+    if (kind == 2) {
+        if (play) play->Hide();
+        if (!stop) return;
+        stop->Show(1);
+        stop->SetHotSpotActive(true);
+        stop->OnHotSpotEvent(RButton::kEventReset, 1);
+        return;
+    }
+    if (stop) stop->Hide();
+    if (!play) return;
+    play->Show(1);
+    if (kind == 1 && playable > 0) {
+        play->SetHotSpotActive(true);
+        play->OnHotSpotEvent(RButton::kEventReset, 1);
+    } else if (!(playable > 0 && kind != 0)) {
+        play->OnHotSpotEvent(RButton::kEventSpend, 1);
     }
 }
 
-void REasel::SelectTool(uint32_t id) {
-    EndObjectEditing();
-    if (id == mCurrentTool) return;
-    mCurrentTool = uint16_t(id);
-    SwitchToolPanel(mCurrentTool, kSelectToolPanel);
+void REasel::SetBubbleMode(int16_t mode, bool undoSwitch) {
+    mBubbleMode = mode;
+    UndoManager* undo = GetUndoManager();
+    if (!undo) return;
+    if (mode == 2 && undoSwitch) undo->SetEnabled(0);
+    if (mode == 0 || mode == 1) undo->SetEnabled(1);
+}
+
+void REasel::SetButtonHotSpot(int16_t imageId, bool active) {
+    if (RButton* button = ButtonByImage(imageId)) button->SetHotSpotActive(active);
+}
+
+void REasel::SendButtonEvent(int16_t imageId, int16_t event) {
+    if (RButton* button = ButtonByImage(imageId)) button->OnHotSpotEvent(event, 1);
 }
 
 void REasel::UseTool(std::unique_ptr<RTool> tool, float sizeSelector) {
@@ -170,6 +364,25 @@ void REasel::ShowCurrentPage() {
     if (mCanvas) mCanvas->ChangePage(PaintZoneCurrentPage());
 }
 
+// ---- input ----
+
+int16_t REasel::MouseDown(int16_t, int32_t point, int16_t, int32_t) {
+    const bool onCanvas = mCanvas && inside(mCanvas->CanvasRect(), point);
+    if (mPlayMode) {
+        RButton* stop = mStopIndex >= 0 ? Button(mStopIndex) : nullptr;
+        if (stop && inside(stop->Rect(), point)) return 0;
+        RMessage halt(kMsgStop, nullptr, 0);
+        ListenToMessage(halt, 0);
+        return onCanvas ? 1 : 0;
+    }
+    if (mSoundMode) {
+        RMessage hush(kMsgPageSoundsStop, nullptr, 0);
+        ListenToMessage(hush, 0);
+        return onCanvas ? 1 : 0;
+    }
+    return 0;
+}
+
 bool REasel::IsCanvasEngaged() {
     return mCanvas && mCanvas->IsPlacingObject();
 }
@@ -179,12 +392,88 @@ int16_t REasel::CanvasMouseDown(int16_t button, int32_t point, int16_t doubleCli
     return mCanvas ? mCanvas->MouseDown(button, point, doubleClick, tripleClick) : 0;
 }
 
-int16_t REasel::QuitSavingFirst() {
+bool REasel::IsBusy() {
+    return mWarning != nullptr || IsBubbleCleanerBusy();
+}
+
+void REasel::ReleasePressedButton() {
+    if (IsBubbleButtonPressed()) ReleaseBubbleButton();
+}
+
+void REasel::CanvasIdle() {
+    if (mCanvas) mCanvas->Idle(0);
+}
+
+bool REasel::IsToolInUse() {
+    RToolMgr* manager = GetToolManager();
+    return manager && manager->IsDrawing();
+}
+
+bool REasel::IsCoachingBusy() {
+    if (mPlayMode || mSoundMode || mWarning || IsToolInUse()) return true;
+    RPanel* panel = GetCurrentPanel();
+    return panel && panel->Kind() == RToolPanelKind::Sound && panel->IsRecordingOrPending();
+}
+
+void REasel::TellToolManager(uint32_t message) {
+    if (RToolMgr* manager = GetToolManager()) {
+        RMessage m(message, nullptr, 0);
+        manager->ListenToMessage(m, 0);
+    }
+}
+
+// ---- editing ----
+
+void REasel::EndObjectEditing() {
+    if (mPlayMode) {
+        StopPlay(1);
+        return;
+    }
+    RPanel* panel = GetCurrentPanel();
+    if (panel && panel->Kind() == RToolPanelKind::Sound && panel->DeletePreviewSound())
+        TellApplication(5582, nullptr, 0);
+}
+
+int16_t REasel::CloseCurrentPanel() {
+    RPanel* panel = GetCurrentPanel();
+    if (!panel) return 0;
+    panel->EndObjectEdit();
+    return panel->DeleteFrameMaker();
+}
+
+void REasel::ReopenCurrentPanel() {
+    if (RPanel* panel = GetCurrentPanel()) panel->CreateFrameMaker();
+}
+
+// ---- quitting ----
+
+int16_t REasel::RequestQuit() {
+    if (mPictures->IsSaveDialogRunning() || mWarning) return 0;
     EndObjectEditing();
-    if (IsPageModified() && SaveCurrentPage() != 0) return 0;
-    wkxRequestQuit();
+    SetCanvasHotSpot(false);
+    CurrentToolBeforeStroke();
+    if (RPanel* panel = GetCurrentPanel();
+        panel && panel->Kind() == RToolPanelKind::Sound && panel->IsRecordingOrPending()) {
+        RMessage none(0, nullptr, 0);
+        panel->DeferMessage(none);
+        return 0;
+    }
+    if (!IsPageModified()) return 1;
+    // The question's answer quits (through 269) or keeps the picture: the
+    // program does not quit under it.
+    AskToSave(kMsgQuitNow, 0);
+    return 0;
+}
+
+plat::OSStatus REasel::HandleCarbonEvent(plat::CarbonEvent&) {
+    return plat::OSStatus(-9874);
+}
+
+int16_t REasel::UpdateCommandStatus(const plat::HICommand&) {
     return 1;
 }
+
+// ---- limits and the edit state ----
 
 int16_t REasel::CanAddPageObject(uint32_t type) {
     if (PageObjectFits(PaintZoneCurrentPage(), type, mLimits)) return 1;
@@ -208,11 +497,14 @@ void REasel::UpdateEditState() {
         context.pageSoundSetting = documents->GetPageSoundSetting();
     mEditState = ComputeEditState(*page, context);
     if (services)
-        for (const auto& [code, enabled] : mEditState.menus) services->SetMenuItemEnabled(code, enabled);
-}
-
-int16_t REasel::RequestQuit() {
-    return QuitSavingFirst();
+        for (const auto& [code, enabled] : mEditState.menus)
+            services->SetMenuItemEnabled(code, enabled);
+    if (mEditState.pagePlayable)
+        ShowPlayButton(1);
+    else if (mPlayMode)
+        StopPlay(1);
+    else
+        ShowPlayButton(0);
 }
 
 } // namespace Pictorion

@@ -4,16 +4,22 @@
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/easel/REasel.h"
 
+#include "documents/DocumentServices.h"
 #include "documents/folders/RecentDocuments.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
+#include "framework/events/wkxApplication.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/global/globals.h"
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
-#include "framework/events/wkxApplication.h"
+#include "framework/navigation/NavigationBase.h"
 #include "framework/printing/dcPrint.h"
 #include "framework/windows/wkxWindow.h"
+#include "paintzone/canvas/RCanvas.h"
 #include "platform/core/Log.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace Pictorion {
@@ -111,6 +117,82 @@ int16_t REasel::Print() {
     dcClosePrintJob(&job);
     plat::logf(plat::LogLevel::Info, "easel: printed %s (%d)", name.c_str(), int(result));
     return result == 0 ? 0 : 1;
+}
+
+} // namespace Pictorion
+
+namespace Pictorion {
+
+namespace {
+
+constexpr const char* kFileStringsTable = "FileStrings";
+constexpr const char* kSaveChangesPromptKey = "SaveChangesPrompt";
+// The alert kind SAVE (1), Cancel (2), Don't Save (3).
+constexpr int16_t kAlertSaveCancelDontSave = 4095;
+constexpr int16_t kAlertAnswerSave = 1;
+constexpr int16_t kAlertAnswerDontSave = 3;
+
+// The program's pictures until the slide show and the open dialog come:
+// a save is the save in place, and there is no slide show to keep.
+class ProgramPictures final : public REaselPictures {
+  public:
+    bool SaveBeforeSwitch(REasel& easel, RMessage&, bool) override {
+        return PaintZoneCurrentPage() && easel.SaveCurrentPage() == 0;
+    }
+    bool RunOpenDialog(REasel&, bool) override {
+        plat::logf(plat::LogLevel::Info, "easel: no open dialog yet");
+        return false;
+    }
+    bool ConfirmSaveProject(REasel&, const char*) override { return true; }
+    void SetSlidesFolder(REasel&) override {}
+    void OpenNameDialog(REasel& easel) override {
+        RMessage save(REasel::kMsgSave, nullptr, 0);
+        if (SaveBeforeSwitch(easel, save, false)) {
+            RMessage fresh(REasel::kMsgNewPage, nullptr, 0);
+            if (easel.GetCanvas()) easel.GetCanvas()->ListenToMessage(fresh, 0);
+        }
+    }
+    void NameDialogReply(REasel&, RMessage&) override {}
+    void AddToSlideShow(REasel&) override {}
+    int16_t KeptSlideShowPageCount() override { return -1; }
+    void ForgetKeptSlideShowPicture() override {}
+    void OpenKeptSlideShowPicture(REasel&) override {}
+    void DeleteKeptSlideShow() override {}
+    bool IsSaveDialogRunning() override { return NavigationBase::IsDialogRunning(); }
+};
+
+} // namespace
+
+REaselPictures& ProgramEaselPictures() {
+    static ProgramPictures pictures;
+    return pictures;
+}
+
+void REasel::PopUndoManager() {
+    if (RDocumentServices* documents = GetDocumentServices()) documents->PopUndoManager();
+}
+
+int16_t REasel::ConfirmSaveChanges() {
+    RPage* page = PaintZoneCurrentPage();
+    if (!page || !IsPageModified()) return 0;
+    const fileSpec file = page->GetPageData()->GetFile();
+    const std::string name =
+        file.isValid() ? std::filesystem::path(file.path()).stem().string() : std::string();
+    tString format;
+    GetLocalizedString(format, kFileStringsTable, kSaveChangesPromptKey);
+    std::string text = format.cfString() ? format.cfString()->utf8() : std::string();
+    // The picture's name in place of its parameter, as text.
+    for (const char* mark : {"$file$", "%@"})
+        if (const size_t at = text.find(mark); at != std::string::npos) {
+            text.replace(at, std::strlen(mark), name);
+            break;
+        }
+    const tString prompt(text.c_str(), text.size());
+    const int16_t answer = VDriverRunAlert(prompt, kAlertSaveCancelDontSave, 0, nullptr, 0, 0);
+    if (answer == kAlertAnswerDontSave) return 0;
+    if (answer != kAlertAnswerSave) return 1;
+    RMessage save(kMsgSave, nullptr, 0);
+    return mPictures->SaveBeforeSwitch(*this, save, false) ? 0 : 1;
 }
 
 } // namespace Pictorion

@@ -7,7 +7,10 @@
 #include "paintzone/PaintZoneServices.h"
 
 #include "documents/pages/RPage.h"
+#include "framework/events/wkxApplication.h"
 #include "painting/tests/ToolTestSupport.h"
+
+#include <filesystem>
 
 #include <map>
 #include <memory>
@@ -36,6 +39,7 @@ struct FakePaintZone : RPaintZoneServices {
     }
     void SetMenuItemEnabled(int16_t code, bool enabled) override { menus[code] = enabled; }
     bool IsSpeechAvailable() override { return speech; }
+    bool IsSmallKidsMode() override { return smallKids; }
 
     std::vector<uint32_t> application;
     RModule* module = nullptr;
@@ -47,7 +51,25 @@ struct FakePaintZone : RPaintZoneServices {
     std::vector<int32_t> fileErrors;
     std::map<int16_t, bool> menus;
     bool speech = false;
+    bool smallKids = false;
 };
+
+// An application that lets the program quit.
+struct QuittingApplication : wkxApplication {
+    QuittingApplication() : wkxApplication("Daubery", 0) {}
+    wkxEventWindow* eventWindow() override { return nullptr; }
+    void getFontData(std::shared_ptr<plat::Value>*) override {}
+    int16_t initialize(int32_t, int16_t, char**) override { return 0; }
+    wkxEventWindow* mainWindow() override { return nullptr; }
+};
+
+// A folder of its own, empty, for a test's pictures.
+inline fileSpec pictureFolder(const char* name) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return fileSpec(folder.c_str(), fileEncodingPOSIX);
+}
 
 class PaintZoneTest : public painttest::ToolTest {
   protected:

@@ -21,7 +21,7 @@ struct Warning {
     int16_t kind;
 };
 constexpr Warning kWarnings[] = {
-    {7535, "CannotDeleteProject", 4},  {7541, "NameAlreadyUsed", 4},
+    {7539, "NotPossibleNow", 4},       {7535, "CannotDeleteProject", 4},  {7541, "NameAlreadyUsed", 4},
     {7542, "LeavePaintZone", 4095},    {7544, "AboutToQuit", 4095},
     {7545, "LogOnNewUser", 4095},      {7546, "AboutToCreateNew", 4095},
     {7547, "OpenDifferent", 4095},     {7548, "OpenIdeaMachine", 4095},

@@ -293,7 +293,9 @@ TEST_F(RunningAppTest, ADialogsMenusDisableQuitAndTheFullSetRestoresIt) {
     window->UpdateMenus(kMenuSetPaint);
     EXPECT_TRUE(quitEnabled());
     EXPECT_EQ(app->QuitRequested(), 0);
-    EXPECT_EQ(screens.take(), (std::vector<std::string>{"Easel 268 0"}));
+    // Nobody can answer a question on this headless screen: the quit comes
+    // as the quit button's (value 1).
+    EXPECT_EQ(screens.take(), (std::vector<std::string>{"Easel 268 1"}));
     EXPECT_TRUE(notices.empty());
 }
 

@@ -10,7 +10,8 @@
 //    part of it out (easel_erased.png).
 // 3. Ctrl+Z brings the line back: the canvas equals the screenshot taken
 //    after the stroke, pixel for pixel (easel_undone.png).
-// 4. Ctrl+S saves the picture and Ctrl+Q quits with status 0.
+// 4. Ctrl+S saves the picture; Ctrl+Q asks whether to stop and Quit ends
+//    the program with status 0.
 // 5. The program started again with the saved file named on its command
 //    line shows the picture: the canvas equals the stroke's screenshot
 //    again (easel_reopened.png), and Ctrl+Q quits. The file's background
@@ -107,8 +108,8 @@ Pixels drawAcross(Display* dpy, Easel& e, const std::vector<std::pair<double, do
     return now;
 }
 
-// The middle of the tray's eraser button.
-constexpr int kEraserButtonX = 52, kEraserButtonY = 210;
+// The middle of the tray's eraser button (44 x 44 at (52, 56)).
+constexpr int kEraserButtonX = 74, kEraserButtonY = 78;
 
 const std::vector<std::pair<double, double>> kLine = {
     {0.2, 0.5}, {0.3, 0.45}, {0.45, 0.55}, {0.6, 0.45}, {0.8, 0.5}};
@@ -158,13 +159,10 @@ Pixels savedBackground(const std::string& tool, const std::string& picture, cons
     return out;
 }
 
-// Ctrl+Q, and the program ends with status 0; false after a failure.
+// Ctrl+Q on the saved picture asks whether to stop; Quit ends the program
+// with status 0. False after a failure.
 bool quits(Display* dpy, Easel& e) {
-    chord(dpy, "q");
-    const int status = waitForExit(e.program, Clock::now() + std::chrono::seconds(10));
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("Ctrl+Q did not end the program with status 0", e.log), false;
-    return true;
+    return quitAnswering(dpy, e.window, e.program, e.log, "Quit");
 }
 
 int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
@@ -178,7 +176,7 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
 
     // The eraser button, chosen once it has shown its pressed look and
     // sent its message: then it wears its chosen look.
-    const Area button{kEraserButtonX - 30, kEraserButtonY - 30, 60, 60};
+    const Area button{kEraserButtonX - 22, kEraserButtonY - 22, 44, 44};
     moveTo(dpy, e.window, kEraserButtonX, kEraserButtonY);
     const Pixels unchosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(5));
     click(dpy);

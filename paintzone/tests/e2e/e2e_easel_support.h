@@ -111,6 +111,46 @@ inline bool readCanvas(Child& program, std::string& log, Area& a, Clock::time_po
            a.width > 0 && a.height > 0;
 }
 
+// The alert's buttons as the program logs them ("alert: button N "LABEL"
+// at X,Y"), read from `from` until one with the label comes: its place in
+// `x`, `y`, and every label seen in `labels`; false when none comes.
+inline bool findAlertButton(Child& program, std::string& log, const std::string& label, int& x,
+                            int& y, std::string& labels, Clock::time_point deadline,
+                            size_t from = 0) {
+    for (;;) {
+        const std::string line = readLine(program.out, "alert: button ", log, deadline, from);
+        if (line.empty()) return false;
+        from = log.find(line, from) + line.size();
+        const size_t open = line.find('"'), close = line.rfind('"');
+        if (open == std::string::npos || close <= open) continue;
+        const std::string seen = line.substr(open + 1, close - open - 1);
+        labels += (labels.empty() ? "" : ", ") + seen;
+        if (seen == label && std::sscanf(line.c_str() + close + 1, " at %d,%d", &x, &y) == 2)
+            return true;
+    }
+}
+
+// Ctrl+Q, then the button of the program's question with the label
+// ("Don't Save" on a changed picture, "Quit" on a clean one) clicked, and
+// the program ends with status 0; false after saying why.
+inline bool quitAnswering(Display* dpy, Window window, Child& program, std::string& log,
+                          const std::string& label) {
+    const size_t from = log.size();
+    chord(dpy, "q");
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    int x = 0, y = 0;
+    std::string labels;
+    if (!findAlertButton(program, log, label, x, y, labels, deadline, from))
+        return fail("Ctrl+Q asked nothing with \"" + label + "\" (buttons: " + labels + ")", log),
+               false;
+    moveTo(dpy, window, x, y);
+    click(dpy);
+    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(10));
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("\"" + label + "\" did not end the program with status 0", log), false;
+    return true;
+}
+
 inline bool writeLoginless(const fs::path& home) {
     const fs::path file = home / "config/daubery/org.daubery.Daubery.plist";
     fs::create_directories(file.parent_path());

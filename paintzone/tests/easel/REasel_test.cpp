@@ -1,7 +1,7 @@
 // The easel on a started stage, with screen parts that log: its opening
 // (content, buttons of record 75, the canvas erased, the pencil, the
 // listeners), the tool buttons, saving, opening a picture file, quitting
-// with and without changes, the display scale and the open hook.
+// without a page, the display scale and the open hook.
 
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
@@ -22,15 +22,6 @@ namespace {
 
 using namespace paintzonetest;
 using painttest::at;
-
-// An application that lets the program quit.
-struct QuittingApplication : wkxApplication {
-    QuittingApplication() : wkxApplication("Daubery", 0) {}
-    wkxEventWindow* eventWindow() override { return nullptr; }
-    void getFontData(std::shared_ptr<plat::Value>*) override {}
-    int16_t initialize(int32_t, int16_t, char**) override { return 0; }
-    wkxEventWindow* mainWindow() override { return nullptr; }
-};
 
 class Easel : public PaintZoneTest {
   protected:
@@ -133,26 +124,19 @@ TEST_F(Easel, ThePencilPaintsThroughTheCanvasAndTheEraserRubsItOut) {
 TEST_F(Easel, OtherMessagesAreIgnored) {
     ASSERT_EQ(easel->Open(), 0);
     RTool* pencil = manager()->CurrentTool();
-    for (uint32_t id : {226u, 231u, 243u, 245u, 6603u})
+    for (uint32_t id : {226u, 231u, 1234u, 9999u})
         tell(id);
     EXPECT_EQ(manager()->CurrentTool(), pencil);
     EXPECT_EQ(wkxLoopState() == kwkxLoopQuitting, false);
 }
 
+// The quit button quits at once when there is nothing to lose.
 TEST_F(Easel, QuittingWithoutAPageQuitsAtOnce) {
     QuittingApplication app;
     ASSERT_EQ(easel->Open(), 0);
-    tell(REasel::kMsgQuit);
+    tell(REasel::kMsgQuitButton);
     EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
     EXPECT_TRUE(zone.fileErrors.empty());
-}
-
-// A folder of its own for each test's pictures.
-fileSpec pictureFolder(const char* name) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return fileSpec(folder.c_str(), fileEncodingPOSIX);
 }
 
 // A blue dot painted with the pencil at (200, 200).
@@ -179,34 +163,6 @@ TEST_F(Easel, SavingWritesThePageWhichIsThenUnmodified) {
         easel = std::make_unique<REasel>();
         zone.module = easel.get();
     }
-}
-
-// A page with changes is saved before the program quits; while it cannot
-// be saved the program stays, with the failure reported, so that nothing
-// is lost.
-TEST_F(Easel, QuittingWithChangesSavesFirstAndStaysWhenTheSaveFails) {
-    QuittingApplication app;
-    ASSERT_EQ(easel->Open(), 0);
-    const fileSpec unwritable(
-        (std::string(::testing::TempDir()) + "/no-such-folder/quitting.dbx").c_str(),
-        fileEncodingPOSIX);
-    zone.page = std::make_unique<RPage>(unwritable, nullptr, 0, SlideSettings{}, true, 0);
-    ASSERT_NE(zone.page->GetPageData(), nullptr);
-    zone.page->SetModified(1);
-    for (uint32_t quit : {REasel::kMsgQuit, REasel::kMsgQuitButton}) {
-        tell(quit);
-        EXPECT_NE(wkxLoopState(), kwkxLoopQuitting) << quit;
-        EXPECT_NE(zone.page->GetPageData()->IsModified(), 0) << quit;
-    }
-    EXPECT_EQ(zone.fileErrors.size(), 2u);
-
-    zone.page = NewPage(pictureFolder("easel-quit"));
-    ASSERT_TRUE(zone.page);
-    zone.page->SetModified(1);
-    tell(REasel::kMsgQuit);
-    EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
-    EXPECT_EQ(zone.page->GetPageData()->IsModified(), 0);
-    EXPECT_TRUE(std::filesystem::exists(zone.page->GetPageData()->GetFile().path()));
 }
 
 // A saved picture opened again becomes the current page and its painting

@@ -40,9 +40,9 @@ struct Area {
 };
 
 // The buttons' middles and the area their balloons show in.
-constexpr int kPencilX = 52, kPencilY = 118, kEraserX = 52, kEraserY = 210;
-constexpr Area kHintArea{0, 60, 420, 260};
-constexpr Area kEraserButton{22, 180, 60, 60};
+constexpr int kPencilX = 30, kPencilY = 78, kEraserX = 74, kEraserY = 78;
+constexpr Area kHintArea{0, 40, 420, 260};
+constexpr Area kEraserButton{52, 56, 44, 44};
 
 Pixels shotOf(Display* dpy, Window window, const Area& a) {
     return windowRGB(dpy, window, a.left, a.top, a.width, a.height);
@@ -121,7 +121,7 @@ int helps(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (readLine(program.out, "easel: open", log, deadline).empty())
         return fail("the easel did not open", log);
     // Somewhere without help, until the screen has settled.
-    moveTo(dpy, window, 600, 560);
+    moveTo(dpy, window, 240, 590);
     const Pixels unchosen = settled(dpy, window, kEraserButton);
 
     // 1. The first hint waits 3 s.
@@ -162,7 +162,7 @@ int helps(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (readLine(program.out, "help: help mode off", log, Clock::now() + std::chrono::seconds(5))
             .empty())
         return fail("the click did not end help mode", log);
-    moveTo(dpy, window, 600, 560);
+    moveTo(dpy, window, 240, 590);
     if (!awaitCursor(dpy, "32 x 32 at 3,2", Clock::now() + std::chrono::seconds(5)))
         return fail("the arrow did not come back: " + cursorLook(dpy), log);
     const Pixels after = settled(dpy, window, kEraserButton);

@@ -1,0 +1,44 @@
+#include "panels/ToolPanels.h"
+#include "panels/RLibPanel.h"
+
+#include "paintzone/easel/REasel.h"
+#include "paintzone/easel/RStandInToolPanel.h"
+#include "paintzone/easel/RToolPanelMakers.h"
+
+namespace Pictorion {
+
+namespace {
+
+constexpr uint16_t kToolButtons[] = {228, 232, 234};
+constexpr uint16_t kLibraryButtons[] = {222, 223, 224};
+constexpr uint16_t kSoundButton = 225;
+
+std::unique_ptr<RPanel> makeToolPanel(const RToolPanelContext& c) {
+    return std::make_unique<RStandInToolPanel>(&c.easel, c.easel.GetToolManager(), c.tool);
+}
+
+std::unique_ptr<RPanel> makeLibraryPanel(const RToolPanelContext& c) {
+    return std::make_unique<RLibPanel>(c.canvas, c.libraries);
+}
+
+std::unique_ptr<RPanel> makeSoundPanel(const RToolPanelContext& c) {
+    return std::make_unique<RLibPanel>(c.canvas, c.libraries, RToolPanelKind::Sound);
+}
+
+} // namespace
+
+void InstallToolPanels() {
+    for (uint16_t tool : kToolButtons)
+        SetToolPanelMaker(tool, makeToolPanel);
+    for (uint16_t tool : kLibraryButtons)
+        SetToolPanelMaker(tool, makeLibraryPanel);
+    SetToolPanelMaker(kSoundButton, makeSoundPanel);
+    // Any other id is the backgrounds panel.
+    SetToolPanelMaker(kAnyToolButton, makeLibraryPanel);
+}
+
+void RemoveToolPanels() {
+    ClearToolPanelMakers();
+}
+
+} // namespace Pictorion

@@ -1,0 +1,89 @@
+// The program's table of tool panels on an opened easel: each tool button
+// gets the panel the table installs, library panels keep their content
+// type and the library they were opened on, and the table goes again.
+
+#include "panels/RLibPanel.h"
+#include "panels/ToolPanels.h"
+
+#include "paintzone/canvas/RCanvas.h"
+#include "paintzone/easel/REasel.h"
+#include "paintzone/easel/RStandInToolPanel.h"
+#include "paintzone/easel/RToolPanelMakers.h"
+#include "paintzone/tests/PaintZoneFixture.h"
+
+#include "framework/events/wkxEventLoop.h"
+#include "interface/tests/FakeScreenParts.h"
+
+#include <set>
+
+namespace {
+
+using namespace paintzonetest;
+
+struct Libraries : RLibraryMgr {
+    Libraries() : RLibraryMgr(nullptr) {}
+    int16_t GetFirstLibraryFile(uint32_t type, std::string* path, int32_t* location) override {
+        if (path) *path = "/libs/" + std::to_string(type);
+        if (location) *location = kLibUser;
+        return 0;
+    }
+};
+
+class ToolPanels : public PaintZoneTest {
+  protected:
+    void SetUp() override {
+        PaintZoneTest::SetUp();
+        InstallToolPanels();
+        screens = std::make_unique<test::ScreenServices>();
+        screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
+        easel = std::make_unique<REasel>();
+        zone.module = easel.get();
+        easel->UseLibraryManager(std::make_unique<Libraries>());
+        ASSERT_EQ(easel->Open(), 0);
+    }
+    void TearDown() override {
+        zone.module = nullptr;
+        easel.reset();
+        screens.reset();
+        RemoveToolPanels();
+        wkxResetLoopState();
+        PaintZoneTest::TearDown();
+    }
+    std::unique_ptr<test::ScreenServices> screens;
+    std::unique_ptr<REasel> easel;
+};
+
+TEST_F(ToolPanels, EachButtonGetsItsPanel) {
+    struct Case {
+        uint16_t tool;
+        RToolPanelKind kind;
+        uint32_t type; // 0: a tool panel
+    };
+    const Case cases[] = {
+        {222, RToolPanelKind::Library, fourCC("tSWF")}, {223, RToolPanelKind::Library, fourCC("tSWA")},
+        {224, RToolPanelKind::Library, fourCC("tBMP")}, {225, RToolPanelKind::Sound, 0},
+        {235, RToolPanelKind::Library, fourCC("tBMP")}, {228, RToolPanelKind::Eraser, 0},
+        {232, RToolPanelKind::Pencil, 0},               {234, RToolPanelKind::Fill, 0},
+    };
+    for (const Case& c : cases) {
+        easel->CreateToolPanel(c.tool);
+        RPanel* panel = easel->GetCurrentPanel();
+        ASSERT_NE(panel, nullptr) << c.tool;
+        EXPECT_EQ(panel->Kind(), c.kind) << c.tool;
+        auto* library = dynamic_cast<RLibPanel*>(panel);
+        EXPECT_EQ(library != nullptr, c.type != 0 || c.tool == 225) << c.tool;
+        if (library) {
+            // The sound panel opens itself; the others are given their type.
+            EXPECT_EQ(library->ContentType(), c.tool == 225 ? fourCC("tWAV") : c.type) << c.tool;
+            EXPECT_EQ(library->LibraryEntry(), kLibUser);
+            EXPECT_EQ(library->SwitchState(), -1);
+            EXPECT_EQ(library->Canvas(), static_cast<CListener*>(easel->GetCanvas()));
+        } else {
+            auto* stand = dynamic_cast<RStandInToolPanel*>(panel);
+            ASSERT_NE(stand, nullptr) << c.tool;
+            EXPECT_EQ(easel->GetToolManager()->CurrentTool(), stand->Tool()) << c.tool;
+        }
+    }
+}
+
+} // namespace
