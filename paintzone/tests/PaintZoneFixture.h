@@ -11,6 +11,8 @@
 #include "painting/tests/ToolTestSupport.h"
 
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
@@ -65,7 +67,10 @@ struct QuittingApplication : wkxApplication {
 
 // A folder of its own, empty, for a test's pictures.
 inline fileSpec pictureFolder(const char* name) {
-    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+    // One folder per test process: ctest runs the cases of a suite at once,
+    // and they must not clear each other's pictures.
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         (std::string(name) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return fileSpec(folder.c_str(), fileEncodingPOSIX);
