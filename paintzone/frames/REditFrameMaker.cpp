@@ -229,9 +229,12 @@ void REditFrameMaker::ShowOtherFrames() {
         if (int32_t(i) != editedIndex_) frames_[i]->Arm();
 }
 
+// The selection is the one the page had when the frames were asked for:
+// clearing the old frames clears it.
 int32_t REditFrameMaker::BuildFrames(uint32_t filter) {
-    if (!frames_.empty() || editFrame_) Clear();
     RPageData* page = host_->CurrentPageData();
+    RPageObject* selected = page ? page->GetSelectedObject() : nullptr;
+    if (!frames_.empty() || editFrame_) Clear();
     if (!page) return 0;
     for (size_t i = 0; i < page->ObjectCount(); ++i) {
         RPageObject* object = page->ObjectAt(i);
@@ -242,7 +245,6 @@ int32_t REditFrameMaker::BuildFrames(uint32_t filter) {
         frame->Init(object->GetBounds(), true);
         frames_.push_back(std::move(frame));
     }
-    RPageObject* selected = page->GetSelectedObject();
     const int32_t at = selected ? indexOf(selected) : -1;
     if (selected && at >= 0 && editedWhenSelected(selected->GetResourceType())) {
         BeginEdit(at);
