@@ -26,6 +26,7 @@ struct FakeFrameHost : REditFrameHost {
         undo.push_back(std::make_unique<UndoManager>(nullptr, 0, 0, false));
     }
     void PopUndoManager() override {
+        ++pops;
         if (undo.size() > 1) undo.pop_back();
     }
     void TellApplication(uint32_t message, int16_t value) override {
@@ -52,6 +53,7 @@ struct FakeFrameHost : REditFrameHost {
     std::vector<int32_t> repeated;
     std::vector<int32_t> cursors;
     int holdCount = 0;
+    int pops = 0;
     bool canvasHotSpot = true;
     uint8_t modifiers = 0;
 };
