@@ -56,9 +56,9 @@ class REditFrameHost {
 };
 
 // The keyboard modifier bits.
-constexpr uint8_t kControlKey = 1;
-constexpr uint8_t kCommandKey = 2;
-constexpr uint8_t kShiftKey = 4;
-constexpr uint8_t kOptionKey = 8;
+constexpr uint8_t kFrameControlKey = 1;
+constexpr uint8_t kFrameCommandKey = 2;
+constexpr uint8_t kFrameShiftKey = 4;
+constexpr uint8_t kFrameOptionKey = 8;
 
 } // namespace Pictorion

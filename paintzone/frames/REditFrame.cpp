@@ -276,11 +276,11 @@ void REditFrame::EndMove(int32_t point) {
 }
 
 bool REditFrame::Nudge(int16_t key, uint8_t modifiers) {
-    if (modifiers != 0 && modifiers != kControlKey) return false;
+    if (modifiers != 0 && modifiers != kFrameControlKey) return false;
     if (key < 37 || key > 40) return false;
     const dcRect limits = GetMoveLimits(GetFrameRect());
     const dcRect b = GetFrameRect();
-    const dcPoint d = NudgeMove(key, modifiers == kControlKey ? 10 : 1, b, limits);
+    const dcPoint d = NudgeMove(key, modifiers == kFrameControlKey ? 10 : 1, b, limits);
     BeginMove(PackPoint(b.left, b.top));
     EndMove(PackPoint(int16_t(b.left + d.x), int16_t(b.top + d.y)));
     return d.x != 0 || d.y != 0;
@@ -329,7 +329,7 @@ void REditFrame::TrackResize(int32_t point) {
     const dcPoint p = pointOf(point);
     dcPoint c = ClampPoint({int16_t(p.x - grabOffset_.x), int16_t(p.y - grabOffset_.y)},
                            cornerLimits_);
-    if (host_->Modifiers() & kShiftKey) {
+    if (host_->Modifiers() & kFrameShiftKey) {
         const dcRect r = GetFrameRect();
         c = ProportionalCorner(grabbedCorner_, grabStart_, int16_t(r.right - r.left),
                                int16_t(r.bottom - r.top), c, cornerLimits_);

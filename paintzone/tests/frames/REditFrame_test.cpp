@@ -127,13 +127,13 @@ TEST_F(EditFrameMoves, ArrowsNudgeByOneOrTenWithControl) {
         bool moved;
     } cases[] = {
         {"left", 37, 0, {199, 100, 259, 140}, true},
-        {"right, control", 39, kControlKey, {210, 100, 270, 140}, true},
+        {"right, control", 39, kFrameControlKey, {210, 100, 270, 140}, true},
         {"up", 38, 0, {200, 99, 260, 139}, true},
-        {"down, control", 40, kControlKey, {200, 110, 260, 150}, true},
-        {"shift", 37, kShiftKey, kStart, false},
-        {"command", 37, kCommandKey, kStart, false},
-        {"option", 37, kOptionKey, kStart, false},
-        {"control and shift", 37, kControlKey | kShiftKey, kStart, false},
+        {"down, control", 40, kFrameControlKey, {200, 110, 260, 150}, true},
+        {"shift", 37, kFrameShiftKey, kStart, false},
+        {"command", 37, kFrameCommandKey, kStart, false},
+        {"option", 37, kFrameOptionKey, kStart, false},
+        {"control and shift", 37, kFrameControlKey | kFrameShiftKey, kStart, false},
     };
     for (const Case& c : cases) {
         object.SetBounds(kStart);
@@ -150,9 +150,9 @@ TEST_F(EditFrameMoves, ArrowsNudgeByOneOrTenWithControl) {
     // At the limit the move stops: the last nudge moves what is left.
     object.SetBounds({55, 100, 115, 140});
     frame->MoveTo();
-    EXPECT_TRUE(frame->Nudge(37, kControlKey));
+    EXPECT_TRUE(frame->Nudge(37, kFrameControlKey));
     EXPECT_EQ(object.GetBounds().left, 50);
-    EXPECT_FALSE(frame->Nudge(37, kControlKey));
+    EXPECT_FALSE(frame->Nudge(37, kFrameControlKey));
     EXPECT_EQ(object.GetBounds().left, 50);
 }
 
@@ -200,7 +200,7 @@ TEST_F(EditFrameMoves, TheRubberBandFollowsTheCornerOnBothAxes) {
 }
 
 TEST_F(EditFrameMoves, ShiftResizesInProportion) {
-    host.modifiers = kShiftKey;
+    host.modifiers = kFrameShiftKey;
     // Wide: the vertical motion decides.
     object.SetBounds({200, 100, 400, 200});
     frame->MoveTo();
