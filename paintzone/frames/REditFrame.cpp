@@ -5,6 +5,8 @@
 #include "documents/undo/EditFrameUndoRecord.h"
 #include "documents/undo/MovieUndoRecord.h"
 #include "framework/drawing/dcDraw.h"
+#include "interface/hotspots/RHotSpotItem.h"
+#include "interface/hotspots/RHotSpotList.h"
 #include "paintzone/frames/EditFrameHost.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vObject.h"
@@ -60,6 +62,7 @@ REditFrame::REditFrame(REditFrameHost* host) : host_(host) {
 }
 
 REditFrame::~REditFrame() {
+    RemoveHotSpots();
     ReleaseParts();
 }
 
@@ -76,6 +79,7 @@ void REditFrame::Attach(RPageObject* object) {
     if (rectIsEmpty(frameRect_) && object) frameRect_ = object->GetBounds();
     createParts();
     PlaceParts();
+    BuildHotSpots();
 }
 
 void REditFrame::createParts() {
@@ -86,6 +90,41 @@ void REditFrame::createParts() {
 
 void REditFrame::MoveTo() {
     PlaceParts();
+}
+
+// ---- hot spots ------------------------------------------------------------------------------
+
+RHotSpotItem* REditFrame::addHotSpot(dcRect r) {
+    if (!rectSect(r, host_->CanvasRect())) return nullptr;
+    HSInfo info(true);
+    info.kind = 5;
+    info.rect = r;
+    info.hoverCursor = kGrabCursor;
+    info.pressedCursor = kGrabbingCursor;
+    return hotSpots_->NewItem(info, true);
+}
+
+void REditFrame::BuildHotSpots() {
+    RemoveHotSpots();
+    if (!hotSpots_) return;
+    for (ECorner c : {kTopLeftCorner, kBottomLeftCorner, kTopRightCorner, kBottomRightCorner})
+        partHotSpots_[c] = addHotSpot(GetHandleBoundsOf(c));
+    const dcRect b = bodyBounds_;
+    partHotSpots_[4] = addHotSpot(
+        {int16_t(b.left + 1), int16_t(b.top + 1), int16_t(b.right - 1), int16_t(b.bottom - 1)});
+}
+
+void REditFrame::RemoveHotSpots() {
+    for (RHotSpotItem*& item : partHotSpots_) {
+        if (item && hotSpots_) hotSpots_->RemoveItem(item);
+        item = nullptr;
+    }
+}
+
+size_t REditFrame::HotSpotCount() const {
+    size_t n = 0;
+    for (const RHotSpotItem* item : partHotSpots_) n += item ? 1 : 0;
+    return n;
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -241,6 +280,7 @@ int16_t REditFrame::BeginMove(int32_t point) {
     setBodyBounds(r);
     lastDrawn_ = grown(r, kHandleSize);
     host_->TellApplication(msg::kSuspendHelp, 0);
+    RemoveHotSpots();
     moving_ = 1;
     const dcPoint p = pointOf(point);
     grabOffset_ = {int16_t(p.x - r.left), int16_t(p.y - r.top)};
@@ -271,6 +311,7 @@ void REditFrame::EndMove(int32_t point) {
         Invalidate(old);
     }
     PlaceParts();
+    BuildHotSpots();
     host_->TellApplication(msg::kResumeHelp, 0);
     host_->SetCanvasHotSpotActive(true);
 }
@@ -303,6 +344,7 @@ int16_t REditFrame::BeginResize(int32_t point) {
     host_->TellApplication(msg::kSuspendHelp, 0);
     host_->TellApplication(msg::kExtendedHelp, 0);
     host_->TellModule(msg::kCornerDragBegins);
+    RemoveHotSpots();
     if (grabbedCorner_ == kNoCorner) return 0;
     const dcRect r = GetFrameRect();
     if (auto record = NewFrameRecord(kResizeFrameAction)) host_->AddUndoRecord(std::move(record));
@@ -365,6 +407,7 @@ void REditFrame::endCornerDrag(bool apply) {
     }
     Invalidate(grown(lastDrawn_, kHandleSize));
     PlaceParts();
+    BuildHotSpots();
     grabbedCorner_ = kNoCorner;
     host_->TellApplication(msg::kExtendedHelp, 1);
     host_->TellApplication(msg::kResumeHelp, 0);
@@ -400,6 +443,7 @@ int16_t REditFrame::FitToCanvas() {
     if (composite) host_->AddUndoRecord(std::move(composite));
     ApplyRect(f);
     PlaceParts();
+    BuildHotSpots();
     Invalidate(host_->CanvasRect());
     return 1;
 }

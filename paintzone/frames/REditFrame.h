@@ -18,6 +18,8 @@ class vObject;
 namespace Pictorion {
 
 class REditFrameHost;
+class RHotSpotItem;
+class RHotSpotList;
 class RPageObject;
 
 // The type codes in the low byte of the parts' sprite flags, by which the
@@ -58,8 +60,18 @@ class REditFrame {
     REditFrame(const REditFrame&) = delete;
     REditFrame& operator=(const REditFrame&) = delete;
 
-    // Begins editing: the parts are made at the object's rectangle.
+    // Begins editing: the parts are made at the object's rectangle and
+    // their hot spots on the list (none: no hot spots).
     virtual void Attach(RPageObject* object);
+    void SetHotSpotList(RHotSpotList* list) { hotSpots_ = list; }
+
+    // ---- hot spots ----
+    // Items over the four handles and the body (shrunk by 1), clipped to
+    // the canvas, with the grab cursor over them and the grabbing cursor
+    // while pressed; the old ones go first.
+    virtual void BuildHotSpots();
+    void RemoveHotSpots();
+    size_t HotSpotCount() const;
     RPageObject* GetPageObject() const { return object_; }
 
     // ---- the frame rectangle ----
@@ -158,8 +170,13 @@ class REditFrame {
     void setBodyBounds(const dcRect& r);
     void endCornerDrag(bool apply);
 
+    RHotSpotItem* addHotSpot(dcRect r);
+
     Part body_;
     Part handles_[4];
+    RHotSpotList* hotSpots_ = nullptr;
+    // The four corners' items, then the body's.
+    RHotSpotItem* partHotSpots_[5] = {};
     int16_t moving_ = 0;
     int16_t resizing_ = 0;
     ECorner grabbedCorner_ = kNoCorner;

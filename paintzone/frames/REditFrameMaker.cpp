@@ -191,10 +191,12 @@ void REditFrameMaker::BeginEdit(int32_t n) {
     if (kind == kBitmapObjectType || kind == kMoveableBitmapObjectType) {
         setSelection(object);
         auto bitmap = std::make_unique<RMBitmapEditFrame>(host_);
+        bitmap->SetHotSpotList(hotSpots_);
         bitmap->AttachObject(object, ownerKind_ == EFrameMakerOwner::kCanvas ? 0 : 1);
         editFrame_ = std::move(bitmap);
     } else if (auto other = NewEditFrame(object)) {
         setSelection(object);
+        other->SetHotSpotList(hotSpots_);
         other->Attach(object);
         editFrame_ = std::move(other);
     } else {

@@ -80,6 +80,13 @@ class FrameMakerTest : public EditFrameTest {
     void make(EFrameMakerOwner owner = EFrameMakerOwner::kPanel) {
         maker = std::make_unique<TestMaker>(nullptr, owner, hotSpots.get(), &host);
     }
+    // The cursor the hot-spot list gives over the point: that of the first
+    // active item hit, 0 for none.
+    int32_t cursorAt(int32_t point) {
+        for (int32_t i = 0; i < hotSpots->ItemCount(); ++i)
+            if (hotSpots->GetItem(i)->IsHit(point)) return hotSpots->GetItem(i)->HoverCursor();
+        return 0;
+    }
     RPageObject* edited() {
         return maker->GetEditFrame() ? maker->GetEditFrame()->GetPageObject() : nullptr;
     }
@@ -247,15 +254,24 @@ TEST_F(FrameMakerTest, PressesGoToTheBodyOrTheHandles) {
     // Without an edit frame nothing is taken.
     EXPECT_EQ(maker->MouseDown(0, at(230, 120), 0, 0), 0);
     maker->BuildFrames(0);
+    // Over the body and the handles the grab cursor shows.
+    EXPECT_EQ(cursorAt(at(230, 120)), kGrabCursor);
+    EXPECT_EQ(cursorAt(at(261, 141)), kGrabCursor);
+    EXPECT_EQ(cursorAt(at(400, 300)), 0);
     // The body: moved by the drag, the grabbing cursor held until the release.
     EXPECT_EQ(maker->MouseDown(0, at(230, 120), 0, 0), 1);
     EXPECT_EQ(host.cursors.back(), kGrabbingCursor);
     EXPECT_EQ(host.holdCount, 1);
+    // The frame's hot spots are away while it is dragged.
+    EXPECT_EQ(maker->GetEditFrame()->HotSpotCount(), 0u);
     maker->MouseMoved(0, at(240, 130));
     EXPECT_EQ(maker->MouseUp(0, at(240, 130)), 1);
     EXPECT_EQ(host.cursors.back(), kGrabCursor);
     EXPECT_EQ(host.holdCount, 0);
     EXPECT_EQ(text->GetBounds(), (dcRect{210, 110, 270, 150}));
+    // and back at the frame's new place.
+    EXPECT_EQ(maker->GetEditFrame()->HotSpotCount(), 5u);
+    EXPECT_EQ(cursorAt(at(265, 145)), kGrabCursor);
     // A corner handle: resized.
     EXPECT_EQ(maker->MouseDown(0, at(270, 150), 0, 0), 1);
     maker->MouseMoved(0, at(290, 170));
