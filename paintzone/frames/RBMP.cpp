@@ -77,6 +77,20 @@ void RBMP::SetDraggedRect(RBitmapDragRecord* record, const dcRect& r) {
     }
 }
 
+bool RBMP::FollowObject(RBitmapDragRecord* record) {
+    if (!record || !record->object || record->object->GetBounds() == record->placed) return false;
+    dcRect changed = record->placed;
+    rectUnion(changed, record->object->GetBounds());
+    record->placed = record->object->GetBounds();
+    if (record->sprite) {
+        record->sprite->bounds = record->placed;
+        record->sprite->origin = {record->placed.left, record->placed.top};
+        record->sprite->needsDrawing = 1;
+    }
+    if (rectSect(changed, canvas_)) vdInvalidateRect(changed);
+    return true;
+}
+
 void RBMP::DragTo(RBitmapDragRecord* record, dcPoint topLeft) {
     if (!record || !record->sprite) return;
     record->moved = 1;

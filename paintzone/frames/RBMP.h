@@ -55,6 +55,10 @@ class RBMP : public RBitmapDragService {
     // The placed rectangle, the sprite's and the object's become r.
     virtual void SetDraggedRect(RBitmapDragRecord* record, const dcRect& r);
     dcRect GetDraggedRect(const RBitmapDragRecord* record) const;
+    // When something else moved the object (an undo), the placed rectangle
+    // and the sprite take its rectangle, the object left as it is; the old
+    // and new places are repainted. Whether it had moved.
+    bool FollowObject(RBitmapDragRecord* record);
     // The stage's drag of the sprite to a new top-left corner; its next
     // step moves the object.
     void DragTo(RBitmapDragRecord* record, dcPoint topLeft);

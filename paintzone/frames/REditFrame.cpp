@@ -22,6 +22,13 @@ dcPoint pointOf(int32_t packed) {
     return {PackedX(packed), PackedY(packed)};
 }
 
+// The handle's square, centred on its corner.
+dcRect handleSquare(dcPoint p) {
+    constexpr int16_t size = REditFrame::kHandleSize, half = size / 2;
+    return {int16_t(p.x - half), int16_t(p.y - half), int16_t(p.x - half + size),
+            int16_t(p.y - half + size)};
+}
+
 dcRect grown(dcRect r, int d) {
     return {int16_t(r.left - d), int16_t(r.top - d), int16_t(r.right + d), int16_t(r.bottom + d)};
 }
@@ -130,27 +137,43 @@ size_t REditFrame::HotSpotCount() const {
 // ---- layout ---------------------------------------------------------------------------------
 
 dcRect REditFrame::GetHandleBoundsOf(ECorner corner) const {
-    const dcPoint p = FrameCorner(const_cast<REditFrame*>(this)->GetFrameRect(), corner);
-    const int16_t half = kHandleSize / 2;
-    return {int16_t(p.x - half), int16_t(p.y - half), int16_t(p.x - half + kHandleSize),
-            int16_t(p.y - half + kHandleSize)};
+    return handleSquare(FrameCorner(const_cast<REditFrame*>(this)->GetFrameRect(), corner));
 }
 
 void REditFrame::PlaceParts() {
+    placeParts(nullptr);
+}
+
+void REditFrame::followObject(memObject* dirty) {
+    if (moving_ || resizing_ || !object_) return;
+    if (GetFrameRect() == bodyBounds_) return;
+    placeParts(dirty);
+    BuildHotSpots();
+}
+
+// Without a dirty region the areas are invalidated on the stage.
+void REditFrame::placeParts(memObject* dirty) {
+    auto repaint = [&](dcRect area) {
+        if (!rectSect(area, host_->CanvasRect())) return;
+        if (dirty) {
+            vdDirtyAddRect(dirty, area);
+        } else {
+            vdInvalidateRect(area);
+        }
+    };
     const dcRect r = GetFrameRect();
-    Invalidate(grown(lastDrawn_, kHandleSize));
+    repaint(grown(lastDrawn_, kHandleSize));
+    repaint(grown(bodyBounds_, kHandleSize));
     for (Part& h : handles_) {
         if (!h.sprite) continue;
         const dcPoint p = FrameCorner(r, ECorner(h.corner));
-        const int16_t half = kHandleSize / 2;
         h.sprite->origin = p;
-        h.sprite->bounds = {int16_t(p.x - half), int16_t(p.y - half),
-                            int16_t(p.x - half + kHandleSize), int16_t(p.y - half + kHandleSize)};
+        h.sprite->bounds = handleSquare(p);
         h.sprite->needsDrawing = 1;
     }
     setBodyBounds(r);
     lastDrawn_ = r;
-    Invalidate(grown(r, kHandleSize));
+    repaint(grown(r, kHandleSize));
 }
 
 void REditFrame::setBodyBounds(const dcRect& r) {
@@ -244,13 +267,10 @@ void REditFrame::drawBody() {
     if (resizing_) DrawMovingOutline(GetRubberBand());
 }
 
+// While a corner is dragged every handle sits on its corner of the rubber
+// band: the neighbours follow along one axis, the opposite one stays.
 void REditFrame::drawHandle(ECorner corner) {
-    const dcRect r = resizing_ && corner == grabbedCorner_
-                         ? dcRect{int16_t(cornerAt_.x - kHandleSize / 2),
-                                  int16_t(cornerAt_.y - kHandleSize / 2),
-                                  int16_t(cornerAt_.x - kHandleSize / 2 + kHandleSize),
-                                  int16_t(cornerAt_.y - kHandleSize / 2 + kHandleSize)}
-                         : GetHandleBoundsOf(corner);
+    const dcRect r = handleSquare(FrameCorner(resizing_ ? GetRubberBand() : GetFrameRect(), corner));
     withPenAndClip(host_->CanvasRect(), [&] {
         dcFillRect(r, dcColorWhite, 0);
         dcSetPenSize(1);
@@ -260,7 +280,9 @@ void REditFrame::drawHandle(ECorner corner) {
     });
 }
 
-void REditFrame::Part::StepSprite(vObject*, memObject*) {}
+void REditFrame::Part::StepSprite(vObject*, memObject* dirty) {
+    if (corner == kNoCorner) frame->followObject(dirty);
+}
 
 void REditFrame::Part::DrawSprite(vObject*) {
     if (corner == kNoCorner) {

@@ -165,6 +165,10 @@ class REditFrame {
         void DrawSprite(vObject* sprite) override;
     };
     void createParts();
+    // The body's stage step: when the object moved by other means (an
+    // undo), the parts follow and what they left and reach is repainted.
+    void followObject(memObject* dirty);
+    void placeParts(memObject* dirty);
     void drawBody();
     void drawHandle(ECorner corner);
     void setBodyBounds(const dcRect& r);

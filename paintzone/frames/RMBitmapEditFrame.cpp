@@ -28,8 +28,12 @@ void RMBitmapEditFrame::AttachObject(RPageObject* object, int16_t) {
     Attach(object);
 }
 
+// The object's own rectangle wins when something else (an undo) moved it.
 dcRect RMBitmapEditFrame::GetFrameRect() {
-    if (RBitmapDragRecord* r = record()) frameRect_ = RBMP::Get()->GetDraggedRect(r);
+    if (RBitmapDragRecord* r = record()) {
+        RBMP::Get()->FollowObject(r);
+        frameRect_ = RBMP::Get()->GetDraggedRect(r);
+    }
     return frameRect_;
 }
 
@@ -42,12 +46,8 @@ void RMBitmapEditFrame::ApplyRect(const dcRect& r) {
     }
 }
 
-// An undo moved the object itself: its bitmap follows.
+// An undo moved the object itself: its bitmap follows (GetFrameRect).
 void RMBitmapEditFrame::MoveTo() {
-    if (object_ && !(object_->GetBounds() == GetFrameRect())) {
-        Invalidate(GetFrameRect());
-        ApplyRect(object_->GetBounds());
-    }
     REditFrame::MoveTo();
 }
 
