@@ -40,6 +40,7 @@ struct Host : RCanvasFrameHost {
     void TellModule(uint32_t) override {}
     void RepeatPress(int32_t) override {}
     void HoldCursor(bool) override {}
+    bool IsEndedByFramesChanging() override { return false; }
 };
 
 // The paint zone's own services, with this maker as the easel's.
@@ -95,6 +96,7 @@ void placeSticker() {
     auto* sticker = new RMoveableBMPPageObject(kMoveableBitmapObjectType, 41);
     const int16_t left = int16_t(c.left + 60), top = int16_t(c.top + 50);
     sticker->SetBounds({left, top, int16_t(left + kWidth), int16_t(top + kHeight)});
+    sticker->SetOwner(page->GetPageData());
     page->GetPageData()->AppendObject(sticker);
     RBMP::Get()->Attach(ballBitmap(), sticker);
 

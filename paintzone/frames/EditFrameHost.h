@@ -43,6 +43,9 @@ class REditFrameHost {
     // Posts message 60 with the point to the main window, so that the press
     // is dispatched again once the new edit frame exists.
     virtual void RepeatPress(int32_t point) = 0;
+    // Whether the easel is in the state that message 244 to the canvas ends
+    // (Tab ends it before it goes to the next object).
+    virtual bool IsEndedByFramesChanging() = 0;
 
     // ---- the cursor and the canvas's hot spot ----
     // Applies a cursor code of the current hot-spot list.

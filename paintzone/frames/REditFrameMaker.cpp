@@ -378,6 +378,7 @@ int16_t REditFrameMaker::KeyDown(wkxKeyWord key) {
         return 1;
     }
     if (code == kTab) {
+        if (host_->IsEndedByFramesChanging()) host_->TellCanvas(msg::kFramesChanging);
         SelectNext();
         return 1;
     }

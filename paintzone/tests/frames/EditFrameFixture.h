@@ -35,6 +35,7 @@ struct FakeFrameHost : REditFrameHost {
     void TellModule(uint32_t message) override { module.push_back(message); }
     void TellCanvas(uint32_t message) override { canvasMessages.push_back(message); }
     void RepeatPress(int32_t point) override { repeated.push_back(point); }
+    bool IsEndedByFramesChanging() override { return endedBy244; }
     void SetCursor(int32_t code) override { cursors.push_back(code); }
     void HoldCursor(bool hold) override { holdCount = hold ? holdCount + 1 : 0; }
     void SetCanvasHotSpotActive(bool active) override { canvasHotSpot = active; }
@@ -45,6 +46,7 @@ struct FakeFrameHost : REditFrameHost {
     dcRect canvas{};
     bool placing = false;
     bool canAdd = true;
+    bool endedBy244 = false;
     RPageData* pageData = nullptr;
     std::vector<std::unique_ptr<UndoManager>> undo;
     std::vector<std::pair<uint32_t, int16_t>> application;

@@ -74,6 +74,7 @@ class FrameMakerTest : public EditFrameTest {
                            ? new RMoveableBMPPageObject(kind, ++ids)
                            : new RBitMapPageObject(kind, ++ids);
         object->SetBounds(r);
+        object->SetOwner(page.get());
         page->AppendObject(object);
         return object;
     }
@@ -210,6 +211,12 @@ TEST_F(FrameMakerTest, TabGoesToTheNextObjectAndWraps) {
     EXPECT_EQ(edited(), b);
     EXPECT_EQ(maker->TextInput(9, nullptr, 0), 1);
     EXPECT_EQ(edited(), a);
+    EXPECT_TRUE(host.canvasMessages.empty());
+    // In the easel's state that 244 ends, the canvas hears it first.
+    host.endedBy244 = true;
+    EXPECT_EQ(maker->KeyDown(9), 1);
+    EXPECT_EQ(host.canvasMessages, (std::vector<uint32_t>{msg::kFramesChanging}));
+    EXPECT_EQ(edited(), b);
 }
 
 TEST_F(FrameMakerTest, DeleteKeysTakeOnlyTheirKinds) {

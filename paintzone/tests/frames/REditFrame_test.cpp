@@ -1,6 +1,7 @@
 #include "paintzone/frames/REditFrame.h"
 
 #include "documents/pages/RBitMapPageObject.h"
+#include "documents/pages/RPageData.h"
 #include "documents/undo/EditFrameUndoRecord.h"
 #include "paintzone/tests/frames/EditFrameFixture.h"
 #include "vdriver/packedPoint.h"
@@ -238,6 +239,40 @@ TEST_F(EditFrameMoves, FitFillsTheFitRectOnceAsOneStep) {
     EXPECT_EQ(steps(), 1u);
     host.Undo().Undo();
     EXPECT_EQ(object.GetBounds(), kStart);
+}
+
+// A movie goes just above the background as part of the same step, even
+// when it fits already.
+TEST_F(EditFrameMoves, FittingAMovieRestacksItInTheSameStep) {
+    RPageData page(fileSpec("/nonexistent/fit.dbx", fileEncodingPOSIX), false, false);
+    host.pageData = &page;
+    auto* background = new RBitMapPageObject(kBitmapObjectType, kBackgroundId);
+    auto* sticker = new RBitMapPageObject(kMoveableBitmapObjectType, 2);
+    auto* movie = new RBitMapPageObject(kMoviePageObjectType, 3);
+    for (RPageObject* o : {static_cast<RPageObject*>(background), static_cast<RPageObject*>(sticker),
+                           static_cast<RPageObject*>(movie)}) {
+        o->SetOwner(&page);
+        page.AppendObject(o);
+    }
+    movie->SetBounds(kStart);
+    TestFrame movieFrame(&host);
+    movieFrame.Attach(movie);
+    ASSERT_EQ(page.IndexOf(movie), 2);
+    EXPECT_EQ(movieFrame.FitToCanvas(), 1);
+    EXPECT_EQ(page.IndexOf(movie), 1);
+    EXPECT_EQ(movie->GetBounds(), movieFrame.GetFitRect());
+    ASSERT_EQ(steps(), 1u);
+    EXPECT_NE(dynamic_cast<const CompositeUndoRecord*>(host.Undo().RecordAt(0)), nullptr);
+    host.Undo().Undo();
+    EXPECT_EQ(page.IndexOf(movie), 2);
+    EXPECT_EQ(movie->GetBounds(), kStart);
+    // Already fitting: 0, but the restacking is still a step.
+    host.Undo().Redo();
+    page.MoveObjectToIndex(movie, 2);
+    EXPECT_EQ(movieFrame.FitToCanvas(), 0);
+    EXPECT_EQ(page.IndexOf(movie), 1);
+    EXPECT_EQ(steps(), 2u);
+    host.pageData = nullptr;
 }
 
 } // namespace

@@ -50,6 +50,7 @@ class BitmapFrameTest : public EditFrameTest {
         std::memcpy(memDerefHandle(bitmap), record.data(), record.size());
         sticker = new RMoveableBMPPageObject(kMoveableBitmapObjectType, 3);
         sticker->SetBounds(kStart);
+        sticker->SetOwner(page.get());
         page->AppendObject(sticker);
         RBMP::Get()->Attach(bitmap, sticker);
         maker = std::make_unique<REditFrameMaker>(nullptr, EFrameMakerOwner::kPanel, nullptr,
