@@ -39,48 +39,14 @@ constexpr uint32_t kOrange = 0xFF8C1A, kHandle = 0x1E6EDC;
 // The sticker on the canvas, and its centre.
 constexpr int kLeft = 60, kTop = 50, kWidth = 72, kHeight = 56;
 
-struct Run {
-    Display* dpy = nullptr;
-    Window window = 0;
-    Child program;
-    std::string log;
-    Area canvas;
-    int restX = 0, restY = 0;
-    fs::path shots;
+using Run = CanvasSession;
 
-    void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
-    void rest() const { moveTo(dpy, window, restX, restY); }
-    Pixels settledCanvas() const {
-        rest();
-        return settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
-    }
-    uint32_t at(const Pixels& p, int cx, int cy) const {
-        return p[size_t(cy) * size_t(canvas.width) + size_t(cx)];
-    }
-    void save(const Pixels& p, const std::string& name) const {
-        savePixels(p, canvas, shots / ("frames_" + name + ".png"));
-    }
-    // A drag through the canvas points in small steps.
-    void dragBy(int fromX, int fromY, int dx, int dy) const {
-        to(fromX, fromY);
-        button(dpy, true);
-        for (int i = 1; i <= 8; ++i) to(fromX + dx * i / 8, fromY + dy * i / 8);
-        button(dpy, false);
-    }
-};
-
-// Ctrl+Z, and the canvas shows `want` again.
-bool undoesTo(Run& r, const Pixels& want, const std::string& name) {
-    chord(r.dpy, "z");
-    r.rest();
-    if (!awaitPicture(r.dpy, r.window, r.canvas, want, Clock::now() + std::chrono::seconds(5))) {
-        const Pixels now = shotOf(r.dpy, r.window, r.canvas);
-        r.save(now, name + "_undone");
-        return fail("Ctrl+Z did not take the " + name + " back: " + difference(want, now, r.canvas),
-                    r.log),
-               false;
-    }
-    return true;
+// A drag through the canvas points in small steps.
+void dragBy(const Run& r, int fromX, int fromY, int dx, int dy) {
+    r.to(fromX, fromY);
+    button(r.dpy, true);
+    for (int i = 1; i <= 8; ++i) r.to(fromX + dx * i / 8, fromY + dy * i / 8);
+    button(r.dpy, false);
 }
 
 // The handle centred on a canvas point shows its blue rim 4 pixels up and
@@ -104,6 +70,7 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
     Run r;
     r.dpy = dpy;
     r.shots = shots;
+    r.prefix = "frames";
     if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
     r.restX = r.canvas.left + r.canvas.width + 40;
     r.restY = r.canvas.top + r.canvas.height - 10;
@@ -130,13 +97,13 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
     if (black < 16 || black > 40) return fail("no dashed outline: " + std::to_string(black), r.log);
 
     // 2. The body dragged.
-    r.dragBy(cx, cy, 40, 30);
+    dragBy(r, cx, cy, 40, 30);
     const Pixels moved = r.settledCanvas();
     r.save(moved, "moved");
     if (r.at(moved, cx + 40, cy + 30) != kOrange || r.at(moved, kLeft + 20, kTop + 10) == kOrange ||
         !handleAt(r, moved, kLeft + kWidth + 40, kTop + kHeight + 30))
         return fail("the body drag did not move the sticker", r.log);
-    if (!undoesTo(r, placed, "move")) return 1;
+    if (!r.undoesTo(placed, "move")) return 1;
 
     // 3. The bottom-right corner, then with Shift. While the button is held
     // the rubber band shows the new rectangle in a grey and black dash, the
@@ -162,12 +129,12 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
     if (!handleAt(r, grown, kLeft + kWidth + 40, kTop + kHeight + 30) ||
         r.at(grown, 150, 115) != kOrange || countOf(grown, kOrange) < countOf(placed, kOrange) * 2)
         return fail("the corner drag did not resize the sticker", r.log);
-    if (!undoesTo(r, placed, "resize")) return 1;
+    if (!r.undoesTo(placed, "resize")) return 1;
 
     const KeyCode shift = keycodeNamed(dpy, "Shift_L");
     XTestFakeKeyEvent(dpy, shift, True, 0);
     XSync(dpy, False);
-    r.dragBy(kLeft + kWidth, kTop + kHeight, 20, 30);
+    dragBy(r, kLeft + kWidth, kTop + kHeight, 20, 30);
     XTestFakeKeyEvent(dpy, shift, False, 0);
     XSync(dpy, False);
     const Pixels kept = r.settledCanvas();
@@ -175,20 +142,20 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
     // 72 x 56 wide: 30 down gives 72 x 30 / 56 = 38 across.
     if (!handleAt(r, kept, kLeft + kWidth + 38, kTop + kHeight + 30))
         return fail("Shift did not keep the sticker's proportions", r.log);
-    if (!undoesTo(r, placed, "proportional resize")) return 1;
+    if (!r.undoesTo(placed, "proportional resize")) return 1;
 
     // 4. The arrows.
     keyWith(dpy, "Right", nullptr);
     const Pixels nudged = r.settledCanvas();
     if (!handleAt(r, nudged, kLeft + 1, kTop) || handleAt(r, nudged, kLeft, kTop))
         return fail("Right did not move the sticker by 1", r.log);
-    if (!undoesTo(r, placed, "nudge")) return 1;
+    if (!r.undoesTo(placed, "nudge")) return 1;
     keyWith(dpy, "Right", "Super_L");
     const Pixels far = r.settledCanvas();
     r.save(far, "nudged_control");
     if (!handleAt(r, far, kLeft + 10, kTop))
         return fail("Super+Right did not move the sticker by 10", r.log);
-    if (!undoesTo(r, placed, "control nudge")) return 1;
+    if (!r.undoesTo(placed, "control nudge")) return 1;
 
     if (!quitsCleanly(dpy, r.program))
         return fail("Ctrl+Q did not end the program with status 0", r.log);

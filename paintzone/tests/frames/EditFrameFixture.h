@@ -1,14 +1,23 @@
 #pragma once
 // The edit frames' fixture: the paint zone's headless stage with a fake
 // easel (REditFrameHost) that keeps a real undo manager, logs the messages
-// and cursor calls, and counts the undo managers pushed and popped.
+// and cursor calls, and counts the undo managers pushed and popped; a page
+// to put objects on; and a plain frame that keeps its rectangle in its
+// object, as the frames of every kind do.
 
 #include "paintzone/frames/EditFrameHost.h"
+#include "paintzone/frames/REditFrame.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 
+#include "documents/pages/RBitMapPageObject.h"
+#include "documents/pages/RPageData.h"
 #include "documents/undo/UndoManager.h"
 #include "documents/undo/UndoRecord.h"
+#include "framework/memory/memory.h"
+#include "framework/tests/bitmaps/BitmapBuilders.h"
+#include "vdriver/packedPoint.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -60,15 +69,57 @@ struct FakeFrameHost : REditFrameHost {
     uint8_t modifiers = 0;
 };
 
+// A handle holding a plain 32-bit record of one colour (alpha, red, green
+// and blue in the word); the caller frees it.
+inline memObject* solidBitmap(uint16_t width, uint16_t height, uint32_t argb) {
+    bmtest::Bytes record = bmtest::header(width, height, uint16_t(width * 4), bmDepth32);
+    for (int i = 0; i < width * height; ++i) bmtest::put32(record, argb);
+    memObject* handle = memAllocHandle(uint32_t(record.size()));
+    std::memcpy(memDerefHandle(handle), record.data(), record.size());
+    return handle;
+}
+
+inline int32_t at(int x, int y) {
+    return PackPoint(int16_t(x), int16_t(y));
+}
+
+class TestFrame : public REditFrame {
+  public:
+    using REditFrame::REditFrame;
+    dcRect GetFrameRect() override { return object_->GetBounds(); }
+    void ApplyRect(const dcRect& r) override { object_->SetBounds(r); }
+};
+
 class EditFrameTest : public PaintZoneTest {
   protected:
     void SetUp() override {
         PaintZoneTest::SetUp();
         host.canvas = kCanvas;
         host.PushUndoManager();
+        page = std::make_unique<RPageData>(fileSpec("/nonexistent/frames.dbx", fileEncodingPOSIX),
+                                           false, false);
+        host.pageData = page.get();
+    }
+    void TearDown() override {
+        host.pageData = nullptr;
+        page.reset();
+        PaintZoneTest::TearDown();
+    }
+    // An object of the kind on the page; bitmap objects stand in for every
+    // kind but stickers, as the frames ask only their kind and rectangle.
+    RPageObject* addObject(uint32_t kind, dcRect r) {
+        RPageObject* object = kind == kMoveableBitmapObjectType
+                                  ? new RMoveableBMPPageObject(kind, ++lastId)
+                                  : new RBitMapPageObject(kind, ++lastId);
+        object->SetBounds(r);
+        object->SetOwner(page.get());
+        page->AppendObject(object);
+        return object;
     }
 
     FakeFrameHost host;
+    std::unique_ptr<RPageData> page;
+    int16_t lastId = 10;
 };
 
 } // namespace paintzonetest

@@ -4,13 +4,10 @@
 #include "framework/graphics/ports.h"
 #include "framework/graphics/regions.h"
 #include "framework/memory/memory.h"
-#include "framework/tests/bitmaps/BitmapBuilders.h"
-#include "paintzone/tests/PaintZoneFixture.h"
+#include "paintzone/tests/frames/EditFrameFixture.h"
 #include "vdriver/vObject.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace paintzonetest {
 
@@ -23,11 +20,7 @@ class MovableBitmapTest : public PaintZoneTest {
     void SetUp() override {
         PaintZoneTest::SetUp();
         RBMP::Get()->SetCanvasRect(kCanvas);
-        // A 4 x 4 opaque red 32-bit record.
-        bmtest::Bytes record = bmtest::header(4, 4, 16, bmDepth32);
-        for (int i = 0; i < 16; ++i) bmtest::put32(record, 0xFFFF0000);
-        bitmap = memAllocHandle(uint32_t(record.size()));
-        std::memcpy(memDerefHandle(bitmap), record.data(), record.size());
+        bitmap = solidBitmap(4, 4, 0xFFFF0000);
         object.SetBounds({120, 60, 124, 64});
         RBMP::Get()->Attach(bitmap, &object);
         drag = object.GetDragObject();

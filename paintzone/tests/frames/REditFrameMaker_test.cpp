@@ -22,13 +22,6 @@ struct FakePuff : RPuffEffect {
     std::vector<dcRect> played;
 };
 
-class TestFrame : public REditFrame {
-  public:
-    using REditFrame::REditFrame;
-    dcRect GetFrameRect() override { return object_->GetBounds(); }
-    void ApplyRect(const dcRect& r) override { object_->SetBounds(r); }
-};
-
 // The kinds whose own frames come later get the plain test frame here.
 class TestMaker : public REditFrameMaker {
   public:
@@ -45,17 +38,10 @@ class TestMaker : public REditFrameMaker {
     }
 };
 
-int32_t at(int x, int y) {
-    return PackPoint(int16_t(x), int16_t(y));
-}
-
 class FrameMakerTest : public EditFrameTest {
   protected:
     void SetUp() override {
         EditFrameTest::SetUp();
-        page = std::make_unique<RPageData>(fileSpec("/nonexistent/frames.dbx", fileEncodingPOSIX),
-                                           false, false);
-        host.pageData = page.get();
         previousPuff = RPuffEffect::Install(&puff);
         hotSpots = std::make_unique<RHotSpotList>(nullptr);
     }
@@ -63,21 +49,9 @@ class FrameMakerTest : public EditFrameTest {
         maker.reset();
         hotSpots.reset();
         RPuffEffect::Install(previousPuff);
-        host.pageData = nullptr;
-        page.reset();
         EditFrameTest::TearDown();
     }
-    // An object of the kind on the page; bitmap objects stand in for every
-    // kind, as the maker only asks their kind and rectangle.
-    RPageObject* add(uint32_t kind, dcRect r) {
-        auto* object = kind == kMoveableBitmapObjectType
-                           ? new RMoveableBMPPageObject(kind, ++ids)
-                           : new RBitMapPageObject(kind, ++ids);
-        object->SetBounds(r);
-        object->SetOwner(page.get());
-        page->AppendObject(object);
-        return object;
-    }
+    RPageObject* add(uint32_t kind, dcRect r) { return addObject(kind, r); }
     void make(EFrameMakerOwner owner = EFrameMakerOwner::kPanel) {
         maker = std::make_unique<TestMaker>(nullptr, owner, hotSpots.get(), &host);
     }
@@ -92,12 +66,10 @@ class FrameMakerTest : public EditFrameTest {
         return maker->GetEditFrame() ? maker->GetEditFrame()->GetPageObject() : nullptr;
     }
 
-    std::unique_ptr<RPageData> page;
     std::unique_ptr<RHotSpotList> hotSpots;
     std::unique_ptr<TestMaker> maker;
     FakePuff puff;
     RPuffEffect* previousPuff = nullptr;
-    int16_t ids = 10;
 };
 
 TEST_F(FrameMakerTest, BuildFramesFiltersKindsAndEditsTheSelection) {

@@ -14,14 +14,6 @@ namespace {
 
 namespace msg = EditFrameMessages;
 
-// A frame that keeps its rectangle in the object, as the subclasses do.
-class TestFrame : public REditFrame {
-  public:
-    using REditFrame::REditFrame;
-    dcRect GetFrameRect() override { return object_->GetBounds(); }
-    void ApplyRect(const dcRect& r) override { object_->SetBounds(r); }
-};
-
 class EditFrameMoves : public EditFrameTest {
   protected:
     void SetUp() override {
@@ -34,7 +26,6 @@ class EditFrameMoves : public EditFrameTest {
         frame.reset();
         EditFrameTest::TearDown();
     }
-    static int32_t at(int x, int y) { return PackPoint(int16_t(x), int16_t(y)); }
     // Presses the body at a point and releases it at another.
     void drag(int32_t from, int32_t to) {
         ASSERT_EQ(frame->BeginMove(from), 1);
@@ -244,17 +235,10 @@ TEST_F(EditFrameMoves, FitFillsTheFitRectOnceAsOneStep) {
 // A movie goes just above the background as part of the same step, even
 // when it fits already.
 TEST_F(EditFrameMoves, FittingAMovieRestacksItInTheSameStep) {
-    RPageData page(fileSpec("/nonexistent/fit.dbx", fileEncodingPOSIX), false, false);
-    host.pageData = &page;
-    auto* background = new RBitMapPageObject(kBitmapObjectType, kBackgroundId);
-    auto* sticker = new RBitMapPageObject(kMoveableBitmapObjectType, 2);
-    auto* movie = new RBitMapPageObject(kMoviePageObjectType, 3);
-    for (RPageObject* o : {static_cast<RPageObject*>(background), static_cast<RPageObject*>(sticker),
-                           static_cast<RPageObject*>(movie)}) {
-        o->SetOwner(&page);
-        page.AppendObject(o);
-    }
-    movie->SetBounds(kStart);
+    addObject(kBitmapObjectType, {});
+    addObject(kMoveableBitmapObjectType, {});
+    RPageObject* movie = addObject(kMoviePageObjectType, kStart);
+    RPageData& page = *this->page;
     TestFrame movieFrame(&host);
     movieFrame.Attach(movie);
     ASSERT_EQ(page.IndexOf(movie), 2);
@@ -272,7 +256,6 @@ TEST_F(EditFrameMoves, FittingAMovieRestacksItInTheSameStep) {
     EXPECT_EQ(movieFrame.FitToCanvas(), 0);
     EXPECT_EQ(page.IndexOf(movie), 1);
     EXPECT_EQ(steps(), 2u);
-    host.pageData = nullptr;
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/ports.h"
 #include "framework/memory/memory.h"
-#include "framework/tests/bitmaps/BitmapBuilders.h"
 #include "paintzone/frames/RBMP.h"
 #include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/tests/frames/EditFrameFixture.h"
@@ -13,8 +12,6 @@
 #include "vdriver/paths/PathObjectServices.h"
 
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace paintzonetest {
 
@@ -31,27 +28,13 @@ struct FakePathServices : RPathObjectServices {
     RFrameMaker* maker = nullptr;
 };
 
-int32_t at(int x, int y) {
-    return PackPoint(int16_t(x), int16_t(y));
-}
-
 class BitmapFrameTest : public EditFrameTest {
   protected:
     void SetUp() override {
         EditFrameTest::SetUp();
         RBMP::Get()->SetCanvasRect(kCanvas);
-        page = std::make_unique<RPageData>(fileSpec("/nonexistent/frames.dbx", fileEncodingPOSIX),
-                                           false, false);
-        host.pageData = page.get();
-        // A 40 x 40 opaque blue sticker.
-        bmtest::Bytes record = bmtest::header(40, 40, 160, bmDepth32);
-        for (int i = 0; i < 1600; ++i) bmtest::put32(record, 0xFF0000FF);
-        bitmap = memAllocHandle(uint32_t(record.size()));
-        std::memcpy(memDerefHandle(bitmap), record.data(), record.size());
-        sticker = new RMoveableBMPPageObject(kMoveableBitmapObjectType, 3);
-        sticker->SetBounds(kStart);
-        sticker->SetOwner(page.get());
-        page->AppendObject(sticker);
+        bitmap = solidBitmap(40, 40, 0xFF0000FF);
+        sticker = static_cast<RMoveableBMPPageObject*>(addObject(kMoveableBitmapObjectType, kStart));
         RBMP::Get()->Attach(bitmap, sticker);
         maker = std::make_unique<REditFrameMaker>(nullptr, EFrameMakerOwner::kPanel, nullptr,
                                                   &host);
@@ -64,8 +47,6 @@ class BitmapFrameTest : public EditFrameTest {
         maker.reset();
         RBMP::Get()->Detach(sticker->GetDragObject());
         sticker->SetDragObject(nullptr);
-        host.pageData = nullptr;
-        page.reset();
         memFreeHandle(bitmap);
         EditFrameTest::TearDown();
     }
@@ -73,7 +54,6 @@ class BitmapFrameTest : public EditFrameTest {
     dcRect shown() { return RBMP::Get()->GetDraggedRect(sticker->GetDragObject()); }
 
     static constexpr dcRect kStart{200, 100, 240, 140};
-    std::unique_ptr<RPageData> page;
     memObject* bitmap = nullptr;
     RMoveableBMPPageObject* sticker = nullptr;
     std::unique_ptr<REditFrameMaker> maker;
