@@ -59,7 +59,6 @@ struct PathServices : RPathObjectServices {
 
 // Made once and kept to the end of the process: the program's own
 // teardown runs after main's statics would have gone.
-Host* gHost = nullptr;
 RFrameMaker* gMaker = nullptr;
 PathServices gPaths;
 
@@ -100,8 +99,9 @@ void placeSticker() {
     page->GetPageData()->AppendObject(sticker);
     RBMP::Get()->Attach(ballBitmap(), sticker);
 
-    gHost = new Host(canvas, nullptr);
-    gMaker = MakeFrameMaker(easel, EFrameMakerOwner::kPanel, nullptr, gHost).release();
+    gMaker = MakeFrameMaker(easel, EFrameMakerOwner::kPanel, nullptr,
+                            std::make_unique<Host>(canvas, nullptr))
+                 .release();
     gPaths.inner = GetPathObjectServices();
     gPaths.maker = gMaker;
     if (gPaths.inner) SetPathObjectServices(&gPaths);

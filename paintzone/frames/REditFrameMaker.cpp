@@ -138,6 +138,11 @@ REditFrameMaker::REditFrameMaker(CListener* owner, EFrameMakerOwner kind, RHotSp
                                  REditFrameHost* host)
     : owner_(owner), ownerKind_(kind), hotSpots_(hotSpots), host_(host) {}
 
+REditFrameMaker::REditFrameMaker(CListener* owner, EFrameMakerOwner kind, RHotSpotList* hotSpots,
+                                 std::unique_ptr<REditFrameHost> host)
+    : ownedHost_(std::move(host)), owner_(owner), ownerKind_(kind), hotSpots_(hotSpots),
+      host_(ownedHost_.get()) {}
+
 REditFrameMaker::~REditFrameMaker() {
     editFrame_.reset();
     if (!frames_.empty()) Clear();
@@ -145,8 +150,9 @@ REditFrameMaker::~REditFrameMaker() {
 }
 
 std::unique_ptr<RFrameMaker> MakeFrameMaker(CListener* owner, EFrameMakerOwner kind,
-                                            RHotSpotList* hotSpots, REditFrameHost* host) {
-    return std::make_unique<REditFrameMaker>(owner, kind, hotSpots, host);
+                                            RHotSpotList* hotSpots,
+                                            std::unique_ptr<REditFrameHost> host) {
+    return std::make_unique<REditFrameMaker>(owner, kind, hotSpots, std::move(host));
 }
 
 void REditFrameMaker::RegisterInput() {

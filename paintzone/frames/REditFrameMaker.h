@@ -74,8 +74,12 @@ class REditObjectFrame : public RObjectFrame, public RStageSpriteOwner {
 
 class REditFrameMaker : public RFrameMaker, public CListener, public RInputObject {
   public:
+    // The host outlives the maker.
     REditFrameMaker(CListener* owner, EFrameMakerOwner kind, RHotSpotList* hotSpots,
                     REditFrameHost* host);
+    // The maker keeps the host.
+    REditFrameMaker(CListener* owner, EFrameMakerOwner kind, RHotSpotList* hotSpots,
+                    std::unique_ptr<REditFrameHost> host);
     ~REditFrameMaker() override;
 
     // ---- the frame maker's hooks ----
@@ -111,6 +115,8 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     void SelectNext();
 
     REditFrame* GetEditFrame() const { return editFrame_.get(); }
+    // The panel or canvas that made it.
+    CListener* Owner() const { return owner_; }
     size_t FrameCount() const { return frames_.size(); }
     REditObjectFrame* FrameAt(size_t index) const { return frames_[index].get(); }
     RHotSpotList* HotSpots() const { return hotSpots_; }
@@ -129,6 +135,8 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     // Deletes the object with a puff (the kinds the delete keys take).
     void deleteObject(RPageObject* object);
 
+    // Declared first: it goes after the frames.
+    std::unique_ptr<REditFrameHost> ownedHost_;
     CListener* owner_;
     EFrameMakerOwner ownerKind_;
     RHotSpotList* hotSpots_;
@@ -142,9 +150,10 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     std::vector<std::unique_ptr<REditObjectFrame>> frames_;
 };
 
-// The easel's frame maker for a panel or the canvas: what REasel's
-// NewFrameMaker hands out.
+// The easel's frame maker for a panel or the canvas, keeping its host:
+// what REasel's NewFrameMaker hands out.
 std::unique_ptr<RFrameMaker> MakeFrameMaker(CListener* owner, EFrameMakerOwner kind,
-                                            RHotSpotList* hotSpots, REditFrameHost* host);
+                                            RHotSpotList* hotSpots,
+                                            std::unique_ptr<REditFrameHost> host);
 
 } // namespace Pictorion
