@@ -9,6 +9,7 @@
 #include "interface/hotspots/RHotSpotList.h"
 #include "paintzone/frames/EditFrameHost.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/paths/RPathOutline.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
@@ -32,6 +33,8 @@ dcRect handleSquare(dcPoint p) {
 dcRect grown(dcRect r, int d) {
     return {int16_t(r.left - d), int16_t(r.top - d), int16_t(r.right + d), int16_t(r.bottom + d)};
 }
+
+constexpr uint32_t kPathTrailFlags = 0x8000;
 
 // The two-tone dash: grey on pattern A, then black on pattern B.
 void drawTwoTone(const dcRect& r) {
@@ -59,8 +62,12 @@ void withPenAndClip(const dcRect& clip, Draw draw) {
 
 } // namespace
 
+// The trail: a line 4 wide with a border of 2, and two dots 12 wide.
 REditFrame::REditFrame(REditFrameHost* host) : host_(host) {
     resizeArea_ = host_->CanvasRect();
+    trail_[0] = std::make_unique<RPathOutline>(4, 2);
+    trail_[1] = std::make_unique<RPathOutline>(12, 2);
+    trail_[2] = std::make_unique<RPathOutline>(12, 2);
     body_.frame = this;
     for (int16_t c = 0; c < 4; ++c) {
         handles_[c].frame = this;
@@ -90,6 +97,11 @@ void REditFrame::Attach(RPageObject* object) {
 }
 
 void REditFrame::createParts() {
+    const dcRect c = host_->CanvasRect();
+    for (auto& t : trail_)
+        if (!t->Sprite())
+            t->CreateSprite(PackPoint(c.left, c.top), PackPoint(c.right, c.bottom),
+                            kPathTrailFlags);
     if (!body_.sprite) body_.sprite = CreateOwnedSprite(kEditFrameBodyFlags, &body_);
     for (Part& h : handles_)
         if (!h.sprite) h.sprite = CreateOwnedSprite(kEditFrameHandleFlags, &h);
@@ -174,6 +186,18 @@ void REditFrame::placeParts(memObject* dirty) {
     setBodyBounds(r);
     lastDrawn_ = r;
     repaint(grown(r, kHandleSize));
+    for (auto& t : trail_) t->SetOrigin(vdRectCentre(r));
+}
+
+void REditFrame::ShowPathTrail(const std::vector<RPathPoint>* path, RPathPoint start,
+                               const RPathPoint* end) {
+    const std::vector<RPathPoint> startDot{start};
+    const std::vector<RPathPoint> endDot = end ? std::vector<RPathPoint>{*end}
+                                               : std::vector<RPathPoint>{};
+    trail_[0]->SetPath(path);
+    trail_[1]->SetPath(path ? &startDot : nullptr);
+    trail_[2]->SetPath(path && end ? &endDot : nullptr);
+    for (auto& t : trail_) t->SetOrigin(vdRectCentre(GetFrameRect()));
 }
 
 void REditFrame::setBodyBounds(const dcRect& r) {

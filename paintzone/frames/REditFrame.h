@@ -8,10 +8,12 @@
 // object's rectangle is and apply a new one to it.
 
 #include "paintzone/frames/EditFrameGeometry.h"
+#include "vdriver/paths/pathPoints.h"
 #include "vdriver/paths/pathSprites.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class vObject;
 
@@ -21,6 +23,7 @@ class REditFrameHost;
 class RHotSpotItem;
 class RHotSpotList;
 class RPageObject;
+class RPathOutline;
 
 // The type codes in the low byte of the parts' sprite flags, by which the
 // frame maker tells what a press hit.
@@ -137,6 +140,18 @@ class REditFrame {
     // already.
     virtual int16_t FitToCanvas();
 
+    // ---- the path-animation trail ----
+    // The trail line takes a copy of the path (none clears all three
+    // sprites), the start dot the start point, the end dot the end point
+    // when given; all three drawn from the frame's centre.
+    void ShowPathTrail(const std::vector<RPathPoint>* path, RPathPoint start,
+                       const RPathPoint* end);
+    void RefreshPathTrail() { ShowPathTrail(nullptr, {}, nullptr); }
+    void SetHasPathAnimation(bool on) { hasPathAnimation_ = on ? 1 : 0; }
+    bool HasPathAnimation() const { return hasPathAnimation_ != 0; }
+    // The trail line (0), the start dot (1) and the end dot (2).
+    RPathOutline& PathTrail(int which) const { return *trail_[which]; }
+
     bool IsMoving() const { return moving_ != 0; }
     bool IsResizing() const { return resizing_ != 0; }
     REditFrameHost* Host() const { return host_; }
@@ -179,6 +194,8 @@ class REditFrame {
     Part body_;
     Part handles_[4];
     RHotSpotList* hotSpots_ = nullptr;
+    std::unique_ptr<RPathOutline> trail_[3];
+    int16_t hasPathAnimation_ = 0;
     // The four corners' items, then the body's.
     RHotSpotItem* partHotSpots_[5] = {};
     int16_t moving_ = 0;

@@ -9,6 +9,7 @@
 #include "paintzone/frames/RMBitmapEditFrame.h"
 #include "paintzone/frames/RPuffEffect.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
@@ -212,6 +213,29 @@ void REditFrameMaker::BeginEdit(int32_t n) {
         return;
     }
     editedIndex_ = n;
+    ShowSelectedPathTrail();
+}
+
+void REditFrameMaker::RefreshPathTrail() {
+    if (editFrame_) editFrame_->RefreshPathTrail();
+}
+
+// The path runs from (0, 0) through the record's steps; the end dot sits
+// on its last point.
+void REditFrameMaker::ShowSelectedPathTrail() {
+    if (!editFrame_) return;
+    RPageData* page = host_->CurrentPageData();
+    RPathAnimationsRegistry* registry = page ? page->PathAnimationsIfAny() : nullptr;
+    const RPathAnimationData* record =
+        registry && page->GetSelectedObject() ? registry->Find(page->GetSelectedObject()) : nullptr;
+    editFrame_->SetHasPathAnimation(record != nullptr);
+    if (!record) return editFrame_->RefreshPathTrail();
+    std::vector<RPathPoint> path;
+    for (const plat::PixelPoint& p : record->CreatePath())
+        path.push_back({int16_t(p.x), int16_t(p.y)});
+    if (path.empty()) return editFrame_->RefreshPathTrail();
+    const RPathPoint last = path.back();
+    editFrame_->ShowPathTrail(&path, {0, 0}, &last);
 }
 
 void REditFrameMaker::EndEdit() {

@@ -113,6 +113,10 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     void Clear();
     // Tab: the next object is edited, the first after the last.
     void SelectNext();
+    // The edit frame's trail cleared, or that of the selected object's path
+    // animation shown.
+    void RefreshPathTrail();
+    void ShowSelectedPathTrail();
 
     REditFrame* GetEditFrame() const { return editFrame_.get(); }
     // The panel or canvas that made it.

@@ -8,6 +8,9 @@
 #include "paintzone/frames/RPuffEffect.h"
 #include "paintzone/tests/frames/EditFrameFixture.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/RPathAnimationData.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
+#include "vdriver/paths/RPathOutline.h"
 
 #include <gtest/gtest.h>
 
@@ -278,6 +281,40 @@ TEST_F(FrameMakerTest, AClickOnAnObjectFrameBeginsItsEditAndRepeatsThePress) {
     EXPECT_EQ(edited(), movie);
     EXPECT_FALSE(item->IsActive());
     EXPECT_EQ(host.repeated, (std::vector<int32_t>{at(230, 80)}));
+}
+
+// An object with a path animation shows its trail from the frame's centre:
+// the line from (0, 0) through the steps, a dot at each end.
+TEST_F(FrameMakerTest, TheEditedObjectsPathTrailFollowsItsFrame) {
+    RPageObject* plain = add(kTextObjectType, {120, 60, 160, 100});
+    RPageObject* animated = add(kMoviePageObjectType, {200, 100, 260, 140});
+    page->GetPathAnimations()->SetRecord(
+        animated, std::make_unique<RPathAnimationData>(
+                      std::vector<int32_t>{PackPoint(10, 0), PackPoint(0, 20)}, false, false));
+    make();
+    maker->BuildFrames(0);
+    ASSERT_EQ(edited(), plain);
+    REditFrame* frame = maker->GetEditFrame();
+    EXPECT_FALSE(frame->HasPathAnimation());
+    EXPECT_EQ(frame->PathTrail(0).GetPath().size(), 0u);
+    maker->BeginEdit(1);
+    frame = maker->GetEditFrame();
+    ASSERT_EQ(edited(), animated);
+    EXPECT_TRUE(frame->HasPathAnimation());
+    // The centre is (230, 120); the line is grown by 4 + 2 x 2, the dots by
+    // 12 + 2 x 2.
+    EXPECT_EQ(frame->PathTrail(0).GetPath().size(), 3u);
+    EXPECT_EQ(frame->PathTrail(0).GetBounds(),
+              (dcRect{222, 112, 248, 148}));
+    EXPECT_EQ(frame->PathTrail(2).GetBounds(),
+              (dcRect{224, 124, 256, 156}));
+    // The trail moves with the frame.
+    EXPECT_EQ(maker->KeyDown(39 | kFrameControlKey << 8), 1);
+    EXPECT_EQ(frame->PathTrail(0).GetBounds(),
+              (dcRect{232, 112, 258, 148}));
+    maker->RefreshPathTrail();
+    EXPECT_EQ(frame->PathTrail(0).GetBounds(), dcRect{});
+    EXPECT_EQ(frame->PathTrail(1).GetBounds(), dcRect{});
 }
 
 } // namespace
