@@ -94,6 +94,17 @@ void REditFrame::Attach(RPageObject* object) {
     createParts();
     PlaceParts();
     BuildHotSpots();
+    Register(kInputMouseButtons);
+}
+
+int16_t REditFrame::MouseDown(int16_t, int32_t, int16_t, int32_t) {
+    host_->TellApplication(msg::kPressBegins, 0);
+    return 0;
+}
+
+int16_t REditFrame::MouseUp(int16_t, int32_t) {
+    host_->TellApplication(msg::kPressEnds, 0);
+    return 0;
 }
 
 void REditFrame::createParts() {

@@ -7,6 +7,7 @@
 // fit is an undo step recorded first. The subclasses say where their
 // object's rectangle is and apply a new one to it.
 
+#include "framework/graphics/InterfaceServices.h"
 #include "paintzone/frames/EditFrameGeometry.h"
 #include "vdriver/paths/pathPoints.h"
 #include "vdriver/paths/pathSprites.h"
@@ -53,19 +54,25 @@ constexpr uint32_t kFitFrameAction = 0x70466974;    // "pFit"
 constexpr int32_t kGrabbingCursor = 8;
 constexpr int32_t kGrabCursor = 9;
 
-class REditFrame {
+class REditFrame : public RInputObject {
   public:
     // A handle is a square of this size centred on its corner.
     static constexpr int16_t kHandleSize = 9;
 
     explicit REditFrame(REditFrameHost* host);
-    virtual ~REditFrame();
+    ~REditFrame() override;
     REditFrame(const REditFrame&) = delete;
     REditFrame& operator=(const REditFrame&) = delete;
 
     // Begins editing: the parts are made at the object's rectangle and
-    // their hot spots on the list (none: no hot spots).
+    // their hot spots on the list (none: no hot spots); the frame takes the
+    // mouse buttons as an input object.
     virtual void Attach(RPageObject* object);
+    // The application hears that an interaction begins and ends; the press
+    // and release go on to later input objects.
+    int16_t MouseDown(int16_t button, int32_t point, int16_t doubleClick,
+                      int32_t tripleClick) override;
+    int16_t MouseUp(int16_t button, int32_t point) override;
     void SetHotSpotList(RHotSpotList* list) { hotSpots_ = list; }
 
     // ---- hot spots ----

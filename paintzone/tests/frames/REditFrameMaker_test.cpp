@@ -261,6 +261,14 @@ TEST_F(FrameMakerTest, PressesGoToTheBodyOrTheHandles) {
     EXPECT_EQ(maker->KeyDown(37), 1);
     EXPECT_EQ(maker->MouseUp(0, at(290, 170)), 1);
     EXPECT_EQ(text->GetBounds(), (dcRect{210, 110, 290, 170}));
+    // The frame itself tells the application of each press and release and
+    // lets them go on.
+    host.application.clear();
+    EXPECT_EQ(maker->GetEditFrame()->MouseDown(0, at(230, 120), 0, 0), 0);
+    EXPECT_EQ(maker->GetEditFrame()->MouseUp(0, at(230, 120)), 0);
+    EXPECT_EQ(host.application, (std::vector<std::pair<uint32_t, int16_t>>{
+                                    {EditFrameMessages::kPressBegins, 0},
+                                    {EditFrameMessages::kPressEnds, 0}}));
     // Beside the frame, and outside the canvas, the press goes on.
     EXPECT_EQ(maker->MouseDown(0, at(400, 300), 0, 0), 0);
     EXPECT_EQ(maker->MouseDown(0, at(20, 20), 0, 0), 0);
