@@ -7,6 +7,7 @@
 // fit is an undo step recorded first. The subclasses say where their
 // object's rectangle is and apply a new one to it.
 
+#include "framework/events/RMessage.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "paintzone/frames/EditFrameGeometry.h"
 #include "vdriver/paths/pathPoints.h"
@@ -41,14 +42,14 @@ constexpr uint32_t kPressEnds = 5582;
 constexpr uint32_t kSuspendHelp = 5584;
 constexpr uint32_t kResumeHelp = 5585;
 constexpr uint32_t kExtendedHelp = 5596;
-constexpr uint32_t kCornerDragBegins = 0x54444350; // "TDCP"
-constexpr uint32_t kCornerDragEnds = 0x52435045;   // "RCPE"
+constexpr uint32_t kCornerDragBegins = fourCC("TDCP");
+constexpr uint32_t kCornerDragEnds = fourCC("RCPE");
 } // namespace EditFrameMessages
 
 // The undo action keys.
-constexpr uint32_t kMoveFrameAction = 0x704D6F76;   // "pMov"
-constexpr uint32_t kResizeFrameAction = 0x7053697A; // "pSiz"
-constexpr uint32_t kFitFrameAction = 0x70466974;    // "pFit"
+constexpr uint32_t kMoveFrameAction = fourCC("pMov");
+constexpr uint32_t kResizeFrameAction = fourCC("pSiz");
+constexpr uint32_t kFitFrameAction = fourCC("pFit");
 
 // The cursor codes of a grabbed and a grabbable frame.
 constexpr int32_t kGrabbingCursor = 8;

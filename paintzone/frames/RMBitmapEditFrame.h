@@ -14,8 +14,6 @@ class RBitmapDragRecord;
 
 class RMBitmapEditFrame : public REditFrame {
   public:
-    static constexpr uint32_t kSenderId = 0x4D424544; // "MBED"
-
     explicit RMBitmapEditFrame(REditFrameHost* host);
     // Repaints where the frame was; a frame that goes without stamping
     // gives back the undo manager it pushed.
