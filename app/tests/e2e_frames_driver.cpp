@@ -2,7 +2,7 @@
 // own Xvfb, with "Loginless" set and the window at the size of the screen
 // it shows (scale 1):
 //
-//   e2e_frames_driver <frames program> <screenshot folder>
+//   e2e_frames_driver <frames program> <golden folder> <screenshot folder>
 //
 // F5 makes the test hook place a sticker, an orange ball 72 x 56 at (60, 50)
 // of the canvas, with its edit frame (e2e_frames_app.cpp).
@@ -13,8 +13,11 @@
 //    Ctrl+Z. With Shift the wide frame keeps its proportions:
 //    30 down is 38 across; Ctrl+Z.
 // 4. Right moves it 1 pixel, Super+Right (the control key) 10; Ctrl+Z each.
-// Screenshots are written into the folder for a person to look at; every
-// child it starts is ended before it returns.
+// The frame as placed, the rubber band and the proportional resize are
+// compared exactly with golden images of the area around the sticker
+// (frames-*.png in the golden folder; with DAUBERY_WRITE_GOLDEN set a
+// missing one is written). Screenshots are written into the folder for a
+// person to look at; every child it starts is ended before it returns.
 
 // The program's own headers come before X's, whose macros (Status) they
 // would meet otherwise.
@@ -26,6 +29,7 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -49,6 +53,32 @@ void dragBy(const Run& r, int fromX, int fromY, int dx, int dy) {
     button(r.dpy, false);
 }
 
+// The area around the sticker and its frame, in window coordinates.
+Area aroundSticker(const Run& r) {
+    return {r.canvas.left + kLeft - 20, r.canvas.top + kTop - 20, 180, 140};
+}
+
+// That area of the canvas picture matches the golden image.
+bool matchesGolden(const Run& r, const Pixels& canvas, const fs::path& goldens,
+                   const std::string& name) {
+    const Area a = aroundSticker(r);
+    Pixels shown;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            shown.push_back(r.at(canvas, a.left - r.canvas.left + x, a.top - r.canvas.top + y));
+    const fs::path file = goldens / ("frames-" + name + ".png");
+    savePixels(shown, a, r.shots / ("frames_" + name + "_golden_area.png"));
+    const Pixels want = goldenPixels(file);
+    if (want.empty() && std::getenv("DAUBERY_WRITE_GOLDEN") && !fs::exists(file))
+        return savePixels(shown, a, file);
+    if (want.empty()) return fail("no golden image " + file.string(), r.log), false;
+    if (shown != want)
+        return fail("the " + name + " differs from its golden image: " + difference(want, shown, a),
+                    r.log),
+               false;
+    return true;
+}
+
 // The handle centred on a canvas point shows its blue rim 4 pixels up and
 // left of it.
 bool handleAt(const Run& r, const Pixels& p, int cx, int cy) {
@@ -66,7 +96,7 @@ void keyWith(Display* dpy, const char* key, const char* modifier) {
 }
 
 int frames(Display* dpy, const std::string& displayName, const std::string& exe,
-           const fs::path& shots, const fs::path& home) {
+           const fs::path& goldens, const fs::path& shots, const fs::path& home) {
     Run r;
     r.dpy = dpy;
     r.shots = shots;
@@ -95,6 +125,7 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
     size_t black = 0;
     for (int x = kLeft + 8; x < kLeft + kWidth - 8; ++x) black += r.at(placed, x, kTop) == 0;
     if (black < 16 || black > 40) return fail("no dashed outline: " + std::to_string(black), r.log);
+    if (!matchesGolden(r, placed, goldens, "placed")) return 1;
 
     // 2. The body dragged.
     dragBy(r, cx, cy, 40, 30);
@@ -124,6 +155,7 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
         return fail("no rubber band while the corner was dragged: " + std::to_string(grey) +
                         " grey and " + std::to_string(dark) + " black",
                     r.log);
+    if (!matchesGolden(r, band, goldens, "rubber-band")) return 1;
     const Pixels grown = r.settledCanvas();
     r.save(grown, "resized");
     if (!handleAt(r, grown, kLeft + kWidth + 40, kTop + kHeight + 30) ||
@@ -142,6 +174,7 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
     // 72 x 56 wide: 30 down gives 72 x 30 / 56 = 38 across.
     if (!handleAt(r, kept, kLeft + kWidth + 38, kTop + kHeight + 30))
         return fail("Shift did not keep the sticker's proportions", r.log);
+    if (!matchesGolden(r, kept, goldens, "resized-shift")) return 1;
     if (!r.undoesTo(placed, "proportional resize")) return 1;
 
     // 4. The arrows.
@@ -167,10 +200,11 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_frames_driver <frames program> <screenshot folder>");
+    if (argc != 4)
+        return fail("usage: e2e_frames_driver <frames program> <golden folder> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-frames-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return frames(dpy, displayName, argv[1], argv[2], home);
+                            return frames(dpy, displayName, argv[1], argv[2], argv[3], home);
                         });
 }

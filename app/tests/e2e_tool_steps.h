@@ -62,6 +62,19 @@ inline bool quitsCleanly(Display* dpy, Child& program) {
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A golden image as 0xRRGGBB, rows packed; empty when it cannot be read.
+inline Pixels goldenPixels(const std::filesystem::path& file) {
+    plat::Frame f;
+    Pixels out;
+    if (!plat::readFramePNG(file.string(), &f)) return out;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const uint8_t* p = f.pixels.data() + (size_t(y) * size_t(f.width) + size_t(x)) * 4;
+            out.push_back(uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+        }
+    return out;
+}
+
 // A driver's hold on the program on its easel: canvas points from the
 // canvas's top-left, the pointer's resting place beside it, settled
 // screenshots of the canvas saved as <prefix>_<name>.png into the folder.
