@@ -88,19 +88,6 @@ bool nextTool(Run& r, const std::string& name) {
     return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
 }
 
-// The golden image as 0xRRGGBB, rows packed.
-Pixels goldenPixels(const fs::path& file) {
-    plat::Frame f;
-    Pixels out;
-    if (!plat::readFramePNG(file.string(), &f)) return out;
-    for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x) {
-            const uint8_t* p = f.pixels.data() + (size_t(y) * size_t(f.width) + size_t(x)) * 4;
-            out.push_back(uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-        }
-    return out;
-}
-
 bool undoesToWhite(Run& r, const std::string& name) {
     return e2e::easel::undoesToWhite(r.dpy, r.window, r.canvas, r.restX, r.restY, r.log, name,
                                      r.shots / ("shapes_" + name + "_undone.png"));

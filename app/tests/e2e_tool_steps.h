@@ -80,4 +80,57 @@ inline bool quitsCleanly(Display* dpy, Window window, Child& program, std::strin
     return quitAnswering(dpy, window, program, log, "Don't Save");
 }
 
+// A golden image as 0xRRGGBB, rows packed; empty when it cannot be read.
+inline Pixels goldenPixels(const std::filesystem::path& file) {
+    plat::Frame f;
+    Pixels out;
+    if (!plat::readFramePNG(file.string(), &f)) return out;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const uint8_t* p = f.pixels.data() + (size_t(y) * size_t(f.width) + size_t(x)) * 4;
+            out.push_back(uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
+        }
+    return out;
+}
+
+// A driver's hold on the program on its easel: canvas points from the
+// canvas's top-left, the pointer's resting place beside it, settled
+// screenshots of the canvas saved as <prefix>_<name>.png into the folder.
+struct CanvasSession {
+    Display* dpy = nullptr;
+    Window window = 0;
+    Child program;
+    std::string log;
+    Area canvas;
+    int restX = 0, restY = 0;
+    std::filesystem::path shots;
+    std::string prefix;
+
+    void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
+    void rest() const { moveTo(dpy, window, restX, restY); }
+    Pixels settledCanvas() const {
+        rest();
+        return settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
+    }
+    uint32_t at(const Pixels& p, int cx, int cy) const {
+        return p[size_t(cy) * size_t(canvas.width) + size_t(cx)];
+    }
+    void save(const Pixels& p, const std::string& name) const {
+        savePixels(p, canvas, shots / (prefix + "_" + name + ".png"));
+    }
+    // Ctrl+Z, and the canvas shows `want` again; a screenshot and the
+    // difference when it does not.
+    bool undoesTo(const Pixels& want, const std::string& name) const {
+        chord(dpy, "z");
+        rest();
+        if (awaitPicture(dpy, window, canvas, want, Clock::now() + std::chrono::seconds(5)))
+            return true;
+        const Pixels now = shotOf(dpy, window, canvas);
+        save(now, name + "_undone");
+        return fail("Ctrl+Z did not take the " + name + " back: " + difference(want, now, canvas),
+                    log),
+               false;
+    }
+};
+
 } // namespace e2e::easel

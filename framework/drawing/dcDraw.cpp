@@ -205,10 +205,55 @@ int32_t dcLineTo(int16_t x, int16_t y) {
     return done(port->lineTo(x, y));
 }
 
-int32_t dcFrameRect(const dcRect& r, const void*) {
+const uint8_t dcDashPatternA[8] = {0xF0, 0xF0, 0xF0, 0xF0, 0x0F, 0x0F, 0x0F, 0x0F};
+const uint8_t dcDashPatternB[8] = {0x0F, 0x0F, 0x0F, 0x0F, 0xF0, 0xF0, 0xF0, 0xF0};
+
+int32_t dcFrameRect(const dcRect& r, const void* pattern) {
     dcPort* port = current();
     if (!port) return dcErrNoPort;
-    return done(port->frameRect(r));
+    if (!pattern) return done(port->frameRect(r));
+    const plat::Rect d = rectToPlat(port->toDevice(r));
+    const uint16_t size = port->pen().size;
+    const int pen = size == 0 ? 1 : std::max<int>(1, FixedMul(size, port->horizontalScale()));
+    plat::Region outline(d);
+    outline.diffRect({d.left + pen, d.top + pen, d.right - pen, d.bottom - pen});
+    // A device pixel (x, y) is inked when bit 7 - (x & 7) of row y & 7 is set.
+    const auto* rows = static_cast<const uint8_t*>(pattern);
+    // Rows with the same runs as the row above extend its rectangles.
+    plat::Region inked;
+    std::vector<plat::Rect> open, row;
+    auto flush = [&] {
+        for (const plat::Rect& q : open) inked.unionRect(q);
+        open.clear();
+    };
+    for (const plat::Rect& band : outline.rects()) {
+        for (int y = band.top; y < band.bottom; ++y) {
+            const uint8_t bits = rows[y & 7];
+            row.clear();
+            int run = band.left;
+            for (int x = band.left; x <= band.right; ++x) {
+                const bool on = x < band.right && (bits & (0x80 >> (x & 7)));
+                if (on) continue;
+                if (x > run) row.push_back({run, y, x, y + 1});
+                run = x + 1;
+            }
+            const bool same = !open.empty() && open.size() == row.size() &&
+                              open.front().bottom == y &&
+                              std::equal(open.begin(), open.end(), row.begin(),
+                                         [](const plat::Rect& a, const plat::Rect& b) {
+                                             return a.left == b.left && a.right == b.right;
+                                         });
+            if (same) {
+                for (plat::Rect& q : open) q.bottom = y + 1;
+                continue;
+            }
+            flush();
+            open = row;
+        }
+        flush();
+    }
+    if (inked.empty()) return done(0);
+    return done(paintArea(*port, inked, port->pen().color, port->pen().mode));
 }
 
 int32_t dcFrameOval(const dcRect& r) {

@@ -42,8 +42,17 @@ int32_t dcSetPenState(const dcPenState& state);
 // ---- drawing ----
 int32_t dcMoveTo(int16_t x, int16_t y);
 int32_t dcLineTo(int16_t x, int16_t y);
-// The pattern is not used: frames draw in the pen's colour.
+// The rectangle's outline, as wide as the pen. With an 8 x 8 pen pattern
+// (eight bytes, one per row, the left pixel in the high bit) only the
+// pixels whose pattern bit is set take the pen's colour and mode; the
+// others stay. The pattern is aligned to the port's pixel grid, so two
+// complementary patterns drawn over each other make a two-tone dash.
+// Without a pattern the whole outline is drawn.
 int32_t dcFrameRect(const dcRect& r, const void* pattern);
+// The dash patterns of the outlines of page objects: A = F0 F0 F0 F0 0F 0F
+// 0F 0F and its complement B.
+extern const uint8_t dcDashPatternA[8];
+extern const uint8_t dcDashPatternB[8];
 int32_t dcFrameOval(const dcRect& r);
 int32_t dcFillRect(const dcRect& r, dcColor color, uint16_t mode);
 int32_t dcFillOval(const dcRect& r, dcColor color, uint16_t mode);

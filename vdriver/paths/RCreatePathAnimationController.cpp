@@ -35,29 +35,6 @@ int32_t packedOf(void* data) {
     return int32_t(intptr_t(data));
 }
 
-// The frame's dotted pen: rows of the 8 x 8 pattern F0 F0 F0 F0 0F 0F 0F
-// 0F, so a pixel is inked when its column and row fall in the same half of
-// their 8-pixel cell.
-bool inked(int x, int y) {
-    return ((x & 7) < 4) == ((y & 7) < 4);
-}
-
-// Inks the pattern's pixels of a one-pixel-wide line, in runs.
-void dottedLine(int x0, int y0, int length, bool vertical) {
-    int run = -1;
-    for (int i = 0; i <= length; ++i) {
-        const int x = vertical ? x0 : x0 + i, y = vertical ? y0 + i : y0;
-        const bool on = i < length && inked(x, y);
-        if (on && run < 0) run = i;
-        if (on || run < 0) continue;
-        const dcRect r =
-            vertical ? dcRect{int16_t(x0), int16_t(y0 + run), int16_t(x0 + 1), int16_t(y0 + i)}
-                     : dcRect{int16_t(x0 + run), int16_t(y0), int16_t(x0 + i), int16_t(y0 + 1)};
-        dcFillRect(r, dcColorBlack, 0);
-        run = -1;
-    }
-}
-
 } // namespace
 
 RCreatePathAnimationController::RCreatePathAnimationController(RHotSpotKeeper* hotSpots)
@@ -296,11 +273,14 @@ void RCreatePathAnimationController::MarkerSprite::DrawSprite(vObject*) {
     if (rectIsEmpty(r)) return;
     dcGetClipRegion(state->clipSave);
     dcClipRect(state->stageRect);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    dottedLine(r.left, r.top, width, false);
-    dottedLine(r.left, r.bottom - 1, width, false);
-    dottedLine(r.left, r.top, height, true);
-    dottedLine(r.right - 1, r.top, height, true);
+    // A one-pixel black outline in the dash of the objects' frames.
+    dcPenState pen;
+    dcGetPenState(&pen);
+    dcSetPenColor(dcColorBlack);
+    dcSetPenMode(0);
+    dcSetPenSize(1);
+    dcFrameRect(r, dcDashPatternA);
+    dcSetPenState(pen);
     dcSetClipRegion(state->clipSave);
 }
 

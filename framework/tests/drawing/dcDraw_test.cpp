@@ -163,6 +163,50 @@ TEST_F(DrawingTest, PensAndShapes) {
     EXPECT_EQ(dcFillRect({0, 0, 7, 5}, dcColorBlack, 12), dcErrBadMode);
 }
 
+// Pattern A inks the pixels whose column and row fall in the same half of
+// their 8-pixel cell; B, drawn over it in grey, the others, so the two make
+// a two-tone dash and the inside stays.
+TEST_F(DrawingTest, PatternedFramesInkOnlyThePatternsPixels) {
+    const uint16_t port = current(12, 10, 32);
+    dcFillRect({0, 0, 12, 10}, dcColorWhite, 0);
+    EXPECT_EQ(dcFrameRect({1, 1, 11, 9}, dcDashPatternA), 0);
+    EXPECT_EQ(picture(port), "............\n"
+                             ".###....###.\n"
+                             ".#........#.\n"
+                             ".#........#.\n"
+                             "............\n"
+                             "............\n"
+                             "............\n"
+                             "............\n"
+                             ".###....###.\n"
+                             "............\n");
+    dcSetPenColor(dcColorFromRGB(128, 128, 128));
+    EXPECT_EQ(dcFrameRect({1, 1, 11, 9}, dcDashPatternB), 0);
+    dcSetPenColor(dcColorBlack);
+    EXPECT_EQ(picture(port), "............\n"
+                             ".###????###.\n"
+                             ".#........#.\n"
+                             ".#........#.\n"
+                             ".?........?.\n"
+                             ".?........?.\n"
+                             ".?........?.\n"
+                             ".?........?.\n"
+                             ".###????###.\n"
+                             "............\n");
+    // The pen's mode applies to the inked pixels only: xor turns them back.
+    dcSetPenMode(3);
+    EXPECT_EQ(dcFrameRect({1, 1, 11, 9}, dcDashPatternA), 0);
+    dcSetPenMode(0);
+    EXPECT_EQ(picture(port).substr(13, 12), "....????....");
+    // An all-clear pattern draws nothing.
+    const uint8_t clear[8] = {};
+    dcFillRect({0, 0, 12, 10}, dcColorWhite, 0);
+    EXPECT_EQ(dcFrameRect({1, 1, 11, 9}, clear), 0);
+    std::string white;
+    for (int y = 0; y < 10; ++y) white += "............\n";
+    EXPECT_EQ(picture(port), white);
+}
+
 TEST_F(DrawingTest, DottedLinesStayInTheClip) {
     const uint16_t port = current(12, 6, 32);
     dcFillRect({0, 0, 12, 6}, dcColorWhite, 0);

@@ -1,0 +1,210 @@
+// End-to-end driver of the edit frames in the program itself, under its
+// own Xvfb, with "Loginless" set and the window at the size of the screen
+// it shows (scale 1):
+//
+//   e2e_frames_driver <frames program> <golden folder> <screenshot folder>
+//
+// F5 makes the test hook place a sticker, an orange ball 72 x 56 at (60, 50)
+// of the canvas, with its edit frame (e2e_frames_app.cpp).
+// 1. The frame shows: the dashed outline and the four handles.
+// 2. The body is dragged 40 right and 30 down; the ball follows; Ctrl+Z.
+// 3. The bottom-right handle is dragged 40 out and 30 down: the rubber band
+//    shows while the button is held, then the ball grows to 112 x 86;
+//    Ctrl+Z. With Shift the wide frame keeps its proportions:
+//    30 down is 38 across; Ctrl+Z.
+// 4. Right moves it 1 pixel, Super+Right (the control key) 10; Ctrl+Z each.
+// The frame as placed, the rubber band and the proportional resize are
+// compared exactly with golden images of the area around the sticker
+// (frames-*.png in the golden folder; with DAUBERY_WRITE_GOLDEN set a
+// missing one is written). Screenshots are written into the folder for a
+// person to look at; every child it starts is ended before it returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "platform/core/PropertyList.h"
+#include "platform/display/png_frame.h"
+
+#include "app/tests/e2e_tool_steps.h"
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+using namespace e2e::easel;
+namespace fs = std::filesystem;
+
+constexpr uint32_t kOrange = 0xFF8C1A, kHandle = 0x1E6EDC;
+// The sticker on the canvas, and its centre.
+constexpr int kLeft = 60, kTop = 50, kWidth = 72, kHeight = 56;
+
+using Run = CanvasSession;
+
+// A drag through the canvas points in small steps.
+void dragBy(const Run& r, int fromX, int fromY, int dx, int dy) {
+    r.to(fromX, fromY);
+    button(r.dpy, true);
+    for (int i = 1; i <= 8; ++i) r.to(fromX + dx * i / 8, fromY + dy * i / 8);
+    button(r.dpy, false);
+}
+
+// The area around the sticker and its frame, in window coordinates.
+Area aroundSticker(const Run& r) {
+    return {r.canvas.left + kLeft - 20, r.canvas.top + kTop - 20, 180, 140};
+}
+
+// That area of the canvas picture matches the golden image.
+bool matchesGolden(const Run& r, const Pixels& canvas, const fs::path& goldens,
+                   const std::string& name) {
+    const Area a = aroundSticker(r);
+    Pixels shown;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            shown.push_back(r.at(canvas, a.left - r.canvas.left + x, a.top - r.canvas.top + y));
+    const fs::path file = goldens / ("frames-" + name + ".png");
+    savePixels(shown, a, r.shots / ("frames_" + name + "_golden_area.png"));
+    const Pixels want = goldenPixels(file);
+    if (want.empty() && std::getenv("DAUBERY_WRITE_GOLDEN") && !fs::exists(file))
+        return savePixels(shown, a, file);
+    if (want.empty()) return fail("no golden image " + file.string(), r.log), false;
+    if (shown != want)
+        return fail("the " + name + " differs from its golden image: " + difference(want, shown, a),
+                    r.log),
+               false;
+    return true;
+}
+
+// The handle centred on a canvas point shows its blue rim 4 pixels up and
+// left of it.
+bool handleAt(const Run& r, const Pixels& p, int cx, int cy) {
+    return r.at(p, cx - 4, cy - 4) == kHandle;
+}
+
+size_t countOf(const Pixels& p, uint32_t colour) {
+    size_t n = 0;
+    for (uint32_t c : p) n += c == colour ? 1 : 0;
+    return n;
+}
+
+void keyWith(Display* dpy, const char* key, const char* modifier) {
+    tap(dpy, keycodeNamed(dpy, key), modifier ? keycodeNamed(dpy, modifier) : 0);
+}
+
+int frames(Display* dpy, const std::string& displayName, const std::string& exe,
+           const fs::path& goldens, const fs::path& shots, const fs::path& home) {
+    Run r;
+    r.dpy = dpy;
+    r.shots = shots;
+    r.prefix = "frames";
+    if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
+    r.restX = r.canvas.left + r.canvas.width + 40;
+    r.restY = r.canvas.top + r.canvas.height - 10;
+    if (r.canvas.width < 260 || r.canvas.height < 200) return fail("the canvas is too small");
+
+    // 1. The sticker with its frame.
+    const size_t from = r.log.size();
+    tap(dpy, keycodeNamed(dpy, "F5"));
+    const std::string line =
+        readLine(r.program.out, "frame ", r.log, Clock::now() + std::chrono::seconds(10), from);
+    if (line.find("frame ready") == std::string::npos)
+        return fail("F5 did not place the sticker: " + line, r.log);
+    const Pixels placed = r.settledCanvas();
+    r.save(placed, "placed");
+    const int cx = kLeft + kWidth / 2, cy = kTop + kHeight / 2;
+    if (r.at(placed, cx, cy) != kOrange) return fail("the sticker is not shown", r.log);
+    for (auto [hx, hy] : {std::pair{kLeft, kTop}, {kLeft + kWidth, kTop}, {kLeft, kTop + kHeight},
+                          {kLeft + kWidth, kTop + kHeight}})
+        if (!handleAt(r, placed, hx, hy))
+            return fail("no handle at " + std::to_string(hx) + "," + std::to_string(hy), r.log);
+    // The top edge between the handles: black dashes of 4 on white.
+    size_t black = 0;
+    for (int x = kLeft + 8; x < kLeft + kWidth - 8; ++x) black += r.at(placed, x, kTop) == 0;
+    if (black < 16 || black > 40) return fail("no dashed outline: " + std::to_string(black), r.log);
+    if (!matchesGolden(r, placed, goldens, "placed")) return 1;
+
+    // 2. The body dragged.
+    dragBy(r, cx, cy, 40, 30);
+    const Pixels moved = r.settledCanvas();
+    r.save(moved, "moved");
+    if (r.at(moved, cx + 40, cy + 30) != kOrange || r.at(moved, kLeft + 20, kTop + 10) == kOrange ||
+        !handleAt(r, moved, kLeft + kWidth + 40, kTop + kHeight + 30))
+        return fail("the body drag did not move the sticker", r.log);
+    if (!r.undoesTo(placed, "move")) return 1;
+
+    // 3. The bottom-right corner, then with Shift. While the button is held
+    // the rubber band shows the new rectangle in a grey and black dash, the
+    // sticker still at its size.
+    r.to(kLeft + kWidth, kTop + kHeight);
+    button(dpy, true);
+    for (int i = 1; i <= 8; ++i) r.to(kLeft + kWidth + 40 * i / 8, kTop + kHeight + 30 * i / 8);
+    const Pixels band = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
+    button(dpy, false);
+    r.save(band, "rubber_band");
+    size_t grey = 0, dark = 0;
+    for (int y = kTop + 8; y < kTop + kHeight + 22; ++y) {
+        const uint32_t c = r.at(band, kLeft + kWidth + 39, y);
+        grey += c == 0x808080;
+        dark += c == 0;
+    }
+    if (grey < 20 || dark < 20 || r.at(band, 150, 115) == kOrange)
+        return fail("no rubber band while the corner was dragged: " + std::to_string(grey) +
+                        " grey and " + std::to_string(dark) + " black",
+                    r.log);
+    if (!matchesGolden(r, band, goldens, "rubber-band")) return 1;
+    const Pixels grown = r.settledCanvas();
+    r.save(grown, "resized");
+    if (!handleAt(r, grown, kLeft + kWidth + 40, kTop + kHeight + 30) ||
+        r.at(grown, 150, 115) != kOrange || countOf(grown, kOrange) < countOf(placed, kOrange) * 2)
+        return fail("the corner drag did not resize the sticker", r.log);
+    if (!r.undoesTo(placed, "resize")) return 1;
+
+    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
+    XTestFakeKeyEvent(dpy, shift, True, 0);
+    XSync(dpy, False);
+    dragBy(r, kLeft + kWidth, kTop + kHeight, 20, 30);
+    XTestFakeKeyEvent(dpy, shift, False, 0);
+    XSync(dpy, False);
+    const Pixels kept = r.settledCanvas();
+    r.save(kept, "resized_shift");
+    // 72 x 56 wide: 30 down gives 72 x 30 / 56 = 38 across.
+    if (!handleAt(r, kept, kLeft + kWidth + 38, kTop + kHeight + 30))
+        return fail("Shift did not keep the sticker's proportions", r.log);
+    if (!matchesGolden(r, kept, goldens, "resized-shift")) return 1;
+    if (!r.undoesTo(placed, "proportional resize")) return 1;
+
+    // 4. The arrows.
+    keyWith(dpy, "Right", nullptr);
+    const Pixels nudged = r.settledCanvas();
+    if (!handleAt(r, nudged, kLeft + 1, kTop) || handleAt(r, nudged, kLeft, kTop))
+        return fail("Right did not move the sticker by 1", r.log);
+    if (!r.undoesTo(placed, "nudge")) return 1;
+    keyWith(dpy, "Right", "Super_L");
+    const Pixels far = r.settledCanvas();
+    r.save(far, "nudged_control");
+    if (!handleAt(r, far, kLeft + 10, kTop))
+        return fail("Super+Right did not move the sticker by 10", r.log);
+    if (!r.undoesTo(placed, "control nudge")) return 1;
+
+    if (!quitsCleanly(dpy, r.window, r.program, r.log))
+        return fail("Ctrl+Q did not end the program with status 0", r.log);
+    std::printf("e2e: the sticker's frame moved, resized (in proportion with Shift) and nudged "
+                "it, and Ctrl+Z took each step back\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4)
+        return fail("usage: e2e_frames_driver <frames program> <golden folder> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    return runUnderXvfb("/tmp/daubery-frames-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return frames(dpy, displayName, argv[1], argv[2], argv[3], home);
+                        });
+}

@@ -1,0 +1,508 @@
+#include "paintzone/frames/REditFrame.h"
+
+#include "documents/pages/RPageObject.h"
+#include "documents/pages/RPageData.h"
+#include "documents/undo/EditFrameUndoRecord.h"
+#include "documents/undo/MovieUndoRecord.h"
+#include "framework/drawing/dcDraw.h"
+#include "interface/hotspots/RHotSpotItem.h"
+#include "interface/hotspots/RHotSpotList.h"
+#include "paintzone/frames/EditFrameHost.h"
+#include "vdriver/packedPoint.h"
+#include "vdriver/paths/RPathOutline.h"
+#include "vdriver/vObject.h"
+#include "vdriver/vdCore.h"
+
+namespace Pictorion {
+
+namespace {
+
+namespace msg = EditFrameMessages;
+
+dcPoint pointOf(int32_t packed) {
+    return {PackedX(packed), PackedY(packed)};
+}
+
+// The handle's square, centred on its corner.
+dcRect handleSquare(dcPoint p) {
+    constexpr int16_t size = REditFrame::kHandleSize, half = size / 2;
+    return {int16_t(p.x - half), int16_t(p.y - half), int16_t(p.x - half + size),
+            int16_t(p.y - half + size)};
+}
+
+dcRect grown(dcRect r, int d) {
+    return {int16_t(r.left - d), int16_t(r.top - d), int16_t(r.right + d), int16_t(r.bottom + d)};
+}
+
+constexpr uint32_t kPathTrailFlags = 0x8000;
+
+// The two-tone dash: grey on pattern A, then black on pattern B.
+void drawTwoTone(const dcRect& r) {
+    dcSetPenSize(1);
+    dcSetPenMode(0);
+    dcSetPenColor(dcColorFromRGB(128, 128, 128));
+    dcFrameRect(r, dcDashPatternA);
+    dcSetPenColor(dcColorBlack);
+    dcFrameRect(r, dcDashPatternB);
+}
+
+// Runs the drawing with the pen and clip of the current port kept.
+template <typename Draw>
+void withPenAndClip(const dcRect& clip, Draw draw) {
+    vdState* state = vdGetState();
+    if (!state) return;
+    dcPenState pen;
+    dcGetPenState(&pen);
+    dcGetClipRegion(state->clipSave);
+    dcClipRect(clip);
+    draw();
+    dcSetClipRegion(state->clipSave);
+    dcSetPenState(pen);
+}
+
+} // namespace
+
+// The trail: a line 4 wide with a border of 2, and two dots 12 wide.
+REditFrame::REditFrame(REditFrameHost* host) : host_(host) {
+    resizeArea_ = host_->CanvasRect();
+    trail_[0] = std::make_unique<RPathOutline>(4, 2);
+    trail_[1] = std::make_unique<RPathOutline>(12, 2);
+    trail_[2] = std::make_unique<RPathOutline>(12, 2);
+    body_.frame = this;
+    for (int16_t c = 0; c < 4; ++c) {
+        handles_[c].frame = this;
+        handles_[c].corner = c;
+    }
+}
+
+REditFrame::~REditFrame() {
+    RemoveHotSpots();
+    ReleaseParts();
+}
+
+void REditFrame::ReleaseParts() {
+    ReleaseOwnedSprite(&body_.sprite);
+    for (Part& h : handles_) ReleaseOwnedSprite(&h.sprite);
+}
+
+void REditFrame::Attach(RPageObject* object) {
+    object_ = object;
+    lastDrawn_ = {};
+    pressPoint_ = 0;
+    resizing_ = 0;
+    if (rectIsEmpty(frameRect_) && object) frameRect_ = object->GetBounds();
+    createParts();
+    PlaceParts();
+    BuildHotSpots();
+    Register(kInputMouseButtons);
+}
+
+int16_t REditFrame::MouseDown(int16_t, int32_t, int16_t, int32_t) {
+    host_->TellApplication(msg::kPressBegins, 0);
+    return 0;
+}
+
+int16_t REditFrame::MouseUp(int16_t, int32_t) {
+    host_->TellApplication(msg::kPressEnds, 0);
+    return 0;
+}
+
+void REditFrame::createParts() {
+    const dcRect c = host_->CanvasRect();
+    for (auto& t : trail_)
+        if (!t->Sprite())
+            t->CreateSprite(PackPoint(c.left, c.top), PackPoint(c.right, c.bottom),
+                            kPathTrailFlags);
+    if (!body_.sprite) body_.sprite = CreateOwnedSprite(kEditFrameBodyFlags, &body_);
+    for (Part& h : handles_)
+        if (!h.sprite) h.sprite = CreateOwnedSprite(kEditFrameHandleFlags, &h);
+}
+
+void REditFrame::MoveTo() {
+    PlaceParts();
+}
+
+// ---- hot spots ------------------------------------------------------------------------------
+
+RHotSpotItem* REditFrame::addHotSpot(dcRect r) {
+    if (!rectSect(r, host_->CanvasRect())) return nullptr;
+    HSInfo info(true);
+    info.kind = 5;
+    info.rect = r;
+    info.hoverCursor = kGrabCursor;
+    info.pressedCursor = kGrabbingCursor;
+    return hotSpots_->NewItem(info, true);
+}
+
+void REditFrame::BuildHotSpots() {
+    RemoveHotSpots();
+    if (!hotSpots_) return;
+    for (ECorner c : {kTopLeftCorner, kBottomLeftCorner, kTopRightCorner, kBottomRightCorner})
+        partHotSpots_[c] = addHotSpot(GetHandleBoundsOf(c));
+    const dcRect b = bodyBounds_;
+    partHotSpots_[4] = addHotSpot(
+        {int16_t(b.left + 1), int16_t(b.top + 1), int16_t(b.right - 1), int16_t(b.bottom - 1)});
+}
+
+void REditFrame::RemoveHotSpots() {
+    for (RHotSpotItem*& item : partHotSpots_) {
+        if (item && hotSpots_) hotSpots_->RemoveItem(item);
+        item = nullptr;
+    }
+}
+
+size_t REditFrame::HotSpotCount() const {
+    size_t n = 0;
+    for (const RHotSpotItem* item : partHotSpots_) n += item ? 1 : 0;
+    return n;
+}
+
+// ---- layout ---------------------------------------------------------------------------------
+
+dcRect REditFrame::GetHandleBoundsOf(ECorner corner) const {
+    return handleSquare(FrameCorner(const_cast<REditFrame*>(this)->GetFrameRect(), corner));
+}
+
+void REditFrame::PlaceParts() {
+    placeParts(nullptr);
+}
+
+void REditFrame::followObject(memObject* dirty) {
+    if (moving_ || resizing_ || !object_) return;
+    if (GetFrameRect() == bodyBounds_) return;
+    placeParts(dirty);
+    BuildHotSpots();
+}
+
+// Without a dirty region the areas are invalidated on the stage.
+void REditFrame::placeParts(memObject* dirty) {
+    auto repaint = [&](dcRect area) {
+        if (!rectSect(area, host_->CanvasRect())) return;
+        if (dirty) {
+            vdDirtyAddRect(dirty, area);
+        } else {
+            vdInvalidateRect(area);
+        }
+    };
+    const dcRect r = GetFrameRect();
+    repaint(grown(lastDrawn_, kHandleSize));
+    repaint(grown(bodyBounds_, kHandleSize));
+    for (Part& h : handles_) {
+        if (!h.sprite) continue;
+        const dcPoint p = FrameCorner(r, ECorner(h.corner));
+        h.sprite->origin = p;
+        h.sprite->bounds = handleSquare(p);
+        h.sprite->needsDrawing = 1;
+    }
+    setBodyBounds(r);
+    lastDrawn_ = r;
+    repaint(grown(r, kHandleSize));
+    for (auto& t : trail_) t->SetOrigin(vdRectCentre(r));
+}
+
+void REditFrame::ShowPathTrail(const std::vector<RPathPoint>* path, RPathPoint start,
+                               const RPathPoint* end) {
+    const std::vector<RPathPoint> startDot{start};
+    const std::vector<RPathPoint> endDot = end ? std::vector<RPathPoint>{*end}
+                                               : std::vector<RPathPoint>{};
+    trail_[0]->SetPath(path);
+    trail_[1]->SetPath(path ? &startDot : nullptr);
+    trail_[2]->SetPath(path && end ? &endDot : nullptr);
+    for (auto& t : trail_) t->SetOrigin(vdRectCentre(GetFrameRect()));
+}
+
+void REditFrame::setBodyBounds(const dcRect& r) {
+    bodyBounds_ = r;
+    if (!body_.sprite) return;
+    body_.sprite->bounds = r;
+    body_.sprite->origin = {r.left, r.top};
+    body_.sprite->needsDrawing = 1;
+}
+
+dcRect REditFrame::GetBodyBounds() const {
+    return bodyBounds_;
+}
+
+// The frames of this kind have no buttons: the rows are empty and lie at
+// the frame's edges.
+dcRect REditFrame::GetBottomRowRect() {
+    return BottomRowRect(GetFrameRect(), 0, 0, 0);
+}
+
+dcRect REditFrame::GetTopRowRect() {
+    return TopRowRect(GetFrameRect(), 0, 0, 0);
+}
+
+dcRect REditFrame::GetOuterBounds() {
+    dcRect r = grown(bodyBounds_, kHandleSize);
+    rectUnion(r, GetTopRowRect());
+    rectUnion(r, GetBottomRowRect());
+    return r;
+}
+
+dcRect REditFrame::GetFitRect() {
+    return FrameFitRect(host_->CanvasRect(), kHandleSize, kHandleSize);
+}
+
+dcRect REditFrame::GetHandleBounds() {
+    return HandleSpan(host_->CanvasRect(), GetHandleBoundsOf(kTopLeftCorner),
+                      GetHandleBoundsOf(kBottomRightCorner));
+}
+
+dcRect REditFrame::GetMoveLimits(const dcRect& r) {
+    return FrameMoveLimits(host_->CanvasRect(), r);
+}
+
+ECorner REditFrame::HitHandle(dcPoint p) const {
+    for (ECorner c : {kTopRightCorner, kBottomRightCorner, kTopLeftCorner, kBottomLeftCorner})
+        if (rectContainsPoint(GetHandleBoundsOf(c), p)) return c;
+    return kNoCorner;
+}
+
+uint8_t REditFrame::HitType(dcPoint p) const {
+    if (!rectContainsPoint(host_->CanvasRect(), p)) return 0;
+    if (HitHandle(p) != kNoCorner) return kHandleTypeCode;
+    if (rectContainsPoint(bodyBounds_, p)) return kBodyTypeCode;
+    return 0;
+}
+
+// ---- undo and drawing -----------------------------------------------------------------------
+
+std::unique_ptr<EditFrameUndoRecord> REditFrame::NewFrameRecord(uint32_t action) {
+    if (host_->IsPlacingObject() || !object_) return nullptr;
+    auto record = std::make_unique<EditFrameUndoRecord>(action);
+    record->Capture(object_);
+    return record;
+}
+
+void REditFrame::Invalidate(const dcRect& r) {
+    dcRect area = r;
+    if (rectSect(area, host_->CanvasRect())) vdInvalidateRect(area);
+}
+
+void REditFrame::DrawOutline() {
+    const dcRect r = GetFrameRect();
+    withPenAndClip(host_->CanvasRect(), [&] {
+        dcSetPenSize(1);
+        dcSetPenMode(0);
+        dcSetPenColor(dcColorBlack);
+        dcFrameRect(r, dcDashPatternA);
+    });
+}
+
+void REditFrame::DrawMovingOutline(const dcRect& r) {
+    withPenAndClip(host_->CanvasRect(), [&] { drawTwoTone(r); });
+}
+
+void REditFrame::drawBody() {
+    // While the body or a corner is dragged the outline stays at the
+    // object's place and the two-tone dash shows where it goes.
+    DrawOutline();
+    if (moving_) DrawMovingOutline(bodyBounds_);
+    if (resizing_) DrawMovingOutline(GetRubberBand());
+}
+
+// While a corner is dragged every handle sits on its corner of the rubber
+// band: the neighbours follow along one axis, the opposite one stays.
+void REditFrame::drawHandle(ECorner corner) {
+    const dcRect r = handleSquare(FrameCorner(resizing_ ? GetRubberBand() : GetFrameRect(), corner));
+    withPenAndClip(host_->CanvasRect(), [&] {
+        dcFillRect(r, dcColorWhite, 0);
+        dcSetPenSize(1);
+        dcSetPenMode(0);
+        dcSetPenColor(dcColorFromRGB(30, 110, 220));
+        dcFrameRect(r, nullptr);
+    });
+}
+
+void REditFrame::Part::StepSprite(vObject*, memObject* dirty) {
+    if (corner == kNoCorner) frame->followObject(dirty);
+}
+
+void REditFrame::Part::DrawSprite(vObject*) {
+    if (corner == kNoCorner) {
+        frame->drawBody();
+    } else if (!frame->moving_) {
+        frame->drawHandle(ECorner(corner));
+    }
+}
+
+// ---- moving ---------------------------------------------------------------------------------
+
+int16_t REditFrame::BeginMove(int32_t point) {
+    const dcRect r = GetFrameRect();
+    host_->SetCanvasHotSpotActive(false);
+    if (auto record = NewFrameRecord(kMoveFrameAction)) host_->AddUndoRecord(std::move(record));
+    moveLimits_ = GetMoveLimits(r);
+    setBodyBounds(r);
+    lastDrawn_ = grown(r, kHandleSize);
+    host_->TellApplication(msg::kSuspendHelp, 0);
+    RemoveHotSpots();
+    moving_ = 1;
+    const dcPoint p = pointOf(point);
+    grabOffset_ = {int16_t(p.x - r.left), int16_t(p.y - r.top)};
+    return 1;
+}
+
+void REditFrame::TrackMove(int32_t point) {
+    if (!moving_) return;
+    const dcPoint p = pointOf(point);
+    const dcRect moved =
+        KeepInside(bodyBounds_, p.x - grabOffset_.x - bodyBounds_.left,
+                   p.y - grabOffset_.y - bodyBounds_.top, moveLimits_);
+    if (moved == bodyBounds_) return;
+    dcRect changed = lastDrawn_;
+    rectUnion(changed, moved);
+    Invalidate(changed);
+    setBodyBounds(moved);
+    lastDrawn_ = moved;
+}
+
+void REditFrame::EndMove(int32_t point) {
+    if (!moving_) return;
+    TrackMove(point);
+    const dcRect old = grown(GetFrameRect(), kHandleSize);
+    moving_ = 0;
+    if (!(bodyBounds_ == GetFrameRect())) {
+        ApplyRect(bodyBounds_);
+        Invalidate(old);
+    }
+    PlaceParts();
+    BuildHotSpots();
+    host_->TellApplication(msg::kResumeHelp, 0);
+    host_->SetCanvasHotSpotActive(true);
+}
+
+bool REditFrame::Nudge(int16_t key, uint8_t modifiers) {
+    if (modifiers != 0 && modifiers != kFrameControlKey) return false;
+    if (key < 37 || key > 40) return false;
+    const dcRect limits = GetMoveLimits(GetFrameRect());
+    const dcRect b = GetFrameRect();
+    const dcPoint d = NudgeMove(key, modifiers == kFrameControlKey ? 10 : 1, b, limits);
+    BeginMove(PackPoint(b.left, b.top));
+    EndMove(PackPoint(int16_t(b.left + d.x), int16_t(b.top + d.y)));
+    return d.x != 0 || d.y != 0;
+}
+
+// ---- resizing -------------------------------------------------------------------------------
+
+int16_t REditFrame::BeginResize(int32_t point) {
+    host_->SetCanvasHotSpotActive(false);
+    pressPoint_ = point;
+    const dcPoint p = pointOf(point);
+    // The handles are tested in the order top-left, bottom-left, top-right,
+    // bottom-right.
+    grabbedCorner_ = kNoCorner;
+    for (ECorner c : {kTopLeftCorner, kBottomLeftCorner, kTopRightCorner, kBottomRightCorner})
+        if (rectContainsPoint(GetHandleBoundsOf(c), p)) {
+            grabbedCorner_ = c;
+            break;
+        }
+    host_->TellApplication(msg::kSuspendHelp, 0);
+    host_->TellApplication(msg::kExtendedHelp, 0);
+    host_->TellModule(msg::kCornerDragBegins);
+    RemoveHotSpots();
+    if (grabbedCorner_ == kNoCorner) return 0;
+    const dcRect r = GetFrameRect();
+    if (auto record = NewFrameRecord(kResizeFrameAction)) host_->AddUndoRecord(std::move(record));
+    lastDrawn_ = r;
+    rectUnion(lastDrawn_, GetHandleBoundsOf(grabbedCorner_));
+    grabStart_ = FrameCorner(r, grabbedCorner_);
+    cornerAt_ = grabStart_;
+    grabOffset_ = {int16_t(p.x - grabStart_.x), int16_t(p.y - grabStart_.y)};
+    dcRect inside = r;
+    rectSect(inside, host_->CanvasRect());
+    cornerLimits_ =
+        CornerDragLimits(grabbedCorner_, inside, resizeArea_, MinimumWidth(), MinimumHeight());
+    resizing_ = 1;
+    return 1;
+}
+
+dcRect REditFrame::GetRubberBand() const {
+    return FrameWithCorner(const_cast<REditFrame*>(this)->GetFrameRect(), grabbedCorner_,
+                           cornerAt_);
+}
+
+void REditFrame::TrackResize(int32_t point) {
+    if (!resizing_) return;
+    const dcPoint p = pointOf(point);
+    dcPoint c = ClampPoint({int16_t(p.x - grabOffset_.x), int16_t(p.y - grabOffset_.y)},
+                           cornerLimits_);
+    if (host_->Modifiers() & kFrameShiftKey) {
+        const dcRect r = GetFrameRect();
+        c = ProportionalCorner(grabbedCorner_, grabStart_, int16_t(r.right - r.left),
+                               int16_t(r.bottom - r.top), c, cornerLimits_);
+    }
+    if (c.x == cornerAt_.x && c.y == cornerAt_.y) return;
+    dcRect changed = grown(lastDrawn_, kHandleSize);
+    cornerAt_ = c;
+    const dcRect band = GetRubberBand();
+    rectUnion(changed, grown(band, kHandleSize));
+    Invalidate(changed);
+    lastDrawn_ = band;
+    if (body_.sprite) body_.sprite->needsDrawing = 1;
+}
+
+int16_t REditFrame::EndResize(int32_t point) {
+    host_->SetCanvasHotSpotActive(true);
+    if (!resizing_) {
+        endCornerDrag(false);
+        return 0;
+    }
+    TrackResize(point);
+    endCornerDrag(point != pressPoint_);
+    return 1;
+}
+
+void REditFrame::endCornerDrag(bool apply) {
+    const dcRect band = GetRubberBand();
+    const bool wasResizing = resizing_ != 0;
+    resizing_ = 0;
+    if (wasResizing && apply && !(band == GetFrameRect())) {
+        Invalidate(grown(GetFrameRect(), kHandleSize));
+        ApplyRect(band);
+    }
+    Invalidate(grown(lastDrawn_, kHandleSize));
+    PlaceParts();
+    BuildHotSpots();
+    grabbedCorner_ = kNoCorner;
+    host_->TellApplication(msg::kExtendedHelp, 1);
+    host_->TellApplication(msg::kResumeHelp, 0);
+    host_->TellModule(msg::kCornerDragEnds);
+}
+
+// ---- fitting --------------------------------------------------------------------------------
+
+// A movie first goes just above the background, which is part of the same
+// "pFit" step.
+int16_t REditFrame::FitToCanvas() {
+    const dcRect f = GetFitRect();
+    std::unique_ptr<CompositeUndoRecord> composite;
+    RPageData* page = host_->CurrentPageData();
+    if (object_ && page && object_->GetResourceType() == kMoviePageObjectType) {
+        const int16_t changed = object_->IsChanged();
+        const int16_t previous = page->MoveObjectToIndex(object_, 1);
+        composite = std::make_unique<CompositeUndoRecord>();
+        composite->SetActionName(kFitFrameAction);
+        composite->AddRecord(std::make_unique<MovieUndoRecord>(object_, previous, changed));
+    }
+    if (f == bodyBounds_ && f == GetFrameRect()) {
+        if (composite) host_->AddUndoRecord(std::move(composite));
+        return 0;
+    }
+    if (auto record = NewFrameRecord(kFitFrameAction)) {
+        if (!composite) {
+            composite = std::make_unique<CompositeUndoRecord>();
+            composite->SetActionName(kFitFrameAction);
+        }
+        composite->AddRecord(std::move(record));
+    }
+    if (composite) host_->AddUndoRecord(std::move(composite));
+    ApplyRect(f);
+    PlaceParts();
+    BuildHotSpots();
+    Invalidate(host_->CanvasRect());
+    return 1;
+}
+
+} // namespace Pictorion

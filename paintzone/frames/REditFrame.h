@@ -1,0 +1,221 @@
+#pragma once
+// Pictorion::REditFrame: the on-canvas editor of the one page object being
+// edited. It shows the object's rectangle as a dashed outline with a handle
+// on each corner, all stage sprites over the canvas; dragging the body
+// moves the object, dragging a corner resizes it (in proportion with
+// shift), and it can fit the object to the canvas. Each move, resize and
+// fit is an undo step recorded first. The subclasses say where their
+// object's rectangle is and apply a new one to it.
+
+#include "framework/events/RMessage.h"
+#include "framework/graphics/InterfaceServices.h"
+#include "paintzone/frames/EditFrameGeometry.h"
+#include "vdriver/paths/pathPoints.h"
+#include "vdriver/paths/pathSprites.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class vObject;
+
+namespace Pictorion {
+
+class REditFrameHost;
+class RHotSpotItem;
+class RHotSpotList;
+class RPageObject;
+class RPathOutline;
+
+// The type codes in the low byte of the parts' sprite flags, by which the
+// frame maker tells what a press hit.
+constexpr uint32_t kEditFrameBodyFlags = 0x80200D;
+constexpr uint32_t kEditFrameHandleFlags = 0x802020;
+constexpr uint8_t kBodyTypeCode = 13;
+constexpr uint8_t kHandleTypeCode = 32;
+constexpr uint8_t kButtonTypeCode = 12;
+
+// The messages the frame sends to the application and the current module.
+namespace EditFrameMessages {
+constexpr uint32_t kPressBegins = 5581;
+constexpr uint32_t kPressEnds = 5582;
+constexpr uint32_t kSuspendHelp = 5584;
+constexpr uint32_t kResumeHelp = 5585;
+constexpr uint32_t kExtendedHelp = 5596;
+constexpr uint32_t kCornerDragBegins = fourCC("TDCP");
+constexpr uint32_t kCornerDragEnds = fourCC("RCPE");
+} // namespace EditFrameMessages
+
+// The undo action keys.
+constexpr uint32_t kMoveFrameAction = fourCC("pMov");
+constexpr uint32_t kResizeFrameAction = fourCC("pSiz");
+constexpr uint32_t kFitFrameAction = fourCC("pFit");
+
+// The cursor codes of a grabbed and a grabbable frame.
+constexpr int32_t kGrabbingCursor = 8;
+constexpr int32_t kGrabCursor = 9;
+
+class REditFrame : public RInputObject {
+  public:
+    // A handle is a square of this size centred on its corner.
+    static constexpr int16_t kHandleSize = 9;
+
+    explicit REditFrame(REditFrameHost* host);
+    ~REditFrame() override;
+    REditFrame(const REditFrame&) = delete;
+    REditFrame& operator=(const REditFrame&) = delete;
+
+    // Begins editing: the parts are made at the object's rectangle and
+    // their hot spots on the list (none: no hot spots); the frame takes the
+    // mouse buttons as an input object.
+    virtual void Attach(RPageObject* object);
+    // The application hears that an interaction begins and ends; the press
+    // and release go on to later input objects.
+    int16_t MouseDown(int16_t button, int32_t point, int16_t doubleClick,
+                      int32_t tripleClick) override;
+    int16_t MouseUp(int16_t button, int32_t point) override;
+    void SetHotSpotList(RHotSpotList* list) { hotSpots_ = list; }
+
+    // ---- hot spots ----
+    // Items over the four handles and the body (shrunk by 1), clipped to
+    // the canvas, with the grab cursor over them and the grabbing cursor
+    // while pressed; the old ones go first.
+    virtual void BuildHotSpots();
+    void RemoveHotSpots();
+    size_t HotSpotCount() const;
+    RPageObject* GetPageObject() const { return object_; }
+
+    // ---- the frame rectangle ----
+    // The object's rectangle as the frame shows it.
+    virtual dcRect GetFrameRect() { return frameRect_; }
+    // The object takes the rectangle (the base keeps it as the frame's).
+    virtual void ApplyRect(const dcRect& r) { frameRect_ = r; }
+    // The frame re-reads GetFrameRect and places its parts (after an undo
+    // moved its object).
+    virtual void MoveTo();
+    // The smallest size a corner drag leaves.
+    virtual int16_t MinimumWidth() const { return 30; }
+    virtual int16_t MinimumHeight() const { return 10; }
+
+    // ---- layout ----
+    // Moves each handle onto its corner of GetFrameRect and the body over it.
+    void PlaceParts();
+    dcRect GetBodyBounds() const;
+    dcRect GetHandleBoundsOf(ECorner corner) const;
+    dcRect GetBottomRowRect();
+    dcRect GetTopRowRect();
+    // The body grown by a handle on every side with both button rows.
+    dcRect GetOuterBounds();
+    dcRect GetFitRect();
+    // The handles' span clipped to the canvas.
+    dcRect GetHandleBounds();
+    // The limits the body's bounds keep to while it is dragged.
+    virtual dcRect GetMoveLimits(const dcRect& r);
+    // The corner whose handle is under the point, tested in the order
+    // top-right, bottom-right, top-left, bottom-left; kNoCorner for none.
+    ECorner HitHandle(dcPoint p) const;
+    // What a press at the point hits: a handle, the body or nothing (0).
+    uint8_t HitType(dcPoint p) const;
+
+    // ---- moving ----
+    // Starts dragging the body from the point; records a "pMov" step
+    // unless the canvas is placing its object.
+    virtual int16_t BeginMove(int32_t point);
+    // The body follows the pointer inside the move limits.
+    void TrackMove(int32_t point);
+    // Ends the drag at the point and applies a changed position.
+    virtual void EndMove(int32_t point);
+    // An arrow key with its modifiers: moves the frame by 1 (10 with
+    // control alone) as one undo step; nothing with other modifiers. Whether
+    // it moved.
+    bool Nudge(int16_t key, uint8_t modifiers);
+
+    // ---- resizing ----
+    // Starts a corner drag; 1 when a handle was under the point.
+    virtual int16_t BeginResize(int32_t point);
+    // The grabbed corner follows the pointer inside its limits, in
+    // proportion while shift is held.
+    void TrackResize(int32_t point);
+    // Ends the corner drag; a release away from the press applies the new
+    // rectangle. 1 when a corner was being dragged.
+    virtual int16_t EndResize(int32_t point);
+    ECorner GetGrabbedCorner() const { return grabbedCorner_; }
+    // The rectangle the corner drag shows now.
+    dcRect GetRubberBand() const;
+
+    // ---- fitting ----
+    // Makes the object fill GetFitRect as one "pFit" step; 0 when it does
+    // already.
+    virtual int16_t FitToCanvas();
+
+    // ---- the path-animation trail ----
+    // The trail line takes a copy of the path (none clears all three
+    // sprites), the start dot the start point, the end dot the end point
+    // when given; all three drawn from the frame's centre.
+    void ShowPathTrail(const std::vector<RPathPoint>* path, RPathPoint start,
+                       const RPathPoint* end);
+    void RefreshPathTrail() { ShowPathTrail(nullptr, {}, nullptr); }
+    void SetHasPathAnimation(bool on) { hasPathAnimation_ = on ? 1 : 0; }
+    bool HasPathAnimation() const { return hasPathAnimation_ != 0; }
+    // The trail line (0), the start dot (1) and the end dot (2).
+    RPathOutline& PathTrail(int which) const { return *trail_[which]; }
+
+    bool IsMoving() const { return moving_ != 0; }
+    bool IsResizing() const { return resizing_ != 0; }
+    REditFrameHost* Host() const { return host_; }
+
+  protected:
+    // A new step of the kind, of the object as it is now; null while the
+    // canvas is placing (no step is recorded then).
+    std::unique_ptr<class EditFrameUndoRecord> NewFrameRecord(uint32_t action);
+    void Invalidate(const dcRect& r);
+    void DrawOutline();
+    void DrawMovingOutline(const dcRect& r);
+    void ReleaseParts();
+
+    REditFrameHost* host_;
+    RPageObject* object_ = nullptr;
+    dcRect frameRect_{};
+    dcRect resizeArea_{};
+    dcRect lastDrawn_{};
+
+  private:
+    struct Part : RStageSpriteOwner {
+        REditFrame* frame = nullptr;
+        int16_t corner = kNoCorner; // kNoCorner for the body
+        vObject* sprite = nullptr;
+        void StepSprite(vObject* sprite, memObject* dirty) override;
+        void DrawSprite(vObject* sprite) override;
+    };
+    void createParts();
+    // The body's stage step: when the object moved by other means (an
+    // undo), the parts follow and what they left and reach is repainted.
+    void followObject(memObject* dirty);
+    void placeParts(memObject* dirty);
+    void drawBody();
+    void drawHandle(ECorner corner);
+    void setBodyBounds(const dcRect& r);
+    void endCornerDrag(bool apply);
+
+    RHotSpotItem* addHotSpot(dcRect r);
+
+    Part body_;
+    Part handles_[4];
+    RHotSpotList* hotSpots_ = nullptr;
+    std::unique_ptr<RPathOutline> trail_[3];
+    int16_t hasPathAnimation_ = 0;
+    // The four corners' items, then the body's.
+    RHotSpotItem* partHotSpots_[5] = {};
+    int16_t moving_ = 0;
+    int16_t resizing_ = 0;
+    ECorner grabbedCorner_ = kNoCorner;
+    dcRect moveLimits_{};
+    dcPoint grabOffset_{};
+    dcRect bodyBounds_{};
+    int32_t pressPoint_ = 0;
+    dcPoint grabStart_{};
+    dcPoint cornerAt_{};
+    dcRect cornerLimits_{};
+};
+
+} // namespace Pictorion

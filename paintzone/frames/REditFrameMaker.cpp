@@ -1,0 +1,462 @@
+#include "paintzone/frames/REditFrameMaker.h"
+
+#include "documents/pages/RPageData.h"
+#include "documents/pages/RPageObject.h"
+#include "framework/drawing/dcDraw.h"
+#include "interface/hotspots/RHotSpotItem.h"
+#include "interface/hotspots/RHotSpotList.h"
+#include "paintzone/frames/EditFrameHost.h"
+#include "paintzone/frames/RMBitmapEditFrame.h"
+#include "paintzone/frames/RPuffEffect.h"
+#include "vdriver/packedPoint.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
+#include "vdriver/vObject.h"
+#include "vdriver/vdCore.h"
+
+namespace Pictorion {
+
+namespace {
+
+namespace msg = FrameMakerMessages;
+
+bool isFlashKind(uint32_t kind) {
+    return kind == k3DAnimationObjectType || kind == kFlashAnimationObjectType ||
+           kind == kFlashObjectType;
+}
+
+// The kinds BuildFrames gives an object frame.
+bool hasObjectFrame(uint32_t kind) {
+    return isFlashKind(kind) || kind == kMoviePageObjectType || kind == kTextObjectType;
+}
+
+// A filter of 0 passes every kind; any Flash or 3-D kind passes all three.
+bool passes(uint32_t kind, uint32_t filter) {
+    if (filter == 0 || kind == filter) return true;
+    return isFlashKind(kind) && isFlashKind(filter);
+}
+
+// The selected kinds BuildFrames goes on editing.
+bool editedWhenSelected(uint32_t kind) {
+    return kind == k3DAnimationObjectType || kind == kMoviePageObjectType ||
+           kind == kFlashObjectType || kind == kTextObjectType;
+}
+
+constexpr int16_t kBackspace = 8;
+constexpr int16_t kTab = 9;
+constexpr int16_t kForwardDelete = 46;
+constexpr int16_t kDeleteCharacter = 127;
+
+// What the page records when a deleted object's kind code is asked for.
+constexpr int16_t kLoud = 0;
+
+} // namespace
+
+// ---- object frames --------------------------------------------------------------------------
+
+REditObjectFrame::REditObjectFrame(RPageObject* object, REditFrameMaker* maker)
+    : object_(object), maker_(maker) {}
+
+REditObjectFrame::~REditObjectFrame() {
+    ReleaseOwnedSprite(&marker_);
+    if (item_ && maker_->HotSpots()) maker_->HotSpots()->RemoveItem(item_);
+}
+
+void REditObjectFrame::Init(const dcRect& r, bool armed) {
+    rect_ = r;
+    marker_ = CreateOwnedSprite(kMarkerFlags, this);
+    if (marker_) marker_->bounds = r;
+    if (RHotSpotList* list = maker_->HotSpots()) {
+        HSInfo info(true);
+        info.kind = 5;
+        info.message = msg::kBeginEditing;
+        info.rect = r;
+        rectSect(info.rect, maker_->Host()->CanvasRect());
+        info.rect = {int16_t(info.rect.left + 1), int16_t(info.rect.top + 1),
+                     int16_t(info.rect.right - 1), int16_t(info.rect.bottom - 1)};
+        item_ = list->NewItem(info, true);
+        item_->SetTarget(maker_);
+        item_->SetUserData(this);
+    }
+    if (armed) {
+        Arm();
+    } else {
+        Disarm();
+    }
+}
+
+void REditObjectFrame::Arm() {
+    if (item_) item_->Activate();
+    armed_ = 1;
+    if (marker_) {
+        voShow(marker_, false);
+        marker_->needsDrawing = 1;
+    }
+}
+
+void REditObjectFrame::Disarm() {
+    if (item_) item_->Deactivate();
+    armed_ = 0;
+    if (marker_) voHide(marker_, true, false);
+}
+
+void REditObjectFrame::SetRect(const dcRect& r) {
+    rect_ = r;
+    if (marker_) marker_->bounds = r;
+    if (item_) {
+        dcRect inside = r;
+        rectSect(inside, maker_->Host()->CanvasRect());
+        item_->SetBounds(inside);
+    }
+}
+
+void REditObjectFrame::MoveTo(int32_t) {
+    if (maker_->EditedFrame() == this && maker_->GetEditFrame()) maker_->GetEditFrame()->MoveTo();
+}
+
+void REditObjectFrame::StepSprite(vObject* sprite, memObject*) {
+    if (sprite) sprite->bounds = rect_;
+}
+
+// A grey dash in exclusive-or, so that it shows on any picture.
+void REditObjectFrame::DrawSprite(vObject*) {
+    vdState* state = vdGetState();
+    if (!armed_ || !state) return;
+    dcPenState pen;
+    dcGetPenState(&pen);
+    dcGetClipRegion(state->clipSave);
+    dcClipRect(maker_->Host()->CanvasRect());
+    dcSetPenSize(1);
+    dcSetPenColor(dcColorFromRGB(128, 128, 128));
+    dcSetPenMode(3);
+    dcFrameRect(rect_, dcDashPatternA);
+    dcSetClipRegion(state->clipSave);
+    dcSetPenState(pen);
+}
+
+// ---- the maker ------------------------------------------------------------------------------
+
+REditFrameMaker::REditFrameMaker(CListener* owner, EFrameMakerOwner kind, RHotSpotList* hotSpots,
+                                 REditFrameHost* host)
+    : owner_(owner), ownerKind_(kind), hotSpots_(hotSpots), host_(host) {}
+
+REditFrameMaker::REditFrameMaker(CListener* owner, EFrameMakerOwner kind, RHotSpotList* hotSpots,
+                                 std::unique_ptr<REditFrameHost> host)
+    : ownedHost_(std::move(host)), owner_(owner), ownerKind_(kind), hotSpots_(hotSpots),
+      host_(ownedHost_.get()) {}
+
+REditFrameMaker::~REditFrameMaker() {
+    editFrame_.reset();
+    if (!frames_.empty()) Clear();
+    Unregister();
+}
+
+std::unique_ptr<RFrameMaker> MakeFrameMaker(CListener* owner, EFrameMakerOwner kind,
+                                            RHotSpotList* hotSpots,
+                                            std::unique_ptr<REditFrameHost> host) {
+    return std::make_unique<REditFrameMaker>(owner, kind, hotSpots, std::move(host));
+}
+
+void REditFrameMaker::RegisterInput() {
+    Register(kInputMouseButtons | kInputMouseMoved | kInputKeys);
+}
+
+int32_t REditFrameMaker::indexOf(const RPageObjectView* object) const {
+    for (size_t i = 0; i < frames_.size(); ++i)
+        if (static_cast<const RPageObjectView*>(frames_[i]->Object()) == object) return int32_t(i);
+    return -1;
+}
+
+RObjectFrame* REditFrameMaker::FindFrame(const RPageObjectView* object) {
+    const int32_t i = indexOf(object);
+    return i < 0 ? nullptr : frames_[size_t(i)].get();
+}
+
+RObjectFrame* REditFrameMaker::EditedFrame() {
+    if (editedIndex_ < 0 || size_t(editedIndex_) >= frames_.size()) return nullptr;
+    return frames_[size_t(editedIndex_)].get();
+}
+
+void REditFrameMaker::clearSelection() {
+    if (RPageData* page = host_->CurrentPageData()) page->SetSelectedObject(nullptr);
+}
+
+void REditFrameMaker::setSelection(RPageObject* object) {
+    if (RPageData* page = host_->CurrentPageData()) page->SetSelectedObject(object);
+}
+
+std::unique_ptr<REditFrame> REditFrameMaker::NewEditFrame(RPageObject*) {
+    return nullptr;
+}
+
+void REditFrameMaker::BeginEdit(int32_t n) {
+    if (n < 0 || size_t(n) >= frames_.size()) return;
+    if (editFrame_) EndEdit();
+    REditObjectFrame* frame = frames_[size_t(n)].get();
+    if (frame->IsArmed()) frame->Disarm();
+    RPageObject* object = frame->Object();
+    const uint32_t kind = object->GetResourceType();
+    if (kind == kBitmapObjectType || kind == kMoveableBitmapObjectType) {
+        setSelection(object);
+        auto bitmap = std::make_unique<RMBitmapEditFrame>(host_);
+        bitmap->SetHotSpotList(hotSpots_);
+        bitmap->AttachObject(object, ownerKind_ == EFrameMakerOwner::kCanvas ? 0 : 1);
+        editFrame_ = std::move(bitmap);
+    } else if (auto other = NewEditFrame(object)) {
+        setSelection(object);
+        other->SetHotSpotList(hotSpots_);
+        other->Attach(object);
+        editFrame_ = std::move(other);
+    } else {
+        frame->Arm();
+        clearSelection();
+        editedIndex_ = -1;
+        return;
+    }
+    editedIndex_ = n;
+    ShowSelectedPathTrail();
+}
+
+void REditFrameMaker::RefreshPathTrail() {
+    if (editFrame_) editFrame_->RefreshPathTrail();
+}
+
+// The path runs from (0, 0) through the record's steps; the end dot sits
+// on its last point.
+void REditFrameMaker::ShowSelectedPathTrail() {
+    if (!editFrame_) return;
+    RPageData* page = host_->CurrentPageData();
+    RPathAnimationsRegistry* registry = page ? page->PathAnimationsIfAny() : nullptr;
+    const RPathAnimationData* record =
+        registry && page->GetSelectedObject() ? registry->Find(page->GetSelectedObject()) : nullptr;
+    editFrame_->SetHasPathAnimation(record != nullptr);
+    if (!record) return editFrame_->RefreshPathTrail();
+    std::vector<RPathPoint> path;
+    for (const plat::PixelPoint& p : record->CreatePath())
+        path.push_back({int16_t(p.x), int16_t(p.y)});
+    if (path.empty()) return editFrame_->RefreshPathTrail();
+    const RPathPoint last = path.back();
+    editFrame_->ShowPathTrail(&path, {0, 0}, &last);
+}
+
+void REditFrameMaker::EndEdit() {
+    if (editFrame_) {
+        if (REditObjectFrame* frame = static_cast<REditObjectFrame*>(EditedFrame());
+            frame && !frame->IsArmed()) {
+            frame->SetRect(frame->Object()->GetBounds());
+            frame->Arm();
+        }
+    }
+    editFrame_.reset();
+    clearSelection();
+    editedIndex_ = -1;
+}
+
+void REditFrameMaker::HideOtherFrames() {
+    for (size_t i = 0; i < frames_.size(); ++i)
+        if (int32_t(i) != editedIndex_) frames_[i]->Disarm();
+}
+
+void REditFrameMaker::ShowOtherFrames() {
+    for (size_t i = 0; i < frames_.size(); ++i)
+        if (int32_t(i) != editedIndex_) frames_[i]->Arm();
+}
+
+// The selection is the one the page had when the frames were asked for:
+// clearing the old frames clears it.
+int32_t REditFrameMaker::BuildFrames(uint32_t filter) {
+    RPageData* page = host_->CurrentPageData();
+    RPageObject* selected = page ? page->GetSelectedObject() : nullptr;
+    if (!frames_.empty() || editFrame_) Clear();
+    if (!page) return 0;
+    for (size_t i = 0; i < page->ObjectCount(); ++i) {
+        RPageObject* object = page->ObjectAt(i);
+        if (!object || object->IsRemoved()) continue;
+        const uint32_t kind = object->GetResourceType();
+        if (!passes(kind, filter) || !hasObjectFrame(kind)) continue;
+        auto frame = std::make_unique<REditObjectFrame>(object, this);
+        frame->Init(object->GetBounds(), true);
+        frames_.push_back(std::move(frame));
+    }
+    const int32_t at = selected ? indexOf(selected) : -1;
+    if (selected && at >= 0 && editedWhenSelected(selected->GetResourceType())) {
+        BeginEdit(at);
+    } else if (!selected && !frames_.empty()) {
+        BeginEdit(0);
+    } else {
+        clearSelection();
+        editedIndex_ = -1;
+    }
+    return int32_t(frames_.size());
+}
+
+int32_t REditFrameMaker::AddFrame(RPageObject* object, bool beginEditing) {
+    auto frame = std::make_unique<REditObjectFrame>(object, this);
+    frame->Init(object->GetBounds(), !beginEditing);
+    frames_.push_back(std::move(frame));
+    const int32_t index = int32_t(frames_.size()) - 1;
+    if (beginEditing) BeginEdit(index);
+    return index;
+}
+
+void REditFrameMaker::RemoveFrameOf(RPageObject* object) {
+    host_->TellModule(msg::kFramesChanging);
+    const int32_t at = indexOf(object);
+    if (at < 0) return;
+    if (at == editedIndex_) {
+        editFrame_.reset();
+        clearSelection();
+        editedIndex_ = -1;
+    }
+    frames_.erase(frames_.begin() + at);
+    if (editFrame_) {
+        editedIndex_ = indexOf(editFrame_->GetPageObject());
+    } else if (editedIndex_ == -1 && !frames_.empty()) {
+        BeginEdit(int32_t(frames_.size()) - 1);
+    }
+}
+
+void REditFrameMaker::RemoveCurrent() {
+    if (EditedFrame()) frames_.erase(frames_.begin() + editedIndex_);
+    editFrame_.reset();
+    clearSelection();
+    editedIndex_ = -1;
+}
+
+void REditFrameMaker::Clear() {
+    editFrame_.reset();
+    frames_.clear();
+    clearSelection();
+    editedIndex_ = -1;
+}
+
+void REditFrameMaker::SelectNext() {
+    if (frames_.size() < 2) return;
+    int32_t next = editedIndex_ + 1;
+    if (editedIndex_ < 0 || size_t(next) >= frames_.size()) next = 0;
+    BeginEdit(next);
+}
+
+void REditFrameMaker::deleteObject(RPageObject* object) {
+    RPuffEffect::Get()->Play(object->GetBounds());
+    const uint32_t kind = object->GetResourceType();
+    RemoveFrameOf(object);
+    if (RPageData* page = host_->CurrentPageData()) page->RemoveObject(kind, object, kLoud);
+}
+
+// ---- input ----------------------------------------------------------------------------------
+
+int16_t REditFrameMaker::MouseDown(int16_t, int32_t point, int16_t, int32_t) {
+    lastPress_ = point;
+    const dcPoint p{PackedX(point), PackedY(point)};
+    if (!editFrame_ || !rectContainsPoint(host_->CanvasRect(), p)) return 0;
+    switch (editFrame_->HitType(p)) {
+    case kBodyTypeCode:
+        editFrame_->BeginMove(point);
+        pressPoint_ = point;
+        host_->SetCursor(kGrabbingCursor);
+        host_->HoldCursor(true);
+        return 1;
+    case kHandleTypeCode: {
+        const int16_t result = editFrame_->BeginResize(point);
+        host_->SetCursor(kGrabbingCursor);
+        host_->HoldCursor(true);
+        resizing_ = 1;
+        return result;
+    }
+    default: return 0;
+    }
+}
+
+int16_t REditFrameMaker::MouseMoved(int16_t, int32_t point) {
+    if (!editFrame_) return 0;
+    if (editFrame_->IsMoving()) editFrame_->TrackMove(point);
+    if (editFrame_->IsResizing()) editFrame_->TrackResize(point);
+    return 0;
+}
+
+int16_t REditFrameMaker::MouseUp(int16_t, int32_t point) {
+    if (!editFrame_) return 0;
+    if (resizing_) {
+        host_->SetCursor(kGrabCursor);
+        host_->HoldCursor(false);
+        const int16_t result = editFrame_->EndResize(point);
+        resizing_ = 0;
+        return result;
+    }
+    if (!editFrame_->IsMoving()) return 0;
+    editFrame_->EndMove(point);
+    pressPoint_ = 0;
+    host_->SetCursor(kGrabCursor);
+    host_->HoldCursor(false);
+    return 1;
+}
+
+int16_t REditFrameMaker::KeyDown(wkxKeyWord key) {
+    if (!editFrame_) return 0;
+    if (resizing_) return 1;
+    const int16_t code = KeyWordCode(key);
+    const uint8_t modifiers = KeyWordModifiers(key);
+    const bool moved = arrowKeys_ && editFrame_->Nudge(code, modifiers);
+    if (host_->IsPlacingObject()) return moved ? 1 : 0;
+    RPageObject* object = editFrame_->GetPageObject();
+    const uint32_t kind = object ? object->GetResourceType() : 0;
+    if (code == kBackspace || code == kForwardDelete) {
+        const bool deletes = isFlashKind(kind) || (kind == kTextObjectType &&
+                                                   ownerKind_ == EFrameMakerOwner::kCutMovePanel);
+        if (!deletes) return moved ? 1 : 0;
+        deleteObject(object);
+        return 1;
+    }
+    if (code == kTab) {
+        if (host_->IsEndedByFramesChanging()) host_->TellCanvas(msg::kFramesChanging);
+        SelectNext();
+        return 1;
+    }
+    return moved ? 1 : 0;
+}
+
+int16_t REditFrameMaker::TextInput(int8_t character, const uint16_t*, uint8_t) {
+    if (!editFrame_) return 0;
+    if (resizing_) return 1;
+    if (host_->IsPlacingObject()) return 0;
+    RPageObject* object = editFrame_->GetPageObject();
+    const uint32_t kind = object ? object->GetResourceType() : 0;
+    if (character == kBackspace || character == kDeleteCharacter) {
+        const bool deletes = isFlashKind(kind) || kind == kMoviePageObjectType ||
+                             (kind == kTextObjectType &&
+                              ownerKind_ == EFrameMakerOwner::kCutMovePanel);
+        if (!deletes) return 0;
+        deleteObject(object);
+        return 1;
+    }
+    if (character == kTab) {
+        SelectNext();
+        return 1;
+    }
+    return 0;
+}
+
+void REditFrameMaker::ListenToMessage(RMessage& message, int) {
+    switch (message.messageId) {
+    case msg::kBeginEditing: {
+        // The data is the hot-spot item, whose user data is its frame.
+        auto* item = static_cast<RHotSpotItem*>(message.data);
+        for (size_t i = 0; item && i < frames_.size(); ++i)
+            if (frames_[i]->HotSpot() == item) {
+                BeginEdit(int32_t(i));
+                host_->RepeatPress(lastPress_);
+                return;
+            }
+        return;
+    }
+    case msg::kAddFrame:
+        if (message.data) AddFrame(static_cast<RPageObject*>(message.data), message.value != 0);
+        return;
+    case msg::kRemoveFrame:
+        if (message.data) RemoveFrameOf(static_cast<RPageObject*>(message.data));
+        return;
+    default: return;
+    }
+}
+
+} // namespace Pictorion
