@@ -190,7 +190,9 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
         return fail("Super+Right did not move the sticker by 10", r.log);
     if (!r.undoesTo(placed, "control nudge")) return 1;
 
-    if (!quitsCleanly(dpy, r.window, r.program, r.log))
+    // Every step was undone, so the picture has no changes: Ctrl+Q asks
+    // only whether to quit.
+    if (!quitAnswering(dpy, r.window, r.program, r.log, "Quit"))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: the sticker's frame moved, resized (in proportion with Shift) and nudged "
                 "it, and Ctrl+Z took each step back\n");
