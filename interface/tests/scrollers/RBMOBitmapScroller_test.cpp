@@ -1,0 +1,261 @@
+#include "interface/tests/BuilderFixture.h"
+
+#include "interface/scrollers/RBMOBitmapScroller.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace buildertest;
+using Pictorion::DragRecord;
+using Pictorion::RBMOBitmapScroller;
+
+constexpr uint32_t kItemMessage = Pictorion::RScroller::kItemPicked;
+
+Pictorion::wkxKeyWord keyWord(uint8_t code, uint8_t modifiers = 0) {
+    return Pictorion::wkxKeyWord(code) | Pictorion::wkxKeyWord(modifiers) << 8;
+}
+
+class SlideStrip : public BuilderTest {
+  protected:
+    void SetUp() override {
+        BuilderTest::SetUp();
+        strip = make(owner, kSlides);
+        builder.strip = strip.get();
+    }
+    void TearDown() override {
+        strip.reset();
+        BuilderTest::TearDown();
+    }
+    std::unique_ptr<RBMOBitmapScroller> make(Pictorion::CListener& listener, int slides) {
+        auto s = std::make_unique<RBMOBitmapScroller>(&listener, 0);
+        EXPECT_EQ(12, s->SetupStrip(kStripLayout, kStripArrows, kCardHovers, kCardMarkers,
+                                    bitmaps(slides, kThumbnails), 0));
+        s->SetupSlideControls(Pictorion::LoadBitmapResource(kNoteBadge), kNotePlaces, kNoteHovers,
+                              bitmaps(slides, kTransitionIcon, true));
+        s->SetupSlideButtons(nullptr, kPlayRegions, kPlayHovers);
+        s->SetDropTargetType(int32_t(kTargetType));
+        s->SetKeyboard(true);
+        run(20);
+        return s;
+    }
+    // The records of one kind the owner was posted.
+    std::vector<std::shared_ptr<DragRecord>> records(int16_t kind) const {
+        std::vector<std::shared_ptr<DragRecord>> v;
+        for (const auto& r : owner.records)
+            if (r->kind == kind) v.push_back(r);
+        return v;
+    }
+    void press(Pictorion::wkxKeyWord key) {
+        EXPECT_EQ(1, strip->KeyDown(key));
+        run(20);
+    }
+    std::unique_ptr<RBMOBitmapScroller> strip;
+};
+
+TEST_F(SlideStrip, ReadsTheCardAreasFromTheRegions) {
+    EXPECT_EQ((dcRect{8, 8, 112, 70}), strip->LayoutRect(0));
+    EXPECT_EQ((dcRect{6, 72, 32, 92}), strip->LayoutRect(1));
+    EXPECT_EQ((dcRect{92, 50, 112, 70}), strip->ControlsRect());
+    // A card's picture area is its hit rectangle.
+    EXPECT_EQ((dcRect{178, 142, 282, 204}), strip->AreaInCell(5, strip->LayoutRect(0)));
+}
+
+TEST_F(SlideStrip, DroppingASlideRightAfterItselfMovesNothing) {
+    drag(cardPoint(2), cardPoint(3));
+    EXPECT_TRUE(show.moves.empty());
+    EXPECT_TRUE(records(DragRecord::kMove).empty());
+    EXPECT_EQ(2, strip->GetSelectedItem());
+    EXPECT_EQ(0, strip->SlideDragSprite());
+    EXPECT_EQ(1, owner.count(RBMOBitmapScroller::kDragStarted));
+}
+
+TEST_F(SlideStrip, DroppingASlideOnTheFirstSlotMovesItToTheFront) {
+    void* third = strip->GetThumbnail(2);
+    drag(cardPoint(2), cardPoint(0));
+    ASSERT_EQ(1u, show.moves.size());
+    EXPECT_EQ((std::vector<int16_t>{3, 1}), show.moves[0]);
+    EXPECT_EQ("Slide 3.dpic", show.slides[0]);
+    EXPECT_EQ(third, strip->GetThumbnail(0));
+    EXPECT_EQ(0, strip->GetSelectedItem());
+    const auto moved = records(DragRecord::kMove);
+    ASSERT_EQ(1u, moved.size());
+    EXPECT_EQ(2, moved[0]->sourceIndex);
+    EXPECT_EQ(0, moved[0]->destinationIndex);
+    EXPECT_EQ("Slide 3.dpic", moved[0]->name);
+    EXPECT_EQ(DragRecord::kFromStrip, moved[0]->origin);
+    // The builder's Transition item follows the slide now first.
+    EXPECT_EQ(1, builder.transitionItem);
+}
+
+TEST_F(SlideStrip, DroppingForwardLandsBeforeTheSlot) {
+    void* first = strip->GetThumbnail(0);
+    drag(cardPoint(0), cardPoint(6));
+    EXPECT_EQ(first, strip->GetThumbnail(5));
+    EXPECT_EQ(5, strip->GetSelectedItem());
+    EXPECT_EQ("Slide 1.dpic", show.slides[5]);
+}
+
+TEST_F(SlideStrip, AShiftDropAsksTheOwnerForACopy) {
+    hold(plat::kVKShift, true);
+    drag(cardPoint(2), cardPoint(7));
+    hold(plat::kVKShift, false);
+    EXPECT_TRUE(show.moves.empty());
+    const auto copies = records(DragRecord::kCopy);
+    ASSERT_EQ(1u, copies.size());
+    EXPECT_EQ(2, copies[0]->sourceIndex);
+    EXPECT_EQ(7, copies[0]->destinationIndex);
+    EXPECT_EQ(DragRecord::kFromStrip, copies[0]->destinationKind);
+    EXPECT_EQ("/shows/Slide 3.dpic", copies[0]->file.path());
+    EXPECT_EQ(7, strip->GetSelectedItem());
+}
+
+TEST_F(SlideStrip, ASlideDroppedOnATargetIsHandedOver) {
+    int16_t trash = makeTrash();
+    drag(cardPoint(4), trashPoint());
+    const auto dropped = records(DragRecord::kDropped);
+    ASSERT_EQ(1u, dropped.size());
+    EXPECT_EQ(4, dropped[0]->sourceIndex);
+    EXPECT_EQ("Thumbnail", dropped[0]->name);
+    EXPECT_EQ("Thumbnail", dropped[0]->flavour);
+    EXPECT_TRUE(show.moves.empty());
+    EXPECT_EQ(1, owner.count(RBMOBitmapScroller::kDragEnded));
+    voDelete(&trash);
+}
+
+TEST_F(SlideStrip, DeleteKeysHandTheSelectionOverAsDropped) {
+    strip->SelectSlide(6);
+    for (uint8_t code : {uint8_t(8), uint8_t(46)})
+        press(keyWord(code));
+    const auto dropped = records(DragRecord::kDropped);
+    ASSERT_EQ(2u, dropped.size());
+    for (const auto& r : dropped) {
+        EXPECT_EQ(6, r->sourceIndex);
+        EXPECT_EQ("Thumbnail", r->name);
+    }
+}
+
+TEST_F(SlideStrip, ADoubleClickOpensOnlyASlideWithAPicture) {
+    // Slide 5 (index 4) is empty, slide 4 holds a picture.
+    click(cardPoint(4));
+    click(cardPoint(4), 1);
+    EXPECT_TRUE(builder.heard.empty());
+    click(cardPoint(3));
+    click(cardPoint(3), 1);
+    EXPECT_EQ((std::vector<uint32_t>{RBMOBitmapScroller::kOpenSlide}), builder.heard);
+    EXPECT_EQ(3, strip->GetSelectedItem());
+    // No builder current: nothing to open.
+    builder.current = false;
+    click(cardPoint(3), 1);
+    EXPECT_EQ(1u, builder.heard.size());
+}
+
+TEST_F(SlideStrip, KeysMoveTheSelection) {
+    struct Case {
+        int16_t from;
+        uint8_t code, modifiers;
+        int32_t selection, top;
+    };
+    const Case cases[] = {
+        {5, 37, 0, 4, 0},   {5, 39, 0, 6, 0},   {5, 38, 0, 1, 0},  {5, 40, 0, 9, 0},
+        {5, 37, 2, 4, 0},   {5, 39, 2, 7, 0},   {5, 38, 2, 0, 0},  {5, 40, 2, 13, 2},
+        {2, 38, 0, 2, 0},   {0, 37, 0, 0, 0},   {11, 40, 0, 11, 0}, {11, 39, 0, 12, 12},
+        {9, 38, 4, 5, 0},
+    };
+    for (const Case& c : cases) {
+        strip->ScrollToShow(c.from, true, 4, 3);
+        strip->ScrollToShow(c.from, false, 4, 3);
+        strip->SetTopIndex(0);
+        strip->SelectSlide(c.from);
+        strip->KeyDown(keyWord(c.code, c.modifiers));
+        EXPECT_EQ(c.selection, strip->GetSelectedItem())
+            << "from " << c.from << " key " << int(c.code) << " modifiers " << int(c.modifiers);
+        EXPECT_EQ(c.top, strip->GetTopIndex())
+            << "from " << c.from << " key " << int(c.code) << " modifiers " << int(c.modifiers);
+    }
+    // Other keys, and every key with the keyboard off, are not taken.
+    EXPECT_EQ(0, strip->KeyDown(keyWord(13)));
+    strip->SetKeyboard(false);
+    EXPECT_EQ(0, strip->KeyDown(keyWord(37)));
+}
+
+TEST_F(SlideStrip, ScrollToShowPutsTheSlideOnThePage) {
+    struct Case {
+        int slides;
+        int16_t top;
+        int32_t index;
+        bool align;
+        int16_t newTop;
+    };
+    const Case cases[] = {
+        {14, 0, 13, true, 2},  {14, 0, 5, true, 4},   {14, 0, 1, true, 0},
+        {14, 0, 13, false, 2}, {14, 2, 0, false, 0},  {14, 0, 11, false, 0},
+        {8, 0, 7, true, 0},    {8, 0, 7, false, 0},   {14, 0, 14, true, 0},
+        {14, 0, -1, false, 0},
+    };
+    for (const Case& c : cases) {
+        Owner listener;
+        auto s = make(listener, c.slides);
+        s->SetTopIndex(c.top);
+        s->ScrollToShow(c.index, c.align, 4, 3);
+        EXPECT_EQ(c.newTop, s->GetTopIndex())
+            << c.slides << " slides, top " << c.top << ", index " << c.index << ", align "
+            << c.align;
+    }
+}
+
+TEST_F(SlideStrip, DeletingASlideRenumbersAndClearsASelectionPastTheEnd) {
+    strip->ScrollToShow(13, true, 4, 3);
+    ASSERT_EQ(13, strip->GetSelectedItem());
+    strip->DeleteSlide(13);
+    EXPECT_EQ(13, strip->GetItemCount());
+    EXPECT_EQ(-1, strip->GetSelectedItem());
+    EXPECT_EQ(0, strip->HighlightSprite());
+    strip->SelectSlide(3);
+    strip->DeleteSlide(1);
+    EXPECT_EQ(3, strip->GetSelectedItem());
+    ASSERT_EQ(2u, show.renumbered.size());
+    EXPECT_EQ((std::vector<int16_t>{3, 13, -1}), show.renumbered[1]);
+    // Outside the slides nothing goes.
+    strip->DeleteSlide(40);
+    strip->DeleteSlide(-1);
+    EXPECT_EQ(12, strip->GetItemCount());
+}
+
+TEST_F(SlideStrip, NamesComeFromTheShowWithoutExtension) {
+    EXPECT_EQ("Slide 1", strip->SlideName(0));
+    // An empty slide shows the strip's text for it (the key when missing).
+    const std::string empty = strip->SlideName(4);
+    EXPECT_FALSE(empty.empty());
+    EXPECT_NE("Slide 5", empty);
+}
+
+TEST_F(SlideStrip, SwapsAndGapsMoveThumbnailsTogether) {
+    void* a = strip->GetThumbnail(0);
+    void* b = strip->GetThumbnail(1);
+    strip->SwapSlides(0, 1);
+    EXPECT_EQ(b, strip->GetThumbnail(0));
+    EXPECT_EQ(a, strip->GetThumbnail(1));
+    strip->SwapSlides(0, 14); // past the end: nothing
+    EXPECT_EQ(b, strip->GetThumbnail(0));
+    void* third = strip->GetThumbnail(2);
+    strip->RemoveThumbnail(2);
+    EXPECT_EQ(13, strip->GetItemCount());
+    strip->InsertThumbnail({third}, -1);
+    EXPECT_EQ(third, strip->GetThumbnail(13));
+    EXPECT_EQ(nullptr, strip->GetThumbnail(14));
+}
+
+TEST_F(SlideStrip, ARecordToAnOwnerGoneBeforeDeliveryIsFreed) {
+    auto gone = std::make_unique<Owner>();
+    auto s = make(*gone, 4);
+    s->SelectSlide(1);
+    EXPECT_EQ(1, s->KeyDown(keyWord(8)));
+    gone.reset();
+    run(20);
+    s.reset();
+}
+
+} // namespace
