@@ -44,6 +44,13 @@ dcRect moved(const dcRect& r, dcPoint by) {
     return {int16_t(r.left + by.x), int16_t(r.top + by.y), int16_t(r.right + by.x),
             int16_t(r.bottom + by.y)};
 }
+
+// Moves the button so that its rectangle's corner is the place's.
+void moveCornerTo(RButton* button, const dcRect& place) {
+    const dcPoint p = button->Position();
+    const dcRect& r = button->Rect();
+    button->MoveTo({int16_t(place.left + p.x - r.left), int16_t(place.top + p.y - r.top)});
+}
 } // namespace
 
 RBBitmapScroller::RBBitmapScroller(CListener* owner) : RBMOScroller(owner, 0) {}
@@ -165,8 +172,7 @@ bool RBBitmapScroller::PlaceButton(RButton* button, int16_t cell) {
         }
         return true;
     }
-    const dcRect r = GetCellRect(cell);
-    button->MoveTo({r.left, r.top});
+    moveCornerTo(button, GetCellRect(cell));
     if (!button->IsVisible()) button->Show(1);
     if (item) item->SetHelpIds(kShownHelp, kShownHelp);
     return false;
@@ -179,10 +185,9 @@ void RBBitmapScroller::LayOutButtons(const dcRect* rects, int16_t count, int16_t
         RHotSpotItem* item = button->HotSpot();
         if (rects && k >= 0 && k < count) {
             const dcRect& r = rects[k];
-            if (button->IsVisible() && button->Position().x == r.left &&
-                button->Position().y == r.top)
+            if (button->IsVisible() && button->Rect().left == r.left && button->Rect().top == r.top)
                 continue;
-            button->MoveTo({r.left, r.top});
+            moveCornerTo(button, r);
             if (!button->IsVisible()) button->Show(1);
             if (item) item->SetHelpIds(kShownHelp, kShownHelp);
         } else if (button->IsVisible()) {

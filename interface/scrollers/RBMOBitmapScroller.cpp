@@ -93,9 +93,9 @@ dcRect RBMOBitmapScroller::readRegion(int16_t id) const {
 
 dcRect RBMOBitmapScroller::AreaInCell(int16_t cell, const dcRect& area) const {
     const dcRect r = GetCellRect(cell);
-    if (area.right <= 0 || area.bottom <= 0) return r;
-    return {int16_t(r.left + area.left), int16_t(r.top + area.top),
-            int16_t(r.left + area.left + area.right), int16_t(r.top + area.top + area.bottom)};
+    if (rectIsEmpty(area)) return r;
+    return {int16_t(r.left + area.left), int16_t(r.top + area.top), int16_t(r.left + area.right),
+            int16_t(r.top + area.bottom)};
 }
 
 RHotSpotItem* RBMOBitmapScroller::CreateCellHotSpots() {

@@ -32,8 +32,8 @@ class RBMOBitmapScroller : public RBMOScroller {
     static constexpr int16_t kOverlayGlowFrame = 105;
     static constexpr int16_t kButtonGlowFrame = 135;
     static constexpr uint32_t kStripSpriteFlags = 0x4C00000;
-    // The cell areas, as 'MRGN' bounds: left and top into the cell, right
-    // and bottom the width and height.
+    // The cell areas, as 'MRGN' bounds: a rectangle in the cell's
+    // coordinates.
     static constexpr int16_t kThumbnailRegion = 666;
     static constexpr int16_t kNumberRegion = 667;
     static constexpr int16_t kNameRegion = 668;

@@ -26,7 +26,7 @@ RBMOBitmapScroller* stripOf(const vObject* sprite) {
 }
 
 bool hasSize(const dcRect& r) {
-    return r.right > 0 && r.bottom > 0;
+    return !rectIsEmpty(r);
 }
 
 void drawTextIn(const dcRect& r, uint32_t font, const std::string& text) {
@@ -36,9 +36,13 @@ void drawTextIn(const dcRect& r, uint32_t font, const std::string& text) {
     if (previous >= 0) dcSetFont(uint32_t(previous));
 }
 
+// A glow frame centred on a per-slide place.
 void drawGlow(int16_t frame, const dcRect& at) {
     const int16_t slot = vdAnimFindSlot(RBMOBitmapScroller::kGlowAnimation);
-    if (slot >= 0) vdAnimDrawFrame(slot, frame, at.left, at.top);
+    int16_t w = 0, h = 0;
+    if (slot < 0 || !vdFrameSize(slot, frame, &w, &h)) return;
+    vdAnimDrawFrame(slot, frame, int16_t((at.left + at.right - w) / 2),
+                    int16_t((at.top + at.bottom - h) / 2));
 }
 } // namespace
 
@@ -93,11 +97,7 @@ void RBMOBitmapScroller::drawDragged(vObject* sprite) {
     voDrawImages(sprite);
     const void* thumbnail = strip->GetThumbnail(int16_t(sprite->user1));
     if (!thumbnail) return;
-    const dcRect area = strip->layout_[0];
-    const dcRect r{sprite->bounds.left, sprite->bounds.top,
-                   int16_t(sprite->bounds.left + (hasSize(area) ? area.right : sprite->bounds.right - sprite->bounds.left)),
-                   int16_t(sprite->bounds.top + (hasSize(area) ? area.bottom : sprite->bounds.bottom - sprite->bounds.top))};
-    dcDrawBitmapInRect(thumbnail, r, kBlendMode, 0);
+    dcDrawBitmapInRect(thumbnail, sprite->bounds, kBlendMode, 0);
 }
 
 } // namespace Pictorion

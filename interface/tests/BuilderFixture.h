@@ -69,7 +69,7 @@ class FakeShow : public Pictorion::RSlideShowDocument {
         const std::string& name = slides[size_t(number - 1)];
         page.slideNumber = name.empty() ? int16_t(-1) : number;
         page.name = name;
-        if (!name.empty()) page.file = fileSpec("/shows/" + name);
+        if (!name.empty()) page.file = fileSpec(("/tmp/" + name).c_str(), fileEncodingPOSIX);
         return page;
     }
     // The slide goes before the slide now at `to` (past the end: last).
@@ -140,7 +140,7 @@ class BuilderTest : public sctest::ScrollerTest {
     static std::vector<void*> bitmaps(int n, int16_t first, bool same = false) {
         std::vector<void*> v;
         for (int k = 0; k < n; ++k)
-            v.push_back(Pictorion::LoadBitmapResource(uint16_t(same ? first : first + k)));
+            v.push_back(LoadBitmapResource(uint16_t(same ? first : first + k)));
         return v;
     }
     // A drop target under the trash can's picture.

@@ -23,7 +23,7 @@ inline int32_t pictureCellPoint(int n) {
     return Pictorion::PackPoint(int16_t(70 + 120 * n + 50), 400);
 }
 
-class PictureButtons : public BuilderTest {
+class PictureButtonScroller : public BuilderTest {
   protected:
     void SetUp() override {
         BuilderTest::SetUp();
@@ -52,7 +52,7 @@ class PictureButtons : public BuilderTest {
     std::unique_ptr<RBBitmapScroller> scroller;
 };
 
-TEST_F(PictureButtons, AnEntryPastThePageScrollsItIntoViewOnce) {
+TEST_F(PictureButtonScroller, AnEntryPastThePageScrollsItIntoViewOnce) {
     add(4, true);
     EXPECT_EQ(0, scroller->GetTopIndex());
     EXPECT_TRUE(scroller->Button(3)->IsVisible());
@@ -72,7 +72,7 @@ TEST_F(PictureButtons, AnEntryPastThePageScrollsItIntoViewOnce) {
     EXPECT_EQ(6, scroller->GetItemCount());
 }
 
-TEST_F(PictureButtons, RemovingEntriesMovesTheSelectionAndAnswersANeighbour) {
+TEST_F(PictureButtonScroller, RemovingEntriesMovesTheSelectionAndAnswersANeighbour) {
     add(5);
     struct Case {
         int32_t selected;
@@ -108,7 +108,7 @@ TEST_F(PictureButtons, RemovingEntriesMovesTheSelectionAndAnswersANeighbour) {
     EXPECT_EQ(0, scroller->ButtonCount());
 }
 
-TEST_F(PictureButtons, TheWheelScrollsOnlyWhenIdleAndNotModal) {
+TEST_F(PictureButtonScroller, TheWheelScrollsOnlyWhenIdleAndNotModal) {
     add(7);
     const int32_t inside = pictureCellPoint(1);
     // During a scroll's animation the wheel is taken and does nothing.
@@ -133,7 +133,7 @@ TEST_F(PictureButtons, TheWheelScrollsOnlyWhenIdleAndNotModal) {
     EXPECT_EQ(1, scroller->GetTopIndex());
 }
 
-TEST_F(PictureButtons, APictureDraggedOntoATargetIsHandedOver) {
+TEST_F(PictureButtonScroller, APictureDraggedOntoATargetIsHandedOver) {
     add(3);
     int16_t trash = makeTrash();
     drag(pictureCellPoint(1), trashPoint());
@@ -160,7 +160,7 @@ TEST_F(PictureButtons, APictureDraggedOntoATargetIsHandedOver) {
     voDelete(&trash);
 }
 
-TEST_F(PictureButtons, ClickingAnEntryTellsTheOwnerWhich) {
+TEST_F(PictureButtonScroller, ClickingAnEntryTellsTheOwnerWhich) {
     add(3);
     click(pictureCellPoint(2));
     run(300);
@@ -172,7 +172,7 @@ TEST_F(PictureButtons, ClickingAnEntryTellsTheOwnerWhich) {
         }
 }
 
-TEST_F(PictureButtons, ReleaseByNameIgnoresCase) {
+TEST_F(PictureButtonScroller, ReleaseByNameIgnoresCase) {
     add(3);
     scroller->SelectEntry(&entries[1], true);
     EXPECT_EQ(1, scroller->GetSelectedItem());
@@ -182,7 +182,7 @@ TEST_F(PictureButtons, ReleaseByNameIgnoresCase) {
     EXPECT_EQ(Pictorion::RButton::kNormal, scroller->Button(1)->State());
 }
 
-TEST_F(PictureButtons, NamesAreCutOnACharacterAndPostedAsOwnedCopies) {
+TEST_F(PictureButtonScroller, NamesAreCutOnACharacterAndPostedAsOwnedCopies) {
     entries[0].name = std::string(510, 'a') + "\xC3\xA9\xC3\xA9";
     add(1);
     EXPECT_EQ(510u, scroller->Record(0)->name.size());

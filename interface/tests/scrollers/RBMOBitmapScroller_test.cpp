@@ -2,6 +2,8 @@
 
 #include "interface/scrollers/RBMOBitmapScroller.h"
 
+#include "platform/display/tests/GoldenImage.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +13,7 @@ namespace {
 using namespace buildertest;
 using Pictorion::DragRecord;
 using Pictorion::RBMOBitmapScroller;
+using Pictorion::RMessage;
 
 constexpr uint32_t kItemMessage = Pictorion::RScroller::kItemPicked;
 
@@ -18,7 +21,7 @@ Pictorion::wkxKeyWord keyWord(uint8_t code, uint8_t modifiers = 0) {
     return Pictorion::wkxKeyWord(code) | Pictorion::wkxKeyWord(modifiers) << 8;
 }
 
-class SlideStrip : public BuilderTest {
+class SlideStripScroller : public BuilderTest {
   protected:
     void SetUp() override {
         BuilderTest::SetUp();
@@ -33,7 +36,7 @@ class SlideStrip : public BuilderTest {
         auto s = std::make_unique<RBMOBitmapScroller>(&listener, 0);
         EXPECT_EQ(12, s->SetupStrip(kStripLayout, kStripArrows, kCardHovers, kCardMarkers,
                                     bitmaps(slides, kThumbnails), 0));
-        s->SetupSlideControls(Pictorion::LoadBitmapResource(kNoteBadge), kNotePlaces, kNoteHovers,
+        s->SetupSlideControls(LoadBitmapResource(kNoteBadge), kNotePlaces, kNoteHovers,
                               bitmaps(slides, kTransitionIcon, true));
         s->SetupSlideButtons(nullptr, kPlayRegions, kPlayHovers);
         s->SetDropTargetType(int32_t(kTargetType));
@@ -55,7 +58,7 @@ class SlideStrip : public BuilderTest {
     std::unique_ptr<RBMOBitmapScroller> strip;
 };
 
-TEST_F(SlideStrip, ReadsTheCardAreasFromTheRegions) {
+TEST_F(SlideStripScroller, ReadsTheCardAreasFromTheRegions) {
     EXPECT_EQ((dcRect{8, 8, 112, 70}), strip->LayoutRect(0));
     EXPECT_EQ((dcRect{6, 72, 32, 92}), strip->LayoutRect(1));
     EXPECT_EQ((dcRect{92, 50, 112, 70}), strip->ControlsRect());
@@ -63,7 +66,7 @@ TEST_F(SlideStrip, ReadsTheCardAreasFromTheRegions) {
     EXPECT_EQ((dcRect{178, 142, 282, 204}), strip->AreaInCell(5, strip->LayoutRect(0)));
 }
 
-TEST_F(SlideStrip, DroppingASlideRightAfterItselfMovesNothing) {
+TEST_F(SlideStripScroller, DroppingASlideRightAfterItselfMovesNothing) {
     drag(cardPoint(2), cardPoint(3));
     EXPECT_TRUE(show.moves.empty());
     EXPECT_TRUE(records(DragRecord::kMove).empty());
@@ -72,7 +75,7 @@ TEST_F(SlideStrip, DroppingASlideRightAfterItselfMovesNothing) {
     EXPECT_EQ(1, owner.count(RBMOBitmapScroller::kDragStarted));
 }
 
-TEST_F(SlideStrip, DroppingASlideOnTheFirstSlotMovesItToTheFront) {
+TEST_F(SlideStripScroller, DroppingASlideOnTheFirstSlotMovesItToTheFront) {
     void* third = strip->GetThumbnail(2);
     drag(cardPoint(2), cardPoint(0));
     ASSERT_EQ(1u, show.moves.size());
@@ -90,7 +93,7 @@ TEST_F(SlideStrip, DroppingASlideOnTheFirstSlotMovesItToTheFront) {
     EXPECT_EQ(1, builder.transitionItem);
 }
 
-TEST_F(SlideStrip, DroppingForwardLandsBeforeTheSlot) {
+TEST_F(SlideStripScroller, DroppingForwardLandsBeforeTheSlot) {
     void* first = strip->GetThumbnail(0);
     drag(cardPoint(0), cardPoint(6));
     EXPECT_EQ(first, strip->GetThumbnail(5));
@@ -98,7 +101,7 @@ TEST_F(SlideStrip, DroppingForwardLandsBeforeTheSlot) {
     EXPECT_EQ("Slide 1.dpic", show.slides[5]);
 }
 
-TEST_F(SlideStrip, AShiftDropAsksTheOwnerForACopy) {
+TEST_F(SlideStripScroller, AShiftDropAsksTheOwnerForACopy) {
     hold(plat::kVKShift, true);
     drag(cardPoint(2), cardPoint(7));
     hold(plat::kVKShift, false);
@@ -108,11 +111,11 @@ TEST_F(SlideStrip, AShiftDropAsksTheOwnerForACopy) {
     EXPECT_EQ(2, copies[0]->sourceIndex);
     EXPECT_EQ(7, copies[0]->destinationIndex);
     EXPECT_EQ(DragRecord::kFromStrip, copies[0]->destinationKind);
-    EXPECT_EQ("/shows/Slide 3.dpic", copies[0]->file.path());
+    EXPECT_STREQ("/tmp/Slide 3.dpic", copies[0]->file.path());
     EXPECT_EQ(7, strip->GetSelectedItem());
 }
 
-TEST_F(SlideStrip, ASlideDroppedOnATargetIsHandedOver) {
+TEST_F(SlideStripScroller, ASlideDroppedOnATargetIsHandedOver) {
     int16_t trash = makeTrash();
     drag(cardPoint(4), trashPoint());
     const auto dropped = records(DragRecord::kDropped);
@@ -125,7 +128,7 @@ TEST_F(SlideStrip, ASlideDroppedOnATargetIsHandedOver) {
     voDelete(&trash);
 }
 
-TEST_F(SlideStrip, DeleteKeysHandTheSelectionOverAsDropped) {
+TEST_F(SlideStripScroller, DeleteKeysHandTheSelectionOverAsDropped) {
     strip->SelectSlide(6);
     for (uint8_t code : {uint8_t(8), uint8_t(46)})
         press(keyWord(code));
@@ -137,7 +140,7 @@ TEST_F(SlideStrip, DeleteKeysHandTheSelectionOverAsDropped) {
     }
 }
 
-TEST_F(SlideStrip, ADoubleClickOpensOnlyASlideWithAPicture) {
+TEST_F(SlideStripScroller, ADoubleClickOpensOnlyASlideWithAPicture) {
     // Slide 5 (index 4) is empty, slide 4 holds a picture.
     click(cardPoint(4));
     click(cardPoint(4), 1);
@@ -152,7 +155,7 @@ TEST_F(SlideStrip, ADoubleClickOpensOnlyASlideWithAPicture) {
     EXPECT_EQ(1u, builder.heard.size());
 }
 
-TEST_F(SlideStrip, KeysMoveTheSelection) {
+TEST_F(SlideStripScroller, KeysMoveTheSelection) {
     struct Case {
         int16_t from;
         uint8_t code, modifiers;
@@ -161,7 +164,7 @@ TEST_F(SlideStrip, KeysMoveTheSelection) {
     const Case cases[] = {
         {5, 37, 0, 4, 0},   {5, 39, 0, 6, 0},   {5, 38, 0, 1, 0},  {5, 40, 0, 9, 0},
         {5, 37, 2, 4, 0},   {5, 39, 2, 7, 0},   {5, 38, 2, 0, 0},  {5, 40, 2, 13, 2},
-        {2, 38, 0, 2, 0},   {0, 37, 0, 0, 0},   {11, 40, 0, 11, 0}, {11, 39, 0, 12, 12},
+        {2, 38, 0, 2, 0},   {0, 37, 0, 0, 0},   {11, 40, 0, 11, 0}, {11, 39, 0, 12, 2},
         {9, 38, 4, 5, 0},
     };
     for (const Case& c : cases) {
@@ -181,7 +184,7 @@ TEST_F(SlideStrip, KeysMoveTheSelection) {
     EXPECT_EQ(0, strip->KeyDown(keyWord(37)));
 }
 
-TEST_F(SlideStrip, ScrollToShowPutsTheSlideOnThePage) {
+TEST_F(SlideStripScroller, ScrollToShowPutsTheSlideOnThePage) {
     struct Case {
         int slides;
         int16_t top;
@@ -189,10 +192,13 @@ TEST_F(SlideStrip, ScrollToShowPutsTheSlideOnThePage) {
         bool align;
         int16_t newTop;
     };
+    // 14 slides: the last page starts at 2; 30 slides: at 18.
     const Case cases[] = {
-        {14, 0, 13, true, 2},  {14, 0, 5, true, 4},   {14, 0, 1, true, 0},
-        {14, 0, 13, false, 2}, {14, 2, 0, false, 0},  {14, 0, 11, false, 0},
-        {8, 0, 7, true, 0},    {8, 0, 7, false, 0},   {14, 0, 14, true, 0},
+        {30, 0, 13, true, 12},  {30, 0, 5, true, 4},    {30, 0, 25, true, 18},
+        {14, 0, 13, true, 2},   {14, 0, 5, true, 2},    {14, 0, 1, true, 0},
+        {30, 0, 25, false, 18}, {30, 18, 3, false, 0},  {30, 12, 14, false, 12},
+        {14, 0, 13, false, 2},  {14, 2, 0, false, 0},   {14, 0, 11, false, 0},
+        {8, 0, 7, true, 0},     {8, 0, 7, false, 0},    {14, 0, 14, true, 0},
         {14, 0, -1, false, 0},
     };
     for (const Case& c : cases) {
@@ -206,7 +212,7 @@ TEST_F(SlideStrip, ScrollToShowPutsTheSlideOnThePage) {
     }
 }
 
-TEST_F(SlideStrip, DeletingASlideRenumbersAndClearsASelectionPastTheEnd) {
+TEST_F(SlideStripScroller, DeletingASlideRenumbersAndClearsASelectionPastTheEnd) {
     strip->ScrollToShow(13, true, 4, 3);
     ASSERT_EQ(13, strip->GetSelectedItem());
     strip->DeleteSlide(13);
@@ -224,7 +230,7 @@ TEST_F(SlideStrip, DeletingASlideRenumbersAndClearsASelectionPastTheEnd) {
     EXPECT_EQ(12, strip->GetItemCount());
 }
 
-TEST_F(SlideStrip, NamesComeFromTheShowWithoutExtension) {
+TEST_F(SlideStripScroller, NamesComeFromTheShowWithoutExtension) {
     EXPECT_EQ("Slide 1", strip->SlideName(0));
     // An empty slide shows the strip's text for it (the key when missing).
     const std::string empty = strip->SlideName(4);
@@ -232,7 +238,7 @@ TEST_F(SlideStrip, NamesComeFromTheShowWithoutExtension) {
     EXPECT_NE("Slide 5", empty);
 }
 
-TEST_F(SlideStrip, SwapsAndGapsMoveThumbnailsTogether) {
+TEST_F(SlideStripScroller, SwapsAndGapsMoveThumbnailsTogether) {
     void* a = strip->GetThumbnail(0);
     void* b = strip->GetThumbnail(1);
     strip->SwapSlides(0, 1);
@@ -248,7 +254,24 @@ TEST_F(SlideStrip, SwapsAndGapsMoveThumbnailsTogether) {
     EXPECT_EQ(nullptr, strip->GetThumbnail(14));
 }
 
-TEST_F(SlideStrip, ARecordToAnOwnerGoneBeforeDeliveryIsFreed) {
+// The first page of the strip's 14 slides, slide 3 selected and hovered,
+// the note buttons on every card.
+TEST_F(SlideStripScroller, GoldenStripWithEveryCardsButtons) {
+    fillStage(0xF1E9FF);
+    strip->ShowSlideControls(RBMOBitmapScroller::kButtonsOnAll);
+    strip->SelectSlide(2);
+    shell.mouse = cardPoint(2);
+    RMessage hover(RBMOBitmapScroller::kFirstCellHover + 2, nullptr, 1);
+    strip->ListenToMessage(hover, 0);
+    vdInvalidateRect({0, 0, 640, 480});
+    run(40);
+    vdScreenUpdate(false);
+    EXPECT_TRUE(plat::testing::matchesGolden(*dcPortAt(stagePort)->pixMap(),
+                                             std::string(DAUBERY_TEST_FIXTURES) +
+                                                 "/golden/slide_strip.png"));
+}
+
+TEST_F(SlideStripScroller, ARecordToAnOwnerGoneBeforeDeliveryIsFreed) {
     auto gone = std::make_unique<Owner>();
     auto s = make(*gone, 4);
     s->SelectSlide(1);
