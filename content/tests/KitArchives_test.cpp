@@ -75,7 +75,7 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"SmallPicker.qvk", kScript, {1500, 1501, 1502, 1503, 1504, 1505}},
         {"SmallPicker.qvk", kBitmap, {1500}},
         {"SmallPicker.qvk", kRegion, {1500, 1501}},
-        {"Picker.qvk", kFrames, {5000}},
+        {"Picker.qvk", kFrames, {5000, 5500}},
         {"Picker.qvk", kScript, {5000, 5007, 5104, 5140, 5141, 5231}},
         {"Picker.qvk", kRegion, {666, 667, 668, 678, 5400, 5411}},
         {"Picker.qvk", kStrings, {7000, 8500}},
@@ -187,7 +187,8 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"PickerHelp.qvk", 21000}, 1},
         {{"ColorPicker.qvk", 1500}, 6},
         {{"SmallPicker.qvk", 1500}, 6},
-        {{"Picker.qvk", 5000}, 232}};
+        {{"Picker.qvk", 5000}, 232},
+        {{"Picker.qvk", 5500}, 9}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

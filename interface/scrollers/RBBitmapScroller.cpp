@@ -517,6 +517,8 @@ void RBBitmapScroller::StartDrag(int32_t point) {
         DragSprite() = 0;
         return;
     }
+    // Started at once, so that it has its place before the drag takes it.
+    voSetImage(sprite, 0, nullptr, true);
     LinkSprite(sprite).userData = const_cast<RSpriteLink*>(FindSpriteLink(found))->userData;
     sprite->user1 = int32_t(cell + GetTopIndex());
     sprite->onMouse = beginDrag;

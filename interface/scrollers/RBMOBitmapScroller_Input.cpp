@@ -183,14 +183,17 @@ int16_t RBMOBitmapScroller::beginDrag(vObject* sprite, const plat::EventRecord* 
 void RBMOBitmapScroller::startSlideDrag(int16_t cell) {
     if (vObject* old = LiveSprite(slideDrag_)) voRestore(old);
     DeleteSprite(&slideDrag_);
-    const dcRect area = AreaInCell(cell, layout_[0]);
-    const dcPoint at{area.left, area.top};
-    slideDrag_ = voCreate(kStripSpriteFlags, kDragImage, &at);
+    slideDrag_ = voCreate(kStripSpriteFlags, kDragImage, nullptr);
     vObject* sprite = LiveSprite(slideDrag_);
     if (!sprite) {
         slideDrag_ = 0;
         return;
     }
+    // Started at once, so that it has its place before the drag takes it,
+    // then moved onto the cell's thumbnail area.
+    voSetImage(sprite, 0, nullptr, true);
+    const dcRect area = AreaInCell(cell, layout_[0]);
+    voMoveTo(sprite, {area.left, area.top});
     LinkSprite(sprite).userData = this;
     sprite->user1 = GetTopIndex() + cell;
     voSetCallbacks(sprite, nullptr, voUpdate, drawDragged);

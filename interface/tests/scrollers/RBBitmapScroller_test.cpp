@@ -16,12 +16,6 @@ using Pictorion::DragRecord;
 using Pictorion::RBBitmapScroller;
 using Pictorion::RPictureEntry;
 
-constexpr int16_t kGroup = 920;
-
-// Cell n of the picture scroller, and a point on its picture.
-inline int32_t pictureCellPoint(int n) {
-    return Pictorion::PackPoint(int16_t(70 + 120 * n + 50), 400);
-}
 
 class PictureButtonScroller : public BuilderTest {
   protected:
@@ -30,7 +24,7 @@ class PictureButtonScroller : public BuilderTest {
         for (int n = 0; n < 7; ++n)
             entries.push_back({"Picture " + std::to_string(n), &documents[n]});
         scroller = std::make_unique<RBBitmapScroller>(&owner);
-        ASSERT_EQ(4, scroller->SetupButtons(kPictureArrows, kPictureForward, kPictureBack, kGroup,
+        ASSERT_EQ(4, scroller->SetupButtons(kPictureArrows, kPictureForward, kPictureBack, kPictureGroup,
                                             kArrowRings, 0));
         scroller->SetDropTargetType(int32_t(kTargetType));
     }
@@ -133,6 +127,32 @@ TEST_F(PictureButtonScroller, TheWheelScrollsOnlyWhenIdleAndNotModal) {
     EXPECT_EQ(1, scroller->GetTopIndex());
 }
 
+// The dragged picture stays under the pointer; its button stays in its
+// cell, pressed.
+TEST_F(PictureButtonScroller, TheDraggedPictureFollowsThePointer) {
+    add(3);
+    const dcRect home = scroller->Button(1)->Rect();
+    shell.mouse = pictureCellPoint(1);
+    shell.buttonDown = true;
+    inputs.OfferMouseDown(0, pictureCellPoint(1), 0, 0);
+    run(20);
+    const vObject* sprite = voFindById(scroller->DragSpriteId());
+    ASSERT_NE(nullptr, sprite);
+    for (int32_t to : {pictureCellPoint(3), trashPoint()}) {
+        shell.mouse = to;
+        run(40);
+        EXPECT_TRUE(rectContainsPoint(sprite->bounds, {Pictorion::PackedX(to), Pictorion::PackedY(to)}))
+            << Pictorion::PackedX(to) << " " << Pictorion::PackedY(to);
+    }
+    const vObject* button = scroller->Button(1)->Sprite();
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(home.left, button->bounds.left);
+    EXPECT_EQ(home.top, button->bounds.top);
+    inputs.OfferMouseUp(0, trashPoint());
+    shell.buttonDown = false;
+    run(20);
+}
+
 TEST_F(PictureButtonScroller, APictureDraggedOntoATargetIsHandedOver) {
     add(3);
     int16_t trash = makeTrash();
@@ -193,7 +213,7 @@ TEST_F(PictureButtonScroller, NamesAreCutOnACharacterAndPostedAsOwnedCopies) {
     // A name posted to an owner gone before delivery is freed with the message.
     auto gone = std::make_unique<Owner>();
     RBBitmapScroller other(gone.get());
-    other.SetupButtons(kPictureArrows, kPictureForward, kPictureBack, kGroup, 0, 0);
+    other.SetupButtons(kPictureArrows, kPictureForward, kPictureBack, kPictureGroup, 0, 0);
     other.AddEntry(kPictures, kPictureMarkers, &entries[1], false);
     other.PostName(1, 0);
     gone.reset();

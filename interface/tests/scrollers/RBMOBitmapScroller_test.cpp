@@ -66,6 +66,27 @@ TEST_F(SlideStripScroller, ReadsTheCardAreasFromTheRegions) {
     EXPECT_EQ((dcRect{178, 142, 282, 204}), strip->AreaInCell(5, strip->LayoutRect(0)));
 }
 
+// The dragged slide starts on its card and stays under the pointer.
+TEST_F(SlideStripScroller, TheDraggedSlideFollowsThePointer) {
+    shell.mouse = cardPoint(2);
+    shell.buttonDown = true;
+    inputs.OfferMouseDown(0, cardPoint(2), 0, 0);
+    run(20);
+    const vObject* sprite = voFindById(strip->SlideDragSprite());
+    ASSERT_NE(nullptr, sprite);
+    EXPECT_EQ((dcRect{308, 38, 412, 100}), sprite->bounds);
+    for (int32_t to : {cardPoint(0), cardPoint(9), trashPoint()}) {
+        shell.mouse = to;
+        run(40);
+        EXPECT_TRUE(rectContainsPoint(sprite->bounds, {Pictorion::PackedX(to), Pictorion::PackedY(to)}))
+            << Pictorion::PackedX(to) << " " << Pictorion::PackedY(to);
+    }
+    inputs.OfferMouseUp(0, trashPoint());
+    shell.buttonDown = false;
+    run(20);
+    EXPECT_EQ(0, strip->SlideDragSprite());
+}
+
 TEST_F(SlideStripScroller, DroppingASlideRightAfterItselfMovesNothing) {
     drag(cardPoint(2), cardPoint(3));
     EXPECT_TRUE(show.moves.empty());
