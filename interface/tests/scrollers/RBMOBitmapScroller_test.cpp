@@ -278,7 +278,6 @@ TEST_F(SlideStripScroller, SwapsAndGapsMoveThumbnailsTogether) {
 // The first page of the strip's 14 slides, slide 3 selected and hovered,
 // the note buttons on every card.
 TEST_F(SlideStripScroller, GoldenStripWithEveryCardsButtons) {
-    fillStage(0xF1E9FF);
     strip->ShowSlideControls(RBMOBitmapScroller::kButtonsOnAll);
     strip->SelectSlide(2);
     shell.mouse = cardPoint(2);
