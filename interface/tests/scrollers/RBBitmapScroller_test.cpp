@@ -192,6 +192,43 @@ TEST_F(PictureButtonScroller, ClickingAnEntryTellsTheOwnerWhich) {
         }
 }
 
+TEST_F(PictureButtonScroller, SelectingAnEntryShowsItsPage) {
+    add(7);
+    struct Case {
+        size_t entry;
+        int16_t top;
+    };
+    // Below the cell count the first page; beyond, the entry is the last
+    // shown.
+    const Case cases[] = {{2, 0}, {3, 0}, {4, 1}, {6, 3}};
+    for (const Case& c : cases) {
+        scroller->SelectEntry(&entries[c.entry], true);
+        run(600);
+        EXPECT_EQ(c.top, scroller->GetTopIndex()) << c.entry;
+        EXPECT_EQ(int32_t(c.entry), scroller->GetSelectedItem());
+        EXPECT_EQ(int16_t(c.entry), scroller->PressedEntry());
+    }
+    // An entry it does not hold releases the pressed one.
+    RPictureEntry stranger{"Somebody", &documents[0]};
+    scroller->SelectEntry(&stranger, true);
+    EXPECT_EQ(-1, scroller->PressedEntry());
+    EXPECT_EQ(&entries[3], scroller->GetNextEntry(&entries[2]));
+    EXPECT_EQ(nullptr, scroller->GetNextEntry(&entries[6]));
+    EXPECT_EQ(-1, scroller->IndexOfEntry(nullptr));
+}
+
+TEST_F(PictureButtonScroller, SortingReordersTheButtons) {
+    add(4);
+    scroller->SetSortCompare([](const RBBitmapScroller::EntryRecord& a,
+                                const RBBitmapScroller::EntryRecord& b) {
+        return b.name.compare(a.name); // by name, backwards
+    });
+    scroller->SortEntries();
+    EXPECT_EQ(&entries[3], scroller->GetEntry(0));
+    EXPECT_EQ(&entries[0], scroller->GetEntry(3));
+    EXPECT_EQ(scroller->Button(0)->Rect().left, 70);
+}
+
 TEST_F(PictureButtonScroller, ReleaseByNameIgnoresCase) {
     add(3);
     scroller->SelectEntry(&entries[1], true);

@@ -51,6 +51,11 @@ class SlideStripScroller : public BuilderTest {
             if (r->kind == kind) v.push_back(r);
         return v;
     }
+    void pointAt(int32_t point) {
+        shell.mouse = point;
+        inputs.OfferMouseMoved(0, point);
+        run(50);
+    }
     void press(Pictorion::wkxKeyWord key) {
         EXPECT_EQ(1, strip->KeyDown(key));
         run(20);
@@ -273,6 +278,67 @@ TEST_F(SlideStripScroller, SwapsAndGapsMoveThumbnailsTogether) {
     strip->InsertThumbnail({third}, -1);
     EXPECT_EQ(third, strip->GetThumbnail(13));
     EXPECT_EQ(nullptr, strip->GetThumbnail(14));
+}
+
+TEST_F(SlideStripScroller, PerSlideButtonsTellTheOwnerWhichSlide) {
+    // Every card's note button (its top-right corner) in mode 18356.
+    strip->ShowSlideControls(RBMOBitmapScroller::kButtonsOnAll);
+    // The pointer comes over the button first, as a hand brings it.
+    const dcRect note = card(6);
+    pointAt(Pictorion::PackPoint(int16_t(note.right - 18), int16_t(note.top + 18)));
+    click(shell.mouse);
+    EXPECT_EQ(1, owner.count(RBMOBitmapScroller::kFirstSlideButtonMessage));
+    EXPECT_EQ(6, strip->GetSelectedItem());
+    // The selected card's play button (its top-left corner) in mode 18359:
+    // 1343 comes at once.
+    strip->HideSlideControls();
+    strip->ShowSlideControls(RBMOBitmapScroller::kButtonsOnHover);
+    strip->SelectSlide(3);
+    const dcRect play = card(3);
+    owner.clear();
+    pointAt(Pictorion::PackPoint(int16_t(play.left + 18), int16_t(play.top + 18)));
+    inputs.OfferMouseDown(0, shell.mouse, 0, 0);
+    inputs.OfferMouseUp(0, shell.mouse);
+    deliver();
+    EXPECT_EQ(1, owner.count(RBMOBitmapScroller::kSlideButtonMessage));
+    EXPECT_EQ(3, strip->GetSelectedItem());
+    run(100);
+}
+
+TEST_F(SlideStripScroller, TheTransitionItemFollowsTheSelectedSlidesPicture) {
+    struct Case {
+        int16_t slide;
+        int item;
+    };
+    // Slide 5 (index 4) holds no picture.
+    const Case cases[] = {{0, 1}, {4, 0}, {7, 1}, {8, 0}};
+    for (const Case& c : cases) {
+        strip->SelectSlide(c.slide);
+        EXPECT_EQ(c.item, builder.transitionItem) << c.slide;
+    }
+    // Another strip than the builder's, or no builder: the item is left.
+    builder.transitionItem = -1;
+    builder.strip = nullptr;
+    strip->SelectSlide(0);
+    EXPECT_EQ(-1, builder.transitionItem);
+    builder.strip = strip.get();
+    builder.current = false;
+    strip->SelectSlide(0);
+    EXPECT_EQ(-1, builder.transitionItem);
+}
+
+TEST_F(SlideStripScroller, ScrollingTellsTheOwnerAndKeepsTheSelection) {
+    strip->SelectSlide(1);
+    click(Pictorion::PackPoint(600, 310)); // the forward arrow
+    EXPECT_EQ(1, strip->GetTopIndex());
+    EXPECT_GE(owner.count(RBMOBitmapScroller::kDragEnded), 1);
+    EXPECT_EQ(1, strip->GetSelectedItem());
+    // A selection record is posted for every selection once asked for.
+    strip->SetNotifySelection(true);
+    strip->SelectSlide(4);
+    run(20);
+    ASSERT_FALSE(records(DragRecord::kSelection).empty());
+    EXPECT_EQ(4, records(DragRecord::kSelection).back()->sourceIndex);
 }
 
 // The first page of the strip's 14 slides, slide 3 selected and hovered,
