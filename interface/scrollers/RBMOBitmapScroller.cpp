@@ -98,20 +98,11 @@ dcRect RBMOBitmapScroller::AreaInCell(int16_t cell, const dcRect& area) const {
             int16_t(r.top + area.bottom)};
 }
 
-RHotSpotItem* RBMOBitmapScroller::CreateCellHotSpots() {
-    if (CellImageBase() == 0 || !HotSpots()) return nullptr;
-    RHotSpotItem* first = nullptr;
-    for (int16_t n = int16_t(CellCount() - 1); n >= 0; --n) {
-        HSInfo info(SmallCursors() != 0);
-        info.kind = kCellKind;
-        info.message = kCellPressed;
-        info.value = n;
-        info.holdValue = n;
-        info.hoverImage = int16_t(CellImageBase() + n);
-        info.hoverMessage = int16_t(kFirstCellHover + n);
-        first = AddCellHotSpot(info);
-    }
-    return first;
+// The cells' hot spots of the base, each also telling its hover: 1381 +
+// the cell.
+RHotSpotItem* RBMOBitmapScroller::AddCellHotSpot(HSInfo& description) {
+    description.hoverMessage = int16_t(kFirstCellHover + description.value);
+    return RBMOScroller::AddCellHotSpot(description);
 }
 
 void RBMOBitmapScroller::MeasureControls(int16_t image) {
@@ -147,7 +138,7 @@ void RBMOBitmapScroller::addGroup(Group& group, uint32_t message, int16_t help,
         } else {
             info.rect = n < group.count ? group.rects[n] : dcRect{};
         }
-        RHotSpotItem* item = AddCellHotSpot(info);
+        RHotSpotItem* item = RBMOScroller::AddCellHotSpot(info);
         if (!item) continue;
         item->SetHelpIds(help, help);
         item->SetAcceptsDoubleClicks(true);

@@ -85,7 +85,7 @@ class RBMOBitmapScroller : public RBMOScroller {
     int16_t KeyUp(wkxKeyWord) override { return 0; }
     void DrawItem(int16_t index, const dcRect& cell, memObject* clip) override;
     void UpdateControls(int16_t state) override;
-    RHotSpotItem* CreateCellHotSpots() override;
+    RHotSpotItem* AddCellHotSpot(HSInfo& description) override;
     int16_t Wheel(int16_t axis, int16_t delta, int32_t point) override;
     void ActivateCells() override;
     void DeactivateCells() override;

@@ -10,12 +10,10 @@
 //   dropped picture NAME | selection S top T
 // and quits when its window is closed.
 
-#include "archive/resArchive.h"
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxTask.h"
 #include "framework/global/globals.h"
 #include "framework/tests/e2e/E2EApplication.h"
-#include "interface/buttons/RButtonScreenParts.h"
 #include "interface/scrollers/RBBitmapScroller.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "interface/tests/BuilderFakes.h"
@@ -134,35 +132,17 @@ class BuilderApplication final : public e2e::Application {
                        .width = e2e::kStageWidth,
                        .height = e2e::kStageHeight,
                        .archive = DAUBERY_APP_ARCHIVE}) {}
-    wkxEventWindow* eventWindow() override { return window_; }
-    wkxEventWindow* mainWindow() override { return window_; }
+    wkxEventWindow* eventWindow() override { return stage_.window(); }
+    wkxEventWindow* mainWindow() override { return stage_.window(); }
     void loopEnded() override {
         screen_.reset();
         if (task_) wkxDisposeTask(task_);
-        SetHotSpotHost(nullptr);
-        SetScreenParts(nullptr);
-        SetApplicationServices(nullptr);
-        stage_.end();
-        if (archive_) resCloseArchive(archive_, false, true);
-        SetResourceHandleSource(previousSource_);
-        dcShutdownGraphics();
+        stage_.close();
     }
 
   protected:
     int16_t prepare(plat::Display& display) override {
-        if (!plat::installSDLCursors()) return 4;
-        if (!e2e::Stage::startGraphics()) return 5;
-        fileSpec path(DAUBERY_PICKER_ARCHIVE, fileEncodingPOSIX);
-        archive_ = resOpenArchive(&path, true);
-        if (!archive_) return 6;
-        previousSource_ = SetResourceHandleSource(resLoadDetached);
-        window_ = stage_.openWindow(display, "Daubery builder e2e", host_);
-        if (!window_) return 7;
-        SetApplicationServices(&host_);
-        SetHotSpotHost(&host_);
-        SetScreenParts(&ButtonScreenParts());
-        window_->showAndSelect();
-        return 0;
+        return stage_.open(display, "Daubery builder e2e", host_, DAUBERY_PICKER_ARCHIVE);
     }
 
     void runOnce() override {
@@ -188,10 +168,7 @@ class BuilderApplication final : public e2e::Application {
 
   private:
     e2e::StageHost host_;
-    RDisplayWindow* window_ = nullptr; // deleted with the window list
-    resArchive archive_ = nullptr;
-    ResourceHandleSource previousSource_ = nullptr;
-    e2e::Stage stage_;
+    e2e::ArchiveStage stage_;
     std::unique_ptr<BuilderScreen> screen_;
     wkxTask* task_ = nullptr;
 };
