@@ -295,9 +295,12 @@ void RBMOBitmapScroller::DeleteSlide(int16_t index) {
 }
 
 void RBMOBitmapScroller::CloseGap(int16_t index) {
-    if (index < 0) return;
+    if (index < 0 || size_t(index) >= thumbnails_.size()) return;
     const auto count = int16_t(thumbnails_.size());
     if (RSlideShowDocument* doc = document()) doc->RenumberSlides(int16_t(index + 2), count, -1);
+    // The dropped slide's bitmaps are the strip's: freed as they leave.
+    freeSlide(size_t(index));
+    if (size_t(index) < slideBitmaps_.size()) DisposeBitmapData(slideBitmaps_[size_t(index)]);
     auto closeUp = [index](auto& items) {
         if (size_t(index) < items.size()) items.erase(items.begin() + index);
     };

@@ -256,6 +256,17 @@ TEST_F(SlideStripScroller, DeletingASlideRenumbersAndClearsASelectionPastTheEnd)
     EXPECT_EQ(12, strip->GetItemCount());
 }
 
+TEST_F(SlideStripScroller, ClosingAGapMovesTheSlidesBehindForward) {
+    void* fifth = strip->GetThumbnail(4);
+    strip->CloseGap(3);
+    EXPECT_EQ(13, strip->GetItemCount());
+    EXPECT_EQ(fifth, strip->GetThumbnail(3));
+    ASSERT_EQ(1u, show.renumbered.size());
+    EXPECT_EQ((std::vector<int16_t>{5, 14, -1}), show.renumbered[0]);
+    strip->CloseGap(13); // past the end: nothing
+    EXPECT_EQ(13, strip->GetItemCount());
+}
+
 TEST_F(SlideStripScroller, NamesComeFromTheShowWithoutExtension) {
     EXPECT_EQ("Slide 1", strip->SlideName(0));
     // An empty slide shows the strip's text for it (the key when missing).
