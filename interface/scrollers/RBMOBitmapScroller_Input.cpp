@@ -20,6 +20,10 @@ namespace {
 constexpr uint16_t kShiftKey = 4;
 // voDispatchMouse: attach to the pointer.
 constexpr int16_t kAttachToPointer = 4;
+// The hot spots of this group in the cursor list are switched off as a
+// slide is dropped (ApplyToRange's action 3).
+constexpr int16_t kDropGroup = 920;
+constexpr int16_t kDeactivateRange = 3;
 
 void deliverNow(CListener* target, uint32_t id, int16_t value) {
     if (!target) return;
@@ -217,6 +221,7 @@ void RBMOBitmapScroller::dropDragSprite(int32_t point) {
         postRecord(SlideDroppedRecord(this, pressedSlide_));
     voRestore(sprite);
     DeleteSprite(&slideDrag_);
+    if (RHotSpotList* list = cursorList()) list->ApplyToRange(kDropGroup, 0, kDeactivateRange);
     tellOwnerNow(kDragEnded);
     if (controlsMode_ == kButtonsOnHover && slideButton_) slideButton_->Activate();
 }
