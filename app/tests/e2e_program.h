@@ -59,7 +59,8 @@ inline bool copyBundleWithoutLibrary(const std::filesystem::path& bundle,
              error);
     if (error) fs::copy(bundle, copy, fs::copy_options::recursive, error);
     if (error) return fail("cannot copy the bundle: " + error.message()), false;
-    if (!fs::remove(copy / "Contents/Resources/Library" / kind, error))
+    // The folder goes with the libraries in it (the copy's hard links only).
+    if (fs::remove_all(copy / "Contents/Resources/Library" / kind, error) == 0 || error)
         return fail("the bundle has no installed " + kind + " library to take away"), false;
     return true;
 }

@@ -1,22 +1,41 @@
-// End-to-end program of the stamp and text tools: the program itself on its
-// easel, with a test hook after start-up that stands in for the stamp and
-// text panels, which are not there yet:
+// End-to-end program of the stamp tools and the text tool: the program
+// itself on its easel, with a test hook after start-up that stands in for
+// the stamp, roller, spray and text panels, which are not there yet:
 //   - F5 hands the easel the next tool of its list and prints "tool N NAME"
-//     once it is current: the stamp tool with a 64 x 64 stamp (a green
-//     disc on white) at the three stamp sizes, then the text tool;
+//     once it is current: the stamp tool with stamp 8000 of the installed
+//     library "Stamps.dlb" at the three stamp sizes, roller 0, the spray
+//     gun, the letter trail writing "DAUBERY", the bricks and the logs
+//     (their tiles from the bundle's "ToolPanels.qvk", which the tool
+//     panels keep open), then the text tool (last: a click with it starts
+//     typing);
 //   - the text tool's listener prints "text X Y" for each press.
+// The roller's animation 24000 and the spray's pictures 26000 and 26001
+// come from the test's own archive, as their panels' content files would
+// bring them.
 
 #include "app/tests/e2e_tool_hook.h"
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
 
+#include "painting/stamps/RABC.h"
+#include "painting/stamps/RAlignedStamp.h"
+#include "painting/stamps/RCyclic.h"
 #include "painting/stamps/RSimpleBitmap.h"
+#include "painting/stamps/RSprayGun.h"
 #include "painting/tools/RText.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "shell/RApplication.h"
 
+#include "archive/resArchive.h"
+#include "documents/files/FileTypes.h"
+#include "documents/library/RLibrary.h"
+#include "documents/prefs/RAppState.h"
+#include "documents/prefs/RGlobalSave.h"
+#include "framework/bitmaps/bmDecode.h"
 #include "framework/bitmaps/bmRecord.h"
+#include "framework/files/filePath.h"
+#include "framework/memory/memory.h"
 #include "framework/events/CListener.h"
 #include "framework/events/wkxStartup.h"
 #include "platform/fs/BundlePaths.h"
@@ -24,6 +43,8 @@
 #include "vdriver/vdCore.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,17 +59,41 @@ void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// A 64 x 64 plain 32-bit record: a green disc of radius 28 on white.
-std::vector<uint8_t> discStamp() {
-    std::vector<uint8_t> b(bmHeaderSize + 64 * 64 * 4);
-    bmWriteHeader(b.data(), {64, 64, 64 * 4, bmDepth32});
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const int dx = 2 * x - 63, dy = 2 * y - 63;
-            const bool in = dx * dx + dy * dy <= 56 * 56;
-            bmWrite32(&b[bmHeaderSize + size_t(y * 64 + x) * 4], in ? 0xFF20A040u : 0xFFFFFFFFu);
+// Stamp 8000 of the installed stamps library, as the stamp panel reads it:
+// the library's header, then the picture, decoded to a plain record.
+std::vector<uint8_t> libraryStamp() {
+    const auto resources = plat::mainBundleResourcesPath();
+    if (!resources) return {};
+    const fileSpec path((*resources + "/Library/Stamps/Stamps.dlb").c_str(), fileEncodingPOSIX);
+    RLibrary library(path, kContentStamp, true, false);
+    if (library.ReadHeader() != 0 || !library.Header().FindEntry(8000)) return {};
+    void* copy = nullptr;
+    uint32_t size = 0;
+    if (library.GetArchive()->ReadResourceCopy(8000, fourCC("tBMP"), &copy, &size) != 0) return {};
+    memObject* h = memAllocHandle(size);
+    std::vector<uint8_t> record;
+    if (h) {
+        std::memcpy(memLockHandle(h), copy, size);
+        memUnlockHandle(h);
+        if (bmDecompress(h) == 0) {
+            const auto* p = static_cast<const uint8_t*>(memLockHandle(h));
+            record.assign(p, p + memGetHandleSize(h));
+            memUnlockHandle(h);
         }
-    return b;
+        memFreeHandle(h);
+    }
+    std::free(copy);
+    return record;
+}
+
+// The archive of the roller's and the spray's pictures and the tool
+// panels' own, open first in the search order from start-up on.
+void openToolArchives() {
+    const fileSpec path(DAUBERY_STAMP_TOOLS_ARCHIVE, fileEncodingPOSIX);
+    if (!resOpenArchive(&path, true)) say("no tool archive " DAUBERY_STAMP_TOOLS_ARCHIVE);
+    const auto resources = plat::mainBundleResourcesPath();
+    const fileSpec panels(resources ? (*resources + "/ToolPanels.qvk").c_str() : "", fileEncodingPOSIX);
+    if (!resources || !resOpenArchive(&panels, true)) say("no ToolPanels.qvk");
 }
 
 struct TextListener : CListener {
@@ -58,17 +103,21 @@ struct TextListener : CListener {
     }
 };
 
-// The stamp outlives the easel's tools; the program's memory layers are
-// gone before static destruction, so neither is ever destroyed.
-std::vector<uint8_t>& gStamp = *new std::vector<uint8_t>(discStamp());
+// The stamp and the spray's record outlive the easel's tools; the
+// program's memory layers are gone before static destruction, so none is
+// ever destroyed.
+std::vector<uint8_t>& gStamp = *new std::vector<uint8_t>;
 TextListener& gListener = *new TextListener;
+tSprayPictures& gSprayPictures = *new tSprayPictures;
 int gNext = 0;
 
 void useNextTool() {
     REasel* easel = e2e::currentEasel();
-    if (!easel || !easel->GetCanvas() || gNext > 3) return say("no tool");
+    if (!easel || !easel->GetCanvas() || gNext > 8) return say("no tool");
     const int n = gNext++;
     if (n < 3) {
+        if (gStamp.empty()) gStamp = libraryStamp();
+        if (gStamp.empty()) return say("no stamp 8000 in Stamps.dlb");
         // As the stamp panel does: the size, the stamp, then the preview.
         auto stamp = std::make_unique<RStampSimpleBitmap>();
         RStampSimpleBitmap* tool = stamp.get();
@@ -79,14 +128,45 @@ void useNextTool() {
         say("tool " + std::to_string(n) + " stamp-" + std::to_string(tool->SizeAt(n)));
         return;
     }
+    if (n == 3) {
+        // As the roller panel does for roller 0.
+        auto roller = std::make_unique<RCyclic>();
+        RCyclic* tool = roller.get();
+        easel->UseTool(std::move(roller), 2.0f);
+        if (tool->UseRoller(0) < 0) return say("no roller 0");
+        return say("tool 3 roller");
+    }
+    if (n == 4) {
+        // As the spray panel does: its pictures loaded, then handed over.
+        if (vdAnimLoad(26000, 2, 0, true, -1) < 0) return say("no spray pictures");
+        gSprayPictures.animationId = 26000;
+        auto spray = std::make_unique<RSprayGun>();
+        spray->SetPictures(26000, 2);
+        spray->SetPictureRecord(&gSprayPictures);
+        easel->UseTool(std::move(spray), 1.0f);
+        return say("tool 4 spray");
+    }
+    if (n == 5) {
+        if (RAppState* mode = GetModeRecord()) mode->alphabetText = "DAUBERY";
+        easel->UseTool(std::make_unique<RABC>(), 2.0f);
+        return say("tool 5 letters");
+    }
+    if (n == 6) {
+        easel->UseTool(std::make_unique<RBricks>(), 1.0f);
+        return say("tool 6 bricks");
+    }
+    if (n == 7) {
+        easel->UseTool(std::make_unique<RLog>(), 1.0f);
+        return say("tool 7 logs");
+    }
     auto text = std::make_unique<RText>();
     text->AddListener(&gListener);
     easel->UseTool(std::move(text), 1.0f);
-    say("tool 3 text");
+    say("tool 8 text");
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return e2e::runWithF5Hook(argc, argv, useNextTool);
+    return e2e::runWithF5Hook(argc, argv, useNextTool, openToolArchives);
 }

@@ -1,14 +1,23 @@
-// End-to-end driver of the stamp and text tools in the program itself,
+// End-to-end driver of the stamp tools and the text tool in the program itself,
 // under its own Xvfb, with "Loginless" set and the window at the size of
 // the screen it shows (scale 1):
 //
 //   e2e_stamps_driver <stamps program> <screenshot folder>
 //
 // F5 makes the test hook hand the easel its next tool (e2e_stamps_app.cpp).
-// 1. At each of the three stamp sizes the stamp's preview follows the XTest
-//    pointer over the canvas; a click prints it there, the size asked for,
-//    and it stays when the pointer moves on. Ctrl+Z takes each print back.
-// 2. A click with the text tool reaches the hook's listener with the
+// 1. At each of the three stamp sizes the preview of stamp 8000 (the sun of
+//    the installed library) follows the XTest pointer over the canvas; a
+//    click prints it there, the size asked for, and it stays when the
+//    pointer moves on. Ctrl+Z takes each print back.
+// 2. A drag with the roller leaves a trail of prints along it, the first
+//    the roller's blue dot; Ctrl+Z takes the trail back.
+// 3. A slow drag with the spray gun drops pictures along it that land in
+//    the canvas and stay; Ctrl+Z takes them back.
+// 4. A drag with the letter trail writes letters along it; Ctrl+Z takes
+//    them back.
+// 5. Drags with the bricks and the logs build a row of tiles each, one
+//    tile high; Ctrl+Z takes each row back.
+// 6. A click with the text tool reaches the hook's listener with the
 //    clicked point, and paints nothing.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
@@ -21,19 +30,19 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
 namespace fs = std::filesystem;
-
-constexpr uint32_t kGreen = 0x20A040;
 
 struct Run {
     Display* dpy = nullptr;
@@ -48,13 +57,13 @@ bool nextTool(Run& r, const std::string& name) {
     return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
 }
 
-// The box of the green pixels of an area, in window coordinates; width 0
-// when there are none.
-Area greenBox(const Pixels& p, const Area& a) {
+// The box of the pixels of an area that are not white, in window
+// coordinates; width 0 when there are none.
+Area inkBox(const Pixels& p, const Area& a) {
     int left = a.width, top = a.height, right = -1, bottom = -1;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            if (p[size_t(y) * size_t(a.width) + size_t(x)] == kGreen) {
+            if (p[size_t(y) * size_t(a.width) + size_t(x)] != kWhite) {
                 left = std::min(left, x);
                 top = std::min(top, y);
                 right = std::max(right, x);
@@ -64,22 +73,68 @@ Area greenBox(const Pixels& p, const Area& a) {
     return {a.left + left, a.top + top, right - left + 1, bottom - top + 1};
 }
 
-// Waits until the area round (x, y) shows the green disc of the size
-// centred there; the last box seen.
-Area awaitDisc(Run& r, int x, int y, int size) {
-    const Area around{x - 80, y - 80, 160, 160};
-    const int want = size * 56 / 64;
+// The sun fills nearly all of its square.
+bool sunOfSize(const Area& box, int x, int y, int size) {
+    const int cx = box.left + box.width / 2, cy = box.top + box.height / 2;
+    return box.width >= size * 85 / 100 && box.width <= size + 1 && box.height >= size * 85 / 100 &&
+           box.height <= size + 1 && std::abs(cx - x) <= 3 && std::abs(cy - y) <= 3;
+}
+
+// Waits until the area round (x, y) shows the sun of the size centred
+// there; the last box seen.
+Area awaitSun(Run& r, int x, int y, int size) {
+    // Within the canvas: the easel round it is not white.
+    const int left = std::max(x - 80, r.canvas.left), top = std::max(y - 80, r.canvas.top);
+    const Area around{left, top, std::min(x + 80, r.canvas.left + r.canvas.width) - left,
+                      std::min(y + 80, r.canvas.top + r.canvas.height) - top};
     Area box{};
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     do {
-        box = greenBox(shotOf(r.dpy, r.window, around), around);
-        const int cx = box.left + box.width / 2, cy = box.top + box.height / 2;
-        if (std::abs(box.width - want) <= 2 && std::abs(box.height - want) <= 2 &&
-            std::abs(cx - x) <= 2 && std::abs(cy - y) <= 2)
-            return box;
+        box = inkBox(shotOf(r.dpy, r.window, around), around);
+        if (sunOfSize(box, x, y, size)) return box;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (Clock::now() < deadline);
     return box;
+}
+
+// The runs of columns of a band of the canvas that hold ink: one run a
+// print or a letter, as long as they do not touch.
+std::vector<std::pair<int, int>> inkedRuns(const Pixels& p, const Area& canvas, int top, int height) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < canvas.width; ++x) {
+        bool ink = false;
+        for (int y = top - canvas.top; y < top - canvas.top + height && !ink; ++y)
+            ink = p[size_t(y) * size_t(canvas.width) + size_t(x)] != kWhite;
+        if (!ink) continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    return runs;
+}
+
+// The pixels of the canvas that are not white and lie outside the band.
+size_t countOutside(const Pixels& p, const Area& canvas, int top, int height) {
+    size_t n = 0;
+    for (int y = 0; y < canvas.height; ++y) {
+        const int wy = canvas.top + y;
+        if (wy >= top && wy < top + height) continue;
+        for (int x = 0; x < canvas.width; ++x)
+            n += p[size_t(y) * size_t(canvas.width) + size_t(x)] != kWhite;
+    }
+    return n;
+}
+
+bool hasColourNear(const Pixels& p, uint32_t rgb, int tolerance) {
+    for (uint32_t c : p) {
+        const int dr = int(c >> 16 & 0xFF) - int(rgb >> 16 & 0xFF);
+        const int dg = int(c >> 8 & 0xFF) - int(rgb >> 8 & 0xFF);
+        const int db = int(c & 0xFF) - int(rgb & 0xFF);
+        if (std::abs(dr) <= tolerance && std::abs(dg) <= tolerance && std::abs(db) <= tolerance)
+            return true;
+    }
+    return false;
 }
 
 std::string boxText(const Area& a) {
@@ -93,11 +148,11 @@ bool stampAt(Run& r, int size, int x, int y, int restX, int restY) {
     // The preview under the pointer, before any print.
     moveTo(r.dpy, r.window, x - 30, y - 20);
     moveTo(r.dpy, r.window, x, y);
-    // The disc shown round (x, y), its screenshot saved.
+    // The sun shown round (x, y), its screenshot saved.
     const auto shown = [&](const std::string& shot, const std::string& otherwise) {
-        const Area box = awaitDisc(r, x, y, size);
+        const Area box = awaitSun(r, x, y, size);
         savePixels(shotOf(r.dpy, r.window, r.canvas), r.canvas, r.shots / (name + shot));
-        if (std::abs(box.width - size * 56 / 64) <= 2) return true;
+        if (sunOfSize(box, x, y, size)) return true;
         return fail("the " + std::to_string(size) + otherwise + boxText(box), r.log), false;
     };
     if (!shown("_preview.png", " preview did not follow the pointer: ")) return false;
@@ -124,9 +179,9 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
         !stampAt(r, 64, r.canvas.left + 160, top, restX, restY) ||
         !stampAt(r, 128, r.canvas.left + 300, top, restX, restY))
         return 1;
-    // Ctrl+Z three times gives the white canvas back (the preview rests
-    // outside it).
-    if (!nextTool(r, "text")) return 1;
+    // Ctrl+Z three times gives the white canvas back (with the roller,
+    // whose cursor shows only while the button is held).
+    if (!nextTool(r, "roller")) return 1;
     moveTo(dpy, r.window, r.canvas.left + r.canvas.width + 40, restY);
     for (int i = 0; i < 3; ++i)
         chord(dpy, "z");
@@ -135,8 +190,87 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
         return fail("Ctrl+Z did not take the prints back", r.log);
     }
 
-    // 2. The text tool tells where it was clicked and paints nothing.
+    const auto undone = [&](const std::string& what) {
+        return undoesToWhite(dpy, r.window, r.canvas, r.canvas.left + r.canvas.width + 40, restY,
+                             r.log, what, shots / ("stamps_" + what + "_undone.png"));
+    };
+    // A drag across the canvas at height y, in steps of `step` pixels.
+    const auto across = [&](int y, int from, int to, int step) {
+        std::vector<std::pair<int, int>> points;
+        for (int x = r.canvas.left + from; x <= r.canvas.left + to; x += step)
+            points.push_back({x, y});
+        drag(dpy, r.window, points);
+        moveTo(dpy, r.window, r.canvas.left + r.canvas.width + 40, restY);
+        return settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
+    };
+
+    // 2. The roller's trail: prints along the drag, the first its blue dot.
+    const int rollY = r.canvas.top + 300;
+    const Pixels rolled = across(rollY, 60, 500, 20);
+    savePixels(rolled, r.canvas, shots / "stamps_roller.png");
+    const auto prints = inkedRuns(rolled, r.canvas, rollY - 20, 40);
+    if (prints.size() < 4 || prints.back().second - prints.front().first < 300)
+        return fail("the roller left " + std::to_string(prints.size()) + " prints", r.log);
+    const Area firstPrint{r.canvas.left + prints.front().first, rollY - 20,
+                          prints.front().second - prints.front().first + 1, 40};
+    if (!hasColourNear(shotOf(dpy, r.window, firstPrint), 0x3FA9F5, 12))
+        return fail("the roller's first print is not its dot", r.log);
+    if (countOutside(rolled, r.canvas, rollY - 22, 44) != 0)
+        return fail("the roller printed away from the pointer", r.log);
+    if (!undone("roller")) return 1;
+
+    // 3. The spray: a slow drag drops pictures that land and stay.
+    if (!nextTool(r, "spray")) return 1;
+    const int sprayY = r.canvas.top + 200;
+    moveTo(dpy, r.window, r.canvas.left + 250, sprayY);
+    button(dpy, true);
+    for (int x = 250; x <= 400; x += 15)
+        moveTo(dpy, r.window, r.canvas.left + x, sprayY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    button(dpy, false);
+    moveTo(dpy, r.window, r.canvas.left + r.canvas.width + 40, restY);
+    // The last sprites land a little after the release.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    const Pixels sprayed = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
+    savePixels(sprayed, r.canvas, shots / "stamps_spray.png");
+    const Area sprayBox = inkBox(sprayed, r.canvas);
+    if (sprayBox.width < 100 || sprayBox.left < r.canvas.left + 220 ||
+        sprayBox.left + sprayBox.width > r.canvas.left + 430 || sprayBox.top < sprayY - 30 ||
+        sprayBox.top + sprayBox.height > sprayY + 30)
+        return fail("the spray's pictures are not along its drag: " + boxText(sprayBox), r.log);
+    if (!hasColourNear(sprayed, 0xFFC928, 16) && !hasColourNear(sprayed, 0xFF4D6D, 16))
+        return fail("the spray's pictures are neither stars nor hearts", r.log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (shotOf(dpy, r.window, r.canvas) != sprayed)
+        return fail("the sprayed pictures did not stay in the canvas", r.log);
+    if (!undone("spray")) return 1;
+
+    // 4. The letter trail writes letters along the drag.
+    if (!nextTool(r, "letters")) return 1;
+    const int letterY = r.canvas.top + 360;
+    const Pixels written = across(letterY, 40, 560, 10);
+    savePixels(written, r.canvas, shots / "stamps_letters.png");
+    const auto letters = inkedRuns(written, r.canvas, letterY, 40);
+    if (letters.size() < 7 || letters.back().second - letters.front().first < 400)
+        return fail("the letter trail wrote " + std::to_string(letters.size()) + " letters", r.log);
+    if (!undone("letters")) return 1;
+
+    // 5. A row of bricks and a row of logs, each one tile high.
+    // (A tile is 24 pixels high; a log's bark leaves a white edge.)
+    for (const std::string name : {"bricks", "logs"}) {
+        if (!nextTool(r, name)) return 1;
+        const Pixels built = across(r.canvas.top + 250, 100, 500, 12);
+        savePixels(built, r.canvas, shots / ("stamps_" + name + ".png"));
+        const Area row = inkBox(built, r.canvas);
+        if (row.width < 380 || row.height < 18 || row.height > 24 || row.top > r.canvas.top + 250 ||
+            row.top + row.height <= r.canvas.top + 250)
+            return fail("the " + name + " did not build one row: " + boxText(row), r.log);
+        if (!undone(name)) return 1;
+    }
+
+    // 6. The text tool tells where it was clicked and paints nothing.
     const int tx = r.canvas.left + 150, ty = r.canvas.top + 200;
+    if (!nextTool(r, "text")) return 1;
     const size_t from = r.log.size();
     moveTo(dpy, r.window, tx, ty);
     click(dpy);
@@ -152,7 +286,10 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
     if (!quitsCleanly(dpy, r.program))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: the stamp's preview followed the pointer and clicks printed it at 32, 64 "
-                "and 128; Ctrl+Z took them back; the text tool told its click\n");
+                "and 128; Ctrl+Z took them back; the text tool told its click; the roller left "
+                "%zu prints, the spray its pictures along the drag and the letter trail %zu "
+                "letters, each taken back by Ctrl+Z\n",
+                prints.size(), letters.size());
     return 0;
 }
 

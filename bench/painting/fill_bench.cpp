@@ -1,7 +1,8 @@
 // The flood fill's hot paths beside their references, in the same run:
 //   - FloodFillMask over a whole 1200 x 904 canvas of one colour and over
-//     a comb of one-pixel teeth, in ns per pixel beside memset and memcpy
-//     of the canvas (goal: the whole-canvas fill within 4x the memcpy);
+//     a comb of one-pixel teeth and inside a disc, in ns per pixel beside
+//     memset and memcpy of the canvas (goal: the whole-canvas fill within
+//     4x the memcpy);
 //   - the outline of 12,000 spans traced, smoothed and painted into the
 //     mask, in ms;
 //   - the composite through the mask over the whole canvas in MPix/s
@@ -25,12 +26,16 @@ using bench::timeBoth;
 
 constexpr int kW = 1200, kH = 904;
 
-plat::SurfaceRef canvas(bool comb) {
+enum class Scene { OneColour, Comb, Disc };
+
+plat::SurfaceRef canvas(Scene scene) {
     auto s = plat::Surface::create(kW, kH, 32);
     for (int y = 0; y < kH; ++y) {
         uint8_t* row = s->row(y);
         for (int x = 0; x < kW; ++x) {
-            const bool wall = comb && y > 0 && x % 2 == 1;
+            const int dx = x - kW / 2, dy = y - kH / 2;
+            const bool wall = (scene == Scene::Comb && y > 0 && x % 2 == 1) ||
+                              (scene == Scene::Disc && dx * dx + dy * dy >= 440 * 440);
             const uint8_t v = wall ? 0 : 255;
             row[x * 4] = 255;
             row[x * 4 + 1] = row[x * 4 + 2] = row[x * 4 + 3] = v;
@@ -39,8 +44,10 @@ plat::SurfaceRef canvas(bool comb) {
     return s;
 }
 
-void fillBeside(benchmark::State& state, bool comb) {
-    const auto s = canvas(comb);
+// Seeded at the top-left, or at the middle for the disc.
+void fillBeside(benchmark::State& state, Scene scene) {
+    const int seedX = scene == Scene::Disc ? kW / 2 : 0, seedY = scene == Scene::Disc ? kH / 2 : 0;
+    const auto s = canvas(scene);
     auto mask = plat::CoverageMask::create(kW, kH);
     const size_t bytes = s->rowBytes() * size_t(kH);
     std::vector<uint8_t> copy(bytes);
@@ -50,7 +57,7 @@ void fillBeside(benchmark::State& state, bool comb) {
             ours, copyTime,
             [&] {
                 plat::Rect area = s->bounds(), maskRect = mask->bounds();
-                Pictorion::FloodFillMask(*s, *mask, area, maskRect, 0, 0, 2);
+                Pictorion::FloodFillMask(*s, *mask, area, maskRect, seedX, seedY, 2);
                 benchmark::DoNotOptimize(mask->data());
             },
             [&] {
@@ -70,14 +77,21 @@ void fillBeside(benchmark::State& state, bool comb) {
 }
 
 void BM_FloodFillOneColour(benchmark::State& state) {
-    fillBeside(state, false);
+    fillBeside(state, Scene::OneColour);
 }
 BENCHMARK(BM_FloodFillOneColour)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_FloodFillComb(benchmark::State& state) {
-    fillBeside(state, true);
+    fillBeside(state, Scene::Comb);
 }
 BENCHMARK(BM_FloodFillComb)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A disc as high as the canvas: 880 spans whose round edge the outline
+// builder follows in long slanted runs.
+void BM_FloodFillDisc(benchmark::State& state) {
+    fillBeside(state, Scene::Disc);
+}
+BENCHMARK(BM_FloodFillDisc)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // 1200 rows of ten bricks each, every row shifted against the last, so
 // the bricks join into ten wavy columns: 12,000 spans.
@@ -102,13 +116,13 @@ void BM_SmoothTwelveThousandSpans(benchmark::State& state) {
 BENCHMARK(BM_SmoothTwelveThousandSpans)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_CompositeBesidePixman(benchmark::State& state) {
-    auto dst = canvas(false), fill = canvas(true);
+    auto dst = canvas(Scene::OneColour), fill = canvas(Scene::Comb);
     auto mask = plat::CoverageMask::create(kW, kH);
     std::mt19937 random(9);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x)
             mask->row(y)[x] = (x / 64 + y / 64) % 3 == 0 ? 255 : uint8_t(random());
-    auto ref = canvas(false);
+    auto ref = canvas(Scene::OneColour);
     // pixman's b8g8r8a8 is our A, R, G, B in memory on little-endian.
     pixman_image_t* psrc = pixman_image_create_bits(PIXMAN_b8g8r8a8, kW, kH,
                                                     reinterpret_cast<uint32_t*>(fill->data()),

@@ -215,16 +215,16 @@ double difference(const artc::Picture& a, const artc::Picture& b) {
 
 TEST_F(ContactSheet, EveryPictureOfTheKitMatchesTheGoldenSheet) {
     std::vector<Section> sections;
-    for (const std::string& name : archiveNames()) {
+    for (const std::string& name : resourceFileNames()) {
         Section s = archiveSection(name);
         for (Tile& t : s.tiles)
             t.picture = fitted(std::move(t.picture));
         if (!s.tiles.empty()) sections.push_back(std::move(s));
     }
     sections.push_back(filesSection());
-    // Every archive shows pictures (the general one its textures), and so
-    // does the bundle.
-    EXPECT_EQ(sections.size(), archiveNames().size() + 1);
+    // Every archive and library shows pictures (the general archive its
+    // textures), and so does the bundle.
+    EXPECT_EQ(sections.size(), resourceFileNames().size() + 1);
 
     const auto font = plat::Font::open(plat::FontEngine::create(),
                                        {(resources() / "Fonts/Andika-Bold.ttf").string(), 0,

@@ -47,8 +47,14 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
     std::vector<int16_t> movie;
     for (int16_t id = 11000; id <= 11012; ++id)
         movie.push_back(id);
+    std::vector<int16_t> stamps, tiles;
+    for (int16_t id = 8000; id <= 8011; ++id)
+        stamps.push_back(id);
+    for (int16_t id = 3606; id <= 3618; ++id)
+        tiles.push_back(id);
     const Holding holdings[] = {
         {"SYSTEM.QVK", kCursor, cursors},
+        {"SYSTEM.QVK", kCursor, {10032, 10033}},
         {"SYSTEM.QVK", kSound, {7600, 31503, 31504}},
         {"SYSTEM.QVK", kBitmap, {31501}},
         {"Splash.qvk", kBitmap, {6000}},
@@ -75,6 +81,9 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"SmallPicker.qvk", kScript, {1500, 1501, 1502, 1503, 1504, 1505}},
         {"SmallPicker.qvk", kBitmap, {1500}},
         {"SmallPicker.qvk", kRegion, {1500, 1501}},
+        {"ToolPanels.qvk", kBitmap, tiles},
+        {"ToolPanels.qvk", kSound, {7320}},
+        {"Library/Stamps/Stamps.dlb", kBitmap, stamps},
         {"Picker.qvk", kFrames, {5000, 5500}},
         {"Picker.qvk", kScript, {5000, 5007, 5104, 5140, 5141, 5231}},
         {"Picker.qvk", kRegion, {666, 667, 668, 678, 5400, 5411}},
@@ -95,6 +104,39 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
     }
 }
 
+// The stamps library: a short-form header of content 'tSTM' naming its
+// pictures with their titles, each 128 x 128 with white (the see-through
+// colour) in its corners and something drawn in its middle.
+TEST_F(KitArchives, TheStampsLibraryListsItsPicturesOnWhite) {
+    open("Library/Stamps/Stamps.dlb");
+    const std::vector<uint8_t> header = bytesOf(resFourCC("rLHR"), 1);
+    ASSERT_GE(header.size(), 12u);
+    EXPECT_EQ(bmRead32(&header[0]), resFourCC("tSTM"));
+    const uint32_t count = bmRead32(&header[4]);
+    EXPECT_EQ(bmRead32(&header[8]), 0u) << "the short form";
+    ASSERT_EQ(header.size(), 12u + 6u * count);
+    EXPECT_EQ(count, 12u);
+    for (uint32_t n = 0; n < count; ++n) {
+        const int16_t id = int16_t(bmRead16(&header[12 + 6 * n]));
+        const int16_t text = int16_t(bmRead16(&header[12 + 6 * n + 4]));
+        EXPECT_EQ(id, int16_t(8000 + n));
+        EXPECT_FALSE(bytesOf(resFourCC("tATX"), text).empty()) << "title of " << id;
+        resObject cache;
+        memObject* h = vdGetBitmap(&cache, id);
+        ASSERT_NE(h, nullptr) << id;
+        const uint8_t* p = static_cast<const uint8_t*>(memDerefHandle(h));
+        const bmHeader b = bmReadHeader(p);
+        EXPECT_EQ(b.width, 128);
+        EXPECT_EQ(b.height, 128);
+        EXPECT_EQ(bmDepthCode(b.format), bmDepth32);
+        const auto pixel = [&](int x, int y) { return bmRead32(p + 8 + size_t(y) * b.rowBytes + 4 * x); };
+        for (auto [x, y] : {std::pair{0, 0}, {127, 0}, {0, 127}, {127, 127}})
+            EXPECT_EQ(pixel(x, y), 0xFFFFFFFFu) << id << " at " << x << ", " << y;
+        EXPECT_NE(pixel(64, 64), 0xFFFFFFFFu) << id;
+        vdResRelease(&cache);
+    }
+}
+
 TEST_F(KitArchives, BackdropsDrawWholeNotAsTiles) {
     // A backdrop of screen s is drawn as tiles when 'tBMP' s + 1 exists.
     for (const char* name : {"Splash.qvk", "StarySky.qvk", "Easel.qvk"}) {
@@ -109,7 +151,7 @@ TEST_F(KitArchives, BackdropsDrawWholeNotAsTiles) {
 // Colour bitmaps are 32-bit and mostly opaque; the fills' coverage tiles
 // are 8-bit and mostly covered.
 TEST_F(KitArchives, EveryBitmapDecodesToOpaqueColour) {
-    for (const std::string& name : archiveNames()) {
+    for (const std::string& name : resourceFileNames()) {
         TearDown();
         SetUp();
         open(name);

@@ -38,6 +38,19 @@ inline const std::vector<std::string>& archiveNames() {
     return names;
 }
 
+// The installed art libraries the kit builds, by path in the bundle.
+inline const std::vector<std::string>& libraryNames() {
+    static const std::vector<std::string> names = {"Library/Stamps/Stamps.dlb"};
+    return names;
+}
+
+// Both: every resource file the kit builds.
+inline std::vector<std::string> resourceFileNames() {
+    std::vector<std::string> names = archiveNames();
+    names.insert(names.end(), libraryNames().begin(), libraryNames().end());
+    return names;
+}
+
 inline std::shared_ptr<std::vector<uint8_t>> readFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) return nullptr;

@@ -2,6 +2,8 @@
 
 #include "painting/fill/Lines.h"
 
+#include "platform/gfx/fast/FastRows.h"
+
 #include <cstring>
 #include <vector>
 
@@ -52,14 +54,21 @@ struct FillState {
     // pixel stops at `limit`, the end of the caller's scan: past it the
     // answer would only end that scan too.
     int32_t span(int32_t x, int32_t row, int32_t limit);
-    // The first x in [x, end) whose mask byte is 0, eight bytes at a time
-    // over filled runs.
+    // The first x in [x, end) whose mask byte is 0, 32 and then eight
+    // bytes at a time over filled runs.
     int32_t nextUnfilled(int32_t x, int32_t row, int32_t end) const;
 };
 
 int32_t FillState::nextUnfilled(int32_t x, int32_t row, int32_t end) const {
     if (x >= end) return x;
     const uint8_t* m = &maskAt(x, row);
+    while (x + 32 <= end) {
+        uint64_t w[4];
+        std::memcpy(w, m, 32);
+        if ((w[0] & w[1] & w[2] & w[3]) != ~uint64_t(0)) break;
+        x += 32;
+        m += 32;
+    }
     while (x + 8 <= end) {
         uint64_t w;
         std::memcpy(&w, m, 8);
@@ -85,14 +94,26 @@ int32_t FillState::span(int32_t x, int32_t row, int32_t limit) {
         }
         return std::max(e, x + 1) - x;
     }
-    maskAt(x, row) = 255;
+    // Runs of the seed's exact colour go a vector at a time once their
+    // first pixel is in (so a narrow span never reaches the vector scan);
+    // a pixel that ends a run may still be near enough to go on.
+    const uint8_t* pixels = canvas + row * canvasRowBytes;
     int32_t r = x + 1;
-    while (r < bounds.right && fillable(r, row))
-        maskAt(r++, row) = 255;
-    int32_t l = x - 1;
-    while (l >= bounds.left && fillable(l, row))
-        maskAt(l--, row) = 255;
-    ++l;
+    while (r < bounds.right && fillable(r, row)) {
+        ++r;
+        r += int32_t(plat::fast::unfilledRunOfColour(pixels + ptrdiff_t(r) * 4, &maskAt(r, row),
+                                                     size_t(bounds.right - r), seedWord));
+    }
+    int32_t l = x;
+    while (l > bounds.left && fillable(l - 1, row)) {
+        --l;
+        l -= int32_t(plat::fast::unfilledRunOfColourBack(pixels + ptrdiff_t(l) * 4, &maskAt(l, row),
+                                                         size_t(l - bounds.left), seedWord));
+    }
+    if (r - l == 1)
+        maskAt(l, row) = 255;
+    else
+        std::memset(&maskAt(l, row), 255, size_t(r - l));
 
     if (row + 1 < bounds.bottom) stack.push_back({row + 1, l, r});
     if (row - 1 >= bounds.top) stack.push_back({row - 1, l, r});

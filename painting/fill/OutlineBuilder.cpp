@@ -1,6 +1,8 @@
 #include "painting/fill/OutlineBuilder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Pictorion {
 
@@ -131,9 +133,114 @@ void OBAngle::AddCorner(float x0, float y0, float x1, float y1, Outline& outline
 
 // ---- OBBestFit_Float ----
 
+namespace {
+
+// The whole number a coordinate holds, when it holds one that is small.
+bool WholeNumber(float v, int32_t& out) {
+    if (!(std::fabs(v) <= 1 << 20) || v != std::trunc(v)) return false;
+    out = int32_t(v);
+    return true;
+}
+
+constexpr int32_t kExactSpan = 2048;
+
+int64_t Cross(int64_t ox, int64_t oy, int64_t ax, int64_t ay, int64_t bx, int64_t by) {
+    return (ax - ox) * (by - oy) - (ay - oy) * (bx - ox);
+}
+
+} // namespace
+
+void RunHull::clear() {
+    hull_.clear();
+    recent_.clear();
+    exact_ = true;
+}
+
+void RunHull::add(OutlinePoint p) {
+    if (!exact_) return;
+    Corner c;
+    if (!WholeNumber(p.x, c.x) || !WholeNumber(p.y, c.y)) {
+        exact_ = false;
+        return;
+    }
+    if (hull_.empty() && recent_.empty()) {
+        minX_ = maxX_ = c.x;
+        minY_ = maxY_ = c.y;
+    } else {
+        minX_ = std::min(minX_, c.x);
+        maxX_ = std::max(maxX_, c.x);
+        minY_ = std::min(minY_, c.y);
+        maxY_ = std::max(maxY_, c.y);
+        if (maxX_ - minX_ > kExactSpan || maxY_ - minY_ > kExactSpan) {
+            exact_ = false;
+            return;
+        }
+    }
+    recent_.push_back(c);
+    if (recent_.size() >= 12) rebuild();
+}
+
+// Andrew's monotone chain over the hull and the recent points.
+void RunHull::rebuild() {
+    std::vector<Corner> all = hull_;
+    all.insert(all.end(), recent_.begin(), recent_.end());
+    recent_.clear();
+    std::sort(all.begin(), all.end(),
+              [](Corner a, Corner b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    all.erase(std::unique(all.begin(), all.end(),
+                          [](Corner a, Corner b) { return a.x == b.x && a.y == b.y; }),
+              all.end());
+    if (all.size() < 3) {
+        hull_ = all;
+        return;
+    }
+    std::vector<Corner> h(2 * all.size());
+    size_t k = 0;
+    auto push = [&](Corner c, size_t floor) {
+        while (k >= floor && Cross(h[k - 2].x, h[k - 2].y, h[k - 1].x, h[k - 1].y, c.x, c.y) <= 0)
+            --k;
+        h[k++] = c;
+    };
+    for (const Corner& c : all)
+        push(c, 2);
+    const size_t lower = k + 1;
+    for (size_t i = all.size() - 1; i-- > 0;)
+        push(all[i], lower);
+    h.resize(k - 1);
+    hull_ = std::move(h);
+}
+
+bool RunHull::widest(OutlinePoint a, OutlinePoint b, float& cross) const {
+    Corner ca, cb;
+    if (!exact_ || !WholeNumber(a.x, ca.x) || !WholeNumber(a.y, ca.y) || !WholeNumber(b.x, cb.x) ||
+        !WholeNumber(b.y, cb.y) || std::abs(cb.x - ca.x) > kExactSpan ||
+        std::abs(cb.y - ca.y) > kExactSpan)
+        return false;
+    int64_t best = 0;
+    for (const std::vector<Corner>* list : {&hull_, &recent_})
+        for (const Corner& q : *list)
+            best = std::max(best, std::abs(Cross(ca.x, ca.y, cb.x, cb.y, q.x, q.y)));
+    // At most 2 * 2048 * 2048: a float holds it exactly.
+    cross = float(best);
+    return true;
+}
+
+bool OBBestFit_Float::LeavesRun(OutlinePoint p) const {
+    if (run_.size() < 2) return false;
+    const float chord = Distance(run_[0], p);
+    if (chord == 0) return false;
+    // Division by the same chord keeps the order of the distances, so the
+    // largest decides as any would.
+    if (float cross; hull_.widest(run_[0], p, cross)) return cross / chord > tolerance_;
+    for (size_t i = 1; i < run_.size(); ++i)
+        if (DistanceFromLine(run_[i], run_[0], p) > tolerance_) return true;
+    return false;
+}
+
 void OBBestFit_Float::BeginOutline() {
     run_.clear();
     runEnds_.clear();
+    hull_.clear();
 }
 
 void OBBestFit_Float::Reset() {
@@ -150,12 +257,13 @@ void OBBestFit_Float::AddPoint(float x, float y, Outline& outline) {
         if (p == run_.back()) return;
         outline.push_back(p);
         const auto index = int32_t(outline.size() - 1);
-        for (size_t i = 1; i < run_.size(); ++i) {
-            if (DistanceFromLine(run_[i], run_[0], p) > tolerance_) {
-                run_ = {outline[outline.size() - 2], p};
-                runEnds_.push_back(index);
-                return;
-            }
+        if (LeavesRun(p)) {
+            run_ = {outline[outline.size() - 2], p};
+            hull_.clear();
+            for (const OutlinePoint& q : run_)
+                hull_.add(q);
+            runEnds_.push_back(index);
+            return;
         }
         if (run_.size() == 1)
             runEnds_.push_back(index);
@@ -163,6 +271,7 @@ void OBBestFit_Float::AddPoint(float x, float y, Outline& outline) {
             runEnds_.back() = index;
     }
     run_.push_back(p);
+    hull_.add(p);
 }
 
 void OBBestFit_Float::AddCorner(float x0, float y0, float x1, float y1, Outline& outline) {

@@ -71,6 +71,30 @@ class OBAngle : public OBRunBuilder {
     void AddCorner(float x0, float y0, float x1, float y1, Outline& outline) override;
 };
 
+// The points of a run kept for the best-fit builder's distance test. While
+// they are whole numbers at most 2048 apart, every cross product of the
+// test is exact in float, and the point farthest from a line is always a
+// corner of their convex hull: the test then looks only at the hull and
+// the few points added since it was last made, not at every point.
+class RunHull {
+  public:
+    void clear();
+    void add(OutlinePoint p);
+    // The largest |(b - a) x (q - a)| over the points q, for a among them;
+    // false when it cannot be had exactly this way.
+    bool widest(OutlinePoint a, OutlinePoint b, float& cross) const;
+
+  private:
+    struct Corner {
+        int32_t x, y;
+    };
+    void rebuild();
+    std::vector<Corner> hull_;
+    std::vector<Corner> recent_;
+    int32_t minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
+    bool exact_ = true;
+};
+
 class OBBestFit_Float : public OBRunBuilder {
   public:
     void AddPoint(float x, float y, Outline& outline) override;
@@ -82,7 +106,11 @@ class OBBestFit_Float : public OBRunBuilder {
     const std::vector<int32_t>& RunEnds() const { return runEnds_; }
 
   private:
+    // Whether some point of the run after its first lies farther than the
+    // tolerance from the line through its first point and p.
+    bool LeavesRun(OutlinePoint p) const;
     std::vector<int32_t> runEnds_;
+    RunHull hull_;
 };
 
 class OBBestFit_Int : public OBRunBuilder {

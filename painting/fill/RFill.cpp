@@ -2,14 +2,21 @@
 
 #include "painting/fill/FloodFill.h"
 
+#include "framework/bitmaps/bmRecord.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/ports.h"
+#include "framework/graphics/rects.h"
 #include "framework/graphics/regions.h"
+#include "framework/memory/memory.h"
 #include "platform/gfx/GraphicsPort.h"
+#include "vdriver/ShellServices.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
+
+#include <cmath>
 
 namespace Pictorion {
 
@@ -152,6 +159,35 @@ void RFill::Draw(int32_t, int32_t, memObject* updateRegion) {
         if (canvas) dcEndGWorld(mPort);
     }
     if (updateRegion) vdInvalidateRect(InvalidRect());
+}
+
+RFloatRect RFill::PointerImageRect(memObject* image, const vObject* sprite) {
+    RFloatRect r;
+    if (!image || !sprite) return r;
+    const bmHeader h = bmReadHeader(memDerefHandle(image));
+    r.width = h.width * CursorScaleX();
+    r.height = h.height * CursorScaleY();
+    const int32_t mouse = GetMouseInCanvas();
+    dcPoint pointer{PackedX(mouse), PackedY(mouse)};
+    rectPinPointInside(GetCanvasRect(), pointer);
+    r.x = float(pointer.x - sprite->bounds.left);
+    r.y = float(pointer.y - sprite->bounds.top) - r.height / 2;
+    return r;
+}
+
+RFloatRect RFill::FromSpriteBottom(RFloatRect r, const vObject* sprite) {
+    if (sprite) r.y = float(sprite->bounds.bottom - sprite->bounds.top) - (r.y + r.height);
+    return r;
+}
+
+RFloatRect RFill::CursorImageRect(memObject* image, vObject* sprite) {
+    RFloatRect r = PointerImageRect(image, sprite);
+    if (!image || !sprite) return r;
+    const long width = sprite->bounds.right - sprite->bounds.left;
+    const long height = sprite->bounds.bottom - sprite->bounds.top;
+    if (const long past = std::lround(r.x + r.width) - width; past > 0) r.x -= float(past);
+    if (const long past = std::lround(r.y + r.height) - height; past > 0) r.y -= float(past);
+    return FromSpriteBottom(r, sprite);
 }
 
 } // namespace Pictorion

@@ -42,6 +42,10 @@ class RFill : public RTool {
     // The composite: the canvas as before the fill, then the fill image
     // through the mask, inside the canvas rectangle.
     void Draw(int32_t x, int32_t y, memObject* updateRegion) override;
+    // The bucket's picture with its left edge on the pointer (held inside
+    // the canvas) and its middle on the pointer's row, moved back inside
+    // the sprite where its rounded far edge would pass it.
+    RFloatRect CursorImageRect(memObject* image, vObject* sprite) override;
 
     void SetFillResource(int16_t id) { mFillResource = id; }
     int16_t FillResource() const { return mFillResource; }
@@ -63,6 +67,15 @@ class RFill : public RTool {
     const dcRect& InvalidRect();
 
   protected:
+    // The cursor picture's rectangle at the pointer, scaled by the shared
+    // cursor factors, its left edge on the pointer's x and its middle on
+    // the pointer's y (the pointer held inside the canvas), measured from
+    // the sprite's top-left with y downward. Empty without image or sprite.
+    static RFloatRect PointerImageRect(memObject* image, const vObject* sprite);
+    // The same rectangle measured, as DrawCursor takes it, from the
+    // sprite's bottom with y upward.
+    static RFloatRect FromSpriteBottom(RFloatRect r, const vObject* sprite);
+
     int16_t mFillResource = 0;
     dcRect mMaskRect{};
     uint16_t mBackupPort = 0;

@@ -8,6 +8,10 @@
 #include "framework/global/globals.h"
 #include "framework/graphics/ports.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/vObject.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Pictorion {
 
@@ -46,6 +50,17 @@ void RPatternFill::FreeFillBuffers() {
         mPattern = nullptr;
     }
     RFill::FreeFillBuffers();
+}
+
+RFloatRect RPatternFill::CursorImageRect(memObject* image, vObject* sprite) {
+    const RFloatRect r = PointerImageRect(image, sprite);
+    if (!image || !sprite) return r;
+    dcRect& b = sprite->bounds;
+    if (r.height == float(b.bottom - b.top)) return {0, 0, r.width, r.height};
+    // Never narrower than a pixel, even for a picture left of or above it.
+    b.right = int16_t(b.left + std::max(1L, std::lround(r.x + r.width)));
+    b.bottom = int16_t(b.top + std::max(1L, std::lround(r.y + r.height)));
+    return FromSpriteBottom(r, sprite);
 }
 
 void RPatternFill::RenderFill(int32_t point) {

@@ -22,6 +22,10 @@ class RPatternFill : public RFill {
     // The base's, then the pattern bitmap from the fill resource.
     bool AllocateFillBuffers() override;
     void FreeFillBuffers() override;
+    // The bucket's picture at the pointer as the fill base places it, or
+    // at the sprite's corner when it is as high as the sprite; the sprite
+    // then ends at the picture's rounded far corner.
+    RFloatRect CursorImageRect(memObject* image, vObject* sprite) override;
     // The backup into the fill port, then tiles from the offset of the
     // pointer to the press point, over the mask rectangle.
     void RenderFill(int32_t point) override;

@@ -14,7 +14,7 @@ namespace Pictorion {
 
 class RAlignedStamp : public RTool {
   public:
-    static constexpr int16_t kCursorId = 10015;
+    static constexpr int16_t kCursorId = 10033;
     // Tiles blend over the picture.
     static constexpr uint16_t kTileMode = 8;
 

@@ -254,6 +254,14 @@ class RTool {
     vObject* NewCursorSprite();
     // Hands the sprite to the pointer, moving within the limits.
     void attachCursor(vObject* sprite, const dcRect& limits);
+    // The shared cursor scale factors (canvas size / screen size) of the
+    // last picture cursor built; 1 before any.
+    static float CursorScaleX();
+    static float CursorScaleY();
+    // Draws the cursor image into CursorImageRect of the sprite.
+    void drawCursorImage(vObject* sprite);
+    // {0, 0} and the image's size times the shared cursor factors.
+    static RFloatRect scaledCursorImageRect(memObject* image);
 
   private:
     void disposeCursorPort();

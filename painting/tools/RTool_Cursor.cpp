@@ -121,6 +121,14 @@ void blendRecord(memObject* record, const dcRect& r) {
 
 } // namespace
 
+float RTool::CursorScaleX() {
+    return gFactors.x;
+}
+
+float RTool::CursorScaleY() {
+    return gFactors.y;
+}
+
 void RTool::disposeCursorPort() {
     DisposeToolPort(mCursorPort);
     mCursorPort = 0;
@@ -261,13 +269,27 @@ void RTool::DrawCursor(vObject* sprite) {
         dcDrawBitmapData(uint16_t(layer->width()), uint16_t(layer->height()),
                          int16_t(layer->rowBytes()), uint16_t(bmDepth32 | bmPremultipliedFlag),
                          layer->data(), b.left, b.top, 8);
-    if (!mCursorImage) return;
+    drawCursorImage(sprite);
+}
+
+void RTool::drawCursorImage(vObject* sprite) {
+    if (!mCursorImage || !sprite) return;
+    const dcRect& b = sprite->bounds;
     // The image rectangle measures y up from the sprite's bottom.
     const RFloatRect r = CursorImageRect(mCursorImage, sprite);
     const int16_t left = int16_t(b.left + std::lround(r.x));
     const int16_t bottom = int16_t(b.bottom - std::lround(r.y));
     blendRecord(mCursorImage, {left, int16_t(bottom - std::lround(r.height)),
                                int16_t(left + std::lround(r.width)), bottom});
+}
+
+RFloatRect RTool::scaledCursorImageRect(memObject* image) {
+    RFloatRect r;
+    if (!image) return r;
+    const bmHeader h = bmReadHeader(memDerefHandle(image));
+    r.width = h.width * gFactors.x;
+    r.height = h.height * gFactors.y;
+    return r;
 }
 
 RFloatRect RTool::CursorImageRect(memObject* image, vObject* sprite) {

@@ -2,9 +2,11 @@
 // files for qrvk ("tBMP.6000" and the like) with the program's own header
 // writer, so that the build and the program write libraries alike.
 //
-//   artlib header FOLDER TYPE [ID "TITLE" ...]
+//   artlib header FOLDER TYPE[/ITEMTYPE] [ID "TITLE" ...]
 //
-// Every "TYPE.ID" file of the folder becomes an item, in id order; a
+// Every "TYPE.ID" file of the folder becomes an item, in id order (the
+// files "ITEMTYPE.ID" when the items are resources of another type, as the
+// stamps library's pictures are); a
 // "tTHM.ID" file beside it is its thumbnail. Each ID "TITLE" pair writes
 // the item's title as "tATX.ID" (UTF-8, no terminating zero).
 
@@ -43,11 +45,13 @@ bool write(const fs::path& file, const void* data, size_t size) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4 || std::string(argv[1]) != "header" || std::string(argv[3]).size() != 4 ||
-        argc % 2 != 0)
-        return fail("usage: artlib header FOLDER TYPE [ID \"TITLE\" ...]");
+    const std::string types = argc >= 4 ? argv[3] : "";
+    if (argc < 4 || std::string(argv[1]) != "header" || (types.size() != 4 && types.size() != 9) ||
+        (types.size() == 9 && types[4] != '/') || argc % 2 != 0)
+        return fail("usage: artlib header FOLDER TYPE[/ITEMTYPE] [ID \"TITLE\" ...]");
     const fs::path folder = argv[2];
-    const std::string type = argv[3];
+    const std::string type = types.substr(0, 4);
+    const std::string itemType = types.size() == 9 ? types.substr(5) : type;
     std::map<int, std::string> titles;
     for (int i = 4; i + 1 < argc; i += 2) {
         char* end = nullptr;
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() < 6 || name.compare(0, 5, type + ".") != 0) continue;
+        if (name.size() < 6 || name.compare(0, 5, itemType + ".") != 0) continue;
         const int id = std::atoi(name.c_str() + 5);
         if (id < 1 || id > 32767 || std::to_string(id) != name.substr(5))
             return fail("bad item file " + name);

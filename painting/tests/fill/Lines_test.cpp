@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <vector>
 
 using Pictorion::BezierCurves;
 using Pictorion::Lines;
@@ -176,4 +178,106 @@ TEST(Lines, ClearEmptiesRowsAndOutlines) {
     EXPECT_TRUE(curves.GetCurves().empty());
     curves.Build(); // no rows left: nothing to trace
     EXPECT_TRUE(curves.GetOutlines().empty());
+}
+
+namespace {
+
+// The best-fit rule read plainly: every point of the run after its first
+// is measured against the line through the first and the new point.
+struct PlainBestFit {
+    static float Distance(OutlinePoint p, OutlinePoint a, OutlinePoint b) {
+        const float chord = std::hypot(b.x - a.x, b.y - a.y);
+        if (chord == 0) return 0;
+        return std::fabs((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / chord;
+    }
+    void Add(OutlinePoint p, Outline& outline) {
+        if (outline.empty()) {
+            outline.push_back(p);
+            ends.push_back(0);
+        }
+        if (!run.empty()) {
+            if (p == run.back()) return;
+            outline.push_back(p);
+            const auto index = int32_t(outline.size() - 1);
+            for (size_t i = 1; i < run.size(); ++i)
+                if (Distance(run[i], run[0], p) > 0.99f) {
+                    run = {outline[outline.size() - 2], p};
+                    ends.push_back(index);
+                    return;
+                }
+            if (run.size() == 1)
+                ends.push_back(index);
+            else
+                ends.back() = index;
+        }
+        run.push_back(p);
+    }
+    Outline run;
+    std::vector<int32_t> ends;
+};
+
+// Staircases of long runs at random slopes, the way a traced edge goes,
+// with `jitter` in whole pixels or halves, from `origin`, each leg up to
+// `longest` long.
+std::vector<OutlinePoint> Staircase(std::mt19937& random, OutlinePoint origin, float jitter,
+                                    int longest) {
+    std::vector<OutlinePoint> points;
+    OutlinePoint p = origin;
+    for (int leg = 0; leg < 12; ++leg) {
+        const int length = 20 + int(random() % uint32_t(longest));
+        const float slope = float(int(random() % 41) - 20) / 10;
+        const bool steep = random() % 2;
+        for (int t = 0; t < length; ++t) {
+            const float wobble = jitter * float(int(random() % 3) - 1);
+            const OutlinePoint q =
+                steep ? OutlinePoint{p.x + std::round(t * slope) + wobble, p.y + t}
+                      : OutlinePoint{p.x + t, p.y + std::round(t * slope) + wobble};
+            points.push_back(q);
+            points.push_back(q); // as corners repeat the last point
+        }
+        p = points.back();
+    }
+    return points;
+}
+
+} // namespace
+
+// The best-fit builder looks only at the run's hull while it can: it keeps
+// the very points and run ends of the plain rule, for whole and half
+// coordinates and for runs that reach farther than the hull is kept for.
+TEST(OBBestFit_Float, KeepsThePointsAndRunEndsOfThePlainRule) {
+    std::mt19937 random(31);
+    struct Case {
+        const char* name;
+        OutlinePoint origin;
+        float jitter;
+        int longest;
+        int trials;
+    } cases[] = {
+        {"straight runs", {10, 10}, 0, 400, 8},
+        {"rough runs", {500, 300}, 1, 400, 8},
+        {"half pixels", {20, 40}, 0.5f, 400, 8},
+        {"far from the origin", {-3000, 9000}, 1, 400, 8},
+        // Straight legs longer than 2048.
+        {"long runs", {0, 0}, 0, 3000, 1},
+    };
+    for (const Case& c : cases) {
+        for (int trial = 0; trial < c.trials; ++trial) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << trial);
+            const std::vector<OutlinePoint> points =
+                Staircase(random, c.origin, c.jitter, c.longest);
+            auto builder = Pictorion::OutlineBuilder::Make(4);
+            builder->SetTolerance(0.99f);
+            builder->BeginOutline();
+            PlainBestFit plain;
+            Outline ours, theirs;
+            for (const OutlinePoint& p : points) {
+                builder->AddPoint(p.x, p.y, ours);
+                plain.Add(p, theirs);
+            }
+            ASSERT_EQ(ours, theirs);
+            EXPECT_EQ(static_cast<Pictorion::OBBestFit_Float&>(*builder).RunEnds(), plain.ends);
+            EXPECT_GT(plain.ends.size(), 3u);
+        }
+    }
 }

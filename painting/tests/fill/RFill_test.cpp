@@ -43,9 +43,12 @@ std::vector<uint8_t> TileRecord(bool pattern) {
     return b;
 }
 
+// The stage's own resources, for what is not a tile.
+ResourceHandleSource gStageResources = nullptr;
+
 memObject* ServeTiles(uint32_t type, uint16_t id) {
-    if (type != kBitmapResourceType) return nullptr;
-    if (id != uint16_t(kSolidTile) && id != uint16_t(kPatternTile)) return nullptr;
+    if (type != kBitmapResourceType || (id != uint16_t(kSolidTile) && id != uint16_t(kPatternTile)))
+        return gStageResources ? gStageResources(type, id) : nullptr;
     const std::vector<uint8_t> b = TileRecord(id == uint16_t(kPatternTile));
     memObject* h = nullptr;
     NewHandleFromData(&h, b.data(), uint32_t(b.size()));
@@ -70,11 +73,13 @@ class Fill : public RoundToolTest {
     void SetUp() override {
         RoundToolTest::SetUp();
         previousSource = SetResourceHandleSource(ServeTiles);
+        gStageResources = previousSource;
         services.color = dcColorFromRGB(0xE0, 0x10, 0x10);
     }
     void TearDown() override {
         setInput(plat::InputEvent::Kind::MouseUp, 0);
         SetResourceHandleSource(previousSource);
+        gStageResources = nullptr;
         RoundToolTest::TearDown();
     }
     // The live keyboard and button as a real press leaves them.
@@ -270,6 +275,161 @@ TEST_F(Fill, WithoutItsTileThePressChangesNothing) {
     pour(tool, 31000, at(125, 72));
     EXPECT_EQ(canvasPixels(), before);
     EXPECT_EQ(tool.Mask(), nullptr);
+}
+
+// A press that cannot have its mask or both ports fills nothing and keeps
+// nothing: a clip area wider than a mask can be, and a port table with
+// room for the backup port but not the fill port.
+TEST_F(Fill, APressWithoutItsBuffersFillsNothingAndKeepsNothing) {
+    drawOutline();
+    const auto before = canvasPixels();
+    {
+        RSolidFill tool;
+        tool.SetFillResource(kSolidTile);
+        tool.BeginUseRect(state.backdropPort, -1, {-16400, 50, 16400, 98});
+        tool.MouseDown(at(125, 72), nullptr, nullptr);
+        EXPECT_EQ(canvasPixels(), before);
+        EXPECT_EQ(tool.Mask(), nullptr);
+        EXPECT_EQ(tool.BackupPort(), 0);
+        EXPECT_EQ(tool.FillPort(), 0);
+        EXPECT_EQ(tool.Pattern(), nullptr);
+    }
+    std::vector<uint16_t> taken;
+    while (const uint16_t port = dcNewMemoryPort(1, 1, 32, nullptr, 0))
+        taken.push_back(port);
+    ASSERT_GT(taken.size(), 1u);
+    dcDisposePort(taken.back());
+    taken.pop_back();
+    RSolidFill tool;
+    tool.SetFillResource(kSolidTile);
+    tool.BeginUseRect(state.backdropPort, -1, kCanvas);
+    tool.MouseDown(at(125, 72), nullptr, nullptr);
+    EXPECT_EQ(canvasPixels(), before);
+    EXPECT_EQ(tool.Mask(), nullptr);
+    EXPECT_EQ(tool.BackupPort(), 0);
+    EXPECT_EQ(tool.FillPort(), 0);
+    // The backup port made on the way was given back: its slot is free.
+    const uint16_t again = dcNewMemoryPort(1, 1, 32, nullptr, 0);
+    EXPECT_NE(again, 0);
+    if (again) taken.push_back(again);
+    for (uint16_t port : taken)
+        dcDisposePort(port);
+}
+
+// The bucket's picture, 20 x 10, on a screen that shows the canvas twice
+// as large, so the shared cursor factors halve it to 10 x 5. Each case
+// puts the pointer somewhere and reads where the picture goes in a 40 x 40
+// sprite at (90, 40); rectangles are measured from the sprite's bottom,
+// y upward, as DrawCursor takes them.
+class FillCursor : public Fill, public RApplicationServices {
+  protected:
+    void SetUp() override {
+        Fill::SetUp();
+        previousApp = SetApplicationServices(this);
+        add(RTool::kCursorType, RFill::kCursorId,
+            cursorRecord(0, 0, 0, vdtest::bitmapRecord(20, 10, 0xFF0000)));
+        maker.BuildCursor(RFill::kCursorId);
+        ASSERT_NE(maker.CursorImage(), nullptr);
+    }
+    void TearDown() override {
+        maker.RemoveCursor();
+        SetApplicationServices(previousApp);
+        Fill::TearDown();
+    }
+    int32_t GetMouseInCanvas() override { return mouse; }
+    RFloatRect CanvasToScreenRect(const RFloatRect& r) override {
+        return {r.x * 2, r.y * 2, r.width * 2, r.height * 2};
+    }
+    RFloatRect ScreenToCanvasRect(const RFloatRect& r) override { return r; }
+    dcRect GetCanvasRect() override { return kCanvas; }
+
+    // A fill base with nothing to pour, for its own placement.
+    struct Bucket : RFill {
+        Bucket() : RFill(0) {}
+        void RenderFill(int32_t) override {}
+    };
+    static void expectRect(const RFloatRect& r, const RFloatRect& want) {
+        EXPECT_FLOAT_EQ(r.x, want.x);
+        EXPECT_FLOAT_EQ(r.y, want.y);
+        EXPECT_FLOAT_EQ(r.width, want.width);
+        EXPECT_FLOAT_EQ(r.height, want.height);
+    }
+    RTool maker{kNoToolId};
+    int32_t mouse = 0;
+    RApplicationServices* previousApp = nullptr;
+};
+
+TEST_F(FillCursor, TheBucketSitsRightOfThePointerAndStaysInItsSprite) {
+    struct Case {
+        const char* name;
+        int32_t mouse;
+        RFloatRect want;
+    } cases[] = {
+        // Left edge on x = 110, middle on y = 60: top 17.5 from the
+        // sprite's top, so 17.5 up from its bottom.
+        {"inside", at(110, 60), {20, 17.5f, 10, 5}},
+        // The right edge would reach 45 of 40: moved left by 5.
+        {"near the right", at(125, 60), {30, 17.5f, 10, 5}},
+        // The bottom would reach 41.5, rounded 42 of 40: moved up by 2.
+        {"near the bottom", at(110, 79), {20, 0.5f, 10, 5}},
+        // Left of the canvas the pointer is held on its left column.
+        {"left of the canvas", at(60, 60), {10, 17.5f, 10, 5}},
+        // Above the canvas, on its top row: top 7.5.
+        {"above the canvas", at(110, 10), {20, 27.5f, 10, 5}},
+    };
+    Bucket bucket;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vObject sprite;
+        sprite.bounds = {90, 40, 130, 80};
+        mouse = c.mouse;
+        expectRect(bucket.CursorImageRect(maker.CursorImage(), &sprite), c.want);
+        EXPECT_EQ(sprite.bounds, (dcRect{90, 40, 130, 80}));
+    }
+    vObject sprite;
+    EXPECT_FLOAT_EQ(bucket.CursorImageRect(nullptr, &sprite).width, 0);
+    EXPECT_FLOAT_EQ(bucket.CursorImageRect(maker.CursorImage(), nullptr).width, 0);
+}
+
+TEST_F(FillCursor, ThePatternFillsSpriteEndsAtThePicturesFarCorner) {
+    RSolidFill fill;
+    // As high as the picture: at the sprite's corner, the sprite kept.
+    vObject fits;
+    fits.bounds = {100, 60, 110, 65};
+    mouse = at(130, 70);
+    expectRect(fill.CursorImageRect(maker.CursorImage(), &fits), {0, 0, 10, 5});
+    EXPECT_EQ(fits.bounds, (dcRect{100, 60, 110, 65}));
+
+    // Otherwise at the pointer, and the sprite's right and bottom move to
+    // the picture's rounded far corner, (120, 62.5) rounded to (120, 63).
+    vObject sprite;
+    sprite.bounds = {90, 40, 130, 80};
+    mouse = at(110, 60);
+    expectRect(fill.CursorImageRect(maker.CursorImage(), &sprite), {20, 0.5f, 10, 5});
+    EXPECT_EQ(sprite.bounds, (dcRect{90, 40, 120, 63}));
+}
+
+TEST_F(FillCursor, TheCursorDrawsThePictureBesideThePointer) {
+    // The fill tool's own sprite from a press; the pointer then moves.
+    Bucket bucket;
+    use(bucket, 1);
+    mouse = at(120, 70);
+    bucket.MouseDown(at(120, 70), nullptr, nullptr);
+    vObject* sprite = voFindById(int16_t(bucket.CursorSpriteId()));
+    ASSERT_NE(sprite, nullptr);
+    const dcRect b = sprite->bounds;
+    mouse = at(b.left + 5, b.top + 20);
+    dcSetPort(stagePort);
+    dcFillRect(b, dcColorWhite, 0);
+    bucket.DrawCursor(sprite);
+    // Ten columns of red from the pointer's, five rows about its row.
+    EXPECT_EQ(pixel(b.left + 5, b.top + 19), 0xFFFF0000u);
+    EXPECT_EQ(pixel(b.left + 14, b.top + 20), 0xFFFF0000u);
+    EXPECT_EQ(pixel(b.left + 4, b.top + 19), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(b.left + 15, b.top + 19), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(b.left + 8, b.top + 16), 0xFFFFFFFFu);
+    EXPECT_EQ(pixel(b.left + 8, b.top + 23), 0xFFFFFFFFu);
+    bucket.RemoveCursor();
 }
 
 } // namespace

@@ -498,4 +498,116 @@ void maskedCompositeRow(const uint8_t* fill, const uint8_t* mask, uint8_t* dst, 
     maskedCompositeRowScalar(fill + 4 * i, mask + i, dst + 4 * i, count - i);
 }
 
+namespace {
+
+#ifdef PLAT_FAST_X86
+// Eight pixels and their coverage bytes at once: bit i of the answer is
+// set when pixel i is uncovered and of the colour.
+__attribute__((target("avx2"))) inline uint32_t
+unfilledOfColour8(const uint8_t* pixels, const uint8_t* mask, __m256i keep, __m256i want) {
+    const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
+    const __m256i same = _mm256_cmpeq_epi32(_mm256_and_si256(p, keep), want);
+    uint64_t m8;
+    std::memcpy(&m8, mask, 8);
+    const __m256i m = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(int64_t(m8)));
+    const __m256i open = _mm256_cmpeq_epi32(m, _mm256_setzero_si256());
+    return uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(same, open))));
+}
+
+__attribute__((target("avx2"))) size_t unfilledRunAVX2(const uint8_t* pixels, const uint8_t* mask,
+                                                       size_t count, uint32_t colour) {
+    const __m256i keep = _mm256_set1_epi32(int(colourBits(0xFFFFFFFFu)));
+    const __m256i want = _mm256_set1_epi32(int(colourBits(colour)));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const uint32_t bits = unfilledOfColour8(pixels + 4 * i, mask + i, keep, want);
+        if (bits != 0xFF) return i + size_t(__builtin_ctz(~bits));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) size_t unfilledRunBackAVX2(const uint8_t* pixelsEnd,
+                                                           const uint8_t* maskEnd, size_t count,
+                                                           uint32_t colour) {
+    const __m256i keep = _mm256_set1_epi32(int(colourBits(0xFFFFFFFFu)));
+    const __m256i want = _mm256_set1_epi32(int(colourBits(colour)));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const uint32_t bits =
+            unfilledOfColour8(pixelsEnd - 4 * (i + 8), maskEnd - (i + 8), keep, want);
+        // Counted from the top bit down.
+        if (bits != 0xFF) return i + size_t(__builtin_clz(~bits << 24));
+    }
+    return i;
+}
+#else
+// Never called: without vectors the scalar twins do all.
+size_t unfilledRunAVX2(const uint8_t*, const uint8_t*, size_t, uint32_t) {
+    return 0;
+}
+size_t unfilledRunBackAVX2(const uint8_t*, const uint8_t*, size_t, uint32_t) {
+    return 0;
+}
+#endif
+
+} // namespace
+
+size_t unfilledRunOfColourScalar(const uint8_t* pixels, const uint8_t* mask, size_t count,
+                                 uint32_t colour) {
+    const uint32_t want = colourBits(colour);
+    size_t i = 0;
+    while (i < count && mask[i] == 0 && colourBits(load32(pixels + 4 * i)) == want)
+        ++i;
+    return i;
+}
+
+size_t unfilledRunOfColourBackScalar(const uint8_t* pixelsEnd, const uint8_t* maskEnd, size_t count,
+                                     uint32_t colour) {
+    const uint32_t want = colourBits(colour);
+    size_t i = 0;
+    while (i < count && maskEnd[-1 - ptrdiff_t(i)] == 0 &&
+           colourBits(load32(pixelsEnd - 4 * (i + 1))) == want)
+        ++i;
+    return i;
+}
+
+namespace {
+
+// The vector scan where there is one, then the scalar twin from where it
+// stopped; a stop inside the vectors ends the run there.
+template <class Vector, class Scalar>
+size_t vectorThenScalar(size_t count, Vector vector, Scalar scalar) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) {
+        i = vector();
+        if (count - i >= 8) return i;
+    }
+#else
+    (void)vector;
+    (void)count;
+#endif
+    return i + scalar(i);
+}
+
+} // namespace
+
+size_t unfilledRunOfColour(const uint8_t* pixels, const uint8_t* mask, size_t count,
+                           uint32_t colour) {
+    return vectorThenScalar(
+        count, [&] { return unfilledRunAVX2(pixels, mask, count, colour); },
+        [&](size_t i) {
+            return unfilledRunOfColourScalar(pixels + 4 * i, mask + i, count - i, colour);
+        });
+}
+
+size_t unfilledRunOfColourBack(const uint8_t* pixelsEnd, const uint8_t* maskEnd, size_t count,
+                               uint32_t colour) {
+    return vectorThenScalar(
+        count, [&] { return unfilledRunBackAVX2(pixelsEnd, maskEnd, count, colour); },
+        [&](size_t i) {
+            return unfilledRunOfColourBackScalar(pixelsEnd - 4 * i, maskEnd - i, count - i, colour);
+        });
+}
+
 } // namespace plat::fast

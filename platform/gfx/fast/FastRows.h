@@ -73,6 +73,21 @@ void maskedCompositeRow(const uint8_t* fill, const uint8_t* mask, uint8_t* dst, 
 void maskedCompositeRowScalar(const uint8_t* fill, const uint8_t* mask, uint8_t* dst,
                               size_t count);
 
+// The flood fill's run of one colour: how many of the `count` 32-bit
+// pixels from `pixels` on, with their coverage bytes from `mask` on, have
+// coverage 0 and colour bytes (bytes 1-3 in memory; byte 0 ignored) equal
+// to those of `colour`, a pixel word as it lies in memory. The Back form
+// counts leftwards from the pixel before `pixelsEnd` and the byte before
+// `maskEnd`.
+size_t unfilledRunOfColour(const uint8_t* pixels, const uint8_t* mask, size_t count,
+                           uint32_t colour);
+size_t unfilledRunOfColourScalar(const uint8_t* pixels, const uint8_t* mask, size_t count,
+                                 uint32_t colour);
+size_t unfilledRunOfColourBack(const uint8_t* pixelsEnd, const uint8_t* maskEnd, size_t count,
+                               uint32_t colour);
+size_t unfilledRunOfColourBackScalar(const uint8_t* pixelsEnd, const uint8_t* maskEnd, size_t count,
+                                     uint32_t colour);
+
 // Whether the AVX2 kernels are in use on this processor.
 bool usingAVX2();
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -249,4 +250,43 @@ TEST(FastCopy, LeavesOtherCasesToThePlainLoops) {
     EXPECT_FALSE(plat::fast::tryFastCopyBits(*s32, *plat::Surface::create(4, 4, 32), q));
     q.srcRect = {0, 0, 2, 2}; // 8-bit scaling
     EXPECT_FALSE(plat::fast::tryFastCopyBits(*s8, *plat::Surface::create(4, 4, 8), q));
+}
+
+// Rows of one colour with random alpha bytes and one stopper at k: a
+// pixel differing in one colour byte, or one already covered. Both
+// directions, at every length and place around the vector width, agree
+// with their twins and stop exactly there.
+TEST(FastRows, RunsOfOneColourStopAtTheFirstOtherOrCoveredPixel) {
+    std::mt19937 random(23);
+    const uint8_t colour[4] = {0x00, 0x12, 0x34, 0x56};
+    uint32_t word;
+    std::memcpy(&word, colour, 4);
+    for (size_t n = 0; n < 40; ++n) {
+        for (size_t k = 0; k <= n; ++k) {
+            for (int stopper = 0; stopper < 4; ++stopper) {
+                Bytes pixels(n * 4), mask(n, 0);
+                for (size_t i = 0; i < n; ++i) {
+                    std::memcpy(&pixels[i * 4], colour, 4);
+                    pixels[i * 4] = uint8_t(random());
+                }
+                if (k < n) {
+                    if (stopper == 3)
+                        mask[k] = uint8_t(1 + random() % 255);
+                    else
+                        pixels[k * 4 + 1 + size_t(stopper)] ^= 0x01;
+                }
+                SCOPED_TRACE(testing::Message() << "n " << n << " k " << k << " by " << stopper);
+                EXPECT_EQ(plat::fast::unfilledRunOfColour(pixels.data(), mask.data(), n, word), k);
+                EXPECT_EQ(
+                    plat::fast::unfilledRunOfColourScalar(pixels.data(), mask.data(), n, word), k);
+                const size_t back = k < n ? n - 1 - k : n;
+                EXPECT_EQ(plat::fast::unfilledRunOfColourBack(pixels.data() + n * 4,
+                                                              mask.data() + n, n, word),
+                          back);
+                EXPECT_EQ(plat::fast::unfilledRunOfColourBackScalar(pixels.data() + n * 4,
+                                                                    mask.data() + n, n, word),
+                          back);
+            }
+        }
+    }
 }
