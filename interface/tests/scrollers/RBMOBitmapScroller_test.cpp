@@ -92,6 +92,25 @@ TEST_F(SlideStripScroller, TheDraggedSlideFollowsThePointer) {
     EXPECT_EQ(0, strip->SlideDragSprite());
 }
 
+// A slide held over the forward arrow scrolls the strip while it stays
+// there, and the drop lands on the page then shown.
+TEST_F(SlideStripScroller, ADraggedSlideOverAnArrowScrolls) {
+    shell.mouse = cardPoint(0);
+    shell.buttonDown = true;
+    inputs.OfferMouseDown(0, cardPoint(0), 0, 0);
+    run(40);
+    ASSERT_NE(0, strip->SlideDragSprite());
+    pointAt(Pictorion::PackPoint(600, 310));
+    run(1500);
+    EXPECT_EQ(2, strip->GetTopIndex());
+    pointAt(cardPoint(11));
+    inputs.OfferMouseUp(0, cardPoint(11));
+    shell.buttonDown = false;
+    run(100);
+    // Slot 13 (card 11 of the page from 2): slide 1 lands before slide 14.
+    EXPECT_EQ("Slide 1.dpic", show.slides[12]);
+}
+
 TEST_F(SlideStripScroller, DroppingASlideRightAfterItselfMovesNothing) {
     drag(cardPoint(2), cardPoint(3));
     EXPECT_TRUE(show.moves.empty());
