@@ -519,7 +519,7 @@ void RBBitmapScroller::StartDrag(int32_t point) {
     }
     // Started at once, so that it has its place before the drag takes it.
     voSetImage(sprite, 0, nullptr, true);
-    LinkSprite(sprite).userData = const_cast<RSpriteLink*>(FindSpriteLink(found))->userData;
+    if (const RSpriteLink* link = FindSpriteLink(found)) LinkSprite(sprite).userData = link->userData;
     sprite->user1 = int32_t(cell + GetTopIndex());
     sprite->onMouse = beginDrag;
     plat::EventRecord event;
@@ -529,10 +529,11 @@ void RBBitmapScroller::StartDrag(int32_t point) {
     postToOwner(kDragStarted, nullptr, 0);
 }
 
-void RBBitmapScroller::Drop(int16_t dragSprite, int32_t point) {
+// The target is looked for under the pointer as it is now, wherever the
+// release was reported.
+void RBBitmapScroller::Drop(int16_t dragSprite, int32_t /*point*/) {
     vObject* sprite = LiveSprite(dragSprite);
     if (!sprite) return;
-    (void)point;
     const int32_t mouse = GetMouseInCanvas();
     const dcPoint at{PackedX(mouse), PackedY(mouse)};
     const EntryRecord* record = Record(int16_t(sprite->user1));
