@@ -26,6 +26,7 @@ constexpr uint32_t kSound = resFourCC("tWAV");
 constexpr uint32_t kButtons = resFourCC("MBTN");
 constexpr uint32_t kRegs = resFourCC("REGS");
 constexpr uint32_t kRegion = resFourCC("MRGN");
+constexpr uint32_t kStrings = resFourCC("STRL");
 
 using KitArchives = ArchiveStage;
 
@@ -83,6 +84,10 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"ToolPanels.qvk", kBitmap, tiles},
         {"ToolPanels.qvk", kSound, {7320}},
         {"Library/Stamps/Stamps.dlb", kBitmap, stamps},
+        {"Picker.qvk", kFrames, {5000, 5500}},
+        {"Picker.qvk", kScript, {5000, 5007, 5104, 5140, 5141, 5231}},
+        {"Picker.qvk", kRegion, {666, 667, 668, 678, 5400, 5411}},
+        {"Picker.qvk", kStrings, {7000, 8500}},
     };
     std::string opened;
     for (const Holding& h : holdings) {
@@ -230,7 +235,9 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"EaselHelp.qvk", 20000}, 3},
         {{"PickerHelp.qvk", 21000}, 1},
         {{"ColorPicker.qvk", 1500}, 6},
-        {{"SmallPicker.qvk", 1500}, 6}};
+        {{"SmallPicker.qvk", 1500}, 6},
+        {{"Picker.qvk", 5000}, 232},
+        {{"Picker.qvk", 5500}, 9}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

@@ -33,7 +33,8 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "RPickBgColorDlg.qvk", "RABCTextDlg.qvk",
                                                    "AutoHelp.qvk", "EaselHelp.qvk",
                                                    "PickerHelp.qvk", "ColorPicker.qvk",
-                                                   "SmallPicker.qvk", "ToolPanels.qvk"};
+                                                   "SmallPicker.qvk", "ToolPanels.qvk",
+                                                   "Picker.qvk"};
     return names;
 }
 

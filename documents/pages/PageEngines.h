@@ -12,6 +12,7 @@
 #include "framework/graphics/rects.h"
 #include "framework/text/tString.h"
 #include "interface/keys/EditKeyFilters.h"
+#include "interface/slideshows/RSlideShowDocument.h"
 #include "vdriver/paths/RPageObjectFrameRenderer.h"
 
 #include <cstdint>
@@ -253,32 +254,6 @@ class RPageSoundMaker {
 RPageSoundMaker* SetPageSoundMaker(RPageSoundMaker* maker);
 RPageSoundMaker* GetPageSoundMaker();
 
-// ---- the slide shows ----
-
-// A slide's settings as a page keeps them.
-struct SlideSettings {
-    int16_t transitionEffect = 4;
-    int16_t transitionSound = 4;
-    // The time to the next slide in seconds, and whether the show goes on
-    // by itself.
-    float interval = 7.0f;
-    uint8_t advanceFlag = 0;
-};
-
-// The slide show (project document) a page belongs to.
-class RSlideShowDocument {
-  public:
-    virtual ~RSlideShowDocument() = default;
-    // The slide at the old number now has the new number; the document's
-    // answer.
-    virtual int32_t RenumberSlide(int16_t oldNumber, int16_t newNumber) = 0;
-    // The slide at the number is the picture at the path now.
-    virtual int32_t SetSlideFile(int16_t /*number*/, const fileSpec& /*path*/) { return 0; }
-    // The slide's entry takes the picture's path and the slide's settings.
-    virtual int32_t WriteSlideEntry(int16_t /*number*/, const fileSpec& /*path*/,
-                                    const SlideSettings& /*settings*/) {
-        return 0;
-    }
-};
+// The slide shows a page belongs to: RSlideShowDocument.
 
 } // namespace Pictorion

@@ -176,39 +176,19 @@ class PickersApplication final : public e2e::Application {
                        .width = kWidth,
                        .height = kHeight,
                        .archive = DAUBERY_APP_ARCHIVE}) {}
-    wkxEventWindow* eventWindow() override { return window_; }
-    wkxEventWindow* mainWindow() override { return window_; }
+    wkxEventWindow* eventWindow() override { return stage_.window(); }
+    wkxEventWindow* mainWindow() override { return stage_.window(); }
     void loopEnded() override {
         screen_.reset();
         if (task_) wkxDisposeTask(task_);
         SetPickerHost(nullptr);
-        SetHotSpotHost(nullptr);
-        SetScreenParts(nullptr);
-        SetApplicationServices(nullptr);
-        stage_.end();
-        if (fixture_) resCloseArchive(fixture_, false, true);
-        SetResourceHandleSource(previousSource_);
-        dcShutdownGraphics();
+        stage_.close();
     }
 
   protected:
     int16_t prepare(plat::Display& display) override {
-        if (!plat::installSDLCursors()) return 4;
-        if (!e2e::Stage::startGraphics()) return 5;
-        fileSpec path(DAUBERY_PICKERS_ARCHIVE, fileEncodingPOSIX);
-        fixture_ = resOpenArchive(&path, true);
-        if (!fixture_) return 6;
-        // Bitmaps are loaded from the open archives, as once the archive
-        // layer has started in the program.
-        previousSource_ = SetResourceHandleSource(resLoadDetached);
-        window_ = stage_.openWindow(display, "Daubery pickers e2e", host_);
-        if (!window_) return 7;
-        SetApplicationServices(&host_);
-        SetHotSpotHost(&host_);
-        SetScreenParts(&ButtonScreenParts());
         SetPickerHost(&pickerHost_);
-        window_->showAndSelect();
-        return 0;
+        return stage_.open(display, "Daubery pickers e2e", host_, DAUBERY_PICKERS_ARCHIVE);
     }
 
     void runOnce() override {
@@ -248,10 +228,7 @@ class PickersApplication final : public e2e::Application {
   private:
     Host host_;
     PickerHost pickerHost_;
-    RDisplayWindow* window_ = nullptr; // deleted with the window list
-    resArchive fixture_ = nullptr;
-    ResourceHandleSource previousSource_ = nullptr;
-    e2e::Stage stage_;
+    e2e::ArchiveStage stage_;
     std::unique_ptr<PickerScreen> screen_;
     wkxTask* task_ = nullptr;
 };

@@ -5,6 +5,7 @@
 // window port over the main window, an off-screen picture, the display's
 // stage renderer).
 
+#include "archive/resArchive.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/global/globals.h"
@@ -12,12 +13,14 @@
 #include "framework/graphics/ports.h"
 #include "framework/memory/memory.h"
 #include "framework/windows/wkxPacked.h"
+#include "interface/buttons/RButtonScreenParts.h"
 #include "interface/hotspots/HotSpotServices.h"
 #include "shell/window/RDisplayWindow.h"
 #include "vdriver/vdBlit.h"
 #include "vdriver/vdCore.h"
 
 #include "platform/display/Display.h"
+#include "platform/display/SDLCursors.h"
 #include "platform/display/StageRenderer.h"
 #include "platform/toolbox/EventManager.h"
 
@@ -130,6 +133,51 @@ class Stage {
     memObject* pixels_ = nullptr;
     std::unique_ptr<plat::StageRenderer> renderer_;
     std::unique_ptr<vdState> state_;
+};
+
+// The stage over the real main window with a test archive open in front
+// of the program's: the cursors, the graphics layer, the archive (bitmaps
+// are loaded from the open archives, as once the archive layer has started
+// in the program), the window shown, and the host serving the application,
+// the hot spots and the buttons' screen parts.
+class ArchiveStage {
+  public:
+    // 0, or the program's exit status for what could not be had: 4 the
+    // cursors, 5 the graphics, 6 the archive, 7 the window.
+    int16_t open(plat::Display& display, const char* title, StageHost& host,
+                 const char* archivePath) {
+        if (!plat::installSDLCursors()) return 4;
+        if (!Stage::startGraphics()) return 5;
+        fileSpec path(archivePath, fileEncodingPOSIX);
+        archive_ = resOpenArchive(&path, true);
+        if (!archive_) return 6;
+        previousSource_ = SetResourceHandleSource(resLoadDetached);
+        window_ = stage_.openWindow(display, title, host);
+        if (!window_) return 7;
+        Pictorion::SetApplicationServices(&host);
+        Pictorion::SetHotSpotHost(&host);
+        Pictorion::SetScreenParts(&Pictorion::ButtonScreenParts());
+        window_->showAndSelect();
+        return 0;
+    }
+    // The hosts taken away, the stage ended, the archive closed and the
+    // graphics layer shut down.
+    void close() {
+        Pictorion::SetHotSpotHost(nullptr);
+        Pictorion::SetScreenParts(nullptr);
+        Pictorion::SetApplicationServices(nullptr);
+        stage_.end();
+        if (archive_) resCloseArchive(archive_, false, true);
+        SetResourceHandleSource(previousSource_);
+        dcShutdownGraphics();
+    }
+    Pictorion::RDisplayWindow* window() const { return window_; }
+
+  private:
+    Stage stage_;
+    resArchive archive_ = nullptr;
+    ResourceHandleSource previousSource_ = nullptr;
+    Pictorion::RDisplayWindow* window_ = nullptr; // deleted with the window list
 };
 
 } // namespace e2e
