@@ -60,6 +60,8 @@ class RParticle : public RGLTool, public RInputObject {
     // The clean copy refreshed, the colours from the drawing colour, one
     // burst at the point, the idle passes begun, the cursor.
     int32_t MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) override;
+    // The input part takes only idle passes; its press stays the base one.
+    using RInputObject::MouseDown;
     // Another burst at the point on every idle pass while held.
     void MoveTo(int32_t point, memObject* updateRegion) override;
     int16_t GetIconResourceID() override { return kIconId; }
