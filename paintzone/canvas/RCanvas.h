@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Pictorion {
 
@@ -71,7 +72,7 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
 
     // ---- the page's sounds and speech ----
     virtual void StopPageSounds();
-    virtual void PlayPageSounds() {}
+    virtual void PlayPageSounds();
     virtual void StopSpeech() {}
     virtual void SpeakPageText(int16_t) {}
 
@@ -116,6 +117,23 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     static bool PageSoundsPlaying();
     static void SetPageSoundsPlaying(bool playing);
 
+    // ---- commands and page playback (RCanvas_Messages.cpp) ----
+    // A sound object whose sound PlayPageSounds turned down, by the
+    // object's type and id: the sound itself dies with the page's runtimes.
+    struct LoweredSound {
+        uint32_t type;
+        int16_t id;
+    };
+    const std::vector<LoweredSound>& LoweredSounds() const { return mLoweredSounds; }
+    // The process-wide flag: something started playing since the last
+    // play command.
+    static bool SomethingStarted();
+
+  private:
+    void handleFileCommand(RMessage& message);
+    void dropStoredBackground();
+    // ---- end of commands and page playback ----
+
   private:
     REasel* currentEasel() const;
     void makeHotSpots(RHotSpotList* hotSpots);
@@ -133,6 +151,7 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     int16_t mPlacing = 0;
     int16_t mMoviePlacing = 0;
     int16_t mSuspendedEditIndex = -1;
+    std::vector<LoweredSound> mLoweredSounds; // commands and page playback
 };
 
 } // namespace Pictorion

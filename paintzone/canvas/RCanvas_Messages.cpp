@@ -1,0 +1,172 @@
+// The canvas's command handler below the easel, and the page's sounds
+// played and stopped for the play commands and a press on the canvas.
+#include "paintzone/canvas/RCanvas.h"
+#include "paintzone/PaintZoneServices.h"
+#include "paintzone/easel/REasel.h"
+
+#include "documents/pages/RBitMapPageObject.h"
+#include "documents/pages/RPage.h"
+#include "documents/pages/RSoundPageObject.h"
+#include "documents/prefs/RGlobalSave.h"
+#include "framework/graphics/dcFixed.h"
+
+#include <algorithm>
+
+namespace Pictorion {
+
+namespace {
+
+// The messages the canvas acts on.
+constexpr uint32_t kMsgStopPlayMode = 244;
+constexpr uint32_t kMsgStopPlaying = 6606;
+constexpr uint32_t kMsgPlayPicture = 6609;
+constexpr uint32_t kMsgChangePicture = 6610;
+constexpr uint32_t kMsgPlaySounds = 6653;
+constexpr uint32_t kMsgStopSounds = 6654;
+constexpr uint32_t kMsgSpeakPicture = 6655;
+constexpr uint32_t kMsgStopSpeaking = 6656;
+constexpr uint32_t kMsgFileCommand = 6660;
+constexpr uint32_t kMsgDropKeptBackground = 6665;
+constexpr uint32_t kMsgColourChosen = 17647;
+constexpr uint32_t kMsgPathAnimationSet = fourCC("pach");
+
+// An object's own sound plays at 70 % while the page's sound, a movie or
+// spoken text plays, and is turned up again by the inverse factor.
+constexpr Fixed kLowered = Fixed(0.7 * fixed1);
+constexpr Fixed kRaised = Fixed(1.4285715 * fixed1 + 0.5);
+
+bool gStarted = false;
+
+// The mode record's settings words: page sounds are on at 1 and 3, page
+// text is spoken at 1 and 3.
+bool OnWord(int16_t word) {
+    return word == 1 || word == 3;
+}
+
+template <typename Operation>
+void ForEachPageSound(RPageData& data, Operation operation) {
+    RIterator it;
+    RPageObject* object = nullptr;
+    while (data.GetNextActiveObject(it, &object, kSoundObjectType) && object)
+        if (auto* sound = dynamic_cast<RSoundPageObject*>(object); sound && sound->GetSound())
+            operation(*sound);
+}
+
+} // namespace
+
+bool RCanvas::SomethingStarted() {
+    return gStarted;
+}
+
+void RCanvas::ListenToMessage(RMessage& message, int button) {
+    switch (message.messageId) {
+    case kMsgStopPlayMode:
+        if (REasel* easel = currentEasel()) easel->ListenToMessage(message, button);
+        break;
+    case kMsgStopPlaying:
+        StopSpeech();
+        StopPageSounds();
+        break;
+    case kMsgPlayPicture:
+        gStarted = false;
+        PlayPageSounds();
+        SpeakPageText(gStarted ? 1 : 0);
+        break;
+    case kMsgChangePicture:
+        ChangePage(static_cast<RPage*>(message.data));
+        break;
+    case kMsgPlaySounds:
+        PlayPageSounds();
+        break;
+    case kMsgStopSounds:
+        StopPageSounds();
+        break;
+    case kMsgSpeakPicture:
+        SpeakPageText(1);
+        break;
+    case kMsgStopSpeaking:
+        StopSpeech();
+        break;
+    case kMsgFileCommand:
+        handleFileCommand(message);
+        break;
+    case kMsgDropKeptBackground:
+        dropStoredBackground();
+        break;
+    case kMsgColourChosen:
+        if (message.data) mCurrentColor = *static_cast<const dcColor*>(message.data);
+        break;
+    case kMsgPathAnimationSet:
+        if (REasel* easel = currentEasel()) {
+            RMessage changed(kMsgEaselEditState, nullptr, 0);
+            easel->ListenToMessage(changed, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The import commands wait for the media importer; every file command,
+// and a value that is none, ends with the canvas stored into the page and
+// the page drawn again.
+void RCanvas::handleFileCommand(RMessage&) {
+    DeactivateHotSpot();
+    if (RPage* page = PaintZoneCurrentPage(); page && page->GetPageData()) {
+        page->GetPageData()->StoreCanvas(0);
+        RedrawPage(page, 1);
+    }
+    RefreshHotSpot();
+}
+
+void RCanvas::dropStoredBackground() {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (RBitMapPageObject* background = data ? data->GetBackground() : nullptr)
+        background->DropStoredRecord();
+}
+
+void RCanvas::PlayPageSounds() {
+    RPage* page = PaintZoneCurrentPage();
+    RAppState* mode = GetModeRecord();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!data || !mode || !OnWord(mode->attachedSounds)) return;
+    const bool somethingPlays =
+        data->IsAnyObjectPlaying(!OnWord(mode->speechState), true) != 0;
+    ForEachPageSound(*data, [&](RSoundPageObject& object) {
+        RPageSound* sound = object.GetSound();
+        sound->Stop();
+        const bool lowered =
+            std::any_of(mLoweredSounds.begin(), mLoweredSounds.end(), [&](const LoweredSound& l) {
+                return l.type == object.GetType() && l.id == object.GetId();
+            });
+        if (somethingPlays && object.GetSoundKind() == 0 && !lowered) {
+            sound->SetVolume(FixedMul(sound->GetVolume(), kLowered));
+            mLoweredSounds.push_back({object.GetType(), object.GetId()});
+        }
+        sound->Play(false);
+        SetPageSoundsPlaying(true);
+        gStarted = true;
+    });
+}
+
+void RCanvas::StopPageSounds() {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (data && GetModeRecord()) {
+        ForEachPageSound(*data, [](RSoundPageObject& object) { object.GetSound()->Stop(); });
+        for (const LoweredSound& l : mLoweredSounds) {
+            RPageObject* object = nullptr;
+            if (data->FindObject(l.type, l.id, &object) != 0) continue;
+            auto* sound = dynamic_cast<RSoundPageObject*>(object);
+            if (sound && sound->GetSound())
+                sound->GetSound()->SetVolume(FixedMul(sound->GetSound()->GetVolume(), kRaised));
+        }
+    }
+    // Emptied at every stop: what was lowered on another page, or before
+    // the page's runtimes went, is not turned up again later.
+    mLoweredSounds.clear();
+    SetPageSoundsPlaying(false);
+}
+
+} // namespace Pictorion
