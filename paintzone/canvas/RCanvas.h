@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+class fileSpec;
+
 namespace Pictorion {
 
 class REasel;
@@ -128,6 +130,13 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     // The process-wide flag: something started playing since the last
     // play command.
     static bool SomethingStarted();
+    // The picture file drawn into the canvas by the placing mode and
+    // stored as the page's background, one undo step ("pImG"). A placed
+    // picture as wide or as tall as the canvas keeps its size and the rest
+    // of the canvas turns white; any other is stretched over the canvas.
+    // Nothing happens when the file cannot be read (the importer has shown
+    // its alert). 0.
+    int32_t ImportBackground(const fileSpec& file, int16_t mode);
 
   private:
     void handleFileCommand(RMessage& message);

@@ -1,4 +1,5 @@
-// The canvas's commands: the page's sounds played and stopped, the
+// The canvas's commands: a picture file brought in as the background; the
+// page's sounds played and stopped, the
 // objects' own sounds turned down once while the page's sound plays and
 // turned up again at the stop, the list of turned-down sounds emptied at
 // every stop and on a page change; the colour and the background's kept
@@ -11,7 +12,16 @@
 #include "documents/pages/RSoundPageObject.h"
 #include "documents/prefs/RGlobalSave.h"
 #include "documents/tests/pages/EngineFakes.h"
+#include "documents/tests/pages/PageFakes.h"
+#include "documents/pictures/PictureFiles.h"
+#include "documents/undo/UndoManager.h"
+#include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcFixed.h"
+#include "framework/graphics/dcPort.h"
+#include "framework/graphics/ports.h"
+#include "platform/image/ImageFormat.h"
+
+#include <fstream>
 
 #include <filesystem>
 
@@ -29,11 +39,16 @@ class CanvasCommands : public PaintZoneTest {
         previousMode = SetModeRecord(&mode);
         previousSounds = SetPageSoundMaker(&sounds);
         zone.page = Page("commands.dbx");
+        documents.current = zone.page.get();
+        previousDocuments = SetDocumentServices(&documents);
         canvas = std::make_unique<RCanvas>(kCanvas);
         canvas->SetUp(nullptr);
     }
     void TearDown() override {
         canvas.reset();
+        SetDocumentServices(previousDocuments);
+        documents.manager.reset();
+        documents.current = nullptr;
         zone.page.reset();
         SetPageSoundMaker(previousSounds);
         SetModeRecord(previousMode);
@@ -60,6 +75,10 @@ class CanvasCommands : public PaintZoneTest {
         object->CreateRuntime(0);
         return static_cast<FakeSound*>(object->GetSound());
     }
+    // A pixel of the stage's canvas port at a point of the stage.
+    static uint32_t StagePixel(int x, int y) {
+        return dcPortAt(StageCanvasPort())->pixMap()->pixel(x, y) & 0xFFFFFF;
+    }
     void Send(uint32_t id, void* data = nullptr) {
         RMessage message(id, data, 0);
         canvas->ListenToMessage(message, 0);
@@ -69,6 +88,8 @@ class CanvasCommands : public PaintZoneTest {
     RAppState* previousMode = nullptr;
     enginefakes::FakeSoundMaker sounds;
     RPageSoundMaker* previousSounds = nullptr;
+    pagetest::SavingEasel documents;
+    RDocumentServices* previousDocuments = nullptr;
     std::unique_ptr<RCanvas> canvas;
 };
 
@@ -121,6 +142,7 @@ TEST_F(CanvasCommands, APageChangeForgetsTheTurnedDownSounds) {
     canvas->ListenToMessage(change, 0);
     EXPECT_TRUE(canvas->LoweredSounds().empty());
     zone.page = std::move(other);
+    documents.current = zone.page.get();
     Send(kStopSounds);
     EXPECT_TRUE(canvas->LoweredSounds().empty());
 }
@@ -131,6 +153,58 @@ TEST_F(CanvasCommands, TheChosenColourIsKept) {
     EXPECT_EQ(canvas->CurrentColor(), colour);
     Send(17647);
     EXPECT_EQ(canvas->CurrentColor(), colour);
+}
+
+// A picture file of one colour, of the size, in the test's folder.
+fileSpec PictureFile(const char* name, int width, int height, uint32_t rgb) {
+    auto surface = plat::Surface::create(width, height, 32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            surface->setPixel(x, y, surface->valueOf({uint8_t(rgb >> 16), uint8_t(rgb >> 8),
+                                                      uint8_t(rgb)}));
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 0, &bytes), plat::kStatusOK);
+    const std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / "canvas-commands" / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                std::streamsize(bytes.size()));
+    return fileSpec(path.c_str(), fileEncodingPOSIX);
+}
+
+// The canvas is 400 x 350 at (100, 50). A picture placed as wide (or as
+// tall) as the canvas keeps its place with white around it; any other is
+// stretched over the whole canvas. One undo gives the canvas back.
+TEST_F(CanvasCommands, ABackgroundPictureIsPlacedAtItsSizeOrStretched) {
+    constexpr uint32_t kRed = 0xD02030, kWhite = 0xFFFFFF;
+    const struct Case {
+        const char* name;
+        int width, height;
+        int16_t mode;
+        uint32_t corner, centre;
+    } cases[] = {
+        {"wide.png", 800, 350, kPictureFit, kWhite, kRed},    // 400 x 175, as wide
+        {"tall.png", 100, 350, kPictureCenter, kWhite, kRed}, // as tall, centred
+        {"small.png", 50, 40, kPictureCenter, kRed, kRed},    // neither: stretched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t before = StagePixel(120, 70);
+        ASSERT_EQ(canvas->ImportBackground(PictureFile(c.name, c.width, c.height, kRed), c.mode), 0);
+        EXPECT_EQ(StagePixel(120, 70), c.corner);
+        EXPECT_EQ(StagePixel(300, 225), c.centre);
+        UndoManager* undo = GetUndoManager();
+        ASSERT_NE(undo, nullptr);
+        undo->Undo();
+        EXPECT_EQ(StagePixel(120, 70), before);
+        undo->Redo();
+        EXPECT_EQ(StagePixel(120, 70), c.corner);
+    }
+    // A file that is no picture changes nothing.
+    const uint32_t kept = StagePixel(300, 225);
+    EXPECT_EQ(canvas->ImportBackground(fileSpec("/nonexistent/none.png", fileEncodingPOSIX),
+                                       kPictureFit),
+              0);
+    EXPECT_EQ(StagePixel(300, 225), kept);
 }
 
 } // namespace
