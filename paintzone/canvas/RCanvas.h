@@ -130,6 +130,12 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     // The process-wide flag: something started playing since the last
     // play command.
     static bool SomethingStarted();
+    // 6606 stops every Flash, 3-D animation and movie of the page; any
+    // other message starts them, 6608 only the page's selected object. A
+    // Flash of one frame is never started or stopped.
+    void StartStopAnimations(uint32_t message);
+    // Every Flash and 3-D animation of the page back to its first frame.
+    void RewindAnimations();
     // The picture file drawn into the canvas by the placing mode and
     // stored as the page's background, one undo step ("pImG"). A placed
     // picture as wide or as tall as the canvas keeps its size and the rest

@@ -4,9 +4,12 @@
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/easel/REasel.h"
 
+#include "documents/pages/PageEngines.h"
 #include "documents/pages/RBitMapPageObject.h"
+#include "documents/pages/RMoviePageObject.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RSoundPageObject.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
 #include "documents/prefs/RGlobalSave.h"
 #include "framework/graphics/dcFixed.h"
 
@@ -19,6 +22,7 @@ namespace {
 // The messages the canvas acts on.
 constexpr uint32_t kMsgStopPlayMode = 244;
 constexpr uint32_t kMsgStopPlaying = 6606;
+constexpr uint32_t kMsgPlaySelected = 6608;
 constexpr uint32_t kMsgPlayPicture = 6609;
 constexpr uint32_t kMsgChangePicture = 6610;
 constexpr uint32_t kMsgPlaySounds = 6653;
@@ -64,11 +68,15 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
         if (REasel* easel = currentEasel()) easel->ListenToMessage(message, button);
         break;
     case kMsgStopPlaying:
+    case kMsgPlaySelected:
         StopSpeech();
         StopPageSounds();
+        StartStopAnimations(message.messageId);
         break;
     case kMsgPlayPicture:
         gStarted = false;
+        RewindAnimations();
+        StartStopAnimations(message.messageId);
         PlayPageSounds();
         SpeakPageText(gStarted ? 1 : 0);
         break;
@@ -124,6 +132,62 @@ void RCanvas::dropStoredBackground() {
     RPageData* data = page ? page->GetPageData() : nullptr;
     if (RBitMapPageObject* background = data ? data->GetBackground() : nullptr)
         background->DropStoredRecord();
+}
+
+void RCanvas::StartStopAnimations(uint32_t message) {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!data) return;
+    const bool stop = message == kMsgStopPlaying;
+    RPageObject* selected = message == kMsgPlaySelected ? data->GetSelectedObject() : nullptr;
+    if (message == kMsgPlaySelected && !selected) return;
+    RFlashMovieLayer* flash = GetFlashMovieLayer();
+    RPageMovieLayer* movies = GetPageMovieLayer();
+    for (size_t k = 0; k < data->ObjectCount(); ++k) {
+        RPageObject* object = data->ObjectAt(k);
+        if (object->IsRemoved() || (selected && object != selected)) continue;
+        const uint32_t type = object->GetType();
+        if (type == k3DAnimationObjectType || type == kFlashObjectType) {
+            auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
+            FlashMovieRecord* movie = vector ? vector->GetMovie() : nullptr;
+            if (flash && movie && flash->HasTiming(movie)) {
+                if (stop) {
+                    flash->Stop(movie);
+                } else {
+                    flash->Start(movie);
+                    gStarted = true;
+                }
+            }
+        } else if (type == kMoviePageObjectType) {
+            auto* film = dynamic_cast<RMoviePageObject*>(object);
+            RPageMoviePlayer* player = film ? film->GetPlayer() : nullptr;
+            if (movies && player) {
+                if (stop) {
+                    movies->Stop(player);
+                } else {
+                    movies->Rewind(player);
+                    movies->Play(player);
+                    gStarted = true;
+                }
+            }
+        }
+        if (selected) break;
+    }
+}
+
+void RCanvas::RewindAnimations() {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    RFlashMovieLayer* flash = GetFlashMovieLayer();
+    if (!data || !flash) return;
+    data->ForEachObject([&](RPageObject* object) {
+        const uint32_t type = object->GetType();
+        if (object->IsRemoved() || (type != k3DAnimationObjectType && type != kFlashObjectType &&
+                                    type != fourCC("tSWA")))
+            return;
+        auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
+        if (vector && vector->GetMovie()) flash->Rewind(vector->GetMovie());
+    });
 }
 
 void RCanvas::PlayPageSounds() {

@@ -10,6 +10,7 @@
 
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RSoundPageObject.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
 #include "documents/prefs/RGlobalSave.h"
 #include "documents/tests/pages/EngineFakes.h"
 #include "documents/tests/pages/PageFakes.h"
@@ -19,11 +20,14 @@
 #include "framework/graphics/dcFixed.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
+#include "framework/memory/memPtr.h"
 #include "platform/image/ImageFormat.h"
 
 #include <fstream>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -205,6 +209,80 @@ TEST_F(CanvasCommands, ABackgroundPictureIsPlacedAtItsSizeOrStretched) {
                                        kPictureFit),
               0);
     EXPECT_EQ(StagePixel(300, 225), kept);
+}
+
+} // namespace
+
+namespace {
+
+// A Flash layer that counts what each movie was told.
+struct CountingFlash : enginefakes::FakeFlashLayer {
+    std::map<FlashMovieRecord*, std::string> told;
+    void Start(FlashMovieRecord* m) override { told[m] += "start "; }
+    void Stop(FlashMovieRecord* m) override { told[m] += "stop "; }
+    void Rewind(FlashMovieRecord* m) override { told[m] += "rewind "; }
+};
+
+class CanvasPlayback : public CanvasCommands {
+  protected:
+    void SetUp() override {
+        CanvasCommands::SetUp();
+        previousFlash = SetFlashMovieLayer(&flash);
+    }
+    void TearDown() override {
+        zone.page.reset();
+        SetFlashMovieLayer(previousFlash);
+        CanvasCommands::TearDown();
+    }
+    // A Flash sticker of so many frames on the page; its movie.
+    FlashMovieRecord* Flash(uint16_t frames) {
+        RPageData* data = zone.page->GetPageData();
+        const dcRect r{150, 100, 200, 150};
+        auto* object = static_cast<RVectorGraphicPageObject*>(CreatePageObject(
+            data->NextObjectId(kFlashObjectType), kFlashObjectType, &r, 0, nullptr, data));
+        // The smallest movie header: no rectangle bits, 12 frames a second.
+        const uint8_t header[13] = {'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12,
+                                    uint8_t(frames), uint8_t(frames >> 8)};
+        memObject* bytes = nullptr;
+        NewHandleFromData(&bytes, header, sizeof header);
+        object->SetSource(bytes);
+        data->AppendObject(object);
+        object->CreateRuntime(0);
+        objects.push_back(object);
+        return object->GetMovie();
+    }
+    std::string Told(FlashMovieRecord* m) { return flash.told[m]; }
+
+    CountingFlash flash;
+    RFlashMovieLayer* previousFlash = nullptr;
+    std::vector<RVectorGraphicPageObject*> objects;
+};
+
+TEST_F(CanvasPlayback, PlayingStartsTheAnimationsAndStopStopsThemButNeverAStill) {
+    FlashMovieRecord* first = Flash(10);
+    FlashMovieRecord* still = Flash(1);
+    FlashMovieRecord* second = Flash(24);
+    ASSERT_TRUE(first && still && second);
+
+    Send(6609);
+    EXPECT_EQ(Told(first), "rewind start ");
+    EXPECT_EQ(Told(second), "rewind start ");
+    EXPECT_EQ(Told(still), "rewind ");
+    EXPECT_TRUE(RCanvas::SomethingStarted());
+    Send(6606);
+    EXPECT_EQ(Told(first), "rewind start stop ");
+    EXPECT_EQ(Told(still), "rewind ");
+}
+
+TEST_F(CanvasPlayback, PlayingTheSelectionStartsItAlone) {
+    FlashMovieRecord* first = Flash(10);
+    FlashMovieRecord* second = Flash(10);
+    Send(6608);
+    EXPECT_EQ(Told(first) + Told(second), "");
+    zone.page->GetPageData()->SetSelectedObject(objects[1]);
+    Send(6608);
+    EXPECT_EQ(Told(first), "");
+    EXPECT_EQ(Told(second), "start ");
 }
 
 } // namespace
