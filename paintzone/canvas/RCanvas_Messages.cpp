@@ -47,6 +47,12 @@ bool OnWord(int16_t word) {
     return word == 1 || word == 3;
 }
 
+// The current page's data; null without a page.
+RPageData* CurrentPageData() {
+    RPage* page = PaintZoneCurrentPage();
+    return page ? page->GetPageData() : nullptr;
+}
+
 template <typename Operation>
 void ForEachPageSound(RPageData& data, Operation operation) {
     RIterator it;
@@ -128,15 +134,13 @@ void RCanvas::handleFileCommand(RMessage&) {
 }
 
 void RCanvas::dropStoredBackground() {
-    RPage* page = PaintZoneCurrentPage();
-    RPageData* data = page ? page->GetPageData() : nullptr;
+    RPageData* data = CurrentPageData();
     if (RBitMapPageObject* background = data ? data->GetBackground() : nullptr)
         background->DropStoredRecord();
 }
 
 void RCanvas::StartStopAnimations(uint32_t message) {
-    RPage* page = PaintZoneCurrentPage();
-    RPageData* data = page ? page->GetPageData() : nullptr;
+    RPageData* data = CurrentPageData();
     if (!data) return;
     const bool stop = message == kMsgStopPlaying;
     RPageObject* selected = message == kMsgPlaySelected ? data->GetSelectedObject() : nullptr;
@@ -176,8 +180,7 @@ void RCanvas::StartStopAnimations(uint32_t message) {
 }
 
 void RCanvas::RewindAnimations() {
-    RPage* page = PaintZoneCurrentPage();
-    RPageData* data = page ? page->GetPageData() : nullptr;
+    RPageData* data = CurrentPageData();
     RFlashMovieLayer* flash = GetFlashMovieLayer();
     if (!data || !flash) return;
     data->ForEachObject([&](RPageObject* object) {
@@ -215,8 +218,7 @@ void RCanvas::PlayPageSounds() {
 }
 
 void RCanvas::StopPageSounds() {
-    RPage* page = PaintZoneCurrentPage();
-    RPageData* data = page ? page->GetPageData() : nullptr;
+    RPageData* data = CurrentPageData();
     if (data && GetModeRecord()) {
         ForEachPageSound(*data, [](RSoundPageObject& object) { object.GetSound()->Stop(); });
         for (const LoweredSound& l : mLoweredSounds) {
