@@ -59,6 +59,10 @@ class RDocumentServices {
     // The current frame of the current panel's frame maker lets go of the
     // object when it edits it (the object is being deleted).
     virtual void ForgetFrameObject(RPageObject* /*object*/) {}
+    // The current panel's frame maker goes, so that no edit frame refers to
+    // an object being stamped into the picture; and is made again after.
+    virtual void DeleteFrameMaker() {}
+    virtual void MakeFrameMaker() {}
     // The easel's canvas listens to a page's new path animations.
     virtual void ListenToPathAnimations(RPathAnimationsRegistry* /*registry*/) {}
     // The movable-bitmap drag service of the canvas; null when none.

@@ -180,6 +180,11 @@ class RFlashMovieLayer {
     virtual vObject* GetSprite(FlashMovieRecord* movie) = 0;
     // The frame shown now, from 1.
     virtual int32_t CurrentFrame(FlashMovieRecord* movie) = 0;
+    // Playing the picture: the movie starts or stops where it is, or goes
+    // back to its first frame.
+    virtual void Start(FlashMovieRecord* /*movie*/) {}
+    virtual void Stop(FlashMovieRecord* /*movie*/) {}
+    virtual void Rewind(FlashMovieRecord* /*movie*/) {}
 };
 // Installs the layer (null removes it); answers the previous one.
 RFlashMovieLayer* SetFlashMovieLayer(RFlashMovieLayer* layer);
@@ -221,6 +226,10 @@ class RPageMovieLayer {
     virtual void SetLooping(RPageMoviePlayer* player, bool on) = 0;
     // Draws the current frame into the port with its top-left at the point.
     virtual void DrawFrame(RPageMoviePlayer* player, uint16_t port, dcPoint topLeft) = 0;
+    // Playing the picture: the player goes back to the start, plays, stops.
+    virtual void Rewind(RPageMoviePlayer* /*player*/) {}
+    virtual void Play(RPageMoviePlayer* /*player*/) {}
+    virtual void Stop(RPageMoviePlayer* /*player*/) {}
 };
 // Installs the layer (null removes it); answers the previous one.
 RPageMovieLayer* SetPageMovieLayer(RPageMovieLayer* layer);

@@ -117,10 +117,6 @@ int16_t RCanvas::MouseMoved(int16_t, int32_t) {
     return 0;
 }
 
-void RCanvas::StopPageSounds() {
-    gPageSoundsPlaying = false;
-}
-
 // ---- set-up and drawing ----
 
 void RCanvas::SetUp(RHotSpotList* hotSpots) {
@@ -191,6 +187,7 @@ void RCanvas::RedrawPage(RPage* page, int16_t withBackground) {
 }
 
 void RCanvas::ChangePage(RPage* page) {
+    mLoweredSounds.clear();
     RedrawPage(page, 1);
 }
 

@@ -19,6 +19,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+class fileSpec;
 
 namespace Pictorion {
 
@@ -78,7 +81,7 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
 
     // ---- the page's sounds and speech ----
     virtual void StopPageSounds();
-    virtual void PlayPageSounds() {}
+    virtual void PlayPageSounds();
     virtual void StopSpeech() {}
     virtual void SpeakPageText(int16_t) {}
 
@@ -123,6 +126,36 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     static bool PageSoundsPlaying();
     static void SetPageSoundsPlaying(bool playing);
 
+    // ---- commands and page playback (RCanvas_Messages.cpp) ----
+    // A sound object whose sound PlayPageSounds turned down, by the
+    // object's type and id: the sound itself dies with the page's runtimes.
+    struct LoweredSound {
+        uint32_t type;
+        int16_t id;
+    };
+    const std::vector<LoweredSound>& LoweredSounds() const { return mLoweredSounds; }
+    // The process-wide flag: something started playing since the last
+    // play command.
+    static bool SomethingStarted();
+    // 6606 stops every Flash, 3-D animation and movie of the page; any
+    // other message starts them, 6608 only the page's selected object. A
+    // Flash of one frame is never started or stopped.
+    void StartStopAnimations(uint32_t message);
+    // Every Flash and 3-D animation of the page back to its first frame.
+    void RewindAnimations();
+    // The picture file drawn into the canvas by the placing mode and
+    // stored as the page's background, one undo step ("pImG"). A placed
+    // picture as wide or as tall as the canvas keeps its size and the rest
+    // of the canvas turns white; any other is stretched over the canvas.
+    // Nothing happens when the file cannot be read (the importer has shown
+    // its alert). 0.
+    int32_t ImportBackground(const fileSpec& file, int16_t mode);
+
+  private:
+    void handleFileCommand(RMessage& message);
+    void dropStoredBackground();
+    // ---- end of commands and page playback ----
+
   private:
     REasel* currentEasel() const;
     void makeHotSpots(RHotSpotList* hotSpots);
@@ -140,6 +173,7 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     int16_t mPlacing = 0;
     int16_t mMoviePlacing = 0;
     int16_t mSuspendedEditIndex = -1;
+    std::vector<LoweredSound> mLoweredSounds; // commands and page playback
 };
 
 } // namespace Pictorion

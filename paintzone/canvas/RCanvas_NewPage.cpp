@@ -12,10 +12,6 @@
 
 namespace Pictorion {
 
-void RCanvas::ListenToMessage(RMessage& message, int) {
-    if (message.messageId == kMsgNewPicture) NewPicture(message);
-}
-
 void RCanvas::NewPicture(RMessage&) {
     DeactivateHotSpot();
     REasel* easel = dynamic_cast<REasel*>(PaintZoneCurrentModule());

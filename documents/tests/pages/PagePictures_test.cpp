@@ -12,21 +12,6 @@ namespace {
 using namespace pagetest;
 using picturebytes::HeaderV12;
 
-// A text's editor that paints its view rectangle in one colour.
-struct PaintingEditor : FakeEditor {
-    PaintingEditor(std::u16string text, dcRect r, uint32_t rgb)
-        : FakeEditor(std::move(text), r),
-          color(dcColorFromRGB(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb))) {}
-    void Draw(bool, bool, uint16_t port) override {
-        ++draws;
-        const int32_t previous = dcSetPort(port);
-        dcFillRect(view, color, 0);
-        dcSetPort(uint16_t(previous > 0 ? previous : 0));
-    }
-    dcColor color;
-    int draws = 0;
-};
-
 class PagePictures : public SavingTest {
   protected:
     // A text object on the page at the rectangle, with the editor (none

@@ -17,10 +17,29 @@
 #include "framework/memory/PolyBuf.h"
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <tuple>
 
 namespace pagetest {
+
+// A text's editor that paints its view rectangle in one colour, and can
+// look at the page while it draws.
+struct PaintingEditor : FakeEditor {
+    PaintingEditor(std::u16string text, dcRect r, uint32_t rgb)
+        : FakeEditor(std::move(text), r),
+          color(dcColorFromRGB(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb))) {}
+    void Draw(bool, bool, uint16_t port) override {
+        ++draws;
+        if (whileDrawing) whileDrawing();
+        const int32_t previous = dcSetPort(port);
+        dcFillRect(view, color, 0);
+        dcSetPort(uint16_t(previous > 0 ? previous : 0));
+    }
+    dcColor color;
+    int draws = 0;
+    std::function<void()> whileDrawing;
+};
 
 class SavingTest : public PageTest {
   protected:

@@ -1,0 +1,88 @@
+// End-to-end program of the picture export: the program itself on its
+// easel, with a test hook after start-up that stands in for the export
+// command's save panel, which is not there yet:
+//   - the first F5 hands the easel the round pencil, as a tool panel does,
+//     and prints "tool 0 pencil";
+//   - the next F5 exports the current page as the export command does, to
+//     "exports/picture.jpg", ".bmp", ".tif" and ".pdf" in the home folder,
+//     and prints "exported N" with the number of files written;
+//   - the third F5 paints the canvas over in white and brings the exported
+//     BMP back in as the page's background, as Import background does
+//     with the file the open dialog gave, and prints "imported".
+
+#include "app/tests/e2e_tool_hook.h"
+
+#include "documents/pages/RPage.h"
+#include "framework/files/filePath.h"
+#include "media/PictureExport.h"
+#include "painting/tools/RCircle.h"
+#include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvas.h"
+#include "documents/pictures/PictureFiles.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace Pictorion;
+
+void say(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+int gStep = 0;
+
+void exportPage() {
+    RPage* page = PaintZoneCurrentPage();
+    const char* home = std::getenv("HOME");
+    if (!page || !page->GetPageData() || !home) return say("exported 0 (no page)");
+    const std::filesystem::path folder = std::filesystem::path(home) / "exports";
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* name;
+        uint32_t format;
+    } files[] = {{"picture.jpg", kPopupJPEG},
+                 {"picture.bmp", kPopupBMP},
+                 {"picture.tif", kPopupTIFF},
+                 {"picture.pdf", kPopupPDF}};
+    int written = 0;
+    for (const auto& f : files) {
+        const fileSpec destination((folder / f.name).c_str(), fileEncodingPOSIX);
+        const int32_t result = ExportPicture(*page->GetPageData(), destination, f.format);
+        if (result == 0)
+            ++written;
+        else
+            say(std::string("export of ") + f.name + " failed: " + std::to_string(result));
+    }
+    say("exported " + std::to_string(written));
+}
+
+void step() {
+    REasel* easel = e2e::currentEasel();
+    if (!easel || !easel->GetCanvas()) return say("no easel");
+    switch (gStep++) {
+    case 0:
+        easel->UseTool(std::make_unique<RCircle>(), 1.0f);
+        return say("tool 0 pencil");
+    case 1:
+        return exportPage();
+    default: {
+        const char* home = std::getenv("HOME");
+        const std::filesystem::path bmp = std::filesystem::path(home ? home : "") / "exports" /
+                                          "picture.bmp";
+        easel->GetCanvas()->EraseCanvas();
+        easel->GetCanvas()->ImportBackground(fileSpec(bmp.c_str(), fileEncodingPOSIX),
+                                             kPictureFit);
+        return say("imported");
+    }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return e2e::runWithF5Hook(argc, argv, step);
+}

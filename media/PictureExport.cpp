@@ -1,0 +1,97 @@
+// The canvas's picture export: the page drawn into a scratch port at the
+// canvas's size, written by the picture writers (JPEG, TIFF, BMP) or as a
+// one-page PDF of the canvas's size at 72 dpi.
+#include "media/PictureExport.h"
+
+#include "documents/pages/PageHandles.h"
+#include "documents/pages/RPageData.h"
+#include "documents/pictures/PictureFiles.h"
+#include "framework/files/filePath.h"
+#include "framework/global/globals.h"
+#include "framework/graphics/dcPort.h"
+#include "framework/graphics/ports.h"
+#include "framework/saving/safeWrite.h"
+#include "platform/print/PdfWriter.h"
+#include "vdriver/ShellServices.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+namespace Pictorion {
+
+namespace {
+
+// The scratch port of the canvas's size, the page drawn into it.
+struct DrawnPage {
+    explicit DrawnPage(RPageData& page)
+        : canvas(GetAppCanvasRect()), port(NewOffscreenPortForRect(canvas, 32, nullptr, 0)) {
+        if (port) page.DrawPage(port, false, false);
+    }
+    ~DrawnPage() {
+        if (port) DisposeLockedPort(port);
+    }
+    DrawnPage(const DrawnPage&) = delete;
+    DrawnPage& operator=(const DrawnPage&) = delete;
+
+    dcRect canvas;
+    uint16_t port;
+};
+
+int32_t ExportPdf(const DrawnPage& drawn, const fileSpec& destination) {
+    const plat::Surface* pixels = dcPortAt(drawn.port)->pixMap();
+    auto writer = plat::PdfWriter::create("Daubery picture");
+    if (!pixels || !writer) return kExportFailed;
+    const double width = pixels->width(), height = pixels->height();
+    std::vector<uint8_t> bytes;
+    if (writer->addPage(width, height, *pixels, {0, 0, width, height}) != plat::kStatusOK ||
+        writer->finish(&bytes) != plat::kStatusOK)
+        return kExportFailed;
+    return WritePdfFile(destination, bytes);
+}
+
+} // namespace
+
+bool IsExportNameAllowed(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos;
+}
+
+int32_t WritePdfFile(const fileSpec& destination, std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return kExportNoRoom;
+    return WriteBytesSafely(destination.path(), bytes.data(), bytes.size(), 0);
+}
+
+int32_t ExportPicture(RPageData& page, const fileSpec& destination, uint32_t popupFormat) {
+    if (!destination.isValid()) return kExportNoArguments;
+    const struct {
+        uint32_t popup, writer;
+    } kFormats[] = {{kPopupJPEG, kExportJPEG}, {kPopupTIFF, kExportTIFF}, {kPopupBMP, kExportBMP},
+                    {kPopupPDF, 0}};
+    const auto* format = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                      [&](const auto& f) { return f.popup == popupFormat; });
+    if (format == std::end(kFormats)) return kExportUnknownPopup;
+
+    page.StoreCanvas(0);
+    const DrawnPage drawn(page);
+    if (!drawn.port) return kExportFailed;
+    if (popupFormat == kPopupPDF) return ExportPdf(drawn, destination);
+    const dcRect& c = drawn.canvas;
+    return ExportPortToFile(drawn.port, c,
+                            {0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)},
+                            destination, format->writer);
+}
+
+const char* ExportFailureText(int32_t result) {
+    switch (result) {
+    case 0:
+        return nullptr;
+    case kExportRefusedName:
+        return "CantExportFile";
+    case kExportNoRoom:
+        return "CantExportObject_DiskSpaceRequired";
+    default:
+        return "CantExportFile_NoAccess";
+    }
+}
+
+} // namespace Pictorion

@@ -1,0 +1,241 @@
+// The canvas's command handler below the easel, and the page's sounds
+// played and stopped for the play commands and a press on the canvas.
+#include "paintzone/canvas/RCanvas.h"
+#include "paintzone/PaintZoneServices.h"
+#include "paintzone/easel/REasel.h"
+
+#include "documents/pages/PageEngines.h"
+#include "documents/pages/RBitMapPageObject.h"
+#include "documents/pages/RMoviePageObject.h"
+#include "documents/pages/RPage.h"
+#include "documents/pages/RSoundPageObject.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
+#include "documents/prefs/RGlobalSave.h"
+#include "framework/graphics/dcFixed.h"
+
+#include <algorithm>
+
+namespace Pictorion {
+
+namespace {
+
+// The messages the canvas acts on.
+constexpr uint32_t kMsgStopPlayMode = 244;
+constexpr uint32_t kMsgStopPlaying = 6606;
+constexpr uint32_t kMsgPlaySelected = 6608;
+constexpr uint32_t kMsgPlayPicture = 6609;
+constexpr uint32_t kMsgChangePicture = 6610;
+constexpr uint32_t kMsgPlaySounds = 6653;
+constexpr uint32_t kMsgStopSounds = 6654;
+constexpr uint32_t kMsgSpeakPicture = 6655;
+constexpr uint32_t kMsgStopSpeaking = 6656;
+constexpr uint32_t kMsgFileCommand = 6660;
+constexpr uint32_t kMsgDropKeptBackground = 6665;
+constexpr uint32_t kMsgColourChosen = 17647;
+constexpr uint32_t kMsgPathAnimationSet = fourCC("pach");
+
+// An object's own sound plays at 70 % while the page's sound, a movie or
+// spoken text plays, and is turned up again by the inverse factor.
+constexpr Fixed kLowered = Fixed(0.7 * fixed1);
+constexpr Fixed kRaised = Fixed(1.4285715 * fixed1 + 0.5);
+
+bool gStarted = false;
+
+// The mode record's settings words: page sounds are on at 1 and 3, page
+// text is spoken at 1 and 3.
+bool OnWord(int16_t word) {
+    return word == 1 || word == 3;
+}
+
+// The current page's data; null without a page.
+RPageData* CurrentPageData() {
+    RPage* page = PaintZoneCurrentPage();
+    return page ? page->GetPageData() : nullptr;
+}
+
+template <typename Operation>
+void ForEachPageSound(RPageData& data, Operation operation) {
+    RIterator it;
+    RPageObject* object = nullptr;
+    while (data.GetNextActiveObject(it, &object, kSoundObjectType) && object)
+        if (auto* sound = dynamic_cast<RSoundPageObject*>(object); sound && sound->GetSound())
+            operation(*sound);
+}
+
+} // namespace
+
+bool RCanvas::SomethingStarted() {
+    return gStarted;
+}
+
+void RCanvas::ListenToMessage(RMessage& message, int button) {
+    switch (message.messageId) {
+    case kMsgStopPlayMode:
+        if (REasel* easel = currentEasel()) easel->ListenToMessage(message, button);
+        break;
+    case kMsgStopPlaying:
+    case kMsgPlaySelected:
+        StopSpeech();
+        StopPageSounds();
+        StartStopAnimations(message.messageId);
+        break;
+    case kMsgPlayPicture:
+        gStarted = false;
+        RewindAnimations();
+        StartStopAnimations(message.messageId);
+        PlayPageSounds();
+        SpeakPageText(gStarted ? 1 : 0);
+        break;
+    case kMsgChangePicture:
+        ChangePage(static_cast<RPage*>(message.data));
+        break;
+    case kMsgNewPicture:
+        NewPicture(message);
+        break;
+    case kMsgPlaySounds:
+        PlayPageSounds();
+        break;
+    case kMsgStopSounds:
+        StopPageSounds();
+        break;
+    case kMsgSpeakPicture:
+        SpeakPageText(1);
+        break;
+    case kMsgStopSpeaking:
+        StopSpeech();
+        break;
+    case kMsgFileCommand:
+        handleFileCommand(message);
+        break;
+    case kMsgDropKeptBackground:
+        dropStoredBackground();
+        break;
+    case kMsgColourChosen:
+        if (message.data) mCurrentColor = *static_cast<const dcColor*>(message.data);
+        break;
+    case kMsgPathAnimationSet:
+        if (REasel* easel = currentEasel()) {
+            RMessage changed(kMsgEaselEditState, nullptr, 0);
+            easel->ListenToMessage(changed, 0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The import commands wait for the media importer; every file command,
+// and a value that is none, ends with the canvas stored into the page and
+// the page drawn again.
+void RCanvas::handleFileCommand(RMessage&) {
+    DeactivateHotSpot();
+    if (RPage* page = PaintZoneCurrentPage(); page && page->GetPageData()) {
+        page->GetPageData()->StoreCanvas(0);
+        RedrawPage(page, 1);
+    }
+    RefreshHotSpot();
+}
+
+void RCanvas::dropStoredBackground() {
+    RPageData* data = CurrentPageData();
+    if (RBitMapPageObject* background = data ? data->GetBackground() : nullptr)
+        background->DropStoredRecord();
+}
+
+void RCanvas::StartStopAnimations(uint32_t message) {
+    RPageData* data = CurrentPageData();
+    if (!data) return;
+    const bool stop = message == kMsgStopPlaying;
+    RPageObject* selected = message == kMsgPlaySelected ? data->GetSelectedObject() : nullptr;
+    if (message == kMsgPlaySelected && !selected) return;
+    RFlashMovieLayer* flash = GetFlashMovieLayer();
+    RPageMovieLayer* movies = GetPageMovieLayer();
+    for (size_t k = 0; k < data->ObjectCount(); ++k) {
+        RPageObject* object = data->ObjectAt(k);
+        if (object->IsRemoved() || (selected && object != selected)) continue;
+        const uint32_t type = object->GetType();
+        if (type == k3DAnimationObjectType || type == kFlashObjectType) {
+            auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
+            FlashMovieRecord* movie = vector ? vector->GetMovie() : nullptr;
+            if (flash && movie && flash->HasTiming(movie)) {
+                if (stop) {
+                    flash->Stop(movie);
+                } else {
+                    flash->Start(movie);
+                    gStarted = true;
+                }
+            }
+        } else if (type == kMoviePageObjectType) {
+            auto* film = dynamic_cast<RMoviePageObject*>(object);
+            RPageMoviePlayer* player = film ? film->GetPlayer() : nullptr;
+            if (movies && player) {
+                if (stop) {
+                    movies->Stop(player);
+                } else {
+                    movies->Rewind(player);
+                    movies->Play(player);
+                    gStarted = true;
+                }
+            }
+        }
+        if (selected) break;
+    }
+}
+
+void RCanvas::RewindAnimations() {
+    RPageData* data = CurrentPageData();
+    RFlashMovieLayer* flash = GetFlashMovieLayer();
+    if (!data || !flash) return;
+    data->ForEachObject([&](RPageObject* object) {
+        const uint32_t type = object->GetType();
+        if (object->IsRemoved() || (type != k3DAnimationObjectType && type != kFlashObjectType &&
+                                    type != fourCC("tSWA")))
+            return;
+        auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
+        if (vector && vector->GetMovie()) flash->Rewind(vector->GetMovie());
+    });
+}
+
+void RCanvas::PlayPageSounds() {
+    RPage* page = PaintZoneCurrentPage();
+    RAppState* mode = GetModeRecord();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!data || !mode || !OnWord(mode->attachedSounds)) return;
+    const bool somethingPlays =
+        data->IsAnyObjectPlaying(!OnWord(mode->speechState), true) != 0;
+    ForEachPageSound(*data, [&](RSoundPageObject& object) {
+        RPageSound* sound = object.GetSound();
+        sound->Stop();
+        const bool lowered =
+            std::any_of(mLoweredSounds.begin(), mLoweredSounds.end(), [&](const LoweredSound& l) {
+                return l.type == object.GetType() && l.id == object.GetId();
+            });
+        if (somethingPlays && object.GetSoundKind() == 0 && !lowered) {
+            sound->SetVolume(FixedMul(sound->GetVolume(), kLowered));
+            mLoweredSounds.push_back({object.GetType(), object.GetId()});
+        }
+        sound->Play(false);
+        SetPageSoundsPlaying(true);
+        gStarted = true;
+    });
+}
+
+void RCanvas::StopPageSounds() {
+    RPageData* data = CurrentPageData();
+    if (data && GetModeRecord()) {
+        ForEachPageSound(*data, [](RSoundPageObject& object) { object.GetSound()->Stop(); });
+        for (const LoweredSound& l : mLoweredSounds) {
+            RPageObject* object = nullptr;
+            if (data->FindObject(l.type, l.id, &object) != 0) continue;
+            auto* sound = dynamic_cast<RSoundPageObject*>(object);
+            if (sound && sound->GetSound())
+                sound->GetSound()->SetVolume(FixedMul(sound->GetSound()->GetVolume(), kRaised));
+        }
+    }
+    // Emptied at every stop: what was lowered on another page, or before
+    // the page's runtimes went, is not turned up again later.
+    mLoweredSounds.clear();
+    SetPageSoundsPlaying(false);
+}
+
+} // namespace Pictorion
