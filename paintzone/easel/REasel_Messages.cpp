@@ -306,7 +306,8 @@ bool REasel::ToolAndPickerMessage(RMessage& message, int) {
         return true;
     case kMsgColourChosen:
     case kMsgColourChosenToo:
-        ColorChosen(uint32_t(reinterpret_cast<uintptr_t>(message.data)));
+        // The pickers send a pointer to the colour.
+        if (message.data) ColorChosen(*static_cast<const dcColor*>(message.data));
         ToCanvas(message, 0);
         return true;
     case kMsgPanelOn:

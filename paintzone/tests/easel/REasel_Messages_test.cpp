@@ -612,3 +612,21 @@ TEST_F(EaselMessages, ConfirmSaveChangesAsksOnlyAboutAModifiedPicture) {
 }
 
 } // namespace
+
+// The pickers send a pointer to the colour; the swatch and the image
+// cursors take the colour it points to, and a message without one changes
+// nothing.
+TEST_F(EaselMessages, AChosenColourComesByPointer) {
+    for (const uint32_t id : {17646u, 17647u}) {
+        SCOPED_TRACE(id);
+        dcColor colour = dcColorFromRGB(200, 30, 40);
+        tell(id, &colour);
+        EXPECT_EQ(easel->CursorColor(), colour);
+        const dcColor before = easel->CursorColor();
+        tell(id, nullptr);
+        EXPECT_EQ(easel->CursorColor(), before);
+        colour = dcColorFromRGB(10, 20, 250);
+        tell(id, &colour);
+        EXPECT_EQ(easel->CursorColor(), dcColorFromRGB(10, 20, 250));
+    }
+}
