@@ -5,6 +5,7 @@
 
 #include "app/tests/e2e_program.h"
 #include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "platform/display/png_frame.h"
 
 #include <filesystem>
 #include <string>
@@ -52,6 +53,35 @@ inline bool undoesToWhite(Display* dpy, Window window, const Area& canvas, int r
         savePixels(shotOf(dpy, window, canvas), canvas, shot);
         return fail("Ctrl+Z did not take the " + name + " back", log), false;
     }
+    return true;
+}
+
+// A headless golden image as 0xRRGGBB, rows packed; empty when unreadable.
+inline Pixels goldenImage(const std::filesystem::path& file) {
+    plat::Frame f;
+    Pixels out;
+    if (!plat::readFramePNG(file.string(), &f)) return out;
+    for (size_t i = 0; i + 3 < f.pixels.size(); i += 4)
+        out.push_back(uint32_t(f.pixels[i + 1]) << 16 | uint32_t(f.pixels[i + 2]) << 8 |
+                      f.pixels[i + 3]);
+    return out;
+}
+
+// The window's area shows the golden image exactly (saved into `shot`);
+// false after saying where it differs.
+inline bool showsGolden(Display* dpy, Window window, const Area& area,
+                        const std::filesystem::path& golden, const std::filesystem::path& shot,
+                        std::string& log) {
+    const Pixels shown = shotOf(dpy, window, area);
+    savePixels(shown, area, shot);
+    const Pixels want = goldenImage(golden);
+    if (want.size() != shown.size())
+        return fail("no golden image of the window's size: " + golden.string()), false;
+    if (shown != want)
+        return fail(shot.filename().string() + " differs from " + golden.filename().string() +
+                        ": " + difference(want, shown, area),
+                    log),
+               false;
     return true;
 }
 
