@@ -10,6 +10,7 @@
 #include "app/tests/e2e_tool_hook.h"
 
 #include "painting/fill/RPatternFill.h"
+#include "painting/shapes/ROCircle.h"
 #include "painting/tools/RCircle.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
@@ -17,6 +18,7 @@
 #include "shell/RApplication.h"
 
 #include "painting/tools/ToolServices.h"
+#include "framework/events/CListener.h"
 
 
 #include <cstdio>
@@ -37,23 +39,40 @@ void say(const std::string& line) {
 
 struct Entry {
     const char* name;
-    std::function<std::unique_ptr<RTool>()> make;
+    std::function<std::unique_ptr<RTool>(REasel&)> make;
+    float size = 1.0f;
 };
+
+// The pencil inside the ring and the ring's owner outlive the easel's
+// tools; the program's memory layers are gone before static destruction,
+// so they are never destroyed.
+struct RingOwner : CListener {
+    void ListenToMessage(RMessage&, int) override {}
+};
+RCircle& gPencil = *new RCircle;
+RingOwner& gOwner = *new RingOwner;
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> list = {
-        {"pencil", [] { return std::make_unique<RCircle>(); }},
+        {"ring",
+         [](REasel& easel) {
+             gPencil.BeginUseRect(StageCanvasPort(), -1, easel.GetCanvas()->CanvasRect());
+             auto t = std::make_unique<ROCircle>(&gOwner);
+             t->SetInnerTool(&gPencil);
+             return std::unique_ptr<RTool>(std::move(t));
+         },
+         2.0f},
         {"solid-fill",
-         [] {
+         [](REasel&) {
              auto t = std::make_unique<RSolidFill>();
              t->SetFillResource(int16_t(kSolidTile));
-             return t;
+             return std::unique_ptr<RTool>(std::move(t));
          }},
         {"pattern-fill",
-         [] {
+         [](REasel&) {
              auto t = std::make_unique<RPatternFill>();
              t->SetFillResource(int16_t(kPatternTile));
-             return t;
+             return std::unique_ptr<RTool>(std::move(t));
          }},
     };
     return list;
@@ -65,7 +84,7 @@ void useNextTool() {
     REasel* easel = e2e::currentEasel();
     if (!easel || !easel->GetCanvas() || gNext >= entries().size()) return say("no tool");
     const Entry& e = entries()[gNext];
-    easel->UseTool(e.make(), 1.0f);
+    easel->UseTool(e.make(*easel), e.size);
     say("tool " + std::to_string(gNext) + " " + e.name);
     ++gNext;
 }

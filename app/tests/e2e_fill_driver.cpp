@@ -2,24 +2,26 @@
 // own Xvfb, with "Loginless" set and the window at the size of the screen
 // it shows (scale 1):
 //
-//   e2e_fill_driver <fill program> <screenshot folder>
+//   e2e_fill_driver <fill program> <golden folder> <screenshot folder>
 //
 // F5 makes the test hook hand the easel its next tool (e2e_fill_app.cpp).
-// 1. The pencil draws a closed loop by an XTest drag.
+// The strokes are the headless fill tests' (FillScene_test.cpp), at their
+// points moved by a whole-pixel offset, and the window's area of their
+// 64 x 48 canvas must show their golden images exactly:
+// 1. The pencil draws a ring by an XTest drag.
 // 2. A click inside with the solid fill pours the drawing colour up to the
-//    loop and no further; Ctrl+Z gives the bare loop back. The same click
+//    ring and no further; Ctrl+Z gives the bare ring back. The same click
 //    with Ctrl (the command key) held takes more of the pencil's soft grey
 //    edge; Ctrl+Z again.
-// 3. The pattern fill's press shows its stripes inside the loop; a drag of
-//    16 pixels with the button held moves them by half their period, so
-//    pink and blue change places; Ctrl+Z takes the fill back.
+// 3. The pattern fill's press shows its stripes inside the ring; a drag of
+//    16 pixels with the button held moves them along; Ctrl+Z takes the fill
+//    back.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
 // The program's own headers come before X's, whose macros (Status) they
 // would meet otherwise.
 #include "platform/core/PropertyList.h"
-#include "platform/display/png_frame.h"
 
 #include "app/tests/e2e_tool_steps.h"
 
@@ -37,8 +39,14 @@ using namespace e2e::easel;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kBlack = 0x000000;
-// The stripes tile's pink and blue, 16 pixels apart along a row.
-constexpr uint32_t kPink = 0xFF5D8F, kBlue = 0x4CC9F0;
+
+// The headless tests' canvas starts at (100, 50); their goldens are 64 x 48.
+// The fills lay their tiles from the canvas's top-left (less the fill's
+// margin), so the golden's origin lies a whole number of the 32-pixel
+// stripes tile from the window canvas's top-left: the stripes then fall on
+// the same pixels as headless.
+constexpr int kGoldenLeft = 100, kGoldenTop = 50, kGoldenWidth = 64, kGoldenHeight = 48;
+constexpr int kOriginX = 4 * 32, kOriginY = 3 * 32;
 
 struct Run {
     Display* dpy = nullptr;
@@ -47,20 +55,28 @@ struct Run {
     std::string log;
     Area canvas;
     int restX = 0, restY = 0;
-    fs::path shots;
+    fs::path goldens, shots;
 
-    // A point of the canvas, from its top-left.
-    void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
+    // A headless canvas point in the window.
+    void to(int hx, int hy) const {
+        moveTo(dpy, window, canvas.left + kOriginX + hx - kGoldenLeft,
+               canvas.top + kOriginY + hy - kGoldenTop);
+    }
     void rest() const { moveTo(dpy, window, restX, restY); }
-    Pixels settledCanvas() const {
-        rest();
-        return settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
+    Area golden() const {
+        return {canvas.left + kOriginX, canvas.top + kOriginY, kGoldenWidth, kGoldenHeight};
     }
-    uint32_t at(const Pixels& p, int cx, int cy) const {
-        return p[size_t(cy) * size_t(canvas.width) + size_t(cx)];
+    Pixels settledGolden() const {
+        return settled(dpy, window, golden(), Clock::now() + std::chrono::seconds(10));
     }
-    void save(const Pixels& p, const std::string& name) const {
-        savePixels(p, canvas, shots / ("fill_" + name + ".png"));
+    uint32_t at(const Pixels& p, int hx, int hy) const {
+        return p[size_t(hy - kGoldenTop) * size_t(kGoldenWidth) + size_t(hx - kGoldenLeft)];
+    }
+    // The golden's area settled and showing the headless golden image.
+    bool shows(const std::string& golden, const std::string& shot) {
+        settledGolden();
+        return showsGolden(dpy, window, this->golden(), goldens / (golden + ".png"),
+                           shots / ("fill_" + shot + ".png"), log);
     }
 };
 
@@ -80,16 +96,16 @@ bool undoesTo(Run& r, const Pixels& want, const std::string& name) {
     chord(r.dpy, "z");
     r.rest();
     if (!awaitPicture(r.dpy, r.window, r.canvas, want, Clock::now() + std::chrono::seconds(5))) {
-        r.save(shotOf(r.dpy, r.window, r.canvas), name + "_undone");
+        savePixels(shotOf(r.dpy, r.window, r.canvas), r.canvas,
+                   r.shots / ("fill_" + name + "_undone.png"));
         return fail("Ctrl+Z did not take the " + name + " back", r.log), false;
     }
     return true;
 }
 
-// The loop: a rounded quadrilateral around (140, 110) of the canvas.
-const std::vector<std::pair<int, int>> kLoop = {{90, 70},   {140, 62},  {190, 70}, {198, 110},
-                                                {190, 150}, {140, 158}, {90, 150}, {82, 110},
-                                                {90, 70}};
+// The ring's drag and the click in its middle, the headless tests' points.
+const std::vector<std::pair<int, int>> kRing = {{108, 56}, {130, 70}, {154, 90}};
+constexpr int kInsideX = 131, kInsideY = 73, kDragX = 147;
 
 void clickInside(const Run& r, bool command) {
     const KeyCode ctrl = keycodeNamed(r.dpy, "Control_L");
@@ -97,7 +113,7 @@ void clickInside(const Run& r, bool command) {
         XTestFakeKeyEvent(r.dpy, ctrl, True, 0);
         XSync(r.dpy, False);
     }
-    r.to(140, 110);
+    r.to(kInsideX, kInsideY);
     click(r.dpy);
     if (command) {
         XTestFakeKeyEvent(r.dpy, ctrl, False, 0);
@@ -106,93 +122,77 @@ void clickInside(const Run& r, bool command) {
 }
 
 int fill(Display* dpy, const std::string& displayName, const std::string& exe,
-         const fs::path& shots, const fs::path& home) {
+         const fs::path& goldens, const fs::path& shots, const fs::path& home) {
     Run r;
     r.dpy = dpy;
+    r.goldens = goldens;
     r.shots = shots;
     if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
     r.restX = r.canvas.left + r.canvas.width + 40;
     r.restY = r.canvas.top + r.canvas.height - 10;
-    if (r.canvas.width < 220 || r.canvas.height < 180) return fail("the canvas is too small");
+    if (r.canvas.width < kOriginX + kGoldenWidth || r.canvas.height < kOriginY + kGoldenHeight)
+        return fail("the canvas is too small");
 
-    // 1. The pencil's closed loop.
-    if (!nextTool(r, "pencil")) return 1;
-    r.to(kLoop.front().first, kLoop.front().second);
+    // 1. The pencil's ring.
+    if (!nextTool(r, "ring")) return 1;
+    r.to(kRing[0].first, kRing[0].second);
     button(dpy, true);
-    for (size_t i = 1; i < kLoop.size(); ++i)
-        r.to(kLoop[i].first, kLoop[i].second);
+    for (size_t i = 1; i < kRing.size(); ++i)
+        r.to(kRing[i].first, kRing[i].second);
     button(dpy, false);
-    const Pixels loop = r.settledCanvas();
-    r.save(loop, "loop");
-    if (r.at(loop, 140, 110) != kWhite || whiteCount(loop) == loop.size())
-        return fail("the pencil did not draw the loop", r.log);
+    r.rest();
+    if (!r.shows("shape-ring", "ring")) return 1;
+    const Pixels ring = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
 
     // 2. The solid fill, plain and with the command key.
     if (!nextTool(r, "solid-fill")) return 1;
     clickInside(r, false);
-    const Pixels plain = r.settledCanvas();
-    r.save(plain, "solid");
-    if (r.at(plain, 140, 110) != kBlack || r.at(plain, 100, 110) != kBlack)
-        return fail("the solid fill did not pour inside the loop", r.log);
-    if (r.at(plain, 20, 20) != kWhite || r.at(plain, 140, 175) != kWhite ||
-        r.at(plain, 215, 110) != kWhite)
-        return fail("the solid fill ran past the loop", r.log);
-    if (countOf(plain, kBlack) < 100 * 80) return fail("the solid fill filled too little", r.log);
-    if (!undoesTo(r, loop, "solid fill")) return 1;
+    r.rest();
+    if (!r.shows("fill-ring-solid", "solid")) return 1;
+    const Pixels plain = r.settledGolden();
+    if (r.at(plain, kInsideX, kInsideY) != kBlack || r.at(plain, 102, 52) != kWhite)
+        return fail("the solid fill did not pour inside the ring only", r.log);
+    if (!undoesTo(r, ring, "solid fill")) return 1;
 
     clickInside(r, true);
-    const Pixels wide = r.settledCanvas();
-    r.save(wide, "solid_command");
-    const size_t plainGreys = plain.size() - countOf(plain, kBlack) - whiteCount(plain);
-    const size_t wideGreys = wide.size() - countOf(wide, kBlack) - whiteCount(wide);
-    if (r.at(wide, 20, 20) != kWhite || wideGreys >= plainGreys)
-        return fail("the command key did not widen the tolerance: " + std::to_string(wideGreys) +
-                        " grey pixels against " + std::to_string(plainGreys),
-                    r.log);
-    if (!undoesTo(r, loop, "wide fill")) return 1;
+    r.rest();
+    if (!r.shows("fill-ring-command", "solid_command")) return 1;
+    const Pixels wide = r.settledGolden();
+    if (countOf(wide, kBlack) <= countOf(plain, kBlack))
+        return fail("the command key did not widen the tolerance", r.log);
+    if (!undoesTo(r, ring, "wide fill")) return 1;
 
     // 3. The pattern fill follows a drag.
     if (!nextTool(r, "pattern-fill")) return 1;
-    r.to(140, 110);
+    r.to(kInsideX, kInsideY);
     button(dpy, true);
-    const Pixels pressed = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
-    r.save(pressed, "pattern");
-    if (countOf(pressed, kPink) < 1000 || countOf(pressed, kBlue) < 1000) {
-        button(dpy, false);
-        return fail("the pattern fill showed no stripes", r.log);
-    }
-    r.to(156, 110);
-    const Pixels dragged = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
+    if (!r.shows("fill-ring-pattern", "pattern")) return button(dpy, false), 1;
+    const Pixels pressed = r.settledGolden();
+    r.to(kDragX, kInsideY);
+    const bool dragged = r.shows("fill-ring-pattern-dragged", "pattern_dragged");
+    const Pixels moved = r.settledGolden();
     button(dpy, false);
-    r.save(dragged, "pattern_dragged");
-    size_t moved = 0, stripes = 0;
-    for (int y = 90; y < 130; ++y)
-        for (int x = 110; x < 170; ++x) {
-            const uint32_t before = r.at(pressed, x, y), after = r.at(dragged, x, y);
-            if (before != kPink && before != kBlue) continue;
-            ++stripes;
-            moved += after == (before == kPink ? kBlue : kPink) ? 1 : 0;
-        }
-    if (stripes < 300 || moved * 10 < stripes * 9)
-        return fail("the pattern did not follow the drag: " + std::to_string(moved) + " of " +
-                        std::to_string(stripes) + " pixels moved",
-                    r.log);
-    if (!undoesTo(r, loop, "pattern fill")) return 1;
+    if (!dragged) return 1;
+    if (moved == pressed) return fail("the pattern did not follow the drag", r.log);
+    if (!undoesTo(r, ring, "pattern fill")) return 1;
 
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
-    std::printf("e2e: the solid fill poured up to the pencil loop, wider with the command key; "
-                "the pattern followed the drag; Ctrl+Z took each fill back\n");
+    std::printf("e2e: the window showed the headless goldens of the pencil's ring, the solid "
+                "fill up to it (wider with the command key) and the pattern at its press and "
+                "after its drag; Ctrl+Z took each fill back\n");
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_fill_driver <fill program> <screenshot folder>");
+    if (argc != 4)
+        return fail(
+            "usage: e2e_fill_driver <fill program> <golden folder> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-fill-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return fill(dpy, displayName, argv[1], argv[2], home);
+                            return fill(dpy, displayName, argv[1], argv[2], argv[3], home);
                         });
 }

@@ -68,7 +68,7 @@ bool matchesGolden(const Run& r, const Pixels& canvas, const fs::path& goldens,
             shown.push_back(r.at(canvas, a.left - r.canvas.left + x, a.top - r.canvas.top + y));
     const fs::path file = goldens / ("frames-" + name + ".png");
     savePixels(shown, a, r.shots / ("frames_" + name + "_golden_area.png"));
-    const Pixels want = goldenPixels(file);
+    const Pixels want = goldenImage(file);
     if (want.empty() && std::getenv("DAUBERY_WRITE_GOLDEN") && !fs::exists(file))
         return savePixels(shown, a, file);
     if (want.empty()) return fail("no golden image " + file.string(), r.log), false;

@@ -17,6 +17,7 @@
 #include "shell/RApplication.h"
 
 #include "framework/events/wkxStartup.h"
+#include "framework/events/wkDispatcher.h"
 #include "framework/global/RandomSource.h"
 #include "platform/fs/BundlePaths.h"
 
@@ -53,6 +54,7 @@ const std::vector<Entry>& entries() {
         {"leaky-pen", maker<RLeakyPen>(), 2.0f},
         {"pyramid", maker<RMadonna>()},
         {"dot-to-dot", maker<RDotToDot>()},
+        {"tree-click", maker<RTree>()},
     };
     return list;
 }
@@ -67,6 +69,11 @@ void useNextTool() {
     }
     const Entry& e = entries()[gNext];
     GetRandomSource().Seed(7);
+    // The dispatcher's idle top-up would queue presets between the seed and
+    // the press, as many as the window's idle passes happen to be, and the
+    // pen would take those; without it every draw comes from the seeded
+    // random() in order, as in the headless tests.
+    wkDispatcher::SetEmptyQueueHook(nullptr);
     easel->UseTool(e.make(), e.size);
     std::fprintf(stderr, "tool %zu %s\n", gNext, e.name);
     ++gNext;

@@ -2,13 +2,16 @@
 // Xvfb, with "Loginless" set and the window at the size of the screen it
 // shows (scale 1):
 //
-//   e2e_pens_driver <pens program> <screenshot folder>
+//   e2e_pens_driver <pens program> <golden folder> <screenshot folder>
 //
 // F5 makes the test hook hand the easel its next pen (e2e_pens_app.cpp).
 // Each pen is dragged by XTest over the canvas, some with a modifier held:
 // the window then shows its ink (the marching ants a black line on its
 // one row; the garland held with Shift spokes of the drawing colour only),
-// and Ctrl+Z gives the white canvas back. Screenshots are written into the
+// and Ctrl+Z gives the white canvas back. Last, a click with the tree,
+// seeded as the headless test seeds it, at that test's point moved by a
+// whole-pixel offset, shows that test's golden image exactly
+// (PenScene_test.cpp). Screenshots are written into the
 // folder for a person to look at; every child it starts is ended before it
 // returns.
 
@@ -40,7 +43,7 @@ struct Run {
     std::string log;
     Area canvas;
     int restX = 0, restY = 0;
-    fs::path shots;
+    fs::path goldens, shots;
 
     // A point of the canvas, from its top-left corner.
     void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
@@ -99,9 +102,10 @@ struct PenCase {
 };
 
 int pens(Display* dpy, const std::string& displayName, const std::string& exe,
-         const fs::path& shots, const fs::path& home) {
+         const fs::path& goldens, const fs::path& shots, const fs::path& home) {
     Run r;
     r.dpy = dpy;
+    r.goldens = goldens;
     r.shots = shots;
     if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
     r.restX = r.canvas.left + r.canvas.width + 40;
@@ -156,20 +160,35 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
         if (!undoesToWhite(r, c.name)) return 1;
     }
 
+    // The seeded tree against the headless golden, whose 64 x 48 canvas
+    // starts at (100, 50) and lies at (120, 100) of the window's canvas.
+    if (!nextTool(r, "tree-click")) return 1;
+    r.to(120 + 132 - 100, 100 + 95 - 50);
+    click(dpy);
+    r.settledCanvas();
+    const Area golden{r.canvas.left + 120, r.canvas.top + 100, 64, 48};
+    if (!showsGolden(dpy, r.window, golden, r.goldens / "pen-tree-click.png",
+                     shots / "pens_tree_click.png", r.log))
+        return 1;
+    if (!undoesToWhite(r, "tree-click")) return 1;
+
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: every pen painted on the canvas and went with Ctrl+Z; the ants drew one "
-                "black pixel row; the garland with Shift kept to the drawing colour\n");
+                "black pixel row; the garland with Shift kept to the drawing colour; the seeded "
+                "tree matched its headless golden\n");
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_pens_driver <pens program> <screenshot folder>");
+    if (argc != 4)
+        return fail(
+            "usage: e2e_pens_driver <pens program> <golden folder> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-pens-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return pens(dpy, displayName, argv[1], argv[2], home);
+                            return pens(dpy, displayName, argv[1], argv[2], argv[3], home);
                         });
 }

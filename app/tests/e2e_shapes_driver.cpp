@@ -120,7 +120,7 @@ bool matchesGolden(Run& r, const std::string& name, const Gesture& gesture,
     r.settledCanvas();
     const Pixels shown = shotOf(r.dpy, r.window, r.golden());
     savePixels(shown, r.golden(), r.shots / ("shapes_" + name + ".png"));
-    const Pixels want = goldenPixels(goldens / ("shape-" + name + ".png"));
+    const Pixels want = goldenImage(goldens / ("shape-" + name + ".png"));
     if (want.empty()) return fail("no golden image for " + name), false;
     if (shown != want)
         return fail("the " + name +

@@ -16,6 +16,7 @@
 #include "app/tests/e2e_tool_hook.h"
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
+#include "painting/tests/stamps/LibraryStamp.h"
 
 #include "painting/stamps/RABC.h"
 #include "painting/stamps/RAlignedStamp.h"
@@ -59,33 +60,6 @@ void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-// Stamp 8000 of the installed stamps library, as the stamp panel reads it:
-// the library's header, then the picture, decoded to a plain record.
-std::vector<uint8_t> libraryStamp() {
-    const auto resources = plat::mainBundleResourcesPath();
-    if (!resources) return {};
-    const fileSpec path((*resources + "/Library/Stamps/Stamps.dlb").c_str(), fileEncodingPOSIX);
-    RLibrary library(path, kContentStamp, true, false);
-    if (library.ReadHeader() != 0 || !library.Header().FindEntry(8000)) return {};
-    void* copy = nullptr;
-    uint32_t size = 0;
-    if (library.GetArchive()->ReadResourceCopy(8000, fourCC("tBMP"), &copy, &size) != 0) return {};
-    memObject* h = memAllocHandle(size);
-    std::vector<uint8_t> record;
-    if (h) {
-        std::memcpy(memLockHandle(h), copy, size);
-        memUnlockHandle(h);
-        if (bmDecompress(h) == 0) {
-            const auto* p = static_cast<const uint8_t*>(memLockHandle(h));
-            record.assign(p, p + memGetHandleSize(h));
-            memUnlockHandle(h);
-        }
-        memFreeHandle(h);
-    }
-    std::free(copy);
-    return record;
-}
-
 // The archive of the roller's and the spray's pictures and the tool
 // panels' own, open first in the search order from start-up on.
 void openToolArchives() {
@@ -116,7 +90,7 @@ void useNextTool() {
     if (!easel || !easel->GetCanvas() || gNext > 8) return say("no tool");
     const int n = gNext++;
     if (n < 3) {
-        if (gStamp.empty()) gStamp = libraryStamp();
+        if (gStamp.empty()) gStamp = stamptest::libraryStamp();
         if (gStamp.empty()) return say("no stamp 8000 in Stamps.dlb");
         // As the stamp panel does: the size, the stamp, then the preview.
         auto stamp = std::make_unique<RStampSimpleBitmap>();

@@ -2,13 +2,15 @@
 // under its own Xvfb, with "Loginless" set and the window at the size of
 // the screen it shows (scale 1):
 //
-//   e2e_stamps_driver <stamps program> <screenshot folder>
+//   e2e_stamps_driver <stamps program> <golden folder> <screenshot folder>
 //
 // F5 makes the test hook hand the easel its next tool (e2e_stamps_app.cpp).
 // 1. At each of the three stamp sizes the preview of stamp 8000 (the sun of
 //    the installed library) follows the XTest pointer over the canvas; a
 //    click prints it there, the size asked for, and it stays when the
-//    pointer moves on. Ctrl+Z takes each print back.
+//    pointer moves on; the print at 32 shows the headless golden image of
+//    the same click exactly (StampScene_test.cpp). Ctrl+Z takes each print
+//    back.
 // 2. A drag with the roller leaves a trail of prints along it, the first
 //    the roller's blue dot; Ctrl+Z takes the trail back.
 // 3. A slow drag with the spray gun drops pictures along it that land in
@@ -50,7 +52,7 @@ struct Run {
     Child program;
     std::string log;
     Area canvas;
-    fs::path shots;
+    fs::path goldens, shots;
 };
 
 bool nextTool(Run& r, const std::string& name) {
@@ -163,9 +165,10 @@ bool stampAt(Run& r, int size, int x, int y, int restX, int restY) {
 }
 
 int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
-           const fs::path& shots, const fs::path& home) {
+           const fs::path& goldens, const fs::path& shots, const fs::path& home) {
     Run r;
     r.dpy = dpy;
+    r.goldens = goldens;
     r.shots = shots;
     if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
     const int top = r.canvas.top + 110;
@@ -175,8 +178,14 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
     if (whiteCount(blank) != blank.size()) return fail("the new picture's canvas is not white", r.log);
 
     // 1. The three sizes side by side.
-    if (!stampAt(r, 32, r.canvas.left + 60, top, restX, restY) ||
-        !stampAt(r, 64, r.canvas.left + 160, top, restX, restY) ||
+    if (!stampAt(r, 32, r.canvas.left + 60, top, restX, restY)) return 1;
+    // The headless click was at (132, 74) of a 64 x 48 canvas from (100, 50).
+    const Area golden{r.canvas.left + 60 - 32, top - 24, 64, 48};
+    settled(dpy, r.window, golden, Clock::now() + std::chrono::seconds(10));
+    if (!showsGolden(dpy, r.window, golden, goldens / "stamp-sun-32.png",
+                     shots / "stamps_32_golden.png", r.log))
+        return 1;
+    if (!stampAt(r, 64, r.canvas.left + 160, top, restX, restY) ||
         !stampAt(r, 128, r.canvas.left + 300, top, restX, restY))
         return 1;
     // Ctrl+Z three times gives the white canvas back (with the roller,
@@ -296,10 +305,12 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_stamps_driver <stamps program> <screenshot folder>");
+    if (argc != 4)
+        return fail(
+            "usage: e2e_stamps_driver <stamps program> <golden folder> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-stamps-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return stamps(dpy, displayName, argv[1], argv[2], home);
+                            return stamps(dpy, displayName, argv[1], argv[2], argv[3], home);
                         });
 }

@@ -5,6 +5,7 @@
 
 #include "app/tests/e2e_program.h"
 #include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "platform/display/png_frame.h"
 
 #include <filesystem>
 #include <string>
@@ -74,23 +75,39 @@ inline void dragThrough(Display* dpy, Window window, const Area& canvas,
     button(dpy, false);
 }
 
+// A headless golden image as 0xRRGGBB, rows packed; empty when unreadable.
+inline Pixels goldenImage(const std::filesystem::path& file) {
+    plat::Frame f;
+    Pixels out;
+    if (!plat::readFramePNG(file.string(), &f)) return out;
+    for (size_t i = 0; i + 3 < f.pixels.size(); i += 4)
+        out.push_back(uint32_t(f.pixels[i + 1]) << 16 | uint32_t(f.pixels[i + 2]) << 8 |
+                      f.pixels[i + 3]);
+    return out;
+}
+
+// The window's area shows the golden image exactly (saved into `shot`);
+// false after saying where it differs.
+inline bool showsGolden(Display* dpy, Window window, const Area& area,
+                        const std::filesystem::path& golden, const std::filesystem::path& shot,
+                        std::string& log) {
+    const Pixels shown = shotOf(dpy, window, area);
+    savePixels(shown, area, shot);
+    const Pixels want = goldenImage(golden);
+    if (want.size() != shown.size())
+        return fail("no golden image of the window's size: " + golden.string()), false;
+    if (shown != want)
+        return fail(shot.filename().string() + " differs from " + golden.filename().string() +
+                        ": " + difference(want, shown, area),
+                    log),
+               false;
+    return true;
+}
+
 // Ctrl+Q on the painted picture asks whether to save it; "Don't Save"
 // ends the program with status 0.
 inline bool quitsCleanly(Display* dpy, Window window, Child& program, std::string& log) {
     return quitAnswering(dpy, window, program, log, "Don't Save");
-}
-
-// A golden image as 0xRRGGBB, rows packed; empty when it cannot be read.
-inline Pixels goldenPixels(const std::filesystem::path& file) {
-    plat::Frame f;
-    Pixels out;
-    if (!plat::readFramePNG(file.string(), &f)) return out;
-    for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x) {
-            const uint8_t* p = f.pixels.data() + (size_t(y) * size_t(f.width) + size_t(x)) * 4;
-            out.push_back(uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-        }
-    return out;
 }
 
 // A driver's hold on the program on its easel: canvas points from the
