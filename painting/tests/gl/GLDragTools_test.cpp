@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -320,11 +321,11 @@ TEST_F(DragTools, WithoutOpenGLTheOpenGLPicturesAreLeftOut) {
 // case puts the pointer somewhere and reads where the picture goes in a
 // 40 x 40 sprite at (90, 40); rectangles are measured from the sprite's
 // bottom, y upward, as the cursor drawing takes them.
-class DragToolCursor : public RoundToolTest, public RApplicationServices {
+class DragToolCursor : public RoundToolTest {
   protected:
     void SetUp() override {
         RoundToolTest::SetUp();
-        previousApp = SetApplicationServices(this);
+        app.emplace(kCanvas);
         add(RTool::kCursorType, kDragToolCursorId,
             cursorRecord(0, 0, 0, vdtest::bitmapRecord(21, 11, 0xFF0000)));
         maker.BuildCursor(kDragToolCursorId);
@@ -332,15 +333,9 @@ class DragToolCursor : public RoundToolTest, public RApplicationServices {
     }
     void TearDown() override {
         maker.RemoveCursor();
-        SetApplicationServices(previousApp);
+        app.reset();
         RoundToolTest::TearDown();
     }
-    int32_t GetMouseInCanvas() override { return mouse; }
-    RFloatRect CanvasToScreenRect(const RFloatRect& r) override {
-        return {r.x * 2, r.y * 2, r.width * 2, r.height * 2};
-    }
-    RFloatRect ScreenToCanvasRect(const RFloatRect& r) override { return r; }
-    dcRect GetCanvasRect() override { return kCanvas; }
 
     struct Case {
         const char* name;
@@ -355,7 +350,7 @@ class DragToolCursor : public RoundToolTest, public RApplicationServices {
             SCOPED_TRACE(c.name);
             vObject sprite;
             sprite.bounds = from;
-            mouse = c.mouse;
+            app->mouse = c.mouse;
             const RFloatRect r = tool.CursorImageRect(maker.CursorImage(), &sprite);
             EXPECT_FLOAT_EQ(r.x, c.want.x);
             EXPECT_FLOAT_EQ(r.y, c.want.y);
@@ -369,9 +364,8 @@ class DragToolCursor : public RoundToolTest, public RApplicationServices {
         EXPECT_FLOAT_EQ(tool.CursorImageRect(maker.CursorImage(), nullptr).width, 0);
         EXPECT_EQ(sprite.bounds, from);
     }
+    std::optional<HalfScaleCursorServices> app;
     RTool maker{kNoToolId};
-    int32_t mouse = 0;
-    RApplicationServices* previousApp = nullptr;
 };
 
 TEST_F(DragToolCursor, TheTilesPictureSitsAtThePointerInsideItsSprite) {
