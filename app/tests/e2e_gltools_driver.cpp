@@ -94,6 +94,21 @@ size_t dominated(const Pixels& p, int channel, int lead) {
     return n;
 }
 
+// The rainbow dragged through the points, with a screenshot while the
+// button is still held at the last (the arch and the cursor over it), then
+// the release.
+void dragRainbowHeld(Run& r, const std::vector<std::pair<int, int>>& points) {
+    r.to(points.front().first, points.front().second);
+    button(r.dpy, true);
+    for (size_t i = 1; i < points.size(); ++i) {
+        usleep(100 * 1000);
+        r.to(points[i].first, points[i].second);
+    }
+    usleep(400 * 1000);
+    r.save(r.now(), "rainbow_held");
+    button(r.dpy, false);
+}
+
 bool undoes(Run& r, const std::string& name) {
     return undoesToWhite(r.dpy, r.window, r.canvas, r.restX, r.restY, r.log, name,
                          r.shots / ("gltools_" + name + "_undone.png"));
@@ -189,7 +204,10 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
                               DragCase{"plank-door", box, 60, 10000},
                               DragCase{"polygon", {{120, 80}, {300, 90}, {300, 220}}, 1100, 5000}}) {
         if (!nextTool(r.dpy, r.program, r.log, c.name)) return 1;
-        drag(r, c.points, c.pauseMs);
+        if (std::string(c.name) == "rainbow")
+            dragRainbowHeld(r, c.points);
+        else
+            drag(r, c.points, c.pauseMs);
         const Pixels shown = r.settledCanvas();
         r.save(shown, c.name);
         const size_t ink = shown.size() - whiteCount(shown);

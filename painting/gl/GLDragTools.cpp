@@ -10,10 +10,15 @@
 #include "framework/events/wkxToolbox.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/ports.h"
+#include "framework/graphics/rects.h"
 #include "framework/graphics/regions.h"
+#include "framework/memory/memory.h"
 #include "platform/gl/GL.h"
+#include "vdriver/ShellServices.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/vObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Pictorion {
@@ -69,6 +74,25 @@ void compileArch(float f) {
     gl::End();
 }
 
+// The cursor picture scaled by the shared cursor factors, its top-left at
+// the pointer (held inside the canvas), measured from the sprite's
+// top-left with y downward.
+RFloatRect imageAtPointer(memObject* image, const vObject& sprite, float scaleX, float scaleY) {
+    const bmHeader h = bmReadHeader(memDerefHandle(image));
+    const int32_t mouse = GetMouseInCanvas();
+    dcPoint pointer{PackedX(mouse), PackedY(mouse)};
+    rectPinPointInside(GetCanvasRect(), pointer);
+    return {float(pointer.x - sprite.bounds.left), float(pointer.y - sprite.bounds.top),
+            h.width * scaleX, h.height * scaleY};
+}
+
+// The same rectangle measured up from the sprite's bottom, as the cursor
+// drawing takes it.
+RFloatRect fromSpriteBottom(RFloatRect r, const vObject& sprite) {
+    r.y = float(sprite.bounds.bottom - sprite.bounds.top) - (r.y + r.height);
+    return r;
+}
+
 } // namespace
 
 int32_t RPictureDragTool::MouseDown(int32_t point, memObject* updateRegion,
@@ -115,6 +139,16 @@ void RColorTile::Draw(int32_t x, int32_t y, memObject* updateRegion) {
         gl::PopAttrib();
     }
     rgnSetBoundsUnionRect(updateRegion, mToolRect);
+}
+
+RFloatRect RColorTile::CursorImageRect(memObject* image, vObject* sprite) {
+    if (!image || !sprite) return {};
+    RFloatRect r = imageAtPointer(image, *sprite, CursorScaleX(), CursorScaleY());
+    const float width = float(sprite->bounds.right - sprite->bounds.left);
+    const float height = float(sprite->bounds.bottom - sprite->bounds.top);
+    if (r.x + r.width > width) r.x = width - r.width;
+    if (r.y + r.height > height) r.y = height - r.height;
+    return fromSpriteBottom(r, *sprite);
 }
 
 // ---- rainbow ----
@@ -183,6 +217,16 @@ void RRainbow::Draw(int32_t x, int32_t y, memObject* updateRegion) {
         gl::PopMatrix();
     }
     rgnSetBoundsUnionRect(updateRegion, mToolRect);
+}
+
+RFloatRect RRainbow::CursorImageRect(memObject* image, vObject* sprite) {
+    if (!image || !sprite) return {};
+    const RFloatRect r = imageAtPointer(image, *sprite, CursorScaleX(), CursorScaleY());
+    dcRect& b = sprite->bounds;
+    // Never narrower than a pixel, even for a pointer left of or above it.
+    b.right = int16_t(b.left + std::max(1L, std::lround(r.x + r.width)));
+    b.bottom = int16_t(b.top + std::max(1L, std::lround(r.y + r.height)));
+    return fromSpriteBottom(r, *sprite);
 }
 
 // ---- roof ----

@@ -45,6 +45,9 @@ class RColorTile : public RDragTool {
     int16_t GetIconResourceID() override { return kIconId; }
     void OpenContentFile() override {}
     void Draw(int32_t x, int32_t y, memObject* updateRegion) override;
+    // The cursor picture with its top-left at the pointer, moved left or
+    // up where it would pass the sprite's right or bottom edge.
+    RFloatRect CursorImageRect(memObject* image, vObject* sprite) override;
     // Alpha 207, 100 for a dark colour (red + green + blue under 450), 10
     // less with Command.
     static uint8_t PaneAlpha(dcColor color, bool command);
@@ -64,6 +67,9 @@ class RRainbow : public RPictureDragTool {
     void MoveTo(int32_t point, memObject* updateRegion) override;
     int16_t GetIconResourceID() override { return kIconId; }
     void Draw(int32_t x, int32_t y, memObject* updateRegion) override;
+    // The cursor picture with its top-left at the pointer; the sprite's
+    // right and bottom move to the picture's rounded far corner.
+    RFloatRect CursorImageRect(memObject* image, vObject* sprite) override;
     int Draws() const { return mDraws; }
 
   private:

@@ -209,6 +209,32 @@ class ToolDriver : public RApplicationServices {
     RApplicationServices* previous_;
 };
 
+// The application's view for cursor placements while it lives: the mouse
+// where the test puts it, the given canvas rectangle, and a screen that
+// shows the canvas twice as large, so a cursor built meanwhile gets shared
+// cursor factors of one half.
+class HalfScaleCursorServices : public RApplicationServices {
+  public:
+    explicit HalfScaleCursorServices(const dcRect& canvas)
+        : canvas_(canvas), previous_(SetApplicationServices(this)) {}
+    ~HalfScaleCursorServices() override { SetApplicationServices(previous_); }
+    HalfScaleCursorServices(const HalfScaleCursorServices&) = delete;
+    HalfScaleCursorServices& operator=(const HalfScaleCursorServices&) = delete;
+
+    int32_t GetMouseInCanvas() override { return mouse; }
+    RFloatRect CanvasToScreenRect(const RFloatRect& r) override {
+        return {r.x * 2, r.y * 2, r.width * 2, r.height * 2};
+    }
+    RFloatRect ScreenToCanvasRect(const RFloatRect& r) override { return r; }
+    dcRect GetCanvasRect() override { return canvas_; }
+
+    int32_t mouse = 0;
+
+  private:
+    dcRect canvas_;
+    RApplicationServices* previous_;
+};
+
 // A started 640 x 480 stage whose canvas is the stage's backdrop (what a
 // dirty area is restored from), the toolbox on the virtual clock, the tool
 // services and fake sounds installed, the bundle's string tables, and the

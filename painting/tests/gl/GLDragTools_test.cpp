@@ -11,9 +11,11 @@
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/global/globals.h"
 #include "framework/memory/memPtr.h"
+#include "vdriver/vObject.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -310,6 +312,95 @@ TEST_F(DragTools, WithoutOpenGLTheOpenGLPicturesAreLeftOut) {
     RDoor door;
     drag(door, at(110, 60), at(150, 90));
     EXPECT_EQ(canvasPixel(110, 70), 0xFF000000u); // its frame still
+}
+
+// ---- cursor placement of the colour tile and the rainbow ----
+
+// The tools' cursor picture, 21 x 11, on a screen that shows the canvas
+// twice as large, so the shared cursor factors make it 10.5 x 5.5. Each
+// case puts the pointer somewhere and reads where the picture goes in a
+// 40 x 40 sprite at (90, 40); rectangles are measured from the sprite's
+// bottom, y upward, as the cursor drawing takes them.
+class DragToolCursor : public RoundToolTest {
+  protected:
+    void SetUp() override {
+        RoundToolTest::SetUp();
+        app.emplace(kCanvas);
+        add(RTool::kCursorType, kDragToolCursorId,
+            cursorRecord(0, 0, 0, vdtest::bitmapRecord(21, 11, 0xFF0000)));
+        maker.BuildCursor(kDragToolCursorId);
+        ASSERT_NE(maker.CursorImage(), nullptr);
+    }
+    void TearDown() override {
+        maker.RemoveCursor();
+        app.reset();
+        RoundToolTest::TearDown();
+    }
+
+    struct Case {
+        const char* name;
+        int32_t mouse;
+        RFloatRect want;
+        dcRect sprite; // after the placement
+    };
+    // Each case from a fresh sprite at `from`.
+    void expectPlacements(RTool& tool, std::initializer_list<Case> cases,
+                          dcRect from = {90, 40, 130, 80}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            vObject sprite;
+            sprite.bounds = from;
+            app->mouse = c.mouse;
+            const RFloatRect r = tool.CursorImageRect(maker.CursorImage(), &sprite);
+            EXPECT_FLOAT_EQ(r.x, c.want.x);
+            EXPECT_FLOAT_EQ(r.y, c.want.y);
+            EXPECT_FLOAT_EQ(r.width, c.want.width);
+            EXPECT_FLOAT_EQ(r.height, c.want.height);
+            EXPECT_EQ(sprite.bounds, c.sprite);
+        }
+        vObject sprite;
+        sprite.bounds = from;
+        EXPECT_FLOAT_EQ(tool.CursorImageRect(nullptr, &sprite).width, 0);
+        EXPECT_FLOAT_EQ(tool.CursorImageRect(maker.CursorImage(), nullptr).width, 0);
+        EXPECT_EQ(sprite.bounds, from);
+    }
+    std::optional<HalfScaleCursorServices> app;
+    RTool maker{kNoToolId};
+};
+
+TEST_F(DragToolCursor, TheTilesPictureSitsAtThePointerInsideItsSprite) {
+    constexpr dcRect kept{90, 40, 130, 80};
+    RColorTile tool;
+    expectPlacements(tool, {
+        // Top-left at (110, 60): 20 across, 20 down, so 40 - 25.5 up.
+        {"inside", at(110, 60), {20, 14.5f, 10.5f, 5.5f}, kept},
+        // The right edge would reach 45.5 of 40: moved left by 5.5.
+        {"near the right", at(125, 60), {29.5f, 14.5f, 10.5f, 5.5f}, kept},
+        // The bottom would reach 40.5: moved up by half a pixel, no more.
+        {"near the bottom", at(110, 75), {20, 0, 10.5f, 5.5f}, kept},
+        // Left of the canvas the pointer is held on its left column.
+        {"left of the canvas", at(60, 60), {10, 14.5f, 10.5f, 5.5f}, kept},
+        // Above the canvas, on its top row.
+        {"above the canvas", at(110, 10), {20, 24.5f, 10.5f, 5.5f}, kept},
+    });
+}
+
+TEST_F(DragToolCursor, TheRainbowsSpriteEndsAtThePicturesRoundedFarCorner) {
+    RRainbow tool;
+    expectPlacements(tool, {
+        // Far corner (30.5, 25.5) from the sprite's top-left, rounded to
+        // (31, 26): the picture's top is half a pixel below the sprite's.
+        {"inside", at(110, 60), {20, 0.5f, 10.5f, 5.5f}, {90, 40, 121, 66}},
+        // Not moved left: the sprite grows to hold it instead.
+        {"near the right", at(125, 60), {35, 0.5f, 10.5f, 5.5f}, {90, 40, 136, 66}},
+        {"left of the canvas", at(60, 60), {10, 0.5f, 10.5f, 5.5f}, {90, 40, 111, 66}},
+        {"above the canvas", at(110, 10), {20, 0.5f, 10.5f, 5.5f}, {90, 40, 121, 56}},
+    });
+    // A pointer above and left of the sprite leaves it a pixel wide and
+    // high, never turned inside out.
+    expectPlacements(tool, {{"before the sprite", at(105, 55), {-15, 10.5f, 10.5f, 5.5f},
+                             {120, 70, 121, 71}}},
+                     {120, 70, 160, 90});
 }
 
 } // namespace
