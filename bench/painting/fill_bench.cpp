@@ -6,12 +6,23 @@
 //   - the outline of 12,000 spans traced, smoothed and painted into the
 //     mask, in ms;
 //   - the composite through the mask over the whole canvas in MPix/s
-//     beside pixman's OVER with an a8 mask.
+//     beside pixman's OVER with an a8 mask;
+//   - the pattern fill's drag step: the backup copied into a 1200 x 904
+//     fill port and a 64 x 64 see-through pattern tiled over it in the
+//     transparent mode, in MPix/s beside pixman's OVER of the same tiles.
 
 #include "bench/BenchTiming.h"
 #include "painting/fill/FloodFill.h"
 #include "painting/fill/Lines.h"
 #include "platform/gfx/CoverageMask.h"
+
+#include "framework/bitmaps/bmDraw.h"
+#include "framework/bitmaps/bmRecord.h"
+#include "framework/drawing/dcDraw.h"
+#include "framework/graphics/dcGlobals.h"
+#include "framework/graphics/ports.h"
+#include "framework/memory/memPtr.h"
+#include "framework/memory/memory.h"
 
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -156,5 +167,81 @@ void BM_CompositeBesidePixman(benchmark::State& state) {
     state.counters["ratio"] = theirs / ours;
 }
 BENCHMARK(BM_CompositeBesidePixman)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The pattern: soft-edged dots, opaque in the middle, see-through between.
+constexpr int kTile = 64, kPortW = kW, kPortH = kH;
+
+uint32_t patternPixel(int x, int y) {
+    const int dx = 2 * (x % 32) - 31, dy = 2 * (y % 32) - 31;
+    const int d = dx * dx + dy * dy;
+    const uint32_t alpha = d < 20 * 20 ? 255 : d < 28 * 28 ? uint32_t(255 - (d - 400) / 2) : 0;
+    return alpha << 24 | 0xE04080u;
+}
+
+void BM_PatternDragStepBesidePixman(benchmark::State& state) {
+    memInit();
+    dcGetGlobals().defaultDepth = 32;
+    bmInstallPortDrawing();
+    const uint32_t rowBytes = kTile * 4;
+    auto* record = static_cast<uint8_t*>(memAllocLockedPtr(bmHeaderSize + rowBytes * kTile));
+    bmWriteHeader(record, {kTile, kTile, uint16_t(rowBytes), bmDepth32});
+    std::vector<uint32_t> tile(size_t(kTile) * kTile);
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const uint32_t p = patternPixel(x, y);
+            bmWrite32(record + bmHeaderSize + size_t(y) * rowBytes + size_t(x) * 4, p);
+            // pixman's premultiplied b8g8r8a8 of the same pixel.
+            const uint32_t a = p >> 24;
+            auto mul = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255; };
+            tile[size_t(y) * kTile + x] =
+                __builtin_bswap32(a << 24 | mul(16) << 16 | mul(8) << 8 | mul(0));
+        }
+    const dcRect area{0, 0, kPortW, kPortH};
+    const uint16_t backup = dcNewMemoryPort(kPortW, kPortH, 32, nullptr, 0);
+    const uint16_t fill = dcNewMemoryPort(kPortW, kPortH, 32, nullptr, 0);
+    dcLockPort(backup);
+    dcLockPort(fill);
+    dcSetPort(backup);
+    dcFillRect(area, dcColorWhite, 0);
+    dcSetPort(fill);
+
+    std::vector<uint32_t> refBackup(size_t(kPortW) * kPortH, ~0u), ref(refBackup.size());
+    pixman_image_t* psrc = pixman_image_create_bits(PIXMAN_b8g8r8a8, kTile, kTile, tile.data(),
+                                                    kTile * 4);
+    pixman_image_set_repeat(psrc, PIXMAN_REPEAT_NORMAL);
+    pixman_image_t* pdst =
+        pixman_image_create_bits(PIXMAN_b8g8r8a8, kPortW, kPortH, ref.data(), kPortW * 4);
+    double ours = 0, theirs = 0;
+    for (auto _ : state)
+        timeBoth(
+            ours, theirs,
+            [&] {
+                dcCopyBits(fill, backup, area, area, 0);
+                for (int y = 0; y < kPortH; y += kTile)
+                    for (int x = 0; x < kPortW; x += kTile)
+                        dcDrawBitmap(record, int16_t(x), int16_t(y), 8);
+                benchmark::ClobberMemory();
+            },
+            [&] {
+                std::memcpy(ref.data(), refBackup.data(), ref.size() * 4);
+                pixman_image_composite32(PIXMAN_OP_OVER, psrc, nullptr, pdst, 0, 0, 0, 0, 0, 0,
+                                         kPortW, kPortH);
+                benchmark::ClobberMemory();
+            });
+    pixman_image_unref(psrc);
+    pixman_image_unref(pdst);
+    dcSetPort(0);
+    dcUnlockPort(fill);
+    dcUnlockPort(backup);
+    dcDisposePort(fill);
+    dcDisposePort(backup);
+    memFreePtr(record);
+    const double mpix = double(kPortW) * kPortH * double(state.iterations()) / 1e6;
+    state.counters["ms_per_step"] = ours * 1e3 / double(state.iterations());
+    state.counters["ours_MPix_s"] = mpix / ours;
+    state.counters["pixman_MPix_s"] = mpix / theirs;
+    state.counters["ratio"] = theirs / ours;
+}
+BENCHMARK(BM_PatternDragStepBesidePixman)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "framework/graphics/regions.h"
 #include "framework/memory/memory.h"
 #include "platform/gfx/GraphicsPort.h"
+#include "platform/gfx/fast/FastBlend.h"
 #include "platform/gfx/fast/FastRows.h"
 
 #include <algorithm>
@@ -301,11 +302,20 @@ int32_t bmDrawBitmapAnyPort(dcPort& port, const bmDrawArgs& a) {
                 plat::Region area(plat::Rect{p.sx, p.sy, p.sx + p.width(), p.sy + p.height()});
                 area.sect(allowed);
                 for (const plat::Rect& r : area.rects())
-                    for (int y = r.top; y < r.bottom; ++y)
+                    for (int y = r.top; y < r.bottom; ++y) {
+                        const int sx = p.dx + r.left - p.sx, sy = p.dy + y - p.sy;
+                        if (surface.depth() == 32) {
+                            // A row at a time onto 32-bit pixels.
+                            plat::fast::alphaOverRow32(
+                                a.pixels + start + size_t(sy) * a.rowBytes + size_t(sx) * 4,
+                                surface.row(y) + size_t(r.left) * 4, size_t(r.right - r.left),
+                                pre);
+                            continue;
+                        }
                         for (int x = r.left; x < r.right; ++x)
-                            blendPixel(surface, x, y,
-                                       sourcePixel32(a, start, p.dx + x - p.sx, p.dy + y - p.sy),
+                            blendPixel(surface, x, y, sourcePixel32(a, start, sx + x - r.left, sy),
                                        pre);
+                    }
             }
             port.unfocus();
             return 0;

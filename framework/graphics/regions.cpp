@@ -401,11 +401,14 @@ int32_t rgnDiffRects(memObject* region, uint16_t count, const dcRect* list) {
 int32_t rgnToQDRegion(plat::Region& target, memObject* region, int dx, int dy) {
     Record rec;
     if (!openRecord(region, rec)) return setError(rgnErrNoRegion);
-    target.setEmpty();
+    // Stored rectangles are disjoint and in band order: taken over as they are.
+    std::vector<plat::Rect> rects;
+    rects.reserve(rec.header->count);
     for (uint16_t i = 0; i < rec.header->count; ++i) {
         const dcRect& r = rec.rects[i];
-        target.unionRect({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+        rects.push_back({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
     }
+    target = plat::Region::fromSorted(std::move(rects));
     return setError(0);
 }
 

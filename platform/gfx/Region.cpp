@@ -37,6 +37,33 @@ Region Region::wide() {
     return r;
 }
 
+Region Region::fromSorted(std::vector<Rect> rects) {
+    std::erase_if(rects, [](const Rect& r) { return r.empty(); });
+    // Each rectangle against the earlier ones still open at its top: those
+    // reach below it, so sharing columns means overlapping.
+    bool sound = true;
+    std::vector<size_t> open;
+    for (size_t i = 0; i < rects.size() && sound; ++i) {
+        const Rect& r = rects[i];
+        if (i > 0) {
+            const Rect& p = rects[i - 1];
+            if (p.top > r.top || (p.top == r.top && p.left >= r.left)) sound = false;
+        }
+        std::erase_if(open, [&](size_t j) { return rects[j].bottom <= r.top; });
+        for (size_t j : open)
+            if (rects[j].left < r.right && r.left < rects[j].right) sound = false;
+        open.push_back(i);
+    }
+    Region region;
+    if (sound) {
+        region.rects_ = std::move(rects);
+    } else {
+        for (const Rect& r : rects)
+            region.unionRect(r);
+    }
+    return region;
+}
+
 Rect Region::bounds() const {
     if (rects_.empty()) return {};
     Rect b = rects_.front();

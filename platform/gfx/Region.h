@@ -16,6 +16,10 @@ class Region {
 
     // An area larger than any surface: the clip of a port that clips nothing.
     static Region wide();
+    // The area of the given rectangles in one pass when they are disjoint
+    // and sorted by top, then left (empty ones are dropped); rectangles
+    // that overlap or come out of order are united one by one instead.
+    static Region fromSorted(std::vector<Rect> rects);
 
     bool empty() const { return rects_.empty(); }
     const std::vector<Rect>& rects() const { return rects_; }

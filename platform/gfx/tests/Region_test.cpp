@@ -76,3 +76,55 @@ TEST(PlatRegion, MapScalesEachRectangle) {
 }
 
 } // namespace
+
+namespace {
+
+// The region that uniting the rectangles one by one gives.
+Region unitedOneByOne(const std::vector<Rect>& rects) {
+    Region r;
+    for (const Rect& p : rects)
+        r.unionRect(p);
+    return r;
+}
+
+} // namespace
+
+// Sorted disjoint rectangles are taken over as they are; anything else is
+// united one by one. Either way the rectangles are those of the old way.
+TEST(PlatRegion, FromSortedKeepsTheRectanglesOfUnitingOneByOne) {
+    // Many bands: a comb of three teeth per row, the rows alternating.
+    std::vector<Rect> bands;
+    for (int y = 0; y < 20; ++y)
+        for (int x = y % 2; x < 18; x += 6)
+            bands.push_back({x, y, x + 3, y + 1});
+    const struct {
+        const char* name;
+        std::vector<Rect> rects;
+        bool overlapping;
+    } cases[] = {
+        {"empty", {}, false},
+        {"only empty rectangles", {{3, 3, 3, 9}, {5, 5, 9, 5}}, false},
+        {"one", {{2, 3, 7, 9}}, false},
+        {"many bands", bands, false},
+        {"a tall one beside later bands", {{0, 0, 2, 10}, {4, 2, 6, 4}, {4, 6, 6, 8}}, false},
+        {"empty ones among them", {{0, 0, 2, 2}, {4, 0, 4, 9}, {0, 4, 3, 6}}, false},
+        {"overlapping in one band", {{0, 0, 5, 2}, {3, 0, 8, 2}}, true},
+        {"a tall one overlapping a later band", {{0, 0, 4, 10}, {6, 1, 9, 2}, {2, 5, 8, 6}}, true},
+        {"out of order", {{0, 5, 2, 7}, {0, 0, 2, 2}}, true},
+        {"the same rectangle twice", {{1, 1, 4, 4}, {1, 1, 4, 4}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Region fast = Region::fromSorted(c.rects);
+        const Region slow = unitedOneByOne(c.rects);
+        EXPECT_EQ(slow.rects(), fast.rects());
+        EXPECT_EQ(paint(slow), paint(fast));
+        expectDisjointSorted(fast);
+        if (!c.overlapping) {
+            std::vector<Rect> kept;
+            for (const Rect& r : c.rects)
+                if (!r.empty()) kept.push_back(r);
+            EXPECT_EQ(kept, fast.rects());
+        }
+    }
+}
