@@ -98,7 +98,9 @@ constexpr uint16_t kTintMode = 9;
 constexpr float kBubbleRise = 50.0f;
 
 const char* const kGeneralTable = "General";
-const char* const kMissingLibraryKey = "RequestedResourceNotFound";
+// The library alert says the program goes on (the general "not found"
+// text says it stops).
+const char* const kMissingLibraryKey = "LibraryNotFound";
 constexpr int16_t kAlertKindOK = 4;
 constexpr int16_t kAlertMovable = 1;
 constexpr int16_t kAlertDefaultButton = 1;

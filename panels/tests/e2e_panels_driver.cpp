@@ -172,8 +172,8 @@ int goesOnWithoutStickers(Display* dpy, const std::string& displayName, const fs
     if (!findAlertButton(p.child, p.log, "OK", x, y, labels, deadline, from))
         return fail("the stickers button showed no alert with OK (buttons: " + labels + ")",
                     p.log);
-    if (p.log.find("missing some of its pieces", from) == std::string::npos)
-        return fail("the alert does not say that a piece is missing", p.log);
+    if (p.log.find("missing some of its pictures", from) == std::string::npos)
+        return fail("the alert does not say that pictures are missing", p.log);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     saveWindowPNG(dpy, p.window, (shots / "panels_no_stickers.png").string());
     moveTo(dpy, p.window, x, y);
