@@ -88,6 +88,11 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"Picker.qvk", kScript, {5000, 5007, 5104, 5140, 5141, 5231}},
         {"Picker.qvk", kRegion, {666, 667, 668, 678, 5400, 5411}},
         {"Picker.qvk", kStrings, {7000, 8500}},
+        {"StampEditor.qvk", kFrames, {14000}},
+        {"StampEditor.qvk", kScript, {14000, 14001, 14002, 14003, 14031}},
+        {"StampEditor.qvk", kButtons, {14000}},
+        {"StampEditor.qvk", kBitmap, {14000}},
+        {"StampEditor.qvk", kSound, {14006, 14007, 14008, 14009, 14010}},
     };
     std::string opened;
     for (const Holding& h : holdings) {
@@ -237,7 +242,8 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"ColorPicker.qvk", 1500}, 6},
         {{"SmallPicker.qvk", 1500}, 6},
         {{"Picker.qvk", 5000}, 232},
-        {{"Picker.qvk", 5500}, 9}};
+        {{"Picker.qvk", 5500}, 9},
+        {{"StampEditor.qvk", 14000}, 32}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

@@ -49,3 +49,20 @@ class IStampEditorHost {
 };
 
 } // namespace Pictorion
+
+namespace Pictorion {
+
+// The parts of the host the program's own layers answer: sounds on the
+// stage's channels, placed at the point; the live keyboard and mouse; the
+// main window's broadcaster through the paint zone's services.
+class RStampEditorLiveHost : public IStampEditorHost {
+  public:
+    void AddMainWindowListener(CListener* listener) override;
+    void RemoveMainWindowListener(CListener* listener) override;
+    void PlaySound(int16_t soundId, int32_t point) override;
+    void StopSound(int16_t soundId) override;
+    uint8_t Modifiers() override;
+    bool IsMouseButtonDown() override;
+};
+
+} // namespace Pictorion
