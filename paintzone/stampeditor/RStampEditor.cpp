@@ -65,11 +65,12 @@ RStampEditor::~RStampEditor() {
         host_->StopSound(sound);
     Unregister();
     deleteScreen();
+    // The undo manager goes first, so that forgetting the stamp makes none.
+    if (undo_) host_->PopUndoManager();
+    undo_ = nullptr;
     ForgetStamp();
     DisposeBitmapData(palette_);
     palette_ = nullptr;
-    if (undo_) host_->PopUndoManager();
-    undo_ = nullptr;
     if (editingActive_ || contentOpen_) host_->RestoreEaselMenus();
     host_->SetProgramColour(savedProgramColour_);
 }
