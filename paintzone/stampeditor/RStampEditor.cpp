@@ -379,11 +379,12 @@ void RStampEditor::ListenToMessage(RMessage& message, int) {
     const int32_t point = int32_t(message.tag);
     switch (message.messageId) {
     case kPaintMode:
-        if (!paintMode_ && gridHotSpot_) gridHotSpot_->Activate();
+        if (!paintMode_) setGridCursor(kPaintCursor);
         paintMode_ = 1;
         fillMode_ = 0;
         return;
     case kFillMode:
+        if (!fillMode_) setGridCursor(kFillCursor);
         fillMode_ = 1;
         paintMode_ = 0;
         return;

@@ -83,6 +83,9 @@ class RStampEditor : public CListener,
     static constexpr uint32_t kPaintAction = fourCC("txEd");
     // The palette's hot spot starts this far below its picture's top.
     static constexpr int16_t kPaletteTopMargin = 12;
+    // The cursors over the grid in paint and in fill mode.
+    static constexpr int16_t kPaintCursor = 3;
+    static constexpr int16_t kFillCursor = 7;
 
     RStampEditor(IStampPanel* owner, IStampEditorHost* host);
     // Stops listening and every sound, deletes the buttons, the hot spots
@@ -148,15 +151,18 @@ class RStampEditor : public CListener,
     const dcRect& PaletteRect() const { return paletteRect_; }
     // Places the grid and the palette (the screen does once their stage
     // objects are laid out).
-    void SetGridRect(const dcRect& r) { gridRect_ = r; }
+    void SetGridRect(const dcRect& r);
     void SetPaletteRect(const dcRect& r) { paletteRect_ = r; }
     const RButtonArray& Buttons() const { return buttons_; }
     const dcRect& ClearOval() const { return clearOval_; }
+    RHotSpotItem* GridHotSpot() const { return gridHotSpot_; }
 
   private:
     // ---- the screen (RStampEditor_Screen.cpp) ----
     int16_t buildScreen();
+    RHotSpotItem* addPressHotSpot(const dcRect& r, uint32_t message, int16_t cursor);
     void makeGridHotSpot();
+    void setGridCursor(int16_t cursor);
     void makePaletteHotSpot();
     void loadButtons();
     void pressButtonWithMessage(uint32_t message);

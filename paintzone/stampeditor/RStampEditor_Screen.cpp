@@ -87,27 +87,40 @@ int16_t RStampEditor::buildScreen() {
     return palette_ ? 0 : 1;
 }
 
-void RStampEditor::makeGridHotSpot() {
+// A bare hot spot over the rectangle whose press sends the message to the
+// editor with the point.
+RHotSpotItem* RStampEditor::addPressHotSpot(const dcRect& r, uint32_t message, int16_t cursor) {
     HSInfo info;
-    info.rect = gridRect_;
-    info.message = int32_t(kGridPress);
+    info.rect = r;
+    info.message = int32_t(message);
     info.kind = 5;
-    info.hoverCursor = info.pressedCursor = kGridCursor;
-    gridHotSpot_ = hotSpots_->NewItem(info, true);
-    if (gridHotSpot_) gridHotSpot_->SetTarget(this);
+    info.hoverCursor = info.pressedCursor = cursor;
+    RHotSpotItem* item = hotSpots_->NewItem(info, true);
+    if (item) item->SetTarget(this);
+    return item;
+}
+
+void RStampEditor::makeGridHotSpot() {
+    gridHotSpot_ = addPressHotSpot(gridRect_, kGridPress, kGridCursor);
     RMessage paint(kPaintMode, nullptr, 0);
     ListenToMessage(paint, 0);
     if (!buttons_.empty() && buttons_[0]) buttons_[0]->OnHotSpotEvent(RButton::kEventSelect, 1);
 }
 
+// The grid's hot spot made again, active, with the cursor of the mode.
+void RStampEditor::setGridCursor(int16_t cursor) {
+    if (!hotSpots_) return;
+    if (gridHotSpot_) hotSpots_->RemoveItem(gridHotSpot_);
+    gridHotSpot_ = addPressHotSpot(gridRect_, kGridPress, cursor);
+}
+
+void RStampEditor::SetGridRect(const dcRect& r) {
+    gridRect_ = r;
+    if (gridHotSpot_) gridHotSpot_->SetBounds(r);
+}
+
 void RStampEditor::makePaletteHotSpot() {
-    HSInfo info;
-    info.rect = paletteRect_;
-    info.message = int32_t(kPalettePress);
-    info.kind = 5;
-    info.hoverCursor = info.pressedCursor = kPaletteCursor;
-    paletteHotSpot_ = hotSpots_->NewItem(info, true);
-    if (paletteHotSpot_) paletteHotSpot_->SetTarget(this);
+    paletteHotSpot_ = addPressHotSpot(paletteRect_, kPalettePress, kPaletteCursor);
 }
 
 // Button i (from 1) takes the text of the key "14000/i" and lies just in

@@ -13,6 +13,7 @@
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkMessageQueue.h"
 #include "framework/memory/memory.h"
+#include "interface/hotspots/RHotSpotItem.h"
 
 #include <cstring>
 
@@ -195,9 +196,13 @@ TEST_F(StampEditorTest, PaintingFillingAndUndoingOnTheGrid) {
     host.mouseDown = false;
 
     // Fill the empty area blue; control recolours every red pixel.
+    ASSERT_NE(e.GridHotSpot(), nullptr);
+    EXPECT_EQ(e.GridHotSpot()->HoverCursor(), RStampEditor::kPaintCursor);
     Tell(kFillMode);
     EXPECT_TRUE(e.IsFillMode());
     EXPECT_FALSE(e.IsPaintMode());
+    EXPECT_EQ(e.GridHotSpot()->HoverCursor(), RStampEditor::kFillCursor);
+    EXPECT_EQ(*e.GridHotSpot()->GetBounds(), (dcRect{0, 0, 384, 384}));
     e.SetCurrentColour(B);
     PressCell(0, 0);
     std::vector<uint32_t> want(16, B);
