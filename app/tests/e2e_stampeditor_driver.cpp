@@ -107,7 +107,8 @@ bool showsSquare(Run& r, const Square& want, const std::string& name) {
             same = near(shown[i], want[i]);
         if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     } while (!same && Clock::now() < deadline);
-    savePixels(shotOf(r.dpy, r.window, kEditor), kEditor, r.shots / ("stampeditor_" + name + ".png"));
+    savePixels(shotOf(r.dpy, r.window, kEditor), kEditor,
+               r.shots / ("stampeditor_" + name + ".png"));
     if (!same)
         return fail("after " + name + " the grid shows" + text(shown) + "\ninstead of" + text(want),
                     r.log),
@@ -147,12 +148,13 @@ int editor(Display* dpy, const std::string& displayName, const std::string& exe,
     if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
     const size_t from = r.log.size();
     tap(dpy, keycodeNamed(dpy, "F5"));
-    const std::string line =
-        readLine(r.program.out, "editor: open, grid ", r.log, Clock::now() + std::chrono::seconds(10), from);
+    const std::string line = readLine(r.program.out, "editor: open, grid ", r.log,
+                                      Clock::now() + std::chrono::seconds(10), from);
     int side = 0;
-    if (line.empty() || std::sscanf(line.c_str(), "editor: open, grid %d,%d %dx%d, side %d",
-                                    &r.grid.left, &r.grid.top, &r.grid.width, &r.grid.height,
-                                    &side) != 5 || side != kSide || r.grid.width < kSide * 8)
+    if (line.empty() ||
+        std::sscanf(line.c_str(), "editor: open, grid %d,%d %dx%d, side %d", &r.grid.left,
+                    &r.grid.top, &r.grid.width, &r.grid.height, &side) != 5 ||
+        side != kSide || r.grid.width < kSide * 8)
         return fail("F5 did not open the stamp editor: " + line, r.log);
 
     Square want = fixture();
@@ -224,7 +226,8 @@ int editor(Display* dpy, const std::string& displayName, const std::string& exe,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_stampeditor_driver <stamp editor program> <screenshot folder>");
+    if (argc != 3)
+        return fail("usage: e2e_stampeditor_driver <stamp editor program> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-stampeditor-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {

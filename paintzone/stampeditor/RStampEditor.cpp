@@ -138,8 +138,7 @@ void RStampEditor::SetStamp(memObject* picture, bool newStamp) {
     newStamp_ = newStamp ? 1 : 0;
     source_ = picture;
     side_ = n;
-    bmWriteHeader(memDerefHandle(working_),
-                  {uint16_t(n), uint16_t(n), uint16_t(n * 4), kFormat32});
+    bmWriteHeader(memDerefHandle(working_), {uint16_t(n), uint16_t(n), uint16_t(n * 4), kFormat32});
     scratch_.assign(size_t(n) * size_t(n), 0);
     std::span<uint32_t> pixels = Pixels();
     std::fill(pixels.begin(), pixels.end(), kEmptyStampPixel);
@@ -197,8 +196,8 @@ void RStampEditor::markEdited() {
 
 void RStampEditor::pushUndo(uint32_t action) {
     if (!undo_ || !working_) return;
-    auto record = std::make_unique<StampEditorUndoRecord>(int16_t(side_), int16_t(side_),
-                                                          int16_t(side_ * 4));
+    auto record =
+        std::make_unique<StampEditorUndoRecord>(int16_t(side_), int16_t(side_), int16_t(side_ * 4));
     auto* pixels = reinterpret_cast<uint8_t*>(Pixels().data());
     record->SetTargetPixels(pixels);
     record->SaveFrom(pixels);
@@ -219,8 +218,8 @@ void RStampEditor::pushUndo(uint32_t action) {
 // ---- edits -----------------------------------------------------------------------------
 
 void RStampEditor::CellAt(int32_t point, int32_t* column, int32_t* row) const {
-    *column = StampGridCell(PackedX(point) - gridRect_.left, side_,
-                            gridRect_.right - gridRect_.left);
+    *column =
+        StampGridCell(PackedX(point) - gridRect_.left, side_, gridRect_.right - gridRect_.left);
     *row = StampGridCell(PackedY(point) - gridRect_.top, side_, gridRect_.bottom - gridRect_.top);
 }
 
@@ -461,8 +460,8 @@ int16_t RStampEditor::MouseUp(int16_t button, int32_t point) {
 int16_t RStampEditor::MouseMoved(int16_t part, int32_t point) {
     if (hotSpots_) hotSpots_->MouseMoved(part, point);
     const int16_t x = PackedX(point), y = PackedY(point);
-    const bool inGrid = x >= gridRect_.left && x < gridRect_.right && y >= gridRect_.top &&
-                        y < gridRect_.bottom;
+    const bool inGrid =
+        x >= gridRect_.left && x < gridRect_.right && y >= gridRect_.top && y < gridRect_.bottom;
     if (!inGrid || !paintMode_ || !working_ || !host_->IsMouseButtonDown()) return 1;
     int32_t column, row;
     CellAt(point, &column, &row);

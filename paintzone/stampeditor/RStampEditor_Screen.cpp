@@ -136,7 +136,8 @@ void RStampEditor::loadButtons() {
         std::snprintf(key, sizeof key, "%d/%d", int(kButtons), int(i + 1));
         if (const plat::ValueRef item = GetItemDictionary(key))
             b->LinkText(RTextDrawingObject(item, this));
-        if (b->SpriteId() && sprites_[kFrame]) voMoveRelativeById(b->SpriteId(), true, sprites_[kFrame]);
+        if (b->SpriteId() && sprites_[kFrame])
+            voMoveRelativeById(b->SpriteId(), true, sprites_[kFrame]);
         b->Draw();
     }
 }

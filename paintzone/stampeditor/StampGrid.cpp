@@ -128,8 +128,10 @@ void StampFillOval(std::span<uint32_t> pixels, int32_t side, const dcRect& oval,
     const double rx = (oval.right - oval.left) / 2.0, ry = (oval.bottom - oval.top) / 2.0;
     if (rx <= 0 || ry <= 0) return;
     const double cx = oval.left + rx, cy = oval.top + ry;
-    const int32_t top = std::max<int32_t>(oval.top, 0), bottom = std::min<int32_t>(oval.bottom, side);
-    const int32_t left = std::max<int32_t>(oval.left, 0), right = std::min<int32_t>(oval.right, side);
+    const int32_t top = std::max<int32_t>(oval.top, 0),
+                  bottom = std::min<int32_t>(oval.bottom, side);
+    const int32_t left = std::max<int32_t>(oval.left, 0),
+                  right = std::min<int32_t>(oval.right, side);
     for (int32_t r = top; r < bottom; ++r)
         for (int32_t c = left; c < right; ++c) {
             const double dx = (c + 0.5 - cx) / rx, dy = (r + 0.5 - cy) / ry;

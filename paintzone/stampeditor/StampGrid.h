@@ -33,8 +33,7 @@ int32_t StampGridCell(int32_t offset, int32_t n, int32_t span);
 // The editor's square of side n, row after row.
 class StampSquare {
   public:
-    explicit StampSquare(std::span<uint32_t> pixels, int32_t side)
-        : pixels_(pixels), n_(side) {}
+    explicit StampSquare(std::span<uint32_t> pixels, int32_t side) : pixels_(pixels), n_(side) {}
 
     int32_t Side() const { return n_; }
     bool Contains(int32_t column, int32_t row) const {

@@ -212,8 +212,8 @@ TEST_F(SlideShowUndo, PostedCopiesOutliveASecondApplicationAndTheRecord) {
     {
         auto duration = std::make_unique<DurationToNextSlideUndoRecord>(1.5f, 0, 2);
         auto transition = std::make_unique<TransitionSlideUndoRecord>(1, 2, 2);
-        auto picker = std::make_unique<RPickerUndoRecord>(FakeSlides({9}), FakeConfig("b"),
-                                                          FakeConfig("a"));
+        auto picker =
+            std::make_unique<RPickerUndoRecord>(FakeSlides({9}), FakeConfig("b"), FakeConfig("a"));
         duration->Apply();
         transition->Apply();
         picker->Apply();

@@ -132,7 +132,8 @@ class StampEditorTest : public PaintZoneTest {
     // A press on the grid's cell.
     void PressCell(int column, int row) {
         const int cell = 384 / editor->Side();
-        Tell(kGridPress, PackPoint(int16_t(column * cell + cell / 2), int16_t(row * cell + cell / 2)));
+        Tell(kGridPress,
+             PackPoint(int16_t(column * cell + cell / 2), int16_t(row * cell + cell / 2)));
     }
     std::vector<uint32_t> Pixels() const {
         auto p = editor->Pixels();
@@ -287,13 +288,20 @@ TEST_F(StampEditorTest, DoneAndCancelGiveThePanelTheRightResult) {
         bool store;
         bool newHandle;
     } cases[] = {
-        {"a 32-bit square changes in place", [] { return record32(2, 2, {E, E, E, E}); }, false,
-         true, false},
+        {"a 32-bit square changes in place",
+         [] {
+             return record32(2, 2, {E, E, E, E});
+         },
+         false, true, false},
         {"a 16-bit stamp gives a new handle", [] { return record16(2, 2, 0xFFFF); }, false, true,
          true},
         {"a 64 x 32 stamp gives a new handle",
          [] { return record32(64, 32, std::vector<uint32_t>(64 * 32, B)); }, false, true, true},
-        {"cancel gives nothing", [] { return record32(2, 2, {E, E, E, E}); }, true, false, false},
+        {"cancel gives nothing",
+         [] {
+             return record32(2, 2, {E, E, E, E});
+         },
+         true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -384,8 +392,8 @@ TEST_F(StampEditorTest, APalettePressPicksItsPixelAndTintsTheProgram) {
     ASSERT_TRUE(want);
     Tell(kPalettePress, PackPoint(510 + 5 + 90 + 10, 227 - 12 + 17 + 58 + 10));
     EXPECT_EQ(e.CurrentColour(), *want);
-    EXPECT_EQ(host.colour, dcColorFromRGB(StampPixelRed(*want), StampPixelGreen(*want),
-                                          StampPixelBlue(*want)));
+    EXPECT_EQ(host.colour,
+              dcColorFromRGB(StampPixelRed(*want), StampPixelGreen(*want), StampPixelBlue(*want)));
     EXPECT_EQ(host.played.back(), RStampEditor::kPickSound);
     Tell(kPalettePress, PackPoint(510 + 5 + 28, 227 - 12 + 17 + 10));
     EXPECT_EQ(e.CurrentColour(), *want);

@@ -17,7 +17,7 @@ TEST(StampGridCell, CellsAcrossTheGridIn32Bits) {
     struct Case {
         int32_t offset, n, span, cell;
     } cases[] = {
-        {0, 32, 320, 0},     {9, 32, 320, 0},      {10, 32, 320, 1},   {319, 32, 320, 31},
+        {0, 32, 320, 0},      {9, 32, 320, 0},      {10, 32, 320, 1},    {319, 32, 320, 31},
         {299, 128, 300, 127}, {256, 128, 300, 109}, {150, 128, 300, 64}, {5, 8, 0, -1},
     };
     for (const Case& c : cases) {
@@ -76,7 +76,10 @@ TEST(StampSquare, TheFillStaysInsideItsColourAndRecolourReachesEveryPixel) {
     } cases[] = {
         {"fill from the corner", false, 0, 0, {R, R, B, E, R, B, E, E, B, E, E, B, E, E, B, E}},
         {"fill the middle", false, 2, 1, {E, E, B, R, E, B, R, R, B, R, R, B, R, R, B, E}},
-        {"recolour every empty pixel", true, 0, 0,
+        {"recolour every empty pixel",
+         true,
+         0,
+         0,
          {R, R, B, R, R, B, R, R, B, R, R, B, R, R, B, R}},
     };
     for (const Case& c : cases) {
