@@ -53,9 +53,12 @@ struct FakePanel : IStampPanel, CListener {
     memObject* original = nullptr; // what revert reads back
     std::vector<std::pair<bool, memObject*>> stored;
     std::vector<uint32_t> heard;
-    ~FakePanel() override {
+    ~FakePanel() override { Clear(); }
+    // Forgets what it was given, freeing the handles.
+    void Clear() {
         for (auto& s : stored)
             if (s.second) memFreeHandle(s.second);
+        stored.clear();
     }
     memObject* GetOriginalStampBitmap() override {
         if (!original) return nullptr;
@@ -99,7 +102,6 @@ class StampEditorTest : public PaintZoneTest {
   protected:
     void SetUp() override {
         PaintZoneTest::SetUp();
-        start();
         const fileSpec path(DAUBERY_PAINTING_TEST_BUNDLE "/Contents/Resources/StampEditor.qvk",
                             fileEncodingPOSIX);
         content = resOpenArchive(&path, true);
@@ -305,7 +307,7 @@ TEST_F(StampEditorTest, DoneAndCancelGiveThePanelTheRightResult) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        panel.stored.clear();
+        panel.Clear();
         panel.heard.clear();
         RStampEditor& e = Open(c.make());
         e.SetCurrentColour(R);
@@ -349,7 +351,7 @@ TEST_F(StampEditorTest, ReturnFinishesAndEscapeCancels) {
                  {"Escape typed", true, 27, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        panel.stored.clear();
+        panel.Clear();
         RStampEditor& e = Open(record16(2, 2, 0xFFFF));
         PressCell(1, 1);
         if (c.text)
