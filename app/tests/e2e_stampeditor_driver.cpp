@@ -226,11 +226,9 @@ int editor(Display* dpy, const std::string& displayName, const std::string& exe,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3)
-        return fail("usage: e2e_stampeditor_driver <stamp editor program> <screenshot folder>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb("/tmp/daubery-stampeditor-e2e-XXXXXX",
-                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return editor(dpy, displayName, argv[1], argv[2], home);
-                        });
+    return driverMain(
+        argc, argv, "stampeditor", "<stamp editor program> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return editor(dpy, displayName, args[0], args[1], home);
+        });
 }
