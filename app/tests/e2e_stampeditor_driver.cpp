@@ -6,9 +6,10 @@
 // F5 makes the test hook open the editor on an 8 x 8 stamp, its left half
 // red and its right half empty (e2e_stampeditor_app.cpp). By mouse the
 // driver picks blue from the paint box and paints a cell and a drag of
-// cells, fills the empty part yellow, mirrors and turns the stamp, each
-// checked on the grid against the same steps worked out here; reverts to
-// the stamp as it came, paints two cells and presses Done: the stamp the
+// cells, fills the empty part yellow, takes the fill back with Undo and
+// fills again, mirrors and turns the stamp, each checked on the grid
+// against the same steps worked out here; reverts to the stamp as it
+// came, paints two cells and presses Done: the stamp the
 // panel is given equals the expected pixels. Screenshots of the editor
 // (stampeditor_*.png) are written into the folder for a person to look at.
 
@@ -33,7 +34,7 @@ namespace fs = std::filesystem;
 constexpr int kSide = 8;
 constexpr uint32_t kRed = 0xFF0000, kBlue = 0x1C7ED6, kYellow = 0xFCC419;
 // Where the editor's parts lie on the 800 x 600 screen (content/art/stampeditor.art).
-constexpr std::pair<int, int> kPaint{106, 495}, kFill{210, 495}, kMirror{568, 425},
+constexpr std::pair<int, int> kPaint{106, 495}, kFill{210, 495}, kUndo{314, 495}, kMirror{568, 425},
     kRotate{692, 425}, kRevert{568, 481}, kDone{692, 537};
 // A pot of the paint box (at 510, 215): column and row.
 std::pair<int, int> pot(int column, int row) {
@@ -173,9 +174,15 @@ int editor(Display* dpy, const std::string& displayName, const std::string& exe,
     r.press(kFill);
     r.press(pot(2, 2));
     r.press(r.cell(7, 0));
+    const Square painted = want;
     for (uint32_t& p : want)
         if (p == kWhite) p = kYellow;
     if (!showsSquare(r, want, "filled")) return 1;
+    // Undo takes the fill back; the same press fills again.
+    r.press(kUndo);
+    if (!showsSquare(r, painted, "undone")) return 1;
+    r.press(r.cell(7, 0));
+    if (!showsSquare(r, want, "filled_again")) return 1;
 
     r.press(kMirror);
     want = mirrored(want);
