@@ -243,7 +243,7 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"SmallPicker.qvk", 1500}, 6},
         {{"Picker.qvk", 5000}, 232},
         {{"Picker.qvk", 5500}, 9},
-        {{"StampEditor.qvk", 14000}, 32}};
+        {{"StampEditor.qvk", 14000}, 34}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();
