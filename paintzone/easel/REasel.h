@@ -283,6 +283,17 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // The panel, the pickers, the swatch and the cleaner go (before the
     // canvas does).
     void DeletePanelsAndPickers();
+    // The bubble button's sprite re-placed in the stage order, behind or in
+    // front of a stage object.
+    void PlaceBubbleSprite(bool inFront, int16_t stageObject);
+    // Printing with the panel's frames out of the way: a cut-and-move
+    // panel's selection is handed back (6644), the frame under edit is
+    // ended, the pickers and frames close, the picture prints, and the
+    // frames and the edit come back. 1.
+    int16_t PrintWithFramesClosed();
+    // The edited object frame of the current panel's frame maker hears the
+    // message (304 and 305: play and pause).
+    void TellEditedFrame(uint32_t message);
     // What the pickers ask of the easel.
     bool HasCurrentPanel() override { return GetCurrentPanel() != nullptr; }
     bool IsToolActive() override;
@@ -297,6 +308,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void PlaceSwatch(int16_t image, bool small);
     RButton* FindScreenButton(int16_t id) const;
     RLibraryMgr* Libraries();
+    bool IsSelectedAnimationPlaying() const;
     void SetMenuCommandEnabled(uint32_t command, bool enabled);
     void RestoreBubbleSprite();
     static void BubbleIdleEvent(vObject* sprite, int16_t code);
@@ -314,6 +326,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     using OwnedBitmap = std::unique_ptr<void, BitmapDeleter>;
 
     std::unique_ptr<RPanel> mCurrentPanel;
+    // The content type the current library panel was given.
+    uint32_t mPanelContentType = 0;
     std::unique_ptr<RColorPicker> mColorPicker;
     std::unique_ptr<RTexturePicker> mTexturePicker;
     std::unique_ptr<RBubbleCleaner> mBubbleCleaner;
@@ -358,6 +372,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     bool UndoToggle() const { return mUndoToggle; }
     bool HasWarningDialog() const { return mWarning != nullptr; }
     int16_t TextureIndex() const { return mTextureIndex; }
+    // The picture the texture button shows ('tBMP' of the texture index's
+    // entry), loaded once per entry; none outside the list or when missing.
+    const void* TexturePicture();
     const std::vector<int16_t>& TextureList() const { return mTextures; }
     int16_t UndoCharacterSprite() const { return mUndoCharacter; }
     const dcRect& PageNumberRect() const { return mPageNumberRect; }
@@ -408,6 +425,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void CurrentToolBeforeStroke();
     void SetButtonHotSpot(int16_t imageId, bool active);
     void SendButtonEvent(int16_t imageId, int16_t event);
+    // A cut-and-move panel drops its pending cut shape.
+    void CancelPendingCutShape();
 
     // ---- open's steps ----
     void MakeUndoCharacter();
@@ -445,6 +464,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     int16_t mUndoCharacter = 0;
     RHotSpotItem* mUndoItem = nullptr;
     std::vector<int16_t> mTextures;
+    OwnedBitmap mTexturePicture;
+    int16_t mTexturePictureId = 0;
     std::string mPageNumberText;
     dcRect mPageNumberRect{};
     RPageObjectLimits mLimits;

@@ -10,6 +10,7 @@
 #include "paintzone/easel/RStandInToolPanel.h"
 #include "paintzone/easel/RToolPanelMakers.h"
 #include "paintzone/tests/PaintZoneFixture.h"
+#include "paintzone/tests/easel/EaselDoubles.h"
 
 #include "documents/DocumentServices.h"
 #include "documents/undo/UndoManager.h"
@@ -48,18 +49,6 @@ struct PanelZone : FakePaintZone {
     int16_t screen = -5, panel = -5, mode = -5;
     bool autoHelp = false, modal = false, smallKids = false;
     std::map<uint32_t, bool> commands;
-};
-
-// A library manager that finds the libraries of the types it is given.
-struct FakeLibraries : RLibraryMgr {
-    FakeLibraries() : RLibraryMgr(nullptr) {}
-    int16_t GetFirstLibraryFile(uint32_t type, std::string* path, int32_t* location) override {
-        if (!present.count(type)) return 1;
-        if (path) *path = "/libs/" + std::to_string(type) + ".dlb";
-        if (location) *location = kLibInstalled;
-        return 0;
-    }
-    std::set<uint32_t> present;
 };
 
 // What a fake panel was asked.
