@@ -283,8 +283,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // The panel, the pickers, the swatch and the cleaner go (before the
     // canvas does).
     void DeletePanelsAndPickers();
-    // The bubble button's sprite re-placed in the stage order, behind or in
-    // front of a stage object.
+    // The bubble button's sprite re-placed in the stage order, before or
+    // after a stage object (1 the front end, 10 the back end).
     void PlaceBubbleSprite(bool inFront, int16_t stageObject);
     // Printing with the panel's frames out of the way: a cut-and-move
     // panel's selection is handed back (6644), the frame under edit is

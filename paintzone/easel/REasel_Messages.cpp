@@ -136,9 +136,9 @@ constexpr uint32_t kAppPanelHelpEnds = 1257;
 constexpr uint32_t kAppPanelHelpBegins = 1258;
 constexpr uint32_t kPanelModeChanged = 18900;
 
-// The stage objects the bubble button's sprite is placed against: behind
-// the first (the sky) for the clean-up, in front of the tenth while the
-// page plays.
+// The stage's front and back objects (its two ends): the bubble button's
+// sprite comes to the front (before object 1) for 294 and goes to the
+// back (after object 10) while the page plays.
 constexpr int16_t kStageBackObject = 1;
 constexpr int16_t kStagePlayObject = 10;
 // The menu set of the paint screen outside small-kids mode.

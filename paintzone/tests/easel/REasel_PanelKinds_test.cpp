@@ -20,6 +20,8 @@
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxEventLoop.h"
+#include "interface/buttons/ButtonInfo.h"
+#include "interface/buttons/RButton.h"
 #include "interface/hotspots/HotSpotServices.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/tests/FakeScreenParts.h"
@@ -178,6 +180,27 @@ struct EaselContent {
         if (archive) resCloseArchive(archive, false, true);
     }
     resArchive archive = nullptr;
+};
+
+// The play, stop and bubble buttons with sprites of the paint screen's own
+// images.
+struct SpriteParts : test::FakeScreenParts {
+    using FakeScreenParts::FakeScreenParts;
+    RButtonArray LoadButtonsFromQVK(CListener* listener, RHotSpotList* list, int16_t* count,
+                                    int16_t id, uint32_t spriteFlags) override {
+        RButtonArray buttons;
+        if (id != REasel::kButtonRecord) return buttons;
+        for (int16_t image : {REasel::kPlayButton, REasel::kStopButton, REasel::kBubbleButton}) {
+            auto button = std::make_unique<RButton>();
+            ButtonInfo info;
+            info.images[0] = image;
+            info.mIsHotSpot = kShapeNone;
+            button->LoadFromCDATA(info, listener, list, spriteFlags);
+            buttons.push_back(std::move(button));
+        }
+        if (count) *count = int16_t(buttons.size());
+        return buttons;
+    }
 };
 
 class EaselPanelKinds : public PaintZoneTest {
@@ -554,6 +577,48 @@ TEST_F(EaselPanelKinds, TheTextureButtonShowsThePictureOfItsIndex) {
         tell(IEaselView::kTextureChosen, nullptr, outside);
         EXPECT_EQ(easel->TexturePicture(), nullptr) << outside;
     }
+}
+
+// ---- the bubble button's sprite ----
+
+// The stage's order runs from object 10 at the back to object 1 at the
+// front. 294 brings the bubble button's sprite to the front (before object
+// 1), except in play mode or while automatic help shows a hint; play sends
+// it to the back (after object 10).
+TEST_F(EaselPanelKinds, TheBubbleSpriteComesToTheFrontOrGoesBackForPlay) {
+    EaselContent content;
+    ASSERT_NE(content.archive, nullptr);
+    ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+    SpriteParts parts(screens->log);
+    SetScreenParts(&parts);
+    open();
+    RButton* button = easel->ButtonByImage(REasel::kBubbleButton);
+    vObject* bubble = button ? button->Sprite() : nullptr;
+    ASSERT_NE(bubble, nullptr);
+    const vObject* back = vdGetState()->firstObject;
+    const vObject* front = vdGetState()->lastObject;
+    ASSERT_EQ(back->id, 10);
+    ASSERT_EQ(front->id, 1);
+
+    tell(294, nullptr, 0);
+    EXPECT_EQ(bubble->next, front);
+    voMoveRelative(bubble, true, 10);
+    kinds.autoHelp = true;
+    tell(294, nullptr, 0);
+    EXPECT_EQ(bubble->prev, back);
+    kinds.autoHelp = false;
+
+    voMoveRelative(bubble, false, 1);
+    tell(REasel::kMsgPlay);
+    ASSERT_TRUE(easel->IsPlayMode());
+    EXPECT_EQ(bubble->prev, back);
+    tell(294, nullptr, -1);
+    EXPECT_EQ(bubble->prev, back);
+    tell(REasel::kMsgStop);
+
+    easel.reset();
+    SetScreenParts(&screens->parts);
+    vdAnimUnload(REasel::kContentId);
 }
 
 } // namespace
