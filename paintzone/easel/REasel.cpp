@@ -156,9 +156,12 @@ int16_t REasel::Open() {
     // 1. The module: its content file and hot-spot list.
     if (const int16_t result = RModule::Open()) return result;
     mOpened = true;
-    // 2. The screen: its backdrop and animations.
-    DrawBackdrop(Name().cString(), 0);
+    // 2. The screen: the starry sky of its content "StarySky" (sprite
+    // 6000) behind the easel's own backdrop, which covers it where the
+    // stage is no larger than the layout; its animations.
     vdAnimLoad(kContentId, -1, 0, false, -1);
+    DrawBackdrop(kSkyContent, kSkySprite);
+    DrawBackdrop(Name().cString(), 0);
     vdAnimLoad(kStarsAnimation, -1, 0, false, -1);
     // 3. The undo character, then the buttons.
     MakeUndoCharacter();

@@ -50,6 +50,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     static constexpr int16_t kButtonRecord = 75;
     // The animations and images of its screen.
     static constexpr int16_t kStarsAnimation = 18000;
+    // The sky behind the screen: the sprite of a content file of its own.
+    static constexpr const char* kSkyContent = "StarySky";
+    static constexpr int16_t kSkySprite = 6000;
     static constexpr int16_t kModuleAnimation = 7000;
     static constexpr int16_t kUndoCharacterImage = 1094;
     static constexpr int16_t kUndoCharacterFirstPose = 1095;
