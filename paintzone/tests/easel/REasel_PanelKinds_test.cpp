@@ -11,8 +11,10 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/RToolPanelMakers.h"
+#include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 #include "paintzone/tests/easel/EaselDoubles.h"
+#include "paintzone/tests/frames/EditFrameFixture.h"
 
 #include "archive/resArchive.h"
 #include "archive/resStore.h"
@@ -102,6 +104,37 @@ struct FrameEasel : IEaselView {
     }
     CallLog* log = nullptr;
     int32_t editing = -1;
+};
+
+// An edit frame that takes messages, as the movie and Flash frames do.
+struct ListeningFrame : TestFrame, CListener {
+    ListeningFrame(REditFrameHost* host, std::vector<uint32_t>& heard)
+        : TestFrame(host), heard(heard) {}
+    void ListenToMessage(RMessage& m, int) override { heard.push_back(m.messageId); }
+    std::vector<uint32_t>& heard;
+};
+
+// Frame makers whose Flash objects get the listening frame (the other
+// kinds their own frames).
+struct ListeningMaker : REditFrameMaker {
+    ListeningMaker(CListener* owner, RHotSpotList* list, REditFrameHost* host,
+                   std::vector<uint32_t>& heard)
+        : REditFrameMaker(owner, EFrameMakerOwner::kPanel, list, host), heard(heard) {}
+    std::unique_ptr<REditFrame> NewEditFrame(RPageObject* object) override {
+        if (object->GetResourceType() != kFlashObjectType) return nullptr;
+        return std::make_unique<ListeningFrame>(Host(), heard);
+    }
+    std::vector<uint32_t>& heard;
+};
+
+// The easel as a panel sees it when it makes a real frame maker.
+struct EditingEasel : FrameEasel {
+    std::unique_ptr<RFrameMaker> NewFrameMaker(CListener* owner, RHotSpotList*) override {
+        return std::make_unique<ListeningMaker>(owner, &list, &host, heard);
+    }
+    FakeFrameHost host;
+    RHotSpotList list{nullptr};
+    std::vector<uint32_t> heard;
 };
 
 // A sub-panel that sprays.
@@ -238,7 +271,7 @@ class EaselPanelKinds : public PaintZoneTest {
     // Every later panel of the tool button is of the kind.
     void maker(uint16_t tool, RToolPanelKind kind, bool library = false) {
         SetToolPanelMaker(tool, [this, kind, library](const RToolPanelContext&) {
-            auto panel = std::make_unique<KindPanel>(log, kind, library, &frames);
+            auto panel = std::make_unique<KindPanel>(log, kind, library, panelEasel);
             latest = panel.get();
             ++made;
             return panel;
@@ -275,6 +308,7 @@ class EaselPanelKinds : public PaintZoneTest {
     ScriptedWarnings warnings;
     ScriptedAlerts alerts;
     FrameEasel frames;
+    IEaselView* panelEasel = &frames;
     CallLog log;
     KindPanel* latest = nullptr;
     int made = 0;
@@ -486,6 +520,49 @@ TEST_F(EaselPanelKinds, PrintingClosesThePanelsFramesAndBringsThemBack) {
     choose(kPencil, RToolPanelKind::Pencil);
     tell(242);
     EXPECT_EQ(log, CallLog{"heard 17650"});
+}
+
+// 304 and 305 play and pause the edited frame (7012, 7013) when it takes
+// messages; a frame that does not, or no edit, hears nothing.
+TEST_F(EaselPanelKinds, PlayAndPauseGoToTheEditedFrame) {
+    open();
+    EditingEasel editing;
+    editing.log = &log;
+    auto page = std::make_unique<RPageData>(fileSpec("/nonexistent/kinds.dbx", fileEncodingPOSIX),
+                                            false, false);
+    editing.host.pageData = page.get();
+    editing.host.canvas = kCanvas;
+    editing.host.PushUndoManager();
+    panelEasel = &editing;
+    KindPanel& cut = choose(kCutMove, RToolPanelKind::CutMove);
+    cut.CreateFrameMaker();
+    auto* maker = dynamic_cast<REditFrameMaker*>(cut.FrameMaker());
+    ASSERT_NE(maker, nullptr);
+    const auto place = [&](uint32_t kind, int16_t id) {
+        RPageObject* object = new RBitMapPageObject(kind, id);
+        object->SetBounds({120, 60, 180, 120});
+        object->SetOwner(page.get());
+        page->AppendObject(object);
+        return object;
+    };
+    RPageObject* flash = place(kFlashObjectType, 11);
+    RPageObject* picture = place(kMoveableBitmapObjectType, 12);
+
+    tell(304);
+    EXPECT_TRUE(editing.heard.empty());
+    maker->AddFrame(flash, true);
+    ASSERT_NE(maker->EditedFrame(), nullptr);
+    tell(304);
+    tell(305);
+    EXPECT_EQ(editing.heard, (std::vector<uint32_t>{7012, 7013}));
+
+    maker->AddFrame(picture, true);
+    tell(304);
+    EXPECT_EQ(editing.heard.size(), 2u);
+
+    // The panel and its frames go before the page and the host.
+    easel.reset();
+    page.reset();
 }
 
 // ---- the spray sub-panel and the bubble clean-up ----
