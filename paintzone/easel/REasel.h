@@ -276,6 +276,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     RTexturePicker* GetTexturePicker() const { return mTexturePicker.get(); }
     RHotSpotItem* ColorHotSpot() const { return mColorHotSpot; }
     dcColor CursorColor() const { return mCursorColor; }
+    // Where the swatch shows the current colour.
+    const dcRect& SwatchRect() const { return mSwatchRect; }
     // A colour was chosen in the picker since the easel opened.
     bool HasChosenColor() const { return mColorChosen; }
     // The library manager the library panels look in (tests: one of their

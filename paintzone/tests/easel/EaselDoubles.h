@@ -6,11 +6,15 @@
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/REaselWarning.h"
 
+#include "archive/resArchive.h"
+#include "archive/resStore.h"
 #include "documents/DocumentServices.h"
 #include "documents/library/RLibraryMgr.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/global/NeighbourServices.h"
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -132,6 +136,24 @@ struct FakeLibraries : RLibraryMgr {
         return 0;
     }
     std::set<uint32_t> present;
+};
+
+// A content file of the bundle, open in front of the others while it
+// lives.
+struct BundleContent {
+    explicit BundleContent(const char* file = "Easel.qvk") {
+        std::ifstream in(std::string(DAUBERY_PAINTING_TEST_BUNDLE "/Contents/Resources/") + file,
+                         std::ios::binary);
+        auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                            std::istreambuf_iterator<char>());
+        if (!bytes->empty()) archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
+    }
+    ~BundleContent() {
+        if (archive) resCloseArchive(archive, false, true);
+    }
+    BundleContent(const BundleContent&) = delete;
+    BundleContent& operator=(const BundleContent&) = delete;
+    resArchive archive = nullptr;
 };
 
 } // namespace paintzonetest

@@ -16,8 +16,6 @@
 #include "paintzone/tests/easel/EaselDoubles.h"
 #include "paintzone/tests/frames/EditFrameFixture.h"
 
-#include "archive/resArchive.h"
-#include "archive/resStore.h"
 #include "documents/pages/RPageData.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/events/wkDispatcher.h"
@@ -30,9 +28,6 @@
 #include "painting/effects/RBubbleCleaner.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -197,22 +192,6 @@ struct PlayingObject : RPageObject {
     int32_t CreateRuntime(int16_t) override { return 0; }
     int16_t IsPlaying() override { return playing ? 1 : 0; }
     bool playing;
-};
-
-// The bundle's content file of the paint screen, open in front of the
-// others while it lives.
-struct EaselContent {
-    EaselContent() {
-        std::ifstream in(DAUBERY_PAINTING_TEST_BUNDLE "/Contents/Resources/Easel.qvk",
-                         std::ios::binary);
-        auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                            std::istreambuf_iterator<char>());
-        if (!bytes->empty()) archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
-    }
-    ~EaselContent() {
-        if (archive) resCloseArchive(archive, false, true);
-    }
-    resArchive archive = nullptr;
 };
 
 // The play, stop and bubble buttons with sprites of the paint screen's own
@@ -465,7 +444,7 @@ TEST_F(EaselPanelKinds, OpeningInSmallKidsModeShowsTheRestrictedMenus) {
 // A mode change keeps a tool panel, whose buttons update; the colour spot
 // made again over the swatch is active, except beside the stamp panel.
 TEST_F(EaselPanelKinds, TheStampPanelKeepsTheColourSpotOffAcrossAModeChange) {
-    EaselContent content;
+    BundleContent content;
     ASSERT_NE(content.archive, nullptr);
     ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
     open();
@@ -640,7 +619,7 @@ TEST_F(EaselPanelKinds, TheColourPickerStaysShutWhileTheSelectedAnimationPlays) 
 // each of the 21 default textures is in the paint screen's content, and
 // an index outside the list shows none.
 TEST_F(EaselPanelKinds, TheTextureButtonShowsThePictureOfItsIndex) {
-    EaselContent content;
+    BundleContent content;
     ASSERT_NE(content.archive, nullptr);
     open();
     ASSERT_EQ(easel->TextureList().size(), 21u);
@@ -663,7 +642,7 @@ TEST_F(EaselPanelKinds, TheTextureButtonShowsThePictureOfItsIndex) {
 // 1), except in play mode or while automatic help shows a hint; play sends
 // it to the back (after object 10).
 TEST_F(EaselPanelKinds, TheBubbleSpriteComesToTheFrontOrGoesBackForPlay) {
-    EaselContent content;
+    BundleContent content;
     ASSERT_NE(content.archive, nullptr);
     ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
     SpriteParts parts(screens->log);
