@@ -84,16 +84,8 @@ struct FakeFrameMaker : RFrameMaker {
 };
 
 // The easel as a panel sees it when it makes its frame maker.
-struct FrameEasel : IEaselView {
-    bool IsCanvasEngaged() override { return false; }
-    int16_t CanvasMouseDown(int16_t, int32_t, int16_t, int32_t) override { return 0; }
-    bool IsBusy() override { return false; }
-    bool IsExclusive() override { return false; }
-    bool HasInteraction() override { return false; }
-    void ResetInteraction() override {}
-    void ReleasePressedButton() override {}
-    void PrepareForDialog() override {}
-    RHotSpotList* CurrentPanelHotSpotList() override { return nullptr; }
+struct FrameEasel : test::FakeEasel {
+    explicit FrameEasel(test::ScreenLog& screen) : FakeEasel(screen) {}
     std::unique_ptr<RFrameMaker> NewFrameMaker(CListener*, RHotSpotList*) override {
         return std::make_unique<FakeFrameMaker>(*log, editing);
     }
@@ -124,6 +116,7 @@ struct ListeningMaker : REditFrameMaker {
 
 // The easel as a panel sees it when it makes a real frame maker.
 struct EditingEasel : FrameEasel {
+    using FrameEasel::FrameEasel;
     std::unique_ptr<RFrameMaker> NewFrameMaker(CListener* owner, RHotSpotList*) override {
         return std::make_unique<ListeningMaker>(owner, &list, &host, heard);
     }
@@ -221,7 +214,7 @@ class EaselPanelKinds : public PaintZoneTest {
         PaintZoneTest::SetUp();
         kinds.canvasRect = kCanvas;
         kinds.offscreenPort = zone.offscreenPort;
-        previousZone = SetPaintZoneServices(&kinds);
+        SetPaintZoneServices(&kinds);
         frames.log = &log;
         screens = std::make_unique<test::ScreenServices>();
         screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
@@ -281,12 +274,12 @@ class EaselPanelKinds : public PaintZoneTest {
     }
 
     KindsZone kinds;
-    RPaintZoneServices* previousZone = nullptr;
     FakeDocuments documents;
     RecordingPictures pictures;
     ScriptedWarnings warnings;
     ScriptedAlerts alerts;
-    FrameEasel frames;
+    test::ScreenLog easelLog;
+    FrameEasel frames{easelLog};
     IEaselView* panelEasel = &frames;
     CallLog log;
     KindPanel* latest = nullptr;
@@ -505,7 +498,7 @@ TEST_F(EaselPanelKinds, PrintingClosesThePanelsFramesAndBringsThemBack) {
 // messages; a frame that does not, or no edit, hears nothing.
 TEST_F(EaselPanelKinds, PlayAndPauseGoToTheEditedFrame) {
     open();
-    EditingEasel editing;
+    EditingEasel editing(easelLog);
     editing.log = &log;
     auto page = std::make_unique<RPageData>(fileSpec("/nonexistent/kinds.dbx", fileEncodingPOSIX),
                                             false, false);
