@@ -21,6 +21,10 @@
 //    texture picker and a click on its third texture chooses it: the
 //    picker goes and the button shows the new texture's picture
 //    (easel_texture_button.png).
+// 7. Then "Small Kids Mode", chosen by mouse in the grown-ups' menu, puts
+//    the small colour picker's strip of pots below the canvas
+//    (easel_small_kids.png); chosen again it takes the strip away and the
+//    floor looks as it did (easel_small_kids_off.png).
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -35,6 +39,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
+#include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_program.h"
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "platform/display/tests/e2e_screenshot.h"
@@ -186,6 +191,45 @@ bool choosesTexture(Display* dpy, Easel& e, const fs::path& shots) {
     return true;
 }
 
+// The small colour picker's strip (440 x 62 at (180, 520)); the grown-ups'
+// menu's title and its "Small Kids Mode" item.
+const Area kSmallPickerStrip{180, 520, 440, 62};
+constexpr int kGrownUpsX = 110, kSmallKidsItemX = 140, kSmallKidsItemY = 133;
+
+// "Small Kids Mode" chosen in the grown-ups' menu: Control shows the bar
+// (when a choice has not left it shown: Control alone shows and hides it
+// in turn), a press on the title pulls the menu down and a release on the
+// item chooses it.
+void chooseSmallKidsMode(Display* dpy, Easel& e) {
+    if (!awaitBar(dpy, e.window, true, Clock::now() + std::chrono::milliseconds(300)))
+        tap(dpy, keycodeNamed(dpy, "Control_L"));
+    awaitBar(dpy, e.window, true, Clock::now() + std::chrono::seconds(5));
+    moveTo(dpy, e.window, kGrownUpsX, kBarRow);
+    button(dpy, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    moveTo(dpy, e.window, kSmallKidsItemX, kSmallKidsItemY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    button(dpy, false);
+    moveTo(dpy, e.window, e.restX, e.restY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+}
+
+// Small-kids mode on shows the small picker's strip, and off takes it
+// away again; false after a failure.
+bool switchesSmallKidsMode(Display* dpy, Easel& e, const fs::path& shots) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    const Pixels floor = settled(dpy, e.window, kSmallPickerStrip, deadline);
+    chooseSmallKidsMode(dpy, e);
+    const Pixels strip = settled(dpy, e.window, kSmallPickerStrip, deadline);
+    saveWindowPNG(dpy, e.window, (shots / "easel_small_kids.png").string());
+    if (strip == floor) return fail("small-kids mode shows no small colour picker", e.log);
+    chooseSmallKidsMode(dpy, e);
+    const bool back = awaitPicture(dpy, e.window, kSmallPickerStrip, floor, deadline);
+    saveWindowPNG(dpy, e.window, (shots / "easel_small_kids_off.png").string());
+    if (!back) return fail("the small colour picker stays after small-kids mode", e.log);
+    return true;
+}
+
 // Ctrl+Q on the saved picture asks whether to stop; Quit ends the program
 // with status 0. False after a failure.
 bool quits(Display* dpy, Easel& e) {
@@ -239,6 +283,7 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
                         difference(stroke, reopened, again.canvas),
                     again.log);
     if (!choosesTexture(dpy, again, shots)) return 1;
+    if (!switchesSmallKidsMode(dpy, again, shots)) return 1;
     if (!quits(dpy, again)) return 1;
 
     const Pixels background = savedBackground(tool, path, home, again.canvas);
@@ -247,7 +292,8 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
         return fail("the saved background differs from the line: " +
                     difference(stroke, background, again.canvas));
     std::printf("e2e: painted, rubbed part out with the eraser, undid it, saved, quit, "
-                "opened the picture again and chose a texture\n");
+                "opened the picture again, chose a texture and went into small-kids mode and "
+                "out\n");
     return 0;
 }
 
