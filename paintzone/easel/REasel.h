@@ -289,7 +289,10 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // canvas does).
     void DeletePanelsAndPickers();
     // The bubble button's sprite re-placed in the stage order, before or
-    // after a stage object (1 the front end, 10 the back end).
+    // after a stage object: before the front end to come to the front (the
+    // clean-up, 294), after the back end to go to the back (play).
+    static constexpr int16_t kStageFront = 1;
+    static constexpr int16_t kStageBack = 10;
     void PlaceBubbleSprite(bool inFront, int16_t stageObject);
     // Printing with the panel's frames out of the way: a cut-and-move
     // panel's selection is handed back (6644), the frame under edit is

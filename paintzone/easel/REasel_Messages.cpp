@@ -136,11 +136,6 @@ constexpr uint32_t kAppPanelHelpEnds = 1257;
 constexpr uint32_t kAppPanelHelpBegins = 1258;
 constexpr uint32_t kPanelModeChanged = 18900;
 
-// The stage's front and back objects (its two ends): the bubble button's
-// sprite comes to the front (before object 1) for 294 and goes to the
-// back (after object 10) while the page plays.
-constexpr int16_t kStageBackObject = 1;
-constexpr int16_t kStagePlayObject = 10;
 // The menu set of the paint screen outside small-kids mode.
 constexpr int16_t kPaintMenuSet = 128;
 
@@ -352,7 +347,7 @@ bool REasel::ToolAndPickerMessage(RMessage& message, int) {
         if (!mPlayMode) {
             RPaintZoneServices* services = GetPaintZoneServices();
             if (!services || !services->IsAutoHelpActive())
-                PlaceBubbleSprite(false, kStageBackObject);
+                PlaceBubbleSprite(false, kStageFront);
         }
         return true;
     case kMsgToolsActivate:
@@ -468,7 +463,7 @@ bool REasel::PlayUndoHelpMessage(RMessage& message, int) {
 
 void REasel::StartPlay() {
     if (mPlayMode) return;
-    PlaceBubbleSprite(true, kStagePlayObject);
+    PlaceBubbleSprite(true, kStageBack);
     mPlayMode = true;
     ShowPlayButton(2);
     Register(kInputAllEvents);

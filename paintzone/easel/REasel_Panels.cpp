@@ -517,7 +517,7 @@ void REasel::StartBubbleCleanup() {
         sprite->clips = 0;
         button->OnHotSpotEvent(RButton::kEventPressAgain, 0);
         voSetImage(sprite, kBubbleAnimation, BubbleCleanupEvent, false);
-        PlaceBubbleSprite(false, 1);
+        PlaceBubbleSprite(false, kStageFront);
     }
     mBubbleCleaner = MakeBubbleCleaner(*this);
     if (!mBubbleCleaner || mBubbleMode != kBubbleModeOn) {
