@@ -4,9 +4,10 @@
 // button updates, the text panel's commands and the alphabet panel that
 // small-kids mode swaps in (with the menus it changes), the stamp panel's
 // colour spot, the cut-and-move panel's pending cut and the frames around
-// printing, the spray sub-panel at a clean-up, the animations library and
-// the animation options, and the colour picker kept shut while a selected
-// animation plays.
+// printing, play and pause of the edited frame, the spray sub-panel at a
+// clean-up, the animations library and the animation options, the colour
+// picker kept shut while a selected animation plays; and beside them the
+// texture button's picture and the bubble button's place in the stage.
 
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
