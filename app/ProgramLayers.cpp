@@ -5,6 +5,7 @@
 #include "shell/RStartupSeams.h"
 #include "shell/dialogs/RDlgWarnings.h"
 #include "shell/help/RApplicationHelp.h"
+#include "shell/help/RHelpState.h"
 #include "shell/window/RDisplayWindow.h"
 
 #include "documents/folders/OpenDialogStuff.h"
@@ -28,6 +29,7 @@
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Menus.h"
 
 #include <functional>
 #include <memory>
@@ -125,6 +127,42 @@ class ProgramPaintZone final : public RPaintZoneServices {
         RApplication* app = GetApplication();
         return app ? app->GetPaths() : nullptr;
     }
+    // Automatic help is showing a hint.
+    bool IsAutoHelpActive() override { return HelpState().hintBalloon != 0; }
+    void ShowRestrictedMenus() override {
+        if (RDisplayWindow* window = mainWindow()) window->SetRestrictedMenus();
+    }
+    void ShowMenuSet(int16_t set) override {
+        if (RDisplayWindow* window = mainWindow()) window->SetMenuSet(set);
+    }
+    void MoveHideItem() override {
+        plat::MenuRef from = nullptr, to = nullptr;
+        uint16_t at = 0;
+        plat::MenuItem* hide = plat::menuBar().findCommand(kHideCommand, &from, &at);
+        if (!hide || !from || !plat::menuBar().findCommand(plat::kHICommandQuit, &to) || !to)
+            return;
+        plat::MenuItem moved = *hide;
+        from->deleteItem(at);
+        moved.keyEquivalent = 'H';
+        moved.modifiers = 0;
+        to->insertItem(moved, kHideItemAt - 1);
+        hideMoved_ = true;
+    }
+    void SetApplicationItemsRestricted(bool restricted) override {
+        plat::MenuRef menu = nullptr;
+        if (!plat::menuBar().findCommand(plat::kHICommandQuit, &menu) || !menu) return;
+        if (plat::MenuItem* first = menu->item(1); first && first->commandID)
+            plat::menuBar().enableCommand(first->commandID, !restricted);
+        if (plat::MenuItem* hide = hideMoved_ ? menu->item(kHideItemAt) : nullptr) {
+            hide->enabled = !restricted;
+            hide->commandID = restricted ? 0 : kHideCommand;
+        }
+    }
+
+  private:
+    static constexpr uint32_t kHideCommand = fourCC("hide");
+    static constexpr uint16_t kHideItemAt = 3;
+    bool hideMoved_ = false;
 };
 
 class ProgramTools final : public RToolServices {

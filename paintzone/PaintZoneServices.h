@@ -71,6 +71,20 @@ class RPaintZoneServices {
     // The application's folder layout, where the art libraries are found;
     // none here.
     virtual Paths* GetFolderLayout() { return nullptr; }
+
+    // ---- the menus of small-kids mode ----
+    // The main window shows its restricted menus, or a menu set (128 the
+    // paint screen's).
+    virtual void ShowRestrictedMenus() {}
+    virtual void ShowMenuSet(int16_t /*set*/) {}
+    // The application menu's "hide" item moves into the menu of the "quit"
+    // item, after its second item, and takes the key Ctrl-H alone; once
+    // per run (later calls do nothing).
+    virtual void MoveHideItem() {}
+    // Small-kids mode takes away the first item of the "quit" item's menu
+    // and the moved "hide" item (which also loses its command), or gives
+    // both back.
+    virtual void SetApplicationItemsRestricted(bool /*restricted*/) {}
 };
 
 // Installs the services (null removes them); answers the previous ones.

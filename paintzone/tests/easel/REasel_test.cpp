@@ -50,6 +50,17 @@ class Easel : public PaintZoneTest {
     std::unique_ptr<REasel> easel;
 };
 
+// The sky behind the screen comes from a content file of its own, open
+// only while its sprite is drawn, after the easel's own content opened.
+TEST_F(Easel, OpeningDrawsTheSkyOfItsOwnContentFile) {
+    ASSERT_EQ(easel->Open(), 0);
+    const std::string log = screens->log.joined();
+    const size_t own = log.find("open Easel");
+    const size_t sky = log.find("open StarySky, close StarySky");
+    ASSERT_NE(sky, std::string::npos) << log;
+    EXPECT_LT(own, sky) << log;
+}
+
 TEST_F(Easel, OpeningMakesTheButtonsTheErasedCanvasAndThePencil) {
     ASSERT_EQ(easel->Open(), 0);
     EXPECT_NE(screens->log.joined().find("open Easel"), std::string::npos) << screens->log.joined();
