@@ -1,0 +1,1 @@
+#include "paintzone/frames/REditFrameMaker.h"

@@ -1,0 +1,178 @@
+#pragma once
+// The text frames' fixture: the edit frames' fixture with real text objects
+// whose editor is the pages' fake text editor grown by what the frame asks
+// of it (activation, the click rectangle, the height of the text laid out
+// in a rectangle, measured word by word in the current port's font), a
+// hot-spot list, a maker, and a sound driver whose channels show the
+// sounds started.
+
+#include "paintzone/frames/REditFrameMaker.h"
+#include "paintzone/frames/RTextEditFrame.h"
+#include "paintzone/tests/frames/EditFrameFixture.h"
+
+#include "documents/pages/RTextPageObject.h"
+#include "documents/tests/pages/EngineFakes.h"
+#include "framework/graphics/dcText.h"
+#include "framework/graphics/ports.h"
+#include "interface/hotspots/RHotSpotItem.h"
+#include "interface/hotspots/RHotSpotList.h"
+#include "vdriver/sound/vdSound.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace paintzonetest {
+
+struct FrameTextEditor : enginefakes::FakeTextEditor, RTextFrameEditor {
+    int activations = 0, deactivations = 0;
+    bool mark = false;
+
+    void Activate() override {
+        ++activations;
+        active = true;
+        mark = false;
+    }
+    void Deactivate() override {
+        ++deactivations;
+        active = false;
+        mark = false;
+    }
+    dcRect GetBoundsRect() const override { return bounds; }
+    // Words go on a line while they fit the width; a word wider than the
+    // width takes a line of its own.
+    int16_t TextHeight(const dcRect& r) override {
+        dcFontInfo info{};
+        if (dcGetFontInfo(&info) != 0) return 0;
+        const int width = r.right - r.left;
+        int lines = 0, used = 0;
+        const uint16_t space = widthOf(u" ");
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find(u' ', at);
+            if (end == std::u16string::npos) end = text.size();
+            const uint16_t w = widthOf(text.substr(at, end - at));
+            if (lines == 0 || used + space + w > width) {
+                ++lines;
+                used = w;
+            } else {
+                used += space + w;
+            }
+            at = end + 1;
+        }
+        return int16_t(lines * info.lineHeight);
+    }
+    void DrawAt(const dcRect&) override {}
+    void SetActivationMark() override { mark = true; }
+
+    static uint16_t widthOf(const std::u16string& s) {
+        return dcTextWidth(reinterpret_cast<const uint16_t*>(s.data()), uint16_t(s.size()));
+    }
+};
+
+// Counts what the sound layer was asked to start.
+struct ChannelDriver : vdSoundDriver {
+    vdSoundChannelTable table;
+    bool SoundOn() const override { return true; }
+    bool UpdatesFrozen() const override { return false; }
+    uint16_t VolumeLevel() const override { return 32; }
+    uint32_t StageClock() const override { return 0; }
+    void SetMusicStarted(bool) override {}
+    vdSoundChannelTable* Channels() override { return &table; }
+    bool FindResource(resObject*, uint32_t, uint16_t) override { return false; }
+    bool ResourceValid(const resObject&) override { return false; }
+    uint32_t ResourceSize(const resObject&) override { return 0; }
+    memObject* ResourceData(const resObject&) override { return nullptr; }
+    void ReleaseResource(resObject*) override {}
+
+    int queued(uint16_t id) const {
+        int n = 0;
+        for (const vdSoundChannel& c : table.channels)
+            n += c.state == kvdChannelQueued && c.soundId == id ? 1 : 0;
+        return n;
+    }
+};
+
+class TextFrameTest : public EditFrameTest {
+  protected:
+    void SetUp() override {
+        EditFrameTest::SetUp();
+        previousDriver = vdSetSoundDriver(&sounds);
+        hotSpots = std::make_unique<RHotSpotList>(nullptr);
+        // The font layer as graphics start-up leaves it: the system font at
+        // 12 points the default.
+        dcDisposeFontTable();
+        dcInstallFontLayer();
+        dcGetGlobals().defaultFont = int32_t(dcNewFont(nullptr, 12, 0));
+        ASSERT_NE(dcGetGlobals().defaultFont, 0);
+        // Text is measured in the current port.
+        previousPort = dcGetPort();
+        ASSERT_EQ(dcLockPort(zone.offscreenPort), 0);
+        ASSERT_GE(dcSetPort(zone.offscreenPort), 0);
+    }
+    void TearDown() override {
+        maker.reset();
+        hotSpots.reset();
+        // The page goes before the editors it points to.
+        host.pageData = nullptr;
+        page.reset();
+        editors.clear();
+        vdSetSoundDriver(previousDriver);
+        dcSetPort(previousPort);
+        dcUnlockPort(zone.offscreenPort);
+        dcDisposeFontTable();
+        dcGetGlobals().fontUse = nullptr;
+        EditFrameTest::TearDown();
+    }
+
+    // A text object on the page with an editor over the rectangle.
+    RTextPageObject* addText(dcRect r, const char* utf8 = "Hello there") {
+        auto* text = new RTextPageObject(kTextObjectType, ++lastId);
+        editors.push_back(std::make_unique<FrameTextEditor>());
+        FrameTextEditor* editor = editors.back().get();
+        editor->text = enginefakes::U16(utf8);
+        editor->view = r;
+        editor->bounds = r;
+        text->SetEditor(editor);
+        text->SetBounds(r);
+        text->SetOwner(page.get());
+        page->AppendObject(text);
+        return text;
+    }
+    static FrameTextEditor* editorOf(RTextPageObject* text) {
+        return static_cast<FrameTextEditor*>(text->GetEditor());
+    }
+    void make(EFrameMakerOwner owner = EFrameMakerOwner::kPanel, bool pathButtons = false) {
+        maker = std::make_unique<REditFrameMaker>(nullptr, owner, hotSpots.get(), &host);
+        maker->SetPathButtons(pathButtons);
+    }
+    // The maker edits the object (its frames built first).
+    RTextEditFrame* edit(RPageObject* object) {
+        maker->BuildFrames(0);
+        for (size_t i = 0; i < maker->FrameCount(); ++i)
+            if (maker->FrameAt(i)->Object() == object) maker->BeginEdit(int32_t(i));
+        return dynamic_cast<RTextEditFrame*>(maker->GetEditFrame());
+    }
+    // A drag by the maker as the main window passes it on.
+    void drag(dcPoint from, dcPoint to) {
+        maker->MouseDown(0, at(from.x, from.y), 0, 0);
+        maker->MouseMoved(0, at(to.x, to.y));
+        maker->MouseUp(0, at(to.x, to.y));
+    }
+    int32_t cursorAt(dcPoint p) {
+        for (int32_t i = 0; i < hotSpots->ItemCount(); ++i)
+            if (hotSpots->GetItem(i)->IsHit(at(p.x, p.y)))
+                return hotSpots->GetItem(i)->HoverCursor();
+        return 0;
+    }
+
+    ChannelDriver sounds;
+    vdSoundDriver* previousDriver = nullptr;
+    uint16_t previousPort = 0;
+    std::vector<std::unique_ptr<FrameTextEditor>> editors;
+    std::unique_ptr<RHotSpotList> hotSpots;
+    std::unique_ptr<REditFrameMaker> maker;
+};
+
+} // namespace paintzonetest
