@@ -156,7 +156,6 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     // ---- end of path buttons, option-drag copies and full extent ----
 
   public:
-
   protected:
     // The edit frame of a kind other than stickers and bitmaps; none until
     // those kinds have their frames.

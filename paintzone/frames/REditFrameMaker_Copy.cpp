@@ -5,6 +5,7 @@
 #include "documents/pages/PageHandles.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RPageObject.h"
+#include "documents/pages/RTextPageObject.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
 #include "paintzone/frames/EditFrameGeometry.h"
 #include "paintzone/frames/EditFrameHost.h"
@@ -128,8 +129,13 @@ int32_t REditFrameMaker::OptionDragCopy(int32_t point) {
     // 3. Flash, 3-D and text objects are copied with a new id.
     if (kind != kFlashObjectType && kind != k3DAnimationObjectType && kind != kTextObjectType)
         return 1;
-    RPageObject* copy = CreatePageObject(page->NextObjectId(kind), kind, &to, 0, source, page);
+    // What was typed since the text's record was built goes with the copy.
+    if (auto* text = dynamic_cast<RTextPageObject*>(source)) text->SyncFromEditor();
+    // A copy keeps its source's id: it takes the next one of its kind.
+    const int16_t id = page->NextObjectId(kind);
+    RPageObject* copy = CreatePageObject(id, kind, &to, 0, source, page);
     if (!copy) return 1;
+    copy->SetId(id);
     memObject* data = nullptr;
     if (auto* vector = dynamic_cast<RVectorGraphicPageObject*>(source))
         data = CopyOfHandle(vector->GetData());
