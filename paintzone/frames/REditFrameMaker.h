@@ -14,6 +14,7 @@
 #include "vdriver/paths/pathSprites.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -150,12 +151,15 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     // The canvas places a new object (message 5570 with the object and its
     // centre).
     virtual void PlaceNewObject(RPageObject* object, int32_t centre);
+    // The width and height of an image's first part on the stage; (0, 0)
+    // for an image the stage does not hold.
+    virtual dcPoint ImagePartSize(int16_t image);
+    dcPoint RowSize(std::initializer_list<int16_t> images);
 
   private:
     int16_t pathButtons_ = 0;
     // ---- end of path buttons, option-drag copies and full extent ----
 
-  public:
   protected:
     // The edit frame of a kind other than stickers and bitmaps; none until
     // those kinds have their frames.

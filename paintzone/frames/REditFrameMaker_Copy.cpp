@@ -22,12 +22,8 @@ namespace Pictorion {
 
 namespace {
 
-// The handle image whose first part gives the handle's size, and the
-// images of the rows.
+// The handle image whose first part gives the handle's size.
 constexpr int16_t kHandleImage = 7010;
-constexpr int16_t kPlaybackRow[] = {7012, 7020, 7022};
-constexpr int16_t kStillRow[] = {7018, 7016};
-constexpr int16_t kAnimationTopRow[] = {7024, 7026};
 
 bool isFlashKind(uint32_t kind) {
     return kind == k3DAnimationObjectType || kind == kFlashAnimationObjectType ||
@@ -41,23 +37,24 @@ bool isAnimated(RPageObject* object) {
     return !vector->GetMovie() || vector->HasTiming();
 }
 
-dcRect firstPart(int16_t image) {
+} // namespace
+
+dcPoint REditFrameMaker::ImagePartSize(int16_t image) {
     dcRect parts[8] = {};
-    return vdGetImageRects(image, parts, 8) > 0 ? parts[0] : dcRect{};
+    if (vdGetImageRects(image, parts, 8) <= 0) return {};
+    return {int16_t(parts[0].right - parts[0].left), int16_t(parts[0].bottom - parts[0].top)};
 }
 
 // A row's width is the sum of its images' widths, its height their largest.
-template <size_t N> dcPoint rowSize(const int16_t (&images)[N]) {
+dcPoint REditFrameMaker::RowSize(std::initializer_list<int16_t> images) {
     int width = 0, height = 0;
     for (int16_t image : images) {
-        const dcRect r = firstPart(image);
-        width += r.right - r.left;
-        height = std::max(height, int(r.bottom - r.top));
+        const dcPoint size = ImagePartSize(image);
+        width += size.x;
+        height = std::max(height, int(size.y));
     }
     return {int16_t(width), int16_t(height)};
 }
-
-} // namespace
 
 dcRect REditFrameMaker::FullExtentOf(const dcRect& object, dcPoint handle, dcPoint bottomRow,
                                      dcPoint topRow) {
@@ -83,15 +80,16 @@ dcRect REditFrameMaker::FullExtentOf(const dcRect& object, dcPoint handle, dcPoi
 
 dcRect REditFrameMaker::FullExtent(RPageObject* object) {
     if (!object) return {};
-    const dcRect h = firstPart(kHandleImage);
-    const dcPoint handle{int16_t(h.right - h.left), int16_t(h.bottom - h.top)};
+    const dcPoint handle = ImagePartSize(kHandleImage);
     const uint32_t kind = object->GetResourceType();
     dcPoint bottom{}, top{};
     if (kind == kMoviePageObjectType || (isFlashKind(kind) && isAnimated(object))) {
-        bottom = rowSize(kPlaybackRow);
-        if (kind != kMoviePageObjectType) top = rowSize(kAnimationTopRow);
+        // The playback row below; animations have a row above as well.
+        bottom = RowSize({7012, 7020, 7022});
+        if (kind != kMoviePageObjectType) top = RowSize({7024, 7026});
     } else if (isFlashKind(kind)) {
-        bottom = rowSize(kStillRow);
+        // A still picture's row.
+        bottom = RowSize({7018, 7016});
     }
     return FullExtentOf(object->GetBounds(), handle, bottom, top);
 }

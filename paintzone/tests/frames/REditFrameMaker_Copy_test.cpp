@@ -215,6 +215,77 @@ TEST(FullExtent, RowsGrowTheHandlesExtent) {
     }
 }
 
+// The stage's images as sizes of their first part.
+class SizedImagesMaker : public REditFrameMaker {
+  public:
+    using REditFrameMaker::REditFrameMaker;
+
+  protected:
+    dcPoint ImagePartSize(int16_t image) override {
+        switch (image) {
+        case 7010:
+            return {9, 9};
+        case 7012:
+            return {20, 20};
+        case 7020:
+            return {20, 24};
+        case 7022:
+            return {20, 20};
+        case 7018:
+            return {16, 16};
+        case 7016:
+            return {16, 30};
+        case 7024:
+            return {25, 12};
+        case 7026:
+            return {25, 14};
+        default:
+            return {};
+        }
+    }
+};
+
+TEST_F(OptionDrag, TheFullExtentHasTheRowsOfTheObjectsKind) {
+    enginefakes::FakeFlashLayer flash;
+    RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
+    auto flashWith = [&](dcRect r, uint16_t frames) {
+        RVectorGraphicPageObject* o = addFlash(r);
+        const std::vector<uint8_t> swf = enginefakes::SwfWithFrames(frames);
+        memObject* data = memAllocHandle(uint32_t(swf.size()));
+        std::memcpy(memDerefHandle(data), swf.data(), swf.size());
+        o->SetSource(data);
+        o->CreateRuntime(0);
+        return o;
+    };
+    const dcRect wide{100, 100, 200, 150}, narrow{100, 100, 130, 150};
+    struct Case {
+        const char* name;
+        RPageObject* object;
+        dcRect expected;
+    };
+    SizedImagesMaker sized(nullptr, EFrameMakerOwner::kPanel, hotSpots.get(), &host);
+    const Case cases[] = {
+        // The playback row (60 by 24) below a movie.
+        {"movie", addObject(kMoviePageObjectType, wide), {91, 91, 209, 174}},
+        // An animation also has the row above (50 by 14).
+        {"animated Flash", flashWith(wide, 12), {91, 86, 209, 174}},
+        {"Flash without movie", addFlash(wide), {91, 86, 209, 174}},
+        // A still picture has its own row (32 by 30).
+        {"still Flash", flashWith(wide, 1), {91, 91, 209, 180}},
+        {"text", addText(wide), {91, 91, 209, 159}},
+        // Narrower than the rows: both go beyond it whole and the extent
+        // widens to the playback row.
+        {"narrow animation", flashWith(narrow, 12), {85, 77, 145, 183}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sized.FullExtent(c.object), c.expected);
+    }
+    host.pageData = nullptr;
+    page.reset();
+    SetFlashMovieLayer(previousFlash);
+}
+
 } // namespace
 
 } // namespace paintzonetest
