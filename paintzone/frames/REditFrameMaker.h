@@ -14,7 +14,6 @@
 #include "vdriver/paths/pathSprites.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -149,7 +148,8 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
 
   protected:
     // The canvas places a new object (message 5570 with the object and its
-    // centre).
+    // centre); the edit frames' host carries no object to the canvas yet,
+    // so the maker adds it to the page itself.
     virtual void PlaceNewObject(RPageObject* object, int32_t centre);
     // The width and height of an image's first part on the stage; (0, 0)
     // for an image the stage does not hold.

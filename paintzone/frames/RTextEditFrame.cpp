@@ -190,7 +190,7 @@ void RTextEditFrame::EndMove(int32_t point) {
             voMoveRelative(sprite, true, bodySprite()->id);
     if (strip_) strip_->needsDrawing = 1;
     placeButtons();
-    if (titleStrip_) host_->TellModule(kTextMoveEnds);
+    if (textPanel_) host_->TellModule(kTextMoveEnds);
     UpdateHotSpotBounds();
 }
 
@@ -443,6 +443,7 @@ std::unique_ptr<REditFrame> NewTextEditFrame(REditFrameHost* host, RHotSpotList*
     auto frame = std::make_unique<RTextEditFrame>(host, hotSpots, maker, pathButtons);
     const bool strip = owner != EFrameMakerOwner::kCutMovePanel;
     frame->SetTitleStrip(strip);
+    frame->SetTextPanelOwner(owner == EFrameMakerOwner::kTextPanel);
     if (strip && owner == EFrameMakerOwner::kTextPanel) text->GetEditor()->UpdateTextPanel();
     return frame;
 }

@@ -77,6 +77,9 @@ class RTextEditFrame : public REditFrame, public RStageSpriteOwner {
     // drawn at once.
     void Attach(RPageObject* object) override;
     void SetTitleStrip(bool on) { titleStrip_ = on ? 1 : 0; }
+    // The text panel made the frame: the easel's hot spot comes back after
+    // a move.
+    void SetTextPanelOwner(bool on) { textPanel_ = on ? 1 : 0; }
     bool HasTitleStrip() const { return titleStrip_ != 0; }
     int16_t GetStripHeight() const { return kStripHeight; }
 
@@ -172,6 +175,7 @@ class RTextEditFrame : public REditFrame, public RStageSpriteOwner {
     RHotSpotItem* textItem_ = nullptr;
     int16_t titleStrip_ = 1;
     int16_t pathButtons_ = 0;
+    int16_t textPanel_ = 0;
     vObject* strip_ = nullptr;
     vObject* topButtons_[4] = {};
     // The slots swapped by a press on the switch, undone at the release.

@@ -81,7 +81,7 @@ TEST_F(TextFrame, DraggedUpwardsTheStripStopsAtTheCanvasTop) {
     // The canvas's top is 50: the strip's top stops there, the text 10
     // pixels lower; the object's rectangle is the text's.
     RTextPageObject* text = addText({200, 150, 300, 200});
-    make();
+    make(EFrameMakerOwner::kTextPanel);
     RTextEditFrame* frame = edit(text);
     ASSERT_NE(frame, nullptr);
     host.module.clear();
@@ -91,6 +91,7 @@ TEST_F(TextFrame, DraggedUpwardsTheStripStopsAtTheCanvasTop) {
     EXPECT_EQ(editorOf(text)->view, moved);
     EXPECT_EQ(text->GetBounds(), moved);
     EXPECT_EQ(frame->GetFrameRect(), (dcRect{200, 50, 300, 110}));
+    // The text panel's hot spot goes off for the move and comes back.
     EXPECT_EQ(host.module, (std::vector<uint32_t>{RTextEditFrame::kTextMoveBegins,
                                                   RTextEditFrame::kTextMoveEnds}));
     EXPECT_EQ(editorOf(text)->deactivations - deactivations, 1)
@@ -100,6 +101,35 @@ TEST_F(TextFrame, DraggedUpwardsTheStripStopsAtTheCanvasTop) {
     // Presses go to the caret inside the text and below it to the
     // canvas's bottom less the margin.
     EXPECT_EQ(editorOf(text)->bounds, (dcRect{200, 60, 300, int16_t(kCanvas.bottom - 10)}));
+}
+
+TEST_F(TextFrame, AnotherPanelsTextMoveLeavesTheEaselsHotSpotOff) {
+    RTextPageObject* text = addText({200, 150, 300, 200});
+    make();
+    ASSERT_NE(edit(text), nullptr);
+    host.module.clear();
+    drag({250, 145}, {260, 155});
+    EXPECT_EQ(host.module, (std::vector<uint32_t>{RTextEditFrame::kTextMoveBegins}));
+}
+
+// A top corner takes the text's top to the handle less the strip whichever
+// panel made the frame, so the frame follows the pointer.
+TEST_F(TextFrame, ATopCornerDraggedUpRaisesTheTextByAsMuch) {
+    for (EFrameMakerOwner owner : {EFrameMakerOwner::kPanel, EFrameMakerOwner::kTextPanel,
+                                   EFrameMakerOwner::kCutMovePanel}) {
+        SCOPED_TRACE(int(owner));
+        RTextPageObject* text = addText({200, 150, 300, 200});
+        make(owner);
+        RTextEditFrame* frame = edit(text);
+        ASSERT_NE(frame, nullptr);
+        const dcRect before = frame->GetFrameRect();
+        maker->MouseDown(0, at(300, before.top), 0, 0);
+        maker->MouseMoved(0, at(320, before.top - 20));
+        maker->MouseUp(0, at(320, before.top - 20));
+        EXPECT_EQ(frame->GetFrameRect(), (dcRect{200, int16_t(before.top - 20), 320, 200}));
+        EXPECT_EQ(text->GetBounds(), (dcRect{200, 130, 320, 200}));
+        maker.reset();
+    }
 }
 
 TEST_F(TextFrame, WithoutTheStripTheTextKeepsTenPixelsBelowTheBaseLimits) {

@@ -1,17 +1,14 @@
 #pragma once
 // The text frames' fixture: the edit frames' fixture with real text objects
-// whose editor is the pages' fake text editor grown by what the frame asks
-// of it (activation, the click rectangle, the height of the text laid out
-// in a rectangle, measured word by word in the current port's font), a
-// hot-spot list, a maker, and a sound driver whose channels show the
-// sounds started.
+// whose editor measures its text in the current port's font, a hot-spot
+// list, a maker, and a sound driver whose channels show the sounds started.
 
 #include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/frames/RTextEditFrame.h"
 #include "paintzone/tests/frames/EditFrameFixture.h"
+#include "paintzone/tests/frames/MeasuringTextEditor.h"
 
 #include "documents/pages/RTextPageObject.h"
-#include "documents/tests/pages/EngineFakes.h"
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
 #include "interface/hotspots/RHotSpotItem.h"
@@ -24,52 +21,6 @@
 #include <vector>
 
 namespace paintzonetest {
-
-struct FrameTextEditor : enginefakes::FakeTextEditor, RTextFrameEditor {
-    int activations = 0, deactivations = 0;
-    bool mark = false;
-
-    void Activate() override {
-        ++activations;
-        active = true;
-        mark = false;
-    }
-    void Deactivate() override {
-        ++deactivations;
-        active = false;
-        mark = false;
-    }
-    dcRect GetBoundsRect() const override { return bounds; }
-    // Words go on a line while they fit the width; a word wider than the
-    // width takes a line of its own.
-    int16_t TextHeight(const dcRect& r) override {
-        dcFontInfo info{};
-        if (dcGetFontInfo(&info) != 0) return 0;
-        const int width = r.right - r.left;
-        int lines = 0, used = 0;
-        const uint16_t space = widthOf(u" ");
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find(u' ', at);
-            if (end == std::u16string::npos) end = text.size();
-            const uint16_t w = widthOf(text.substr(at, end - at));
-            if (lines == 0 || used + space + w > width) {
-                ++lines;
-                used = w;
-            } else {
-                used += space + w;
-            }
-            at = end + 1;
-        }
-        return int16_t(lines * info.lineHeight);
-    }
-    void DrawAt(const dcRect&) override {}
-    void SetActivationMark() override { mark = true; }
-
-    static uint16_t widthOf(const std::u16string& s) {
-        return dcTextWidth(reinterpret_cast<const uint16_t*>(s.data()), uint16_t(s.size()));
-    }
-};
 
 // Counts what the sound layer was asked to start.
 struct ChannelDriver : vdSoundDriver {
