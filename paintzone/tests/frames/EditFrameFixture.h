@@ -73,8 +73,7 @@ struct FakeFrameHost : REditFrameHost {
 // and blue in the word); the caller frees it.
 inline memObject* solidBitmap(uint16_t width, uint16_t height, uint32_t argb) {
     bmtest::Bytes record = bmtest::header(width, height, uint16_t(width * 4), bmDepth32);
-    for (int i = 0; i < width * height; ++i)
-        bmtest::put32(record, argb);
+    for (int i = 0; i < width * height; ++i) bmtest::put32(record, argb);
     memObject* handle = memAllocHandle(uint32_t(record.size()));
     std::memcpy(memDerefHandle(handle), record.data(), record.size());
     return handle;
