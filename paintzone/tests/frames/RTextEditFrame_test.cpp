@@ -173,7 +173,7 @@ TEST_P(TextFrameResize, ATooSmallRectangleSnapsBackWithTheRefusal) {
     EXPECT_EQ(text->GetBounds(), expected);
     EXPECT_EQ(frame->GetBodyBounds(),
               (dcRect{r.left, int16_t(r.top - 10), expected.right, expected.bottom}));
-    EXPECT_EQ(sounds.queued(RTextEditFrame::kRefusalSound), !c.accepted && c.sounds ? 1 : 0);
+    EXPECT_EQ(queuedSounds(sounds.table, RTextEditFrame::kRefusalSound), !c.accepted && c.sounds ? 1 : 0);
     EXPECT_EQ(plat::events().beepCount() - beeps, !c.accepted && !c.sounds ? 1 : 0);
     EXPECT_TRUE(editorOf(text)->active);
     EXPECT_FALSE(frame->IsResizing());

@@ -1,7 +1,8 @@
 #pragma once
 // The text frames' fixture: the edit frames' fixture with real text objects
 // whose editor measures its text in the current port's font, a hot-spot
-// list, a maker, and a sound driver whose channels show the sounds started.
+// list, a maker, and the sound layer's fakes, whose channels show the
+// sounds started.
 
 #include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/frames/RTextEditFrame.h"
@@ -14,6 +15,7 @@
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "vdriver/sound/vdSound.h"
+#include "vdriver/tests/sound/FakeSoundServices.h"
 
 #include <algorithm>
 #include <memory>
@@ -22,34 +24,18 @@
 
 namespace paintzonetest {
 
-// Counts what the sound layer was asked to start.
-struct ChannelDriver : vdSoundDriver {
-    vdSoundChannelTable table;
-    bool SoundOn() const override { return true; }
-    bool UpdatesFrozen() const override { return false; }
-    uint16_t VolumeLevel() const override { return 32; }
-    uint32_t StageClock() const override { return 0; }
-    void SetMusicStarted(bool) override {}
-    vdSoundChannelTable* Channels() override { return &table; }
-    bool FindResource(resObject*, uint32_t, uint16_t) override { return false; }
-    bool ResourceValid(const resObject&) override { return false; }
-    uint32_t ResourceSize(const resObject&) override { return 0; }
-    memObject* ResourceData(const resObject&) override { return nullptr; }
-    void ReleaseResource(resObject*) override {}
-
-    int queued(uint16_t id) const {
-        int n = 0;
-        for (const vdSoundChannel& c : table.channels)
-            n += c.state == kvdChannelQueued && c.soundId == id ? 1 : 0;
-        return n;
-    }
-};
+// The sounds queued on the stage's channels.
+inline int queuedSounds(const vdSoundChannelTable& table, uint16_t id) {
+    int n = 0;
+    for (const vdSoundChannel& c : table.channels)
+        n += c.state == kvdChannelQueued && c.soundId == id ? 1 : 0;
+    return n;
+}
 
 class TextFrameTest : public EditFrameTest {
   protected:
     void SetUp() override {
         EditFrameTest::SetUp();
-        previousDriver = vdSetSoundDriver(&sounds);
         hotSpots = std::make_unique<RHotSpotList>(nullptr);
         // The font layer as graphics start-up leaves it: the system font at
         // 12 points the default.
@@ -69,7 +55,6 @@ class TextFrameTest : public EditFrameTest {
         host.pageData = nullptr;
         page.reset();
         editors.clear();
-        vdSetSoundDriver(previousDriver);
         dcSetPort(previousPort);
         dcUnlockPort(zone.offscreenPort);
         dcDisposeFontTable();
@@ -118,8 +103,8 @@ class TextFrameTest : public EditFrameTest {
         return 0;
     }
 
-    ChannelDriver sounds;
-    vdSoundDriver* previousDriver = nullptr;
+    vdsoundtest::FakeSoundLayer soundLayer;
+    vdsoundtest::FakeSoundDriver sounds{soundLayer};
     uint16_t previousPort = 0;
     std::vector<std::unique_ptr<FrameTextEditor>> editors;
     std::unique_ptr<RHotSpotList> hotSpots;
