@@ -187,6 +187,8 @@ int16_t REasel::Open() {
     // 7. The pencil.
     RMessage pencil(kMsgPencilButton, nullptr, 0);
     ListenToMessage(pencil, 0);
+    // Its tray button shows it chosen, as a press on it would.
+    SendButtonEvent(kPencilButton, RButton::kEventSelect);
     // 8, 9. The page number, drawn by its button.
     dcRect areas[4]{};
     if (vdGetImageRects(kPageNumberArea, areas, 4) > 0) mPageNumberRect = areas[0];

@@ -63,6 +63,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     static constexpr int16_t kSwatchPicture = 7000;
     static constexpr int16_t kSmallKidsSwatchPicture = 7001;
     // Its buttons, by their normal image.
+    static constexpr int16_t kPencilButton = 1020;
     static constexpr int16_t kPlayButton = 1041;
     static constexpr int16_t kStopButton = 1045;
     static constexpr int16_t kNewButton = 1046;
