@@ -115,14 +115,13 @@ constexpr const char* kContentStrings = "ContentStrings";
 // Alert kinds and their answers.
 constexpr int16_t kAlertOK = 4;
 constexpr int16_t kAlertSaveCancelDontSave = 4095; // SAVE 1, Cancel 2, Don't Save 3
-constexpr int16_t kAnswerSave = 1;
-constexpr int16_t kAnswerCancel = 2;
-constexpr int16_t kAnswerDontSave = 3;
+constexpr int16_t kAlertAnswerSave = 1;
+constexpr int16_t kAlertAnswerDontSave = 3;
 constexpr int16_t kAlertSaveAsCancelDontSave = 4121; // SAVE AS 16, Cancel 1, Don't Save 2
-constexpr int16_t kAnswerSaveAsOfThree = 16;
-constexpr int16_t kAnswerDontSaveOfThree = 2;
+constexpr int16_t kAlertAnswerSaveAsOfThree = 16;
+constexpr int16_t kAlertAnswerDontSaveOfThree = 2;
 // ReportFileError's SAVE AS answer (kind 4118).
-constexpr int16_t kAnswerSaveAs = 4;
+constexpr int16_t kAlertAnswerSaveAs = 4;
 
 // File codes.
 constexpr int32_t kStatusNotSaved = 1;
@@ -455,7 +454,7 @@ int32_t ProgramPictures::SavePicture(REasel& easel, RPage* page, bool* saved, bo
         if (result == kErrLocked || result == kErrNoAccess || result == kErrFileBusy) {
             const int16_t answer =
                 reportFor(result == kErrLocked ? kErrLocked : kFailModifiedOutside, name);
-            if (answer == kAnswerSaveAs) continue;
+            if (answer == kAlertAnswerSaveAs) continue;
             return 0;
         }
         const int32_t shown = result == kErrDiskFull   ? kFailDiskFull
@@ -484,7 +483,7 @@ int32_t ProgramPictures::SavePageToFile(REasel& easel, RPage* page, const fileSp
         *wrote = result == 0;
         return result;
     } catch (const RPage::PageModifiedOutside& outside) {
-        if (reportFor(kFailModifiedOutside, nameOf(outside.GetPath())) == kAnswerSaveAs) {
+        if (reportFor(kFailModifiedOutside, nameOf(outside.GetPath())) == kAlertAnswerSaveAs) {
             bool saved = false;
             SavePicture(easel, page, &saved, true);
             *wrote = saved;
@@ -533,20 +532,24 @@ void ProgramPictures::StartNewPage(REasel& easel) {
     }
 }
 
+std::optional<fileSpec> typedPath(const fileSpec& folder, const char* typed);
+
 void ProgramPictures::OpenNameDialog(REasel& easel) {
     RPage* page = PaintZoneCurrentPage();
-    if (!page || mNameDialog) return;
+    if (!page) return;
+    // A dialog left from an easel that went is replaced.
     mNameDialog = host().MakeNameDialog(&easel, kMsgNameDialogReply);
     if (!mNameDialog) {
         plat::logf(plat::LogLevel::Error, "easel: the name dialog cannot be made");
         return;
     }
     std::string name = fs::path(nameOf(page->GetPageData()->GetFile())).stem().string();
-    std::string unique = name;
-    fileSpec path;
-    if (MakeUniquePageFileName(host().NavigationFolder(kEaselDocumentsFolder), &unique, &path,
-                               kMaxPageName) == 0)
-        name = unique;
+    const fileSpec folder = host().NavigationFolder(kEaselDocumentsFolder);
+    if (const std::optional<fileSpec> own = typedPath(folder, name.c_str()); !own || exists(*own)) {
+        std::string unique = name;
+        fileSpec path;
+        if (MakeUniquePageFileName(folder, &unique, &path, kMaxPageName) == 0) name = unique;
+    }
     mNameDialog->Open(kNameDialogPrompt, name,
                       [this](const char* typed) { return CheckTypedName(typed); },
                       kNameTakenWarning);
@@ -626,11 +629,11 @@ void ProgramPictures::SmallKidsSaveFailed(REasel& easel, int32_t result, const s
     }
     const int16_t answer = alert(kSmallKidsStrings, key, kAlertSaveCancelDontSave, "file", name);
     RPage* page = PaintZoneCurrentPage();
-    if (answer == kAnswerSave) {
+    if (answer == kAlertAnswerSave) {
         bool saved = false;
         SavePicture(easel, page, &saved, true);
         if (saved) StartNewPage(easel);
-    } else if (answer == kAnswerDontSave) {
+    } else if (answer == kAlertAnswerDontSave) {
         if (page) page->SetModified(0);
         StartNewPage(easel);
     }
@@ -729,7 +732,7 @@ int32_t ProgramPictures::SaveProject(RDocument* document, bool askName) {
         try {
             result = document->SaveToFile(path, !dialog);
         } catch (const RDocument::ModifiedOutside& outside) {
-            if (reportFor(kFailModifiedOutside, nameOf(outside.GetPath())) != kAnswerSaveAs)
+            if (reportFor(kFailModifiedOutside, nameOf(outside.GetPath())) != kAlertAnswerSaveAs)
                 return 0;
             dialog = true;
             continue;
@@ -746,7 +749,7 @@ int32_t ProgramPictures::SaveProject(RDocument* document, bool askName) {
         case kErrProjectOther:
             if (newName) path.remove();
             if (reportFor(result == kErrLocked ? kErrLocked : kFailProjectAccess, name) !=
-                kAnswerSaveAs)
+                kAlertAnswerSaveAs)
                 return kStatusNotSaved;
             dialog = true;
             continue;
@@ -777,14 +780,14 @@ bool ProgramPictures::ConfirmSaveProject(REasel&, const char* textKey) {
         const int16_t answer =
             VDriverRunAlert(textWith(kFileStrings, textKey, ""), kAlertSaveCancelDontSave, 0,
                             nullptr, 0, 0);
-        if (answer == kAnswerSave) return SaveProject(document, false) == 0;
-        return answer == kAnswerDontSave;
+        if (answer == kAlertAnswerSave) return SaveProject(document, false) == 0;
+        return answer == kAlertAnswerDontSave;
     }
     if (document->IsModifiedOutside()) {
         const int16_t answer = alert(kFileStrings, "SaveFilePromptModified",
                                      kAlertSaveAsCancelDontSave, "file", nameOf(document->GetFile()));
-        if (answer == kAnswerSaveAsOfThree) return SaveProject(document, false) == 0;
-        return answer == kAnswerDontSaveOfThree;
+        if (answer == kAlertAnswerSaveAsOfThree) return SaveProject(document, false) == 0;
+        return answer == kAlertAnswerDontSaveOfThree;
     }
     return true;
 }
@@ -838,8 +841,8 @@ int16_t REasel::ConfirmSaveChanges() {
         VDriverRunAlert(textWith(kFileStrings, "SaveChangesPrompt",
                                  fs::path(nameOf(page->GetPageData()->GetFile())).stem().string()),
                         kAlertSaveCancelDontSave, 0, nullptr, 0, 0);
-    if (answer == kAnswerDontSave) return 0;
-    if (answer != kAnswerSave) return 1;
+    if (answer == kAlertAnswerDontSave) return 0;
+    if (answer != kAlertAnswerSave) return 1;
     RMessage save(kMsgSave, nullptr, 0);
     return mPictures->SaveBeforeSwitch(*this, save, false) ? 0 : 1;
 }

@@ -88,8 +88,8 @@ struct FakePictureHost : REaselPictureHost {
         return id == 4 ? easelFolder : id == 5 ? projectFolder : id == 6 ? slidesFolder : fileSpec();
     }
     fileSpec DialogFolder(int16_t kind) override { return kind == 4 ? ideaFolder : fileSpec(); }
-    // The next scripted path is chosen ("" cancels); without a script the
-    // dialog cancels.
+    // The next scripted path is chosen ("" cancels, "!code" fails with the
+    // code); without a script the dialog cancels.
     int32_t RunSaveDialog(int kind, const std::string& name, const std::string& extension,
                           std::string* chosen) override {
         saveDialogs.push_back(std::to_string(kind) + " " + name + extension);
@@ -97,8 +97,10 @@ struct FakePictureHost : REaselPictureHost {
             if (!saveChoices.empty()) saveChoices.pop_front();
             return 1;
         }
-        *chosen = saveChoices.front();
+        const std::string choice = saveChoices.front();
         saveChoices.pop_front();
+        if (choice.front() == '!') return std::stoi(choice.substr(1));
+        *chosen = choice;
         return 0;
     }
     bool IsSaveDialogRunning() override { return false; }
