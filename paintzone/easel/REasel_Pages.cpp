@@ -50,6 +50,13 @@ namespace {
 // The file-error code of a picture that cannot be read.
 constexpr int32_t kCannotOpenPicture = 10300;
 
+// The main window takes the keys and the screen again once a dialog of
+// its own window has gone.
+void selectMainWindow() {
+    if (wkxApplication* app = wkxGetApplication())
+        if (auto* window = dynamic_cast<wkxWindow*>(app->mainWindow())) window->select();
+}
+
 } // namespace
 
 bool REasel::IsPageModified() const {
@@ -71,9 +78,7 @@ int16_t REasel::Print() {
         return 1;
     const std::string name = job.jobName;
     const bool accepted = dcPrintDialog(&job) != 0;
-    // The keys go back to the main window once the dialog has gone.
-    if (wkxApplication* app = wkxGetApplication())
-        if (auto* window = dynamic_cast<wkxWindow*>(app->mainWindow())) window->select();
+    selectMainWindow();
     if (!accepted) {
         dcClosePrintJob(&job);
         return 1;
@@ -257,6 +262,7 @@ class ProgramHost final : public REaselPictureHost {
         plat::logf(plat::LogLevel::Info, "easel: save dialog for \"%s\"", name.c_str());
         RSaveAs dialog;
         const int32_t result = dialog.Run(kind, name, extension, false);
+        selectMainWindow();
         if (result == 0) *chosen = dialog.ChosenFile();
         return result;
     }
@@ -270,6 +276,7 @@ class ProgramHost final : public REaselPictureHost {
         plat::logf(plat::LogLevel::Info, "easel: open dialog %d", int(dialogKind));
         wkxCustomGetFile dialog(nullptr, 0, start.isValid() ? &start : nullptr, listPictures,
                                 nullptr);
+        selectMainWindow();
         return dialog.chosenFile();
     }
     std::unique_ptr<REaselNameDialog> MakeNameDialog(CListener* owner, uint32_t reply) override {
@@ -359,11 +366,13 @@ class ProgramPictures final : public REaselPictures {
     // nothing saved, else the failure (reported). `saved` tells whether
     // the picture was written.
     int32_t SavePicture(REasel& easel, RPage* page, bool* saved, bool forceDialog);
-    // Stores the canvas and writes the page to the path. `wrote` tells
-    // whether the file was written, here or by the save through the dialog
-    // that a change made outside the program offers.
+    // What SavePageToFile wrote: nothing, the path, or (after a change made
+    // outside the program) the picture through the save dialog, which may
+    // have replaced the page.
+    enum class Written { Nothing, Path, ThroughDialog };
+    // Stores the canvas and writes the page to the path.
     int32_t SavePageToFile(REasel& easel, RPage* page, const fileSpec& path, bool checkOutside,
-                           bool* wrote);
+                           Written* wrote);
     int32_t SaveProject(RDocument* document, bool askName);
 
   private:
@@ -426,12 +435,16 @@ int32_t ProgramPictures::SavePicture(REasel& easel, RPage* page, bool* saved, bo
             RMessage store(kCanvasStoreEdits, nullptr, 0);
             canvas->ListenToMessage(store, 0);
         }
-        bool wrote = false;
+        Written wrote = Written::Nothing;
         const int32_t result = SavePageToFile(easel, page, path, !dialog, &wrote);
         if (result == 0) {
-            if (!wrote) {
+            if (wrote == Written::ThroughDialog) {
+                *saved = true;
+                return 0;
+            }
+            if (wrote == Written::Nothing) {
                 // An outside change the child did not save over: nothing was
-                // saved here (the save through the dialog reported itself).
+                // saved, and the command that asked does not go on.
                 if (RPageData* now = page->GetPageData()) now->SetModified(wasModified);
                 return 0;
             }
@@ -467,8 +480,8 @@ int32_t ProgramPictures::SavePicture(REasel& easel, RPage* page, bool* saved, bo
 }
 
 int32_t ProgramPictures::SavePageToFile(REasel& easel, RPage* page, const fileSpec& path,
-                                        bool checkOutside, bool* wrote) {
-    *wrote = false;
+                                        bool checkOutside, Written* wrote) {
+    *wrote = Written::Nothing;
     const bool hadFrames = easel.CloseCurrentPanel() != 0;
     struct Reopen {
         REasel& easel;
@@ -480,13 +493,13 @@ int32_t ProgramPictures::SavePageToFile(REasel& easel, RPage* page, const fileSp
     if (page->GetPageData()->StoreCanvas(0) == kErrOutOfMemory) return kErrOutOfMemory;
     try {
         const int32_t result = host().WritePage(*page, path, checkOutside);
-        *wrote = result == 0;
+        if (result == 0) *wrote = Written::Path;
         return result;
     } catch (const RPage::PageModifiedOutside& outside) {
         if (reportFor(kFailModifiedOutside, nameOf(outside.GetPath())) == kAlertAnswerSaveAs) {
             bool saved = false;
             SavePicture(easel, page, &saved, true);
-            *wrote = saved;
+            if (saved) *wrote = Written::ThroughDialog;
         }
         return 0;
     }
@@ -665,9 +678,9 @@ void ProgramPictures::AddToSlideShow(REasel& easel) {
     std::string name = kSlideBaseName;
     fileSpec path;
     int32_t result = MakeUniquePageFileName(mSlidesFolder, &name, &path, kMaxPageName);
-    bool wrote = false;
+    Written wrote = Written::Nothing;
     if (result == 0) result = SavePageToFile(easel, page, path, false, &wrote);
-    if (result == 0 && !wrote) result = kFailSave;
+    if (result == 0 && wrote != Written::Path) result = kFailSave;
     if (result != 0) {
         plat::logf(plat::LogLevel::Error, "easel: the slide could not be written (%d)",
                    int(result));
@@ -849,7 +862,11 @@ int16_t REasel::ConfirmSaveChanges() {
 
 // Opens the picture file as the current page: 0 when it is current.
 int16_t REasel::OpenFile(const fileSpec& file) {
-    if (mCanvas) mCanvas->MouseDown(0, 0, 0, 0);
+    // A press and release outside the picture end what the canvas was doing.
+    if (mCanvas) {
+        mCanvas->MouseDown(0, 0, 0, 0);
+        mCanvas->MouseUp(0, 0);
+    }
     CloseColorPicker();
     if (HasWarningDialog()) return 1;
     RMessage stop(kCanvasStop, nullptr, 0);
@@ -866,7 +883,8 @@ int16_t REasel::OpenFile(const fileSpec& file) {
     RPaintZoneServices* services = GetPaintZoneServices();
     RPage* current = PaintZoneCurrentPage();
     bool oldClosed = false;
-    if (current && services && sameFile(current->GetPageData()->GetFile(), file)) {
+    if (current && services && current->GetPageData() &&
+        sameFile(current->GetPageData()->GetFile(), file)) {
         services->SetCurrentPage(nullptr);
         oldClosed = true;
     }

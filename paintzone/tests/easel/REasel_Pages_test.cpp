@@ -759,3 +759,21 @@ TEST_F(EaselPictures, TheSlidesFolderIsTheUsersWhenItExists) {
 }
 
 } // namespace
+
+namespace {
+
+int32_t at(int x, int y) { return int32_t(uint32_t(uint16_t(y)) << 16 | uint16_t(x)); }
+
+// The pencil goes on painting after a save through the dialog.
+TEST_F(EaselPictures, PaintingGoesOnAfterASave) {
+    picture("p.dbx", false);
+    host.saveChoices = {path("own/elsewhere.dbx")};
+    EXPECT_TRUE(saved());
+    services.color = dcColorFromRGB(0, 0, 255);
+    RCanvas* canvas = easel->GetCanvas();
+    canvas->MouseDown(0, at(300, 300), 0, 0);
+    canvas->GetToolManager()->MouseUp(0, at(300, 300));
+    EXPECT_EQ(canvasPixel(300, 300), 0xFF0000FFu);
+}
+
+} // namespace
