@@ -106,11 +106,6 @@ int16_t REasel::Print() {
     return result == 0 ? 0 : 1;
 }
 
-} // namespace Pictorion
-
-
-namespace Pictorion {
-
 namespace {
 
 constexpr const char* kFileStrings = "FileStrings";
@@ -156,10 +151,10 @@ constexpr int16_t kIdeaFolderKind = 4;
 constexpr int16_t kPictureFolderKind = 1;
 constexpr int16_t kOpenPicturesDialog = 116;
 constexpr int16_t kOpenIdeasDialog = 239;
-// Folders of the layout (Paths::NavigationID).
-constexpr int32_t kEaselDocumentsFolder = 4;
-constexpr int32_t kPickerDocumentsFolder = 5;
-constexpr int32_t kTemporarySlidesFolder = 6;
+// Folders of the layout.
+constexpr int32_t kEaselDocumentsFolder = Paths::kEaselDocumentsPath;
+constexpr int32_t kPickerDocumentsFolder = Paths::kPickerDocumentsPath;
+constexpr int32_t kTemporarySlidesFolder = Paths::kTemporarySlidesPath;
 
 // Messages.
 constexpr uint32_t kMsgNameDialogReply = 1444;
@@ -843,6 +838,7 @@ void REasel::PopUndoManager() {
 }
 
 int32_t REasel::SaveCurrentPage() {
+    if (!PaintZoneCurrentPage()) return 0;
     bool saved = false;
     return programPictures().SavePicture(*this, PaintZoneCurrentPage(), &saved, false);
 }

@@ -758,10 +758,6 @@ TEST_F(EaselPictures, TheSlidesFolderIsTheUsersWhenItExists) {
     EXPECT_EQ(fs::path(host.project()->pages[1]).parent_path(), root / "slides");
 }
 
-} // namespace
-
-namespace {
-
 int32_t at(int x, int y) { return int32_t(uint32_t(uint16_t(y)) << 16 | uint16_t(x)); }
 
 // The pencil goes on painting after a save through the dialog.
@@ -774,6 +770,19 @@ TEST_F(EaselPictures, PaintingGoesOnAfterASave) {
     canvas->MouseDown(0, at(300, 300), 0, 0);
     canvas->GetToolManager()->MouseUp(0, at(300, 300));
     EXPECT_EQ(canvasPixel(300, 300), 0xFF0000FFu);
+}
+
+// The undo history goes with a save that wrote the picture, never with one
+// that failed.
+TEST_F(EaselPictures, OnlyASuccessfulSaveDropsTheUndoHistory) {
+    picture("p.dbx");
+    const int before = documents.pops;
+    host.writeResults = {10313};
+    EXPECT_FALSE(saved());
+    EXPECT_EQ(documents.pops, before);
+    host.saveChoices = {path("own/q.dbx")};
+    EXPECT_TRUE(easel->Pictures().SaveBeforeSwitch(*easel, saveMessage, true));
+    EXPECT_GT(documents.pops, before);
 }
 
 } // namespace
