@@ -821,17 +821,7 @@ REaselPictureHost* SetEaselPictureHost(REaselPictureHost* pictureHost) {
     return std::exchange(gHost, pictureHost);
 }
 
-void LoadTransitionDefaults(SlideSettings& settings) {
-    settings = SlideSettings{};
-    RDocumentServices* services = GetDocumentServices();
-    double value = 0;
-    if (services && services->GetUserNumber("Transition Effect", &value))
-        settings.transitionEffect = int16_t(value);
-    if (services && services->GetUserNumber("Transition Sound Effect", &value))
-        settings.transitionSound = int16_t(value);
-    if (services && services->GetUserNumber("Slide Show Interval", &value) && value > 0)
-        settings.interval = float(value);
-}
+void LoadTransitionDefaults(SlideSettings& settings) { settings = DefaultSlideSettings(); }
 
 void REasel::PopUndoManager() {
     if (RDocumentServices* documents = GetDocumentServices()) documents->PopUndoManager();
