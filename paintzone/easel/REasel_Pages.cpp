@@ -444,7 +444,8 @@ int32_t ProgramPictures::SavePicture(REasel& easel, RPage* page, bool* saved, bo
                 return 0;
             }
             *saved = true;
-            if (RRecentDocuments* recent = GetRecentDocuments()) recent->AddDocument(path);
+            if (RRecentDocuments* recent = GetRecentDocuments(); recent && dialog)
+                recent->AddDocument(path);
             RPage* current = page;
             if (page->IsTemplate()) {
                 // A template saved as a picture is the picture at the new
