@@ -252,14 +252,9 @@ int saveAndOpen(Display* dpy, const std::string& displayName, const fs::path& bu
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5)
-        return fail("usage: e2e_saveopen_driver <bundle> <screenshot folder> <archive tool> "
-                    "<check script>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb(
-        "/tmp/daubery-saveopen-e2e-XXXXXX",
-        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-            return saveAndOpen(dpy, displayName, argv[1], argv[2], argv[3], argv[4], home);
-        },
-        true);
+    return driverMain(
+        argc, argv, "saveopen", "<bundle> <screenshot folder> <archive tool> <check script>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return saveAndOpen(dpy, displayName, args[0], args[1], args[2], args[3], home);
+        }, true);
 }
