@@ -3,6 +3,7 @@
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
+#include "shell/dialogs/RDlgEnterName.h"
 #include "shell/dialogs/RDlgWarnings.h"
 #include "shell/help/RApplicationHelp.h"
 #include "shell/help/RHelpState.h"
@@ -293,6 +294,24 @@ class ProgramWarning final : public REaselWarning {
     RDlgWarnings dialog_;
 };
 
+// The easel's small-kids name dialog is the page name dialog.
+class ProgramNameDialog final : public REaselNameDialog {
+  public:
+    ProgramNameDialog(CListener* owner, uint32_t reply) : dialog_(owner, reply) {}
+    void Open(int16_t prompt, const std::string& initial, NameCheck check,
+              int16_t takenWarning) override {
+        dialog_.SetNameCheck(std::move(check));
+        dialog_.SetWarningId(takenWarning);
+        dialog_.Open(prompt, initial.c_str());
+    }
+    int16_t Answer() const override { return dialog_.Result(); }
+    std::string Name() const override { return dialog_.Name(); }
+    const void* Identity() const override { return static_cast<const RDlgBase*>(&dialog_); }
+
+  private:
+    RDlgEnterName dialog_;
+};
+
 REasel* currentEasel() {
     RApplication* app = GetApplication();
     return app && app->GetCurrentModuleKind() == RModuleKind::Easel
@@ -322,6 +341,9 @@ void InstallProgramLayers() {
     SetEaselWarningMaker([](CListener* owner, uint32_t reply) {
         return std::unique_ptr<REaselWarning>(std::make_unique<ProgramWarning>(owner, reply));
     });
+    SetEaselNameDialogMaker([](CListener* owner, uint32_t reply) {
+        return std::unique_ptr<REaselNameDialog>(std::make_unique<ProgramNameDialog>(owner, reply));
+    });
     InstallDocumentFolders();
     InstallToolPanels();
 }
@@ -337,6 +359,7 @@ void RemoveProgramLayers() {
     AppSeams().releaseDocuments = [] {};
     AppSeams().confirmEaselSaveChanges = [] { return int16_t(0); };
     SetEaselWarningMaker(nullptr);
+    SetEaselNameDialogMaker(nullptr);
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);

@@ -10,7 +10,8 @@
 //    part of it out (easel_erased.png).
 // 3. Ctrl+Z brings the line back: the canvas equals the screenshot taken
 //    after the stroke, pixel for pixel (easel_undone.png).
-// 4. Ctrl+S saves the picture; Ctrl+Q asks whether to stop and Quit ends
+// 4. Ctrl+S saves the picture through the save dialog (Return takes the
+//    name it proposes); Ctrl+Q asks whether to stop and Quit ends
 //    the program with status 0.
 // 5. The program started again with the saved file named on its command
 //    line shows the picture: the canvas equals the stroke's screenshot
@@ -51,6 +52,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -263,6 +265,13 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!undoesTo(dpy, e, stroke, shots / "easel_undone.png")) return 1;
 
     chord(dpy, "s");
+    // A new picture is named in the save dialog: Return takes its proposal.
+    if (readLine(e.program.out, "easel: save dialog for ", e.log,
+                 Clock::now() + std::chrono::seconds(10))
+            .empty())
+        return fail("Ctrl+S showed no save dialog", e.log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string saved =
         readLine(e.program.out, "easel: saved ", e.log, Clock::now() + std::chrono::seconds(10));
     if (saved.empty()) return fail("Ctrl+S did not save the picture", e.log);
