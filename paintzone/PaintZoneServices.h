@@ -71,6 +71,17 @@ class RPaintZoneServices {
     // The application's folder layout, where the art libraries are found;
     // none here.
     virtual Paths* GetFolderLayout() { return nullptr; }
+
+    // ---- for placing new objects ----
+    // The main window's menus modal (Quit and every application item off)
+    // or back; the restricted set of small-kids mode; the menu set rebuilt.
+    virtual void SetModalMenus(bool /*modal*/) {}
+    virtual void SetRestrictedMenus() {}
+    virtual void UpdateMenus(int16_t /*menuSet*/) {}
+    // The cursor evaluated again at the mouse's position.
+    virtual void UpdateCursor() {}
+    // A fresh undo manager over the current one (a movie being placed).
+    virtual void PushUndoManager() {}
 };
 
 // Installs the services (null removes them); answers the previous ones.
