@@ -125,6 +125,19 @@ class ProgramPaintZone final : public RPaintZoneServices {
         RApplication* app = GetApplication();
         return app ? app->GetPaths() : nullptr;
     }
+    // Placing a new object.
+    void SetModalMenus(bool modal) override {
+        if (RDisplayWindow* window = mainWindow()) window->SetModalMenus(modal);
+    }
+    void SetRestrictedMenus() override {
+        if (RDisplayWindow* window = mainWindow()) window->SetRestrictedMenus();
+    }
+    void UpdateMenus(int16_t menuSet) override {
+        if (RDisplayWindow* window = mainWindow()) window->UpdateMenus(menuSet);
+    }
+    void PushUndoManager() override {
+        if (RApplication* app = GetApplication()) app->PushUndoManager();
+    }
 };
 
 class ProgramTools final : public RToolServices {

@@ -161,6 +161,7 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     void dropStoredBackground();
     // ---- end of commands and page playback ----
 
+  public:
     // ---- placing, the clipboard and the moving graphic clip (RCanvas_Placing.cpp) ----
     static constexpr uint32_t kMsgPlaceObject = 5570;
     static constexpr uint32_t kMsgPlacingChanged = 6614;

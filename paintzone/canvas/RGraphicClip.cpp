@@ -134,10 +134,8 @@ int32_t RGraphicClip::Prepare(memObject* bitmap, memObject* shape, const dcRect&
     if (bitmap && memDerefHandle(bitmap)) {
         pixelPort_ = dcNewMemoryPort(local_.right, local_.bottom, 32, nullptr, 0);
         if (!pixelPort_) return -108;
-        {
-            const CurrentPort scope(pixelPort_);
-            dcFillRect(local_, dcColorFromRGB(255, 255, 255, 0), kCopyMode);
-        }
+        const CurrentPort scope(pixelPort_);
+        dcFillRect(local_, dcColorFromRGB(255, 255, 255, 0), kCopyMode);
         DecodeImageRecordToPort(memDerefHandle(bitmap), memGetHandleSize(bitmap), pixelPort_,
                                 local_, {});
         unlifted_ = 0;

@@ -1,1 +1,268 @@
+// Placing on the canvas: the paste position, what the canvas can paste,
+// the placing mode's messages, a movie without its placing mark, a placed
+// movable bitmap committed (one "pImG" step) or cancelled (a puff), the
+// delete keys while placing, and a bitmap clip pasted over one that
+// floats.
+
+#include "paintzone/canvas/RCanvas.h"
+#include "paintzone/canvas/RGraphicClip.h"
+#include "paintzone/frames/RBMP.h"
+#include "paintzone/frames/REditFrameMaker.h"
+#include "paintzone/frames/RPuffEffect.h"
+#include "paintzone/tests/frames/EditFrameFixture.h"
+
+#include "documents/clipboard/ClipList.h"
+#include "documents/clipboard/PageClip.h"
+#include "documents/pages/RMoviePageObject.h"
+#include "documents/tests/pages/PageFakes.h"
+#include "documents/undo/ToolUndoRecord.h"
+#include "documents/undo/UndoManager.h"
+#include "framework/graphics/ports.h"
+#include "platform/textedit/Scrap.h"
+#include "vdriver/vdCore.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace paintzonetest {
+
+namespace {
+
+constexpr uint32_t kTiff = fourCC("TIFF");
+
+struct Zone : FakePaintZone {
+    bool IsAutoHelpActive() override { return autoHelp; }
+    void SetModalMenus(bool modal) override { calls.push_back(modal ? "modal" : "unmodal"); }
+    void SetRestrictedMenus() override { calls.push_back("restricted"); }
+    void PushUndoManager() override { calls.push_back("push"); }
+    bool autoHelp = false;
+    std::vector<std::string> calls;
+};
+
+struct FakePuff : RPuffEffect {
+    void Play(const dcRect& r) override { played.push_back(r); }
+    std::vector<dcRect> played;
+};
+
+// A canvas whose frame maker and page-object limits are the test's.
+struct PlacingCanvas : RCanvas {
+    using RCanvas::RCanvas;
+    REditFrameMaker* PlacingFrameMaker() const override { return maker; }
+    int16_t CanAddObject(uint32_t) override { return 1; }
+    REditFrameMaker* maker = nullptr;
+};
+
+struct Listener : CListener {
+    void ListenToMessage(RMessage& m, int) override { heard.push_back({m.messageId, m.value}); }
+    std::vector<std::pair<uint32_t, int16_t>> heard;
+};
+
+class Placing : public EditFrameTest {
+  protected:
+    void SetUp() override {
+        EditFrameTest::SetUp();
+        previousZone = SetPaintZoneServices(&placingZone);
+        placingZone.canvasRect = kCanvas;
+        const std::filesystem::path folder =
+            std::filesystem::path(::testing::TempDir()) / "canvas-placing";
+        std::filesystem::create_directories(folder);
+        placingZone.page = std::make_unique<RPage>(
+            fileSpec((folder / "placing.dbx").c_str(), fileEncodingPOSIX), nullptr, 0,
+            SlideSettings{}, true, 0);
+        data = placingZone.page->GetPageData();
+        documents.current = placingZone.page.get();
+        previousDocuments = SetDocumentServices(&documents);
+        previousPuff = RPuffEffect::Install(&puff);
+        canvas = std::make_unique<PlacingCanvas>(kCanvas);
+        canvas->SetUp(nullptr);
+        host.pageData = data;
+        maker = std::make_unique<REditFrameMaker>(nullptr, EFrameMakerOwner::kCanvas, nullptr,
+                                                  &host);
+        canvas->maker = maker.get();
+        RBMP::Get()->SetCanvasRect(kCanvas);
+        RCanvas::ResetPastePosition();
+        plat::scrap().clear();
+        GetClipList().Clear();
+    }
+    void TearDown() override {
+        canvas.reset();
+        maker.reset();
+        GetClipList().Clear();
+        plat::scrap().clear();
+        RPuffEffect::Install(previousPuff);
+        SetDocumentServices(previousDocuments);
+        documents.manager.reset();
+        documents.current = nullptr;
+        host.pageData = nullptr;
+        placingZone.page.reset();
+        SetPaintZoneServices(previousZone);
+        EditFrameTest::TearDown();
+    }
+    static uint32_t pixel(int x, int y) {
+        return dcPortAt(StageCanvasPort())->pixMap()->pixel(x, y);
+    }
+    RMoveableBMPPageObject* placeBall(uint32_t argb) {
+        return canvas->PlaceMovableBitmap(solidBitmap(40, 30, argb), {200, 100, 240, 130});
+    }
+    void putBitmapClip(uint32_t argb) {
+        RBitMapPageObject square(kBitmapObjectType, 7);
+        square.SetBounds({0, 0, 20, 20});
+        square.ReplaceDataHandle(solidBitmap(20, 20, argb));
+        GetClipList().AddClip(std::make_unique<PageClip>(&square, nullptr));
+        const uint32_t one = 1;
+        plat::scrap().put(kClipWaitingFlavor, &one, 4, plat::kScrapSenderOnly);
+    }
+
+    Zone placingZone;
+    RPaintZoneServices* previousZone = nullptr;
+    pagetest::SavingEasel documents;
+    RDocumentServices* previousDocuments = nullptr;
+    FakePuff puff;
+    RPuffEffect* previousPuff = nullptr;
+    RPageData* data = nullptr;
+    std::unique_ptr<REditFrameMaker> maker;
+    std::unique_ptr<PlacingCanvas> canvas;
+};
+
+TEST_F(Placing, PastesLandAtTheCentreThenStepDownAndBackToTheTopLeft) {
+    // The canvas is {100, 50, 500, 400}; an object 100 x 60.
+    dcPoint p{-1, -1};
+    const dcPoint want[] = {{250, 195}, {270, 215}, {290, 235}};
+    for (const dcPoint& w : want) {
+        RCanvas::NextPastePosition(p, 100, 60);
+        EXPECT_EQ(p.x, w.x);
+        EXPECT_EQ(p.y, w.y);
+    }
+    // No room for 100 more to the right: the top-left corner.
+    p = {381, 100};
+    RCanvas::NextPastePosition(p, 100, 60);
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 50);
+    p = {300, 100};
+    RCanvas::NextPastePosition(p, 100, 60);
+    EXPECT_EQ(p.x, 320);
+}
+
+TEST_F(Placing, CanPasteFollowsTheScrapTheClipListTheDragAndTheHelp) {
+    struct Case {
+        const char* what;
+        bool marker, clip, tiff, dragging, autoHelp;
+        int16_t answer;
+    };
+    const Case cases[] = {
+        {"nothing", false, false, false, false, false, 0},
+        {"marker with a bitmap clip", true, true, false, false, false, 1},
+        {"marker without a clip", true, false, true, false, false, 0},
+        {"a TIFF picture", false, false, true, false, false, 1},
+        {"a sprite dragged", true, true, true, true, false, 0},
+        {"automatic help", false, false, true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::scrap().clear();
+        GetClipList().Clear();
+        if (c.clip) putBitmapClip(0xFF00FF00);
+        if (!c.marker) plat::scrap().clear();
+        const uint32_t one = 1;
+        if (c.marker) plat::scrap().put(kClipWaitingFlavor, &one, 4, plat::kScrapSenderOnly);
+        const uint8_t tiff[4] = {'I', 'I', 42, 0};
+        if (c.tiff) plat::scrap().put(kTiff, tiff, 4, 0);
+        vdGetState()->dragCount = c.dragging ? 1 : 0;
+        placingZone.autoHelp = c.autoHelp;
+        EXPECT_EQ(canvas->CanPaste(), c.answer);
+    }
+    vdGetState()->dragCount = 0;
+}
+
+TEST_F(Placing, ThePlacingModeSwitchesTheHelpAndTheMenusAndTellsOnlyChanges) {
+    Listener listener;
+    canvas->AddListener(&listener);
+    placingZone.smallKids = true;
+    canvas->SetPlacing(1);
+    canvas->SetPlacing(1);
+    EXPECT_EQ(placingZone.application, (std::vector<uint32_t>{5595, 5594, 5595, 5594}));
+    EXPECT_EQ(placingZone.calls,
+              (std::vector<std::string>{"modal", "restricted", "modal", "restricted"}));
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0], (std::pair<uint32_t, int16_t>{RCanvas::kMsgPlacingChanged, 1}));
+    canvas->SetPlacing(0);
+    ASSERT_EQ(listener.heard.size(), 2u);
+    EXPECT_EQ(listener.heard[1].second, 0);
+    canvas->RemoveListener(&listener);
+}
+
+TEST_F(Placing, AMovieWithoutItsPlacingMarkLeavesNoPlacementBehind) {
+    const dcRect r{150, 100, 250, 180};
+    auto* unmarked = static_cast<RMoviePageObject*>(
+        CreatePageObject(1, kMoviePageObjectType, &r, 0, nullptr, data));
+    canvas->BeginPlacing(kMoviePageObjectType, unmarked);
+    EXPECT_EQ(canvas->IsPlacingMovie(), 0);
+    EXPECT_TRUE(placingZone.calls.empty());
+    // A marked movie after it is still placed.
+    auto* marked = static_cast<RMoviePageObject*>(
+        CreatePageObject(2, kMoviePageObjectType, &r, 0, nullptr, data));
+    marked->SetPlacingMarked(true);
+    canvas->BeginPlacing(kMoviePageObjectType, marked);
+    EXPECT_EQ(canvas->IsPlacingMovie(), 1);
+    EXPECT_EQ(placingZone.calls.front(), "push");
+    delete unmarked;
+    delete marked;
+}
+
+TEST_F(Placing, ACommittedBitmapBecomesCanvasPixelsWithOneUndoStep) {
+    RMoveableBMPPageObject* ball = placeBall(0xFF0000FF);
+    ASSERT_TRUE(ball);
+    EXPECT_EQ(canvas->IsPlacingObject(), 1);
+    ASSERT_TRUE(maker->GetEditFrame());
+    UndoManager* undo = documents.GetUndoManager();
+    const size_t before = undo->RecordCount();
+    canvas->FinishPlacing(kMoveableBitmapObjectType, 0);
+    EXPECT_EQ(canvas->IsPlacing(), 0);
+    EXPECT_EQ(pixel(210, 110), 0xFF0000FFu);
+    EXPECT_FALSE(data->HoldsObject(ball));
+    ASSERT_EQ(undo->RecordCount(), before + 1);
+    EXPECT_TRUE(dynamic_cast<const ToolUndoRecord*>(undo->RecordAt(before)));
+    EXPECT_TRUE(puff.played.empty());
+    undo->Undo();
+    EXPECT_NE(pixel(210, 110), 0xFF0000FFu);
+}
+
+TEST_F(Placing, TheCancelKeysTakeAPlacedBitmapAwayWithAPuff) {
+    for (uint8_t key : {uint8_t('.'), uint8_t(8)}) {
+        SCOPED_TRACE(int(key));
+        puff.played.clear();
+        RMoveableBMPPageObject* ball = placeBall(0xFF00FF00);
+        ASSERT_TRUE(ball);
+        placingZone.module = reinterpret_cast<RModule*>(canvas.get()); // any module
+        EXPECT_EQ(canvas->TextInput(int8_t(key), nullptr, 0), 1);
+        placingZone.module = nullptr;
+        EXPECT_EQ(canvas->IsPlacing(), 0);
+        EXPECT_FALSE(data->HoldsObject(ball));
+        EXPECT_EQ(puff.played.size(), 1u);
+        EXPECT_NE(pixel(210, 110), 0xFF00FF00u);
+        EXPECT_FALSE(maker->GetEditFrame());
+    }
+}
+
+TEST_F(Placing, ABitmapClipPastedWhileAnotherFloatsStampsTheEarlierFirst) {
+    putBitmapClip(0xFFFF0000);
+    canvas->Paste();
+    ASSERT_TRUE(canvas->GetGraphicClip());
+    EXPECT_EQ(canvas->GetGraphicClip()->GetSpriteRect(), (dcRect{290, 215, 310, 235}));
+    canvas->GetGraphicClip()->MoveCentreTo({150, 100});
+    putBitmapClip(0xFF00FF00);
+    canvas->Paste();
+    ASSERT_TRUE(canvas->GetGraphicClip());
+    EXPECT_FALSE(canvas->GetGraphicClip()->IsEnded());
+    EXPECT_EQ(pixel(150, 100), 0xFFFF0000u);
+    // 6644 stamps the second where it lies.
+    RMessage end(RCanvas::kMsgEndCutAndMove, nullptr, 0);
+    canvas->ListenToMessage(end, 0);
+    EXPECT_FALSE(canvas->GetGraphicClip());
+    EXPECT_EQ(pixel(300, 225), 0xFF00FF00u);
+}
+
+} // namespace
+
+} // namespace paintzonetest
