@@ -12,8 +12,8 @@
 //    handle is dragged 40 out and 30 down, and a click on the canvas
 //    outside the frame commits it: its pixels join the canvas and the
 //    frame goes. One Ctrl+Z takes them away again.
-// 3. Another ball placed and cancelled with ".": the canvas stays as it
-//    was.
+// 3. Another ball placed and cancelled with backspace: the canvas stays as
+//    it was.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -53,7 +53,7 @@ bool step(Run& r, const std::string& expect) {
     const size_t from = r.log.size();
     tap(r.dpy, keycodeNamed(r.dpy, "F5"));
     const std::string line =
-        readLine(r.program.out, expect.substr(0, 5), r.log, Clock::now() + std::chrono::seconds(10),
+        readLine(r.program.out, expect, r.log, Clock::now() + std::chrono::seconds(10),
                  from);
     if (line.find(expect) == std::string::npos)
         return fail("F5 did not give \"" + expect + "\": " + line, r.log), false;
@@ -72,6 +72,14 @@ size_t hatched(const Run& r, const Pixels& p, int cx, int cy) {
     return n;
 }
 
+// Pixels of the colour in the w x h box centred on (cx, cy).
+size_t countIn(const Run& r, const Pixels& p, int cx, int cy, int w, int h, uint32_t colour) {
+    size_t n = 0;
+    for (int y = cy - h / 2; y < cy + h / 2; ++y)
+        for (int x = cx - w / 2; x < cx + w / 2; ++x) n += r.at(p, x, y) == colour ? 1 : 0;
+    return n;
+}
+
 int placing(Display* dpy, const std::string& displayName, const std::string& exe,
             const fs::path& shots, const fs::path& home) {
     Run r;
@@ -87,12 +95,14 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
     // 1. The bitmap clip pasted, floating hatched at the centre.
     if (!step(r, "clip ready")) return 1;
     chord(dpy, "v");
+    readLine(r.program.out, "menus: command 204", r.log, Clock::now() + std::chrono::seconds(5));
     const int cx = r.canvas.width / 2, cy = r.canvas.height / 2;
     r.rest();
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const Pixels floating = shotOf(dpy, r.window, r.canvas);
     r.save(floating, "floating");
-    if (r.at(floating, cx, cy) != kYellow)
+    // Its yellow middle at the centre, crossed by the hatching.
+    if (countIn(r, floating, cx, cy, 20, 16, kYellow) < 160)
         return fail("Ctrl+V did not float the clip at the canvas's centre", r.log);
     const size_t hatching = hatched(r, floating, cx, cy);
     if (hatching < 40)
@@ -135,15 +145,16 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
                     r.log);
     if (!r.undoesTo(stamped, "committed ball")) return 1;
 
-    // 3. Another ball cancelled with ".".
+    // 3. Another ball cancelled with backspace, the cancel key that reaches
+    // the window from this keyboard.
     if (!step(r, "placing ready")) return 1;
     const Pixels again = r.settledCanvas();
     if (r.at(again, bx, by) != kOrange) return fail("the second ball is not shown", r.log);
-    tap(dpy, keycodeNamed(dpy, "period"));
+    tap(dpy, keycodeNamed(dpy, "BackSpace"));
     r.rest();
     if (!awaitPicture(dpy, r.window, r.canvas, stamped, Clock::now() + std::chrono::seconds(5))) {
         r.save(shotOf(dpy, r.window, r.canvas), "ball_cancelled");
-        return fail("\".\" did not cancel the second ball", r.log);
+        return fail("backspace did not cancel the second ball", r.log);
     }
     r.save(stamped, "ball_cancelled");
     (void)blank;
@@ -151,7 +162,7 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: a pasted clip floated hatched, was dragged and stamped; a placed ball was "
-                "resized, committed and undone, another cancelled with \".\"\n");
+                "resized, committed and undone, another cancelled with backspace\n");
     return 0;
 }
 

@@ -183,6 +183,7 @@ void RCanvas::BeginPlacing(uint32_t kind, RPageObject* object) {
 }
 
 void RCanvas::FinishPlacing(uint32_t kind, int16_t cancel) {
+    plat::logf(plat::LogLevel::Info, "canvas: placing ends (%s)", cancel ? "cancelled" : "committed");
     REditFrameMaker* maker = PlacingFrameMaker();
     if (!currentPageData() || !maker) {
         RefreshHotSpot();
@@ -278,6 +279,12 @@ void RCanvas::finishBitmap(REditFrameMaker& maker, uint32_t kind, int16_t cancel
     }
     if (kind != kMoveableBitmapObjectType || !movable) return;
     maker.RemoveFrameOf(object);
+    // Its sprite goes with it, whoever gave it the drag record.
+    auto* bitmap = static_cast<RMoveableBMPPageObject*>(object);
+    if (RBitmapDragRecord* record = bitmap->GetDragObject()) {
+        bitmap->SetDragObject(nullptr);
+        RBMP::Get()->Detach(record);
+    }
     data->DeleteObjectNow(kMoveableBitmapObjectType, object);
 }
 
