@@ -553,17 +553,15 @@ void RCanvas::ImportPictureAsObject(const fileSpec& file, int16_t mode) {
     memObject* picture = ImportPictureFile(file, &size, mode != kPictureCenter, &natural, target,
                                            &placed, mode, 0, false);
     if (!picture) return;
-    // The picture by itself: its part of the decoded record, at its place
-    // on the canvas.
-    const dcRect within{int16_t(placed.left), int16_t(placed.top), int16_t(placed.right),
-                        int16_t(placed.bottom)};
+    // The picture by itself: its part of the decoded record, which covers
+    // the target; the decoder placed it in stage coordinates.
+    const dcRect within{int16_t(placed.left - target.left), int16_t(placed.top - target.top),
+                        int16_t(placed.right - target.left), int16_t(placed.bottom - target.top)};
     memObject* own = DecodeImageRecordToPort(memDerefHandle(picture), memGetHandleSize(picture), 0,
                                              {0, 0, width(within), height(within)}, within);
     memFreeHandle(picture);
     if (!own) return;
-    // The decoder placed it in a picture of the target's size.
-    dcRect r{int16_t(target.left + placed.left), int16_t(target.top + placed.top),
-             int16_t(target.left + placed.right), int16_t(target.top + placed.bottom)};
+    dcRect r = placed;
     if (r.right > target.right || r.bottom > target.bottom) {
         // Scaled to fit the target and centred on the canvas.
         const double scale = std::min(double(width(target)) / std::max<int>(1, width(r)),

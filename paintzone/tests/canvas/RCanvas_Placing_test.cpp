@@ -18,12 +18,17 @@
 #include "documents/undo/ToolUndoRecord.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/graphics/ports.h"
+#include "documents/pictures/PictureFiles.h"
+#include "framework/bitmaps/bmRecord.h"
+#include "framework/memory/memory.h"
+#include "platform/image/ImageFormat.h"
 #include "platform/textedit/Scrap.h"
 #include "vdriver/vdCore.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace paintzonetest {
 
@@ -261,6 +266,52 @@ TEST_F(Placing, ABitmapClipPastedWhileAnotherFloatsStampsTheEarlierFirst) {
     canvas->ListenToMessage(end, 0);
     EXPECT_FALSE(canvas->GetGraphicClip());
     EXPECT_EQ(pixel(300, 225), 0xFF00FF00u);
+}
+
+// A picture file of one colour, of the size, in the test's folder.
+fileSpec pictureFile(const char* name, int width, int height) {
+    auto surface = plat::Surface::create(width, height, 32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) surface->setPixel(x, y, surface->valueOf({200, 30, 40}));
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 0, &bytes), plat::kStatusOK);
+    const std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / "canvas-placing" / name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return fileSpec(path.c_str(), fileEncodingPOSIX);
+}
+
+TEST_F(Placing, AnImportedPictureIsPlacedAsAMovableBitmapOfItsOwnSize) {
+    // The canvas is {100, 50, 500, 400}; centred at its size, a picture
+    // keeps 20 pixels from every edge; fitted, a large one fills the canvas.
+    const struct Case {
+        const char* name;
+        int width, height;
+        int16_t mode;
+        dcRect placed;
+    } cases[] = {
+        {"small.png", 60, 40, kPictureCenter, {270, 205, 330, 245}},
+        {"large.png", 800, 700, kPictureFit, {100, 50, 500, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        canvas->ImportPictureAsObject(pictureFile(c.name, c.width, c.height), c.mode);
+        ASSERT_EQ(canvas->IsPlacingObject(), 1);
+        auto* object = dynamic_cast<RMoveableBMPPageObject*>(maker->GetEditFrame()->GetPageObject());
+        ASSERT_TRUE(object);
+        EXPECT_TRUE(data->HoldsObject(object));
+        EXPECT_EQ(object->GetBounds(), c.placed);
+        const auto* record = static_cast<const uint8_t*>(memDerefHandle(object->GetWorkingBitmap()));
+        const bmHeader h = bmReadHeader(record);
+        EXPECT_EQ(h.width, c.placed.right - c.placed.left);
+        EXPECT_EQ(h.height, c.placed.bottom - c.placed.top);
+        // Its own pixels, not the white around it: the picture's red.
+        EXPECT_EQ(record[bmHeaderSize + 1], 200);
+        EXPECT_EQ(record[bmHeaderSize + 4 * size_t(h.width) - 3], 200);
+        canvas->FinishPlacing(kMoveableBitmapObjectType, 1);
+        EXPECT_FALSE(data->HoldsObject(object));
+    }
 }
 
 } // namespace
