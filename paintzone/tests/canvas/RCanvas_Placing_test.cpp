@@ -14,6 +14,7 @@
 #include "documents/clipboard/ClipList.h"
 #include "documents/clipboard/PageClip.h"
 #include "documents/pages/RMoviePageObject.h"
+#include "interface/modules/RModule.h"
 #include "documents/tests/pages/PageFakes.h"
 #include "documents/undo/ToolUndoRecord.h"
 #include "documents/undo/UndoManager.h"
@@ -128,6 +129,8 @@ class Placing : public EditFrameTest {
     RPageData* data = nullptr;
     std::unique_ptr<REditFrameMaker> maker;
     std::unique_ptr<PlacingCanvas> canvas;
+    // A current module that is not the easel.
+    RModule otherModule{"Other"};
 };
 
 TEST_F(Placing, PastesLandAtTheCentreThenStepDownAndBackToTheTopLeft) {
@@ -239,7 +242,7 @@ TEST_F(Placing, TheCancelKeysTakeAPlacedBitmapAwayWithAPuff) {
         puff.played.clear();
         RMoveableBMPPageObject* ball = placeBall(0xFF00FF00);
         ASSERT_TRUE(ball);
-        placingZone.module = reinterpret_cast<RModule*>(canvas.get()); // any module
+        placingZone.module = &otherModule;
         EXPECT_EQ(canvas->TextInput(int8_t(key), nullptr, 0), 1);
         placingZone.module = nullptr;
         EXPECT_EQ(canvas->IsPlacing(), 0);
@@ -248,6 +251,32 @@ TEST_F(Placing, TheCancelKeysTakeAPlacedBitmapAwayWithAPuff) {
         EXPECT_NE(pixel(210, 110), 0xFF00FF00u);
         EXPECT_FALSE(maker->GetEditFrame());
     }
+}
+
+TEST_F(Placing, BackspaceRemovesAFlashObjectWithAnUndoStepAndAPuffButNotTheBackground) {
+    const dcRect r{150, 100, 230, 160};
+    RPageObject* flash = CreatePageObject(1, kFlashObjectType, &r, 0, nullptr, data);
+    ASSERT_TRUE(flash);
+    data->AppendObject(flash);
+    data->SetSelectedObject(flash);
+    placingZone.module = &otherModule;
+    UndoManager* undo = documents.GetUndoManager();
+    const size_t before = undo->RecordCount();
+    EXPECT_EQ(canvas->KeyDown(8), 1);
+    EXPECT_TRUE(flash->IsRemoved());
+    EXPECT_EQ(undo->RecordCount(), before + 1);
+    ASSERT_EQ(puff.played.size(), 1u);
+    EXPECT_EQ(puff.played[0], r);
+    // Any other key, and the background, stay.
+    RBitMapPageObject* background = data->MakeBackground(kCanvas, false, 0);
+    ASSERT_TRUE(background);
+    data->SetSelectedObject(background);
+    EXPECT_EQ(canvas->KeyDown('x'), 0);
+    EXPECT_EQ(canvas->KeyDown(8), 1);
+    EXPECT_EQ(data->GetBackground(), background);
+    EXPECT_FALSE(background->IsRemoved());
+    EXPECT_EQ(puff.played.size(), 1u);
+    placingZone.module = nullptr;
 }
 
 TEST_F(Placing, ABitmapClipPastedWhileAnotherFloatsStampsTheEarlierFirst) {
