@@ -45,7 +45,8 @@ using Run = CanvasSession;
 void dragBy(const Run& r, int fromX, int fromY, int dx, int dy) {
     r.to(fromX, fromY);
     button(r.dpy, true);
-    for (int i = 1; i <= 8; ++i) r.to(fromX + dx * i / 8, fromY + dy * i / 8);
+    for (int i = 1; i <= 8; ++i)
+        r.to(fromX + dx * i / 8, fromY + dy * i / 8);
     button(r.dpy, false);
 }
 
@@ -53,8 +54,7 @@ bool step(Run& r, const std::string& expect) {
     const size_t from = r.log.size();
     tap(r.dpy, keycodeNamed(r.dpy, "F5"));
     const std::string line =
-        readLine(r.program.out, expect, r.log, Clock::now() + std::chrono::seconds(10),
-                 from);
+        readLine(r.program.out, expect, r.log, Clock::now() + std::chrono::seconds(10), from);
     if (line.find(expect) == std::string::npos)
         return fail("F5 did not give \"" + expect + "\": " + line, r.log), false;
     return true;
@@ -76,7 +76,8 @@ size_t hatched(const Run& r, const Pixels& p, int cx, int cy) {
 size_t countIn(const Run& r, const Pixels& p, int cx, int cy, int w, int h, uint32_t colour) {
     size_t n = 0;
     for (int y = cy - h / 2; y < cy + h / 2; ++y)
-        for (int x = cx - w / 2; x < cx + w / 2; ++x) n += r.at(p, x, y) == colour ? 1 : 0;
+        for (int x = cx - w / 2; x < cx + w / 2; ++x)
+            n += r.at(p, x, y) == colour ? 1 : 0;
     return n;
 }
 
@@ -138,7 +139,8 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
     const Pixels committed = r.settledCanvas();
     r.save(committed, "ball_committed");
     size_t handles = 0;
-    for (uint32_t c : committed) handles += c == kHandle ? 1 : 0;
+    for (uint32_t c : committed)
+        handles += c == kHandle ? 1 : 0;
     if (r.at(committed, bx + 20, by + 15) != kOrange || handles != 0)
         return fail("the click outside did not commit the ball (" + std::to_string(handles) +
                         " handle pixels)",

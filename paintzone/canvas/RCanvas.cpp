@@ -17,9 +17,9 @@
 #include "painting/gl/swfOpenGLRenderingContext.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/ToolServices.h"
+#include "paintzone/frames/RPuffEffect.h"
 #include "platform/core/Log.h"
 #include "vdriver/packedPoint.h"
-#include "paintzone/frames/RPuffEffect.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 

@@ -88,9 +88,8 @@ dcRect recordSize(memObject* record) {
 
 // The page's refusal told to the child.
 void reportRefusal(int32_t failure) {
-    PaintZoneReportFileError(failure == kNoMemory || failure == kNotCompressed ? kNotCompressed
-                                                                               : failure,
-                             0);
+    PaintZoneReportFileError(
+        failure == kNoMemory || failure == kNotCompressed ? kNotCompressed : failure, 0);
 }
 
 } // namespace
@@ -183,7 +182,8 @@ void RCanvas::BeginPlacing(uint32_t kind, RPageObject* object) {
 }
 
 void RCanvas::FinishPlacing(uint32_t kind, int16_t cancel) {
-    plat::logf(plat::LogLevel::Info, "canvas: placing ends (%s)", cancel ? "cancelled" : "committed");
+    plat::logf(plat::LogLevel::Info, "canvas: placing ends (%s)",
+               cancel ? "cancelled" : "committed");
     REditFrameMaker* maker = PlacingFrameMaker();
     if (!currentPageData() || !maker) {
         RefreshHotSpot();
@@ -347,7 +347,8 @@ void RCanvas::ResetPastePosition() {
 void RCanvas::NextPastePosition(dcPoint& position, int16_t w, int16_t h) {
     const dcRect c = ::GetCanvasRect();
     if (position.x == -1 && position.y == -1) {
-        position = {int16_t((c.left + c.right) / 2 - w / 2), int16_t((c.top + c.bottom) / 2 - h / 2)};
+        position = {int16_t((c.left + c.right) / 2 - w / 2),
+                    int16_t((c.top + c.bottom) / 2 - h / 2)};
         return;
     }
     position.x = int16_t(position.x + kPasteStep);
@@ -443,8 +444,8 @@ void RCanvas::pastePageClip(uint32_t type) {
     }
     REasel* easel = currentEasel();
     const uint16_t tool = easel ? easel->CurrentTool() : 0;
-    const bool toolMatches = type == kTextObjectType ? tool == 229
-                                                     : tool == 222 || tool == 223 || tool == 227;
+    const bool toolMatches =
+        type == kTextObjectType ? tool == 229 : tool == 222 || tool == 223 || tool == 227;
     if (toolMatches) {
         BeginPlacing(type, copy);
         ResetPastePosition();

@@ -327,7 +327,8 @@ void RGraphicClip::EventTaken(const RMessage& record) {
 void RGraphicClip::lift(bool erase) {
     if (!pixelPort_ && sprite_) {
         pixelPort_ = dcNewMemoryPort(local_.right, local_.bottom, 32, nullptr, 0);
-        if (pixelPort_) dcCopyBits(pixelPort_, StageCanvasPort(), local_, sprite_->bounds, kCopyMode);
+        if (pixelPort_)
+            dcCopyBits(pixelPort_, StageCanvasPort(), local_, sprite_->bounds, kCopyMode);
     }
     if (erase) EraseSource(false);
 }

@@ -14,14 +14,14 @@
 #include "documents/clipboard/ClipList.h"
 #include "documents/clipboard/PageClip.h"
 #include "documents/pages/RMoviePageObject.h"
-#include "interface/modules/RModule.h"
+#include "documents/pictures/PictureFiles.h"
 #include "documents/tests/pages/PageFakes.h"
 #include "documents/undo/ToolUndoRecord.h"
 #include "documents/undo/UndoManager.h"
-#include "framework/graphics/ports.h"
-#include "documents/pictures/PictureFiles.h"
 #include "framework/bitmaps/bmRecord.h"
+#include "framework/graphics/ports.h"
 #include "framework/memory/memory.h"
+#include "interface/modules/RModule.h"
 #include "platform/image/ImageFormat.h"
 #include "platform/textedit/Scrap.h"
 #include "vdriver/vdCore.h"
@@ -73,9 +73,9 @@ class Placing : public EditFrameTest {
         const std::filesystem::path folder =
             std::filesystem::path(::testing::TempDir()) / "canvas-placing";
         std::filesystem::create_directories(folder);
-        placingZone.page = std::make_unique<RPage>(
-            fileSpec((folder / "placing.dbx").c_str(), fileEncodingPOSIX), nullptr, 0,
-            SlideSettings{}, true, 0);
+        placingZone.page =
+            std::make_unique<RPage>(fileSpec((folder / "placing.dbx").c_str(), fileEncodingPOSIX),
+                                    nullptr, 0, SlideSettings{}, true, 0);
         data = placingZone.page->GetPageData();
         documents.current = placingZone.page.get();
         previousDocuments = SetDocumentServices(&documents);
@@ -83,8 +83,8 @@ class Placing : public EditFrameTest {
         canvas = std::make_unique<PlacingCanvas>(kCanvas);
         canvas->SetUp(nullptr);
         host.pageData = data;
-        maker = std::make_unique<REditFrameMaker>(nullptr, EFrameMakerOwner::kCanvas, nullptr,
-                                                  &host);
+        maker =
+            std::make_unique<REditFrameMaker>(nullptr, EFrameMakerOwner::kCanvas, nullptr, &host);
         canvas->maker = maker.get();
         RBMP::Get()->SetCanvasRect(kCanvas);
         RCanvas::ResetPastePosition();
@@ -301,7 +301,8 @@ TEST_F(Placing, ABitmapClipPastedWhileAnotherFloatsStampsTheEarlierFirst) {
 fileSpec pictureFile(const char* name, int width, int height) {
     auto surface = plat::Surface::create(width, height, 32);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) surface->setPixel(x, y, surface->valueOf({200, 30, 40}));
+        for (int x = 0; x < width; ++x)
+            surface->setPixel(x, y, surface->valueOf({200, 30, 40}));
     std::vector<uint8_t> bytes;
     EXPECT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 0, &bytes), plat::kStatusOK);
     const std::filesystem::path path =
@@ -327,11 +328,13 @@ TEST_F(Placing, AnImportedPictureIsPlacedAsAMovableBitmapOfItsOwnSize) {
         SCOPED_TRACE(c.name);
         canvas->ImportPictureAsObject(pictureFile(c.name, c.width, c.height), c.mode);
         ASSERT_EQ(canvas->IsPlacingObject(), 1);
-        auto* object = dynamic_cast<RMoveableBMPPageObject*>(maker->GetEditFrame()->GetPageObject());
+        auto* object =
+            dynamic_cast<RMoveableBMPPageObject*>(maker->GetEditFrame()->GetPageObject());
         ASSERT_TRUE(object);
         EXPECT_TRUE(data->HoldsObject(object));
         EXPECT_EQ(object->GetBounds(), c.placed);
-        const auto* record = static_cast<const uint8_t*>(memDerefHandle(object->GetWorkingBitmap()));
+        const auto* record =
+            static_cast<const uint8_t*>(memDerefHandle(object->GetWorkingBitmap()));
         const bmHeader h = bmReadHeader(record);
         EXPECT_EQ(h.width, c.placed.right - c.placed.left);
         EXPECT_EQ(h.height, c.placed.bottom - c.placed.top);

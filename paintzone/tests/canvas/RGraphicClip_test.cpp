@@ -122,8 +122,8 @@ TEST_F(GraphicClip, APressInAHoleOfTheShapeEndsTheClipWithAStamp) {
     ASSERT_GE(owner.heard.size(), 3u);
     EXPECT_EQ(owner.heard[0], (std::pair<uint32_t, int16_t>{RGraphicClip::kMsgClipState,
                                                             RGraphicClip::kPressedOutside}));
-    EXPECT_EQ(owner.heard[1], (std::pair<uint32_t, int16_t>{RGraphicClip::kMsgClipState,
-                                                            RGraphicClip::kEnded}));
+    EXPECT_EQ(owner.heard[1],
+              (std::pair<uint32_t, int16_t>{RGraphicClip::kMsgClipState, RGraphicClip::kEnded}));
     EXPECT_EQ(owner.heard[2], (std::pair<uint32_t, int16_t>{RGraphicClip::kMsgClipLifted, 0}));
     EXPECT_EQ(pixel(210, 210), kRed);
     EXPECT_EQ(pixel(250, 230), kWhite); // the hole stamps nothing
@@ -144,7 +144,8 @@ TEST_F(GraphicClip, PressesOutsideTheCanvasEndItUnlessAnActiveHotSpotIsHit) {
     EXPECT_EQ(clip->Press(at(540, 80), false), 0);
     EXPECT_TRUE(clip->IsEnded());
     // Ended outside the canvas: no 22353 with 3.
-    for (const auto& h : owner.heard) EXPECT_NE(h.second, RGraphicClip::kPressedOutside);
+    for (const auto& h : owner.heard)
+        EXPECT_NE(h.second, RGraphicClip::kPressedOutside);
 }
 
 TEST_F(GraphicClip, TheHatchingsPhaseRepeatsEvery32Drawings) {
