@@ -27,6 +27,7 @@
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/regions.h"
+#include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
 #include "interface/panels/RPanel.h"
 #include "platform/core/Log.h"
@@ -436,8 +437,14 @@ void RCanvas::pastePageClip(uint32_t type) {
     RPageObject* copy = CreatePageObject(source->GetId(), type, &centred, 0, source, data);
     if (!copy) return;
     if (type != kTextObjectType) {
+        // A Flash or 3-D copy plays a copy of the clip's movie; without one
+        // it is not placed.
+        memObject* movie = source->GetSaveData();
+        memObject* bytes = nullptr;
         void* runtime = nullptr;
-        if (data->PrepareObjectData(&runtime, copy, nullptr, 0, nullptr, 1, nullptr, 1) != 0) {
+        if (!movie || !memDerefHandle(movie) ||
+            NewHandleFromData(&bytes, memDerefHandle(movie), memGetHandleSize(movie)) != 0 ||
+            data->PrepareObjectData(&runtime, copy, nullptr, 0, bytes, 1, nullptr, 1) != 0) {
             delete copy;
             return;
         }

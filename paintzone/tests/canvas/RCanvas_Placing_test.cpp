@@ -14,12 +14,15 @@
 #include "documents/clipboard/ClipList.h"
 #include "documents/clipboard/PageClip.h"
 #include "documents/pages/RMoviePageObject.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
 #include "documents/pictures/PictureFiles.h"
+#include "documents/tests/pages/EngineFakes.h"
 #include "documents/tests/pages/PageFakes.h"
 #include "documents/undo/ToolUndoRecord.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/graphics/ports.h"
+#include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
 #include "interface/modules/RModule.h"
 #include "platform/image/ImageFormat.h"
@@ -52,11 +55,20 @@ struct FakePuff : RPuffEffect {
 };
 
 // A canvas whose frame maker and page-object limits are the test's.
+// The objects it is asked to place (5570) are kept by the test.
 struct PlacingCanvas : RCanvas {
     using RCanvas::RCanvas;
     REditFrameMaker* PlacingFrameMaker() const override { return maker; }
     int16_t CanAddObject(uint32_t) override { return 1; }
+    void ListenToMessage(RMessage& m, int value) override {
+        if (m.messageId == kMsgPlaceObject && m.data) {
+            placed.emplace_back(static_cast<RPageObject*>(m.data));
+            return;
+        }
+        RCanvas::ListenToMessage(m, value);
+    }
     REditFrameMaker* maker = nullptr;
+    std::vector<std::unique_ptr<RPageObject>> placed;
 };
 
 struct Listener : CListener {
@@ -277,6 +289,38 @@ TEST_F(Placing, BackspaceRemovesAFlashObjectWithAnUndoStepAndAPuffButNotTheBackg
     EXPECT_FALSE(background->IsRemoved());
     EXPECT_EQ(puff.played.size(), 1u);
     placingZone.module = nullptr;
+}
+
+TEST_F(Placing, ThreePastesOfAStickerLandAtTheCentreThenTwentyAndFortyFurther) {
+    enginefakes::FakeFlashLayer flash;
+    RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
+    {
+        const dcRect r{150, 100, 200, 150};
+        auto* sticker = static_cast<RVectorGraphicPageObject*>(
+            CreatePageObject(1, kFlashObjectType, &r, 0, nullptr, data));
+        const uint8_t header[13] = {'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12, 1, 0};
+        memObject* bytes = nullptr;
+        NewHandleFromData(&bytes, header, sizeof header);
+        sticker->SetSource(bytes);
+        data->AppendObject(sticker);
+        sticker->CreateRuntime(0);
+        data->SetSelectedObject(sticker);
+        canvas->Copy();
+    }
+    for (int k = 0; k < 3; ++k)
+        canvas->Paste();
+    ASSERT_EQ(canvas->placed.size(), 3u);
+    const dcRect want[] = {{275, 200, 325, 250}, {295, 220, 345, 270}, {315, 240, 365, 290}};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(canvas->placed[k]->GetBounds(), want[k]) << k;
+    // A copy resets the position: the next paste is centred again.
+    canvas->Copy();
+    canvas->Paste();
+    ASSERT_EQ(canvas->placed.size(), 4u);
+    EXPECT_EQ(canvas->placed[3]->GetBounds(), want[0]);
+    canvas->placed.clear();
+    GetClipList().Clear();
+    SetFlashMovieLayer(previousFlash);
 }
 
 TEST_F(Placing, ABitmapClipPastedWhileAnotherFloatsStampsTheEarlierFirst) {
