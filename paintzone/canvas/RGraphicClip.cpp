@@ -124,7 +124,9 @@ int32_t RGraphicClip::Prepare(memObject* bitmap, memObject* shape, const dcRect&
     ended_ = false;
 
     limits_ = dragLimits;
+    announce_ = announce;
     if (announce) {
+        announceShape();
         Register(kInputAllEvents);
         registered_ = true;
     }
@@ -189,6 +191,25 @@ void RGraphicClip::DrawAt(dcPoint topLeft, uint16_t mode) {
         rgnDispose(saved);
     }
     rgnOffset(shape_, int16_t(bounds.left - topLeft.x), int16_t(bounds.top - topLeft.y));
+}
+
+void RGraphicClip::announceShape() {
+    dropShapeHotSpot();
+    if (!announce_ || !shape_) return;
+    HSInfo info(true);
+    info.kind = 5;
+    info.hoverCursor = info.pressedCursor = kShapeCursor;
+    info.region = rgnNew();
+    if (info.region) rgnCopy(info.region, shape_);
+    info.rect = regionBounds(shape_);
+    shapeItem_ = new RHotSpotItem(&info);
+    RMessage added(kMsgAddHotSpot, shapeItem_, 0);
+    BroadcastMessage(added, 0);
+}
+
+void RGraphicClip::dropShapeHotSpot() {
+    delete shapeItem_;
+    shapeItem_ = nullptr;
 }
 
 // ---- the sprite ----
@@ -264,6 +285,7 @@ int16_t RGraphicClip::Press(int32_t point, bool control) {
     const dcRect r = sprite_->bounds;
     shapeFollowsSprite();
     if (inside(r, p) && rgnPtInRgn(shape_, p) == 1) {
+        dropShapeHotSpot();
         resting_ = 0;
         if (unlifted_) {
             unlifted_ = 0;
@@ -314,6 +336,7 @@ int16_t RGraphicClip::MouseUp(int16_t, int32_t point) {
     MouseMoved(0, point);
     dragging_ = false;
     shapeFollowsSprite();
+    announceShape();
     resting_ = 1;
     if (sprite_) voScheduleNext(sprite_);
     tellOwner(kMsgClipState, kDropped);
@@ -373,6 +396,7 @@ void RGraphicClip::End(bool keep) {
         }
     }
     resting_ = 0;
+    dropShapeHotSpot();
     ReleaseOwnedSprite(&sprite_);
     if (pixelPort_) {
         dcDisposePort(pixelPort_);

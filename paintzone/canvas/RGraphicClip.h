@@ -10,7 +10,8 @@
 // Its owner hears 22353 (1 dropped after a drag, 2 a drag begins, 3 a
 // press outside ends it, -1 ended) and 22354 (1 pixels lifted in copy
 // mode, 0 ended); the clip's listeners get 7786 posted when a resting
-// clip with pixels ends.
+// clip with pixels ends, and 6621 with the hot spot over its shape
+// (cursor 14) whenever it comes to rest, for the easel's hot-spot list.
 
 #include "framework/events/CListener.h"
 #include "framework/events/RSender.h"
@@ -25,6 +26,7 @@ class vObject;
 
 namespace Pictorion {
 
+class RHotSpotItem;
 class RHotSpotList;
 
 class RGraphicClip : public RInputObject, public RSender, public RStageSpriteOwner {
@@ -33,6 +35,8 @@ class RGraphicClip : public RInputObject, public RSender, public RStageSpriteOwn
     static constexpr uint32_t kMsgClipState = 22353;
     static constexpr uint32_t kMsgClipLifted = 22354;
     static constexpr uint32_t kMsgClipStamped = 7786;
+    static constexpr uint32_t kMsgAddHotSpot = 6621;
+    static constexpr int32_t kShapeCursor = 14;
     static constexpr int16_t kDropped = 1, kDragBegins = 2, kPressedOutside = 3, kEnded = -1;
     // The hatching animates at this step interval, half a pixel a drawing,
     // and repeats after 16 pixels.
@@ -91,6 +95,8 @@ class RGraphicClip : public RInputObject, public RSender, public RStageSpriteOwn
     int16_t CopyMode() const { return copyMode_; }
     float Phase() const { return phase_; }
     memObject* Shape() const { return shape_; }
+    // The hot spot over the resting shape; none while dragged or ended.
+    RHotSpotItem* ShapeHotSpot() const { return shapeItem_; }
 
     // The process-wide keep-on-destroy flag: set, a destroyed clip is not
     // stamped (the cut-and-move panel's cancelled cut).
@@ -113,6 +119,10 @@ class RGraphicClip : public RInputObject, public RSender, public RStageSpriteOwn
     void shapeFollowsSprite();
     void drawHatching(uint16_t port);
     void placeSprite(dcPoint topLeft);
+    // The shape's hot spot made anew and announced (6621), or deleted
+    // (which takes it out of any list).
+    void announceShape();
+    void dropShapeHotSpot();
 
     CListener* owner_;
     uint16_t pixelPort_ = 0;
@@ -120,6 +130,8 @@ class RGraphicClip : public RInputObject, public RSender, public RStageSpriteOwn
     memObject* shape_ = nullptr;
     vObject* sprite_ = nullptr;
     RHotSpotList* hotSpots_ = nullptr;
+    RHotSpotItem* shapeItem_ = nullptr;
+    bool announce_ = false;
     dcRect limits_{};
     int16_t unlifted_ = 0;
     int16_t copyMode_ = 0;

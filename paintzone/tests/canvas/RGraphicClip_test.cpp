@@ -23,8 +23,15 @@ constexpr uint32_t kRed = 0xFFFF0000, kWhite = 0xFFFFFFFF;
 
 // The owner's log of what the clip told it.
 struct Owner : CListener {
-    void ListenToMessage(RMessage& m, int) override { heard.push_back({m.messageId, m.value}); }
+    void ListenToMessage(RMessage& m, int) override {
+        if (m.messageId == RGraphicClip::kMsgAddHotSpot) {
+            hotSpots.push_back(static_cast<RHotSpotItem*>(m.data));
+            return;
+        }
+        heard.push_back({m.messageId, m.value});
+    }
     std::vector<std::pair<uint32_t, int16_t>> heard;
+    std::vector<RHotSpotItem*> hotSpots;
 };
 
 class GraphicClip : public PaintZoneTest {
@@ -146,6 +153,22 @@ TEST_F(GraphicClip, PressesOutsideTheCanvasEndItUnlessAnActiveHotSpotIsHit) {
     // Ended outside the canvas: no 22353 with 3.
     for (const auto& h : owner.heard)
         EXPECT_NE(h.second, RGraphicClip::kPressedOutside);
+}
+
+TEST_F(GraphicClip, EveryRestAnnouncesAHotSpotOverTheShapeThatADragTakesAway) {
+    make(1);
+    ASSERT_EQ(owner.hotSpots.size(), 1u);
+    EXPECT_EQ(owner.hotSpots[0], clip->ShapeHotSpot());
+    EXPECT_EQ(*clip->ShapeHotSpot()->GetBounds(), (dcRect{200, 100, 260, 140}));
+    EXPECT_EQ(clip->ShapeHotSpot()->HoverCursor(), RGraphicClip::kShapeCursor);
+    ASSERT_EQ(clip->Press(at(210, 110), false), 1);
+    EXPECT_EQ(clip->ShapeHotSpot(), nullptr);
+    clip->MouseMoved(0, at(250, 130));
+    clip->MouseUp(0, at(250, 130));
+    ASSERT_EQ(owner.hotSpots.size(), 2u);
+    EXPECT_EQ(*clip->ShapeHotSpot()->GetBounds(), (dcRect{240, 120, 300, 160}));
+    clip->End(false);
+    EXPECT_EQ(clip->ShapeHotSpot(), nullptr);
 }
 
 TEST_F(GraphicClip, TheHatchingsPhaseRepeatsEvery32Drawings) {
