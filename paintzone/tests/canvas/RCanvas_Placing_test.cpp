@@ -248,6 +248,23 @@ TEST_F(Placing, ACommittedBitmapBecomesCanvasPixelsWithOneUndoStep) {
     EXPECT_NE(pixel(210, 110), 0xFF0000FFu);
 }
 
+TEST_F(Placing, APressOutsideTheFrameCommitsEvenOutsideTheCanvas) {
+    RMoveableBMPPageObject* ball = placeBall(0xFF0000FF);
+    ASSERT_TRUE(ball);
+    placingZone.module = &otherModule;
+    placingZone.application.clear();
+    EXPECT_EQ(canvas->MouseDown(0, at(600, 30), 0, 0), 1);
+    placingZone.module = nullptr;
+    // The help comes back with the placing mode's end.
+    EXPECT_EQ(placingZone.application, (std::vector<uint32_t>{5595, 5594}));
+    EXPECT_EQ(canvas->IsPlacing(), 0);
+    EXPECT_FALSE(data->HoldsObject(ball));
+    EXPECT_EQ(pixel(210, 110), 0xFF0000FFu);
+    EXPECT_TRUE(puff.played.empty());
+    // Not placing, a press outside the canvas is not taken.
+    EXPECT_EQ(canvas->MouseDown(0, at(600, 30), 0, 0), 0);
+}
+
 TEST_F(Placing, TheCancelKeysTakeAPlacedBitmapAwayWithAPuff) {
     for (uint8_t key : {uint8_t('.'), uint8_t(8)}) {
         SCOPED_TRACE(int(key));
