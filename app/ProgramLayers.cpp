@@ -159,6 +159,16 @@ class ProgramPaintZone final : public RPaintZoneServices {
             hide->commandID = restricted ? 0 : kHideCommand;
         }
     }
+    // Placing a new object.
+    void SetModalMenus(bool modal) override {
+        if (RDisplayWindow* window = mainWindow()) window->SetModalMenus(modal);
+    }
+    void UpdateMenus(int16_t menuSet) override {
+        if (RDisplayWindow* window = mainWindow()) window->UpdateMenus(menuSet);
+    }
+    void PushUndoManager() override {
+        if (RApplication* app = GetApplication()) app->PushUndoManager();
+    }
 
   private:
     static constexpr uint32_t kHideCommand = fourCC("hide");

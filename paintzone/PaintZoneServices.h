@@ -85,6 +85,16 @@ class RPaintZoneServices {
     // and the moved "hide" item (which also loses its command), or gives
     // both back.
     virtual void SetApplicationItemsRestricted(bool /*restricted*/) {}
+    // ---- for placing new objects ----
+    // The main window's menus modal (Quit and every application item off)
+    // or back (small-kids mode's restricted set is ShowRestrictedMenus);
+    // the menu set rebuilt.
+    virtual void SetModalMenus(bool /*modal*/) {}
+    virtual void UpdateMenus(int16_t /*menuSet*/) {}
+    // The cursor evaluated again at the mouse's position.
+    virtual void UpdateCursor() {}
+    // A fresh undo manager over the current one (a movie being placed).
+    virtual void PushUndoManager() {}
 };
 
 // Installs the services (null removes them); answers the previous ones.

@@ -92,6 +92,9 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
     case kMsgNewPicture:
         NewPicture(message);
         break;
+    case kMsgEndCutAndMove:
+        EndCutAndMove();
+        break;
     case kMsgPlaySounds:
         PlayPageSounds();
         break;
