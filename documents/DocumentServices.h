@@ -96,6 +96,9 @@ class RDocumentServices {
     virtual RPage* GetCurrentPage() { return nullptr; }
     // The slide show the application has open; null when none.
     virtual RSlideShowDocument* GetCurrentDocument() { return nullptr; }
+    // A fresh undo manager on top of the stack (an edit frame placing a
+    // picture keeps its steps apart); null when none is made.
+    virtual UndoManager* PushUndoManager() { return nullptr; }
     // Removes the top undo manager, its listeners told first ("umwi"); with
     // no manager left the current page's trash is emptied.
     virtual void PopUndoManager() {}
@@ -143,6 +146,7 @@ void RefreshCurrentPanel();
 bool CheckFreeDiskSpace();
 RBitmapDragService* GetBitmapDragService();
 RPage* GetCurrentPage();
+UndoManager* PushUndoManager();
 void PopUndoManager();
 uint16_t GetCanvasPicturePort();
 uint16_t GetCanvasCompositionPort();

@@ -1,6 +1,7 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/easel/REasel.h"
+#include "paintzone/frames/RBMP.h"
 
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RPage.h"
@@ -125,6 +126,7 @@ void RCanvas::SetUp(RHotSpotList* hotSpots) {
                   int16_t(mCanvasRect.bottom - mCanvasRect.top)};
     mToolMgr = std::make_unique<RToolMgr>();
     mToolMgr->ResetCanvasRect();
+    RBMP::Get()->SetCanvasRect(mCanvasRect);
     makeHotSpots(hotSpots);
     if (HasSharedGLContext()) {
         const uint16_t port = StageCanvasPort();

@@ -13,6 +13,9 @@
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Pictorion {
 
 namespace {
@@ -83,6 +86,19 @@ REditFrame::~REditFrame() {
 void REditFrame::ReleaseParts() {
     ReleaseOwnedSprite(&body_.sprite);
     for (Part& h : handles_) ReleaseOwnedSprite(&h.sprite);
+    releaseButtons();
+}
+
+void REditFrame::releaseButtons() {
+    for (Button* row : {bottom_, top_})
+        for (int i = 0; i < (row == bottom_ ? kBottomButtons : kTopButtons); ++i) {
+            Button& b = row[i];
+            if (b.item && hotSpots_) hotSpots_->RemoveItem(b.item);
+            b.item = nullptr;
+            if (b.sprite) voRelease(&b.sprite);
+            b.sprite = nullptr;
+            b.image = 0;
+        }
 }
 
 void REditFrame::Attach(RPageObject* object) {
@@ -92,6 +108,7 @@ void REditFrame::Attach(RPageObject* object) {
     resizing_ = 0;
     if (rectIsEmpty(frameRect_) && object) frameRect_ = object->GetBounds();
     createParts();
+    CreateButtons();
     PlaceParts();
     BuildHotSpots();
     Register(kInputMouseButtons);
@@ -104,10 +121,13 @@ int16_t REditFrame::MouseDown(int16_t, int32_t, int16_t, int32_t) {
 
 int16_t REditFrame::MouseUp(int16_t, int32_t) {
     host_->TellApplication(msg::kPressEnds, 0);
+    if (top_[1].image == EditFrameImages::kPathPressed && top_[3].sprite) SwapTopButtons(1, 3);
     return 0;
 }
 
 void REditFrame::createParts() {
+    if (vdAnimFindSlot(EditFrameImages::kAnimation) < 0)
+        vdAnimLoad(EditFrameImages::kAnimation, -1, 0, true, -1);
     const dcRect c = host_->CanvasRect();
     for (auto& t : trail_)
         if (!t->Sprite())
@@ -124,36 +144,59 @@ void REditFrame::MoveTo() {
 
 // ---- hot spots ------------------------------------------------------------------------------
 
-RHotSpotItem* REditFrame::addHotSpot(dcRect r) {
+RHotSpotItem* REditFrame::addHotSpot(dcRect r, int32_t hover, int32_t pressed) {
     if (!rectSect(r, host_->CanvasRect())) return nullptr;
     HSInfo info(true);
     info.kind = 5;
     info.rect = r;
-    info.hoverCursor = kGrabCursor;
-    info.pressedCursor = kGrabbingCursor;
+    info.hoverCursor = int16_t(hover);
+    info.pressedCursor = int16_t(pressed);
     return hotSpots_->NewItem(info, true);
+}
+
+void REditFrame::BuildButtonHotSpots() {
+    for (int i = 0; i < kBottomButtons; ++i)
+        if (IsBottomButtonShown(i))
+            bottom_[i].item =
+                addHotSpot(BottomButtonBounds(i), kButtonCursor, kButtonPressedCursor);
+    for (int i = 0; i < kTopButtons; ++i)
+        if (IsTopButtonShown(i))
+            top_[i].item = addHotSpot(TopButtonBounds(i), kButtonCursor, kButtonPressedCursor);
 }
 
 void REditFrame::BuildHotSpots() {
     RemoveHotSpots();
     if (!hotSpots_) return;
+    BuildButtonHotSpots();
     for (ECorner c : {kTopLeftCorner, kBottomLeftCorner, kTopRightCorner, kBottomRightCorner})
         partHotSpots_[c] = addHotSpot(GetHandleBoundsOf(c));
     const dcRect b = bodyBounds_;
     partHotSpots_[4] = addHotSpot(
-        {int16_t(b.left + 1), int16_t(b.top + 1), int16_t(b.right - 1), int16_t(b.bottom - 1)});
+        {int16_t(b.left + 1), int16_t(b.top + 1), int16_t(b.right - 1), int16_t(b.bottom - 1)},
+        bodyHover_, bodyPressed_);
+}
+
+void REditFrame::SetBodyCursors(int32_t hover, int32_t pressed) {
+    bodyHover_ = hover;
+    bodyPressed_ = pressed;
+    if (partHotSpots_[4]) BuildHotSpots();
 }
 
 void REditFrame::RemoveHotSpots() {
-    for (RHotSpotItem*& item : partHotSpots_) {
+    auto remove = [this](RHotSpotItem*& item) {
         if (item && hotSpots_) hotSpots_->RemoveItem(item);
         item = nullptr;
-    }
+    };
+    for (RHotSpotItem*& item : partHotSpots_) remove(item);
+    for (Button& b : bottom_) remove(b.item);
+    for (Button& b : top_) remove(b.item);
 }
 
 size_t REditFrame::HotSpotCount() const {
     size_t n = 0;
     for (const RHotSpotItem* item : partHotSpots_) n += item ? 1 : 0;
+    for (const Button& b : bottom_) n += b.item ? 1 : 0;
+    for (const Button& b : top_) n += b.item ? 1 : 0;
     return n;
 }
 
@@ -198,6 +241,12 @@ void REditFrame::placeParts(memObject* dirty) {
     lastDrawn_ = r;
     repaint(grown(r, kHandleSize));
     for (auto& t : trail_) t->SetOrigin(vdRectCentre(r));
+    for (Button& b : bottom_) repaint(buttonBounds(b, ImageRect(b.image)));
+    for (Button& b : top_) repaint(buttonBounds(b, ImageRect(b.image)));
+    PlaceBottomButtons();
+    placeTopButtons();
+    for (Button& b : bottom_) repaint(buttonBounds(b, ImageRect(b.image)));
+    for (Button& b : top_) repaint(buttonBounds(b, ImageRect(b.image)));
 }
 
 void REditFrame::ShowPathTrail(const std::vector<RPathPoint>* path, RPathPoint start,
@@ -223,14 +272,188 @@ dcRect REditFrame::GetBodyBounds() const {
     return bodyBounds_;
 }
 
-// The frames of this kind have no buttons: the rows are empty and lie at
-// the frame's edges.
+// ---- buttons --------------------------------------------------------------------------------
+
+dcRect REditFrame::ImageRect(int16_t image) const {
+    dcRect r{};
+    if (vdGetImageRects(image, &r, 1) <= 0) return {};
+    const dcPoint a = EditFrameImages::kAnchor;
+    return {int16_t(r.left - a.x), int16_t(r.top - a.y), int16_t(r.right - a.x),
+            int16_t(r.bottom - a.y)};
+}
+
+dcRect REditFrame::buttonBounds(const Button& b, dcRect image) {
+    if (!b.sprite) return {};
+    return {int16_t(b.sprite->origin.x + image.left), int16_t(b.sprite->origin.y + image.top),
+            int16_t(b.sprite->origin.x + image.right), int16_t(b.sprite->origin.y + image.bottom)};
+}
+
+dcRect REditFrame::BottomButtonBounds(int entry) const {
+    return buttonBounds(bottom_[entry], ImageRect(bottom_[entry].image));
+}
+
+dcRect REditFrame::TopButtonBounds(int entry) const {
+    return buttonBounds(top_[entry], ImageRect(top_[entry].image));
+}
+
+bool REditFrame::IsBottomButtonShown(int entry) const {
+    return bottom_[entry].sprite && !bottom_[entry].sprite->hidden;
+}
+
+bool REditFrame::IsTopButtonShown(int entry) const {
+    return top_[entry].sprite && !top_[entry].sprite->hidden;
+}
+
+void REditFrame::CreateBottomButton(int entry, int16_t image, bool hidden) {
+    Button& b = bottom_[entry];
+    if (b.sprite) return;
+    const dcRect row = GetBottomRowRect();
+    const dcPoint at{row.left, row.top};
+    const int16_t id = voCreate(kEditFrameButtonFlags, image, &at);
+    b.sprite = id > 0 ? voFindById(id) : nullptr;
+    b.image = image;
+    if (!b.sprite) return;
+    b.sprite->origin = at;
+    if (hidden) voHide(b.sprite, false, false);
+}
+
+void REditFrame::CreateTopButtons() {
+    namespace img = EditFrameImages;
+    const int16_t images[kTopButtons] = {img::kRecordPath, img::kPathOff, img::kPathOn,
+                                         img::kPathPressed};
+    const dcRect row = GetTopRowRect();
+    const dcPoint at{row.left, row.top};
+    for (int i = 0; i < kTopButtons; ++i) {
+        Button& b = top_[i];
+        if (b.sprite) continue;
+        const int16_t id = voCreate(kEditFrameButtonFlags, images[i], &at);
+        b.sprite = id > 0 ? voFindById(id) : nullptr;
+        b.image = images[i];
+        if (!b.sprite) continue;
+        b.sprite->origin = at;
+        if (i >= 2) voHide(b.sprite, false, false);
+    }
+}
+
+void REditFrame::ShowButtons(bool shown) {
+    auto apply = [shown](vObject* sprite) {
+        if (!sprite) return;
+        if (shown) {
+            voShow(sprite, false);
+            sprite->needsDrawing = 1;
+        } else {
+            voHide(sprite, true, false);
+        }
+    };
+    for (int i = 0; i < 5; ++i) apply(bottom_[i].sprite);
+    for (int i = 0; i < 2; ++i) apply(top_[i].sprite);
+}
+
+namespace {
+
+template <typename Button>
+void swapButtons(Button* row, int count, int i, int j) {
+    if (i >= count || j >= count || i < 0 || j < 0 || !row[i].sprite || !row[j].sprite) return;
+    std::swap(row[i], row[j]);
+    voShow(row[i].sprite, false);
+    row[i].sprite->needsDrawing = 1;
+    voHide(row[j].sprite, true, false);
+}
+
+} // namespace
+
+void REditFrame::SwapBottomButtons(int i, int j) {
+    swapButtons(bottom_, kBottomButtons, i, j);
+}
+
+void REditFrame::SwapTopButtons(int i, int j) {
+    swapButtons(top_, kTopButtons, i, j);
+}
+
+void REditFrame::SetPathAnimationEnabled(bool enabled) {
+    if (enabled && hasPathAnimation_ && top_[1].image == EditFrameImages::kPathOff)
+        SwapTopButtons(1, 2);
+}
+
+int REditFrame::HitBottomButton(dcPoint p) const {
+    for (int i = 4; i >= 0; --i)
+        if (IsBottomButtonShown(i) && rectContainsPoint(BottomButtonBounds(i), p)) return i;
+    return -1;
+}
+
+int REditFrame::HitTopButton(dcPoint p) const {
+    for (int i = 1; i >= 0; --i)
+        if (IsTopButtonShown(i) && rectContainsPoint(TopButtonBounds(i), p)) return i;
+    return -1;
+}
+
+int16_t REditFrame::HitButton(dcPoint p) {
+    return HitPathButtons(p);
+}
+
+int16_t REditFrame::HitPathButtons(dcPoint p) const {
+    if (!pathButtons_) return kButtonNone;
+    switch (HitTopButton(p)) {
+    case 0: return kButtonRecordPath;
+    case 1: return kButtonTogglePath;
+    default: return kButtonNone;
+    }
+}
+
+void REditFrame::StartPlaying() {
+    host_->TellApplication(msg::kCoachingOff, 0);
+    host_->TellApplication(msg::kAutoHelpOff, 0);
+    SwapBottomButtons(0, 5);
+}
+
+void REditFrame::StopPlaying() {
+    SwapBottomButtons(0, 5);
+    host_->TellApplication(msg::kCoachingOff, 1);
+    host_->TellApplication(msg::kAutoHelpOff, 1);
+}
+
+void REditFrame::rowSize(const Button* buttons, std::initializer_list<int> entries,
+                         int16_t* width, int16_t* height) const {
+    *width = 0;
+    *height = 0;
+    for (int i : entries) {
+        if (!buttons[i].sprite) continue;
+        const dcRect r = ImageRect(buttons[i].image);
+        *width = int16_t(*width + (r.right - r.left));
+        *height = std::max<int16_t>(*height, int16_t(r.bottom - r.top));
+    }
+}
+
 dcRect REditFrame::GetBottomRowRect() {
-    return BottomRowRect(GetFrameRect(), 0, 0, 0);
+    int16_t width = 0, height = 0;
+    switch (GetBottomButtonCount()) {
+    case 3: rowSize(bottom_, {2, 1, 0}, &width, &height); break;
+    default: rowSize(bottom_, {4, 3, 2, 1, 0}, &width, &height); break;
+    }
+    return BottomRowRect(GetFrameRect(), width, height, controls_ ? GetButtonSpacing() : 0);
 }
 
 dcRect REditFrame::GetTopRowRect() {
-    return TopRowRect(GetFrameRect(), 0, 0, 0);
+    int16_t width = 0, height = 0;
+    rowSize(top_, {1, 0}, &width, &height);
+    const dcRect first = top_[0].sprite ? ImageRect(top_[0].image) : dcRect{};
+    return TopRowRect(GetFrameRect(), width, height, int16_t(first.bottom - first.top));
+}
+
+void REditFrame::PlaceBottomButtons() {
+    const dcRect row = GetBottomRowRect();
+    dcPoint a{}, b{};
+    BottomRowOrigins(row, controls_ != 0, GetBottomButtonCount(), GetButtonSpacing(), &a, &b);
+    for (int i : {0, 1, 2, 5})
+        if (bottom_[i].sprite) voMoveTo(bottom_[i].sprite, a);
+    for (int i : {3, 4})
+        if (bottom_[i].sprite) voMoveTo(bottom_[i].sprite, b);
+}
+
+void REditFrame::placeTopButtons() {
+    const dcRect row = GetTopRowRect();
+    for (Button& b : top_)
+        if (b.sprite) voMoveTo(b.sprite, {row.left, row.top});
 }
 
 dcRect REditFrame::GetOuterBounds() {
@@ -262,6 +485,7 @@ ECorner REditFrame::HitHandle(dcPoint p) const {
 uint8_t REditFrame::HitType(dcPoint p) const {
     if (!rectContainsPoint(host_->CanvasRect(), p)) return 0;
     if (HitHandle(p) != kNoCorner) return kHandleTypeCode;
+    if (HitBottomButton(p) >= 0 || HitTopButton(p) >= 0) return kButtonTypeCode;
     if (rectContainsPoint(bodyBounds_, p)) return kBodyTypeCode;
     return 0;
 }
@@ -331,6 +555,7 @@ void REditFrame::Part::DrawSprite(vObject*) {
 
 int16_t REditFrame::BeginMove(int32_t point) {
     const dcRect r = GetFrameRect();
+    if (playing_) StopPlaying();
     host_->SetCanvasHotSpotActive(false);
     if (auto record = NewFrameRecord(kMoveFrameAction)) host_->AddUndoRecord(std::move(record));
     moveLimits_ = GetMoveLimits(r);
@@ -387,6 +612,7 @@ bool REditFrame::Nudge(int16_t key, uint8_t modifiers) {
 // ---- resizing -------------------------------------------------------------------------------
 
 int16_t REditFrame::BeginResize(int32_t point) {
+    if (playing_) StopPlaying();
     host_->SetCanvasHotSpotActive(false);
     pressPoint_ = point;
     const dcPoint p = pointOf(point);
@@ -407,6 +633,7 @@ int16_t REditFrame::BeginResize(int32_t point) {
     if (auto record = NewFrameRecord(kResizeFrameAction)) host_->AddUndoRecord(std::move(record));
     lastDrawn_ = r;
     rectUnion(lastDrawn_, GetHandleBoundsOf(grabbedCorner_));
+    ShowButtons(false);
     grabStart_ = FrameCorner(r, grabbedCorner_);
     cornerAt_ = grabStart_;
     grabOffset_ = {int16_t(p.x - grabStart_.x), int16_t(p.y - grabStart_.y)};
@@ -463,6 +690,7 @@ void REditFrame::endCornerDrag(bool apply) {
         ApplyRect(band);
     }
     Invalidate(grown(lastDrawn_, kHandleSize));
+    ShowButtons(true);
     PlaceParts();
     BuildHotSpots();
     grabbedCorner_ = kNoCorner;
