@@ -5,12 +5,17 @@
 #include "paintzone/frames/RFlashEditFrame.h"
 #include "paintzone/frames/RMovieEditFrame.h"
 
+#include "archive/resArchive.h"
+#include "archive/resStore.h"
 #include "documents/undo/UndoRecord.h"
 #include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/tests/frames/EditFrameFixture.h"
+#include "vdriver/vdCore.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 namespace paintzonetest {
@@ -352,6 +357,49 @@ TEST_F(MediaFrameTest, TheMakerGivesMoviesAndAnimationsTheirFrames) {
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->HasPlaybackControls());
     EXPECT_EQ(page->GetSelectedObject(), noMovie);
+}
+
+// The frames with the paint screen's own pictures (the bundle's Easel
+// archive): the buttons lie where the rows put them, and pressing them
+// through the maker plays the animation and tells the easel to record or
+// switch its path animation.
+TEST_F(MediaFrameTest, WithTheEaselsPicturesPressesReachTheButtons) {
+    std::ifstream in(DAUBERY_PAINTING_TEST_BUNDLE "/Contents/Resources/Easel.qvk",
+                     std::ios::binary);
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                        std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes->empty());
+    resArchive archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
+    ASSERT_NE(archive, nullptr);
+    {
+        REditFrameMaker maker(nullptr, EFrameMakerOwner::kPanel, nullptr, &host);
+        RPageObject* o = addMedia(kFlashObjectType, {150, 120, 300, 210});
+        ASSERT_EQ(maker.BuildFrames(0), 1);
+        REditFrame* frame = maker.GetEditFrame();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_GE(vdAnimFindSlot(img::kAnimation), 0);
+        // 150 wide: the five buttons (120 + 5 + 5) fit under it, from its
+        // middle; the play button right of the frame-back one.
+        EXPECT_EQ(frame->GetBottomRowRect(), (dcRect{225, 210, 345, 234}));
+        const dcRect play = frame->BottomButtonBounds(0), back = frame->BottomButtonBounds(1);
+        EXPECT_EQ(play.right - play.left, 24);
+        EXPECT_EQ(back.right, play.left);
+        EXPECT_GE(play.top, 210);
+
+        auto press = [&](const dcRect& r) {
+            const int32_t p = at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            const int16_t taken = maker.MouseDown(0, p, 0, 0);
+            maker.MouseUp(0, p);
+            return taken;
+        };
+        EXPECT_EQ(press(play), 1);
+        EXPECT_TRUE(media[o].playing);
+        EXPECT_EQ(press(frame->TopButtonBounds(0)), 1);
+        EXPECT_EQ(press(frame->TopButtonBounds(1)), 1);
+        EXPECT_EQ(host.module, (std::vector<uint32_t>{msg::kRecordPath, msg::kTogglePath}));
+    }
+    vdAnimUnload(img::kAnimation);
+    resCloseArchive(archive, false, true);
 }
 
 } // namespace
