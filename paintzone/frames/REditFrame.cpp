@@ -39,6 +39,15 @@ dcRect grown(dcRect r, int d) {
 
 constexpr uint32_t kPathTrailFlags = 0x8000;
 
+int16_t handleImage(ECorner corner) {
+    switch (corner) {
+    case kTopLeftCorner: return EditFrameImages::kTopLeftHandle;
+    case kBottomLeftCorner: return EditFrameImages::kBottomLeftHandle;
+    case kTopRightCorner: return EditFrameImages::kTopRightHandle;
+    default: return EditFrameImages::kBottomRightHandle;
+    }
+}
+
 // The two-tone dash: grey on pattern A, then black on pattern B.
 void drawTwoTone(const dcRect& r) {
     dcSetPenSize(1);
@@ -95,8 +104,7 @@ void REditFrame::releaseButtons() {
             Button& b = row[i];
             if (b.item && hotSpots_) hotSpots_->RemoveItem(b.item);
             b.item = nullptr;
-            if (b.sprite) voRelease(&b.sprite);
-            b.sprite = nullptr;
+            ReleaseOwnedSprite(&b.sprite);
             b.image = 0;
         }
 }
@@ -134,8 +142,16 @@ void REditFrame::createParts() {
             t->CreateSprite(PackPoint(c.left, c.top), PackPoint(c.right, c.bottom),
                             kPathTrailFlags);
     if (!body_.sprite) body_.sprite = CreateOwnedSprite(kEditFrameBodyFlags, &body_);
-    for (Part& h : handles_)
-        if (!h.sprite) h.sprite = CreateOwnedSprite(kEditFrameHandleFlags, &h);
+    // The handles' pictures carry their registration: each is drawn centred
+    // on the sprite's origin, its corner.
+    const dcRect r = GetFrameRect();
+    for (Part& h : handles_) {
+        if (h.sprite) continue;
+        const dcPoint at = FrameCorner(r, ECorner(h.corner));
+        const int16_t id = voCreate(kEditFrameHandleFlags, handleImage(ECorner(h.corner)), &at);
+        h.sprite = id > 0 ? voFindById(id) : nullptr;
+        if (h.sprite) h.sprite->origin = at;
+    }
 }
 
 void REditFrame::MoveTo() {
@@ -230,13 +246,7 @@ void REditFrame::placeParts(memObject* dirty) {
     const dcRect r = GetFrameRect();
     repaint(grown(lastDrawn_, kHandleSize));
     repaint(grown(bodyBounds_, kHandleSize));
-    for (Part& h : handles_) {
-        if (!h.sprite) continue;
-        const dcPoint p = FrameCorner(r, ECorner(h.corner));
-        h.sprite->origin = p;
-        h.sprite->bounds = handleSquare(p);
-        h.sprite->needsDrawing = 1;
-    }
+    placeHandles(r);
     setBodyBounds(r);
     lastDrawn_ = r;
     repaint(grown(r, kHandleSize));
@@ -528,15 +538,21 @@ void REditFrame::drawBody() {
 
 // While a corner is dragged every handle sits on its corner of the rubber
 // band: the neighbours follow along one axis, the opposite one stays.
-void REditFrame::drawHandle(ECorner corner) {
-    const dcRect r = handleSquare(FrameCorner(resizing_ ? GetRubberBand() : GetFrameRect(), corner));
-    withPenAndClip(host_->CanvasRect(), [&] {
-        dcFillRect(r, dcColorWhite, 0);
-        dcSetPenSize(1);
-        dcSetPenMode(0);
-        dcSetPenColor(dcColorFromRGB(30, 110, 220));
-        dcFrameRect(r, nullptr);
-    });
+void REditFrame::placeHandles(const dcRect& r) {
+    for (Part& h : handles_)
+        if (h.sprite) voMoveTo(h.sprite, FrameCorner(r, ECorner(h.corner)));
+}
+
+void REditFrame::showHandles(bool shown) {
+    for (Part& h : handles_) {
+        if (!h.sprite) continue;
+        if (shown) {
+            voShow(h.sprite, false);
+            h.sprite->needsDrawing = 1;
+        } else {
+            voHide(h.sprite, true, false);
+        }
+    }
 }
 
 void REditFrame::Part::StepSprite(vObject*, memObject* dirty) {
@@ -544,11 +560,7 @@ void REditFrame::Part::StepSprite(vObject*, memObject* dirty) {
 }
 
 void REditFrame::Part::DrawSprite(vObject*) {
-    if (corner == kNoCorner) {
-        frame->drawBody();
-    } else if (!frame->moving_) {
-        frame->drawHandle(ECorner(corner));
-    }
+    if (corner == kNoCorner) frame->drawBody();
 }
 
 // ---- moving ---------------------------------------------------------------------------------
@@ -563,6 +575,7 @@ int16_t REditFrame::BeginMove(int32_t point) {
     lastDrawn_ = grown(r, kHandleSize);
     host_->TellApplication(msg::kSuspendHelp, 0);
     RemoveHotSpots();
+    showHandles(false);
     moving_ = 1;
     const dcPoint p = pointOf(point);
     grabOffset_ = {int16_t(p.x - r.left), int16_t(p.y - r.top)};
@@ -592,6 +605,7 @@ void REditFrame::EndMove(int32_t point) {
         ApplyRect(bodyBounds_);
         Invalidate(old);
     }
+    showHandles(true);
     PlaceParts();
     BuildHotSpots();
     host_->TellApplication(msg::kResumeHelp, 0);
@@ -667,6 +681,7 @@ void REditFrame::TrackResize(int32_t point) {
     rectUnion(changed, grown(band, kHandleSize));
     Invalidate(changed);
     lastDrawn_ = band;
+    placeHandles(band);
     if (body_.sprite) body_.sprite->needsDrawing = 1;
 }
 

@@ -45,6 +45,10 @@ constexpr int16_t kAnimation = 7004;
 // Where each of its images stands when it is shown without a place of its
 // own: its measured rectangle less this is its rectangle about the origin.
 constexpr dcPoint kAnchor{100, 100};
+constexpr int16_t kBottomRightHandle = 7004;
+constexpr int16_t kBottomLeftHandle = 7006;
+constexpr int16_t kTopRightHandle = 7008;
+constexpr int16_t kTopLeftHandle = 7010;
 constexpr int16_t kPlay = 7012;
 constexpr int16_t kPause = 7013;
 constexpr int16_t kStillFlipFirst = 7016;
@@ -297,7 +301,9 @@ class REditFrame : public RInputObject {
     void followObject(memObject* dirty);
     void placeParts(memObject* dirty);
     void drawBody();
-    void drawHandle(ECorner corner);
+    // The handles at the corners of r (the frame, or the rubber band).
+    void placeHandles(const dcRect& r);
+    void showHandles(bool shown);
     void setBodyBounds(const dcRect& r);
     void endCornerDrag(bool apply);
 
