@@ -3,6 +3,7 @@
 #include "documents/pages/PageEngines.h"
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
+#include "documents/undo/FlashUndoRecord.h"
 #include "documents/undo/UndoRecord.h"
 #include "vdriver/paths/PathObjectServices.h"
 
@@ -32,6 +33,18 @@ class LayerMovie final : public RFrameMedia {
     RPageMovieLayer* layer_;
 };
 
+// The undo step of the paths' mirror, which is its own inverse.
+class MirrorAgainRecord final : public UndoRecord {
+  public:
+    explicit MirrorAgainRecord(RVectorGraphicPageObject* object) : object_(object) {
+        SetActionName(kFlashMirrorAction);
+    }
+    int16_t Apply() override { return FlipPageObject(object_) ? 0 : 1; }
+
+  private:
+    RVectorGraphicPageObject* object_;
+};
+
 // An animation's movie instance through the Flash layer, which keeps no
 // playing state of its own to ask.
 class LayerAnimation final : public RFrameMedia {
@@ -53,10 +66,11 @@ class LayerAnimation final : public RFrameMedia {
     dcRect GetRect() override { return object_->GetBounds(); }
     // The layer moves the instance with the object's bounds.
     void SetRect(const dcRect& r) override { object_->SetBounds(r); }
-    // The horizontal mirror of the paths' services; it keeps no undo step.
+    // The horizontal mirror of the paths' services (flag 1); the layer has
+    // no other.
     std::unique_ptr<UndoRecord> Flip(int16_t flag) override {
-        if (flag == 1) FlipPageObject(object_);
-        return nullptr;
+        if (flag != 1 || !FlipPageObject(object_)) return nullptr;
+        return std::make_unique<MirrorAgainRecord>(object_);
     }
 
   private:

@@ -7,6 +7,8 @@
 
 #include "archive/resArchive.h"
 #include "archive/resStore.h"
+#include "documents/pages/PageEngines.h"
+#include "documents/pages/RMoviePageObject.h"
 #include "documents/undo/UndoRecord.h"
 #include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/tests/frames/EditFrameFixture.h"
@@ -357,6 +359,54 @@ TEST_F(MediaFrameTest, TheMakerGivesMoviesAndAnimationsTheirFrames) {
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->HasPlaybackControls());
     EXPECT_EQ(page->GetSelectedObject(), noMovie);
+}
+
+// The movie layer as the default media of a movie object uses it.
+struct FakeMovieLayer : RPageMovieLayer {
+    int32_t OpenArchiveMovie(RQVKFile*, int16_t, RPageMovie**, resObject*) override { return -1; }
+    void DisposeMovie(RPageMovie*) override {}
+    int32_t GetDuration(RPageMovie*, uint32_t*, uint32_t*) override { return -1; }
+    int32_t FlattenMovie(RPageMovie*, const fileSpec&) override { return -1; }
+    RPageMoviePlayer* MakePlayer(RPageMovie*, RPageObject*, int16_t) override {
+        return reinterpret_cast<RPageMoviePlayer*>(&player);
+    }
+    void DetachPlayer(RPageMoviePlayer*) override {}
+    void SetMovieRect(RPageMoviePlayer*, const dcRect& r) override { rect = r; }
+    void SetDisplayState(RPageMoviePlayer*, int16_t) override {}
+    bool IsPlaying(RPageMoviePlayer*) override { return playing; }
+    void SetLooping(RPageMoviePlayer*, bool) override {}
+    void DrawFrame(RPageMoviePlayer*, uint16_t, dcPoint) override {}
+    void Play(RPageMoviePlayer*) override { playing = true; }
+    void Stop(RPageMoviePlayer*) override { playing = false; }
+    int player = 0;
+    bool playing = false;
+    dcRect rect{};
+};
+
+TEST_F(MediaFrameTest, AMoviesOwnMediaPlaysAndPlacesItThroughTheMovieLayer) {
+    SetFrameMediaMaker(nullptr);
+    FakeMovieLayer layer;
+    RPageMovieLayer* previousLayer = SetPageMovieLayer(&layer);
+    {
+        RMoviePageObject movie(kMoviePageObjectType, 7, 0);
+        movie.SetBounds(kMovieRect);
+        // Without its player there is nothing to play.
+        EXPECT_EQ(MakeFrameMedia(&movie), nullptr);
+        movie.CreateRuntime(0);
+        ASSERT_NE(movie.GetPlayer(), nullptr);
+        RMovieEditFrame frame(&host);
+        frame.AttachObject(&movie, 1);
+        ASSERT_NE(frame.Media(), nullptr);
+        EXPECT_EQ(frame.GetFrameRect(), kMovieFrame);
+        frame.StartPlaying();
+        EXPECT_TRUE(layer.playing);
+        frame.StopPlaying();
+        EXPECT_FALSE(layer.playing);
+        EXPECT_EQ(frame.FitToCanvas(), 1);
+        EXPECT_EQ(movie.GetBounds(), kCanvas);
+        EXPECT_EQ(layer.rect, kCanvas);
+    }
+    SetPageMovieLayer(previousLayer);
 }
 
 // The frames with the paint screen's own pictures (the bundle's Easel
