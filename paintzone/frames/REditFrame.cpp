@@ -314,10 +314,8 @@ bool REditFrame::IsTopButtonShown(int entry) const {
     return top_[entry].sprite && !top_[entry].sprite->hidden;
 }
 
-void REditFrame::CreateBottomButton(int entry, int16_t image, bool hidden) {
-    Button& b = bottom_[entry];
+void REditFrame::makeButton(Button& b, int16_t image, const dcRect& row, bool hidden) {
     if (b.sprite) return;
-    const dcRect row = GetBottomRowRect();
     const dcPoint at{row.left, row.top};
     const int16_t id = voCreate(kEditFrameButtonFlags, image, &at);
     b.sprite = id > 0 ? voFindById(id) : nullptr;
@@ -327,22 +325,16 @@ void REditFrame::CreateBottomButton(int entry, int16_t image, bool hidden) {
     if (hidden) voHide(b.sprite, false, false);
 }
 
+void REditFrame::CreateBottomButton(int entry, int16_t image, bool hidden) {
+    makeButton(bottom_[entry], image, GetBottomRowRect(), hidden);
+}
+
 void REditFrame::CreateTopButtons() {
     namespace img = EditFrameImages;
     const int16_t images[kTopButtons] = {img::kRecordPath, img::kPathOff, img::kPathOn,
                                          img::kPathPressed};
     const dcRect row = GetTopRowRect();
-    const dcPoint at{row.left, row.top};
-    for (int i = 0; i < kTopButtons; ++i) {
-        Button& b = top_[i];
-        if (b.sprite) continue;
-        const int16_t id = voCreate(kEditFrameButtonFlags, images[i], &at);
-        b.sprite = id > 0 ? voFindById(id) : nullptr;
-        b.image = images[i];
-        if (!b.sprite) continue;
-        b.sprite->origin = at;
-        if (i >= 2) voHide(b.sprite, false, false);
-    }
+    for (int i = 0; i < kTopButtons; ++i) makeButton(top_[i], images[i], row, i >= 2);
 }
 
 void REditFrame::ShowButtons(bool shown) {

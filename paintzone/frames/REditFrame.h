@@ -314,6 +314,8 @@ class REditFrame : public RInputObject {
         int16_t image = 0;
         RHotSpotItem* item = nullptr;
     };
+    // A button sprite of the image at the row's top-left.
+    void makeButton(Button& b, int16_t image, const dcRect& row, bool hidden);
     void placeTopButtons();
     void releaseButtons();
     static dcRect buttonBounds(const Button& b, dcRect image);
