@@ -23,6 +23,7 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/REaselWarning.h"
+#include "paintzone/frames/RBMP.h"
 #include "panels/ToolPanels.h"
 #include "interface/pickers/PaintColour.h"
 #include "framework/menus/wkxMenu.h"
@@ -165,9 +166,6 @@ class ProgramPaintZone final : public RPaintZoneServices {
     }
     void UpdateMenus(int16_t menuSet) override {
         if (RDisplayWindow* window = mainWindow()) window->UpdateMenus(menuSet);
-    }
-    void PushUndoManager() override {
-        if (RApplication* app = GetApplication()) app->PushUndoManager();
     }
 
   private:
@@ -344,6 +342,7 @@ void InstallProgramLayers() {
     gShellEaselMaker = AppSeams().makeEasel;
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
+    AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(RBMP::Get()); };
     AppSeams().confirmEaselSaveChanges = [] {
         REasel* easel = currentEasel();
         return easel ? easel->ConfirmSaveChanges() : int16_t(0);
@@ -367,6 +366,7 @@ void RemoveProgramLayers() {
     if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
     gShellEaselMaker = nullptr;
     AppSeams().releaseDocuments = [] {};
+    AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(nullptr); };
     AppSeams().confirmEaselSaveChanges = [] { return int16_t(0); };
     SetEaselWarningMaker(nullptr);
     SetEaselNameDialogMaker(nullptr);

@@ -66,6 +66,10 @@ RPage* GetCurrentPage() {
     return gServices ? gServices->GetCurrentPage() : nullptr;
 }
 
+UndoManager* PushUndoManager() {
+    return gServices ? gServices->PushUndoManager() : nullptr;
+}
+
 void PopUndoManager() {
     if (gServices) gServices->PopUndoManager();
 }

@@ -100,6 +100,9 @@ class RDocumentServices {
     // The application object as the target of posted messages; null when
     // none.
     virtual CListener* GetApplicationListener() { return nullptr; }
+    // A fresh undo manager on top of the stack (an edit frame placing a
+    // picture keeps its steps apart); null when none is made.
+    virtual UndoManager* PushUndoManager() { return nullptr; }
     // Removes the top undo manager, its listeners told first ("umwi"); with
     // no manager left the current page's trash is emptied.
     virtual void PopUndoManager() {}
@@ -147,6 +150,7 @@ void RefreshCurrentPanel();
 bool CheckFreeDiskSpace();
 RBitmapDragService* GetBitmapDragService();
 RPage* GetCurrentPage();
+UndoManager* PushUndoManager();
 void PopUndoManager();
 uint16_t GetCanvasPicturePort();
 uint16_t GetCanvasCompositionPort();

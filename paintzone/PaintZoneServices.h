@@ -93,8 +93,6 @@ class RPaintZoneServices {
     virtual void UpdateMenus(int16_t /*menuSet*/) {}
     // The cursor evaluated again at the mouse's position.
     virtual void UpdateCursor() {}
-    // A fresh undo manager over the current one (a movie being placed).
-    virtual void PushUndoManager() {}
 };
 
 // Installs the services (null removes them); answers the previous ones.

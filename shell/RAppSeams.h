@@ -19,6 +19,7 @@
 namespace Pictorion {
 
 struct RMessage;
+class RBitmapDragService;
 
 // The picture open in the paint zone, as the application sees it: its
 // page data's document file and the Edit menu from its undo state. Shared,
@@ -97,6 +98,10 @@ struct RAppSeams {
     // The easel's question about the current picture's unsaved changes: 1
     // stop, 0 go on.
     std::function<int16_t()> confirmEaselSaveChanges = [] { return int16_t(0); };
+    // The canvas's drag service of movable bitmaps; the stand-in has none.
+    std::function<RBitmapDragService*()> bitmapDragService = [] {
+        return static_cast<RBitmapDragService*>(nullptr);
+    };
 
     // ---- documents given at launch ----------------------------------------------------------
     // Opens the document at the path in the logged-in user's context; 0 on

@@ -240,6 +240,8 @@ class RApplication : public wkxApplication,
     // picture's unsaved changes (1 stop, 0 go on; 0 without the easel).
     bool IsEaselCurrent() override { return GetCurrentModuleKind() == RModuleKind::Easel; }
     int16_t ConfirmEaselSaveChanges() override;
+    // The easel's, through the application's seam.
+    RBitmapDragService* GetBitmapDragService() override;
     RModuleKind GetCurrentModuleKind() const { return mCurrentModule ? mModuleKind : RModuleKind::None; }
     // The easel's and the picker's parts, while that screen is current.
     IEaselView* GetCurrentEasel() const;

@@ -4,6 +4,7 @@
 // it turns on and off, the global settings and the reset at a log-in.
 
 #include "shell/RApplication.h"
+#include "shell/RAppSeams.h"
 
 #include "documents/prefs/RGlobalSave.h"
 #include "documents/undo/UndoManager.h"
@@ -101,6 +102,10 @@ UndoManager* RApplication::PushUndoManager() {
     UndoManager* top = mUndoStack.back().get();
     SendToCurrentModule(kMsgUndoManagerPushed, top, 0);
     return top;
+}
+
+RBitmapDragService* RApplication::GetBitmapDragService() {
+    return AppSeams().bitmapDragService();
 }
 
 UndoManager* RApplication::GetUndoManager() {

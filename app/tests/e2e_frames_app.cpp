@@ -4,21 +4,26 @@
 //     transparently) on the page at (60, 50) of the canvas, 72 x 56, and
 //     gives it its edit frame through the frame maker's AddFrame with
 //     editing; it prints "frame ready" once the frame is there.
-// The undo steps of the frame go to the program's undo managers, so that
-// Ctrl+Z takes each move and resize back.
+//   - F5 again puts an animation object without its movie yet at (240,
+//     120), 150 x 90, and edits it: its frame shows the play, step and
+//     flip buttons under it and the path buttons over it; it prints
+//     "animation frame ready".
+// The frame maker is the easel's own (NewFrameMaker), so the undo steps of
+// the frames go to the program's undo managers and Ctrl+Z takes each move
+// and resize back.
 
 #include "app/tests/e2e_tool_hook.h"
 
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/memory/memory.h"
 #include "painting/tools/RTool.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/frames/RBMP.h"
-#include "paintzone/frames/RCanvasFrameHost.h"
 #include "paintzone/frames/REditFrameMaker.h"
 #include "vdriver/paths/PathObjectServices.h"
 
@@ -31,18 +36,6 @@ namespace {
 using namespace Pictorion;
 
 constexpr int16_t kWidth = 72, kHeight = 56;
-
-// The program's undo managers; the rest as the canvas host has it.
-struct Host : RCanvasFrameHost {
-    using RCanvasFrameHost::RCanvasFrameHost;
-    bool CanAddPageObject(uint32_t) override { return true; }
-    void PushUndoManager() override { GetApplication()->PushUndoManager(); }
-    void PopUndoManager() override { GetApplication()->PopUndoManager(); }
-    void TellModule(uint32_t) override {}
-    void RepeatPress(int32_t) override {}
-    void HoldCursor(bool) override {}
-    bool IsEndedByFramesChanging() override { return false; }
-};
 
 // The paint zone's own services, with this maker as the easel's.
 struct PathServices : RPathObjectServices {
@@ -85,14 +78,26 @@ memObject* ballBitmap() {
     return h;
 }
 
+// The second F5: an animation object the frame maker edits.
+void placeAnimation(RCanvas* canvas, RPage* page) {
+    const dcRect c = canvas->CanvasRect();
+    auto* animation = new RVectorGraphicPageObject(kFlashObjectType, 42, 0);
+    const int16_t left = int16_t(c.left + 240), top = int16_t(c.top + 120);
+    animation->SetBounds({left, top, int16_t(left + 150), int16_t(top + 90)});
+    animation->SetOwner(page->GetPageData());
+    page->GetPageData()->AppendObject(animation);
+    static_cast<REditFrameMaker*>(gMaker)->AddFrame(animation, true);
+    std::fprintf(stderr, "animation frame ready\n");
+}
+
 void placeSticker() {
     REasel* easel = e2e::currentEasel();
     RPage* page = PaintZoneCurrentPage();
-    if (!easel || !easel->GetCanvas() || !page || !page->GetPageData() || gMaker)
+    if (!easel || !easel->GetCanvas() || !page || !page->GetPageData())
         return (void)std::fprintf(stderr, "no frame\n");
+    if (gMaker) return placeAnimation(easel->GetCanvas(), page);
     RCanvas* canvas = easel->GetCanvas();
     const dcRect c = canvas->CanvasRect();
-    RBMP::Get()->SetCanvasRect(c);
     auto* sticker = new RMoveableBMPPageObject(kMoveableBitmapObjectType, 41);
     const int16_t left = int16_t(c.left + 60), top = int16_t(c.top + 50);
     sticker->SetBounds({left, top, int16_t(left + kWidth), int16_t(top + kHeight)});
@@ -100,9 +105,7 @@ void placeSticker() {
     page->GetPageData()->AppendObject(sticker);
     RBMP::Get()->Attach(ballBitmap(), sticker);
 
-    gMaker = MakeFrameMaker(easel, EFrameMakerOwner::kPanel, nullptr,
-                            std::make_unique<Host>(canvas, nullptr))
-                 .release();
+    gMaker = easel->NewFrameMaker(easel, nullptr).release();
     gPaths.inner = GetPathObjectServices();
     gPaths.maker = gMaker;
     if (gPaths.inner) SetPathObjectServices(&gPaths);

@@ -13,6 +13,9 @@
 //    Ctrl+Z. With Shift the wide frame keeps its proportions:
 //    30 down is 38 across; Ctrl+Z.
 // 4. Right moves it 1 pixel, Super+Right (the control key) 10; Ctrl+Z each.
+// 5. F5 again edits an animation without its movie: the play, step and
+//    flip buttons under its frame and the path buttons over it show; its
+//    body is dragged and they follow; Ctrl+Z.
 // The frame as placed, the rubber band and the proportional resize are
 // compared exactly with golden images of the area around the sticker
 // (frames-*.png in the golden folder; with DAUBERY_WRITE_GOLDEN set a
@@ -190,12 +193,49 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
         return fail("Super+Right did not move the sticker by 10", r.log);
     if (!r.undoesTo(placed, "control nudge")) return 1;
 
+    // 5. An animation without its movie yet, edited in its turn: the play,
+    // step and flip buttons under its frame (150 x 90 at 240, 120: the row
+    // starts at its middle, 315), the path buttons over it inside its top.
+    const size_t beforeAnimation = r.log.size();
+    tap(dpy, keycodeNamed(dpy, "F5"));
+    const std::string ready = readLine(r.program.out, "animation ", r.log,
+                                       Clock::now() + std::chrono::seconds(10), beforeAnimation);
+    if (ready.find("animation frame ready") == std::string::npos)
+        return fail("F5 did not place the animation: " + ready, r.log);
+    const Pixels animation = r.settledCanvas();
+    r.save(animation, "animation");
+    constexpr uint32_t kInk = 0x2B2250, kRecordDot = 0xFF4F79;
+    auto inkIn = [&](const Pixels& p, int left, int top, int right, int bottom, uint32_t c) {
+        size_t n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) n += r.at(p, x, y) == c;
+        return n;
+    };
+    // The play triangle's middle, and ink on each of the five buttons.
+    if (r.at(animation, 345, 227) != kInk)
+        return fail("no play button under the animation's frame", r.log);
+    for (int left : {254, 278, 308, 332, 356})
+        if (inkIn(animation, left, 215, left + 24, 239, kInk) < 40)
+            return fail("a button is missing under the animation at " + std::to_string(left),
+                        r.log);
+    if (inkIn(animation, 288, 122, 312, 146, kRecordDot) < 10 ||
+        inkIn(animation, 318, 122, 342, 146, kInk) < 40)
+        return fail("no path buttons over the animation's frame", r.log);
+    // Its body dragged takes the buttons along; Ctrl+Z brings it back.
+    dragBy(r, 315, 180, 20, 10);
+    const Pixels carried = r.settledCanvas();
+    r.save(carried, "animation_moved");
+    if (r.at(carried, 365, 237) != kInk || r.at(carried, 345, 227) == kInk)
+        return fail("the animation's buttons did not follow its frame", r.log);
+    if (!r.undoesTo(animation, "animation move")) return 1;
+
     // Every step was undone, so the picture has no changes: Ctrl+Q asks
     // only whether to quit.
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Quit"))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: the sticker's frame moved, resized (in proportion with Shift) and nudged "
-                "it, and Ctrl+Z took each step back\n");
+                "it, an animation's frame showed its buttons and moved them along, and Ctrl+Z "
+                "took each step back\n");
     return 0;
 }
 

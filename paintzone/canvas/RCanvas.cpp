@@ -4,6 +4,7 @@
 #include "paintzone/easel/REasel.h"
 #include "paintzone/frames/REditFrame.h"
 #include "paintzone/frames/REditFrameMaker.h"
+#include "paintzone/frames/RBMP.h"
 
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RPage.h"
@@ -161,6 +162,7 @@ void RCanvas::SetUp(RHotSpotList* hotSpots) {
                   int16_t(mCanvasRect.bottom - mCanvasRect.top)};
     mToolMgr = std::make_unique<RToolMgr>();
     mToolMgr->ResetCanvasRect();
+    RBMP::Get()->SetCanvasRect(mCanvasRect);
     makeHotSpots(hotSpots);
     if (HasSharedGLContext()) {
         const uint16_t port = StageCanvasPort();

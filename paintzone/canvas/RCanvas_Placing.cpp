@@ -161,7 +161,7 @@ void RCanvas::BeginPlacing(uint32_t kind, RPageObject* object) {
         // unmarked movie leaves no placement behind.
         auto* movie = dynamic_cast<RMoviePageObject*>(object);
         if (mMoviePlacing || !movie || !movie->IsPlacingMarked()) return;
-        if (RPaintZoneServices* services = GetPaintZoneServices()) services->PushUndoManager();
+        if (RDocumentServices* documents = GetDocumentServices()) documents->PushUndoManager();
         mMoviePlacing = 1;
         mMovieBeingPlaced = movie;
     } else if (kind != kBitmapObjectType && kind != k3DAnimationObjectType &&

@@ -13,6 +13,7 @@
 #include "interface/modules/IEaselView.h"
 #include "interface/modules/RModule.h"
 #include "paintzone/easel/EaselEditState.h"
+#include "paintzone/easel/REaselFrameHost.h"
 #include "paintzone/easel/REaselPictures.h"
 #include "paintzone/easel/REaselWarning.h"
 // The tool panels, pickers and bubble clean-up the easel owns.
@@ -165,8 +166,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     RToolPanelKind CurrentToolPanelKind() override;
     bool IsToolInUse() override;
     bool IsCoachingBusy() override;
-    std::unique_ptr<RFrameMaker> NewFrameMaker(CListener*, RHotSpotList*) override {
-        return nullptr;
+    std::unique_ptr<RFrameMaker> NewFrameMaker(CListener* owner, RHotSpotList* hotSpots) override {
+        return MakeFrameMaker(owner, FrameMakerOwnerOf(this, owner), hotSpots,
+                              std::make_unique<REaselFrameHost>(this, hotSpots));
     }
     CListener* MessageTarget() override { return this; }
     void TellToolManager(uint32_t message) override;

@@ -13,6 +13,9 @@
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Pictorion {
 
 namespace {
@@ -35,6 +38,15 @@ dcRect grown(dcRect r, int d) {
 }
 
 constexpr uint32_t kPathTrailFlags = 0x8000;
+
+int16_t handleImage(ECorner corner) {
+    switch (corner) {
+    case kTopLeftCorner: return EditFrameImages::kTopLeftHandle;
+    case kBottomLeftCorner: return EditFrameImages::kBottomLeftHandle;
+    case kTopRightCorner: return EditFrameImages::kTopRightHandle;
+    default: return EditFrameImages::kBottomRightHandle;
+    }
+}
 
 // The two-tone dash: grey on pattern A, then black on pattern B.
 void drawTwoTone(const dcRect& r) {
@@ -83,6 +95,18 @@ REditFrame::~REditFrame() {
 void REditFrame::ReleaseParts() {
     ReleaseOwnedSprite(&body_.sprite);
     for (Part& h : handles_) ReleaseOwnedSprite(&h.sprite);
+    releaseButtons();
+}
+
+void REditFrame::releaseButtons() {
+    for (Button* row : {bottom_, top_})
+        for (int i = 0; i < (row == bottom_ ? kBottomButtons : kTopButtons); ++i) {
+            Button& b = row[i];
+            if (b.item && hotSpots_) hotSpots_->RemoveItem(b.item);
+            b.item = nullptr;
+            ReleaseOwnedSprite(&b.sprite);
+            b.image = 0;
+        }
 }
 
 void REditFrame::Attach(RPageObject* object) {
@@ -92,6 +116,7 @@ void REditFrame::Attach(RPageObject* object) {
     resizing_ = 0;
     if (rectIsEmpty(frameRect_) && object) frameRect_ = object->GetBounds();
     createParts();
+    CreateButtons();
     PlaceParts();
     BuildHotSpots();
     Register(kInputMouseButtons);
@@ -104,18 +129,29 @@ int16_t REditFrame::MouseDown(int16_t, int32_t, int16_t, int32_t) {
 
 int16_t REditFrame::MouseUp(int16_t, int32_t) {
     host_->TellApplication(msg::kPressEnds, 0);
+    if (top_[1].image == EditFrameImages::kPathPressed && top_[3].sprite) SwapTopButtons(1, 3);
     return 0;
 }
 
 void REditFrame::createParts() {
+    if (vdAnimFindSlot(EditFrameImages::kAnimation) < 0)
+        vdAnimLoad(EditFrameImages::kAnimation, -1, 0, true, -1);
     const dcRect c = host_->CanvasRect();
     for (auto& t : trail_)
         if (!t->Sprite())
             t->CreateSprite(PackPoint(c.left, c.top), PackPoint(c.right, c.bottom),
                             kPathTrailFlags);
     if (!body_.sprite) body_.sprite = CreateOwnedSprite(kEditFrameBodyFlags, &body_);
-    for (Part& h : handles_)
-        if (!h.sprite) h.sprite = CreateOwnedSprite(kEditFrameHandleFlags, &h);
+    // The handles' pictures carry their registration: each is drawn centred
+    // on the sprite's origin, its corner.
+    const dcRect r = GetFrameRect();
+    for (Part& h : handles_) {
+        if (h.sprite) continue;
+        const dcPoint at = FrameCorner(r, ECorner(h.corner));
+        const int16_t id = voCreate(kEditFrameHandleFlags, handleImage(ECorner(h.corner)), &at);
+        h.sprite = id > 0 ? voFindById(id) : nullptr;
+        if (h.sprite) h.sprite->origin = at;
+    }
 }
 
 void REditFrame::MoveTo() {
@@ -124,36 +160,59 @@ void REditFrame::MoveTo() {
 
 // ---- hot spots ------------------------------------------------------------------------------
 
-RHotSpotItem* REditFrame::addHotSpot(dcRect r) {
+RHotSpotItem* REditFrame::addHotSpot(dcRect r, int32_t hover, int32_t pressed) {
     if (!rectSect(r, host_->CanvasRect())) return nullptr;
     HSInfo info(true);
     info.kind = 5;
     info.rect = r;
-    info.hoverCursor = kGrabCursor;
-    info.pressedCursor = kGrabbingCursor;
+    info.hoverCursor = int16_t(hover);
+    info.pressedCursor = int16_t(pressed);
     return hotSpots_->NewItem(info, true);
+}
+
+void REditFrame::BuildButtonHotSpots() {
+    for (int i = 0; i < kBottomButtons; ++i)
+        if (IsBottomButtonShown(i))
+            bottom_[i].item =
+                addHotSpot(BottomButtonBounds(i), kButtonCursor, kButtonPressedCursor);
+    for (int i = 0; i < kTopButtons; ++i)
+        if (IsTopButtonShown(i))
+            top_[i].item = addHotSpot(TopButtonBounds(i), kButtonCursor, kButtonPressedCursor);
 }
 
 void REditFrame::BuildHotSpots() {
     RemoveHotSpots();
     if (!hotSpots_) return;
+    BuildButtonHotSpots();
     for (ECorner c : {kTopLeftCorner, kBottomLeftCorner, kTopRightCorner, kBottomRightCorner})
         partHotSpots_[c] = addHotSpot(GetHandleBoundsOf(c));
     const dcRect b = bodyBounds_;
     partHotSpots_[4] = addHotSpot(
-        {int16_t(b.left + 1), int16_t(b.top + 1), int16_t(b.right - 1), int16_t(b.bottom - 1)});
+        {int16_t(b.left + 1), int16_t(b.top + 1), int16_t(b.right - 1), int16_t(b.bottom - 1)},
+        bodyHover_, bodyPressed_);
+}
+
+void REditFrame::SetBodyCursors(int32_t hover, int32_t pressed) {
+    bodyHover_ = hover;
+    bodyPressed_ = pressed;
+    if (partHotSpots_[4]) BuildHotSpots();
 }
 
 void REditFrame::RemoveHotSpots() {
-    for (RHotSpotItem*& item : partHotSpots_) {
+    auto remove = [this](RHotSpotItem*& item) {
         if (item && hotSpots_) hotSpots_->RemoveItem(item);
         item = nullptr;
-    }
+    };
+    for (RHotSpotItem*& item : partHotSpots_) remove(item);
+    for (Button& b : bottom_) remove(b.item);
+    for (Button& b : top_) remove(b.item);
 }
 
 size_t REditFrame::HotSpotCount() const {
     size_t n = 0;
     for (const RHotSpotItem* item : partHotSpots_) n += item ? 1 : 0;
+    for (const Button& b : bottom_) n += b.item ? 1 : 0;
+    for (const Button& b : top_) n += b.item ? 1 : 0;
     return n;
 }
 
@@ -187,17 +246,17 @@ void REditFrame::placeParts(memObject* dirty) {
     const dcRect r = GetFrameRect();
     repaint(grown(lastDrawn_, kHandleSize));
     repaint(grown(bodyBounds_, kHandleSize));
-    for (Part& h : handles_) {
-        if (!h.sprite) continue;
-        const dcPoint p = FrameCorner(r, ECorner(h.corner));
-        h.sprite->origin = p;
-        h.sprite->bounds = handleSquare(p);
-        h.sprite->needsDrawing = 1;
-    }
+    placeHandles(r);
     setBodyBounds(r);
     lastDrawn_ = r;
     repaint(grown(r, kHandleSize));
     for (auto& t : trail_) t->SetOrigin(vdRectCentre(r));
+    for (Button& b : bottom_) repaint(buttonBounds(b, ImageRect(b.image)));
+    for (Button& b : top_) repaint(buttonBounds(b, ImageRect(b.image)));
+    PlaceBottomButtons();
+    placeTopButtons();
+    for (Button& b : bottom_) repaint(buttonBounds(b, ImageRect(b.image)));
+    for (Button& b : top_) repaint(buttonBounds(b, ImageRect(b.image)));
 }
 
 void REditFrame::ShowPathTrail(const std::vector<RPathPoint>* path, RPathPoint start,
@@ -223,14 +282,180 @@ dcRect REditFrame::GetBodyBounds() const {
     return bodyBounds_;
 }
 
-// The frames of this kind have no buttons: the rows are empty and lie at
-// the frame's edges.
+// ---- buttons --------------------------------------------------------------------------------
+
+dcRect REditFrame::ImageRect(int16_t image) const {
+    dcRect r{};
+    if (vdGetImageRects(image, &r, 1) <= 0) return {};
+    const dcPoint a = EditFrameImages::kAnchor;
+    return {int16_t(r.left - a.x), int16_t(r.top - a.y), int16_t(r.right - a.x),
+            int16_t(r.bottom - a.y)};
+}
+
+dcRect REditFrame::buttonBounds(const Button& b, dcRect image) {
+    if (!b.sprite) return {};
+    return {int16_t(b.sprite->origin.x + image.left), int16_t(b.sprite->origin.y + image.top),
+            int16_t(b.sprite->origin.x + image.right), int16_t(b.sprite->origin.y + image.bottom)};
+}
+
+dcRect REditFrame::BottomButtonBounds(int entry) const {
+    return buttonBounds(bottom_[entry], ImageRect(bottom_[entry].image));
+}
+
+dcRect REditFrame::TopButtonBounds(int entry) const {
+    return buttonBounds(top_[entry], ImageRect(top_[entry].image));
+}
+
+bool REditFrame::IsBottomButtonShown(int entry) const {
+    return bottom_[entry].sprite && !bottom_[entry].sprite->hidden;
+}
+
+bool REditFrame::IsTopButtonShown(int entry) const {
+    return top_[entry].sprite && !top_[entry].sprite->hidden;
+}
+
+void REditFrame::makeButton(Button& b, int16_t image, const dcRect& row, bool hidden) {
+    if (b.sprite) return;
+    const dcPoint at{row.left, row.top};
+    const int16_t id = voCreate(kEditFrameButtonFlags, image, &at);
+    b.sprite = id > 0 ? voFindById(id) : nullptr;
+    b.image = image;
+    if (!b.sprite) return;
+    b.sprite->origin = at;
+    if (hidden) voHide(b.sprite, false, false);
+}
+
+void REditFrame::CreateBottomButton(int entry, int16_t image, bool hidden) {
+    makeButton(bottom_[entry], image, GetBottomRowRect(), hidden);
+}
+
+void REditFrame::CreateTopButtons() {
+    namespace img = EditFrameImages;
+    const int16_t images[kTopButtons] = {img::kRecordPath, img::kPathOff, img::kPathOn,
+                                         img::kPathPressed};
+    const dcRect row = GetTopRowRect();
+    for (int i = 0; i < kTopButtons; ++i) makeButton(top_[i], images[i], row, i >= 2);
+}
+
+void REditFrame::ShowButtons(bool shown) {
+    auto apply = [shown](vObject* sprite) {
+        if (!sprite) return;
+        if (shown) {
+            voShow(sprite, false);
+            sprite->needsDrawing = 1;
+        } else {
+            voHide(sprite, true, false);
+        }
+    };
+    for (int i = 0; i < 5; ++i) apply(bottom_[i].sprite);
+    for (int i = 0; i < 2; ++i) apply(top_[i].sprite);
+}
+
+namespace {
+
+template <typename Button>
+void swapButtons(Button* row, int count, int i, int j) {
+    if (i >= count || j >= count || i < 0 || j < 0 || !row[i].sprite || !row[j].sprite) return;
+    std::swap(row[i], row[j]);
+    voShow(row[i].sprite, false);
+    row[i].sprite->needsDrawing = 1;
+    voHide(row[j].sprite, true, false);
+}
+
+} // namespace
+
+void REditFrame::SwapBottomButtons(int i, int j) {
+    swapButtons(bottom_, kBottomButtons, i, j);
+}
+
+void REditFrame::SwapTopButtons(int i, int j) {
+    swapButtons(top_, kTopButtons, i, j);
+}
+
+void REditFrame::SetPathAnimationEnabled(bool enabled) {
+    if (enabled && hasPathAnimation_ && top_[1].image == EditFrameImages::kPathOff)
+        SwapTopButtons(1, 2);
+}
+
+int REditFrame::HitBottomButton(dcPoint p) const {
+    for (int i = 4; i >= 0; --i)
+        if (IsBottomButtonShown(i) && rectContainsPoint(BottomButtonBounds(i), p)) return i;
+    return -1;
+}
+
+int REditFrame::HitTopButton(dcPoint p) const {
+    for (int i = 1; i >= 0; --i)
+        if (IsTopButtonShown(i) && rectContainsPoint(TopButtonBounds(i), p)) return i;
+    return -1;
+}
+
+int16_t REditFrame::HitButton(dcPoint p) {
+    return HitPathButtons(p);
+}
+
+int16_t REditFrame::HitPathButtons(dcPoint p) const {
+    if (!pathButtons_) return kButtonNone;
+    switch (HitTopButton(p)) {
+    case 0: return kButtonRecordPath;
+    case 1: return kButtonTogglePath;
+    default: return kButtonNone;
+    }
+}
+
+void REditFrame::StartPlaying() {
+    host_->TellApplication(msg::kCoachingOff, 0);
+    host_->TellApplication(msg::kAutoHelpOff, 0);
+    SwapBottomButtons(0, 5);
+}
+
+void REditFrame::StopPlaying() {
+    SwapBottomButtons(0, 5);
+    host_->TellApplication(msg::kCoachingOff, 1);
+    host_->TellApplication(msg::kAutoHelpOff, 1);
+}
+
+void REditFrame::rowSize(const Button* buttons, std::initializer_list<int> entries,
+                         int16_t* width, int16_t* height) const {
+    *width = 0;
+    *height = 0;
+    for (int i : entries) {
+        if (!buttons[i].sprite) continue;
+        const dcRect r = ImageRect(buttons[i].image);
+        *width = int16_t(*width + (r.right - r.left));
+        *height = std::max<int16_t>(*height, int16_t(r.bottom - r.top));
+    }
+}
+
 dcRect REditFrame::GetBottomRowRect() {
-    return BottomRowRect(GetFrameRect(), 0, 0, 0);
+    int16_t width = 0, height = 0;
+    switch (GetBottomButtonCount()) {
+    case 3: rowSize(bottom_, {2, 1, 0}, &width, &height); break;
+    default: rowSize(bottom_, {4, 3, 2, 1, 0}, &width, &height); break;
+    }
+    return BottomRowRect(GetFrameRect(), width, height, controls_ ? GetButtonSpacing() : 0);
 }
 
 dcRect REditFrame::GetTopRowRect() {
-    return TopRowRect(GetFrameRect(), 0, 0, 0);
+    int16_t width = 0, height = 0;
+    rowSize(top_, {1, 0}, &width, &height);
+    const dcRect first = top_[0].sprite ? ImageRect(top_[0].image) : dcRect{};
+    return TopRowRect(GetFrameRect(), width, height, int16_t(first.bottom - first.top));
+}
+
+void REditFrame::PlaceBottomButtons() {
+    const dcRect row = GetBottomRowRect();
+    dcPoint a{}, b{};
+    BottomRowOrigins(row, controls_ != 0, GetBottomButtonCount(), GetButtonSpacing(), &a, &b);
+    for (int i : {0, 1, 2, 5})
+        if (bottom_[i].sprite) voMoveTo(bottom_[i].sprite, a);
+    for (int i : {3, 4})
+        if (bottom_[i].sprite) voMoveTo(bottom_[i].sprite, b);
+}
+
+void REditFrame::placeTopButtons() {
+    const dcRect row = GetTopRowRect();
+    for (Button& b : top_)
+        if (b.sprite) voMoveTo(b.sprite, {row.left, row.top});
 }
 
 dcRect REditFrame::GetOuterBounds() {
@@ -262,6 +487,7 @@ ECorner REditFrame::HitHandle(dcPoint p) const {
 uint8_t REditFrame::HitType(dcPoint p) const {
     if (!rectContainsPoint(host_->CanvasRect(), p)) return 0;
     if (HitHandle(p) != kNoCorner) return kHandleTypeCode;
+    if (HitBottomButton(p) >= 0 || HitTopButton(p) >= 0) return kButtonTypeCode;
     if (rectContainsPoint(bodyBounds_, p)) return kBodyTypeCode;
     return 0;
 }
@@ -304,15 +530,21 @@ void REditFrame::drawBody() {
 
 // While a corner is dragged every handle sits on its corner of the rubber
 // band: the neighbours follow along one axis, the opposite one stays.
-void REditFrame::drawHandle(ECorner corner) {
-    const dcRect r = handleSquare(FrameCorner(resizing_ ? GetRubberBand() : GetFrameRect(), corner));
-    withPenAndClip(host_->CanvasRect(), [&] {
-        dcFillRect(r, dcColorWhite, 0);
-        dcSetPenSize(1);
-        dcSetPenMode(0);
-        dcSetPenColor(dcColorFromRGB(30, 110, 220));
-        dcFrameRect(r, nullptr);
-    });
+void REditFrame::placeHandles(const dcRect& r) {
+    for (Part& h : handles_)
+        if (h.sprite) voMoveTo(h.sprite, FrameCorner(r, ECorner(h.corner)));
+}
+
+void REditFrame::showHandles(bool shown) {
+    for (Part& h : handles_) {
+        if (!h.sprite) continue;
+        if (shown) {
+            voShow(h.sprite, false);
+            h.sprite->needsDrawing = 1;
+        } else {
+            voHide(h.sprite, true, false);
+        }
+    }
 }
 
 void REditFrame::Part::StepSprite(vObject*, memObject* dirty) {
@@ -320,17 +552,14 @@ void REditFrame::Part::StepSprite(vObject*, memObject* dirty) {
 }
 
 void REditFrame::Part::DrawSprite(vObject*) {
-    if (corner == kNoCorner) {
-        frame->drawBody();
-    } else if (!frame->moving_) {
-        frame->drawHandle(ECorner(corner));
-    }
+    if (corner == kNoCorner) frame->drawBody();
 }
 
 // ---- moving ---------------------------------------------------------------------------------
 
 int16_t REditFrame::BeginMove(int32_t point) {
     const dcRect r = GetFrameRect();
+    if (playing_) StopPlaying();
     host_->SetCanvasHotSpotActive(false);
     if (auto record = NewFrameRecord(kMoveFrameAction)) host_->AddUndoRecord(std::move(record));
     moveLimits_ = GetMoveLimits(r);
@@ -338,6 +567,7 @@ int16_t REditFrame::BeginMove(int32_t point) {
     lastDrawn_ = grown(r, kHandleSize);
     host_->TellApplication(msg::kSuspendHelp, 0);
     RemoveHotSpots();
+    showHandles(false);
     moving_ = 1;
     const dcPoint p = pointOf(point);
     grabOffset_ = {int16_t(p.x - r.left), int16_t(p.y - r.top)};
@@ -367,6 +597,7 @@ void REditFrame::EndMove(int32_t point) {
         ApplyRect(bodyBounds_);
         Invalidate(old);
     }
+    showHandles(true);
     PlaceParts();
     BuildHotSpots();
     host_->TellApplication(msg::kResumeHelp, 0);
@@ -387,6 +618,7 @@ bool REditFrame::Nudge(int16_t key, uint8_t modifiers) {
 // ---- resizing -------------------------------------------------------------------------------
 
 int16_t REditFrame::BeginResize(int32_t point) {
+    if (playing_) StopPlaying();
     host_->SetCanvasHotSpotActive(false);
     pressPoint_ = point;
     const dcPoint p = pointOf(point);
@@ -407,6 +639,7 @@ int16_t REditFrame::BeginResize(int32_t point) {
     if (auto record = NewFrameRecord(kResizeFrameAction)) host_->AddUndoRecord(std::move(record));
     lastDrawn_ = r;
     rectUnion(lastDrawn_, GetHandleBoundsOf(grabbedCorner_));
+    ShowButtons(false);
     grabStart_ = FrameCorner(r, grabbedCorner_);
     cornerAt_ = grabStart_;
     grabOffset_ = {int16_t(p.x - grabStart_.x), int16_t(p.y - grabStart_.y)};
@@ -440,6 +673,7 @@ void REditFrame::TrackResize(int32_t point) {
     rectUnion(changed, grown(band, kHandleSize));
     Invalidate(changed);
     lastDrawn_ = band;
+    placeHandles(band);
     if (body_.sprite) body_.sprite->needsDrawing = 1;
 }
 
@@ -463,6 +697,7 @@ void REditFrame::endCornerDrag(bool apply) {
         ApplyRect(band);
     }
     Invalidate(grown(lastDrawn_, kHandleSize));
+    ShowButtons(true);
     PlaceParts();
     BuildHotSpots();
     grabbedCorner_ = kNoCorner;

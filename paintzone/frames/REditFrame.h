@@ -14,6 +14,7 @@
 #include "vdriver/paths/pathSprites.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,41 @@ constexpr uint32_t kEditFrameHandleFlags = 0x802020;
 constexpr uint8_t kBodyTypeCode = 13;
 constexpr uint8_t kHandleTypeCode = 32;
 constexpr uint8_t kButtonTypeCode = 12;
+constexpr uint32_t kEditFrameButtonFlags = 0x80200C;
+
+// The images of the buttons over and under a frame.
+namespace EditFrameImages {
+// The animation whose images 7004 to 7031 the frames show; loaded from the
+// easel's content on first use.
+constexpr int16_t kAnimation = 7004;
+// Where each of its images stands when it is shown without a place of its
+// own: its measured rectangle less this is its rectangle about the origin.
+constexpr dcPoint kAnchor{100, 100};
+constexpr int16_t kBottomRightHandle = 7004;
+constexpr int16_t kBottomLeftHandle = 7006;
+constexpr int16_t kTopRightHandle = 7008;
+constexpr int16_t kTopLeftHandle = 7010;
+constexpr int16_t kPlay = 7012;
+constexpr int16_t kPause = 7013;
+constexpr int16_t kStillFlipFirst = 7016;
+constexpr int16_t kStillFlipSecond = 7018;
+constexpr int16_t kFrameBack = 7020;
+constexpr int16_t kFrameForward = 7022;
+constexpr int16_t kFlipFirst = 7024;
+constexpr int16_t kFlipSecond = 7026;
+constexpr int16_t kRecordPath = 7028;
+constexpr int16_t kPathOff = 7029;
+constexpr int16_t kPathOn = 7030;
+constexpr int16_t kPathPressed = 7031;
+} // namespace EditFrameImages
+
+// What HitButton answers: nothing, a button handled (1 and 2), the two
+// path-animation buttons.
+constexpr int16_t kButtonNone = 0;
+constexpr int16_t kButtonHandled = 1;
+constexpr int16_t kButtonPlayback = 2;
+constexpr int16_t kButtonRecordPath = 4;
+constexpr int16_t kButtonTogglePath = 5;
 
 // The messages the frame sends to the application and the current module.
 namespace EditFrameMessages {
@@ -44,6 +80,11 @@ constexpr uint32_t kResumeHelp = 5585;
 constexpr uint32_t kExtendedHelp = 5596;
 constexpr uint32_t kCornerDragBegins = fourCC("TDCP");
 constexpr uint32_t kCornerDragEnds = fourCC("RCPE");
+constexpr uint32_t kCoachingOff = 5595;
+constexpr uint32_t kAutoHelpOff = 5594;
+// To the easel: record a path animation, switch it on or off.
+constexpr uint32_t kRecordPath = 6661;
+constexpr uint32_t kTogglePath = 6663;
 } // namespace EditFrameMessages
 
 // The undo action keys.
@@ -54,6 +95,9 @@ constexpr uint32_t kFitFrameAction = fourCC("pFit");
 // The cursor codes of a grabbed and a grabbable frame.
 constexpr int32_t kGrabbingCursor = 8;
 constexpr int32_t kGrabCursor = 9;
+// The cursors over a button, and over the body of a playing frame.
+constexpr int32_t kButtonCursor = 30;
+constexpr int32_t kButtonPressedCursor = 31;
 
 class REditFrame : public RInputObject {
   public:
@@ -106,7 +150,7 @@ class REditFrame : public RInputObject {
     dcRect GetTopRowRect();
     // The body grown by a handle on every side with both button rows.
     dcRect GetOuterBounds();
-    dcRect GetFitRect();
+    virtual dcRect GetFitRect();
     // The handles' span clipped to the canvas.
     dcRect GetHandleBounds();
     // The limits the body's bounds keep to while it is dragged.
@@ -114,8 +158,48 @@ class REditFrame : public RInputObject {
     // The corner whose handle is under the point, tested in the order
     // top-right, bottom-right, top-left, bottom-left; kNoCorner for none.
     ECorner HitHandle(dcPoint p) const;
-    // What a press at the point hits: a handle, the body or nothing (0).
+    // What a press at the point hits: a handle, a button, the body or
+    // nothing (0).
     uint8_t HitType(dcPoint p) const;
+
+    // ---- buttons ----
+    static constexpr int kBottomButtons = 6;
+    static constexpr int kTopButtons = 4;
+    // The row under the frame: entries 0 to 4 shown, 5 the alternate of 0
+    // (kept hidden); the row over it: 0 and 1 shown, 2 and 3 alternates
+    // of 1.
+    int16_t BottomButtonImage(int entry) const { return bottom_[entry].image; }
+    int16_t TopButtonImage(int entry) const { return top_[entry].image; }
+    bool IsBottomButtonShown(int entry) const;
+    bool IsTopButtonShown(int entry) const;
+    dcRect BottomButtonBounds(int entry) const;
+    dcRect TopButtonBounds(int entry) const;
+    // Exchanges two entries that both exist; the one now at i is shown,
+    // the one at j hidden.
+    void SwapBottomButtons(int i, int j);
+    void SwapTopButtons(int i, int j);
+    virtual int16_t GetBottomButtonCount() const { return 5; }
+    virtual int16_t GetButtonSpacing() const { return 5; }
+    // Entries 0, 1, 2 and 5 at one origin, 3 and 4 at the other.
+    virtual void PlaceBottomButtons();
+    // The shown entry under the point, bottom 4 down to 0 then top 1 and
+    // 0; -1 for none.
+    int HitBottomButton(dcPoint p) const;
+    int HitTopButton(dcPoint p) const;
+    // What pressing a button at the point did (kButton...).
+    virtual int16_t HitButton(dcPoint p);
+    void SetPathButtons(bool wanted) { pathButtons_ = wanted ? 1 : 0; }
+    bool PathButtonsWanted() const { return pathButtons_ != 0; }
+    // An enabled path animation shows the "on" picture.
+    void SetPathAnimationEnabled(bool enabled);
+    bool HasPlaybackControls() const { return controls_ != 0; }
+
+    // ---- playing (movie and animation frames) ----
+    bool IsPlaying() const { return playing_ != 0; }
+    // Coaching and automatic help go off while it plays; the play button
+    // shows the pause picture.
+    virtual void StartPlaying();
+    virtual void StopPlaying();
 
     // ---- moving ----
     // Starts dragging the body from the point; records a "pMov" step
@@ -165,6 +249,30 @@ class REditFrame : public RInputObject {
     REditFrameHost* Host() const { return host_; }
 
   protected:
+    // The kind's buttons, made once the body and handles exist.
+    virtual void CreateButtons() {}
+    // A button of the image at the entry, at the row's origin (hidden when
+    // asked).
+    void CreateBottomButton(int entry, int16_t image, bool hidden = false);
+    // The two path buttons with their alternates (hidden).
+    void CreateTopButtons();
+    void ShowButtons(bool shown);
+    // The image's rectangle about its origin; empty while the image is not
+    // loaded.
+    virtual dcRect ImageRect(int16_t image) const;
+    // The stage's sprite of a button entry, null for none.
+    vObject* BottomButtonSprite(int entry) const { return bottom_[entry].sprite; }
+    // The hot spots of the shown buttons (the cursors over buttons).
+    void BuildButtonHotSpots();
+    // The body's hot spot takes the cursors.
+    void SetBodyCursors(int32_t hover, int32_t pressed);
+    // The path buttons' codes for a press at the point.
+    int16_t HitPathButtons(dcPoint p) const;
+
+    int16_t controls_ = 0;
+    int16_t playing_ = 0;
+    int16_t wasPlaying_ = 0;
+
     // A new step of the kind, of the object as it is now; null while the
     // canvas is placing (no step is recorded then).
     std::unique_ptr<class EditFrameUndoRecord> NewFrameRecord(uint32_t action);
@@ -193,11 +301,32 @@ class REditFrame : public RInputObject {
     void followObject(memObject* dirty);
     void placeParts(memObject* dirty);
     void drawBody();
-    void drawHandle(ECorner corner);
+    // The handles at the corners of r (the frame, or the rubber band).
+    void placeHandles(const dcRect& r);
+    void showHandles(bool shown);
     void setBodyBounds(const dcRect& r);
     void endCornerDrag(bool apply);
 
-    RHotSpotItem* addHotSpot(dcRect r);
+    RHotSpotItem* addHotSpot(dcRect r, int32_t hover = kGrabCursor,
+                             int32_t pressed = kGrabbingCursor);
+    struct Button {
+        vObject* sprite = nullptr;
+        int16_t image = 0;
+        RHotSpotItem* item = nullptr;
+    };
+    // A button sprite of the image at the row's top-left.
+    void makeButton(Button& b, int16_t image, const dcRect& row, bool hidden);
+    void placeTopButtons();
+    void releaseButtons();
+    static dcRect buttonBounds(const Button& b, dcRect image);
+    // The total width and largest height of the entries' images.
+    void rowSize(const Button* buttons, std::initializer_list<int> entries, int16_t* width,
+                 int16_t* height) const;
+    Button bottom_[kBottomButtons];
+    Button top_[kTopButtons];
+    int16_t pathButtons_ = 0;
+    int32_t bodyHover_ = kGrabCursor;
+    int32_t bodyPressed_ = kGrabbingCursor;
 
     Part body_;
     Part handles_[4];

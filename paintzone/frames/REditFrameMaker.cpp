@@ -6,7 +6,9 @@
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "paintzone/frames/EditFrameHost.h"
+#include "paintzone/frames/RFlashEditFrame.h"
 #include "paintzone/frames/RMBitmapEditFrame.h"
+#include "paintzone/frames/RMovieEditFrame.h"
 #include "paintzone/frames/RPuffEffect.h"
 #include "paintzone/frames/RTextEditFrame.h"
 #include "vdriver/packedPoint.h"
@@ -198,17 +200,33 @@ void REditFrameMaker::BeginEdit(int32_t n) {
     if (frame->IsArmed()) frame->Disarm();
     RPageObject* object = frame->Object();
     const uint32_t kind = object->GetResourceType();
-    if (kind == kBitmapObjectType || kind == kMoveableBitmapObjectType) {
+    // The frame of a kind this maker makes itself (text) comes first.
+    if (auto other = NewEditFrame(object)) {
+        setSelection(object);
+        other->SetHotSpotList(hotSpots_);
+        other->Attach(object);
+        editFrame_ = std::move(other);
+    } else if (kind == kBitmapObjectType || kind == kMoveableBitmapObjectType) {
         setSelection(object);
         auto bitmap = std::make_unique<RMBitmapEditFrame>(host_);
         bitmap->SetHotSpotList(hotSpots_);
         bitmap->AttachObject(object, ownerKind_ == EFrameMakerOwner::kCanvas ? 0 : 1);
         editFrame_ = std::move(bitmap);
-    } else if (auto other = NewEditFrame(object)) {
+    } else if (kind == kMoviePageObjectType) {
         setSelection(object);
-        other->SetHotSpotList(hotSpots_);
-        other->Attach(object);
-        editFrame_ = std::move(other);
+        auto movie = std::make_unique<RMovieEditFrame>(host_);
+        movie->SetHotSpotList(hotSpots_);
+        movie->AttachObject(object, 1);
+        editFrame_ = std::move(movie);
+    } else if (isFlashKind(kind)) {
+        // An animation of more than one frame, or one without its movie
+        // yet, gets the playback controls.
+        setSelection(object);
+        const std::unique_ptr<RFrameMedia> media = MakeFrameMedia(object);
+        auto flash = std::make_unique<RFlashEditFrame>(host_);
+        flash->SetHotSpotList(hotSpots_);
+        flash->AttachObject(object, !media || media->HasManyFrames() ? 1 : 0);
+        editFrame_ = std::move(flash);
     } else {
         frame->Arm();
         clearSelection();
@@ -233,6 +251,7 @@ void REditFrameMaker::ShowSelectedPathTrail() {
         registry && page->GetSelectedObject() ? registry->Find(page->GetSelectedObject()) : nullptr;
     editFrame_->SetHasPathAnimation(record != nullptr);
     if (!record) return editFrame_->RefreshPathTrail();
+    editFrame_->SetPathAnimationEnabled(true);
     std::vector<RPathPoint> path;
     for (const plat::PixelPoint& p : record->CreatePath())
         path.push_back({int16_t(p.x), int16_t(p.y)});
@@ -351,8 +370,11 @@ void REditFrameMaker::deleteObject(RPageObject* object) {
 int16_t REditFrameMaker::MouseDown(int16_t, int32_t point, int16_t, int32_t) {
     lastPress_ = point;
     const dcPoint p{PackedX(point), PackedY(point)};
-    if (!editFrame_ || !rectContainsPoint(host_->CanvasRect(), p)) return 0;
-    switch (editFrame_->HitType(p)) {
+    if (!editFrame_) return 0;
+    // A press beside the frame stops what plays and goes on to the tools.
+    const uint8_t hit = rectContainsPoint(host_->CanvasRect(), p) ? editFrame_->HitType(p) : 0;
+    if (hit == 0 && editFrame_->IsPlaying()) editFrame_->StopPlaying();
+    switch (hit) {
     case kBodyTypeCode:
         editFrame_->BeginMove(point);
         pressPoint_ = point;
@@ -366,6 +388,13 @@ int16_t REditFrameMaker::MouseDown(int16_t, int32_t point, int16_t, int32_t) {
         resizing_ = 1;
         return result;
     }
+    case kButtonTypeCode:
+        switch (editFrame_->HitButton(p)) {
+        case kButtonRecordPath: host_->TellModule(EditFrameMessages::kRecordPath); break;
+        case kButtonTogglePath: host_->TellModule(EditFrameMessages::kTogglePath); break;
+        default: break;
+        }
+        return 1;
     default: return 0;
     }
 }

@@ -35,7 +35,7 @@ struct SavingEasel : documenttest::FakeDocuments {
     RBitmapDragService* drags = nullptr;
     RPage* current = nullptr;
     std::unique_ptr<UndoManager> manager;
-    int pops = 0, busyShown = 0, busyHidden = 0, pagesShown = 0;
+    int pushes = 0, pops = 0, busyShown = 0, busyHidden = 0, pagesShown = 0;
     bool audioPanel = false;
     int16_t objectFrames = 0;
     int16_t soundSetting = 1;
@@ -48,6 +48,11 @@ struct SavingEasel : documenttest::FakeDocuments {
             manager = std::make_unique<UndoManager>(nullptr, UndoManager::kUndoItem,
                                                     UndoManager::kRedoItem, false);
         return manager.get();
+    }
+    // A pushed manager is counted; the one manager stays current.
+    UndoManager* PushUndoManager() override {
+        ++pushes;
+        return GetUndoManager();
     }
     // The application's only manager goes, so the current page's trash is
     // emptied.

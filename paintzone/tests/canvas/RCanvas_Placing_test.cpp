@@ -44,7 +44,6 @@ struct Zone : FakePaintZone {
     bool IsAutoHelpActive() override { return autoHelp; }
     void SetModalMenus(bool modal) override { calls.push_back(modal ? "modal" : "unmodal"); }
     void ShowRestrictedMenus() override { calls.push_back("restricted"); }
-    void PushUndoManager() override { calls.push_back("push"); }
     bool autoHelp = false;
     std::vector<std::string> calls;
 };
@@ -219,13 +218,14 @@ TEST_F(Placing, AMovieWithoutItsPlacingMarkLeavesNoPlacementBehind) {
     canvas->BeginPlacing(kMoviePageObjectType, unmarked);
     EXPECT_EQ(canvas->IsPlacingMovie(), 0);
     EXPECT_TRUE(placingZone.calls.empty());
+    EXPECT_EQ(documents.pushes, 0);
     // A marked movie after it is still placed.
     auto* marked = static_cast<RMoviePageObject*>(
         CreatePageObject(2, kMoviePageObjectType, &r, 0, nullptr, data));
     marked->SetPlacingMarked(true);
     canvas->BeginPlacing(kMoviePageObjectType, marked);
     EXPECT_EQ(canvas->IsPlacingMovie(), 1);
-    EXPECT_EQ(placingZone.calls.front(), "push");
+    EXPECT_EQ(documents.pushes, 1);
     delete unmarked;
     delete marked;
 }

@@ -1,0 +1,148 @@
+#include "paintzone/frames/RMovieEditFrame.h"
+
+#include "documents/pages/RPageObject.h"
+#include "paintzone/frames/EditFrameHost.h"
+#include "vdriver/vObject.h"
+
+namespace Pictorion {
+
+namespace {
+
+namespace img = EditFrameImages;
+
+dcRect grownBy(const dcRect& r, int d) {
+    return {int16_t(r.left - d), int16_t(r.top - d), int16_t(r.right + d), int16_t(r.bottom + d)};
+}
+
+// At least this much of a dragged movie stays on the canvas.
+constexpr int16_t kMovieKeepInside = 20;
+
+} // namespace
+
+RMovieEditFrame::RMovieEditFrame(REditFrameHost* host) : REditFrame(host) {}
+
+void RMovieEditFrame::ListenToMessage(RMessage& message, int) {
+    // The easel's play and pause (its 304 and 305).
+    constexpr uint32_t kStartPlaying = 7012, kStopPlaying = 7013;
+    if (message.messageId == kStartPlaying)
+        StartPlaying();
+    else if (message.messageId == kStopPlaying)
+        StopPlaying();
+}
+
+RMovieEditFrame::~RMovieEditFrame() {
+    if (playing_) StopPlaying();
+    Invalidate(GetFrameRect());
+}
+
+void RMovieEditFrame::AttachObject(RPageObject* object, int16_t controls) {
+    media_ = MakeFrameMedia(object);
+    if (object) frameRect_ = grownBy(object->GetBounds(), 1);
+    controls_ = controls ? 1 : 0;
+    playing_ = media_ && media_->IsPlaying() ? 1 : 0;
+    Attach(object);
+}
+
+void RMovieEditFrame::CreateButtons() {
+    CreateBottomButton(0, controls_ ? img::kPlay : img::kStillFlipSecond);
+    CreateBottomButton(1, img::kFrameBack);
+    CreateBottomButton(2, img::kFrameForward);
+    CreateBottomButton(5, img::kPause, true);
+    if (playing_) SwapBottomButtons(0, 5);
+}
+
+// Without its media the object's own rectangle (an undo may move it).
+dcRect RMovieEditFrame::GetFrameRect() {
+    if (media_) {
+        frameRect_ = grownBy(media_->GetRect(), 1);
+    } else if (object_) {
+        frameRect_ = grownBy(object_->GetBounds(), 1);
+    }
+    return frameRect_;
+}
+
+void RMovieEditFrame::ApplyRect(const dcRect& r) {
+    frameRect_ = r;
+    if (media_) {
+        media_->SetRect(grownBy(r, -1));
+    } else if (object_) {
+        object_->SetBounds(grownBy(r, -1));
+    }
+}
+
+void RMovieEditFrame::PlaceBottomButtons() {
+    const dcRect row = GetBottomRowRect();
+    dcPoint at{row.left, row.top};
+    if (controls_) at.x = int16_t(at.x - (row.right - row.left) / 6);
+    for (int i = 0; i < kBottomButtons; ++i)
+        if (vObject* sprite = BottomButtonSprite(i)) voMoveTo(sprite, at);
+}
+
+dcRect RMovieEditFrame::GetMoveLimits(const dcRect& r) {
+    return FrameMoveLimits(host_->CanvasRect(), r, kMovieKeepInside);
+}
+
+dcRect RMovieEditFrame::GetFitRect() {
+    return grownBy(host_->CanvasRect(), 1);
+}
+
+int16_t RMovieEditFrame::FitToCanvas() {
+    const int16_t changed = REditFrame::FitToCanvas();
+    if (changed && wasPlaying_) StartPlaying();
+    return changed;
+}
+
+int16_t RMovieEditFrame::HitButton(dcPoint p) {
+    if (!media_ || !BottomButtonSprite(0) || !BottomButtonSprite(1) || !BottomButtonSprite(2))
+        return kButtonNone;
+    switch (HitBottomButton(p)) {
+    case 0:
+        if (playing_) {
+            StopPlaying();
+        } else {
+            StartPlaying();
+        }
+        return kButtonPlayback;
+    case 1:
+        if (playing_) StopPlaying();
+        media_->StepBack();
+        return kButtonHandled;
+    case 2:
+        if (playing_) StopPlaying();
+        media_->StepForward();
+        return kButtonHandled;
+    default: return kButtonNone;
+    }
+}
+
+void RMovieEditFrame::StartPlaying() {
+    if (!media_) {
+        playing_ = 0;
+        return;
+    }
+    if (media_->IsPlaying() && playing_) return;
+    playing_ = 1;
+    media_->Start();
+    REditFrame::StartPlaying();
+    SetBodyCursors(kButtonCursor, kButtonPressedCursor);
+}
+
+void RMovieEditFrame::StopPlaying() {
+    if (!media_) {
+        playing_ = 0;
+        return;
+    }
+    if (!media_->IsPlaying() && !playing_) return;
+    playing_ = 0;
+    media_->Stop();
+    REditFrame::StopPlaying();
+    SetBodyCursors(kGrabCursor, kGrabbingCursor);
+}
+
+int16_t RMovieEditFrame::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
+                                   int32_t tripleClick) {
+    wasPlaying_ = media_ && media_->IsPlaying() ? 1 : 0;
+    return REditFrame::MouseDown(button, point, doubleClick, tripleClick);
+}
+
+} // namespace Pictorion
