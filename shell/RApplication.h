@@ -242,6 +242,9 @@ class RApplication : public wkxApplication,
     int16_t ConfirmEaselSaveChanges() override;
     // The easel's, through the application's seam.
     RBitmapDragService* GetBitmapDragService() override;
+    // A number of the current user's preferences (their defaults when the
+    // user has none); false when absent or not a number.
+    bool GetUserNumber(const char* key, double* out) override;
     RModuleKind GetCurrentModuleKind() const { return mCurrentModule ? mModuleKind : RModuleKind::None; }
     // The easel's and the picker's parts, while that screen is current.
     IEaselView* GetCurrentEasel() const;

@@ -7,6 +7,7 @@
 #include "shell/RAppSeams.h"
 
 #include "documents/prefs/RGlobalSave.h"
+#include "documents/prefs/RUserFile.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/files/files.h"
 #include "framework/global/globals.h"
@@ -106,6 +107,14 @@ UndoManager* RApplication::PushUndoManager() {
 
 RBitmapDragService* RApplication::GetBitmapDragService() {
     return AppSeams().bitmapDragService();
+}
+
+bool RApplication::GetUserNumber(const char* key, double* out) {
+    const plat::ValueRef value = RUserFile().CopyUserValue(key);
+    const std::optional<double> number = value ? value->asReal() : std::nullopt;
+    if (!number || !out) return false;
+    *out = *number;
+    return true;
 }
 
 UndoManager* RApplication::GetUndoManager() {

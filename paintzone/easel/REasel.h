@@ -250,6 +250,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void CreateColorPicker();
     void OpenColorPicker();
     void CloseColorPicker();
+    // The canvas's hot spot on or off (off while a save runs).
+    void SetCanvasHotSpot(bool active);
     void OpenTexturePicker();
     void CloseTexturePicker();
     // The colour hot spot: active or not (290/291, "RCPE", "TECP"/"TDCP"),
@@ -432,7 +434,6 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void ToCanvas(RMessage& message, int button);
     void Post(uint32_t id, void* data, int16_t value);
     void TellApplication(uint32_t id, void* data, int16_t value);
-    void SetCanvasHotSpot(bool active);
     void CurrentToolBeforeStroke();
     void SetButtonHotSpot(int16_t imageId, bool active);
     void SendButtonEvent(int16_t imageId, int16_t event);

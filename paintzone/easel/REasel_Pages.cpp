@@ -504,8 +504,12 @@ int32_t ProgramPictures::SavePageToFile(REasel& easel, RPage* page, const fileSp
 bool ProgramPictures::SaveBeforeSwitch(REasel& easel, RMessage& message, bool forceDialog) {
     easel.CloseColorPicker();
     easel.EndObjectEditing();
+    easel.SetCanvasHotSpot(false);
     RPage* page = PaintZoneCurrentPage();
-    if (!page) return false;
+    if (!page) {
+        easel.SetCanvasHotSpot(true);
+        return false;
+    }
     bool saved = false;
     SavePicture(easel, page, &saved, forceDialog);
     if (saved && reinterpret_cast<uintptr_t>(message.data) == kMsgGoToSlideShow) {
@@ -517,6 +521,7 @@ bool ProgramPictures::SaveBeforeSwitch(REasel& easel, RMessage& message, bool fo
             documents->PostToApplication(go);
         }
     }
+    easel.SetCanvasHotSpot(true);
     return saved;
 }
 

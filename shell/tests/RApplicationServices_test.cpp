@@ -348,4 +348,21 @@ TEST_F(ServicesTest, WebLinksOpenTheirAddressWithTheVersionOrNothing) {
     EXPECT_EQ(notices, (std::vector<std::string>{"No browser"}));
 }
 
+// ---- the user's numbers ----
+
+TEST_F(ServicesTest, UserNumbersAreReadAsWholeOrRealNumbersAndNothingElse) {
+    RUserFile().SetUserValue(plat::Value::integer(3), "Transition Effect");
+    RUserFile().SetUserValue(plat::Value::real(2.5), "Slide Show Interval");
+    RUserFile().SetUserValue(plat::Value::string("soon"), "Transition Sound Effect");
+    double value = -1;
+    ASSERT_TRUE(app->GetUserNumber("Transition Effect", &value));
+    EXPECT_EQ(value, 3.0);
+    ASSERT_TRUE(app->GetUserNumber("Slide Show Interval", &value));
+    EXPECT_EQ(value, 2.5);
+    value = -1;
+    EXPECT_FALSE(app->GetUserNumber("Transition Sound Effect", &value));
+    EXPECT_FALSE(app->GetUserNumber("No Such Number", &value));
+    EXPECT_EQ(value, -1);
+}
+
 } // namespace
