@@ -15,6 +15,7 @@
 #include "framework/global/globals.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
+#include "media/CanvasMediaHost.h"
 #include "painting/paths/RPointCollectionTool.h"
 #include "painting/tools/ToolServices.h"
 #include "paintzone/PaintZoneServices.h"
@@ -286,9 +287,11 @@ void InstallProgramLayers() {
     });
     InstallDocumentFolders();
     InstallToolPanels();
+    InstallCanvasMediaHost();
 }
 
 void RemoveProgramLayers() {
+    RemoveCanvasMediaHost();
     // The lists reach the user's dictionary while the preferences still work.
     RemoveToolPanels();
     OpenRecentMenu::DeleteInstance();

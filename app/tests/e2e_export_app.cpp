@@ -74,7 +74,7 @@ void step() {
         const std::filesystem::path bmp = std::filesystem::path(home ? home : "") / "exports" /
                                           "picture.bmp";
         easel->GetCanvas()->EraseCanvas();
-        easel->GetCanvas()->ImportBackground(fileSpec(bmp.c_str(), fileEncodingPOSIX),
+        easel->GetCanvas()->ImportBackground(fileSpec(bmp.c_str(), fileEncodingPOSIX), 0,
                                              kPictureFit);
         return say("imported");
     }

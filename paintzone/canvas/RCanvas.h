@@ -19,9 +19,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class fileSpec;
+class memObject;
 
 namespace Pictorion {
 
@@ -148,12 +150,49 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     // picture as wide or as tall as the canvas keeps its size and the rest
     // of the canvas turns white; any other is stretched over the canvas.
     // Nothing happens when the file cannot be read (the importer has shown
-    // its alert). 0.
-    int32_t ImportBackground(const fileSpec& file, int16_t mode);
+    // its alert). With addToLibrary the picture also goes into the user's
+    // background library, named by the caption (none: the file's name
+    // without its extension). 0.
+    int32_t ImportBackground(const fileSpec& file, int16_t addToLibrary, int16_t mode,
+                             const char* caption = nullptr);
+    // 6660: the file command of the menu item through the media host's
+    // open dialog; any value that is no command, as every command at its
+    // end, stores the canvas into the page and draws the page again.
+    void FileCommand(int16_t item);
+    // 6615 and 6616: the export save panel and its writer, asked again
+    // while the writer answers "locked" or "changed outside" and the child
+    // chooses to export under another name.
+    void ExportCommand(uint32_t message, int16_t value);
+    // 6617: the page sent to the video editor.
+    void VideoEditorExport();
+    // 6668: the chosen frame placed over the target (an empty one: where
+    // the page places it).
+    void RunMovieFrameWindow(const dcRect& target);
+    // The name of the movie file last imported.
+    const std::string& LastMovieName() const { return mLastMovieName; }
+    // The largest movie file the canvas takes.
+    static constexpr uint64_t kLargestMovieFile = 0x9000000;
+
+    // Whether play mode goes on after the page's speech; cleared when the
+    // path animations end while the text is still read.
+    bool KeepPlaying() const { return mKeepPlaying; }
+    bool IsSpeaking() const { return mSpeaking != 0; }
 
   private:
     void handleFileCommand(RMessage& message);
+    void saveAsTemplate();
+    void pathAnimationsEnded();
+    void runVideoWindow(uint32_t message);
     void dropStoredBackground();
+    void importByFile(const fileSpec& file, uint32_t type, int16_t mode, int16_t checkBox,
+                      bool clearMoviePlacing);
+    void importFromMusicLibrary();
+    void importFromPhotoLibrary();
+    // The background library step of ImportBackground: true when the
+    // background object is still to be added, false when the import ends.
+    // *again is set when the child chose to start over on a fresh library.
+    bool addBackgroundToLibrary(const fileSpec& file, memObject** picture, const dcRect& bounds,
+                                const char* caption, bool* again);
     // ---- end of commands and page playback ----
 
   private:
@@ -174,6 +213,8 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     int16_t mMoviePlacing = 0;
     int16_t mSuspendedEditIndex = -1;
     std::vector<LoweredSound> mLoweredSounds; // commands and page playback
+    std::string mLastMovieName;               // commands and page playback
+    bool mKeepPlaying = false;                // commands and page playback
 };
 
 } // namespace Pictorion

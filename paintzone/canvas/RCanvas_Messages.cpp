@@ -2,6 +2,7 @@
 // played and stopped for the play commands and a press on the canvas.
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvasMedia.h"
 #include "paintzone/easel/REasel.h"
 
 #include "documents/pages/PageEngines.h"
@@ -10,8 +11,12 @@
 #include "documents/pages/RPage.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
+#include "documents/folders/RSaveAs.h"
 #include "documents/prefs/RGlobalSave.h"
 #include "framework/graphics/dcFixed.h"
+#include "interface/modules/RModule.h"
+#include "interface/panels/RPanel.h"
+#include "painting/manager/RToolMgr.h"
 
 #include <algorithm>
 
@@ -29,7 +34,24 @@ constexpr uint32_t kMsgPlaySounds = 6653;
 constexpr uint32_t kMsgStopSounds = 6654;
 constexpr uint32_t kMsgSpeakPicture = 6655;
 constexpr uint32_t kMsgStopSpeaking = 6656;
+constexpr uint32_t kMsgFileCommands = 6613;
+constexpr uint32_t kMsgExport = 6615;
+constexpr uint32_t kMsgExportAsMovieToo = 6616;
+constexpr uint32_t kMsgVideoEditorExport = 6617;
+constexpr uint32_t kMsgSaveAsTemplate = 6659;
 constexpr uint32_t kMsgFileCommand = 6660;
+constexpr uint32_t kMsgPathAnimationsEnded = 6664;
+constexpr uint32_t kMsgPublish = 6666;
+constexpr uint32_t kMsgRecordVideo = 6667;
+constexpr uint32_t kMsgMovieFrame = 6668;
+constexpr uint32_t kMsgPathCreationStopped = fourCC("caap");
+constexpr uint32_t kMsgPathToolEnded = fourCC("crap");
+constexpr uint32_t kMsgModalBegins = fourCC("tclk");
+constexpr uint32_t kMsgModalEnds = fourCC("tulk");
+// To the text panel: its text tool is made anew.
+constexpr uint32_t kMsgRemakeTextTool = 11000;
+// The file commands: the menu items 111 to 134.
+constexpr int16_t kFirstFileCommand = 111, kLastFileCommand = 134;
 constexpr uint32_t kMsgDropKeptBackground = 6665;
 constexpr uint32_t kMsgColourChosen = 17647;
 constexpr uint32_t kMsgPathAnimationSet = fourCC("pach");
@@ -104,8 +126,57 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
     case kMsgStopSpeaking:
         StopSpeech();
         break;
+    case kMsgFileCommands:
+        // The current module gives its panel the first look and hands the
+        // canvas the file command.
+        if (RModule* module = PaintZoneCurrentModule()) {
+            RMessage command(kMsgFileCommand, message.data, message.value);
+            module->TellListener(command, this);
+        }
+        break;
     case kMsgFileCommand:
         handleFileCommand(message);
+        break;
+    case kMsgExport:
+    case kMsgExportAsMovieToo:
+        ExportCommand(message.messageId, message.value);
+        break;
+    case kMsgVideoEditorExport:
+        VideoEditorExport();
+        break;
+    case kMsgSaveAsTemplate:
+        saveAsTemplate();
+        break;
+    case kMsgPathAnimationsEnded:
+        pathAnimationsEnded();
+        break;
+    case kMsgPublish:
+    case kMsgRecordVideo:
+        runVideoWindow(message.messageId);
+        break;
+    case kMsgMovieFrame: {
+        dcRect target{};
+        if (auto* object = static_cast<RPageObject*>(message.data)) {
+            int32_t topLeft = 0, bottomRight = 0;
+            object->GetRect(&topLeft, &bottomRight);
+            target = {int16_t(topLeft & 0xFFFF), int16_t(topLeft >> 16),
+                      int16_t(bottomRight & 0xFFFF), int16_t(bottomRight >> 16)};
+        }
+        RunMovieFrameWindow(target);
+        break;
+    }
+    case kMsgPathCreationStopped:
+    case kMsgPathToolEnded:
+        if (REasel* easel = currentEasel())
+            if (RPanel* panel = easel->GetCurrentPanel();
+                panel && panel->Kind() == RToolPanelKind::Text) {
+                RMessage remake(kMsgRemakeTextTool, nullptr, 0);
+                panel->ListenToMessage(remake, 0);
+            }
+        break;
+    case kMsgModalBegins:
+    case kMsgModalEnds:
+        if (mToolMgr) mToolMgr->ListenToMessage(message, button);
         break;
     case kMsgDropKeptBackground:
         dropStoredBackground();
@@ -124,14 +195,66 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
     }
 }
 
-// The import commands wait for the media importer; every file command,
-// and a value that is none, ends with the canvas stored into the page and
-// the page drawn again.
-void RCanvas::handleFileCommand(RMessage&) {
+// Every file command, and a value that is none, ends with the canvas
+// stored into the page and the page drawn again.
+void RCanvas::handleFileCommand(RMessage& message) {
     DeactivateHotSpot();
-    if (RPage* page = PaintZoneCurrentPage(); page && page->GetPageData()) {
-        page->GetPageData()->StoreCanvas(0);
-        RedrawPage(page, 1);
+    const int16_t item = message.value;
+    FileCommand(item >= kFirstFileCommand && item <= kLastFileCommand ? item : int16_t(0));
+    RefreshHotSpot();
+}
+
+void RCanvas::saveAsTemplate() {
+    RPage* page = PaintZoneCurrentPage();
+    if (!page || !page->GetPageData()) return;
+    DeactivateHotSpot();
+    std::string path = page->GetPageData()->GetFile().path();
+    RSaveAs::SaveAsTemplate(&path);
+    RefreshHotSpot();
+}
+
+// The last path animation ended: play mode ends unless something else on
+// the page goes on playing (a movie, a sound, an animation of more than
+// one frame), or at the end of the speech while the page's text is read.
+void RCanvas::pathAnimationsEnded() {
+    RPageData* data = CurrentPageData();
+    if (!data) return;
+    RFlashMovieLayer* flash = GetFlashMovieLayer();
+    bool playing = false;
+    data->ForEachObject([&](RPageObject* object) {
+        if (playing || object->IsRemoved()) return;
+        const uint32_t type = object->GetType();
+        if (type == kMoviePageObjectType || type == kSoundObjectType) {
+            playing = true;
+        } else if (type == k3DAnimationObjectType || type == kFlashObjectType ||
+                   type == fourCC("tSWA")) {
+            auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
+            playing = flash && vector && vector->GetMovie() && flash->HasTiming(vector->GetMovie());
+        }
+    });
+    if (playing) return;
+    if (mSpeaking) {
+        mKeepPlaying = false;
+        return;
+    }
+    RMessage stop(kMsgStopPlayMode, nullptr, 0);
+    ListenToMessage(stop, 0);
+}
+
+// Publishing is refused for a page of still pictures only; the windows
+// do their own work.
+void RCanvas::runVideoWindow(uint32_t message) {
+    RCanvasMedia* media = GetCanvasMedia();
+    RPage* page = PaintZoneCurrentPage();
+    if (!media) return;
+    DeactivateHotSpot();
+    if (message == kMsgPublish) {
+        if (page && page->HasOnlyStillContent())
+            CanvasAlert("YouTubePublishing", "StillMovie", 4);
+        else
+            media->RunWindow("RYouTubePublishWindowController");
+    } else {
+        media->RunWindow("RVideoRecordingWindowController");
     }
     RefreshHotSpot();
 }

@@ -193,7 +193,7 @@ TEST_F(CanvasCommands, ABackgroundPictureIsPlacedAtItsSizeOrStretched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t before = StagePixel(120, 70);
-        ASSERT_EQ(canvas->ImportBackground(PictureFile(c.name, c.width, c.height, kRed), c.mode), 0);
+        ASSERT_EQ(canvas->ImportBackground(PictureFile(c.name, c.width, c.height, kRed), 0, c.mode), 0);
         EXPECT_EQ(StagePixel(120, 70), c.corner);
         EXPECT_EQ(StagePixel(300, 225), c.centre);
         UndoManager* undo = GetUndoManager();
@@ -206,7 +206,7 @@ TEST_F(CanvasCommands, ABackgroundPictureIsPlacedAtItsSizeOrStretched) {
     // A file that is no picture changes nothing.
     const uint32_t kept = StagePixel(300, 225);
     EXPECT_EQ(canvas->ImportBackground(fileSpec("/nonexistent/none.png", fileEncodingPOSIX),
-                                       kPictureFit),
+                                       0, kPictureFit),
               0);
     EXPECT_EQ(StagePixel(300, 225), kept);
 }
