@@ -185,8 +185,12 @@ bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, 
         CanvasAlert(kFileStrings, "CantExportFile", kAlertOK);
         return false;
     }
+    // The name ends in the chosen format's extension, however it was typed.
+    std::string chosenName = reply.saveFileName;
+    for (const ExportPopupEntry& e : kExportPopup)
+        if (e.format == request->format) chosenName = WithExportExtension(chosenName, e.extension);
     const fileSpec chosenFolder(reply.selection.front().c_str(), fileEncodingPOSIX);
-    const fileSpec destination(chosenFolder, reply.saveFileName.c_str(), fileEncodingPOSIX);
+    const fileSpec destination(chosenFolder, chosenName.c_str(), fileEncodingPOSIX);
     if (!destination.isValid()) {
         PaintZoneReportFileError(kNameTooLong, 0);
         return false;
