@@ -170,6 +170,11 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     void RunMovieFrameWindow(const dcRect& target);
     // The name of the movie file last imported.
     const std::string& LastMovieName() const { return mLastMovieName; }
+    // The user's background library file, there (made empty when it was
+    // missing) when valid; none without a user. It throws FileException
+    // when it cannot be had. The portfolio's unless another is set.
+    using BackgroundLibrarySource = fileSpec (*)();
+    static BackgroundLibrarySource SetBackgroundLibrarySource(BackgroundLibrarySource source);
     // The largest movie file the canvas takes.
     static constexpr uint64_t kLargestMovieFile = 0x9000000;
 

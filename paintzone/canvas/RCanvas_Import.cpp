@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace Pictorion {
@@ -94,14 +95,28 @@ dcRect Within(const dcRect& r, const dcRect& canvas) {
             int16_t(r.right - canvas.left), int16_t(r.bottom - canvas.top)};
 }
 
+
+fileSpec PortfolioBackgroundLibrary() {
+    auto* portfolio = dynamic_cast<RPortfolio*>(GetCurrentUser());
+    if (!portfolio) return fileSpec();
+    portfolio->OpenLibrary(kBackgroundType);
+    return portfolio->GetLibraryFolder(kBackgroundType);
+}
+
+RCanvas::BackgroundLibrarySource gBackgroundLibrary = PortfolioBackgroundLibrary;
+
 } // namespace
+
+RCanvas::BackgroundLibrarySource
+RCanvas::SetBackgroundLibrarySource(BackgroundLibrarySource source) {
+    return std::exchange(gBackgroundLibrary, source ? source : PortfolioBackgroundLibrary);
+}
 
 bool RCanvas::addBackgroundToLibrary(const fileSpec& file, memObject** picture,
                                      const dcRect& bounds, const char* caption, bool* again) {
-    auto* portfolio = dynamic_cast<RPortfolio*>(GetCurrentUser());
-    if (!portfolio) return true;
+    fileSpec path;
     try {
-        portfolio->OpenLibrary(kBackgroundType);
+        path = gBackgroundLibrary();
     } catch (const FileException& e) {
         // Without a library the picture still becomes the background.
         if (e.status() == kNoAccess || e.status() == kLocked)
@@ -110,8 +125,8 @@ bool RCanvas::addBackgroundToLibrary(const fileSpec& file, memObject** picture,
             ReportLibrary("CantAddBackgroundToLibrary_DiskFull", e.spec());
         return true;
     }
-    const fileSpec path = portfolio->GetLibraryFolder(kBackgroundType);
-    if (!path.isValid() || ::access(path.path(), R_OK | W_OK) != 0) {
+    if (!path.isValid()) return true;
+    if (::access(path.path(), R_OK | W_OK) != 0) {
         ReportLibrary("CantOpenLibrary_NoAccess", path);
         return true;
     }
