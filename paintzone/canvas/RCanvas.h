@@ -27,8 +27,10 @@ class memObject;
 
 namespace Pictorion {
 
+class RCreatePathAnimationController;
 class REasel;
 class RHotSpotItem;
+class RPathAnimationsController;
 class RHotSpotList;
 class RPage;
 class RToolMgr;
@@ -178,6 +180,19 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     // The largest movie file the canvas takes.
     static constexpr uint64_t kLargestMovieFile = 0x9000000;
 
+    // ---- path animations (RCanvas_Paths.cpp) ----
+    // 6661: the selected object gets a path, drawn by dragging it.
+    void BeginPathCreation();
+    // Ends the drawing of a path under way.
+    void StopPathCreation();
+    // 6662: the selected object's path removed, as one undo step.
+    void RemoveSelectedPath();
+    // The page's animated objects walk their paths; stopping puts them back.
+    void PlayPathAnimations();
+    void StopPathAnimations();
+    RPathAnimationsController* PathPlayer() const { return mPathPlayer.get(); }
+    RCreatePathAnimationController* PathCreation() const { return mPathCreation.get(); }
+
     // Whether play mode goes on after the page's speech; cleared when the
     // path animations end while the text is still read.
     bool KeepPlaying() const { return mKeepPlaying; }
@@ -188,6 +203,9 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     void saveAsTemplate();
     void pathAnimationsEnded();
     void runVideoWindow(uint32_t message);
+    static void markStarted();
+    void suspendEdit();
+    void resumeEdit();
     void dropStoredBackground();
     void importByFile(const fileSpec& file, uint32_t type, int16_t mode, int16_t checkBox,
                       bool clearMoviePlacing);
@@ -220,6 +238,9 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     std::vector<LoweredSound> mLoweredSounds; // commands and page playback
     std::string mLastMovieName;               // commands and page playback
     bool mKeepPlaying = false;                // commands and page playback
+    // Shared pointers: their deleters are made where the types are known.
+    std::shared_ptr<RPathAnimationsController> mPathPlayer;         // path animations
+    std::shared_ptr<RCreatePathAnimationController> mPathCreation; // path animations
 };
 
 } // namespace Pictorion

@@ -40,6 +40,8 @@ constexpr uint32_t kMsgExportAsMovieToo = 6616;
 constexpr uint32_t kMsgVideoEditorExport = 6617;
 constexpr uint32_t kMsgSaveAsTemplate = 6659;
 constexpr uint32_t kMsgFileCommand = 6660;
+constexpr uint32_t kMsgDrawPath = 6661;
+constexpr uint32_t kMsgRemovePath = 6662;
 constexpr uint32_t kMsgPathAnimationsEnded = 6664;
 constexpr uint32_t kMsgPublish = 6666;
 constexpr uint32_t kMsgRecordVideo = 6667;
@@ -90,6 +92,32 @@ bool RCanvas::SomethingStarted() {
     return gStarted;
 }
 
+void RCanvas::markStarted() {
+    gStarted = true;
+}
+
+// The frame maker of the easel's panel; none without one.
+static RFrameMaker* PanelFrameMaker(REasel* easel) {
+    RPanel* panel = easel ? easel->GetCurrentPanel() : nullptr;
+    return panel ? panel->FrameMaker() : nullptr;
+}
+
+// Playing closes the edit frame; stopping opens it again on its object.
+void RCanvas::suspendEdit() {
+    RFrameMaker* maker = PanelFrameMaker(currentEasel());
+    mSuspendedEditIndex = -1;
+    if (!maker) return;
+    mSuspendedEditIndex = int16_t(maker->EditedIndex());
+    maker->EndEdit();
+}
+
+void RCanvas::resumeEdit() {
+    RFrameMaker* maker = PanelFrameMaker(currentEasel());
+    if (mSuspendedEditIndex < 0 || !maker) return;
+    maker->BeginEdit(mSuspendedEditIndex);
+    mSuspendedEditIndex = -1;
+}
+
 void RCanvas::ListenToMessage(RMessage& message, int button) {
     switch (message.messageId) {
     case kMsgStopPlayMode:
@@ -97,16 +125,26 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
         break;
     case kMsgStopPlaying:
     case kMsgPlaySelected:
+        resumeEdit();
         StopSpeech();
         StopPageSounds();
         StartStopAnimations(message.messageId);
+        StopPathAnimations();
         break;
     case kMsgPlayPicture:
         gStarted = false;
+        suspendEdit();
         RewindAnimations();
+        PlayPathAnimations();
         StartStopAnimations(message.messageId);
         PlayPageSounds();
         SpeakPageText(gStarted ? 1 : 0);
+        break;
+    case kMsgDrawPath:
+        BeginPathCreation();
+        break;
+    case kMsgRemovePath:
+        RemoveSelectedPath();
         break;
     case kMsgChangePicture:
         ChangePage(static_cast<RPage*>(message.data));

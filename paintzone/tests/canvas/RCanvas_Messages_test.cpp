@@ -15,6 +15,8 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/text/RParamText.h"
 #include "interface/tests/FakeScreenParts.h"
+#include "vdriver/paths/RPathAnimationsController.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
 #include "vdriver/t3da.h"
 
 #include "documents/pages/RBitMapPageObject.h"
@@ -812,6 +814,40 @@ std::vector<uint8_t> Container(uint16_t flags,
         out[offsetAt + size_t(i)] = uint8_t(frameOffset >> (24 - 8 * i));
     out.resize(out.size() + 16 * 16 * 4, 0xFF);
     return out;
+}
+
+} // namespace
+
+namespace {
+
+// A page object walking a path plays with the picture and is put back at
+// the stop; its path goes with 6662.
+TEST_F(CanvasCommands, APathAnimationPlaysWithThePictureAndIsRemovedOnAsk) {
+    Sound(1);
+    RPageData* data = zone.page->GetPageData();
+    RPageObject* object = data->ObjectAt(0);
+    data->SetSelectedObject(object);
+    RPathAnimationsRegistry* registry = data->GetPathAnimations();
+    ASSERT_NE(registry, nullptr);
+    registry->SetSteps(object, {0x00010001, 0x00010001, 0x00010001}, false);
+    int32_t before = 0, bottomRight = 0;
+    object->GetRect(&before, &bottomRight);
+
+    Send(6609);
+    ASSERT_NE(canvas->PathPlayer(), nullptr);
+    EXPECT_TRUE(canvas->PathPlayer()->IsPlaying());
+    EXPECT_TRUE(RCanvas::SomethingStarted());
+    Send(kStopPlaying);
+    EXPECT_FALSE(canvas->PathPlayer()->IsPlaying());
+    int32_t after = 0;
+    object->GetRect(&after, &bottomRight);
+    EXPECT_EQ(after, before);
+
+    Send(6662);
+    EXPECT_EQ(registry->Find(object), nullptr);
+    // Nothing left to walk: playing starts no path.
+    Send(6609);
+    EXPECT_FALSE(canvas->PathPlayer()->IsPlaying());
 }
 
 } // namespace
