@@ -27,6 +27,7 @@ class memObject;
 
 namespace Pictorion {
 
+class RCanvasDialog;
 class RCreatePathAnimationController;
 class REasel;
 class RHotSpotItem;
@@ -204,6 +205,10 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     void pathAnimationsEnded();
     void runVideoWindow(uint32_t message);
     static void markStarted();
+    // The dialogs of 6632, 6634 and 6651, one at a time.
+    void openDialog(int kind, uint32_t reply, int16_t menuItem);
+    void alphabetReply();
+    void flattenReply();
     void suspendEdit();
     void resumeEdit();
     void dropStoredBackground();
@@ -241,6 +246,7 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     // Shared pointers: their deleters are made where the types are known.
     std::shared_ptr<RPathAnimationsController> mPathPlayer;         // path animations
     std::shared_ptr<RCreatePathAnimationController> mPathCreation; // path animations
+    std::shared_ptr<RCanvasDialog> mDialog;                         // commands and page playback
 };
 
 } // namespace Pictorion

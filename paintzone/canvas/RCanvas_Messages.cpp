@@ -2,6 +2,7 @@
 // played and stopped for the play commands and a press on the canvas.
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvasDialogs.h"
 #include "paintzone/canvas/RCanvasMedia.h"
 #include "paintzone/easel/REasel.h"
 
@@ -11,12 +12,15 @@
 #include "documents/pages/RPage.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
+#include "documents/DocumentServices.h"
 #include "documents/folders/RSaveAs.h"
 #include "documents/prefs/RGlobalSave.h"
+#include "framework/global/globals.h"
 #include "framework/graphics/dcFixed.h"
 #include "interface/modules/RModule.h"
 #include "interface/panels/RPanel.h"
 #include "painting/manager/RToolMgr.h"
+#include "vdriver/vdCore.h"
 
 #include <algorithm>
 
@@ -40,6 +44,12 @@ constexpr uint32_t kMsgExportAsMovieToo = 6616;
 constexpr uint32_t kMsgVideoEditorExport = 6617;
 constexpr uint32_t kMsgSaveAsTemplate = 6659;
 constexpr uint32_t kMsgFileCommand = 6660;
+constexpr uint32_t kMsgAlphabetText = 6632;
+constexpr uint32_t kMsgAlphabetReply = 6633;
+constexpr uint32_t kMsgBackgroundColour = 6634;
+constexpr uint32_t kMsgBackgroundColourReply = 6635;
+constexpr uint32_t kMsgFlatten = 6651;
+constexpr uint32_t kMsgFlattenReply = 6652;
 constexpr uint32_t kMsgDrawPath = 6661;
 constexpr uint32_t kMsgRemovePath = 6662;
 constexpr uint32_t kMsgPathAnimationsEnded = 6664;
@@ -96,6 +106,65 @@ void RCanvas::markStarted() {
     gStarted = true;
 }
 
+// The alphabet and flatten dialogs turn the canvas's hot spot off while
+// they are open; the background colour is the slide show's, only with one.
+void RCanvas::openDialog(int kind, uint32_t reply, int16_t menuItem) {
+    RCanvasDialogRequest request{RCanvasDialogKind(kind), this, reply, menuItem, {}, nullptr};
+    const bool hotSpotOff = request.kind != RCanvasDialogKind::BackgroundColour;
+    if (request.kind == RCanvasDialogKind::BackgroundColour) {
+        RDocumentServices* documents = GetDocumentServices();
+        request.document = documents ? documents->GetCurrentDocument() : nullptr;
+        if (!request.document) return;
+    }
+    if (request.kind == RCanvasDialogKind::Alphabet)
+        if (RAppState* mode = GetModeRecord()) request.alphabetText = mode->alphabetText;
+    if (hotSpotOff) DeactivateHotSpot();
+    mDialog = MakeCanvasDialog(request);
+    if (!mDialog && hotSpotOff) RefreshHotSpot();
+}
+
+// OK makes the typed text the alphabet text, or, with nothing typed, the
+// one there was (the general default when there was none), and keeps it.
+void RCanvas::alphabetReply() {
+    const std::shared_ptr<RCanvasDialog> dialog = std::move(mDialog);
+    RAppState* mode = GetModeRecord();
+    if (dialog && mode && dialog->Answer() == kCanvasDialogOK) {
+        std::string text = dialog->Text();
+        if (text.empty()) {
+            if (mode->alphabetText.empty()) {
+                tString fallback;
+                GetLocalizedString(fallback, "General", "DefaultABCString");
+                if (fallback.cfString()) mode->alphabetText = fallback.cfString()->utf8();
+            }
+            text = mode->alphabetText;
+        }
+        mode->alphabetText = text;
+        RGlobalSave().Save();
+    }
+    RefreshHotSpot();
+}
+
+// Any answer but Cancel goes to the panel as a message of its own with
+// the kinds to flatten; the easel hears that the page changed either way.
+void RCanvas::flattenReply() {
+    const std::shared_ptr<RCanvasDialog> dialog = std::move(mDialog);
+    REasel* easel = currentEasel();
+    if (dialog && dialog->Answer() != kCanvasDialogCancel) {
+        const int16_t answer = dialog->Answer();
+        std::vector<uint32_t> kinds = dialog->ObjectKinds();
+        vdScreenUpdate(1);
+        if (RPanel* panel = easel ? easel->GetCurrentPanel() : nullptr) {
+            RMessage flatten(uint32_t(answer), &kinds, 0);
+            panel->ListenToMessage(flatten, 0);
+        }
+    }
+    if (RModule* module = PaintZoneCurrentModule()) {
+        RMessage changed(kMsgEaselEditState, nullptr, 0);
+        module->ListenToMessage(changed, 0);
+    }
+    RefreshHotSpot();
+}
+
 // The frame maker of the easel's panel; none without one.
 static RFrameMaker* PanelFrameMaker(REasel* easel) {
     RPanel* panel = easel ? easel->GetCurrentPanel() : nullptr;
@@ -139,6 +208,24 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
         StartStopAnimations(message.messageId);
         PlayPageSounds();
         SpeakPageText(gStarted ? 1 : 0);
+        break;
+    case kMsgAlphabetText:
+        openDialog(int(RCanvasDialogKind::Alphabet), kMsgAlphabetReply, 0);
+        break;
+    case kMsgAlphabetReply:
+        alphabetReply();
+        break;
+    case kMsgBackgroundColour:
+        openDialog(int(RCanvasDialogKind::BackgroundColour), kMsgBackgroundColourReply, 0);
+        break;
+    case kMsgBackgroundColourReply:
+        mDialog.reset();
+        break;
+    case kMsgFlatten:
+        openDialog(int(RCanvasDialogKind::Flatten), kMsgFlattenReply, message.value);
+        break;
+    case kMsgFlattenReply:
+        flattenReply();
         break;
     case kMsgDrawPath:
         BeginPathCreation();

@@ -6,6 +6,7 @@
 // copy.
 
 #include "paintzone/canvas/RCanvas.h"
+#include "paintzone/canvas/RCanvasDialogs.h"
 #include "paintzone/canvas/RCanvasMedia.h"
 #include "paintzone/easel/REasel.h"
 #include "paintzone/tests/PaintZoneFixture.h"
@@ -13,6 +14,7 @@
 #include "documents/library/RLibrary.h"
 #include "framework/files/FileException.h"
 #include "framework/global/NeighbourServices.h"
+#include "framework/tests/files/TempTree.h"
 #include "framework/text/RParamText.h"
 #include "interface/tests/FakeScreenParts.h"
 #include "vdriver/paths/RPathAnimationsController.h"
@@ -848,6 +850,108 @@ TEST_F(CanvasCommands, APathAnimationPlaysWithThePictureAndIsRemovedOnAsk) {
     // Nothing left to walk: playing starts no path.
     Send(6609);
     EXPECT_FALSE(canvas->PathPlayer()->IsPlaying());
+}
+
+} // namespace
+
+namespace {
+
+// A dialog that answers as told.
+struct AnsweredDialog : RCanvasDialog {
+    int16_t answer = kCanvasDialogCancel;
+    std::string text;
+    std::vector<uint32_t> kinds;
+    int16_t Answer() const override { return answer; }
+    std::vector<uint32_t> ObjectKinds() const override { return kinds; }
+    std::string Text() const override { return text; }
+};
+
+class CanvasDialogs : public EaselMediaCommands {
+  protected:
+    void SetUp() override {
+        EaselMediaCommands::SetUp();
+        previousMaker = SetCanvasDialogMaker([this](const RCanvasDialogRequest& r) {
+            requests.push_back(r);
+            if (!opens) return std::unique_ptr<RCanvasDialog>();
+            auto dialog = std::make_unique<AnsweredDialog>(next);
+            return std::unique_ptr<RCanvasDialog>(std::move(dialog));
+        });
+    }
+    void TearDown() override {
+        SetCanvasDialogMaker(previousMaker);
+        EaselMediaCommands::TearDown();
+    }
+    void Canvas(uint32_t id, int16_t value = 0) {
+        RMessage message(id, nullptr, value);
+        easel->GetCanvas()->ListenToMessage(message, 0);
+    }
+    // The alphabet text is kept in the settings of a home of the test's.
+    TempTree home;
+    RCanvasDialogMaker previousMaker;
+    std::vector<RCanvasDialogRequest> requests;
+    AnsweredDialog next;
+    bool opens = true;
+};
+
+TEST_F(CanvasDialogs, TheFlattenAnswerGoesOnAndTheEaselHearsOfTheChangeEvenOnCancel) {
+    for (int16_t answer : {kCanvasDialogCancel, int16_t(1600), int16_t(1601)}) {
+        SCOPED_TRACE(answer);
+        next.answer = answer;
+        next.kinds = {fourCC("tMBM")};
+        Canvas(6651, 225);
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().kind, RCanvasDialogKind::Flatten);
+        EXPECT_EQ(requests.back().menuItem, 225);
+        EXPECT_EQ(requests.back().reply, 6652u);
+        zone.menus.clear();
+        Canvas(6652);
+        EXPECT_FALSE(zone.menus.empty()); // 280: the easel's edit state again
+    }
+}
+
+TEST_F(CanvasDialogs, TheAlphabetTextIsTheTypedOneOrTheOneThereWas) {
+    const struct {
+        int16_t answer;
+        const char* typed;
+        const char* before;
+        std::string after;
+    } cases[] = {
+        {kCanvasDialogOK, "KITE", "ABC", "KITE"},
+        {kCanvasDialogOK, "", "ABC", "ABC"},
+        {kCanvasDialogCancel, "KITE", "ABC", "ABC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        mode.alphabetText = c.before;
+        next.answer = c.answer;
+        next.text = c.typed;
+        Canvas(6632);
+        EXPECT_EQ(requests.back().alphabetText, c.before);
+        Canvas(6633);
+        EXPECT_EQ(mode.alphabetText, c.after);
+    }
+    // Nothing typed and none there: the general default.
+    mode.alphabetText.clear();
+    next = {};
+    next.answer = kCanvasDialogOK;
+    Canvas(6632);
+    Canvas(6633);
+    tString fallback;
+    GetLocalizedString(fallback, "General", "DefaultABCString");
+    EXPECT_EQ(mode.alphabetText, fallback.cfString()->utf8());
+    EXPECT_FALSE(mode.alphabetText.empty());
+}
+
+TEST_F(CanvasDialogs, TheBackgroundColourIsOnlyForASlideShow) {
+    Canvas(6634);
+    EXPECT_TRUE(requests.empty());
+    // A dialog that cannot open leaves nothing behind to answer.
+    opens = false;
+    Canvas(6651, 214);
+    EXPECT_EQ(requests.size(), 1u);
+    zone.menus.clear();
+    Canvas(6652);
+    EXPECT_FALSE(zone.menus.empty());
 }
 
 } // namespace
