@@ -212,6 +212,7 @@ int16_t CanvasMediaHost::Export(const fileSpec& path, const ExportRequest& reque
     // nothing of theirs is replaced.
     if (destinationChanged(path)) return kExportChangedOutside;
     const int32_t result = ExportPicture(*page->GetPageData(), path, request.format);
+    if (result == 0) plat::logf(plat::LogLevel::Info, "export: wrote %s", path.path());
     if (const char* text = ExportFailureText(result)) {
         plat::logf(plat::LogLevel::Error, "export: %s failed (%d)", path.path(), int(result));
         char name[1024] = "";

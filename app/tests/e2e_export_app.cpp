@@ -1,11 +1,11 @@
 // End-to-end program of the picture export: the program itself on its
-// easel, with a test hook after start-up that stands in for the export
-// command's save panel, which is not there yet:
+// easel, with a test hook after start-up beside the export panel that the
+// driver works by mouse:
 //   - the first F5 hands the easel the round pencil, as a tool panel does,
 //     and prints "tool 0 pencil";
-//   - the next F5 exports the current page as the export command does, to
-//     "exports/picture.jpg", ".bmp", ".tif" and ".pdf" in the home folder,
-//     and prints "exported N" with the number of files written;
+//   - the next F5 writes the current page as the export command's writer
+//     does, to "exports/picture.jpg", ".bmp", ".tif" and ".pdf" in the home
+//     folder, and prints "exported N" with the number of files written;
 //   - the third F5 paints the canvas over in white and brings the exported
 //     BMP back in as the page's background, as Import background does
 //     with the file the open dialog gave, and prints "imported".
