@@ -17,6 +17,8 @@
 #include "documents/prefs/RGlobalSave.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcFixed.h"
+#include "interface/hotspots/RHotSpotItem.h"
+#include "interface/hotspots/RHotSpotList.h"
 #include "interface/modules/RModule.h"
 #include "interface/panels/RPanel.h"
 #include "painting/manager/RToolMgr.h"
@@ -44,6 +46,10 @@ constexpr uint32_t kMsgExportAsMovieToo = 6616;
 constexpr uint32_t kMsgVideoEditorExport = 6617;
 constexpr uint32_t kMsgSaveAsTemplate = 6659;
 constexpr uint32_t kMsgFileCommand = 6660;
+constexpr uint32_t kMsgButtonHotSpot = 6607;
+constexpr uint32_t kMsgRecheckCursor = 6618;
+constexpr uint32_t kMsgSetCursor = 6619;
+constexpr uint32_t kMsgClearCursor = 6620;
 constexpr uint32_t kMsgAlphabetText = 6632;
 constexpr uint32_t kMsgAlphabetReply = 6633;
 constexpr uint32_t kMsgBackgroundColour = 6634;
@@ -208,6 +214,28 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
         StartStopAnimations(message.messageId);
         PlayPageSounds();
         SpeakPageText(gStarted ? 1 : 0);
+        break;
+    case kMsgButtonHotSpot:
+        // The button's item on, with the easel's hot spots first in line
+        // for input; off, with them last.
+        if (mButtonItem && message.value)
+            mButtonItem->Activate();
+        else if (mButtonItem)
+            mButtonItem->Deactivate();
+        if (mHotSpots) mHotSpots->Reregister(message.value ? 1 : 0);
+        break;
+    case kMsgRecheckCursor:
+        if (mCanvasItem && mCanvasItem->IsActive()) DeactivateHotSpot();
+        RefreshHotSpot();
+        break;
+    case kMsgSetCursor:
+        if (mCanvasItemCursor == message.value && mCanvasItem && mCanvasItem->IsActive()) break;
+        if (mCanvasItem) mCanvasItem->Activate();
+        mCanvasItemCursor = message.value;
+        break;
+    case kMsgClearCursor:
+        if (mCanvasItem) mCanvasItem->Deactivate();
+        mCanvasItemCursor = kNoCursor;
         break;
     case kMsgAlphabetText:
         openDialog(int(RCanvasDialogKind::Alphabet), kMsgAlphabetReply, 0);

@@ -16,6 +16,7 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/tests/files/TempTree.h"
 #include "framework/text/RParamText.h"
+#include "interface/hotspots/RHotSpotList.h"
 #include "interface/tests/FakeScreenParts.h"
 #include "vdriver/paths/RPathAnimationsController.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
@@ -952,6 +953,31 @@ TEST_F(CanvasDialogs, TheBackgroundColourIsOnlyForASlideShow) {
     zone.menus.clear();
     Canvas(6652);
     EXPECT_FALSE(zone.menus.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The button's hot spot on puts the easel's hot spots first in line for
+// input; off puts them last.
+TEST_F(CanvasCommands, TheButtonHotSpotMovesTheEaselsHotSpotsToTheFrontOrTheEnd) {
+    RHotSpotList hotSpots(nullptr);
+    RCanvas withList(kCanvas);
+    withList.SetUp(&hotSpots);
+    hotSpots.Register(1);
+    struct Other : RInputObject {} other;
+    other.Register(1);
+    ASSERT_EQ(inputs.Objects().front(), &other);
+    RMessage on(6607, nullptr, 1), off(6607, nullptr, 0);
+    withList.ListenToMessage(on, 0);
+    EXPECT_EQ(inputs.Objects().front(), &hotSpots);
+    withList.ListenToMessage(off, 0);
+    EXPECT_EQ(inputs.Objects().back(), &hotSpots);
+    withList.ListenToMessage(on, 0);
+    EXPECT_EQ(inputs.Objects().front(), &hotSpots);
+    other.Unregister();
+    hotSpots.Unregister();
 }
 
 } // namespace
