@@ -87,8 +87,16 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     // ---- the page's sounds and speech ----
     virtual void StopPageSounds();
     virtual void PlayPageSounds();
-    virtual void StopSpeech() {}
-    virtual void SpeakPageText(int16_t) {}
+    // The speaking flag cleared and the speech handler stopped.
+    virtual void StopSpeech();
+    // The page's texts read aloud when the mode record's speech word is 1,
+    // or 3 on the easel, or 2 elsewhere; the flag keeps play mode going
+    // after the speech.
+    virtual void SpeakPageText(int16_t keepPlaying);
+    // The text read aloud in the easel's voice, without waiting.
+    void SpeakText(const std::string& text, int16_t keepPlaying);
+    // The selected text object's text read aloud (6629).
+    void SpeakSelectedText();
 
     // ---- set-up and drawing ----
     // Once after construction: registered for every event, the local

@@ -11,10 +11,12 @@
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RSoundPageObject.h"
+#include "documents/pages/RTextPageObject.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
 #include "documents/DocumentServices.h"
 #include "documents/folders/RSaveAs.h"
 #include "documents/prefs/RGlobalSave.h"
+#include "audio/RAppleSpeechHandler.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcFixed.h"
 #include "interface/hotspots/RHotSpotItem.h"
@@ -36,6 +38,7 @@ constexpr uint32_t kMsgStopPlaying = 6606;
 constexpr uint32_t kMsgPlaySelected = 6608;
 constexpr uint32_t kMsgPlayPicture = 6609;
 constexpr uint32_t kMsgChangePicture = 6610;
+constexpr uint32_t kMsgSpeakSelected = 6629;
 constexpr uint32_t kMsgPlaySounds = 6653;
 constexpr uint32_t kMsgStopSounds = 6654;
 constexpr uint32_t kMsgSpeakPicture = 6655;
@@ -110,6 +113,48 @@ bool RCanvas::SomethingStarted() {
 
 void RCanvas::markStarted() {
     gStarted = true;
+}
+
+void RCanvas::StopSpeech() {
+    mSpeaking = 0;
+    if (RAppleSpeechHandler::Exists()) RAppleSpeechHandler::Get()->Stop();
+}
+
+void RCanvas::SpeakText(const std::string& text, int16_t keepPlaying) {
+    StopSpeech();
+    if (text.empty()) return;
+    RAppleSpeechHandler* handler = RAppleSpeechHandler::Get();
+    if (!handler) return;
+    mKeepPlaying = keepPlaying != 0;
+    handler->Speak(text.c_str(), int32_t(text.size()), 1, 0, keepPlaying, 1, nullptr);
+    mSpeaking = 1;
+}
+
+void RCanvas::SpeakPageText(int16_t keepPlaying) {
+    StopSpeech();
+    RPage* page = PaintZoneCurrentPage();
+    RAppState* mode = GetModeRecord();
+    if (!page || !mode) return;
+    const bool onEasel = currentEasel() != nullptr;
+    const int16_t word = mode->speechState;
+    if (!(word == 1 || (word == 3 && onEasel) || (word == 2 && !onEasel))) return;
+    const std::unique_ptr<tString> text = page->CollectText();
+    if (!text || !text->cfString()) return;
+    SpeakText(text->cfString()->utf8(), keepPlaying);
+}
+
+void RCanvas::SpeakSelectedText() {
+    RPageData* data = CurrentPageData();
+    auto* text = dynamic_cast<RTextPageObject*>(data ? data->GetSelectedObject() : nullptr);
+    if (!text) return;
+    StopSpeech();
+    RPageTextEditor* editor = text->GetEditor();
+    if (!editor) return;
+    const std::string bytes = editor->CopyTextUTF8();
+    if (bytes.empty()) return;
+    if (RAppleSpeechHandler* handler = RAppleSpeechHandler::Get())
+        handler->Speak(bytes.c_str(), int32_t(bytes.size()), 1, 1, 0, 0, nullptr);
+    mSpeaking = 1;
 }
 
 // The alphabet and flatten dialogs turn the canvas's hot spot off while
@@ -267,6 +312,9 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
     case kMsgNewPicture:
         NewPicture(message);
         break;
+    case kMsgSpeakSelected:
+        SpeakSelectedText();
+        break;
     case kMsgPlaySounds:
         PlayPageSounds();
         break;
@@ -386,7 +434,7 @@ void RCanvas::pathAnimationsEnded() {
         }
     });
     if (playing) return;
-    if (mSpeaking) {
+    if (mSpeaking && RAppleSpeechHandler::Exists() && RAppleSpeechHandler::Get()->IsSpeaking()) {
         mKeepPlaying = false;
         return;
     }

@@ -11,7 +11,10 @@
 #include "paintzone/easel/REasel.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 
+#include "audio/RAppleSpeechHandler.h"
+#include "platform/speech/Speech.h"
 #include "documents/library/RLibrary.h"
+#include "documents/pages/RTextPageObject.h"
 #include "framework/files/FileException.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/tests/files/TempTree.h"
@@ -978,6 +981,71 @@ TEST_F(CanvasCommands, TheButtonHotSpotMovesTheEaselsHotSpotsToTheFrontOrTheEnd)
     EXPECT_EQ(inputs.Objects().front(), &hotSpots);
     other.Unregister();
     hotSpots.Unregister();
+}
+
+} // namespace
+
+namespace {
+
+// A speech handler that keeps what it was asked to say.
+struct HeardSpeech : RAppleSpeechHandler {
+    HeardSpeech() : RAppleSpeechHandler(nullptr) {}
+    int32_t Speak(const char* text, int32_t length, int16_t, int16_t, int16_t, int16_t,
+                  const char*) override {
+        said.emplace_back(text, size_t(length));
+        return 0;
+    }
+    void Stop() override { ++stops; }
+    std::vector<std::string> said;
+    int stops = 0;
+};
+
+// The page's text is read when the mode record's speech word is 1, 3 on
+// the easel or 2 elsewhere; 0 never.
+TEST_F(EaselMediaCommands, ThePagesTextIsSpokenByTheSpeechWord) {
+    auto owned = std::make_unique<HeardSpeech>();
+    HeardSpeech* speech = owned.get();
+    SetSpeechHandler(std::move(owned));
+    enginefakes::FakeTextEditor words(u"sun", {120, 60, 200, 100});
+    RPageData* data = zone.page->GetPageData();
+    const dcRect r{120, 60, 200, 100};
+    auto* text = static_cast<RTextPageObject*>(
+        CreatePageObject(data->NextObjectId(fourCC("tTXT")), fourCC("tTXT"), &r, 0, nullptr, data));
+    data->AppendObject(text);
+    text->SetEditor(&words);
+
+    const struct {
+        int16_t word;
+        bool onEasel;
+        bool spoken;
+    } cases[] = {{0, true, false}, {1, true, true},  {1, false, true}, {2, true, false},
+                 {2, false, true}, {3, true, true},  {3, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word * 10 + c.onEasel);
+        mode.speechState = c.word;
+        zone.module = c.onEasel ? easel.get() : nullptr;
+        speech->said.clear();
+        RMessage speak(6655, nullptr, 0);
+        easel->GetCanvas()->ListenToMessage(speak, 0);
+        EXPECT_EQ(speech->said, c.spoken ? std::vector<std::string>{"sun "}
+                                         : std::vector<std::string>{});
+        EXPECT_EQ(easel->GetCanvas()->IsSpeaking(), c.spoken);
+    }
+    // The selected text alone, whatever the word says.
+    mode.speechState = 0;
+    data->SetSelectedObject(text);
+    speech->said.clear();
+    RMessage selected(6629, nullptr, 0);
+    easel->GetCanvas()->ListenToMessage(selected, 0);
+    EXPECT_EQ(speech->said, std::vector<std::string>{"sun"});
+    const int stops = speech->stops;
+    RMessage stop(6656, nullptr, 0);
+    easel->GetCanvas()->ListenToMessage(stop, 0);
+    EXPECT_GT(speech->stops, stops);
+    EXPECT_FALSE(easel->GetCanvas()->IsSpeaking());
+    zone.module = easel.get();
+    text->SetEditor(nullptr);
+    ReleaseSpeechHandler();
 }
 
 } // namespace
