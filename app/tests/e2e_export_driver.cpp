@@ -57,17 +57,23 @@ std::string check(const std::string& script, const fs::path& canvas, const fs::p
 // puts it).
 constexpr int kKindsX = 300, kKindsY = 315, kKindRow = 16;
 
-// An item of the File menu by mouse: Control shows the menu bar, a press
-// on File pulls it down and the release on the row below that many items
+// The menus' places in the bar, after the program's and Grown-ups.
+constexpr int kFileMenu = 2, kAddMenu = 4;
+// The open dialog's list of files: the centre of its first row (its rows
+// are as tall as the kinds').
+constexpr int kFilesX = 330, kFilesY = 75;
+
+// An item of a menu by mouse: Control shows the menu bar, a press on the
+// title pulls it down and the release on the row below that many items
 // and separators chooses it; waits for its command and for what it opens.
-bool chooseFromFile(Display* dpy, Window window, Child& program, std::string& log, int items,
-                    int separators, const std::string& command) {
+bool chooseFromMenu(Display* dpy, Window window, Child& program, std::string& log, int title,
+                    int items, int separators, const std::string& command) {
     tap(dpy, keycodeNamed(dpy, "Control_L"));
     if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5)))
         return fail("Control does not show the menu bar", log), false;
     const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
-    if (titles.size() < 3) return fail("the menu bar shows no File menu", log), false;
-    const int fileX = (titles[2].first + titles[2].second) / 2;
+    if (titles.size() <= size_t(title)) return fail("the menu bar lacks a menu", log), false;
+    const int fileX = (titles[size_t(title)].first + titles[size_t(title)].second) / 2;
     const size_t from = log.size();
     moveTo(dpy, window, fileX, kBarRow);
     button(dpy, true);
@@ -79,7 +85,7 @@ bool chooseFromFile(Display* dpy, Window window, Child& program, std::string& lo
     if (readLine(program.out, "menus: command " + command, log,
                  Clock::now() + std::chrono::seconds(5), from)
             .empty())
-        return fail("the File menu's item " + command + " did not run", log), false;
+        return fail("the menu item " + command + " did not run", log), false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     return true;
 }
@@ -108,7 +114,7 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     if (whiteCount(drawn) == drawn.size()) return fail("the pencil drew nothing", log);
 
     // The export panel from the menu, its proposed JPEG name taken by Return.
-    if (!chooseFromFile(dpy, window, program, log, 7, 2, "105")) return 1;
+    if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
     saveWindowPNG(dpy, window, (shots / "export_panel.png").string());
     size_t from = log.size();
     tap(dpy, keycodeNamed(dpy, "Return"));
@@ -120,7 +126,7 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     // Again, with TIFF chosen in the panel's list of kinds (its second row,
     // where the save dialog's layout puts it): the name follows.
     moveTo(dpy, window, restX, restY);
-    if (!chooseFromFile(dpy, window, program, log, 7, 2, "105")) return 1;
+    if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
     moveTo(dpy, window, kKindsX, kKindsY + kKindRow);
     click(dpy);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -157,9 +163,22 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     const std::string verdict = check(script, shot, home / "exports", scratch);
     if (verdict != "ok") return fail("the exported pictures are not the canvas: " + verdict, log);
 
+    // The canvas painted white, then Add > A Background... and a double
+    // click on the BMP in the open dialog, where the panel's pictures are
+    // (its third row, after the two folders there).
     const size_t before = log.size();
     tap(dpy, keycodeNamed(dpy, "F5"));
-    readLine(program.out, "imported", log, Clock::now() + std::chrono::seconds(20), before);
+    readLine(program.out, "erased", log, Clock::now() + std::chrono::seconds(20), before);
+    fs::copy_file(home / "exports/picture.bmp", pathAfter(wrote).parent_path() / "My Picture1.bmp",
+                  fs::copy_options::overwrite_existing, copied);
+    if (copied) return fail("the BMP cannot be put beside the panel's pictures", log);
+    if (!chooseFromMenu(dpy, window, program, log, kAddMenu, 1, 0, "115")) return 1;
+    saveWindowPNG(dpy, window, (shots / "export_import_dialog.png").string());
+    moveTo(dpy, window, kFilesX, kFilesY + 2 * kKindRow);
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    saveWindowPNG(dpy, window, (shots / "export_import_chosen.png").string());
+    tap(dpy, keycodeNamed(dpy, "Return"));
     moveTo(dpy, window, restX, restY);
     if (!awaitPicture(dpy, window, canvas, drawn, Clock::now() + std::chrono::seconds(10))) {
         savePixels(shotOf(dpy, window, canvas), canvas, shots / "export_imported.png");

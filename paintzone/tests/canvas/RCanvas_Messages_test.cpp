@@ -661,10 +661,9 @@ class BackgroundLibrary : public CanvasMediaCommands {
   protected:
     void SetUp() override {
         CanvasMediaCommands::SetUp();
+        // A folder of this process's: cases run at once in other processes.
+        folder = pictureFolder("canvas-library").path();
         gLibrary = folder / "Backgrounds.dlb";
-        std::filesystem::remove(gLibrary);
-        for (const char* aside : {"Backgrounds.dlb.damaged", "Backgrounds.dlb.damaged-2"})
-            std::filesystem::remove(folder / aside);
         previousSource = RCanvas::SetBackgroundLibrarySource(TestLibrary);
     }
     void TearDown() override {
@@ -685,7 +684,7 @@ class BackgroundLibrary : public CanvasMediaCommands {
 };
 
 TEST_F(BackgroundLibrary, ABackgroundKeptInTheLibraryGoesInOnce) {
-    const fileSpec picture = PictureFile("kept.png", 400, 350, 0x30A040);
+    const fileSpec picture = PictureFile("kept-once.png", 400, 350, 0x30A040);
     ASSERT_EQ(canvas->ImportBackground(picture, 1, kPictureFit), 0);
     EXPECT_EQ(ItemCount(), 1);
     ASSERT_EQ(canvas->ImportBackground(picture, 0, kPictureFit), 0);
@@ -697,7 +696,7 @@ TEST_F(BackgroundLibrary, ABackgroundKeptInTheLibraryGoesInOnce) {
 // A damaged library is moved aside, never deleted, and the picture goes
 // into a fresh one; Cancel leaves the damaged one where it is.
 TEST_F(BackgroundLibrary, ADamagedLibraryIsMovedAsideAndMadeAfresh) {
-    const fileSpec picture = PictureFile("kept.png", 400, 350, 0x30A040);
+    const fileSpec picture = PictureFile("kept-damaged.png", 400, 350, 0x30A040);
     std::ofstream(gLibrary) << "not a library at all, but the child's all the same";
     std::ofstream(folder / "Backgrounds.dlb.damaged") << "an older one";
 
@@ -721,7 +720,7 @@ TEST_F(BackgroundLibrary, ADamagedLibraryIsMovedAsideAndMadeAfresh) {
 
 TEST_F(BackgroundLibrary, ALibraryThatCannotBeHadStillLeavesThePicture) {
     RCanvas::SetBackgroundLibrarySource([]() -> fileSpec { throw FileException(10300, fileSpec()); });
-    const fileSpec picture = PictureFile("kept.png", 400, 350, 0x2040C0);
+    const fileSpec picture = PictureFile("kept-refused.png", 400, 350, 0x2040C0);
     ASSERT_EQ(canvas->ImportBackground(picture, 1, kPictureFit), 0);
     EXPECT_EQ(alerts.keys, (std::vector<std::string>{"CantAddFileToLibrary_NoAccess"}));
     EXPECT_EQ(StagePixel(300, 225), 0x2040C0u);
