@@ -263,7 +263,8 @@ class ProgramWarning final : public REaselWarning {
 // The canvas's dialogs are the shell's.
 class ProgramFlatten final : public RCanvasDialog {
   public:
-    explicit ProgramFlatten(const RCanvasDialogRequest& r) : dialog_(r.owner, r.reply, r.menuItem) {}
+    explicit ProgramFlatten(const RCanvasDialogRequest& r)
+        : dialog_(r.owner, r.reply, r.menuItem) {}
     bool Open() { return dialog_.Open() == 0; }
     int16_t Answer() const override { return dialog_.Answer(); }
     std::vector<uint32_t> ObjectKinds() const override { return dialog_.ObjectKinds(); }
@@ -277,8 +278,10 @@ class ProgramAlphabet final : public RCanvasDialog {
     explicit ProgramAlphabet(const RCanvasDialogRequest& r) : dialog_(r.owner, r.reply) {}
     bool Open(const std::string& text) {
         RApplication* app = GetApplication();
-        const std::string fallback = app ? (app->GetDefaultABCText().cfString() ? app->GetDefaultABCText().cfString()->utf8() : std::string()) : std::string();
-        return dialog_.Open(text.c_str(), fallback.c_str()) == 0;
+        const tString* fallback = app ? &app->GetDefaultABCText() : nullptr;
+        const std::string defaultText =
+            fallback && fallback->cfString() ? fallback->cfString()->utf8() : std::string();
+        return dialog_.Open(text.c_str(), defaultText.c_str()) == 0;
     }
     int16_t Answer() const override { return dialog_.Result(); }
     std::string Text() const override { return dialog_.Text(); }

@@ -49,11 +49,10 @@ std::string Lower(std::string text) {
 // Which files each import kind lists: pictures for 5 and 6, movies for 7,
 // sounds for 8 and 9.
 bool Listed(int16_t kind, const std::string& path) {
-    static const char* const kPictures[] = {".png", ".jpg", ".jpeg", ".bmp",
+    static const char* const kPictures[] = {".png", ".jpg",  ".jpeg", ".bmp",
                                             ".tif", ".tiff", ".gif"};
     static const char* const kMovies[] = {".mov", ".mp4", ".m4v", ".avi", ".mkv", ".webm"};
-    static const char* const kSounds[] = {".wav", ".aif", ".aiff", ".mp3", ".ogg", ".flac",
-                                          ".m4a"};
+    static const char* const kSounds[] = {".wav", ".aif", ".aiff", ".mp3", ".ogg", ".flac", ".m4a"};
     const std::string extension = Lower(fs::path(path).extension().string());
     auto in = [&](const auto& list) {
         return std::any_of(std::begin(list), std::end(list),
@@ -102,7 +101,8 @@ class ExportPanel : public FileDesignator {
 
   protected:
     void HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) override {
-        if (selector == plat::kNavCBPopupMenuSelect && parameters.popupMenuType < kExportPopup.size()) {
+        if (selector == plat::kNavCBPopupMenuSelect &&
+            parameters.popupMenuType < kExportPopup.size()) {
             const ExportPopupEntry& e = kExportPopup[parameters.popupMenuType];
             request_->format = e.format;
             if (plat::NavDialog* d = parameters.dialog ? parameters.dialog : dialog())
@@ -204,8 +204,9 @@ bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, 
 int16_t CanvasMediaHost::Export(const fileSpec& path, const ExportRequest& request, int16_t) {
     RPage* page = PaintZoneCurrentPage();
     if (!page || !page->GetPageData()) return 0;
-    const bool picture = std::any_of(kExportPopup.begin(), kExportPopup.end(),
-                                     [&](const ExportPopupEntry& e) { return e.format == request.format; });
+    const bool picture =
+        std::any_of(kExportPopup.begin(), kExportPopup.end(),
+                    [&](const ExportPopupEntry& e) { return e.format == request.format; });
     // Movies and slide-show folders are not written here.
     if (!picture) return 0;
     // Someone else wrote the file since the panel chose it: asked again,

@@ -13,12 +13,12 @@
 #include "app/tests/e2e_tool_hook.h"
 
 #include "documents/pages/RPage.h"
+#include "documents/pictures/PictureFiles.h"
 #include "framework/files/filePath.h"
 #include "media/PictureExport.h"
 #include "painting/tools/RCircle.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
-#include "documents/pictures/PictureFiles.h"
 #include "vdriver/vdCore.h"
 
 #include <cstdio>

@@ -213,7 +213,6 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-export-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return exportPicture(dpy, displayName, argv[1], argv[2], argv[3],
-                                                 home);
+                            return exportPicture(dpy, displayName, argv[1], argv[2], argv[3], home);
                         });
 }

@@ -86,9 +86,9 @@ TEST(ExportExtension, TheEntrysExtensionReplacesTheNamesOwn) {
         const char* extension;
         const char* expected;
     } cases[] = {
-        {"Boat", "jpg", "Boat.jpg"},        {"Boat.jpg", "bmp", "Boat.bmp"},
-        {"Boat.JPG", "jpg", "Boat.JPG"},    {"Boat.jpeg", "jpg", "Boat.jpeg"},
-        {"Boat.tiff", "tif", "Boat.tiff"},  {"my.boat.png", "pdf", "my.boat.pdf"},
+        {"Boat", "jpg", "Boat.jpg"},       {"Boat.jpg", "bmp", "Boat.bmp"},
+        {"Boat.JPG", "jpg", "Boat.JPG"},   {"Boat.jpeg", "jpg", "Boat.jpeg"},
+        {"Boat.tiff", "tif", "Boat.tiff"}, {"my.boat.png", "pdf", "my.boat.pdf"},
         {".hidden", "tif", ".hidden.tif"},
     };
     for (const auto& c : cases)

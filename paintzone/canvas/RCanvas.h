@@ -252,9 +252,9 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     std::string mLastMovieName;               // commands and page playback
     bool mKeepPlaying = false;                // commands and page playback
     // Shared pointers: their deleters are made where the types are known.
-    std::shared_ptr<RPathAnimationsController> mPathPlayer;         // path animations
+    std::shared_ptr<RPathAnimationsController> mPathPlayer;        // path animations
     std::shared_ptr<RCreatePathAnimationController> mPathCreation; // path animations
-    std::shared_ptr<RCanvasDialog> mDialog;                         // commands and page playback
+    std::shared_ptr<RCanvasDialog> mDialog;                        // commands and page playback
 };
 
 } // namespace Pictorion

@@ -41,7 +41,8 @@ struct RCanvasDialogRequest {
     RSlideShowDocument* document = nullptr;
 };
 // The dialog open on the screen; none when it cannot be opened.
-using RCanvasDialogMaker = std::function<std::unique_ptr<RCanvasDialog>(const RCanvasDialogRequest&)>;
+using RCanvasDialogMaker =
+    std::function<std::unique_ptr<RCanvasDialog>(const RCanvasDialogRequest&)>;
 // Installs the maker (none: no dialog opens); answers the previous one.
 RCanvasDialogMaker SetCanvasDialogMaker(RCanvasDialogMaker maker);
 std::unique_ptr<RCanvasDialog> MakeCanvasDialog(const RCanvasDialogRequest& request);

@@ -72,8 +72,8 @@ class RCanvasMedia {
     // The photo library panel; true with a picture, whether it becomes an
     // object (1) or the background (2), and the placement result. Throws
     // RMediaStatus.
-    virtual bool ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox, int16_t* objectOrBackground,
-                                        int16_t* placement) = 0;
+    virtual bool ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox,
+                                        int16_t* objectOrBackground, int16_t* placement) = 0;
 
     // ---- exporting ----
     // The export save panel of the kind (3 or 17); true with the

@@ -1,8 +1,8 @@
 // The canvas's export commands: the picture through the export save
 // panel, the page sent to the video editor, the page kept as an idea, the
 // publishing and recording windows and the movie-frame window.
-#include "paintzone/canvas/RCanvas.h"
 #include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvas.h"
 #include "paintzone/canvas/RCanvasMedia.h"
 
 #include "documents/folders/RSaveAs.h"
@@ -33,10 +33,9 @@ std::string NameOf(const fileSpec& file) {
 
 // The page's name: its file's name without the extension.
 std::string PageName(const RPage& page) {
-    return page.GetPageData() ? std::filesystem::path(page.GetPageData()->GetFile().path())
-                                    .stem()
-                                    .string()
-                              : std::string();
+    return page.GetPageData()
+               ? std::filesystem::path(page.GetPageData()->GetFile().path()).stem().string()
+               : std::string();
 }
 
 } // namespace

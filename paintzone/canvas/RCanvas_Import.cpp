@@ -1,8 +1,8 @@
 // A picture file brought in as the page's background: drawn into the
 // canvas by the placing mode, as one undo step that gives the canvas and
 // the background back.
-#include "paintzone/canvas/RCanvas.h"
 #include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 
 #include "paintzone/canvas/RCanvasMedia.h"
@@ -10,12 +10,12 @@
 #include "documents/DocumentServices.h"
 #include "documents/library/RLibrary.h"
 #include "documents/pages/RPage.h"
-#include "documents/users/CurrentUser.h"
-#include "documents/users/RPortfolio.h"
 #include "documents/pictures/PictureFiles.h"
 #include "documents/pictures/PictureRecords.h"
 #include "documents/undo/ToolUndoRecord.h"
 #include "documents/undo/UndoManager.h"
+#include "documents/users/CurrentUser.h"
+#include "documents/users/RPortfolio.h"
 #include "framework/files/FileException.h"
 #include "framework/graphics/ports.h"
 #include "framework/memory/memory.h"
@@ -27,8 +27,8 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace Pictorion {
 
@@ -95,7 +95,6 @@ dcRect Within(const dcRect& r, const dcRect& canvas) {
             int16_t(r.right - canvas.left), int16_t(r.bottom - canvas.top)};
 }
 
-
 fileSpec PortfolioBackgroundLibrary() {
     auto* portfolio = dynamic_cast<RPortfolio*>(GetCurrentUser());
     if (!portfolio) return fileSpec();
@@ -137,9 +136,9 @@ bool RCanvas::addBackgroundToLibrary(const fileSpec& file, memObject** picture,
         result = library.ReadHeader();
         if (result == 0) {
             int16_t id = 0;
-            result = library.AddItem(0, kBackgroundType, nullptr, memDerefHandle(*picture),
-                                     uint32_t(memGetHandleSize(*picture)), bounds, 0,
-                                     name.c_str(), &id);
+            result =
+                library.AddItem(0, kBackgroundType, nullptr, memDerefHandle(*picture),
+                                uint32_t(memGetHandleSize(*picture)), bounds, 0, name.c_str(), &id);
         }
         if (result == 0) library.Flush();
     }
@@ -278,8 +277,7 @@ std::string NameOf(const fileSpec& file) {
     return name.empty() ? std::string(" ") : name;
 }
 
-void FileAlert(const char* key, const fileSpec& file, int16_t kind = kAlertOK,
-               int32_t option = 0) {
+void FileAlert(const char* key, const fileSpec& file, int16_t kind = kAlertOK, int32_t option = 0) {
     RParamText param("file", NameOf(file).c_str());
     CanvasAlert(kFileStrings, key, kind, option);
 }

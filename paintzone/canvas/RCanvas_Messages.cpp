@@ -1,11 +1,14 @@
 // The canvas's command handler below the easel, and the page's sounds
 // played and stopped for the play commands and a press on the canvas.
-#include "paintzone/canvas/RCanvas.h"
 #include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvas.h"
 #include "paintzone/canvas/RCanvasDialogs.h"
 #include "paintzone/canvas/RCanvasMedia.h"
 #include "paintzone/easel/REasel.h"
 
+#include "audio/RAppleSpeechHandler.h"
+#include "documents/DocumentServices.h"
+#include "documents/folders/RSaveAs.h"
 #include "documents/pages/PageEngines.h"
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RMoviePageObject.h"
@@ -13,10 +16,7 @@
 #include "documents/pages/RSoundPageObject.h"
 #include "documents/pages/RTextPageObject.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
-#include "documents/DocumentServices.h"
-#include "documents/folders/RSaveAs.h"
 #include "documents/prefs/RGlobalSave.h"
-#include "audio/RAppleSpeechHandler.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcFixed.h"
 #include "interface/hotspots/RHotSpotItem.h"
@@ -96,8 +96,7 @@ RPageData* CurrentPageData() {
     return page ? page->GetPageData() : nullptr;
 }
 
-template <typename Operation>
-void ForEachPageSound(RPageData& data, Operation operation) {
+template <typename Operation> void ForEachPageSound(RPageData& data, Operation operation) {
     RIterator it;
     RPageObject* object = nullptr;
     while (data.GetNextActiveObject(it, &object, kSoundObjectType) && object)
@@ -512,8 +511,8 @@ void RCanvas::RewindAnimations() {
     if (!data || !flash) return;
     data->ForEachObject([&](RPageObject* object) {
         const uint32_t type = object->GetType();
-        if (object->IsRemoved() || (type != k3DAnimationObjectType && type != kFlashObjectType &&
-                                    type != fourCC("tSWA")))
+        if (object->IsRemoved() ||
+            (type != k3DAnimationObjectType && type != kFlashObjectType && type != fourCC("tSWA")))
             return;
         auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
         if (vector && vector->GetMovie()) flash->Rewind(vector->GetMovie());
@@ -525,8 +524,7 @@ void RCanvas::PlayPageSounds() {
     RAppState* mode = GetModeRecord();
     RPageData* data = page ? page->GetPageData() : nullptr;
     if (!data || !mode || !OnWord(mode->attachedSounds)) return;
-    const bool somethingPlays =
-        data->IsAnyObjectPlaying(!OnWord(mode->speechState), true) != 0;
+    const bool somethingPlays = data->IsAnyObjectPlaying(!OnWord(mode->speechState), true) != 0;
     ForEachPageSound(*data, [&](RSoundPageObject& object) {
         RPageSound* sound = object.GetSound();
         sound->Stop();

@@ -1,7 +1,7 @@
 // The page's path animations on the canvas: a path drawn for the selected
 // object, removed as one undo step, and played and stopped with the page.
-#include "paintzone/canvas/RCanvas.h"
 #include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 
 #include "documents/pages/RPage.h"
@@ -28,8 +28,8 @@ void RCanvas::BeginPathCreation() {
     if (!object) return;
     StopPathCreation();
     REasel* easel = currentEasel();
-    mPathCreation = std::make_shared<RCreatePathAnimationController>(
-        easel ? easel->GetHotSpotList() : mHotSpots);
+    mPathCreation = std::make_shared<RCreatePathAnimationController>(easel ? easel->GetHotSpotList()
+                                                                           : mHotSpots);
     mPathCreation->AddListener(this);
     mPathCreation->Begin(data->GetPathAnimations(), object);
 }

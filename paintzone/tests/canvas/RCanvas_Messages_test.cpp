@@ -12,7 +12,6 @@
 #include "paintzone/tests/PaintZoneFixture.h"
 
 #include "audio/RAppleSpeechHandler.h"
-#include "platform/speech/Speech.h"
 #include "documents/library/RLibrary.h"
 #include "documents/pages/RTextPageObject.h"
 #include "framework/files/FileException.h"
@@ -21,6 +20,7 @@
 #include "framework/text/RParamText.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "interface/tests/FakeScreenParts.h"
+#include "platform/speech/Speech.h"
 #include "vdriver/paths/RPathAnimationsController.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
 #include "vdriver/t3da.h"
@@ -28,10 +28,10 @@
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
+#include "documents/pictures/PictureFiles.h"
 #include "documents/prefs/RGlobalSave.h"
 #include "documents/tests/pages/EngineFakes.h"
 #include "documents/tests/pages/PageFakes.h"
-#include "documents/pictures/PictureFiles.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcFixed.h"
@@ -42,8 +42,8 @@
 
 #include <fstream>
 
-#include <filesystem>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -89,9 +89,8 @@ class CanvasCommands : public PaintZoneTest {
     FakeSound* Sound(int16_t kind) {
         RPageData* data = zone.page->GetPageData();
         const dcRect r{120, 60, 140, 80};
-        auto* object = static_cast<RSoundPageObject*>(
-            CreatePageObject(data->NextObjectId(kSoundObjectType), kSoundObjectType, &r, 0,
-                             nullptr, data));
+        auto* object = static_cast<RSoundPageObject*>(CreatePageObject(
+            data->NextObjectId(kSoundObjectType), kSoundObjectType, &r, 0, nullptr, data));
         object->SetSoundKind(kind);
         data->AppendObject(object);
         object->CreateRuntime(0);
@@ -182,14 +181,14 @@ fileSpec PictureFile(const char* name, int width, int height, uint32_t rgb) {
     auto surface = plat::Surface::create(width, height, 32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            surface->setPixel(x, y, surface->valueOf({uint8_t(rgb >> 16), uint8_t(rgb >> 8),
-                                                      uint8_t(rgb)}));
+            surface->setPixel(
+                x, y, surface->valueOf({uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)}));
     std::vector<uint8_t> bytes;
     EXPECT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 0, &bytes), plat::kStatusOK);
     const std::filesystem::path path =
         std::filesystem::path(::testing::TempDir()) / "canvas-commands" / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return fileSpec(path.c_str(), fileEncodingPOSIX);
 }
 
@@ -211,7 +210,8 @@ TEST_F(CanvasCommands, ABackgroundPictureIsPlacedAtItsSizeOrStretched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t before = StagePixel(120, 70);
-        ASSERT_EQ(canvas->ImportBackground(PictureFile(c.name, c.width, c.height, kRed), 0, c.mode), 0);
+        ASSERT_EQ(canvas->ImportBackground(PictureFile(c.name, c.width, c.height, kRed), 0, c.mode),
+                  0);
         EXPECT_EQ(StagePixel(120, 70), c.corner);
         EXPECT_EQ(StagePixel(300, 225), c.centre);
         UndoManager* undo = GetUndoManager();
@@ -223,8 +223,8 @@ TEST_F(CanvasCommands, ABackgroundPictureIsPlacedAtItsSizeOrStretched) {
     }
     // A file that is no picture changes nothing.
     const uint32_t kept = StagePixel(300, 225);
-    EXPECT_EQ(canvas->ImportBackground(fileSpec("/nonexistent/none.png", fileEncodingPOSIX),
-                                       0, kPictureFit),
+    EXPECT_EQ(canvas->ImportBackground(fileSpec("/nonexistent/none.png", fileEncodingPOSIX), 0,
+                                       kPictureFit),
               0);
     EXPECT_EQ(StagePixel(300, 225), kept);
 }
@@ -259,8 +259,8 @@ class CanvasPlayback : public CanvasCommands {
         auto* object = static_cast<RVectorGraphicPageObject*>(CreatePageObject(
             data->NextObjectId(kFlashObjectType), kFlashObjectType, &r, 0, nullptr, data));
         // The smallest movie header: no rectangle bits, 12 frames a second.
-        const uint8_t header[13] = {'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12,
-                                    uint8_t(frames), uint8_t(frames >> 8)};
+        const uint8_t header[13] = {
+            'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12, uint8_t(frames), uint8_t(frames >> 8)};
         memObject* bytes = nullptr;
         NewHandleFromData(&bytes, header, sizeof header);
         object->SetSource(bytes);
@@ -397,14 +397,20 @@ struct KeyedAlerts : RAlertService {
         answers.pop_front();
         return answer;
     }
-    static constexpr const char* kKeys[] = {
-        "CantImportFile_TooBigResource",      "CantImportFile_InvalidQTVer",
-        "CantImportFromITunes_iTunesNotFound", "CantImportFromITunes_LibraryIsMissing",
-        "CantImportFromIPhoto_iPhotoNotFound", "CantImportFromIPhoto_LibraryIsMissing",
-        "CantContinue_DiskFull",              "CantExportFile_ModifiedOutside",
-        "CantSaveFile_TooLongPath",           "CantExportPage_NoAccess",
-        "CantAddFileToLibrary_Damaged",       "CantAddFileToLibrary_NoAccess",
-        "CantOpenLibrary_NoAccess",           "#noiMovie"};
+    static constexpr const char* kKeys[] = {"CantImportFile_TooBigResource",
+                                            "CantImportFile_InvalidQTVer",
+                                            "CantImportFromITunes_iTunesNotFound",
+                                            "CantImportFromITunes_LibraryIsMissing",
+                                            "CantImportFromIPhoto_iPhotoNotFound",
+                                            "CantImportFromIPhoto_LibraryIsMissing",
+                                            "CantContinue_DiskFull",
+                                            "CantExportFile_ModifiedOutside",
+                                            "CantSaveFile_TooLongPath",
+                                            "CantExportPage_NoAccess",
+                                            "CantAddFileToLibrary_Damaged",
+                                            "CantAddFileToLibrary_NoAccess",
+                                            "CantOpenLibrary_NoAccess",
+                                            "#noiMovie"};
     std::vector<std::string> keys, files;
     std::vector<int16_t> kinds;
     std::vector<int32_t> options;
@@ -570,7 +576,11 @@ TEST_F(CanvasMediaCommands, TheExportPanelComesBackOnlyWhenTheChildExportsUnderA
         {"done", {0}, 0, {}, 1},
         {"locked, export as", {kExportLocked, 0}, 4, {}, 2},
         {"locked, cancel", {kExportLocked}, 1, {}, 1},
-        {"changed, export as twice", {kExportChangedOutside, kExportChangedOutside, 0}, 0, {4, 4}, 3},
+        {"changed, export as twice",
+         {kExportChangedOutside, kExportChangedOutside, 0},
+         0,
+         {4, 4},
+         3},
         {"changed, cancel", {kExportChangedOutside}, 0, {1}, 1},
         {"another failure", {10313}, 4, {4}, 1},
     };
@@ -719,7 +729,8 @@ TEST_F(BackgroundLibrary, ADamagedLibraryIsMovedAsideAndMadeAfresh) {
 }
 
 TEST_F(BackgroundLibrary, ALibraryThatCannotBeHadStillLeavesThePicture) {
-    RCanvas::SetBackgroundLibrarySource([]() -> fileSpec { throw FileException(10300, fileSpec()); });
+    RCanvas::SetBackgroundLibrarySource(
+        []() -> fileSpec { throw FileException(10300, fileSpec()); });
     const fileSpec picture = PictureFile("kept-refused.png", 400, 350, 0x2040C0);
     ASSERT_EQ(canvas->ImportBackground(picture, 1, kPictureFit), 0);
     EXPECT_EQ(alerts.keys, (std::vector<std::string>{"CantAddFileToLibrary_NoAccess"}));
@@ -729,7 +740,8 @@ TEST_F(BackgroundLibrary, ALibraryThatCannotBeHadStillLeavesThePicture) {
 // ---- the frame's inner bounds ----
 
 // A multi-frame container of one frame whose chunk area holds the chunks.
-std::vector<uint8_t> Container(uint16_t flags, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks);
+std::vector<uint8_t>
+Container(uint16_t flags, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks);
 
 TEST(InnerFrameBounds, TheChunksFourValuesAreTheBoundsWhateverTheFlags) {
     auto be = [](std::initializer_list<int> values) {
@@ -747,9 +759,17 @@ TEST(InnerFrameBounds, TheChunksFourValuesAreTheBoundsWhateverTheFlags) {
         bool found;
         InnerFrameBounds bounds;
     } cases[] = {
-        {"flagged", t3da::kFlagInnerRect, {{t3da::kTagINFR, be({10, 20, 300, 200})}}, true, {10, 20, 300, 200}},
+        {"flagged",
+         t3da::kFlagInnerRect,
+         {{t3da::kTagINFR, be({10, 20, 300, 200})}},
+         true,
+         {10, 20, 300, 200}},
         {"unflagged", 0, {{t3da::kTagINFR, be({5, 6, 7, 8})}}, true, {5, 6, 7, 8}},
-        {"after another chunk", 0, {{t3da::kTagGUID, std::vector<uint8_t>(16, 1)}, {t3da::kTagINFR, be({1, 2, 3, 4})}}, true, {1, 2, 3, 4}},
+        {"after another chunk",
+         0,
+         {{t3da::kTagGUID, std::vector<uint8_t>(16, 1)}, {t3da::kTagINFR, be({1, 2, 3, 4})}},
+         true,
+         {1, 2, 3, 4}},
         {"none", t3da::kFlagInnerRect, {{t3da::kTagGUID, std::vector<uint8_t>(16, 1)}}, false, {}},
         {"short", 0, {{t3da::kTagINFR, be({1, 2, 3})}}, false, {}},
         {"no area", 0, {{t3da::kTagINFR, be({1, 2, 0, 4})}}, false, {}},
@@ -788,8 +808,8 @@ TEST(InnerFrameBounds, TheFrameIsScaledSoThatItsInnerBoundsCoverTheTarget) {
     }
 }
 
-std::vector<uint8_t> Container(uint16_t flags,
-                               const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks) {
+std::vector<uint8_t>
+Container(uint16_t flags, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks) {
     std::vector<uint8_t> out;
     auto put32 = [&](uint32_t v) {
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -968,7 +988,8 @@ TEST_F(CanvasCommands, TheButtonHotSpotMovesTheEaselsHotSpotsToTheFrontOrTheEnd)
     RCanvas withList(kCanvas);
     withList.SetUp(&hotSpots);
     hotSpots.Register(1);
-    struct Other : RInputObject {} other;
+    struct Other : RInputObject {
+    } other;
     other.Register(1);
     ASSERT_EQ(inputs.Objects().front(), &other);
     RMessage on(6607, nullptr, 1), off(6607, nullptr, 0);
@@ -1017,8 +1038,8 @@ TEST_F(EaselMediaCommands, ThePagesTextIsSpokenByTheSpeechWord) {
         int16_t word;
         bool onEasel;
         bool spoken;
-    } cases[] = {{0, true, false}, {1, true, true},  {1, false, true}, {2, true, false},
-                 {2, false, true}, {3, true, true},  {3, false, false}};
+    } cases[] = {{0, true, false}, {1, true, true}, {1, false, true}, {2, true, false},
+                 {2, false, true}, {3, true, true}, {3, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word * 10 + c.onEasel);
         mode.speechState = c.word;
@@ -1026,8 +1047,8 @@ TEST_F(EaselMediaCommands, ThePagesTextIsSpokenByTheSpeechWord) {
         speech->said.clear();
         RMessage speak(6655, nullptr, 0);
         easel->GetCanvas()->ListenToMessage(speak, 0);
-        EXPECT_EQ(speech->said, c.spoken ? std::vector<std::string>{"sun "}
-                                         : std::vector<std::string>{});
+        EXPECT_EQ(speech->said,
+                  c.spoken ? std::vector<std::string>{"sun "} : std::vector<std::string>{});
         EXPECT_EQ(easel->GetCanvas()->IsSpeaking(), c.spoken);
     }
     // The selected text alone, whatever the word says.
