@@ -4,10 +4,12 @@
 #include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
 #include "shell/dialogs/RABCTextDlg.h"
+#include "shell/dialogs/RDlgEnterName.h"
 #include "shell/dialogs/RDlgWarnings.h"
 #include "shell/dialogs/RFlattenDlg.h"
 #include "shell/dialogs/RPickBgColorDlg.h"
 #include "shell/help/RApplicationHelp.h"
+#include "shell/help/RHelpState.h"
 #include "shell/window/RDisplayWindow.h"
 
 #include "documents/folders/OpenDialogStuff.h"
@@ -33,6 +35,7 @@
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Menus.h"
 
 #include <functional>
 #include <memory>
@@ -130,6 +133,52 @@ class ProgramPaintZone final : public RPaintZoneServices {
         RApplication* app = GetApplication();
         return app ? app->GetPaths() : nullptr;
     }
+    // Automatic help is showing a hint.
+    bool IsAutoHelpActive() override { return HelpState().hintBalloon != 0; }
+    void ShowRestrictedMenus() override {
+        if (RDisplayWindow* window = mainWindow()) window->SetRestrictedMenus();
+    }
+    void ShowMenuSet(int16_t set) override {
+        if (RDisplayWindow* window = mainWindow()) window->SetMenuSet(set);
+    }
+    void MoveHideItem() override {
+        plat::MenuRef from = nullptr, to = nullptr;
+        uint16_t at = 0;
+        plat::MenuItem* hide = plat::menuBar().findCommand(kHideCommand, &from, &at);
+        if (!hide || !from || !plat::menuBar().findCommand(plat::kHICommandQuit, &to) || !to)
+            return;
+        plat::MenuItem moved = *hide;
+        from->deleteItem(at);
+        moved.keyEquivalent = 'H';
+        moved.modifiers = 0;
+        to->insertItem(moved, kHideItemAt - 1);
+        hideMoved_ = true;
+    }
+    void SetApplicationItemsRestricted(bool restricted) override {
+        plat::MenuRef menu = nullptr;
+        if (!plat::menuBar().findCommand(plat::kHICommandQuit, &menu) || !menu) return;
+        if (plat::MenuItem* first = menu->item(1); first && first->commandID)
+            plat::menuBar().enableCommand(first->commandID, !restricted);
+        if (plat::MenuItem* hide = hideMoved_ ? menu->item(kHideItemAt) : nullptr) {
+            hide->enabled = !restricted;
+            hide->commandID = restricted ? 0 : kHideCommand;
+        }
+    }
+    // Placing a new object.
+    void SetModalMenus(bool modal) override {
+        if (RDisplayWindow* window = mainWindow()) window->SetModalMenus(modal);
+    }
+    void UpdateMenus(int16_t menuSet) override {
+        if (RDisplayWindow* window = mainWindow()) window->UpdateMenus(menuSet);
+    }
+    void PushUndoManager() override {
+        if (RApplication* app = GetApplication()) app->PushUndoManager();
+    }
+
+  private:
+    static constexpr uint32_t kHideCommand = fourCC("hide");
+    static constexpr uint16_t kHideItemAt = 3;
+    bool hideMoved_ = false;
 };
 
 class ProgramTools final : public RToolServices {
@@ -321,6 +370,24 @@ std::unique_ptr<RCanvasDialog> MakeProgramCanvasDialog(const RCanvasDialogReques
     return nullptr;
 }
 
+// The easel's small-kids name dialog is the page name dialog.
+class ProgramNameDialog final : public REaselNameDialog {
+  public:
+    ProgramNameDialog(CListener* owner, uint32_t reply) : dialog_(owner, reply) {}
+    void Open(int16_t prompt, const std::string& initial, NameCheck check,
+              int16_t takenWarning) override {
+        dialog_.SetNameCheck(std::move(check));
+        dialog_.SetWarningId(takenWarning);
+        dialog_.Open(prompt, initial.c_str());
+    }
+    int16_t Answer() const override { return dialog_.Result(); }
+    std::string Name() const override { return dialog_.Name(); }
+    const void* Identity() const override { return static_cast<const RDlgBase*>(&dialog_); }
+
+  private:
+    RDlgEnterName dialog_;
+};
+
 REasel* currentEasel() {
     RApplication* app = GetApplication();
     return app && app->GetCurrentModuleKind() == RModuleKind::Easel
@@ -350,6 +417,9 @@ void InstallProgramLayers() {
     SetEaselWarningMaker([](CListener* owner, uint32_t reply) {
         return std::unique_ptr<REaselWarning>(std::make_unique<ProgramWarning>(owner, reply));
     });
+    SetEaselNameDialogMaker([](CListener* owner, uint32_t reply) {
+        return std::unique_ptr<REaselNameDialog>(std::make_unique<ProgramNameDialog>(owner, reply));
+    });
     InstallDocumentFolders();
     InstallToolPanels();
     InstallCanvasMediaHost();
@@ -369,6 +439,7 @@ void RemoveProgramLayers() {
     AppSeams().releaseDocuments = [] {};
     AppSeams().confirmEaselSaveChanges = [] { return int16_t(0); };
     SetEaselWarningMaker(nullptr);
+    SetEaselNameDialogMaker(nullptr);
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);

@@ -70,6 +70,7 @@ function(daubery_e2e_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=0:suppressions=${DAUBERY_ASAN_SUPPRESSIONS}")
   elseif(DAUBERY_SANITIZE MATCHES "thread")
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${DAUBERY_TEST_ENVIRONMENT}")
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+      "${DAUBERY_TEST_ENVIRONMENT};${DAUBERY_TSAN_OPTIONS}")
   endif()
 endfunction()

@@ -27,12 +27,18 @@ endif()
 # at its first report and knows the uninstrumented libraries it must not
 # report on (cmake/tsan-suppressions.txt); the address sanitizer's
 # suppressions go to the end-to-end tests (DauberyE2E.cmake).
+# DAUBERY_TEST_ENVIRONMENT holds one variable only: gtest_discover_tests
+# spreads a list over its PROPERTIES, so a second entry would become a
+# property name. The GoogleTest programs take the thread sanitizer's settings
+# from daubery_test_program() instead; the end-to-end tests, registered
+# by add_test, from DAUBERY_TSAN_OPTIONS.
+set(DAUBERY_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(DAUBERY_ASAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/asan-suppressions.txt)
 set(DAUBERY_TSAN_SUPPRESSIONS ${CMAKE_CURRENT_LIST_DIR}/tsan-suppressions.txt)
 set(DAUBERY_TEST_ENVIRONMENT DAUBERY_TESTING=1)
 if(DAUBERY_SANITIZE MATCHES "thread")
-  list(APPEND DAUBERY_TEST_ENVIRONMENT
-       "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${DAUBERY_TSAN_SUPPRESSIONS}")
+  set(DAUBERY_TSAN_OPTIONS
+      "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=${DAUBERY_TSAN_SUPPRESSIONS}")
 endif()
 
 # In the fuzz build our libraries carry coverage instrumentation and the
@@ -58,6 +64,17 @@ function(daubery_own_code target)
   if(DAUBERY_SANITIZE_FLAGS)
     target_compile_options(${target} PRIVATE ${DAUBERY_SANITIZE_FLAGS})
     target_link_options(${target} PRIVATE ${DAUBERY_SANITIZE_FLAGS})
+  endif()
+endfunction()
+
+# A GoogleTest program of ours: warnings, sanitizers and, in a
+# thread-sanitizer build, the sanitizer's default settings built in.
+function(daubery_test_program target)
+  daubery_own_code(${target})
+  if(DAUBERY_SANITIZE MATCHES "thread")
+    target_sources(${target} PRIVATE ${DAUBERY_CMAKE_DIR}/TsanDefaultOptions.cpp)
+    set_property(SOURCE ${DAUBERY_CMAKE_DIR}/TsanDefaultOptions.cpp TARGET_DIRECTORY ${target}
+      APPEND PROPERTY COMPILE_DEFINITIONS DAUBERY_TSAN_SUPPRESSIONS="${DAUBERY_TSAN_SUPPRESSIONS}")
   endif()
 endfunction()
 
@@ -100,7 +117,7 @@ function(daubery_module_tests name)
     get_property(links TARGET ${target} PROPERTY DAUBERY_TEST_LINKS)
     get_property(dir TARGET ${target} PROPERTY DAUBERY_MODULE_DIR)
     add_executable(${target}_tests ${ARGN})
-    daubery_own_code(${target}_tests)
+    daubery_test_program(${target}_tests)
     target_link_libraries(${target}_tests PRIVATE ${target} ${links}
                           GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target}_tests PRIVATE

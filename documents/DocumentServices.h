@@ -21,6 +21,7 @@ class UndoManager;
 class RPageObject;
 class RPathAnimationsRegistry;
 class RBitmapDragService;
+class CListener;
 class RPage;
 class RSlideShowDocument;
 
@@ -96,6 +97,9 @@ class RDocumentServices {
     virtual RPage* GetCurrentPage() { return nullptr; }
     // The slide show the application has open; null when none.
     virtual RSlideShowDocument* GetCurrentDocument() { return nullptr; }
+    // The application object as the target of posted messages; null when
+    // none.
+    virtual CListener* GetApplicationListener() { return nullptr; }
     // Removes the top undo manager, its listeners told first ("umwi"); with
     // no manager left the current page's trash is emptied.
     virtual void PopUndoManager() {}

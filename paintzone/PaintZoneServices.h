@@ -71,6 +71,30 @@ class RPaintZoneServices {
     // The application's folder layout, where the art libraries are found;
     // none here.
     virtual Paths* GetFolderLayout() { return nullptr; }
+
+    // ---- the menus of small-kids mode ----
+    // The main window shows its restricted menus, or a menu set (128 the
+    // paint screen's).
+    virtual void ShowRestrictedMenus() {}
+    virtual void ShowMenuSet(int16_t /*set*/) {}
+    // The application menu's "hide" item moves into the menu of the "quit"
+    // item, after its second item, and takes the key Ctrl-H alone; once
+    // per run (later calls do nothing).
+    virtual void MoveHideItem() {}
+    // Small-kids mode takes away the first item of the "quit" item's menu
+    // and the moved "hide" item (which also loses its command), or gives
+    // both back.
+    virtual void SetApplicationItemsRestricted(bool /*restricted*/) {}
+    // ---- for placing new objects ----
+    // The main window's menus modal (Quit and every application item off)
+    // or back (small-kids mode's restricted set is ShowRestrictedMenus);
+    // the menu set rebuilt.
+    virtual void SetModalMenus(bool /*modal*/) {}
+    virtual void UpdateMenus(int16_t /*menuSet*/) {}
+    // The cursor evaluated again at the mouse's position.
+    virtual void UpdateCursor() {}
+    // A fresh undo manager over the current one (a movie being placed).
+    virtual void PushUndoManager() {}
 };
 
 // Installs the services (null removes them); answers the previous ones.

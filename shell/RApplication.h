@@ -235,6 +235,7 @@ class RApplication : public wkxApplication,
     // Posted through the current module's sender to the application.
     bool PostToApplication(RMessage& message) override;
     void TellApplication(RMessage& message) override { ListenToMessage(message, message.value); }
+    CListener* GetApplicationListener() override { return this; }
     // The easel is the current module; its question about the current
     // picture's unsaved changes (1 stop, 0 go on; 0 without the easel).
     bool IsEaselCurrent() override { return GetCurrentModuleKind() == RModuleKind::Easel; }

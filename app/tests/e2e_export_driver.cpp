@@ -208,11 +208,9 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4)
-        return fail("usage: e2e_export_driver <export program> <checker> <screenshot folder>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb("/tmp/daubery-export-e2e-XXXXXX",
-                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return exportPicture(dpy, displayName, argv[1], argv[2], argv[3], home);
-                        });
+    return driverMain(
+        argc, argv, "export", "<export program> <checker> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return exportPicture(dpy, displayName, args[0], args[1], args[2], home);
+        });
 }

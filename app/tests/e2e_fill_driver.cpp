@@ -187,12 +187,9 @@ int fill(Display* dpy, const std::string& displayName, const std::string& exe,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4)
-        return fail(
-            "usage: e2e_fill_driver <fill program> <golden folder> <screenshot folder>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb("/tmp/daubery-fill-e2e-XXXXXX",
-                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return fill(dpy, displayName, argv[1], argv[2], argv[3], home);
-                        });
+    return driverMain(
+        argc, argv, "fill", "<fill program> <golden folder> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return fill(dpy, displayName, args[0], args[1], args[2], home);
+        });
 }

@@ -232,10 +232,9 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_gltools_driver <program> <screenshot folder>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb("/tmp/daubery-gltools-e2e-XXXXXX",
-                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return gltools(dpy, displayName, argv[1], argv[2], home);
-                        });
+    return driverMain(
+        argc, argv, "gltools", "<program> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return gltools(dpy, displayName, args[0], args[1], home);
+        });
 }

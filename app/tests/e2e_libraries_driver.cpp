@@ -92,10 +92,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& program,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) return fail("usage: e2e_libraries_driver <program> <bundle> <screenshot folder>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb("/tmp/daubery-libraries-e2e-XXXXXX",
-                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return run(dpy, displayName, argv[1], argv[2], argv[3], home);
-                        });
+    return driverMain(
+        argc, argv, "libraries", "<program> <bundle> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return run(dpy, displayName, args[0], args[1], args[2], home);
+        });
 }

@@ -179,10 +179,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_menus_driver <bundle> <screenshot folder>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb("/tmp/daubery-menus-e2e-XXXXXX",
-                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return run(dpy, displayName, argv[1], argv[2], home);
-                        });
+    return driverMain(
+        argc, argv, "menus", "<bundle> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return run(dpy, displayName, args[0], args[1], home);
+        });
 }

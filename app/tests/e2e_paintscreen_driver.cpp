@@ -182,12 +182,9 @@ int paintScreen(Display* dpy, const std::string& displayName, const fs::path& bu
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_paintscreen_driver <bundle> <screenshot folder>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb(
-        "/tmp/daubery-paintscreen-e2e-XXXXXX",
-        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-            return paintScreen(dpy, displayName, argv[1], argv[2], home);
-        },
-        true);
+    return driverMain(
+        argc, argv, "paintscreen", "<bundle> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return paintScreen(dpy, displayName, args[0], args[1], home);
+        }, true);
 }

@@ -183,12 +183,9 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4)
-        return fail(
-            "usage: e2e_pens_driver <pens program> <golden folder> <screenshot folder>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb("/tmp/daubery-pens-e2e-XXXXXX",
-                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return pens(dpy, displayName, argv[1], argv[2], argv[3], home);
-                        });
+    return driverMain(
+        argc, argv, "pens", "<pens program> <golden folder> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return pens(dpy, displayName, args[0], args[1], args[2], home);
+        });
 }

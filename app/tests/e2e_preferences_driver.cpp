@@ -66,10 +66,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return fail("usage: e2e_preferences_driver <bundle>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb("/tmp/daubery-prefs-e2e-XXXXXX",
-                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return run(dpy, displayName, argv[1], home);
-                        });
+    return driverMain(
+        argc, argv, "preferences", "<bundle>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return run(dpy, displayName, args[0], home);
+        });
 }

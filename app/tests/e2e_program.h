@@ -5,6 +5,8 @@
 
 #include "platform/display/tests/e2e_support.h"
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,6 +152,25 @@ template <class Body> int runUnderXvfb(const char* pattern, Body body, bool with
     std::error_code error;
     std::filesystem::remove_all(home, error);
     return result;
+}
+
+// The main of a driver named e2e_<name>_driver whose arguments `usage`
+// names ("<program> <screenshot folder>", one "<" each): checks their
+// count, ignores SIGPIPE and runs `body` (display, display name, the
+// arguments, home folder) as runUnderXvfb does.
+template <class Body>
+int driverMain(int argc, char** argv, const std::string& name, const std::string& usage,
+               Body body, bool withLogin = false) {
+    const auto wanted = std::count(usage.begin(), usage.end(), '<');
+    if (argc - 1 != wanted) return fail("usage: e2e_" + name + "_driver " + usage);
+    signal(SIGPIPE, SIG_IGN);
+    const std::string pattern = "/tmp/daubery-" + name + "-e2e-XXXXXX";
+    return runUnderXvfb(
+        pattern.c_str(),
+        [&](Display* dpy, const std::string& displayName, const std::filesystem::path& home) {
+            return body(dpy, displayName, argv + 1, home);
+        },
+        withLogin);
 }
 
 } // namespace e2e

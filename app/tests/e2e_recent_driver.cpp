@@ -4,7 +4,8 @@
 //   e2e_recent_driver <bundle> <screenshot folder>
 //
 // 1. The program starts without documents; Ann logs in by keyboard, Ctrl+S
-//    saves her new picture and the program is closed. The saved file
+//    saves her new picture through the save dialog (Return takes the name
+//    it proposes) and the program is closed. The saved file
 //    becomes ~/Documents/story.dbx.
 // 2. `daubery ~/Documents/story.dbx` shows the log-in (recent_login.png);
 //    Ben, a new user, logs in by keyboard and the easel opens story.dbx
@@ -124,6 +125,11 @@ int makeStory(Display* dpy, const std::string& displayName, const fs::path& bund
     if (!window || !logIn(dpy, window, program, "Ann", log, deadline)) return 1;
     const size_t from = log.size();
     tap(dpy, keycodeNamed(dpy, "s"), keycodeNamed(dpy, "Control_L"));
+    // A new picture is named in the save dialog: Return takes its proposal.
+    if (readLine(program.out, "easel: save dialog for ", log, deadline, from).empty())
+        return fail("Ctrl+S showed no save dialog", log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string saved = readLine(program.out, "Pictorion[info] easel: saved ", log, deadline, from);
     if (saved.empty()) return fail("Ctrl+S saved no picture", log);
     const fs::path file = saved.substr(std::string("Pictorion[info] easel: saved ").size());

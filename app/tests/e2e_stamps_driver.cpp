@@ -305,12 +305,9 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4)
-        return fail(
-            "usage: e2e_stamps_driver <stamps program> <golden folder> <screenshot folder>");
-    signal(SIGPIPE, SIG_IGN);
-    return runUnderXvfb("/tmp/daubery-stamps-e2e-XXXXXX",
-                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return stamps(dpy, displayName, argv[1], argv[2], argv[3], home);
-                        });
+    return driverMain(
+        argc, argv, "stamps", "<stamps program> <golden folder> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return stamps(dpy, displayName, args[0], args[1], args[2], home);
+        });
 }

@@ -60,14 +60,14 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"Splash.qvk", kBitmap, {6000}},
         {"Splash.qvk", kFrames, {1000}},
         {"Splash.qvk", kScript, {1000, 1001}},
-        {"StarySky.qvk", kBitmap, {1000}},
+        {"StarySky.qvk", kBitmap, {1000, 6000}},
         {"StartupMovie.qvk", kFrames, {11000}},
         {"StartupMovie.qvk", kScript, movie},
         {"StartupMovie.qvk", kSound, {1001, 11000}},
         {"RDlgLogin.qvk", kFrames, {7600}},
         {"RDlgLogin.qvk", kButtons, {777, 778}},
         {"General.qvk", kRegs, {30000, 30001, 30002, 30003, 30004, 30005, 30006, 30007}},
-        {"Easel.qvk", kBitmap, {1000}},
+        {"Easel.qvk", kBitmap, {1000, 217, 237}},
         {"Easel.qvk", kFrames, {1000}},
         {"Easel.qvk", kScript, {1115, 1117}},
         {"Easel.qvk", kButtons, {75}},
@@ -88,6 +88,11 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"Picker.qvk", kScript, {5000, 5007, 5104, 5140, 5141, 5231}},
         {"Picker.qvk", kRegion, {666, 667, 668, 678, 5400, 5411}},
         {"Picker.qvk", kStrings, {7000, 8500}},
+        {"StampEditor.qvk", kFrames, {14000}},
+        {"StampEditor.qvk", kScript, {14000, 14001, 14002, 14003, 14031}},
+        {"StampEditor.qvk", kButtons, {14000}},
+        {"StampEditor.qvk", kBitmap, {14000}},
+        {"StampEditor.qvk", kSound, {14006, 14007, 14008, 14009, 14010}},
     };
     std::string opened;
     for (const Holding& h : holdings) {
@@ -237,7 +242,8 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"ColorPicker.qvk", 1500}, 6},
         {{"SmallPicker.qvk", 1500}, 6},
         {{"Picker.qvk", 5000}, 232},
-        {{"Picker.qvk", 5500}, 9}};
+        {{"Picker.qvk", 5500}, 9},
+        {{"StampEditor.qvk", 14000}, 34}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

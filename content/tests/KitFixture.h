@@ -34,7 +34,7 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "AutoHelp.qvk", "EaselHelp.qvk",
                                                    "PickerHelp.qvk", "ColorPicker.qvk",
                                                    "SmallPicker.qvk", "ToolPanels.qvk",
-                                                   "Picker.qvk"};
+                                                   "Picker.qvk", "StampEditor.qvk"};
     return names;
 }
 

@@ -101,6 +101,10 @@ class RMoviePageObject : public RPageObject, public RMovieObjectView {
     const resObject& GetResourceReference() const { return reference_; }
     int16_t IsFirstUse() const { return firstUse_; }
     void SetFirstUse(int16_t value) { firstUse_ = value; }
+    // The placing mark: the importer sets it on a movie it has just
+    // imported, so that the canvas places it.
+    bool IsPlacingMarked() const { return placingMark_ != 0; }
+    void SetPlacingMarked(bool on) { placingMark_ = on ? 1 : 0; }
 
   private:
     // The movie handle with the movie in it; false without memory.
@@ -113,6 +117,7 @@ class RMoviePageObject : public RPageObject, public RMovieObjectView {
     int32_t SaveMovie(RPcnFile& file, RPageMovie* movie);
 
     int16_t firstUse_ = 1;
+    int16_t placingMark_ = 0;
     RPageMoviePlayer* player_ = nullptr;
     // Holds the movie's address while a movie is open.
     memObject* movie_ = nullptr;

@@ -124,6 +124,10 @@ tString TemplateExtension();
 
 // ---- new pages and file names (RPage_Save.cpp) ----
 
+// A slide's settings from the user's defaults ("Transition Effect",
+// "Transition Sound Effect", "Slide Show Interval").
+SlideSettings DefaultSlideSettings();
+
 // The extension of pictures.
 constexpr const char* kPictureExtension = ".dbx";
 

@@ -35,6 +35,18 @@ fileSpec FolderOf(const fileSpec& path, int32_t* status) {
     return *status == 0 ? fileSpec(parent, fileEncodingPOSIX) : fileSpec();
 }
 
+
+// The canvas's ports while the easel shows the page.
+void CanvasPortsFor(const RPageData* data, uint16_t* picture, uint16_t* composition) {
+    *picture = *composition = 0;
+    RPage* current = GetCurrentPage();
+    if (!IsEaselCurrent() || !current || current->GetPageData() != data) return;
+    *picture = GetCanvasPicturePort();
+    *composition = GetCanvasCompositionPort();
+}
+
+} // namespace
+
 // A slide's settings from the user's defaults.
 SlideSettings DefaultSlideSettings() {
     SlideSettings settings;
@@ -48,17 +60,6 @@ SlideSettings DefaultSlideSettings() {
         settings.interval = float(value);
     return settings;
 }
-
-// The canvas's ports while the easel shows the page.
-void CanvasPortsFor(const RPageData* data, uint16_t* picture, uint16_t* composition) {
-    *picture = *composition = 0;
-    RPage* current = GetCurrentPage();
-    if (!IsEaselCurrent() || !current || current->GetPageData() != data) return;
-    *picture = GetCanvasPicturePort();
-    *composition = GetCanvasCompositionPort();
-}
-
-} // namespace
 
 // ---- saving ----
 

@@ -17,6 +17,7 @@
 namespace Pictorion {
 
 class CListener;
+class ProjectConfigFile;
 
 // A slide's settings as a page keeps them.
 struct SlideSettings {
@@ -72,6 +73,14 @@ class RSlideShowDocument {
                                     const SlideSettings& /*settings*/) {
         return 0;
     }
+
+    // ---- the slide-show undo records ----
+    // The settings of the page of slide `number`; none when there is none.
+    virtual std::optional<SlideSettings> GetSlideSettings(int32_t /*number*/) {
+        return std::nullopt;
+    }
+    // The document takes the configuration back (its slides and settings).
+    virtual void TakeProjectConfiguration(const ProjectConfigFile& /*configuration*/) {}
 };
 
 // The builder's answers.

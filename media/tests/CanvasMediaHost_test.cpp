@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -57,7 +58,9 @@ class MediaHost : public NewPageTest {
         previousZone = SetPaintZoneServices(&zone);
         previousAlerts = SetAlertService(&alerts);
         plat::setNavService(nav);
-        folder = fs::path(spec("").path()).parent_path() / "exports";
+        // A folder of this process's: cases run at once in other processes.
+        folder = fs::path(spec("").path()).parent_path() /
+                 ("exports-" + std::to_string(::getpid()));
         fs::create_directories(folder);
     }
     void TearDown() override {

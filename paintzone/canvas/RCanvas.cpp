@@ -1,20 +1,26 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RGraphicClip.h"
 #include "paintzone/easel/REasel.h"
+#include "paintzone/frames/REditFrame.h"
+#include "paintzone/frames/REditFrameMaker.h"
 
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RPage.h"
 #include "documents/pictures/PictureRecords.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/drawing/dcDraw.h"
+#include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxTask.h"
 #include "framework/graphics/ports.h"
 #include "framework/memory/memory.h"
 #include "painting/gl/swfOpenGLRenderingContext.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/ToolServices.h"
+#include "paintzone/frames/RPuffEffect.h"
 #include "platform/core/Log.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
 namespace Pictorion {
@@ -22,6 +28,10 @@ namespace Pictorion {
 namespace {
 
 bool gPageSoundsPlaying = false;
+
+// The keys that cancel a placement or delete the selected object.
+constexpr uint8_t kBackspaceKey = 8;
+constexpr uint8_t kCancelKey = 46;
 
 bool insideRect(const dcRect& r, int32_t point) {
     const int16_t x = PackedX(point), y = PackedY(point);
@@ -83,6 +93,7 @@ RCanvas::RCanvas(const dcRect& canvasRect)
 
 RCanvas::~RCanvas() {
     mToolMgr.reset();
+    mGraphicClip.reset();
     removeHotSpots();
     Unregister();
 }
@@ -103,6 +114,31 @@ int16_t RCanvas::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
                            int32_t tripleClick) {
     if (gPageSoundsPlaying) StopPageSounds();
     ToolTellApplication(kMsgInteractionBegins);
+    if (mPlacing) {
+        // The last part of the easel's frame image is the cancel area: a
+        // press there cancels as "." does, and what the child clicked
+        // meanwhile goes nowhere.
+        dcRect parts[kvoMaxImages];
+        const int16_t count = vdGetImageRects(REasel::kUndoCharacterArea, parts, kvoMaxImages);
+        if (count > 0 && insideRect(parts[count - 1], point)) {
+            KeyDown(kCancelKey);
+            wkxFlushMouseEvents();
+            return 1;
+        }
+        REditFrameMaker* maker = PlacingFrameMaker();
+        if (maker && maker->GetEditFrame() && insideRect(mCanvasRect, point) &&
+            maker->MouseDown(button, point, doubleClick, tripleClick))
+            return 1;
+        // A press anywhere else commits the object.
+        if (PaintZoneCurrentModule()) {
+            if (REasel* easel = currentEasel()) easel->EndObjectEditing();
+            REditFrame* frame = maker ? maker->GetEditFrame() : nullptr;
+            if (RPageObject* object = frame ? frame->GetPageObject() : nullptr) {
+                FinishPlacing(object->GetType(), 0);
+                return 1;
+            }
+        }
+    }
     if (!insideRect(mCanvasRect, point) || !mToolMgr) return 0;
     return mToolMgr->MouseDown(button, point, doubleClick, tripleClick);
 }
@@ -192,7 +228,54 @@ void RCanvas::ChangePage(RPage* page) {
 }
 
 int16_t RCanvas::IsPlacingObject() const {
-    return 0;
+    REditFrameMaker* maker = mPlacing ? PlacingFrameMaker() : nullptr;
+    return maker && maker->GetEditFrame() ? 1 : 0;
+}
+
+int16_t RCanvas::KeyDown(wkxKeyWord key) {
+    return deleteKey(KeyWordCode(key));
+}
+
+int16_t RCanvas::TextInput(int8_t character, const uint16_t*, uint8_t) {
+    return deleteKey(uint8_t(character));
+}
+
+// Backspace and ".": the object being placed is cancelled; otherwise the
+// selected object leaves the page, Flash and movies with a puff.
+int16_t RCanvas::deleteKey(uint8_t key) {
+    if (key != kBackspaceKey && key != kCancelKey) return 0;
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    REditFrameMaker* maker = PlacingFrameMaker();
+    if (!data || !maker || !PaintZoneCurrentModule()) return 0;
+    RPageObject* object = data->GetSelectedObject();
+    // The object being placed may not be on the page yet: it is the edit
+    // frame's.
+    if (mPlacing && maker->GetEditFrame() && maker->GetEditFrame()->GetPageObject())
+        object = maker->GetEditFrame()->GetPageObject();
+    if (!object) return 0;
+    const uint32_t kind = object->GetType();
+    const bool flash = kind == k3DAnimationObjectType || kind == kFlashObjectType;
+    const bool bitmap = kind == kBitmapObjectType || kind == kMoveableBitmapObjectType;
+    if (!flash && !bitmap && kind != kMoviePageObjectType) return 0;
+    if (mPlacing) {
+        // Cancelling deletes an object the page did not take: nothing is
+        // left to remove from the page afterwards.
+        FinishPlacing(kind, 1);
+        return 1;
+    }
+    if (flash || kind == kMoviePageObjectType) {
+        StopObject(object);
+        RPuffEffect::Get()->Play(object->GetBounds());
+    }
+    maker->RemoveFrameOf(object);
+    NotifyObjectGone(object);
+    if (kind == kMoveableBitmapObjectType) {
+        data->DeleteObjectNow(kind, object);
+    } else {
+        data->RemoveObject(kind, object, 0);
+    }
+    return 1;
 }
 
 // ---- hot spot ----

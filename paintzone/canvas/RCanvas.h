@@ -30,7 +30,11 @@ namespace Pictorion {
 class RCanvasDialog;
 class RCreatePathAnimationController;
 class REasel;
+class REditFrameMaker;
+class RGraphicClip;
 class RHotSpotItem;
+class RMoveableBMPPageObject;
+class RPageObject;
 class RPathAnimationsController;
 class RHotSpotList;
 class RPage;
@@ -230,6 +234,97 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     bool addBackgroundToLibrary(const fileSpec& file, memObject** picture, const dcRect& bounds,
                                 const char* caption, bool* again);
     // ---- end of commands and page playback ----
+
+  public:
+    // ---- placing, the clipboard and the moving graphic clip (RCanvas_Placing.cpp) ----
+    static constexpr uint32_t kMsgPlaceObject = 5570;
+    static constexpr uint32_t kMsgPlacingChanged = 6614;
+    static constexpr uint32_t kMsgEndCutAndMove = 6644;
+    // Placing a new object: on, the help system is switched off (5595 then
+    // 5594 with 0) and the menus go modal (restricted in small-kids mode);
+    // off, both come back and the easel refreshes (280). The canvas's
+    // listeners hear 6614 with the flag as value when it changed.
+    void SetPlacing(int16_t on);
+    // The object's edit frame opened by the frame maker, the object played
+    // (6608) and the placing mode on. A movie goes on only once the
+    // importer marked it for placing, and only one movie at a time, with an
+    // undo manager of its own.
+    void BeginPlacing(uint32_t kind, RPageObject* object);
+    // The object being placed committed or cancelled by its kind, its frame
+    // deleted, and the placing mode off. Without a page or frame maker only
+    // the hot spot is refreshed.
+    void FinishPlacing(uint32_t kind, int16_t cancel);
+    int16_t IsPlacing() const { return mPlacing; }
+    int16_t IsPlacingMovie() const { return mMoviePlacing; }
+    // The keys that cancel a placement or delete the selected object:
+    // backspace (8) and "." (46).
+    int16_t KeyDown(wkxKeyWord key) override;
+    int16_t TextInput(int8_t character, const uint16_t* text, uint8_t count) override;
+
+    // The selected object as the only clip, "DBIF" on the scrap, the paste
+    // position reset.
+    void Copy() override;
+    // Copy, then the object removed from the page (one undo step) and the
+    // panel told.
+    void Cut() override;
+    // The newest clip the canvas accepts (a page object placed, a bitmap
+    // floated as a moving graphic clip), else a "TIFF" picture of the
+    // scrap placed as a movable bitmap.
+    void Paste() override;
+    // 0 while a sprite is dragged or automatic help shows; with "DBIF" on
+    // the scrap, whether a clip of an accepted type waits; else whether
+    // the scrap holds a "TIFF" picture.
+    int16_t CanPaste() override;
+    // The next paste's top-left corner: centred in the canvas rectangle
+    // after a reset (-1, -1), then 20 pixels right and down, back to the
+    // canvas's top-left corner when the object would no longer fit.
+    static void NextPastePosition(dcPoint& position, int16_t width, int16_t height);
+    static dcPoint PastePosition();
+    static void SetPastePosition(dcPoint position);
+    static void ResetPastePosition();
+    // The current panel hears that the object left the page (1251).
+    void NotifyObjectGone(RPageObject* object);
+
+    // A picture file placed as a movable bitmap by the mode (centred at
+    // its size with 7, which keeps 20 pixels from every edge), then
+    // placed. Nothing when the file cannot be decoded (the decoder has
+    // shown its alert).
+    void ImportPictureAsObject(const fileSpec& file, int16_t mode);
+    // A movable bitmap of the record at the rectangle, on the current page
+    // and placed; null without a page.
+    RMoveableBMPPageObject* PlaceMovableBitmap(memObject* record, const dcRect& r);
+
+    // The floating clip of a pasted bitmap; none when nothing floats.
+    RGraphicClip* GetGraphicClip() const { return mGraphicClip.get(); }
+    // The area under the clip turns white, the clip is stamped where it
+    // lies and deleted (6644, a new picture).
+    void EndGraphicClip();
+    // 6644: the floating clip ended so, and the cut-and-move panel told.
+    void EndCutAndMove();
+
+  protected:
+    // The frame maker that edits the object being placed: the easel's
+    // current panel's, else the program's (tests: one of their own).
+    virtual REditFrameMaker* PlacingFrameMaker() const;
+    // Whether the page may take one more object of the kind: the easel's
+    // limits (which tell the child); 0 without the easel.
+    virtual int16_t CanAddObject(uint32_t kind);
+
+  private:
+    void tellApplication(uint32_t message, int16_t value);
+    void tellEasel(uint32_t message);
+    int16_t deleteKey(uint8_t key);
+    // A Flash or 3-D object's movie, or a movie object's player, stopped.
+    static void StopObject(RPageObject* object);
+    void pastePageClip(uint32_t type);
+    void pasteBitmapClip();
+    void pastePicture();
+    void finishFlash(REditFrameMaker& maker, int16_t cancel);
+    void finishBitmap(REditFrameMaker& maker, uint32_t kind, int16_t cancel);
+    void finishMovie(REditFrameMaker& maker, int16_t cancel);
+    std::unique_ptr<RGraphicClip> mGraphicClip;
+    RPageObject* mMovieBeingPlaced = nullptr;
+    // ---- end of placing, the clipboard and the moving graphic clip ----
 
   private:
     REasel* currentEasel() const;

@@ -335,6 +335,16 @@ void RCanvas::FileCommand(int16_t item) {
     uint32_t type = 0;
     int16_t mode = 0, checkBox = 0;
     switch (item) {
+    case kItemImportPicture: {
+        // The dialog shows the page as it is beside the files.
+        RPage* page = PaintZoneCurrentPage();
+        memObject* preview = page ? RenderPageToJPEG(*page) : nullptr;
+        const bool chosen =
+            media && media->ChooseFile(&file, &type, item, &mode, kind, preview, &checkBox);
+        if (preview) memFreeHandle(preview);
+        if (chosen) ImportPictureAsObject(file, mode);
+        break;
+    }
     case kItemImportBackground:
         if (media && media->ChooseFile(&file, &type, item, &mode, kind, nullptr, &checkBox))
             ImportBackground(file, checkBox, mode);
@@ -443,8 +453,10 @@ void RCanvas::importFromPhotoLibrary() {
         AskToLaunch(kPhotoMissing, kAlertPhotoLaunch, kPhotoNotFound, picture);
         return;
     }
-    if (as == kPhotoAsBackground) ImportBackground(picture, checkBox, mode);
-    // An object is placed as Import picture places it (item 111).
+    if (as == kPhotoAsBackground)
+        ImportBackground(picture, checkBox, mode);
+    else
+        ImportPictureAsObject(picture, mode);
 }
 
 } // namespace Pictorion

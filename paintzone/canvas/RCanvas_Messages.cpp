@@ -314,6 +314,9 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
     case kMsgSpeakSelected:
         SpeakSelectedText();
         break;
+    case kMsgEndCutAndMove:
+        EndCutAndMove();
+        break;
     case kMsgPlaySounds:
         PlayPageSounds();
         break;

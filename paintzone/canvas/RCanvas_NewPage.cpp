@@ -16,6 +16,8 @@ void RCanvas::NewPicture(RMessage&) {
     DeactivateHotSpot();
     REasel* easel = dynamic_cast<REasel*>(PaintZoneCurrentModule());
     const int16_t hadFrames = easel ? easel->CloseCurrentPanel() : 0;
+    // A floating clip is stamped where it lies before the page goes.
+    EndCutAndMove();
     GetClipList().RemoveNonBitmapClips();
     if (RDocumentServices* documents = GetDocumentServices()) documents->PopUndoManager();
     RPaintZoneServices* services = GetPaintZoneServices();

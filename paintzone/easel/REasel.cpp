@@ -7,6 +7,7 @@
 #include "documents/library/RLibraryMgr.h"
 #include "documents/pages/RPage.h"
 #include "documents/undo/UndoManager.h"
+#include "framework/bitmaps/bmDraw.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/global/NeighbourServices.h"
@@ -47,6 +48,9 @@ constexpr uint32_t kMsgUndoCharacterHover = 261;
 constexpr int16_t kFirstDefaultTexture = 217;
 constexpr int16_t kLastDefaultTexture = 237;
 constexpr uint16_t kTextureIdMask = 0x0FFF;
+// The texture's picture sits this far inside the texture button, blended.
+constexpr int16_t kTextureInset = 8;
+constexpr uint16_t kBlendMode = 8;
 // The page number's colour, theme font and alignment (right, truncated).
 constexpr uint8_t kPageNumberColour[4] = {10, 50, 60, 255};
 constexpr int16_t kPageNumberFont = 34;
@@ -152,9 +156,12 @@ int16_t REasel::Open() {
     // 1. The module: its content file and hot-spot list.
     if (const int16_t result = RModule::Open()) return result;
     mOpened = true;
-    // 2. The screen: its backdrop and animations.
-    DrawBackdrop(Name().cString(), 0);
+    // 2. The screen: the starry sky of its content "StarySky" (sprite
+    // 6000) behind the easel's own backdrop, which covers it where the
+    // stage is no larger than the layout; its animations.
     vdAnimLoad(kContentId, -1, 0, false, -1);
+    DrawBackdrop(kSkyContent, kSkySprite);
+    DrawBackdrop(Name().cString(), 0);
     vdAnimLoad(kStarsAnimation, -1, 0, false, -1);
     // 3. The undo character, then the buttons.
     MakeUndoCharacter();
@@ -180,6 +187,8 @@ int16_t REasel::Open() {
     // 7. The pencil.
     RMessage pencil(kMsgPencilButton, nullptr, 0);
     ListenToMessage(pencil, 0);
+    // Its tray button shows it chosen, as a press on it would.
+    SendButtonEvent(kPencilButton, RButton::kEventSelect);
     // 8, 9. The page number, drawn by its button.
     dcRect areas[4]{};
     if (vdGetImageRects(kPageNumberArea, areas, 4) > 0) mPageNumberRect = areas[0];
@@ -212,9 +221,11 @@ int16_t REasel::Open() {
         }
     // 18. Small-kids mode takes away opening, printing and saving.
     if (RPaintZoneServices* services = GetPaintZoneServices();
-        services && services->IsSmallKidsMode())
+        services && services->IsSmallKidsMode()) {
         for (int16_t id : kSmallKidsHidden)
             SetButtonHotSpot(id, false);
+        services->ShowRestrictedMenus();
+    }
     // 19. Nothing to undo or redo yet.
     SendButtonEvent(kUndoButton, RButton::kEventSpend);
     SendButtonEvent(kRedoButton, RButton::kEventSpend);
@@ -273,10 +284,27 @@ void REasel::ReadTextures() {
     mTextures = ReadTextureList(script, size);
 }
 
-// The texture button: its own look; the texture the index selects shows
-// on it once the texture pictures are there (nothing outside the list).
+// The texture button: its own look, and inside it the picture of the
+// texture the index selects (nothing outside the list).
 void REasel::drawTextureSprite(vObject* sprite) {
     voDrawImages(sprite);
+    REasel* easel = currentEasel();
+    const void* picture = easel ? easel->TexturePicture() : nullptr;
+    if (!picture) return;
+    const dcRect area = sprite->bounds;
+    const dcRect inside{int16_t(area.left + kTextureInset), int16_t(area.top + kTextureInset),
+                        int16_t(area.right - kTextureInset), int16_t(area.bottom - kTextureInset)};
+    dcDrawBitmapInRect(picture, inside, kBlendMode, 0);
+}
+
+const void* REasel::TexturePicture() {
+    if (mTextureIndex < 0 || size_t(mTextureIndex) >= mTextures.size()) return nullptr;
+    const int16_t id = mTextures[size_t(mTextureIndex)];
+    if (id != mTexturePictureId) {
+        mTexturePicture.reset(LoadBitmapResource(uint16_t(id)));
+        mTexturePictureId = id;
+    }
+    return mTexturePicture.get();
 }
 
 void REasel::UpdatePageNumber(uint16_t number, uint16_t count) {
@@ -489,6 +517,8 @@ void REasel::UpdateEditState() {
     RPaintZoneServices* services = GetPaintZoneServices();
     REditContext context;
     context.panel = CurrentToolPanelKind();
+    RPanel* panel = GetCurrentPanel();
+    if (panel && panel->IsLibraryPanel()) context.libraryContentType = mPanelContentType;
     if (services) {
         context.smallKids = services->IsSmallKidsMode();
         context.speechAvailable = services->IsSpeechAvailable();
@@ -499,6 +529,7 @@ void REasel::UpdateEditState() {
     if (services)
         for (const auto& [code, enabled] : mEditState.menus)
             services->SetMenuItemEnabled(code, enabled);
+    if (panel && panel->Kind() == RToolPanelKind::Sound) panel->UpdateSoundButtons();
     if (mEditState.pagePlayable)
         ShowPlayButton(1);
     else if (mPlayMode)

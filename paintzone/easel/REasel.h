@@ -50,6 +50,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     static constexpr int16_t kButtonRecord = 75;
     // The animations and images of its screen.
     static constexpr int16_t kStarsAnimation = 18000;
+    // The sky behind the screen: the sprite of a content file of its own.
+    static constexpr const char* kSkyContent = "StarySky";
+    static constexpr int16_t kSkySprite = 6000;
     static constexpr int16_t kModuleAnimation = 7000;
     static constexpr int16_t kUndoCharacterImage = 1094;
     static constexpr int16_t kUndoCharacterFirstPose = 1095;
@@ -60,6 +63,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     static constexpr int16_t kSwatchPicture = 7000;
     static constexpr int16_t kSmallKidsSwatchPicture = 7001;
     // Its buttons, by their normal image.
+    static constexpr int16_t kPencilButton = 1020;
     static constexpr int16_t kPlayButton = 1041;
     static constexpr int16_t kStopButton = 1045;
     static constexpr int16_t kNewButton = 1046;
@@ -273,6 +277,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     RTexturePicker* GetTexturePicker() const { return mTexturePicker.get(); }
     RHotSpotItem* ColorHotSpot() const { return mColorHotSpot; }
     dcColor CursorColor() const { return mCursorColor; }
+    // Where the swatch shows the current colour.
+    const dcRect& SwatchRect() const { return mSwatchRect; }
     // A colour was chosen in the picker since the easel opened.
     bool HasChosenColor() const { return mColorChosen; }
     // The library manager the library panels look in (tests: one of their
@@ -283,6 +289,20 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // The panel, the pickers, the swatch and the cleaner go (before the
     // canvas does).
     void DeletePanelsAndPickers();
+    // The bubble button's sprite re-placed in the stage order, before or
+    // after a stage object: before the front end to come to the front (the
+    // clean-up, 294), after the back end to go to the back (play).
+    static constexpr int16_t kStageFront = 1;
+    static constexpr int16_t kStageBack = 10;
+    void PlaceBubbleSprite(bool inFront, int16_t stageObject);
+    // Printing with the panel's frames out of the way: a cut-and-move
+    // panel's selection is handed back (6644), the frame under edit is
+    // ended, the pickers and frames close, the picture prints, and the
+    // frames and the edit come back. 1.
+    int16_t PrintWithFramesClosed();
+    // The edited object frame of the current panel's frame maker hears the
+    // message (304 and 305: play and pause).
+    void TellEditedFrame(uint32_t message);
     // What the pickers ask of the easel.
     bool HasCurrentPanel() override { return GetCurrentPanel() != nullptr; }
     bool IsToolActive() override;
@@ -297,6 +317,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void PlaceSwatch(int16_t image, bool small);
     RButton* FindScreenButton(int16_t id) const;
     RLibraryMgr* Libraries();
+    bool IsSelectedAnimationPlaying() const;
     void SetMenuCommandEnabled(uint32_t command, bool enabled);
     void RestoreBubbleSprite();
     static void BubbleIdleEvent(vObject* sprite, int16_t code);
@@ -314,6 +335,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     using OwnedBitmap = std::unique_ptr<void, BitmapDeleter>;
 
     std::unique_ptr<RPanel> mCurrentPanel;
+    // The content type the current library panel was given.
+    uint32_t mPanelContentType = 0;
     std::unique_ptr<RColorPicker> mColorPicker;
     std::unique_ptr<RTexturePicker> mTexturePicker;
     std::unique_ptr<RBubbleCleaner> mBubbleCleaner;
@@ -358,6 +381,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     bool UndoToggle() const { return mUndoToggle; }
     bool HasWarningDialog() const { return mWarning != nullptr; }
     int16_t TextureIndex() const { return mTextureIndex; }
+    // The picture the texture button shows ('tBMP' of the texture index's
+    // entry), loaded once per entry; none outside the list or when missing.
+    const void* TexturePicture();
     const std::vector<int16_t>& TextureList() const { return mTextures; }
     int16_t UndoCharacterSprite() const { return mUndoCharacter; }
     const dcRect& PageNumberRect() const { return mPageNumberRect; }
@@ -408,6 +434,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void CurrentToolBeforeStroke();
     void SetButtonHotSpot(int16_t imageId, bool active);
     void SendButtonEvent(int16_t imageId, int16_t event);
+    // A cut-and-move panel drops its pending cut shape.
+    void CancelPendingCutShape();
 
     // ---- open's steps ----
     void MakeUndoCharacter();
@@ -445,6 +473,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     int16_t mUndoCharacter = 0;
     RHotSpotItem* mUndoItem = nullptr;
     std::vector<int16_t> mTextures;
+    OwnedBitmap mTexturePicture;
+    int16_t mTexturePictureId = 0;
     std::string mPageNumberText;
     dcRect mPageNumberRect{};
     RPageObjectLimits mLimits;

@@ -7,6 +7,8 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/RStandInToolPanel.h"
+#include "paintzone/frames/REditFrame.h"
+#include "paintzone/frames/REditFrameMaker.h"
 
 #include "documents/DocumentServices.h"
 #include "documents/clipboard/ClipList.h"
@@ -92,6 +94,13 @@ constexpr uint32_t kMsgExportSecond = 241;
 constexpr uint32_t kMsgPrintButton = 242;
 constexpr uint32_t kMsgPageSetup = 6631;
 constexpr uint32_t kMsgStopRecording = 300;
+constexpr uint32_t kMsgFramePlay = 304;
+constexpr uint32_t kMsgFramePause = 305;
+// What the edited movie or Flash frame is told: play, pause.
+constexpr uint32_t kFrameStartPlaying = 7012;
+constexpr uint32_t kFrameStopPlaying = 7013;
+// A cut-and-move panel hands its selection back to the canvas (value 1).
+constexpr uint32_t kMsgCutMoveDrop = 6644;
 
 // ---- group D ----
 constexpr uint32_t kMsgGoToSlideShowButton = 270;
@@ -126,6 +135,9 @@ constexpr uint32_t kAppModalEnds = 5573;
 constexpr uint32_t kAppPanelHelpEnds = 1257;
 constexpr uint32_t kAppPanelHelpBegins = 1258;
 constexpr uint32_t kPanelModeChanged = 18900;
+
+// The menu set of the paint screen outside small-kids mode.
+constexpr int16_t kPaintMenuSet = 128;
 
 // The tools whose buttons reselect after a log-in, and the text tool whose
 // panel follows small-kids mode.
@@ -332,6 +344,11 @@ bool REasel::ToolAndPickerMessage(RMessage& message, int) {
         } else {
             SetBubbleMode(2, false);
         }
+        if (!mPlayMode) {
+            RPaintZoneServices* services = GetPaintZoneServices();
+            if (!services || !services->IsAutoHelpActive())
+                PlaceBubbleSprite(false, kStageFront);
+        }
         return true;
     case kMsgToolsActivate:
     case kMsgToolsDeactivate:
@@ -446,6 +463,7 @@ bool REasel::PlayUndoHelpMessage(RMessage& message, int) {
 
 void REasel::StartPlay() {
     if (mPlayMode) return;
+    PlaceBubbleSprite(true, kStageBack);
     mPlayMode = true;
     ShowPlayButton(2);
     Register(kInputAllEvents);
@@ -515,12 +533,12 @@ bool REasel::PictureMessage(RMessage& message, int value) {
         }
         SetCanvasHotSpot(false);
         mPictures->RunOpenDialog(*this, false);
-        if (RPanel* now = GetCurrentPanel()) now->CancelPendingCut();
+        CancelPendingCutShape();
         SetCanvasHotSpot(true);
         return true;
     case kMsgOpenNow:
         mPictures->RunOpenDialog(*this, false);
-        if (RPanel* now = GetCurrentPanel()) now->CancelPendingCut();
+        CancelPendingCutShape();
         return true;
     case kMsgOpenIdea:
     case kMsgOpenIdeaNow: {
@@ -543,7 +561,7 @@ bool REasel::PictureMessage(RMessage& message, int value) {
     case kMsgSaveAs:
     case kMsgSaveAsCommand:
         mPictures->SaveBeforeSwitch(*this, message, id == kMsgSaveAs || id == kMsgSaveAsCommand);
-        if (RPanel* now = GetCurrentPanel()) now->CancelPendingCut();
+        CancelPendingCutShape();
         return true;
     case kMsgShowPage: {
         EndObjectEditing();
@@ -598,7 +616,7 @@ bool REasel::PictureMessage(RMessage& message, int value) {
     case kMsgPrint:
         vdSoundPlay(uint16_t(kClickSound), 0, false, nullptr, nullptr, 0, nullptr, 0, nullptr);
         SendButtonEvent(kPrintButton, RButton::kEventPress);
-        Print();
+        PrintWithFramesClosed();
         SendButtonEvent(kPrintButton, RButton::kEventReset);
         if (message.value != 0) {
             RMessage quit(kMsgQuit, nullptr, 0);
@@ -612,6 +630,10 @@ bool REasel::PictureMessage(RMessage& message, int value) {
         EndObjectEditing();
         EndSoundMode(value);
         ToCanvas(kCanvasRecordingEnds, nullptr, 1, value);
+        return true;
+    case kMsgFramePlay:
+    case kMsgFramePause:
+        TellEditedFrame(id == kMsgFramePlay ? kFrameStartPlaying : kFrameStopPlaying);
         return true;
     default:
         (void)panel;
@@ -823,9 +845,18 @@ bool REasel::LeavingMessage(RMessage& message, int value) {
         return true;
     case kMsgSmallKidsChanged: {
         SetColorHotSpotActive(false);
+        RPaintZoneServices* services = GetPaintZoneServices();
+        if (services) services->MoveHideItem();
         EndObjectEditing();
         PopUndoManager();
         const bool on = message.value != 0;
+        if (services) {
+            services->SetApplicationItemsRestricted(on);
+            if (on)
+                services->ShowRestrictedMenus();
+            else
+                services->ShowMenuSet(kPaintMenuSet);
+        }
         for (int16_t button : kSmallKidsButtons)
             SetButtonHotSpot(button, !on);
         CreateColorPicker();
@@ -917,6 +948,60 @@ bool REasel::CanvasMessage(RMessage& message, int value) {
         if (RPanel* panel = GetCurrentPanel(); panel && panel->Kind() == RToolPanelKind::Sound)
             panel->UpdateSoundButtons();
     return true;
+}
+
+// ---- the panel's frames: printing, and the edited frame's commands ----
+
+int16_t REasel::PrintWithFramesClosed() {
+    RPanel* panel = GetCurrentPanel();
+    RFrameMaker* maker = panel ? panel->FrameMaker() : nullptr;
+    int32_t edited = -1;
+    if (panel) {
+        if (panel->Kind() == RToolPanelKind::CutMove) {
+            // The selection goes back without the hot spots re-checking
+            // hover on the way.
+            RInteractionRecord& record = GetInteractionRecord();
+            const uint8_t recheck = record.hoverRecheck;
+            record.hoverRecheck = 0;
+            RMessage drop(kMsgCutMoveDrop, nullptr, 1);
+            panel->ListenToMessage(drop, 0);
+            record.hoverRecheck = recheck;
+        }
+        if (maker && maker->EditedFrame()) {
+            edited = maker->EditedIndex();
+            maker->EndEdit();
+        }
+        CloseColorPicker();
+    }
+    EndObjectEditing();
+    const bool framesClosed = CloseCurrentPanel() != 0;
+    vdInvalidateStage();
+    vdScreenUpdate(true);
+    Print();
+    vdInvalidateStage();
+    vdScreenUpdate(true);
+    if (framesClosed) ReopenCurrentPanel();
+    if (edited >= 0)
+        if (RPanel* now = GetCurrentPanel(); now && now->FrameMaker())
+            now->FrameMaker()->BeginEdit(edited);
+    if (PaintZoneCurrentModule() == this) CancelPendingCutShape();
+    return 1;
+}
+
+void REasel::CancelPendingCutShape() {
+    if (RPanel* panel = GetCurrentPanel(); panel && panel->Kind() == RToolPanelKind::CutMove)
+        panel->CancelPendingCut();
+}
+
+void REasel::TellEditedFrame(uint32_t message) {
+    RPanel* panel = GetCurrentPanel();
+    auto* maker = panel ? dynamic_cast<REditFrameMaker*>(panel->FrameMaker()) : nullptr;
+    if (!maker || !maker->EditedFrame()) return;
+    // The movie and Flash frames take messages; the other frames do not.
+    if (auto* frame = dynamic_cast<CListener*>(maker->GetEditFrame())) {
+        RMessage m(message, nullptr, 0);
+        frame->ListenToMessage(m, 0);
+    }
 }
 
 } // namespace Pictorion

@@ -12,6 +12,9 @@
 #include "paintzone/easel/RToolPanelMakers.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "documents/pages/RPageObject.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/cursors/dcCursor.h"
 #include "framework/global/NeighbourServices.h"
@@ -233,6 +236,7 @@ void REasel::CreateToolPanel(uint16_t tool) {
                 RMessage open(kMsgLibraryOpen, const_cast<char*>(path.c_str()), int16_t(location));
                 panel->ListenToMessage(open, int(type));
                 mCurrentPanel = std::move(panel);
+                mPanelContentType = type;
                 if (ownHelp) SetPanelHelpIds(tool);
             }
         }
@@ -353,10 +357,23 @@ void REasel::DrawSwatch(vObject* sprite) {
 
 void REasel::OpenColorPicker() {
     if (!mColorPicker || !PaintZoneCurrentPage() || IsPlayMode()) return;
+    if (IsSelectedAnimationPlaying()) return;
     if (RToolMgr* manager = GetToolManager(); manager && manager->IsDrawing()) return;
     if (RPaintZoneServices* s = services(); s && s->IsAutoHelpActive()) return;
     mColorPicker->Open();
     if (mCurrentPanel) mColorPicker->AddListener(mCurrentPanel.get());
+}
+
+// A Flash or 3-D animation selected on the page whose movie plays on (it
+// answers playing only while it has frames left).
+bool REasel::IsSelectedAnimationPlaying() const {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    RPageObject* selected = data ? data->GetSelectedObject() : nullptr;
+    if (!selected) return false;
+    const uint32_t type = selected->GetResourceType();
+    if (type != kFlashObjectType && type != k3DAnimationObjectType) return false;
+    return selected->IsPlaying() != 0;
 }
 
 void REasel::CloseColorPicker() {
@@ -500,7 +517,7 @@ void REasel::StartBubbleCleanup() {
         sprite->clips = 0;
         button->OnHotSpotEvent(RButton::kEventPressAgain, 0);
         voSetImage(sprite, kBubbleAnimation, BubbleCleanupEvent, false);
-        voMoveRelative(sprite, false, 1);
+        PlaceBubbleSprite(false, kStageFront);
     }
     mBubbleCleaner = MakeBubbleCleaner(*this);
     if (!mBubbleCleaner || mBubbleMode != kBubbleModeOn) {
@@ -513,6 +530,12 @@ void REasel::StartBubbleCleanup() {
         const int16_t y = int16_t(float(canvas.bottom) - GetCanvasDisplayScale() * kBubbleRise);
         mBubbleCleaner->SetStartPoint({x, y});
     }
+}
+
+void REasel::PlaceBubbleSprite(bool inFront, int16_t stageObject) {
+    RButton* button = FindScreenButton(kBubbleButton);
+    if (vObject* sprite = button ? button->Sprite() : nullptr)
+        voMoveRelative(sprite, inFront, stageObject);
 }
 
 void REasel::BubbleCleanupEvent(vObject* sprite, int16_t code) {

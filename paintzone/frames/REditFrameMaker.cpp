@@ -8,6 +8,7 @@
 #include "paintzone/frames/EditFrameHost.h"
 #include "paintzone/frames/RMBitmapEditFrame.h"
 #include "paintzone/frames/RPuffEffect.h"
+#include "paintzone/frames/RTextEditFrame.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
 #include "vdriver/vObject.h"
@@ -184,7 +185,9 @@ void REditFrameMaker::setSelection(RPageObject* object) {
     if (RPageData* page = host_->CurrentPageData()) page->SetSelectedObject(object);
 }
 
-std::unique_ptr<REditFrame> REditFrameMaker::NewEditFrame(RPageObject*) {
+std::unique_ptr<REditFrame> REditFrameMaker::NewEditFrame(RPageObject* object) {
+    if (object->GetResourceType() == kTextObjectType)
+        return NewTextEditFrame(host_, hotSpots_, this, object, ownerKind_, pathButtons_ != 0);
     return nullptr;
 }
 
@@ -384,7 +387,11 @@ int16_t REditFrameMaker::MouseUp(int16_t, int32_t point) {
         return result;
     }
     if (!editFrame_->IsMoving()) return 0;
-    editFrame_->EndMove(point);
+    if (host_->Modifiers() & kFrameOptionKey) {
+        OptionDragCopy(point);
+    } else {
+        editFrame_->EndMove(point);
+    }
     pressPoint_ = 0;
     host_->SetCursor(kGrabCursor);
     host_->HoldCursor(false);

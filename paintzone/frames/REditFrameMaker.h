@@ -127,6 +127,39 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     REditFrameHost* Host() const { return host_; }
     void SetArrowKeysEnabled(bool on) { arrowKeys_ = on ? 1 : 0; }
 
+    // ---- path buttons, option-drag copies and a frame's full extent ----
+    // (REditFrameMaker_Copy.cpp)
+    // Text frames begun from now on show the path-animation buttons.
+    void SetPathButtons(bool on) { pathButtons_ = on ? 1 : 0; }
+    // The release of a body drag with the option key held: the source
+    // stays where it was and a copy of the selected Flash, 3-D or text
+    // object lands where the body was dropped, kept inside the move limits,
+    // and is edited. 0 when copied; 1 when nothing was (the move applied as
+    // usual when the requirements are not met; the source left in place for
+    // other kinds); else the failure of preparing the copy's data.
+    int32_t OptionDragCopy(int32_t point);
+    // The rectangle an object's frame takes with its handles and button
+    // rows, from the images the stage holds.
+    dcRect FullExtent(RPageObject* object);
+    // The same from the sizes: the first handle part's (Hw, Hh) and the
+    // bottom and top rows' (width, height), (0, 0) for an absent row.
+    static dcRect FullExtentOf(const dcRect& object, dcPoint handle, dcPoint bottomRow,
+                               dcPoint topRow);
+
+  protected:
+    // The canvas places a new object (message 5570 with the object and its
+    // centre); the edit frames' host carries no object to the canvas yet,
+    // so the maker adds it to the page itself.
+    virtual void PlaceNewObject(RPageObject* object, int32_t centre);
+    // The width and height of an image's first part on the stage; (0, 0)
+    // for an image the stage does not hold.
+    virtual dcPoint ImagePartSize(int16_t image);
+    dcPoint RowSize(std::initializer_list<int16_t> images);
+
+  private:
+    int16_t pathButtons_ = 0;
+    // ---- end of path buttons, option-drag copies and full extent ----
+
   protected:
     // The edit frame of a kind other than stickers and bitmaps; none until
     // those kinds have their frames.

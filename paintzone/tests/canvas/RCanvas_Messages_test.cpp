@@ -308,8 +308,9 @@ TEST_F(CanvasPlayback, PlayingTheSelectionStartsItAlone) {
 // What the media host was asked, and its scripted answers.
 struct FakeMedia : RCanvasMedia {
     bool ChooseFile(fileSpec* path, uint32_t* type, int16_t item, int16_t* mode, int16_t kind,
-                    memObject*, int16_t* box) override {
+                    memObject* preview, int16_t* box) override {
         dialogKinds.push_back(kind);
+        previews.push_back(preview != nullptr);
         items.push_back(item);
         if (!chosen.isValid()) return false;
         *path = chosen;
@@ -363,6 +364,7 @@ struct FakeMedia : RCanvasMedia {
     int16_t chosenMode = kPictureFit, checkBox = 0;
     int32_t importThrows = 0, libraryThrows = -1;
     std::vector<int16_t> dialogKinds, items;
+    std::vector<bool> previews;
     std::vector<std::string> imported;
     size_t panelsAccepted = 0;
     fileSpec destination;
@@ -459,9 +461,11 @@ TEST_F(CanvasMediaCommands, AFileValueThatIsNoCommandOnlyStoresAndRedraws) {
 
 TEST_F(CanvasMediaCommands, EachImportCommandOpensTheDialogOfItsKind) {
     // Cancelled dialogs: nothing follows.
-    for (int16_t item : {int16_t(112), int16_t(115), int16_t(134)})
+    for (int16_t item : {int16_t(111), int16_t(112), int16_t(115), int16_t(134)})
         Command(6660, item);
-    EXPECT_EQ(media.dialogKinds, (std::vector<int16_t>{8, 5, 9}));
+    EXPECT_EQ(media.dialogKinds, (std::vector<int16_t>{6, 8, 5, 9}));
+    // Only the picture's dialog shows the page beside the files.
+    EXPECT_EQ(media.previews, (std::vector<bool>{true, false, false, false}));
     EXPECT_TRUE(media.imported.empty());
     EXPECT_TRUE(alerts.keys.empty());
 }

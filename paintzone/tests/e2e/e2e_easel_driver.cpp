@@ -10,13 +10,22 @@
 //    part of it out (easel_erased.png).
 // 3. Ctrl+Z brings the line back: the canvas equals the screenshot taken
 //    after the stroke, pixel for pixel (easel_undone.png).
-// 4. Ctrl+S saves the picture; Ctrl+Q asks whether to stop and Quit ends
+// 4. Ctrl+S saves the picture through the save dialog (Return takes the
+//    name it proposes); Ctrl+Q asks whether to stop and Quit ends
 //    the program with status 0.
 // 5. The program started again with the saved file named on its command
 //    line shows the picture: the canvas equals the stroke's screenshot
 //    again (easel_reopened.png), and Ctrl+Q quits. The file's background
 //    record, taken out with the archive tool and decoded headless, equals
 //    it too.
+// 6. Before that last Ctrl+Q, a click on the texture button opens the
+//    texture picker and a click on its third texture chooses it: the
+//    picker goes and the button shows the new texture's picture
+//    (easel_texture_button.png).
+// 7. Then "Small Kids Mode", chosen by mouse in the grown-ups' menu, puts
+//    the small colour picker's strip of pots below the canvas
+//    (easel_small_kids.png); chosen again it takes the strip away and the
+//    floor looks as it did (easel_small_kids_off.png).
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -31,6 +40,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
+#include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_program.h"
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "platform/display/tests/e2e_screenshot.h"
@@ -42,6 +52,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -110,6 +121,10 @@ Pixels drawAcross(Display* dpy, Easel& e, const std::vector<std::pair<double, do
 
 // The middle of the tray's eraser button (44 x 44 at (52, 56)).
 constexpr int kEraserButtonX = 74, kEraserButtonY = 78;
+// The texture button (56 x 56 at (734, 124)), and the middle of the
+// texture picker's third cell (56 x 56 cells from (150, 420), 64 apart).
+const Area kTextureButton{734, 124, 56, 56};
+constexpr int kThirdTextureX = 150 + 2 * 64 + 28, kThirdTextureY = 448;
 
 const std::vector<std::pair<double, double>> kLine = {
     {0.2, 0.5}, {0.3, 0.45}, {0.45, 0.55}, {0.6, 0.45}, {0.8, 0.5}};
@@ -159,6 +174,64 @@ Pixels savedBackground(const std::string& tool, const std::string& picture, cons
     return out;
 }
 
+// A texture chosen in the texture picker shows on the texture button;
+// false after a failure.
+bool choosesTexture(Display* dpy, Easel& e, const fs::path& shots) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    const Pixels before = settled(dpy, e.window, kTextureButton, deadline);
+    moveTo(dpy, e.window, kTextureButton.x(0.5), kTextureButton.y(0.5));
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    moveTo(dpy, e.window, kThirdTextureX, kThirdTextureY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    click(dpy);
+    moveTo(dpy, e.window, e.restX, e.restY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const Pixels after = settled(dpy, e.window, kTextureButton, deadline);
+    savePixels(after, kTextureButton, shots / "easel_texture_button.png");
+    if (after == before) return fail("the texture button still shows the first texture", e.log);
+    return true;
+}
+
+// The small colour picker's strip (440 x 62 at (180, 520)); the grown-ups'
+// menu's title and its "Small Kids Mode" item.
+const Area kSmallPickerStrip{180, 520, 440, 62};
+constexpr int kGrownUpsX = 110, kSmallKidsItemX = 140, kSmallKidsItemY = 133;
+
+// "Small Kids Mode" chosen in the grown-ups' menu: Control shows the bar
+// (when a choice has not left it shown: Control alone shows and hides it
+// in turn), a press on the title pulls the menu down and a release on the
+// item chooses it.
+void chooseSmallKidsMode(Display* dpy, Easel& e) {
+    if (!awaitBar(dpy, e.window, true, Clock::now() + std::chrono::milliseconds(300)))
+        tap(dpy, keycodeNamed(dpy, "Control_L"));
+    awaitBar(dpy, e.window, true, Clock::now() + std::chrono::seconds(5));
+    moveTo(dpy, e.window, kGrownUpsX, kBarRow);
+    button(dpy, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    moveTo(dpy, e.window, kSmallKidsItemX, kSmallKidsItemY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    button(dpy, false);
+    moveTo(dpy, e.window, e.restX, e.restY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+}
+
+// Small-kids mode on shows the small picker's strip, and off takes it
+// away again; false after a failure.
+bool switchesSmallKidsMode(Display* dpy, Easel& e, const fs::path& shots) {
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    const Pixels floor = settled(dpy, e.window, kSmallPickerStrip, deadline);
+    chooseSmallKidsMode(dpy, e);
+    const Pixels strip = settled(dpy, e.window, kSmallPickerStrip, deadline);
+    saveWindowPNG(dpy, e.window, (shots / "easel_small_kids.png").string());
+    if (strip == floor) return fail("small-kids mode shows no small colour picker", e.log);
+    chooseSmallKidsMode(dpy, e);
+    const bool back = awaitPicture(dpy, e.window, kSmallPickerStrip, floor, deadline);
+    saveWindowPNG(dpy, e.window, (shots / "easel_small_kids_off.png").string());
+    if (!back) return fail("the small colour picker stays after small-kids mode", e.log);
+    return true;
+}
+
 // Ctrl+Q on the saved picture asks whether to stop; Quit ends the program
 // with status 0. False after a failure.
 bool quits(Display* dpy, Easel& e) {
@@ -192,6 +265,13 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!undoesTo(dpy, e, stroke, shots / "easel_undone.png")) return 1;
 
     chord(dpy, "s");
+    // A new picture is named in the save dialog: Return takes its proposal.
+    if (readLine(e.program.out, "easel: save dialog for ", e.log,
+                 Clock::now() + std::chrono::seconds(10))
+            .empty())
+        return fail("Ctrl+S showed no save dialog", e.log);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string saved =
         readLine(e.program.out, "easel: saved ", e.log, Clock::now() + std::chrono::seconds(10));
     if (saved.empty()) return fail("Ctrl+S did not save the picture", e.log);
@@ -211,6 +291,8 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
         return fail("the reopened picture differs from the line: " +
                         difference(stroke, reopened, again.canvas),
                     again.log);
+    if (!choosesTexture(dpy, again, shots)) return 1;
+    if (!switchesSmallKidsMode(dpy, again, shots)) return 1;
     if (!quits(dpy, again)) return 1;
 
     const Pixels background = savedBackground(tool, path, home, again.canvas);
@@ -218,8 +300,9 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (background != stroke)
         return fail("the saved background differs from the line: " +
                     difference(stroke, background, again.canvas));
-    std::printf("e2e: painted, rubbed part out with the eraser, undid it, saved, quit and "
-                "opened the picture again\n");
+    std::printf("e2e: painted, rubbed part out with the eraser, undid it, saved, quit, "
+                "opened the picture again, chose a texture and went into small-kids mode and "
+                "out\n");
     return 0;
 }
 

@@ -10,22 +10,19 @@
 #include "paintzone/easel/RStandInToolPanel.h"
 #include "paintzone/easel/RToolPanelMakers.h"
 #include "paintzone/tests/PaintZoneFixture.h"
+#include "paintzone/tests/easel/EaselDoubles.h"
 
 #include "documents/DocumentServices.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/global/NeighbourServices.h"
 #include "interface/tests/FakeScreenParts.h"
-#include "archive/resArchive.h"
-#include "archive/resStore.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "painting/fill/RPatternFill.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 
@@ -48,18 +45,6 @@ struct PanelZone : FakePaintZone {
     int16_t screen = -5, panel = -5, mode = -5;
     bool autoHelp = false, modal = false, smallKids = false;
     std::map<uint32_t, bool> commands;
-};
-
-// A library manager that finds the libraries of the types it is given.
-struct FakeLibraries : RLibraryMgr {
-    FakeLibraries() : RLibraryMgr(nullptr) {}
-    int16_t GetFirstLibraryFile(uint32_t type, std::string* path, int32_t* location) override {
-        if (!present.count(type)) return 1;
-        if (path) *path = "/libs/" + std::to_string(type) + ".dlb";
-        if (location) *location = kLibInstalled;
-        return 0;
-    }
-    std::set<uint32_t> present;
 };
 
 // What a fake panel was asked.
@@ -184,22 +169,6 @@ class EaselPanels : public PaintZoneTest {
     std::unique_ptr<REasel> easel;
     FakeLibraries* libraries = nullptr;
     std::map<uint16_t, PanelRecord> records;
-};
-
-// The bundle's content file of the paint screen, open in front of the
-// others while it lives.
-struct EaselContent {
-    EaselContent() {
-        std::ifstream in(DAUBERY_PAINTING_TEST_BUNDLE "/Contents/Resources/Easel.qvk",
-                         std::ios::binary);
-        auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                            std::istreambuf_iterator<char>());
-        if (!bytes->empty()) archive = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
-    }
-    ~EaselContent() {
-        if (archive) resCloseArchive(archive, false, true);
-    }
-    resArchive archive = nullptr;
 };
 
 constexpr uint32_t kSWF = fourCC("tSWF"), kSWA = fourCC("tSWA"), kBMP = fourCC("tBMP"),
@@ -425,7 +394,7 @@ TEST_F(EaselPanels, TheColourPickerOpensOnlyWhenNothingElseIsGoingOn) {
 // enabled flag is clear it is made inactive. The small-kids picker's spot
 // is the small palette's image, here missing: then there is no spot.
 TEST_F(EaselPanels, TheColourHotSpotLiesOverTheSwatchAndTellsTheEasel) {
-    EaselContent content;
+    BundleContent content;
     ASSERT_NE(content.archive, nullptr);
     ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
     dcRect swatch[1] = {};
@@ -450,6 +419,38 @@ TEST_F(EaselPanels, TheColourHotSpotLiesOverTheSwatchAndTellsTheEasel) {
     panelZone.smallKids = true;
     easel->CreateColorPicker();
     EXPECT_EQ(easel->ColorHotSpot(), nullptr);
+    easel.reset();
+    vdAnimUnload(REasel::kContentId);
+}
+
+// In small-kids mode the colour spot lies over the small picker's pots
+// (image 1502) with the cursors 200 and none, and the swatch over its
+// strip (1501); back in normal mode both return to the swatch's place.
+TEST_F(EaselPanels, InSmallKidsModeTheSpotAndTheSwatchTakeTheSmallPickersPlaces) {
+    BundleContent content;
+    BundleContent small("SmallPicker.qvk");
+    ASSERT_NE(content.archive, nullptr);
+    ASSERT_NE(small.archive, nullptr);
+    ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+    panelZone.smallKids = true;
+    easel->CreateColorPicker();
+    dcRect strip[1] = {}, pots[1] = {}, swatch[1] = {};
+    ASSERT_EQ(vdGetImageRects(REasel::kSmallSwatchImage, strip, 1), 1);
+    ASSERT_EQ(vdGetImageRects(REasel::kSmallColourSpotImage, pots, 1), 1);
+    ASSERT_NE(strip[0], pots[0]);
+    RHotSpotItem* spot = easel->ColorHotSpot();
+    ASSERT_NE(spot, nullptr);
+    EXPECT_EQ(spot->Rect(), pots[0]);
+    EXPECT_EQ(spot->HoverCursor(), 200);
+    EXPECT_EQ(spot->PressedCursor(), -1);
+    EXPECT_EQ(easel->SwatchRect(), strip[0]);
+
+    panelZone.smallKids = false;
+    easel->CreateColorPicker();
+    ASSERT_EQ(vdGetImageRects(REasel::kSwatchImage, swatch, 1), 1);
+    ASSERT_NE(easel->ColorHotSpot(), nullptr);
+    EXPECT_EQ(easel->ColorHotSpot()->Rect(), swatch[0]);
+    EXPECT_EQ(easel->SwatchRect(), swatch[0]);
     easel.reset();
     vdAnimUnload(REasel::kContentId);
 }

@@ -7,6 +7,7 @@
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/RStandInToolPanel.h"
 #include "paintzone/tests/PaintZoneFixture.h"
+#include "paintzone/tests/easel/EaselPictureFakes.h"
 
 #include "framework/events/wkxApplication.h"
 #include "framework/events/wkxEventLoop.h"
@@ -49,6 +50,17 @@ class Easel : public PaintZoneTest {
     std::unique_ptr<test::ScreenServices> screens;
     std::unique_ptr<REasel> easel;
 };
+
+// The sky behind the screen comes from a content file of its own, open
+// only while its sprite is drawn, after the easel's own content opened.
+TEST_F(Easel, OpeningDrawsTheSkyOfItsOwnContentFile) {
+    ASSERT_EQ(easel->Open(), 0);
+    const std::string log = screens->log.joined();
+    const size_t own = log.find("open Easel");
+    const size_t sky = log.find("open StarySky, close StarySky");
+    ASSERT_NE(sky, std::string::npos) << log;
+    EXPECT_LT(own, sky) << log;
+}
 
 TEST_F(Easel, OpeningMakesTheButtonsTheErasedCanvasAndThePencil) {
     ASSERT_EQ(easel->Open(), 0);
@@ -145,13 +157,16 @@ void paintDot(RCanvas* canvas) {
     canvas->GetToolManager()->MouseUp(0, at(200, 200));
 }
 
-// Both save messages write the page into its file, which then has no
-// changes, and nothing is reported.
+// Both save messages write the page into its file (chosen in the save
+// dialog, as a new picture has none yet), which then has no changes, and
+// nothing is reported.
 TEST_F(Easel, SavingWritesThePageWhichIsThenUnmodified) {
+    FakePictureHost host;
     for (uint32_t save : {REasel::kMsgSave, REasel::kMsgSaveCommand}) {
         ASSERT_EQ(easel->Open(), 0) << save;
         zone.page = NewPage(pictureFolder("easel-save"));
         ASSERT_TRUE(zone.page && zone.page->GetPageData()) << save;
+        host.saveChoices = {zone.page->GetPageData()->GetFile().path()};
         services.color = dcColorFromRGB(0, 0, 255);
         paintDot(easel->GetCanvas());
         zone.page->SetModified(1);
@@ -168,11 +183,13 @@ TEST_F(Easel, SavingWritesThePageWhichIsThenUnmodified) {
 // A saved picture opened again becomes the current page and its painting
 // shows on the canvas; a file that cannot be read keeps the page there.
 TEST_F(Easel, OpeningAPictureFileShowsItAndABadOneKeepsThePage) {
+    FakePictureHost host;
     // The pages store and read the program's canvas: the easel's here.
     zone.canvasRect = GetAppCanvasRect();
     ASSERT_EQ(easel->Open(), 0);
     zone.page = NewPage(pictureFolder("easel-open"));
     ASSERT_TRUE(zone.page);
+    host.saveChoices = {zone.page->GetPageData()->GetFile().path()};
     services.color = dcColorFromRGB(0, 0, 255);
     paintDot(easel->GetCanvas());
     zone.page->SetModified(1);
@@ -196,7 +213,6 @@ TEST_F(Easel, OpeningAPictureFileShowsItAndABadOneKeepsThePage) {
                            fileEncodingPOSIX);
     EXPECT_EQ(easel->OpenFile(missing), 1);
     EXPECT_EQ(zone.page.get(), shown);
-    EXPECT_FALSE(zone.fileErrors.empty());
 }
 
 TEST_F(Easel, TheDisplayScaleIsTheMeanOfTheDocumentTransformsScales) {

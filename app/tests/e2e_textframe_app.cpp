@@ -1,0 +1,109 @@
+// End-to-end program of the text edit frame: the program itself on its
+// easel, with a test hook after start-up that puts a text on the page:
+//   - F5 puts a text object, "Hello there friends" at (60, 80) of the
+//     canvas, 160 x 40, on the page with an editor that draws its text on
+//     a stage object of its own (the text engine's editor is not there
+//     yet), and gives it its frame with the title strip through the frame
+//     maker's AddFrame with editing; it prints "text ready".
+// The frame's undo steps go to the program's undo managers.
+
+#include "app/tests/e2e_tool_hook.h"
+#include "painting/tools/RTool.h"
+#include "paintzone/tests/frames/MeasuringTextEditor.h"
+
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "documents/pages/RTextPageObject.h"
+#include "framework/graphics/dcPort.h"
+#include "framework/graphics/dcText.h"
+#include "framework/graphics/ports.h"
+#include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvas.h"
+#include "paintzone/frames/RCanvasFrameHost.h"
+#include "paintzone/frames/REditFrameMaker.h"
+#include "vdriver/paths/pathSprites.h"
+#include "vdriver/vObject.h"
+#include "vdriver/vdCore.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace Pictorion;
+
+// The program's undo managers; the rest as the canvas host has it.
+struct TextHost : RCanvasFrameHost {
+    using RCanvasFrameHost::RCanvasFrameHost;
+    bool CanAddPageObject(uint32_t) override { return true; }
+    void PushUndoManager() override { GetApplication()->PushUndoManager(); }
+    void PopUndoManager() override { GetApplication()->PopUndoManager(); }
+    void TellModule(uint32_t) override {}
+    void RepeatPress(int32_t) override {}
+    void HoldCursor(bool) override {}
+    bool IsEndedByFramesChanging() override { return false; }
+};
+
+// The measuring editor, drawing its text in black on its own stage object
+// over its view rectangle.
+struct StageTextEditor : paintzonetest::FrameTextEditor, RStageSpriteOwner {
+    StageTextEditor() {
+        sprite = CreateOwnedSprite(0x80200B, this);
+        if (sprite) sprite->bounds = view;
+    }
+    void SetViewRect(const dcRect& r, bool) override {
+        if (sprite) {
+            vdInvalidateRect(sprite->bounds);
+            sprite->bounds = r;
+            sprite->needsDrawing = 1;
+        }
+        view = r;
+        vdInvalidateRect(r);
+    }
+    void StepSprite(vObject* s, memObject*) override { s->bounds = view; }
+    void DrawSprite(vObject*) override {
+        dcPort* port = dcCurrentPort();
+        if (!port) return;
+        const dcColor was = port->setForeColor(dcColorBlack);
+        const std::string utf8 = CopyTextUTF8();
+        dcDrawText(view, 0, utf8.c_str(), int32_t(utf8.size()), 0);
+        port->setForeColor(was);
+    }
+};
+
+// Made once and kept to the end of the process: the program's own
+// teardown runs after main's statics would have gone.
+RFrameMaker* gMaker = nullptr;
+
+void placeText() {
+    REasel* easel = e2e::currentEasel();
+    RPage* page = PaintZoneCurrentPage();
+    if (!easel || !easel->GetCanvas() || !page || !page->GetPageData() || gMaker)
+        return (void)std::fprintf(stderr, "no text\n");
+    RCanvas* canvas = easel->GetCanvas();
+    const dcRect c = canvas->CanvasRect();
+    const dcRect r{int16_t(c.left + 60), int16_t(c.top + 80), int16_t(c.left + 220),
+                   int16_t(c.top + 120)};
+    auto* editor = new StageTextEditor;
+    editor->text = enginefakes::U16("Hello there friends");
+    editor->SetViewRect(r, false);
+    editor->bounds = r;
+    auto* text = new RTextPageObject(kTextObjectType, 1);
+    text->SetEditor(editor);
+    text->SetBounds(r);
+    text->SetOwner(page->GetPageData());
+    page->GetPageData()->AppendObject(text);
+
+    gMaker = MakeFrameMaker(easel, EFrameMakerOwner::kPanel, nullptr,
+                            std::make_unique<TextHost>(canvas, nullptr))
+                 .release();
+    gMaker->RegisterInput();
+    static_cast<REditFrameMaker*>(gMaker)->AddFrame(text, true);
+    std::fprintf(stderr, "text ready\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return e2e::runWithF5Hook(argc, argv, placeText);
+}
