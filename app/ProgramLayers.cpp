@@ -3,8 +3,11 @@
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
 #include "shell/RStartupSeams.h"
+#include "shell/dialogs/RABCTextDlg.h"
 #include "shell/dialogs/RDlgEnterName.h"
 #include "shell/dialogs/RDlgWarnings.h"
+#include "shell/dialogs/RFlattenDlg.h"
+#include "shell/dialogs/RPickBgColorDlg.h"
 #include "shell/help/RApplicationHelp.h"
 #include "shell/help/RHelpState.h"
 #include "shell/window/RDisplayWindow.h"
@@ -17,10 +20,12 @@
 #include "framework/global/globals.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
+#include "media/CanvasMediaHost.h"
 #include "painting/paths/RPointCollectionTool.h"
 #include "painting/tools/ToolServices.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
+#include "paintzone/canvas/RCanvasDialogs.h"
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/REaselWarning.h"
 #include "paintzone/frames/RBMP.h"
@@ -302,6 +307,67 @@ class ProgramWarning final : public REaselWarning {
     RDlgWarnings dialog_;
 };
 
+// The canvas's dialogs are the shell's.
+class ProgramFlatten final : public RCanvasDialog {
+  public:
+    explicit ProgramFlatten(const RCanvasDialogRequest& r)
+        : dialog_(r.owner, r.reply, r.menuItem) {}
+    bool Open() { return dialog_.Open() == 0; }
+    int16_t Answer() const override { return dialog_.Answer(); }
+    std::vector<uint32_t> ObjectKinds() const override { return dialog_.ObjectKinds(); }
+
+  private:
+    RFlattenDlg dialog_;
+};
+
+class ProgramAlphabet final : public RCanvasDialog {
+  public:
+    explicit ProgramAlphabet(const RCanvasDialogRequest& r) : dialog_(r.owner, r.reply) {}
+    bool Open(const std::string& text) {
+        RApplication* app = GetApplication();
+        const tString* fallback = app ? &app->GetDefaultABCText() : nullptr;
+        const std::string defaultText =
+            fallback && fallback->cfString() ? fallback->cfString()->utf8() : std::string();
+        return dialog_.Open(text.c_str(), defaultText.c_str()) == 0;
+    }
+    int16_t Answer() const override { return dialog_.Result(); }
+    std::string Text() const override { return dialog_.Text(); }
+
+  private:
+    RABCTextDlg dialog_;
+};
+
+class ProgramBackgroundColour final : public RCanvasDialog {
+  public:
+    explicit ProgramBackgroundColour(const RCanvasDialogRequest& r) : dialog_(r.owner, r.reply) {}
+    bool Open(RSlideShowDocument* document) { return dialog_.Open(document) == 0; }
+    int16_t Answer() const override { return dialog_.Answer(); }
+
+  private:
+    RPickBgColorDlg dialog_;
+};
+
+std::unique_ptr<RCanvasDialog> MakeProgramCanvasDialog(const RCanvasDialogRequest& r) {
+    switch (r.kind) {
+    case RCanvasDialogKind::Flatten: {
+        auto dialog = std::make_unique<ProgramFlatten>(r);
+        if (dialog->Open()) return dialog;
+        break;
+    }
+    case RCanvasDialogKind::Alphabet: {
+        auto dialog = std::make_unique<ProgramAlphabet>(r);
+        if (dialog->Open(r.alphabetText)) return dialog;
+        break;
+    }
+    case RCanvasDialogKind::BackgroundColour: {
+        auto dialog = std::make_unique<ProgramBackgroundColour>(r);
+        if (dialog->Open(r.document)) return dialog;
+        break;
+    }
+    }
+    return nullptr;
+}
+
 // The easel's small-kids name dialog is the page name dialog.
 class ProgramNameDialog final : public REaselNameDialog {
   public:
@@ -355,9 +421,13 @@ void InstallProgramLayers() {
     });
     InstallDocumentFolders();
     InstallToolPanels();
+    InstallCanvasMediaHost();
+    SetCanvasDialogMaker(MakeProgramCanvasDialog);
 }
 
 void RemoveProgramLayers() {
+    RemoveCanvasMediaHost();
+    SetCanvasDialogMaker(nullptr);
     // The lists reach the user's dictionary while the preferences still work.
     RemoveToolPanels();
     OpenRecentMenu::DeleteInstance();

@@ -1,24 +1,25 @@
 // End-to-end program of the picture export: the program itself on its
-// easel, with a test hook after start-up that stands in for the export
-// command's save panel, which is not there yet:
+// easel, with a test hook after start-up beside the export panel that the
+// driver works by mouse:
 //   - the first F5 hands the easel the round pencil, as a tool panel does,
 //     and prints "tool 0 pencil";
-//   - the next F5 exports the current page as the export command does, to
-//     "exports/picture.jpg", ".bmp", ".tif" and ".pdf" in the home folder,
-//     and prints "exported N" with the number of files written;
-//   - the third F5 paints the canvas over in white and brings the exported
-//     BMP back in as the page's background, as Import background does
-//     with the file the open dialog gave, and prints "imported".
+//   - the next F5 writes the current page as the export command's writer
+//     does, to "exports/picture.jpg", ".bmp", ".tif" and ".pdf" in the home
+//     folder, and prints "exported N" with the number of files written;
+//   - the third F5 paints the canvas over in white and prints "erased", so
+//     that the driver can bring the exported BMP back in by Add > A
+//     Background... and the open dialog.
 
 #include "app/tests/e2e_tool_hook.h"
 
 #include "documents/pages/RPage.h"
+#include "documents/pictures/PictureFiles.h"
 #include "framework/files/filePath.h"
 #include "media/PictureExport.h"
 #include "painting/tools/RCircle.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
-#include "documents/pictures/PictureFiles.h"
+#include "vdriver/vdCore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -69,15 +70,10 @@ void step() {
         return say("tool 0 pencil");
     case 1:
         return exportPage();
-    default: {
-        const char* home = std::getenv("HOME");
-        const std::filesystem::path bmp = std::filesystem::path(home ? home : "") / "exports" /
-                                          "picture.bmp";
+    default:
         easel->GetCanvas()->EraseCanvas();
-        easel->GetCanvas()->ImportBackground(fileSpec(bmp.c_str(), fileEncodingPOSIX),
-                                             kPictureFit);
-        return say("imported");
-    }
+        vdInvalidateRect(easel->GetCanvas()->CanvasRect());
+        return say("erased");
     }
 }
 

@@ -6,18 +6,24 @@
 //
 // 1. F5 hands the easel the pencil (e2e_export_app.cpp); an XTest drag
 //    draws a zig-zag over the canvas.
-// 2. F5 again exports the page as JPEG, BMP, TIFF and PDF.
-// 3. The checker reads the files back with Pillow, pdfinfo and pdftoppm:
+// 2. File > Export... by mouse opens the export panel (export_panel.png);
+//    Return takes its proposed JPEG name. Again with TIFF clicked in its
+//    list of kinds (export_panel_tiff.png): the name ends in .tif.
+// 3. F5 exports the page as BMP and PDF as the command's writer does (and
+//    JPEG and TIFF, replaced by the panel's for the check).
+// 4. The checker reads the files back with Pillow, pdfinfo and pdftoppm:
 //    BMP and TIFF equal to the window's canvas pixel for pixel, the JPEG
 //    within a PSNR, the PDF one page of the canvas's size at 72 dpi that
 //    draws close to the canvas.
-// 4. F5 a third time brings the BMP back in as the background: the canvas
-//    is the same, pixel for pixel.
+// 5. F5 a third time brings the BMP back in as the background: the canvas
+//    is the same, pixel for pixel. The close box's question is answered
+//    "Don't Save".
 // The canvas's screenshot is kept in the folder for a person to look at.
 
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
+#include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_tool_steps.h"
 
 #include <X11/keysym.h>
@@ -25,6 +31,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -43,6 +50,44 @@ std::string check(const std::string& script, const fs::path& canvas, const fs::p
     readUntil(checker.out, "\n", seen, Clock::now() + std::chrono::seconds(30));
     waitForExit(checker, Clock::now() + std::chrono::seconds(5));
     return seen.substr(0, seen.find('\n'));
+}
+
+// The export panel's list of kinds: the centre of its first row, and the
+// height of a row, in the window (the save dialog stands where its layout
+// puts it).
+constexpr int kKindsX = 300, kKindsY = 315, kKindRow = 16;
+
+// The menus' places in the bar, after the program's and Grown-ups.
+constexpr int kFileMenu = 2, kAddMenu = 4;
+// The open dialog's list of files: the centre of its first row (its rows
+// are as tall as the kinds').
+constexpr int kFilesX = 330, kFilesY = 75;
+
+// An item of a menu by mouse: Control shows the menu bar, a press on the
+// title pulls it down and the release on the row below that many items
+// and separators chooses it; waits for its command and for what it opens.
+bool chooseFromMenu(Display* dpy, Window window, Child& program, std::string& log, int title,
+                    int items, int separators, const std::string& command) {
+    tap(dpy, keycodeNamed(dpy, "Control_L"));
+    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5)))
+        return fail("Control does not show the menu bar", log), false;
+    const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
+    if (titles.size() <= size_t(title)) return fail("the menu bar lacks a menu", log), false;
+    const int fileX = (titles[size_t(title)].first + titles[size_t(title)].second) / 2;
+    const size_t from = log.size();
+    moveTo(dpy, window, fileX, kBarRow);
+    button(dpy, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    moveTo(dpy, window, fileX + 30,
+           kFirstItemY + items * kItemHeight + separators * kSeparatorHeight);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    button(dpy, false);
+    if (readLine(program.out, "menus: command " + command, log,
+                 Clock::now() + std::chrono::seconds(5), from)
+            .empty())
+        return fail("the menu item " + command + " did not run", log), false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    return true;
 }
 
 int exportPicture(Display* dpy, const std::string& displayName, const std::string& exe,
@@ -68,28 +113,93 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     savePixels(drawn, canvas, shot);
     if (whiteCount(drawn) == drawn.size()) return fail("the pencil drew nothing", log);
 
-    const size_t from = log.size();
+    // The export panel from the menu, its proposed JPEG name taken by Return.
+    if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
+    saveWindowPNG(dpy, window, (shots / "export_panel.png").string());
+    size_t from = log.size();
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    const std::string wrote =
+        readLine(program.out, "export: wrote ", log, Clock::now() + std::chrono::seconds(20), from);
+    if (wrote.empty()) return fail("the export panel wrote no picture", log);
+    if (wrote.size() < 4 || wrote.substr(wrote.size() - 4) != ".jpg")
+        return fail("the export panel's JPEG is not named .jpg: " + wrote, log);
+    // Again, with TIFF chosen in the panel's list of kinds (its second row,
+    // where the save dialog's layout puts it): the name follows.
+    moveTo(dpy, window, restX, restY);
+    if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
+    moveTo(dpy, window, kKindsX, kKindsY + kKindRow);
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    saveWindowPNG(dpy, window, (shots / "export_panel_tiff.png").string());
+    from = log.size();
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    const std::string tiff =
+        readLine(program.out, "export: wrote ", log, Clock::now() + std::chrono::seconds(20), from);
+    if (tiff.size() < 4 || tiff.substr(tiff.size() - 4) != ".tif")
+        return fail("TIFF chosen in the panel wrote no .tif file: " + tiff, log);
+    moveTo(dpy, window, restX, restY);
+
+    from = log.size();
     tap(dpy, keycodeNamed(dpy, "F5"));
     const std::string line =
         readLine(program.out, "exported ", log, Clock::now() + std::chrono::seconds(20), from);
     if (line.find("exported 4") == std::string::npos)
         return fail("the page was not exported: " + line, log);
 
+    // The checker reads the panel's JPEG and TIFF in place of the hook's.
+    const auto pathAfter = [](const std::string& line) {
+        return fs::path(line.substr(std::string("export: wrote ").size()));
+    };
+    std::error_code copied;
+    fs::copy_file(pathAfter(wrote), home / "exports/picture.jpg",
+                  fs::copy_options::overwrite_existing, copied);
+    if (!copied)
+        fs::copy_file(pathAfter(tiff), home / "exports/picture.tif",
+                      fs::copy_options::overwrite_existing, copied);
+    if (copied) return fail("the panel's pictures cannot be copied: " + copied.message(), log);
+
     const fs::path scratch = home / "check";
     fs::create_directories(scratch);
     const std::string verdict = check(script, shot, home / "exports", scratch);
     if (verdict != "ok") return fail("the exported pictures are not the canvas: " + verdict, log);
 
+    // The canvas painted white, then Add > A Background... and a double
+    // click on the BMP in the open dialog, where the panel's pictures are
+    // (its third row, after the two folders there).
     const size_t before = log.size();
     tap(dpy, keycodeNamed(dpy, "F5"));
-    readLine(program.out, "imported", log, Clock::now() + std::chrono::seconds(20), before);
+    readLine(program.out, "erased", log, Clock::now() + std::chrono::seconds(20), before);
+    fs::copy_file(home / "exports/picture.bmp", pathAfter(wrote).parent_path() / "My Picture1.bmp",
+                  fs::copy_options::overwrite_existing, copied);
+    if (copied) return fail("the BMP cannot be put beside the panel's pictures", log);
+    if (!chooseFromMenu(dpy, window, program, log, kAddMenu, 1, 0, "115")) return 1;
+    saveWindowPNG(dpy, window, (shots / "export_import_dialog.png").string());
+    moveTo(dpy, window, kFilesX, kFilesY + 2 * kKindRow);
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    saveWindowPNG(dpy, window, (shots / "export_import_chosen.png").string());
+    tap(dpy, keycodeNamed(dpy, "Return"));
     moveTo(dpy, window, restX, restY);
     if (!awaitPicture(dpy, window, canvas, drawn, Clock::now() + std::chrono::seconds(10))) {
         savePixels(shotOf(dpy, window, canvas), canvas, shots / "export_imported.png");
         return fail("the BMP imported as the background is not the canvas", log);
     }
 
-    if (!quitsCleanly(dpy, window, program, log)) return fail("Ctrl+Q did not end the program with status 0", log);
+    // The window's close box asks whether to save; "Don't Save" ends it.
+    {
+        const size_t asked = log.size();
+        requestClose(dpy, window);
+        int x = 0, y = 0;
+        std::string labels;
+        if (!findAlertButton(program, log, "Don't Save", x, y, labels,
+                             Clock::now() + std::chrono::seconds(10), asked))
+            return fail("closing asked nothing (buttons: " + labels + ")", log);
+        moveTo(dpy, window, x, y);
+        click(dpy);
+        const int status = waitForExit(program, Clock::now() + std::chrono::seconds(10));
+        if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return fail("\"Don't Save\" did not end the program with status 0", log);
+    }
     std::printf("e2e: the pencil's zig-zag exported as JPEG, BMP, TIFF and PDF, each read back "
                 "as the canvas, and the BMP brought back as the same background\n");
     return 0;

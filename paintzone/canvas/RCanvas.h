@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class fileSpec;
@@ -26,12 +27,15 @@ class memObject;
 
 namespace Pictorion {
 
+class RCanvasDialog;
+class RCreatePathAnimationController;
 class REasel;
 class REditFrameMaker;
 class RGraphicClip;
 class RHotSpotItem;
 class RMoveableBMPPageObject;
 class RPageObject;
+class RPathAnimationsController;
 class RHotSpotList;
 class RPage;
 class RToolMgr;
@@ -87,8 +91,16 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     // ---- the page's sounds and speech ----
     virtual void StopPageSounds();
     virtual void PlayPageSounds();
-    virtual void StopSpeech() {}
-    virtual void SpeakPageText(int16_t) {}
+    // The speaking flag cleared and the speech handler stopped.
+    virtual void StopSpeech();
+    // The page's texts read aloud when the mode record's speech word is 1,
+    // or 3 on the easel, or 2 elsewhere; the flag keeps play mode going
+    // after the speech.
+    virtual void SpeakPageText(int16_t keepPlaying);
+    // The text read aloud in the easel's voice, without waiting.
+    void SpeakText(const std::string& text, int16_t keepPlaying);
+    // The selected text object's text read aloud (6629).
+    void SpeakSelectedText();
 
     // ---- set-up and drawing ----
     // Once after construction: registered for every event, the local
@@ -153,12 +165,74 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     // picture as wide or as tall as the canvas keeps its size and the rest
     // of the canvas turns white; any other is stretched over the canvas.
     // Nothing happens when the file cannot be read (the importer has shown
-    // its alert). 0.
-    int32_t ImportBackground(const fileSpec& file, int16_t mode);
+    // its alert). With addToLibrary the picture also goes into the user's
+    // background library, named by the caption (none: the file's name
+    // without its extension). 0.
+    int32_t ImportBackground(const fileSpec& file, int16_t addToLibrary, int16_t mode,
+                             const char* caption = nullptr);
+    // 6660: the file command of the menu item through the media host's
+    // open dialog; any value that is no command, as every command at its
+    // end, stores the canvas into the page and draws the page again.
+    void FileCommand(int16_t item);
+    // 6615 and 6616: the export save panel and its writer, asked again
+    // while the writer answers "locked" or "changed outside" and the child
+    // chooses to export under another name.
+    void ExportCommand(uint32_t message, int16_t value);
+    // 6617: the page sent to the video editor.
+    void VideoEditorExport();
+    // 6668: the chosen frame placed over the target (an empty one: where
+    // the page places it).
+    void RunMovieFrameWindow(const dcRect& target);
+    // The name of the movie file last imported.
+    const std::string& LastMovieName() const { return mLastMovieName; }
+    // The user's background library file, there (made empty when it was
+    // missing) when valid; none without a user. It throws FileException
+    // when it cannot be had. The portfolio's unless another is set.
+    using BackgroundLibrarySource = fileSpec (*)();
+    static BackgroundLibrarySource SetBackgroundLibrarySource(BackgroundLibrarySource source);
+    // The largest movie file the canvas takes.
+    static constexpr uint64_t kLargestMovieFile = 0x9000000;
+
+    // ---- path animations (RCanvas_Paths.cpp) ----
+    // 6661: the selected object gets a path, drawn by dragging it.
+    void BeginPathCreation();
+    // Ends the drawing of a path under way.
+    void StopPathCreation();
+    // 6662: the selected object's path removed, as one undo step.
+    void RemoveSelectedPath();
+    // The page's animated objects walk their paths; stopping puts them back.
+    void PlayPathAnimations();
+    void StopPathAnimations();
+    RPathAnimationsController* PathPlayer() const { return mPathPlayer.get(); }
+    RCreatePathAnimationController* PathCreation() const { return mPathCreation.get(); }
+
+    // Whether play mode goes on after the page's speech; cleared when the
+    // path animations end while the text is still read.
+    bool KeepPlaying() const { return mKeepPlaying; }
+    bool IsSpeaking() const { return mSpeaking != 0; }
 
   private:
     void handleFileCommand(RMessage& message);
+    void saveAsTemplate();
+    void pathAnimationsEnded();
+    void runVideoWindow(uint32_t message);
+    static void markStarted();
+    // The dialogs of 6632, 6634 and 6651, one at a time.
+    void openDialog(int kind, uint32_t reply, int16_t menuItem);
+    void alphabetReply();
+    void flattenReply();
+    void suspendEdit();
+    void resumeEdit();
     void dropStoredBackground();
+    void importByFile(const fileSpec& file, uint32_t type, int16_t mode, int16_t checkBox,
+                      bool clearMoviePlacing);
+    void importFromMusicLibrary();
+    void importFromPhotoLibrary();
+    // The background library step of ImportBackground: true when the
+    // background object is still to be added, false when the import ends.
+    // *again is set when the child chose to start over on a fresh library.
+    bool addBackgroundToLibrary(const fileSpec& file, memObject** picture, const dcRect& bounds,
+                                const char* caption, bool* again);
     // ---- end of commands and page playback ----
 
   public:
@@ -270,6 +344,12 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     int16_t mMoviePlacing = 0;
     int16_t mSuspendedEditIndex = -1;
     std::vector<LoweredSound> mLoweredSounds; // commands and page playback
+    std::string mLastMovieName;               // commands and page playback
+    bool mKeepPlaying = false;                // commands and page playback
+    // Shared pointers: their deleters are made where the types are known.
+    std::shared_ptr<RPathAnimationsController> mPathPlayer;        // path animations
+    std::shared_ptr<RCreatePathAnimationController> mPathCreation; // path animations
+    std::shared_ptr<RCanvasDialog> mDialog;                        // commands and page playback
 };
 
 } // namespace Pictorion

@@ -37,7 +37,7 @@ struct FakePaintZone : RPaintZoneServices {
     void RemoveMainWindowListener(CListener* l) override { std::erase(windowListeners, l); }
     int16_t ReportFileError(int32_t code, int32_t) override {
         fileErrors.push_back(code);
-        return 0;
+        return fileErrorAnswer;
     }
     void SetMenuItemEnabled(int16_t code, bool enabled) override { menus[code] = enabled; }
     bool IsSpeechAvailable() override { return speech; }
@@ -51,6 +51,7 @@ struct FakePaintZone : RPaintZoneServices {
     dcRect canvasRect{};
     std::vector<CListener*> windowListeners;
     std::vector<int32_t> fileErrors;
+    int16_t fileErrorAnswer = 0;
     std::map<int16_t, bool> menus;
     bool speech = false;
     bool smallKids = false;

@@ -6,15 +6,32 @@
 // copy.
 
 #include "paintzone/canvas/RCanvas.h"
+#include "paintzone/canvas/RCanvasDialogs.h"
+#include "paintzone/canvas/RCanvasMedia.h"
+#include "paintzone/easel/REasel.h"
 #include "paintzone/tests/PaintZoneFixture.h"
+
+#include "audio/RAppleSpeechHandler.h"
+#include "documents/library/RLibrary.h"
+#include "documents/pages/RTextPageObject.h"
+#include "framework/files/FileException.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/tests/files/TempTree.h"
+#include "framework/text/RParamText.h"
+#include "interface/hotspots/RHotSpotList.h"
+#include "interface/tests/FakeScreenParts.h"
+#include "platform/speech/Speech.h"
+#include "vdriver/paths/RPathAnimationsController.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
+#include "vdriver/t3da.h"
 
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
+#include "documents/pictures/PictureFiles.h"
 #include "documents/prefs/RGlobalSave.h"
 #include "documents/tests/pages/EngineFakes.h"
 #include "documents/tests/pages/PageFakes.h"
-#include "documents/pictures/PictureFiles.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcFixed.h"
@@ -25,6 +42,7 @@
 
 #include <fstream>
 
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -71,9 +89,8 @@ class CanvasCommands : public PaintZoneTest {
     FakeSound* Sound(int16_t kind) {
         RPageData* data = zone.page->GetPageData();
         const dcRect r{120, 60, 140, 80};
-        auto* object = static_cast<RSoundPageObject*>(
-            CreatePageObject(data->NextObjectId(kSoundObjectType), kSoundObjectType, &r, 0,
-                             nullptr, data));
+        auto* object = static_cast<RSoundPageObject*>(CreatePageObject(
+            data->NextObjectId(kSoundObjectType), kSoundObjectType, &r, 0, nullptr, data));
         object->SetSoundKind(kind);
         data->AppendObject(object);
         object->CreateRuntime(0);
@@ -164,14 +181,14 @@ fileSpec PictureFile(const char* name, int width, int height, uint32_t rgb) {
     auto surface = plat::Surface::create(width, height, 32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            surface->setPixel(x, y, surface->valueOf({uint8_t(rgb >> 16), uint8_t(rgb >> 8),
-                                                      uint8_t(rgb)}));
+            surface->setPixel(
+                x, y, surface->valueOf({uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb)}));
     std::vector<uint8_t> bytes;
     EXPECT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 0, &bytes), plat::kStatusOK);
     const std::filesystem::path path =
         std::filesystem::path(::testing::TempDir()) / "canvas-commands" / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return fileSpec(path.c_str(), fileEncodingPOSIX);
 }
 
@@ -193,7 +210,8 @@ TEST_F(CanvasCommands, ABackgroundPictureIsPlacedAtItsSizeOrStretched) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const uint32_t before = StagePixel(120, 70);
-        ASSERT_EQ(canvas->ImportBackground(PictureFile(c.name, c.width, c.height, kRed), c.mode), 0);
+        ASSERT_EQ(canvas->ImportBackground(PictureFile(c.name, c.width, c.height, kRed), 0, c.mode),
+                  0);
         EXPECT_EQ(StagePixel(120, 70), c.corner);
         EXPECT_EQ(StagePixel(300, 225), c.centre);
         UndoManager* undo = GetUndoManager();
@@ -205,7 +223,7 @@ TEST_F(CanvasCommands, ABackgroundPictureIsPlacedAtItsSizeOrStretched) {
     }
     // A file that is no picture changes nothing.
     const uint32_t kept = StagePixel(300, 225);
-    EXPECT_EQ(canvas->ImportBackground(fileSpec("/nonexistent/none.png", fileEncodingPOSIX),
+    EXPECT_EQ(canvas->ImportBackground(fileSpec("/nonexistent/none.png", fileEncodingPOSIX), 0,
                                        kPictureFit),
               0);
     EXPECT_EQ(StagePixel(300, 225), kept);
@@ -241,8 +259,8 @@ class CanvasPlayback : public CanvasCommands {
         auto* object = static_cast<RVectorGraphicPageObject*>(CreatePageObject(
             data->NextObjectId(kFlashObjectType), kFlashObjectType, &r, 0, nullptr, data));
         // The smallest movie header: no rectangle bits, 12 frames a second.
-        const uint8_t header[13] = {'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12,
-                                    uint8_t(frames), uint8_t(frames >> 8)};
+        const uint8_t header[13] = {
+            'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12, uint8_t(frames), uint8_t(frames >> 8)};
         memObject* bytes = nullptr;
         NewHandleFromData(&bytes, header, sizeof header);
         object->SetSource(bytes);
@@ -283,6 +301,775 @@ TEST_F(CanvasPlayback, PlayingTheSelectionStartsItAlone) {
     Send(6608);
     EXPECT_EQ(Told(first), "");
     EXPECT_EQ(Told(second), "start ");
+}
+
+// ---- the import and export commands ----
+
+// What the media host was asked, and its scripted answers.
+struct FakeMedia : RCanvasMedia {
+    bool ChooseFile(fileSpec* path, uint32_t* type, int16_t item, int16_t* mode, int16_t kind,
+                    memObject* preview, int16_t* box) override {
+        dialogKinds.push_back(kind);
+        previews.push_back(preview != nullptr);
+        items.push_back(item);
+        if (!chosen.isValid()) return false;
+        *path = chosen;
+        if (type) *type = 0;
+        if (mode) *mode = chosenMode;
+        if (box) *box = checkBox;
+        return true;
+    }
+    void ImportFile(const fileSpec& path, uint32_t, int16_t, int16_t) override {
+        imported.push_back(path.path());
+        if (importThrows) throw RMediaStatus{importThrows};
+    }
+    bool ImportFromMusicLibrary(fileSpec*, int16_t*) override { throw RMediaStatus{libraryThrows}; }
+    bool ImportFromPhotoLibrary(fileSpec*, int16_t*, int16_t*, int16_t*) override {
+        throw RMediaStatus{libraryThrows};
+    }
+    bool ChooseDestination(fileSpec* path, ExportRequest* request, int16_t kind) override {
+        panels.push_back(kind);
+        requests.push_back(*request);
+        const plat::StringRef picture = RParamText::Find("picture");
+        pictureNames.push_back(picture ? picture->utf8() : std::string());
+        if (panels.size() > panelsAccepted) return false;
+        *path = destination;
+        return true;
+    }
+    int16_t Export(const fileSpec&, const ExportRequest&, int16_t) override {
+        const plat::StringRef object = RParamText::Find("object-name");
+        objectNames.push_back(object ? object->utf8() : std::string());
+        if (exportResults.empty()) return 0;
+        const int16_t result = exportResults.front();
+        exportResults.pop_front();
+        return result;
+    }
+    int32_t ExportToIMovie(fileSpec*) override {
+        ++videoExports;
+        if (videoResults.empty()) return 0;
+        const int32_t result = videoResults.front();
+        videoResults.pop_front();
+        return result;
+    }
+    bool RunWindow(const char* name) override {
+        windows.push_back(name);
+        return false;
+    }
+    bool RunMovieFrameWindow(int32_t*, fileSpec*) override {
+        windows.push_back("RMovieFrameWindowController");
+        return false;
+    }
+
+    fileSpec chosen;
+    int16_t chosenMode = kPictureFit, checkBox = 0;
+    int32_t importThrows = 0, libraryThrows = -1;
+    std::vector<int16_t> dialogKinds, items;
+    std::vector<bool> previews;
+    std::vector<std::string> imported;
+    size_t panelsAccepted = 0;
+    fileSpec destination;
+    std::vector<int16_t> panels;
+    std::vector<ExportRequest> requests;
+    std::vector<std::string> pictureNames, objectNames;
+    std::deque<int16_t> exportResults;
+    std::deque<int32_t> videoResults;
+    int videoExports = 0;
+    std::vector<std::string> windows;
+};
+
+// The alerts shown, by the key of their text, with scripted answers.
+struct KeyedAlerts : RAlertService {
+    int16_t RunAlert(const tString& text, int16_t kind, int32_t option, const tString*, int16_t,
+                     int16_t) override {
+        const std::string shown = text.cfString() ? text.cfString()->utf8() : std::string();
+        std::string key = "?";
+        for (const char* candidate : kKeys) {
+            tString t;
+            GetLocalizedString(t, candidate[0] == '#' ? "iMovie" : "FileStrings",
+                               candidate[0] == '#' ? candidate + 1 : candidate);
+            if (t.cfString() && t.cfString()->utf8() == shown) key = candidate;
+        }
+        keys.push_back(key);
+        kinds.push_back(kind);
+        options.push_back(option);
+        const plat::StringRef file = RParamText::Find("file");
+        files.push_back(file ? file->utf8() : std::string());
+        if (answers.empty()) return 1;
+        const int16_t answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    static constexpr const char* kKeys[] = {"CantImportFile_TooBigResource",
+                                            "CantImportFile_InvalidQTVer",
+                                            "CantImportFromITunes_iTunesNotFound",
+                                            "CantImportFromITunes_LibraryIsMissing",
+                                            "CantImportFromIPhoto_iPhotoNotFound",
+                                            "CantImportFromIPhoto_LibraryIsMissing",
+                                            "CantContinue_DiskFull",
+                                            "CantExportFile_ModifiedOutside",
+                                            "CantSaveFile_TooLongPath",
+                                            "CantExportPage_NoAccess",
+                                            "CantAddFileToLibrary_Damaged",
+                                            "CantAddFileToLibrary_NoAccess",
+                                            "CantOpenLibrary_NoAccess",
+                                            "#noiMovie"};
+    std::vector<std::string> keys, files;
+    std::vector<int16_t> kinds;
+    std::vector<int32_t> options;
+    std::deque<int16_t> answers;
+};
+
+class CanvasMediaCommands : public CanvasCommands {
+  protected:
+    void SetUp() override {
+        CanvasCommands::SetUp();
+        previousMedia = SetCanvasMedia(&media);
+        previousAlerts = SetAlertService(&alerts);
+        folder = std::filesystem::path(::testing::TempDir()) / "canvas-commands";
+    }
+    void TearDown() override {
+        SetAlertService(previousAlerts);
+        SetCanvasMedia(previousMedia);
+        CanvasCommands::TearDown();
+    }
+    void Command(uint32_t id, int16_t value = 0) {
+        RMessage message(id, nullptr, value);
+        canvas->ListenToMessage(message, 0);
+    }
+    fileSpec FileOfSize(const char* name, uintmax_t size) {
+        const std::filesystem::path path = folder / name;
+        std::ofstream(path).close();
+        std::filesystem::resize_file(path, size);
+        return fileSpec(path.c_str(), fileEncodingPOSIX);
+    }
+
+    FakeMedia media;
+    KeyedAlerts alerts;
+    RCanvasMedia* previousMedia = nullptr;
+    RAlertService* previousAlerts = nullptr;
+    std::filesystem::path folder;
+};
+
+TEST_F(CanvasMediaCommands, AFileValueThatIsNoCommandOnlyStoresAndRedraws) {
+    for (int16_t value : {int16_t(0), int16_t(104), int16_t(110), int16_t(135), int16_t(114)}) {
+        SCOPED_TRACE(value);
+        Command(6660, value);
+    }
+    EXPECT_TRUE(media.dialogKinds.empty());
+    EXPECT_TRUE(alerts.keys.empty());
+}
+
+TEST_F(CanvasMediaCommands, EachImportCommandOpensTheDialogOfItsKind) {
+    // Cancelled dialogs: nothing follows.
+    for (int16_t item : {int16_t(111), int16_t(112), int16_t(115), int16_t(134)})
+        Command(6660, item);
+    EXPECT_EQ(media.dialogKinds, (std::vector<int16_t>{6, 8, 5, 9}));
+    // Only the picture's dialog shows the page beside the files.
+    EXPECT_EQ(media.previews, (std::vector<bool>{true, false, false, false}));
+    EXPECT_TRUE(media.imported.empty());
+    EXPECT_TRUE(alerts.keys.empty());
+}
+
+TEST_F(CanvasMediaCommands, AFileWithoutAnImporterIsRefusedByName) {
+    media.chosen = FileOfSize("song.wav", 10);
+    for (int32_t status : {kMediaNoImporter, kMediaBadImporterVersion, int32_t(-1)}) {
+        SCOPED_TRACE(status);
+        media.importThrows = status;
+        alerts.keys.clear();
+        Command(6660, 112);
+        if (status == -1) {
+            // Other failures the importer reports itself.
+            EXPECT_TRUE(alerts.keys.empty());
+        } else {
+            EXPECT_EQ(alerts.keys, (std::vector<std::string>{"CantImportFile_InvalidQTVer"}));
+            EXPECT_EQ(alerts.files.back(), "song.wav");
+        }
+    }
+}
+
+TEST_F(CanvasMediaCommands, TheMusicAndPhotoLibrariesThatAreNotThereSaySo) {
+    const struct {
+        int16_t item;
+        int32_t status;
+        std::deque<int16_t> answers;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {121, -1, {}, {"CantImportFromITunes_iTunesNotFound"}},
+        {121, kMusicLibraryMissing, {1}, {"CantImportFromITunes_LibraryIsMissing"}},
+        {121,
+         kMusicLibraryMissing,
+         {16},
+         {"CantImportFromITunes_LibraryIsMissing", "CantImportFromITunes_iTunesNotFound"}},
+        {122, -1, {}, {"CantImportFromIPhoto_iPhotoNotFound"}},
+        {122, kPhotoLibraryDiskFull, {}, {"CantContinue_DiskFull"}},
+        {122, kPhotoLibraryMissing, {1}, {"CantImportFromIPhoto_LibraryIsMissing"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        media.libraryThrows = c.status;
+        alerts.keys.clear();
+        alerts.answers = c.answers;
+        Command(6660, c.item);
+        EXPECT_EQ(alerts.keys, c.keys);
+    }
+    EXPECT_EQ(alerts.kinds[alerts.kinds.size() - 1], 4110);
+    EXPECT_TRUE(media.imported.empty());
+}
+
+// A press on 6613 reaches the canvas as the file command through the
+// current module.
+class EaselMediaCommands : public CanvasMediaCommands {
+  protected:
+    void SetUp() override {
+        CanvasMediaCommands::SetUp();
+        screens = std::make_unique<test::ScreenServices>();
+        screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
+        easel = std::make_unique<REasel>();
+        zone.module = easel.get();
+        ASSERT_EQ(easel->Open(), 0);
+    }
+    void TearDown() override {
+        zone.module = nullptr;
+        easel.reset();
+        screens.reset();
+        CanvasMediaCommands::TearDown();
+    }
+    void ToEasel(uint32_t id, int16_t value) {
+        RMessage message(id, nullptr, value);
+        easel->ListenToMessage(message, 0);
+    }
+    std::unique_ptr<test::ScreenServices> screens;
+    std::unique_ptr<REasel> easel;
+};
+
+TEST_F(EaselMediaCommands, AMovieFileUpToTheLimitIsTakenAndOneByteMoreRefused) {
+    const struct {
+        const char* name;
+        uintmax_t size;
+        bool taken;
+    } cases[] = {{"limit.mov", RCanvas::kLargestMovieFile, true},
+                 {"over.mov", RCanvas::kLargestMovieFile + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        media.chosen = FileOfSize(c.name, c.size);
+        media.imported.clear();
+        alerts.keys.clear();
+        ToEasel(6613, 113);
+        EXPECT_EQ(media.dialogKinds.back(), 7);
+        EXPECT_EQ(media.imported.size(), c.taken ? 1u : 0u);
+        if (c.taken) {
+            EXPECT_EQ(easel->GetCanvas()->LastMovieName(), c.name);
+            EXPECT_TRUE(alerts.keys.empty());
+        } else {
+            EXPECT_EQ(alerts.keys, (std::vector<std::string>{"CantImportFile_TooBigResource"}));
+            EXPECT_EQ(alerts.files.back(), c.name);
+            EXPECT_EQ(alerts.options.back(), 0x8000);
+        }
+        std::filesystem::remove(media.chosen.path());
+    }
+}
+
+TEST_F(CanvasMediaCommands, TheExportPanelComesBackOnlyWhenTheChildExportsUnderAnotherName) {
+    const struct {
+        const char* what;
+        std::deque<int16_t> results;
+        int16_t fileErrorAnswer;
+        std::deque<int16_t> alertAnswers;
+        size_t panels;
+    } cases[] = {
+        {"done", {0}, 0, {}, 1},
+        {"locked, export as", {kExportLocked, 0}, 4, {}, 2},
+        {"locked, cancel", {kExportLocked}, 1, {}, 1},
+        {"changed, export as twice",
+         {kExportChangedOutside, kExportChangedOutside, 0},
+         0,
+         {4, 4},
+         3},
+        {"changed, cancel", {kExportChangedOutside}, 0, {1}, 1},
+        {"another failure", {10313}, 4, {4}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        media.panels.clear();
+        media.panelsAccepted = 99;
+        media.destination = fileSpec((folder / "Boat.jpg").c_str(), fileEncodingPOSIX);
+        media.exportResults = c.results;
+        zone.fileErrorAnswer = c.fileErrorAnswer;
+        zone.fileErrors.clear();
+        alerts.answers = c.alertAnswers;
+        Command(6615);
+        EXPECT_EQ(media.panels.size(), c.panels);
+    }
+    EXPECT_EQ(zone.fileErrors, (std::vector<int32_t>{}));
+    EXPECT_EQ(media.objectNames.back(), "Boat.jpg");
+    EXPECT_EQ(media.pictureNames.back(), "commands");
+}
+
+TEST_F(CanvasMediaCommands, TheTwoExportItemsAskWithTheirKindsAndAValuePresetsTheMovie) {
+    Command(6615);
+    Command(6616);
+    Command(6616, 1);
+    EXPECT_EQ(media.panels, (std::vector<int16_t>{17, 3, 3}));
+    EXPECT_EQ(media.requests[0].format, 0u);
+    EXPECT_EQ(media.requests[2].format, fourCC("QTXF"));
+    EXPECT_EQ(media.requests[2].fixed, 1);
+    EXPECT_EQ(media.requests[2].option, 1);
+    // Cancelled: nothing written.
+    EXPECT_TRUE(media.objectNames.empty());
+}
+
+TEST_F(CanvasMediaCommands, EveryVideoEditorResultIsToldAndNoneEndsSilently) {
+    const struct {
+        int32_t result;
+        std::vector<std::string> keys;
+        std::vector<int32_t> fileErrors;
+    } cases[] = {
+        {0, {}, {}},
+        {kVideoEditorNoLocation, {"CantSaveFile_TooLongPath"}, {}},
+        {kVideoEditorMissing, {"#noiMovie"}, {}},
+        {kVideoEditorNoAccess, {"CantExportPage_NoAccess"}, {}},
+        {kVideoEditorNameTooLong, {}, {kVideoEditorNameTooLong}},
+        {-36, {}, {-36}},
+        {kVideoEditorChangedOutside, {"CantExportFile_ModifiedOutside"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        alerts.keys.clear();
+        zone.fileErrors.clear();
+        media.videoResults = {c.result};
+        media.videoExports = 0;
+        Command(6617);
+        EXPECT_EQ(alerts.keys, c.keys);
+        EXPECT_EQ(zone.fileErrors, c.fileErrors);
+        EXPECT_EQ(media.videoExports, 1);
+    }
+    // "Changed outside" answered with EXPORT AS exports again.
+    media.videoResults = {kVideoEditorChangedOutside, 0};
+    alerts.answers = {4};
+    media.videoExports = 0;
+    Command(6617);
+    EXPECT_EQ(media.videoExports, 2);
+}
+
+TEST_F(CanvasMediaCommands, TheMediaWindowsAreAskedForAndAStillPageIsNotPublished) {
+    Command(6666);
+    Command(6667);
+    Command(6668);
+    EXPECT_EQ(media.windows, (std::vector<std::string>{"RVideoRecordingWindowController",
+                                                       "RMovieFrameWindowController"}));
+}
+
+// The user's background library for the library step: a file of the
+// test's that is made empty when it is missing.
+std::filesystem::path gLibrary;
+fileSpec TestLibrary() {
+    const fileSpec path(gLibrary.c_str(), fileEncodingPOSIX);
+    if (!std::filesystem::exists(gLibrary)) {
+        RLibrary library(path, fourCC("tBMP"), false, true);
+        if (library.CreateFile() != 0) throw FileException(10313, path);
+    }
+    return path;
+}
+
+class BackgroundLibrary : public CanvasMediaCommands {
+  protected:
+    void SetUp() override {
+        CanvasMediaCommands::SetUp();
+        // A folder of this process's: cases run at once in other processes.
+        folder = pictureFolder("canvas-library").path();
+        gLibrary = folder / "Backgrounds.dlb";
+        previousSource = RCanvas::SetBackgroundLibrarySource(TestLibrary);
+    }
+    void TearDown() override {
+        RCanvas::SetBackgroundLibrarySource(previousSource);
+        CanvasMediaCommands::TearDown();
+    }
+    int ItemCount() {
+        RLibrary library(fileSpec(gLibrary.c_str(), fileEncodingPOSIX), fourCC("tBMP"), true, true);
+        if (library.ReadHeader() != 0) return -1;
+        RIterator it;
+        int16_t id = 0, value = 0;
+        int count = 0;
+        while (library.GetNextItem(it, &id, &value))
+            ++count;
+        return count;
+    }
+    RCanvas::BackgroundLibrarySource previousSource = nullptr;
+};
+
+TEST_F(BackgroundLibrary, ABackgroundKeptInTheLibraryGoesInOnce) {
+    const fileSpec picture = PictureFile("kept-once.png", 400, 350, 0x30A040);
+    ASSERT_EQ(canvas->ImportBackground(picture, 1, kPictureFit), 0);
+    EXPECT_EQ(ItemCount(), 1);
+    ASSERT_EQ(canvas->ImportBackground(picture, 0, kPictureFit), 0);
+    EXPECT_EQ(ItemCount(), 1);
+    EXPECT_TRUE(alerts.keys.empty());
+    EXPECT_EQ(StagePixel(300, 225), 0x30A040u);
+}
+
+// A damaged library is moved aside, never deleted, and the picture goes
+// into a fresh one; Cancel leaves the damaged one where it is.
+TEST_F(BackgroundLibrary, ADamagedLibraryIsMovedAsideAndMadeAfresh) {
+    const fileSpec picture = PictureFile("kept-damaged.png", 400, 350, 0x30A040);
+    std::ofstream(gLibrary) << "not a library at all, but the child's all the same";
+    std::ofstream(folder / "Backgrounds.dlb.damaged") << "an older one";
+
+    alerts.answers = {1};
+    ASSERT_EQ(canvas->ImportBackground(picture, 1, kPictureFit), 0);
+    EXPECT_EQ(alerts.keys, (std::vector<std::string>{"CantAddFileToLibrary_Damaged"}));
+    EXPECT_EQ(alerts.kinds.back(), 4102);
+    EXPECT_FALSE(std::filesystem::exists(folder / "Backgrounds.dlb.damaged-2"));
+    EXPECT_EQ(ItemCount(), -1);
+
+    alerts.keys.clear();
+    alerts.answers = {16};
+    ASSERT_EQ(canvas->ImportBackground(picture, 1, kPictureFit), 0);
+    EXPECT_EQ(alerts.keys, (std::vector<std::string>{"CantAddFileToLibrary_Damaged"}));
+    std::ifstream aside(folder / "Backgrounds.dlb.damaged-2");
+    std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "not a library at all, but the child's all the same");
+    EXPECT_EQ(ItemCount(), 1);
+    EXPECT_EQ(StagePixel(300, 225), 0x30A040u);
+}
+
+TEST_F(BackgroundLibrary, ALibraryThatCannotBeHadStillLeavesThePicture) {
+    RCanvas::SetBackgroundLibrarySource(
+        []() -> fileSpec { throw FileException(10300, fileSpec()); });
+    const fileSpec picture = PictureFile("kept-refused.png", 400, 350, 0x2040C0);
+    ASSERT_EQ(canvas->ImportBackground(picture, 1, kPictureFit), 0);
+    EXPECT_EQ(alerts.keys, (std::vector<std::string>{"CantAddFileToLibrary_NoAccess"}));
+    EXPECT_EQ(StagePixel(300, 225), 0x2040C0u);
+}
+
+// ---- the frame's inner bounds ----
+
+// A multi-frame container of one frame whose chunk area holds the chunks.
+std::vector<uint8_t>
+Container(uint16_t flags, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks);
+
+TEST(InnerFrameBounds, TheChunksFourValuesAreTheBoundsWhateverTheFlags) {
+    auto be = [](std::initializer_list<int> values) {
+        std::vector<uint8_t> out;
+        for (int v : values) {
+            out.push_back(uint8_t(uint16_t(v) >> 8));
+            out.push_back(uint8_t(v));
+        }
+        return out;
+    };
+    const struct {
+        const char* what;
+        uint16_t flags;
+        std::vector<std::pair<uint32_t, std::vector<uint8_t>>> chunks;
+        bool found;
+        InnerFrameBounds bounds;
+    } cases[] = {
+        {"flagged",
+         t3da::kFlagInnerRect,
+         {{t3da::kTagINFR, be({10, 20, 300, 200})}},
+         true,
+         {10, 20, 300, 200}},
+        {"unflagged", 0, {{t3da::kTagINFR, be({5, 6, 7, 8})}}, true, {5, 6, 7, 8}},
+        {"after another chunk",
+         0,
+         {{t3da::kTagGUID, std::vector<uint8_t>(16, 1)}, {t3da::kTagINFR, be({1, 2, 3, 4})}},
+         true,
+         {1, 2, 3, 4}},
+        {"none", t3da::kFlagInnerRect, {{t3da::kTagGUID, std::vector<uint8_t>(16, 1)}}, false, {}},
+        {"short", 0, {{t3da::kTagINFR, be({1, 2, 3})}}, false, {}},
+        {"no area", 0, {{t3da::kTagINFR, be({1, 2, 0, 4})}}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> block = Container(c.flags, c.chunks);
+        InnerFrameBounds bounds;
+        ASSERT_EQ(GetInnerFrameBounds(block.data(), block.size(), &bounds), c.found);
+        if (!c.found) continue;
+        EXPECT_EQ(bounds.left, c.bounds.left);
+        EXPECT_EQ(bounds.top, c.bounds.top);
+        EXPECT_EQ(bounds.width, c.bounds.width);
+        EXPECT_EQ(bounds.height, c.bounds.height);
+    }
+    EXPECT_FALSE(GetInnerFrameBounds(nullptr, 0, nullptr));
+}
+
+TEST(InnerFrameBounds, TheFrameIsScaledSoThatItsInnerBoundsCoverTheTarget) {
+    const struct {
+        dcRect frame;
+        InnerFrameBounds bounds;
+        dcRect target;
+        dcRect placed;
+    } cases[] = {
+        // The same size: moved so that the bounds sit on the target.
+        {{0, 0, 400, 300}, {50, 40, 300, 220}, {150, 90, 450, 310}, {100, 50, 500, 350}},
+        // Half as large: every length halves.
+        {{0, 0, 400, 300}, {50, 40, 300, 220}, {150, 90, 300, 200}, {125, 70, 325, 220}},
+        // A third: truncated, not rounded.
+        {{0, 0, 100, 100}, {0, 0, 3, 3}, {0, 0, 1, 1}, {0, 0, 33, 33}},
+    };
+    for (const auto& c : cases) {
+        const dcRect r = PlaceFrameOverTarget(c.frame, c.bounds, c.target);
+        EXPECT_EQ(r, c.placed) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+}
+
+std::vector<uint8_t>
+Container(uint16_t flags, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks) {
+    std::vector<uint8_t> out;
+    auto put32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(v >> shift));
+    };
+    auto put16 = [&](uint16_t v) {
+        out.push_back(uint8_t(v >> 8));
+        out.push_back(uint8_t(v));
+    };
+    put32(0);
+    put32(16);
+    put32(16);
+    put32(1);
+    put16(1);
+    put16(flags);
+    put32(0); // shared header
+    put32(0);
+    const size_t offsetAt = out.size();
+    put32(0); // the frame's offset, filled below
+    for (const auto& [tag, data] : chunks) {
+        put32(tag);
+        put32(uint32_t(data.size()));
+        out.insert(out.end(), data.begin(), data.end());
+    }
+    const uint32_t frameOffset = uint32_t(out.size() - t3da::kOffsetTable);
+    for (int i = 0; i < 4; ++i)
+        out[offsetAt + size_t(i)] = uint8_t(frameOffset >> (24 - 8 * i));
+    out.resize(out.size() + 16 * 16 * 4, 0xFF);
+    return out;
+}
+
+} // namespace
+
+namespace {
+
+// A page object walking a path plays with the picture and is put back at
+// the stop; its path goes with 6662.
+TEST_F(CanvasCommands, APathAnimationPlaysWithThePictureAndIsRemovedOnAsk) {
+    Sound(1);
+    RPageData* data = zone.page->GetPageData();
+    RPageObject* object = data->ObjectAt(0);
+    data->SetSelectedObject(object);
+    RPathAnimationsRegistry* registry = data->GetPathAnimations();
+    ASSERT_NE(registry, nullptr);
+    registry->SetSteps(object, {0x00010001, 0x00010001, 0x00010001}, false);
+    int32_t before = 0, bottomRight = 0;
+    object->GetRect(&before, &bottomRight);
+
+    Send(6609);
+    ASSERT_NE(canvas->PathPlayer(), nullptr);
+    EXPECT_TRUE(canvas->PathPlayer()->IsPlaying());
+    EXPECT_TRUE(RCanvas::SomethingStarted());
+    Send(kStopPlaying);
+    EXPECT_FALSE(canvas->PathPlayer()->IsPlaying());
+    int32_t after = 0;
+    object->GetRect(&after, &bottomRight);
+    EXPECT_EQ(after, before);
+
+    Send(6662);
+    EXPECT_EQ(registry->Find(object), nullptr);
+    // Nothing left to walk: playing starts no path.
+    Send(6609);
+    EXPECT_FALSE(canvas->PathPlayer()->IsPlaying());
+}
+
+} // namespace
+
+namespace {
+
+// A dialog that answers as told.
+struct AnsweredDialog : RCanvasDialog {
+    int16_t answer = kCanvasDialogCancel;
+    std::string text;
+    std::vector<uint32_t> kinds;
+    int16_t Answer() const override { return answer; }
+    std::vector<uint32_t> ObjectKinds() const override { return kinds; }
+    std::string Text() const override { return text; }
+};
+
+class CanvasDialogs : public EaselMediaCommands {
+  protected:
+    void SetUp() override {
+        EaselMediaCommands::SetUp();
+        previousMaker = SetCanvasDialogMaker([this](const RCanvasDialogRequest& r) {
+            requests.push_back(r);
+            if (!opens) return std::unique_ptr<RCanvasDialog>();
+            auto dialog = std::make_unique<AnsweredDialog>(next);
+            return std::unique_ptr<RCanvasDialog>(std::move(dialog));
+        });
+    }
+    void TearDown() override {
+        SetCanvasDialogMaker(previousMaker);
+        EaselMediaCommands::TearDown();
+    }
+    void Canvas(uint32_t id, int16_t value = 0) {
+        RMessage message(id, nullptr, value);
+        easel->GetCanvas()->ListenToMessage(message, 0);
+    }
+    // The alphabet text is kept in the settings of a home of the test's.
+    TempTree home;
+    RCanvasDialogMaker previousMaker;
+    std::vector<RCanvasDialogRequest> requests;
+    AnsweredDialog next;
+    bool opens = true;
+};
+
+TEST_F(CanvasDialogs, TheFlattenAnswerGoesOnAndTheEaselHearsOfTheChangeEvenOnCancel) {
+    for (int16_t answer : {kCanvasDialogCancel, int16_t(1600), int16_t(1601)}) {
+        SCOPED_TRACE(answer);
+        next.answer = answer;
+        next.kinds = {fourCC("tMBM")};
+        Canvas(6651, 225);
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().kind, RCanvasDialogKind::Flatten);
+        EXPECT_EQ(requests.back().menuItem, 225);
+        EXPECT_EQ(requests.back().reply, 6652u);
+        zone.menus.clear();
+        Canvas(6652);
+        EXPECT_FALSE(zone.menus.empty()); // 280: the easel's edit state again
+    }
+}
+
+TEST_F(CanvasDialogs, TheAlphabetTextIsTheTypedOneOrTheOneThereWas) {
+    const struct {
+        int16_t answer;
+        const char* typed;
+        const char* before;
+        std::string after;
+    } cases[] = {
+        {kCanvasDialogOK, "KITE", "ABC", "KITE"},
+        {kCanvasDialogOK, "", "ABC", "ABC"},
+        {kCanvasDialogCancel, "KITE", "ABC", "ABC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        mode.alphabetText = c.before;
+        next.answer = c.answer;
+        next.text = c.typed;
+        Canvas(6632);
+        EXPECT_EQ(requests.back().alphabetText, c.before);
+        Canvas(6633);
+        EXPECT_EQ(mode.alphabetText, c.after);
+    }
+    // Nothing typed and none there: the general default.
+    mode.alphabetText.clear();
+    next = {};
+    next.answer = kCanvasDialogOK;
+    Canvas(6632);
+    Canvas(6633);
+    tString fallback;
+    GetLocalizedString(fallback, "General", "DefaultABCString");
+    EXPECT_EQ(mode.alphabetText, fallback.cfString()->utf8());
+    EXPECT_FALSE(mode.alphabetText.empty());
+}
+
+TEST_F(CanvasDialogs, TheBackgroundColourIsOnlyForASlideShow) {
+    Canvas(6634);
+    EXPECT_TRUE(requests.empty());
+    // A dialog that cannot open leaves nothing behind to answer.
+    opens = false;
+    Canvas(6651, 214);
+    EXPECT_EQ(requests.size(), 1u);
+    zone.menus.clear();
+    Canvas(6652);
+    EXPECT_FALSE(zone.menus.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The button's hot spot on puts the easel's hot spots first in line for
+// input; off puts them last.
+TEST_F(CanvasCommands, TheButtonHotSpotMovesTheEaselsHotSpotsToTheFrontOrTheEnd) {
+    RHotSpotList hotSpots(nullptr);
+    RCanvas withList(kCanvas);
+    withList.SetUp(&hotSpots);
+    hotSpots.Register(1);
+    struct Other : RInputObject {
+    } other;
+    other.Register(1);
+    ASSERT_EQ(inputs.Objects().front(), &other);
+    RMessage on(6607, nullptr, 1), off(6607, nullptr, 0);
+    withList.ListenToMessage(on, 0);
+    EXPECT_EQ(inputs.Objects().front(), &hotSpots);
+    withList.ListenToMessage(off, 0);
+    EXPECT_EQ(inputs.Objects().back(), &hotSpots);
+    withList.ListenToMessage(on, 0);
+    EXPECT_EQ(inputs.Objects().front(), &hotSpots);
+    other.Unregister();
+    hotSpots.Unregister();
+}
+
+} // namespace
+
+namespace {
+
+// A speech handler that keeps what it was asked to say.
+struct HeardSpeech : RAppleSpeechHandler {
+    HeardSpeech() : RAppleSpeechHandler(nullptr) {}
+    int32_t Speak(const char* text, int32_t length, int16_t, int16_t, int16_t, int16_t,
+                  const char*) override {
+        said.emplace_back(text, size_t(length));
+        return 0;
+    }
+    void Stop() override { ++stops; }
+    std::vector<std::string> said;
+    int stops = 0;
+};
+
+// The page's text is read when the mode record's speech word is 1, 3 on
+// the easel or 2 elsewhere; 0 never.
+TEST_F(EaselMediaCommands, ThePagesTextIsSpokenByTheSpeechWord) {
+    auto owned = std::make_unique<HeardSpeech>();
+    HeardSpeech* speech = owned.get();
+    SetSpeechHandler(std::move(owned));
+    enginefakes::FakeTextEditor words(u"sun", {120, 60, 200, 100});
+    RPageData* data = zone.page->GetPageData();
+    const dcRect r{120, 60, 200, 100};
+    auto* text = static_cast<RTextPageObject*>(
+        CreatePageObject(data->NextObjectId(fourCC("tTXT")), fourCC("tTXT"), &r, 0, nullptr, data));
+    data->AppendObject(text);
+    text->SetEditor(&words);
+
+    const struct {
+        int16_t word;
+        bool onEasel;
+        bool spoken;
+    } cases[] = {{0, true, false}, {1, true, true}, {1, false, true}, {2, true, false},
+                 {2, false, true}, {3, true, true}, {3, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word * 10 + c.onEasel);
+        mode.speechState = c.word;
+        zone.module = c.onEasel ? easel.get() : nullptr;
+        speech->said.clear();
+        RMessage speak(6655, nullptr, 0);
+        easel->GetCanvas()->ListenToMessage(speak, 0);
+        EXPECT_EQ(speech->said,
+                  c.spoken ? std::vector<std::string>{"sun "} : std::vector<std::string>{});
+        EXPECT_EQ(easel->GetCanvas()->IsSpeaking(), c.spoken);
+    }
+    // The selected text alone, whatever the word says.
+    mode.speechState = 0;
+    data->SetSelectedObject(text);
+    speech->said.clear();
+    RMessage selected(6629, nullptr, 0);
+    easel->GetCanvas()->ListenToMessage(selected, 0);
+    EXPECT_EQ(speech->said, std::vector<std::string>{"sun"});
+    const int stops = speech->stops;
+    RMessage stop(6656, nullptr, 0);
+    easel->GetCanvas()->ListenToMessage(stop, 0);
+    EXPECT_GT(speech->stops, stops);
+    EXPECT_FALSE(easel->GetCanvas()->IsSpeaking());
+    zone.module = easel.get();
+    text->SetEditor(nullptr);
+    ReleaseSpeechHandler();
 }
 
 } // namespace

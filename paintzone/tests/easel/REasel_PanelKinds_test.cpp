@@ -362,10 +362,13 @@ TEST_F(EaselPanelKinds, TheSoundPanelFinishesItsRecordingAndFollowsThePage) {
         int16_t value;
         bool updates;
     };
+    // Every file command ends with the canvas drawing the page again, whose
+    // edit state updates the buttons once more.
     for (const Case c : {Case{112, true}, Case{121, true}, Case{134, true}, Case{113, false}}) {
         log.clear();
         tell(6613, nullptr, c.value);
-        EXPECT_EQ(logged("sound buttons"), c.updates) << c.value;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "sound buttons"), c.updates ? 2 : 1)
+            << c.value;
     }
     log.clear();
     tell(kMsgEaselEditState);

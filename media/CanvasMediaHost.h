@@ -1,0 +1,62 @@
+#pragma once
+// The media host of the canvas's commands until the media subsystem comes:
+// the import commands' open dialog over the program's own file dialog (the
+// kind's folder, the files of the kind listed), the export save panel with
+// its picture format popup and the picture writer behind it. Sounds,
+// movies, the photo and music libraries, the video editor and the media
+// windows are not here yet: each answers with the text the canvas shows
+// for a missing importer, library, editor or window.
+
+#include "paintzone/canvas/RCanvasMedia.h"
+
+#include "framework/files/filePath.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Pictorion {
+
+// The picture format popup, in its order.
+struct ExportPopupEntry {
+    const char* title;
+    const char* extension;
+    uint32_t format;
+};
+extern const std::array<ExportPopupEntry, 4> kExportPopup;
+
+// The name with the extension of the entry in place of its own (compared
+// without case; a name without one gets it).
+std::string WithExportExtension(const std::string& name, const char* extension);
+
+class CanvasMediaHost : public RCanvasMedia {
+  public:
+    bool ChooseFile(fileSpec* path, uint32_t* type, int16_t menuItem, int16_t* mode,
+                    int16_t dialogKind, memObject* preview, int16_t* checkBox) override;
+    void ImportFile(const fileSpec& path, uint32_t type, int16_t mode, int16_t checkBox) override;
+    bool ImportFromMusicLibrary(fileSpec* path, int16_t* checkBox) override;
+    bool ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox, int16_t* objectOrBackground,
+                                int16_t* placement) override;
+    bool ChooseDestination(fileSpec* path, ExportRequest* request, int16_t kind) override;
+    int16_t Export(const fileSpec& path, const ExportRequest& request, int16_t dontOpen) override;
+    int32_t ExportToIMovie(fileSpec* path) override;
+    bool RunWindow(const char* className) override;
+    bool RunMovieFrameWindow(int32_t* frameId, fileSpec* library) override;
+
+  private:
+    // The destination as the save panel left it: whether it existed then
+    // and its modification stamp, to tell a change made by someone else.
+    void rememberDestination(const fileSpec& path);
+    bool destinationChanged(const fileSpec& path) const;
+
+    std::string remembered_;
+    bool rememberedExisted_ = false;
+    uint8_t rememberedStamp_[6] = {};
+};
+
+// Installs the host as the canvas's media (the application at start-up)
+// and takes it away again.
+void InstallCanvasMediaHost();
+void RemoveCanvasMediaHost();
+
+} // namespace Pictorion
