@@ -1,6 +1,7 @@
 #include "framework/navigation/wkxNavDialogs.h"
 
 #include "framework/controls/wkxControl.h"
+#include "framework/events/wkxEventWindow.h"
 #include "framework/events/wkxXcept.h"
 #include "framework/navigation/wkxNavWindow.h"
 
@@ -162,6 +163,8 @@ plat::Status wkxNavDialogImpl::run() {
     send(plat::kNavCBStart);
     if (kind() == plat::NavDialogKind::PutFile) window_->proposeName(options_.saveFileName);
     listing_ = true;
+    // The window the dialog comes over, which takes the keys back after it.
+    const plat::WindowRef over = wkxCurrentWindow ? wkxCurrentWindow->windowRef() : nullptr;
     window_->showAndSelect();
     relist();
     while (!done_) {
@@ -175,6 +178,9 @@ plat::Status wkxNavDialogImpl::run() {
     send(plat::kNavCBTerminate);
     closeWindow();
     wkxNavSetIdleHook(nullptr);
+    // Gone windows are not found: only one still there is selected again.
+    if (auto* window = over ? dynamic_cast<wkxWindow*>(wkxFindWindow(over)) : nullptr)
+        window->select();
     return plat::kStatusOK;
 }
 

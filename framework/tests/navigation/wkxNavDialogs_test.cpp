@@ -378,6 +378,34 @@ TEST_F(NavDialogs, TheFolderListGoesUpAndEscapeCancels) {
     EXPECT_FALSE(reply.validRecord);
 }
 
+// The window the dialog came over takes the keys back, cancelled or not;
+// without one nothing is selected.
+TEST_F(NavDialogs, TheWindowUnderTheDialogIsCurrentAgainAfterIt) {
+    for (const bool accept : {false, true}) {
+        ProbeWindow* main =
+            WindowFixture::shown(accept ? "main-accept" : "main-cancel", {0, 0, 320, 240});
+        main->select();
+        ASSERT_EQ(wkxCurrentWindow, main);
+        Selectors s;
+        plat::Status status = 0;
+        auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, s.callbacks(), &status);
+        ASSERT_EQ(d->setLocation(path("pics")), 0);
+        if (accept) pressFile("a.png");
+        key(accept ? kReturnKey : kEscapeKey, accept ? kReturn : kEscape);
+        ASSERT_EQ(d->run(), 0);
+        EXPECT_EQ(wkxCurrentWindow, main) << accept;
+        delete main;
+    }
+    ASSERT_EQ(wkxCurrentWindow, nullptr);
+    Selectors s;
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, s.callbacks(), &status);
+    ASSERT_EQ(d->setLocation(path("pics")), 0);
+    key(kEscapeKey, kEscape);
+    ASSERT_EQ(d->run(), 0);
+    EXPECT_EQ(wkxCurrentWindow, nullptr);
+}
+
 TEST_F(NavDialogs, AMissingStartFolderFallsBackToDocumentsThenHome) {
     const struct {
         bool documents;
