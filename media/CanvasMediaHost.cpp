@@ -145,7 +145,8 @@ bool CanvasMediaHost::ChooseFile(fileSpec* path, uint32_t* type, int16_t, int16_
     *path = fileSpec(chosen.c_str(), fileEncodingPOSIX);
     if (kind) kind->SetFolder(fileSpec(fs::path(chosen).parent_path().c_str(), fileEncodingPOSIX));
     if (type) *type = 0;
-    if (mode) *mode = kPictureFit;
+    // No placement buttons yet: the choice is the one a dialog starts on.
+    if (mode) *mode = kPictureCenter;
     if (checkBox) *checkBox = 0;
     return path->isValid();
 }

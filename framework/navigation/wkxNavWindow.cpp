@@ -229,6 +229,9 @@ void wkxNavWindow::showEntries(std::vector<wkxNavEntry> entries) {
         list->insertRow(-1, row.c_str());
     }
     if (!entries_.empty()) list->scrollToRow(1);
+    // Rows go in without drawing, and the scroll draws nothing when the
+    // list is at its top already: the new rows are drawn here.
+    list->draw(wkxToQD(list->getBounds()));
 }
 
 int16_t wkxNavWindow::chosenRow() const {

@@ -6,6 +6,7 @@
 #include "media/CanvasMediaHost.h"
 #include "media/PictureExport.h"
 
+#include "documents/pictures/PictureFiles.h"
 #include "documents/tests/pages/SavingFixture.h"
 #include "framework/global/NeighbourServices.h"
 #include "paintzone/PaintZoneServices.h"
@@ -193,6 +194,8 @@ TEST_F(MediaHost, TheImportDialogListsTheFilesOfItsKind) {
         ASSERT_TRUE(host.ChooseFile(&chosen, &type, 115, &mode, c.kind, nullptr, &box));
         EXPECT_EQ(fs::path(chosen.path()), folder / c.listed[0]);
         EXPECT_EQ(box, 0);
+        // Without placement buttons the picture keeps its own size.
+        EXPECT_EQ(mode, kPictureCenter);
         const plat::NavRecord& shown = *nav->records().back();
         std::vector<std::string> listed;
         for (const std::string& n : shown.listed)

@@ -338,6 +338,32 @@ TEST_F(NavDialogs, ADoublePressOpensAFolderAndChoosesAFile) {
     EXPECT_EQ(reply.selection, std::vector<std::string>{path("pics/sub/deep.png")});
 }
 
+// The rows of a folder opened with a double press are drawn at once, not
+// only at the next press in the list.
+TEST_F(NavDialogs, AFolderOpenedByADoublePressShowsItsRows) {
+    Selectors s;
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, s.callbacks(), &status);
+    ASSERT_EQ(d->setLocation(path("pics")), 0);
+    int inked = -1;
+    pressFile("sub", true);
+    then([&] {
+        // Ink in the first row's text (the row's left part, past its margin).
+        auto* list = static_cast<wkxTextList*>(shown->findControl(kwkxNavFileList));
+        const int h = int(list->getCellSize() >> 16);
+        const dcRect b = list->getBounds();
+        const plat::RGB paper = shown->port()->getPixel(b.left + 2, b.top + 1);
+        inked = 0;
+        for (int y = b.top; y < b.top + h; ++y)
+            for (int x = b.left; x < b.left + 60; ++x)
+                if (!(shown->port()->getPixel(x, y) == paper)) ++inked;
+    });
+    key(kEscapeKey, kEscape);
+    ASSERT_EQ(d->run(), 0);
+    EXPECT_EQ(listings.back(), path("pics/sub"));
+    EXPECT_GT(inked, 0);
+}
+
 TEST_F(NavDialogs, SavingGoesIntoAFolderChosenInTheList) {
     Selectors s;
     plat::NavDialogCreationOptions options;
