@@ -1,6 +1,7 @@
 #include "framework/navigation/wkxNavDialogs.h"
 
 #include "framework/controls/wkxControl.h"
+#include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxEventWindow.h"
 #include "framework/events/wkxXcept.h"
 #include "framework/navigation/wkxNavWindow.h"
@@ -178,6 +179,11 @@ plat::Status wkxNavDialogImpl::run() {
     send(plat::kNavCBTerminate);
     closeWindow();
     wkxNavSetIdleHook(nullptr);
+    // The rest of the press that ended the dialog (its release, a double
+    // press's second half) belongs to the dialog, not to the window under it.
+    wkxFlushMouseEvents();
+    plat::events().flushEvents(
+        uint16_t(plat::eventMaskOf(plat::kMouseDown) | plat::eventMaskOf(plat::kMouseUp)));
     // Gone windows are not found: only one still there is selected again.
     if (auto* window = over ? dynamic_cast<wkxWindow*>(wkxFindWindow(over)) : nullptr)
         window->select();

@@ -332,6 +332,9 @@ TEST_F(NavDialogs, ADoublePressOpensAFolderAndChoosesAFile) {
     pressFile("deep.png", true);
     ASSERT_EQ(d->run(), 0);
     EXPECT_EQ(listings, (std::vector<std::string>{path("pics"), path("pics/sub")}));
+    // The release of the press that chose the file stays with the dialog:
+    // nothing of it reaches the window under it.
+    EXPECT_EQ(plat::events().pendingCount(), 0u);
     plat::NavReply reply;
     ASSERT_EQ(d->getReply(&reply), 0);
     ASSERT_TRUE(reply.validRecord);
