@@ -424,6 +424,32 @@ TEST_F(MediaFrameTest, AMoviesOwnMediaPlaysAndPlacesItThroughTheMovieLayer) {
     SetPageMovieLayer(previousLayer);
 }
 
+// A movie frame going away stops the movie it played and lets go of it;
+// the movie stays on the page with its player.
+TEST_F(MediaFrameTest, AMovieFrameGoingAwayStopsItsMovieAndLeavesTheObjectItsPlayer) {
+    SetFrameMediaMaker(nullptr);
+    FakeMovieLayer layer;
+    RPageMovieLayer* previousLayer = SetPageMovieLayer(&layer);
+    {
+        RMoviePageObject movie(kMoviePageObjectType, 7, 0);
+        movie.SetBounds(kMovieRect);
+        movie.CreateRuntime(0);
+        ASSERT_NE(movie.GetPlayer(), nullptr);
+        auto frame = std::make_unique<RMovieEditFrame>(&host);
+        frame->AttachObject(&movie, 1);
+        frame->StartPlaying();
+        ASSERT_TRUE(layer.playing);
+        host.application.clear();
+        frame.reset();
+        EXPECT_FALSE(layer.playing);
+        EXPECT_EQ(host.application.back(), (std::pair<uint32_t, int16_t>{msg::kAutoHelpOff, 1}))
+            << "help comes back with the stop";
+        EXPECT_NE(movie.GetPlayer(), nullptr);
+        EXPECT_EQ(movie.GetBounds(), kMovieRect);
+    }
+    SetPageMovieLayer(previousLayer);
+}
+
 // The frames with the paint screen's own pictures (the bundle's Easel
 // archive): the buttons lie where the rows put them, and pressing them
 // through the maker plays the animation and tells the easel to record or
