@@ -118,10 +118,12 @@ void placeText() {
                  .release();
     gMaker->RegisterInput();
     static_cast<REditFrameMaker*>(gMaker)->AddFrame(text, true);
-    static ToolPresses presses;
-    presses.canvas = c;
+    // Kept to the end of the process as the maker is: the tool may tell it
+    // of its end after main's statics have gone.
+    auto* presses = new ToolPresses;
+    presses->canvas = c;
     auto tool = std::make_unique<RText>();
-    tool->AddListener(&presses);
+    tool->AddListener(presses);
     easel->UseTool(std::move(tool), 1.0f);
     std::fprintf(stderr, "text ready\n");
 }
