@@ -8,6 +8,8 @@
 //     prints "text ready".
 //   - A press the text tool takes prints "text tool X Y" (the press in
 //     canvas coordinates).
+//   - F5 again lets go of the text's frames, as a panel does before its
+//     picture goes; it prints "text frames cleared".
 // The frame's undo steps go to the program's undo managers.
 
 #include "app/tests/e2e_tool_hook.h"
@@ -95,6 +97,10 @@ struct StageTextEditor : paintzonetest::FrameTextEditor, RStageSpriteOwner {
 RFrameMaker* gMaker = nullptr;
 
 void placeText() {
+    if (gMaker) {
+        static_cast<REditFrameMaker*>(gMaker)->Clear();
+        return (void)std::fprintf(stderr, "text frames cleared\n");
+    }
     REasel* easel = e2e::currentEasel();
     RPage* page = PaintZoneCurrentPage();
     if (!easel || !easel->GetCanvas() || !page || !page->GetPageData() || gMaker)

@@ -14,6 +14,8 @@
 // 4. The corner is dragged out: the frame grows; Ctrl+Z.
 // 5. A click on the text itself is the text tool's (the easel's tool): the
 //    tool hears it at the clicked point and the text stays where it was.
+// 6. F5 again lets go of the frames before the picture goes; Ctrl+Q and
+//    "Don't Save" (the tool's press counts as work on the picture).
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -133,8 +135,14 @@ int textFrame(Display* dpy, const std::string& displayName, const std::string& e
         return fail("the click on the text changed the picture: " + difference(placed, clicked, r.canvas),
                     r.log);
 
-    // The tool's press counts as work on the picture: the program asks to
-    // save it.
+    // 6. The hook's frames go before the picture does; the tool's press
+    // counts as work on the picture, so the program asks to save it.
+    const size_t beforeClear = r.log.size();
+    tap(dpy, keycodeNamed(dpy, "F5"));
+    const std::string cleared = readLine(r.program.out, "text frames", r.log,
+                                         Clock::now() + std::chrono::seconds(10), beforeClear);
+    if (cleared.find("text frames cleared") == std::string::npos)
+        return fail("F5 did not let go of the text's frames: " + cleared, r.log);
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save"))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: the text frame's strip stopped at the canvas's top, a size too small for "
