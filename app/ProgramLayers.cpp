@@ -16,6 +16,7 @@
 #include "documents/folders/OpenRecentMenu.h"
 #include "documents/folders/Paths.h"
 #include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
 #include "documents/pictures/PictureFiles.h"
 #include "framework/global/globals.h"
 #include "framework/navigation/wkxNavDialogs.h"
@@ -32,6 +33,8 @@
 #include "panels/ToolPanels.h"
 #include "interface/pickers/PaintColour.h"
 #include "framework/menus/wkxMenu.h"
+#include "interface/panels/RPanel.h"
+#include "vdriver/paths/PathObjectServices.h"
 #include "platform/core/Log.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/AppleEvent.h"
@@ -393,8 +396,35 @@ REasel* currentEasel() {
                : nullptr;
 }
 
+// What moving page objects (an undo of a path step among them) asks of the
+// program: the page, its selection and the current panel's frame maker, so
+// that the edited object's frame follows. A movie's player follows its
+// object's bounds by itself; the Flash layer has no mirror without an undo
+// step here, so a flip is refused as it was without these services.
+class ProgramPathObjects final : public RPathObjectServices {
+  public:
+    RPageDataView* CurrentPageData() override {
+        RPage* page = currentPage().get();
+        return page ? page->GetPageData() : nullptr;
+    }
+    RPageObjectView* SelectedObject() override {
+        RPage* page = currentPage().get();
+        RPageData* data = page ? page->GetPageData() : nullptr;
+        return data ? data->GetSelectedObject() : nullptr;
+    }
+    RFrameMaker* FrameMaker() override {
+        REasel* easel = currentEasel();
+        RPanel* panel = easel ? easel->GetCurrentPanel() : nullptr;
+        return panel ? panel->FrameMaker() : nullptr;
+    }
+    void PlaceMovie(RPageObjectView*, const dcRect&) override {}
+    bool FlipMovie(FlashMovieRecord*, bool*, RMoviePlacement*) override { return false; }
+    uint16_t CanvasPort() override { return StageCanvasPort(); }
+};
+
 ProgramPaintZone gPaintZone;
 ProgramTools gTools;
+ProgramPathObjects gPathObjects;
 // The shell's own easel maker (its stand-in), put back when the layers go.
 std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
 
@@ -403,6 +433,7 @@ std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
 void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     SetToolServices(&gTools);
+    SetPathObjectServices(&gPathObjects);
     InstallPathTool();
     InstallApplicationHelp();
     gShellEaselMaker = AppSeams().makeEasel;
@@ -442,6 +473,7 @@ void RemoveProgramLayers() {
     SetEaselNameDialogMaker(nullptr);
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
+    if (GetPathObjectServices() == &gPathObjects) SetPathObjectServices(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);
 }
 

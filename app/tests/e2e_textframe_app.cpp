@@ -4,11 +4,16 @@
 //     canvas, 160 x 40, on the page with an editor that draws its text on
 //     a stage object of its own (the text engine's editor is not there
 //     yet), and gives it its frame with the title strip through the frame
-//     maker's AddFrame with editing; it prints "text ready".
+//     maker's AddFrame with editing; the text tool is the easel's tool. It
+//     prints "text ready".
+//   - A press the text tool takes prints "text tool X Y" (the press in
+//     canvas coordinates).
+//   - F5 again lets go of the text's frames, as a panel does before its
+//     picture goes; it prints "text frames cleared".
 // The frame's undo steps go to the program's undo managers.
 
 #include "app/tests/e2e_tool_hook.h"
-#include "painting/tools/RTool.h"
+#include "painting/tools/RText.h"
 #include "paintzone/tests/frames/MeasuringTextEditor.h"
 
 #include "documents/pages/RPage.h"
@@ -44,11 +49,27 @@ struct TextHost : RCanvasFrameHost {
     bool IsEndedByFramesChanging() override { return false; }
 };
 
+// The flags of the editor's stage object: one the frame maker's hit test
+// sees (unlike the tools' cursors).
+constexpr uint32_t kTextSpriteFlags = 0x802011;
+
+// Says where the text tool was pressed, from the canvas's top-left (the
+// tool hears stage points).
+struct ToolPresses : CListener {
+    void ListenToMessage(RMessage& m, int) override {
+        if (m.messageId != RText::kClickedMessage) return;
+        const auto data = uint32_t(reinterpret_cast<uintptr_t>(m.data));
+        std::fprintf(stderr, "text tool %d %d\n", int16_t(data >> 16) - canvas.left,
+                     int16_t(data & 0xFFFF) - canvas.top);
+    }
+    dcRect canvas{};
+};
+
 // The measuring editor, drawing its text in black on its own stage object
 // over its view rectangle.
 struct StageTextEditor : paintzonetest::FrameTextEditor, RStageSpriteOwner {
     StageTextEditor() {
-        sprite = CreateOwnedSprite(0x80200B, this);
+        sprite = CreateOwnedSprite(kTextSpriteFlags, this);
         if (sprite) sprite->bounds = view;
     }
     void SetViewRect(const dcRect& r, bool) override {
@@ -76,6 +97,10 @@ struct StageTextEditor : paintzonetest::FrameTextEditor, RStageSpriteOwner {
 RFrameMaker* gMaker = nullptr;
 
 void placeText() {
+    if (gMaker) {
+        static_cast<REditFrameMaker*>(gMaker)->Clear();
+        return (void)std::fprintf(stderr, "text frames cleared\n");
+    }
     REasel* easel = e2e::currentEasel();
     RPage* page = PaintZoneCurrentPage();
     if (!easel || !easel->GetCanvas() || !page || !page->GetPageData() || gMaker)
@@ -99,6 +124,13 @@ void placeText() {
                  .release();
     gMaker->RegisterInput();
     static_cast<REditFrameMaker*>(gMaker)->AddFrame(text, true);
+    // Kept to the end of the process as the maker is: the tool may tell it
+    // of its end after main's statics have gone.
+    auto* presses = new ToolPresses;
+    presses->canvas = c;
+    auto tool = std::make_unique<RText>();
+    tool->AddListener(presses);
+    easel->UseTool(std::move(tool), 1.0f);
     std::fprintf(stderr, "text ready\n");
 }
 

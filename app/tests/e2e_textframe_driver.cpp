@@ -12,6 +12,10 @@
 // 3. The bottom-right corner is dragged in until the text cannot fit: the
 //    frame snaps back and the picture is as it was.
 // 4. The corner is dragged out: the frame grows; Ctrl+Z.
+// 5. A click on the text itself is the text tool's (the easel's tool): the
+//    tool hears it at the clicked point and the text stays where it was.
+// 6. F5 again lets go of the frames before the picture goes; Ctrl+Q and
+//    "Don't Save" (the tool's press counts as work on the picture).
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -112,10 +116,38 @@ int textFrame(Display* dpy, const std::string& displayName, const std::string& e
         return fail("the corner did not grow the frame", r.log);
     if (!r.undoesTo(placed, "resize")) return 1;
 
-    if (!quitAnswering(dpy, r.window, r.program, r.log, "Quit"))
+    // 5. A click on the text goes to the text tool, not to the frame.
+    const int textX = (kLeft + kRight) / 2, textY = (kTop + kBottom) / 2;
+    const size_t beforeClick = r.log.size();
+    r.to(textX, textY);
+    button(dpy, true);
+    button(dpy, false);
+    const std::string heard = readLine(r.program.out, "text tool ", r.log,
+                                       Clock::now() + std::chrono::seconds(10), beforeClick);
+    int toolX = -1, toolY = -1;
+    if (std::sscanf(heard.c_str(), "text tool %d %d", &toolX, &toolY) != 2)
+        return fail("the click on the text did not reach the text tool: " + heard, r.log);
+    if (toolX != textX || toolY != textY)
+        return fail("the text tool heard the click elsewhere: " + heard, r.log);
+    const Pixels clicked = r.settledCanvas();
+    r.save(clicked, "text_clicked");
+    if (clicked != placed)
+        return fail("the click on the text changed the picture: " + difference(placed, clicked, r.canvas),
+                    r.log);
+
+    // 6. The hook's frames go before the picture does; the tool's press
+    // counts as work on the picture, so the program asks to save it.
+    const size_t beforeClear = r.log.size();
+    tap(dpy, keycodeNamed(dpy, "F5"));
+    const std::string cleared = readLine(r.program.out, "text frames", r.log,
+                                         Clock::now() + std::chrono::seconds(10), beforeClear);
+    if (cleared.find("text frames cleared") == std::string::npos)
+        return fail("F5 did not let go of the text's frames: " + cleared, r.log);
+    if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save"))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: the text frame's strip stopped at the canvas's top, a size too small for "
-                "the text snapped back, a larger one was taken, and Ctrl+Z took each back\n");
+                "the text snapped back, a larger one was taken, Ctrl+Z took each back, and a "
+                "click on the text reached the text tool\n");
     return 0;
 }
 

@@ -38,8 +38,9 @@ class REditFrameHost {
     virtual void TellApplication(uint32_t message, int16_t value) = 0;
     // To the current module (the easel), at once.
     virtual void TellModule(uint32_t message) = 0;
-    // To the canvas, at once.
-    virtual void TellCanvas(uint32_t message) = 0;
+    // To the canvas, at once, with the message's data and value. The
+    // canvas's reply code, -1 when it gave none.
+    virtual int16_t TellCanvas(uint32_t message, void* data = nullptr, int16_t value = 0) = 0;
     // Posts message 60 with the point to the main window, so that the press
     // is dispatched again once the new edit frame exists.
     virtual void RepeatPress(int32_t point) = 0;

@@ -42,10 +42,11 @@ void RCanvasFrameHost::TellApplication(uint32_t message, int16_t value) {
     services->TellApplication(m);
 }
 
-void RCanvasFrameHost::TellCanvas(uint32_t message) {
-    if (!canvas_) return;
-    RMessage m(message, nullptr, 0);
+int16_t RCanvasFrameHost::TellCanvas(uint32_t message, void* data, int16_t value) {
+    if (!canvas_) return -1;
+    RMessage m(message, data, value);
     canvas_->ListenToMessage(m, 0);
+    return m.replyCode;
 }
 
 void RCanvasFrameHost::SetCursor(int32_t code) {

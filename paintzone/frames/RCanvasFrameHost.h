@@ -25,7 +25,7 @@ class RCanvasFrameHost : public REditFrameHost {
     void AddUndoRecord(std::unique_ptr<UndoRecord> record) override;
     void PopUndoManager() override;
     void TellApplication(uint32_t message, int16_t value) override;
-    void TellCanvas(uint32_t message) override;
+    int16_t TellCanvas(uint32_t message, void* data = nullptr, int16_t value = 0) override;
     void SetCursor(int32_t code) override;
     void SetCanvasHotSpotActive(bool active) override;
     uint8_t Modifiers() override;

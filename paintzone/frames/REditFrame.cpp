@@ -484,8 +484,26 @@ ECorner REditFrame::HitHandle(dcPoint p) const {
     return kNoCorner;
 }
 
+bool REditFrame::OwnsSprite(const vObject* sprite) const {
+    if (!sprite) return false;
+    if (sprite == body_.sprite) return true;
+    for (const Part& h : handles_)
+        if (sprite == h.sprite) return true;
+    for (const Button& b : bottom_)
+        if (sprite == b.sprite) return true;
+    for (const Button& b : top_)
+        if (sprite == b.sprite) return true;
+    for (const auto& t : trail_)
+        if (t && sprite == t->Sprite()) return true;
+    return false;
+}
+
 uint8_t REditFrame::HitType(dcPoint p) const {
     if (!rectContainsPoint(host_->CanvasRect(), p)) return 0;
+    if (const vObject* front =
+            voHitTest(p, false, kPassThroughFlags, kPassThroughFlags, true, nullptr);
+        front && !OwnsSprite(front))
+        return 0;
     if (HitHandle(p) != kNoCorner) return kHandleTypeCode;
     if (HitBottomButton(p) >= 0 || HitTopButton(p) >= 0) return kButtonTypeCode;
     if (rectContainsPoint(bodyBounds_, p)) return kBodyTypeCode;

@@ -159,8 +159,17 @@ class REditFrame : public RInputObject {
     // top-right, bottom-right, top-left, bottom-left; kNoCorner for none.
     ECorner HitHandle(dcPoint p) const;
     // What a press at the point hits: a handle, a button, the body or
-    // nothing (0).
+    // nothing (0). The stage's front-most sprite there (object-frame
+    // markers and cursors skipped) decides first: when it is not one of
+    // the frame's own, such as a text's sprite in front of the body, the
+    // press is not the frame's.
     uint8_t HitType(dcPoint p) const;
+    // Whether the sprite is one of the frame's parts: its body, handles,
+    // buttons and path trail.
+    virtual bool OwnsSprite(const vObject* sprite) const;
+    // The stage sprites a press skips: those whose flags have these bits
+    // all set.
+    static constexpr uint32_t kPassThroughFlags = 0x0B;
 
     // ---- buttons ----
     static constexpr int kBottomButtons = 6;
@@ -185,7 +194,7 @@ class REditFrame : public RInputObject {
     // The shown entry under the point, bottom 4 down to 0 then top 1 and
     // 0; -1 for none.
     int HitBottomButton(dcPoint p) const;
-    int HitTopButton(dcPoint p) const;
+    virtual int HitTopButton(dcPoint p) const;
     // What pressing a button at the point did (kButton...).
     virtual int16_t HitButton(dcPoint p);
     void SetPathButtons(bool wanted) { pathButtons_ = wanted ? 1 : 0; }

@@ -2,6 +2,7 @@
 
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RPageObject.h"
+#include "documents/pages/RTextPageObject.h"
 #include "framework/drawing/dcDraw.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
@@ -264,7 +265,12 @@ void REditFrameMaker::EndEdit() {
     if (editFrame_) {
         if (REditObjectFrame* frame = static_cast<REditObjectFrame*>(EditedFrame());
             frame && !frame->IsArmed()) {
-            frame->SetRect(frame->Object()->GetBounds());
+            RPageObject* object = frame->Object();
+            frame->SetRect(object->GetBounds());
+            // The text stops taking the keys with its frame gone.
+            if (auto* text = dynamic_cast<RTextPageObject*>(object))
+                if (auto* editor = dynamic_cast<RTextFrameEditor*>(text->GetEditor()))
+                    editor->Deactivate();
             frame->Arm();
         }
     }

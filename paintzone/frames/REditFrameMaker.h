@@ -145,11 +145,14 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     // bottom and top rows' (width, height), (0, 0) for an absent row.
     static dcRect FullExtentOf(const dcRect& object, dcPoint handle, dcPoint bottomRow,
                                dcPoint topRow);
+    // To the canvas: place the new object in the data.
+    static constexpr uint32_t kPlaceObjectMessage = 5570;
 
   protected:
-    // The canvas places a new object (message 5570 with the object and its
-    // centre); the edit frames' host carries no object to the canvas yet,
-    // so the maker adds it to the page itself.
+    // The canvas places a new object: message 5570 with the object as its
+    // data. The canvas adds it to the page with its undo step and replies;
+    // when it neither replies nor puts the object on the page, the maker
+    // adds it to the page itself.
     virtual void PlaceNewObject(RPageObject* object, int32_t centre);
     // The width and height of an image's first part on the stage; (0, 0)
     // for an image the stage does not hold.

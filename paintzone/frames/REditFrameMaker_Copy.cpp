@@ -97,12 +97,16 @@ dcRect REditFrameMaker::FullExtent(RPageObject* object) {
 // ---- option-drag copies ---------------------------------------------------------------------
 
 void REditFrameMaker::PlaceNewObject(RPageObject* object, int32_t) {
-    // The host carries no message data to the canvas: until it does the
-    // copy joins the page here, so that it is owned and shown.
-    if (RPageData* page = host_->CurrentPageData()) {
-        object->SetOwner(page);
-        page->AppendObject(object);
-    }
+    const int16_t reply = host_->TellCanvas(kPlaceObjectMessage, object, 0);
+    // A canvas that took the object answers, or has put it on the page;
+    // otherwise the object joins the page here, so that it is owned and
+    // shown.
+    RPageData* page = host_->CurrentPageData();
+    if (!page || reply != -1) return;
+    for (size_t i = 0; i < page->ObjectCount(); ++i)
+        if (page->ObjectAt(i) == object) return;
+    object->SetOwner(page);
+    page->AppendObject(object);
 }
 
 int32_t REditFrameMaker::OptionDragCopy(int32_t point) {

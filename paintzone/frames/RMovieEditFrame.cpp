@@ -30,9 +30,12 @@ void RMovieEditFrame::ListenToMessage(RMessage& message, int) {
         StopPlaying();
 }
 
+// The frame lets go of its hold on the movie; the object keeps its movie
+// and player, which the page shows and releases with its runtime.
 RMovieEditFrame::~RMovieEditFrame() {
     if (playing_) StopPlaying();
     Invalidate(GetFrameRect());
+    media_.reset();
 }
 
 void RMovieEditFrame::AttachObject(RPageObject* object, int16_t controls) {

@@ -97,11 +97,7 @@ int16_t RTextEditFrame::AttachText(RTextPageObject* text, bool titleStrip) {
         if (strip_) strip_->bounds = GetFrameRect();
     }
     createButtons();
-    // With the strip the text is typed into: the editor's sprite goes in
-    // front of the body.
-    if (titleStrip_)
-        if (vObject* sprite = GetEditor()->GetSprite(); sprite && bodySprite())
-            voMoveRelative(sprite, true, bodySprite()->id);
+    bringTextToFront();
     updateClickRect(true);
     return 0;
 }
@@ -184,10 +180,7 @@ void RTextEditFrame::EndMove(int32_t point) {
     invalidateInCanvas(old);
     invalidateInCanvas(GetFrameRect());
     updateClickRect(true);
-    if (titleStrip_)
-        if (vObject* sprite = GetEditor() ? GetEditor()->GetSprite() : nullptr;
-            sprite && bodySprite())
-            voMoveRelative(sprite, true, bodySprite()->id);
+    bringTextToFront();
     if (strip_) strip_->needsDrawing = 1;
     placeButtons();
     if (textPanel_) host_->TellModule(kTextMoveEnds);
@@ -361,6 +354,16 @@ void RTextEditFrame::DrawSprite(vObject*) {
     dcSetPenState(pen);
 }
 
+// With the strip the text is typed into: the editor's sprite goes in front
+// of the body and of the strip over it, so that a press on the text reaches
+// the text and not the frame.
+void RTextEditFrame::bringTextToFront() {
+    if (!titleStrip_) return;
+    vObject* sprite = GetEditor() ? GetEditor()->GetSprite() : nullptr;
+    vObject* behind = strip_ ? strip_ : bodySprite();
+    if (sprite && behind) voMoveRelative(sprite, true, behind->id);
+}
+
 vObject* RTextEditFrame::bodySprite() const {
     const dcRect b = GetBodyBounds();
     for (vObject* o = vdGetFirstObject(); o; o = o->next)
@@ -412,10 +415,30 @@ void RTextEditFrame::swapTopButtons(int a, int b) {
     topButtons_[a]->needsDrawing = 1;
 }
 
+int RTextEditFrame::HitTopButton(dcPoint p) const {
+    if (!pathButtons_) return -1;
+    for (int i = 1; i >= 0; --i)
+        if (topButtons_[i] && !topButtons_[i]->hidden && rectContainsPoint(topButtons_[i]->bounds, p))
+            return i;
+    return -1;
+}
+
+bool RTextEditFrame::OwnsSprite(const vObject* sprite) const {
+    if (!sprite) return false;
+    if (REditFrame::OwnsSprite(sprite) || sprite == strip_) return true;
+    for (const vObject* b : topButtons_)
+        if (sprite == b) return true;
+    if (titleStrip_) return false;
+    RPageTextEditor* e = GetEditor();
+    return e && sprite == e->GetSprite();
+}
+
 int16_t RTextEditFrame::HitButton(dcPoint p) {
-    if (!pathButtons_) return 0;
-    if (topButtons_[0] && rectContainsPoint(topButtons_[0]->bounds, p)) return kRecordPathCode;
-    if (!topButtons_[1] || !rectContainsPoint(topButtons_[1]->bounds, p)) return 0;
+    switch (HitTopButton(p)) {
+    case 0: return kRecordPathCode;
+    case 1: break;
+    default: return 0;
+    }
     if (HasPathAnimation()) {
         swapTopButtons(1, 2);
     } else {

@@ -134,7 +134,13 @@ class RTextEditFrame : public REditFrame, public RStageSpriteOwner {
     // animation); the button shows its "on" image when the object has a
     // path animation, else its pressed image until the release. 0
     // elsewhere or without path buttons.
-    int16_t HitButton(dcPoint p);
+    int16_t HitButton(dcPoint p) override;
+    // The shown path button under the point (1 then 0); -1 for none.
+    int HitTopButton(dcPoint p) const override;
+    // The base's parts, the strip and the path buttons; without the strip
+    // also the text's own sprite, the whole text being the grab area. With
+    // the strip a press on the text is the text tool's.
+    bool OwnsSprite(const vObject* sprite) const override;
     // The button shown in a slot (0 and 1 shown, 2 and 3 hidden); none
     // without path buttons.
     vObject* TopButton(int slot) const { return topButtons_[slot]; }
@@ -167,6 +173,7 @@ class RTextEditFrame : public REditFrame, public RStageSpriteOwner {
     void swapTopButtons(int a, int b);
     void placeButtons();
     vObject* bodySprite() const;
+    void bringTextToFront();
 
     RHotSpotList* list_;
     CListener* maker_;

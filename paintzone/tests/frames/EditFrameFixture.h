@@ -18,6 +18,7 @@
 #include "vdriver/packedPoint.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,7 +43,11 @@ struct FakeFrameHost : REditFrameHost {
         application.push_back({message, value});
     }
     void TellModule(uint32_t message) override { module.push_back(message); }
-    void TellCanvas(uint32_t message) override { canvasMessages.push_back(message); }
+    int16_t TellCanvas(uint32_t message, void* data, int16_t value) override {
+        canvasMessages.push_back(message);
+        canvasData.push_back(data);
+        return canvasReply ? canvasReply(message, data, value) : -1;
+    }
     void RepeatPress(int32_t point) override { repeated.push_back(point); }
     bool IsEndedByFramesChanging() override { return endedBy244; }
     void SetCursor(int32_t code) override { cursors.push_back(code); }
@@ -61,6 +66,9 @@ struct FakeFrameHost : REditFrameHost {
     std::vector<std::pair<uint32_t, int16_t>> application;
     std::vector<uint32_t> module;
     std::vector<uint32_t> canvasMessages;
+    std::vector<void*> canvasData;
+    // The canvas's answer to a message; none (-1) when unset.
+    std::function<int16_t(uint32_t, void*, int16_t)> canvasReply;
     std::vector<int32_t> repeated;
     std::vector<int32_t> cursors;
     int holdCount = 0;

@@ -117,6 +117,44 @@ TEST_F(OptionDrag, ATextIsCopiedWhereDroppedAndTheSourceStays) {
     EXPECT_EQ(host.application.back().first, EditFrameMessages::kPressEnds);
 }
 
+// The copy goes to the canvas as message 5570 with the object as data. A
+// canvas that answers adds it to the page itself (with its undo step); one
+// that does not leaves it to the maker. Either way the page holds it once.
+TEST_F(OptionDrag, TheCanvasIsGivenTheCopyAndThePageHoldsItOnce) {
+    for (const bool canvasAnswers : {false, true}) {
+        SCOPED_TRACE(canvasAnswers);
+        host.canvasMessages.clear();
+        host.canvasData.clear();
+        int canvasAdds = 0;
+        host.canvasReply = [&](uint32_t message, void* data, int16_t) -> int16_t {
+            if (!canvasAnswers || message != REditFrameMaker::kPlaceObjectMessage) return -1;
+            auto* object = static_cast<RPageObject*>(data);
+            object->SetOwner(page.get());
+            page->AppendObject(object);
+            ++canvasAdds;
+            return 0;
+        };
+        const dcRect r{200, 150, 300, 200};
+        RTextPageObject* source = addText(r);
+        makeCopier();
+        editWith(source);
+        dragBy({250, 145}, 60, 40);
+        ASSERT_EQ(page->ObjectCount(), 2u);
+        RPageObject* copy = page->ObjectAt(1);
+        EXPECT_NE(copy, source);
+        EXPECT_EQ(host.canvasMessages,
+                  (std::vector<uint32_t>{REditFrameMaker::kPlaceObjectMessage}));
+        EXPECT_EQ(host.canvasData, (std::vector<void*>{copy}));
+        EXPECT_EQ(canvasAdds, canvasAnswers ? 1 : 0);
+        host.canvasReply = nullptr;
+        copier.reset();
+        host.pageData = nullptr;
+        page = std::make_unique<RPageData>(fileSpec("/nonexistent/copies.dbx", fileEncodingPOSIX),
+                                           false, false);
+        host.pageData = page.get();
+    }
+}
+
 TEST_F(OptionDrag, ACopyDroppedPastTheEdgeLandsInsideTheLimits) {
     const dcRect r{200, 150, 300, 200};
     RTextPageObject* source = addText(r);

@@ -11,6 +11,7 @@
 #include "vdriver/RPathAnimationData.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
 #include "vdriver/paths/RPathOutline.h"
+#include "vdriver/vObject.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,36 @@ TEST_F(FrameMakerTest, PressesGoToTheBodyOrTheHandles) {
     EXPECT_EQ(maker->MouseDown(0, at(400, 300), 0, 0), 0);
     EXPECT_EQ(maker->MouseDown(0, at(20, 20), 0, 0), 0);
     EXPECT_EQ(maker->MouseUp(0, at(20, 20)), 0);
+}
+
+// What lies in front of the body on the stage decides: another object's
+// sprite takes the press, while object-frame markers and the tool's cursor
+// let it through to the frame.
+TEST_F(FrameMakerTest, ASpriteInFrontOfTheBodyTakesThePress) {
+    struct Case {
+        uint32_t flags;
+        int16_t taken;
+    };
+    for (const Case c : {Case{0x802011, 0}, Case{0x80002F, 1}, Case{0x80200B, 1}}) {
+        SCOPED_TRACE(c.flags);
+        RPageObject* text = add(kTextObjectType, {200, 100, 260, 140});
+        make();
+        maker->BuildFrames(0);
+        ASSERT_NE(maker->GetEditFrame(), nullptr);
+        vObject* front = voFindById(voCreate(c.flags, 0, nullptr));
+        ASSERT_NE(front, nullptr);
+        front->bounds = {220, 110, 240, 130};
+        voInsertFront(front);
+        EXPECT_EQ(maker->MouseDown(0, at(230, 120), 0, 0), c.taken);
+        EXPECT_EQ(maker->GetEditFrame()->IsMoving(), c.taken != 0);
+        maker->MouseUp(0, at(230, 120));
+        // Beside the sprite the body is the frame's still.
+        EXPECT_EQ(maker->MouseDown(0, at(206, 120), 0, 0), 1);
+        maker->MouseUp(0, at(206, 120));
+        EXPECT_EQ(text->GetBounds(), (dcRect{200, 100, 260, 140}));
+        maker.reset();
+        voRelease(&front);
+    }
 }
 
 TEST_F(FrameMakerTest, AClickOnAnObjectFrameBeginsItsEditAndRepeatsThePress) {

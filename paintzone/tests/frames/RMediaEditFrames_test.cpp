@@ -398,10 +398,23 @@ struct FakeMovieLayer : RPageMovieLayer {
     dcRect rect{};
 };
 
-TEST_F(MediaFrameTest, AMoviesOwnMediaPlaysAndPlacesItThroughTheMovieLayer) {
-    SetFrameMediaMaker(nullptr);
+// The movie layer's fake installed, with the frames' own media of it.
+class MovieLayerTest : public MediaFrameTest {
+  protected:
+    void SetUp() override {
+        MediaFrameTest::SetUp();
+        SetFrameMediaMaker(nullptr);
+        previousLayer = SetPageMovieLayer(&layer);
+    }
+    void TearDown() override {
+        SetPageMovieLayer(previousLayer);
+        MediaFrameTest::TearDown();
+    }
     FakeMovieLayer layer;
-    RPageMovieLayer* previousLayer = SetPageMovieLayer(&layer);
+    RPageMovieLayer* previousLayer = nullptr;
+};
+
+TEST_F(MovieLayerTest, AMoviesOwnMediaPlaysAndPlacesItThroughTheMovieLayer) {
     {
         RMoviePageObject movie(kMoviePageObjectType, 7, 0);
         movie.SetBounds(kMovieRect);
@@ -421,7 +434,26 @@ TEST_F(MediaFrameTest, AMoviesOwnMediaPlaysAndPlacesItThroughTheMovieLayer) {
         EXPECT_EQ(movie.GetBounds(), kCanvas);
         EXPECT_EQ(layer.rect, kCanvas);
     }
-    SetPageMovieLayer(previousLayer);
+}
+
+// A movie frame going away stops the movie it played and lets go of it;
+// the movie stays on the page with its player.
+TEST_F(MovieLayerTest, AMovieFrameGoingAwayStopsItsMovieAndLeavesTheObjectItsPlayer) {
+    RMoviePageObject movie(kMoviePageObjectType, 7, 0);
+    movie.SetBounds(kMovieRect);
+    movie.CreateRuntime(0);
+    ASSERT_NE(movie.GetPlayer(), nullptr);
+    auto frame = std::make_unique<RMovieEditFrame>(&host);
+    frame->AttachObject(&movie, 1);
+    frame->StartPlaying();
+    ASSERT_TRUE(layer.playing);
+    host.application.clear();
+    frame.reset();
+    EXPECT_FALSE(layer.playing);
+    EXPECT_EQ(host.application.back(), (std::pair<uint32_t, int16_t>{msg::kAutoHelpOff, 1}))
+        << "help comes back with the stop";
+    EXPECT_NE(movie.GetPlayer(), nullptr);
+    EXPECT_EQ(movie.GetBounds(), kMovieRect);
 }
 
 // The frames with the paint screen's own pictures (the bundle's Easel

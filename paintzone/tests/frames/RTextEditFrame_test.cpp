@@ -45,6 +45,60 @@ TEST_F(TextFrame, TheMakerGivesTextsTheirFrameWithOrWithoutTheStrip) {
     }
 }
 
+// The text's own sprite lies in front of the frame's body. With the strip
+// a press on the text is the text tool's (the caret goes there) and only
+// the strip moves it; without the strip the whole text is grabbed.
+TEST_F(TextFrame, APressOnTheTextGoesToTheToolsUnlessTheTextIsTheGrabArea) {
+    const dcRect r{200, 150, 300, 200};
+    for (EFrameMakerOwner owner : {EFrameMakerOwner::kPanel, EFrameMakerOwner::kCutMovePanel}) {
+        const bool strip = owner == EFrameMakerOwner::kPanel;
+        SCOPED_TRACE(strip);
+        RTextPageObject* text = addText(r);
+        vObject* sprite = voFindById(voCreate(0x802011, 0, nullptr));
+        ASSERT_NE(sprite, nullptr);
+        editorOf(text)->sprite = sprite;
+        make(owner);
+        RTextEditFrame* frame = edit(text);
+        ASSERT_NE(frame, nullptr);
+        sprite->bounds = r;
+        // Without the strip the frame leaves the text where it lies; here
+        // it lies in front.
+        if (!strip) voInsertFront(sprite);
+        const size_t steps = host.Undo().RecordCount();
+        EXPECT_EQ(maker->MouseDown(0, at(250, 175), 0, 0), strip ? 0 : 1);
+        EXPECT_EQ(frame->IsMoving(), !strip);
+        maker->MouseMoved(0, at(260, 185));
+        maker->MouseUp(0, at(260, 185));
+        EXPECT_EQ(text->GetBounds(), (strip ? r : dcRect{210, 160, 310, 210}));
+        EXPECT_EQ(host.Undo().RecordCount(), steps + (strip ? 0 : 1));
+        if (strip) {
+            EXPECT_TRUE(editorOf(text)->active) << "the text still takes the keys";
+            EXPECT_EQ(maker->MouseDown(0, at(250, 145), 0, 0), 1) << "the strip is grabbed";
+            EXPECT_TRUE(frame->IsMoving());
+            maker->MouseUp(0, at(250, 145));
+        }
+        maker.reset();
+        editorOf(text)->sprite = nullptr;
+        voRelease(&sprite);
+    }
+}
+
+// EndEdit gives the object frame the text's rectangle back and the text
+// stops taking the keys.
+TEST_F(TextFrame, EndEditRestsTheEditorAndArmsTheTextsFrameAtTheText) {
+    RTextPageObject* text = addText({200, 150, 300, 200});
+    make();
+    ASSERT_NE(edit(text), nullptr);
+    drag({250, 145}, {270, 165});
+    ASSERT_TRUE(editorOf(text)->active);
+    maker->EndEdit();
+    EXPECT_FALSE(editorOf(text)->active);
+    EXPECT_EQ(maker->GetEditFrame(), nullptr);
+    EXPECT_TRUE(maker->FrameAt(0)->IsArmed());
+    EXPECT_EQ(maker->FrameAt(0)->HotSpot()->IsHit(at(300, 200)), true);
+    EXPECT_EQ(maker->FrameAt(0)->HotSpot()->IsHit(at(250, 160)), false);
+}
+
 TEST_F(TextFrame, ATextWithoutEditorIsRefusedAndNothingIsEdited) {
     RTextPageObject* text = addText({200, 150, 300, 200});
     text->SetEditor(nullptr);
@@ -241,6 +295,27 @@ TEST_F(TextFrame, ThePathSwitchShowsItsPressedImageUntilTheRelease) {
     frame->MouseUp(0, at(230, 110));
     EXPECT_EQ(frame->TopButton(1)->imageId, 7029);
     EXPECT_EQ(frame->TopButton(3)->imageId, 7031);
+}
+
+// A press on a path button reaches the text frame's own buttons through
+// the maker: the easel hears which.
+TEST_F(TextFrame, ThePathButtonsArePressedThroughTheMaker) {
+    RTextPageObject* text = addText({200, 150, 300, 200});
+    make(EFrameMakerOwner::kPanel, true);
+    RTextEditFrame* frame = edit(text);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->TopButton(1), nullptr);
+    frame->TopButton(0)->bounds = {200, 100, 220, 120};
+    frame->TopButton(1)->bounds = {220, 100, 240, 120};
+    frame->TopButton(3)->bounds = {220, 100, 240, 120};
+    host.module.clear();
+    EXPECT_EQ(maker->MouseDown(0, at(210, 110), 0, 0), 1);
+    maker->MouseUp(0, at(210, 110));
+    EXPECT_EQ(maker->MouseDown(0, at(230, 110), 0, 0), 1);
+    EXPECT_EQ(frame->TopButton(1)->imageId, 7031);
+    EXPECT_EQ(host.module, (std::vector<uint32_t>{EditFrameMessages::kRecordPath,
+                                                  EditFrameMessages::kTogglePath}));
+    EXPECT_FALSE(frame->IsMoving());
 }
 
 TEST_F(TextFrame, ATextWithAPathAnimationShowsTheSwitchOnAndPressesFlipIt) {
