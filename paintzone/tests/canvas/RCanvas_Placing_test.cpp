@@ -226,6 +226,8 @@ TEST_F(Placing, AMovieWithoutItsPlacingMarkLeavesNoPlacementBehind) {
     canvas->BeginPlacing(kMoviePageObjectType, marked);
     EXPECT_EQ(canvas->IsPlacingMovie(), 1);
     EXPECT_EQ(documents.pushes, 1);
+    // The movie's frame lets go of it before it goes.
+    maker->RemoveFrameOf(marked);
     delete unmarked;
     delete marked;
 }
