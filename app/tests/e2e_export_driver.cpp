@@ -15,9 +15,11 @@
 //    BMP and TIFF equal to the window's canvas pixel for pixel, the JPEG
 //    within a PSNR, the PDF one page of the canvas's size at 72 dpi that
 //    draws close to the canvas.
-// 5. F5 a third time brings the BMP back in as the background: the canvas
-//    is the same, pixel for pixel. The close box's question is answered
-//    "Don't Save".
+// 5. Add > A Background... brings the BMP back in as the background: the
+//    canvas is the same, pixel for pixel.
+// 6. Add > A Picture... brings a PNG in at its own size in its edit frame;
+//    it is dragged, put down by a click beside the canvas and taken back
+//    with Ctrl+Z. The close box's question is answered "Don't Save".
 // The canvas's screenshot is kept in the folder for a person to look at.
 
 #include "platform/core/PropertyList.h"
@@ -27,6 +29,8 @@
 #include "app/tests/e2e_tool_steps.h"
 
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -185,6 +189,63 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
         return fail("the BMP imported as the background is not the canvas", log);
     }
 
+    // Add > A Picture...: a PNG beside the panel's pictures (sorted first
+    // of the files there) comes in at its own size, centred in its edit
+    // frame; a drag moves it, a click beside the canvas paints it into the
+    // picture, and Ctrl+Z takes it away again.
+    constexpr uint32_t kSun = 0xF07828;
+    constexpr int kSunWidth = 120, kSunHeight = 90;
+    const Pixels background = shotOf(dpy, window, canvas);
+    if (!savePixels(Pixels(size_t(kSunWidth * kSunHeight), kSun), {0, 0, kSunWidth, kSunHeight},
+                    pathAfter(wrote).parent_path() / "A Sun.png"))
+        return fail("the PNG to bring in cannot be written", log);
+    if (!chooseFromMenu(dpy, window, program, log, kAddMenu, 0, 0, "111")) return 1;
+    moveTo(dpy, window, kFilesX, kFilesY + 2 * kKindRow);
+    click(dpy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    saveWindowPNG(dpy, window, (shots / "import_picture_chosen.png").string());
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    moveTo(dpy, window, restX, restY);
+    const auto sunAt = [&](const Pixels& p, int x, int y) {
+        return p[size_t((y - canvas.top) * canvas.width + (x - canvas.left))] == kSun;
+    };
+    const auto sunCount = [&](const Pixels& p) {
+        return size_t(std::count(p.begin(), p.end(), kSun));
+    };
+    const int midX = canvas.left + canvas.width / 2, midY = canvas.top + canvas.height / 2;
+    Pixels placed = settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
+    savePixels(placed, canvas, shots / "import_picture_placed.png");
+    if (sunCount(placed) < size_t(kSunWidth * kSunHeight * 9 / 10) || !sunAt(placed, midX, midY))
+        return fail("the PNG did not come in at its own size in the middle", log);
+    // The body dragged 100 right and 60 down.
+    moveTo(dpy, window, midX, midY);
+    button(dpy, true);
+    for (int step = 1; step <= 10; ++step) {
+        moveTo(dpy, window, midX + 10 * step, midY + 6 * step);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    button(dpy, false);
+    moveTo(dpy, window, restX, restY);
+    const Pixels moved = settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
+    savePixels(moved, canvas, shots / "import_picture_moved.png");
+    if (!sunAt(moved, midX + 100, midY + 60) || sunAt(moved, midX - 50, midY - 35))
+        return fail("the dragged picture is not where it was dropped", log);
+    // A click beside the canvas puts it into the picture.
+    size_t mark = log.size();
+    click(dpy);
+    if (readLine(program.out, "canvas: placing ends (committed)", log,
+                 Clock::now() + std::chrono::seconds(10), mark)
+            .empty())
+        return fail("a click beside the canvas did not put the picture down", log);
+    const Pixels committed = settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
+    if (!sunAt(committed, midX + 100, midY + 60))
+        return fail("the picture put down is not in the painting", log);
+    tap(dpy, keycodeNamed(dpy, "z"), keycodeNamed(dpy, "Control_L"));
+    if (!awaitPicture(dpy, window, canvas, background, Clock::now() + std::chrono::seconds(10))) {
+        savePixels(shotOf(dpy, window, canvas), canvas, shots / "import_picture_undone.png");
+        return fail("Ctrl+Z did not take the picture away", log);
+    }
+
     // The window's close box asks whether to save; "Don't Save" ends it.
     {
         const size_t asked = log.size();
@@ -201,7 +262,8 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
             return fail("\"Don't Save\" did not end the program with status 0", log);
     }
     std::printf("e2e: the pencil's zig-zag exported as JPEG, BMP, TIFF and PDF, each read back "
-                "as the canvas, and the BMP brought back as the same background\n");
+                "as the canvas, and the BMP brought back as the same background; a PNG brought "
+                "in with Add > A Picture was dragged, put down and taken back with Ctrl+Z\n");
     return 0;
 }
 
