@@ -98,6 +98,10 @@ RFloatRect fromSpriteBottom(RFloatRect r, const vObject& sprite) {
 int32_t RPictureDragTool::MouseDown(int32_t point, memObject* updateRegion,
                                     const tToolParams* params) {
     const int32_t result = RDragTool::MouseDown(point, updateRegion, params);
+    // The cursor is built about the tool rectangle: at the press that is
+    // the dragged rectangle, the press point alone, not the canvas the
+    // rainbow's BeginUse gave nor the last stroke's shape.
+    mToolRect = BoxOf(point, point);
     BuildCursor(kDragToolCursorId);
     return result;
 }

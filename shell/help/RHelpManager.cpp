@@ -239,6 +239,8 @@ bool RHelpManager::StartAutoHelp(RAutoHelpItem& item) {
     RHelpState& s = HelpState();
     if (s.hintBalloon) return false;
     item.hintText = HelpText("HintStrings", item.helpId, item.hintText);
+    // An area whose help id has no hint shows nothing, not an empty balloon.
+    if (item.hintText.empty()) return false;
     if (!item.PlaceBalloon(item.rect)) return false;
     const int16_t id = voCreateWithCallback(kHintSpriteFlags, item.balloonImage, nullptr, nullptr,
                                             nullptr, drawHintBalloon);

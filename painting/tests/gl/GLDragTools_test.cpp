@@ -57,10 +57,20 @@ void serveDefaults() {
         bitmaps()[id] = bitmapRecord(6, 5, [](int, int) { return 0xFF603010; });
 }
 
+// The drag tools' cursor record, served only when a test sets it.
+std::vector<uint8_t>& dragCursor() {
+    static std::vector<uint8_t> record;
+    return record;
+}
+
 memObject* serveBitmaps(uint32_t type, uint16_t id) {
-    if (type != kBitmapResourceType || !bitmaps().count(id)) return nullptr;
+    const std::vector<uint8_t>* data = nullptr;
+    if (type == kBitmapResourceType && bitmaps().count(id)) data = &bitmaps()[id];
+    if (type == RTool::kCursorType && id == kDragToolCursorId && !dragCursor().empty())
+        data = &dragCursor();
+    if (!data) return nullptr;
     memObject* h = nullptr;
-    NewHandleFromData(&h, bitmaps()[id].data(), uint32_t(bitmaps()[id].size()));
+    NewHandleFromData(&h, data->data(), uint32_t(data->size()));
     return h;
 }
 
@@ -73,6 +83,7 @@ class DragTools : public GLToolTest {
     }
     void TearDown() override {
         SetResourceHandleSource(previousSource);
+        dragCursor().clear();
         GLToolTest::TearDown();
     }
     void drag(RTool& tool, int32_t from, int32_t to, float selector = 1) {
@@ -163,6 +174,45 @@ TEST_F(DragTools, TheRainbowRedrawsWhileStillTheRoofOnlyOnMotion) {
     idle(at(140, 80), 3);
     EXPECT_EQ(roof.Draws(), roofDraws);
     driver.release(at(140, 80));
+}
+
+// The rainbow held down shows its pen picture at the pointer in a sprite of
+// the picture's size, on its first stroke and on the next, wherever the
+// pointer is, not a sprite (and ring) the size of the canvas.
+TEST_F(DragTools, TheHeldRainbowShowsItsPenPictureAtThePointer) {
+    constexpr uint32_t kPenRGB = 0x00C000;
+    // 9 x 7, hot spot at the bottom left as the pen's tip.
+    dragCursor() = cursorRecord(0, 6, 0, vdtest::bitmapRecord(9, 7, kPenRGB));
+    RRainbow rainbow;
+    use(rainbow, 1);
+    struct Case {
+        const char* name;
+        int32_t press, pointer;
+    };
+    for (const Case& c : {Case{"first stroke", at(110, 60), at(140, 80)},
+                          Case{"second stroke", at(150, 90), at(120, 70)}}) {
+        SCOPED_TRACE(c.name);
+        driver.press(c.press);
+        // Held still, then nudged a pixel and back, as a hand does: the
+        // sprite takes the picture's far corner as it draws.
+        idle(c.pointer, 2);
+        vdScreenUpdate(true);
+        idle(c.pointer + 1, 1);
+        vdScreenUpdate(true);
+        idle(c.pointer, 1);
+        vObject* sprite = voFindById(int16_t(rainbow.CursorSpriteId()));
+        ASSERT_NE(sprite, nullptr);
+        vdScreenUpdate(true);
+        const dcRect b = sprite->bounds;
+        // The picture hangs from the pointer below its hot spot's height.
+        EXPECT_LE(b.right - b.left, 2 * 9) << "about as wide as the picture";
+        EXPECT_LE(b.bottom - b.top, 2 * 7 + 2) << "about as high as the picture";
+        const int16_t x = PackedX(c.pointer), y = PackedY(c.pointer);
+        EXPECT_TRUE(b.left <= x && x < b.right && b.top <= y && y < b.bottom);
+        EXPECT_EQ(pixel(x + 4, y + 3) & 0xFFFFFF, kPenRGB) << "the picture at the pointer";
+        driver.release(c.pointer);
+        EXPECT_FALSE(rainbow.HasCursor());
+    }
 }
 
 // ---- roof ----

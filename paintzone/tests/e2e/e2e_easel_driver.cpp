@@ -193,9 +193,9 @@ bool choosesTexture(Display* dpy, Easel& e, const fs::path& shots) {
     return true;
 }
 
-// The small colour picker's strip (440 x 62 at (180, 520)); the grown-ups'
+// The small colour picker's strip (410 x 44 at (190, 500)); the grown-ups'
 // menu's title and its "Small Kids Mode" item.
-const Area kSmallPickerStrip{180, 520, 440, 62};
+const Area kSmallPickerStrip{190, 500, 410, 44};
 constexpr int kGrownUpsX = 110, kSmallKidsItemX = 140, kSmallKidsItemY = 133;
 
 // "Small Kids Mode" chosen in the grown-ups' menu: Control shows the bar

@@ -431,6 +431,7 @@ struct ComposeTest : HelpTest {
                "<key>HelpStrings.201</key><string>The pencil draws thin lines.</string>"
                "<key>HelpSounds.201</key><string>7</string>"
                "<key>HelpStrings.202</key><string>The eraser rubs out.</string>"
+               "<key>HintStrings.201</key><string>Draw with the pencil</string>"
                "</dict></plist>\n";
         std::ofstream(bundle / "Contents/Resources/CoachingTags.plist")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
@@ -588,6 +589,32 @@ TEST_F(ComposeTest, CoachBalloonRecordTakesTheRectangleFrameAndValue) {
     EXPECT_EQ(vdScriptBounds(coachRecord.data()), (dcRect{10, 20, 110, 80}));
     EXPECT_EQ(bmRead16(coachRecord.data() + 28), 0x2011);
     EXPECT_EQ(bmRead16(coachRecord.data() + 36), 116);
+}
+
+// An area asking for its hint, whose balloon placing only counts.
+struct PlacingItem : RAutoHelpItem {
+    int placed = 0;
+    bool PlaceBalloon(const dcRect&) override {
+        ++placed;
+        return false;
+    }
+};
+
+TEST_F(ComposeTest, AnAreaWhoseHelpIdHasNoHintShowsNoBalloon) {
+    manager->Start();
+    struct Case {
+        int16_t helpId;
+        const char* ownText;
+        int placed;
+    } cases[] = {{201, "", 1}, {999, "", 0}, {999, "Its own words", 1}};
+    for (const Case& c : cases) {
+        PlacingItem item;
+        item.helpId = c.helpId;
+        item.hintText = c.ownText;
+        EXPECT_FALSE(manager->StartAutoHelp(item));
+        EXPECT_EQ(item.placed, c.placed) << c.helpId << " '" << c.ownText << "'";
+        EXPECT_EQ(HelpState().hintBalloon, 0);
+    }
 }
 
 // ---- the coach ----
