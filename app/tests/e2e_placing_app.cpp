@@ -22,7 +22,7 @@
 #include "painting/tools/RTool.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
-#include "paintzone/frames/RCanvasFrameHost.h"
+#include "app/tests/e2e_frame_host.h"
 #include "paintzone/frames/REditFrameMaker.h"
 #include "platform/textedit/Scrap.h"
 
@@ -34,17 +34,6 @@
 namespace {
 
 using namespace Pictorion;
-
-struct Host : RCanvasFrameHost {
-    using RCanvasFrameHost::RCanvasFrameHost;
-    bool CanAddPageObject(uint32_t) override { return true; }
-    void PushUndoManager() override { GetApplication()->PushUndoManager(); }
-    void PopUndoManager() override { GetApplication()->PopUndoManager(); }
-    void TellModule(uint32_t) override {}
-    void RepeatPress(int32_t) override {}
-    void HoldCursor(bool) override {}
-    bool IsEndedByFramesChanging() override { return false; }
-};
 
 // Kept to the end of the process: the program's own teardown runs after
 // main's statics would have gone.
@@ -102,7 +91,7 @@ void nextStep() {
     if (!canvas || !PaintZoneCurrentPage()) return (void)std::fprintf(stderr, "no canvas\n");
     if (!gMaker) {
         gMaker = MakeFrameMaker(easel, EFrameMakerOwner::kPanel, nullptr,
-                                std::make_unique<Host>(canvas, nullptr))
+                                std::make_unique<e2e::ProgramFrameHost>(canvas, nullptr))
                      .release();
         gMaker->RegisterInput();
         SetFrameMaker(gMaker);

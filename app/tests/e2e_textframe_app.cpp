@@ -24,7 +24,7 @@
 #include "framework/graphics/ports.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
-#include "paintzone/frames/RCanvasFrameHost.h"
+#include "app/tests/e2e_frame_host.h"
 #include "paintzone/frames/REditFrameMaker.h"
 #include "vdriver/paths/pathSprites.h"
 #include "vdriver/vObject.h"
@@ -36,18 +36,6 @@
 namespace {
 
 using namespace Pictorion;
-
-// The program's undo managers; the rest as the canvas host has it.
-struct TextHost : RCanvasFrameHost {
-    using RCanvasFrameHost::RCanvasFrameHost;
-    bool CanAddPageObject(uint32_t) override { return true; }
-    void PushUndoManager() override { GetApplication()->PushUndoManager(); }
-    void PopUndoManager() override { GetApplication()->PopUndoManager(); }
-    void TellModule(uint32_t) override {}
-    void RepeatPress(int32_t) override {}
-    void HoldCursor(bool) override {}
-    bool IsEndedByFramesChanging() override { return false; }
-};
 
 // The flags of the editor's stage object: one the frame maker's hit test
 // sees (unlike the tools' cursors).
@@ -120,7 +108,7 @@ void placeText() {
     page->GetPageData()->AppendObject(text);
 
     gMaker = MakeFrameMaker(easel, EFrameMakerOwner::kPanel, nullptr,
-                            std::make_unique<TextHost>(canvas, nullptr))
+                            std::make_unique<e2e::ProgramFrameHost>(canvas, nullptr))
                  .release();
     gMaker->RegisterInput();
     static_cast<REditFrameMaker*>(gMaker)->AddFrame(text, true);
