@@ -254,6 +254,12 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     // deleted, and the placing mode off. Without a page or frame maker only
     // the hot spot is refreshed.
     void FinishPlacing(uint32_t kind, int16_t cancel);
+    // The place message (5570): the object joins the page where it is, with
+    // its undo step, and becomes the selection; Flash, 3-D and movies then
+    // play and a sound starts the page's sounds. The page is modified
+    // either way. The object stays the caller's when the page took a copy.
+    // Answers through the message's reply code: 0 placed, else the failure.
+    int16_t PlaceObject(RPageObject* object);
     int16_t IsPlacing() const { return mPlacing; }
     int16_t IsPlacingMovie() const { return mMoviePlacing; }
     // The keys that cancel a placement or delete the selected object:

@@ -340,6 +340,9 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
     case kMsgFileCommand:
         handleFileCommand(message);
         break;
+    case kMsgPlaceObject:
+        message.replyCode = PlaceObject(static_cast<RPageObject*>(message.data));
+        break;
     case kMsgExport:
     case kMsgExportAsMovieToo:
         ExportCommand(message.messageId, message.value);

@@ -47,6 +47,7 @@ dcPoint gPastePosition{-1, -1};
 constexpr uint32_t kMsgCoaching = 5595;
 constexpr uint32_t kMsgAutoHelp = 5594;
 constexpr uint32_t kMsgPlaySelected = 6608;
+constexpr uint32_t kMsgPlayPageSounds = 6653;
 constexpr uint32_t kMsgObjectGone = 1251;
 constexpr int16_t kEaselMenuSet = 128;
 // Kind 3 asks for a movie too.
@@ -244,6 +245,33 @@ void RCanvas::finishFlash(REditFrameMaker& maker, int16_t cancel) {
     if (added == object) return;
     RPuffEffect::Get()->Play(where);
     if (!data->HoldsObject(object)) delete object;
+}
+
+int16_t RCanvas::PlaceObject(RPageObject* object) {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!object || !data) return 1;
+    const uint32_t kind = object->GetType();
+    if (kind == kBitmapObjectType) data->StoreCanvas(1);
+    const dcRect position = object->GetBounds();
+    int16_t appended = 0;
+    int32_t failure = 0;
+    RPageObject* added =
+        data->AddObject(kind, nullptr, 0, object, &position, 1, true, 1, &appended, &failure);
+    const bool plays =
+        kind == kFlashObjectType || kind == k3DAnimationObjectType || kind == kMoviePageObjectType;
+    if (added) {
+        data->SetSelectedObject(added);
+        if (!plays && kind != kSoundObjectType && kind != kTextObjectType) RedrawPage(page, 1);
+        if (plays)
+            tellEasel(kMsgPlaySelected);
+        else if (kind == kSoundObjectType)
+            tellEasel(kMsgPlayPageSounds);
+    } else {
+        reportRefusal(failure);
+    }
+    page->SetModified(1);
+    return added ? 0 : int16_t(failure ? failure : 1);
 }
 
 // A movable bitmap, or the background edited in a bitmap frame: committed,

@@ -211,6 +211,29 @@ TEST_F(Placing, ThePlacingModeSwitchesTheHelpAndTheMenusAndTellsOnlyChanges) {
     canvas->RemoveListener(&listener);
 }
 
+// The place message puts the object itself on the page, with one undo step
+// and the selection; without an object nothing happens.
+TEST_F(Placing, ThePlaceMessagePutsTheObjectOnThePageWithItsUndoStep) {
+    RMessage nothing(RCanvas::kMsgPlaceObject, nullptr, 0);
+    canvas->RCanvas::ListenToMessage(nothing, 0);
+    EXPECT_NE(nothing.replyCode, 0);
+    EXPECT_EQ(data->ObjectCount(), 0u);
+
+    const dcRect r{150, 100, 190, 130};
+    RPageObject* ball = CreatePageObject(1, kMoveableBitmapObjectType, &r, 0, nullptr, data);
+    ASSERT_NE(ball, nullptr);
+    static_cast<RMoveableBMPPageObject*>(ball)->ReplaceDataHandle(solidBitmap(40, 30, 0xFF00FF00));
+    RMessage place(RCanvas::kMsgPlaceObject, ball, 0);
+    canvas->RCanvas::ListenToMessage(place, 0);
+    EXPECT_EQ(place.replyCode, 0);
+    EXPECT_TRUE(data->HoldsObject(ball));
+    EXPECT_EQ(data->GetSelectedObject(), ball);
+    EXPECT_EQ(ball->GetBounds(), r);
+    EXPECT_NE(data->IsModified(), 0);
+    ASSERT_NE(documents.GetUndoManager(), nullptr);
+    EXPECT_TRUE(documents.GetUndoManager()->CanUndo());
+}
+
 TEST_F(Placing, AMovieWithoutItsPlacingMarkLeavesNoPlacementBehind) {
     const dcRect r{150, 100, 250, 180};
     auto* unmarked = static_cast<RMoviePageObject*>(
