@@ -101,12 +101,7 @@ void keyWith(Display* dpy, const char* key, const char* modifier) {
 int frames(Display* dpy, const std::string& displayName, const std::string& exe,
            const fs::path& goldens, const fs::path& shots, const fs::path& home) {
     Run r;
-    r.dpy = dpy;
-    r.shots = shots;
-    r.prefix = "frames";
-    if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
-    r.restX = r.canvas.left + r.canvas.width + 40;
-    r.restY = r.canvas.top + r.canvas.height - 10;
+    if (!r.open(dpy, displayName, exe, home, shots, "frames")) return 1;
     if (r.canvas.width < 260 || r.canvas.height < 200) return fail("the canvas is too small");
 
     // 1. The sticker with its frame.

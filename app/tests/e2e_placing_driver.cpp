@@ -84,12 +84,7 @@ size_t countIn(const Run& r, const Pixels& p, int cx, int cy, int w, int h, uint
 int placing(Display* dpy, const std::string& displayName, const std::string& exe,
             const fs::path& shots, const fs::path& home) {
     Run r;
-    r.dpy = dpy;
-    r.shots = shots;
-    r.prefix = "placing";
-    if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
-    r.restX = r.canvas.left + r.canvas.width + 40;
-    r.restY = r.canvas.top + r.canvas.height - 10;
+    if (!r.open(dpy, displayName, exe, home, shots, "placing")) return 1;
     if (r.canvas.width < 360 || r.canvas.height < 260) return fail("the canvas is too small");
     const Pixels blank = r.settledCanvas();
 

@@ -67,12 +67,7 @@ size_t inkIn(const Run& r, const Pixels& p, int top, int bottom) {
 int textFrame(Display* dpy, const std::string& displayName, const std::string& exe,
               const fs::path& shots, const fs::path& home) {
     Run r;
-    r.dpy = dpy;
-    r.shots = shots;
-    r.prefix = "textframe";
-    if (!openEasel(dpy, displayName, exe, home, r.program, r.log, r.window, r.canvas)) return 1;
-    r.restX = r.canvas.left + r.canvas.width + 40;
-    r.restY = r.canvas.top + r.canvas.height - 10;
+    if (!r.open(dpy, displayName, exe, home, shots, "textframe")) return 1;
     if (r.canvas.width < 300 || r.canvas.height < 200) return fail("the canvas is too small");
 
     // 1. The text with its frame and strip.

@@ -123,6 +123,19 @@ struct CanvasSession {
     std::filesystem::path shots;
     std::string prefix;
 
+    // Starts the program on its easel with screenshots named <prefix>_*.png
+    // in the folder; the pointer rests right of the canvas, near its foot.
+    bool open(Display* display, const std::string& displayName, const std::string& exe,
+              const std::filesystem::path& home, const std::filesystem::path& folder,
+              const std::string& name) {
+        dpy = display;
+        shots = folder;
+        prefix = name;
+        if (!openEasel(dpy, displayName, exe, home, program, log, window, canvas)) return false;
+        restX = canvas.left + canvas.width + 40;
+        restY = canvas.top + canvas.height - 10;
+        return true;
+    }
     void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
     void rest() const { moveTo(dpy, window, restX, restY); }
     Pixels settledCanvas() const {
