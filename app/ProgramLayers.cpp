@@ -13,6 +13,8 @@
 #include "shell/window/RDisplayWindow.h"
 
 #include "documents/folders/OpenDialogStuff.h"
+#include "documents/library/RLibrary.h"
+#include "documents/users/PortfolioServices.h"
 #include "documents/folders/OpenRecentMenu.h"
 #include "documents/folders/Paths.h"
 #include "documents/pages/RPage.h"
@@ -41,6 +43,7 @@
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Menus.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -422,7 +425,44 @@ class ProgramPathObjects final : public RPathObjectServices {
     uint16_t CanvasPort() override { return StageCanvasPort(); }
 };
 
+// The child's own libraries (her backgrounds among them) are library files
+// of her folder: the portfolio opens them through this maker, made where
+// they are missing. Slide shows and new pictures stay with the services
+// that were there before.
+class ProgramPortfolioServices final : public RPortfolioServices {
+  public:
+    class Library final : public RPortfolioLibrary {
+      public:
+        Library(const fileSpec& file, uint32_t type, bool readOnly)
+            : library_(file, type, readOnly, true) {}
+        bool FileExists() override { return library_.FileExists() != 0; }
+        int32_t CreateFile() override {
+            // A child's first library of a kind is made with its folder.
+            std::error_code ec;
+            std::filesystem::create_directories(
+                std::filesystem::path(library_.Path().path()).parent_path(), ec);
+            return library_.CreateFile();
+        }
+
+      private:
+        RLibrary library_;
+    };
+    std::unique_ptr<RPortfolioDocument> MakeDocument(const fileSpec& file) override {
+        return before ? before->MakeDocument(file) : nullptr;
+    }
+    std::unique_ptr<RPortfolioLibrary> MakeLibrary(const fileSpec& file, uint32_t type,
+                                                   int16_t, int16_t access) override {
+        if (!file.isValid()) return nullptr;
+        return std::make_unique<Library>(file, type, access == 0);
+    }
+    std::unique_ptr<RUntitledPage> CreateUntitledPageIn(const fileSpec& folder) override {
+        return before ? before->CreateUntitledPageIn(folder) : nullptr;
+    }
+    RPortfolioServices* before = nullptr;
+};
+
 ProgramPaintZone gPaintZone;
+ProgramPortfolioServices gPortfolio;
 ProgramTools gTools;
 ProgramPathObjects gPathObjects;
 // The shell's own easel maker (its stand-in), put back when the layers go.
@@ -454,9 +494,15 @@ void InstallProgramLayers() {
     InstallToolPanels();
     InstallCanvasMediaHost();
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
+    if (GetPortfolioServices() != &gPortfolio) {
+        gPortfolio.before = GetPortfolioServices();
+        SetPortfolioServices(&gPortfolio);
+    }
 }
 
 void RemoveProgramLayers() {
+    if (GetPortfolioServices() == &gPortfolio) SetPortfolioServices(nullptr);
+    gPortfolio.before = nullptr;
     RemoveCanvasMediaHost();
     SetCanvasDialogMaker(nullptr);
     // The lists reach the user's dictionary while the preferences still work.

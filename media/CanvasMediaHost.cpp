@@ -22,10 +22,10 @@
 namespace Pictorion {
 
 const std::array<ExportPopupEntry, 4> kExportPopup = {{
-    {"JPEG", "jpg", kPopupJPEG},
-    {"TIFF", "tif", kPopupTIFF},
-    {"BMP", "bmp", kPopupBMP},
-    {"PDF", "pdf", kPopupPDF},
+    {1, "BMP", "bmp", kPopupBMP},
+    {kExportPopupJPEG, "JPEG", "jpg", kPopupJPEG},
+    {3, "PDF", "pdf", kPopupPDF},
+    {5, "TIFF", "tif", kPopupTIFF},
 }};
 
 namespace {
@@ -69,51 +69,197 @@ std::string Localized(const char* table, const char* key) {
     return text.cfString() ? text.cfString()->utf8() : std::string(key);
 }
 
+// The backgrounds' open dialog also has a box that keeps the picture in
+// the child's background library, remembered for the kind.
+constexpr int16_t kBackgroundKind = 5;
+constexpr int16_t kLibraryBoxItems = 143;
+constexpr int16_t kLibraryBox = 0;
+constexpr int16_t kLibraryLabel = 1;
+
 // The open dialog of an import kind.
 class ImportDialog : public FileGetter {
   public:
-    explicit ImportDialog(int16_t kind) : kind_(kind) {}
+    ImportDialog(int16_t kind, OpenDialogStuff* stuff)
+        : kind_(kind), stuff_(kind == kBackgroundKind ? stuff : nullptr),
+          addToLibrary_(stuff_ && stuff_->optionFlag && stuff_->secondOption) {}
+    // The state of the library box; 0 for a kind without one.
+    int16_t AddToLibrary() const { return addToLibrary_ ? 1 : 0; }
 
   protected:
     bool Filter(const plat::NavItem& item, plat::NavFilterMode) override {
         return item.isFolder || Listed(kind_, item.path);
     }
+    void HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) override {
+        plat::NavDialog* d = parameters.dialog ? parameters.dialog : dialog();
+        if (!stuff_ || !d) return FileGetter::HandleNavEvent(selector, parameters);
+        const int16_t first = d->firstControlID();
+        switch (selector) {
+        case plat::kNavCBCustomize:
+            FitRectToDialogResource(kLibraryBoxItems, parameters.customRect);
+            return;
+        case plat::kNavCBStart:
+            AddCustomControls(kLibraryBoxItems, d);
+            d->setControlText(int16_t(first + kLibraryLabel),
+                              Localized(kImportExport, "addToLibraryLabel"));
+            d->setControlEnabled(int16_t(first + kLibraryBox), stuff_->optionFlag != 0);
+            d->setControlEnabled(int16_t(first + kLibraryLabel), stuff_->optionFlag != 0);
+            d->setControlValue(int16_t(first + kLibraryBox), AddToLibrary());
+            break;
+        case plat::kNavCBEvent: {
+            if (parameters.event.what != plat::kMouseDown) break;
+            const int16_t item = int16_t(d->hitItem(parameters.event.where) - first);
+            if (item != kLibraryBox && item != kLibraryLabel) break;
+            if (stuff_->optionFlag) addToLibrary_ = !addToLibrary_;
+            d->setControlValue(int16_t(first + kLibraryBox), AddToLibrary());
+            return;
+        }
+        case plat::kNavCBAccept:
+            if (stuff_->optionFlag) stuff_->secondOption = uint8_t(AddToLibrary());
+            break;
+        default:
+            break;
+        }
+        FileGetter::HandleNavEvent(selector, parameters);
+    }
 
   private:
     int16_t kind_;
+    OpenDialogStuff* stuff_;
+    bool addToLibrary_;
 };
 
+constexpr uint32_t kPageMovieFormat = fourCC("QTXF");
+
+const ExportPopupEntry* EntryOfFormat(uint32_t format) {
+    for (const ExportPopupEntry& e : kExportPopup)
+        if (e.format == format) return &e;
+    return nullptr;
+}
+
+const ExportPopupEntry* EntryOfIndex(int16_t index) {
+    for (const ExportPopupEntry& e : kExportPopup)
+        if (e.index == index) return &e;
+    return nullptr;
+}
+
 // The export save panel: the picture format popup sets the request's
-// format and gives the typed name that format's extension.
+// format and gives the typed name that format's extension; the two boxes
+// below it set the request's option and small fields. Each export kind
+// remembers the popup's entry and the boxes from one accepted panel to
+// the next, unless the caller fixed the format.
 class ExportPanel : public FileDesignator {
   public:
-    explicit ExportPanel(ExportRequest* request) : FileDesignator(0, 0), request_(request) {}
-    void Prepare(const std::string& name) {
+    ExportPanel(ExportRequest* request, OpenDialogStuff* kind)
+        : FileDesignator(0, 0), request_(request), kind_(kind) {}
+
+    // The panel's first choice and name; false when the caller fixed a
+    // format the popup does not offer.
+    bool Prepare(const std::string& name) {
         options_.windowTitle = "Daubery" + Localized("NavigationStrings", "exportDlgTitle");
         options_.actionButtonLabel = Localized("NavigationStrings", "exportBtnTitle");
         options_.popupItems.clear();
         for (const ExportPopupEntry& e : kExportPopup)
             options_.popupItems.push_back(e.title);
-        // The list starts on its first entry, JPEG.
-        request_->format = kExportPopup[0].format;
-        options_.saveFileName = WithExportExtension(name, kExportPopup[0].extension);
+        const ExportPopupEntry* entry = nullptr;
+        if (request_->fixed) {
+            entry = EntryOfFormat(request_->format);
+            if (!entry) return false;
+        } else {
+            entry = kind_ ? EntryOfIndex(kind_->formatChoice) : nullptr;
+            const bool remembered = entry != nullptr;
+            // Without a remembered entry: JPEG, both boxes off.
+            if (!remembered) entry = EntryOfIndex(kExportPopupJPEG);
+            request_->format = entry->format;
+            request_->option = remembered ? kind_->exportBytes[0] : 0;
+            request_->small = remembered ? kind_->exportBytes[1] : 0;
+        }
+        options_.popupChoice = uint32_t(entry - kExportPopup.data());
+        options_.saveFileName = WithExportExtension(name, entry->extension);
+        return true;
+    }
+
+    // The accepted panel's entry and the boxes that could be used, for the
+    // kind's next panel.
+    void Remember() const {
+        if (request_->fixed || !kind_) return;
+        if (const ExportPopupEntry* e = EntryOfFormat(request_->format))
+            kind_->formatChoice = e->index;
+        kind_->exportBytes[0] = request_->option ? 1 : 0;
+        if (smallUsable()) kind_->exportBytes[1] = request_->small ? 1 : 0;
     }
 
   protected:
     void HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) override {
-        if (selector == plat::kNavCBPopupMenuSelect &&
-            parameters.popupMenuType < kExportPopup.size()) {
-            const ExportPopupEntry& e = kExportPopup[parameters.popupMenuType];
-            request_->format = e.format;
-            if (plat::NavDialog* d = parameters.dialog ? parameters.dialog : dialog())
-                d->setSaveFileName(WithExportExtension(d->saveFileName(), e.extension));
+        plat::NavDialog* d = parameters.dialog ? parameters.dialog : dialog();
+        switch (selector) {
+        case plat::kNavCBCustomize:
+            FitRectToDialogResource(kExportPanelItems, parameters.customRect);
             return;
+        case plat::kNavCBStart:
+            if (d) {
+                AddCustomControls(kExportPanelItems, d);
+                const int16_t first = d->firstControlID();
+                d->setControlText(int16_t(first + kExportOptionLabel),
+                                  Localized("NavigationStrings", "exportOptionLabel"));
+                d->setControlText(int16_t(first + kExportSmallLabel),
+                                  Localized("NavigationStrings", "exportSmallLabel"));
+                applyRules(*d);
+            }
+            break;
+        case plat::kNavCBPopupMenuSelect:
+            if (parameters.popupMenuType < kExportPopup.size()) {
+                const ExportPopupEntry& e = kExportPopup[parameters.popupMenuType];
+                request_->format = e.format;
+                if (d) {
+                    d->setSaveFileName(WithExportExtension(d->saveFileName(), e.extension));
+                    applyRules(*d);
+                }
+            }
+            return;
+        case plat::kNavCBEvent:
+            if (parameters.event.what == plat::kMouseDown && d && clicked(*d, parameters))
+                return;
+            break;
+        default:
+            break;
         }
         FileDesignator::HandleNavEvent(selector, parameters);
     }
 
   private:
+    bool smallUsable() const { return request_->format == kPageMovieFormat; }
+
+    // Whether the press fell on a box (or its label); a box that can be
+    // used toggles with its request field.
+    bool clicked(plat::NavDialog& d, const plat::NavCBRec& parameters) {
+        const int16_t item = int16_t(d.hitItem(parameters.event.where) - d.firstControlID());
+        if (item == kExportOptionBox || item == kExportOptionLabel)
+            request_->option = request_->option ? 0 : 1;
+        else if (item == kExportSmallBox || item == kExportSmallLabel) {
+            if (smallUsable()) request_->small = request_->small ? 0 : 1;
+        } else {
+            return false;
+        }
+        applyRules(d);
+        return true;
+    }
+
+    // The option box can always be used; the small box only for a page
+    // movie, and it is cleared otherwise.
+    void applyRules(plat::NavDialog& d) {
+        if (!smallUsable()) request_->small = 0;
+        const int16_t first = d.firstControlID();
+        const auto show = [&](int16_t box, int16_t label, bool usable, int16_t value) {
+            d.setControlEnabled(int16_t(first + box), usable);
+            d.setControlEnabled(int16_t(first + label), usable);
+            d.setControlValue(int16_t(first + box), value ? 1 : 0);
+        };
+        show(kExportOptionBox, kExportOptionLabel, true, request_->option);
+        show(kExportSmallBox, kExportSmallLabel, smallUsable(), request_->small);
+    }
+
     ExportRequest* request_;
+    OpenDialogStuff* kind_;
 };
 
 } // namespace
@@ -134,8 +280,8 @@ std::string WithExportExtension(const std::string& name, const char* extension) 
 
 bool CanvasMediaHost::ChooseFile(fileSpec* path, uint32_t* type, int16_t, int16_t* mode,
                                  int16_t dialogKind, memObject*, int16_t* checkBox) {
-    ImportDialog dialog(dialogKind);
     OpenDialogStuff* kind = OpenDialogStuff::ForKind(dialogKind);
+    ImportDialog dialog(dialogKind, kind);
     fileSpec folder;
     if (kind && kind->GetFolder(&folder) == 0 && folder.isValid())
         dialog.SetStartLocation(folder.path());
@@ -147,7 +293,7 @@ bool CanvasMediaHost::ChooseFile(fileSpec* path, uint32_t* type, int16_t, int16_
     if (type) *type = 0;
     // No placement buttons yet: the choice is the one a dialog starts on.
     if (mode) *mode = kPictureCenter;
-    if (checkBox) *checkBox = 0;
+    if (checkBox) *checkBox = dialog.AddToLibrary();
     return path->isValid();
 }
 
@@ -170,12 +316,17 @@ bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, 
     OpenDialogStuff* stuff = OpenDialogStuff::ForKind(mode);
     std::string name = path && path->isValid() ? fs::path(path->path()).stem().string() : "";
     if (name.empty()) name = Localized("PaintMode", "DefaultPageName");
-    ExportPanel panel(request);
-    panel.Prepare(name);
+    ExportPanel panel(request, stuff);
+    if (!panel.Prepare(name)) {
+        // A page movie: nothing here writes one.
+        CanvasAlert(kImportExport, "MediaWindowMissing", kAlertOK);
+        return false;
+    }
     fileSpec folder;
     if (stuff && stuff->GetFolder(&folder) == 0 && folder.isValid())
         panel.SetStartLocation(folder.path());
     if (panel.Run() != 0 || !panel.replyValid()) return false;
+    panel.Remember();
     const plat::NavReply& reply = panel.reply();
     if (reply.selection.empty()) {
         PaintZoneReportFileError(kNoLocation, 0);
@@ -188,8 +339,8 @@ bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, 
     }
     // The name ends in the chosen format's extension, however it was typed.
     std::string chosenName = reply.saveFileName;
-    for (const ExportPopupEntry& e : kExportPopup)
-        if (e.format == request->format) chosenName = WithExportExtension(chosenName, e.extension);
+    if (const ExportPopupEntry* e = EntryOfFormat(request->format))
+        chosenName = WithExportExtension(chosenName, e->extension);
     const fileSpec chosenFolder(reply.selection.front().c_str(), fileEncodingPOSIX);
     const fileSpec destination(chosenFolder, chosenName.c_str(), fileEncodingPOSIX);
     if (!destination.isValid()) {
@@ -205,9 +356,7 @@ bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, 
 int16_t CanvasMediaHost::Export(const fileSpec& path, const ExportRequest& request, int16_t) {
     RPage* page = PaintZoneCurrentPage();
     if (!page || !page->GetPageData()) return 0;
-    const bool picture =
-        std::any_of(kExportPopup.begin(), kExportPopup.end(),
-                    [&](const ExportPopupEntry& e) { return e.format == request.format; });
+    const bool picture = EntryOfFormat(request.format) != nullptr;
     // Movies and slide-show folders are not written here.
     if (!picture) return 0;
     // Someone else wrote the file since the panel chose it: asked again,

@@ -17,13 +17,31 @@
 
 namespace Pictorion {
 
-// The picture format popup, in its order.
+// The picture format popup, in its order. `index` is the entry's number
+// in the full list of picture formats (1 BMP, 2 JPEG, 3 PDF, 4 PICT, 5
+// TIFF, 7 movie), the number each kind remembers; PICT and the movie are
+// not offered, as nothing here writes them.
 struct ExportPopupEntry {
+    int16_t index;
     const char* title;
     const char* extension;
     uint32_t format;
 };
 extern const std::array<ExportPopupEntry, 4> kExportPopup;
+constexpr int16_t kExportPopupJPEG = 2;
+
+// The export panel's own controls, counted from its first custom control
+// (the format popup is the dialog's list of kinds): the "option" box (the
+// red and cyan 3-D look), the "small" box (a small movie for portable
+// players, only for a page movie) and their labels.
+enum : int16_t {
+    kExportOptionBox = 0,
+    kExportSmallBox = 1,
+    kExportOptionLabel = 2,
+    kExportSmallLabel = 3,
+};
+// The item list of those controls.
+constexpr int16_t kExportPanelItems = 137;
 
 // The name with the extension of the entry in place of its own (compared
 // without case; a name without one gets it).

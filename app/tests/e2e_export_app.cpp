@@ -8,11 +8,18 @@
 //     folder, and prints "exported N" with the number of files written;
 //   - the third F5 paints the canvas over in white and prints "erased", so
 //     that the driver can bring the exported BMP back in by Add > A
-//     Background... and the open dialog.
+//     Background... and the open dialog;
+//   - every later F5 reads the child's background library with the
+//     library reader and prints "backgrounds N" with its number of items
+//     (-1 when it cannot be read).
 
 #include "app/tests/e2e_tool_hook.h"
 
+#include "documents/file/RIterator.h"
+#include "documents/library/RLibrary.h"
 #include "documents/pages/RPage.h"
+#include "documents/users/CurrentUser.h"
+#include "documents/users/RPortfolio.h"
 #include "documents/pictures/PictureFiles.h"
 #include "framework/files/filePath.h"
 #include "media/PictureExport.h"
@@ -61,6 +68,22 @@ void exportPage() {
     say("exported " + std::to_string(written));
 }
 
+void countBackgrounds() {
+    auto* portfolio = dynamic_cast<RPortfolio*>(GetCurrentUser());
+    const fileSpec path = portfolio ? portfolio->GetLibraryFolder(fourCC("tBMP")) : fileSpec();
+    int count = -1;
+    if (path.isValid() && path.exists() == 0) {
+        RLibrary library(path, fourCC("tBMP"), true, true);
+        if (library.ReadHeader() == 0) {
+            RIterator it;
+            int16_t id = 0, value = 0;
+            for (count = 0; library.GetNextItem(it, &id, &value);)
+                ++count;
+        }
+    }
+    say("backgrounds " + std::to_string(count) + " in " + (path.isValid() ? path.path() : "none"));
+}
+
 void step() {
     REasel* easel = e2e::currentEasel();
     if (!easel || !easel->GetCanvas()) return say("no easel");
@@ -70,10 +93,12 @@ void step() {
         return say("tool 0 pencil");
     case 1:
         return exportPage();
-    default:
+    case 2:
         easel->GetCanvas()->EraseCanvas();
         vdInvalidateRect(easel->GetCanvas()->CanvasRect());
         return say("erased");
+    default:
+        return countBackgrounds();
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace Pictorion {
 
@@ -37,6 +38,14 @@ constexpr std::array kExtensions = {
     Extension{fourCC("StMc"), ""},     Extension{fourCC("StWn"), "exe"},
     Extension{fourCC("TIFF"), "tiff"}, Extension{fourCC("ToGo"), "togo"},
     Extension{fourCC("mpeg"), "mpeg"}, Extension{fourCC("mpg4"), "mp4"},
+};
+// Further name endings that tell a picture's type when it has no stored
+// one; a type's own ending stays the one above.
+constexpr std::array kPictureEndings = {
+    Extension{fourCC("PNGf"), "png"},
+    Extension{fourCC("GIFf"), "gif"},
+    Extension{fourCC("JPEG"), "jpeg"},
+    Extension{fourCC("TIFF"), "tif"},
 };
 
 template <size_t N> bool among(const std::array<uint32_t, N>& types, uint32_t type) {
@@ -89,8 +98,10 @@ uint32_t GetFileTypeCode(const fileSpec& file) {
     const std::string ending = std::filesystem::path(file.path()).extension().string();
     if (ending.size() < 2) return 0;
     const char* bare = ending.c_str() + 1;
-    for (const Extension& e : kExtensions)
-        if (*e.extension && ::strcasecmp(e.extension, bare) == 0) return e.type;
+    for (const auto& table : {std::span<const Extension>(kExtensions),
+                              std::span<const Extension>(kPictureEndings)})
+        for (const Extension& e : table)
+            if (*e.extension && ::strcasecmp(e.extension, bare) == 0) return e.type;
     for (const uint32_t t : {GetPictureFileType(), GetTemplateFileType(), GetProjectFileType()})
         if (::strcasecmp(GetExtensionForFileType(t), bare) == 0) return t;
     return 0;

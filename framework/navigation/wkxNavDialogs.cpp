@@ -89,8 +89,35 @@ class wkxNavDialogImpl final : public plat::NavDialog {
         if (window_) window_->proposeName(name);
         else options_.saveFileName = name;
     }
+    int16_t controlValue(int16_t id) const override {
+        const wkxControl* c = customControl(id);
+        return c ? int16_t(c->getValue()) : int16_t(0);
+    }
+    void setControlValue(int16_t id, int16_t value) override {
+        if (wkxControl* c = customControl(id)) c->setValue(uint16_t(value));
+    }
+    bool controlEnabled(int16_t id) const override {
+        const wkxControl* c = customControl(id);
+        return c && c->isEnabled();
+    }
+    void setControlEnabled(int16_t id, bool enabled) override {
+        if (wkxControl* c = customControl(id)) {
+            c->setEnabled(enabled ? 1 : 0);
+            c->draw(wkxToQD(c->getBounds()));
+        }
+    }
+    void setControlText(int16_t id, const std::string& text) override {
+        if (wkxControl* c = customControl(id)) {
+            c->setText(text.c_str());
+            c->draw(wkxToQD(c->getBounds()));
+        }
+    }
 
   private:
+    wkxControl* customControl(int16_t id) const {
+        return window_ && window_->isCustomControl(uint16_t(id)) ? window_->findControl(uint16_t(id))
+                                                                 : nullptr;
+    }
     plat::NavCBRec rec() {
         plat::NavCBRec r;
         r.dialog = this;
@@ -151,7 +178,7 @@ plat::Status wkxNavDialogImpl::run() {
     });
     if (!options_.windowTitle.empty()) window_->setTitle(options_.windowTitle.c_str());
     window_->setAcceptLabel(options_.actionButtonLabel);
-    window_->showKinds(options_.popupItems);
+    window_->showKinds(options_.popupItems, options_.popupChoice);
     window_->placeAt(options_.location);
     window_->setAcceptEnabled(actionAllowed_);
     {

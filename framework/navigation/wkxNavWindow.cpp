@@ -246,7 +246,7 @@ void wkxNavWindow::chooseRow(int16_t row) {
     list->scrollToRow(row);
 }
 
-void wkxNavWindow::showKinds(const std::vector<std::string>& kinds) {
+void wkxNavWindow::showKinds(const std::vector<std::string>& kinds, uint32_t chosen) {
     wkxTextList1* list = listOf(*this, kwkxNavKindList);
     wkxControl* label = findControl(kwkxNavKindsLabel);
     if (!list) return;
@@ -254,7 +254,7 @@ void wkxNavWindow::showKinds(const std::vector<std::string>& kinds) {
     for (const std::string& k : kinds)
         list->insertRow(-1, k.c_str());
     const bool any = !kinds.empty();
-    if (any) list->setValue(1);
+    if (any) list->setValue(uint16_t(chosen < kinds.size() ? chosen + 1 : 1));
     list->setVisible(any ? 1 : 0);
     if (label) label->setVisible(any ? 1 : 0);
     if (any) return;

@@ -90,8 +90,9 @@ class wkxNavWindow : public wkxModalDialog {
     // The row of the file list now chosen (from 1), 0 for none.
     int16_t chosenRow() const;
     void chooseRow(int16_t row);
-    // Each kind a row; the list and its label are hidden when there are none.
-    void showKinds(const std::vector<std::string>& kinds);
+    // Each kind a row, the one of `chosen` (from 0) chosen; the list and
+    // its label are hidden when there are none.
+    void showKinds(const std::vector<std::string>& kinds, uint32_t chosen = 0);
     void setAcceptLabel(const std::string& label);
     void setAcceptEnabled(bool enabled);
 

@@ -1,11 +1,13 @@
 // The canvas's media host: the export save panel's popup choosing the
-// format and the name's extension, the destination kept and a change made
-// to it by someone else answered before anything is written; the import
-// dialog listing the files of its kind; what is not here yet answering
-// with its status.
+// format and the name's extension, its boxes and what each export kind
+// remembers of them, the destination kept and a change made to it by
+// someone else answered before anything is written; the import dialog
+// listing the files of its kind and the backgrounds' library box; what is
+// not here yet answering with its status.
 #include "media/CanvasMediaHost.h"
 #include "media/PictureExport.h"
 
+#include "documents/folders/OpenDialogStuff.h"
 #include "documents/pictures/PictureFiles.h"
 #include "documents/tests/pages/SavingFixture.h"
 #include "framework/global/NeighbourServices.h"
@@ -63,16 +65,33 @@ class MediaHost : public NewPageTest {
         folder = fs::path(spec("").path()).parent_path() /
                  ("exports-" + std::to_string(::getpid()));
         fs::create_directories(folder);
+        // The kinds' choices as a new user has them.
+        for (int kind : {2, 3, 5}) Forget(kind);
     }
+    static void Forget(int kind) {
+        OpenDialogStuff* stuff = OpenDialogStuff::ForKind(kind);
+        stuff->formatChoice = 2;
+        stuff->exportBytes[0] = stuff->exportBytes[1] = 0;
+        stuff->secondOption = 0;
+    }
+    // Where a scripted press lands, on the export panel's own control.
+    static plat::NavStep Press(int16_t control) {
+        return plat::NavStep::mouseDown({5, 5}, int16_t(kFirstControl + control));
+    }
+    static constexpr int16_t kFirstControl = 1000;
     void TearDown() override {
         plat::setNavService(nullptr);
         SetAlertService(previousAlerts);
         SetPaintZoneServices(previousZone);
         NewPageTest::TearDown();
     }
-    bool Choose(std::vector<plat::NavStep> steps, fileSpec* path, ExportRequest* request) {
+    bool Choose(std::vector<plat::NavStep> steps, fileSpec* path, ExportRequest* request,
+                int16_t kind = 17) {
         nav->push(std::move(steps));
-        return host.ChooseDestination(path, request, 17);
+        return host.ChooseDestination(path, request, kind);
+    }
+    const plat::NavControlState& Control(int16_t control) {
+        return nav->records().back()->controls[int16_t(kFirstControl + control)];
     }
 
     CanvasMediaHost host;
@@ -101,28 +120,112 @@ TEST(ExportExtension, TheEntrysExtensionReplacesTheNamesOwn) {
 
 TEST_F(MediaHost, ThePopupChoosesTheFormatAndTheExtension) {
     const struct {
-        uint32_t entry;
+        int entry; // -1: the popup untouched
         uint32_t format;
         const char* name;
-    } cases[] = {{0, kPopupJPEG, "Boat.jpg"},
-                 {1, kPopupTIFF, "Boat.tif"},
-                 {2, kPopupBMP, "Boat.bmp"},
-                 {3, kPopupPDF, "Boat.pdf"}};
+    } cases[] = {{-1, kPopupJPEG, "Boat.jpg"},
+                 {0, kPopupBMP, "Boat.bmp"},
+                 {2, kPopupPDF, "Boat.pdf"},
+                 {3, kPopupTIFF, "Boat.tif"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        Forget(2);
         fileSpec path(spec("Boat.dbx"));
         ExportRequest request;
         std::vector<plat::NavStep> steps = {plat::NavStep::goTo(folder.string())};
-        if (c.entry != 0) steps.push_back(plat::NavStep::popup(c.entry));
+        if (c.entry >= 0) steps.push_back(plat::NavStep::popup(uint32_t(c.entry)));
         steps.push_back(plat::NavStep::accept("Boat"));
         ASSERT_TRUE(Choose(steps, &path, &request));
         EXPECT_EQ(request.format, c.format);
         EXPECT_EQ(fs::path(path.path()), folder / c.name);
     }
     const plat::NavRecord& shown = *nav->records().back();
-    EXPECT_EQ(shown.options.popupItems, (std::vector<std::string>{"JPEG", "TIFF", "BMP", "PDF"}));
+    EXPECT_EQ(shown.options.popupItems, (std::vector<std::string>{"BMP", "JPEG", "PDF", "TIFF"}));
+    // A new user's panel starts on JPEG.
+    EXPECT_EQ(shown.options.popupChoice, 1u);
     EXPECT_EQ(shown.options.saveFileName, "Boat.jpg");
+    EXPECT_EQ(shown.controlLists, std::vector<int16_t>{kExportPanelItems});
     EXPECT_NE(shown.options.windowTitle.find("Daubery"), std::string::npos);
+}
+
+// An accepted panel leaves its entry and boxes for the kind's next one; a
+// cancelled one, a fixed format and another kind leave them alone.
+TEST_F(MediaHost, TheKindRemembersTheEntryAndTheBoxesOfAnAcceptedPanel) {
+    fileSpec path(spec("Boat.dbx"));
+    ExportRequest request;
+    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(0),
+                        Press(kExportOptionBox), plat::NavStep::accept("Boat.bmp")},
+                       &path, &request));
+    EXPECT_EQ(request.format, kPopupBMP);
+    EXPECT_EQ(request.option, 1);
+    EXPECT_EQ(Control(kExportOptionBox).value, 1);
+
+    const auto startsOn = [&](int16_t kind, ExportRequest preset, uint32_t entry,
+                              const char* name, int16_t option) {
+        ExportRequest again = preset;
+        fileSpec there(spec("Boat.dbx"));
+        ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()),
+                            plat::NavStep::accept(name)},
+                           &there, &again, kind));
+        const plat::NavRecord& shown = *nav->records().back();
+        EXPECT_EQ(shown.options.popupChoice, entry) << name;
+        EXPECT_EQ(shown.options.saveFileName, name);
+        EXPECT_EQ(again.option, option) << name;
+        EXPECT_EQ(Control(kExportOptionBox).value, option) << name;
+    };
+    startsOn(17, {}, 0, "Boat.bmp", 1);
+
+    // Cancelled after another choice: the next panel still starts on BMP.
+    ASSERT_FALSE(Choose({plat::NavStep::popup(3), Press(kExportOptionBox),
+                         plat::NavStep::cancel()},
+                        &path, &request));
+    startsOn(17, {}, 0, "Boat.bmp", 1);
+    // The caller's fixed format is where the panel starts, and is not
+    // remembered.
+    startsOn(17, {kPopupTIFF, 0, 1, 0}, 3, "Boat.tif", 0);
+    startsOn(17, {}, 0, "Boat.bmp", 1);
+    // The other picture export kind has its own memory.
+    startsOn(3, {}, 1, "Boat.jpg", 0);
+    // A remembered entry the popup does not have counts as none.
+    OpenDialogStuff::ForKind(2)->formatChoice = 4;
+    startsOn(17, {}, 1, "Boat.jpg", 0);
+}
+
+// The small-movie box cannot be used for a picture: it stays clear,
+// whatever was remembered or pressed; the option box and its label toggle.
+TEST_F(MediaHost, OnlyTheOptionBoxCanBeUsedForAPicture) {
+    OpenDialogStuff::ForKind(2)->exportBytes[1] = 1;
+    fileSpec path(spec("Boat.dbx"));
+    ExportRequest request;
+    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), Press(kExportSmallBox),
+                        Press(kExportSmallLabel), Press(kExportOptionLabel),
+                        plat::NavStep::accept("Boat")},
+                       &path, &request));
+    EXPECT_EQ(request.small, 0);
+    EXPECT_EQ(request.option, 1);
+    EXPECT_FALSE(Control(kExportSmallBox).enabled);
+    EXPECT_FALSE(Control(kExportSmallLabel).enabled);
+    EXPECT_EQ(Control(kExportSmallBox).value, 0);
+    EXPECT_TRUE(Control(kExportOptionBox).enabled);
+    EXPECT_EQ(Control(kExportOptionBox).value, 1);
+    EXPECT_FALSE(Control(kExportOptionLabel).text.empty());
+    EXPECT_FALSE(Control(kExportSmallLabel).text.empty());
+    // The box that could not be used keeps what was remembered for it.
+    EXPECT_EQ(OpenDialogStuff::ForKind(2)->exportBytes[1], 1);
+}
+
+// A page movie asked for with its format fixed: nothing here writes one,
+// so the child is told and no panel opens.
+TEST_F(MediaHost, AFixedMovieFormatIsRefusedBeforeAnyPanel) {
+    fileSpec path(spec("Boat.dbx"));
+    ExportRequest request{fourCC("QTXF"), 1, 1, 0};
+    const size_t panels = nav->records().size();
+    EXPECT_FALSE(Choose({plat::NavStep::accept("Boat")}, &path, &request, 3));
+    EXPECT_EQ(nav->records().size(), panels);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    tString text;
+    GetLocalizedString(text, "ImportExport", "MediaWindowMissing");
+    EXPECT_EQ(alerts.shown[0], text.cfString()->utf8());
 }
 
 TEST_F(MediaHost, ACancelledPanelExportsNothing) {
@@ -135,7 +238,7 @@ TEST_F(MediaHost, ACancelledPanelExportsNothing) {
 TEST_F(MediaHost, AFileChangedAfterThePanelIsAnsweredBeforeItIsWritten) {
     fileSpec path(spec("Boat.dbx"));
     ExportRequest request;
-    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(2),
+    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(0),
                         plat::NavStep::accept("Boat.bmp")},
                        &path, &request));
     ASSERT_EQ(host.Export(path, request, 0), 0);
@@ -143,7 +246,7 @@ TEST_F(MediaHost, AFileChangedAfterThePanelIsAnsweredBeforeItIsWritten) {
     EXPECT_GT(written, 0u);
 
     // Chosen again, then written by someone else before the export.
-    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(2),
+    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(0),
                         plat::NavStep::accept("Boat.bmp")},
                        &path, &request));
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
@@ -154,7 +257,7 @@ TEST_F(MediaHost, AFileChangedAfterThePanelIsAnsweredBeforeItIsWritten) {
     // A file that appeared after the panel is someone else's too.
     fs::path fresh = folder / "Fresh.bmp";
     fileSpec freshPath(fresh.c_str(), fileEncodingPOSIX);
-    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(2),
+    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(0),
                         plat::NavStep::accept("Fresh.bmp")},
                        &freshPath, &request));
     std::ofstream(fresh) << "x";
@@ -207,6 +310,35 @@ TEST_F(MediaHost, TheImportDialogListsTheFilesOfItsKind) {
     nav->push({plat::NavStep::cancel()});
     fileSpec none;
     EXPECT_FALSE(host.ChooseFile(&none, nullptr, 115, nullptr, 5, nullptr, nullptr));
+}
+
+// The backgrounds' dialog has the library box, remembered once a file is
+// chosen; the pictures' dialog has none.
+TEST_F(MediaHost, TheBackgroundsDialogKeepsItsLibraryBox) {
+    std::ofstream(folder / "sun.png") << "x";
+    const auto choose = [&](int16_t kind, std::vector<plat::NavStep> presses, bool accept) {
+        std::vector<plat::NavStep> steps = {plat::NavStep::goTo(folder.string()),
+                                            plat::NavStep::select({"sun.png"})};
+        steps.insert(steps.end(), presses.begin(), presses.end());
+        steps.push_back(accept ? plat::NavStep::accept() : plat::NavStep::cancel());
+        nav->push(std::move(steps));
+        fileSpec chosen;
+        int16_t box = -1;
+        host.ChooseFile(&chosen, nullptr, 115, nullptr, kind, nullptr, &box);
+        return box;
+    };
+    EXPECT_EQ(choose(5, {}, true), 0);
+    EXPECT_EQ(nav->records().back()->controlLists, std::vector<int16_t>{143});
+    EXPECT_EQ(choose(5, {Press(0)}, true), 1);
+    // Remembered for the next time; a press on the label toggles it too,
+    // and a cancelled dialog leaves it as it was.
+    EXPECT_EQ(choose(5, {}, true), 1);
+    EXPECT_EQ(Control(0).value, 1);
+    EXPECT_FALSE(Control(1).text.empty());
+    choose(5, {Press(1)}, false);
+    EXPECT_EQ(choose(5, {}, true), 1);
+    EXPECT_EQ(choose(6, {Press(0)}, true), 0);
+    EXPECT_TRUE(nav->records().back()->controlLists.empty());
 }
 
 TEST_F(MediaHost, WhatIsNotHereYetAnswersWithItsStatus) {

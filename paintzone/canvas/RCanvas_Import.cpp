@@ -8,6 +8,8 @@
 #include "paintzone/canvas/RCanvasMedia.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/files/FileTypes.h"
+#include "documents/library/RLibraryMgr.h"
 #include "documents/library/RLibrary.h"
 #include "documents/pages/RPage.h"
 #include "documents/pictures/PictureFiles.h"
@@ -20,9 +22,11 @@
 #include "framework/graphics/ports.h"
 #include "framework/memory/memory.h"
 #include "framework/text/RParamText.h"
+#include "interface/panels/RPanel.h"
 #include "platform/core/Log.h"
 #include "vdriver/vdCore.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -104,6 +108,17 @@ fileSpec PortfolioBackgroundLibrary() {
 
 RCanvas::BackgroundLibrarySource gBackgroundLibrary = PortfolioBackgroundLibrary;
 
+constexpr uint16_t kBackgroundsTool = 224;
+
+// The picture types whose arrival in the library the backgrounds panel
+// shows at once.
+bool ShownByBackgroundsPanel(uint32_t type) {
+    static constexpr uint32_t kTypes[] = {
+        fourCC("PSD "), fourCC("PICT"), fourCC("JPEG"), fourCC("BMPf"), fourCC("PDF "),
+        fourCC("PNGf"), fourCC("TIFF"), fourCC(".SGI"), fourCC("TPIC"), fourCC("GIFf")};
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
 } // namespace
 
 RCanvas::BackgroundLibrarySource
@@ -130,6 +145,7 @@ bool RCanvas::addBackgroundToLibrary(const fileSpec& file, memObject** picture,
         return true;
     }
     const std::string name = caption && *caption ? std::string(caption) : BaseName(file);
+    const uint32_t type = GetFileTypeCode(file);
     int32_t result = 0;
     {
         RLibrary library(path, kBackgroundType, false, true);
@@ -137,13 +153,23 @@ bool RCanvas::addBackgroundToLibrary(const fileSpec& file, memObject** picture,
         if (result == 0) {
             int16_t id = 0;
             result =
-                library.AddItem(0, kBackgroundType, nullptr, memDerefHandle(*picture),
+                library.AddItem(type, kBackgroundType, nullptr, memDerefHandle(*picture),
                                 uint32_t(memGetHandleSize(*picture)), bounds, 0, name.c_str(), &id);
         }
         if (result == 0) library.Flush();
     }
     switch (result) {
     case 0:
+        // The backgrounds panel, when it is showing, opens the library
+        // again with the new picture in it.
+        if (REasel* easel = currentEasel();
+            easel && easel->CurrentTool() == kBackgroundsTool && ShownByBackgroundsPanel(type)) {
+            if (RPanel* panel = easel->GetCurrentPanel(); panel && panel->IsLibraryPanel()) {
+                RMessage open(REasel::kMsgLibraryOpen, const_cast<char*>(path.path()),
+                              int16_t(kLibUser));
+                panel->ListenToMessage(open, int(kBackgroundType));
+            }
+        }
         PostLibraryChanged(path);
         return true;
     case kNoAccess:

@@ -45,6 +45,7 @@ struct NavDialogCreationOptions {
     std::string windowTitle;             // UTF-8
     std::string saveFileName;            // the name a save dialog proposes
     std::vector<std::string> popupItems; // the open dialog's types, the save dialog's formats
+    uint32_t popupChoice = 0;            // the item of popupItems chosen first (from 0)
     std::string actionButtonLabel;       // the accept button's caption; empty: "Open" or "Save"
 };
 
@@ -110,6 +111,13 @@ class NavDialog {
     virtual std::string saveFileName() const { return {}; }
     virtual void setSaveFileName(const std::string& /*name*/) {}
     virtual void browserRedraw() {}
+    // A custom control's value, whether it can be used (a control that
+    // cannot is drawn dimmed and ignores presses) and its text.
+    virtual int16_t controlValue(int16_t /*id*/) const { return 0; }
+    virtual void setControlValue(int16_t /*id*/, int16_t /*value*/) {}
+    virtual bool controlEnabled(int16_t /*id*/) const { return false; }
+    virtual void setControlEnabled(int16_t /*id*/, bool /*enabled*/) {}
+    virtual void setControlText(int16_t /*id*/, const std::string& /*text*/) {}
 
   protected:
     explicit NavDialog(NavDialogKind kind) : kind_(kind) {}

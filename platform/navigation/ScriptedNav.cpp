@@ -16,7 +16,7 @@ class ScriptedNavDialog final : public NavDialog {
     ScriptedNavDialog(NavDialogKind kind, NavCallbacks callbacks, std::vector<NavStep> script,
                       std::shared_ptr<NavRecord> record)
         : NavDialog(kind), callbacks_(std::move(callbacks)), script_(std::move(script)),
-          record_(std::move(record)) {}
+          record_(std::move(record)), saveName_(record_->options.saveFileName) {}
 
     Status run() override {
         if (ran_) return kNavWrongDialogState;
@@ -73,6 +73,21 @@ class ScriptedNavDialog final : public NavDialog {
     void setActionState(bool allowed) override { record_->actionAllowed = allowed; }
     std::string saveFileName() const override { return saveName_; }
     void setSaveFileName(const std::string& name) override { saveName_ = name; }
+    int16_t controlValue(int16_t id) const override {
+        const auto it = record_->controls.find(id);
+        return it == record_->controls.end() ? int16_t(0) : it->second.value;
+    }
+    void setControlValue(int16_t id, int16_t value) override { record_->controls[id].value = value; }
+    bool controlEnabled(int16_t id) const override {
+        const auto it = record_->controls.find(id);
+        return it == record_->controls.end() || it->second.enabled;
+    }
+    void setControlEnabled(int16_t id, bool enabled) override {
+        record_->controls[id].enabled = enabled;
+    }
+    void setControlText(int16_t id, const std::string& text) override {
+        record_->controls[id].text = text;
+    }
 
   private:
     NavCBRec rec() {

@@ -5,11 +5,13 @@
 // shown is listed through the filter, then the steps are played in order;
 // the dialog ends on Accept or Cancel (a script that runs out cancels) and
 // reports kNavCBTerminate last. Only listed entries can be selected. A
-// mouse-down step names the custom control it hits.
+// mouse-down step names the custom control it hits. A save dialog's name
+// starts as the options propose it.
 
 #include "platform/navigation/NavDialog.h"
 
 #include <deque>
+#include <map>
 
 namespace plat {
 
@@ -38,6 +40,13 @@ struct NavStep {
     }
 };
 
+// A custom control as the client left it.
+struct NavControlState {
+    int16_t value = 0;
+    bool enabled = true;
+    std::string text;
+};
+
 // What a scripted dialog saw, for the test to read after it ran.
 struct NavRecord {
     NavDialogKind kind = NavDialogKind::GetFile;
@@ -48,6 +57,7 @@ struct NavRecord {
     std::vector<std::string> refused;   // names a Select step could not choose
     std::vector<bool> previews;         // the preview callback's answers
     std::vector<int16_t> controlLists;  // item lists added
+    std::map<int16_t, NavControlState> controls; // the custom controls the client set
     bool actionAllowed = true;
     std::string initialLocation; // the folder the dialog started in
 };

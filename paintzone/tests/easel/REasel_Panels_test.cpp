@@ -23,8 +23,16 @@
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
 
+#include "documents/library/RLibrary.h"
+#include "documents/pages/RPage.h"
+#include "documents/pictures/PictureFiles.h"
+#include "platform/image/ImageFormat.h"
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -545,6 +553,63 @@ TEST_F(EaselPanels, TheBubbleCleanUpStartsOrEndsAtOnce) {
     EXPECT_TRUE(panelZone.commands.at(REasel::kPasteCommand));
     EXPECT_TRUE(easel->IsBubbleModeOff());
     EXPECT_FALSE(documents.undo.IsEnabled()); // left as the button set it
+}
+
+// The child's background library of the test, made empty when missing.
+std::filesystem::path gBackgrounds;
+fileSpec TestBackgrounds() {
+    const fileSpec path(gBackgrounds.c_str(), fileEncodingPOSIX);
+    if (!std::filesystem::exists(gBackgrounds)) RLibrary(path, kBMP, false, true).CreateFile();
+    return path;
+}
+
+// A background kept in the child's library while the backgrounds panel
+// shows opens the library in the panel again, for the picture types the
+// panel shows; under another tool the panel is not told.
+TEST_F(EaselPanels, ABackgroundKeptInTheLibraryRefreshesTheBackgroundsPanel) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("panel-backgrounds-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    gBackgrounds = folder / "Backgrounds.dlb";
+    const auto previous = RCanvas::SetBackgroundLibrarySource(TestBackgrounds);
+    panelZone.page = std::make_unique<RPage>(
+        fileSpec((folder / "page.dbx").c_str(), fileEncodingPOSIX), nullptr, 0, SlideSettings{},
+        true, 0);
+    auto surface = plat::Surface::create(40, 30, 32);
+    std::vector<uint8_t> png;
+    ASSERT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 0, &png), plat::kStatusOK);
+    const auto picture = [&](const char* name) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+        return fileSpec((folder / name).c_str(), fileEncodingPOSIX);
+    };
+    libraries->present = {kBMP, kSWF};
+    PanelRecord& backgrounds = fakeMaker(224, RToolPanelKind::Library, true);
+    PanelRecord& stickers = fakeMaker(222, RToolPanelKind::Library, true);
+    const struct {
+        uint16_t tool;
+        const char* file;
+        bool told;
+    } cases[] = {{224, "sun.png", true}, {224, "sun.PNG", true}, {224, "sun.jpeg", true},
+                 {224, "sun.dat", false}, {222, "sun.png", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        RMessage select(c.tool, nullptr, 0);
+        easel->ListenToMessage(select, 0);
+        ASSERT_EQ(easel->CurrentTool(), c.tool);
+        PanelRecord& shown = c.tool == 224 ? backgrounds : stickers;
+        shown.heard.clear();
+        shown.path.clear();
+        ASSERT_EQ(easel->GetCanvas()->ImportBackground(picture(c.file), 1, kPictureFit), 0);
+        EXPECT_EQ(shown.heard.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(shown.heard[0], REasel::kMsgLibraryOpen);
+            EXPECT_EQ(shown.path, gBackgrounds.string());
+            EXPECT_EQ(shown.argument, int(kBMP));
+        }
+    }
+    RCanvas::SetBackgroundLibrarySource(previous);
+    panelZone.page.reset();
 }
 
 } // namespace
