@@ -70,7 +70,7 @@ void exportPage() {
 
 void countBackgrounds() {
     auto* portfolio = dynamic_cast<RPortfolio*>(GetCurrentUser());
-    const fileSpec path = portfolio ? portfolio->GetLibraryFolder(fourCC("tBMP")) : fileSpec();
+    const fileSpec path = portfolio ? portfolio->GetLibraryFile(fourCC("tBMP")) : fileSpec();
     int count = -1;
     if (path.isValid() && path.exists() == 0) {
         RLibrary library(path, fourCC("tBMP"), true, true);

@@ -6,17 +6,23 @@
 //
 // 1. F5 hands the easel the pencil (e2e_export_app.cpp); an XTest drag
 //    draws a zig-zag over the canvas.
-// 2. File > Export... by mouse opens the export panel (export_panel.png);
-//    Return takes its proposed JPEG name. Again with TIFF clicked in its
-//    list of kinds (export_panel_tiff.png): the name ends in .tif.
+// 2. File > Export... by mouse opens the export panel (export_panel.png):
+//    a new child's panel starts on JPEG with both boxes off, the small-movie
+//    box dimmed; Return takes its proposed JPEG name. Again with BMP clicked
+//    in its list of kinds and the 3-D box ticked (export_panel_bmp.png):
+//    the name ends in .bmp. Opened a third time (export_panel_again.png)
+//    the panel is on BMP with the box ticked, and Return writes a .bmp.
 // 3. F5 exports the page as BMP and PDF as the command's writer does (and
 //    JPEG and TIFF, replaced by the panel's for the check).
 // 4. The checker reads the files back with Pillow, pdfinfo and pdftoppm:
 //    BMP and TIFF equal to the window's canvas pixel for pixel, the JPEG
 //    within a PSNR, the PDF one page of the canvas's size at 72 dpi that
 //    draws close to the canvas.
-// 5. Add > A Background... brings the BMP back in as the background: the
-//    canvas is the same, pixel for pixel.
+// 5. Add > A Background... brings the BMP back in as the background with
+//    the dialog's box ticked that keeps it in the child's backgrounds: the
+//    canvas is the same, pixel for pixel, and her background library
+//    (read back by the program's library reader) holds it. A second
+//    import, the box still ticked from the first, adds a second item.
 // 6. Add > A Picture... brings a PNG in at its own size in its edit frame;
 //    it is dragged, put down by a click beside the canvas and taken back
 //    with Ctrl+Z. The close box's question is answered "Don't Save".
@@ -33,6 +39,7 @@
 #include <algorithm>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -56,10 +63,13 @@ std::string check(const std::string& script, const fs::path& canvas, const fs::p
     return seen.substr(0, seen.find('\n'));
 }
 
-// The export panel's list of kinds: the centre of its first row, and the
-// height of a row, in the window (the save dialog stands where its layout
-// puts it).
+// The export panel's list of kinds: the centre of its first row (BMP),
+// and the height of a row, in the window (the save dialog stands where its
+// layout puts it); the 3-D box below it.
 constexpr int kKindsX = 300, kKindsY = 315, kKindRow = 16;
+constexpr int kOptionBoxX = 127, kOptionBoxY = 359;
+// The open dialog's box that keeps a background in the child's library.
+constexpr int kLibraryBoxX = 127, kLibraryBoxY = 279;
 
 // The menus' places in the bar, after the program's and Grown-ups.
 constexpr int kFileMenu = 2, kAddMenu = 4;
@@ -127,20 +137,39 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     if (wrote.empty()) return fail("the export panel wrote no picture", log);
     if (wrote.size() < 4 || wrote.substr(wrote.size() - 4) != ".jpg")
         return fail("the export panel's JPEG is not named .jpg: " + wrote, log);
-    // Again, with TIFF chosen in the panel's list of kinds (its second row,
-    // where the save dialog's layout puts it): the name follows.
+    // Again, with BMP chosen in the panel's list of kinds and the 3-D box
+    // ticked: the name follows the kind.
+    const auto endsIn = [](const std::string& line, const char* ending) {
+        const std::string e(ending);
+        return line.size() >= e.size() && line.substr(line.size() - e.size()) == e;
+    };
     moveTo(dpy, window, restX, restY);
     if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
-    moveTo(dpy, window, kKindsX, kKindsY + kKindRow);
+    moveTo(dpy, window, kKindsX, kKindsY);
+    click(dpy);
+    moveTo(dpy, window, kOptionBoxX, kOptionBoxY);
     click(dpy);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    saveWindowPNG(dpy, window, (shots / "export_panel_tiff.png").string());
+    saveWindowPNG(dpy, window, (shots / "export_panel_bmp.png").string());
     from = log.size();
     tap(dpy, keycodeNamed(dpy, "Return"));
-    const std::string tiff =
+    const std::string bmp =
         readLine(program.out, "export: wrote ", log, Clock::now() + std::chrono::seconds(20), from);
-    if (tiff.size() < 4 || tiff.substr(tiff.size() - 4) != ".tif")
-        return fail("TIFF chosen in the panel wrote no .tif file: " + tiff, log);
+    if (!endsIn(bmp, ".bmp")) return fail("BMP chosen in the panel wrote no .bmp file: " + bmp, log);
+    // A third time: the panel remembers BMP (and the box), so Return alone
+    // writes a BMP again (in place of the last one).
+    moveTo(dpy, window, restX, restY);
+    if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
+    saveWindowPNG(dpy, window, (shots / "export_panel_again.png").string());
+    from = log.size();
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    // The BMP of the last export is there: Return again replaces it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    const std::string again =
+        readLine(program.out, "export: wrote ", log, Clock::now() + std::chrono::seconds(20), from);
+    if (!endsIn(again, ".bmp"))
+        return fail("the panel opened again did not keep BMP: " + again, log);
     moveTo(dpy, window, restX, restY);
 
     from = log.size();
@@ -150,7 +179,7 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     if (line.find("exported 4") == std::string::npos)
         return fail("the page was not exported: " + line, log);
 
-    // The checker reads the panel's JPEG and TIFF in place of the hook's.
+    // The checker reads the panel's JPEG and BMP in place of the hook's.
     const auto pathAfter = [](const std::string& line) {
         return fs::path(line.substr(std::string("export: wrote ").size()));
     };
@@ -158,7 +187,7 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     fs::copy_file(pathAfter(wrote), home / "exports/picture.jpg",
                   fs::copy_options::overwrite_existing, copied);
     if (!copied)
-        fs::copy_file(pathAfter(tiff), home / "exports/picture.tif",
+        fs::copy_file(pathAfter(bmp), home / "exports/picture.bmp",
                       fs::copy_options::overwrite_existing, copied);
     if (copied) return fail("the panel's pictures cannot be copied: " + copied.message(), log);
 
@@ -176,18 +205,41 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     fs::copy_file(home / "exports/picture.bmp", pathAfter(wrote).parent_path() / "My Picture1.bmp",
                   fs::copy_options::overwrite_existing, copied);
     if (copied) return fail("the BMP cannot be put beside the panel's pictures", log);
-    if (!chooseFromMenu(dpy, window, program, log, kAddMenu, 1, 0, "115")) return 1;
-    saveWindowPNG(dpy, window, (shots / "export_import_dialog.png").string());
-    moveTo(dpy, window, kFilesX, kFilesY + 2 * kKindRow);
-    click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    saveWindowPNG(dpy, window, (shots / "export_import_chosen.png").string());
-    tap(dpy, keycodeNamed(dpy, "Return"));
-    moveTo(dpy, window, restX, restY);
+    // The background and the library's count after it, by F5.
+    const auto backgrounds = [&]() {
+        const size_t mark = log.size();
+        tap(dpy, keycodeNamed(dpy, "F5"));
+        const std::string line = readLine(program.out, "backgrounds ", log,
+                                          Clock::now() + std::chrono::seconds(10), mark);
+        const size_t at = line.find("backgrounds ");
+        return at == std::string::npos ? -2 : std::atoi(line.c_str() + at + 12);
+    };
+    const auto importBackground = [&](bool tickBox, const char* shot) {
+        if (!chooseFromMenu(dpy, window, program, log, kAddMenu, 1, 0, "115")) return false;
+        if (tickBox) {
+            saveWindowPNG(dpy, window, (shots / "export_import_dialog.png").string());
+            moveTo(dpy, window, kLibraryBoxX, kLibraryBoxY);
+            click(dpy);
+        }
+        moveTo(dpy, window, kFilesX, kFilesY + 2 * kKindRow);
+        click(dpy);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        saveWindowPNG(dpy, window, (shots / shot).string());
+        tap(dpy, keycodeNamed(dpy, "Return"));
+        moveTo(dpy, window, restX, restY);
+        return true;
+    };
+    if (!importBackground(true, "export_import_chosen.png")) return 1;
     if (!awaitPicture(dpy, window, canvas, drawn, Clock::now() + std::chrono::seconds(10))) {
         savePixels(shotOf(dpy, window, canvas), canvas, shots / "export_imported.png");
         return fail("the BMP imported as the background is not the canvas", log);
     }
+    if (const int n = backgrounds(); n != 1)
+        return fail("the child's backgrounds hold " + std::to_string(n) + " items, not 1", log);
+    if (!importBackground(false, "export_import_again.png")) return 1;
+    if (const int n = backgrounds(); n != 2)
+        return fail("a second background kept makes " + std::to_string(n) + " items, not 2",
+                    log);
 
     // Add > A Picture...: a PNG beside the panel's pictures (sorted first
     // of the files there) comes in at its own size, centred in its edit
@@ -262,8 +314,10 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
             return fail("\"Don't Save\" did not end the program with status 0", log);
     }
     std::printf("e2e: the pencil's zig-zag exported as JPEG, BMP, TIFF and PDF, each read back "
-                "as the canvas, and the BMP brought back as the same background; a PNG brought "
-                "in with Add > A Picture was dragged, put down and taken back with Ctrl+Z\n");
+                "as the canvas, the panel keeping BMP for the next export, and the BMP brought "
+                "back as the same background and kept twice in the child's backgrounds; a PNG "
+                "brought in with Add > A Picture was dragged, put down and taken back with "
+                "Ctrl+Z\n");
     return 0;
 }
 

@@ -359,26 +359,31 @@ std::unique_ptr<RUntitledPage> RPortfolio::CreateUntitledPage() {
     }
 }
 
+fileSpec RPortfolio::GetLibraryFile(uint32_t contentType) {
+    CurrentFolderKeeper keeper;
+    const int32_t kind = PortfolioLibraryKind(contentType);
+    if (kind != Paths::kNoLibrary)
+        return paths_ ? paths_->GetLibraryDefaultItemPath(kind, Paths::kUserLocation) : fileSpec();
+    // Another type's library: the type code as four characters and the
+    // configured suffix, in the user's library location.
+    std::string name;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t byte = uint8_t(contentType >> (24 - 8 * i));
+        name += (byte < 32 || byte == 127 || byte > 216) ? '.' : char(byte);
+    }
+    char suffix[65] = {};
+    fileSpec configuration = ConfigurationFile();
+    if (configuration.isValid())
+        profileGetString(&configuration, kPathsSection, kUserLibPostFixKey, suffix, sizeof suffix,
+                         "");
+    name += suffix;
+    fileSpec root = paths_ ? paths_->GetLibraryRootPath(Paths::kUserLocation) : fileSpec();
+    return root.isValid() ? fileSpec(root, name.c_str(), fileEncodingPOSIX) : fileSpec();
+}
+
 std::unique_ptr<RPortfolioLibrary> RPortfolio::OpenLibrary(uint32_t contentType) {
     CurrentFolderKeeper keeper;
-    fileSpec file = GetLibraryFolder(contentType);
-    if (PortfolioLibraryKind(contentType) == Paths::kNoLibrary) {
-        // Another type's library: the type code as four characters and the
-        // configured suffix, in the user's library location.
-        std::string name;
-        for (int i = 0; i < 4; ++i) {
-            const uint8_t byte = uint8_t(contentType >> (24 - 8 * i));
-            name += (byte < 32 || byte == 127 || byte > 216) ? '.' : char(byte);
-        }
-        char suffix[65] = {};
-        fileSpec configuration = ConfigurationFile();
-        if (configuration.isValid())
-            profileGetString(&configuration, kPathsSection, kUserLibPostFixKey, suffix,
-                             sizeof suffix, "");
-        name += suffix;
-        fileSpec root = paths_ ? paths_->GetLibraryRootPath(Paths::kUserLocation) : fileSpec();
-        file = root.isValid() ? fileSpec(root, name.c_str(), fileEncodingPOSIX) : fileSpec();
-    }
+    fileSpec file = GetLibraryFile(contentType);
     std::unique_ptr<RPortfolioLibrary> library =
         GetPortfolioServices()->MakeLibrary(file, contentType, 0, 1);
     if (!library) throw FileException(-43, file);

@@ -118,6 +118,10 @@ class RPortfolio : public RCurrentUser {
     // Throws FileException when a missing library file cannot be made.
     std::unique_ptr<RPortfolioLibrary> OpenLibrary(uint32_t contentType);
     fileSpec GetLibraryFolder(uint32_t contentType);
+    // The user's library file of the type, the one OpenLibrary opens: the
+    // kind's library file in the user's scope, or for another type the
+    // type's code and the library suffix in the user's library location.
+    fileSpec GetLibraryFile(uint32_t contentType);
     void GetUntitledProjectName(char out[256]);
     fileSpec GetEaselDocumentsPath();
 

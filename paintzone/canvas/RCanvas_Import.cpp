@@ -103,7 +103,7 @@ fileSpec PortfolioBackgroundLibrary() {
     auto* portfolio = dynamic_cast<RPortfolio*>(GetCurrentUser());
     if (!portfolio) return fileSpec();
     portfolio->OpenLibrary(kBackgroundType);
-    return portfolio->GetLibraryFolder(kBackgroundType);
+    return portfolio->GetLibraryFile(kBackgroundType);
 }
 
 RCanvas::BackgroundLibrarySource gBackgroundLibrary = PortfolioBackgroundLibrary;
@@ -192,6 +192,8 @@ bool RCanvas::addBackgroundToLibrary(const fileSpec& file, memObject** picture,
         return false;
     }
     default:
+        plat::logf(plat::LogLevel::Error, "canvas: %s not added to %s (%d)", file.path(),
+                   path.path(), int(result));
         ReportLibrary("GeneralErrorOccured", path);
         return false;
     }

@@ -451,6 +451,25 @@ TEST_F(PortfolioTest, LibrariesOfOtherTypesAreNamedByTheirCode) {
     EXPECT_STREQ(untitled, "My Slide Show");
 }
 
+// The backgrounds are a library file inside the user's backgrounds folder,
+// never the folder itself; it is made empty the first time.
+TEST_F(PortfolioTest, TheBackgroundsLibraryIsAFileInTheUsersBackgroundsFolder) {
+    kitConfiguration();
+    start("Ada");
+    const fileSpec folder = portfolio->GetLibraryFolder(fourCC("tBMP"));
+    const fileSpec file = portfolio->GetLibraryFile(fourCC("tBMP"));
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(file.isValid());
+    EXPECT_EQ(file.compare(paths->GetLibraryDefaultItemPath(Paths::kBackgrounds,
+                                                            Paths::kUserLocation)),
+              0);
+    EXPECT_EQ(fs::path(file.path()).parent_path(), fs::path(folder.path()));
+    EXPECT_EQ(fs::path(file.path()).extension(), ".dlb");
+    fs::create_directories(folder.path());
+    ASSERT_TRUE(portfolio->OpenLibrary(fourCC("tBMP")));
+    EXPECT_TRUE(fs::is_regular_file(file.path()));
+}
+
 TEST_F(PortfolioTest, ALibraryFileThatCannotBeMadeThrows) {
     kitConfiguration();
     start("Ada");
