@@ -207,21 +207,6 @@ int32_t RCanvas::ImportBackground(const fileSpec& file, int16_t addToLibrary, in
     dcRect placed{};
     memObject* picture = Decode(file, mCanvasRect, mode, &placed);
     if (!picture) return 0;
-    if (addToLibrary) {
-        bool again = false;
-        const dcRect bounds = Within(placed, mCanvasRect);
-        addBackgroundToLibrary(file, &picture, bounds, caption, &again);
-        // A damaged library moved aside: the whole import once more, into a
-        // fresh library.
-        static bool sRunningAgain = false;
-        if (again && !sRunningAgain) {
-            sRunningAgain = true;
-            ImportBackground(file, addToLibrary, mode, caption);
-            sRunningAgain = false;
-            return 0;
-        }
-        if (!picture) return 0;
-    }
 
     // The canvas as it is now, for undo.
     if (UndoManager* undo = GetUndoManager()) {
@@ -238,7 +223,9 @@ int32_t RCanvas::ImportBackground(const fileSpec& file, int16_t addToLibrary, in
     const uint16_t port = StageCanvasPort();
     const int32_t previous = dcSetPort(port);
     dcLockPort(port);
-    if (placed.right - placed.left == width || placed.bottom - placed.top == height) {
+    const bool atOwnSize = placed.right - placed.left == width || placed.bottom - placed.top == height;
+    const dcRect drawn = atOwnSize ? Within(placed, mCanvasRect) : dcRect{0, 0, width, height};
+    if (atOwnSize) {
         // As wide or as tall as the canvas: at its own size where the mode
         // placed it, the rest of the canvas white.
         DecodeImageRecordToPort(memDerefHandle(picture), memGetHandleSize(picture), port, placed,
@@ -260,6 +247,20 @@ int32_t RCanvas::ImportBackground(const fileSpec& file, int16_t addToLibrary, in
     if (REasel* easel = currentEasel()) {
         RMessage changed(kMsgEaselEditState, nullptr, 0);
         easel->ListenToMessage(changed, 0);
+    }
+    // The canvas as the picture left it goes into the child's background
+    // library, losslessly compressed; the picture stays on the canvas
+    // whatever the library answers. A damaged library moved aside takes
+    // it in a fresh one.
+    for (int tries = 0; addToLibrary && tries < 2; ++tries) {
+        uint32_t size = 0;
+        memObject* kept = CompressPortToJPEG(port, mCanvasRect, {0, 0, width, height}, &size,
+                                             kPictureLosslessQuality, 32);
+        if (!kept) break;
+        bool again = false;
+        addBackgroundToLibrary(file, &kept, drawn, caption, &again);
+        if (kept) memFreeHandle(kept);
+        if (!again) break;
     }
     return 0;
 }

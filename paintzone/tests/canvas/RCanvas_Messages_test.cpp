@@ -741,6 +741,31 @@ TEST_F(BackgroundLibrary, ALibraryThatCannotBeHadStillLeavesThePicture) {
     EXPECT_EQ(StagePixel(300, 225), 0x2040C0u);
 }
 
+// The picture is on the canvas before the library is asked, so a library
+// that refuses it (here a damaged one kept as it is) leaves it there; what
+// the library keeps is the canvas as the child sees it, compressed, the
+// stretched picture included.
+TEST_F(BackgroundLibrary, TheCanvasShowsThePictureWhateverTheLibraryAnswers) {
+    const fileSpec picture = PictureFile("kept-shown.png", 400, 350, 0x2050B0);
+    std::ofstream(gLibrary) << "damaged";
+    alerts.answers = {1};
+    ASSERT_EQ(canvas->ImportBackground(picture, 1, kPictureFit), 0);
+    EXPECT_EQ(alerts.keys, (std::vector<std::string>{"CantAddFileToLibrary_Damaged"}));
+    EXPECT_EQ(StagePixel(300, 225), 0x2050B0u);
+
+    std::filesystem::remove(gLibrary);
+    alerts.keys.clear();
+    // Smaller than the canvas in its own place: stretched over it.
+    ASSERT_EQ(canvas->ImportBackground(PictureFile("kept-small.png", 40, 30, 0x40A020), 1,
+                                       kPictureCenter),
+              0);
+    EXPECT_TRUE(alerts.keys.empty());
+    EXPECT_EQ(StagePixel(110, 60), 0x40A020u);
+    EXPECT_EQ(ItemCount(), 1);
+    // A raw canvas would be 400 x 350 x 4 bytes.
+    EXPECT_LT(std::filesystem::file_size(gLibrary), 400u * 350u);
+}
+
 // ---- the frame's inner bounds ----
 
 // A multi-frame container of one frame whose chunk area holds the chunks.
