@@ -130,6 +130,16 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     // The export panel from the menu, its proposed JPEG name taken by Return.
     if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
     saveWindowPNG(dpy, window, (shots / "export_panel.png").string());
+    // The inside of the 3-D box, clear in a new child's panel: its dark
+    // pixels are the box's edge alone.
+    const Area optionBox{kOptionBoxX - 4, kOptionBoxY - 4, 9, 9};
+    const auto darkIn = [&](const Area& a) {
+        const Pixels p = shotOf(dpy, window, a);
+        return size_t(std::count_if(p.begin(), p.end(), [](uint32_t c) {
+            return ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) < 3 * 100;
+        }));
+    };
+    const size_t clearBox = darkIn(optionBox);
     size_t from = log.size();
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string wrote =
@@ -161,6 +171,11 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     moveTo(dpy, window, restX, restY);
     if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
     saveWindowPNG(dpy, window, (shots / "export_panel_again.png").string());
+    if (const size_t ticked = darkIn(optionBox); ticked < clearBox + 6)
+        return fail("the panel opened again does not show the 3-D box ticked (" +
+                        std::to_string(ticked) + " dark pixels, " + std::to_string(clearBox) +
+                        " when clear)",
+                    log);
     from = log.size();
     tap(dpy, keycodeNamed(dpy, "Return"));
     // The BMP of the last export is there: Return again replaces it.
