@@ -389,6 +389,54 @@ TEST_F(NavDialogs, SavingGoesIntoAFolderChosenInTheList) {
     EXPECT_EQ(reply.saveFileName, "new.png");
 }
 
+// The kinds list starts on the kind the options choose; the client sets a
+// custom control's value, use and text and reads them back.
+TEST_F(NavDialogs, TheClientSetsTheFirstKindAndItsControls) {
+    addCustomItems();
+    const int16_t box = kwkxNavFirstCustomControl;
+    plat::NavDialogCreationOptions options;
+    options.saveFileName = "new.png";
+    options.popupItems = {"BMP", "JPEG", "PDF"};
+    options.popupChoice = 1;
+    plat::NavDialog* dialog = nullptr;
+    plat::NavCallbacks cb;
+    cb.event = [&](plat::NavSelector s, plat::NavCBRec& r) {
+        if (s == plat::kNavCBStart) {
+            r.dialog->addControlList(kCustomItems);
+            r.dialog->setControlValue(box, 1);
+            r.dialog->setControlEnabled(box, false);
+            r.dialog->setControlText(box, "Quiet");
+        }
+    };
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::PutFile, options, cb, &status);
+    dialog = d.get();
+    ASSERT_EQ(d->setLocation(path("pics")), 0);
+    uint16_t kind = 0, value = 0, enabled = 1;
+    std::string text;
+    int16_t readValue = -1;
+    bool readEnabled = true;
+    then([&] {
+        kind = shown->findControl(kwkxNavKindList)->getValue();
+        wkxControl* c = shown->findControl(box);
+        value = c->getValue();
+        enabled = c->isEnabled();
+        text = c->getText().cString();
+        readValue = dialog->controlValue(box);
+        readEnabled = dialog->controlEnabled(box);
+    });
+    key(kEscapeKey, kEscape);
+    ASSERT_EQ(d->run(), 0);
+    EXPECT_EQ(kind, 2); // rows count from 1
+    EXPECT_EQ(value, 1);
+    EXPECT_EQ(enabled, 0);
+    EXPECT_EQ(text, "Quiet");
+    EXPECT_EQ(readValue, 1);
+    EXPECT_FALSE(readEnabled);
+    // Not a custom control: nothing to read.
+    EXPECT_EQ(d->controlValue(kwkxNavKindList), 0);
+}
+
 TEST_F(NavDialogs, TheFolderListGoesUpAndEscapeCancels) {
     Selectors s;
     plat::Status status = 0;
