@@ -4,6 +4,7 @@
 #include "documents/tests/files/FileUtilitiesFixture.h"
 
 #include <cctype>
+#include <fstream>
 #include <string>
 
 namespace filestest {
@@ -113,6 +114,24 @@ TEST(FileTypes, ExtensionsAndCompanions) {
     EXPECT_EQ(GetCompanionResourceType(fourCC("tTXT")), fourCC("tATX"));
     for (uint32_t type : {fourCC("tSTM"), fourCC("tMOV"), fourCC("tMBM"), 0u})
         EXPECT_EQ(GetCompanionResourceType(type), 0u);
+}
+
+// A file without a stored type has the type of its name's ending, in any
+// case; picture endings beside each type's own count too.
+TEST(FileTypes, TheNamesEndingGivesTheType) {
+    const struct {
+        const char* name;
+        uint32_t type;
+    } cases[] = {
+        {"sun.bmp", fourCC("BMPf")}, {"sun.JPG", fourCC("JPEG")}, {"sun.jpeg", fourCC("JPEG")},
+        {"sun.png", fourCC("PNGf")}, {"sun.Gif", fourCC("GIFf")}, {"sun.tif", fourCC("TIFF")},
+        {"sun.tiff", fourCC("TIFF")}, {"sun.txt", 0u},              {"sun", 0u},
+    };
+    for (const auto& c : cases) {
+        const std::string path = ::testing::TempDir() + "/" + c.name;
+        std::ofstream(path) << "x";
+        EXPECT_EQ(GetFileTypeCode(fileSpec(path.c_str(), fileEncodingPOSIX)), c.type) << c.name;
+    }
 }
 
 } // namespace
