@@ -12,8 +12,8 @@
 //    handle is dragged 40 out and 30 down, and a click on the canvas
 //    outside the frame commits it: its pixels join the canvas and the
 //    frame goes. One Ctrl+Z takes them away again.
-// 3. Another ball placed and cancelled with backspace: the canvas stays as
-//    it was.
+// 3. Another ball placed and cancelled with the "." key: the canvas stays
+//    as it was.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -142,16 +142,15 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
                     r.log);
     if (!r.undoesTo(stamped, "committed ball")) return 1;
 
-    // 3. Another ball cancelled with backspace, the cancel key that reaches
-    // the window from this keyboard.
+    // 3. Another ball cancelled with the "." key.
     if (!step(r, "placing ready")) return 1;
     const Pixels again = r.settledCanvas();
     if (r.at(again, bx, by) != kOrange) return fail("the second ball is not shown", r.log);
-    tap(dpy, keycodeNamed(dpy, "BackSpace"));
+    tap(dpy, keycodeNamed(dpy, "period"));
     r.rest();
     if (!awaitPicture(dpy, r.window, r.canvas, stamped, Clock::now() + std::chrono::seconds(5))) {
         r.save(shotOf(dpy, r.window, r.canvas), "ball_cancelled");
-        return fail("backspace did not cancel the second ball", r.log);
+        return fail("\".\" did not cancel the second ball", r.log);
     }
     r.save(stamped, "ball_cancelled");
     (void)blank;
@@ -159,7 +158,7 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: a pasted clip floated hatched, was dragged and stamped; a placed ball was "
-                "resized, committed and undone, another cancelled with backspace\n");
+                "resized, committed and undone, another cancelled with \".\"\n");
     return 0;
 }
 

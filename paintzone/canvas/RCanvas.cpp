@@ -234,7 +234,12 @@ int16_t RCanvas::IsPlacingObject() const {
     return maker && maker->GetEditFrame() ? 1 : 0;
 }
 
+// A key by the character it types, else by its key code: the period key
+// has no key code of its own and comes as its character, while forward
+// delete, whose key code is 46, types none of the two.
 int16_t RCanvas::KeyDown(wkxKeyWord key) {
+    const uint8_t character = KeyWordCharacter(key);
+    if (character == kBackspaceKey || character == kCancelKey) return deleteKey(character);
     return deleteKey(KeyWordCode(key));
 }
 
