@@ -16,29 +16,29 @@
 
 #include "app/tests/e2e_tool_hook.h"
 
+#include "app/tests/e2e_frame_host.h"
 #include "documents/clipboard/ClipList.h"
 #include "documents/clipboard/PageClip.h"
+#include "documents/pages/PageEngines.h"
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RPage.h"
-#include "documents/pages/PageEngines.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
+#include "framework/bitmaps/bmRecord.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/ports.h"
-#include "framework/bitmaps/bmRecord.h"
 #include "framework/memory/memory.h"
 #include "painting/tools/RTool.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
-#include "app/tests/e2e_frame_host.h"
 #include "paintzone/frames/REditFrameMaker.h"
 #include "platform/textedit/Scrap.h"
 #include "vdriver/paths/pathSprites.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -176,7 +176,8 @@ void putSticker(RCanvas* canvas) {
     RPageData* data = PaintZoneCurrentPage()->GetPageData();
     const dcRect c = canvas->CanvasRect();
     const int16_t left = int16_t(c.left + 20), top = int16_t(c.top + 20);
-    auto* sticker = new RVectorGraphicPageObject(kFlashObjectType, data->NextObjectId(kFlashObjectType), 0);
+    auto* sticker =
+        new RVectorGraphicPageObject(kFlashObjectType, data->NextObjectId(kFlashObjectType), 0);
     sticker->SetBounds({left, top, int16_t(left + 64), int16_t(top + 60)});
     sticker->SetOwner(data);
     // A movie header of one frame: what the layer is given to play.

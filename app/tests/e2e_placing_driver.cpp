@@ -92,8 +92,7 @@ size_t countIn(const Run& r, const Pixels& p, int cx, int cy, int w, int h, uint
 bool pastesStickers(Run& r, const fs::path& goldens) {
     if (!step(r, "sticker ready")) return false;
     chord(r.dpy, "c");
-    if (readLine(r.program.out, "menus: command 203", r.log,
-                 Clock::now() + std::chrono::seconds(5))
+    if (readLine(r.program.out, "menus: command 203", r.log, Clock::now() + std::chrono::seconds(5))
             .find("203") == std::string::npos)
         return fail("Ctrl+C did not reach the Edit menu", r.log), false;
     // The copies' top-left corners centre the sticker on the canvas first.
@@ -103,12 +102,13 @@ bool pastesStickers(Run& r, const fs::path& goldens) {
     for (int k = 0; k < 3; ++k) {
         const size_t from = r.log.size();
         chord(r.dpy, "v");
-        readLine(r.program.out, "menus: command 204", r.log,
-                 Clock::now() + std::chrono::seconds(5), from);
+        readLine(r.program.out, "menus: command 204", r.log, Clock::now() + std::chrono::seconds(5),
+                 from);
         const Pixels shown = r.settledCanvas();
         const std::string name = "sticker-" + std::to_string(k + 1);
         r.save(shown, name);
-        const int cx = left + k * kPasteStep + kStickerW / 2, cy = top + k * kPasteStep + kStickerH / 2;
+        const int cx = left + k * kPasteStep + kStickerW / 2,
+                  cy = top + k * kPasteStep + kStickerH / 2;
         if (r.at(shown, cx, cy) != kStarYellow)
             return fail("paste " + std::to_string(k + 1) + " is not centred on (" +
                             std::to_string(cx) + ", " + std::to_string(cy) + ")",
@@ -198,9 +198,10 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
 
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
-    std::printf("e2e: a pasted clip floated hatched, was dragged and stamped; a placed ball was "
-                "resized, committed and undone, another cancelled with \".\"; three pastes of a sticker "
-                "landed 20 pixels apart\n");
+    std::printf(
+        "e2e: a pasted clip floated hatched, was dragged and stamped; a placed ball was "
+        "resized, committed and undone, another cancelled with \".\"; three pastes of a sticker "
+        "landed 20 pixels apart\n");
     return 0;
 }
 

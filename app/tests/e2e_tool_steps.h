@@ -166,8 +166,8 @@ struct CanvasSession {
             return savePixels(shown, a, file);
         if (want.empty()) return fail("no golden image " + file.string(), log), false;
         if (shown != want)
-            return fail("the " + name + " differs from its golden image: " +
-                            difference(want, shown, a),
+            return fail("the " + name +
+                            " differs from its golden image: " + difference(want, shown, a),
                         log),
                    false;
         return true;

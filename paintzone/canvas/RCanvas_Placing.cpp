@@ -127,8 +127,7 @@ void RCanvas::reportRefusal(int32_t failure, bool onlyDiskCodes, const std::stri
         RParamText file("file", movieName->empty() ? " " : movieName->c_str());
         CanvasAlert(kFileStrings, "CantImportFile_TooBigResource", kAlertOK, kAlertLarge);
     } else {
-        plat::logf(plat::LogLevel::Error, "canvas: the page refused the object (%d)",
-                   int(failure));
+        plat::logf(plat::LogLevel::Error, "canvas: the page refused the object (%d)", int(failure));
     }
 }
 
@@ -393,8 +392,9 @@ void RCanvas::finishMovie(REditFrameMaker& maker, int16_t cancel) {
             movie->SetFirstUse(1);
             movie->SetPlacingMarked(false);
             int32_t failure = 0;
-            added = data->HoldsObject(movie) ? movie
-                                             : AddToPage(*data, movie, movie->GetBounds(), &failure);
+            added = data->HoldsObject(movie)
+                        ? movie
+                        : AddToPage(*data, movie, movie->GetBounds(), &failure);
             if (!added) reportRefusal(failure, true, &mLastMovieName);
         }
     }

@@ -30,16 +30,16 @@
 #include "framework/memory/memory.h"
 #include "framework/text/RParamText.h"
 #include "framework/text/tString.h"
-#include "interface/panels/RPanel.h"
 #include "interface/modules/RModule.h"
+#include "interface/panels/RPanel.h"
 #include "platform/image/ImageFormat.h"
 #include "platform/textedit/Scrap.h"
 #include "vdriver/vdCore.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -632,8 +632,8 @@ TEST_F(Placing, ThePagesRefusalsAreToldByWhatWasRefused) {
             EXPECT_EQ(canvas->PlaceObject(ball.get()), c.failure);
             EXPECT_TRUE(puff.played.empty());
         } else {
-            RPageObject* object = c.what == kFlash ? static_cast<RPageObject*>(sticker(r))
-                                                   : importedMovie(r);
+            RPageObject* object =
+                c.what == kFlash ? static_cast<RPageObject*>(sticker(r)) : importedMovie(r);
             const uint32_t kind = object->GetType();
             canvas->BeginPlacing(kind, object);
             ASSERT_EQ(canvas->IsPlacingObject(), 1);
@@ -642,8 +642,8 @@ TEST_F(Placing, ThePagesRefusalsAreToldByWhatWasRefused) {
             EXPECT_EQ(puff.played.size(), 1u);
         }
         EXPECT_EQ(data->ObjectCount(), count);
-        EXPECT_EQ(alerts.keys, c.told ? std::vector<std::string>{c.told}
-                                      : std::vector<std::string>{});
+        EXPECT_EQ(alerts.keys,
+                  c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
     }
     canvas->refusal = 0;
     SetFlashMovieLayer(previousFlash);
