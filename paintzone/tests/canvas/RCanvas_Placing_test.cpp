@@ -489,16 +489,10 @@ TEST_F(Placing, ThreePastesOfAStickerLandAtTheCentreThenTwentyAndFortyFurther) {
     enginefakes::FakeFlashLayer flash;
     RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
     {
-        const dcRect r{150, 100, 200, 150};
-        auto* sticker = static_cast<RVectorGraphicPageObject*>(
-            CreatePageObject(1, kFlashObjectType, &r, 0, nullptr, data));
-        const uint8_t header[13] = {'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12, 1, 0};
-        memObject* bytes = nullptr;
-        NewHandleFromData(&bytes, header, sizeof header);
-        sticker->SetSource(bytes);
-        data->AppendObject(sticker);
-        sticker->CreateRuntime(0);
-        data->SetSelectedObject(sticker);
+        RVectorGraphicPageObject* one = sticker({150, 100, 200, 150});
+        data->AppendObject(one);
+        one->CreateRuntime(0);
+        data->SetSelectedObject(one);
         canvas->Copy();
     }
     for (int k = 0; k < 3; ++k)
