@@ -141,13 +141,19 @@ struct Alerts : RAlertService {
     std::vector<std::string> keys;
 };
 
-// The movie layer with the movies' stops counted.
+// The movie layer with the movies' stops counted, and the players asked
+// after they were let go.
 struct StoppingMovies : enginefakes::FakeMovieLayer {
     void Stop(RPageMoviePlayer* p) override {
+        afterDetach += Of(p)->detached ? 1 : 0;
         Of(p)->playing = false;
         ++stops;
     }
-    int stops = 0;
+    bool IsPlaying(RPageMoviePlayer* p) override {
+        afterDetach += Of(p)->detached ? 1 : 0;
+        return FakeMovieLayer::IsPlaying(p);
+    }
+    int stops = 0, afterDetach = 0;
 };
 
 // The application's undo managers and the Edit items the movie keeps.
@@ -543,6 +549,10 @@ TEST_F(Placing, AMovieIsCommittedOrCancelledWithItsUndoManagerAndNewFrames) {
         puff.played.clear();
         const int pushes = documents.pushes, pops = documents.pops, stops = movies.stops;
         RMoviePageObject* movie = importedMovie(r);
+        // It plays in its frame; the frame lets go of it before the
+        // cancelled movie's player goes.
+        enginefakes::FakeMovieLayer::Player* player = movies.players.back().get();
+        player->playing = true;
         const uint8_t kept[4] = {1, 0, 1, 1};
         std::memcpy(documents.items, kept, 4);
         movie->SaveEditMenuState();
@@ -556,7 +566,8 @@ TEST_F(Placing, AMovieIsCommittedOrCancelledWithItsUndoManagerAndNewFrames) {
         EXPECT_EQ(canvas->IsPlacingMovie(), 0);
         EXPECT_EQ(canvas->IsPlacing(), 0);
         EXPECT_FALSE(maker->GetEditFrame());
-        EXPECT_EQ(movies.stops, stops + 1);
+        EXPECT_GT(movies.stops, stops);
+        EXPECT_FALSE(player->playing);
         EXPECT_EQ(std::memcmp(documents.items, kept, 4), 0);
         EXPECT_EQ(panel.calls, (std::vector<std::string>{"end edit", "delete maker", "new maker"}));
         if (cancel) {
@@ -572,6 +583,7 @@ TEST_F(Placing, AMovieIsCommittedOrCancelledWithItsUndoManagerAndNewFrames) {
         }
     }
     EXPECT_TRUE(alerts.keys.empty());
+    EXPECT_EQ(movies.afterDetach, 0);
     // A movie in use already counts as taken: nothing is added or stopped.
     RMoviePageObject* used = importedMovie(r);
     canvas->BeginPlacing(kMoviePageObjectType, used);
