@@ -452,14 +452,15 @@ TEST_F(Placing, TheCancelKeysTakeAPlacedBitmapAwayWithAPuff) {
         EXPECT_NE(pixel(210, 110), 0xFF00FF00u);
         EXPECT_FALSE(maker->GetEditFrame());
     }
-    // Other keys, and Command-period (the dialogs' cancel), leave the
-    // placement alone.
+    // Other keys, Command-period (the dialogs' cancel) and Control-H (the
+    // control character 8) leave the placement alone.
     RMoveableBMPPageObject* ball = placeBall(0xFF00FF00);
     ASSERT_TRUE(ball);
     placingZone.module = &otherModule;
     EXPECT_EQ(canvas->KeyDown(keyWord(0x2B, ',')), 0);
     EXPECT_EQ(canvas->KeyDown(keyWord(0x2F, '.', plat::kCmdKey)), 0);
     EXPECT_EQ(canvas->KeyDown(keyWord(0x2F, '>', plat::kShiftKey)), 0);
+    EXPECT_EQ(canvas->KeyDown(keyWord(0x04, 8, plat::kControlKey)), 0);
     placingZone.module = nullptr;
     EXPECT_EQ(canvas->IsPlacing(), 1);
     canvas->FinishPlacing(kMoveableBitmapObjectType, 1);
