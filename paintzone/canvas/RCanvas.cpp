@@ -240,8 +240,7 @@ int16_t RCanvas::IsPlacingObject() const {
 // delete, whose key code is 46, types none of the two. Control characters
 // (Control-H types 8) are no delete keys.
 int16_t RCanvas::KeyDown(wkxKeyWord key) {
-    const uint8_t character =
-        KeyWordModifiers(key) & kwkxModControl ? 0 : KeyWordCharacter(key);
+    const uint8_t character = KeyWordModifiers(key) & kwkxModControl ? 0 : KeyWordCharacter(key);
     if (character == kBackspaceKey || character == kCancelKey) return deleteKey(character);
     return deleteKey(KeyWordCode(key));
 }
