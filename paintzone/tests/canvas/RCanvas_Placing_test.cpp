@@ -156,11 +156,16 @@ struct StoppingMovies : enginefakes::FakeMovieLayer {
     int stops = 0, afterDetach = 0;
 };
 
-// The application's undo managers and the Edit items the movie keeps.
+// The application's undo managers, the Edit items the movie keeps, and a
+// canvas picture that may be missing (the page cannot store it then).
 struct PlacingDocuments : pagetest::SavingEasel {
     void GetEditItemsEnabled(uint8_t out[4]) override { std::memcpy(out, items, 4); }
     void SetEditItemsEnabled(const uint8_t in[4]) override { std::memcpy(items, in, 4); }
+    uint16_t GetCanvasPicturePort() override {
+        return noPicture ? 0 : SavingEasel::GetCanvasPicturePort();
+    }
     uint8_t items[4] = {};
+    bool noPicture = false;
 };
 
 struct Listener : CListener {
@@ -412,6 +417,8 @@ TEST_F(Placing, APressOutsideTheFrameCommitsEvenOutsideTheCanvas) {
     EXPECT_EQ(canvas->MouseDown(0, at(600, 30), 0, 0), 0);
 }
 
+fileSpec pictureFile(const char* name, int width, int height);
+
 // The key word a key-down of the virtual key code and character makes, as
 // the main window hands it on.
 wkxKeyWord keyWord(uint8_t virtualCode, uint8_t character, uint16_t modifiers = 0) {
@@ -654,6 +661,33 @@ TEST_F(Placing, ThePagesRefusalsAreToldByWhatWasRefused) {
     }
     canvas->refusal = 0;
     SetFlashMovieLayer(previousFlash);
+}
+
+// A page that cannot store the canvas refuses a committed movable bitmap
+// and a background brought in: the child is told.
+TEST_F(Placing, ACanvasThePageCannotStoreIsToldForACommittedOrImportedPicture) {
+    const struct Case {
+        const char* what;
+        std::function<void(PlacingCanvas&)> run;
+    } cases[] = {
+        {"a committed movable bitmap",
+         [this](PlacingCanvas& c) {
+             ASSERT_TRUE(placeBall(0xFF00FF00));
+             c.FinishPlacing(kMoveableBitmapObjectType, 0);
+         }},
+        {"a background brought in",
+         [](PlacingCanvas& c) {
+             c.ImportBackground(pictureFile("background.png", 80, 60), 0, kPictureStretch);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.keys.clear();
+        documents.noPicture = true;
+        c.run(*canvas);
+        documents.noPicture = false;
+        EXPECT_EQ(alerts.keys, std::vector<std::string>{"PictureFullMemErr"});
+    }
 }
 
 // Committing or cancelling shows the watch and puts the cursor back.
