@@ -64,22 +64,7 @@ Area aroundSticker(const Run& r) {
 // That area of the canvas picture matches the golden image.
 bool matchesGolden(const Run& r, const Pixels& canvas, const fs::path& goldens,
                    const std::string& name) {
-    const Area a = aroundSticker(r);
-    Pixels shown;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            shown.push_back(r.at(canvas, a.left - r.canvas.left + x, a.top - r.canvas.top + y));
-    const fs::path file = goldens / ("frames-" + name + ".png");
-    savePixels(shown, a, r.shots / ("frames_" + name + "_golden_area.png"));
-    const Pixels want = goldenImage(file);
-    if (want.empty() && std::getenv("DAUBERY_WRITE_GOLDEN") && !fs::exists(file))
-        return savePixels(shown, a, file);
-    if (want.empty()) return fail("no golden image " + file.string(), r.log), false;
-    if (shown != want)
-        return fail("the " + name + " differs from its golden image: " + difference(want, shown, a),
-                    r.log),
-               false;
-    return true;
+    return r.matchesGolden(canvas, aroundSticker(r), goldens, name);
 }
 
 // The handle centred on a canvas point shows its blue rim 4 pixels up and

@@ -2,7 +2,7 @@
 // itself, under its own Xvfb, with "Loginless" set and the window at the
 // size of the screen it shows (scale 1):
 //
-//   e2e_placing_driver <placing program> <screenshot folder>
+//   e2e_placing_driver <placing program> <golden folder> <screenshot folder>
 //
 // F5 steps the test hook (e2e_placing_app.cpp):
 // 1. A bitmap clip on the clip list, Ctrl+V: it floats at the canvas's
@@ -12,8 +12,13 @@
 //    handle is dragged 40 out and 30 down, and a click on the canvas
 //    outside the frame commits it: its pixels join the canvas and the
 //    frame goes. One Ctrl+Z takes them away again.
-// 3. Another ball placed and cancelled with backspace: the canvas stays as
-//    it was.
+// 3. Another ball placed and cancelled with the "." key: the canvas stays
+//    as it was.
+// 4. A sticker on the page (a star of the test's Flash layer), copied with
+//    Ctrl+C and pasted with Ctrl+V three times: the copies land at the
+//    canvas's centre, then 20 and 40 pixels right and down, each compared
+//    exactly with a golden image of the area around them
+//    (placing-sticker-*.png in the golden folder).
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -39,6 +44,8 @@ constexpr uint32_t kGreen = 0x2EA043, kYellow = 0xFFD700, kOrange = 0xFF8C1A, kH
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr int kClipW = 60, kClipH = 40;
 constexpr int kBallLeft = 60, kBallTop = 50, kBallW = 72, kBallH = 56;
+constexpr uint32_t kStarYellow = 0xFFD23F;
+constexpr int kStickerW = 64, kStickerH = 60, kPasteStep = 20;
 
 using Run = CanvasSession;
 
@@ -81,8 +88,39 @@ size_t countIn(const Run& r, const Pixels& p, int cx, int cy, int w, int h, uint
     return n;
 }
 
+// The sticker copied and pasted three times, each paste a step further.
+bool pastesStickers(Run& r, const fs::path& goldens) {
+    if (!step(r, "sticker ready")) return false;
+    chord(r.dpy, "c");
+    if (readLine(r.program.out, "menus: command 203", r.log, Clock::now() + std::chrono::seconds(5))
+            .find("203") == std::string::npos)
+        return fail("Ctrl+C did not reach the Edit menu", r.log), false;
+    // The copies' top-left corners centre the sticker on the canvas first.
+    const int left = r.canvas.width / 2 - kStickerW / 2, top = r.canvas.height / 2 - kStickerH / 2;
+    const Area around{r.canvas.left + left - 12, r.canvas.top + top - 12,
+                      kStickerW + 2 * kPasteStep + 24, kStickerH + 2 * kPasteStep + 24};
+    for (int k = 0; k < 3; ++k) {
+        const size_t from = r.log.size();
+        chord(r.dpy, "v");
+        readLine(r.program.out, "menus: command 204", r.log, Clock::now() + std::chrono::seconds(5),
+                 from);
+        const Pixels shown = r.settledCanvas();
+        const std::string name = "sticker-" + std::to_string(k + 1);
+        r.save(shown, name);
+        const int cx = left + k * kPasteStep + kStickerW / 2,
+                  cy = top + k * kPasteStep + kStickerH / 2;
+        if (r.at(shown, cx, cy) != kStarYellow)
+            return fail("paste " + std::to_string(k + 1) + " is not centred on (" +
+                            std::to_string(cx) + ", " + std::to_string(cy) + ")",
+                        r.log),
+                   false;
+        if (!r.matchesGolden(shown, around, goldens, name)) return false;
+    }
+    return true;
+}
+
 int placing(Display* dpy, const std::string& displayName, const std::string& exe,
-            const fs::path& shots, const fs::path& home) {
+            const fs::path& goldens, const fs::path& shots, const fs::path& home) {
     Run r;
     if (!r.open(dpy, displayName, exe, home, shots, "placing")) return 1;
     if (r.canvas.width < 360 || r.canvas.height < 260) return fail("the canvas is too small");
@@ -142,34 +180,40 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
                     r.log);
     if (!r.undoesTo(stamped, "committed ball")) return 1;
 
-    // 3. Another ball cancelled with backspace, the cancel key that reaches
-    // the window from this keyboard.
+    // 3. Another ball cancelled with the "." key.
     if (!step(r, "placing ready")) return 1;
     const Pixels again = r.settledCanvas();
     if (r.at(again, bx, by) != kOrange) return fail("the second ball is not shown", r.log);
-    tap(dpy, keycodeNamed(dpy, "BackSpace"));
+    tap(dpy, keycodeNamed(dpy, "period"));
     r.rest();
     if (!awaitPicture(dpy, r.window, r.canvas, stamped, Clock::now() + std::chrono::seconds(5))) {
         r.save(shotOf(dpy, r.window, r.canvas), "ball_cancelled");
-        return fail("backspace did not cancel the second ball", r.log);
+        return fail("\".\" did not cancel the second ball", r.log);
     }
     r.save(stamped, "ball_cancelled");
     (void)blank;
 
+    // 4. Three pastes of a sticker.
+    if (!pastesStickers(r, goldens)) return 1;
+
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
-    std::printf("e2e: a pasted clip floated hatched, was dragged and stamped; a placed ball was "
-                "resized, committed and undone, another cancelled with backspace\n");
+    std::printf(
+        "e2e: a pasted clip floated hatched, was dragged and stamped; a placed ball was "
+        "resized, committed and undone, another cancelled with \".\"; three pastes of a sticker "
+        "landed 20 pixels apart\n");
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_placing_driver <placing program> <screenshot folder>");
+    if (argc != 4)
+        return fail(
+            "usage: e2e_placing_driver <placing program> <golden folder> <screenshot folder>");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-placing-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return placing(dpy, displayName, argv[1], argv[2], home);
+                            return placing(dpy, displayName, argv[1], argv[2], argv[3], home);
                         });
 }

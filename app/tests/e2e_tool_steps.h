@@ -7,6 +7,7 @@
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "platform/display/png_frame.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -147,6 +148,29 @@ struct CanvasSession {
     }
     void save(const Pixels& p, const std::string& name) const {
         savePixels(p, canvas, shots / (prefix + "_" + name + ".png"));
+    }
+    // The area (window coordinates) of a canvas picture matches the golden
+    // image <goldens>/<prefix>-<name>.png, which DAUBERY_WRITE_GOLDEN set
+    // writes when there is none yet; the area is saved beside the
+    // screenshots as <prefix>_<name>_golden_area.png.
+    bool matchesGolden(const Pixels& picture, const Area& a, const std::filesystem::path& goldens,
+                       const std::string& name) const {
+        Pixels shown;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                shown.push_back(at(picture, a.left - canvas.left + x, a.top - canvas.top + y));
+        const std::filesystem::path file = goldens / (prefix + "-" + name + ".png");
+        savePixels(shown, a, shots / (prefix + "_" + name + "_golden_area.png"));
+        const Pixels want = goldenImage(file);
+        if (want.empty() && std::getenv("DAUBERY_WRITE_GOLDEN") && !std::filesystem::exists(file))
+            return savePixels(shown, a, file);
+        if (want.empty()) return fail("no golden image " + file.string(), log), false;
+        if (shown != want)
+            return fail("the " + name +
+                            " differs from its golden image: " + difference(want, shown, a),
+                        log),
+                   false;
+        return true;
     }
     // Ctrl+Z, and the canvas shows `want` again; a screenshot and the
     // difference when it does not.

@@ -14,6 +14,7 @@
 #include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxTask.h"
 #include "framework/graphics/ports.h"
+#include "framework/keys/wkxKeyInfo.h"
 #include "framework/memory/memory.h"
 #include "painting/gl/swfOpenGLRenderingContext.h"
 #include "painting/manager/RToolMgr.h"
@@ -234,7 +235,13 @@ int16_t RCanvas::IsPlacingObject() const {
     return maker && maker->GetEditFrame() ? 1 : 0;
 }
 
+// A key by the character it types, else by its key code: the period key
+// has no key code of its own and comes as its character, while forward
+// delete, whose key code is 46, types none of the two. Control characters
+// (Control-H types 8) are no delete keys.
 int16_t RCanvas::KeyDown(wkxKeyWord key) {
+    const uint8_t character = KeyWordModifiers(key) & kwkxModControl ? 0 : KeyWordCharacter(key);
+    if (character == kBackspaceKey || character == kCancelKey) return deleteKey(character);
     return deleteKey(KeyWordCode(key));
 }
 

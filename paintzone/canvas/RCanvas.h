@@ -34,7 +34,9 @@ class REditFrameMaker;
 class RGraphicClip;
 class RHotSpotItem;
 class RMoveableBMPPageObject;
+class RPageData;
 class RPageObject;
+class RPanel;
 class RPathAnimationsController;
 class RHotSpotList;
 class RPage;
@@ -315,11 +317,24 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     // Whether the page may take one more object of the kind: the easel's
     // limits (which tell the child); 0 without the easel.
     virtual int16_t CanAddObject(uint32_t kind);
+    // The easel's current panel; none without the easel or a panel.
+    virtual RPanel* CurrentPanel() const;
+    // The object put on the page at the position, with its undo step: what
+    // the page holds of it (the object or its copy), or null with the
+    // page's failure.
+    virtual RPageObject* AddToPage(RPageData& data, RPageObject* object, const dcRect& position,
+                                   int32_t* failure);
 
   private:
     void tellApplication(uint32_t message, int16_t value);
     void tellEasel(uint32_t message);
     int16_t deleteKey(uint8_t key);
+    // The page's refusal of an object told to the child (kind 4, large):
+    // no memory for 1 and 10103; a full disk for any other failure, or
+    // with onlyDiskCodes only for 10313 and -34; with a movie's name, 10450
+    // is a movie too big.
+    static void reportRefusal(int32_t failure, bool onlyDiskCodes,
+                              const std::string* movieName = nullptr);
     // A Flash or 3-D object's movie, or a movie object's player, stopped.
     static void StopObject(RPageObject* object);
     void pastePageClip(uint32_t type);

@@ -243,7 +243,8 @@ int32_t RCanvas::ImportBackground(const fileSpec& file, int16_t addToLibrary, in
     if (picture) memFreeHandle(picture);
     vdInvalidateRect(mCanvasRect);
     data->MarkModified(1);
-    data->StoreCanvas(1);
+    // The background takes the canvas; a refusal is told.
+    reportRefusal(data->StoreCanvas(1), false);
     if (REasel* easel = currentEasel()) {
         RMessage changed(kMsgEaselEditState, nullptr, 0);
         easel->ListenToMessage(changed, 0);

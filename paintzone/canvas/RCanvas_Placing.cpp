@@ -3,12 +3,14 @@
 // copy and paste, with the moving graphic clip of a pasted bitmap.
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
+#include "paintzone/canvas/RCanvasMedia.h"
 #include "paintzone/canvas/RGraphicClip.h"
 #include "paintzone/easel/REasel.h"
 #include "paintzone/frames/RBMP.h"
 #include "paintzone/frames/REditFrame.h"
 #include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/frames/RMBitmapEditFrame.h"
+#include "paintzone/frames/RMovieEditFrame.h"
 #include "paintzone/frames/RPuffEffect.h"
 
 #include "documents/DocumentServices.h"
@@ -25,10 +27,12 @@
 #include "documents/undo/ToolUndoRecord.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/bitmaps/bmRecord.h"
+#include "framework/cursors/dcCursor.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/regions.h"
 #include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
+#include "framework/text/RParamText.h"
 #include "interface/panels/RPanel.h"
 #include "platform/core/Log.h"
 #include "platform/textedit/Scrap.h"
@@ -49,6 +53,8 @@ constexpr uint32_t kMsgAutoHelp = 5594;
 constexpr uint32_t kMsgPlaySelected = 6608;
 constexpr uint32_t kMsgPlayPageSounds = 6653;
 constexpr uint32_t kMsgObjectGone = 1251;
+// A library panel opens the frame of an object it gave the page.
+constexpr uint32_t kMsgAddFrame = 1250;
 constexpr int16_t kEaselMenuSet = 128;
 // Kind 3 asks for a movie too.
 constexpr uint32_t kMovieKind = 3;
@@ -59,6 +65,12 @@ constexpr uint32_t kPlacePictureAction = fourCC("pImG");
 // The page's refusals and their texts.
 constexpr int32_t kNoMemory = 1;
 constexpr int32_t kNotCompressed = 10103;
+constexpr int32_t kDiskFull = 10313;
+constexpr int32_t kVolumeFull = -34;
+constexpr int32_t kMovieTooBig = 10450;
+constexpr const char* kFileStrings = "FileStrings";
+constexpr int16_t kAlertOK = 4;
+constexpr int32_t kAlertLarge = 0x8000;
 // A pasted picture keeps this far from the canvas's left and top edges.
 constexpr int16_t kPictureMargin = 20;
 constexpr int16_t kPasteStep = 20;
@@ -88,13 +100,48 @@ dcRect recordSize(memObject* record) {
     return {0, 0, int16_t(h.width), int16_t(h.height)};
 }
 
-// The page's refusal told to the child.
-void reportRefusal(int32_t failure) {
-    PaintZoneReportFileError(
-        failure == kNoMemory || failure == kNotCompressed ? kNotCompressed : failure, 0);
-}
+// The watch while an object is committed or cancelled; the cursor before
+// it comes back on every way out.
+class WatchCursor {
+  public:
+    WatchCursor() : saved_(dcGetCursor()) {
+        dcSetCursor(dcCursorNumber(dcCursorWatch), nullptr, nullptr, 0);
+    }
+    ~WatchCursor() { dcSetCursor(saved_, nullptr, nullptr, 0); }
+    WatchCursor(const WatchCursor&) = delete;
+    WatchCursor& operator=(const WatchCursor&) = delete;
+
+  private:
+    dcCursorRef saved_;
+};
 
 } // namespace
+
+void RCanvas::reportRefusal(int32_t failure, bool onlyDiskCodes, const std::string* movieName) {
+    if (failure == 0) return;
+    if (failure == kNoMemory || failure == kNotCompressed) {
+        CanvasAlert(kFileStrings, "PictureFullMemErr", kAlertOK, kAlertLarge);
+    } else if (!onlyDiskCodes || failure == kDiskFull || failure == kVolumeFull) {
+        CanvasAlert(kFileStrings, "CantPerformOperation_SystemDiskFull", kAlertOK, kAlertLarge);
+    } else if (movieName && failure == kMovieTooBig) {
+        RParamText file("file", movieName->empty() ? " " : movieName->c_str());
+        CanvasAlert(kFileStrings, "CantImportFile_TooBigResource", kAlertOK, kAlertLarge);
+    } else {
+        plat::logf(plat::LogLevel::Error, "canvas: the page refused the object (%d)", int(failure));
+    }
+}
+
+RPanel* RCanvas::CurrentPanel() const {
+    REasel* easel = currentEasel();
+    return easel ? easel->GetCurrentPanel() : nullptr;
+}
+
+RPageObject* RCanvas::AddToPage(RPageData& data, RPageObject* object, const dcRect& position,
+                                int32_t* failure) {
+    int16_t appended = 0;
+    return data.AddObject(object->GetType(), nullptr, 0, object, &position, 1, true, 1, &appended,
+                          failure);
+}
 
 // ---- the placing mode ----
 
@@ -192,14 +239,17 @@ void RCanvas::FinishPlacing(uint32_t kind, int16_t cancel) {
         return;
     }
     DeactivateHotSpot();
-    if (isFlashKind(kind)) {
-        finishFlash(*maker, cancel);
-    } else if (kind == kBitmapObjectType || kind == kMoveableBitmapObjectType) {
-        finishBitmap(*maker, kind, cancel);
-    } else if (kind == kMoviePageObjectType) {
-        finishMovie(*maker, cancel);
+    {
+        const WatchCursor watch;
+        if (isFlashKind(kind)) {
+            finishFlash(*maker, cancel);
+        } else if (kind == kBitmapObjectType || kind == kMoveableBitmapObjectType) {
+            finishBitmap(*maker, kind, cancel);
+        } else if (kind == kMoviePageObjectType) {
+            finishMovie(*maker, cancel);
+        }
+        SetPlacing(0);
     }
-    SetPlacing(0);
     RefreshHotSpot();
 }
 
@@ -229,21 +279,20 @@ void RCanvas::finishFlash(REditFrameMaker& maker, int16_t cancel) {
     } else if (data->HoldsObject(object)) {
         added = object;
     } else {
-        const dcRect position = object->GetBounds();
-        int16_t appended = 0;
         int32_t failure = 0;
-        added = data->AddObject(object->GetType(), nullptr, 0, object, &position, 1, true, 1,
-                                &appended, &failure);
+        added = AddToPage(*data, object, object->GetBounds(), &failure);
         if (added) {
             data->SetSelectedObject(added);
         } else {
-            reportRefusal(failure);
+            reportRefusal(failure, true);
         }
     }
     maker.RemoveFrameOf(object);
     mMoviePlacing = 0;
     if (added == object) return;
-    RPuffEffect::Get()->Play(where);
+    // Refused, or the page took a copy: the object goes, with a puff when
+    // nothing of it joined the page.
+    if (!added) RPuffEffect::Get()->Play(where);
     if (!data->HoldsObject(object)) delete object;
 }
 
@@ -253,22 +302,27 @@ int16_t RCanvas::PlaceObject(RPageObject* object) {
     if (!object || !data) return 1;
     const uint32_t kind = object->GetType();
     if (kind == kBitmapObjectType) data->StoreCanvas(1);
-    const dcRect position = object->GetBounds();
-    int16_t appended = 0;
+    // A library's object (one no page owns) whose frame its panel opens.
+    const RPageObjectOwner* owner = object->GetOwner();
+    const bool fromLibrary = !owner || owner->GetOwnerKind() != kOwnerIsPage;
     int32_t failure = 0;
-    RPageObject* added =
-        data->AddObject(kind, nullptr, 0, object, &position, 1, true, 1, &appended, &failure);
+    RPageObject* added = AddToPage(*data, object, object->GetBounds(), &failure);
     const bool plays =
         kind == kFlashObjectType || kind == k3DAnimationObjectType || kind == kMoviePageObjectType;
     if (added) {
         data->SetSelectedObject(added);
         if (!plays && kind != kSoundObjectType && kind != kTextObjectType) RedrawPage(page, 1);
+        if (fromLibrary && (plays || kind == kTextObjectType))
+            if (RPanel* panel = CurrentPanel(); panel && panel->IsLibraryPanel()) {
+                RMessage frame(kMsgAddFrame, added, 1);
+                panel->ListenToMessage(frame, 0);
+            }
         if (plays)
             tellEasel(kMsgPlaySelected);
         else if (kind == kSoundObjectType)
             tellEasel(kMsgPlayPageSounds);
     } else {
-        reportRefusal(failure);
+        reportRefusal(failure, false);
     }
     page->SetModified(1);
     return added ? 0 : int16_t(failure ? failure : 1);
@@ -296,7 +350,7 @@ void RCanvas::finishBitmap(REditFrameMaker& maker, uint32_t kind, int16_t cancel
         if (UndoManager* undo = GetUndoManager()) undo->AddRecord(std::move(record));
         vdInvalidateRect(mCanvasRect);
         data->MarkModified(1);
-        data->StoreCanvas(1);
+        reportRefusal(data->StoreCanvas(1), false);
     } else if (cancel && frame && kind == kMoveableBitmapObjectType) {
         RPuffEffect::Get()->Play(frame->GetFrameRect());
     }
@@ -317,16 +371,18 @@ void RCanvas::finishBitmap(REditFrameMaker& maker, uint32_t kind, int16_t cancel
     data->DeleteObjectNow(kMoveableBitmapObjectType, object);
 }
 
-// A movie: its own undo manager goes; committed, it goes on the page
-// (once) and is selected; cancelled, or refused, it goes with a puff.
+// A movie: its own undo manager goes and its frame lets go of its player;
+// committed, it goes on the page (once) and is selected; cancelled, or
+// refused, it goes with a puff. The panel's frames are made anew.
 void RCanvas::finishMovie(REditFrameMaker& maker, int16_t cancel) {
     PopUndoManager();
-    REditFrame* frame = maker.GetEditFrame();
+    auto* frame = dynamic_cast<RMovieEditFrame*>(maker.GetEditFrame());
     auto* movie = dynamic_cast<RMoviePageObject*>(frame ? frame->GetPageObject() : nullptr);
     RPageData* data = currentPageData();
     if (!movie) return;
-    bool taken = movie->IsFirstUse() != 0 && data->HoldsObject(movie);
-    if (!taken) {
+    frame->LetGoOfMovie();
+    RPageObject* added = movie->IsFirstUse() != 0 && data->HoldsObject(movie) ? movie : nullptr;
+    if (!added) {
         StopObject(movie);
         tellEasel(kMsgEaselEditState);
         if (cancel) {
@@ -335,27 +391,29 @@ void RCanvas::finishMovie(REditFrameMaker& maker, int16_t cancel) {
         } else {
             movie->SetFirstUse(1);
             movie->SetPlacingMarked(false);
-            const dcRect position = movie->GetBounds();
-            int16_t appended = 0;
             int32_t failure = 0;
-            RPageObject* added = data->HoldsObject(movie)
-                                     ? movie
-                                     : data->AddObject(kMoviePageObjectType, nullptr, 0, movie,
-                                                       &position, 1, true, 1, &appended, &failure);
-            taken = added == movie;
-            if (added) {
-                data->SetSelectedObject(added);
-            } else {
-                reportRefusal(failure);
-            }
+            added = data->HoldsObject(movie)
+                        ? movie
+                        : AddToPage(*data, movie, movie->GetBounds(), &failure);
+            if (!added) reportRefusal(failure, true, &mLastMovieName);
         }
     }
+    movie->RestoreEditMenuState();
     const dcRect where = movie->GetBounds();
     maker.RemoveFrameOf(movie);
     mMoviePlacing = 0;
     mMovieBeingPlaced = nullptr;
-    if (taken || data->HoldsObject(movie)) return;
-    RPuffEffect::Get()->Play(where);
+    // The easel closes its current panel's frames (the maker goes with
+    // them), and the panel makes a new maker once the selection is set.
+    RPanel* panel = CurrentPanel();
+    if (panel) {
+        panel->EndObjectEdit();
+        panel->DeleteFrameMaker();
+    }
+    if (added) data->SetSelectedObject(added);
+    if (panel) panel->CreateFrameMaker();
+    if (data->HoldsObject(movie)) return;
+    if (!added) RPuffEffect::Get()->Play(where);
     delete movie;
 }
 

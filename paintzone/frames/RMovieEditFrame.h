@@ -45,6 +45,12 @@ class RMovieEditFrame : public REditFrame, public CListener {
     void ListenToMessage(RMessage& message, int value) override;
 
     RFrameMedia* Media() const { return media_.get(); }
+    // The frame stops what it played and lets go of the movie's player,
+    // which stays the object's (and may be released before the frame goes).
+    void LetGoOfMovie() {
+        if (playing_) StopPlaying();
+        media_.reset();
+    }
 
   protected:
     void CreateButtons() override;

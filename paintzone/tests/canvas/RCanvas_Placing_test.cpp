@@ -21,18 +21,27 @@
 #include "documents/undo/ToolUndoRecord.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/bitmaps/bmRecord.h"
+#include "framework/cursors/dcCursor.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/global/globals.h"
 #include "framework/graphics/ports.h"
+#include "framework/keys/wkxKeyInfo.h"
 #include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
+#include "framework/text/RParamText.h"
+#include "framework/text/tString.h"
 #include "interface/modules/RModule.h"
+#include "interface/panels/RPanel.h"
 #include "platform/image/ImageFormat.h"
 #include "platform/textedit/Scrap.h"
 #include "vdriver/vdCore.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace paintzonetest {
 
@@ -49,25 +58,114 @@ struct Zone : FakePaintZone {
 };
 
 struct FakePuff : RPuffEffect {
-    void Play(const dcRect& r) override { played.push_back(r); }
+    void Play(const dcRect& r) override {
+        played.push_back(r);
+        cursors.push_back(dcGetCursor());
+    }
     std::vector<dcRect> played;
+    std::vector<dcCursorRef> cursors;
 };
 
-// A canvas whose frame maker and page-object limits are the test's.
-// The objects it is asked to place (5570) are kept by the test.
+// A panel of the easel: what it heard and how its frames went.
+struct FakePanel : RPanel {
+    explicit FakePanel(bool library) : RPanel(nullptr, fourCC("fpnl")), library(library) {}
+    bool IsLibraryPanel() const override { return library; }
+    void ListenToMessage(RMessage& m, int) override {
+        heard.push_back({m.messageId, m.data, m.value});
+    }
+    int16_t EndObjectEdit() override {
+        calls.push_back("end edit");
+        return 0;
+    }
+    int16_t DeleteFrameMaker() override {
+        calls.push_back("delete maker");
+        return 1;
+    }
+    void CreateFrameMaker() override { calls.push_back("new maker"); }
+    struct Heard {
+        uint32_t id;
+        void* data;
+        int16_t value;
+    };
+    bool library;
+    std::vector<Heard> heard;
+    std::vector<std::string> calls;
+};
+
+// A canvas whose frame maker, panel and page-object limits are the test's;
+// the page refuses what it is given while `refusal` is set. The objects it
+// is asked to place (5570) are kept by the test unless `placeThem` is set.
 struct PlacingCanvas : RCanvas {
     using RCanvas::RCanvas;
     REditFrameMaker* PlacingFrameMaker() const override { return maker; }
     int16_t CanAddObject(uint32_t) override { return 1; }
+    RPanel* CurrentPanel() const override { return panel; }
+    RPageObject* AddToPage(RPageData& data, RPageObject* object, const dcRect& position,
+                           int32_t* failure) override {
+        if (refusal == 0) return RCanvas::AddToPage(data, object, position, failure);
+        *failure = refusal;
+        return nullptr;
+    }
     void ListenToMessage(RMessage& m, int value) override {
-        if (m.messageId == kMsgPlaceObject && m.data) {
+        if (m.messageId == kMsgPlaceObject && m.data && !placeThem) {
             placed.emplace_back(static_cast<RPageObject*>(m.data));
             return;
         }
         RCanvas::ListenToMessage(m, value);
     }
     REditFrameMaker* maker = nullptr;
+    RPanel* panel = nullptr;
+    int32_t refusal = 0;
+    bool placeThem = false;
     std::vector<std::unique_ptr<RPageObject>> placed;
+};
+
+// The alerts shown: the key of their text, kind, option and "file".
+struct Alerts : RAlertService {
+    int16_t RunAlert(const tString& text, int16_t kind, int32_t option, const tString*, int16_t,
+                     int16_t) override {
+        const std::string shown = text.cfString() ? text.cfString()->utf8() : std::string();
+        std::string key = "?";
+        for (const char* candidate : {"PictureFullMemErr", "CantPerformOperation_SystemDiskFull",
+                                      "CantImportFile_TooBigResource"}) {
+            tString t;
+            GetLocalizedString(t, "FileStrings", candidate);
+            if (t.cfString() && t.cfString()->utf8() == shown) key = candidate;
+        }
+        const plat::StringRef file = RParamText::Find("file");
+        keys.push_back(key + (file ? " [" + file->utf8() + "]" : ""));
+        EXPECT_EQ(kind, 4);
+        EXPECT_EQ(option, 0x8000);
+        return 1;
+    }
+    std::vector<std::string> keys;
+};
+
+// The movie layer with the movies' stops counted, and the players asked
+// after they were let go.
+struct StoppingMovies : enginefakes::FakeMovieLayer {
+    void Stop(RPageMoviePlayer* p) override {
+        afterDetach += Of(p)->detached ? 1 : 0;
+        Of(p)->playing = false;
+        ++stops;
+    }
+    bool IsPlaying(RPageMoviePlayer* p) override {
+        afterDetach += Of(p)->detached ? 1 : 0;
+        return FakeMovieLayer::IsPlaying(p);
+    }
+    int stops = 0, afterDetach = 0;
+};
+
+// The application's undo managers, the Edit items the movie keeps, and a
+// canvas picture that may be missing (the page cannot store it then).
+struct PlacingDocuments : pagetest::SavingEasel {
+    void GetEditItemsEnabled(uint8_t out[4]) override { std::memcpy(out, items, 4); }
+    void SetEditItemsEnabled(const uint8_t in[4]) override { std::memcpy(items, in, 4); }
+    uint16_t GetCanvasPicturePort() override {
+        return noPicture ? 0 : SavingEasel::GetCanvasPicturePort();
+    }
+    uint8_t items[4] = {};
+    bool noPicture = false;
 };
 
 struct Listener : CListener {
@@ -91,6 +189,8 @@ class Placing : public EditFrameTest {
         documents.current = placingZone.page.get();
         previousDocuments = SetDocumentServices(&documents);
         previousPuff = RPuffEffect::Install(&puff);
+        previousAlerts = SetAlertService(&alerts);
+        previousMovies = SetPageMovieLayer(&movies);
         canvas = std::make_unique<PlacingCanvas>(kCanvas);
         canvas->SetUp(nullptr);
         host.pageData = data;
@@ -108,16 +208,39 @@ class Placing : public EditFrameTest {
         GetClipList().Clear();
         plat::scrap().clear();
         RPuffEffect::Install(previousPuff);
+        SetAlertService(previousAlerts);
         SetDocumentServices(previousDocuments);
         documents.manager.reset();
         documents.current = nullptr;
         host.pageData = nullptr;
         placingZone.page.reset();
+        SetPageMovieLayer(previousMovies);
         SetPaintZoneServices(previousZone);
         EditFrameTest::TearDown();
     }
     static uint32_t pixel(int x, int y) {
         return dcPortAt(StageCanvasPort())->pixMap()->pixel(x, y);
+    }
+    // A movie on its player, of no page yet, as the importer hands it to
+    // placing: marked, its first use still to come.
+    RMoviePageObject* importedMovie(const dcRect& r) {
+        auto* movie = new RMoviePageObject(kMoviePageObjectType, 5, 0);
+        movie->SetBounds(r);
+        movie->SetOwner(data);
+        movie->CreateRuntime(0);
+        movie->SetFirstUse(0);
+        movie->SetPlacingMarked(true);
+        return movie;
+    }
+    // A sticker (a Flash object of one frame) of the page's, with its data.
+    RVectorGraphicPageObject* sticker(const dcRect& r) {
+        auto* flash = static_cast<RVectorGraphicPageObject*>(
+            CreatePageObject(1, kFlashObjectType, &r, 0, nullptr, data));
+        const uint8_t header[13] = {'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12, 1, 0};
+        memObject* bytes = nullptr;
+        NewHandleFromData(&bytes, header, sizeof header);
+        flash->SetSource(bytes);
+        return flash;
     }
     RMoveableBMPPageObject* placeBall(uint32_t argb) {
         return canvas->PlaceMovableBitmap(solidBitmap(40, 30, argb), {200, 100, 240, 130});
@@ -133,10 +256,14 @@ class Placing : public EditFrameTest {
 
     Zone placingZone;
     RPaintZoneServices* previousZone = nullptr;
-    pagetest::SavingEasel documents;
+    PlacingDocuments documents;
     RDocumentServices* previousDocuments = nullptr;
     FakePuff puff;
     RPuffEffect* previousPuff = nullptr;
+    Alerts alerts;
+    RAlertService* previousAlerts = nullptr;
+    StoppingMovies movies;
+    RPageMovieLayer* previousMovies = nullptr;
     RPageData* data = nullptr;
     std::unique_ptr<REditFrameMaker> maker;
     std::unique_ptr<PlacingCanvas> canvas;
@@ -290,14 +417,41 @@ TEST_F(Placing, APressOutsideTheFrameCommitsEvenOutsideTheCanvas) {
     EXPECT_EQ(canvas->MouseDown(0, at(600, 30), 0, 0), 0);
 }
 
+fileSpec pictureFile(const char* name, int width, int height);
+
+// The key word a key-down of the virtual key code and character makes, as
+// the main window hands it on.
+wkxKeyWord keyWord(uint8_t virtualCode, uint8_t character, uint16_t modifiers = 0) {
+    plat::EventRecord event;
+    event.what = plat::kKeyDown;
+    event.message = uint32_t(virtualCode) << 8 | character;
+    event.modifiers = modifiers;
+    wkxKeyInfo key;
+    wkxDecodeKey(&key, event);
+    return wkxPackKeyWord(key);
+}
+
+// The cancel keys as typed text and as key-downs: the period key (no key
+// code of its own), the keypad's, backspace and forward delete.
 TEST_F(Placing, TheCancelKeysTakeAPlacedBitmapAwayWithAPuff) {
-    for (uint8_t key : {uint8_t('.'), uint8_t(8)}) {
-        SCOPED_TRACE(int(key));
+    const struct Case {
+        const char* what;
+        std::function<int16_t(RCanvas&)> press;
+    } cases[] = {
+        {"typed \".\"", [](RCanvas& c) { return c.TextInput('.', nullptr, 0); }},
+        {"typed backspace", [](RCanvas& c) { return c.TextInput(8, nullptr, 0); }},
+        {"the period key", [](RCanvas& c) { return c.KeyDown(keyWord(0x2F, '.')); }},
+        {"the keypad's period", [](RCanvas& c) { return c.KeyDown(keyWord(0x41, '.')); }},
+        {"the backspace key", [](RCanvas& c) { return c.KeyDown(keyWord(0x33, 8)); }},
+        {"forward delete", [](RCanvas& c) { return c.KeyDown(keyWord(0x75, 127)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         puff.played.clear();
         RMoveableBMPPageObject* ball = placeBall(0xFF00FF00);
         ASSERT_TRUE(ball);
         placingZone.module = &otherModule;
-        EXPECT_EQ(canvas->TextInput(int8_t(key), nullptr, 0), 1);
+        EXPECT_EQ(c.press(*canvas), 1);
         placingZone.module = nullptr;
         EXPECT_EQ(canvas->IsPlacing(), 0);
         EXPECT_FALSE(data->HoldsObject(ball));
@@ -305,6 +459,18 @@ TEST_F(Placing, TheCancelKeysTakeAPlacedBitmapAwayWithAPuff) {
         EXPECT_NE(pixel(210, 110), 0xFF00FF00u);
         EXPECT_FALSE(maker->GetEditFrame());
     }
+    // Other keys, Command-period (the dialogs' cancel) and Control-H (the
+    // control character 8) leave the placement alone.
+    RMoveableBMPPageObject* ball = placeBall(0xFF00FF00);
+    ASSERT_TRUE(ball);
+    placingZone.module = &otherModule;
+    EXPECT_EQ(canvas->KeyDown(keyWord(0x2B, ',')), 0);
+    EXPECT_EQ(canvas->KeyDown(keyWord(0x2F, '.', plat::kCmdKey)), 0);
+    EXPECT_EQ(canvas->KeyDown(keyWord(0x2F, '>', plat::kShiftKey)), 0);
+    EXPECT_EQ(canvas->KeyDown(keyWord(0x04, 8, plat::kControlKey)), 0);
+    placingZone.module = nullptr;
+    EXPECT_EQ(canvas->IsPlacing(), 1);
+    canvas->FinishPlacing(kMoveableBitmapObjectType, 1);
 }
 
 TEST_F(Placing, BackspaceRemovesAFlashObjectWithAnUndoStepAndAPuffButNotTheBackground) {
@@ -337,16 +503,10 @@ TEST_F(Placing, ThreePastesOfAStickerLandAtTheCentreThenTwentyAndFortyFurther) {
     enginefakes::FakeFlashLayer flash;
     RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
     {
-        const dcRect r{150, 100, 200, 150};
-        auto* sticker = static_cast<RVectorGraphicPageObject*>(
-            CreatePageObject(1, kFlashObjectType, &r, 0, nullptr, data));
-        const uint8_t header[13] = {'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12, 1, 0};
-        memObject* bytes = nullptr;
-        NewHandleFromData(&bytes, header, sizeof header);
-        sticker->SetSource(bytes);
-        data->AppendObject(sticker);
-        sticker->CreateRuntime(0);
-        data->SetSelectedObject(sticker);
+        RVectorGraphicPageObject* one = sticker({150, 100, 200, 150});
+        data->AppendObject(one);
+        one->CreateRuntime(0);
+        data->SetSelectedObject(one);
         canvas->Copy();
     }
     for (int k = 0; k < 3; ++k)
@@ -381,6 +541,211 @@ TEST_F(Placing, ABitmapClipPastedWhileAnotherFloatsStampsTheEarlierFirst) {
     canvas->ListenToMessage(end, 0);
     EXPECT_FALSE(canvas->GetGraphicClip());
     EXPECT_EQ(pixel(300, 225), 0xFF00FF00u);
+}
+
+// A placed movie has its own undo manager until it is finished; committed,
+// it joins the page selected and marked as used, stopped; cancelled, it
+// goes with a puff. Either way the Edit items come back as the movie kept
+// them and the panel's frames are made anew.
+TEST_F(Placing, AMovieIsCommittedOrCancelledWithItsUndoManagerAndNewFrames) {
+    FakePanel panel(false);
+    canvas->panel = &panel;
+    const dcRect r{150, 100, 250, 180};
+    for (const int16_t cancel : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "committed");
+        panel.calls.clear();
+        puff.played.clear();
+        const int pushes = documents.pushes, pops = documents.pops, stops = movies.stops;
+        RMoviePageObject* movie = importedMovie(r);
+        // It plays in its frame; the frame lets go of it before the
+        // cancelled movie's player goes.
+        enginefakes::FakeMovieLayer::Player* player = movies.players.back().get();
+        player->playing = true;
+        const uint8_t kept[4] = {1, 0, 1, 1};
+        std::memcpy(documents.items, kept, 4);
+        movie->SaveEditMenuState();
+        canvas->BeginPlacing(kMoviePageObjectType, movie);
+        ASSERT_EQ(canvas->IsPlacingMovie(), 1);
+        ASSERT_EQ(canvas->IsPlacingObject(), 1);
+        EXPECT_EQ(documents.pushes, pushes + 1);
+        std::memset(documents.items, 0, 4);
+        canvas->FinishPlacing(kMoviePageObjectType, cancel);
+        EXPECT_EQ(documents.pops, pops + 1);
+        EXPECT_EQ(canvas->IsPlacingMovie(), 0);
+        EXPECT_EQ(canvas->IsPlacing(), 0);
+        EXPECT_FALSE(maker->GetEditFrame());
+        EXPECT_GT(movies.stops, stops);
+        EXPECT_FALSE(player->playing);
+        EXPECT_EQ(std::memcmp(documents.items, kept, 4), 0);
+        EXPECT_EQ(panel.calls, (std::vector<std::string>{"end edit", "delete maker", "new maker"}));
+        if (cancel) {
+            EXPECT_FALSE(data->HoldsObject(movie));
+            ASSERT_EQ(puff.played.size(), 1u);
+            EXPECT_EQ(puff.played[0], r);
+        } else {
+            EXPECT_TRUE(data->HoldsObject(movie));
+            EXPECT_EQ(data->GetSelectedObject(), movie);
+            EXPECT_EQ(movie->IsFirstUse(), 1);
+            EXPECT_FALSE(movie->IsPlacingMarked());
+            EXPECT_TRUE(puff.played.empty());
+        }
+    }
+    EXPECT_TRUE(alerts.keys.empty());
+    EXPECT_EQ(movies.afterDetach, 0);
+    // A movie in use already counts as taken: nothing is added or stopped.
+    RMoviePageObject* used = importedMovie(r);
+    canvas->BeginPlacing(kMoviePageObjectType, used);
+    used->SetFirstUse(1);
+    data->AppendObject(used);
+    const size_t count = data->ObjectCount();
+    const int stops = movies.stops;
+    puff.played.clear();
+    canvas->FinishPlacing(kMoviePageObjectType, 0);
+    EXPECT_EQ(data->ObjectCount(), count);
+    EXPECT_EQ(movies.stops, stops);
+    EXPECT_TRUE(puff.played.empty());
+    EXPECT_EQ(data->GetSelectedObject(), used);
+    canvas->panel = nullptr;
+}
+
+// The page's refusals, told by what was refused: a placed object (5570)
+// and a committed picture with any failure, a Flash object or a movie only
+// with the memory and disk ones, a movie also when it is too big. A
+// refused Flash object or movie goes with a puff.
+TEST_F(Placing, ThePagesRefusalsAreToldByWhatWasRefused) {
+    enginefakes::FakeFlashLayer flash;
+    RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
+    const dcRect r{150, 100, 230, 160};
+    enum What { kPlaced, kFlash, kMovie };
+    const struct Case {
+        What what;
+        int32_t failure;
+        const char* told; // none: nothing shown
+    } cases[] = {
+        {kPlaced, 1, "PictureFullMemErr"},
+        {kPlaced, 10103, "PictureFullMemErr"},
+        {kPlaced, 10313, "CantPerformOperation_SystemDiskFull"},
+        {kPlaced, 77, "CantPerformOperation_SystemDiskFull"},
+        {kFlash, 10103, "PictureFullMemErr"},
+        {kFlash, -34, "CantPerformOperation_SystemDiskFull"},
+        {kFlash, 10313, "CantPerformOperation_SystemDiskFull"},
+        {kFlash, 77, nullptr},
+        {kMovie, 1, "PictureFullMemErr"},
+        {kMovie, 10450, "CantImportFile_TooBigResource [ ]"},
+        {kMovie, 77, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.what) + " " + std::to_string(c.failure));
+        alerts.keys.clear();
+        puff.played.clear();
+        canvas->refusal = c.failure;
+        const size_t count = data->ObjectCount();
+        if (c.what == kPlaced) {
+            std::unique_ptr<RPageObject> ball(
+                CreatePageObject(1, kMoveableBitmapObjectType, &r, 0, nullptr, data));
+            EXPECT_EQ(canvas->PlaceObject(ball.get()), c.failure);
+            EXPECT_TRUE(puff.played.empty());
+        } else {
+            RPageObject* object =
+                c.what == kFlash ? static_cast<RPageObject*>(sticker(r)) : importedMovie(r);
+            const uint32_t kind = object->GetType();
+            canvas->BeginPlacing(kind, object);
+            ASSERT_EQ(canvas->IsPlacingObject(), 1);
+            canvas->FinishPlacing(kind, 0);
+            EXPECT_FALSE(data->HoldsObject(object));
+            EXPECT_EQ(puff.played.size(), 1u);
+        }
+        EXPECT_EQ(data->ObjectCount(), count);
+        EXPECT_EQ(alerts.keys,
+                  c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{});
+    }
+    canvas->refusal = 0;
+    SetFlashMovieLayer(previousFlash);
+}
+
+// A page that cannot store the canvas refuses a committed movable bitmap
+// and a background brought in: the child is told.
+TEST_F(Placing, ACanvasThePageCannotStoreIsToldForACommittedOrImportedPicture) {
+    const struct Case {
+        const char* what;
+        std::function<void(PlacingCanvas&)> run;
+    } cases[] = {
+        {"a committed movable bitmap",
+         [this](PlacingCanvas& c) {
+             ASSERT_TRUE(placeBall(0xFF00FF00));
+             c.FinishPlacing(kMoveableBitmapObjectType, 0);
+         }},
+        {"a background brought in",
+         [](PlacingCanvas& c) {
+             c.ImportBackground(pictureFile("background.png", 80, 60), 0, kPictureStretch);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.keys.clear();
+        documents.noPicture = true;
+        c.run(*canvas);
+        documents.noPicture = false;
+        EXPECT_EQ(alerts.keys, std::vector<std::string>{"PictureFullMemErr"});
+    }
+}
+
+// Committing or cancelling shows the watch and puts the cursor back.
+TEST_F(Placing, FinishingAPlacementShowsTheWatchAndPutsTheCursorBack) {
+    dcSetCursor(dcCursorNumber(dcCursorCross), nullptr, nullptr, 0);
+    ASSERT_TRUE(placeBall(0xFF00FF00));
+    canvas->FinishPlacing(kMoveableBitmapObjectType, 1);
+    ASSERT_EQ(puff.cursors.size(), 1u);
+    EXPECT_EQ(puff.cursors[0], dcCursorNumber(dcCursorWatch));
+    EXPECT_EQ(dcGetCursor(), dcCursorNumber(dcCursorCross));
+    dcSetCursor(dcCursorNumber(dcCursorArrow), nullptr, nullptr, 0);
+}
+
+// An object a library gave (no page owns it) that has a frame of its own
+// kind has its library panel open that frame (1250, editing) once it is
+// placed; the page's own objects, other kinds and other panels do not.
+TEST_F(Placing, ALibrarysObjectHasItsPanelOpenItsFrameOncePlaced) {
+    enginefakes::FakeFlashLayer flash;
+    RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
+    const dcRect r{150, 100, 200, 150};
+    const struct Case {
+        const char* what;
+        bool fromLibrary, libraryPanel, flashKind;
+        bool told;
+    } cases[] = {
+        {"a library's sticker", true, true, true, true},
+        {"the page's sticker", false, true, true, false},
+        {"a library's picture", true, true, false, false},
+        {"a sticker beside another panel", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakePanel panel(c.libraryPanel);
+        canvas->panel = &panel;
+        std::unique_ptr<RPageObject> object;
+        if (c.flashKind) {
+            object.reset(sticker(r));
+        } else {
+            auto* picture = new RBitMapPageObject(kBitmapObjectType, 3);
+            picture->SetBounds(r);
+            picture->ReplaceDataHandle(solidBitmap(50, 50, 0xFF00FF00));
+            object.reset(picture);
+        }
+        object->SetOwner(c.fromLibrary ? nullptr : data);
+        ASSERT_EQ(canvas->PlaceObject(object.get()), 0);
+        RPageObject* added = data->GetSelectedObject();
+        ASSERT_TRUE(added);
+        ASSERT_EQ(panel.heard.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(panel.heard[0].id, 1250u);
+            EXPECT_EQ(panel.heard[0].data, added);
+            EXPECT_EQ(panel.heard[0].value, 1);
+            EXPECT_NE(added, object.get()) << "the page holds a copy of a library's object";
+        }
+        if (data->HoldsObject(object.get())) (void)object.release();
+        canvas->panel = nullptr;
+    }
+    SetFlashMovieLayer(previousFlash);
 }
 
 // A picture file of one colour, of the size, in the test's folder.
