@@ -223,7 +223,8 @@ int32_t RCanvas::ImportBackground(const fileSpec& file, int16_t addToLibrary, in
     const uint16_t port = StageCanvasPort();
     const int32_t previous = dcSetPort(port);
     dcLockPort(port);
-    const bool atOwnSize = placed.right - placed.left == width || placed.bottom - placed.top == height;
+    const bool atOwnSize =
+        placed.right - placed.left == width || placed.bottom - placed.top == height;
     const dcRect drawn = atOwnSize ? Within(placed, mCanvasRect) : dcRect{0, 0, width, height};
     if (atOwnSize) {
         // As wide or as tall as the canvas: at its own size where the mode
