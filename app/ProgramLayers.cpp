@@ -450,8 +450,8 @@ class ProgramPortfolioServices final : public RPortfolioServices {
     std::unique_ptr<RPortfolioDocument> MakeDocument(const fileSpec& file) override {
         return before ? before->MakeDocument(file) : nullptr;
     }
-    std::unique_ptr<RPortfolioLibrary> MakeLibrary(const fileSpec& file, uint32_t type,
-                                                   int16_t, int16_t access) override {
+    std::unique_ptr<RPortfolioLibrary> MakeLibrary(const fileSpec& file, uint32_t type, int16_t,
+                                                   int16_t access) override {
         if (!file.isValid()) return nullptr;
         return std::make_unique<Library>(file, type, access == 0);
     }

@@ -217,8 +217,7 @@ class ExportPanel : public FileDesignator {
             }
             return;
         case plat::kNavCBEvent:
-            if (parameters.event.what == plat::kMouseDown && d && clicked(*d, parameters))
-                return;
+            if (parameters.event.what == plat::kMouseDown && d && clicked(*d, parameters)) return;
             break;
         default:
             break;

@@ -165,7 +165,8 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string bmp =
         readLine(program.out, "export: wrote ", log, Clock::now() + std::chrono::seconds(20), from);
-    if (!endsIn(bmp, ".bmp")) return fail("BMP chosen in the panel wrote no .bmp file: " + bmp, log);
+    if (!endsIn(bmp, ".bmp"))
+        return fail("BMP chosen in the panel wrote no .bmp file: " + bmp, log);
     // A third time: the panel remembers BMP (and the box), so Return alone
     // writes a BMP again (in place of the last one).
     moveTo(dpy, window, restX, restY);
@@ -253,8 +254,7 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
         return fail("the child's backgrounds hold " + std::to_string(n) + " items, not 1", log);
     if (!importBackground(false, "export_import_again.png")) return 1;
     if (const int n = backgrounds(); n != 2)
-        return fail("a second background kept makes " + std::to_string(n) + " items, not 2",
-                    log);
+        return fail("a second background kept makes " + std::to_string(n) + " items, not 2", log);
 
     // Add > A Picture...: a PNG beside the panel's pictures (sorted first
     // of the files there) comes in at its own size, centred in its edit

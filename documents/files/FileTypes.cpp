@@ -98,8 +98,8 @@ uint32_t GetFileTypeCode(const fileSpec& file) {
     const std::string ending = std::filesystem::path(file.path()).extension().string();
     if (ending.size() < 2) return 0;
     const char* bare = ending.c_str() + 1;
-    for (const auto& table : {std::span<const Extension>(kExtensions),
-                              std::span<const Extension>(kPictureEndings)})
+    for (const auto& table :
+         {std::span<const Extension>(kExtensions), std::span<const Extension>(kPictureEndings)})
         for (const Extension& e : table)
             if (*e.extension && ::strcasecmp(e.extension, bare) == 0) return e.type;
     for (const uint32_t t : {GetPictureFileType(), GetTemplateFileType(), GetProjectFileType()})

@@ -115,8 +115,9 @@ class wkxNavDialogImpl final : public plat::NavDialog {
 
   private:
     wkxControl* customControl(int16_t id) const {
-        return window_ && window_->isCustomControl(uint16_t(id)) ? window_->findControl(uint16_t(id))
-                                                                 : nullptr;
+        return window_ && window_->isCustomControl(uint16_t(id))
+                   ? window_->findControl(uint16_t(id))
+                   : nullptr;
     }
     plat::NavCBRec rec() {
         plat::NavCBRec r;

@@ -66,7 +66,8 @@ class MediaHost : public NewPageTest {
                  ("exports-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         // The kinds' choices as a new user has them.
-        for (int kind : {2, 3, 5}) Forget(kind);
+        for (int kind : {2, 3, 5})
+            Forget(kind);
     }
     static void Forget(int kind) {
         OpenDialogStuff* stuff = OpenDialogStuff::ForKind(kind);
@@ -160,12 +161,11 @@ TEST_F(MediaHost, TheKindRemembersTheEntryAndTheBoxesOfAnAcceptedPanel) {
     EXPECT_EQ(request.option, 1);
     EXPECT_EQ(Control(kExportOptionBox).value, 1);
 
-    const auto startsOn = [&](int16_t kind, ExportRequest preset, uint32_t entry,
-                              const char* name, int16_t option) {
+    const auto startsOn = [&](int16_t kind, ExportRequest preset, uint32_t entry, const char* name,
+                              int16_t option) {
         ExportRequest again = preset;
         fileSpec there(spec("Boat.dbx"));
-        ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()),
-                            plat::NavStep::accept(name)},
+        ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::accept(name)},
                            &there, &again, kind));
         const plat::NavRecord& shown = *nav->records().back();
         EXPECT_EQ(shown.options.popupChoice, entry) << name;
@@ -176,8 +176,7 @@ TEST_F(MediaHost, TheKindRemembersTheEntryAndTheBoxesOfAnAcceptedPanel) {
     startsOn(17, {}, 0, "Boat.bmp", 1);
 
     // Cancelled after another choice: the next panel still starts on BMP.
-    ASSERT_FALSE(Choose({plat::NavStep::popup(3), Press(kExportOptionBox),
-                         plat::NavStep::cancel()},
+    ASSERT_FALSE(Choose({plat::NavStep::popup(3), Press(kExportOptionBox), plat::NavStep::cancel()},
                         &path, &request));
     startsOn(17, {}, 0, "Boat.bmp", 1);
     // The caller's fixed format is where the panel starts, and is not
@@ -197,10 +196,10 @@ TEST_F(MediaHost, OnlyTheOptionBoxCanBeUsedForAPicture) {
     OpenDialogStuff::ForKind(2)->exportBytes[1] = 1;
     fileSpec path(spec("Boat.dbx"));
     ExportRequest request;
-    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), Press(kExportSmallBox),
-                        Press(kExportSmallLabel), Press(kExportOptionLabel),
-                        plat::NavStep::accept("Boat")},
-                       &path, &request));
+    ASSERT_TRUE(
+        Choose({plat::NavStep::goTo(folder.string()), Press(kExportSmallBox),
+                Press(kExportSmallLabel), Press(kExportOptionLabel), plat::NavStep::accept("Boat")},
+               &path, &request));
     EXPECT_EQ(request.small, 0);
     EXPECT_EQ(request.option, 1);
     EXPECT_FALSE(Control(kExportSmallBox).enabled);

@@ -9,8 +9,8 @@
 
 #include "documents/DocumentServices.h"
 #include "documents/files/FileTypes.h"
-#include "documents/library/RLibraryMgr.h"
 #include "documents/library/RLibrary.h"
+#include "documents/library/RLibraryMgr.h"
 #include "documents/pages/RPage.h"
 #include "documents/pictures/PictureFiles.h"
 #include "documents/pictures/PictureRecords.h"

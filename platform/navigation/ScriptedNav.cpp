@@ -77,7 +77,9 @@ class ScriptedNavDialog final : public NavDialog {
         const auto it = record_->controls.find(id);
         return it == record_->controls.end() ? int16_t(0) : it->second.value;
     }
-    void setControlValue(int16_t id, int16_t value) override { record_->controls[id].value = value; }
+    void setControlValue(int16_t id, int16_t value) override {
+        record_->controls[id].value = value;
+    }
     bool controlEnabled(int16_t id) const override {
         const auto it = record_->controls.find(id);
         return it == record_->controls.end() || it->second.enabled;

@@ -123,9 +123,15 @@ TEST(FileTypes, TheNamesEndingGivesTheType) {
         const char* name;
         uint32_t type;
     } cases[] = {
-        {"sun.bmp", fourCC("BMPf")}, {"sun.JPG", fourCC("JPEG")}, {"sun.jpeg", fourCC("JPEG")},
-        {"sun.png", fourCC("PNGf")}, {"sun.Gif", fourCC("GIFf")}, {"sun.tif", fourCC("TIFF")},
-        {"sun.tiff", fourCC("TIFF")}, {"sun.txt", 0u},              {"sun", 0u},
+        {"sun.bmp", fourCC("BMPf")},
+        {"sun.JPG", fourCC("JPEG")},
+        {"sun.jpeg", fourCC("JPEG")},
+        {"sun.png", fourCC("PNGf")},
+        {"sun.Gif", fourCC("GIFf")},
+        {"sun.tif", fourCC("TIFF")},
+        {"sun.tiff", fourCC("TIFF")},
+        {"sun.txt", 0u},
+        {"sun", 0u},
     };
     for (const auto& c : cases) {
         const std::string path = ::testing::TempDir() + "/" + c.name;

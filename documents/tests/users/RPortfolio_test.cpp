@@ -460,9 +460,9 @@ TEST_F(PortfolioTest, TheBackgroundsLibraryIsAFileInTheUsersBackgroundsFolder) {
     const fileSpec file = portfolio->GetLibraryFile(fourCC("tBMP"));
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(file.isValid());
-    EXPECT_EQ(file.compare(paths->GetLibraryDefaultItemPath(Paths::kBackgrounds,
-                                                            Paths::kUserLocation)),
-              0);
+    EXPECT_EQ(
+        file.compare(paths->GetLibraryDefaultItemPath(Paths::kBackgrounds, Paths::kUserLocation)),
+        0);
     EXPECT_EQ(fs::path(file.path()).parent_path(), fs::path(folder.path()));
     EXPECT_EQ(fs::path(file.path()).extension(), ".dlb");
     fs::create_directories(folder.path());

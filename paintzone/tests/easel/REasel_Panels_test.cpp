@@ -572,9 +572,9 @@ TEST_F(EaselPanels, ABackgroundKeptInTheLibraryRefreshesTheBackgroundsPanel) {
     std::filesystem::create_directories(folder);
     gBackgrounds = folder / "Backgrounds.dlb";
     const auto previous = RCanvas::SetBackgroundLibrarySource(TestBackgrounds);
-    panelZone.page = std::make_unique<RPage>(
-        fileSpec((folder / "page.dbx").c_str(), fileEncodingPOSIX), nullptr, 0, SlideSettings{},
-        true, 0);
+    panelZone.page =
+        std::make_unique<RPage>(fileSpec((folder / "page.dbx").c_str(), fileEncodingPOSIX), nullptr,
+                                0, SlideSettings{}, true, 0);
     auto surface = plat::Surface::create(40, 30, 32);
     std::vector<uint8_t> png;
     ASSERT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 0, &png), plat::kStatusOK);
@@ -590,8 +590,11 @@ TEST_F(EaselPanels, ABackgroundKeptInTheLibraryRefreshesTheBackgroundsPanel) {
         uint16_t tool;
         const char* file;
         bool told;
-    } cases[] = {{224, "sun.png", true}, {224, "sun.PNG", true}, {224, "sun.jpeg", true},
-                 {224, "sun.dat", false}, {222, "sun.png", false}};
+    } cases[] = {{224, "sun.png", true},
+                 {224, "sun.PNG", true},
+                 {224, "sun.jpeg", true},
+                 {224, "sun.dat", false},
+                 {222, "sun.png", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         RMessage select(c.tool, nullptr, 0);
