@@ -52,6 +52,19 @@ void RCanvas::RemoveSelectedPath() {
     registry->Remove(object);
 }
 
+// Switching the path off keeps it with its object; it does not play until
+// switched on again. One undo step either way.
+void RCanvas::ToggleSelectedPath() {
+    RPageData* data = PageData();
+    RPageObject* object = data ? data->GetSelectedObject() : nullptr;
+    RPathAnimationsRegistry* registry = data ? data->PathAnimationsIfAny() : nullptr;
+    RPathAnimationData* record = registry ? registry->Find(object) : nullptr;
+    if (!record) return;
+    registry->RecordPathUndo(object);
+    registry->SetPathAnimationDisabled(record, !record->IsDisabled());
+    PathAnimationChanged();
+}
+
 void RCanvas::PlayPathAnimations() {
     RPageData* data = PageData();
     RPathAnimationsRegistry* registry = data ? data->PathAnimationsIfAny() : nullptr;

@@ -3,6 +3,7 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/RStandInToolPanel.h"
 
+#include "audio/RAppleSpeechHandler.h"
 #include "documents/DocumentServices.h"
 #include "documents/library/RLibraryMgr.h"
 #include "documents/pages/RPage.h"
@@ -98,11 +99,17 @@ void REasel::SetSavePromptFlag(bool on) {
     gSavePrompt = on;
 }
 
+// The speech handler tells the easel, while it is the current module, of
+// the end of a speech started without waiting.
 REasel::REasel() : RModule("Easel"), mPictures(&ProgramEaselPictures()) {
     SetScreenId(kContentId);
+    RAppleSpeechHandler::SetEndListener([this]() -> CListener* {
+        return PaintZoneCurrentModule() == static_cast<RModule*>(this) ? this : nullptr;
+    });
 }
 
 REasel::~REasel() {
+    RAppleSpeechHandler::SetEndListener(nullptr);
     if (mOpened)
         for (int16_t id = kFirstOpenSound; id <= kLastOpenSound; ++id)
             vdSoundStopById(uint16_t(id));

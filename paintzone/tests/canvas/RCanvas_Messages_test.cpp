@@ -8,6 +8,7 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/canvas/RCanvasDialogs.h"
 #include "paintzone/canvas/RCanvasMedia.h"
+#include "paintzone/canvas/RGraphicClip.h"
 #include "paintzone/easel/REasel.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 
@@ -18,6 +19,7 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/tests/files/TempTree.h"
 #include "framework/text/RParamText.h"
+#include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "interface/tests/FakeScreenParts.h"
 #include "platform/speech/Speech.h"
@@ -37,6 +39,7 @@
 #include "framework/graphics/dcFixed.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
+#include "framework/graphics/regions.h"
 #include "framework/memory/memPtr.h"
 #include "platform/image/ImageFormat.h"
 
@@ -1005,6 +1008,68 @@ TEST_F(CanvasCommands, TheButtonHotSpotMovesTheEaselsHotSpotsToTheFrontOrTheEnd)
     EXPECT_EQ(inputs.Objects().front(), &hotSpots);
     other.Unregister();
     hotSpots.Unregister();
+}
+
+} // namespace
+
+namespace {
+
+// A floating clip announces the hot spot over its shape (6621): the canvas
+// puts it in the easel's list, so the pointer over the shape shows the
+// clip's cursor; while dragged and once ended, the item is gone.
+TEST_F(CanvasCommands, AFloatingClipsShapeGivesTheCursorUntilTheClipEnds) {
+    RHotSpotList hotSpots(nullptr);
+    RCanvas withList(kCanvas);
+    withList.SetUp(&hotSpots);
+    const int32_t itemsBefore = hotSpots.ItemCount();
+    auto clipItems = [&] {
+        std::vector<RHotSpotItem*> found;
+        for (int32_t n = 0; n < hotSpots.ItemCount(); ++n)
+            if (hotSpots.GetItem(n)->HoverCursor() == RGraphicClip::kShapeCursor)
+                found.push_back(hotSpots.GetItem(n));
+        return found;
+    };
+    // An L-shaped clip: the corner at the bottom right is not in the shape.
+    memObject* shape = rgnNew();
+    rgnSetRect(shape, {200, 100, 260, 120});
+    rgnUnionRect(shape, {200, 120, 220, 160});
+    RGraphicClip::SetMenuBarHeight(20);
+    auto clip = std::make_unique<RGraphicClip>(&withList, 1);
+    ASSERT_EQ(clip->Prepare(nullptr, shape, kCanvas, nullptr, true), 0);
+    rgnDispose(shape);
+
+    ASSERT_EQ(clipItems().size(), 1u);
+    EXPECT_EQ(clipItems()[0], clip->ShapeHotSpot());
+    EXPECT_EQ(clipItems()[0]->GetTarget(), &withList);
+    EXPECT_EQ(hotSpots.ItemCount(), itemsBefore + 1);
+    hotSpots.MouseMoved(0, painttest::at(210, 150));
+    EXPECT_EQ(hotSpots.CurrentCursor(), RGraphicClip::kShapeCursor);
+    hotSpots.MouseMoved(0, painttest::at(250, 150));
+    EXPECT_NE(hotSpots.CurrentCursor(), RGraphicClip::kShapeCursor);
+
+    // Dragged away and dropped: the cursor follows the shape to its place.
+    ASSERT_EQ(clip->Press(painttest::at(210, 110), false), 1);
+    EXPECT_TRUE(clipItems().empty());
+    clip->MouseMoved(0, painttest::at(310, 110));
+    clip->MouseUp(0, painttest::at(310, 110));
+    ASSERT_EQ(clipItems().size(), 1u);
+    hotSpots.MouseMoved(0, painttest::at(210, 150));
+    EXPECT_NE(hotSpots.CurrentCursor(), RGraphicClip::kShapeCursor);
+    hotSpots.MouseMoved(0, painttest::at(310, 150));
+    EXPECT_EQ(hotSpots.CurrentCursor(), RGraphicClip::kShapeCursor);
+
+    clip->End(false);
+    EXPECT_TRUE(clipItems().empty());
+    EXPECT_EQ(hotSpots.ItemCount(), itemsBefore);
+    // Nothing of the clip is under the pointer any more.
+    EXPECT_EQ(hotSpots.UpdateCursorAt(painttest::at(310, 150)), nullptr);
+    clip.reset();
+    RGraphicClip::SetMenuBarHeight(-1);
+
+    // The menu's own 6621 carries no item: nothing joins the list.
+    RMessage bare(6621, nullptr, 0);
+    withList.ListenToMessage(bare, 0);
+    EXPECT_EQ(hotSpots.ItemCount(), itemsBefore);
 }
 
 } // namespace
