@@ -18,9 +18,13 @@
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pictures/PictureFiles.h"
+#include "documents/undo/PathAnimationUndoRecord.h"
 #include "framework/global/globals.h"
+#include "framework/menus/wkxMenu.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
+#include "interface/panels/RPanel.h"
+#include "interface/pickers/PaintColour.h"
 #include "media/CanvasMediaHost.h"
 #include "painting/paths/RPointCollectionTool.h"
 #include "painting/tools/ToolServices.h"
@@ -31,15 +35,12 @@
 #include "paintzone/easel/REaselWarning.h"
 #include "paintzone/frames/RBMP.h"
 #include "panels/ToolPanels.h"
-#include "interface/pickers/PaintColour.h"
-#include "framework/menus/wkxMenu.h"
-#include "interface/panels/RPanel.h"
-#include "vdriver/paths/PathObjectServices.h"
 #include "platform/core/Log.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Menus.h"
+#include "vdriver/paths/PathObjectServices.h"
 
 #include <functional>
 #include <memory>
@@ -425,6 +426,8 @@ class ProgramPathObjects final : public RPathObjectServices {
 ProgramPaintZone gPaintZone;
 ProgramTools gTools;
 ProgramPathObjects gPathObjects;
+// Changes to a picture's paths are undo steps.
+RPathAnimationUndoService gPathUndo;
 // The shell's own easel maker (its stand-in), put back when the layers go.
 std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
 
@@ -434,6 +437,7 @@ void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     SetToolServices(&gTools);
     SetPathObjectServices(&gPathObjects);
+    SetPathUndoService(&gPathUndo);
     InstallPathTool();
     InstallApplicationHelp();
     gShellEaselMaker = AppSeams().makeEasel;
@@ -474,6 +478,7 @@ void RemoveProgramLayers() {
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
     if (GetPathObjectServices() == &gPathObjects) SetPathObjectServices(nullptr);
+    SetPathUndoService(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);
 }
 

@@ -14,8 +14,8 @@
 #include "paintzone/frames/RPuffEffect.h"
 #include "paintzone/frames/RTextEditFrame.h"
 #include "vdriver/packedPoint.h"
-#include "vdriver/sound/vdSound.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
+#include "vdriver/sound/vdSound.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
@@ -361,8 +361,8 @@ bool listed(const std::vector<uint32_t>& kinds, uint32_t kind) {
 }
 
 void playFlattenSound() {
-    vdSoundPlay(uint16_t(REditFrameMaker::kFlattenSound), 0, false, nullptr, nullptr, 0, nullptr,
-                0, nullptr);
+    vdSoundPlay(uint16_t(REditFrameMaker::kFlattenSound), 0, false, nullptr, nullptr, 0, nullptr, 0,
+                nullptr);
 }
 
 } // namespace

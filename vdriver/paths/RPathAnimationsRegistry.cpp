@@ -60,8 +60,7 @@ std::vector<RPathAnimationData*> RPathAnimationsRegistry::GetAnimatedObjects() c
     return out;
 }
 
-void RPathAnimationsRegistry::SetPathAnimationDisabled(RPathAnimationData* record,
-                                                       bool disabled) {
+void RPathAnimationsRegistry::SetPathAnimationDisabled(RPathAnimationData* record, bool disabled) {
     if (!record || record->IsDisabled() == disabled) return;
     record->SetDisabled(disabled);
     RPageObjectView* object = record->GetPageObject();

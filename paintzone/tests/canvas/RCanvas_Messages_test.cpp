@@ -34,6 +34,7 @@
 #include "documents/prefs/RGlobalSave.h"
 #include "documents/tests/pages/EngineFakes.h"
 #include "documents/tests/pages/PageFakes.h"
+#include "documents/undo/PathAnimationUndoRecord.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcFixed.h"
@@ -880,6 +881,52 @@ TEST_F(CanvasCommands, APathAnimationPlaysWithThePictureAndIsRemovedOnAsk) {
     // Nothing left to walk: playing starts no path.
     Send(6609);
     EXPECT_FALSE(canvas->PathPlayer()->IsPlaying());
+}
+
+// A path switched off (6663) stays with its object but does not play;
+// undo switches it on again, and each switch is one undo step. Without a
+// path there is nothing to switch.
+TEST_F(CanvasCommands, APathSwitchedOffDoesNotPlayAndUndoSwitchesItBack) {
+    RPathAnimationUndoService pathUndo;
+    RPathUndoService* previousUndo = SetPathUndoService(&pathUndo);
+    Sound(1);
+    RPageData* data = zone.page->GetPageData();
+    RPageObject* object = data->ObjectAt(0);
+    data->SetSelectedObject(object);
+    UndoManager* undo = documents.GetUndoManager();
+
+    Send(6663);
+    EXPECT_EQ(undo->RecordCount(), 0u);
+
+    RPathAnimationsRegistry* registry = data->GetPathAnimations();
+    registry->SetSteps(object, {0x00010001, 0x00010001}, false);
+    auto plays = [&] {
+        Send(6609);
+        const bool playing = canvas->PathPlayer() && canvas->PathPlayer()->IsPlaying();
+        Send(kStopPlaying);
+        return playing;
+    };
+    ASSERT_TRUE(plays());
+
+    Send(6663);
+    ASSERT_NE(registry->Find(object), nullptr);
+    EXPECT_TRUE(registry->Find(object)->IsDisabled());
+    EXPECT_EQ(undo->RecordCount(), 1u);
+    EXPECT_FALSE(plays());
+
+    undo->Undo();
+    ASSERT_NE(registry->Find(object), nullptr);
+    EXPECT_FALSE(registry->Find(object)->IsDisabled());
+    EXPECT_TRUE(plays());
+    undo->Redo();
+    EXPECT_TRUE(registry->Find(object)->IsDisabled());
+
+    // On again by the same command, as a step of its own.
+    Send(6663);
+    EXPECT_FALSE(registry->Find(object)->IsDisabled());
+    EXPECT_EQ(undo->RecordCount(), 2u);
+    EXPECT_TRUE(plays());
+    SetPathUndoService(previousUndo);
 }
 
 } // namespace
