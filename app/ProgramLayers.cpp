@@ -20,11 +20,8 @@
 #include "documents/pictures/PictureFiles.h"
 #include "documents/undo/PathAnimationUndoRecord.h"
 #include "framework/global/globals.h"
-#include "framework/menus/wkxMenu.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
-#include "interface/panels/RPanel.h"
-#include "interface/pickers/PaintColour.h"
 #include "media/CanvasMediaHost.h"
 #include "painting/paths/RPointCollectionTool.h"
 #include "painting/tools/ToolServices.h"
@@ -35,12 +32,15 @@
 #include "paintzone/easel/REaselWarning.h"
 #include "paintzone/frames/RBMP.h"
 #include "panels/ToolPanels.h"
+#include "interface/pickers/PaintColour.h"
+#include "framework/menus/wkxMenu.h"
+#include "interface/panels/RPanel.h"
+#include "vdriver/paths/PathObjectServices.h"
 #include "platform/core/Log.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Menus.h"
-#include "vdriver/paths/PathObjectServices.h"
 
 #include <functional>
 #include <memory>
