@@ -10,6 +10,7 @@
 #include "paintzone/canvas/RCanvasMedia.h"
 #include "paintzone/canvas/RGraphicClip.h"
 #include "paintzone/easel/REasel.h"
+#include "paintzone/easel/RToolPanelMakers.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 
 #include "audio/RAppleSpeechHandler.h"
@@ -21,6 +22,7 @@
 #include "framework/text/RParamText.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
+#include "interface/panels/RPanel.h"
 #include "interface/tests/FakeScreenParts.h"
 #include "platform/speech/Speech.h"
 #include "vdriver/paths/RPathAnimationsController.h"
@@ -545,6 +547,50 @@ class EaselMediaCommands : public CanvasMediaCommands {
     std::unique_ptr<test::ScreenServices> screens;
     std::unique_ptr<REasel> easel;
 };
+
+// A panel that writes down what the easel hands it to pass on, and passes
+// it on unless told to keep it.
+struct PassingPanel : RPanel {
+    PassingPanel() : RPanel(nullptr, fourCC("pass")) {}
+    void TellListener(RMessage& m, CListener* other) override {
+        seen.push_back({m.messageId, m.value});
+        if (!keeps) RPanel::TellListener(m, other);
+    }
+    std::vector<std::pair<uint32_t, int16_t>> seen;
+    bool keeps = false;
+};
+
+// A file command (6613) reaches the canvas as 6660 through the easel's
+// current panel, which has the first look; without a panel it goes
+// straight to the canvas.
+TEST_F(EaselMediaCommands, AFileCommandPassesThroughTheCurrentPanelToTheCanvas) {
+    constexpr uint16_t kTool = 228;
+    PassingPanel* panel = nullptr;
+    SetToolPanelMaker(kTool, [&panel](const RToolPanelContext&) {
+        auto made = std::make_unique<PassingPanel>();
+        panel = made.get();
+        return std::unique_ptr<RPanel>(std::move(made));
+    });
+    easel->CreateToolPanel(kTool);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(easel->GetCurrentPanel(), panel);
+
+    ToEasel(6613, 111);
+    EXPECT_EQ(panel->seen, (std::vector<std::pair<uint32_t, int16_t>>{{6660, 111}}));
+    EXPECT_EQ(media.dialogKinds, std::vector<int16_t>{6});
+
+    // A panel that keeps the command: the canvas opens nothing.
+    panel->keeps = true;
+    ToEasel(6613, 115);
+    EXPECT_EQ(panel->seen.size(), 2u);
+    EXPECT_EQ(media.dialogKinds, std::vector<int16_t>{6});
+
+    easel->DeletePanelsAndPickers();
+    ASSERT_EQ(easel->GetCurrentPanel(), nullptr);
+    ToEasel(6613, 115);
+    EXPECT_EQ(media.dialogKinds, (std::vector<int16_t>{6, 5}));
+    SetToolPanelMaker(kTool, nullptr);
+}
 
 TEST_F(EaselMediaCommands, AMovieFileUpToTheLimitIsTakenAndOneByteMoreRefused) {
     const struct {
