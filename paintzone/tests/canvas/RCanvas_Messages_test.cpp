@@ -10,8 +10,11 @@
 #include "paintzone/canvas/RCanvasMedia.h"
 #include "paintzone/canvas/RGraphicClip.h"
 #include "paintzone/easel/REasel.h"
+#include "paintzone/easel/RStandInToolPanel.h"
 #include "paintzone/easel/RToolPanelMakers.h"
+#include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/tests/PaintZoneFixture.h"
+#include "paintzone/tests/frames/EditFrameFixture.h"
 
 #include "audio/RAppleSpeechHandler.h"
 #include "documents/library/RLibrary.h"
@@ -1030,6 +1033,101 @@ TEST_F(CanvasDialogs, TheFlattenAnswerGoesOnAndTheEaselHearsOfTheChangeEvenOnCan
         Canvas(6652);
         EXPECT_FALSE(zone.menus.empty()); // 280: the easel's edit state again
     }
+}
+
+// A Flash layer whose movies paint a square of their own colour, in the
+// order they were made, where they are drawn.
+struct PaintingFlash : enginefakes::FakeFlashLayer {
+    std::vector<uint32_t> colours;
+    void DrawFrame(FlashMovieRecord* m, uint16_t port, dcPoint p) override {
+        FakeFlashLayer::DrawFrame(m, port, p);
+        for (size_t k = 0; k < movies.size() && k < colours.size(); ++k)
+            if (Of(m) == movies[k].get()) {
+                const uint32_t c = colours[k];
+                const int32_t previous = dcSetPort(port);
+                dcFillRect({p.x, p.y, int16_t(p.x + 20), int16_t(p.y + 20)},
+                           dcColorFromRGB(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)), 0);
+                dcSetPort(uint16_t(previous > 0 ? previous : 0));
+            }
+    }
+};
+
+// The flatten answers reach the current panel's frame maker: 1600 stamps
+// the edited object when its kind is listed, 1601 every object of the
+// listed kinds; the stamped stickers' pixels land in the picture, their
+// frames go, and one undo gives each back.
+TEST_F(CanvasDialogs, TheFlattenAnswersStampTheEditedObjectOrEveryListedOneIntoThePicture) {
+    constexpr uint32_t kRed = 0xD02030, kGreen = 0x20B040;
+    PaintingFlash flash;
+    RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
+    RPanel* panel = easel->GetCurrentPanel();
+    ASSERT_NE(dynamic_cast<RStandInToolPanel*>(panel), nullptr);
+    panel->CreateFrameMaker();
+    auto* maker = dynamic_cast<REditFrameMaker*>(panel->FrameMaker());
+    ASSERT_NE(maker, nullptr);
+    RPageData* data = zone.page->GetPageData();
+    RMessage redraw(6610, zone.page.get(), 0);
+    easel->GetCanvas()->ListenToMessage(redraw, 0);
+    auto sticker = [&](const dcRect& r, uint32_t rgb) {
+        auto* object = static_cast<RVectorGraphicPageObject*>(CreatePageObject(
+            data->NextObjectId(kFlashObjectType), kFlashObjectType, &r, 0, nullptr, data));
+        const uint8_t header[13] = {'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12, 1, 0};
+        memObject* bytes = nullptr;
+        NewHandleFromData(&bytes, header, sizeof header);
+        object->SetSource(bytes);
+        data->AppendObject(object);
+        flash.colours.push_back(rgb);
+        object->CreateRuntime(0);
+        return object;
+    };
+    RPageObject* red = sticker({200, 100, 240, 130}, kRed);
+    RPageObject* green = sticker({300, 200, 340, 230}, kGreen);
+    maker->AddFrame(green, false);
+    maker->AddFrame(red, true);
+    ASSERT_TRUE(maker->GetEditFrame());
+    UndoManager* undo = documents.GetUndoManager();
+    auto answer = [&](int16_t code, std::vector<uint32_t> kinds) {
+        next.answer = code;
+        next.kinds = std::move(kinds);
+        Canvas(6651, 225);
+        Canvas(6652);
+    };
+
+    // A kind not listed: the edited sticker stays as it is.
+    answer(1600, {fourCC("tTXT")});
+    EXPECT_FALSE(red->IsRemoved());
+    EXPECT_TRUE(maker->GetEditFrame());
+    EXPECT_EQ(undo->RecordCount(), 0u);
+
+    answer(1600, {kFlashObjectType});
+    EXPECT_TRUE(red->IsRemoved());
+    EXPECT_FALSE(green->IsRemoved());
+    EXPECT_EQ(StagePixel(210, 110), kRed);
+    EXPECT_NE(StagePixel(310, 210), kGreen);
+    EXPECT_FALSE(maker->GetEditFrame());
+    EXPECT_EQ(maker->FrameCount(), 1u);
+    EXPECT_EQ(data->GetSelectedObject(), nullptr);
+    ASSERT_EQ(undo->RecordCount(), 1u);
+    undo->Undo();
+    EXPECT_FALSE(red->IsRemoved());
+    EXPECT_NE(StagePixel(210, 110), kRed);
+
+    // Every listed object, the edited one too, as one step.
+    maker->AddFrame(red, true);
+    answer(1601, {kFlashObjectType});
+    EXPECT_TRUE(red->IsRemoved() && green->IsRemoved());
+    EXPECT_EQ(StagePixel(210, 110), kRed);
+    EXPECT_EQ(StagePixel(310, 210), kGreen);
+    EXPECT_EQ(maker->FrameCount(), 0u);
+    EXPECT_FALSE(maker->GetEditFrame());
+    // The first step was taken back, so this one replaces it.
+    EXPECT_EQ(undo->RecordCount(), 1u);
+    undo->Undo();
+    EXPECT_FALSE(red->IsRemoved() || green->IsRemoved());
+    EXPECT_NE(StagePixel(310, 210), kGreen);
+    panel->DeleteFrameMaker();
+    zone.page.reset();
+    SetFlashMovieLayer(previousFlash);
 }
 
 TEST_F(CanvasDialogs, TheAlphabetTextIsTheTypedOneOrTheOneThereWas) {
