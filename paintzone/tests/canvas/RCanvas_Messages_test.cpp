@@ -1329,3 +1329,97 @@ TEST_F(EaselMediaCommands, ThePagesTextIsSpokenByTheSpeechWord) {
 }
 
 } // namespace
+
+namespace {
+
+// A voice that speaks until the test lets it end.
+struct EndingVoice : plat::SpeechSynthesizer {
+    int voiceCount() const override { return 1; }
+    plat::Status speak(const std::string& text) override {
+        said.push_back(text);
+        speaking = true;
+        return plat::kStatusOK;
+    }
+    bool isSpeaking() const override { return speaking; }
+    void stop() override { speaking = false; }
+    std::vector<std::string> said;
+    bool speaking = false;
+};
+
+// Playing the picture reads its text; at the end of the speech play mode
+// ends unless something else was started with it (a page sound, a path)
+// and still goes on: the end of the path animations while the text is
+// read leaves the end of play mode to the end of the speech.
+TEST_F(EaselMediaCommands, PlayModeEndsWithTheSpeechUnlessSomethingElsePlays) {
+    const struct {
+        const char* what;
+        bool sound, path, pathsEnd;
+        bool ends;
+    } cases[] = {
+        {"the text alone", false, false, false, true},
+        {"with the page's sound", true, false, false, false},
+        {"with a path", false, true, false, false},
+        {"with a path that ended", false, true, true, true},
+    };
+    mode.speechState = 1;
+    // The screen's input list, whose idle passes watch the speech.
+    auto idle = [](uint32_t now) { GetMainInputList()->IdleAll(now); };
+    const dcRect r{120, 60, 200, 100};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        enginefakes::FakeTextEditor words(u"sun", r);
+        // A page of its own each time: nothing of the last one comes back.
+        const std::string name = "speaking-" + std::to_string(++n) + ".dbx";
+        std::filesystem::remove(std::filesystem::path(::testing::TempDir()) / "canvas-commands" /
+                                name);
+        zone.page = Page(name.c_str());
+        documents.current = zone.page.get();
+        RPageData* data = zone.page->GetPageData();
+        auto* text = static_cast<RTextPageObject*>(CreatePageObject(
+            data->NextObjectId(fourCC("tTXT")), fourCC("tTXT"), &r, 0, nullptr, data));
+        data->AppendObject(text);
+        text->SetEditor(&words);
+        if (c.sound) Sound(1);
+        if (c.path) data->GetPathAnimations()->SetSteps(text, {0x00010001, 0x00010001}, false);
+        auto owned = std::make_unique<EndingVoice>();
+        EndingVoice* voice = owned.get();
+        SetSpeechHandler(std::make_unique<RAppleSpeechHandler>(std::move(owned)));
+
+        ToEasel(243, 0);
+        ASSERT_TRUE(easel->IsPlayMode());
+        ASSERT_EQ(voice->said, std::vector<std::string>{"sun "});
+        if (c.pathsEnd) {
+            RMessage ended(6664, nullptr, 0);
+            easel->GetCanvas()->ListenToMessage(ended, 0);
+            EXPECT_TRUE(easel->IsPlayMode());
+        }
+        idle(100);
+        EXPECT_TRUE(easel->IsPlayMode());
+        voice->speaking = false;
+        idle(200);
+        EXPECT_EQ(easel->IsPlayMode(), !c.ends);
+
+        ToEasel(244, 0);
+        EXPECT_FALSE(easel->IsPlayMode());
+        text->SetEditor(nullptr);
+        ReleaseSpeechHandler();
+    }
+    // Another screen than the easel hears nothing of the end.
+    zone.page = Page("speaking-other.dbx");
+    documents.current = zone.page.get();
+    auto owned = std::make_unique<EndingVoice>();
+    EndingVoice* voice = owned.get();
+    SetSpeechHandler(std::make_unique<RAppleSpeechHandler>(std::move(owned)));
+    ToEasel(243, 0);
+    RAppleSpeechHandler::Get()->Speak("moon", 4, 1, 0, 0, 1, nullptr);
+    zone.module = nullptr;
+    voice->speaking = false;
+    idle(300);
+    zone.module = easel.get();
+    EXPECT_TRUE(easel->IsPlayMode());
+    ToEasel(244, 0);
+    ReleaseSpeechHandler();
+}
+
+} // namespace
