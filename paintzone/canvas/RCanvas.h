@@ -38,6 +38,7 @@ class RPageObject;
 class RPathAnimationsController;
 class RHotSpotList;
 class RPage;
+class RPageData;
 class RToolMgr;
 
 class RCanvas : public RInputObject, public CListener, public ClipNode, public RSender {
@@ -234,6 +235,7 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     void suspendEdit();
     void resumeEdit();
     void dropStoredBackground();
+    void placeMovieFrame(RPageData& data, int16_t id, const fileSpec& file, const dcRect& target);
     void importByFile(const fileSpec& file, uint32_t type, int16_t mode, int16_t checkBox,
                       bool clearMoviePlacing);
     void importFromMusicLibrary();

@@ -364,10 +364,15 @@ struct FakeMedia : RCanvasMedia {
         windows.push_back(name);
         return false;
     }
-    bool RunMovieFrameWindow(int32_t*, fileSpec*) override {
+    bool RunMovieFrameWindow(int32_t* id, fileSpec* library) override {
         windows.push_back("RMovieFrameWindowController");
-        return false;
+        if (frameId == 0) return false;
+        *id = frameId;
+        *library = frameLibrary;
+        return true;
     }
+    int32_t frameId = 0;
+    fileSpec frameLibrary;
 
     fileSpec chosen;
     int16_t chosenMode = kPictureFit, checkBox = 0;
@@ -1420,6 +1425,99 @@ TEST_F(EaselMediaCommands, PlayModeEndsWithTheSpeechUnlessSomethingElsePlays) {
     EXPECT_TRUE(easel->IsPlayMode());
     ToEasel(244, 0);
     ReleaseSpeechHandler();
+}
+
+} // namespace
+
+namespace {
+
+// A Flash layer whose every movie's holder is 200 by 100.
+struct FrameFlash : enginefakes::FakeFlashLayer {
+    FlashMovieRecord* AttachMovie(const void*, uint32_t, RPageObject*, int16_t) override {
+        movies.push_back(std::make_unique<Movie>());
+        movies.back()->frames = 2;
+        return reinterpret_cast<FlashMovieRecord*>(movies.back().get());
+    }
+    dcRect GetHolderRect(FlashMovieRecord*) override { return {0, 0, 200, 100}; }
+};
+
+// The frame chosen in the movie-frame window comes from its library and is
+// placed by the page (no target), over the target so that its inner frame
+// covers it, or, without an inner frame, on the target. A frame the
+// library does not hold, or no choice, places nothing.
+TEST_F(CanvasMediaCommands, AChosenMovieFrameIsPlacedOverItsTarget) {
+    FrameFlash flash;
+    RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
+    const fileSpec frames(pictureFolder("canvas-frames").path(), fileEncodingPOSIX);
+    const std::filesystem::path file = std::filesystem::path(frames.path()) / "Frames.dlb";
+    const fileSpec path(file.c_str(), fileEncodingPOSIX);
+    auto be = [](std::initializer_list<int> values) {
+        std::vector<uint8_t> out;
+        for (int v : values) {
+            out.push_back(uint8_t(uint16_t(v) >> 8));
+            out.push_back(uint8_t(v));
+        }
+        return out;
+    };
+    {
+        RLibrary library(path, fourCC("tSWA"), false, true);
+        ASSERT_EQ(library.CreateFile(), 0);
+        ASSERT_EQ(library.ReadHeader(), 0);
+        // Frame 7 has an inner frame, frame 8 none.
+        const std::vector<uint8_t> framed =
+            Container(t3da::kFlagInnerRect, {{t3da::kTagINFR, be({10, 20, 100, 50})}});
+        const std::vector<uint8_t> plain = Container(0, {});
+        for (const auto& [id, bytes] :
+             {std::pair{int16_t(7), framed}, std::pair{int16_t(8), plain}}) {
+            int16_t made = 0;
+            // A library of animations keeps its items as Flash resources.
+            ASSERT_EQ(library.AddItem(0, kFlashObjectType, nullptr, bytes.data(),
+                                      uint32_t(bytes.size()), {0, 0, 200, 100}, id, "frame", &made),
+                      0);
+            ASSERT_EQ(made, id);
+            ASSERT_EQ(library.WriteItemResource(id, id, fourCC("t3DA"), bytes.data(),
+                                                uint32_t(bytes.size())),
+                      0);
+        }
+        ASSERT_EQ(library.Flush(), 0);
+    }
+    media.frameLibrary = path;
+    RPageData* data = zone.page->GetPageData();
+    auto choose = [&](int32_t id, RPageObject* over) -> RPageObject* {
+        media.frameId = id;
+        data->SetSelectedObject(nullptr);
+        RMessage frame(6668, over, 0);
+        canvas->ListenToMessage(frame, 0);
+        return data->GetSelectedObject();
+    };
+    const dcRect r{150, 100, 350, 200};
+    auto* picture = static_cast<RPageObject*>(
+        CreatePageObject(data->NextObjectId(kMoveableBitmapObjectType), kMoveableBitmapObjectType,
+                         &r, 0, nullptr, data));
+    std::unique_ptr<RPageObject> target(picture);
+
+    // No target: the frame at its own size where the page's placement puts
+    // it, inside the canvas.
+    RPageObject* placed = choose(7, nullptr);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetType(), kFlashObjectType);
+    const dcRect own = placed->GetBounds();
+    EXPECT_EQ(own.right - own.left, 200);
+    EXPECT_EQ(own.bottom - own.top, 100);
+    EXPECT_TRUE(own.left >= kCanvas.left && own.right <= kCanvas.right && own.top >= kCanvas.top &&
+                own.bottom <= kCanvas.bottom);
+    // Twice the inner frame's size: the frame grows twofold about it.
+    placed = choose(7, target.get());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetBounds(), (dcRect{130, 60, 530, 260}));
+    placed = choose(8, target.get());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetBounds(), r);
+    EXPECT_EQ(choose(9, target.get()), nullptr);
+    EXPECT_EQ(choose(0, target.get()), nullptr);
+    zone.page.reset();
+    documents.current = nullptr;
+    SetFlashMovieLayer(previousFlash);
 }
 
 } // namespace
