@@ -805,15 +805,17 @@ TEST_F(BackgroundLibrary, ALibraryThatCannotBeHadStillLeavesThePicture) {
 std::vector<uint8_t>
 Container(uint16_t flags, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks);
 
+// The values as big-endian 16-bit words.
+std::vector<uint8_t> be(std::initializer_list<int> values) {
+    std::vector<uint8_t> out;
+    for (int v : values) {
+        out.push_back(uint8_t(uint16_t(v) >> 8));
+        out.push_back(uint8_t(v));
+    }
+    return out;
+}
+
 TEST(InnerFrameBounds, TheChunksFourValuesAreTheBoundsWhateverTheFlags) {
-    auto be = [](std::initializer_list<int> values) {
-        std::vector<uint8_t> out;
-        for (int v : values) {
-            out.push_back(uint8_t(uint16_t(v) >> 8));
-            out.push_back(uint8_t(v));
-        }
-        return out;
-    };
     const struct {
         const char* what;
         uint16_t flags;
@@ -1451,14 +1453,6 @@ TEST_F(CanvasMediaCommands, AChosenMovieFrameIsPlacedOverItsTarget) {
     const fileSpec frames(pictureFolder("canvas-frames").path(), fileEncodingPOSIX);
     const std::filesystem::path file = std::filesystem::path(frames.path()) / "Frames.dlb";
     const fileSpec path(file.c_str(), fileEncodingPOSIX);
-    auto be = [](std::initializer_list<int> values) {
-        std::vector<uint8_t> out;
-        for (int v : values) {
-            out.push_back(uint8_t(uint16_t(v) >> 8));
-            out.push_back(uint8_t(v));
-        }
-        return out;
-    };
     {
         RLibrary library(path, fourCC("tSWA"), false, true);
         ASSERT_EQ(library.CreateFile(), 0);
