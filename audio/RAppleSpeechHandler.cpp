@@ -95,7 +95,7 @@ int16_t RAppleSpeechHandler::IsSpeaking() const {
 int32_t RAppleSpeechHandler::Speak(const char* text, int32_t length, int16_t noWait, int16_t,
                                    int16_t keepPlaying, int16_t, const char*) {
     if (!text || length < 0) return -50;
-    if (!synthesizer_) return 0;
+    if (!synthesizer_ || length == 0) return 0;
     // A new speech replaces the one watched, whose end is not reported.
     watch(false);
     keepPlaying_ = keepPlaying != 0;

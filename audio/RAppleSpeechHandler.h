@@ -55,7 +55,7 @@ class RAppleSpeechHandler : public RInputObject {
     // background. With `noWait` its end is reported (above), and the
     // keep-playing flag is kept for then; the two options and the output
     // file (callers pass none) are not used. 0, or the speech service's
-    // code; -50 for no text.
+    // code; -50 for no text. Nothing is said for a length of 0.
     virtual int32_t Speak(const char* text, int32_t length, int16_t noWait, int16_t option,
                           int16_t keepPlaying, int16_t option2, const char* outputFile);
     bool KeepPlaying() const { return keepPlaying_; }
