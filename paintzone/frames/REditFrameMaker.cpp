@@ -367,27 +367,33 @@ void playFlattenSound() {
 
 } // namespace
 
-// The frame goes before its object is stamped: a frame left on a stamped
-// object would frame nothing.
 void REditFrameMaker::FlattenEdited(const std::vector<uint32_t>& kinds) {
     RPageObject* object = editFrame_ ? editFrame_->GetPageObject() : nullptr;
     RPageData* page = host_->CurrentPageData();
     if (!object || !page || !listed(kinds, object->GetType())) return;
     playFlattenSound();
-    RemoveCurrent();
     FlattenObject(*page, object);
+    dropStampedFrames();
+    clearSelection();
     vdScreenUpdate(true);
 }
 
 void REditFrameMaker::FlattenKinds(const std::vector<uint32_t>& kinds) {
     playFlattenSound();
     RPageObject* edited = editFrame_ ? editFrame_->GetPageObject() : nullptr;
-    if (edited && listed(kinds, edited->GetType())) RemoveCurrent();
-    std::erase_if(frames_, [&](const std::unique_ptr<REditObjectFrame>& frame) {
-        return frame->Object() != edited && listed(kinds, frame->Object()->GetType());
+    if (edited && listed(kinds, edited->GetType())) clearSelection();
+    if (RPageData* page = host_->CurrentPageData()) FlattenObjects(*page, kinds);
+    dropStampedFrames();
+}
+
+// A frame left on a stamped object would frame nothing; the objects left
+// on the page (a text with nothing typed) keep theirs.
+void REditFrameMaker::dropStampedFrames() {
+    if (editFrame_ && editFrame_->GetPageObject()->IsRemoved()) RemoveCurrent();
+    std::erase_if(frames_, [](const std::unique_ptr<REditObjectFrame>& frame) {
+        return frame->Object()->IsRemoved();
     });
     if (editFrame_) editedIndex_ = indexOf(editFrame_->GetPageObject());
-    if (RPageData* page = host_->CurrentPageData()) FlattenObjects(*page, kinds);
 }
 
 void REditFrameMaker::Clear() {

@@ -181,6 +181,8 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     int32_t indexOf(const RPageObjectView* object) const;
     void clearSelection();
     void setSelection(RPageObject* object);
+    // The frames of the objects stamped into the picture go.
+    void dropStampedFrames();
     // Deletes the object with a puff (the kinds the delete keys take).
     void deleteObject(RPageObject* object);
 
