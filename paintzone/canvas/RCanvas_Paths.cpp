@@ -31,6 +31,8 @@ void RCanvas::BeginPathCreation() {
     mPathCreation = std::make_shared<RCreatePathAnimationController>(easel ? easel->GetHotSpotList()
                                                                            : mHotSpots);
     mPathCreation->AddListener(this);
+    // The path drawn ("pach") refreshes the easel and the edit frame's trail.
+    data->GetPathAnimations()->AddListener(this);
     mPathCreation->Begin(data->GetPathAnimations(), object);
 }
 
@@ -48,6 +50,7 @@ void RCanvas::RemoveSelectedPath() {
     RPageObject* object = data ? data->GetSelectedObject() : nullptr;
     RPathAnimationsRegistry* registry = data ? data->PathAnimationsIfAny() : nullptr;
     if (!object || !registry || !registry->Find(object)) return;
+    registry->AddListener(this);
     registry->RecordPathUndo(object);
     registry->Remove(object);
 }

@@ -556,6 +556,24 @@ class EaselMediaCommands : public CanvasMediaCommands {
     std::unique_ptr<REasel> easel;
 };
 
+// A path drawn for the selected object, or removed, is announced by the
+// page's paths ("pach"): the easel updates its edit state (280).
+TEST_F(EaselMediaCommands, ADrawnOrRemovedPathRefreshesTheEasel) {
+    Sound(1);
+    RPageData* data = zone.page->GetPageData();
+    RPageObject* object = data->ObjectAt(0);
+    data->SetSelectedObject(object);
+    ToEasel(6661, 0);
+    zone.menus.clear();
+    data->GetPathAnimations()->SetSteps(object, {0x00010001, 0x00010001}, false);
+    EXPECT_FALSE(zone.menus.empty());
+    zone.menus.clear();
+    ToEasel(6662, 0);
+    EXPECT_EQ(data->GetPathAnimations()->Find(object), nullptr);
+    EXPECT_FALSE(zone.menus.empty());
+    easel->GetCanvas()->StopPathCreation();
+}
+
 // A panel that writes down what the easel hands it to pass on, and passes
 // it on unless told to keep it.
 struct PassingPanel : RPanel {
