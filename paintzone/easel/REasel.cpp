@@ -100,16 +100,15 @@ void REasel::SetSavePromptFlag(bool on) {
 }
 
 // The speech handler tells the easel, while it is the current module, of
-// the end of a speech started without waiting.
+// the end of a speech started without waiting. The current easel is asked
+// each time, so an easel made before the last one goes takes nothing away.
 REasel::REasel() : RModule("Easel"), mPictures(&ProgramEaselPictures()) {
     SetScreenId(kContentId);
-    RAppleSpeechHandler::SetEndListener([this]() -> CListener* {
-        return PaintZoneCurrentModule() == static_cast<RModule*>(this) ? this : nullptr;
-    });
+    RAppleSpeechHandler::SetEndListener(
+        []() -> CListener* { return dynamic_cast<REasel*>(PaintZoneCurrentModule()); });
 }
 
 REasel::~REasel() {
-    RAppleSpeechHandler::SetEndListener(nullptr);
     if (mOpened)
         for (int16_t id = kFirstOpenSound; id <= kLastOpenSound; ++id)
             vdSoundStopById(uint16_t(id));
