@@ -20,6 +20,7 @@
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pictures/PictureFiles.h"
+#include "documents/undo/PathAnimationUndoRecord.h"
 #include "framework/global/globals.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
@@ -465,6 +466,8 @@ ProgramPaintZone gPaintZone;
 ProgramPortfolioServices gPortfolio;
 ProgramTools gTools;
 ProgramPathObjects gPathObjects;
+// Changes to a picture's paths are undo steps.
+RPathAnimationUndoService gPathUndo;
 // The shell's own easel maker (its stand-in), put back when the layers go.
 std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
 
@@ -474,6 +477,7 @@ void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     SetToolServices(&gTools);
     SetPathObjectServices(&gPathObjects);
+    SetPathUndoService(&gPathUndo);
     InstallPathTool();
     InstallApplicationHelp();
     gShellEaselMaker = AppSeams().makeEasel;
@@ -520,6 +524,7 @@ void RemoveProgramLayers() {
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
     if (GetPathObjectServices() == &gPathObjects) SetPathObjectServices(nullptr);
+    SetPathUndoService(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);
 }
 

@@ -3,8 +3,16 @@
 // (alerts, help), over the speech service of the run (espeak-ng through the
 // sound layer's output device, or the recording form in tests and headless
 // runs). Made on first use; main thread only.
+//
+// A speech started without waiting is watched on the main window's idle
+// passes; at its end the end listener (the easel while it is the current
+// module) hears 5593 and, unless the keep-playing flag was given, 244, which
+// ends play mode. Stopping a speech, or starting another, reports nothing.
+
+#include "framework/graphics/InterfaceServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace plat {
@@ -14,8 +22,19 @@ class SteadyClock;
 
 namespace Pictorion {
 
-class RAppleSpeechHandler {
+class CListener;
+
+class RAppleSpeechHandler : public RInputObject {
   public:
+    // What the end listener hears at the end of a speech started without
+    // waiting.
+    static constexpr uint32_t kMsgSpeechEnded = 5593;
+    static constexpr uint32_t kMsgStopPlayMode = 244;
+    // The listener to tell now (none: nobody); the paint zone installs it.
+    using EndListener = std::function<CListener*()>;
+    // Answers the one there was.
+    static EndListener SetEndListener(EndListener listener);
+
     // The handler, made on first use over the run's speech service.
     static RAppleSpeechHandler* Get();
     // Whether it has been made, without making it.
@@ -23,7 +42,7 @@ class RAppleSpeechHandler {
 
     // Over a synthesizer of the caller's (none: it speaks nothing).
     explicit RAppleSpeechHandler(std::unique_ptr<plat::SpeechSynthesizer> synthesizer);
-    virtual ~RAppleSpeechHandler();
+    ~RAppleSpeechHandler() override;
     RAppleSpeechHandler(const RAppleSpeechHandler&) = delete;
     RAppleSpeechHandler& operator=(const RAppleSpeechHandler&) = delete;
 
@@ -33,15 +52,28 @@ class RAppleSpeechHandler {
     virtual void Stop();
     virtual int16_t IsSpeaking() const;
     // Speaks `length` bytes of text in the system's encoding (UTF-8), in the
-    // background; the flags (callers pass 1, 0, 1, 0) and the output file
-    // (callers pass none) are not used. 0, or the speech service's code; -50
-    // for no text.
-    virtual int32_t Speak(const char* text, int32_t length, int16_t, int16_t, int16_t, int16_t,
-                          const char* outputFile);
+    // background. With `noWait` its end is reported (above), and the
+    // keep-playing flag is kept for then; the two options and the output
+    // file (callers pass none) are not used. 0, or the speech service's
+    // code; -50 for no text. Nothing is said for a length of 0.
+    virtual int32_t Speak(const char* text, int32_t length, int16_t noWait, int16_t option,
+                          int16_t keepPlaying, int16_t option2, const char* outputFile);
+    bool KeepPlaying() const { return keepPlaying_; }
+    // The end of the speech then ends play mode.
+    void ClearKeepPlaying() { keepPlaying_ = false; }
+    // Whether the end of a speech is awaited.
+    bool IsWatching() const { return watching_; }
+    // The idle pass: a watched speech that ended is reported.
+    void Idle(uint32_t now) override;
 
     plat::SpeechSynthesizer* Synthesizer() const { return synthesizer_.get(); }
 
   private:
+    void watch(bool on);
+    void reportEnd();
+
+    bool keepPlaying_ = false;
+    bool watching_ = false;
     std::unique_ptr<plat::SteadyClock> clock_; // the recording form's, when it is made here
     std::unique_ptr<plat::SpeechSynthesizer> synthesizer_;
     friend RAppleSpeechHandler* MakeSpeechHandler();

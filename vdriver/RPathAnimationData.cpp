@@ -35,7 +35,7 @@ RPathAnimationData::RPathAnimationData(std::vector<int32_t> steps, bool pingPong
 
 RPathAnimationData::RPathAnimationData(const RPathAnimationData& other)
     : pageObject_(other.pageObject_), steps_(other.steps_), loop_(other.loop_),
-      pingPong_(other.pingPong_) {}
+      pingPong_(other.pingPong_), disabled_(other.disabled_) {}
 
 std::unique_ptr<RPathAnimationData> RPathAnimationData::Clone(const RPathAnimationData* data) {
     return data ? std::make_unique<RPathAnimationData>(*data) : nullptr;

@@ -34,6 +34,10 @@ class RPathAnimationData {
     // when unchanged.
     int32_t SetLoop(bool loop);
     bool GetLoop() const { return loop_; }
+    // A switched-off path stays with its object but does not play. Not
+    // stored in the picture file.
+    bool IsDisabled() const { return disabled_; }
+    void SetDisabled(bool disabled) { disabled_ = disabled; }
     bool GetPingPong() const { return pingPong_; }
     const std::vector<int32_t>& GetSteps() const { return steps_; }
     // The move back to the start, as a packed point.
@@ -60,6 +64,7 @@ class RPathAnimationData {
     bool pingPong_;
     bool reverse_ = false;
     bool firstStep_ = true;
+    bool disabled_ = false;
 };
 
 // Stores the record as resource "tPTH" of the id in the picture file; 1

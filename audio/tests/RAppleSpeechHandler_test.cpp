@@ -6,7 +6,13 @@
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/speech/Speech.h"
 
+#include "framework/events/CListener.h"
+#include "framework/graphics/InterfaceServices.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
 
 namespace Pictorion {
 namespace {
@@ -26,6 +32,9 @@ TEST(SpeechHandler, SpeaksTheBytesItIsGivenThroughItsSynthesizer) {
     EXPECT_EQ(handler.IsSpeaking(), 0);
     EXPECT_EQ(handler.Speak(nullptr, 3, 1, 0, 1, 0, nullptr), -50);
     EXPECT_EQ(handler.Speak("caf\xE9", 4, 1, 0, 1, 0, nullptr), plat::kStatusParam);
+    // Nothing to say: nothing is said, and no end awaited.
+    EXPECT_EQ(handler.Speak(text, 0, 1, 0, 0, 0, nullptr), 0);
+    EXPECT_FALSE(handler.IsWatching());
     EXPECT_EQ(speech->spoken(), std::vector<std::string>{"Title. Message"});
 
     RAppleSpeechHandler mute(nullptr);
@@ -45,6 +54,64 @@ TEST(SpeechHandler, TheRunsHandlerSpeaksThroughTheSoundLayerAndGoesWithIt) {
     audioLayerShutdown();
     EXPECT_FALSE(RAppleSpeechHandler::Exists());
     EXPECT_EQ(audioLayerDevice(), nullptr);
+}
+
+// The end listener's log.
+struct Ears : CListener {
+    void ListenToMessage(RMessage& m, int) override { heard.push_back(m.messageId); }
+    std::vector<uint32_t> heard;
+};
+
+// A speech started without waiting is reported once at its end, on an idle
+// pass: 5593, then 244 unless play mode is to go on. Nothing is reported
+// for a speech that was waited for, stopped, replaced, or with nobody to
+// tell.
+TEST(SpeechHandler, TheEndOfASpeechNotWaitedForIsToldOnce) {
+    const std::vector<uint32_t> ended{5593, 244}, endedKeepPlaying{5593}, nothing;
+    const struct Case {
+        const char* what;
+        int16_t noWait, keepPlaying;
+        bool stop, replace, listener, clearKeepPlaying;
+        std::vector<uint32_t> heard;
+    } cases[] = {
+        {"ends play mode", 1, 0, false, false, true, false, ended},
+        {"keeps play mode", 1, 1, false, false, true, false, endedKeepPlaying},
+        {"keep-playing cleared", 1, 1, false, false, true, true, ended},
+        {"waited for", 0, 0, false, false, true, false, nothing},
+        {"stopped", 1, 0, true, false, true, false, nothing},
+        {"replaced", 1, 0, false, true, true, false, ended},
+        {"nobody to tell", 1, 0, false, false, false, false, nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::VirtualClock clock;
+        RInputObjectList inputs;
+        SetMainInputList(&inputs);
+        Ears ears;
+        RAppleSpeechHandler::EndListener previous = RAppleSpeechHandler::SetEndListener(
+            [&]() -> CListener* { return c.listener ? &ears : nullptr; });
+        {
+            RAppleSpeechHandler handler(std::make_unique<plat::RecordingSynthesizer>(clock));
+            ASSERT_EQ(handler.Speak("sun", 3, c.noWait, 0, c.keepPlaying, 1, nullptr), 0);
+            EXPECT_EQ(handler.IsWatching(), c.noWait != 0);
+            if (c.replace) {
+                ASSERT_EQ(handler.Speak("moon", 4, c.noWait, 0, c.keepPlaying, 1, nullptr), 0);
+            }
+            if (c.clearKeepPlaying) handler.ClearKeepPlaying();
+            // Still speaking: nothing yet.
+            inputs.IdleAll(0);
+            EXPECT_TRUE(ears.heard.empty());
+            if (c.stop) handler.Stop();
+            clock.advance(std::chrono::seconds(2));
+            inputs.IdleAll(2000);
+            inputs.IdleAll(2050);
+            EXPECT_EQ(ears.heard, c.heard);
+            EXPECT_FALSE(handler.IsWatching());
+            EXPECT_FALSE(inputs.Contains(&handler));
+        }
+        RAppleSpeechHandler::SetEndListener(std::move(previous));
+        SetMainInputList(nullptr);
+    }
 }
 
 } // namespace

@@ -180,6 +180,8 @@ class RFlashMovieLayer {
     virtual vObject* GetSprite(FlashMovieRecord* movie) = 0;
     // The frame shown now, from 1.
     virtual int32_t CurrentFrame(FlashMovieRecord* movie) = 0;
+    // The rectangle the movie's holder takes; empty when it has none.
+    virtual dcRect GetHolderRect(FlashMovieRecord* /*movie*/) { return {}; }
     // Playing the picture: the movie starts or stops where it is, or goes
     // back to its first frame.
     virtual void Start(FlashMovieRecord* /*movie*/) {}

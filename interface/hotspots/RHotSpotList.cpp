@@ -117,6 +117,12 @@ void RHotSpotList::DetachItem(RHotSpotItem* item) {
     item->listGone();
 }
 
+void RHotSpotList::AttachItem(RHotSpotItem* item, CListener* owner) {
+    if (!item) return;
+    item->SetTarget(owner);
+    if (item->List() != this) item->SetList(this);
+}
+
 RHotSpotItem* RHotSpotList::AddItemForSprite(HSInfo& description, CListener* target) {
     dcPoint position;
     const bool measured = rectIsEmpty(description.rect) &&

@@ -98,6 +98,10 @@ class RHotSpotList : public RHotSpotKeeper, public RInputObject, public CListene
     RHotSpotItem* AddItemFromRecord(const uint8_t* record, CListener* target);
     // Takes the item out of the list without deleting it.
     void DetachItem(RHotSpotItem* item);
+    // An item made elsewhere joins the list at the front (leaving the list
+    // it was in), its clicks going to the owner. The list deletes it with
+    // itself; the maker may still delete it first, which takes it out.
+    void AttachItem(RHotSpotItem* item, CListener* owner);
     bool Contains(const RHotSpotItem* item) const;
     // The item's place (0 the front), or -1.
     int32_t IndexOf(const RHotSpotItem* item) const;

@@ -40,6 +40,7 @@ class RPanel;
 class RPathAnimationsController;
 class RHotSpotList;
 class RPage;
+class RPageData;
 class RToolMgr;
 
 class RCanvas : public RInputObject, public CListener, public ClipNode, public RSender {
@@ -131,6 +132,9 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     void DeactivateHotSpot();
     RHotSpotItem* CanvasHotSpot() const { return mCanvasItem; }
     RHotSpotItem* ButtonHotSpot() const { return mButtonItem; }
+    // 6621: the item joins the easel's hot-spot list with the canvas as its
+    // owner (none: nothing).
+    void AttachHotSpot(RHotSpotItem* item);
 
     // 1 while an object being placed waits in an open edit frame; the
     // main window asks before it routes a press.
@@ -202,15 +206,22 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     void StopPathCreation();
     // 6662: the selected object's path removed, as one undo step.
     void RemoveSelectedPath();
+    // 6663: the selected object's path switched off or on, as one undo
+    // step; a path switched off does not play.
+    void ToggleSelectedPath();
+    // "pach": the easel's edit state (280) and the edit frame's path trail
+    // follow the selected object's path.
+    void PathAnimationChanged();
     // The page's animated objects walk their paths; stopping puts them back.
     void PlayPathAnimations();
     void StopPathAnimations();
     RPathAnimationsController* PathPlayer() const { return mPathPlayer.get(); }
     RCreatePathAnimationController* PathCreation() const { return mPathCreation.get(); }
 
-    // Whether play mode goes on after the page's speech; cleared when the
-    // path animations end while the text is still read.
-    bool KeepPlaying() const { return mKeepPlaying; }
+    // Whether play mode goes on after the page's speech (the speech
+    // handler's flag); cleared when the path animations end while the text
+    // is still read.
+    static bool KeepPlaying();
     bool IsSpeaking() const { return mSpeaking != 0; }
 
   private:
@@ -226,6 +237,7 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     void suspendEdit();
     void resumeEdit();
     void dropStoredBackground();
+    void placeMovieFrame(RPageData& data, int16_t id, const fileSpec& file, const dcRect& target);
     void importByFile(const fileSpec& file, uint32_t type, int16_t mode, int16_t checkBox,
                       bool clearMoviePlacing);
     void importFromMusicLibrary();
@@ -366,7 +378,6 @@ class RCanvas : public RInputObject, public CListener, public ClipNode, public R
     int16_t mSuspendedEditIndex = -1;
     std::vector<LoweredSound> mLoweredSounds; // commands and page playback
     std::string mLastMovieName;               // commands and page playback
-    bool mKeepPlaying = false;                // commands and page playback
     // Shared pointers: their deleters are made where the types are known.
     std::shared_ptr<RPathAnimationsController> mPathPlayer;        // path animations
     std::shared_ptr<RCreatePathAnimationController> mPathCreation; // path animations

@@ -6,12 +6,22 @@
 #include "paintzone/canvas/RCanvasMedia.h"
 
 #include "documents/folders/RSaveAs.h"
+#include "documents/library/RLibrary.h"
+#include "documents/pages/PageEngines.h"
 #include "documents/pages/RPage.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
 #include "framework/files/filePath.h"
+#include "framework/memory/memPtr.h"
+#include "framework/memory/memory.h"
 #include "framework/text/RParamText.h"
+#include "platform/core/Log.h"
+#include "vdriver/packedPoint.h"
 #include "vdriver/t3da.h"
 
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace Pictorion {
@@ -26,6 +36,8 @@ constexpr int16_t kAlertOK = 4;
 constexpr int16_t kAlertExportAs = 4119;
 constexpr int16_t kAnswerExportAs = 4;
 constexpr const char* kFileStrings = "FileStrings";
+// The frames library holds 3-D animations.
+constexpr uint32_t kFrameLibraryType = fourCC("tSWA");
 
 std::string NameOf(const fileSpec& file) {
     return file.isValid() ? std::filesystem::path(file.path()).filename().string() : std::string();
@@ -108,12 +120,72 @@ void RCanvas::VideoEditorExport() {
     RefreshHotSpot();
 }
 
+// The movie-frame window's choice: the frame of that id in the frames
+// library, placed over the target (an empty target: where the page places
+// it) and put on the page as a placed object.
 void RCanvas::RunMovieFrameWindow(const dcRect& target) {
     RCanvasMedia* media = GetCanvasMedia();
+    RPage* page = PaintZoneCurrentPage();
+    if (!media || !page || !page->GetPageData()) return;
+    DeactivateHotSpot();
     int32_t frameId = 0;
     fileSpec library;
-    if (!media || !media->RunMovieFrameWindow(&frameId, &library) || frameId <= 0) return;
-    (void)target;
+    if (media->RunMovieFrameWindow(&frameId, &library) && frameId > 0 && frameId <= INT16_MAX)
+        placeMovieFrame(*page->GetPageData(), int16_t(frameId), library, target);
+    RefreshHotSpot();
+}
+
+// The page's own copy of the library's frame is prepared from the frame's
+// animation and placed, as a pasted object is.
+void RCanvas::placeMovieFrame(RPageData& data, int16_t id, const fileSpec& file,
+                              const dcRect& target) {
+    RLibrary library(file, kFrameLibraryType, true, false);
+    if (library.ReadHeader() != 0 || !library.GetArchive()) {
+        plat::logf(plat::LogLevel::Error, "canvas: the frames library cannot be read");
+        return;
+    }
+    const std::unique_ptr<RPageObject> frame(library.CreateObject(id));
+    void* bytes = nullptr;
+    uint32_t size = 0;
+    if (!frame || library.GetArchive()->ReadResourceCopy(uint16_t(id), k3DAnimationObjectType,
+                                                         &bytes, &size) != 0) {
+        plat::logf(plat::LogLevel::Error, "canvas: no frame %d in the frames library", int(id));
+        return;
+    }
+    InnerFrameBounds inner{};
+    const bool hasInner = GetInnerFrameBounds(static_cast<const uint8_t*>(bytes), size, &inner);
+    memObject* handle = nullptr;
+    const int32_t copied = NewHandleFromData(&handle, bytes, size);
+    std::free(bytes);
+    const dcRect none{};
+    std::unique_ptr<RPageObject> copy(
+        copied == 0
+            ? CreatePageObject(frame->GetId(), frame->GetType(), &none, 0, frame.get(), &data)
+            : nullptr);
+    void* runtime = nullptr;
+    if (!copy ||
+        data.PrepareObjectData(&runtime, copy.get(), nullptr, 0, handle, 1, nullptr, 1) != 0) {
+        if (!copy && handle) memFreeHandle(handle);
+        plat::logf(plat::LogLevel::Error, "canvas: frame %d cannot be prepared", int(id));
+        return;
+    }
+    auto* vector = dynamic_cast<RVectorGraphicPageObject*>(copy.get());
+    RFlashMovieLayer* flash = GetFlashMovieLayer();
+    dcRect placed =
+        flash && vector && vector->GetMovie() ? flash->GetHolderRect(vector->GetMovie()) : dcRect{};
+    if (rectIsEmpty(target)) {
+        data.Placement().NextPosition({placed.left, placed.top}, {placed.right, placed.bottom},
+                                      placed);
+    } else if (hasInner) {
+        placed = PlaceFrameOverTarget(placed, inner, target);
+    } else {
+        placed = target;
+    }
+    copy->SetBounds(placed);
+    RMessage place(kMsgPlaceObject, copy.get(), 0);
+    place.tag = uint32_t(PackPoint(placed.left, placed.top));
+    ListenToMessage(place, 0);
+    if (data.HoldsObject(copy.get())) copy.release();
 }
 
 bool GetInnerFrameBounds(const uint8_t* container, size_t length, InnerFrameBounds* out) {

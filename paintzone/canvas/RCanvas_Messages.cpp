@@ -5,6 +5,7 @@
 #include "paintzone/canvas/RCanvasDialogs.h"
 #include "paintzone/canvas/RCanvasMedia.h"
 #include "paintzone/easel/REasel.h"
+#include "paintzone/frames/REditFrameMaker.h"
 
 #include "audio/RAppleSpeechHandler.h"
 #include "documents/DocumentServices.h"
@@ -53,6 +54,7 @@ constexpr uint32_t kMsgButtonHotSpot = 6607;
 constexpr uint32_t kMsgRecheckCursor = 6618;
 constexpr uint32_t kMsgSetCursor = 6619;
 constexpr uint32_t kMsgClearCursor = 6620;
+constexpr uint32_t kMsgAddHotSpot = 6621;
 constexpr uint32_t kMsgAlphabetText = 6632;
 constexpr uint32_t kMsgAlphabetReply = 6633;
 constexpr uint32_t kMsgBackgroundColour = 6634;
@@ -61,6 +63,7 @@ constexpr uint32_t kMsgFlatten = 6651;
 constexpr uint32_t kMsgFlattenReply = 6652;
 constexpr uint32_t kMsgDrawPath = 6661;
 constexpr uint32_t kMsgRemovePath = 6662;
+constexpr uint32_t kMsgTogglePath = 6663;
 constexpr uint32_t kMsgPathAnimationsEnded = 6664;
 constexpr uint32_t kMsgPublish = 6666;
 constexpr uint32_t kMsgRecordVideo = 6667;
@@ -106,6 +109,10 @@ template <typename Operation> void ForEachPageSound(RPageData& data, Operation o
 
 } // namespace
 
+bool RCanvas::KeepPlaying() {
+    return RAppleSpeechHandler::Exists() && RAppleSpeechHandler::Get()->KeepPlaying();
+}
+
 bool RCanvas::SomethingStarted() {
     return gStarted;
 }
@@ -124,7 +131,6 @@ void RCanvas::SpeakText(const std::string& text, int16_t keepPlaying) {
     if (text.empty()) return;
     RAppleSpeechHandler* handler = RAppleSpeechHandler::Get();
     if (!handler) return;
-    mKeepPlaying = keepPlaying != 0;
     handler->Speak(text.c_str(), int32_t(text.size()), 1, 0, keepPlaying, 1, nullptr);
     mSpeaking = 1;
 }
@@ -152,7 +158,7 @@ void RCanvas::SpeakSelectedText() {
     const std::string bytes = editor->CopyTextUTF8();
     if (bytes.empty()) return;
     if (RAppleSpeechHandler* handler = RAppleSpeechHandler::Get())
-        handler->Speak(bytes.c_str(), int32_t(bytes.size()), 1, 1, 0, 0, nullptr);
+        handler->Speak(bytes.c_str(), int32_t(bytes.size()), 1, 1, 1, 0, nullptr);
     mSpeaking = 1;
 }
 
@@ -281,6 +287,9 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
         if (mCanvasItem) mCanvasItem->Deactivate();
         mCanvasItemCursor = kNoCursor;
         break;
+    case kMsgAddHotSpot:
+        AttachHotSpot(static_cast<RHotSpotItem*>(message.data));
+        break;
     case kMsgAlphabetText:
         openDialog(int(RCanvasDialogKind::Alphabet), kMsgAlphabetReply, 0);
         break;
@@ -304,6 +313,9 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
         break;
     case kMsgRemovePath:
         RemoveSelectedPath();
+        break;
+    case kMsgTogglePath:
+        ToggleSelectedPath();
         break;
     case kMsgChangePicture:
         ChangePage(static_cast<RPage*>(message.data));
@@ -391,14 +403,28 @@ void RCanvas::ListenToMessage(RMessage& message, int button) {
         if (message.data) mCurrentColor = *static_cast<const dcColor*>(message.data);
         break;
     case kMsgPathAnimationSet:
-        if (REasel* easel = currentEasel()) {
-            RMessage changed(kMsgEaselEditState, nullptr, 0);
-            easel->ListenToMessage(changed, 0);
-        }
+        PathAnimationChanged();
         break;
     default:
         break;
     }
+}
+
+// The easel refreshes its edit state, and the edit frame shows the
+// selected object's path as it now is.
+void RCanvas::PathAnimationChanged() {
+    REasel* easel = currentEasel();
+    if (!easel) return;
+    RMessage changed(kMsgEaselEditState, nullptr, 0);
+    easel->ListenToMessage(changed, 0);
+    if (auto* maker = dynamic_cast<REditFrameMaker*>(PanelFrameMaker(currentEasel())))
+        maker->ShowSelectedPathTrail();
+}
+
+// An item made elsewhere (the floating clip's shape) joins the easel's
+// hot spots, reporting to the canvas; its maker still deletes it.
+void RCanvas::AttachHotSpot(RHotSpotItem* item) {
+    if (item && mHotSpots) mHotSpots->AttachItem(item, this);
 }
 
 // Every file command, and a value that is none, ends with the canvas
@@ -440,7 +466,7 @@ void RCanvas::pathAnimationsEnded() {
     });
     if (playing) return;
     if (mSpeaking && RAppleSpeechHandler::Exists() && RAppleSpeechHandler::Get()->IsSpeaking()) {
-        mKeepPlaying = false;
+        RAppleSpeechHandler::Get()->ClearKeepPlaying();
         return;
     }
     RMessage stop(kMsgStopPlayMode, nullptr, 0);

@@ -31,6 +31,8 @@ void RCanvas::BeginPathCreation() {
     mPathCreation = std::make_shared<RCreatePathAnimationController>(easel ? easel->GetHotSpotList()
                                                                            : mHotSpots);
     mPathCreation->AddListener(this);
+    // The path drawn ("pach") refreshes the easel and the edit frame's trail.
+    data->GetPathAnimations()->AddListener(this);
     mPathCreation->Begin(data->GetPathAnimations(), object);
 }
 
@@ -48,8 +50,22 @@ void RCanvas::RemoveSelectedPath() {
     RPageObject* object = data ? data->GetSelectedObject() : nullptr;
     RPathAnimationsRegistry* registry = data ? data->PathAnimationsIfAny() : nullptr;
     if (!object || !registry || !registry->Find(object)) return;
+    registry->AddListener(this);
     registry->RecordPathUndo(object);
     registry->Remove(object);
+}
+
+// Switching the path off keeps it with its object; it does not play until
+// switched on again. One undo step either way.
+void RCanvas::ToggleSelectedPath() {
+    RPageData* data = PageData();
+    RPageObject* object = data ? data->GetSelectedObject() : nullptr;
+    RPathAnimationsRegistry* registry = data ? data->PathAnimationsIfAny() : nullptr;
+    RPathAnimationData* record = registry ? registry->Find(object) : nullptr;
+    if (!record) return;
+    registry->RecordPathUndo(object);
+    registry->SetPathAnimationDisabled(record, !record->IsDisabled());
+    PathAnimationChanged();
 }
 
 void RCanvas::PlayPathAnimations() {

@@ -3,6 +3,7 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/RStandInToolPanel.h"
 
+#include "audio/RAppleSpeechHandler.h"
 #include "documents/DocumentServices.h"
 #include "documents/library/RLibraryMgr.h"
 #include "documents/pages/RPage.h"
@@ -98,8 +99,13 @@ void REasel::SetSavePromptFlag(bool on) {
     gSavePrompt = on;
 }
 
+// The speech handler tells the easel, while it is the current module, of
+// the end of a speech started without waiting. The current easel is asked
+// each time, so an easel made before the last one goes takes nothing away.
 REasel::REasel() : RModule("Easel"), mPictures(&ProgramEaselPictures()) {
     SetScreenId(kContentId);
+    RAppleSpeechHandler::SetEndListener(
+        []() -> CListener* { return dynamic_cast<REasel*>(PaintZoneCurrentModule()); });
 }
 
 REasel::~REasel() {

@@ -120,6 +120,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
 
     // ---- the module ----
     void ListenToMessage(RMessage& message, int value) override;
+    // A message handed to another listener: the current panel passes it
+    // on (and may look at it first); without a panel it goes straight on.
+    void TellListener(RMessage& message, CListener* other) override;
     // The start-up sequence: the module's content file and hot-spot list
     // (nothing more when that fails), the animations, the undo character
     // and the buttons of record 75, the canvas, the texture list, the

@@ -259,6 +259,13 @@ void REasel::ShowUndoPose() {
 
 // ---- the handler ----
 
+void REasel::TellListener(RMessage& message, CListener* other) {
+    if (RPanel* panel = GetCurrentPanel())
+        panel->TellListener(message, other);
+    else
+        RModule::TellListener(message, other);
+}
+
 void REasel::ListenToMessage(RMessage& message, int value) {
     if (IsBubbleCleanerBusy()) return;
     plat::logf(plat::LogLevel::Debug, "easel: message %u (%d)", unsigned(message.messageId),

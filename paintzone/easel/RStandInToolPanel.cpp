@@ -1,4 +1,5 @@
 #include "paintzone/easel/RStandInToolPanel.h"
+#include "paintzone/frames/REditFrameMaker.h"
 
 #include "paintzone/PaintZoneServices.h"
 
@@ -104,6 +105,13 @@ void RStandInToolPanel::ListenToMessage(RMessage& message, int value) {
     if (message.messageId == RColorPicker::kColourSet && tool_) {
         if (message.data) params_.color = *static_cast<const dcColor*>(message.data);
         broadcast(RToolMgr::kChangeMessage, &params_);
+        return;
+    }
+    // The flatten dialog's answers are the frame maker's.
+    if (message.messageId == FrameMakerMessages::kFlattenEdited ||
+        message.messageId == FrameMakerMessages::kFlattenKinds) {
+        if (auto* maker = dynamic_cast<CListener*>(FrameMaker()))
+            maker->ListenToMessage(message, value);
         return;
     }
     RPanel::ListenToMessage(message, value);

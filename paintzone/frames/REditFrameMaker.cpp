@@ -1,5 +1,6 @@
 #include "paintzone/frames/REditFrameMaker.h"
 
+#include "documents/pages/PageFlattening.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RPageObject.h"
 #include "documents/pages/RTextPageObject.h"
@@ -14,8 +15,11 @@
 #include "paintzone/frames/RTextEditFrame.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
+#include "vdriver/sound/vdSound.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
+
+#include <algorithm>
 
 namespace Pictorion {
 
@@ -252,7 +256,7 @@ void REditFrameMaker::ShowSelectedPathTrail() {
         registry && page->GetSelectedObject() ? registry->Find(page->GetSelectedObject()) : nullptr;
     editFrame_->SetHasPathAnimation(record != nullptr);
     if (!record) return editFrame_->RefreshPathTrail();
-    editFrame_->SetPathAnimationEnabled(true);
+    editFrame_->SetPathAnimationEnabled(!record->IsDisabled());
     std::vector<RPathPoint> path;
     for (const plat::PixelPoint& p : record->CreatePath())
         path.push_back({int16_t(p.x), int16_t(p.y)});
@@ -348,6 +352,48 @@ void REditFrameMaker::RemoveCurrent() {
     editFrame_.reset();
     clearSelection();
     editedIndex_ = -1;
+}
+
+namespace {
+
+bool listed(const std::vector<uint32_t>& kinds, uint32_t kind) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+void playFlattenSound() {
+    vdSoundPlay(uint16_t(REditFrameMaker::kFlattenSound), 0, false, nullptr, nullptr, 0, nullptr, 0,
+                nullptr);
+}
+
+} // namespace
+
+void REditFrameMaker::FlattenEdited(const std::vector<uint32_t>& kinds) {
+    RPageObject* object = editFrame_ ? editFrame_->GetPageObject() : nullptr;
+    RPageData* page = host_->CurrentPageData();
+    if (!object || !page || !listed(kinds, object->GetType())) return;
+    playFlattenSound();
+    FlattenObject(*page, object);
+    dropStampedFrames();
+    clearSelection();
+    vdScreenUpdate(true);
+}
+
+void REditFrameMaker::FlattenKinds(const std::vector<uint32_t>& kinds) {
+    playFlattenSound();
+    RPageObject* edited = editFrame_ ? editFrame_->GetPageObject() : nullptr;
+    if (edited && listed(kinds, edited->GetType())) clearSelection();
+    if (RPageData* page = host_->CurrentPageData()) FlattenObjects(*page, kinds);
+    dropStampedFrames();
+}
+
+// A frame left on a stamped object would frame nothing; the objects left
+// on the page (a text with nothing typed) keep theirs.
+void REditFrameMaker::dropStampedFrames() {
+    if (editFrame_ && editFrame_->GetPageObject()->IsRemoved()) RemoveCurrent();
+    std::erase_if(frames_, [](const std::unique_ptr<REditObjectFrame>& frame) {
+        return frame->Object()->IsRemoved();
+    });
+    if (editFrame_) editedIndex_ = indexOf(editFrame_->GetPageObject());
 }
 
 void REditFrameMaker::Clear() {
@@ -497,6 +543,16 @@ void REditFrameMaker::ListenToMessage(RMessage& message, int) {
     case msg::kRemoveFrame:
         if (message.data) RemoveFrameOf(static_cast<RPageObject*>(message.data));
         return;
+    case msg::kFlattenEdited:
+    case msg::kFlattenKinds: {
+        const auto* kinds = static_cast<const std::vector<uint32_t>*>(message.data);
+        if (!kinds) return;
+        if (message.messageId == msg::kFlattenEdited)
+            FlattenEdited(*kinds);
+        else
+            FlattenKinds(*kinds);
+        return;
+    }
     default: return;
     }
 }

@@ -34,6 +34,9 @@ constexpr uint32_t kBeginEditing = 1248; // data: an object frame's hot-spot ite
 constexpr uint32_t kAddFrame = 1250;     // data: page object; value: begin editing
 constexpr uint32_t kRemoveFrame = 1251;  // data: page object
 constexpr uint32_t kFramesChanging = 244;
+// The flatten dialog's answers; data: the list of kinds (std::vector<uint32_t>).
+constexpr uint32_t kFlattenEdited = 1600; // the edited object, when its kind is listed
+constexpr uint32_t kFlattenKinds = 1601;  // every object of the listed kinds
 } // namespace FrameMakerMessages
 
 // Who made the maker: what it is asked depends on it.
@@ -110,6 +113,12 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     int32_t AddFrame(RPageObject* object, bool beginEditing);
     void RemoveFrameOf(RPageObject* object);
     void RemoveCurrent();
+    // 1600: the edited object, when its kind is listed, stamped into the
+    // picture; 1601: every object of the listed kinds. Each plays the
+    // flatten sound; the stamped objects' frames go with them.
+    void FlattenEdited(const std::vector<uint32_t>& kinds);
+    void FlattenKinds(const std::vector<uint32_t>& kinds);
+    static constexpr int16_t kFlattenSound = 31502;
     void Clear();
     // Tab: the next object is edited, the first after the last.
     void SelectNext();
@@ -172,6 +181,8 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     int32_t indexOf(const RPageObjectView* object) const;
     void clearSelection();
     void setSelection(RPageObject* object);
+    // The frames of the objects stamped into the picture go.
+    void dropStampedFrames();
     // Deletes the object with a puff (the kinds the delete keys take).
     void deleteObject(RPageObject* object);
 

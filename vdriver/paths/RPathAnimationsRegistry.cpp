@@ -1,5 +1,8 @@
 #include "vdriver/paths/RPathAnimationsRegistry.h"
 
+#include "vdriver/packedPoint.h"
+#include "vdriver/vdCore.h"
+
 #include <utility>
 
 namespace Pictorion {
@@ -51,9 +54,21 @@ void RPathAnimationsRegistry::SetSteps(RPageObjectView* object, std::vector<int3
 std::vector<RPathAnimationData*> RPathAnimationsRegistry::GetAnimatedObjects() const {
     std::vector<RPathAnimationData*> out;
     for (const auto& [key, record] : records_)
-        if (record && record->GetPageObject() && !record->GetPageObject()->IsPaused())
+        if (record && record->GetPageObject() && !record->GetPageObject()->IsPaused() &&
+            !record->IsDisabled())
             out.push_back(record.get());
     return out;
+}
+
+void RPathAnimationsRegistry::SetPathAnimationDisabled(RPathAnimationData* record, bool disabled) {
+    if (!record || record->IsDisabled() == disabled) return;
+    record->SetDisabled(disabled);
+    RPageObjectView* object = record->GetPageObject();
+    if (!object) return;
+    object->Changed(1, 0);
+    int32_t topLeft = 0, bottomRight = 0;
+    object->GetRect(&topLeft, &bottomRight);
+    vdInvalidateRect(PackedRect(topLeft, bottomRight));
 }
 
 int RPathAnimationsRegistry::AllPaused() const {

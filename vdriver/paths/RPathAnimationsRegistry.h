@@ -39,7 +39,10 @@ class RPathAnimationsRegistry : public CBroadcaster {
     // of the object's record (off without one).
     void SetSteps(RPageObjectView* object, std::vector<int32_t> steps, bool pingPong);
 
-    // The records whose page object is set and not paused.
+    // Switches the record's path off or on; a change redraws its object.
+    void SetPathAnimationDisabled(RPathAnimationData* record, bool disabled);
+
+    // The records whose page object is set, not paused and not switched off.
     std::vector<RPathAnimationData*> GetAnimatedObjects() const;
     // 1 when no record has a page object that is not paused, else 0.
     int AllPaused() const;

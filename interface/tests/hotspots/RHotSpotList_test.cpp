@@ -610,4 +610,36 @@ TEST_F(HotSpotList, AButtonLeavesTheListWithItsItem) {
     EXPECT_EQ(nullptr, list.HoverItem());
 }
 
+// An item made elsewhere joins a list at the front, leaving the list it was
+// in, and clicks its new owner; its maker may delete it first, else it goes
+// with the list.
+TEST_F(HotSpotList, AnAttachedItemMovesToItsListAndClicksItsOwner) {
+    RHotSpotList first(&owner), second(&owner);
+    item(second, 1, 0, {0, 0, 10, 10});
+    HSInfo d;
+    d.kind = 2;
+    d.message = 7070;
+    d.rect = {100, 100, 140, 130};
+    auto* made = new RHotSpotItem(&d);
+    first.AttachItem(made, &target);
+    EXPECT_EQ(first.IndexOf(made), 0);
+    second.AttachItem(made, &owner);
+    EXPECT_FALSE(first.Contains(made));
+    EXPECT_EQ(second.IndexOf(made), 0);
+    EXPECT_EQ(made->GetTarget(), &owner);
+    click(second, at(120, 110));
+    deliver();
+    EXPECT_EQ(owner.count(7070), 1);
+    EXPECT_EQ(target.count(7070), 0);
+    delete made;
+    EXPECT_EQ(second.ItemCount(), 1);
+    {
+        RHotSpotList last(&owner);
+        last.AttachItem(new RHotSpotItem(&d), &target);
+        EXPECT_EQ(last.ItemCount(), 1);
+    }
+    second.AttachItem(nullptr, &owner);
+    EXPECT_EQ(second.ItemCount(), 1);
+}
+
 } // namespace

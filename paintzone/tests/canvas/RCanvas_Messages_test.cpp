@@ -8,8 +8,13 @@
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/canvas/RCanvasDialogs.h"
 #include "paintzone/canvas/RCanvasMedia.h"
+#include "paintzone/canvas/RGraphicClip.h"
 #include "paintzone/easel/REasel.h"
+#include "paintzone/easel/RStandInToolPanel.h"
+#include "paintzone/easel/RToolPanelMakers.h"
+#include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/tests/PaintZoneFixture.h"
+#include "paintzone/tests/frames/EditFrameFixture.h"
 
 #include "audio/RAppleSpeechHandler.h"
 #include "documents/library/RLibrary.h"
@@ -18,7 +23,9 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/tests/files/TempTree.h"
 #include "framework/text/RParamText.h"
+#include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
+#include "interface/panels/RPanel.h"
 #include "interface/tests/FakeScreenParts.h"
 #include "platform/speech/Speech.h"
 #include "vdriver/paths/RPathAnimationsController.h"
@@ -32,11 +39,13 @@
 #include "documents/prefs/RGlobalSave.h"
 #include "documents/tests/pages/EngineFakes.h"
 #include "documents/tests/pages/PageFakes.h"
+#include "documents/undo/PathAnimationUndoRecord.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcFixed.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
+#include "framework/graphics/regions.h"
 #include "framework/memory/memPtr.h"
 #include "platform/image/ImageFormat.h"
 
@@ -355,10 +364,15 @@ struct FakeMedia : RCanvasMedia {
         windows.push_back(name);
         return false;
     }
-    bool RunMovieFrameWindow(int32_t*, fileSpec*) override {
+    bool RunMovieFrameWindow(int32_t* id, fileSpec* library) override {
         windows.push_back("RMovieFrameWindowController");
-        return false;
+        if (frameId == 0) return false;
+        *id = frameId;
+        *library = frameLibrary;
+        return true;
     }
+    int32_t frameId = 0;
+    fileSpec frameLibrary;
 
     fileSpec chosen;
     int16_t chosenMode = kPictureFit, checkBox = 0;
@@ -541,6 +555,68 @@ class EaselMediaCommands : public CanvasMediaCommands {
     std::unique_ptr<test::ScreenServices> screens;
     std::unique_ptr<REasel> easel;
 };
+
+// A path drawn for the selected object, or removed, is announced by the
+// page's paths ("pach"): the easel updates its edit state (280).
+TEST_F(EaselMediaCommands, ADrawnOrRemovedPathRefreshesTheEasel) {
+    Sound(1);
+    RPageData* data = zone.page->GetPageData();
+    RPageObject* object = data->ObjectAt(0);
+    data->SetSelectedObject(object);
+    ToEasel(6661, 0);
+    zone.menus.clear();
+    data->GetPathAnimations()->SetSteps(object, {0x00010001, 0x00010001}, false);
+    EXPECT_FALSE(zone.menus.empty());
+    zone.menus.clear();
+    ToEasel(6662, 0);
+    EXPECT_EQ(data->GetPathAnimations()->Find(object), nullptr);
+    EXPECT_FALSE(zone.menus.empty());
+    easel->GetCanvas()->StopPathCreation();
+}
+
+// A panel that writes down what the easel hands it to pass on, and passes
+// it on unless told to keep it.
+struct PassingPanel : RPanel {
+    PassingPanel() : RPanel(nullptr, fourCC("pass")) {}
+    void TellListener(RMessage& m, CListener* other) override {
+        seen.push_back({m.messageId, m.value});
+        if (!keeps) RPanel::TellListener(m, other);
+    }
+    std::vector<std::pair<uint32_t, int16_t>> seen;
+    bool keeps = false;
+};
+
+// A file command (6613) reaches the canvas as 6660 through the easel's
+// current panel, which has the first look; without a panel it goes
+// straight to the canvas.
+TEST_F(EaselMediaCommands, AFileCommandPassesThroughTheCurrentPanelToTheCanvas) {
+    constexpr uint16_t kTool = 228;
+    PassingPanel* panel = nullptr;
+    SetToolPanelMaker(kTool, [&panel](const RToolPanelContext&) {
+        auto made = std::make_unique<PassingPanel>();
+        panel = made.get();
+        return std::unique_ptr<RPanel>(std::move(made));
+    });
+    easel->CreateToolPanel(kTool);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(easel->GetCurrentPanel(), panel);
+
+    ToEasel(6613, 111);
+    EXPECT_EQ(panel->seen, (std::vector<std::pair<uint32_t, int16_t>>{{6660, 111}}));
+    EXPECT_EQ(media.dialogKinds, std::vector<int16_t>{6});
+
+    // A panel that keeps the command: the canvas opens nothing.
+    panel->keeps = true;
+    ToEasel(6613, 115);
+    EXPECT_EQ(panel->seen.size(), 2u);
+    EXPECT_EQ(media.dialogKinds, std::vector<int16_t>{6});
+
+    easel->DeletePanelsAndPickers();
+    ASSERT_EQ(easel->GetCurrentPanel(), nullptr);
+    ToEasel(6613, 115);
+    EXPECT_EQ(media.dialogKinds, (std::vector<int16_t>{6, 5}));
+    SetToolPanelMaker(kTool, nullptr);
+}
 
 TEST_F(EaselMediaCommands, AMovieFileUpToTheLimitIsTakenAndOneByteMoreRefused) {
     const struct {
@@ -772,15 +848,17 @@ TEST_F(BackgroundLibrary, TheCanvasShowsThePictureWhateverTheLibraryAnswers) {
 std::vector<uint8_t>
 Container(uint16_t flags, const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& chunks);
 
+// The values as big-endian 16-bit words.
+std::vector<uint8_t> be(std::initializer_list<int> values) {
+    std::vector<uint8_t> out;
+    for (int v : values) {
+        out.push_back(uint8_t(uint16_t(v) >> 8));
+        out.push_back(uint8_t(v));
+    }
+    return out;
+}
+
 TEST(InnerFrameBounds, TheChunksFourValuesAreTheBoundsWhateverTheFlags) {
-    auto be = [](std::initializer_list<int> values) {
-        std::vector<uint8_t> out;
-        for (int v : values) {
-            out.push_back(uint8_t(uint16_t(v) >> 8));
-            out.push_back(uint8_t(v));
-        }
-        return out;
-    };
     const struct {
         const char* what;
         uint16_t flags;
@@ -904,6 +982,52 @@ TEST_F(CanvasCommands, APathAnimationPlaysWithThePictureAndIsRemovedOnAsk) {
     EXPECT_FALSE(canvas->PathPlayer()->IsPlaying());
 }
 
+// A path switched off (6663) stays with its object but does not play;
+// undo switches it on again, and each switch is one undo step. Without a
+// path there is nothing to switch.
+TEST_F(CanvasCommands, APathSwitchedOffDoesNotPlayAndUndoSwitchesItBack) {
+    RPathAnimationUndoService pathUndo;
+    RPathUndoService* previousUndo = SetPathUndoService(&pathUndo);
+    Sound(1);
+    RPageData* data = zone.page->GetPageData();
+    RPageObject* object = data->ObjectAt(0);
+    data->SetSelectedObject(object);
+    UndoManager* undo = documents.GetUndoManager();
+
+    Send(6663);
+    EXPECT_EQ(undo->RecordCount(), 0u);
+
+    RPathAnimationsRegistry* registry = data->GetPathAnimations();
+    registry->SetSteps(object, {0x00010001, 0x00010001}, false);
+    auto plays = [&] {
+        Send(6609);
+        const bool playing = canvas->PathPlayer() && canvas->PathPlayer()->IsPlaying();
+        Send(kStopPlaying);
+        return playing;
+    };
+    ASSERT_TRUE(plays());
+
+    Send(6663);
+    ASSERT_NE(registry->Find(object), nullptr);
+    EXPECT_TRUE(registry->Find(object)->IsDisabled());
+    EXPECT_EQ(undo->RecordCount(), 1u);
+    EXPECT_FALSE(plays());
+
+    undo->Undo();
+    ASSERT_NE(registry->Find(object), nullptr);
+    EXPECT_FALSE(registry->Find(object)->IsDisabled());
+    EXPECT_TRUE(plays());
+    undo->Redo();
+    EXPECT_TRUE(registry->Find(object)->IsDisabled());
+
+    // On again by the same command, as a step of its own.
+    Send(6663);
+    EXPECT_FALSE(registry->Find(object)->IsDisabled());
+    EXPECT_EQ(undo->RecordCount(), 2u);
+    EXPECT_TRUE(plays());
+    SetPathUndoService(previousUndo);
+}
+
 } // namespace
 
 namespace {
@@ -959,6 +1083,101 @@ TEST_F(CanvasDialogs, TheFlattenAnswerGoesOnAndTheEaselHearsOfTheChangeEvenOnCan
         Canvas(6652);
         EXPECT_FALSE(zone.menus.empty()); // 280: the easel's edit state again
     }
+}
+
+// A Flash layer whose movies paint a square of their own colour, in the
+// order they were made, where they are drawn.
+struct PaintingFlash : enginefakes::FakeFlashLayer {
+    std::vector<uint32_t> colours;
+    void DrawFrame(FlashMovieRecord* m, uint16_t port, dcPoint p) override {
+        FakeFlashLayer::DrawFrame(m, port, p);
+        for (size_t k = 0; k < movies.size() && k < colours.size(); ++k)
+            if (Of(m) == movies[k].get()) {
+                const uint32_t c = colours[k];
+                const int32_t previous = dcSetPort(port);
+                dcFillRect({p.x, p.y, int16_t(p.x + 20), int16_t(p.y + 20)},
+                           dcColorFromRGB(uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)), 0);
+                dcSetPort(uint16_t(previous > 0 ? previous : 0));
+            }
+    }
+};
+
+// The flatten answers reach the current panel's frame maker: 1600 stamps
+// the edited object when its kind is listed, 1601 every object of the
+// listed kinds; the stamped stickers' pixels land in the picture, their
+// frames go, and one undo gives each back.
+TEST_F(CanvasDialogs, TheFlattenAnswersStampTheEditedObjectOrEveryListedOneIntoThePicture) {
+    constexpr uint32_t kRed = 0xD02030, kGreen = 0x20B040;
+    PaintingFlash flash;
+    RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
+    RPanel* panel = easel->GetCurrentPanel();
+    ASSERT_NE(dynamic_cast<RStandInToolPanel*>(panel), nullptr);
+    panel->CreateFrameMaker();
+    auto* maker = dynamic_cast<REditFrameMaker*>(panel->FrameMaker());
+    ASSERT_NE(maker, nullptr);
+    RPageData* data = zone.page->GetPageData();
+    RMessage redraw(6610, zone.page.get(), 0);
+    easel->GetCanvas()->ListenToMessage(redraw, 0);
+    auto sticker = [&](const dcRect& r, uint32_t rgb) {
+        auto* object = static_cast<RVectorGraphicPageObject*>(CreatePageObject(
+            data->NextObjectId(kFlashObjectType), kFlashObjectType, &r, 0, nullptr, data));
+        const uint8_t header[13] = {'F', 'W', 'S', 6, 13, 0, 0, 0, 0, 0, 12, 1, 0};
+        memObject* bytes = nullptr;
+        NewHandleFromData(&bytes, header, sizeof header);
+        object->SetSource(bytes);
+        data->AppendObject(object);
+        flash.colours.push_back(rgb);
+        object->CreateRuntime(0);
+        return object;
+    };
+    RPageObject* red = sticker({200, 100, 240, 130}, kRed);
+    RPageObject* green = sticker({300, 200, 340, 230}, kGreen);
+    maker->AddFrame(green, false);
+    maker->AddFrame(red, true);
+    ASSERT_TRUE(maker->GetEditFrame());
+    UndoManager* undo = documents.GetUndoManager();
+    auto answer = [&](int16_t code, std::vector<uint32_t> kinds) {
+        next.answer = code;
+        next.kinds = std::move(kinds);
+        Canvas(6651, 225);
+        Canvas(6652);
+    };
+
+    // A kind not listed: the edited sticker stays as it is.
+    answer(1600, {fourCC("tTXT")});
+    EXPECT_FALSE(red->IsRemoved());
+    EXPECT_TRUE(maker->GetEditFrame());
+    EXPECT_EQ(undo->RecordCount(), 0u);
+
+    answer(1600, {kFlashObjectType});
+    EXPECT_TRUE(red->IsRemoved());
+    EXPECT_FALSE(green->IsRemoved());
+    EXPECT_EQ(StagePixel(210, 110), kRed);
+    EXPECT_NE(StagePixel(310, 210), kGreen);
+    EXPECT_FALSE(maker->GetEditFrame());
+    EXPECT_EQ(maker->FrameCount(), 1u);
+    EXPECT_EQ(data->GetSelectedObject(), nullptr);
+    ASSERT_EQ(undo->RecordCount(), 1u);
+    undo->Undo();
+    EXPECT_FALSE(red->IsRemoved());
+    EXPECT_NE(StagePixel(210, 110), kRed);
+
+    // Every listed object, the edited one too, as one step.
+    maker->AddFrame(red, true);
+    answer(1601, {kFlashObjectType});
+    EXPECT_TRUE(red->IsRemoved() && green->IsRemoved());
+    EXPECT_EQ(StagePixel(210, 110), kRed);
+    EXPECT_EQ(StagePixel(310, 210), kGreen);
+    EXPECT_EQ(maker->FrameCount(), 0u);
+    EXPECT_FALSE(maker->GetEditFrame());
+    // The first step was taken back, so this one replaces it.
+    EXPECT_EQ(undo->RecordCount(), 1u);
+    undo->Undo();
+    EXPECT_FALSE(red->IsRemoved() || green->IsRemoved());
+    EXPECT_NE(StagePixel(310, 210), kGreen);
+    panel->DeleteFrameMaker();
+    zone.page.reset();
+    SetFlashMovieLayer(previousFlash);
 }
 
 TEST_F(CanvasDialogs, TheAlphabetTextIsTheTypedOneOrTheOneThereWas) {
@@ -1036,6 +1255,68 @@ TEST_F(CanvasCommands, TheButtonHotSpotMovesTheEaselsHotSpotsToTheFrontOrTheEnd)
 
 namespace {
 
+// A floating clip announces the hot spot over its shape (6621): the canvas
+// puts it in the easel's list, so the pointer over the shape shows the
+// clip's cursor; while dragged and once ended, the item is gone.
+TEST_F(CanvasCommands, AFloatingClipsShapeGivesTheCursorUntilTheClipEnds) {
+    RHotSpotList hotSpots(nullptr);
+    RCanvas withList(kCanvas);
+    withList.SetUp(&hotSpots);
+    const int32_t itemsBefore = hotSpots.ItemCount();
+    auto clipItems = [&] {
+        std::vector<RHotSpotItem*> found;
+        for (int32_t n = 0; n < hotSpots.ItemCount(); ++n)
+            if (hotSpots.GetItem(n)->HoverCursor() == RGraphicClip::kShapeCursor)
+                found.push_back(hotSpots.GetItem(n));
+        return found;
+    };
+    // An L-shaped clip: the corner at the bottom right is not in the shape.
+    memObject* shape = rgnNew();
+    rgnSetRect(shape, {200, 100, 260, 120});
+    rgnUnionRect(shape, {200, 120, 220, 160});
+    RGraphicClip::SetMenuBarHeight(20);
+    auto clip = std::make_unique<RGraphicClip>(&withList, 1);
+    ASSERT_EQ(clip->Prepare(nullptr, shape, kCanvas, nullptr, true), 0);
+    rgnDispose(shape);
+
+    ASSERT_EQ(clipItems().size(), 1u);
+    EXPECT_EQ(clipItems()[0], clip->ShapeHotSpot());
+    EXPECT_EQ(clipItems()[0]->GetTarget(), &withList);
+    EXPECT_EQ(hotSpots.ItemCount(), itemsBefore + 1);
+    hotSpots.MouseMoved(0, painttest::at(210, 150));
+    EXPECT_EQ(hotSpots.CurrentCursor(), RGraphicClip::kShapeCursor);
+    hotSpots.MouseMoved(0, painttest::at(250, 150));
+    EXPECT_NE(hotSpots.CurrentCursor(), RGraphicClip::kShapeCursor);
+
+    // Dragged away and dropped: the cursor follows the shape to its place.
+    ASSERT_EQ(clip->Press(painttest::at(210, 110), false), 1);
+    EXPECT_TRUE(clipItems().empty());
+    clip->MouseMoved(0, painttest::at(310, 110));
+    clip->MouseUp(0, painttest::at(310, 110));
+    ASSERT_EQ(clipItems().size(), 1u);
+    hotSpots.MouseMoved(0, painttest::at(210, 150));
+    EXPECT_NE(hotSpots.CurrentCursor(), RGraphicClip::kShapeCursor);
+    hotSpots.MouseMoved(0, painttest::at(310, 150));
+    EXPECT_EQ(hotSpots.CurrentCursor(), RGraphicClip::kShapeCursor);
+
+    clip->End(false);
+    EXPECT_TRUE(clipItems().empty());
+    EXPECT_EQ(hotSpots.ItemCount(), itemsBefore);
+    // Nothing of the clip is under the pointer any more.
+    EXPECT_EQ(hotSpots.UpdateCursorAt(painttest::at(310, 150)), nullptr);
+    clip.reset();
+    RGraphicClip::SetMenuBarHeight(-1);
+
+    // The menu's own 6621 carries no item: nothing joins the list.
+    RMessage bare(6621, nullptr, 0);
+    withList.ListenToMessage(bare, 0);
+    EXPECT_EQ(hotSpots.ItemCount(), itemsBefore);
+}
+
+} // namespace
+
+namespace {
+
 // A speech handler that keeps what it was asked to say.
 struct HeardSpeech : RAppleSpeechHandler {
     HeardSpeech() : RAppleSpeechHandler(nullptr) {}
@@ -1095,6 +1376,185 @@ TEST_F(EaselMediaCommands, ThePagesTextIsSpokenByTheSpeechWord) {
     zone.module = easel.get();
     text->SetEditor(nullptr);
     ReleaseSpeechHandler();
+}
+
+} // namespace
+
+namespace {
+
+// A voice that speaks until the test lets it end.
+struct EndingVoice : plat::SpeechSynthesizer {
+    int voiceCount() const override { return 1; }
+    plat::Status speak(const std::string& text) override {
+        said.push_back(text);
+        speaking = true;
+        return plat::kStatusOK;
+    }
+    bool isSpeaking() const override { return speaking; }
+    void stop() override { speaking = false; }
+    std::vector<std::string> said;
+    bool speaking = false;
+};
+
+// Playing the picture reads its text; at the end of the speech play mode
+// ends unless something else was started with it (a page sound, a path)
+// and still goes on: the end of the path animations while the text is
+// read leaves the end of play mode to the end of the speech.
+TEST_F(EaselMediaCommands, PlayModeEndsWithTheSpeechUnlessSomethingElsePlays) {
+    const struct {
+        const char* what;
+        bool sound, path, pathsEnd;
+        bool ends;
+    } cases[] = {
+        {"the text alone", false, false, false, true},
+        {"with the page's sound", true, false, false, false},
+        {"with a path", false, true, false, false},
+        {"with a path that ended", false, true, true, true},
+    };
+    mode.speechState = 1;
+    // The screen's input list, whose idle passes watch the speech.
+    auto idle = [](uint32_t now) { GetMainInputList()->IdleAll(now); };
+    const dcRect r{120, 60, 200, 100};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        enginefakes::FakeTextEditor words(u"sun", r);
+        // A page of its own each time: nothing of the last one comes back.
+        const std::string name = "speaking-" + std::to_string(++n) + ".dbx";
+        std::filesystem::remove(std::filesystem::path(::testing::TempDir()) / "canvas-commands" /
+                                name);
+        zone.page = Page(name.c_str());
+        documents.current = zone.page.get();
+        RPageData* data = zone.page->GetPageData();
+        auto* text = static_cast<RTextPageObject*>(CreatePageObject(
+            data->NextObjectId(fourCC("tTXT")), fourCC("tTXT"), &r, 0, nullptr, data));
+        data->AppendObject(text);
+        text->SetEditor(&words);
+        if (c.sound) Sound(1);
+        if (c.path) data->GetPathAnimations()->SetSteps(text, {0x00010001, 0x00010001}, false);
+        auto owned = std::make_unique<EndingVoice>();
+        EndingVoice* voice = owned.get();
+        SetSpeechHandler(std::make_unique<RAppleSpeechHandler>(std::move(owned)));
+
+        ToEasel(243, 0);
+        ASSERT_TRUE(easel->IsPlayMode());
+        ASSERT_EQ(voice->said, std::vector<std::string>{"sun "});
+        if (c.pathsEnd) {
+            RMessage ended(6664, nullptr, 0);
+            easel->GetCanvas()->ListenToMessage(ended, 0);
+            EXPECT_TRUE(easel->IsPlayMode());
+        }
+        idle(100);
+        EXPECT_TRUE(easel->IsPlayMode());
+        voice->speaking = false;
+        idle(200);
+        EXPECT_EQ(easel->IsPlayMode(), !c.ends);
+
+        ToEasel(244, 0);
+        EXPECT_FALSE(easel->IsPlayMode());
+        text->SetEditor(nullptr);
+        ReleaseSpeechHandler();
+    }
+    // Another screen than the easel hears nothing of the end.
+    zone.page = Page("speaking-other.dbx");
+    documents.current = zone.page.get();
+    auto owned = std::make_unique<EndingVoice>();
+    EndingVoice* voice = owned.get();
+    SetSpeechHandler(std::make_unique<RAppleSpeechHandler>(std::move(owned)));
+    ToEasel(243, 0);
+    RAppleSpeechHandler::Get()->Speak("moon", 4, 1, 0, 0, 1, nullptr);
+    zone.module = nullptr;
+    voice->speaking = false;
+    idle(300);
+    zone.module = easel.get();
+    EXPECT_TRUE(easel->IsPlayMode());
+    ToEasel(244, 0);
+    ReleaseSpeechHandler();
+}
+
+} // namespace
+
+namespace {
+
+// A Flash layer whose every movie's holder is 200 by 100.
+struct FrameFlash : enginefakes::FakeFlashLayer {
+    FlashMovieRecord* AttachMovie(const void*, uint32_t, RPageObject*, int16_t) override {
+        movies.push_back(std::make_unique<Movie>());
+        movies.back()->frames = 2;
+        return reinterpret_cast<FlashMovieRecord*>(movies.back().get());
+    }
+    dcRect GetHolderRect(FlashMovieRecord*) override { return {0, 0, 200, 100}; }
+};
+
+// The frame chosen in the movie-frame window comes from its library and is
+// placed by the page (no target), over the target so that its inner frame
+// covers it, or, without an inner frame, on the target. A frame the
+// library does not hold, or no choice, places nothing.
+TEST_F(CanvasMediaCommands, AChosenMovieFrameIsPlacedOverItsTarget) {
+    FrameFlash flash;
+    RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
+    const fileSpec frames(pictureFolder("canvas-frames").path(), fileEncodingPOSIX);
+    const std::filesystem::path file = std::filesystem::path(frames.path()) / "Frames.dlb";
+    const fileSpec path(file.c_str(), fileEncodingPOSIX);
+    {
+        RLibrary library(path, fourCC("tSWA"), false, true);
+        ASSERT_EQ(library.CreateFile(), 0);
+        ASSERT_EQ(library.ReadHeader(), 0);
+        // Frame 7 has an inner frame, frame 8 none.
+        const std::vector<uint8_t> framed =
+            Container(t3da::kFlagInnerRect, {{t3da::kTagINFR, be({10, 20, 100, 50})}});
+        const std::vector<uint8_t> plain = Container(0, {});
+        for (const auto& [id, bytes] :
+             {std::pair{int16_t(7), framed}, std::pair{int16_t(8), plain}}) {
+            int16_t made = 0;
+            // A library of animations keeps its items as Flash resources.
+            ASSERT_EQ(library.AddItem(0, kFlashObjectType, nullptr, bytes.data(),
+                                      uint32_t(bytes.size()), {0, 0, 200, 100}, id, "frame", &made),
+                      0);
+            ASSERT_EQ(made, id);
+            ASSERT_EQ(library.WriteItemResource(id, id, fourCC("t3DA"), bytes.data(),
+                                                uint32_t(bytes.size())),
+                      0);
+        }
+        ASSERT_EQ(library.Flush(), 0);
+    }
+    media.frameLibrary = path;
+    RPageData* data = zone.page->GetPageData();
+    auto choose = [&](int32_t id, RPageObject* over) -> RPageObject* {
+        media.frameId = id;
+        data->SetSelectedObject(nullptr);
+        RMessage frame(6668, over, 0);
+        canvas->ListenToMessage(frame, 0);
+        return data->GetSelectedObject();
+    };
+    const dcRect r{150, 100, 350, 200};
+    auto* picture = static_cast<RPageObject*>(
+        CreatePageObject(data->NextObjectId(kMoveableBitmapObjectType), kMoveableBitmapObjectType,
+                         &r, 0, nullptr, data));
+    std::unique_ptr<RPageObject> target(picture);
+
+    // No target: the frame at its own size where the page's placement puts
+    // it, inside the canvas.
+    RPageObject* placed = choose(7, nullptr);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetType(), kFlashObjectType);
+    const dcRect own = placed->GetBounds();
+    EXPECT_EQ(own.right - own.left, 200);
+    EXPECT_EQ(own.bottom - own.top, 100);
+    EXPECT_TRUE(own.left >= kCanvas.left && own.right <= kCanvas.right && own.top >= kCanvas.top &&
+                own.bottom <= kCanvas.bottom);
+    // Twice the inner frame's size: the frame grows twofold about it.
+    placed = choose(7, target.get());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetBounds(), (dcRect{130, 60, 530, 260}));
+    placed = choose(8, target.get());
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetBounds(), r);
+    EXPECT_EQ(choose(9, target.get()), nullptr);
+    EXPECT_EQ(choose(0, target.get()), nullptr);
+    zone.page.reset();
+    documents.current = nullptr;
+    SetFlashMovieLayer(previousFlash);
 }
 
 } // namespace

@@ -1,0 +1,135 @@
+// End-to-end driver of playing a picture with text in the program itself,
+// under its own Xvfb, with "Loginless" set:
+//
+//   e2e_playspeech_driver <play-speech program> <screenshot folder>
+//
+// F5 makes the test hook put "Hello there friends, look at my picture" on
+// the page and say where the play and stop buttons are
+// (e2e_playspeech_app.cpp).
+// 1. A click on the play button starts play mode: the stop button shows
+//    and the play button goes, and the text is read aloud.
+// 2. When the reading ends (40 bytes at 60 ms), play mode ends by itself:
+//    the play button is back and the stop button gone, without a click,
+//    and not before the speech could have ended.
+// 3. F5 again: the voice was given the text once. Ctrl+Q and "Don't Save".
+// Screenshots of the buttons (playspeech_*.png) are written into the folder
+// for a person to look at; every child it starts is ended before it
+// returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "platform/core/PropertyList.h"
+#include "platform/display/png_frame.h"
+
+#include "app/tests/e2e_tool_steps.h"
+
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+using namespace e2e::easel;
+namespace fs = std::filesystem;
+
+using Run = CanvasSession;
+
+// The speech's length on the recording voice: the text and a space read
+// at 60 ms a byte.
+constexpr auto kSpeech = std::chrono::milliseconds(40 * 60);
+
+// The two buttons' area, from the canvas's top-left, as the hook says.
+struct Buttons {
+    Area play, stop, both;
+};
+
+bool readButtons(const Run& r, const std::string& line, Buttons* out) {
+    int p[4], s[4];
+    if (std::sscanf(line.c_str(), "text ready play %d %d %d %d stop %d %d %d %d", &p[0], &p[1],
+                    &p[2], &p[3], &s[0], &s[1], &s[2], &s[3]) != 8 ||
+        p[2] <= p[0] || p[3] <= p[1] || s[2] <= s[0] || s[3] <= s[1])
+        return false;
+    auto area = [&](int left, int top, int right, int bottom) {
+        return Area{r.canvas.left + left, r.canvas.top + top, right - left, bottom - top};
+    };
+    out->play = area(p[0], p[1], p[2], p[3]);
+    out->stop = area(s[0], s[1], s[2], s[3]);
+    out->both = area(std::min(p[0], s[0]), std::min(p[1], s[1]), std::max(p[2], s[2]),
+                     std::max(p[3], s[3]));
+    return true;
+}
+
+int playSpeech(Display* dpy, const std::string& displayName, const std::string& exe,
+               const fs::path& shots, const fs::path& home) {
+    Run r;
+    if (!r.open(dpy, displayName, exe, home, shots, "playspeech")) return 1;
+
+    const size_t from = r.log.size();
+    tap(dpy, keycodeNamed(dpy, "F5"));
+    const std::string line =
+        readLine(r.program.out, "text ", r.log, Clock::now() + std::chrono::seconds(10), from);
+    Buttons b;
+    if (!readButtons(r, line, &b)) return fail("F5 did not put the text: " + line, r.log);
+    r.rest();
+    const auto soon = [] { return Clock::now() + std::chrono::seconds(10); };
+    const Pixels before = settled(dpy, r.window, b.both, soon());
+    const Pixels playBefore = shotOf(dpy, r.window, b.play);
+    const Pixels stopBefore = shotOf(dpy, r.window, b.stop);
+    if (!savePixels(before, b.both, shots / "playspeech_before.png"))
+        return fail("the buttons cannot be seen: " + line, r.log);
+
+    // 1. Play: the stop button shows, the play button goes.
+    moveTo(dpy, r.window, b.play.x(0.5), b.play.y(0.5));
+    click(dpy);
+    const auto pressed = Clock::now();
+    r.rest();
+    const auto changed = [&] {
+        return shotOf(dpy, r.window, b.stop) != stopBefore &&
+               (b.stop.left == b.play.left || shotOf(dpy, r.window, b.play) != playBefore);
+    };
+    while (!changed() && Clock::now() < pressed + std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const Pixels playing = settled(dpy, r.window, b.both, pressed + std::chrono::seconds(2));
+    savePixels(playing, b.both, shots / "playspeech_playing.png");
+    if (!changed()) return fail("the play button did not start play mode", r.log);
+    if (Clock::now() - pressed > kSpeech)
+        return fail("play mode was not seen before the speech ended", r.log);
+
+    // 2. The end of the reading ends play mode: the buttons are as before.
+    if (!awaitPicture(dpy, r.window, b.both, before, pressed + std::chrono::seconds(15))) {
+        savePixels(shotOf(dpy, r.window, b.both), b.both, shots / "playspeech_still_playing.png");
+        return fail("play mode did not end with the speech", r.log);
+    }
+    const auto ended = Clock::now();
+    savePixels(shotOf(dpy, r.window, b.both), b.both, shots / "playspeech_ended.png");
+    if (ended - pressed < kSpeech - std::chrono::milliseconds(200))
+        return fail("play mode ended before the speech could have", r.log);
+
+    // 3. The voice read the text once.
+    const size_t beforeCount = r.log.size();
+    tap(dpy, keycodeNamed(dpy, "F5"));
+    const std::string spoken = readLine(r.program.out, "spoken ", r.log,
+                                        Clock::now() + std::chrono::seconds(10), beforeCount);
+    if (spoken.find("spoken 1") == std::string::npos)
+        return fail("the text was not read once: " + spoken, r.log);
+    if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save"))
+        return fail("Ctrl+Q did not end the program with status 0", r.log);
+    std::printf("e2e: the play button started play mode with the text read aloud, and play mode "
+                "ended by itself at the end of the reading\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_playspeech_driver <program> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    return runUnderXvfb("/tmp/daubery-playspeech-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return playSpeech(dpy, displayName, argv[1], argv[2], home);
+                        });
+}
