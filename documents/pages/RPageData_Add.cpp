@@ -225,6 +225,10 @@ RPageObject* RPageData::AddObject(uint32_t type, PolyBuf* source, uint32_t dataS
                 if (!error) {
                     dcRect r = copy->GetBounds();
                     if (position) {
+                        // The position places the object's own rectangle,
+                        // taken from its origin, so an object that already
+                        // has a place on the canvas is not moved twice.
+                        r = {0, 0, int16_t(r.right - r.left), int16_t(r.bottom - r.top)};
                         r = {int16_t(r.left + position->left), int16_t(r.top + position->top),
                              int16_t(r.right + position->left), int16_t(r.bottom + position->top)};
                         placement_->Reset();

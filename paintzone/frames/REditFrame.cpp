@@ -372,8 +372,12 @@ void REditFrame::SwapTopButtons(int i, int j) {
     swapButtons(top_, kTopButtons, i, j);
 }
 
+// The toggle shows the path's state both ways, so a path switched off in
+// this frame shows the "off" picture again.
 void REditFrame::SetPathAnimationEnabled(bool enabled) {
-    if (enabled && hasPathAnimation_ && top_[1].image == EditFrameImages::kPathOff)
+    if (!hasPathAnimation_) return;
+    const int16_t shown = top_[1].image;
+    if (enabled ? shown == EditFrameImages::kPathOff : shown == EditFrameImages::kPathOn)
         SwapTopButtons(1, 2);
 }
 

@@ -141,7 +141,13 @@ TEST_F(AddingObjects, TheEdgeCasesOfAdding) {
              ASSERT_NE(placed, nullptr);
              EXPECT_EQ(placed->GetBounds(), (dcRect{100, 50, 140, 80}));
              EXPECT_EQ(engines.flash.movies.back()->rect, placed->GetBounds());
-             EXPECT_EQ(data->ObjectCount(), 4u);
+             // One that already has a place, put at its own rectangle, stays.
+             auto framed = Loose(kFlashObjectType, 5, {120, 60, 160, 90}, swf);
+             const dcRect own = framed->GetBounds();
+             RPageObject* kept = AddCopy(*data, *framed, &own);
+             ASSERT_NE(kept, nullptr);
+             EXPECT_EQ(kept->GetBounds(), own);
+             EXPECT_EQ(data->ObjectCount(), 5u);
          }},
         {"a movie from a library as large as the canvas is shrunk by 58 and cascaded by 29 "
          "per object frame; a smaller one keeps its rectangle",

@@ -302,6 +302,11 @@ TEST_F(MediaFrameTest, AnimationButtonsStopItFirstAndPathButtonsAnswerTheirCodes
     frame.SetPathAnimationEnabled(true);
     EXPECT_EQ(frame.TopButtonImage(1), img::kPathOn);
     EXPECT_FALSE(frame.IsTopButtonShown(2));
+    // Switched off again in the same frame, it shows the "off" picture.
+    frame.SetPathAnimationEnabled(false);
+    EXPECT_EQ(frame.TopButtonImage(1), img::kPathOff);
+    frame.SetPathAnimationEnabled(false);
+    EXPECT_EQ(frame.TopButtonImage(1), img::kPathOff);
 }
 
 TEST_F(MediaFrameTest, AMovieKeepsTwentyPixelsOnTheCanvasAndTwentySquare) {
