@@ -5,6 +5,7 @@
 
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/toolbox/Resources.h"
+#include "platform/toolbox/Theme.h"
 
 #include <cstring>
 
@@ -105,7 +106,12 @@ void wkxStaticText::draw(wkxQDRect) {
     if (!w) return;
     wkxControlDrawing frame(*w, wkxControlDrawing::Colours::PlainUnlessAppearance);
     if (!frame.port()) return;
+    // A disabled text (the label of a dimmed box) is drawn in the theme's
+    // dimmed ink, as the box beside it is.
+    plat::GraphicsPort& port = *frame.port();
+    const plat::RGB ink = port.foreColor();
+    if (!isEnabled()) port.setForeColor(plat::theme::kControlTextDisabled);
     const char* bytes = text_.cString();
-    wkxDrawControlText(*frame.port(), rect_, std::string_view(bytes, std::strlen(bytes)),
-                       kwkxTextFlushLeft);
+    wkxDrawControlText(port, rect_, std::string_view(bytes, std::strlen(bytes)), kwkxTextFlushLeft);
+    port.setForeColor(ink);
 }

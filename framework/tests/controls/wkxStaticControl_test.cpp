@@ -7,6 +7,7 @@
 #include "platform/toolbox/Resources.h"
 #include "platform/toolbox/Theme.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -122,6 +123,26 @@ TEST_F(Statics, AccentedTextDrawsEveryCharacter) {
         for (int x = 6; x < 114; ++x)
             if (accented->pixel(x, y) != plain->pixel(x, y)) differs = true;
     EXPECT_TRUE(differs);
+}
+
+TEST_F(Statics, ADisabledTextIsDrawnInTheDimmedInk) {
+    ProbeWindow* w = window();
+    auto* text = new wkxStaticText(w, 3, {6, 6, 114, 40}, "Make a movie");
+    // The darkest red component drawn in the text's rectangle.
+    const auto darkest = [&] {
+        text->draw({});
+        const auto shot = content(w);
+        uint32_t least = 255;
+        for (int y = 6; y < 40; ++y)
+            for (int x = 6; x < 114; ++x)
+                least = std::min(least, (shot->pixel(x, y) >> 16) & 0xFF);
+        return least;
+    };
+    EXPECT_LE(darkest(), uint32_t(plat::theme::kControlText.r) + 8);
+    text->setEnabled(0);
+    EXPECT_GE(darkest(), uint32_t(plat::theme::kControlTextDisabled.r) - 8);
+    text->setEnabled(1);
+    EXPECT_LE(darkest(), uint32_t(plat::theme::kControlText.r) + 8);
 }
 
 TEST_F(Statics, StaticControlsNeverTakeAClickAndSendNoNotice) {
