@@ -96,9 +96,6 @@ constexpr uint32_t kMsgPageSetup = 6631;
 constexpr uint32_t kMsgStopRecording = 300;
 constexpr uint32_t kMsgFramePlay = 304;
 constexpr uint32_t kMsgFramePause = 305;
-// What the edited movie or Flash frame is told: play, pause.
-constexpr uint32_t kFrameStartPlaying = 7012;
-constexpr uint32_t kFrameStopPlaying = 7013;
 // A cut-and-move panel hands its selection back to the canvas (value 1).
 constexpr uint32_t kMsgCutMoveDrop = 6644;
 
@@ -640,7 +637,8 @@ bool REasel::PictureMessage(RMessage& message, int value) {
         return true;
     case kMsgFramePlay:
     case kMsgFramePause:
-        TellEditedFrame(id == kMsgFramePlay ? kFrameStartPlaying : kFrameStopPlaying);
+        TellEditedFrame(id == kMsgFramePlay ? EditFrameMessages::kStartPlaying
+                                             : EditFrameMessages::kStopPlaying);
         return true;
     default:
         (void)panel;

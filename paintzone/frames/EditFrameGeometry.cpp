@@ -12,6 +12,10 @@ int16_t s16(int v) {
 
 } // namespace
 
+dcRect GrownRect(const dcRect& r, int d) {
+    return {int16_t(r.left - d), int16_t(r.top - d), int16_t(r.right + d), int16_t(r.bottom + d)};
+}
+
 dcRect FrameMoveLimits(const dcRect& canvas, const dcRect& r, int16_t keep) {
     const int w = r.right - r.left - keep, h = r.bottom - r.top - keep;
     return {s16(canvas.left - w), s16(canvas.top - h), s16(canvas.right + w),

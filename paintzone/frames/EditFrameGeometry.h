@@ -18,6 +18,9 @@ enum ECorner : int16_t {
     kBottomRightCorner = 3,
 };
 
+// r grown by d on every side (shrunk for a negative d).
+dcRect GrownRect(const dcRect& r, int d);
+
 // At least this much of a dragged frame stays on the canvas on each axis.
 constexpr int16_t kFrameKeepInside = 10;
 

@@ -33,10 +33,6 @@ dcRect handleSquare(dcPoint p) {
             int16_t(p.y - half + size)};
 }
 
-dcRect grown(dcRect r, int d) {
-    return {int16_t(r.left - d), int16_t(r.top - d), int16_t(r.right + d), int16_t(r.bottom + d)};
-}
-
 constexpr uint32_t kPathTrailFlags = 0x8000;
 
 int16_t handleImage(ECorner corner) {
@@ -244,12 +240,12 @@ void REditFrame::placeParts(memObject* dirty) {
         }
     };
     const dcRect r = GetFrameRect();
-    repaint(grown(lastDrawn_, kHandleSize));
-    repaint(grown(bodyBounds_, kHandleSize));
+    repaint(GrownRect(lastDrawn_, kHandleSize));
+    repaint(GrownRect(bodyBounds_, kHandleSize));
     placeHandles(r);
     setBodyBounds(r);
     lastDrawn_ = r;
-    repaint(grown(r, kHandleSize));
+    repaint(GrownRect(r, kHandleSize));
     for (auto& t : trail_) t->SetOrigin(vdRectCentre(r));
     for (Button& b : bottom_) repaint(buttonBounds(b, ImageRect(b.image)));
     for (Button& b : top_) repaint(buttonBounds(b, ImageRect(b.image)));
@@ -410,12 +406,22 @@ void REditFrame::StartPlaying() {
     host_->TellApplication(msg::kCoachingOff, 0);
     host_->TellApplication(msg::kAutoHelpOff, 0);
     SwapBottomButtons(0, 5);
+    SetBodyCursors(kButtonCursor, kButtonPressedCursor);
 }
 
 void REditFrame::StopPlaying() {
     SwapBottomButtons(0, 5);
     host_->TellApplication(msg::kCoachingOff, 1);
     host_->TellApplication(msg::kAutoHelpOff, 1);
+    SetBodyCursors(kGrabCursor, kGrabbingCursor);
+}
+
+int16_t REditFrame::TogglePlaying() {
+    if (playing_)
+        StopPlaying();
+    else
+        StartPlaying();
+    return kButtonPlayback;
 }
 
 void REditFrame::rowSize(const Button* buttons, std::initializer_list<int> entries,
@@ -463,7 +469,7 @@ void REditFrame::placeTopButtons() {
 }
 
 dcRect REditFrame::GetOuterBounds() {
-    dcRect r = grown(bodyBounds_, kHandleSize);
+    dcRect r = GrownRect(bodyBounds_, kHandleSize);
     rectUnion(r, GetTopRowRect());
     rectUnion(r, GetBottomRowRect());
     return r;
@@ -586,7 +592,7 @@ int16_t REditFrame::BeginMove(int32_t point) {
     if (auto record = NewFrameRecord(kMoveFrameAction)) host_->AddUndoRecord(std::move(record));
     moveLimits_ = GetMoveLimits(r);
     setBodyBounds(r);
-    lastDrawn_ = grown(r, kHandleSize);
+    lastDrawn_ = GrownRect(r, kHandleSize);
     host_->TellApplication(msg::kSuspendHelp, 0);
     RemoveHotSpots();
     showHandles(false);
@@ -613,7 +619,7 @@ void REditFrame::TrackMove(int32_t point) {
 void REditFrame::EndMove(int32_t point) {
     if (!moving_) return;
     TrackMove(point);
-    const dcRect old = grown(GetFrameRect(), kHandleSize);
+    const dcRect old = GrownRect(GetFrameRect(), kHandleSize);
     moving_ = 0;
     if (!(bodyBounds_ == GetFrameRect())) {
         ApplyRect(bodyBounds_);
@@ -689,10 +695,10 @@ void REditFrame::TrackResize(int32_t point) {
                                int16_t(r.bottom - r.top), c, cornerLimits_);
     }
     if (c.x == cornerAt_.x && c.y == cornerAt_.y) return;
-    dcRect changed = grown(lastDrawn_, kHandleSize);
+    dcRect changed = GrownRect(lastDrawn_, kHandleSize);
     cornerAt_ = c;
     const dcRect band = GetRubberBand();
-    rectUnion(changed, grown(band, kHandleSize));
+    rectUnion(changed, GrownRect(band, kHandleSize));
     Invalidate(changed);
     lastDrawn_ = band;
     placeHandles(band);
@@ -715,10 +721,10 @@ void REditFrame::endCornerDrag(bool apply) {
     const bool wasResizing = resizing_ != 0;
     resizing_ = 0;
     if (wasResizing && apply && !(band == GetFrameRect())) {
-        Invalidate(grown(GetFrameRect(), kHandleSize));
+        Invalidate(GrownRect(GetFrameRect(), kHandleSize));
         ApplyRect(band);
     }
-    Invalidate(grown(lastDrawn_, kHandleSize));
+    Invalidate(GrownRect(lastDrawn_, kHandleSize));
     ShowButtons(true);
     PlaceParts();
     BuildHotSpots();

@@ -85,6 +85,9 @@ constexpr uint32_t kAutoHelpOff = 5594;
 // To the easel: record a path animation, switch it on or off.
 constexpr uint32_t kRecordPath = 6661;
 constexpr uint32_t kTogglePath = 6663;
+// From the easel to the edited movie or Flash frame: play, pause.
+constexpr uint32_t kStartPlaying = 7012;
+constexpr uint32_t kStopPlaying = 7013;
 } // namespace EditFrameMessages
 
 // The undo action keys.
@@ -209,6 +212,8 @@ class REditFrame : public RInputObject {
     // shows the pause picture.
     virtual void StartPlaying();
     virtual void StopPlaying();
+    // The play button: pauses a playing frame, plays a paused one.
+    int16_t TogglePlaying();
 
     // ---- moving ----
     // Starts dragging the body from the point; records a "pMov" step

@@ -23,24 +23,24 @@
 
 namespace Pictorion {
 
-namespace {
-
-namespace msg = FrameMakerMessages;
-
-bool isFlashKind(uint32_t kind) {
+bool IsFlashFrameKind(uint32_t kind) {
     return kind == k3DAnimationObjectType || kind == kFlashAnimationObjectType ||
            kind == kFlashObjectType;
 }
 
+namespace {
+
+namespace msg = FrameMakerMessages;
+
 // The kinds BuildFrames gives an object frame.
 bool hasObjectFrame(uint32_t kind) {
-    return isFlashKind(kind) || kind == kMoviePageObjectType || kind == kTextObjectType;
+    return IsFlashFrameKind(kind) || kind == kMoviePageObjectType || kind == kTextObjectType;
 }
 
 // A filter of 0 passes every kind; any Flash or 3-D kind passes all three.
 bool passes(uint32_t kind, uint32_t filter) {
     if (filter == 0 || kind == filter) return true;
-    return isFlashKind(kind) && isFlashKind(filter);
+    return IsFlashFrameKind(kind) && IsFlashFrameKind(filter);
 }
 
 // The selected kinds BuildFrames goes on editing.
@@ -223,7 +223,7 @@ void REditFrameMaker::BeginEdit(int32_t n) {
         movie->SetHotSpotList(hotSpots_);
         movie->AttachObject(object, 1);
         editFrame_ = std::move(movie);
-    } else if (isFlashKind(kind)) {
+    } else if (IsFlashFrameKind(kind)) {
         // An animation of more than one frame, or one without its movie
         // yet, gets the playback controls.
         setSelection(object);
@@ -489,7 +489,7 @@ int16_t REditFrameMaker::KeyDown(wkxKeyWord key) {
     RPageObject* object = editFrame_->GetPageObject();
     const uint32_t kind = object ? object->GetResourceType() : 0;
     if (code == kBackspace || code == kForwardDelete) {
-        const bool deletes = isFlashKind(kind) || (kind == kTextObjectType &&
+        const bool deletes = IsFlashFrameKind(kind) || (kind == kTextObjectType &&
                                                    ownerKind_ == EFrameMakerOwner::kCutMovePanel);
         if (!deletes) return moved ? 1 : 0;
         deleteObject(object);
@@ -510,7 +510,7 @@ int16_t REditFrameMaker::TextInput(int8_t character, const uint16_t*, uint8_t) {
     RPageObject* object = editFrame_->GetPageObject();
     const uint32_t kind = object ? object->GetResourceType() : 0;
     if (character == kBackspace || character == kDeleteCharacter) {
-        const bool deletes = isFlashKind(kind) || kind == kMoviePageObjectType ||
+        const bool deletes = IsFlashFrameKind(kind) || kind == kMoviePageObjectType ||
                              (kind == kTextObjectType &&
                               ownerKind_ == EFrameMakerOwner::kCutMovePanel);
         if (!deletes) return 0;

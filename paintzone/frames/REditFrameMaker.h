@@ -28,6 +28,9 @@ class RHotSpotItem;
 class RHotSpotList;
 class RPageObject;
 
+// The kinds a Flash frame edits: Flash, Flash animation and 3-D animation.
+bool IsFlashFrameKind(uint32_t kind);
+
 // Messages the maker answers and sends.
 namespace FrameMakerMessages {
 constexpr uint32_t kBeginEditing = 1248; // data: an object frame's hot-spot item

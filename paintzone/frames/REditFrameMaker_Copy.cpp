@@ -25,15 +25,10 @@ namespace {
 // The handle image whose first part gives the handle's size.
 constexpr int16_t kHandleImage = 7010;
 
-bool isFlashKind(uint32_t kind) {
-    return kind == k3DAnimationObjectType || kind == kFlashAnimationObjectType ||
-           kind == kFlashObjectType;
-}
-
 // Flash and 3-D objects of more than one frame, or without a movie yet.
 bool isAnimated(RPageObject* object) {
     auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
-    if (!vector) return isFlashKind(object->GetResourceType());
+    if (!vector) return IsFlashFrameKind(object->GetResourceType());
     return !vector->GetMovie() || vector->HasTiming();
 }
 
@@ -83,11 +78,11 @@ dcRect REditFrameMaker::FullExtent(RPageObject* object) {
     const dcPoint handle = ImagePartSize(kHandleImage);
     const uint32_t kind = object->GetResourceType();
     dcPoint bottom{}, top{};
-    if (kind == kMoviePageObjectType || (isFlashKind(kind) && isAnimated(object))) {
+    if (kind == kMoviePageObjectType || (IsFlashFrameKind(kind) && isAnimated(object))) {
         // The playback row below; animations have a row above as well.
         bottom = RowSize({7012, 7020, 7022});
         if (kind != kMoviePageObjectType) top = RowSize({7024, 7026});
-    } else if (isFlashKind(kind)) {
+    } else if (IsFlashFrameKind(kind)) {
         // A still picture's row.
         bottom = RowSize({7018, 7016});
     }

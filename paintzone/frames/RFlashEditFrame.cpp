@@ -76,14 +76,7 @@ int16_t RFlashEditFrame::HitButton(dcPoint p) {
         if (entry == 0) return flip(2), kButtonHandled;
         if (entry == 2) return flip(1), kButtonHandled;
     } else if (media_ && entry >= 0) {
-        if (entry == 0) {
-            if (playing_) {
-                StopPlaying();
-            } else {
-                StartPlaying();
-            }
-            return kButtonPlayback;
-        }
+        if (entry == 0) return TogglePlaying();
         if (playing_) StopPlaying();
         switch (entry) {
         case 1: media_->StepBack(); break;
@@ -102,7 +95,6 @@ void RFlashEditFrame::StartPlaying() {
     media_->Start();
     REditFrame::StartPlaying();
     playing_ = 1;
-    SetBodyCursors(kButtonCursor, kButtonPressedCursor);
 }
 
 void RFlashEditFrame::StopPlaying() {
@@ -110,7 +102,6 @@ void RFlashEditFrame::StopPlaying() {
     if (!animated() || !media_->IsPlaying()) return;
     media_->Stop();
     REditFrame::StopPlaying();
-    SetBodyCursors(kGrabCursor, kGrabbingCursor);
 }
 
 } // namespace Pictorion

@@ -10,10 +10,6 @@ namespace {
 
 namespace img = EditFrameImages;
 
-dcRect grownBy(const dcRect& r, int d) {
-    return {int16_t(r.left - d), int16_t(r.top - d), int16_t(r.right + d), int16_t(r.bottom + d)};
-}
-
 // At least this much of a dragged movie stays on the canvas.
 constexpr int16_t kMovieKeepInside = 20;
 
@@ -23,10 +19,9 @@ RMovieEditFrame::RMovieEditFrame(REditFrameHost* host) : REditFrame(host) {}
 
 void RMovieEditFrame::ListenToMessage(RMessage& message, int) {
     // The easel's play and pause (its 304 and 305).
-    constexpr uint32_t kStartPlaying = 7012, kStopPlaying = 7013;
-    if (message.messageId == kStartPlaying)
+    if (message.messageId == EditFrameMessages::kStartPlaying)
         StartPlaying();
-    else if (message.messageId == kStopPlaying)
+    else if (message.messageId == EditFrameMessages::kStopPlaying)
         StopPlaying();
 }
 
@@ -40,7 +35,7 @@ RMovieEditFrame::~RMovieEditFrame() {
 
 void RMovieEditFrame::AttachObject(RPageObject* object, int16_t controls) {
     media_ = MakeFrameMedia(object);
-    if (object) frameRect_ = grownBy(object->GetBounds(), 1);
+    if (object) frameRect_ = GrownRect(object->GetBounds(), 1);
     controls_ = controls ? 1 : 0;
     playing_ = media_ && media_->IsPlaying() ? 1 : 0;
     Attach(object);
@@ -57,9 +52,9 @@ void RMovieEditFrame::CreateButtons() {
 // Without its media the object's own rectangle (an undo may move it).
 dcRect RMovieEditFrame::GetFrameRect() {
     if (media_) {
-        frameRect_ = grownBy(media_->GetRect(), 1);
+        frameRect_ = GrownRect(media_->GetRect(), 1);
     } else if (object_) {
-        frameRect_ = grownBy(object_->GetBounds(), 1);
+        frameRect_ = GrownRect(object_->GetBounds(), 1);
     }
     return frameRect_;
 }
@@ -67,9 +62,9 @@ dcRect RMovieEditFrame::GetFrameRect() {
 void RMovieEditFrame::ApplyRect(const dcRect& r) {
     frameRect_ = r;
     if (media_) {
-        media_->SetRect(grownBy(r, -1));
+        media_->SetRect(GrownRect(r, -1));
     } else if (object_) {
-        object_->SetBounds(grownBy(r, -1));
+        object_->SetBounds(GrownRect(r, -1));
     }
 }
 
@@ -86,7 +81,7 @@ dcRect RMovieEditFrame::GetMoveLimits(const dcRect& r) {
 }
 
 dcRect RMovieEditFrame::GetFitRect() {
-    return grownBy(host_->CanvasRect(), 1);
+    return GrownRect(host_->CanvasRect(), 1);
 }
 
 int16_t RMovieEditFrame::FitToCanvas() {
@@ -99,13 +94,7 @@ int16_t RMovieEditFrame::HitButton(dcPoint p) {
     if (!media_ || !BottomButtonSprite(0) || !BottomButtonSprite(1) || !BottomButtonSprite(2))
         return kButtonNone;
     switch (HitBottomButton(p)) {
-    case 0:
-        if (playing_) {
-            StopPlaying();
-        } else {
-            StartPlaying();
-        }
-        return kButtonPlayback;
+    case 0: return TogglePlaying();
     case 1:
         if (playing_) StopPlaying();
         media_->StepBack();
@@ -127,7 +116,6 @@ void RMovieEditFrame::StartPlaying() {
     playing_ = 1;
     media_->Start();
     REditFrame::StartPlaying();
-    SetBodyCursors(kButtonCursor, kButtonPressedCursor);
 }
 
 void RMovieEditFrame::StopPlaying() {
@@ -139,7 +127,6 @@ void RMovieEditFrame::StopPlaying() {
     playing_ = 0;
     media_->Stop();
     REditFrame::StopPlaying();
-    SetBodyCursors(kGrabCursor, kGrabbingCursor);
 }
 
 int16_t RMovieEditFrame::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
