@@ -49,13 +49,6 @@ constexpr int kLeft = 60, kTop = 50, kWidth = 72, kHeight = 56;
 using Run = CanvasSession;
 
 // A drag through the canvas points in small steps.
-void dragBy(const Run& r, int fromX, int fromY, int dx, int dy) {
-    r.to(fromX, fromY);
-    button(r.dpy, true);
-    for (int i = 1; i <= 8; ++i) r.to(fromX + dx * i / 8, fromY + dy * i / 8);
-    button(r.dpy, false);
-}
-
 // The area around the sticker and its frame, in window coordinates.
 Area aroundSticker(const Run& r) {
     return {r.canvas.left + kLeft - 20, r.canvas.top + kTop - 20, 180, 140};
@@ -111,7 +104,7 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
     if (!matchesGolden(r, placed, goldens, "placed")) return 1;
 
     // 2. The body dragged.
-    dragBy(r, cx, cy, 40, 30);
+    r.dragBy(cx, cy, 40, 30);
     const Pixels moved = r.settledCanvas();
     r.save(moved, "moved");
     if (r.at(moved, cx + 40, cy + 30) != kOrange || r.at(moved, kLeft + 20, kTop + 10) == kOrange ||
@@ -149,7 +142,7 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
     const KeyCode shift = keycodeNamed(dpy, "Shift_L");
     XTestFakeKeyEvent(dpy, shift, True, 0);
     XSync(dpy, False);
-    dragBy(r, kLeft + kWidth, kTop + kHeight, 20, 30);
+    r.dragBy(kLeft + kWidth, kTop + kHeight, 20, 30);
     XTestFakeKeyEvent(dpy, shift, False, 0);
     XSync(dpy, False);
     const Pixels kept = r.settledCanvas();
@@ -202,7 +195,7 @@ int frames(Display* dpy, const std::string& displayName, const std::string& exe,
         inkIn(animation, 318, 122, 342, 146, kInk) < 40)
         return fail("no path buttons over the animation's frame", r.log);
     // Its body dragged takes the buttons along; Ctrl+Z brings it back.
-    dragBy(r, 315, 180, 20, 10);
+    r.dragBy(315, 180, 20, 10);
     const Pixels carried = r.settledCanvas();
     r.save(carried, "animation_moved");
     if (r.at(carried, 365, 237) != kInk || r.at(carried, 345, 227) == kInk)

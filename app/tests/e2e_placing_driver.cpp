@@ -49,14 +49,6 @@ constexpr int kStickerW = 64, kStickerH = 60, kPasteStep = 20;
 
 using Run = CanvasSession;
 
-void dragBy(const Run& r, int fromX, int fromY, int dx, int dy) {
-    r.to(fromX, fromY);
-    button(r.dpy, true);
-    for (int i = 1; i <= 8; ++i)
-        r.to(fromX + dx * i / 8, fromY + dy * i / 8);
-    button(r.dpy, false);
-}
-
 bool step(Run& r, const std::string& expect) {
     const size_t from = r.log.size();
     tap(r.dpy, keycodeNamed(r.dpy, "F5"));
@@ -143,7 +135,7 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
         return fail("the floating clip shows no hatching: " + std::to_string(hatching), r.log);
     // Dragged by its middle, it follows; a press beside the canvas stamps
     // it where it lies.
-    dragBy(r, cx + 10, cy + 5, -100, -60);
+    r.dragBy(cx + 10, cy + 5, -100, -60);
     moveTo(dpy, r.window, r.restX, r.canvas.top + 40);
     click(dpy);
     const Pixels stamped = r.settledCanvas();
@@ -161,7 +153,7 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
     r.save(framed, "ball_placed");
     const int bx = kBallLeft + kBallW / 2, by = kBallTop + kBallH / 2;
     if (r.at(framed, bx, by) != kOrange) return fail("the placed ball is not shown", r.log);
-    dragBy(r, kBallLeft + kBallW, kBallTop + kBallH, 40, 30);
+    r.dragBy(kBallLeft + kBallW, kBallTop + kBallH, 40, 30);
     const Pixels grown = r.settledCanvas();
     r.save(grown, "ball_resized");
     if (r.at(grown, kBallLeft + kBallW + 30, kBallTop + kBallH + 10) != kOrange &&

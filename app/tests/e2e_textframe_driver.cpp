@@ -44,14 +44,6 @@ constexpr int kLeft = 60, kTop = 80, kRight = 220, kBottom = 120;
 
 using Run = CanvasSession;
 
-void dragBy(const Run& r, int fromX, int fromY, int dx, int dy) {
-    r.to(fromX, fromY);
-    button(r.dpy, true);
-    for (int i = 1; i <= 8; ++i)
-        r.to(fromX + dx * i / 8, fromY + dy * i / 8);
-    button(r.dpy, false);
-}
-
 // The dark pixels of the text in the rows from top, between the text's
 // left and right.
 size_t inkIn(const Run& r, const Pixels& p, int top, int bottom) {
@@ -85,7 +77,7 @@ int textFrame(Display* dpy, const std::string& displayName, const std::string& e
     if (ink < 20) return fail("the text is not shown: " + std::to_string(ink), r.log);
 
     // 2. Dragged by the strip far past the canvas's top.
-    dragBy(r, stripX, stripY, 0, -200);
+    r.dragBy(stripX, stripY, 0, -200);
     const Pixels up = r.settledCanvas();
     r.save(up, "dragged_up");
     if (r.at(up, stripX, 5) != kStrip || r.at(up, stripX, stripY) == kStrip)
@@ -95,7 +87,7 @@ int textFrame(Display* dpy, const std::string& displayName, const std::string& e
     if (!r.undoesTo(placed, "move")) return 1;
 
     // 3. Shrunk until the words cannot fit: refused, back as it was.
-    dragBy(r, kRight, kBottom, kLeft + 14 - kRight, kTop + 12 - kBottom);
+    r.dragBy(kRight, kBottom, kLeft + 14 - kRight, kTop + 12 - kBottom);
     const Pixels refused = r.settledCanvas();
     r.save(refused, "refused");
     if (refused != placed)
@@ -103,7 +95,7 @@ int textFrame(Display* dpy, const std::string& displayName, const std::string& e
                     r.log);
 
     // 4. Grown by the corner.
-    dragBy(r, kRight, kBottom, 60, 40);
+    r.dragBy(kRight, kBottom, 60, 40);
     const Pixels grown = r.settledCanvas();
     r.save(grown, "grown");
     if (r.at(grown, kRight + 60 - 4, kBottom + 40 - 4) != kHandle ||

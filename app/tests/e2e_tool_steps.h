@@ -139,6 +139,15 @@ struct CanvasSession {
     }
     void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
     void rest() const { moveTo(dpy, window, restX, restY); }
+    // A press at (fromX, fromY) on the canvas dragged by (dx, dy) in eight
+    // steps, then released.
+    void dragBy(int fromX, int fromY, int dx, int dy) const {
+        to(fromX, fromY);
+        button(dpy, true);
+        for (int i = 1; i <= 8; ++i)
+            to(fromX + dx * i / 8, fromY + dy * i / 8);
+        button(dpy, false);
+    }
     Pixels settledCanvas() const {
         rest();
         return settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));

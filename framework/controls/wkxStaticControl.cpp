@@ -108,10 +108,9 @@ void wkxStaticText::draw(wkxQDRect) {
     if (!frame.port()) return;
     // A disabled text (the label of a dimmed box) is drawn in the theme's
     // dimmed ink, as the box beside it is.
+    // The drawing puts the window's colours back when it ends.
     plat::GraphicsPort& port = *frame.port();
-    const plat::RGB ink = port.foreColor();
     if (!isEnabled()) port.setForeColor(plat::theme::kControlTextDisabled);
     const char* bytes = text_.cString();
     wkxDrawControlText(port, rect_, std::string_view(bytes, std::strlen(bytes)), kwkxTextFlushLeft);
-    port.setForeColor(ink);
 }
