@@ -3,6 +3,7 @@
 #include "framework/events/wkxToolbox.h"
 
 #include "platform/core/runloop/RunLoop.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,6 +39,7 @@ void unlink(wkxTaskState& s, wkxTask* task) {
 
 void removeTimer(wkxTaskState& s) {
     if (!s.timer) return;
+    plat::events().setInputFenceGate(nullptr);
     s.timer->invalidate();
     plat::RunLoop::main().removeTimer(s.timer);
     s.timer.reset();
@@ -64,6 +66,20 @@ void wkxInstallTaskTimer() {
     s.timer = std::make_shared<plat::RunLoopTimer>(
         loop.now(), 5ms, [](plat::RunLoopTimer&) { wkxRunTasks(wkxMilliseconds(), false); });
     loop.addTimer(s.timer, plat::kCommonModes);
+    // Input has been handled once the tasks, which deliver the messages it
+    // posted, have run after it. Inside a task (a modal loop) no other task
+    // runs until it returns: the loop's own handling is all there is.
+    plat::events().setInputFenceGate([](uint32_t fence) {
+        wkxTaskState& state = wkxTaskStateBlock();
+        if (!state.enabled || !state.timer || !state.timer->isValid() || state.runningDepth > 0)
+            return true;
+        if (fence != state.fence) {
+            state.fence = fence;
+            state.runsAtFence = state.runs;
+            return false;
+        }
+        return state.runs > state.runsAtFence;
+    });
 }
 
 bool wkxTaskTimerInstalled() {
@@ -125,6 +141,7 @@ void wkxRunTasks(uint32_t now, bool force) {
         if (isTask(task)) rearm(task, now);
     }
     --s.runningDepth;
+    ++s.runs;
     freeDisposed(s);
 }
 

@@ -25,6 +25,11 @@ struct wkxTaskState {
     wkxTask* head = nullptr;
     // Tasks disposed while tasks run: unlinked and freed when the run ends.
     std::vector<wkxTask*> disposedDuringRun;
+    // Whole runs of the tasks so far, and the count when the display's input
+    // fence `fence` was first asked about.
+    uint64_t runs = 0;
+    uint32_t fence = 0;
+    uint64_t runsAtFence = 0;
 };
 
 wkxTaskState& wkxTaskStateBlock();

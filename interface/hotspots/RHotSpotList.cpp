@@ -11,6 +11,7 @@
 #include "interface/hotspots/HotSpotServices.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RSpriteLinks.h"
+#include "platform/toolbox/EventManager.h"
 #include "vdriver/ShellServices.h"
 #include "vdriver/packedPoint.h"
 
@@ -32,9 +33,14 @@ RHotSpotList::RHotSpotList(CListener* owner)
     loadCursorFrames();
     if (RHotSpotHost* host = GetHotSpotHost()) paintScreen_ = host->CurrentPaintScreen();
     Register(kInputMask);
+    // A press while a button's look plays after its release is dropped:
+    // until the look ends the program is not ready for more input.
+    busyTest_ = plat::events().addInputBusyTest(
+        [this] { return pending_ != kNoAction && pressSeen_ == 0; });
 }
 
 RHotSpotList::~RHotSpotList() {
+    plat::events().removeInputBusyTest(busyTest_);
     timer_.Stop();
     hover_ = pressed_ = action_ = nullptr;
     SetCursor(kCursorIdle);

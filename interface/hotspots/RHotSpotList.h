@@ -176,6 +176,8 @@ class RHotSpotList : public RHotSpotKeeper, public RInputObject, public CListene
     int16_t holding_ = 0, tracking_ = 0, pressSeen_ = 0, repeating_ = 0, outside_ = 0;
     int32_t lastPoint_ = 0;
     int32_t pending_ = kNoAction;
+    // The list's busy test for the display's input fences.
+    int busyTest_ = 0;
     uint16_t awaited_ = 0;
     RHotSpotItem* action_ = nullptr;
     int32_t cursor_;

@@ -6,8 +6,9 @@
 #include "platform/display/Display.h"
 #include "platform/display/SDLCursors.h"
 #include "platform/display/StageUnderlay.h"
-#include "platform/display/sdl_stage_renderer.h"
+#include "platform/display/sdl_input_fence.h"
 #include "platform/display/sdl_keys.h"
+#include "platform/display/sdl_stage_renderer.h"
 #include "platform/toolbox/EventManager.h"
 
 #include <SDL2/SDL.h>
@@ -58,6 +59,8 @@ class SDLDisplay final : public Display {
     int width_ = 0, height_ = 0;
     const uint32_t wakeEvent_;
     std::atomic<bool> wakePending_{false};
+    // The serial of an input fence taken and not answered yet; 0 for none.
+    uint32_t fence_ = 0;
 };
 
 bool SDLDisplay::open(int width, int height, const std::string& title) {
@@ -82,6 +85,7 @@ bool SDLDisplay::open(int width, int height, const std::string& title) {
     SDL_RenderPresent(renderer_);
     events().displayChanged({32, int16_t(width), int16_t(height)});
     installSDLCursors();
+    sdl::enableInputFences(window_);
     return true;
 }
 
@@ -159,8 +163,15 @@ Point SDLDisplay::toScreen(int x, int y) const {
 bool SDLDisplay::poll() {
     std::vector<SDL_Event> batch;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    // A pass ends at a fence: what comes after it is the next pass's.
+    bool fenced = false;
+    while (!fenced && SDL_PollEvent(&e)) {
+        if (e.type == SDL_SYSWMEVENT) {
+            fenced = sdl::fenceSerial(e, &fence_);
+            continue;
+        }
         batch.push_back(e);
+    }
     wakePending_ = false;
     for (size_t i = 0; i < batch.size(); ++i) {
         bool usedNext = false;
@@ -171,6 +182,12 @@ bool SDLDisplay::poll() {
 }
 
 bool SDLDisplay::blockingWait(Clock::Micros maxWait) {
+    // Waiting with the deferred work done means that all input so far has
+    // been handled.
+    if (fence_ != 0 && events().inputFenceSettled(fence_)) {
+        sdl::answerInputFence(window_, fence_);
+        fence_ = 0;
+    }
     if (maxWait == RunLoop::kForever || maxWait.count() / 1000 > 0x7FFFFFFF) {
         SDL_WaitEvent(nullptr);
     } else {
@@ -204,9 +221,11 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             in.kind = InputEvent::Kind::FocusGained;
+            sdl::reportFocus(window_, true);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             in.kind = InputEvent::Kind::FocusLost;
+            sdl::reportFocus(window_, false);
             break;
         default:
             return;

@@ -188,6 +188,25 @@ bool EventManager::waitNextEvent(uint16_t mask, uint32_t sleepTicks, EventRecord
     return found;
 }
 
+int EventManager::addInputBusyTest(InputBusyTest test) {
+    // Ids are never reused, not even by a fresh event manager, so that a
+    // test removed late cannot take another's place.
+    static std::atomic<int> next{1};
+    const int id = next++;
+    busyTests_[id] = std::move(test);
+    return id;
+}
+
+void EventManager::removeInputBusyTest(int id) {
+    busyTests_.erase(id);
+}
+
+bool EventManager::inputFenceSettled(uint32_t serial) const {
+    for (const auto& [id, busy] : busyTests_)
+        if (busy()) return false;
+    return !fenceGate_ || fenceGate_(serial);
+}
+
 void EventManager::flushEvents(uint16_t mask, uint16_t stopMask) {
     std::lock_guard lock(lock_);
     for (auto it = queue_.begin(); it != queue_.end();) {

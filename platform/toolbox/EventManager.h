@@ -109,6 +109,19 @@ class EventManager {
     bool isKeyDown(uint8_t virtualKeyCode) const;
     bool isFrontProcess() const { return front_; }
 
+    // Whether the program has done what the input before the display's
+    // input fence `serial` asked and is ready for more: no busy test says it
+    // is busy (a button's look playing, which drops presses), and the gate
+    // the framework sets says the work the input deferred is done (a turn of
+    // its tasks since the fence came).
+    using InputFenceGate = std::function<bool(uint32_t serial)>;
+    void setInputFenceGate(InputFenceGate gate) { fenceGate_ = std::move(gate); }
+    using InputBusyTest = std::function<bool()>;
+    // A busy test's id, for removing it.
+    int addInputBusyTest(InputBusyTest test);
+    void removeInputBusyTest(int id);
+    bool inputFenceSettled(uint32_t serial) const;
+
     uint32_t tickCount() const;
     uint32_t doubleClickTime() const { return doubleClickTicks_; }
     void setDoubleClickTime(uint32_t ticks) { doubleClickTicks_ = ticks; }
@@ -174,6 +187,8 @@ class EventManager {
     uint32_t doubleClickTicks_ = 30;
     int beeps_ = 0;
     std::function<void()> beepHandler_;
+    InputFenceGate fenceGate_;
+    std::map<int, InputBusyTest> busyTests_;
     DisplayNotice displayNotice_;
     std::map<int, DisplayNotice> displayObservers_;
     int nextDisplayObserver_ = 1;

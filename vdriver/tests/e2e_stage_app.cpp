@@ -8,11 +8,11 @@
 
 #include "vdriver/tests/StageFixture.h"
 
+#include "platform/core/runloop/RunLoop.h"
 #include "platform/display/StageRenderer.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
+#include <memory>
 
 namespace {
 
@@ -93,7 +93,6 @@ int StageApp::run() {
     for (int step = 1; step <= 9; ++step) {
         voMoveTo(mover, {int16_t(20 * step), int16_t(10 * step)});
         vdScreenUpdate(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     // Each upload covers the sprite's old and new places, not the stage.
     if (whole >= 640 * 480 && renderer.largest > 0 && renderer.largest <= 64 * 54) {
@@ -107,11 +106,15 @@ int StageApp::run() {
     std::printf("pixel 600 20 000080\n");
     std::printf("ready\n");
     std::fflush(stdout);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end) {
-        vdScreenBlitVisible();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    // The stage is shown again every tenth of a second until the driver
+    // ends the program, or for 30 s.
+    plat::RunLoop& loop = plat::RunLoop::main();
+    constexpr plat::Clock::Micros kReshow{100000};
+    auto reshow = std::make_shared<plat::RunLoopTimer>(
+        loop.now() + kReshow, kReshow, [](plat::RunLoopTimer&) { vdScreenBlitVisible(); });
+    loop.addTimer(reshow, plat::kDefaultMode);
+    loop.runUntil(plat::kDefaultMode, loop.now() + plat::Clock::Micros{30000000}, {});
+    reshow->invalidate();
     TearDown();
     return 0;
 }

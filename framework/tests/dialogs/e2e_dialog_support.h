@@ -188,9 +188,7 @@ inline int runDialogDriver(int argc, char** argv, const std::vector<std::string>
     if (!startProgram(program, argv[1], programEnv, output, deadline)) return 1;
     const Window window = waitForWindow(dpy, argv[2], deadline);
     if (!window) return fail("no window was shown", output);
-    XSetInputFocus(dpy, window, RevertToPointerRoot, CurrentTime);
-    XSync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!focusWindow(dpy, window, deadline)) return 1;
 
     size_t from = 0;
     for (int i = 3; i < argc; ++i)

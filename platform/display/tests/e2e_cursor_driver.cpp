@@ -66,14 +66,6 @@ bool isImageCursor(const CursorLook& l, unsigned long colour) {
            l.hotY == kCursorSide / 2 && l.centre == colour;
 }
 
-bool waitFor(const std::function<bool()>& test, Clock::time_point deadline) {
-    while (!test()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 bool key(Display* dpy, KeySym sym, int out, const std::string& expect, std::string& output,
          Clock::time_point deadline) {
     tap(dpy, XKeysymToKeycode(dpy, sym));
@@ -115,7 +107,7 @@ int main(int argc, char** argv) {
     const Box below{content.left + 4, text.bottom + 8, content.right - 4, content.bottom - 4};
     const int boxPixels = (text.right - text.left) * (text.bottom - text.top);
     int dark = 0, stray = 0;
-    const bool drawn = waitFor(
+    const bool drawn = waitUntil(
         [&] {
             dark = darkPixels(dpy, window, text);
             stray = darkPixels(dpy, window, below);
@@ -131,23 +123,23 @@ int main(int argc, char** argv) {
     const int insideX = (content.left + content.right) / 2,
               insideY = (content.top + content.bottom) / 2;
     moveTo(dpy, window, insideX, insideY);
-    if (!waitFor([&] { return isImageCursor(cursorLook(dpy), kRed); }, deadline))
+    if (!waitUntil([&] { return isImageCursor(cursorLook(dpy), kRed); }, deadline))
         return fail("the image cursor did not show inside the content", output);
     std::printf("e2e: the red image cursor shows with its hot spot at its centre\n");
 
     if (!key(dpy, XK_n, program.out, "cursor next", output, deadline) ||
-        !waitFor([&] { return isImageCursor(cursorLook(dpy), kBlue); }, deadline))
+        !waitUntil([&] { return isImageCursor(cursorLook(dpy), kBlue); }, deadline))
         return fail("the cursor did not take its next tint", output);
     if (!key(dpy, XK_h, program.out, "cursor hidden", output, deadline) ||
-        !waitFor([&] { return !cursorLook(dpy).anyVisible; }, deadline))
+        !waitUntil([&] { return !cursorLook(dpy).anyVisible; }, deadline))
         return fail("the cursor did not hide", output);
     if (!key(dpy, XK_s, program.out, "cursor shown", output, deadline) ||
-        !waitFor([&] { return isImageCursor(cursorLook(dpy), kBlue); }, deadline))
+        !waitUntil([&] { return isImageCursor(cursorLook(dpy), kBlue); }, deadline))
         return fail("the cursor did not show again", output);
     std::printf("e2e: the cursor changed tint, hid and showed again\n");
 
     moveTo(dpy, window, content.left / 2, content.bottom + 10);
-    if (!waitFor(
+    if (!waitUntil(
             [&] {
                 const CursorLook l = cursorLook(dpy);
                 return l.anyVisible && !isImageCursor(l, kBlue);
@@ -155,10 +147,10 @@ int main(int argc, char** argv) {
             deadline))
         return fail("the system cursor did not come back outside the content", output);
     moveTo(dpy, window, insideX + 5, insideY + 5);
-    if (!waitFor([&] { return isImageCursor(cursorLook(dpy), kBlue); }, deadline))
+    if (!waitUntil([&] { return isImageCursor(cursorLook(dpy), kBlue); }, deadline))
         return fail("the image cursor did not come back inside the content", output);
     if (!key(dpy, XK_a, program.out, "cursor arrow", output, deadline) ||
-        !waitFor(
+        !waitUntil(
             [&] {
                 const CursorLook l = cursorLook(dpy);
                 return l.anyVisible && !isImageCursor(l, kBlue);

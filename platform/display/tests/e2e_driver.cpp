@@ -12,7 +12,7 @@
 // With "steps STEP..." it runs each step after the key, in order, and waits
 // for the step's text in what the program prints after the previous step:
 //   click:X,Y:TEXT          press and release at (X, Y) of the window
-//   hold:X,Y,MS:TEXT        press at (X, Y), release after MS milliseconds
+//   hold:X,Y:TEXT           press at (X, Y), release once TEXT is printed
 //   drag:X,Y,X2,Y2:TEXT     press at (X, Y), move to (X2, Y2), release there
 //   menu:TITLE:TEXT         drag from a title of the menu bar to the second
 //                           item of its menu, at the points of the program's
@@ -53,12 +53,9 @@ bool screenShowsReport(Display* dpy, Window window, const std::string& line,
     if (std::sscanf(line.c_str(), "pixel %d %d %6s", &px, &py, colour) != 3)
         return fail("no pixel report, or a malformed one: " + line, output), false;
     std::string seen;
-    while ((seen = colourAt(dpy, window, px, py)) != colour) {
-        if (Clock::now() > deadline)
-            return fail("the screen shows " + seen + " where the program drew " + colour, output),
-                   false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (!waitUntil([&] { return (seen = colourAt(dpy, window, px, py)) == colour; }, deadline))
+        return fail("the screen shows " + seen + " where the program drew " + colour, output),
+               false;
     std::printf("e2e: the screen shows %s at %d,%d\n", colour, px, py);
     return true;
 }
@@ -100,11 +97,12 @@ bool runStep(Display* dpy, Window window, const std::string& text, int out, std:
     if (kind == "click" && count == 2) {
         moveTo(dpy, window, n[0], n[1]);
         click(dpy);
-    } else if (kind == "hold" && count == 3) {
+    } else if (kind == "hold" && count == 2) {
         moveTo(dpy, window, n[0], n[1]);
         button(dpy, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(n[2]));
+        const bool answered = awaitAnswer(text, step, out, output, from, deadline);
         button(dpy, false);
+        return answered;
     } else if ((kind == "drag" && count == 4) || kind == "menu") {
         if (kind == "menu") {
             const std::string line = readLine(out, "menu " + args + " ", output, deadline);
@@ -149,9 +147,7 @@ int main(int argc, char** argv) {
     if (!startProgram(program, argv[1], {"DISPLAY=" + displayName}, output, deadline)) return 1;
     const Window window = waitForWindow(dpy, argv[2], deadline);
     if (!window) return fail("no window was shown", output);
-    XSetInputFocus(dpy, window, RevertToPointerRoot, CurrentTime);
-    XSync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (!focusWindow(dpy, window, deadline)) return 1;
 
     tap(dpy, XKeysymToKeycode(dpy, XK_a));
     if (!readUntil(program.out, "key 0 97\n", output, deadline))

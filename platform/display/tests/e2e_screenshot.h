@@ -28,12 +28,12 @@ inline bool saveWindowPNG(Display* dpy, Window window, const std::string& path) 
     return saveRGBPNG(windowRGB(dpy, window, 0, 0, a.width, a.height), a.width, a.height, path);
 }
 
-// The step shot:PATH:TEXT of a driver: the window saved as PNG at PATH a
-// moment after the program changed its screen (it puts it up then). 1 when
-// saved, -1 after saying why not.
+// The step shot:PATH:TEXT of a driver: the window saved as PNG at PATH
+// once the program has drawn all it was asked to. 1 when saved, -1 after
+// saying why not.
 inline int saveShotStep(Display* dpy, Window window, const std::string& path,
                         const std::string& output) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    awaitIdle(dpy, window, Clock::now() + kInputTimeout);
     if (saveWindowPNG(dpy, window, path)) return 1;
     return fail("no screenshot " + path, output), -1;
 }

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     // The picture reaches the X screen a moment after the program drew it.
     std::vector<uint8_t> shot;
     std::string wrong;
-    do {
+    waitUntil([&] {
         XGetWindowAttributes(dpy, window, &a);
         shot = screenshot(dpy, window, a.width, a.height);
         wrong.clear();
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
                 wrong = text;
             }
         }
-        if (!wrong.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    } while (!wrong.empty() && Clock::now() < deadline);
+        return wrong.empty();
+    }, deadline);
     if (!shot.empty())
         plat::writeFramePNG(argv[3], shot.data(), a.width, a.height, size_t(a.width) * 4);
     XCloseDisplay(dpy);

@@ -1,11 +1,19 @@
 #pragma once
-// What an end-to-end driver needs: children started with posix_spawn and
-// ended when they go out of scope, reading their output up to a deadline,
-// an Xvfb of its own on a free display number, finding a window by title,
-// pointer and key input through XTest, steps KIND:ARGUMENT:TEXT answered by
-// the program's output, and closing the window as a window manager would.
-// (Only the drivers that use the input helpers need to link libXtst.)
+// What an end-to-end driver needs: waiting for a condition up to a
+// deadline, children started with posix_spawn and ended when they go out of
+// scope, reading their output up to a deadline, an Xvfb of its own on a
+// free display number, finding a window by title, pointer and key input
+// through XTest that returns once the program has taken it, steps
+// KIND:ARGUMENT:TEXT answered by the program's output, and closing the
+// window as a window manager would. (Only the drivers that use the input
+// helpers need to link libXtst.)
+//
+// A driver never waits a fixed time: a loaded machine makes the program
+// slower, never the test red. It waits for what it needs to see (a line of
+// output, a file, the screen showing something, a window shown) with a
+// deadline of tens of seconds.
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -32,6 +40,21 @@ namespace e2e {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a driver waits for the program to take one input.
+constexpr auto kInputTimeout = std::chrono::seconds(30);
+
+// Asks `condition` until it holds, `interval` apart; false when the
+// deadline passes first.
+template <class Condition>
+bool waitUntil(Condition&& condition, Clock::time_point deadline,
+               std::chrono::milliseconds interval = std::chrono::milliseconds(10)) {
+    for (;;) {
+        if (condition()) return true;
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(interval);
+    }
+}
+
 struct Child {
     pid_t pid = -1;
     pid_t group = -1; // its own process group, which whatever it forks joins
@@ -40,8 +63,8 @@ struct Child {
     void stop() {
         if (pid > 0) {
             kill(pid, SIGTERM);
-            for (int i = 0; i < 50 && waitpid(pid, nullptr, WNOHANG) == 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            waitUntil([&] { return waitpid(pid, nullptr, WNOHANG) != 0; },
+                      Clock::now() + std::chrono::seconds(1));
             if (waitpid(pid, nullptr, WNOHANG) == 0) {
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
@@ -232,16 +255,199 @@ inline bool startProgram(Child& program, const std::string& path,
 // deadline.
 inline Window waitForWindow(Display* dpy, const std::string& title, Clock::time_point deadline) {
     Window window = 0;
-    while (!(window = findWindow(dpy, DefaultRootWindow(dpy), title))) {
-        if (Clock::now() > deadline) return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (!waitUntil([&] { return (window = findWindow(dpy, DefaultRootWindow(dpy), title)) != 0; },
+                   deadline))
+        return 0;
     XWindowAttributes attributes;
-    while (XGetWindowAttributes(dpy, window, &attributes) && attributes.map_state != IsViewable) {
-        if (Clock::now() > deadline) return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (!waitUntil(
+            [&] {
+                return !XGetWindowAttributes(dpy, window, &attributes) ||
+                       attributes.map_state == IsViewable;
+            },
+            deadline))
+        return 0;
     return window;
+}
+
+// X errors caught while it lives (a window that went while it was asked
+// about), instead of ending the driver.
+class XErrorTrap {
+  public:
+    explicit XErrorTrap(Display* dpy) : dpy_(dpy) {
+        XSync(dpy_, False);
+        caught() = false;
+        previous_ = XSetErrorHandler(&XErrorTrap::note);
+    }
+    ~XErrorTrap() {
+        XSync(dpy_, False);
+        XSetErrorHandler(previous_);
+    }
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+    // Whether an error came since the trap was set; waits for the server.
+    bool failed() {
+        XSync(dpy_, False);
+        return caught();
+    }
+
+  private:
+    static bool& caught() {
+        static bool flag = false;
+        return flag;
+    }
+    static int note(Display*, XErrorEvent*) {
+        caught() = true;
+        return 0;
+    }
+    Display* dpy_;
+    int (*previous_)(Display*, XErrorEvent*) = nullptr;
+};
+
+// The top-level window (a child of the root) that holds `w`; 0 when none.
+inline Window topLevelOf(Display* dpy, Window w) {
+    XErrorTrap trap(dpy);
+    const Window rootWindow = DefaultRootWindow(dpy);
+    while (w && w != rootWindow) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy, w, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == rootWindow) return w;
+        w = parent;
+    }
+    return 0;
+}
+
+// The top-level window under the pointer; 0 when none.
+inline Window pointerWindow(Display* dpy) {
+    Window root = 0, child = 0;
+    int rootX, rootY, x, y;
+    unsigned mask;
+    if (!XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rootX, &rootY, &x, &y, &mask))
+        return 0;
+    return child;
+}
+
+// The top-level window that keys go to: the focus, or the one under the
+// pointer when the focus follows it.
+inline Window keyWindow(Display* dpy) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy, &focus, &revert);
+    if (focus == None || focus == PointerRoot) return pointerWindow(dpy);
+    return topLevelOf(dpy, focus);
+}
+
+// The window's number property `name` (one CARDINAL); -1 when it has none
+// or is gone.
+inline long numberProperty(Display* dpy, Window window, const char* name) {
+    XErrorTrap trap(dpy);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long value = -1;
+    if (XGetWindowProperty(dpy, window, XInternAtom(dpy, name, False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && type == XA_CARDINAL && format == 32 && count == 1)
+        value = long(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul);
+    if (data) XFree(data);
+    return trap.failed() ? -1 : value;
+}
+
+// The serial of the window's last answered input fence; -1 when the
+// window answers none or is gone.
+inline long fenceAnswered(Display* dpy, Window window) {
+    return numberProperty(dpy, window, "_DAUBERY_FENCE");
+}
+
+// The window the program last heard had the focus, and when the driver saw
+// that.
+struct FocusSeen {
+    Window window = 0;
+    Clock::time_point at;
+};
+inline FocusSeen& focusSeen() {
+    static FocusSeen seen;
+    return seen;
+}
+
+// SDL drops a press that comes within 10 ms of its window taking the
+// focus (the click that focused it): a press waits until the program has
+// had the focus for longer than that.
+inline void awaitFocusClickGuard(Display* dpy, Window window) {
+    constexpr auto kGuard = std::chrono::milliseconds(15);
+    FocusSeen& seen = focusSeen();
+    if (seen.window != window) {
+        if (numberProperty(dpy, window, "_DAUBERY_FOCUS") != 1) return;
+        seen = {window, Clock::now()};
+    }
+    waitUntil([&] { return Clock::now() - seen.at > kGuard; }, seen.at + kGuard * 2,
+              std::chrono::milliseconds(1));
+}
+
+// Sends the program's top-level window an input fence and waits for its
+// answer, which it gives once it has handled every input before the fence
+// and waits for more: what it drew for them is on the screen then. True
+// when answered; false at the deadline, or when the window is gone or is
+// no window of the program's display (which answers no fences).
+inline bool awaitIdle(Display* dpy, Window window, Clock::time_point deadline) {
+    window = topLevelOf(dpy, window);
+    if (!window || fenceAnswered(dpy, window) < 0) return false;
+    static uint32_t serial = 0;
+    serial = serial == 0x7FFFFFFF ? 1 : serial + 1;
+    const uint32_t mine = serial;
+    XEvent fence{};
+    fence.xclient.type = ClientMessage;
+    fence.xclient.window = window;
+    fence.xclient.message_type = XInternAtom(dpy, "_DAUBERY_FENCE", False);
+    fence.xclient.format = 32;
+    fence.xclient.data.l[0] = long(mine);
+    {
+        XErrorTrap trap(dpy);
+        XSendEvent(dpy, window, False, NoEventMask, &fence);
+        if (trap.failed()) return false;
+    }
+    bool gone = false;
+    const bool answered = waitUntil(
+        [&] {
+            const long seen = fenceAnswered(dpy, window);
+            gone = seen < 0;
+            return gone || seen == long(mine);
+        },
+        deadline, std::chrono::milliseconds(1));
+    return answered && !gone;
+}
+
+// After input to `window`: waits until the program has taken it, when the
+// window answers fences (a window that goes meanwhile, as when the input
+// ended the program, ends the wait).
+inline void awaitInputTaken(Display* dpy, Window window) {
+    if (window && !awaitIdle(dpy, window, Clock::now() + kInputTimeout) &&
+        fenceAnswered(dpy, topLevelOf(dpy, window)) >= 0)
+        std::fprintf(stderr, "e2e: the program did not take the input within %lld s\n",
+                     static_cast<long long>(kInputTimeout.count()));
+}
+
+// Gives the window the keyboard focus and waits until the program has
+// taken it; false at the deadline (after saying so).
+// (The program hears of the focus a moment after the X server gives it:
+// each fence lets it look again.)
+inline bool focusWindow(Display* dpy, Window window, Clock::time_point deadline) {
+    XSetInputFocus(dpy, window, RevertToPointerRoot, CurrentTime);
+    XSync(dpy, False);
+    const Window top = topLevelOf(dpy, window);
+    if (fenceAnswered(dpy, top) < 0) return true; // no window of the program's display
+    if (waitUntil(
+            [&] {
+                awaitIdle(dpy, top, deadline);
+                return numberProperty(dpy, top, "_DAUBERY_FOCUS") == 1;
+            },
+            deadline, std::chrono::milliseconds(20))) {
+        focusSeen() = {top, Clock::now()};
+        return true;
+    }
+    return fail("the program did not take the focus"), false;
 }
 
 // One channel of an X pixel, by the image's mask for it.
@@ -266,21 +472,25 @@ inline std::vector<uint32_t> windowRGB(Display* dpy, Window window, int x, int y
     return out;
 }
 
-// Moves the pointer to (x, y) of the window, and lets the program see it.
+// Moves the pointer to (x, y) of the window, and waits until the program
+// has taken the move.
 inline void moveTo(Display* dpy, Window window, int x, int y) {
     int rootX = 0, rootY = 0;
     Window child;
     XTranslateCoordinates(dpy, window, DefaultRootWindow(dpy), x, y, &rootX, &rootY, &child);
     XTestFakeMotionEvent(dpy, -1, rootX, rootY, 0);
     XSync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    awaitInputTaken(dpy, pointerWindow(dpy));
 }
 
-// Presses or releases the first button where the pointer is.
+// Presses or releases the first button where the pointer is, and waits
+// until the program has taken it.
 inline void button(Display* dpy, bool down) {
+    const Window target = pointerWindow(dpy);
+    if (down && target) awaitFocusClickGuard(dpy, target);
     XTestFakeButtonEvent(dpy, 1, down ? True : False, 0);
     XSync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    awaitInputTaken(dpy, target);
 }
 
 inline void click(Display* dpy) {
@@ -288,14 +498,25 @@ inline void click(Display* dpy) {
     button(dpy, false);
 }
 
-// Presses and releases a key, with `modifier` (a keycode, 0 for none) held.
+// Presses or releases a key (a keycode), and waits until the program has
+// taken it.
+inline void pressKey(Display* dpy, KeyCode code, bool down) {
+    const Window target = keyWindow(dpy);
+    XTestFakeKeyEvent(dpy, code, down ? True : False, 0);
+    XSync(dpy, False);
+    awaitInputTaken(dpy, target);
+}
+
+// Presses and releases a key, with `modifier` (a keycode, 0 for none) held,
+// and waits until the program has taken them.
 inline void tap(Display* dpy, KeyCode code, KeyCode modifier = 0) {
+    const Window target = keyWindow(dpy);
     if (modifier) XTestFakeKeyEvent(dpy, modifier, True, 0);
     XTestFakeKeyEvent(dpy, code, True, 0);
     XTestFakeKeyEvent(dpy, code, False, 0);
     if (modifier) XTestFakeKeyEvent(dpy, modifier, False, 0);
     XSync(dpy, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    awaitInputTaken(dpy, target);
 }
 
 // The keycode of the key with an X keysym name; 0 when there is none.
@@ -357,10 +578,8 @@ inline void requestClose(Display* dpy, Window window) {
 // Waits for the child to end; its wait status, or -1 at the deadline.
 inline int waitForExit(Child& child, Clock::time_point deadline) {
     int status = -1;
-    while (waitpid(child.pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    if (!waitUntil([&] { return waitpid(child.pid, &status, WNOHANG) != 0; }, deadline))
+        return -1;
     child.pid = -1;
     return status;
 }

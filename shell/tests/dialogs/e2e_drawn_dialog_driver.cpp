@@ -73,18 +73,14 @@ int extraStep(Display* dpy, Window window, const Step& step, int out, std::strin
             XTestFakeButtonEvent(dpy, b, True, 0);
             XTestFakeButtonEvent(dpy, b, False, 0);
             XSync(dpy, False);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            awaitInputTaken(dpy, window);
             return 1;
         }
         const KeyCode modifier = keycodeNamed(dpy, first);
         if (!modifier) return -fail("no key " + first);
-        XTestFakeKeyEvent(dpy, modifier, True, 0);
-        XSync(dpy, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        pressKey(dpy, modifier, true);
         click(dpy);
-        XTestFakeKeyEvent(dpy, modifier, False, 0);
-        XSync(dpy, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        pressKey(dpy, modifier, false);
         return 1;
     }
     if (step.kind == "shot") return saveShotStep(dpy, window, step.argument, output);
