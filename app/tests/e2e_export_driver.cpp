@@ -42,7 +42,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -91,17 +90,18 @@ bool chooseFromMenu(Display* dpy, Window window, Child& program, std::string& lo
     const size_t from = log.size();
     moveTo(dpy, window, fileX, kBarRow);
     button(dpy, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (readLine(program.out, "menus: menu ", log, Clock::now() + std::chrono::seconds(10), from)
+            .empty())
+        return fail("the press on the title did not pull a menu down", log), false;
     moveTo(dpy, window, fileX + 30,
            kFirstItemY + items * kItemHeight + separators * kSeparatorHeight);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     button(dpy, false);
     if (readLine(program.out, "menus: command " + command, log,
-                 Clock::now() + std::chrono::seconds(5), from)
+                 Clock::now() + std::chrono::seconds(10), from)
             .empty())
         return fail("the menu item " + command + " did not run", log), false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    return true;
+    // What the command opens is shown.
+    return awaitSettled(dpy, window, Clock::now() + std::chrono::seconds(20));
 }
 
 int exportPicture(Display* dpy, const std::string& displayName, const std::string& exe,
@@ -159,8 +159,7 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     click(dpy);
     moveTo(dpy, window, kOptionBoxX, kOptionBoxY);
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    saveWindowPNG(dpy, window, (shots / "export_panel_bmp.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "export_panel_bmp.png").string());
     from = log.size();
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string bmp =
@@ -179,8 +178,8 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
                     log);
     from = log.size();
     tap(dpy, keycodeNamed(dpy, "Return"));
-    // The BMP of the last export is there: Return again replaces it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The BMP of the last export is there: Return again replaces it (the
+    // question is up once the first Return has been taken).
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string again =
         readLine(program.out, "export: wrote ", log, Clock::now() + std::chrono::seconds(20), from);
@@ -239,8 +238,7 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
         }
         moveTo(dpy, window, kFilesX, kFilesY + 2 * kKindRow);
         click(dpy);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        saveWindowPNG(dpy, window, (shots / shot).string());
+        saveSettledWindowPNG(dpy, window, (shots / shot).string());
         tap(dpy, keycodeNamed(dpy, "Return"));
         moveTo(dpy, window, restX, restY);
         return true;
@@ -269,8 +267,7 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     if (!chooseFromMenu(dpy, window, program, log, kAddMenu, 0, 0, "111")) return 1;
     moveTo(dpy, window, kFilesX, kFilesY + 2 * kKindRow);
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    saveWindowPNG(dpy, window, (shots / "import_picture_chosen.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "import_picture_chosen.png").string());
     tap(dpy, keycodeNamed(dpy, "Return"));
     moveTo(dpy, window, restX, restY);
     const auto sunAt = [&](const Pixels& p, int x, int y) {
@@ -280,17 +277,20 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
         return size_t(std::count(p.begin(), p.end(), kSun));
     };
     const int midX = canvas.left + canvas.width / 2, midY = canvas.top + canvas.height / 2;
+    // The picture is read and put in its frame after the dialog goes.
+    const auto cameIn = [&](const Pixels& p) {
+        return sunCount(p) >= size_t(kSunWidth * kSunHeight * 9 / 10) && sunAt(p, midX, midY);
+    };
+    awaitArea(dpy, window, canvas.left, canvas.top, canvas.width, canvas.height, cameIn,
+              Clock::now() + std::chrono::seconds(20));
     Pixels placed = settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
     savePixels(placed, canvas, shots / "import_picture_placed.png");
-    if (sunCount(placed) < size_t(kSunWidth * kSunHeight * 9 / 10) || !sunAt(placed, midX, midY))
-        return fail("the PNG did not come in at its own size in the middle", log);
+    if (!cameIn(placed)) return fail("the PNG did not come in at its own size in the middle", log);
     // The body dragged 100 right and 60 down.
     moveTo(dpy, window, midX, midY);
     button(dpy, true);
-    for (int step = 1; step <= 10; ++step) {
+    for (int step = 1; step <= 10; ++step)
         moveTo(dpy, window, midX + 10 * step, midY + 6 * step);
-        std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
     button(dpy, false);
     moveTo(dpy, window, restX, restY);
     const Pixels moved = settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));

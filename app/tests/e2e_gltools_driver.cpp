@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,43 @@ struct Run {
     }
 };
 
-void drag(const Run& r, const std::vector<std::pair<int, int>>& points, int pauseMs) {
-    dragThrough(r.dpy, r.window, r.canvas, points, pauseMs);
+// A drag through the points; a timed tool, which paints on its beat, is
+// held at each point until it has painted there, and at the last until
+// `minInk` pixels are inked. False when it did not paint so.
+bool drag(const Run& r, const std::vector<std::pair<int, int>>& points, bool timed,
+          size_t minInk = 0) {
+    if (!timed) {
+        dragThrough(r.dpy, r.window, r.canvas, points);
+        return true;
+    }
+    return dragPainting(r.dpy, r.window, r.canvas, points, Clock::now() + std::chrono::seconds(10),
+                        [&](const Pixels& p) { return p.size() - whiteCount(p) >= minInk; });
+}
+
+// The polygon lays a corner at the pointer's first step a second after
+// the last corner: the pointer steps by a pixel to and fro at each point
+// after the first until the program says it laid one there. False when it
+// did not.
+bool dragCorners(Run& r, const std::vector<std::pair<int, int>>& points) {
+    r.to(points.front().first, points.front().second);
+    button(r.dpy, true);
+    bool laid = true;
+    for (size_t i = 1; i < points.size() && laid; ++i) {
+        r.to(points[i].first, points[i].second);
+        drainOutput(r.program.out, r.log);
+        const size_t mark = r.log.size();
+        int step = 0;
+        laid = waitUntil(
+            [&] {
+                r.to(points[i].first + (++step & 1), points[i].second);
+                return !readLine(r.program.out, "polygon: corner ", r.log,
+                                 Clock::now() + std::chrono::milliseconds(50), mark)
+                            .empty();
+            },
+            Clock::now() + std::chrono::seconds(10), std::chrono::milliseconds(0));
+    }
+    button(r.dpy, false);
+    return laid;
 }
 
 bool near(uint32_t c, int r, int g, int b, int tolerance) {
@@ -100,12 +136,10 @@ size_t dominated(const Pixels& p, int channel, int lead) {
 void dragRainbowHeld(Run& r, const std::vector<std::pair<int, int>>& points) {
     r.to(points.front().first, points.front().second);
     button(r.dpy, true);
-    for (size_t i = 1; i < points.size(); ++i) {
-        usleep(100 * 1000);
+    for (size_t i = 1; i < points.size(); ++i)
         r.to(points[i].first, points[i].second);
-    }
-    usleep(400 * 1000);
-    r.save(r.now(), "rainbow_held");
+    r.save(settled(r.dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10)),
+           "rainbow_held");
     button(r.dpy, false);
 }
 
@@ -117,7 +151,7 @@ bool undoes(Run& r, const std::string& name) {
 struct DragCase {
     const char* name;
     std::vector<std::pair<int, int>> points;
-    int pauseMs;
+    bool timed; // paints on its beat while held
     size_t minInk;
 };
 
@@ -137,14 +171,15 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
     // The spinning triangles and the rings: a wave across the canvas.
     const std::vector<std::pair<int, int>> wave = {
         {100, 150}, {140, 120}, {180, 160}, {220, 130}, {260, 150}};
-    for (const DragCase& c : {DragCase{"trispin", wave, 40, 1500},
-                              DragCase{"whispy-circle", wave, 40, 300}}) {
+    for (const DragCase& c : {DragCase{"trispin", wave, true, 1500},
+                              DragCase{"whispy-circle", wave, true, 300}}) {
         if (!nextTool(r.dpy, r.program, r.log, c.name)) return 1;
-        drag(r, c.points, c.pauseMs);
+        if (!drag(r, c.points, c.timed, c.minInk))
+            return fail(std::string("the ") + c.name + " did not paint where it was held", r.log);
         const Pixels shown = r.settledCanvas();
         r.save(shown, c.name);
         if (shown.size() - whiteCount(shown) < c.minInk) {
-            readUntil(r.program.out, "NEVER", r.log, Clock::now() + std::chrono::seconds(1));
+            drainOutput(r.program.out, r.log);
             return fail(std::string("the ") + c.name + " left too little ink", r.log);
         }
         if (std::string(c.name) == "trispin" &&
@@ -156,34 +191,46 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
     // The fountain: a still press, then the particles land after the
     // release and the canvas keeps the dots.
     if (!nextTool(r.dpy, r.program, r.log, "fountain")) return 1;
-    drag(r, {{cw / 2, ch / 2}, {cw / 2, ch / 2}}, 300);
+    const size_t thrown = r.log.size();
+    if (!drag(r, {{cw / 2, ch / 2}, {cw / 2, ch / 2}}, true))
+        return fail("the fountain threw nothing where it was held", r.log);
+    if (readLine(r.program.out, "fountain: the last particle landed", r.log,
+                 Clock::now() + std::chrono::seconds(20), thrown)
+            .empty())
+        return fail("the fountain's particles did not land", r.log);
     const Pixels landed = r.settledCanvas();
     r.save(landed, "fountain");
     const size_t dots = landed.size() - whiteCount(landed);
     if (dots < 10) return fail("the fountain left " + std::to_string(dots) + " dots", r.log);
-    usleep(1500 * 1000);
-    if (r.now() != landed) return fail("the fountain's dots did not stay as they landed", r.log);
+    if (r.settledCanvas() != landed)
+        return fail("the fountain's dots did not stay as they landed", r.log);
     if (!undoes(r, "fountain")) return 1;
 
     // The gradient: pressed in the middle of the white canvas, its centre
     // colour under the pointer, then under the pointer where it is held.
     if (!nextTool(r.dpy, r.program, r.log, "gradient")) return 1;
     const int ax = cw / 2, ay = ch / 2, bx = cw / 4, by = ch / 3;
+    const auto sunAround = [&](const Pixels& p, int x, int y) {
+        return colourAround(r, p, x, y, 20, kSunR, kSunG, kSunB, 10);
+    };
+    const auto canvasShows = [&](const std::function<bool(const Pixels&)>& test, Pixels& seen) {
+        return awaitArea(dpy, r.window, r.canvas.left, r.canvas.top, cw, ch, test,
+                         Clock::now() + std::chrono::seconds(10), &seen);
+    };
     r.to(ax, ay);
     button(dpy, true);
-    usleep(400 * 1000);
-    const Pixels first = r.now();
+    Pixels first;
+    const bool pressed = canvasShows([&](const Pixels& p) { return sunAround(p, ax, ay); }, first);
     r.save(first, "gradient_pressed");
-    if (!colourAround(r, first, ax, ay, 20, kSunR, kSunG, kSunB, 10)) {
+    if (!pressed) {
         button(dpy, false);
         return fail("the radial gradient's centre colour is not under the pointer", r.log);
     }
-    for (int i = 1; i <= 8; ++i) {
+    for (int i = 1; i <= 8; ++i)
         r.to(ax + (bx - ax) * i / 8, ay + (by - ay) * i / 8);
-        usleep(60 * 1000);
-    }
-    usleep(400 * 1000);
-    const Pixels moved = r.now();
+    Pixels moved;
+    canvasShows([&](const Pixels& p) { return sunAround(p, bx, by) && !sunAround(p, ax, ay); },
+                moved);
     r.save(moved, "gradient_followed");
     button(dpy, false);
     if (!colourAround(r, moved, bx, by, 20, kSunR, kSunG, kSunB, 10))
@@ -196,18 +243,21 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
 
     // The drag tools: a rectangle from upper left to lower right.
     const std::vector<std::pair<int, int>> box = {{120, 80}, {200, 140}, {300, 220}};
-    for (const DragCase& c : {DragCase{"colour-tile", box, 60, 10000},
-                              DragCase{"rainbow", box, 60, 5000},
-                              DragCase{"roof", box, 60, 10000},
-                              DragCase{"window", box, 60, 10000},
-                              DragCase{"door", box, 60, 10000},
-                              DragCase{"plank-door", box, 60, 10000},
-                              DragCase{"polygon", {{120, 80}, {300, 90}, {300, 220}}, 1100, 5000}}) {
+    for (const DragCase& c : {DragCase{"colour-tile", box, false, 10000},
+                              DragCase{"rainbow", box, false, 5000},
+                              DragCase{"roof", box, false, 10000},
+                              DragCase{"window", box, false, 10000},
+                              DragCase{"door", box, false, 10000},
+                              DragCase{"plank-door", box, false, 10000},
+                              DragCase{"polygon", {{120, 80}, {300, 90}, {300, 220}}, false, 5000}}) {
         if (!nextTool(r.dpy, r.program, r.log, c.name)) return 1;
-        if (std::string(c.name) == "rainbow")
+        if (std::string(c.name) == "rainbow") {
             dragRainbowHeld(r, c.points);
-        else
-            drag(r, c.points, c.pauseMs);
+        } else if (std::string(c.name) == "polygon") {
+            if (!dragCorners(r, c.points)) return fail("the polygon laid no corner", r.log);
+        } else {
+            drag(r, c.points, c.timed);
+        }
         const Pixels shown = r.settledCanvas();
         r.save(shown, c.name);
         const size_t ink = shown.size() - whiteCount(shown);

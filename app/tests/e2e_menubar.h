@@ -6,7 +6,6 @@
 #include "app/tests/e2e_program.h"
 #include "platform/display/tests/e2e_screenshot.h"
 
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -49,11 +48,9 @@ inline std::vector<std::pair<int, int>> titleSpans(Display* dpy, Window window, 
 }
 
 inline bool awaitBar(Display* dpy, Window window, bool shown, Clock::time_point deadline) {
-    while ((windowColourAt(dpy, window, kBarEmptyX, kBarRow) == kBarColour) != shown) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return waitUntil(
+        [&] { return (windowColourAt(dpy, window, kBarEmptyX, kBarRow) == kBarColour) == shown; },
+        deadline);
 }
 
 } // namespace e2e

@@ -57,9 +57,17 @@ struct Run {
     }
 };
 
-// A slow drag through the points with pauses, so that timed pens tick.
-void drag(const Run& r, const std::vector<std::pair<int, int>>& points, int pauseMs) {
-    dragThrough(r.dpy, r.window, r.canvas, points, pauseMs);
+// A drag through the points; a timed pen, which paints on its beat, is
+// held at each point until it has painted there, and at the last until
+// `minInk` pixels are inked. False when it did not paint so.
+bool drag(const Run& r, const std::vector<std::pair<int, int>>& points, bool timed,
+          size_t minInk) {
+    if (!timed) {
+        dragThrough(r.dpy, r.window, r.canvas, points);
+        return true;
+    }
+    return dragPainting(r.dpy, r.window, r.canvas, points, Clock::now() + std::chrono::seconds(10),
+                        [&](const Pixels& p) { return p.size() - whiteCount(p) >= minInk; });
 }
 
 bool nextTool(Run& r, const std::string& name) {
@@ -96,7 +104,7 @@ bool oneColour(const Pixels& p) {
 struct PenCase {
     const char* name;
     std::vector<std::pair<int, int>> points;
-    int pauseMs;
+    bool timed; // paints on its beat while held
     const char* key; // held during the drag, or null
     size_t minInk;
 };
@@ -120,24 +128,25 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
         {100, 150}, {140, 120}, {180, 160}, {220, 130}, {260, 150}};
     const std::vector<std::pair<int, int>> still = {{180, 150}, {180, 150}, {180, 150}};
     const PenCase cases[] = {
-        {"ants", line, 30, nullptr, 100},
-        {"mirror", wave, 30, nullptr, 200},
-        {"looping-line", wave, 30, nullptr, 100},
-        {"scratchy", wave, 30, "Shift_L", 100},
-        {"spiral", still, 300, nullptr, 200},
-        {"tree", wave, 60, "Control_L", 100},
-        {"splat", wave, 60, nullptr, 500},
-        {"garland", wave, 60, "Shift_L", 100},
-        {"leaky-pen", still, 300, nullptr, 100},
-        {"pyramid", {{180, 150}, {200, 120}, {230, 110}}, 30, nullptr, 400},
-        {"dot-to-dot", wave, 450, nullptr, 20},
+        {"ants", line, false, nullptr, 100},
+        {"mirror", wave, false, nullptr, 200},
+        {"looping-line", wave, false, nullptr, 100},
+        {"scratchy", wave, false, "Shift_L", 100},
+        {"spiral", still, true, nullptr, 200},
+        {"tree", wave, true, "Control_L", 100},
+        {"splat", wave, true, nullptr, 500},
+        {"garland", wave, true, "Shift_L", 100},
+        {"leaky-pen", still, true, nullptr, 100},
+        {"pyramid", {{180, 150}, {200, 120}, {230, 110}}, false, nullptr, 400},
+        {"dot-to-dot", wave, true, nullptr, 20},
     };
     for (const PenCase& c : cases) {
         if (!nextTool(r, c.name)) return 1;
         const KeyCode key = c.key ? keycodeNamed(dpy, c.key) : 0;
-        if (key) XTestFakeKeyEvent(dpy, key, True, 0), XSync(dpy, False);
-        drag(r, c.points, c.pauseMs);
-        if (key) XTestFakeKeyEvent(dpy, key, False, 0), XSync(dpy, False);
+        if (key) pressKey(dpy, key, true);
+        const bool painted = drag(r, c.points, c.timed, c.minInk);
+        if (key) pressKey(dpy, key, false);
+        if (!painted) return fail(std::string("the ") + c.name + " did not paint where it was held", r.log);
         const Pixels shown = r.settledCanvas();
         savePixels(shown, r.canvas, shots / ("pens_" + std::string(c.name) + ".png"));
         const size_t ink = shown.size() - whiteCount(shown);

@@ -37,7 +37,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -90,12 +89,12 @@ Area awaitSun(Run& r, int x, int y, int size) {
     const Area around{left, top, std::min(x + 80, r.canvas.left + r.canvas.width) - left,
                       std::min(y + 80, r.canvas.top + r.canvas.height) - top};
     Area box{};
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    do {
-        box = inkBox(shotOf(r.dpy, r.window, around), around);
-        if (sunOfSize(box, x, y, size)) return box;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (Clock::now() < deadline);
+    waitUntil(
+        [&] {
+            box = inkBox(shotOf(r.dpy, r.window, around), around);
+            return sunOfSize(box, x, y, size);
+        },
+        Clock::now() + std::chrono::seconds(10));
     return box;
 }
 
@@ -214,8 +213,16 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
     };
 
     // 2. The roller's trail: prints along the drag, the first its blue dot.
+    // It prints on a beat: the pointer stays at each place until a print
+    // shows there.
     const int rollY = r.canvas.top + 300;
-    const Pixels rolled = across(rollY, 60, 500, 20);
+    std::vector<std::pair<int, int>> rollPoints;
+    for (int x = 60; x <= 500; x += 80)
+        rollPoints.push_back({r.canvas.left + x, rollY});
+    if (!dragMarking(dpy, r.window, rollPoints, 12, Clock::now() + std::chrono::seconds(10)))
+        return fail("the roller printed nothing where the pointer stayed", r.log);
+    moveTo(dpy, r.window, r.canvas.left + r.canvas.width + 40, restY);
+    const Pixels rolled = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
     savePixels(rolled, r.canvas, shots / "stamps_roller.png");
     const auto prints = inkedRuns(rolled, r.canvas, rollY - 20, 40);
     if (prints.size() < 4 || prints.back().second - prints.front().first < 300)
@@ -231,15 +238,35 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
     // 3. The spray: a slow drag drops pictures that land and stay.
     if (!nextTool(r, "spray")) return 1;
     const int sprayY = r.canvas.top + 200;
+    // The spray drops a picture on a beat: the pointer stays at each place
+    // until the program says one dropped there.
+    const auto dropped = [&] {
+        const size_t from = r.log.size();
+        return !readLine(r.program.out, "spray: a picture dropped", r.log,
+                         Clock::now() + std::chrono::seconds(10), from)
+                    .empty();
+    };
     moveTo(dpy, r.window, r.canvas.left + 250, sprayY);
+    drainOutput(r.program.out, r.log);
     button(dpy, true);
-    for (int x = 250; x <= 400; x += 15)
+    bool everywhere = dropped();
+    for (int x = 265; x <= 400 && everywhere; x += 15) {
         moveTo(dpy, r.window, r.canvas.left + x, sprayY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        drainOutput(r.program.out, r.log);
+        everywhere = dropped();
+    }
     button(dpy, false);
+    if (!everywhere) return fail("the spray dropped nothing where the pointer stayed", r.log);
     moveTo(dpy, r.window, r.canvas.left + r.canvas.width + 40, restY);
-    // The last sprites land a little after the release.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The last pictures land a little after the release.
+    drainOutput(r.program.out, r.log);
+    const size_t lastCount = r.log.rfind(" in flight\n");
+    const bool noneInFlight = lastCount != std::string::npos && lastCount >= 2 &&
+                              r.log.compare(lastCount - 2, 2, " 0") == 0;
+    if (!noneInFlight && readLine(r.program.out, "landed, 0 in flight", r.log,
+                                  Clock::now() + std::chrono::seconds(10), lastCount)
+                             .empty())
+        return fail("the sprayed pictures did not land", r.log);
     const Pixels sprayed = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
     savePixels(sprayed, r.canvas, shots / "stamps_spray.png");
     const Area sprayBox = inkBox(sprayed, r.canvas);
@@ -249,8 +276,7 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
         return fail("the spray's pictures are not along its drag: " + boxText(sprayBox), r.log);
     if (!hasColourNear(sprayed, 0xFFC928, 16) && !hasColourNear(sprayed, 0xFF4D6D, 16))
         return fail("the spray's pictures are neither stars nor hearts", r.log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    if (shotOf(dpy, r.window, r.canvas) != sprayed)
+    if (settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10)) != sprayed)
         return fail("the sprayed pictures did not stay in the canvas", r.log);
     if (!undone("spray")) return 1;
 

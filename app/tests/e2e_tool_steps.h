@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,21 +60,37 @@ inline bool undoesToWhite(Display* dpy, Window window, const Area& canvas, int r
     return true;
 }
 
-// A press at the first of the canvas points, a pause before each of the
-// others and before the release, so that timed tools tick.
+// A press at the first of the canvas points, moves through the others and
+// a release.
 inline void dragThrough(Display* dpy, Window window, const Area& canvas,
-                        const std::vector<std::pair<int, int>>& points, int pauseMs) {
-    auto to = [&](const std::pair<int, int>& p) {
-        moveTo(dpy, window, canvas.left + p.first, canvas.top + p.second);
-    };
-    to(points.front());
-    button(dpy, true);
-    for (size_t i = 1; i < points.size(); ++i) {
-        usleep(useconds_t(pauseMs) * 1000);
-        to(points[i]);
+                        const std::vector<std::pair<int, int>>& points) {
+    std::vector<std::pair<int, int>> at;
+    for (const auto& [x, y] : points)
+        at.push_back({canvas.left + x, canvas.top + y});
+    drag(dpy, window, at);
+}
+
+// The same for a timed tool, which paints on its beat while the button is
+// held: the pointer stays at each point until the canvas has changed since
+// it came there, and at the last until the canvas is `enough` (when given).
+// False when the tool did not paint so by the deadline (the button then
+// released).
+inline bool dragPainting(Display* dpy, Window window, const Area& canvas,
+                         const std::vector<std::pair<int, int>>& points,
+                         Clock::time_point deadline,
+                         const std::function<bool(const Pixels&)>& enough = {}) {
+    bool painted = true;
+    for (size_t i = 0; i < points.size() && painted; ++i) {
+        const Pixels before = shotOf(dpy, window, canvas);
+        moveTo(dpy, window, canvas.left + points[i].first, canvas.top + points[i].second);
+        if (i == 0) button(dpy, true);
+        painted = awaitChange(dpy, window, canvas, before, deadline);
     }
-    usleep(useconds_t(pauseMs) * 1000);
+    if (painted && enough)
+        painted = awaitArea(dpy, window, canvas.left, canvas.top, canvas.width, canvas.height,
+                            enough, deadline);
     button(dpy, false);
+    return painted;
 }
 
 // A headless golden image as 0xRRGGBB, rows packed; empty when unreadable.

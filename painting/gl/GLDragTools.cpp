@@ -13,6 +13,7 @@
 #include "framework/graphics/rects.h"
 #include "framework/graphics/regions.h"
 #include "framework/memory/memory.h"
+#include "platform/core/Log.h"
 #include "platform/gl/GL.h"
 #include "vdriver/ShellServices.h"
 #include "vdriver/packedPoint.h"
@@ -384,6 +385,8 @@ void RPoly::Step(int32_t point, memObject* updateRegion) {
     if (now - mCornerTime > kCornerMs) {
         mPoly.AddPointAndBounds(PolyPoint(PackedX(point), PackedY(point)));
         mCornerTime = now;
+        plat::logf(plat::LogLevel::Debug, "polygon: corner %d at %d,%d", int(mPoly.Count()),
+                   int(PackedX(point)), int(PackedY(point)));
     }
     Draw(PackedX(point), PackedY(point), updateRegion);
 }

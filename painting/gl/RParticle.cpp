@@ -7,6 +7,7 @@
 #include "framework/global/globals.h"
 #include "framework/graphics/ports.h"
 #include "framework/graphics/regions.h"
+#include "platform/core/Log.h"
 #include "platform/gl/GL.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
@@ -182,6 +183,7 @@ int32_t RParticle::Animate(int32_t) {
     update();
     if (mCleanCopy) dcCopyBits(mPort, mCleanCopy, mClipBounds, mClipBounds, 0);
     if (!mEmitter.live) {
+        plat::logf(plat::LogLevel::Debug, "fountain: the last particle landed");
         vdInvalidateRect(mClipBounds);
         return 0;
     }

@@ -4,6 +4,7 @@
 #include "framework/global/globals.h"
 #include "framework/graphics/ports.h"
 #include "framework/graphics/regions.h"
+#include "platform/core/Log.h"
 #include "vdriver/ShellServices.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vObject.h"
@@ -35,6 +36,7 @@ void dropSprite(int16_t id) {
 void land(vObject* o) {
     if (!inFlight().count(o->id)) return;
     dropSprite(o->id);
+    plat::logf(plat::LogLevel::Debug, "spray: a picture landed, %zu in flight", inFlight().size());
     vdState* s = vdGetState();
     if (!s) return;
     // A sprite the stage has not stepped yet has no picture to draw.
@@ -101,6 +103,7 @@ void RSprayGun::Spray() {
     o->stateFlags |= kvoStateLimits;
     ++mRecord->useCount;
     inFlight()[id] = mRecord;
+    plat::logf(plat::LogLevel::Debug, "spray: a picture dropped, %zu in flight", inFlight().size());
 }
 
 void RSprayGun::BeforeStroke() {

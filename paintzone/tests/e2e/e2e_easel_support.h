@@ -48,27 +48,25 @@ inline size_t whiteCount(const Pixels& p) {
     return n;
 }
 
-// Waits until the canvas stops changing (the same picture twice, 150 ms
-// apart) and answers it.
+// Waits until the program has handled the input so far and the area
+// stops changing (settledArea), and answers it.
 inline Pixels settled(Display* dpy, Window window, const Area& a, Clock::time_point deadline) {
-    Pixels last = shotOf(dpy, window, a);
-    while (Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        Pixels now = shotOf(dpy, window, a);
-        if (now == last) return now;
-        last = std::move(now);
-    }
-    return last;
+    return settledArea(dpy, window, a.left, a.top, a.width, a.height, deadline);
 }
 
-// Waits until the canvas shows the picture; false at the deadline.
+// Waits until the area shows the picture; false at the deadline.
 inline bool awaitPicture(Display* dpy, Window window, const Area& a, const Pixels& want,
                          Clock::time_point deadline) {
-    while (shotOf(dpy, window, a) != want) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
+    return awaitArea(
+        dpy, window, a.left, a.top, a.width, a.height, [&](const Pixels& p) { return p == want; },
+        deadline);
+}
+
+// Waits until the area shows something else than `before`; false at the
+// deadline.
+inline bool awaitChange(Display* dpy, Window window, const Area& a, const Pixels& before,
+                        Clock::time_point deadline) {
+    return awaitAreaChange(dpy, window, a.left, a.top, a.width, a.height, before, deadline);
 }
 
 // How many pixels differ, and the first of them.
@@ -96,6 +94,27 @@ inline void drag(Display* dpy, Window window, const std::vector<std::pair<int, i
     for (size_t i = 1; i < points.size(); ++i)
         moveTo(dpy, window, points[i].first, points[i].second);
     button(dpy, false);
+}
+
+// A press at the first point, then moves through the others, the pointer
+// held at each until the square of side `side` round it changes: for the
+// tools that mark on a beat, not on each move (a roller's prints). False
+// when a mark did not come by the deadline (the button released).
+inline bool dragMarking(Display* dpy, Window window, const std::vector<std::pair<int, int>>& points,
+                        int side, Clock::time_point deadline) {
+    const auto round = [&](const std::pair<int, int>& p) {
+        return Area{p.first - side / 2, p.second - side / 2, side, side};
+    };
+    bool marked = true;
+    for (size_t i = 0; i < points.size() && marked; ++i) {
+        const Area a = round(points[i]);
+        const Pixels before = shotOf(dpy, window, a);
+        moveTo(dpy, window, points[i].first, points[i].second);
+        if (i == 0) button(dpy, true);
+        marked = awaitChange(dpy, window, a, before, deadline);
+    }
+    button(dpy, false);
+    return marked;
 }
 
 inline void chord(Display* dpy, const char* key) {

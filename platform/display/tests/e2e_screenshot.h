@@ -28,13 +28,22 @@ inline bool saveWindowPNG(Display* dpy, Window window, const std::string& path) 
     return saveRGBPNG(windowRGB(dpy, window, 0, 0, a.width, a.height), a.width, a.height, path);
 }
 
+// The window's picture once the program has drawn what it was asked and
+// the window has stopped changing, as PNG.
+inline bool saveSettledWindowPNG(Display* dpy, Window window, const std::string& path) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy, window, &a)) return false;
+    return saveRGBPNG(
+        settledArea(dpy, window, 0, 0, a.width, a.height, Clock::now() + kInputTimeout), a.width,
+        a.height, path);
+}
+
 // The step shot:PATH:TEXT of a driver: the window saved as PNG at PATH
 // once the program has drawn all it was asked to. 1 when saved, -1 after
 // saying why not.
 inline int saveShotStep(Display* dpy, Window window, const std::string& path,
                         const std::string& output) {
-    awaitIdle(dpy, window, Clock::now() + kInputTimeout);
-    if (saveWindowPNG(dpy, window, path)) return 1;
+    if (saveSettledWindowPNG(dpy, window, path)) return 1;
     return fail("no screenshot " + path, output), -1;
 }
 

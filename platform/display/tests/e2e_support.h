@@ -169,6 +169,19 @@ inline std::string readLine(int fd, const std::string& prefix, std::string& seen
     }
 }
 
+// Reads what `fd` holds now into `seen`, without waiting for more (after
+// awaitIdle, all the program wrote before it took the input).
+inline void drainOutput(int fd, std::string& seen) {
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return;
+        char buffer[4096];
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) return;
+        seen.append(buffer, size_t(n));
+    }
+}
+
 // Whether the window's title is `title`: its _NET_WM_NAME, as a program
 // under a UTF-8 locale sets it, or its WM_NAME.
 inline bool hasTitle(Display* dpy, Window w, const std::string& title) {
@@ -470,6 +483,62 @@ inline std::vector<uint32_t> windowRGB(Display* dpy, Window window, int x, int y
         }
     XDestroyImage(image);
     return out;
+}
+
+// Waits until the window's area (x, y, w, h) reads `test`-worthy pixels;
+// false at the deadline. `pixels` holds the last read.
+template <class Test>
+bool awaitArea(Display* dpy, Window window, int x, int y, int w, int h, Test&& test,
+               Clock::time_point deadline, std::vector<uint32_t>* pixels = nullptr) {
+    std::vector<uint32_t> seen;
+    const bool met = waitUntil(
+        [&] {
+            seen = windowRGB(dpy, window, x, y, w, h);
+            return !seen.empty() && test(seen);
+        },
+        deadline);
+    if (pixels) *pixels = std::move(seen);
+    return met;
+}
+
+// Waits until the window's area shows something else than `before`; false
+// at the deadline.
+inline bool awaitAreaChange(Display* dpy, Window window, int x, int y, int w, int h,
+                            const std::vector<uint32_t>& before, Clock::time_point deadline) {
+    return awaitArea(
+        dpy, window, x, y, w, h, [&](const std::vector<uint32_t>& p) { return p != before; },
+        deadline);
+}
+
+// Waits until the program has handled the input so far and the window's
+// area has stopped changing (the same pixels twice, 150 ms apart, as an
+// animation that ends); the pixels, the last read at the deadline.
+inline std::vector<uint32_t> settledArea(Display* dpy, Window window, int x, int y, int w, int h,
+                                         Clock::time_point deadline) {
+    awaitIdle(dpy, window, deadline);
+    std::vector<uint32_t> last = windowRGB(dpy, window, x, y, w, h);
+    waitUntil(
+        [&] {
+            std::vector<uint32_t> now = windowRGB(dpy, window, x, y, w, h);
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        deadline, std::chrono::milliseconds(150));
+    return last;
+}
+
+// Waits until the program has handled the input so far and its whole
+// window has stopped changing (what a command opened is shown); false when
+// the window is gone.
+inline bool awaitSettled(Display* dpy, Window window, Clock::time_point deadline) {
+    XWindowAttributes a;
+    {
+        XErrorTrap trap(dpy);
+        if (!XGetWindowAttributes(dpy, window, &a) || trap.failed()) return false;
+    }
+    settledArea(dpy, window, 0, 0, a.width, a.height, deadline);
+    return true;
 }
 
 // Moves the pointer to (x, y) of the window, and waits until the program
