@@ -68,11 +68,7 @@ unsigned colourAt(Display* dpy, Window window, int x, int y) {
 // Waits until the window shows the colour at (x, y).
 bool awaitColour(Display* dpy, Window window, int x, int y, unsigned rgb,
                  Clock::time_point deadline) {
-    while (colourAt(dpy, window, x, y) != rgb) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return waitUntil([&] { return colourAt(dpy, window, x, y) == rgb; }, deadline);
 }
 
 // The places of `lines` in `log`, in order; false when one is missing or
@@ -111,12 +107,8 @@ int runsAndCloses(Display* dpy, const std::string& displayName, const fs::path& 
     button(dpy, true);
     button(dpy, false);
     // Under load (or the sanitizers) the bar may take a while to draw.
-    bool menuShown = false;
-    for (const auto until = std::min(deadline, Clock::now() + std::chrono::seconds(5));
-         !menuShown && Clock::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        menuShown = colourAt(dpy, window, 300, 8) != topRow;
-    }
+    const bool menuShown =
+        waitUntil([&] { return colourAt(dpy, window, 300, 8) != topRow; }, deadline);
     save(dpy, window, shots / "app_menu.png");
     if (!menuShown) return fail("the menu bar does not show over the stage", log);
 
@@ -165,7 +157,10 @@ int noFontsShowsTheNotice(Display* dpy, const std::string& displayName, const fs
         readUntil(program.out, "\n\n", log, Clock::now() + std::chrono::seconds(1));
         return fail("no start-up notice was shown", log);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The notice is another program's window: shot once it stops changing.
+    XWindowAttributes a;
+    if (XGetWindowAttributes(dpy, notice, &a))
+        settledArea(dpy, notice, 0, 0, a.width, a.height, Clock::now() + std::chrono::seconds(5));
     save(dpy, notice, shots / "app_no_fonts.png");
     XSetInputFocus(dpy, notice, RevertToParent, CurrentTime);
     moveTo(dpy, notice, 10, 10);

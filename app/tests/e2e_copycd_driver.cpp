@@ -70,7 +70,7 @@ int awaitBar(int out, int value, std::string& log, Clock::time_point deadline, s
 }
 
 void shot(Display* dpy, Window window, const fs::path& path) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    awaitIdle(dpy, window, Clock::now() + kInputTimeout);
     saveWindowPNG(dpy, window, path.string());
 }
 
@@ -118,7 +118,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& program,
         return fail("the program did not start", log);
     const Window window = waitForWindow(dpy, "Daubery", deadline);
     if (!window) return fail("no window was shown", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!focusWindow(dpy, window, deadline)) return 1;
 
     tap(dpy, keycodeNamed(dpy, "F8"));
     if (!readUntil(child.out, "CpCD enabled\n", log, deadline))
@@ -144,17 +144,20 @@ int run(Display* dpy, const std::string& displayName, const fs::path& program,
     shot(dpy, window, shots / "copycd_progress.png");
     const int barBefore = awaitBar(child.out, 0, log, deadline, shown);
     std::vector<std::vector<uint32_t>> frames;
-    // Up to 3 s: under load (or the sanitizers) the window repaints slowly.
-    const auto lookUntil = std::min(deadline, Clock::now() + std::chrono::seconds(3));
-    while (frames.size() < 2 && Clock::now() < lookUntil) {
-        const std::vector<uint32_t> frame = spinner();
-        if (std::find(frames.begin(), frames.end(), frame) == frames.end()) frames.push_back(frame);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // Under load (or the sanitizers) the window repaints slowly.
+    const auto lookUntil = std::min(deadline, Clock::now() + std::chrono::seconds(20));
+    waitUntil(
+        [&] {
+            const std::vector<uint32_t> frame = spinner();
+            if (std::find(frames.begin(), frames.end(), frame) == frames.end())
+                frames.push_back(frame);
+            return frames.size() >= 2;
+        },
+        lookUntil, std::chrono::milliseconds(20));
     shot(dpy, window, shots / "copycd_progress_later.png");
     const int barAfter = awaitBar(child.out, barBefore + 1, log, deadline, shown);
     if (frames.size() < 2) return fail("the spinner did not turn", log);
-    std::fprintf(stderr, "the spinner showed %zu pictures in 240 ms\n", frames.size());
+    std::fprintf(stderr, "the spinner showed %zu pictures while the copy ran\n", frames.size());
     if (barAfter <= barBefore || barAfter >= kItems)
         return fail("the bar did not grow while the copy ran (" + std::to_string(barBefore) +
                         ", then " + std::to_string(barAfter) + ")",

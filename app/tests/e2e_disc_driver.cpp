@@ -52,14 +52,13 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     // The prompt is drawn over the desktop where its QUIT button and its
     // message above it stand.
     const unsigned desktop = windowColourAt(dpy, window, kDesktopX, kDesktopY);
-    bool shown = false;
-    while (!(shown = windowColourAt(dpy, window, quitX, quitY - 50) != desktop &&
-                     windowColourAt(dpy, window, quitX, quitY) != desktop)) {
-        if (Clock::now() > deadline) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    saveWindowPNG(dpy, window, (shots / "disc_prompt.png").string());
+    const bool shown = waitUntil(
+        [&] {
+            return windowColourAt(dpy, window, quitX, quitY - 50) != desktop &&
+                   windowColourAt(dpy, window, quitX, quitY) != desktop;
+        },
+        deadline);
+    saveSettledWindowPNG(dpy, window, (shots / "disc_prompt.png").string());
     if (!shown) return fail("the prompt does not show in the window", log);
 
     moveTo(dpy, window, quitX, quitY);

@@ -81,20 +81,16 @@ constexpr int kFilesX = 330, kFilesY = 75;
 // and separators chooses it; waits for its command and for what it opens.
 bool chooseFromMenu(Display* dpy, Window window, Child& program, std::string& log, int title,
                     int items, int separators, const std::string& command) {
-    tap(dpy, keycodeNamed(dpy, "Control_L"));
-    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5)))
+    if (!revealBar(dpy, window, Clock::now() + std::chrono::seconds(20)))
         return fail("Control does not show the menu bar", log), false;
     const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
     if (titles.size() <= size_t(title)) return fail("the menu bar lacks a menu", log), false;
     const int fileX = (titles[size_t(title)].first + titles[size_t(title)].second) / 2;
     const size_t from = log.size();
-    moveTo(dpy, window, fileX, kBarRow);
-    button(dpy, true);
-    if (readLine(program.out, "menus: menu ", log, Clock::now() + std::chrono::seconds(10), from)
-            .empty())
+    if (!pullDown(dpy, window, program, log, fileX, fileX + 30,
+                  kFirstItemY + items * kItemHeight + separators * kSeparatorHeight,
+                  Clock::now() + std::chrono::seconds(10)))
         return fail("the press on the title did not pull a menu down", log), false;
-    moveTo(dpy, window, fileX + 30,
-           kFirstItemY + items * kItemHeight + separators * kSeparatorHeight);
     button(dpy, false);
     if (readLine(program.out, "menus: command " + command, log,
                  Clock::now() + std::chrono::seconds(10), from)

@@ -46,17 +46,14 @@ const Mark kMarks[] = {
 bool checkMarks(Display* dpy, Window window, const fs::path& shot, Clock::time_point deadline,
                 const std::string& output) {
     for (const Mark& m : kMarks) {
-        while (windowColourAt(dpy, window, m.x, m.y) != m.rgb) {
-            if (Clock::now() > deadline) {
-                saveWindowPNG(dpy, window, shot.string());
-                char seen[16];
-                std::snprintf(seen, sizeof seen, "%06x", windowColourAt(dpy, window, m.x, m.y));
-                return fail(std::string("the screen does not show ") + m.what + " in " +
-                                shot.string() + " (" + seen + ")",
-                            output),
-                       false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!waitUntil([&] { return windowColourAt(dpy, window, m.x, m.y) == m.rgb; }, deadline)) {
+            saveWindowPNG(dpy, window, shot.string());
+            char seen[16];
+            std::snprintf(seen, sizeof seen, "%06x", windowColourAt(dpy, window, m.x, m.y));
+            return fail(std::string("the screen does not show ") + m.what + " in " +
+                            shot.string() + " (" + seen + ")",
+                        output),
+                   false;
         }
     }
     if (!saveWindowPNG(dpy, window, shot.string())) return fail("no screenshot " + shot.string()), false;

@@ -44,7 +44,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& program,
     if (!window) return fail("no window was shown", log);
     if (!readUntil(child.out, "start-up: the main window", log, deadline))
         return fail("the program did not reach its main window", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    if (!focusWindow(dpy, window, deadline)) return 1;
 
     const size_t pressed = log.size();
     tap(dpy, keycodeNamed(dpy, "F8"));
@@ -71,8 +71,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& program,
     int quitX = 0, quitY = 0;
     if (std::sscanf(quitLine.c_str() + quitLine.find(" at "), " at %d,%d", &quitX, &quitY) != 2)
         return fail("the QUIT button has no place", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    saveWindowPNG(dpy, window, (shots / "libraries_prompt.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "libraries_prompt.png").string());
 
     moveTo(dpy, window, quitX, quitY);
     click(dpy);

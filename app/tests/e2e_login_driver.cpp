@@ -30,7 +30,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -73,11 +72,7 @@ bool cellIsEmpty(Display* dpy, Window window, int cell) {
 }
 
 bool awaitFolder(const fs::path& folder, Clock::time_point deadline) {
-    while (!fs::is_directory(folder)) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return waitUntil([&] { return fs::is_directory(folder); }, deadline);
 }
 
 // Starts the program and waits for its log-in dialog, then takes the
@@ -89,9 +84,8 @@ Window startIntoDialog(Display* dpy, const std::string& displayName, const fs::p
     if (!window) return 0;
     if (!readUntil(program.out, "content: RDlgLogin opened", log, deadline))
         return fail("the log-in dialog did not open", log), Window(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
     fs::create_directories(shot.parent_path());
-    if (!saveWindowPNG(dpy, window, shot.string()))
+    if (!saveSettledWindowPNG(dpy, window, shot.string()))
         return fail("no screenshot of the dialog", log), Window(0);
     return window;
 }
@@ -131,18 +125,19 @@ int deleteUserByMouse(Display* dpy, Window window, Child& program, const fs::pat
     // same place.
     moveTo(dpy, window, kCellX + kCellW / 2, kCellY + 4 * kCellStep + kCellH / 2);
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    drainOutput(program.out, log);
+    const size_t pressed = log.size();
     moveTo(dpy, window, kDeleteX, kDeleteY);
     click(dpy);
-    const size_t pressed = log.size();
-    readUntil(program.out, "menus: set 128", log, Clock::now() + std::chrono::milliseconds(800));
+    // All the press did is logged once the program has taken it.
+    awaitIdle(dpy, window, Clock::now() + kInputTimeout);
+    drainOutput(program.out, log);
     if (log.find("menus: set 128", pressed) != std::string::npos)
         return fail("a press on the disabled delete button logged in", log);
     const uint32_t unmarked[2] = {cellBackground(dpy, window, 0), cellBackground(dpy, window, 1)};
     moveTo(dpy, window, kCellX + kCellW / 2, kCellY + kCellH / 2);
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    saveWindowPNG(dpy, window, (shots / "login_selected.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "login_selected.png").string());
     if (cellBackground(dpy, window, 0) == unmarked[0] ||
         cellBackground(dpy, window, 1) != unmarked[1])
         return fail("the chosen line is not the one marked in the list", log);
@@ -157,27 +152,19 @@ int deleteUserByMouse(Display* dpy, Window window, Child& program, const fs::pat
     if (line.find(" at ") == std::string::npos ||
         std::sscanf(line.c_str() + line.find(" at "), " at %d,%d", &x, &y) != 2)
         return fail("the question has no first button", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    saveWindowPNG(dpy, window, (shots / "login_delete.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "login_delete.png").string());
     const fs::path folder = home / "Documents/Daubery/Artists/Leo";
     if (!fs::is_directory(folder)) return fail("the question deleted before it was answered", log);
     moveTo(dpy, window, x, y);
     click(dpy);
 
-    while (fs::exists(folder)) {
-        if (Clock::now() > deadline) return fail("the answer did not delete Leo's folder", log);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    if (!waitUntil([&] { return !fs::exists(folder); }, deadline))
+        return fail("the answer did not delete Leo's folder", log);
     if (!fs::is_directory(home / "Documents/Daubery/Artists/Mia"))
         return fail("deleting Leo took Mia's folder too", log);
     // The list redrawn: Mia moves up to the first line, the second empty.
-    bool redrawn = false;
-    while (!(redrawn = cellIsEmpty(dpy, window, 1))) {
-        if (Clock::now() > deadline) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    saveWindowPNG(dpy, window, (shots / "login_deleted.png").string());
+    const bool redrawn = waitUntil([&] { return cellIsEmpty(dpy, window, 1); }, deadline);
+    saveSettledWindowPNG(dpy, window, (shots / "login_deleted.png").string());
     if (!redrawn) return fail("the list still shows two names after the delete", log);
     if (cellIsEmpty(dpy, window, 0)) return fail("the list lost Mia as well", log);
     return 0;
@@ -194,8 +181,7 @@ int addUserAsAdministrator(Display* dpy, const std::string& displayName, const f
     moveTo(dpy, window, 700, 550);
     typeLetters(dpy, "PlumTreeFox");
     tap(dpy, keycodeNamed(dpy, "Return"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    saveWindowPNG(dpy, window, (shots / "login_admin.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "login_admin.png").string());
     typeLetters(dpy, "Leo");
     moveTo(dpy, window, kAddX, kAddY);
     click(dpy);
@@ -204,12 +190,10 @@ int addUserAsAdministrator(Display* dpy, const std::string& displayName, const f
         return fail("the add button made no folder at " + folder.string(), log);
     if (fs::exists(home / "Documents/Daubery/Artists/PlumTreeFox"))
         return fail("the administrator name was made a user", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    saveWindowPNG(dpy, window, (shots / "login_added.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "login_added.png").string());
     if (deleteUserByMouse(dpy, window, program, shots, home, log, deadline) != 0) return 1;
     moveTo(dpy, window, kBackX, kBackY);
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return quitByButton(dpy, window, program, log, deadline);
 }
 
@@ -224,13 +208,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 
     moveTo(dpy, window, kNameEndX, kNameY);
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     tap(dpy, keycodeNamed(dpy, "a"), keycodeNamed(dpy, "Control_L"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     moveTo(dpy, window, kLogInX - 150, kLogInY - 100);
     typeLetters(dpy, "Mia");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    saveWindowPNG(dpy, window, (shots / "login_typed.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "login_typed.png").string());
     moveTo(dpy, window, kLogInX, kLogInY);
     click(dpy);
 
@@ -241,8 +222,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
             found += entry.path().string() + "\n";
         return fail("no folder was made for the new user at " + folder.string(), found + log);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    saveWindowPNG(dpy, window, (shots / "login_done.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "login_done.png").string());
     if (!closeProgram(dpy, window, program, log, deadline)) return 1;
     std::printf("%s", log.c_str());
     if (startAgainAndQuit(dpy, displayName, bundle, shots, home) != 0) return 1;

@@ -53,4 +53,31 @@ inline bool awaitBar(Display* dpy, Window window, bool shown, Clock::time_point 
         deadline);
 }
 
+// Shows the bar by Control alone, which shows and hides it in turn: it is
+// pressed only when a choice has not left the bar shown. False when the
+// bar does not show; true once it has been drawn.
+inline bool revealBar(Display* dpy, Window window, Clock::time_point deadline) {
+    awaitSettled(dpy, window, deadline);
+    if (windowColourAt(dpy, window, kBarEmptyX, kBarRow) != kBarColour)
+        tap(dpy, keycodeNamed(dpy, "Control_L"));
+    if (!awaitBar(dpy, window, true, deadline)) return false;
+    return awaitSettled(dpy, window, deadline);
+}
+
+// A press on the title at `titleX`, and once the log says a menu came
+// down, the pointer to (x, y) with the button still held. False when no
+// menu came down (the button then released).
+inline bool pullDown(Display* dpy, Window window, Child& program, std::string& log, int titleX,
+                     int x, int y, Clock::time_point deadline) {
+    moveTo(dpy, window, titleX, kBarRow);
+    const size_t pressed = log.size();
+    button(dpy, true);
+    if (readLine(program.out, "menus: menu ", log, deadline, pressed).empty()) {
+        button(dpy, false);
+        return false;
+    }
+    moveTo(dpy, window, x, y);
+    return true;
+}
+
 } // namespace e2e

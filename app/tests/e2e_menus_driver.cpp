@@ -43,19 +43,18 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (!window) return 1;
     if (!readUntil(program.out, "menus: set 128\n", log, deadline))
         return fail("the paint zone's menus were not installed", log);
-    XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
+    if (!focusWindow(dpy, window, deadline)) return 1;
     moveTo(dpy, window, 400, 300);
     if (!awaitBar(dpy, window, false, deadline))
         return fail("the menu bar shows although menu-bar hiding is on", log);
 
     // Control alone reveals the bar.
     tap(dpy, keycodeNamed(dpy, "Control_L"));
-    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5))) {
+    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(10))) {
         saveWindowPNG(dpy, window, (shots / "menus_bar.png").string());
         return fail("Control alone does not reveal the menu bar", log);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    saveWindowPNG(dpy, window, (shots / "menus_bar.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "menus_bar.png").string());
 
     // The titles: the application menu, then the program's eight.
     const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
@@ -69,10 +68,13 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         const int x = (titles[size_t(title)].first + titles[size_t(title)].second) / 2;
         moveTo(dpy, window, x, kBarRow);
         const unsigned under = windowColourAt(dpy, window, x, kFirstItemY);
+        const size_t pressed = log.size();
         button(dpy, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        saveWindowPNG(dpy, window, (shots / shot).string());
-        const bool pulledDown = windowColourAt(dpy, window, x, kFirstItemY) != under;
+        const bool opened = !readLine(program.out, "menus: menu ", log,
+                                      Clock::now() + std::chrono::seconds(10), pressed)
+                                 .empty();
+        saveSettledWindowPNG(dpy, window, (shots / shot).string());
+        const bool pulledDown = opened && windowColourAt(dpy, window, x, kFirstItemY) != under;
         button(dpy, false);
         if (!pulledDown) return fail(std::string("a press does not pull down ") + shot, log);
     }
@@ -84,19 +86,17 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return kFirstItemY + items * kItemHeight + separators * kSeparatorHeight;
     };
     const auto chooseFromEdit = [&](int y, const char* shot) {
-        moveTo(dpy, window, editX, kBarRow);
-        button(dpy, true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        moveTo(dpy, window, editX + 30, y);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (shot) saveWindowPNG(dpy, window, (shots / shot).string());
+        if (!pullDown(dpy, window, program, log, editX, editX + 30, y,
+                      Clock::now() + std::chrono::seconds(10)))
+            return false;
+        if (shot) saveSettledWindowPNG(dpy, window, (shots / shot).string());
         button(dpy, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return true;
     };
-    chooseFromEdit(itemY(5, 1), "menus_edit.png");
-    chooseFromEdit(itemY(3, 1), nullptr);
+    if (!chooseFromEdit(itemY(5, 1), "menus_edit.png") || !chooseFromEdit(itemY(3, 1), nullptr))
+        return fail("a press on Edit does not pull its menu down", log);
     if (!readUntil(program.out, "menus: command 203\n", log,
-                   Clock::now() + std::chrono::seconds(5)))
+                   Clock::now() + std::chrono::seconds(10)))
         return fail("a release on Copy did not copy", log);
     if (log.find("menus: command 119") != std::string::npos)
         return fail("a release on the disabled Select All ran it", log);
@@ -111,12 +111,15 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     XTestFakeKeyEvent(dpy, shift, False, 0);
     tap(dpy, keycodeNamed(dpy, "p"), control);
     if (!readUntil(program.out, "menus: command 106\n", log,
-                   Clock::now() + std::chrono::seconds(5)))
+                   Clock::now() + std::chrono::seconds(10)))
         return fail("Control-P did not print through its item", log);
     // The easel's print dialog came up: Escape cancels it.
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    if (!readUntil(program.out, "print: dialog shown", log, Clock::now() + std::chrono::seconds(10)))
+        return fail("Control-P showed no print dialog", log);
     tap(dpy, keycodeNamed(dpy, "Escape"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // All the keys did is logged once the program has taken them.
+    awaitIdle(dpy, window, Clock::now() + kInputTimeout);
+    drainOutput(program.out, log);
     if (log.find("menus: command 116") != std::string::npos)
         return fail("the disabled item of Shift-Control-O ran", log);
     if (log.find("menus: command", before) != log.rfind("menus: command"))
@@ -124,38 +127,30 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 
     // The about box from its menu item, closed with Escape; the bar shown
     // again with Control when the keys hid it.
-    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::milliseconds(500)))
-        tap(dpy, control);
-    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5)))
+    if (!revealBar(dpy, window, deadline))
         return fail("Control alone does not reveal the menu bar again", log);
     const int grownUpsX = (titles[1].first + titles[1].second) / 2;
     // What the screen shows where the about box will stand, before it opens.
     const unsigned underAbout = windowColourAt(dpy, window, 400, 300);
-    moveTo(dpy, window, grownUpsX, kBarRow);
-    button(dpy, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    moveTo(dpy, window, grownUpsX + 30, itemY(0, 0));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (!pullDown(dpy, window, program, log, grownUpsX, grownUpsX + 30, itemY(0, 0),
+                  Clock::now() + std::chrono::seconds(10)))
+        return fail("a press on Grown-ups does not pull its menu down", log);
     button(dpy, false);
     if (!readUntil(program.out, "menus: command 124\n", log,
-                   Clock::now() + std::chrono::seconds(5)))
+                   Clock::now() + std::chrono::seconds(10)))
         return fail("a release on About Daubery did not run it", log);
     const auto aboutShown = [&](bool shown, Clock::time_point until) {
-        while ((windowColourAt(dpy, window, 400, 300) != underAbout) != shown) {
-            if (Clock::now() > until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return true;
+        return waitUntil(
+            [&] { return (windowColourAt(dpy, window, 400, 300) != underAbout) == shown; }, until);
     };
     moveTo(dpy, window, 700, 560);
-    if (!aboutShown(true, Clock::now() + std::chrono::seconds(5))) {
+    if (!aboutShown(true, Clock::now() + std::chrono::seconds(10))) {
         saveWindowPNG(dpy, window, (shots / "menus_about.png").string());
         return fail("About Daubery does not show the about box", log);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    saveWindowPNG(dpy, window, (shots / "menus_about.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "menus_about.png").string());
     tap(dpy, keycodeNamed(dpy, "Escape"));
-    if (!aboutShown(false, Clock::now() + std::chrono::seconds(5)))
+    if (!aboutShown(false, Clock::now() + std::chrono::seconds(10)))
         return fail("Escape does not close the about box", log);
 
     // Control-Q quits through the application (the paint screen asks

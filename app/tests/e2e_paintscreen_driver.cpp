@@ -27,7 +27,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -103,8 +102,7 @@ bool choose(Screen& s, int x, int y, const char* name) {
     const Pixels before = settled(s.dpy, s.window, button, Clock::now() + std::chrono::seconds(5));
     click(s.dpy);
     moveTo(s.dpy, s.window, kRestX, kRestY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    const Pixels after = settled(s.dpy, s.window, button, Clock::now() + std::chrono::seconds(5));
+    const Pixels after = settled(s.dpy, s.window, button, Clock::now() + std::chrono::seconds(10));
     if (after == before)
         return fail(std::string("the ") + name + " button does not look chosen", s.log), false;
     return true;
@@ -121,7 +119,6 @@ int paintScreen(Display* dpy, const std::string& displayName, const fs::path& bu
     if (!s.window) return 1;
     if (!readUntil(s.program.out, "content: RDlgLogin opened", s.log, deadline))
         return fail("the log-in dialog did not open", s.log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
 
     // 1. A new child logs in.
     typeLetters(dpy, "Poppy");
@@ -130,8 +127,7 @@ int paintScreen(Display* dpy, const std::string& displayName, const fs::path& bu
     if (!readCanvas(s.program, s.log, s.canvas, deadline))
         return fail("the easel did not open after the log-in", s.log);
     moveTo(dpy, s.window, kRestX, kRestY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    saveWindowPNG(dpy, s.window, (shots / "paintscreen_open.png").string());
+    saveSettledWindowPNG(dpy, s.window, (shots / "paintscreen_open.png").string());
     const Pixels blank = settled(dpy, s.window, s.canvas, Clock::now() + std::chrono::seconds(5));
     if (blank.empty() || whiteCount(blank) != blank.size())
         return fail("the canvas is not white at open", s.log);
@@ -168,8 +164,7 @@ int paintScreen(Display* dpy, const std::string& displayName, const fs::path& bu
                     s.log);
     if (labels != "Save, Cancel, Don't Save")
         return fail("the question's answers are " + labels, s.log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    saveWindowPNG(dpy, s.window, (shots / "paintscreen_question.png").string());
+    saveSettledWindowPNG(dpy, s.window, (shots / "paintscreen_question.png").string());
     moveTo(dpy, s.window, x, y);
     click(dpy);
     const int status = waitForExit(s.program, Clock::now() + std::chrono::seconds(10));

@@ -32,7 +32,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -124,8 +123,7 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
     readLine(r.program.out, "menus: command 204", r.log, Clock::now() + std::chrono::seconds(5));
     const int cx = r.canvas.width / 2, cy = r.canvas.height / 2;
     r.rest();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const Pixels floating = shotOf(dpy, r.window, r.canvas);
+    const Pixels floating = r.settledCanvas();
     r.save(floating, "floating");
     // Its yellow middle at the centre, crossed by the hatching.
     if (countIn(r, floating, cx, cy, 20, 16, kYellow) < 160)

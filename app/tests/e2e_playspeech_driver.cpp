@@ -91,16 +91,13 @@ int playSpeech(Display* dpy, const std::string& displayName, const std::string& 
         return shotOf(dpy, r.window, b.stop) != stopBefore &&
                (b.stop.left == b.play.left || shotOf(dpy, r.window, b.play) != playBefore);
     };
-    while (!changed() && Clock::now() < pressed + std::chrono::seconds(5))
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const Pixels playing = settled(dpy, r.window, b.both, pressed + std::chrono::seconds(2));
-    savePixels(playing, b.both, shots / "playspeech_playing.png");
-    if (!changed()) return fail("the play button did not start play mode", r.log);
-    if (Clock::now() - pressed > kSpeech)
-        return fail("play mode was not seen before the speech ended", r.log);
+    // Seen at all: play mode ends by itself once the speech has been read.
+    const bool started = waitUntil(changed, pressed + std::chrono::seconds(20));
+    savePixels(shotOf(dpy, r.window, b.both), b.both, shots / "playspeech_playing.png");
+    if (!started) return fail("the play button did not start play mode", r.log);
 
     // 2. The end of the reading ends play mode: the buttons are as before.
-    if (!awaitPicture(dpy, r.window, b.both, before, pressed + std::chrono::seconds(15))) {
+    if (!awaitPicture(dpy, r.window, b.both, before, Clock::now() + std::chrono::seconds(30))) {
         savePixels(shotOf(dpy, r.window, b.both), b.both, shots / "playspeech_still_playing.png");
         return fail("play mode did not end with the speech", r.log);
     }

@@ -96,16 +96,29 @@ inline Window startProgram(Display* dpy, const std::string& displayName,
     return window;
 }
 
-// A quit asked for since the log was `from` long: when the program has not
-// ended within 2 s, the paint screen's question whether to stop is
-// answered "Quit" where the log says that button stands. The program's
-// status, -1 when it did not end by the deadline.
+// A quit asked for since the log was `from` long: when the paint screen
+// asks whether to stop, its "Quit" is clicked where the log says that
+// button stands. The program's status, -1 when it did not end by the
+// deadline.
 inline int awaitQuit(Display* dpy, Window window, Child& program, std::string& log, size_t from,
                      Clock::time_point deadline) {
-    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(2));
-    if (status != -1) return status;
-    const std::string line =
-        readLine(program.out, "alert: button 1 \"Quit\" at ", log, deadline, from);
+    const std::string asked = "alert: button 1 \"Quit\" at ";
+    int status = -1;
+    bool ended = false;
+    waitUntil(
+        [&] {
+            ended = waitpid(program.pid, &status, WNOHANG) != 0;
+            if (ended) return true;
+            drainOutput(program.out, log);
+            const size_t at = log.find(asked, from);
+            return at != std::string::npos && log.find('\n', at) != std::string::npos;
+        },
+        deadline);
+    if (ended) {
+        program.pid = -1;
+        return status;
+    }
+    const std::string line = readLine(program.out, asked, log, deadline, from);
     int x = 0, y = 0;
     if (!line.empty() && std::sscanf(line.c_str() + line.find(" at "), " at %d,%d", &x, &y) == 2) {
         moveTo(dpy, window, x, y);

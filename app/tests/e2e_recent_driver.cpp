@@ -32,7 +32,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -63,15 +62,13 @@ bool logIn(Display* dpy, Window window, Child& program, const std::string& name,
            Clock::time_point deadline) {
     if (!readUntil(program.out, "content: RDlgLogin opened", log, deadline))
         return fail("the log-in dialog did not open", log), false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
+    if (!focusWindow(dpy, window, deadline)) return false;
     moveTo(dpy, window, 700, 560);
     typeLetters(dpy, name);
     tap(dpy, keycodeNamed(dpy, "Return"));
     if (!readUntil(program.out, "menus: set 128\n", log, deadline))
         return fail("the log-in did not reach the paint zone", log), false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    return true;
+    return awaitSettled(dpy, window, deadline);
 }
 
 // File > Open Recent pulled down by mouse, the pointer on its first entry
@@ -79,18 +76,13 @@ bool logIn(Display* dpy, Window window, Child& program, const std::string& name,
 bool chooseFirstRecent(Display* dpy, Window window, Child& program, std::string& log,
                        const fs::path& shot, Clock::time_point deadline) {
     moveTo(dpy, window, 400, 300);
-    // Control alone reveals the bar, unless a command left it shown.
-    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::milliseconds(500)))
-        tap(dpy, keycodeNamed(dpy, "Control_L"));
-    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5)))
+    if (!revealBar(dpy, window, deadline))
         return fail("Control alone does not reveal the menu bar", log), false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const int fileX = fileTitleX(dpy, window);
     if (fileX < 0) return fail("the bar shows no File title", log), false;
     const size_t from = log.size();
     moveTo(dpy, window, fileX, kBarRow);
     button(dpy, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // Open Recent is File's third item.
     moveTo(dpy, window, fileX + 20, kFirstItemY + 2 * kItemHeight);
     const std::string opened = "menus: menu 138 open at ";
@@ -107,12 +99,9 @@ bool chooseFirstRecent(Display* dpy, Window window, Child& program, std::string&
     }
     // Along the row into the submenu, then onto its first entry.
     moveTo(dpy, window, left + 10, top + 1 + kItemHeight / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     moveTo(dpy, window, left + 30, top + 1 + kItemHeight / 2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    saveWindowPNG(dpy, window, shot.string());
+    saveSettledWindowPNG(dpy, window, shot.string());
     button(dpy, false);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return true;
 }
 
@@ -128,7 +117,7 @@ int makeStory(Display* dpy, const std::string& displayName, const fs::path& bund
     // A new picture is named in the save dialog: Return takes its proposal.
     if (readLine(program.out, "easel: save dialog for ", log, deadline, from).empty())
         return fail("Ctrl+S showed no save dialog", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    awaitSettled(dpy, window, deadline);
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string saved = readLine(program.out, "Pictorion[info] easel: saved ", log, deadline, from);
     if (saved.empty()) return fail("Ctrl+S saved no picture", log);
@@ -152,8 +141,7 @@ int openAtLaunch(Display* dpy, const std::string& displayName, const fs::path& b
     if (!window) return 1;
     if (!readUntil(program.out, "content: RDlgLogin opened", log, deadline))
         return fail("the log-in dialog did not open", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    saveWindowPNG(dpy, window, (shots / "recent_login.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "recent_login.png").string());
     if (log.find("easel: opened") != std::string::npos)
         return fail("the document opened before the log-in", log);
     if (!logIn(dpy, window, program, "Ben", log, deadline)) return 1;
@@ -161,8 +149,7 @@ int openAtLaunch(Display* dpy, const std::string& displayName, const fs::path& b
         return fail("the document named at launch did not open after the log-in", log);
     if (!readUntil(program.out, "open recent: \"story.dbx\"", log, deadline))
         return fail("Open Recent does not list story.dbx", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    saveWindowPNG(dpy, window, (shots / "recent_opened.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "recent_opened.png").string());
 
     const size_t from = log.size();
     if (!chooseFirstRecent(dpy, window, program, log, shots / "recent_menu.png", deadline))
@@ -189,11 +176,13 @@ int printAtLaunch(Display* dpy, const std::string& displayName, const fs::path& 
     if (!window || !logIn(dpy, window, program, "Ben", log, deadline)) return 1;
     if (!readUntil(program.out, "easel: opened " + story, log, deadline))
         return fail("the document to print did not open after the log-in", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    saveWindowPNG(dpy, window, (shots / "recent_print.png").string());
+    if (!readUntil(program.out, "print: dialog shown", log, deadline))
+        return fail("the print dialog did not show", log);
+    saveSettledWindowPNG(dpy, window, (shots / "recent_print.png").string());
     tap(dpy, keycodeNamed(dpy, "Return"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    saveWindowPNG(dpy, window, (shots / "recent_print_save.png").string());
+    if (!readUntil(program.out, "print: save dialog for ", log, deadline))
+        return fail("Return in the print dialog showed no save dialog", log);
+    saveSettledWindowPNG(dpy, window, (shots / "recent_print_save.png").string());
     tap(dpy, keycodeNamed(dpy, "Return"));
     if (!readUntil(program.out, "easel: printed story (0)", log, deadline))
         return fail("the easel did not print story", log);
@@ -231,12 +220,10 @@ int reopenAfterRestart(Display* dpy, const std::string& displayName, const fs::p
         return 1;
     if (!awaitAfter(program.out, "alert: \"story.dbx\" can't be found.", log, from, deadline))
         return fail("choosing a deleted document did not say it cannot be found", log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    saveWindowPNG(dpy, window, (shots / "recent_missing.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "recent_missing.png").string());
     if (!awaitAfter(program.out, "open recent: empty", log, from, deadline))
         return fail("the deleted document stays in Open Recent", log);
     tap(dpy, keycodeNamed(dpy, "Return"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     if (!closeProgram(dpy, window, program, log, deadline)) return 1;
     std::printf("%s", log.c_str());
     return 0;

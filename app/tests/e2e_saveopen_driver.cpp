@@ -28,7 +28,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -51,8 +50,6 @@ struct Session {
     Area canvas;
 };
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 // Starts the program and logs in as Ann by keyboard: the easel's canvas is
 // known after it. False after saying why.
 bool startAndLogIn(Session& s, const std::string& displayName, const fs::path& bundle,
@@ -62,8 +59,7 @@ bool startAndLogIn(Session& s, const std::string& displayName, const fs::path& b
     if (!s.window) return false;
     if (!readUntil(s.program.out, "content: RDlgLogin opened", s.log, deadline))
         return fail("the log-in dialog did not open", s.log), false;
-    pause(800);
-    XSetInputFocus(s.dpy, s.window, RevertToParent, CurrentTime);
+    if (!focusWindow(s.dpy, s.window, deadline)) return false;
     moveTo(s.dpy, s.window, 700, 560);
     typeLetters(s.dpy, "Ann");
     tap(s.dpy, keycodeNamed(s.dpy, "Return"));
@@ -72,8 +68,7 @@ bool startAndLogIn(Session& s, const std::string& displayName, const fs::path& b
     if (!readUntil(s.program.out, "menus: set 128\n", s.log, deadline))
         return fail("the log-in did not reach the paint zone's menus", s.log), false;
     moveTo(s.dpy, s.window, kRestX, kRestY);
-    pause(800);
-    return true;
+    return awaitSettled(s.dpy, s.window, deadline);
 }
 
 // A drag through the canvas's fractions; the canvas once settled (saved).
@@ -114,7 +109,6 @@ bool answerQuit(Session& s, const std::string& label) {
         return fail("Ctrl+Q asked nothing with \"" + label + "\" (buttons: " + labels + ")",
                     s.log),
                false;
-    pause(400);
     moveTo(s.dpy, s.window, x, y);
     click(s.dpy);
     return true;
@@ -130,20 +124,16 @@ bool exitsCleanly(Session& s, const char* what) {
 // File > Open pulled down by mouse and chosen (its second item).
 bool chooseFileOpen(Session& s, const fs::path& shot) {
     moveTo(s.dpy, s.window, 400, 300);
-    if (!awaitBar(s.dpy, s.window, true, Clock::now() + std::chrono::milliseconds(500)))
-        tap(s.dpy, keycodeNamed(s.dpy, "Control_L"));
-    if (!awaitBar(s.dpy, s.window, true, Clock::now() + std::chrono::seconds(5)))
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    if (!revealBar(s.dpy, s.window, deadline))
         return fail("Control alone does not reveal the menu bar", s.log), false;
-    pause(200);
     const std::vector<std::pair<int, int>> spans = titleSpans(s.dpy, s.window, 800);
     if (spans.size() < 3) return fail("the bar shows no File title", s.log), false;
     const int fileX = (spans[2].first + spans[2].second) / 2;
-    moveTo(s.dpy, s.window, fileX, kBarRow);
-    button(s.dpy, true);
-    pause(300);
-    moveTo(s.dpy, s.window, fileX + 20, kFirstItemY + kItemHeight);
-    pause(400);
-    saveWindowPNG(s.dpy, s.window, shot.string());
+    if (!pullDown(s.dpy, s.window, s.program, s.log, fileX, fileX + 20, kFirstItemY + kItemHeight,
+                  deadline))
+        return fail("a press on File does not pull its menu down", s.log), false;
+    saveSettledWindowPNG(s.dpy, s.window, shot.string());
     button(s.dpy, false);
     return true;
 }
@@ -190,8 +180,7 @@ int saveAndOpen(Display* dpy, const std::string& displayName, const fs::path& bu
     chord(dpy, "s");
     if (!awaitAfter(first, "easel: save dialog for ", from))
         return fail("Ctrl+S showed no save dialog", first.log);
-    pause(1200);
-    saveWindowPNG(dpy, first.window, (shots / "saveopen_dialog.png").string());
+    saveSettledWindowPNG(dpy, first.window, (shots / "saveopen_dialog.png").string());
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string path = savedPath(first, from);
     if (path.empty()) return fail("the save dialog saved no picture", first.log);
@@ -200,8 +189,7 @@ int saveAndOpen(Display* dpy, const std::string& displayName, const fs::path& bu
 
     // 2. A second line once the dialog has gone; Ctrl+Q's "Save" writes it
     // before the program ends.
-    pause(1000);
-    saveWindowPNG(dpy, first.window, (shots / "saveopen_saved.png").string());
+    saveSettledWindowPNG(dpy, first.window, (shots / "saveopen_saved.png").string());
     const Pixels changed = stroke(first, kSecondLine, shots / "saveopen_changed.png");
     if (changed == line) return fail("the second line changed nothing", first.log);
     from = first.log.size();
@@ -220,10 +208,8 @@ int saveAndOpen(Display* dpy, const std::string& displayName, const fs::path& bu
     if (!chooseFileOpen(second, shots / "saveopen_menu.png")) return 1;
     if (!awaitAfter(second, "easel: open dialog", from))
         return fail("File > Open showed no open dialog", second.log);
-    pause(1200);
-    saveWindowPNG(dpy, second.window, (shots / "saveopen_open.png").string());
+    saveSettledWindowPNG(dpy, second.window, (shots / "saveopen_open.png").string());
     tap(dpy, keycodeNamed(dpy, "Down"));
-    pause(300);
     tap(dpy, keycodeNamed(dpy, "Return"));
     if (!awaitAfter(second, "easel: opened " + path, from))
         return fail("the open dialog did not open " + path, second.log);

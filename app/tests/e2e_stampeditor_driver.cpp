@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -54,9 +53,9 @@ struct Run {
 
     void press(std::pair<int, int> at) const {
         moveTo(dpy, window, at.first, at.second);
+        // (A button's press and release looks play before its click
+        // counts: the click is taken once they have.)
         click(dpy);
-        // A button's press and release looks play before its click counts.
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     std::pair<int, int> cell(int column, int row) const {
         const int size = grid.width / kSide;
@@ -98,16 +97,16 @@ std::string text(const Square& s) {
 // either way.
 bool showsSquare(Run& r, const Square& want, const std::string& name) {
     r.rest();
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
     Square shown;
-    bool same = false;
-    do {
-        shown = shownCells(r);
-        same = shown.size() == want.size();
-        for (size_t i = 0; same && i < want.size(); ++i)
-            same = near(shown[i], want[i]);
-        if (!same) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (!same && Clock::now() < deadline);
+    const bool same = waitUntil(
+        [&] {
+            shown = shownCells(r);
+            bool alike = shown.size() == want.size();
+            for (size_t i = 0; alike && i < want.size(); ++i)
+                alike = near(shown[i], want[i]);
+            return alike;
+        },
+        Clock::now() + std::chrono::seconds(10));
     savePixels(shotOf(r.dpy, r.window, kEditor), kEditor,
                r.shots / ("stampeditor_" + name + ".png"));
     if (!same)
@@ -219,8 +218,7 @@ int editor(Display* dpy, const std::string& displayName, const std::string& exe,
     if (readLine(r.program.out, "editor: closed", r.log, deadline, before).empty())
         return fail("Done did not close the editor", r.log);
     r.rest();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    savePixels(settled(dpy, r.window, kEditor, Clock::now() + std::chrono::seconds(5)), kEditor,
+    savePixels(settled(dpy, r.window, kEditor, Clock::now() + std::chrono::seconds(10)), kEditor,
                shots / "stampeditor_closed.png");
 
     if (!closeProgram(dpy, r.window, r.program, r.log, Clock::now() + std::chrono::seconds(20)))

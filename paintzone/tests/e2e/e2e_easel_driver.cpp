@@ -52,7 +52,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -181,12 +180,11 @@ bool choosesTexture(Display* dpy, Easel& e, const fs::path& shots) {
     const Pixels before = settled(dpy, e.window, kTextureButton, deadline);
     moveTo(dpy, e.window, kTextureButton.x(0.5), kTextureButton.y(0.5));
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The picker is shown.
+    awaitSettled(dpy, e.window, deadline);
     moveTo(dpy, e.window, kThirdTextureX, kThirdTextureY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     click(dpy);
     moveTo(dpy, e.window, e.restX, e.restY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const Pixels after = settled(dpy, e.window, kTextureButton, deadline);
     savePixels(after, kTextureButton, shots / "easel_texture_button.png");
     if (after == before) return fail("the texture button still shows the first texture", e.log);
@@ -202,18 +200,16 @@ constexpr int kGrownUpsX = 110, kSmallKidsItemX = 140, kSmallKidsItemY = 133;
 // (when a choice has not left it shown: Control alone shows and hides it
 // in turn), a press on the title pulls the menu down and a release on the
 // item chooses it.
-void chooseSmallKidsMode(Display* dpy, Easel& e) {
-    if (!awaitBar(dpy, e.window, true, Clock::now() + std::chrono::milliseconds(300)))
-        tap(dpy, keycodeNamed(dpy, "Control_L"));
-    awaitBar(dpy, e.window, true, Clock::now() + std::chrono::seconds(5));
-    moveTo(dpy, e.window, kGrownUpsX, kBarRow);
-    button(dpy, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    moveTo(dpy, e.window, kSmallKidsItemX, kSmallKidsItemY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+bool chooseSmallKidsMode(Display* dpy, Easel& e) {
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    if (!revealBar(dpy, e.window, deadline))
+        return fail("Control alone does not reveal the menu bar", e.log), false;
+    if (!pullDown(dpy, e.window, e.program, e.log, kGrownUpsX, kSmallKidsItemX, kSmallKidsItemY,
+                  deadline))
+        return fail("a press on Grown-ups does not pull its menu down", e.log), false;
     button(dpy, false);
     moveTo(dpy, e.window, e.restX, e.restY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    return awaitSettled(dpy, e.window, deadline);
 }
 
 // Small-kids mode on shows the small picker's strip, and off takes it
@@ -221,11 +217,11 @@ void chooseSmallKidsMode(Display* dpy, Easel& e) {
 bool switchesSmallKidsMode(Display* dpy, Easel& e, const fs::path& shots) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     const Pixels floor = settled(dpy, e.window, kSmallPickerStrip, deadline);
-    chooseSmallKidsMode(dpy, e);
+    if (!chooseSmallKidsMode(dpy, e)) return false;
     const Pixels strip = settled(dpy, e.window, kSmallPickerStrip, deadline);
     saveWindowPNG(dpy, e.window, (shots / "easel_small_kids.png").string());
     if (strip == floor) return fail("small-kids mode shows no small colour picker", e.log);
-    chooseSmallKidsMode(dpy, e);
+    if (!chooseSmallKidsMode(dpy, e)) return false;
     const bool back = awaitPicture(dpy, e.window, kSmallPickerStrip, floor, deadline);
     saveWindowPNG(dpy, e.window, (shots / "easel_small_kids_off.png").string());
     if (!back) return fail("the small colour picker stays after small-kids mode", e.log);
@@ -253,7 +249,6 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
     moveTo(dpy, e.window, kEraserButtonX, kEraserButtonY);
     const Pixels unchosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(5));
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     const Pixels chosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(5));
     savePixels(chosen, button, shots / "easel_eraser_button.png");
     if (chosen == unchosen) return fail("the eraser button does not look chosen", e.log);
@@ -270,7 +265,7 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
                  Clock::now() + std::chrono::seconds(10))
             .empty())
         return fail("Ctrl+S showed no save dialog", e.log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    awaitSettled(dpy, e.window, Clock::now() + std::chrono::seconds(20));
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string saved =
         readLine(e.program.out, "easel: saved ", e.log, Clock::now() + std::chrono::seconds(10));
