@@ -11,7 +11,6 @@
 #include "interface/hotspots/HotSpotServices.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RSpriteLinks.h"
-#include "platform/toolbox/EventManager.h"
 #include "vdriver/ShellServices.h"
 #include "vdriver/packedPoint.h"
 
@@ -29,18 +28,16 @@ constexpr uint32_t kMeasureFlags = 0xC00000;
 RHotSpotList::RHotSpotList(CListener* owner)
     : RSender(kSenderId), timer_(this, RTimer::kOneShot, kRepeatMessage, nullptr, 0),
       owner_(owner),
+      // A press while a button's look plays after its release is dropped:
+      // until the look ends the program is not ready for more input.
+      busy_([this] { return pending_ != kNoAction && pressSeen_ == 0; }),
       cursor_(GetInteractionRecord().alternateCursors ? kCursorUnknown : kCursorIdle) {
     loadCursorFrames();
     if (RHotSpotHost* host = GetHotSpotHost()) paintScreen_ = host->CurrentPaintScreen();
     Register(kInputMask);
-    // A press while a button's look plays after its release is dropped:
-    // until the look ends the program is not ready for more input.
-    busyTest_ = plat::events().addInputBusyTest(
-        [this] { return pending_ != kNoAction && pressSeen_ == 0; });
 }
 
 RHotSpotList::~RHotSpotList() {
-    plat::events().removeInputBusyTest(busyTest_);
     timer_.Stop();
     hover_ = pressed_ = action_ = nullptr;
     SetCursor(kCursorIdle);

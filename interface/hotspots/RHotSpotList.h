@@ -15,6 +15,7 @@
 #include "framework/events/RSender.h"
 #include "framework/events/RTimer.h"
 #include "framework/graphics/InterfaceServices.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -173,11 +174,10 @@ class RHotSpotList : public RHotSpotKeeper, public RInputObject, public CListene
     std::vector<RHotSpotItem*> items_;
     RTimer timer_;
     CListener* owner_;
+    plat::InputBusyWatch busy_;
     int16_t holding_ = 0, tracking_ = 0, pressSeen_ = 0, repeating_ = 0, outside_ = 0;
     int32_t lastPoint_ = 0;
     int32_t pending_ = kNoAction;
-    // The list's busy test for the display's input fences.
-    int busyTest_ = 0;
     uint16_t awaited_ = 0;
     RHotSpotItem* action_ = nullptr;
     int32_t cursor_;

@@ -13,6 +13,7 @@
 #include "framework/graphics/dcColor.h"
 #include "framework/graphics/rects.h"
 #include "interface/pickers/PaintColour.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -147,6 +148,9 @@ class RColorPicker : public RSender, public RInputObject, public CListener {
     std::unique_ptr<RButton> eyedropperButton_;
     RHotSpotItem* screenHotSpot_ = nullptr;
     memObject* paletteRegion_ = nullptr;
+    // While the palette opens or closes a press on it is lost: the
+    // program is busy till it has its buttons, or has gone.
+    plat::InputBusyWatch busy_{[this] { return open_ && !hotSpots_; }};
     dcRect paletteRect_{};
     dcColor picked_ = dcColorNone;
     dcColor saved_ = dcColorNone;

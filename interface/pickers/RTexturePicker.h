@@ -9,6 +9,7 @@
 #include "framework/events/RSender.h"
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/rects.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -86,6 +87,9 @@ class RTexturePicker : public RInputObject, public CListener, public RSender {
     int16_t index_ = 0;
     int16_t shown_[2] = {0, 0};
     std::vector<void*> bitmaps_;
+    // A press on the palette is lost while it opens, before its textures
+    // are there: the program is busy till then.
+    plat::InputBusyWatch busy_{[this] { return paletteSprite_ != 0 && !textures_; }};
 };
 
 } // namespace Pictorion

@@ -69,7 +69,11 @@ void answerInputFence(SDL_Window* window, uint32_t serial) {
 }
 
 void reportFocus(SDL_Window* window, bool focused) {
-    if (fenceAtom != None) setProperty(window, kFocusName, focused ? 1 : 0);
+    // Each gain of the focus has a number of its own, so that a driver can
+    // tell a new one from the last.
+    static uint32_t gains = 0;
+    if (focused) gains = gains == 0xFFFFFFFF ? 1 : gains + 1;
+    if (fenceAtom != None) setProperty(window, kFocusName, focused ? gains : 0);
 }
 
 #else

@@ -7,8 +7,9 @@
 // before it and waits for more. The property is set to 0 when the window
 // opens, so that a driver knows the window answers. The property
 // "_DAUBERY_FOCUS" says whether the program has been told that its window
-// has the keyboard focus (1) or not (0), which SDL tells a moment after
-// the window system.
+// has the keyboard focus, which SDL tells a moment after the window
+// system: 0 when it has not, else the number of the gain (1, 2, ...), new
+// at each gain.
 
 #include <SDL2/SDL.h>
 
@@ -25,7 +26,8 @@ void enableInputFences(SDL_Window* window);
 bool fenceSerial(const SDL_Event& event, uint32_t* serial);
 // Answers the fence with the serial on the window.
 void answerInputFence(SDL_Window* window, uint32_t serial);
-// Says on the window whether the program was told it has the focus.
+// Says on the window whether the program was told it has the focus, and
+// which gain of it.
 void reportFocus(SDL_Window* window, bool focused);
 
 } // namespace plat::sdl

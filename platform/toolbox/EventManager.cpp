@@ -202,6 +202,7 @@ void EventManager::removeInputBusyTest(int id) {
 }
 
 bool EventManager::inputFenceSettled(uint32_t serial) const {
+    if (busyDepth_ > 0) return false;
     for (const auto& [id, busy] : busyTests_)
         if (busy()) return false;
     return !fenceGate_ || fenceGate_(serial);

@@ -121,6 +121,10 @@ class EventManager {
     int addInputBusyTest(InputBusyTest test);
     void removeInputBusyTest(int id);
     bool inputFenceSettled(uint32_t serial) const;
+    // A timed pause of the program's own (a pressed button's flash) begins
+    // or ends: meanwhile it is busy, whatever it takes in.
+    void beginInputBusy() { ++busyDepth_; }
+    void endInputBusy() { --busyDepth_; }
 
     uint32_t tickCount() const;
     uint32_t doubleClickTime() const { return doubleClickTicks_; }
@@ -189,6 +193,7 @@ class EventManager {
     std::function<void()> beepHandler_;
     InputFenceGate fenceGate_;
     std::map<int, InputBusyTest> busyTests_;
+    int busyDepth_ = 0;
     DisplayNotice displayNotice_;
     std::map<int, DisplayNotice> displayObservers_;
     int nextDisplayObserver_ = 1;
@@ -198,6 +203,28 @@ class EventManager {
 
 // The process's event manager.
 EventManager& events();
+
+// A busy test of the display's input fences, while it lives.
+class InputBusyWatch {
+  public:
+    explicit InputBusyWatch(EventManager::InputBusyTest test)
+        : id_(events().addInputBusyTest(std::move(test))) {}
+    ~InputBusyWatch() { events().removeInputBusyTest(id_); }
+    InputBusyWatch(const InputBusyWatch&) = delete;
+    InputBusyWatch& operator=(const InputBusyWatch&) = delete;
+
+  private:
+    int id_;
+};
+
+// The program busy with a timed pause of its own while it lives.
+class InputBusyScope {
+  public:
+    InputBusyScope() { events().beginInputBusy(); }
+    ~InputBusyScope() { events().endInputBusy(); }
+    InputBusyScope(const InputBusyScope&) = delete;
+    InputBusyScope& operator=(const InputBusyScope&) = delete;
+};
 // Replaces it by a fresh one (tests; also after RunLoop::resetMain).
 void resetEvents();
 

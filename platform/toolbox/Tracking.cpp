@@ -40,6 +40,7 @@ void dropTrackedMouseInput() {
 }
 
 void delayTicks(uint32_t ticks) {
+    const InputBusyScope busy;
     windowManager().flushScreen();
     RunLoop& loop = RunLoop::main();
     loop.runUntil(kDefaultMode, loop.now() + Clock::Micros{int64_t(ticks) * 1000000 / 60},

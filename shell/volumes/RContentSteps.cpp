@@ -9,6 +9,7 @@
 #include "documents/content/GameFileMgr.h"
 #include "documents/folders/Paths.h"
 #include "platform/core/runloop/RunLoop.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <chrono>
 #include <memory>
@@ -31,6 +32,7 @@ class ShellContentServices final : public RContentServices {
     void EndProgram(int status) override { EndProcess(status); }
     // The program's timers keep running meanwhile.
     void Delay(uint32_t ticks) override {
+        const plat::InputBusyScope busy;
         plat::RunLoop& loop = plat::RunLoop::main();
         const auto until = loop.now() + std::chrono::microseconds(int64_t(ticks) * 1000000 / 60);
         loop.runUntil(plat::kDefaultMode, until, [] { return false; });

@@ -374,10 +374,11 @@ inline long fenceAnswered(Display* dpy, Window window) {
     return numberProperty(dpy, window, "_DAUBERY_FENCE");
 }
 
-// The window the program last heard had the focus, and when the driver saw
-// that.
+// The focus gain the program last told of on a window, and when the
+// driver first saw it.
 struct FocusSeen {
     Window window = 0;
+    long gain = 0;
     Clock::time_point at;
 };
 inline FocusSeen& focusSeen() {
@@ -385,18 +386,16 @@ inline FocusSeen& focusSeen() {
     return seen;
 }
 
-// SDL drops a press that comes within 10 ms of its window taking the
-// focus (the click that focused it): a press waits until the program has
-// had the focus for longer than that.
-inline void awaitFocusClickGuard(Display* dpy, Window window) {
-    constexpr auto kGuard = std::chrono::milliseconds(15);
+// The gain of the focus the program says its window has had last; 0 when
+// it has not the focus, -1 when the window says nothing (or is gone).
+inline long focusGain(Display* dpy, Window window) {
+    return numberProperty(dpy, window, "_DAUBERY_FOCUS");
+}
+
+// Notes when the driver first saw the window's newest gain of the focus.
+inline void noteFocusGain(Window window, long gain) {
     FocusSeen& seen = focusSeen();
-    if (seen.window != window) {
-        if (numberProperty(dpy, window, "_DAUBERY_FOCUS") != 1) return;
-        seen = {window, Clock::now()};
-    }
-    waitUntil([&] { return Clock::now() - seen.at > kGuard; }, seen.at + kGuard * 2,
-              std::chrono::milliseconds(1));
+    if (seen.window != window || seen.gain != gain) seen = {window, gain, Clock::now()};
 }
 
 // Sends the program's top-level window an input fence and waits for its
@@ -432,6 +431,21 @@ inline bool awaitIdle(Display* dpy, Window window, Clock::time_point deadline) {
     return answered && !gone;
 }
 
+// SDL drops a press that it takes within 10 ms of taking the focus of its
+// window (the click that focused it): a press waits until the program has
+// taken what came before it (a focus that came back when a dialog's window
+// went) and had the focus for longer than that.
+inline void awaitFocusClickGuard(Display* dpy, Window window) {
+    constexpr auto kGuard = std::chrono::milliseconds(15);
+    if (!awaitIdle(dpy, window, Clock::now() + kInputTimeout)) return;
+    const long gain = focusGain(dpy, window);
+    if (gain <= 0) return;
+    noteFocusGain(window, gain);
+    const FocusSeen& seen = focusSeen();
+    waitUntil([&] { return Clock::now() - seen.at > kGuard; }, seen.at + kGuard * 2,
+              std::chrono::milliseconds(1));
+}
+
 // After input to `window`: waits until the program has taken it, when the
 // window answers fences (a window that goes meanwhile, as when the input
 // ended the program, ends the wait).
@@ -451,13 +465,14 @@ inline bool focusWindow(Display* dpy, Window window, Clock::time_point deadline)
     XSync(dpy, False);
     const Window top = topLevelOf(dpy, window);
     if (fenceAnswered(dpy, top) < 0) return true; // no window of the program's display
+    long gain = 0;
     if (waitUntil(
             [&] {
                 awaitIdle(dpy, top, deadline);
-                return numberProperty(dpy, top, "_DAUBERY_FOCUS") == 1;
+                return (gain = focusGain(dpy, top)) > 0;
             },
             deadline, std::chrono::milliseconds(20))) {
-        focusSeen() = {top, Clock::now()};
+        noteFocusGain(top, gain);
         return true;
     }
     return fail("the program did not take the focus"), false;
