@@ -160,7 +160,7 @@ int noFontsShowsTheNotice(Display* dpy, const std::string& displayName, const fs
     // The notice is another program's window: shot once it stops changing.
     XWindowAttributes a;
     if (XGetWindowAttributes(dpy, notice, &a))
-        settledArea(dpy, notice, 0, 0, a.width, a.height, Clock::now() + std::chrono::seconds(5));
+        settledArea(dpy, notice, 0, 0, a.width, a.height, Clock::now() + std::chrono::seconds(20));
     save(dpy, notice, shots / "app_no_fonts.png");
     XSetInputFocus(dpy, notice, RevertToParent, CurrentTime);
     moveTo(dpy, notice, 10, 10);

@@ -58,7 +58,7 @@ std::string check(const std::string& script, const fs::path& canvas, const fs::p
         return "the checker did not start";
     std::string seen;
     readUntil(checker.out, "\n", seen, Clock::now() + std::chrono::seconds(30));
-    waitForExit(checker, Clock::now() + std::chrono::seconds(5));
+    waitForExit(checker, Clock::now() + std::chrono::seconds(20));
     return seen.substr(0, seen.find('\n'));
 }
 

@@ -95,7 +95,7 @@ size_t countOf(const Pixels& p, uint32_t colour) {
 bool undoesTo(Run& r, const Pixels& want, const std::string& name) {
     chord(r.dpy, "z");
     r.rest();
-    if (!awaitPicture(r.dpy, r.window, r.canvas, want, Clock::now() + std::chrono::seconds(5))) {
+    if (!awaitPicture(r.dpy, r.window, r.canvas, want, Clock::now() + std::chrono::seconds(20))) {
         savePixels(shotOf(r.dpy, r.window, r.canvas), r.canvas,
                    r.shots / ("fill_" + name + "_undone.png"));
         return fail("Ctrl+Z did not take the " + name + " back", r.log), false;

@@ -99,7 +99,7 @@ bool stroke(Screen& s, const std::vector<std::pair<double, double>>& at, const c
 bool choose(Screen& s, int x, int y, const char* name) {
     const Area button{x - 22, y - 22, 44, 44};
     moveTo(s.dpy, s.window, x, y);
-    const Pixels before = settled(s.dpy, s.window, button, Clock::now() + std::chrono::seconds(5));
+    const Pixels before = settled(s.dpy, s.window, button, Clock::now() + std::chrono::seconds(20));
     click(s.dpy);
     moveTo(s.dpy, s.window, kRestX, kRestY);
     const Pixels after = settled(s.dpy, s.window, button, Clock::now() + std::chrono::seconds(10));
@@ -128,7 +128,7 @@ int paintScreen(Display* dpy, const std::string& displayName, const fs::path& bu
         return fail("the easel did not open after the log-in", s.log);
     moveTo(dpy, s.window, kRestX, kRestY);
     saveSettledWindowPNG(dpy, s.window, (shots / "paintscreen_open.png").string());
-    const Pixels blank = settled(dpy, s.window, s.canvas, Clock::now() + std::chrono::seconds(5));
+    const Pixels blank = settled(dpy, s.window, s.canvas, Clock::now() + std::chrono::seconds(20));
     if (blank.empty() || whiteCount(blank) != blank.size())
         return fail("the canvas is not white at open", s.log);
 

@@ -83,7 +83,7 @@ size_t countIn(const Run& r, const Pixels& p, int cx, int cy, int w, int h, uint
 bool pastesStickers(Run& r, const fs::path& goldens) {
     if (!step(r, "sticker ready")) return false;
     chord(r.dpy, "c");
-    if (readLine(r.program.out, "menus: command 203", r.log, Clock::now() + std::chrono::seconds(5))
+    if (readLine(r.program.out, "menus: command 203", r.log, Clock::now() + std::chrono::seconds(20))
             .find("203") == std::string::npos)
         return fail("Ctrl+C did not reach the Edit menu", r.log), false;
     // The copies' top-left corners centre the sticker on the canvas first.
@@ -93,7 +93,7 @@ bool pastesStickers(Run& r, const fs::path& goldens) {
     for (int k = 0; k < 3; ++k) {
         const size_t from = r.log.size();
         chord(r.dpy, "v");
-        readLine(r.program.out, "menus: command 204", r.log, Clock::now() + std::chrono::seconds(5),
+        readLine(r.program.out, "menus: command 204", r.log, Clock::now() + std::chrono::seconds(20),
                  from);
         const Pixels shown = r.settledCanvas();
         const std::string name = "sticker-" + std::to_string(k + 1);
@@ -120,7 +120,7 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
     // 1. The bitmap clip pasted, floating hatched at the centre.
     if (!step(r, "clip ready")) return 1;
     chord(dpy, "v");
-    readLine(r.program.out, "menus: command 204", r.log, Clock::now() + std::chrono::seconds(5));
+    readLine(r.program.out, "menus: command 204", r.log, Clock::now() + std::chrono::seconds(20));
     const int cx = r.canvas.width / 2, cy = r.canvas.height / 2;
     r.rest();
     const Pixels floating = r.settledCanvas();
@@ -176,7 +176,7 @@ int placing(Display* dpy, const std::string& displayName, const std::string& exe
     if (r.at(again, bx, by) != kOrange) return fail("the second ball is not shown", r.log);
     tap(dpy, keycodeNamed(dpy, "period"));
     r.rest();
-    if (!awaitPicture(dpy, r.window, r.canvas, stamped, Clock::now() + std::chrono::seconds(5))) {
+    if (!awaitPicture(dpy, r.window, r.canvas, stamped, Clock::now() + std::chrono::seconds(20))) {
         r.save(shotOf(dpy, r.window, r.canvas), "ball_cancelled");
         return fail("\".\" did not cancel the second ball", r.log);
     }

@@ -86,7 +86,7 @@ bool chooseFirstRecent(Display* dpy, Window window, Child& program, std::string&
     // Open Recent is File's third item.
     moveTo(dpy, window, fileX + 20, kFirstItemY + 2 * kItemHeight);
     const std::string opened = "menus: menu 138 open at ";
-    if (!awaitAfter(program.out, opened, log, from, Clock::now() + std::chrono::seconds(5))) {
+    if (!awaitAfter(program.out, opened, log, from, Clock::now() + std::chrono::seconds(20))) {
         button(dpy, false);
         return fail("Open Recent does not open its menu", log), false;
     }

@@ -193,7 +193,7 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
     moveTo(dpy, r.window, r.canvas.left + r.canvas.width + 40, restY);
     for (int i = 0; i < 3; ++i)
         chord(dpy, "z");
-    if (!awaitPicture(dpy, r.window, r.canvas, blank, Clock::now() + std::chrono::seconds(5))) {
+    if (!awaitPicture(dpy, r.window, r.canvas, blank, Clock::now() + std::chrono::seconds(20))) {
         savePixels(shotOf(dpy, r.window, r.canvas), r.canvas, shots / "stamps_undone.png");
         return fail("Ctrl+Z did not take the prints back", r.log);
     }

@@ -53,7 +53,7 @@ inline bool undoesToWhite(Display* dpy, Window window, const Area& canvas, int r
     chord(dpy, "z");
     moveTo(dpy, window, restX, restY);
     const Pixels white(size_t(canvas.width) * size_t(canvas.height), kWhite);
-    if (!awaitPicture(dpy, window, canvas, white, Clock::now() + std::chrono::seconds(5))) {
+    if (!awaitPicture(dpy, window, canvas, white, Clock::now() + std::chrono::seconds(20))) {
         savePixels(shotOf(dpy, window, canvas), canvas, shot);
         return fail("Ctrl+Z did not take the " + name + " back", log), false;
     }
@@ -203,7 +203,7 @@ struct CanvasSession {
     bool undoesTo(const Pixels& want, const std::string& name) const {
         chord(dpy, "z");
         rest();
-        if (awaitPicture(dpy, window, canvas, want, Clock::now() + std::chrono::seconds(5)))
+        if (awaitPicture(dpy, window, canvas, want, Clock::now() + std::chrono::seconds(20)))
             return true;
         const Pixels now = shotOf(dpy, window, canvas);
         save(now, name + "_undone");

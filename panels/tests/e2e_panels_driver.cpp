@@ -60,11 +60,8 @@ size_t countNear(const Pixels& p, uint32_t want) {
 // longer) near the colour.
 bool awaitColour(Display* dpy, Window window, int x, int y, uint32_t colour, bool is,
                  Clock::time_point deadline) {
-    while (near(windowColourAt(dpy, window, x, y), colour, 24) != is) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return waitUntil([&] { return near(windowColourAt(dpy, window, x, y), colour, 24) == is; },
+                     deadline);
 }
 
 // The band around the canvas, as four areas.
@@ -122,7 +119,6 @@ int picksRedAndPaints(Display* dpy, const std::string& displayName, const fs::pa
     if (!opened) return fail("the pointer over the swatch did not open the colour picker", p.log);
     moveTo(dpy, p.window, kRedPotX, kRedPotY);
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     moveTo(dpy, p.window, kRestX, kRestY);
     if (!awaitColour(dpy, p.window, kRedPotX, kRedPotY, kRed, false, deadline))
         return fail("the colour picker did not close when the pointer left it", p.log);
@@ -174,20 +170,21 @@ int goesOnWithoutStickers(Display* dpy, const std::string& displayName, const fs
                     p.log);
     if (p.log.find("missing some of its pictures", from) == std::string::npos)
         return fail("the alert does not say that pictures are missing", p.log);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    saveWindowPNG(dpy, p.window, (shots / "panels_no_stickers.png").string());
+    saveSettledWindowPNG(dpy, p.window, (shots / "panels_no_stickers.png").string());
     moveTo(dpy, p.window, x, y);
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // What the click did is done once the program has taken it (or its
+    // window went).
+    awaitIdle(dpy, p.window, Clock::now() + kInputTimeout);
+    drainOutput(p.child.out, p.log);
     if (p.log.find("alert: button 2", from) != std::string::npos)
         return fail("the alert offered more than OK: " + labels, p.log);
-    if (waitForExit(p.child, Clock::now() + std::chrono::milliseconds(500)) != -1)
+    if (waitpid(p.child.pid, nullptr, WNOHANG) != 0)
         return fail("the program ended after the alert", p.log);
 
     // The pencil, chosen again, still paints.
     moveTo(dpy, p.window, kPencilX, kPencilY);
     click(dpy);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     moveTo(dpy, p.window, kRestX, kRestY);
     strokeAcross(dpy, p.window, p.canvas);
     const Pixels stroke = settled(dpy, p.window, p.canvas, Clock::now() + std::chrono::seconds(10));

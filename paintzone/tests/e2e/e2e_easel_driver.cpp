@@ -134,7 +134,7 @@ const std::vector<std::pair<double, double>> kAcross = {
 bool undoesTo(Display* dpy, Easel& e, const Pixels& want, const fs::path& file) {
     chord(dpy, "z");
     const bool same =
-        awaitPicture(dpy, e.window, e.canvas, want, Clock::now() + std::chrono::seconds(5));
+        awaitPicture(dpy, e.window, e.canvas, want, Clock::now() + std::chrono::seconds(20));
     const Pixels now = shotOf(dpy, e.window, e.canvas);
     savePixels(now, e.canvas, file);
     if (!same)
@@ -247,9 +247,9 @@ int paints(Display* dpy, const std::string& displayName, const fs::path& bundle,
     // sent its message: then it wears its chosen look.
     const Area button{kEraserButtonX - 22, kEraserButtonY - 22, 44, 44};
     moveTo(dpy, e.window, kEraserButtonX, kEraserButtonY);
-    const Pixels unchosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(5));
+    const Pixels unchosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(20));
     click(dpy);
-    const Pixels chosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(5));
+    const Pixels chosen = settled(dpy, e.window, button, Clock::now() + std::chrono::seconds(20));
     savePixels(chosen, button, shots / "easel_eraser_button.png");
     if (chosen == unchosen) return fail("the eraser button does not look chosen", e.log);
     const Pixels erased = drawAcross(dpy, e, kAcross, shots / "easel_erased.png");

@@ -446,6 +446,12 @@ inline void awaitFocusClickGuard(Display* dpy, Window window) {
               std::chrono::milliseconds(1));
 }
 
+// When the program had last taken the driver's input.
+inline Clock::time_point& lastInputTaken() {
+    static Clock::time_point at;
+    return at;
+}
+
 // After input to `window`: waits until the program has taken it, when the
 // window answers fences (a window that goes meanwhile, as when the input
 // ended the program, ends the wait).
@@ -454,6 +460,17 @@ inline void awaitInputTaken(Display* dpy, Window window) {
         fenceAnswered(dpy, topLevelOf(dpy, window)) >= 0)
         std::fprintf(stderr, "e2e: the program did not take the input within %lld s\n",
                      static_cast<long long>(kInputTimeout.count()));
+    lastInputTaken() = Clock::now();
+}
+
+// Waits until the program's double-click time has passed since it took
+// the last input, so that a press is no second click of an earlier one.
+// (The program times clicks when it takes them: the time it took the last
+// is a bound.)
+inline void awaitDoubleClickTimePassed() {
+    constexpr auto kDoubleClickTime = std::chrono::milliseconds(500) + std::chrono::milliseconds(200);
+    const Clock::time_point after = lastInputTaken() + kDoubleClickTime;
+    waitUntil([&] { return Clock::now() > after; }, after + std::chrono::seconds(1));
 }
 
 // Gives the window the keyboard focus and waits until the program has

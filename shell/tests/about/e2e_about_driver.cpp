@@ -27,8 +27,7 @@ struct Box {
 
 // The box's pixels, once the screen has settled.
 std::vector<uint32_t> looked(Display* dpy, Window window, const Box& box, const fs::path& shot) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    saveWindowPNG(dpy, window, shot.string());
+    saveSettledWindowPNG(dpy, window, shot.string());
     return windowRGB(dpy, window, box.left, box.top, box.width, box.height);
 }
 
@@ -67,7 +66,6 @@ int runAbout(Display* dpy, const std::string& displayName, const fs::path& home,
     size_t from = output.size();
     for (int n : {2, 3, 1}) {
         moveTo(dpy, window, box.segments[n].first, box.segments[n].second);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
         click(dpy);
         const std::string told = "pane " + std::to_string(n) + "\n";
         const std::string line = readLine(program.out, "pane ", output, deadline, from);
@@ -83,8 +81,12 @@ int runAbout(Display* dpy, const std::string& displayName, const fs::path& home,
     }
 
     // Shift-Escape leaves the box up; Escape closes it.
+    const size_t shifted = output.size();
     tap(dpy, keycodeNamed(dpy, "Escape"), XKeysymToKeycode(dpy, XK_Shift_L));
-    if (readUntil(program.out, "closed\n", output, Clock::now() + std::chrono::milliseconds(800)))
+    // All the keys did is told once the program has taken them.
+    awaitIdle(dpy, window, Clock::now() + kInputTimeout);
+    drainOutput(program.out, output);
+    if (output.find("closed\n", shifted) != std::string::npos)
         return fail("Shift-Escape closed the about box", output);
     tap(dpy, keycodeNamed(dpy, "Escape"));
     if (!readUntil(program.out, "closed\n", output, deadline))

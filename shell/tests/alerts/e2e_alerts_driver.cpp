@@ -101,9 +101,7 @@ bool act(Display* dpy, Window window, const std::string& action, const Shown& s)
             auto it = s.controls.find(part.substr(6));
             if (it == s.controls.end()) return fail("no control " + part.substr(6)), false;
             moveTo(dpy, window, it->second.first, it->second.second);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
             click(dpy);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
             continue;
         }
         const bool withCtrl = action.rfind("ctrl+", 0) == 0 && part != "ctrl";
@@ -146,7 +144,8 @@ static int runAlerts(Display* dpy, const std::string& displayName, const fs::pat
                         output);
         // Looked at with the pointer away from it, once the screen has it.
         moveTo(dpy, window, 2, 2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        settledArea(dpy, window, shown.left, shown.top, shown.width, shown.height,
+                    Clock::now() + std::chrono::seconds(20));
         if (!looked.count(kind)) {
             const fs::path golden = fs::path(argv[2]) / ("alert_" + std::to_string(kind) + ".png");
             if (!looksRight(dpy, window, shown, golden)) return 1;

@@ -34,11 +34,8 @@ int extraStep(Display* dpy, Window window, const Step& step, int out, std::strin
             return -fail("a malformed cursor step: " + step.argument);
         const std::string want = std::to_string(kCursorSide) + " x " + std::to_string(kCursorSide) +
                                  " at " + step.argument;
-        while (cursorLook(dpy) != want) {
-            if (Clock::now() > deadline)
-                return -fail("the cursor is " + cursorLook(dpy) + ", not " + want, output);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        if (!waitUntil([&] { return cursorLook(dpy) == want; }, deadline))
+            return -fail("the cursor is " + cursorLook(dpy) + ", not " + want, output);
         std::printf("e2e: the cursor has its hot spot at %s\n", step.argument.c_str());
         return 1;
     }

@@ -21,7 +21,7 @@ int extraStep(Display* dpy, Window window, const Step& step, int out, std::strin
         int x = 0, y = 0;
         if (!placeOf(step.argument, out, output, deadline, &x, &y)) return -1;
         // Far enough from any earlier press not to make a triple click.
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        awaitDoubleClickTimePassed();
         moveTo(dpy, window, x, y);
         click(dpy);
         click(dpy);
@@ -44,15 +44,13 @@ int extraStep(Display* dpy, Window window, const Step& step, int out, std::strin
         XWindowAttributes a;
         XGetWindowAttributes(dpy, window, &a);
         std::vector<uint32_t> rgb;
-        for (;;) {
-            rgb = windowRGB(dpy, window, 0, 0, a.width, a.height);
-            const bool shown = !rgb.empty() && x < a.width && y < a.height &&
-                               rgb[size_t(y) * size_t(a.width) + size_t(x)] == want;
-            if (shown) break;
-            if (Clock::now() > deadline)
-                return -fail("the window never showed " + step.argument, output);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
+        if (!awaitArea(
+                dpy, window, 0, 0, a.width, a.height,
+                [&](const std::vector<uint32_t>& p) {
+                    return x < a.width && y < a.height && p[size_t(y) * size_t(a.width) + size_t(x)] == want;
+                },
+                deadline, &rgb))
+            return -fail("the window never showed " + step.argument, output);
         std::vector<uint8_t> argb;
         for (uint32_t p : rgb)
             argb.insert(argb.end(), {0xFF, uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
