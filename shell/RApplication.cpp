@@ -56,6 +56,10 @@ RApplication::RApplication(const tString& name) : wkxApplication(name.c_str(), 0
 }
 
 RApplication::~RApplication() {
+    // No global keeps an application that is gone (one started and never
+    // shut down).
+    if (RShellServices* services = SetShellServices(nullptr); services != this)
+        SetShellServices(services);
     if (GetDocumentServices() == this) SetDocumentServices(nullptr);
     if (GetModeRecord() == mAppState.get()) SetModeRecord(nullptr);
     mPortfolio.reset();

@@ -14,6 +14,7 @@
 #include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxStartup.h"
 #include "framework/events/wkxToolbox.h"
+#include "framework/files/files.h"
 #include "framework/memory/memory.h"
 #include "platform/core/bundle/Bundle.h"
 #include "platform/core/prefs/PreferencesDomain.h"
@@ -69,6 +70,7 @@ constexpr const char* kStandardIni = "[MasterResolution]\nwidth=800\nheight=600\
 class StartupTest : public testing::Test {
   protected:
     void SetUp() override {
+        startFolder = fs::current_path();
         bundle = folder / "Daubery.app";
         fs::create_directories(bundle / "Contents" / "Resources");
         fs::create_directories(bundle / "Contents" / "MacOS");
@@ -107,6 +109,11 @@ class StartupTest : public testing::Test {
         plat::Bundle::setMainForTesting({});
         plat::setMainBundleForTesting("");
         wkxResetToolboxForTesting();
+        // The file layer keeps its folders for the process's life, and the
+        // start-up moved into the bundle, which goes with the test: the next
+        // test starts afresh where this one began.
+        fileGlobals() = fileState{};
+        fs::current_path(startFolder);
     }
     void ini(const std::string& text) {
         std::ofstream(bundle / "Contents" / "Resources" / "DBSX.ini") << text;
@@ -116,6 +123,7 @@ class StartupTest : public testing::Test {
         return app->Initialize(kind, count, paths);
     }
 
+    fs::path startFolder;
     plat::testing::TempFolder folder;
     fs::path bundle;
     std::unique_ptr<ArchiveResources> resources;
