@@ -181,3 +181,38 @@ TEST_F(Tasks, MainWindowReferenceAndSmallServices) {
 }
 
 } // namespace
+
+namespace {
+
+// The framework's gate on the display's input fences: a fence is settled
+// once a whole run of the tasks, which deliver what the input posted, has
+// come after it was first asked about; inside a task (a modal loop there)
+// no other task can run, so it is settled at once.
+struct FenceGate : Tasks {
+    bool settled(uint32_t serial) { return plat::events().inputFenceSettled(serial); }
+};
+
+bool gSettledInside = false;
+void askInside(wkxTask*, void*) {
+    gSettledInside = plat::events().inputFenceSettled(9);
+}
+
+TEST_F(FenceGate, AFenceWaitsForARunOfTheTasksAfterIt) {
+    EXPECT_FALSE(settled(1));
+    EXPECT_FALSE(settled(1)) << "asking again is no run";
+    wkxRunTasks(wkxMilliseconds(), false);
+    EXPECT_TRUE(settled(1));
+    EXPECT_FALSE(settled(2)) << "the next fence waits for a run of its own";
+    wkxRunTasks(wkxMilliseconds(), false);
+    EXPECT_TRUE(settled(2));
+}
+
+TEST_F(FenceGate, InsideATaskOrWithTasksOffAFenceIsSettled) {
+    wkxNewTask(askInside, nullptr, 0);
+    wkxRunTasks(wkxMilliseconds(), false);
+    EXPECT_TRUE(gSettledInside);
+    wkxEnableTasks(false);
+    EXPECT_TRUE(settled(3));
+}
+
+} // namespace

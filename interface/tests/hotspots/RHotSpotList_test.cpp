@@ -11,6 +11,8 @@
 #include "interface/hotspots/RHotSpotList.h"
 #include "interface/hotspots/RSpriteLinks.h"
 
+#include "platform/toolbox/EventManager.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,11 +71,15 @@ TEST_F(HotSpotList, APushButtonClicksOnlyAfterItsPressAndReleaseLooks) {
     EXPECT_EQ(601, button->Sprite()->imageId);
     EXPECT_EQ(RHotSpotList::kPressPlaying, list.PendingAction());
     EXPECT_EQ((std::vector<std::string>{"299 0"}), owner.heard);
+    // Held, the button waits for its release: the program is ready for it.
+    EXPECT_TRUE(plat::events().inputFenceSettled(1));
     run(20);
     EXPECT_EQ(1, list.MouseUp(0, p)) << "the release is taken";
     EXPECT_EQ(button->HotSpot(), list.ActionItem());
     deliver();
     EXPECT_TRUE(target.heard.empty()) << "nothing before the press look has ended";
+    // A press while the looks play is lost: the program is busy till then.
+    EXPECT_FALSE(plat::events().inputFenceSettled(1));
     // The press look ends, the release look (the normal image) plays, and
     // only then the click comes, followed by 298 to the owner.
     run(300);
@@ -84,6 +90,7 @@ TEST_F(HotSpotList, APushButtonClicksOnlyAfterItsPressAndReleaseLooks) {
     EXPECT_EQ((std::vector<std::string>{"299 0", "298 0"}), owner.heard);
     EXPECT_EQ(RHotSpotList::kNoAction, list.PendingAction());
     EXPECT_EQ(nullptr, list.ActionItem());
+    EXPECT_TRUE(plat::events().inputFenceSettled(1));
 }
 
 TEST_F(HotSpotList, APressWaitsWhileALookPlays) {

@@ -4,6 +4,7 @@
 #include "interface/buttons/RButton.h"
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/pickers/RColorPicker.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <gtest/gtest.h>
 
@@ -169,8 +170,11 @@ TEST_F(ColorPicker, OpensWithItsAnimationAndThenItsEyedropper) {
     EXPECT_NE(0, picker.PaletteSprite());
     EXPECT_EQ(nullptr, picker.EyedropperButton());
     EXPECT_TRUE(inputs.Contains(&picker));
+    // Till its buttons are there a press on it is lost: the program is busy.
+    EXPECT_FALSE(plat::events().inputFenceSettled(1));
     run(500);
     ASSERT_NE(nullptr, picker.EyedropperButton());
+    EXPECT_TRUE(plat::events().inputFenceSettled(1));
     EXPECT_EQ(RColorPicker::kEyedropperImages, picker.EyedropperButton()->GetBitmapID(0));
     EXPECT_EQ(RColorPicker::kEyedropperHelp,
               static_cast<Pictorion::RAutoHelpItem*>(picker.EyedropperButton()->HotSpot())->helpId);
@@ -236,8 +240,10 @@ TEST_F(ColorPicker, APressBesideTheCardClosesIt) {
     EXPECT_EQ(nullptr, picker->EyedropperButton());
     EXPECT_EQ((std::vector<bool>{false, true}), pickerHost.clipboard);
     EXPECT_TRUE(picker->IsOpen()); // until the closing animation ends
+    EXPECT_FALSE(plat::events().inputFenceSettled(1));
     run(500);
     EXPECT_FALSE(picker->IsOpen());
+    EXPECT_TRUE(plat::events().inputFenceSettled(1));
     EXPECT_EQ((std::vector<std::string>{"17645", "17650"}), colours.heard);
     EXPECT_EQ(0, picker->PaletteSprite());
     // It opens again.

@@ -2,6 +2,7 @@
 
 #include "interface/pickers/RTexturePicker.h"
 #include "interface/scrollers/RBitmapScroller.h"
+#include "platform/toolbox/EventManager.h"
 #include "vdriver/vObject.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ TEST_F(TexturePicker, OpeningReadsTheToolsFramesAndStopsTheTool) {
     EXPECT_EQ(kButton.left, picker.Bounds().left);
     EXPECT_EQ(nullptr, picker.Textures());
     EXPECT_NE(0, picker.PaletteSprite());
+    // A press on the palette is lost while it opens: the program is busy.
+    EXPECT_FALSE(plat::events().inputFenceSettled(1));
+    run(500);
+    ASSERT_NE(nullptr, picker.Textures());
+    EXPECT_TRUE(plat::events().inputFenceSettled(1));
 }
 
 TEST_F(TexturePicker, WithoutAPaintScreenTheFramesAreTheDefaults) {

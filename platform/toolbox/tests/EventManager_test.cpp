@@ -1,4 +1,5 @@
 #include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Tracking.h"
 #include "platform/toolbox/WindowManager.h"
 #include "platform/core/runloop/RunLoop.h"
 
@@ -399,4 +400,67 @@ TEST_F(Events, TextTypedByAKeyCarriesItAndFallsBackToItsKeyDown) {
     em().deliverInput(plain);
     EventRecord r;
     EXPECT_FALSE(em().waitNextEvent(kEveryEvent, 0, &r));
+}
+
+// The display answers an input fence once the input before it is handled:
+// not while a busy test says the program is busy (a button's look, a
+// timed pause of its own), nor while the framework's gate holds it back.
+TEST_F(Events, InputFencesWaitForBusyTestsTimedPausesAndTheGate) {
+    EXPECT_TRUE(em().inputFenceSettled(1));
+    bool looking = true;
+    {
+        const InputBusyWatch watch([&] { return looking; });
+        EXPECT_FALSE(em().inputFenceSettled(1));
+        looking = false;
+        EXPECT_TRUE(em().inputFenceSettled(1));
+        looking = true;
+    }
+    EXPECT_TRUE(em().inputFenceSettled(1)) << "a watch that is gone holds nothing back";
+    {
+        const InputBusyScope pause;
+        {
+            const InputBusyScope nested;
+            EXPECT_FALSE(em().inputFenceSettled(1));
+        }
+        EXPECT_FALSE(em().inputFenceSettled(1));
+    }
+    EXPECT_TRUE(em().inputFenceSettled(1));
+    std::vector<uint32_t> asked;
+    em().setInputFenceGate([&](uint32_t serial) {
+        asked.push_back(serial);
+        return serial == 2;
+    });
+    EXPECT_FALSE(em().inputFenceSettled(1));
+    EXPECT_TRUE(em().inputFenceSettled(2));
+    {
+        const InputBusyScope pause;
+        EXPECT_FALSE(em().inputFenceSettled(2));
+    }
+    EXPECT_EQ(asked, (std::vector<uint32_t>{1, 2})) << "the gate is not asked while busy";
+    em().setInputFenceGate(nullptr);
+}
+
+// A watch removed after the event manager was replaced takes no other
+// watch's place.
+TEST_F(Events, AWatchOutlivingItsEventManagerRemovesNoOtherWatch) {
+    auto old = std::make_unique<InputBusyWatch>([] { return true; });
+    resetEvents();
+    const InputBusyWatch fresh([] { return true; });
+    old.reset();
+    EXPECT_FALSE(em().inputFenceSettled(1));
+}
+
+// A timed pause of the program's own (a pressed push button's flash) is
+// busy time: a fence asked about meanwhile is not settled.
+TEST_F(Events, ADelayIsBusyTimeForTheInputFences) {
+    std::vector<bool> settled;
+    auto timer = std::make_shared<RunLoopTimer>(RunLoop::main().now() + 5ms, 5ms, [&](RunLoopTimer&) {
+        settled.push_back(em().inputFenceSettled(1));
+    });
+    RunLoop::main().addTimer(timer, kDefaultMode);
+    delayTicks(2);
+    timer->invalidate();
+    ASSERT_FALSE(settled.empty());
+    EXPECT_EQ(settled, std::vector<bool>(settled.size(), false));
+    EXPECT_TRUE(em().inputFenceSettled(1));
 }
