@@ -3,6 +3,7 @@
 // frame draws the stage's textures when a stage renderer shares the
 // display's renderer, then the screen over them.
 
+#include "platform/core/Log.h"
 #include "platform/display/Display.h"
 #include "platform/display/SDLCursors.h"
 #include "platform/display/StageUnderlay.h"
@@ -202,11 +203,21 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
         case SDL_WINDOWEVENT_CLOSE:
             in.kind = InputEvent::Kind::CloseRequested;
             break;
+        // The keys going to another window leave the program in front: its
+        // window is still on the desktop, drawn and taking clicks. It goes
+        // behind only when its window is minimised.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            in.kind = InputEvent::Kind::FocusGained;
-            break;
+            logf(LogLevel::Info, "display: the window gained the keyboard focus");
+            return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            in.kind = InputEvent::Kind::FocusLost;
+            logf(LogLevel::Info, "display: the window lost the keyboard focus");
+            return;
+        case SDL_WINDOWEVENT_RESTORED:
+            in.kind = InputEvent::Kind::Restored;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            logf(LogLevel::Info, "display: the window left the desktop");
+            in.kind = InputEvent::Kind::Minimised;
             break;
         default:
             return;
