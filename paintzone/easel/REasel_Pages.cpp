@@ -399,10 +399,17 @@ int32_t ProgramPictures::SavePicture(REasel& easel, RPage* page, bool* saved, bo
         fileSpec path = file;
         if (dialog) {
             std::string name = fs::path(nameOf(file)).stem().string();
-            if (data->GetErased()) {
-                fileSpec folder = host().DialogFolder(kPictureFolderKind);
+            // A file another program (or another copy of this one) has
+            // written under the picture's name since is not offered again:
+            // the work goes under a free name like it beside it. An erased
+            // picture gets a fresh default name.
+            const bool writtenOutside = exists(file) && data->File().HasChangedOnDisk(false);
+            if (data->GetErased() || writtenOutside) {
+                fileSpec folder = writtenOutside
+                                      ? specOf(fs::path(file.path()).parent_path().string())
+                                      : host().DialogFolder(kPictureFolderKind);
                 if (!exists(folder)) folder = host().NavigationFolder(kEaselDocumentsFolder);
-                std::string unique;
+                std::string unique = writtenOutside ? name : std::string();
                 fileSpec uniquePath;
                 if (MakeUniquePageFileName(folder, &unique, &uniquePath, kMaxPageName) == 0)
                     name = unique;
