@@ -14,9 +14,10 @@
 //           (keepwork_twocopies_message.png), whose SAVE AS saves the work
 //           under a new name in the same folder, the other copy's file
 //           left as it was.
-// print:    a picture printed by its Print button to "Save as PDF": the
-//           PDF's one page, rasterised by pdftoppm, holds the canvas
-//           stretched over its printable area (keepwork_print_page.png).
+// print:    a picture printed in two copies by its Print button to "Save
+//           as PDF": each of the PDF's two pages, rasterised by pdftoppm,
+//           holds the canvas stretched over its printable area
+//           (keepwork_print_page1.png, keepwork_print_page2.png).
 // unfocused: a small window of the driver's own takes the keyboard focus;
 //           the easel stays on screen (keepwork_unfocused.png), a line
 //           drawn then appears, and the door's question shows
@@ -41,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -114,9 +116,22 @@ bool running(Session& s) {
     return s.program.pid > 0 && waitpid(s.program.pid, nullptr, WNOHANG) == 0;
 }
 
-// The whole window's pixels.
-Pixels screen(Session& s) {
-    return shotOf(s.dpy, s.window, Area{0, 0, 800, 600});
+// The middle of the screen, where the program's dialogs and questions
+// stand.
+Pixels middle(Session& s) {
+    return shotOf(s.dpy, s.window, Area{200, 150, 400, 300});
+}
+
+// Waits until the middle of the screen differs from `before` (taken before
+// a dialog was asked for) and has stopped changing (dialogs fade in).
+bool awaitDialog(Session& s, const Pixels& before) {
+    Pixels last;
+    return waitUntil(s, [&] {
+        Pixels now = middle(s);
+        const bool shown = now != before && now == last;
+        last = std::move(now);
+        return shown;
+    });
 }
 
 // The canvas once two looks in a row show the same picture for which
@@ -175,9 +190,8 @@ Pixels startAndPaint(Session& s, const fs::path& bundle, const fs::path& home,
 }
 
 // The question's button with the label as the log gives it from `from`
-// on, once the question is on the screen: the screen differs from `before`
-// (taken before it was asked) and has stopped changing (it fades in).
-// False after saying why.
+// on, once the question is on the screen (awaitDialog); false after saying
+// why.
 bool awaitButton(Session& s, const std::string& label, size_t from, const Pixels& before, int& x,
                  int& y, std::string* labels = nullptr) {
     std::string seen;
@@ -185,13 +199,7 @@ bool awaitButton(Session& s, const std::string& label, size_t from, const Pixels
                          Clock::now() + std::chrono::seconds(20), from))
         return fail("no question with \"" + label + "\" (buttons: " + seen + ")", s.log), false;
     if (labels) *labels = seen;
-    Pixels last;
-    if (!waitUntil(s, [&] {
-            Pixels now = screen(s);
-            const bool shown = now != before && now == last;
-            last = std::move(now);
-            return shown;
-        }))
+    if (!awaitDialog(s, before))
         return fail("the question with \"" + label + "\" is not on the screen", s.log), false;
     return true;
 }
@@ -210,7 +218,7 @@ void shot(Session& s, const char* name) {
 // the program ends with status 0; false after saying why.
 bool leaveByTheDoor(Session& s, const std::string& label, const char* shotName = nullptr) {
     const size_t from = s.log.size();
-    const Pixels before = screen(s);
+    const Pixels before = middle(s);
     clickAt(s, kDoorX, kDoorY);
     if (!label.empty()) {
         int x = 0, y = 0;
@@ -234,7 +242,7 @@ int door(Session& s, const fs::path& bundle, const fs::path& home) {
     if (line.empty()) return 1;
 
     size_t from = s.log.size();
-    const Pixels before = screen(s);
+    const Pixels before = middle(s);
     clickAt(s, kDoorX, kDoorY);
     int x = 0, y = 0;
     std::string labels;
@@ -266,24 +274,46 @@ int door(Session& s, const fs::path& bundle, const fs::path& home) {
 
 // ---- twocopies ----
 
-// A dialog asked for since the log was `from` long, whose log line is
-// `said`, on the screen (it differs from `before`) and answered by Return
-// until `done` comes in the log, the rest of its line in `rest`; false
-// after saying why.
-bool answerByReturn(Session& s, const std::string& said, const Pixels& before,
-                    const std::string& done, size_t from, std::string* rest = nullptr,
-                    const char* shotName = nullptr) {
-    if (!awaitLog(s, said, from)) return fail("no dialog: " + said, s.log), false;
-    if (!waitUntil(s, [&] { return screen(s) != before; }))
-        return fail("the dialog is not on the screen: " + said, s.log), false;
-    if (shotName) shot(s, shotName);
+// A dialog answerByReturn waits for: the log line that says it is asked
+// for, the one that says it was answered, its screenshot's name, and what
+// is typed into its focused field (one character rubbed out first) before
+// Return, when anything.
+struct Dialog {
+    const char* said;
+    const char* done;
+    const char* shotName;
+    const char* typed = nullptr;
+};
+
+// What came of it: the rest of the `done` line, and the middle of the
+// screen with the dialog on it.
+struct Answered {
+    std::string rest;
+    Pixels shown;
+};
+
+// A dialog asked for since the log was `from` long, on the screen
+// (awaitDialog, from `before`) and answered by Return until its `done` line
+// comes; nothing after saying why.
+std::optional<Answered> answerByReturn(Session& s, const Dialog& d, const Pixels& before,
+                                       size_t from) {
+    const std::string said = d.said, done = d.done;
+    if (!awaitLog(s, said, from)) return fail("no dialog: " + said, s.log), std::nullopt;
+    if (!awaitDialog(s, before))
+        return fail("the dialog is not on the screen: " + said, s.log), std::nullopt;
+    Answered answered{{}, middle(s)};
+    shot(s, d.shotName);
+    if (d.typed) {
+        tap(s.dpy, keycodeNamed(s.dpy, "BackSpace"));
+        typeLetters(s.dpy, d.typed);
+    }
     // Return again should the dialog not yet have taken the keys.
     auto next = Clock::now();
-    const bool answered = waitUntil(s, [&] {
+    const bool came = waitUntil(s, [&] {
         const size_t at = s.log.find(done, from);
         const size_t end = at == std::string::npos ? at : s.log.find('\n', at);
         if (end != std::string::npos) {
-            if (rest) *rest = s.log.substr(at + done.size(), end - at - done.size());
+            answered.rest = s.log.substr(at + done.size(), end - at - done.size());
             return true;
         }
         if (Clock::now() >= next) {
@@ -292,7 +322,7 @@ bool answerByReturn(Session& s, const std::string& said, const Pixels& before,
         }
         return false;
     });
-    if (!answered) fail("Return did not answer the dialog: " + said, s.log);
+    if (!came) return fail("Return did not answer the dialog: " + said, s.log), std::nullopt;
     return answered;
 }
 
@@ -312,11 +342,13 @@ int twoCopies(Session& a, const fs::path& bundle, const fs::path& home) {
     } closer{b.dpy};
     if (startAndPaint(b, bundle, home, kSecondLine).empty()) return 1;
     size_t from = b.log.size();
-    const Pixels painted = screen(b);
+    const Pixels painted = middle(b);
     chord(b.dpy, "s");
-    std::string theirs;
-    if (!answerByReturn(b, "easel: save dialog for ", painted, "easel: saved ", from, &theirs))
-        return 1;
+    const auto save = answerByReturn(
+        b, {"easel: save dialog for ", "easel: saved ", "keepwork_twocopies_other.png"}, painted,
+        from);
+    if (!save) return 1;
+    const std::string theirs = save->rest;
     std::printf("e2e: the second copy saved %s\n", theirs.c_str());
     if (!quitAnswering(b.dpy, b.window, b.program, b.log, "Quit")) return 1;
     const auto theirWrite = fs::last_write_time(theirs);
@@ -325,18 +357,20 @@ int twoCopies(Session& a, const fs::path& bundle, const fs::path& home) {
     // The first copy's save says why it cannot write there, and SAVE AS
     // keeps the work under a new name.
     from = a.log.size();
-    const Pixels before = screen(a);
+    const Pixels before = middle(a);
     clickAt(a, kSaveX, kSaveY);
     int x = 0, y = 0;
     const bool asked = awaitButton(a, "Save as…", from, before, x, y);
     shot(a, "keepwork_twocopies_message.png");
     if (!asked) return 1;
     from = a.log.size();
-    const Pixels message = screen(a);
+    const Pixels message = middle(a);
     clickAt(a, x, y);
-    std::string ours;
-    if (!answerByReturn(a, "easel: save dialog for ", message, "easel: saved ", from, &ours))
-        return 1;
+    const auto saveAs = answerByReturn(
+        a, {"easel: save dialog for ", "easel: saved ", "keepwork_twocopies_saveas.png"}, message,
+        from);
+    if (!saveAs) return 1;
+    const std::string ours = saveAs->rest;
     std::printf("e2e: the first copy saved %s\n", ours.c_str());
     if (ours == theirs) return fail("the first copy saved over the second's file", a.log);
     if (fs::path(ours).parent_path() != fs::path(theirs).parent_path())
@@ -402,19 +436,23 @@ int print(Session& s, const fs::path& bundle, const fs::path& home) {
     picture = stroke(s, kLine, picture);
     if (picture.empty()) return fail("the pencil drew no line", s.log);
 
-    // The print button, the print dialog's "Save as PDF" by Return and the
-    // PDF's save dialog by Return.
+    // The print button, two copies typed into the print dialog and its
+    // "Save as PDF" by Return, and the PDF's save dialog by Return.
     const size_t from = s.log.size();
-    const Pixels before = screen(s);
+    const Pixels before = middle(s);
     clickAt(s, kPrintX, kPrintY);
-    if (!answerByReturn(s, "print: the print dialog is shown", before,
-                        "print: where the PDF goes, asked", from, nullptr,
-                        "keepwork_print_dialog.png"))
-        return 1;
-    std::string printed;
-    if (!answerByReturn(s, "print: where the PDF goes, asked", before, "easel: printed ", from,
-                        &printed, "keepwork_print_save.png"))
-        return 1;
+    const auto print =
+        answerByReturn(s,
+                       {"print: the print dialog is shown", "print: where the PDF goes, asked",
+                        "keepwork_print_dialog.png", "2"},
+                       before, from);
+    const auto save = print ? answerByReturn(s,
+                                             {"print: where the PDF goes, asked", "easel: printed ",
+                                              "keepwork_print_save.png"},
+                                             print->shown, from)
+                            : std::nullopt;
+    if (!save) return 1;
+    const std::string& printed = save->rest;
     if (printed.size() < 4 || printed.compare(printed.size() - 4, 4, " (0)") != 0)
         return fail("the picture was not printed", s.log);
     fs::path pdf;
@@ -422,43 +460,51 @@ int print(Session& s, const fs::path& bundle, const fs::path& home) {
         if (e.path().extension() == ".pdf") pdf = e.path();
     if (pdf.empty()) return fail("no PDF in " + (home / "Documents").string(), s.log);
 
-    // One sheet; its printable area at the canvas's scale across.
+    // Two sheets, one for each copy; the printable area at the canvas's
+    // scale across.
     const plat::SpawnResult info = plat::systemSpawner().run({"pdfinfo", pdf.string()});
     double sheetW = 0, sheetH = 0;
     int pages = 0;
     const size_t pagesAt = info.output.find("Pages:"), sizeAt = info.output.find("Page size:");
     if (info.exitCode != 0 || pagesAt == std::string::npos || sizeAt == std::string::npos ||
-        std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 || pages != 1 ||
+        std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 || pages != 2 ||
         std::sscanf(info.output.c_str() + sizeAt, "Page size: %lf x %lf", &sheetW, &sheetH) != 2)
-        return fail("pdfinfo does not find one page: " + info.output, s.log);
+        return fail("pdfinfo does not find two pages: " + info.output, s.log);
+    if (sheetW <= sheetH) return fail("the sheet is not landscape: " + info.output, s.log);
+    savePixels(picture, s.canvas, s.shots / "keepwork_print_canvas.png");
     // The printable area is the sheet within margins of 18 points.
     const double margin = 18, areaW = sheetW - 2 * margin;
     const double dpi = 72.0 * s.canvas.width / areaW;
-    const fs::path raster = home / "page";
-    const plat::SpawnResult ppm = plat::systemSpawner().run(
-        {"pdftoppm", "-r", std::to_string(dpi), "-singlefile", pdf.string(), raster.string()});
-    int w = 0, h = 0;
-    std::vector<uint32_t> page;
-    if (ppm.exitCode != 0 || !readPPM(raster.string() + ".ppm", w, h, page))
-        return fail("pdftoppm cannot rasterise the PDF", s.log);
-    saveRGBPNG(page, w, h, (s.shots / "keepwork_print_page.png").string());
-    // The canvas's place on the sheet, stretched over the printable area.
-    const int left = int(std::lround(margin * dpi / 72)), top = left;
-    const double scaleY = (sheetH - 2 * margin) * dpi / 72 / s.canvas.height;
-    std::vector<uint32_t> placed(picture.size(), kWhite);
-    for (int y = 0; y < s.canvas.height; ++y)
-        for (int x = 0; x < s.canvas.width; ++x) {
-            const int u = left + x, v = top + int(y * scaleY);
-            if (u < w && v < h) placed[size_t(y * s.canvas.width + x)] = page[size_t(v * w + u)];
-        }
-    savePixels(placed, s.canvas, s.shots / "keepwork_print_placed.png");
-    savePixels(picture, s.canvas, s.shots / "keepwork_print_canvas.png");
-    const double ofCanvas = darkMatched(picture, placed, s.canvas.width, s.canvas.height, 3);
-    const double ofPage = darkMatched(placed, picture, s.canvas.width, s.canvas.height, 3);
-    std::printf("e2e: %.3f of the canvas's ink is on the page, %.3f of the page's on the canvas\n",
-                ofCanvas, ofPage);
-    if (ofCanvas < 0.95 || ofPage < 0.95)
-        return fail("the printed page does not hold the canvas", s.log);
+    for (int n = 1; n <= pages; ++n) {
+        const std::string number = std::to_string(n);
+        const fs::path raster = home / ("page" + number);
+        const plat::SpawnResult ppm =
+            plat::systemSpawner().run({"pdftoppm", "-r", std::to_string(dpi), "-f", number, "-l",
+                                       number, "-singlefile", pdf.string(), raster.string()});
+        int w = 0, h = 0;
+        std::vector<uint32_t> page;
+        if (ppm.exitCode != 0 || !readPPM(raster.string() + ".ppm", w, h, page))
+            return fail("pdftoppm cannot rasterise page " + number + " of the PDF", s.log);
+        saveRGBPNG(page, w, h, (s.shots / ("keepwork_print_page" + number + ".png")).string());
+        // The canvas's place on the sheet, stretched over the printable area.
+        const int left = int(std::lround(margin * dpi / 72)), top = left;
+        const double scaleY = (sheetH - 2 * margin) * dpi / 72 / s.canvas.height;
+        std::vector<uint32_t> placed(picture.size(), kWhite);
+        for (int y = 0; y < s.canvas.height; ++y)
+            for (int x = 0; x < s.canvas.width; ++x) {
+                const int u = left + x, v = top + int(y * scaleY);
+                if (u < w && v < h)
+                    placed[size_t(y * s.canvas.width + x)] = page[size_t(v * w + u)];
+            }
+        savePixels(placed, s.canvas, s.shots / ("keepwork_print_placed" + number + ".png"));
+        const double ofCanvas = darkMatched(picture, placed, s.canvas.width, s.canvas.height, 3);
+        const double ofPage = darkMatched(placed, picture, s.canvas.width, s.canvas.height, 3);
+        std::printf("e2e: page %d: %.3f of the canvas's ink is on it, %.3f of its ink on the "
+                    "canvas\n",
+                    n, ofCanvas, ofPage);
+        if (ofCanvas < 0.95 || ofPage < 0.95)
+            return fail("printed page " + number + " does not hold the canvas", s.log);
+    }
     if (!leaveByTheDoor(s, "Don't Save")) return 1;
     return 0;
 }
