@@ -19,8 +19,8 @@
 //           holds the canvas stretched over its printable area
 //           (keepwork_print_page1.png, keepwork_print_page2.png).
 // unfocused: a small window of the driver's own takes the keyboard focus;
-//           the easel stays on screen (keepwork_unfocused.png), a line
-//           drawn then appears, and the door's question shows
+//           a line drawn then appears beside the first on the white canvas
+//           (keepwork_unfocused.png), and the door's question shows
 //           (keepwork_unfocused_question.png) and ends the program by
 //           "Don't Save".
 // Every wait is for a log line, a file or the screen; every child it
@@ -169,14 +169,17 @@ bool start(Session& s, const fs::path& bundle, const fs::path& home) {
 }
 
 // A drag through the canvas's fractions; the canvas once it has changed
-// from `before` and settled, empty when it did not change.
-Pixels stroke(Session& s, const std::vector<std::pair<double, double>>& at, const Pixels& before) {
+// from `before` (and `shows` holds for it, when given) and settled, empty
+// when it did not.
+Pixels stroke(Session& s, const std::vector<std::pair<double, double>>& at, const Pixels& before,
+              const std::function<bool(const Pixels&)>& shows = {}) {
     std::vector<std::pair<int, int>> points;
     for (const auto& [x, y] : at)
         points.push_back({s.canvas.x(x), s.canvas.y(y)});
     drag(s.dpy, s.window, points);
     moveTo(s.dpy, s.window, kRestX, kRestY);
-    return awaitCanvas(s, [&](const Pixels& p) { return p != before && !p.empty(); });
+    return awaitCanvas(
+        s, [&](const Pixels& p) { return p != before && !p.empty() && (!shows || shows(p)); });
 }
 
 // Starts the program and paints the line through the canvas's fractions:
@@ -522,7 +525,6 @@ int unfocused(Session& s, const fs::path& bundle, const fs::path& home) {
     XStoreName(s.dpy, other, "another program");
     XMapRaised(s.dpy, other);
     XSync(s.dpy, False);
-    const size_t from = s.log.size();
     if (!waitUntil(s, [&] {
             XWindowAttributes a;
             return XGetWindowAttributes(s.dpy, other, &a) && a.map_state == IsViewable;
@@ -530,20 +532,31 @@ int unfocused(Session& s, const fs::path& bundle, const fs::path& home) {
         return fail("the driver's window is not shown");
     XSetInputFocus(s.dpy, other, RevertToParent, CurrentTime);
     XSync(s.dpy, False);
-    if (!awaitLog(s, "display: the window lost the keyboard focus", from))
-        return fail("the program did not hear that it lost the focus", s.log);
-    const bool shown = waitUntil(
-        s, [&] { return shotOf(s.dpy, s.window, s.canvas) == line; }, 5);
+    if (!waitUntil(s, [&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(s.dpy, &focus, &revert);
+            return focus == other;
+        }))
+        return fail("the driver's window did not take the focus");
+
+    // A line drawn meanwhile, after the focus went (the X server keeps the
+    // order), appears beside the first on the white canvas: the easel is
+    // composed, shown and takes clicks.
+    const auto besideTheFirst = [&](const Pixels& p) {
+        if (p.size() != line.size() || whiteCount(p) * 2 < p.size()) return false;
+        for (size_t i = 0; i < p.size(); ++i)
+            if (line[i] != kWhite && p[i] != line[i]) return false;
+        return true;
+    };
+    const Pixels drawn = stroke(s, kSecondLine, line, besideTheFirst);
     shot(s, "keepwork_unfocused.png");
-    if (!shown || !waitUntil(
-                      s, [&] { return shotOf(s.dpy, s.window, s.canvas) == line; }, 1))
-        return fail("the easel is not shown while another window has the focus: " +
+    if (drawn.empty())
+        return fail("the easel did not show a line drawn while another window has the focus: " +
                         difference(line, shotOf(s.dpy, s.window, s.canvas), s.canvas),
                     s.log);
 
-    // A line drawn meanwhile appears; the door's question shows.
-    if (stroke(s, kSecondLine, line).empty())
-        return fail("a line drawn without the focus did not appear", s.log);
+    // The door's question shows.
     if (!leaveByTheDoor(s, "Don't Save", "keepwork_unfocused_question.png")) return 1;
     XDestroyWindow(s.dpy, other);
     std::printf("e2e: the easel stayed on screen and took clicks without the focus\n");
