@@ -28,52 +28,35 @@ PrintSessionOptions testOptions(Spawner* spawner, std::vector<Resolution> r = {{
     return o;
 }
 
-TEST(PageFormat, RectanglesAreInDotsAroundThePrintableArea) {
-    struct Case {
-        Resolution res;
-        RectD page, paper;
-    } cases[] = {
-        {{72, 72}, {0, 0, 180, 80}, {-10, -10, 190, 90}},
-        {{144, 288}, {0, 0, 360, 320}, {-20, -40, 380, 360}},
-    };
-    for (const Case& c : cases) {
-        const PageFormat f{testPaper(), c.res};
-        EXPECT_EQ(f.validate(), kStatusOK);
-        const RectD page = f.pageRect(), paper = f.paperRect();
-        EXPECT_DOUBLE_EQ(page.right, c.page.right);
-        EXPECT_DOUBLE_EQ(page.bottom, c.page.bottom);
-        EXPECT_DOUBLE_EQ(paper.left, c.paper.left);
-        EXPECT_DOUBLE_EQ(paper.top, c.paper.top);
-        EXPECT_DOUBLE_EQ(paper.right, c.paper.right);
-        EXPECT_DOUBLE_EQ(paper.bottom, c.paper.bottom);
-    }
-}
-
 // In landscape the sheet lies turned a quarter anticlockwise: its sides
 // swap, and its right margin is on top.
-TEST(PageFormat, LandscapeTurnsTheSheetAndItsMargins) {
-    Paper p{"Uneven", 200, 100};
-    p.marginLeft = 10;
-    p.marginTop = 20;
-    p.marginRight = 30;
-    p.marginBottom = 40;
+TEST(PageFormat, RectanglesAreInDotsAroundThePrintableArea) {
+    Paper uneven{"Uneven", 200, 100};
+    uneven.marginLeft = 10;
+    uneven.marginTop = 20;
+    uneven.marginRight = 30;
+    uneven.marginBottom = 40;
     struct Case {
+        Paper paper;
+        Resolution res;
         Orientation orientation;
-        RectD page, paper;
+        RectD page, sheet;
     } cases[] = {
-        {Orientation::Portrait, {0, 0, 160, 40}, {-10, -20, 190, 80}},
-        {Orientation::Landscape, {0, 0, 40, 160}, {-20, -30, 80, 170}},
+        {testPaper(), {72, 72}, Orientation::Portrait, {0, 0, 180, 80}, {-10, -10, 190, 90}},
+        {testPaper(), {144, 288}, Orientation::Portrait, {0, 0, 360, 320}, {-20, -40, 380, 360}},
+        {uneven, {72, 72}, Orientation::Portrait, {0, 0, 160, 40}, {-10, -20, 190, 80}},
+        {uneven, {72, 72}, Orientation::Landscape, {0, 0, 40, 160}, {-20, -30, 80, 170}},
     };
     for (const Case& c : cases) {
-        const PageFormat f{p, {72, 72}, c.orientation};
+        const PageFormat f{c.paper, c.res, c.orientation};
         EXPECT_EQ(f.validate(), kStatusOK);
         const RectD page = f.pageRect(), paper = f.paperRect();
         EXPECT_DOUBLE_EQ(page.right, c.page.right);
         EXPECT_DOUBLE_EQ(page.bottom, c.page.bottom);
-        EXPECT_DOUBLE_EQ(paper.left, c.paper.left);
-        EXPECT_DOUBLE_EQ(paper.top, c.paper.top);
-        EXPECT_DOUBLE_EQ(paper.right, c.paper.right);
-        EXPECT_DOUBLE_EQ(paper.bottom, c.paper.bottom);
+        EXPECT_DOUBLE_EQ(paper.left, c.sheet.left);
+        EXPECT_DOUBLE_EQ(paper.top, c.sheet.top);
+        EXPECT_DOUBLE_EQ(paper.right, c.sheet.right);
+        EXPECT_DOUBLE_EQ(paper.bottom, c.sheet.bottom);
     }
 }
 
