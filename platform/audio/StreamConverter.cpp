@@ -18,6 +18,7 @@ namespace plat {
 size_t PcmFormat::sampleBytes() const {
     switch (sample) {
     case PcmSample::uint8:
+    case PcmSample::int8:
         return 1;
     case PcmSample::int16:
         return 2;
@@ -49,12 +50,14 @@ namespace {
 
 constexpr int kMaxPlanes = AudioFormat::kMaxChannels;
 
-// What the resampler reads and writes: 24-bit samples widened to 32 bits,
-// everything in the host's byte order.
+// What the resampler reads and writes: signed 8-bit samples moved to
+// unsigned, 24-bit ones widened to 32 bits, everything in the host's byte
+// order.
 AVSampleFormat resamplerFormat(const PcmFormat& f) {
     const bool planar = !f.interleaved;
     switch (f.sample) {
     case PcmSample::uint8:
+    case PcmSample::int8:
         return planar ? AV_SAMPLE_FMT_U8P : AV_SAMPLE_FMT_U8;
     case PcmSample::int16:
         return planar ? AV_SAMPLE_FMT_S16P : AV_SAMPLE_FMT_S16;
@@ -81,7 +84,7 @@ constexpr bool kHostIsBigEndian = std::endian::native == std::endian::big;
 
 // Whether the stored form differs from the resampler's.
 bool needsReshaping(const PcmFormat& f) {
-    return f.sample == PcmSample::int24 ||
+    return f.sample == PcmSample::int24 || f.sample == PcmSample::int8 ||
            (f.bigEndian != kHostIsBigEndian && f.sampleBytes() > 1);
 }
 
@@ -90,6 +93,11 @@ bool needsReshaping(const PcmFormat& f) {
 void toResampler(const PcmFormat& f, const uint8_t* from, uint8_t* to, size_t samples) {
     const size_t size = f.sampleBytes();
     const bool swap = f.bigEndian != kHostIsBigEndian;
+    if (f.sample == PcmSample::int8) {
+        for (size_t i = 0; i < samples; ++i)
+            to[i] = from[i] ^ 0x80;
+        return;
+    }
     if (f.sample == PcmSample::int24) {
         for (size_t i = 0; i < samples; ++i, from += 3, to += 4) {
             const uint32_t low = swap ? from[2] : from[0];
@@ -108,6 +116,11 @@ void toResampler(const PcmFormat& f, const uint8_t* from, uint8_t* to, size_t sa
 void fromResampler(const PcmFormat& f, const uint8_t* from, uint8_t* to, size_t samples) {
     const size_t size = f.sampleBytes();
     const bool swap = f.bigEndian != kHostIsBigEndian;
+    if (f.sample == PcmSample::int8) {
+        for (size_t i = 0; i < samples; ++i)
+            to[i] = from[i] ^ 0x80;
+        return;
+    }
     if (f.sample == PcmSample::int24) {
         for (size_t i = 0; i < samples; ++i, from += 4, to += 3) {
             uint32_t value = 0;

@@ -23,7 +23,7 @@ struct SwrContext;
 
 namespace plat {
 
-enum class PcmSample : uint8_t { uint8, int16, int24, int32, float32, float64 };
+enum class PcmSample : uint8_t { uint8, int8, int16, int24, int32, float32, float64 };
 
 // Linear PCM as a stream carries it. Unsigned 8-bit samples have their zero
 // at 128; the others are signed, floats from -1 to 1.

@@ -122,6 +122,7 @@ TEST(StreamConverter, StoredLayoutsReadAndWriteBothWays) {
         {"24-bit little-endian", PcmSample::int24, false, {0, 0, 0x40, 0, 0, 0xE0}},
         {"32-bit big-endian", PcmSample::int32, true, {0x40, 0, 0, 0, 0xE0, 0, 0, 0}},
         {"unsigned 8-bit", PcmSample::uint8, false, {0xC0, 0x60}},
+        {"signed 8-bit", PcmSample::int8, false, {0x40, 0xE0}},
         {"float big-endian", PcmSample::float32, true, {0x3F, 0, 0, 0, 0xBE, 0x80, 0, 0}},
         {"double big-endian",
          PcmSample::float64,
