@@ -88,54 +88,46 @@ bool needsReshaping(const PcmFormat& f) {
            (f.bigEndian != kHostIsBigEndian && f.sampleBytes() > 1);
 }
 
-// Stored samples to the resampler's form: bytes put in the host's order,
-// 24-bit samples moved into the high bytes of 32.
-void toResampler(const PcmFormat& f, const uint8_t* from, uint8_t* to, size_t samples) {
-    const size_t size = f.sampleBytes();
-    const bool swap = f.bigEndian != kHostIsBigEndian;
-    if (f.sample == PcmSample::int8) {
-        for (size_t i = 0; i < samples; ++i)
-            to[i] = from[i] ^ 0x80;
-        return;
-    }
-    if (f.sample == PcmSample::int24) {
-        for (size_t i = 0; i < samples; ++i, from += 3, to += 4) {
-            const uint32_t low = swap ? from[2] : from[0];
-            const uint32_t high = swap ? from[0] : from[2];
-            const uint32_t value = (high << 24) | (uint32_t(from[1]) << 16) | (low << 8);
-            std::memcpy(to, &value, 4);
-        }
-        return;
-    }
+// Signed and unsigned 8-bit samples differ in their top bit only.
+void flipSigns(const uint8_t* from, uint8_t* to, size_t samples) {
+    for (size_t i = 0; i < samples; ++i)
+        to[i] = from[i] ^ 0x80;
+}
+
+// Each sample of `size` bytes with its bytes in the other order.
+void swapBytes(const uint8_t* from, uint8_t* to, size_t samples, size_t size) {
     for (size_t i = 0; i < samples; ++i, from += size, to += size)
         for (size_t b = 0; b < size; ++b)
             to[b] = from[size - 1 - b];
 }
 
+// Stored samples to the resampler's form: bytes put in the host's order,
+// 24-bit samples moved into the high bytes of 32.
+void toResampler(const PcmFormat& f, const uint8_t* from, uint8_t* to, size_t samples) {
+    if (f.sample == PcmSample::int8) return flipSigns(from, to, samples);
+    if (f.sample != PcmSample::int24) return swapBytes(from, to, samples, f.sampleBytes());
+    const bool swap = f.bigEndian != kHostIsBigEndian;
+    for (size_t i = 0; i < samples; ++i, from += 3, to += 4) {
+        const uint32_t low = swap ? from[2] : from[0];
+        const uint32_t high = swap ? from[0] : from[2];
+        const uint32_t value = (high << 24) | (uint32_t(from[1]) << 16) | (low << 8);
+        std::memcpy(to, &value, 4);
+    }
+}
+
 // The resampler's form back to the stored one.
 void fromResampler(const PcmFormat& f, const uint8_t* from, uint8_t* to, size_t samples) {
-    const size_t size = f.sampleBytes();
+    if (f.sample == PcmSample::int8) return flipSigns(from, to, samples);
+    if (f.sample != PcmSample::int24) return swapBytes(from, to, samples, f.sampleBytes());
     const bool swap = f.bigEndian != kHostIsBigEndian;
-    if (f.sample == PcmSample::int8) {
-        for (size_t i = 0; i < samples; ++i)
-            to[i] = from[i] ^ 0x80;
-        return;
+    for (size_t i = 0; i < samples; ++i, from += 4, to += 3) {
+        uint32_t value = 0;
+        std::memcpy(&value, from, 4);
+        const uint8_t bytes[3] = {uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+        to[0] = swap ? bytes[2] : bytes[0];
+        to[1] = bytes[1];
+        to[2] = swap ? bytes[0] : bytes[2];
     }
-    if (f.sample == PcmSample::int24) {
-        for (size_t i = 0; i < samples; ++i, from += 4, to += 3) {
-            uint32_t value = 0;
-            std::memcpy(&value, from, 4);
-            const uint8_t bytes[3] = {uint8_t(value >> 8), uint8_t(value >> 16),
-                                      uint8_t(value >> 24)};
-            to[0] = swap ? bytes[2] : bytes[0];
-            to[1] = bytes[1];
-            to[2] = swap ? bytes[0] : bytes[2];
-        }
-        return;
-    }
-    for (size_t i = 0; i < samples; ++i, from += size, to += size)
-        for (size_t b = 0; b < size; ++b)
-            to[b] = from[size - 1 - b];
 }
 
 // Filter taps for a quality: 8 at 0, 32 (the resampler's usual) at 127.

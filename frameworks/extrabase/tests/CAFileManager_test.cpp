@@ -1,6 +1,6 @@
 #include "frameworks/extrabase/CAFileManager.h"
 
-#include "framework/files/FileException.h"
+#include "frameworks/extrabase/tests/ThrownStatus.h"
 #include "platform/core/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +11,6 @@ namespace {
 
 plat::String text(const std::filesystem::path& path) {
     return plat::String::fromUTF8(path.string());
-}
-
-int32_t statusOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const CAException& e) {
-        return e.status();
-    }
-    return 0;
 }
 
 TEST(CAFileManager, MakesMeasuresAndRemovesFiles) {
@@ -54,11 +45,11 @@ TEST(CAFileManager, FailuresThrowTheirStatus) {
     CAFileManager& files = CAFileManager::GetDefaultManager();
     const auto missing = folder.path() / "none.aiff";
     const auto url = plat::FileURL::fromPath(missing.string());
-    EXPECT_EQ(statusOf([&] { files.RemoveFileAtURL(*url); }), -43);
-    EXPECT_EQ(statusOf([&] { files.GetFileSize(*url); }), -43);
-    EXPECT_EQ(statusOf([&] { files.CreateFileAtPath(text(folder.path() / "no/such.aiff")); }), -43);
-    EXPECT_EQ(statusOf([&] { files.CreateFileAtPath(text(folder.path())); }), -50);
-    EXPECT_EQ(statusOf([&] { files.RemoveFileAtPath(plat::String()); }), -50);
+    EXPECT_EQ(thrownStatus([&] { files.RemoveFileAtURL(*url); }), -43);
+    EXPECT_EQ(thrownStatus([&] { files.GetFileSize(*url); }), -43);
+    EXPECT_EQ(thrownStatus([&] { files.CreateFileAtPath(text(folder.path() / "no/such.aiff")); }), -43);
+    EXPECT_EQ(thrownStatus([&] { files.CreateFileAtPath(text(folder.path())); }), -50);
+    EXPECT_EQ(thrownStatus([&] { files.RemoveFileAtPath(plat::String()); }), -50);
 }
 
 } // namespace

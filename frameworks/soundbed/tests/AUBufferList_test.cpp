@@ -1,21 +1,12 @@
 #include "frameworks/soundbed/AUBufferList.h"
 
-#include "framework/files/FileException.h"
+#include "frameworks/extrabase/tests/ThrownStatus.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 namespace {
-
-int32_t thrown(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const CAException& e) {
-        return e.status();
-    }
-    return 0;
-}
 
 TEST(AUBufferList, PreparesListsOverItsStorage) {
     AUBufferList buffers;
@@ -31,7 +22,7 @@ TEST(AUBufferList, PreparesListsOverItsStorage) {
     // The channels' storage does not overlap.
     EXPECT_GE(static_cast<uint8_t*>(list.buffers[1].data) - static_cast<uint8_t*>(list.buffers[0].data),
               2048);
-    EXPECT_EQ(thrown([&] { buffers.PrepareBuffer(canonical, 513); }), -10874);
+    EXPECT_EQ(thrownStatus([&] { buffers.PrepareBuffer(canonical, 513); }), -10874);
 
     const plat::UnitBufferList& empty = buffers.PrepareNullBuffer(canonical, 100);
     EXPECT_EQ(empty.count, 2u);
@@ -40,7 +31,7 @@ TEST(AUBufferList, PreparesListsOverItsStorage) {
 
     CAStreamBasicDescription none = canonical;
     none.mBytesPerFrame = 0;
-    EXPECT_EQ(thrown([&] { buffers.Allocate(none, 16); }), -50);
+    EXPECT_EQ(thrownStatus([&] { buffers.Allocate(none, 16); }), -50);
     buffers.Deallocate();
     EXPECT_EQ(buffers.GetAllocatedFrames(), 0u);
 }
