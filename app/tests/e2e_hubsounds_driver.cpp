@@ -5,7 +5,8 @@
 //   e2e_hubsounds_driver <bundle> <screenshot folder> <archive tool>
 //
 // 1. The program starts on the easel; a stroke across the white canvas
-//    changes the picture.
+//    changes the picture. (The easel's opening sounds are asked for while
+//    the screen switch holds the stage's sounds off, so none plays.)
 // 2. A click on the New button plays the easel's button click (1005) and
 //    asks whether to save the picture (hubsounds_question.png); "Don't
 //    Save", clicked, plays the alert button's click and gives a new white
