@@ -12,6 +12,7 @@
 #include "text/styled/FontHelpers.h"
 
 #include "framework/memory/memory.h"
+#include "platform/core/String.h"
 #include "platform/text/FaceTable.h"
 #include "platform/text/FontLibrary.h"
 #include "platform/text/StyledLayout.h"
@@ -47,20 +48,7 @@ std::u16string BenchText() {
 }
 
 std::string UTF8(const std::u16string& s) {
-    std::string out;
-    for (char16_t c : s) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return plat::String(s).utf8();
 }
 
 // The fonts: the bundle's with DejaVu, in the headless form.

@@ -2,6 +2,7 @@
 
 #include "platform/text/FontLibrary.h"
 #include "platform/text/StyledLayout_Internal.h"
+#include "platform/text/Utf8.h"
 
 #include <unicode/ubrk.h>
 
@@ -62,35 +63,12 @@ void toUTF8(const uint16_t* units, uint32_t count, std::string& bytes,
             std::vector<uint32_t>& unitOfByte) {
     bytes.clear();
     unitOfByte.clear();
-    for (uint32_t i = 0; i < count; ++i) {
-        char32_t c = units[i];
+    for (uint32_t i = 0, n = 1; i < count; i += n) {
         const uint32_t first = i;
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count && units[i + 1] >= 0xDC00 &&
-            units[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        char out[4];
-        int n = 0;
-        if (c < 0x80) {
-            out[n++] = char(c);
-        } else if (c < 0x800) {
-            out[n++] = char(0xC0 | (c >> 6));
-            out[n++] = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out[n++] = char(0xE0 | (c >> 12));
-            out[n++] = char(0x80 | ((c >> 6) & 0x3F));
-            out[n++] = char(0x80 | (c & 0x3F));
-        } else {
-            out[n++] = char(0xF0 | (c >> 18));
-            out[n++] = char(0x80 | ((c >> 12) & 0x3F));
-            out[n++] = char(0x80 | ((c >> 6) & 0x3F));
-            out[n++] = char(0x80 | (c & 0x3F));
-        }
-        bytes.append(out, size_t(n));
-        unitOfByte.insert(unitOfByte.end(), size_t(n), first);
+        const char32_t c = characterAt(units, i, count, &n);
+        const size_t before = bytes.size();
+        appendUTF8(bytes, c);
+        unitOfByte.insert(unitOfByte.end(), bytes.size() - before, first);
     }
 }
 

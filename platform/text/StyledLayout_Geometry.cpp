@@ -33,19 +33,6 @@ bool needsNoGlyph(char32_t c) {
            c == 0xFEFF || (c >= 0xFE00 && c <= 0xFE0F);
 }
 
-// The character at a unit and how many units it takes; a lone surrogate is
-// U+FFFD.
-char32_t characterAt(const uint16_t* text, uint32_t at, uint32_t end, uint32_t* units) {
-    const char32_t u = text[at];
-    *units = 1;
-    if (u >= 0xD800 && u < 0xDC00 && at + 1 < end && text[at + 1] >= 0xDC00 &&
-        text[at + 1] < 0xE000) {
-        *units = 2;
-        return 0x10000 + ((u - 0xD800) << 10) + (text[at + 1] - 0xDC00);
-    }
-    return (u >= 0xD800 && u < 0xE000) ? 0xFFFD : u;
-}
-
 } // namespace
 
 size_t StyledLayout::paragraphIndex(uint32_t offset) const {
