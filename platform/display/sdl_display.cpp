@@ -41,6 +41,8 @@ class SDLDisplay final : public Display {
     void raise() override {
         if (window_) SDL_RaiseWindow(window_);
     }
+    void setTextInput(bool active) override;
+    void setTextInputCaret(int x, int y, int width, int height) override;
 
     bool poll() override;
     bool blockingWait(Clock::Micros maxWait) override;
@@ -85,6 +87,23 @@ bool SDLDisplay::open(int width, int height, const std::string& title) {
     events().displayChanged({32, int16_t(width), int16_t(height)});
     installSDLCursors();
     return true;
+}
+
+void SDLDisplay::setTextInput(bool active) {
+    Display::setTextInput(active);
+    // Text input stays started: plain typing arrives through it too.
+    if (active && !SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+void SDLDisplay::setTextInputCaret(int x, int y, int width, int height) {
+    Display::setTextInputCaret(x, y, width, height);
+    if (!renderer_) return;
+    // From the virtual screen to the window's pixels.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    SDL_RenderLogicalToWindow(renderer_, float(x), float(y), &left, &top);
+    SDL_RenderLogicalToWindow(renderer_, float(x + width), float(y + height), &right, &bottom);
+    SDL_Rect r{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+    SDL_SetTextInputRect(&r);
 }
 
 bool SDLDisplay::makeScreenTexture(int width, int height) {
