@@ -1,5 +1,6 @@
 #include "platform/image/JpegDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -43,19 +44,47 @@ void storeRow(const uint8_t* in, int width, int components, bool inverted, uint8
     }
 }
 
+// A Huffman-coded scan spends at least one bit on every block it codes, and
+// the first scan codes every block of some component: at worst a chroma
+// component at a quarter of the resolution, one 8 x 8 block for every
+// 16 x 16 square. Data shorter than that lacks most of the picture, which
+// the library would pad out at full cost.
+bool tooShortForItsSize(const jpeg_decompress_struct& info, size_t bytes) {
+    if (info.arith_code) return false;
+    const uint64_t squares =
+        (uint64_t(info.image_width) + 15) / 16 * ((uint64_t(info.image_height) + 15) / 16);
+    return uint64_t(bytes) * 8 < squares;
+}
+
+// The smallest scale n/8 whose output still reaches the needed sides.
+unsigned scaleFor(const jpeg_decompress_struct& info, JpegNeed need) {
+    const auto reaches = [](unsigned own, int needed, unsigned n) {
+        const unsigned want = needed <= 0 ? own : std::min(own, unsigned(needed));
+        return (uint64_t(own) * n + 7) / 8 >= want;
+    };
+    unsigned n = 1;
+    while (n < 8 && !(reaches(info.image_width, need.width, n) &&
+                      reaches(info.image_height, need.height, n)))
+        ++n;
+    return n;
+}
+
 // Kept apart from the jump so that no object with a destructor lives in
 // the frame that longjmp leaves.
 Status decode(jpeg_decompress_struct& info, ErrorManager& errors, std::span<const uint8_t> bytes,
-              SurfaceRef* out, std::vector<uint8_t>& row) {
+              JpegNeed need, SurfaceRef* out, std::vector<uint8_t>& row, int* ownWidth,
+              int* ownHeight) {
     if (setjmp(errors.jump)) return kStatusParam;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return kStatusParam;
+    if (!imageSizeAllowed(info.image_width, info.image_height)) return kStatusMemory;
+    if (tooShortForItsSize(info, bytes.size())) return kStatusParam;
+    if (ownWidth) *ownWidth = int(info.image_width);
+    if (ownHeight) *ownHeight = int(info.image_height);
     bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    uint64_t pixels = uint64_t(info.image_width) * info.image_height;
-    if (info.image_width > unsigned(Surface::kMaxSide) ||
-        info.image_height > unsigned(Surface::kMaxSide) || pixels > kMaxJpegPixels)
-        return kStatusMemory;
+    info.scale_num = scaleFor(info, need);
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
     int components = info.output_components;
     if (components != 3 && components != 4) return kStatusParam;
@@ -75,7 +104,8 @@ Status decode(jpeg_decompress_struct& info, ErrorManager& errors, std::span<cons
 
 } // namespace
 
-Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out) {
+Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out, JpegNeed need, int* ownWidth,
+                  int* ownHeight) {
     if (!out) return kStatusParam;
     out->reset();
     if (bytes.size() < 4 || bytes.size() > 0x7FFFFFFF) return kStatusParam;
@@ -87,10 +117,14 @@ Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out) {
     jpeg_create_decompress(&info);
     std::vector<uint8_t> row;
     SurfaceRef surface;
-    Status status = decode(info, errors, bytes, &surface, row);
+    Status status = decode(info, errors, bytes, need, &surface, row, ownWidth, ownHeight);
     jpeg_destroy_decompress(&info);
     if (status == kStatusOK) *out = std::move(surface);
     return status;
+}
+
+Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out) {
+    return decodeJpeg(bytes, out, {}, nullptr, nullptr);
 }
 
 namespace {
