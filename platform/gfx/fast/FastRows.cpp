@@ -610,4 +610,65 @@ size_t unfilledRunOfColourBack(const uint8_t* pixelsEnd, const uint8_t* maskEnd,
         });
 }
 
+void nearColourRowScalar(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t colour,
+                         uint32_t threshold) {
+    const uint32_t want = colourBits(colour);
+    uint8_t seed[4];
+    std::memcpy(seed, &colour, 4);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = pixels + 4 * i;
+        const int dr = p[1] - seed[1], dg = p[2] - seed[2], db = p[3] - seed[3];
+        const bool near =
+            colourBits(load32(p)) == want || uint32_t(dr * dr + dg * dg + db * db) < threshold;
+        out[i] = near ? 0xFF : 0;
+    }
+}
+
+namespace {
+
+#ifdef PLAT_FAST_X86
+// Eight pixels a step: the colour bytes widened to 16 bits, their
+// differences from the seed squared and summed per pixel.
+__attribute__((target("avx2"))) size_t nearAVX2(const uint8_t* pixels, uint8_t* out, size_t count,
+                                                uint32_t colour, uint32_t threshold) {
+    const __m256i keep = _mm256_set1_epi32(int(colourBits(~0u)));
+    const __m256i want = _mm256_set1_epi32(int(colourBits(colour)));
+    uint8_t b[4];
+    std::memcpy(b, &colour, 4);
+    const __m256i seed = _mm256_set1_epi64x(
+        int64_t(uint64_t(b[1]) << 16 | uint64_t(b[2]) << 32 | uint64_t(b[3]) << 48));
+    const __m256i limit = _mm256_set1_epi32(int(std::min<uint32_t>(threshold, 1u << 30)));
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_and_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * i)), keep);
+        const __m256i lo = _mm256_sub_epi16(_mm256_unpacklo_epi8(p, zero), seed);
+        const __m256i hi = _mm256_sub_epi16(_mm256_unpackhi_epi8(p, zero), seed);
+        const __m256i sum = _mm256_hadd_epi32(_mm256_madd_epi16(lo, lo), _mm256_madd_epi16(hi, hi));
+        const __m256i near =
+            _mm256_or_si256(_mm256_cmpeq_epi32(p, want), _mm256_cmpgt_epi32(limit, sum));
+        const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(near, near), zero);
+        store32(out + i, uint32_t(_mm256_extract_epi32(bytes, 0)));
+        store32(out + i + 4, uint32_t(_mm256_extract_epi32(bytes, 4)));
+    }
+    return i;
+}
+#else
+size_t nearAVX2(const uint8_t*, uint8_t*, size_t, uint32_t, uint32_t) {
+    return 0;
+}
+#endif
+
+} // namespace
+
+void nearColourRow(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t colour,
+                   uint32_t threshold) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = nearAVX2(pixels, out, count, colour, threshold);
+#endif
+    nearColourRowScalar(pixels + 4 * i, out + i, count - i, colour, threshold);
+}
+
 } // namespace plat::fast

@@ -88,6 +88,15 @@ size_t unfilledRunOfColourBack(const uint8_t* pixelsEnd, const uint8_t* maskEnd,
 size_t unfilledRunOfColourBackScalar(const uint8_t* pixelsEnd, const uint8_t* maskEnd, size_t count,
                                      uint32_t colour);
 
+// 32-bit pixels near a colour, as the flood fill matches them: out[i] is
+// 0xFF when pixel i's colour bytes (1-3 in memory; byte 0 ignored) equal
+// those of `colour` (a pixel word as it lies in memory) or the sum of the
+// three channels' squared differences is below `threshold`, else 0.
+void nearColourRow(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t colour,
+                   uint32_t threshold);
+void nearColourRowScalar(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t colour,
+                         uint32_t threshold);
+
 // Whether the AVX2 kernels are in use on this processor.
 bool usingAVX2();
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -289,4 +290,34 @@ TEST(FastRows, RunsOfOneColourStopAtTheFirstOtherOrCoveredPixel) {
             }
         }
     }
+}
+
+// Pixels at every distance round the threshold, exact colours with other
+// alpha, and rows of every length round the vector width.
+TEST(FastRows, NearColourMatchesItsScalarTwin) {
+    std::mt19937 random(17);
+    const uint32_t seeds[] = {0xFFFFFFFFu, 0x00000000u, 0x80402010u, 0x7F00FF00u};
+    for (uint32_t colour : seeds)
+        for (uint32_t threshold : {0u, 1u, 765u * 2, 765u * 40, 765u * 255})
+            for (size_t n : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(63)}) {
+                std::vector<uint8_t> pixels(n * 4);
+                for (size_t i = 0; i < n; ++i) {
+                    uint8_t* p = &pixels[i * 4];
+                    std::memcpy(p, &colour, 4);
+                    p[0] = uint8_t(random());
+                    // Some exact, some a little off, some far.
+                    const int spread = int(i % 3) * 40;
+                    for (int c = 1; c < 4 && spread; ++c)
+                        p[c] = uint8_t(std::clamp(
+                            int(p[c]) + int(random() % uint32_t(2 * spread + 1)) - spread, 0, 255));
+                }
+                std::vector<uint8_t> fast(n, 0x55), scalar(n, 0xAA);
+                plat::fast::nearColourRow(pixels.data(), fast.data(), n, colour, threshold);
+                plat::fast::nearColourRowScalar(pixels.data(), scalar.data(), n, colour, threshold);
+                EXPECT_EQ(fast, scalar)
+                    << std::hex << colour << " " << std::dec << threshold << " " << n;
+                if (n) {
+                    EXPECT_EQ(scalar[0], 0xFF) << "the colour itself";
+                }
+            }
 }
