@@ -69,6 +69,22 @@ int32_t drawInto(uint16_t port, const void* record, const dcRect& r, uint16_t mo
     return result;
 }
 
+// A JPEG or PNG record's picture decoded straight from its data, as the
+// bitmap layer decodes it (premultiplied, at most 0x3FFF wide), without
+// the plain record in between.
+plat::SurfaceRef decodedImageRecord(const void* record, uint32_t size, bmImageCodec codec) {
+    const auto* b = static_cast<const uint8_t*>(record);
+    const uint32_t packed = bmRead32(b + bmComponentSizesOffset + 4);
+    if (packed > size - bmComponentDataOffset) return nullptr;
+    const std::span<const uint8_t> data(b + bmComponentDataOffset, packed);
+    plat::SurfaceRef picture;
+    const plat::Status status =
+        codec == bmImageCodec::Jpeg ? plat::decodeJpeg(data, &picture) : plat::decodePng(data, &picture);
+    if (status != plat::kStatusOK || !picture || picture->depth() != 32 || picture->width() > 0x3FFF)
+        return nullptr;
+    return picture;
+}
+
 } // namespace
 
 plat::SurfaceRef surfaceOfRecord(const void* record, uint32_t size) {
@@ -263,7 +279,8 @@ int32_t Pictorion::pictures::decodeToPort(const void* record, uint32_t size, uin
     if (!record || size < bmHeaderSize || rectIsEmpty(destination)) return kBitmapBadArgument;
     if (port && !dcPortAt(port)) return kBitmapBadArgument;
     const bmImageCodec codec = bmImageRecordCodec(record, size);
-    plat::SurfaceRef picture = surfaceOfRecord(record, size);
+    plat::SurfaceRef picture = codec == bmImageCodec::None ? surfaceOfRecord(record, size)
+                                                           : decodedImageRecord(record, size, codec);
     if (!picture) return kBitmapUnusable;
     // The part of the picture taken: the source rectangle within it.
     dcRect part{0, 0, int16_t(picture->width()), int16_t(picture->height())};
