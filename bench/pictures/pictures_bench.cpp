@@ -1,7 +1,8 @@
 // Image records, each measured beside its reference in the same iteration:
 // a 640 x 480 "jpeg" record decoded into a port against plat::decodeJpeg of
 // the same bytes, and a lossless 1200 x 904 record written against libpng
-// writing the same pixels at the same compression level (6); a 4032 x 3024
+// writing the same pixels as it does by default (level 6, each row's filter
+// chosen); a 4032 x 3024
 // photo imported onto a 1200 x 904 canvas (read, decoded, fitted and
 // recorded) beside libjpeg-turbo decoding the same file at a quarter of its
 // size, as "djpeg -scale 1/4" does, with the full-size decode the import

@@ -235,9 +235,11 @@ memObject* CompressPixMapToJPEG(const plat::Surface& pixels, uint32_t* outSize, 
         h = rawRecordOf(pixels);
     } else if (quality >= kPictureLosslessQuality) {
         // Baseline JPEG cannot be lossless: the highest quality keeps every
-        // pixel in a PNG.
+        // pixel in a PNG, made quickly (a save writes the canvas so) at a
+        // size near the smallest for painted pictures.
         std::vector<uint8_t> png;
-        if (plat::encodePng(pixels, plat::PngOptions{}, &png) == plat::kStatusOK)
+        constexpr plat::PngOptions kRecordPng{1, false, plat::PngFilter::Up};
+        if (plat::encodePng(pixels, kRecordPng, &png) == plat::kStatusOK)
             h = imageRecord(pixels, "png", png);
     } else {
         std::vector<uint8_t> jpeg;
