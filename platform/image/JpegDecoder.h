@@ -31,6 +31,10 @@ Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out, JpegNeed need
                   int* ownHeight);
 // At full size.
 Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out);
+// At full size into a 32-bit surface the caller made (a record's rows, a
+// port's pixels); kStatusParam, with nothing written, when its size is not
+// the picture's.
+Status decodeJpegInto(std::span<const uint8_t> bytes, Surface& target);
 
 // Encodes a surface of any depth as a baseline JPEG at libjpeg's quality
 // 1..100 (clamped), 4:2:0 below quality 90 and full colour from there.

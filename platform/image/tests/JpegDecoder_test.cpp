@@ -4,6 +4,8 @@
 
 #include "platform/core/SafeFile.h"
 
+#include <jpeglib.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -137,6 +139,75 @@ TEST(JpegDecoder, DecodesStraightAtTheScaleAUseNeeds) {
         const int w = decoded->width(), h = decoded->height();
         EXPECT_TRUE(near(decoded->colorOf(decoded->pixel(w / 8, h / 2)), {255, 0, 0}, 16));
         EXPECT_TRUE(near(decoded->colorOf(decoded->pixel(w - 1 - w / 8, h / 2)), {0, 0, 255}, 16));
+    }
+}
+
+// A 16 x 8 file written by libjpeg from rows of `components` bytes a pixel
+// in the colour space: the left half `left`, the right half `right`.
+std::vector<uint8_t> libjpegFile(J_COLOR_SPACE space, int components,
+                                 std::vector<uint8_t> left, std::vector<uint8_t> right) {
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = 16;
+    c.image_height = 8;
+    c.input_components = components;
+    c.in_color_space = space;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 95, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<uint8_t> row;
+    for (int x = 0; x < 16; ++x)
+        row.insert(row.end(), x < 8 ? left.begin() : right.begin(), x < 8 ? left.end() : right.end());
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::vector<uint8_t> file(out, out + size);
+    std::free(out);
+    return file;
+}
+
+// Grey, colour and CMYK files (the CMYK one inverted, with the Adobe
+// marker libjpeg writes) come out as the same colours whether decoded into
+// a new surface or into one the caller made; a surface of another size is
+// refused and left as it was.
+TEST(JpegDecoder, EveryColourSpaceDecodesIntoNewOrGivenRows) {
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        plat::RGB left, right;
+    } cases[] = {
+        {"grey", libjpegFile(JCS_GRAYSCALE, 1, {40}, {220}), {40, 40, 40}, {220, 220, 220}},
+        {"rgb", libjpegFile(JCS_RGB, 3, {255, 0, 0}, {0, 0, 255}), {255, 0, 0}, {0, 0, 255}},
+        {"cmyk", libjpegFile(JCS_CMYK, 4, {255, 0, 0, 255}, {0, 255, 255, 128}), {255, 0, 0},
+         {0, 128, 128}},
+    };
+    for (const auto& c : cases) {
+        plat::SurfaceRef decoded;
+        ASSERT_EQ(plat::decodeJpeg(c.file, &decoded), plat::kStatusOK) << c.name;
+        EXPECT_TRUE(near(decoded->colorOf(decoded->pixel(2, 4)), c.left, 8)) << c.name;
+        EXPECT_TRUE(near(decoded->colorOf(decoded->pixel(13, 4)), c.right, 8)) << c.name;
+        EXPECT_EQ(decoded->pixel(13, 4) >> 24, 0xFFu) << c.name;
+
+        plat::SurfaceRef given = plat::Surface::create(16, 8, 32);
+        ASSERT_EQ(plat::decodeJpegInto(c.file, *given), plat::kStatusOK) << c.name;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(given->pixel(x, y), decoded->pixel(x, y)) << c.name << " " << x << "," << y;
+
+        for (const auto& [w, h] : {std::pair{15, 8}, std::pair{16, 9}, std::pair{8, 4}}) {
+            plat::SurfaceRef other = plat::Surface::create(w, h, 32);
+            other->setPixel(0, 0, 0x12345678u);
+            EXPECT_EQ(plat::decodeJpegInto(c.file, *other), plat::kStatusParam) << c.name;
+            EXPECT_EQ(other->pixel(0, 0), 0x12345678u) << c.name;
+        }
     }
 }
 
