@@ -76,9 +76,77 @@ __attribute__((target("avx2"))) size_t masked8AVX2(const uint8_t* src, uint8_t* 
     }
     return i;
 }
+
+// The byte shuffle that reverses each 4-byte group of a vector.
+__attribute__((target("avx2"))) inline __m256i reverseGroups() {
+    return _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2, 1, 0, 7, 6,
+                            5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+}
+
+__attribute__((target("avx2"))) size_t wordsFromPixelsAVX2(const uint8_t* pixels, uint32_t* words,
+                                                           uint32_t* kept, size_t count) {
+    const __m256i reverse = reverseGroups();
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * i));
+        const __m256i w = _mm256_shuffle_epi8(p, reverse);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + i), w);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + i), w);
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) size_t changedWordsToPixelsAVX2(const uint32_t* words,
+                                                                uint32_t* kept, uint8_t* pixels,
+                                                                size_t count) {
+    const __m256i reverse = reverseGroups();
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        __m256i* k = reinterpret_cast<__m256i*>(kept + i);
+        const __m256i same = _mm256_cmpeq_epi32(w, _mm256_loadu_si256(k));
+        const uint32_t bits = uint32_t(_mm256_movemask_epi8(same));
+        if (bits == 0xFFFFFFFFu) continue;
+        _mm256_storeu_si256(k, w);
+        __m256i* d = reinterpret_cast<__m256i*>(pixels + 4 * i);
+        const __m256i p = _mm256_shuffle_epi8(w, reverse);
+        _mm256_storeu_si256(d, bits == 0 ? p : _mm256_blendv_epi8(p, _mm256_loadu_si256(d), same));
+    }
+    return i;
+}
 #endif
 
 } // namespace
+
+void wordsFromPixelsScalar(const uint8_t* pixels, uint32_t* words, uint32_t* kept, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        words[i] = kept[i] = __builtin_bswap32(load32(pixels + 4 * i));
+}
+
+void wordsFromPixels(const uint8_t* pixels, uint32_t* words, uint32_t* kept, size_t count) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = wordsFromPixelsAVX2(pixels, words, kept, count);
+#endif
+    wordsFromPixelsScalar(pixels + 4 * i, words + i, kept + i, count - i);
+}
+
+void changedWordsToPixelsScalar(const uint32_t* words, uint32_t* kept, uint8_t* pixels,
+                                size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (words[i] == kept[i]) continue;
+        kept[i] = words[i];
+        store32(pixels + 4 * i, __builtin_bswap32(words[i]));
+    }
+}
+
+void changedWordsToPixels(const uint32_t* words, uint32_t* kept, uint8_t* pixels, size_t count) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = changedWordsToPixelsAVX2(words, kept, pixels, count);
+#endif
+    changedWordsToPixelsScalar(words + i, kept + i, pixels + 4 * i, count - i);
+}
 
 bool usingAVX2() {
 #ifdef PLAT_FAST_X86

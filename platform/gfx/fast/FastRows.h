@@ -97,6 +97,17 @@ void nearColourRow(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t c
 void nearColourRowScalar(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t colour,
                          uint32_t threshold);
 
+// Between our 32-bit pixels (bytes A, R, G, B) and cairo's words
+// (0xAARRGGBB, native order): each 4-byte group reversed. The load form
+// writes the words into both `words` and `kept`; the store form writes, for
+// every i where words[i] differs from kept[i], the pixel of words[i] into
+// `pixels` and words[i] into kept[i], leaving the other pixels as they are.
+void wordsFromPixels(const uint8_t* pixels, uint32_t* words, uint32_t* kept, size_t count);
+void wordsFromPixelsScalar(const uint8_t* pixels, uint32_t* words, uint32_t* kept, size_t count);
+void changedWordsToPixels(const uint32_t* words, uint32_t* kept, uint8_t* pixels, size_t count);
+void changedWordsToPixelsScalar(const uint32_t* words, uint32_t* kept, uint8_t* pixels,
+                                size_t count);
+
 // Whether the AVX2 kernels are in use on this processor.
 bool usingAVX2();
 

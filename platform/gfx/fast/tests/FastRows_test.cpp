@@ -62,6 +62,55 @@ TEST(FastRows, KernelsMatchTheirScalarTwins) {
     }
 }
 
+// Pixels to cairo's words and back: the words are the pixels' bytes
+// reversed, and only words that changed since the load reach the pixels
+// (the others keep what the pixels hold now). Changed words come alone, in
+// stretches and all at once.
+TEST(FastRows, WordsAndPixelsMatchTheirScalarTwins) {
+    std::mt19937 random(23);
+    for (size_t n = 0; n < 70; ++n) {
+        Bytes pixels(n * 4);
+        for (auto& v : pixels)
+            v = uint8_t(random());
+        std::vector<uint32_t> words(n), kept(n), words2(n), kept2(n);
+        plat::fast::wordsFromPixels(pixels.data(), words.data(), kept.data(), n);
+        plat::fast::wordsFromPixelsScalar(pixels.data(), words2.data(), kept2.data(), n);
+        ASSERT_EQ(words, words2) << n;
+        ASSERT_EQ(kept, words) << n;
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ(words[i], uint32_t(pixels[4 * i]) << 24 | uint32_t(pixels[4 * i + 1]) << 16 |
+                                    uint32_t(pixels[4 * i + 2]) << 8 | pixels[4 * i + 3])
+                << n << " " << i;
+
+        for (int pattern = 0; pattern < 3; ++pattern) {
+            std::vector<uint32_t> drawn = words;
+            for (size_t i = 0; i < n; ++i)
+                if (pattern == 2 || (pattern == 0 ? random() % 5 == 0 : (i / 9) % 2 == 1))
+                    drawn[i] = uint32_t(random());
+            // Pixels written by someone else since the load stay where the
+            // words did not change.
+            Bytes now = pixels;
+            for (size_t i = 0; i < now.size(); i += 7)
+                now[i] ^= 0x5A;
+            Bytes a = now, b = now;
+            std::vector<uint32_t> ka = kept, kb = kept;
+            plat::fast::changedWordsToPixels(drawn.data(), ka.data(), a.data(), n);
+            plat::fast::changedWordsToPixelsScalar(drawn.data(), kb.data(), b.data(), n);
+            ASSERT_EQ(a, b) << n << " " << pattern;
+            ASSERT_EQ(ka, drawn) << n << " " << pattern;
+            ASSERT_EQ(kb, drawn) << n << " " << pattern;
+            for (size_t i = 0; i < n; ++i) {
+                uint32_t pixel;
+                std::memcpy(&pixel, &a[4 * i], 4);
+                uint32_t was;
+                std::memcpy(&was, &now[4 * i], 4);
+                ASSERT_EQ(pixel, drawn[i] == words[i] ? was : __builtin_bswap32(drawn[i]))
+                    << n << " " << pattern << " " << i;
+            }
+        }
+    }
+}
+
 TEST(FastRows, MaskedCompositeMatchesItsTwin) {
     // Masks with empty, full and mixed groups of four, at every length
     // around the vector width.
