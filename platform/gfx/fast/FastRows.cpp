@@ -114,9 +114,32 @@ __attribute__((target("avx2"))) size_t changedWordsToPixelsAVX2(const uint32_t* 
     }
     return i;
 }
+
+__attribute__((target("avx2"))) size_t reversePixelBytesAVX2(uint8_t* pixels, size_t count) {
+    const __m256i reverse = reverseGroups();
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(pixels + 4 * i);
+        _mm256_storeu_si256(p, _mm256_shuffle_epi8(_mm256_loadu_si256(p), reverse));
+    }
+    return i;
+}
 #endif
 
 } // namespace
+
+void reversePixelBytesScalar(uint8_t* pixels, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        store32(pixels + 4 * i, __builtin_bswap32(load32(pixels + 4 * i)));
+}
+
+void reversePixelBytes(uint8_t* pixels, size_t count) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = reversePixelBytesAVX2(pixels, count);
+#endif
+    reversePixelBytesScalar(pixels + 4 * i, count - i);
+}
 
 void wordsFromPixelsScalar(const uint8_t* pixels, uint32_t* words, uint32_t* kept, size_t count) {
     for (size_t i = 0; i < count; ++i)

@@ -108,6 +108,11 @@ void changedWordsToPixels(const uint32_t* words, uint32_t* kept, uint8_t* pixels
 void changedWordsToPixelsScalar(const uint32_t* words, uint32_t* kept, uint8_t* pixels,
                                 size_t count);
 
+// Each 4-byte group of `count` pixels reversed in place (B, G, R, A from
+// OpenGL into A, R, G, B, and back).
+void reversePixelBytes(uint8_t* pixels, size_t count);
+void reversePixelBytesScalar(uint8_t* pixels, size_t count);
+
 // Whether the AVX2 kernels are in use on this processor.
 bool usingAVX2();
 
