@@ -46,7 +46,13 @@ struct FillState {
     // pixels a word the row's fillable and newly filled ones.
     std::vector<uint8_t> near;
     std::vector<uint64_t> openWords, grown;
-    BezierCurves* outline;
+    // The spans for the soft edge, in the order found (each row's spans in
+    // that order make the outline); handed to it only once the fill is known
+    // to be small enough, one list being far cheaper to grow than a row's.
+    struct FoundSpan {
+        int32_t row, left, right;
+    };
+    std::vector<FoundSpan> found;
 
     uint8_t& maskAt(int x, int y) const { return mask[(y + dy) * maskRowBytes + x + dx]; }
     bool matches(int x, int y) const {
@@ -113,6 +119,19 @@ bool FillState::sweepRow(int32_t row, int32_t from) {
     uint8_t* n = near.data();
     plat::fast::nearColourRow(canvas + row * canvasRowBytes + ptrdiff_t(bounds.left) * 4, n,
                               size_t(width), seedWord, threshold);
+    auto grewAcross = [&](int32_t left, int32_t right) {
+        box.left = std::min(box.left, bounds.left + left);
+        box.right = std::max(box.right, bounds.left + right);
+        box.top = std::min(box.top, row);
+        box.bottom = std::max(box.bottom, row + 1);
+    };
+    // Most rows only take what lies under the filled pixels of `from`.
+    size_t first = 0, end = 0;
+    if (plat::fast::growRowWithoutSpread(n, here, there, size_t(width), &first, &end)) {
+        if (end <= first) return false;
+        grewAcross(int32_t(first), int32_t(end));
+        return true;
+    }
     // Eight pixels a word, one byte each: the fillable ones (near and
     // unfilled), and among them those beside a filled pixel of `from`,
     // each grown over the fillable ones beside it: left to right, carried
@@ -167,12 +186,8 @@ bool FillState::sweepRow(int32_t row, int32_t from) {
         store(w, g);
     }
     if (lastWord < 0) return false;
-    const int32_t left = 8 * firstWord + __builtin_ctzll(grown[size_t(firstWord)]) / 8;
-    const int32_t right = 8 * lastWord + 8 - __builtin_clzll(grown[size_t(lastWord)]) / 8;
-    box.left = std::min(box.left, bounds.left + left);
-    box.right = std::max(box.right, bounds.left + right);
-    box.top = std::min(box.top, row);
-    box.bottom = std::max(box.bottom, row + 1);
+    grewAcross(8 * firstWord + __builtin_ctzll(grown[size_t(firstWord)]) / 8,
+               8 * lastWord + 8 - __builtin_clzll(grown[size_t(lastWord)]) / 8);
     return true;
 }
 
@@ -258,7 +273,7 @@ int32_t FillState::span(int32_t x, const PendingSpan& scan) {
     };
     if (row + 1 < bounds.bottom) pushRun(row + 1);
     if (row - 1 >= bounds.top) pushRun(row - 1);
-    if (spanCount++ <= kMaxSmoothedSpans) outline->AddSpan(row - bounds.top, l, r);
+    if (spanCount++ <= kMaxSmoothedSpans) found.push_back({row - bounds.top, l, r});
 
     return r - x;
 }
@@ -309,9 +324,6 @@ bool FloodFillMask(const plat::Surface& canvas, plat::CoverageMask& mask, plat::
         return false;
 
     mask.clear();
-    BezierCurves outline(4);
-    outline.SetRowCount(mask.height());
-    outline.SetTolerance(0.99f);
 
     FillState st;
     st.canvas = canvas.data();
@@ -327,7 +339,6 @@ bool FloodFillMask(const plat::Surface& canvas, plat::CoverageMask& mask, plat::
     std::memcpy(&st.seedWord, seed, 4);
     st.seedWord &= FillState::kColourBytes;
     st.threshold = 765u * uint32_t(std::clamp(tolerance, 0, 255));
-    st.outline = &outline;
 
     st.span(seedX, {seedY, seedX, seedX + 1, -1, 0, 0});
     while (!st.stack.empty()) {
@@ -342,10 +353,15 @@ bool FloodFillMask(const plat::Surface& canvas, plat::CoverageMask& mask, plat::
     }
 
     if (st.spanCount <= kMaxSmoothedSpans) {
+        BezierCurves outline(4);
+        outline.SetRowCount(mask.height());
+        outline.SetTolerance(0.99f);
+        for (const FillState::FoundSpan& f : st.found)
+            outline.AddSpan(f.row, f.left, f.right);
         outline.Build();
         outline.Draw(mask, float(canvasRect.left - maskRect.left), float(-maskRect.top));
+        outline.Clear();
     }
-    outline.Clear();
 
     const plat::Rect bounds = canvasRect;
     canvasRect = st.box;

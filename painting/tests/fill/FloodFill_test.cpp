@@ -225,7 +225,8 @@ std::vector<uint8_t> ReferenceFill(const plat::Surface& s, const plat::Rect& are
 
 // Fills too large for a soft edge on seeded random scenes (a spiral whose
 // corridor turns many times, noise at several densities, nearly-matching
-// greys) cover exactly what a plain fill covers, within sub-areas too.
+// greys, a comb of one-pixel teeth) cover exactly what a plain fill covers,
+// within sub-areas too.
 TEST(FloodFill, LargeFillsCoverWhatAPlainFillCovers) {
     std::mt19937 random(5);
     const struct {
@@ -237,6 +238,7 @@ TEST(FloodFill, LargeFillsCoverWhatAPlainFillCovers) {
         {"sparse noise", 413, 317, 2, {0, 0, 413, 317}},
         {"dense noise", 413, 317, 2, {3, 5, 400, 300}},
         {"greys", 355, 400, 40, {0, 0, 355, 400}},
+        {"comb", 601, 300, 2, {0, 0, 601, 300}},
     };
     for (const auto& scene : scenes) {
         SCOPED_TRACE(scene.name);
@@ -253,6 +255,10 @@ TEST(FloodFill, LargeFillsCoverWhatAPlainFillCovers) {
                     wall = ring % 4 == 2 &&
                            !(ring % 8 == 2 ? x < 3 + ring : x > scene.width - 4 - ring);
                     wall = wall || (x % 2 == 1 && y > 180 && y < 200);
+                } else if (name == "comb") {
+                    // One-pixel teeth hanging from the top row, every other
+                    // one joined again at the bottom.
+                    wall = y > 0 && x % 2 == 1 && !(y == scene.height - 1 && x % 4 == 1);
                 } else if (name == "greys") {
                     grey = uint8_t(100 + random() % 156);
                     wall = true;

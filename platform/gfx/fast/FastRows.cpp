@@ -124,9 +124,113 @@ __attribute__((target("avx2"))) size_t reversePixelBytesAVX2(uint8_t* pixels, si
     }
     return i;
 }
+
+__attribute__((target("avx2"))) inline __m256i load256(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The grown bytes (near, not here, there) of 32 from x on.
+__attribute__((target("avx2"))) inline __m256i grown256(const uint8_t* near, const uint8_t* here,
+                                                        const uint8_t* there, size_t x) {
+    return _mm256_and_si256(_mm256_andnot_si256(load256(here + x), load256(near + x)),
+                            load256(there + x));
+}
+
+// Whether an open byte outside grown has a grown neighbour anywhere in
+// [from, to), which must leave a byte on each side within the row; when
+// not, *done is where the scalar check takes over.
+__attribute__((target("avx2"))) bool spreadsAVX2(const uint8_t* near, const uint8_t* here,
+                                                 const uint8_t* there, size_t from, size_t to,
+                                                 size_t* done) {
+    size_t x = from;
+    for (; x + 32 <= to; x += 32) {
+        const __m256i open = _mm256_andnot_si256(load256(here + x), load256(near + x));
+        const __m256i grown = _mm256_and_si256(open, load256(there + x));
+        const __m256i beside =
+            _mm256_or_si256(grown256(near, here, there, x - 1), grown256(near, here, there, x + 1));
+        if (!_mm256_testz_si256(_mm256_andnot_si256(grown, open), beside)) return true;
+    }
+    *done = x;
+    return false;
+}
+
+__attribute__((target("avx2"))) void orGrownAVX2(const uint8_t* near, uint8_t* here,
+                                                 const uint8_t* there, size_t count,
+                                                 size_t* done) {
+    size_t x = 0;
+    for (; x + 32 <= count; x += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(here + x),
+                            _mm256_or_si256(load256(here + x), grown256(near, here, there, x)));
+    }
+    *done = x;
+}
 #endif
 
+inline uint8_t grownByte(const uint8_t* near, const uint8_t* here, const uint8_t* there, size_t x) {
+    return uint8_t(near[x] & ~here[x] & there[x]);
+}
+
+// The scalar check of [from, to) for an open byte outside grown beside a
+// grown one.
+bool spreadsScalar(const uint8_t* near, const uint8_t* here, const uint8_t* there, size_t count,
+                   size_t from, size_t to) {
+    for (size_t x = from; x < to; ++x) {
+        const uint8_t open = uint8_t(near[x] & ~here[x]);
+        if (!(open & ~there[x])) continue;
+        if ((x > 0 && grownByte(near, here, there, x - 1)) ||
+            (x + 1 < count && grownByte(near, here, there, x + 1)))
+            return true;
+    }
+    return false;
+}
+
+// ORs grown into here over [x, count).
+void orGrownScalar(const uint8_t* near, uint8_t* here, const uint8_t* there, size_t x,
+                   size_t count) {
+    for (; x < count; ++x)
+        here[x] |= grownByte(near, here, there, x);
+}
+
+// The extent of the grown bytes, taken before they are written.
+void grownExtent(const uint8_t* near, const uint8_t* here, const uint8_t* there, size_t count,
+                 size_t* first, size_t* end) {
+    size_t a = 0;
+    while (a < count && !grownByte(near, here, there, a))
+        ++a;
+    size_t b = count;
+    while (b > a && !grownByte(near, here, there, b - 1))
+        --b;
+    *first = a < count ? a : 0;
+    *end = a < count ? b : 0;
+}
+
 } // namespace
+
+bool growRowWithoutSpreadScalar(const uint8_t* near, uint8_t* here, const uint8_t* there,
+                                size_t count, size_t* first, size_t* end) {
+    if (spreadsScalar(near, here, there, count, 0, count)) return false;
+    grownExtent(near, here, there, count, first, end);
+    orGrownScalar(near, here, there, *first, *end);
+    return true;
+}
+
+bool growRowWithoutSpread(const uint8_t* near, uint8_t* here, const uint8_t* there, size_t count,
+                          size_t* first, size_t* end) {
+#ifdef PLAT_FAST_X86
+    if (kAVX2 && count >= 66) {
+        size_t done = 1;
+        if (spreadsScalar(near, here, there, count, 0, 1) ||
+            spreadsAVX2(near, here, there, 1, count - 1, &done) ||
+            spreadsScalar(near, here, there, count, done, count))
+            return false;
+        grownExtent(near, here, there, count, first, end);
+        orGrownAVX2(near, here, there, count, &done);
+        orGrownScalar(near, here, there, done, count);
+        return true;
+    }
+#endif
+    return growRowWithoutSpreadScalar(near, here, there, count, first, end);
+}
 
 void reversePixelBytesScalar(uint8_t* pixels, size_t count) {
     for (size_t i = 0; i < count; ++i)

@@ -97,6 +97,17 @@ void nearColourRow(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t c
 void nearColourRowScalar(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t colour,
                          uint32_t threshold);
 
+// One row of the flood fill's sweep, for the common case where nothing
+// spreads along it. Bytes are 0 or 0xFF: with open = near & ~here and
+// grown = open & there, when no open byte outside grown has a grown
+// neighbour in the row, grown is ORed into `here` and true comes back with
+// the first grown byte in *first and one past the last in *end (both 0 when
+// none); otherwise false, and nothing is written.
+bool growRowWithoutSpread(const uint8_t* near, uint8_t* here, const uint8_t* there, size_t count,
+                          size_t* first, size_t* end);
+bool growRowWithoutSpreadScalar(const uint8_t* near, uint8_t* here, const uint8_t* there,
+                                size_t count, size_t* first, size_t* end);
+
 // Between our 32-bit pixels (bytes A, R, G, B) and cairo's words
 // (0xAARRGGBB, native order): each 4-byte group reversed. The load form
 // writes the words into both `words` and `kept`; the store form writes, for

@@ -62,6 +62,57 @@ TEST(FastRows, KernelsMatchTheirScalarTwins) {
     }
 }
 
+// The sweep's row without sideways spreading: on rows of 0 and 0xFF bytes
+// where the grown bytes sometimes touch an open one (a spread, refused) and
+// sometimes not, the kernel and its twin agree on the answer, the extent
+// and the row, and a refused row is left as it was.
+TEST(FastRows, GrowingARowWithoutSpreadMatchesItsTwin) {
+    std::mt19937 random(29);
+    auto bits = [&](size_t n, unsigned percent) {
+        Bytes b(n);
+        for (auto& v : b)
+            v = random() % 100 < percent ? 0xFF : 0;
+        return b;
+    };
+    size_t refused = 0, grown = 0;
+    for (size_t n = 0; n < 300; n += 1 + n / 16) {
+        for (int k = 0; k < 12; ++k) {
+            // Alternate bytes open (a comb) make rows that never spread;
+            // random ones often do.
+            Bytes near = k % 3 == 0 ? Bytes(n, 0) : bits(n, 60);
+            if (k % 3 == 0)
+                for (size_t i = 0; i < n; i += 2)
+                    near[i] = 0xFF;
+            const Bytes here = bits(n, k % 2 ? 10 : 50), there = bits(n, 70);
+            Bytes a = here, b = here;
+            size_t fa = 9, ea = 9, fb = 7, eb = 7;
+            const bool ra = plat::fast::growRowWithoutSpread(near.data(), a.data(), there.data(), n,
+                                                             &fa, &ea);
+            const bool rb = plat::fast::growRowWithoutSpreadScalar(near.data(), b.data(),
+                                                                   there.data(), n, &fb, &eb);
+            ASSERT_EQ(ra, rb) << n << " " << k;
+            ASSERT_EQ(a, b) << n << " " << k;
+            if (!ra) {
+                ++refused;
+                ASSERT_EQ(a, here) << n << " " << k;
+                continue;
+            }
+            ++grown;
+            ASSERT_EQ(fa, fb) << n << " " << k;
+            ASSERT_EQ(ea, eb) << n << " " << k;
+            for (size_t i = 0; i < n; ++i) {
+                const uint8_t g = near[i] & ~here[i] & there[i];
+                ASSERT_EQ(a[i], here[i] | g) << n << " " << k << " " << i;
+                if (g) {
+                    ASSERT_TRUE(i >= fa && i < ea) << n << " " << k << " " << i;
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(grown, 0u);
+}
+
 // Pixels to cairo's words and back: the words are the pixels' bytes
 // reversed, and only words that changed since the load reach the pixels
 // (the others keep what the pixels hold now). Changed words come alone, in
