@@ -36,7 +36,7 @@ std::vector<uint32_t> takePixels(size_t count) {
 }
 
 void givePixels(std::vector<uint32_t>&& pixels) {
-    constexpr size_t kSpares = 4;
+    constexpr size_t kSpares = 2; // one context's scratch and kept pixels
     std::vector<std::vector<uint32_t>>& spare = sparePixels();
     if (spare.size() < kSpares && !pixels.empty()) spare.push_back(std::move(pixels));
 }
