@@ -132,7 +132,7 @@ TEST(FastRows, WordsAndPixelsMatchTheirScalarTwins) {
         plat::fast::reversePixelBytes(reversed.data(), n);
         plat::fast::reversePixelBytesScalar(reversed2.data(), n);
         ASSERT_EQ(reversed, reversed2) << n;
-        ASSERT_EQ(0, std::memcmp(reversed.data(), words.data(), n * 4)) << n;
+        ASSERT_TRUE(n == 0 || std::memcmp(reversed.data(), words.data(), n * 4) == 0) << n;
         for (size_t i = 0; i < n; ++i)
             ASSERT_EQ(words[i], uint32_t(pixels[4 * i]) << 24 | uint32_t(pixels[4 * i + 1]) << 16 |
                                     uint32_t(pixels[4 * i + 2]) << 8 | pixels[4 * i + 3])
