@@ -370,6 +370,24 @@ int32_t Pictorion::pictures::decodeToPort(const void* record, uint32_t size, uin
     return status;
 }
 
+int32_t Pictorion::pictures::drawPortOver(uint16_t from, const dcRect& source, uint16_t port,
+                                          const dcRect& destination) {
+    if (!dcPortAt(from) || !dcPortAt(port) || rectIsEmpty(source)) return kBitmapBadArgument;
+    const int16_t w = int16_t(source.right - source.left), h = int16_t(source.bottom - source.top);
+    // Taken as CompressPortToJPEG takes it, drawn as its record draws.
+    ScratchPort scratch(w, h, 32);
+    plat::Surface* pixels = scratch.pixels();
+    const dcRect all{0, 0, w, h};
+    if (!pixels || dcCopyBitsScaled(scratch.index(), from, all, source, 0, 0) != 0)
+        return kBitmapNoMemory;
+    memObject* drawn = rawRecordOf(*pixels);
+    if (!drawn) return kBitmapNoMemory;
+    const int32_t status = drawInto(port, memLockHandle(drawn), destination, 8);
+    memUnlockHandle(drawn);
+    memFreeHandle(drawn);
+    return status;
+}
+
 memObject* DecodeImageRecordToPort(const void* record, uint32_t size, uint16_t port,
                                    const dcRect& destination, const dcRect& source) {
     memObject* result = nullptr;
