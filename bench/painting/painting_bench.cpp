@@ -61,6 +61,7 @@
 #include "vdriver/vdCore.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <cairo.h>
 #include <jpeglib.h>
 #include <zlib.h>
@@ -601,6 +602,9 @@ void BM_UndoMemoryOf300Strokes(benchmark::State& state) {
     constexpr int kStrokes = 300, kSteps = 12;
     double growth = 0, kept = 0, seconds = 0;
     for (auto _ : state) {
+        // Memory freed before is handed back first, so that the strokes
+        // cannot hide what they keep in it.
+        malloc_trim(0);
         const double before = residentBytes();
         const auto t0 = Clock::now();
         for (int s = 0; s < kStrokes; ++s) {
