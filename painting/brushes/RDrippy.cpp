@@ -45,9 +45,16 @@ RDrippy::RDrippy() : RRealMedia(kToolId, 0), RSender(kSenderId) {}
 
 RDrippy::~RDrippy() {
     mNoDrip = 1;
+    // Drops that have not stepped yet belong to no slot of the animation.
+    for (auto it = drips().begin(); it != drips().end();) {
+        if (it->second.brush != this) {
+            ++it;
+            continue;
+        }
+        voRemoveById(it->first, true, true);
+        it = drips().erase(it);
+    }
     vdAnimUnload(kAnimation);
-    for (auto it = drips().begin(); it != drips().end();)
-        it = it->second.brush == this ? drips().erase(it) : std::next(it);
 }
 
 int RDrippy::RunningDrips() {
@@ -121,15 +128,12 @@ void RDrippy::ListenToMessage(RMessage& message, int) {
         voSetImage(sprite, 0, nullptr, false);
 }
 
-// The drop's first picture is centred on the point; it waits for the
-// message that starts its run.
+// The drop's first picture stands with its registration point on the
+// point; it waits for the message that starts its run.
 void RDrippy::ReleaseDrip(int32_t point) {
     int16_t image = int16_t(mFirstDrop + RandomInRange(0, mDropCount - 1));
     if (image < mFirstDrop || image >= mFirstDrop + mDropCount) image = mFirstDrop;
-    dcRect first[1] = {};
-    if (vdGetImageRects(image, first, 1) < 1) return;
-    const int16_t half = int16_t((first[0].right - first[0].left) / 2);
-    const dcPoint at{int16_t(PackedX(point) - half), int16_t(PackedY(point) - half)};
+    const dcPoint at{PackedX(point), PackedY(point)};
     const int16_t id = voCreateWithCallback(kDripFlags, image, &at, nullptr, nullptr, DrawDrip);
     vObject* sprite = id > 0 ? voFindById(id) : nullptr;
     if (!sprite) return;

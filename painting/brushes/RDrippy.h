@@ -51,6 +51,7 @@ class RDrippy : public RRealMedia, public CListener, public RSender {
     int16_t MouseUp(int32_t point, memObject* updateRegion) override;
     // RRealMedia's, then a drip when one is due.
     void MoveTo(int32_t point, memObject* updateRegion) override;
+    int16_t GetIconResourceID() override { return kIconId; }
     // The real-media dab without a paper texture.
     void Draw(int32_t dx, int32_t dy, memObject* updateRegion) override;
     // 16003 with a drip's stage object id starts its run.

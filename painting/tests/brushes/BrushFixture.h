@@ -34,8 +34,12 @@ inline vdtest::Bytes coverageRecord(int w, int h, const std::function<uint8_t(in
     return b;
 }
 
-// The 'tBMP' loads of each id since the fixture began.
+// The 'tBMP' and 'tCUR' loads of each id since the fixture began.
 inline std::map<uint16_t, int>& bitmapLoads() {
+    static std::map<uint16_t, int> loads;
+    return loads;
+}
+inline std::map<uint16_t, int>& cursorLoads() {
     static std::map<uint16_t, int> loads;
     return loads;
 }
@@ -45,6 +49,7 @@ class BrushTest : public RoundToolTest {
     void SetUp() override {
         RoundToolTest::SetUp();
         bitmapLoads().clear();
+        cursorLoads().clear();
         forward = SetResourceHandleSource(countingSource);
         GetRandomSource().Seed(7);
     }
@@ -54,6 +59,7 @@ class BrushTest : public RoundToolTest {
     }
     static memObject* countingSource(uint32_t type, uint16_t id) {
         if (type == kBitmapResourceType) ++bitmapLoads()[id];
+        if (type == RTool::kCursorType) ++cursorLoads()[id];
         return resLoadDetached(type, id);
     }
     // A square pad of the side, every byte the same.
