@@ -3,13 +3,21 @@
 
 #include "paintzone/PaintZoneServices.h"
 
+#include "framework/global/globals.h"
+#include "interface/buttons/ButtonInfo.h"
+#include "interface/hotspots/RHotSpotList.h"
+#include "interface/hotspots/RSpriteLinks.h"
 #include "interface/pickers/PaintColour.h"
 #include "interface/pickers/RColorPicker.h"
+#include "interface/scrollers/RBitmapScroller.h"
+#include "painting/brushes/BrushMaker.h"
+#include "painting/brushes/RDrippy.h"
 #include "painting/fill/RPatternFill.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
 #include "painting/tools/RTool.h"
+#include "vdriver/vdCore.h"
 
 namespace Pictorion {
 
@@ -18,13 +26,48 @@ namespace {
 constexpr uint32_t kPencilButton = 232;
 constexpr uint32_t kEraserButton = 228;
 constexpr uint32_t kFillButton = 234;
+constexpr uint32_t kWackyButton = 230;
+constexpr uint32_t kBrushesButton = 233;
+
+// The round pencil's tool id.
+constexpr int16_t kPencilTool = 99;
+
+std::vector<RStandInItem> brushes() {
+    std::vector<RStandInItem> list;
+    for (int16_t id = 0; id <= 19; ++id)
+        list.push_back({id, 0});
+    return list;
+}
 
 } // namespace
 
-std::unique_ptr<RTool> RStandInToolPanel::MakeTool(uint32_t toolButton) {
+const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton) {
+    // The pencils show pictures of themselves, the brushes what they paint.
+    static const std::vector<RStandInItem> pencils = {
+        {kPencilTool, 3490}, {100, 3491}, {101, 3492}, {102, 3493}};
+    static const std::vector<RStandInItem> brushList = brushes();
+    static const std::vector<RStandInItem> none;
     switch (toolButton) {
     case kPencilButton:
-        return std::make_unique<RCircle>();
+        return pencils;
+    case kBrushesButton:
+        return brushList;
+    default:
+        return none;
+    }
+}
+
+std::unique_ptr<RTool> RStandInToolPanel::MakeListedTool(int16_t toolId) {
+    if (toolId == kPencilTool) return std::make_unique<RCircle>();
+    return MakeRealMediaBrush(toolId);
+}
+
+std::unique_ptr<RTool> RStandInToolPanel::MakeTool(uint32_t toolButton) {
+    const std::vector<RStandInItem>& items = ItemsOf(toolButton);
+    if (!items.empty()) return MakeListedTool(items.front().toolId);
+    switch (toolButton) {
+    case kWackyButton:
+        return std::make_unique<RDrippy>();
     case kEraserButton: {
         auto eraser = std::make_unique<REraserTool>();
         eraser->SetShape(REraserTool::kCircle);
@@ -48,6 +91,10 @@ RToolPanelKind RStandInToolPanel::KindOf(uint32_t toolButton) {
         return RToolPanelKind::Eraser;
     case kFillButton:
         return RToolPanelKind::Fill;
+    case kBrushesButton:
+        return RToolPanelKind::RealMedia;
+    case kWackyButton:
+        return RToolPanelKind::Wacky;
     default:
         return RToolPanelKind::None;
     }
@@ -55,9 +102,12 @@ RToolPanelKind RStandInToolPanel::KindOf(uint32_t toolButton) {
 
 RStandInToolPanel::RStandInToolPanel(IEaselView* easel, RToolMgr* manager, uint32_t toolButton)
     : RPanel(easel, kSenderId), manager_(manager), tool_(MakeTool(toolButton)),
-      toolButton_(toolButton), kind_(KindOf(toolButton)) {
-    // The fill pours the tool panels' tiles.
-    if (toolButton == kFillButton) SetName(kToolPanelsContent);
+      toolButton_(toolButton), kind_(KindOf(toolButton)), items_(ItemsOf(toolButton)) {
+    if (tool_ && !items_.empty()) chosen_ = 0;
+    // The fill pours the tool panels' tiles; the strips show their icons,
+    // the drippy brush lets their drops fall.
+    if (toolButton == kFillButton || toolButton == kWackyButton || !items_.empty())
+        SetName(kToolPanelsContent);
 }
 
 RStandInToolPanel::RStandInToolPanel(RToolMgr* manager, std::unique_ptr<RTool> tool,
@@ -75,16 +125,73 @@ RStandInToolPanel::~RStandInToolPanel() {
     if (tool_ && manager_ && IndexOfListener(manager_) >= 0 &&
         manager_->CurrentTool() == tool_.get())
         broadcast(RToolMgr::kKildMessage, nullptr);
+    strip_.reset();
+    cardSpots_.reset();
+    DeleteSprite(&card_);
+    releasePictures();
+}
+
+void RStandInToolPanel::releasePictures() {
+    for (void* picture : pictures_)
+        if (picture) DisposeBitmapData(picture);
+    pictures_.clear();
 }
 
 int16_t RStandInToolPanel::Open() {
-    // No buttons and no hot spots of its own: only the content file its
-    // tool draws from.
+    // No buttons of its own: the content file its tools draw from and, for
+    // a list, the strip.
     if (!Name().isEmpty()) ScreenOpenContent(Name().cString());
+    if (!items_.empty()) showStrip();
     if (!tool_) return 0;
     params_.sizeSelector = kStartSize;
     handOver(StageCanvasPort(), CanvasRect());
     return 0;
+}
+
+void RStandInToolPanel::showStrip() {
+    if (strip_) return;
+    releasePictures();
+    for (const RStandInItem& item : items_) {
+        int16_t picture = item.picture;
+        if (picture == 0)
+            if (std::unique_ptr<RTool> tool = MakeListedTool(item.toolId))
+                picture = tool->GetIconResourceID();
+        pictures_.push_back(picture > 0 ? LoadBitmapResource(uint16_t(picture)) : nullptr);
+    }
+
+    DeleteSprite(&card_);
+    card_ = voCreate(kCardFlags, kCardImage, nullptr);
+    if (!LiveSprite(card_)) card_ = 0;
+    // A press on the card beside the cells is the card's: the canvas under
+    // it is hidden.
+    dcRect cardRect[1] = {};
+    if (vdGetImageRects(kCardImage, cardRect, 1) == 1) {
+        cardSpots_ = std::make_unique<RHotSpotList>(this);
+        HSInfo info;
+        info.kind = kBareHotSpotKind;
+        info.rect = cardRect[0];
+        info.hoverCursor = info.pressedCursor = kCardCursor;
+        cardSpots_->NewItem(info, true);
+    }
+
+    strip_ = std::make_unique<RDblClckBitmapScroller>(this, 0, kStripFlags);
+    strip_->SetupWithBitmaps(kLayoutImage, kArrowImages, kCellImages, pictures_);
+    strip_->SetMarkerImageBase(kMarkerImages);
+    strip_->SetPageStep();
+    strip_->ScrollToItem(0);
+    strip_->SelectItem(chosen_ < 0 ? 0 : chosen_, false);
+}
+
+void RStandInToolPanel::Choose(int16_t n) {
+    if (n < 0 || size_t(n) >= items_.size()) return;
+    if (tool_ && manager_ && IndexOfListener(manager_) >= 0 &&
+        manager_->CurrentTool() == tool_.get())
+        broadcast(RToolMgr::kKildMessage, nullptr);
+    tool_.reset();
+    tool_ = MakeListedTool(items_[size_t(n)].toolId);
+    chosen_ = n;
+    if (!tool_) return;
+    handOver(StageCanvasPort(), CanvasRect());
 }
 
 void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) {
@@ -102,6 +209,12 @@ void RStandInToolPanel::broadcast(uint32_t id, void* data) {
 }
 
 void RStandInToolPanel::ListenToMessage(RMessage& message, int value) {
+    // A cell of the strip, clicked once or twice.
+    if (strip_ && message.sender == strip_.get() &&
+        (message.messageId & ~RScroller::kDoubleClickBit) == RScroller::kItemPicked) {
+        if (message.value != chosen_) Choose(message.value);
+        return;
+    }
     if (message.messageId == RColorPicker::kColourSet && tool_) {
         if (message.data) params_.color = *static_cast<const dcColor*>(message.data);
         broadcast(RToolMgr::kChangeMessage, &params_);
