@@ -54,7 +54,7 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         tiles.push_back(id);
     // The brushes' pads in sets of three and the extrusion's shines; the
     // texture maps of the texture choices 1 to 20; the brushes' icons.
-    std::vector<int16_t> pads, maps, icons = {3490, 3491, 3492, 3493, 3521};
+    std::vector<int16_t> pads, maps, icons = {3490, 3491, 3492, 3493, 3521, 3800, 3801, 3802, 3803};
     for (int16_t id = 1001; id <= 1027; ++id)
         pads.push_back(id);
     pads.insert(pads.end(), {1031, 1032, 1033});

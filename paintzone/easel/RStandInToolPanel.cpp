@@ -28,6 +28,7 @@ constexpr uint32_t kEraserButton = 228;
 constexpr uint32_t kFillButton = 234;
 constexpr uint32_t kWackyButton = 230;
 constexpr uint32_t kBrushesButton = 233;
+constexpr uint32_t kMixerButton = 237;
 
 // The round pencil's tool id.
 constexpr int16_t kPencilTool = 99;
@@ -46,12 +47,16 @@ const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton)
     static const std::vector<RStandInItem> pencils = {
         {kPencilTool, 3490}, {100, 3491}, {101, 3492}, {102, 3493}};
     static const std::vector<RStandInItem> brushList = brushes();
+    // The mixer's brushes: smear, blur, greyscale and colorize.
+    static const std::vector<RStandInItem> mixers = {{87, 0}, {88, 0}, {89, 0}, {90, 0}};
     static const std::vector<RStandInItem> none;
     switch (toolButton) {
     case kPencilButton:
         return pencils;
     case kBrushesButton:
         return brushList;
+    case kMixerButton:
+        return mixers;
     default:
         return none;
     }
@@ -95,6 +100,8 @@ RToolPanelKind RStandInToolPanel::KindOf(uint32_t toolButton) {
         return RToolPanelKind::RealMedia;
     case kWackyButton:
         return RToolPanelKind::Wacky;
+    case kMixerButton:
+        return RToolPanelKind::Mixer;
     default:
         return RToolPanelKind::None;
     }

@@ -8,7 +8,8 @@
 //
 // A button has one tool (228 the round eraser, 234 the solid fill, 230 the
 // drippy brush) or a list of them: 232 the round pencil, the chalk, the
-// crayon and the marker; 233 the brushes of tool ids 0 to 19. A list shows
+// crayon and the marker; 233 the brushes of tool ids 0 to 19; 237 the
+// smear, blur, greyscale and colorize brushes. A list shows
 // as a strip on a card over the canvas's top band: its tools' pictures in
 // a scroller of eight cells with two arrows. The first tool is chosen at
 // open; a click on a cell takes the old tool back ("kild") and hands the

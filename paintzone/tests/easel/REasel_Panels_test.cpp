@@ -322,7 +322,7 @@ struct BroadcastLog : CListener {
     std::vector<uint32_t> ids;
 };
 
-// The pencils' and the brushes' strips show every tool's picture in eight
+// The pencils', the brushes' and the mixer's strips show every tool's picture in eight
 // cells and make their tools in order, the first at open; choosing another
 // takes the old tool back once and hands the new one over once, bound to
 // the canvas; the chosen one again changes nothing.
@@ -339,7 +339,8 @@ TEST_F(EaselPanels, TheStandInStripsMakeTheirToolsInOrder) {
         RToolPanelKind kind;
         std::vector<uint32_t> tools;
     } cases[] = {{232, RToolPanelKind::Pencil, {99, 100, 101, 102}},
-                 {233, RToolPanelKind::RealMedia, brushes}};
+                 {233, RToolPanelKind::RealMedia, brushes},
+                 {237, RToolPanelKind::Mixer, {87, 88, 89, 90}}};
     const std::vector<uint32_t> swap = {RToolMgr::kKildMessage, RToolMgr::kBornMessage,
                                         RToolMgr::kEnableMessage, RToolMgr::kChangeMessage};
     for (const Case& c : cases) {
