@@ -17,6 +17,7 @@
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
 #include "painting/tools/RTool.h"
+#include "platform/core/Log.h"
 #include "vdriver/vdCore.h"
 
 namespace Pictorion {
@@ -207,6 +208,9 @@ void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) 
     broadcast(RToolMgr::kEnableMessage, nullptr);
     params_.color = GetCurrentColour();
     broadcast(RToolMgr::kChangeMessage, &params_);
+    const char* name = RTool::ToolName(tool_->ToolId());
+    plat::logf(plat::LogLevel::Info, "panel: tool %u %s handed over", unsigned(tool_->ToolId()),
+               name ? name : "");
 }
 
 void RStandInToolPanel::broadcast(uint32_t id, void* data) {
