@@ -31,6 +31,32 @@ constexpr uint32_t kToolIdCount = 140;
 constexpr int kMaxPadSide = 256;
 constexpr float kPercent = 0.01f;
 
+} // namespace
+
+// The functions the pixel operations of a brush call, as far as the
+// compiler can tell them (GCC's bound member functions); all none
+// elsewhere.
+PixelOperations PixelOperationsOf(RRealMedia* brush) {
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    return {reinterpret_cast<const void*>(brush->*(&RRealMedia::ShouldPaintPixel)),
+            reinterpret_cast<const void*>(brush->*(&RRealMedia::DensityDivisor)),
+            reinterpret_cast<const void*>(brush->*(&RRealMedia::BlendPixel))};
+#pragma GCC diagnostic pop
+#else
+    (void)brush;
+    return {};
+#endif
+}
+
+PixelOperations& PlainPixelOperations() {
+    static PixelOperations plain;
+    return plain;
+}
+
+namespace {
+
 // Makes the port current for the call and puts the previous one back.
 template <class Body> void onPort(uint16_t port, Body body) {
     const int32_t previous = dcSetPort(port);
@@ -42,7 +68,11 @@ template <class Body> void onPort(uint16_t port, Body body) {
 } // namespace
 
 RRealMedia::RRealMedia(uint32_t toolId, int16_t iconId)
-    : RTool(toolId), mIconId(iconId), mConfigName(kConfigFile, std::strlen(kConfigFile)) {}
+    : RTool(toolId), mIconId(iconId), mConfigName(kConfigFile, std::strlen(kConfigFile)) {
+    // While this constructor runs the object is an RRealMedia: the pixel
+    // operations it calls are this class's own.
+    PlainPixelOperations() = PixelOperationsOf(this);
+}
 
 RRealMedia::~RRealMedia() {
     DisposePort(mPadPort);

@@ -173,6 +173,16 @@ class RRealMedia : public RTool {
     // BlendPixel with the pass.
     void RunPass(const dcRect& r, int16_t pass, BrushPixels& pad, BrushPixels& canvas,
                  BrushPixels* texture, BrushPixels* work);
+    // BlendPixel's mix with the main pass's divisor given.
+    void BlendWith(const uint8_t* pad, uint8_t* canvas, const uint8_t* texture, uint8_t* work,
+                   int16_t pass, float density);
+    // The pass's weights of the pad bytes: p / divisor, 255 weighing as 254,
+    // none for a divisor of 0 or less.
+    const float* PassWeights(int16_t pass, float divisor);
+    // Whether ShouldPaintPixel, DensityDivisor and BlendPixel are this
+    // class's own, not a kind's: the passes then call them without the
+    // virtual dispatch, once per pixel of a dab.
+    bool PixelsArePlain();
 
     int16_t mIconId;
     tString mConfigName;
@@ -209,6 +219,23 @@ class RRealMedia : public RTool {
     int mTextureRow0 = 0, mTextureColumn0 = 0;
     int32_t mTextureRowBytes = 0;
     int32_t mWorkRowBytes = 0;
+    // The weight of each pad byte in each pass for the divisor it was
+    // worked out for (-1: not yet), so that a plain dab divides once per
+    // byte value, not once per pixel.
+    float mWeightDivisor[3] = {-1, -1, -1};
+    float mWeights[3][256] = {};
 };
+
+// The functions behind a brush's three pixel operations (ShouldPaintPixel,
+// DensityDivisor, BlendPixel) where the compiler can tell them, all none
+// where it cannot; RRealMedia's own are noted by its constructor.
+struct PixelOperations {
+    const void* shouldPaint = nullptr;
+    const void* density = nullptr;
+    const void* blend = nullptr;
+    bool operator==(const PixelOperations&) const = default;
+};
+PixelOperations PixelOperationsOf(RRealMedia* brush);
+PixelOperations& PlainPixelOperations();
 
 } // namespace Pictorion

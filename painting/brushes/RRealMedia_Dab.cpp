@@ -116,6 +116,17 @@ void RRealMedia::RunPass(const dcRect& r, int16_t pass, BrushPixels& pad, BrushP
         textureH = t.bottom - t.top;
         if (textureW <= 0 || textureH <= 0) texture = nullptr;
     }
+    // Without a kind's own pixel operations the dab calls this class's
+    // directly, its divisor taken once: the same mix, without a virtual
+    // call for every pixel.
+    const bool plain = PixelsArePlain();
+    const bool everyPixel = plain && mParams.spatter <= 0;
+    const float density = plain && pass == kMainPass ? RRealMedia::DensityDivisor() : 0.0f;
+    const float divisor = pass == kShadowPass  ? float(mParams.shadowBias) * kCoverageUnit
+                          : pass == kGlintPass ? float(mParams.glintBias) * kCoverageUnit
+                                               : density;
+    const float* weights = everyPixel ? PassWeights(pass, divisor) : nullptr;
+    const float colour[3] = {float(mPassColor[0]), float(mPassColor[1]), float(mPassColor[2])};
     for (int y = y0; y < y1; ++y) {
         const int i = y - top;
         const uint8_t* p = padTop + ptrdiff_t(i) * mPadRowBytes + (x0 - left);
@@ -129,15 +140,44 @@ void RRealMedia::RunPass(const dcRect& r, int16_t pass, BrushPixels& pad, BrushP
                                         mTextureRowBytes;
             paperColumn = wrap(mTextureColumn0 + (x0 - left), textureW);
         }
+        if (weights && !w && !paperRow) {
+            // BlendWith's mix of the pass colour, its weight looked up.
+            for (int x = x0; x < x1; ++x, ++p, c += 4) {
+                if (*p == 0) continue;
+                const float t = weights[*p], s = 1.0f - t;
+                c[1] = uint8_t(int(colour[0] * t + float(c[1]) * s));
+                c[2] = uint8_t(int(colour[1] * t + float(c[2]) * s));
+                c[3] = uint8_t(int(colour[2] * t + float(c[3]) * s));
+            }
+            continue;
+        }
         for (int x = x0; x < x1; ++x, ++p, c += 4) {
-            if (*p != 0 && ShouldPaintPixel()) {
+            if (*p != 0 && (plain ? RRealMedia::ShouldPaintPixel() : ShouldPaintPixel())) {
                 const uint8_t* paper = paperRow ? paperRow + paperColumn : nullptr;
-                BlendPixel(p, c, paper, w, pass);
+                if (plain)
+                    BlendWith(p, c, paper, w, pass, density);
+                else
+                    BlendPixel(p, c, paper, w, pass);
             }
             if (w) w += 4;
             if (paperRow && ++paperColumn == textureW) paperColumn = 0;
         }
     }
+}
+
+const float* RRealMedia::PassWeights(int16_t pass, float divisor) {
+    float* weights = mWeights[pass];
+    if (mWeightDivisor[pass] != divisor) {
+        for (int b = 0; b < 256; ++b)
+            weights[b] = divisor > 0 ? float(padWeight(uint8_t(b))) / divisor : 0.0f;
+        mWeightDivisor[pass] = divisor;
+    }
+    return weights;
+}
+
+bool RRealMedia::PixelsArePlain() {
+    const PixelOperations ops = PixelOperationsOf(this);
+    return ops.blend != nullptr && ops == PlainPixelOperations();
 }
 
 // ---- the pass's rows -----------------------------------------------------------------------
@@ -218,6 +258,11 @@ void RRealMedia::OscillationOffset(int16_t* dx, int16_t* dy) {
 void RRealMedia::BlendPixel(const uint8_t* pad, uint8_t* canvas, const uint8_t* texture,
                             uint8_t* work, int16_t pass) {
     if (*pad == 0) return;
+    BlendWith(pad, canvas, texture, work, pass, pass == kMainPass ? DensityDivisor() : 0.0f);
+}
+
+void RRealMedia::BlendWith(const uint8_t* pad, uint8_t* canvas, const uint8_t* texture,
+                           uint8_t* work, int16_t pass, float d) {
     const int p = padWeight(*pad);
     float t = 0;
     if (pass == kShadowPass) {
@@ -225,7 +270,6 @@ void RRealMedia::BlendPixel(const uint8_t* pad, uint8_t* canvas, const uint8_t* 
     } else if (pass == kGlintPass) {
         t = biasWeight(p, mParams.glintBias);
     } else {
-        const float d = DensityDivisor();
         if (d > 0) {
             if (texture) {
                 const int v = mInvertTexture ? 255 - *texture : *texture;
