@@ -1,8 +1,12 @@
 #include "painting/tests/brushes/BrushFixture.h"
 
+#include <set>
+
 #include "painting/brushes/BrushPixels.h"
 
 #include "framework/graphics/ports.h"
+
+#include <set>
 
 namespace painttest {
 namespace {
@@ -180,6 +184,35 @@ TEST_F(RRealMediaTest, ADabOverTheCanvasEdgeChangesOnlyCanvasPixels) {
     EXPECT_EQ(canvasPixel(101, 70), 0xFFFF0000u);
     // Alpha stays as it was.
     EXPECT_EQ(canvasPixel(104, 73) >> 24, 0xFFu);
+}
+
+// A kind's own pixel operations are called for every pixel of every pass:
+// the plain dab's direct mix is only for brushes that keep the engine's.
+TEST_F(RRealMediaTest, AKindsOwnPixelOperationsPaintEveryPass) {
+    pad(1001, 6);
+    section("Chalk", "shadowOffset=2\nshadowBias=1\n");
+    struct Green : RRealMedia {
+        Green() : RRealMedia(100, 0) {}
+        void BlendPixel(const uint8_t*, uint8_t* canvas, const uint8_t*, uint8_t*,
+                        int16_t pass) override {
+            passes.insert(pass);
+            canvas[1] = 0;
+            canvas[2] = 200;
+            canvas[3] = 0;
+        }
+        std::set<int16_t> passes;
+    };
+    Green brush;
+    brush.BeginUseRect(state.backdropPort, -1, kCanvas);
+    Direct d(state.backdropPort);
+    const tToolParams params = size(1);
+    ASSERT_EQ(brush.MouseDown(at(130, 70), d.region, &params), 1);
+    EXPECT_EQ(brush.passes, (std::set<int16_t>{RRealMedia::kMainPass, RRealMedia::kShadowPass}));
+    for (int y = 67; y < 73; ++y)
+        for (int x = 127; x < 133; ++x)
+            ASSERT_EQ(canvasPixel(x, y), 0xFF00C800u) << x << "," << y;
+    // The shadow's pixels beyond the dab are green too.
+    EXPECT_EQ(canvasPixel(134, 74), 0xFF00C800u);
 }
 
 TEST_F(RRealMediaTest, SpacingZeroDarkensARestingPointAndSpacingOneDoesNot) {
