@@ -1,7 +1,5 @@
 #include "painting/tests/brushes/BrushFixture.h"
 
-#include <set>
-
 #include "painting/brushes/BrushPixels.h"
 
 #include "framework/graphics/ports.h"
