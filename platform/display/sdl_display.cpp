@@ -7,6 +7,7 @@
 #include "platform/display/SDLCursors.h"
 #include "platform/display/StageUnderlay.h"
 #include "platform/display/sdl_stage_renderer.h"
+#include "platform/audio/sdl_device.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/toolbox/EventManager.h"
 
@@ -277,6 +278,11 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
             in.wheelDelta = e.wheel.x;
         }
         break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+        forwardSdlAudioDeviceEvent(e.type == SDL_AUDIODEVICEADDED, e.adevice.iscapture != 0,
+                                   e.adevice.which);
+        return;
     default:
         return;
     }
