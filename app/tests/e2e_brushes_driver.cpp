@@ -5,12 +5,12 @@
 //   e2e_brushes_driver <bundle> <golden folder> <screenshot folder>
 //
 // Everything is done by XTest mouse and keyboard on the tray's buttons and
-// the strips they show over the canvas's top band:
+// the strips they show on the floor below the canvas:
 // 1. The brushes button shows its strip (brush_strip.png); each of its
 //    twenty brushes is clicked in turn (its arrow pages on), makes the
 //    headless golden strokes' stroke (BrushScene_test.cpp) at a whole-pixel
-//    offset, and Ctrl+Z takes it back: the canvas below the card equals its
-//    screenshot from before. The window's area of the golden canvas shows
+//    offset, and Ctrl+Z takes it back: the canvas equals its screenshot
+//    from before. The window's area of the golden canvas shows
 //    the golden image exactly for the brushes without random draws; the
 //    others leave ink, and only inside that area.
 // 2. The pencil button's strip: the pencil, the chalk, the crayon and the
@@ -49,12 +49,10 @@ using namespace e2e::easel;
 namespace fs = std::filesystem;
 
 // The headless strokes' canvas (240 x 120) lies at this offset in the
-// window's canvas, well below the strip's card.
+// window's canvas.
 constexpr int kGoldenX = 180, kGoldenY = 150, kGoldenWidth = 240, kGoldenHeight = 120;
 const std::vector<std::pair<int, int>> kStroke = {{30, 60},  {60, 40},  {90, 70}, {120, 50},
                                                   {150, 75}, {180, 55}, {210, 62}};
-// The card covers the canvas's top band this deep.
-constexpr int kCardDepth = 70;
 
 // The tray's buttons (44 x 44): the pencil at (8, 56), wacky brushes at
 // (8, 248), brushes at (52, 248); the swatch (56 x 56 at 734, 56) and the
@@ -64,11 +62,11 @@ constexpr int kWackyX = 30, kWackyY = 270;
 constexpr int kBrushesX = 74, kBrushesY = 270;
 constexpr int kSwatchX = 762, kSwatchY = 84;
 constexpr int kTextureX = 762, kTextureY = 152;
-// The strip: eight cells of 56 from (170, 53), 60 apart, and its forward
-// arrow (36 x 36 at 656, 63).
-constexpr int kFirstCellX = 198, kCellPitch = 60, kCellY = 81;
-constexpr int kForwardX = 674, kForwardY = 81;
-const Area kStripArea{112, 48, 600, 66};
+// The strip's card (410 x 44 at 190, 500): eight cells of 40 from
+// (219, 502), 45 apart, and its forward arrow (24 x 24 at 575, 510).
+constexpr int kFirstCellX = 239, kCellPitch = 45, kCellY = 522;
+constexpr int kForwardX = 587, kForwardY = 522;
+const Area kStripArea{190, 500, 410, 44};
 // The colour picker's card (620 x 380 at 90, 110) and its top-left pot,
 // the lightest pink.
 const Area kPickerCard{90, 110, 620, 380};
@@ -98,7 +96,7 @@ const Tool kPencils[] = {
 
 struct Run : CanvasSession {
     fs::path goldens;
-    Area golden, below;
+    Area golden;
 
     // A click at a window point; false when the program does not say the
     // tool of that name was handed over.
@@ -107,8 +105,8 @@ struct Run : CanvasSession {
         moveTo(dpy, window, x, y);
         click(dpy);
         const std::string line =
-            readLine(program.out, "panel: tool ", log, Clock::now() + std::chrono::seconds(10), from);
-        if (line.find(" " + name + " handed over") == std::string::npos)
+            readLine(program.out, "stand-in: ", log, Clock::now() + std::chrono::seconds(10), from);
+        if (line.find(": " + name + " handed over") == std::string::npos)
             return fail("the click did not make " + name + " the tool: " + line, log), false;
         return true;
     }
@@ -121,7 +119,7 @@ struct Run : CanvasSession {
         }
         return true;
     }
-    // A tray button's strip, its card shown over the canvas.
+    // A tray button's strip, its card shown below the canvas.
     bool openStrip(int x, int y, const std::string& first, const std::string& shot) {
         const Pixels before = shotOf(dpy, window, kStripArea);
         if (!clickFor(x, y, first)) return false;
@@ -139,33 +137,33 @@ struct Run : CanvasSession {
             to(x0 + kStroke[i].first, y0 + kStroke[i].second);
         button(dpy, false);
     }
-    // Waits until the canvas below the card shows `want` again.
+    // Waits until the canvas shows `want` again.
     bool showsAgain(const Pixels& want, const std::string& what) {
-        if (awaitPicture(dpy, window, below, want, Clock::now() + std::chrono::seconds(5)))
+        if (awaitPicture(dpy, window, canvas, want, Clock::now() + std::chrono::seconds(5)))
             return true;
         return fail("the canvas did not come back " + what + ": " +
-                        difference(want, shotOf(dpy, window, below), below),
+                        difference(want, shotOf(dpy, window, canvas), canvas),
                     log),
                false;
     }
-    Pixels belowCard() const {
-        return settled(dpy, window, below, Clock::now() + std::chrono::seconds(10));
+    Pixels settledPicture() const {
+        return settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
     }
-    // Ctrl+Z, and the canvas below the card shows `want` again.
+    // Ctrl+Z, and the canvas shows `want` again.
     bool undoesBelow(const Pixels& want, const std::string& name) {
         chord(dpy, "z");
         rest();
-        if (awaitPicture(dpy, window, below, want, Clock::now() + std::chrono::seconds(5)))
+        if (awaitPicture(dpy, window, canvas, want, Clock::now() + std::chrono::seconds(5)))
             return true;
-        const Pixels now = shotOf(dpy, window, below);
-        savePixels(now, below, shots / ("brush_" + name + "_undone.png"));
-        return fail("Ctrl+Z did not take the " + name + " back: " + difference(want, now, below),
+        const Pixels now = shotOf(dpy, window, canvas);
+        savePixels(now, canvas, shots / ("brush_" + name + "_undone.png"));
+        return fail("Ctrl+Z did not take the " + name + " back: " + difference(want, now, canvas),
                     log),
                false;
     }
     // The golden stroke with the current tool, judged, and taken back.
     bool strokeOf(const Tool& tool) {
-        const Pixels before = belowCard();
+        const Pixels before = settledPicture();
         strokeAt(kGoldenX, kGoldenY);
         const Pixels canvasNow = settledCanvas();
         if (tool.exact) {
@@ -175,7 +173,7 @@ struct Run : CanvasSession {
             size_t inside = 0, outside = 0;
             for (int y = 0; y < canvas.height; ++y)
                 for (int x = 0; x < canvas.width; ++x) {
-                    if (y < kCardDepth || at(canvasNow, x, y) == kWhite) continue;
+                    if (at(canvasNow, x, y) == kWhite) continue;
                     const bool in = x >= kGoldenX && x < kGoldenX + kGoldenWidth &&
                                     y >= kGoldenY && y < kGoldenY + kGoldenHeight;
                     ++(in ? inside : outside);
@@ -214,8 +212,6 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
                 "brush"))
         return 1;
     r.golden = {r.canvas.left + kGoldenX, r.canvas.top + kGoldenY, kGoldenWidth, kGoldenHeight};
-    r.below = {r.canvas.left, r.canvas.top + kCardDepth, r.canvas.width,
-               r.canvas.height - kCardDepth};
     r.rest();
 
     // 1. The brushes' strip.
@@ -227,7 +223,7 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
     if (!r.eachOf(kPencils, std::size(kPencils))) return 1;
 
     // 3. The drippy brush: held still, it lets drops go that run down.
-    const Pixels clean = r.belowCard();
+    const Pixels clean = r.settledPicture();
     if (!r.clickFor(kWackyX, kWackyY, "Drippy")) return 1;
     const int pressX = 300, pressY = 150;
     const Area runway{r.canvas.left + pressX - 12, r.canvas.top + pressY + 14, 24, 60};
@@ -298,7 +294,7 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
     for (int x = 170; x <= 450; x += 20)
         r.to(x, 250);
     button(dpy, false);
-    const Pixels line = r.belowCard();
+    const Pixels line = r.settledPicture();
     const Pixels swatch = shotOf(dpy, r.window, kPickerCard);
     moveTo(dpy, r.window, kSwatchX, kSwatchY);
     click(dpy);
@@ -318,8 +314,8 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
     for (int y = 210; y <= 300; y += 10)
         r.to(300, y);
     button(dpy, false);
-    const Pixels marked = r.belowCard();
-    savePixels(marked, r.below, shots / "brush_marker.png");
+    const Pixels marked = r.settledPicture();
+    savePixels(marked, r.canvas, shots / "brush_marker.png");
     size_t lighter = 0, coloured = 0;
     for (size_t i = 0; i < marked.size(); ++i) {
         const auto sum = [](uint32_t c) { return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF); };

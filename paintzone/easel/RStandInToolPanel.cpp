@@ -3,9 +3,9 @@
 
 #include "paintzone/PaintZoneServices.h"
 
+#include "framework/bitmaps/bmRecord.h"
 #include "framework/global/globals.h"
-#include "interface/buttons/ButtonInfo.h"
-#include "interface/hotspots/RHotSpotList.h"
+#include "framework/memory/memory.h"
 #include "interface/hotspots/RSpriteLinks.h"
 #include "interface/pickers/PaintColour.h"
 #include "interface/pickers/RColorPicker.h"
@@ -20,6 +20,9 @@
 #include "platform/core/Log.h"
 #include "vdriver/vdCore.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Pictorion {
 
 namespace {
@@ -33,6 +36,40 @@ constexpr uint32_t kMixerButton = 237;
 
 // The round pencil's tool id.
 constexpr int16_t kPencilTool = 99;
+
+// A copy of a 32-bit picture at side x side, each pixel the average of the
+// source's area under it (the pixels are premultiplied, so their channels
+// average alike); none for a picture of another depth. DisposeBitmapData
+// frees it.
+void* resized(const void* record, int side) {
+    const bmHeader h = bmReadHeader(record);
+    if (bmDepthCode(h.format) != bmDepth32 || h.width == 0 || h.height == 0) return nullptr;
+    const uint32_t rowBytes = uint32_t(side) * 4;
+    auto* out = static_cast<uint8_t*>(memAllocLockedPtr(bmHeaderSize + rowBytes * uint32_t(side)));
+    if (!out) return nullptr;
+    bmWriteHeader(out, {uint16_t(side), uint16_t(side), uint16_t(rowBytes), bmDepth32});
+    const auto* pixels = static_cast<const uint8_t*>(record) + bmHeaderSize;
+    const double sx = double(h.width) / side, sy = double(h.height) / side;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            double sum[4] = {0, 0, 0, 0}, area = 0;
+            const double x0 = x * sx, x1 = x0 + sx, y0 = y * sy, y1 = y0 + sy;
+            for (int v = int(y0); v < int(std::ceil(y1)) && v < h.height; ++v) {
+                const double wy = std::min<double>(v + 1, y1) - std::max<double>(v, y0);
+                for (int u = int(x0); u < int(std::ceil(x1)) && u < h.width; ++u) {
+                    const double w = wy * (std::min<double>(u + 1, x1) - std::max<double>(u, x0));
+                    const uint8_t* p = pixels + size_t(v) * h.rowBytes + size_t(u) * 4;
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += w * p[c];
+                    area += w;
+                }
+            }
+            uint8_t* q = out + bmHeaderSize + size_t(y) * rowBytes + size_t(x) * 4;
+            for (int c = 0; c < 4; ++c)
+                q[c] = uint8_t(area > 0 ? std::lround(sum[c] / area) : 0);
+        }
+    return out;
+}
 
 std::vector<RStandInItem> brushes() {
     std::vector<RStandInItem> list;
@@ -134,7 +171,6 @@ RStandInToolPanel::~RStandInToolPanel() {
         manager_->CurrentTool() == tool_.get())
         broadcast(RToolMgr::kKildMessage, nullptr);
     strip_.reset();
-    cardSpots_.reset();
     DeleteSprite(&card_);
     releasePictures();
 }
@@ -164,24 +200,15 @@ void RStandInToolPanel::showStrip() {
         if (picture == 0)
             if (std::unique_ptr<RTool> tool = MakeListedTool(item.toolId))
                 picture = tool->GetIconResourceID();
-        pictures_.push_back(picture > 0 ? LoadBitmapResource(uint16_t(picture)) : nullptr);
+        void* loaded = picture > 0 ? LoadBitmapResource(uint16_t(picture)) : nullptr;
+        void* shrunk = loaded ? resized(loaded, kCellSide) : nullptr;
+        DisposeBitmapData(loaded);
+        pictures_.push_back(shrunk);
     }
 
     DeleteSprite(&card_);
     card_ = voCreate(kCardFlags, kCardImage, nullptr);
     if (!LiveSprite(card_)) card_ = 0;
-    // A press on the card beside the cells is the card's: the canvas under
-    // it is hidden.
-    dcRect cardRect[1] = {};
-    if (vdGetImageRects(kCardImage, cardRect, 1) == 1) {
-        cardSpots_ = std::make_unique<RHotSpotList>(this);
-        HSInfo info;
-        info.kind = kBareHotSpotKind;
-        info.rect = cardRect[0];
-        info.hoverCursor = info.pressedCursor = kCardCursor;
-        cardSpots_->NewItem(info, true);
-    }
-
     strip_ = std::make_unique<RDblClckBitmapScroller>(this, 0, kStripFlags);
     strip_->SetupWithBitmaps(kLayoutImage, kArrowImages, kCellImages, pictures_);
     strip_->SetMarkerImageBase(kMarkerImages);
@@ -209,8 +236,8 @@ void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) 
     params_.color = GetCurrentColour();
     broadcast(RToolMgr::kChangeMessage, &params_);
     const char* name = RTool::ToolName(tool_->ToolId());
-    plat::logf(plat::LogLevel::Info, "panel: tool %u %s handed over", unsigned(tool_->ToolId()),
-               name ? name : "");
+    plat::logf(plat::LogLevel::Info, "stand-in: %s handed over (%u)", name ? name : "",
+               unsigned(tool_->ToolId()));
 }
 
 void RStandInToolPanel::broadcast(uint32_t id, void* data) {

@@ -9,9 +9,9 @@
 // A button has one tool (228 the round eraser, 234 the solid fill, 230 the
 // drippy brush) or a list of them: 232 the round pencil, the chalk, the
 // crayon and the marker; 233 the brushes of tool ids 0 to 19; 237 the
-// smear, blur, greyscale and colorize brushes. A list shows
-// as a strip on a card over the canvas's top band: its tools' pictures in
-// a scroller of eight cells with two arrows. The first tool is chosen at
+// smear, blur, greyscale and colorize brushes. A list shows as a strip on
+// a card on the floor below the canvas: its tools' pictures, shrunk to the
+// cells, in a scroller of eight cells with two arrows. The first tool is chosen at
 // open; a click on a cell takes the old tool back ("kild") and hands the
 // cell's tool over.
 //
@@ -32,7 +32,6 @@
 namespace Pictorion {
 
 class RDblClckBitmapScroller;
-class RHotSpotList;
 class RTool;
 class RToolMgr;
 
@@ -63,8 +62,8 @@ class RStandInToolPanel : public RPanel {
     static constexpr int16_t kMarkerImages = 1027;
     static constexpr uint32_t kCardFlags = 0x800030;
     static constexpr uint32_t kStripFlags = 0xC00000;
-    // The cursor over the card: the idle arrow.
-    static constexpr int32_t kCardCursor = 28;
+    // The side of the strip's cells, to which the pictures are shrunk.
+    static constexpr int kCellSide = 40;
 
     // The tool of a tool button (the first of its list); none for a button
     // without one.
@@ -109,7 +108,7 @@ class RStandInToolPanel : public RPanel {
   private:
     void handOver(uint16_t canvasPort, const dcRect& canvasRect);
     void broadcast(uint32_t id, void* data);
-    // The card, its hot spot and the scroller of the list's pictures.
+    // The card and the scroller of the list's pictures.
     void showStrip();
     void releasePictures();
 
@@ -120,10 +119,8 @@ class RStandInToolPanel : public RPanel {
     RToolPanelKind kind_ = RToolPanelKind::None;
     std::vector<RStandInItem> items_;
     int16_t chosen_ = -1;
-    // The strip: the card's sprite and hot spot (presses on the card stay
-    // off the canvas), the scroller and the pictures it shows.
+    // The strip: the card's sprite, the scroller and the pictures it shows.
     int16_t card_ = 0;
-    std::unique_ptr<RHotSpotList> cardSpots_;
     std::unique_ptr<RDblClckBitmapScroller> strip_;
     std::vector<void*> pictures_;
 };
