@@ -6,6 +6,7 @@
 #include "painting/brushes/RBlurBrush.h"
 #include "painting/brushes/RColorizeBrush.h"
 #include "painting/brushes/RCrayon.h"
+#include "painting/brushes/RExtrusionBrush.h"
 #include "painting/brushes/RGreyscaleBrush.h"
 #include "painting/brushes/RMarker.h"
 #include "painting/brushes/RRealBrush.h"
@@ -248,6 +249,33 @@ TEST_F(BrushKinds, TheRealBrushCarriesThePaintItPicksUp) {
     BrushPixels bristles(brush.WorkPort());
     EXPECT_EQ(bristles.At(1, 1)[1], 255);
     EXPECT_EQ(bristles.At(1, 1)[2], 0);
+}
+
+// A canvas room enough for the largest pads.
+class LargeBrushKinds : public BrushKinds {
+  protected:
+    LargeBrushKinds() { canvasArea = {20, 20, 220, 140}; }
+};
+
+// The extrusion brush's shine lights the upper-left part of the whole dab,
+// past the 33 pixels its shape port starts with when the pad is larger:
+// a pixel 40 in lights as one 10 in; one past the part does not.
+TEST_F(LargeBrushKinds, TheExtrusionsShineCoversALargePadsUpperLeft) {
+    add(kBitmapResourceType, 1003, coverageRecord(80, 80, [](int, int) { return uint8_t(127); }));
+    add(kBitmapResourceType, 1033, coverageRecord(80, 80, [](int, int) { return uint8_t(255); }));
+    RExtrusionBrush brush;
+    useBrush(brush, 3);
+    // The press's dab comes before the shape is drawn: the next one shines.
+    driver.press(at(100, 80));
+    advanceMs(20);
+    driver.move(at(101, 80));
+    driver.release(at(101, 80));
+    // The last dab, its shine 2 right and down.
+    const dcRect dab = brush.ToolRect();
+    ASSERT_EQ(dab.right - dab.left, 80);
+    const int x0 = dab.left + 2, y0 = dab.top + 2;
+    EXPECT_EQ(red(x0 + 40, y0 + 40), red(x0 + 10, y0 + 10));
+    EXPECT_GT(red(x0 + 40, y0 + 40), red(x0 + 50, y0 + 50));
 }
 
 } // namespace
