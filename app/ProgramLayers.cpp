@@ -240,6 +240,10 @@ class ProgramTools final : public RToolServices {
         if (REasel* easel = currentEasel(); easel && easel->GetCanvas())
             easel->GetCanvas()->ListenToMessage(message, 0);
     }
+    int16_t TextureChoice() override {
+        REasel* easel = currentEasel();
+        return easel ? easel->TextureIndex() : 0;
+    }
 
   private:
     static REasel* currentEasel() {
