@@ -304,12 +304,7 @@ void Editor::SetSelection(uint16_t start, uint16_t end) {
     HideCaret();
     selStart = start;
     selEnd = end;
-    const dcPoint p = CaretPointAt(selStart);
-    if (p != kNoPosition) {
-        caretPoint = p;
-        caretAscent = LineAscentAt(selStart);
-        caretDescent = LineDescentAt(selStart);
-    }
+    updateCaretPoint();
     if (singleLine) updateScroll();
     if (multiStyle) UpdateTextPanel();
     Draw(0, false, 0);

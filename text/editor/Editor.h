@@ -273,6 +273,8 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
   private:
     int16_t lineOf(uint16_t offset) const;
     int16_t lineAtPoint(dcPoint p) const;
+    uint16_t offsetAtPoint(dcPoint p, int16_t line);
+    void updateCaretPoint();
     int32_t baselineOf(int16_t line) const;
     void measureLines();
     void setFlush(int16_t value);

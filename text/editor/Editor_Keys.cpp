@@ -78,12 +78,7 @@ void Editor::moveCaret(uint16_t to, bool extend) {
         selStart = selEnd = to;
         extendDirection = 0;
     }
-    const dcPoint p = CaretPointAt(selStart);
-    if (p != kNoPosition) {
-        caretPoint = p;
-        caretAscent = LineAscentAt(selStart);
-        caretDescent = LineDescentAt(selStart);
-    }
+    updateCaretPoint();
     if (singleLine) updateScroll();
     if (multiStyle) UpdateTextPanel();
     Draw(0, false, 0);

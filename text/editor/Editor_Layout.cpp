@@ -89,6 +89,15 @@ dcRect canvasRect() {
 
 } // namespace
 
+void Editor::updateCaretPoint() {
+    const dcPoint p = CaretPointAt(selStart);
+    if (p != kNoPosition) {
+        caretPoint = p;
+        caretAscent = LineAscentAt(selStart);
+        caretDescent = LineDescentAt(selStart);
+    }
+}
+
 uint16_t Editor::LineCount() const {
     for (uint16_t i = 0; i < kMaxLineCount; ++i)
         if (lineStart[i] == kNoLine) return i;
@@ -141,12 +150,7 @@ void Editor::Relayout() {
         layout->SetLayoutControl(kATSULineWidthTag, sizeof unlimited, &unlimited);
     }
     measureLines();
-    const dcPoint p = CaretPointAt(selStart);
-    if (p != kNoPosition) {
-        caretPoint = p;
-        caretAscent = LineAscentAt(selStart);
-        caretDescent = LineDescentAt(selStart);
-    }
+    updateCaretPoint();
 }
 
 void Editor::measureLines() {
@@ -237,6 +241,16 @@ int16_t Editor::lineAtPoint(dcPoint p) const {
     return line;
 }
 
+uint16_t Editor::offsetAtPoint(dcPoint p, int16_t line) {
+    const int32_t origin = singleLine ? int32_t(scrollX) : textRect.left + 2;
+    uint32_t offset = lineStart[line];
+    bool leading = true;
+    uint32_t second = 0;
+    layout->PointToOffset(p.x - origin, p.y - textRect.top, kATSUByCharacter, &offset, &leading,
+                          &second);
+    return uint16_t(std::min<uint32_t>(offset, length));
+}
+
 uint16_t Editor::HitTestSimple(dcPoint p, dcPoint* caret, int16_t flag) {
     if (length == 0) return 0;
     const int16_t line = lineAtPoint(p);
@@ -244,13 +258,7 @@ uint16_t Editor::HitTestSimple(dcPoint p, dcPoint* caret, int16_t flag) {
         if (caret) *caret = CaretPointAt(length);
         return length;
     }
-    const int32_t origin = singleLine ? int32_t(scrollX) : textRect.left + 2;
-    uint32_t offset = lineStart[line];
-    bool leading = true;
-    uint32_t second = 0;
-    layout->PointToOffset(p.x - origin, p.y - textRect.top, kATSUByCharacter, &offset, &leading,
-                          &second);
-    uint16_t at = uint16_t(std::min<uint32_t>(offset, length));
+    uint16_t at = offsetAtPoint(p, line);
     dcPoint point = CaretPointAt(at);
     const uint16_t lines = LineCount();
     if (flag && !singleLine && line + 1 < lines && at == lineStart[line + 1] && at > 0) {
@@ -271,13 +279,7 @@ uint16_t Editor::HitTest(dcPoint p, dcPoint* caret, int16_t flag) {
         if (caret) *caret = CaretPointAt(length);
         return length;
     }
-    const int32_t origin = singleLine ? int32_t(scrollX) : textRect.left + 2;
-    uint32_t offset = lineStart[line];
-    bool leading = true;
-    uint32_t second = 0;
-    layout->PointToOffset(p.x - origin, p.y - textRect.top, kATSUByCharacter, &offset, &leading,
-                          &second);
-    uint16_t at = uint16_t(std::min<uint32_t>(offset, length));
+    uint16_t at = offsetAtPoint(p, line);
     dcPoint point = CaretPointAt(at);
     const uint16_t lines = LineCount();
     const bool atNextLine = line + 1 < lines && at == lineStart[line + 1];
@@ -364,12 +366,7 @@ void Editor::SetViewRect(const dcRect& r, bool redraw) {
     if (differs) Relayout();
     if (ownerSprite && active && redraw) redrawRequest();
     if (selStart == selEnd) {
-        const dcPoint p = CaretPointAt(selStart);
-        if (p != kNoPosition) {
-            caretPoint = p;
-            caretAscent = LineAscentAt(selStart);
-            caretDescent = LineDescentAt(selStart);
-        }
+        updateCaretPoint();
     }
 }
 
@@ -514,12 +511,7 @@ void Editor::Draw(int16_t mode, bool erase, uint16_t port) {
     drawLines(originX, y, textRect, target == drawPort);
     if (kept) layout->SetStyles(kept.get());
     if (active && (singleLine || (selStart == selEnd && selStart == length))) {
-        const dcPoint p = CaretPointAt(selStart);
-        if (p != kNoPosition) {
-            caretPoint = p;
-            caretAscent = LineAscentAt(selStart);
-            caretDescent = LineDescentAt(selStart);
-        }
+        updateCaretPoint();
     }
 }
 
