@@ -1,4 +1,5 @@
 #include "app/ProgramLayers.h"
+#include "app/ProgramTextHost.h"
 
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
@@ -501,6 +502,7 @@ void InstallProgramLayers() {
         return std::unique_ptr<REaselNameDialog>(std::make_unique<ProgramNameDialog>(owner, reply));
     });
     InstallDocumentFolders();
+    InstallTextEngine();
     InstallToolPanels();
     InstallCanvasMediaHost();
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
@@ -517,6 +519,7 @@ void RemoveProgramLayers() {
     SetCanvasDialogMaker(nullptr);
     // The lists reach the user's dictionary while the preferences still work.
     RemoveToolPanels();
+    RemoveTextEngine();
     OpenRecentMenu::DeleteInstance();
     OpenDialogStuff::ReleaseAllTexts();
     OpenDialogStuff::SetPathsSource(nullptr);

@@ -1,4 +1,4 @@
-#include "interface/keys/voTextEdit.h"
+#include "text/editor/voTextEdit.h"
 
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/regions.h"

@@ -1,7 +1,7 @@
-#include "interface/editor/Editor.h"
-#include "interface/keys/voTextEdit.h"
+#include "text/editor/Editor.h"
+#include "text/editor/voTextEdit.h"
 
-#include "StageTextFixture.h"
+#include "interface/tests/StageTextFixture.h"
 #include "framework/memory/memPtr.h"
 
 #include <string>
@@ -211,10 +211,28 @@ TEST_F(EditorTest, TheFieldDrawsThroughItsStageObjectWhenItAsks) {
         int red = 0;
         for (int y = 100; y < 130; ++y)
             for (int x = 100; x < 300; ++x)
-                if ((pixel(x, y) & 0xFFFFFF) == 0xC80000) ++red;
+                if (const uint32_t p = pixel(x, y); (p >> 16 & 0xFF) > 150 && (p & 0xFF) < 80)
+                    ++red; // the text's red, blended with the stage at its edges
         EXPECT_GT(red, 20);
     }
     EXPECT_EQ(nullptr, voFindById(id));
+}
+
+int gFilterCalls = 0;
+int16_t refusesX(plat::EditTextControl*, uint16_t, char16_t* c, uint32_t) {
+    ++gFilterCalls;
+    return *c == u'x' ? kKeyRefused : kKeyAccepted;
+}
+
+TEST(TextField, FilterCharactersStopsAtTheFirstRefusal) {
+    voTextEdit field;
+    gFilterCalls = 0;
+    EXPECT_EQ(0, field.FilterCharacters(u"abxcd", 5, refusesX));
+    EXPECT_EQ(3, gFilterCalls);
+    EXPECT_EQ(1, field.FilterCharacters(u"abcd", 4, refusesX));
+    EXPECT_EQ(1, field.FilterCharacters(u"Zo\u00E9 Lee", 6, FileNameKeyFilter));
+    EXPECT_EQ(0, field.FilterCharacters(u"a/b", 3, FileNameKeyFilter));
+    EXPECT_EQ(0, field.FilterCharacters(u"a:b", 3, FileNameKeyFilter));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // sound names): a text engine drawn on the stage by a stage object of its
 // own, which becomes due whenever the field asks for a redraw.
 
-#include "interface/editor/Editor.h"
+#include "text/editor/Editor.h"
 #include "interface/keys/EditKeyFilters.h"
 
 #include <cstdint>
