@@ -22,7 +22,7 @@ AudioDevice* defaultOutputDevice() {
     return gDevice.load();
 }
 
-ComponentDescription defaultOutputDescription() {
+UnitDescription defaultOutputDescription() {
     return {unitCode("auou"), unitCode("def "), unitCode("appl"), 0, 0};
 }
 

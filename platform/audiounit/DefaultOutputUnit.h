@@ -17,7 +17,7 @@ class AudioStream;
 
 inline constexpr uint32_t kOutputParamVolume = 14;
 
-ComponentDescription defaultOutputDescription(); // 'auou' 'def ' 'appl'
+UnitDescription defaultOutputDescription(); // 'auou' 'def ' 'appl'
 std::unique_ptr<UnitBase> makeDefaultOutputUnit();
 
 // The device every default output plays on; null: none (start answers

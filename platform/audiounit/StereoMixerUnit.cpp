@@ -36,11 +36,11 @@ void addScaled(Channel out, const float* in, uint32_t inStride, float gain, uint
 
 } // namespace
 
-ComponentDescription stereoMixerDescription() {
+UnitDescription stereoMixerDescription() {
     return {unitCode("aumx"), unitCode("smxr"), kApple, 0, 0};
 }
 
-ComponentDescription spatialMixerDescription() {
+UnitDescription spatialMixerDescription() {
     return {unitCode("aumx"), unitCode("3dmx"), kApple, 0, 0};
 }
 

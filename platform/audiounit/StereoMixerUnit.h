@@ -19,8 +19,8 @@ inline constexpr uint32_t kMixerBusCount = 64;
 inline constexpr uint32_t kMixerParamVolume = 0;
 inline constexpr uint32_t kMixerParamPan = 1;
 
-ComponentDescription stereoMixerDescription();  // 'aumx' 'smxr' 'appl'
-ComponentDescription spatialMixerDescription(); // 'aumx' '3dmx' 'appl', the same mixer
+UnitDescription stereoMixerDescription();  // 'aumx' 'smxr' 'appl'
+UnitDescription spatialMixerDescription(); // 'aumx' '3dmx' 'appl', the same mixer
 std::unique_ptr<UnitBase> makeStereoMixerUnit();
 
 // The gains of one side for a pan.

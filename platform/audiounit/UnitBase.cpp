@@ -218,9 +218,11 @@ UnitStatus UnitBase::getProperty(uint32_t id, uint32_t scope, uint32_t element, 
     case kUnitPropMaxFramesPerSlice:
         std::memcpy(data, &mMaxFrames, sizeof mMaxFrames);
         return kUnitOK;
-    case kUnitPropRenderQuality:
-        std::memcpy(data, &mRenderQuality, sizeof mRenderQuality);
+    case kUnitPropRenderQuality: {
+        const uint32_t q = mRenderQuality.load();
+        std::memcpy(data, &q, sizeof q);
         return kUnitOK;
+    }
     case kUnitPropInPlaceProcessing: {
         const uint32_t v = mProcessesInPlace ? 1 : 0;
         std::memcpy(data, &v, sizeof v);

@@ -200,7 +200,7 @@ class UnitBase {
     // Whether input `element` has a connection or a callback now.
     bool inputConnected(uint32_t element) const;
 
-    uint32_t mRenderQuality = kUnitRenderQualityMax;
+    std::atomic<uint32_t> mRenderQuality{kUnitRenderQualityMax}; // read by renders
     bool mProcessesInPlace = false;
 
   protected:

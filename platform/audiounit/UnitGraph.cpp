@@ -32,10 +32,10 @@ UnitGraph::Node* UnitGraph::head() {
     return nullptr;
 }
 
-UnitStatus UnitGraph::newNode(const ComponentDescription& description, UnitNode& outNode) {
+UnitStatus UnitGraph::newNode(const UnitDescription& description, UnitNode& outNode) {
     Node node{mNextNode, description, nullptr};
     if (mOpen) {
-        node.unit = openComponent(description);
+        node.unit = openUnit(description);
         if (!node.unit) return kUnitErrInvalidUnit;
     }
     mNodes.push_back(std::move(node));
@@ -65,7 +65,7 @@ UnitStatus UnitGraph::indNode(uint32_t index, UnitNode& outNode) const {
     return kUnitOK;
 }
 
-UnitStatus UnitGraph::nodeInfo(UnitNode node, ComponentDescription* outDescription,
+UnitStatus UnitGraph::nodeInfo(UnitNode node, UnitDescription* outDescription,
                                UnitBase** outUnit) const {
     const Node* n = find(node);
     if (!n) return kUnitParam;
@@ -150,7 +150,7 @@ UnitStatus UnitGraph::update(bool* outIsUpdated) {
 UnitStatus UnitGraph::open() {
     if (mOpen) return kUnitOK;
     for (Node& n : mNodes) {
-        n.unit = openComponent(n.description);
+        n.unit = openUnit(n.description);
         if (!n.unit) {
             for (Node& m : mNodes) m.unit.reset();
             return kUnitErrInvalidUnit;

@@ -28,12 +28,12 @@ class UnitGraph {
     UnitGraph(const UnitGraph&) = delete;
     UnitGraph& operator=(const UnitGraph&) = delete;
 
-    UnitStatus newNode(const ComponentDescription& description, UnitNode& outNode);
+    UnitStatus newNode(const UnitDescription& description, UnitNode& outNode);
     UnitStatus removeNode(UnitNode node);
     uint32_t nodeCount() const { return uint32_t(mNodes.size()); }
     UnitStatus indNode(uint32_t index, UnitNode& outNode) const;
     // The node's description and unit (null before the graph is open).
-    UnitStatus nodeInfo(UnitNode node, ComponentDescription* outDescription,
+    UnitStatus nodeInfo(UnitNode node, UnitDescription* outDescription,
                         UnitBase** outUnit) const;
 
     UnitStatus connectNodeInput(UnitNode source, uint32_t sourceOutput, UnitNode destination,
@@ -63,7 +63,7 @@ class UnitGraph {
   private:
     struct Node {
         UnitNode id;
-        ComponentDescription description;
+        UnitDescription description;
         std::unique_ptr<UnitBase> unit;
     };
     struct Connection {

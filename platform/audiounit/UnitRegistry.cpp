@@ -13,7 +13,7 @@ namespace {
 
 struct Entry {
     ComponentId id;
-    ComponentDescription description;
+    UnitDescription description;
     UnitFactory factory;
     uint16_t defaultFlags = 0;
     bool isDefault = false;
@@ -24,7 +24,7 @@ struct Registry {
     std::vector<Entry> entries; // in the order searches find them
     ComponentId next = 1;
 
-    ComponentId add(const ComponentDescription& d, UnitFactory f) {
+    ComponentId add(const UnitDescription& d, UnitFactory f) {
         entries.push_back({next, d, f});
         return next++;
     }
@@ -52,20 +52,20 @@ bool fieldMatches(uint32_t have, uint32_t want) {
 
 } // namespace
 
-bool componentMatches(const ComponentDescription& c, const ComponentDescription& q) {
+bool unitMatches(const UnitDescription& c, const UnitDescription& q) {
     return fieldMatches(c.type, q.type) && fieldMatches(c.subType, q.subType) &&
            fieldMatches(c.manufacturer, q.manufacturer) &&
            (c.flags & q.flagsMask) == (q.flags & q.flagsMask);
 }
 
-ComponentId registerComponent(const ComponentDescription& description, UnitFactory factory) {
+ComponentId registerUnit(const UnitDescription& description, UnitFactory factory) {
     if (!factory) return 0;
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     return r.add(description, factory);
 }
 
-UnitStatus unregisterComponent(ComponentId id) {
+UnitStatus unregisterUnit(ComponentId id) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     auto it = r.find(id);
@@ -74,24 +74,24 @@ UnitStatus unregisterComponent(ComponentId id) {
     return kUnitOK;
 }
 
-uint32_t unregisterMatchingComponents(const ComponentDescription& description) {
+uint32_t unregisterMatchingUnits(const UnitDescription& description) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     const size_t before = r.entries.size();
     std::erase_if(r.entries,
-                  [&](const Entry& e) { return componentMatches(e.description, description); });
+                  [&](const Entry& e) { return unitMatches(e.description, description); });
     return uint32_t(before - r.entries.size());
 }
 
-ComponentId findNextComponent(ComponentId previous, const ComponentDescription& looking) {
+ComponentId findNextUnit(ComponentId previous, const UnitDescription& looking) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     // The defaults of the type come first, then the rest in their order.
     std::vector<ComponentId> order;
     for (const Entry& e : r.entries)
-        if (e.isDefault && componentMatches(e.description, looking)) order.push_back(e.id);
+        if (e.isDefault && unitMatches(e.description, looking)) order.push_back(e.id);
     for (const Entry& e : r.entries)
-        if (!e.isDefault && componentMatches(e.description, looking))
+        if (!e.isDefault && unitMatches(e.description, looking))
             order.push_back(e.id);
     auto it = order.begin();
     if (previous) {
@@ -101,15 +101,15 @@ ComponentId findNextComponent(ComponentId previous, const ComponentDescription& 
     return it == order.end() ? 0 : *it;
 }
 
-uint32_t countComponents(const ComponentDescription& looking) {
+uint32_t countUnits(const UnitDescription& looking) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     return uint32_t(std::count_if(r.entries.begin(), r.entries.end(), [&](const Entry& e) {
-        return componentMatches(e.description, looking);
+        return unitMatches(e.description, looking);
     }));
 }
 
-UnitStatus getComponentDescription(ComponentId id, ComponentDescription& out) {
+UnitStatus getUnitDescription(ComponentId id, UnitDescription& out) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     auto it = r.find(id);
@@ -118,7 +118,7 @@ UnitStatus getComponentDescription(ComponentId id, ComponentDescription& out) {
     return kUnitOK;
 }
 
-UnitStatus setDefaultComponent(ComponentId id, uint16_t flags) {
+UnitStatus setDefaultUnit(ComponentId id, uint16_t flags) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     auto it = r.find(id);
@@ -130,7 +130,7 @@ UnitStatus setDefaultComponent(ComponentId id, uint16_t flags) {
     return kUnitOK;
 }
 
-std::unique_ptr<UnitBase> openComponent(ComponentId id) {
+std::unique_ptr<UnitBase> openUnit(ComponentId id) {
     UnitFactory factory = nullptr;
     {
         Registry& r = registry();
@@ -142,9 +142,9 @@ std::unique_ptr<UnitBase> openComponent(ComponentId id) {
     return factory();
 }
 
-std::unique_ptr<UnitBase> openComponent(const ComponentDescription& looking) {
-    const ComponentId id = findNextComponent(0, looking);
-    return id ? openComponent(id) : nullptr;
+std::unique_ptr<UnitBase> openUnit(const UnitDescription& looking) {
+    const ComponentId id = findNextUnit(0, looking);
+    return id ? openUnit(id) : nullptr;
 }
 
 } // namespace plat

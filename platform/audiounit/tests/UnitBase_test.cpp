@@ -428,19 +428,19 @@ std::unique_ptr<UnitBase> makeConstant() {
 }
 
 TEST(UnitRegistry, TheEnginesOwnUnitsAreThere) {
-    for (const ComponentDescription& d : {stereoMixerDescription(), spatialMixerDescription()}) {
-        auto unit = openComponent(d);
+    for (const UnitDescription& d : {stereoMixerDescription(), spatialMixerDescription()}) {
+        auto unit = openUnit(d);
         ASSERT_TRUE(unit);
         EXPECT_NE(dynamic_cast<StereoMixerUnit*>(unit.get()), nullptr);
     }
 }
 
 TEST(UnitRegistry, FindsWithWildcardsAndMasks) {
-    const ComponentDescription d{unitCode("tsta"), unitCode("one "), unitCode("Test"), 6, 0};
-    const ComponentId id = registerComponent(d, makeConstant);
+    const UnitDescription d{unitCode("tsta"), unitCode("one "), unitCode("Test"), 6, 0};
+    const ComponentId id = registerUnit(d, makeConstant);
     ASSERT_NE(id, 0u);
     struct Case {
-        ComponentDescription query;
+        UnitDescription query;
         bool found;
     };
     const Case cases[] = {
@@ -452,38 +452,38 @@ TEST(UnitRegistry, FindsWithWildcardsAndMasks) {
         {{unitCode("tsta"), 0, 0, 1, 0}, true},  // unmasked flags do not count
     };
     for (const Case& c : cases)
-        EXPECT_EQ(findNextComponent(0, c.query) == id, c.found)
+        EXPECT_EQ(findNextUnit(0, c.query) == id, c.found)
             << "subtype " << c.query.subType << " flags " << c.query.flags;
-    EXPECT_EQ(findNextComponent(id, {unitCode("tsta"), 0, 0, 0, 0}), 0u);
-    unregisterComponent(id);
-    EXPECT_EQ(findNextComponent(0, {unitCode("tsta"), 0, 0, 0, 0}), 0u);
-    EXPECT_EQ(registerComponent(d, nullptr), 0u);
+    EXPECT_EQ(findNextUnit(id, {unitCode("tsta"), 0, 0, 0, 0}), 0u);
+    unregisterUnit(id);
+    EXPECT_EQ(findNextUnit(0, {unitCode("tsta"), 0, 0, 0, 0}), 0u);
+    EXPECT_EQ(registerUnit(d, nullptr), 0u);
 }
 
 TEST(UnitRegistry, UnregisteringMatchesTakesEveryOne) {
-    const ComponentDescription d{unitCode("tstb"), unitCode("one "), unitCode("Test"), 0, 0};
-    registerComponent(d, makeConstant);
-    registerComponent(d, makeConstant);
-    registerComponent({unitCode("tstb"), unitCode("two "), unitCode("Test"), 0, 0}, makeConstant);
-    EXPECT_EQ(unregisterMatchingComponents(d), 2u);
-    EXPECT_EQ(countComponents({unitCode("tstb"), 0, 0, 0, 0}), 1u);
-    unregisterMatchingComponents({unitCode("tstb"), 0, 0, 0, 0});
+    const UnitDescription d{unitCode("tstb"), unitCode("one "), unitCode("Test"), 0, 0};
+    registerUnit(d, makeConstant);
+    registerUnit(d, makeConstant);
+    registerUnit({unitCode("tstb"), unitCode("two "), unitCode("Test"), 0, 0}, makeConstant);
+    EXPECT_EQ(unregisterMatchingUnits(d), 2u);
+    EXPECT_EQ(countUnits({unitCode("tstb"), 0, 0, 0, 0}), 1u);
+    unregisterMatchingUnits({unitCode("tstb"), 0, 0, 0, 0});
 }
 
 TEST(UnitRegistry, TheDefaultIsFoundByTypeAlone) {
     const ComponentId first =
-        registerComponent({unitCode("tstc"), unitCode("aaaa"), unitCode("Test"), 0, 0}, makeConstant);
+        registerUnit({unitCode("tstc"), unitCode("aaaa"), unitCode("Test"), 0, 0}, makeConstant);
     const ComponentId second =
-        registerComponent({unitCode("tstc"), unitCode("bbbb"), unitCode("Best"), 0, 0}, makeConstant);
-    const ComponentDescription byType{unitCode("tstc"), 0, 0, 0, 0};
-    EXPECT_EQ(findNextComponent(0, byType), first);
-    ASSERT_EQ(setDefaultComponent(second, kDefaultComponentAnything), kUnitOK);
-    EXPECT_EQ(findNextComponent(0, byType), second);
-    EXPECT_EQ(findNextComponent(second, byType), first);
+        registerUnit({unitCode("tstc"), unitCode("bbbb"), unitCode("Best"), 0, 0}, makeConstant);
+    const UnitDescription byType{unitCode("tstc"), 0, 0, 0, 0};
+    EXPECT_EQ(findNextUnit(0, byType), first);
+    ASSERT_EQ(setDefaultUnit(second, kDefaultComponentAnything), kUnitOK);
+    EXPECT_EQ(findNextUnit(0, byType), second);
+    EXPECT_EQ(findNextUnit(second, byType), first);
     // A search naming another subtype does not get the default.
-    EXPECT_EQ(findNextComponent(0, {unitCode("tstc"), unitCode("aaaa"), 0, 0, 0}), first);
-    EXPECT_EQ(setDefaultComponent(999999, 7), kUnitNoObject);
-    unregisterMatchingComponents(byType);
+    EXPECT_EQ(findNextUnit(0, {unitCode("tstc"), unitCode("aaaa"), 0, 0, 0}), first);
+    EXPECT_EQ(setDefaultUnit(999999, 7), kUnitNoObject);
+    unregisterMatchingUnits(byType);
 }
 
 } // namespace
