@@ -85,7 +85,10 @@ void AUPaner::ProcessChannels(float* left, float* right, uint32_t stride, uint32
     if (mSide != kNone) {
         float* ch = channels[mSide];
         const float gain = mGain;
-        for (uint32_t i = done; i < n; ++i) ch[i * stride] *= gain;
+        if (stride == 1)
+            for (uint32_t i = done; i < n; ++i) ch[i] *= gain; // vectorised
+        else
+            for (uint32_t i = done; i < n; ++i) ch[i * stride] *= gain;
     }
 }
 
