@@ -141,8 +141,14 @@ struct TestGraph : AUGraphWrapperBase, AUGraphDelegate {
         throwAs(preThrows);
         silent = preSilent;
     }
-    void GraphDidStart(AUGraphWrapperBase*) override { told.push_back({true, false}); }
+    // Told from the threads that start and stop the graph.
+    std::mutex toldMutex;
+    void GraphDidStart(AUGraphWrapperBase*) override {
+        std::lock_guard lock(toldMutex);
+        told.push_back({true, false});
+    }
     void GraphDidStop(AUGraphWrapperBase*, bool onRequest) override {
+        std::lock_guard lock(toldMutex);
         told.push_back({false, onRequest});
     }
 };
