@@ -5,8 +5,8 @@
 //   e2e_hubsounds_driver <bundle> <screenshot folder> <archive tool>
 //
 // 1. The program starts on the easel; a stroke across the white canvas
-//    changes the picture. (The easel's opening sounds are asked for while
-//    the screen switch holds the stage's sounds off, so none plays.)
+//    changes the picture. The easel's opening sounds (31500-31502) play
+//    as it opens.
 // 2. A click on the New button plays the easel's button click (1005) and
 //    asks whether to save the picture (hubsounds_question.png); "Don't
 //    Save", clicked, plays the alert button's click and gives a new white
@@ -56,6 +56,8 @@ constexpr double kFound = 0.9;
 // The New button (56 x 56 at (8, 538)) and the easel's button click.
 constexpr int kNewX = 36, kNewY = 566;
 constexpr int kEaselClick = 1005;
+// The easel's opening sounds: a hello and two sparkles.
+constexpr int kFirstOpenSound = 31500, kLastOpenSound = 31502;
 
 // A sound to find: mono at the hub's rate, its silent ends cut off.
 struct Sound {
@@ -85,7 +87,7 @@ std::vector<float> mono(const std::vector<float>& frames, int channels) {
 // A 'tWAV' resource of the archive, taken out with the archive tool and
 // decoded as the sound layer decodes it, at the hub's rate.
 bool containerSound(const std::string& tool, const fs::path& archive, int id,
-                    const fs::path& scratch, Sound& out) {
+                    const fs::path& scratch, Sound& out, bool trim = true) {
     const fs::path record = scratch / ("sound-" + std::to_string(id) + ".twav");
     Child extract;
     if (!spawn(extract, {tool, "extract", archive.string(), "tWAV", std::to_string(id),
@@ -106,7 +108,7 @@ bool containerSound(const std::string& tool, const fs::path& archive, int id,
     if (plat::resample(mono(floats, decoded.channels), 1, decoded.rate, kRate, resampled) !=
         plat::kAudioOK)
         return false;
-    out = {"sound " + std::to_string(id), trimmed(std::move(resampled))};
+    out = {"sound " + std::to_string(id), trim ? trimmed(std::move(resampled)) : resampled};
     return !out.samples.empty();
 }
 
@@ -261,6 +263,19 @@ int hubSounds(Display* dpy, const std::string& displayName, const fs::path& bund
     if (!containerSound(tool, bundle / "Contents/Resources/Easel.qvk", kEaselClick, home,
                         sounds[0]))
         return fail("the easel's click cannot be read from the bundle");
+    // The opening sounds start together and overlap: what the mix must hold
+    // is their sum, each from its own start.
+    Sound opening{"the opening sounds", {}};
+    for (int id = kFirstOpenSound; id <= kLastOpenSound; ++id) {
+        Sound one;
+        if (!containerSound(tool, bundle / "Contents/Resources/Easel.qvk", id, home, one, false))
+            return fail("the easel's opening sound " + std::to_string(id) +
+                        " cannot be read from the bundle");
+        if (opening.samples.size() < one.samples.size()) opening.samples.resize(one.samples.size());
+        for (size_t i = 0; i < one.samples.size(); ++i) opening.samples[i] += one.samples[i];
+    }
+    opening.samples = trimmed(std::move(opening.samples));
+    sounds.push_back(std::move(opening));
     Sound buttonClick;
     if (!buttonSound(bundle, buttonClick)) return fail("the alert button's click cannot be read");
     sounds.push_back(std::move(buttonClick));
