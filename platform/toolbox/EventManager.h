@@ -40,7 +40,8 @@ struct InputEvent {
         Text,
         FocusGained,
         FocusLost,
-        CloseRequested, // the user closes the program's window
+        CloseRequested,     // the user closes the program's window
+        TerminateRequested, // the system asks the program to end (a signal)
     };
     Kind kind = Kind::MouseMoved;
     uint8_t keyCode = 0;    // virtual key code
