@@ -165,4 +165,8 @@ std::unique_ptr<AudioDevice> makeSdlAudioDevice() {
     return std::make_unique<SdlAudioDevice>();
 }
 
+bool sdlFindsAudioOutput() {
+    return SdlAudioDevice().state() != DeviceState::missing;
+}
+
 } // namespace plat

@@ -13,4 +13,8 @@ namespace plat {
 
 std::unique_ptr<AudioDevice> makeSdlAudioDevice();
 
+// Whether SDL finds any sound output: false only when SDL's device is
+// missing; a device that exists but cannot be had counts as found.
+bool sdlFindsAudioOutput();
+
 } // namespace plat
