@@ -17,6 +17,8 @@
 #    program started without the launcher still brings its no-sound alert,
 #    and SIGTERM ends it there with status 0.
 set -euo pipefail
+# shellcheck source=headless_home.sh
+source "$(dirname "$0")/headless_home.sh"
 launcher="$(readlink -f "$1")"
 bundle="${2:-}"
 work="$(mktemp -d)"
@@ -91,25 +93,12 @@ done
 
 # ---- 2. the real bundle ----
 if [ -n "$bundle" ]; then
-  home="$work/home"
-  mkdir -p "$home/config/daubery"
-  cat >"$home/config/daubery/org.daubery.Daubery.plist" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-	<key>Loginless</key>
-	<integer>1</integer>
-</dict>
-</plist>
-EOF
+  headless_home "$work/home"
   real="$work/real"
   mkdir -p "$real/bin"
   cp "$launcher" "$real/bin/daubery"
   ln -s "$(readlink -f "$bundle")" "$real/Daubery.app"
-  run_env=(env -u DAUBERY_AUDIO -u DAUBERY_TESTING DAUBERY_HEADLESS=1 DAUBERY_DEBUG=1
-           HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
-           XDG_CACHE_HOME="$home/cache" XDG_STATE_HOME="$home/state"
-           SDL_DISKAUDIOFILE=/nonexistent-folder/sound.raw)
+  run_env=("${headless_env[@]}" SDL_DISKAUDIOFILE=/nonexistent-folder/sound.raw)
   alert="Daubery cannot make sounds"
 
   # driver | the line said

@@ -14,6 +14,8 @@
 # dpkg installs as root only; without root (and without fakeroot) the test
 # is skipped (status 77).
 set -euo pipefail
+# shellcheck source=headless_home.sh
+source "$(dirname "$0")/headless_home.sh"
 config="$1"
 version="$2"
 work="$(mktemp -d)"
@@ -71,22 +73,9 @@ answer="$("$root/usr/bin/daubery" --version)"
 [ "$answer" = "Daubery $version" ] || { echo "FAIL: --version answered '$answer'" >&2; exit 1; }
 
 # A headless start in a home of its own that logs in without the dialog.
-home="$work/home"
-mkdir -p "$home/config/daubery"
-cat >"$home/config/daubery/org.daubery.Daubery.plist" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-	<key>Loginless</key>
-	<integer>1</integer>
-</dict>
-</plist>
-EOF
+headless_home "$work/home"
 status=0
-timeout -s KILL 120 env -u DAUBERY_TESTING DAUBERY_HEADLESS=1 DAUBERY_DEBUG=1 DAUBERY_AUDIO=null \
-  HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-  XDG_CACHE_HOME="$home/cache" XDG_STATE_HOME="$home/state" \
-  "$root/usr/bin/daubery" >"$work/start.log" 2>&1 || status=$?
+timeout -s KILL 120 "${headless_env[@]}" DAUBERY_AUDIO=null "$root/usr/bin/daubery" >"$work/start.log" 2>&1 || status=$?
 if [ "$status" -ne 0 ] || ! grep -q "easel: open, canvas" "$work/start.log"; then
   tail -40 "$work/start.log" >&2
   echo "FAIL: the installed program's headless start (status $status)" >&2
