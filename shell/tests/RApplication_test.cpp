@@ -299,6 +299,34 @@ TEST_F(RunningAppTest, ADialogsMenusDisableQuitAndTheFullSetRestoresIt) {
     EXPECT_TRUE(notices.empty());
 }
 
+// The close box and the system's request to end quit at once, even while a
+// dialog's set turns Quit off (the log-in window): the easel keeps its work
+// without the easel's quit question, a failure to keep it ends the program
+// with status 1, and a second request while the first ends it does nothing.
+TEST_F(RunningAppTest, TheSystemsRequestQuitsWithoutAQuestionKeepingTheWork) {
+    ASSERT_EQ(initialize(), 0);
+    ASSERT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
+    int keeps = 0;
+    AppSeams().keepEaselWorkForQuit = [&] {
+        ++keeps;
+        return int32_t(-36);
+    };
+    app->GetDisplayWindow()->SetModalMenus(true);
+    screens.take();
+
+    app->quitApplication(plat::makeQuitEvent(plat::kQuitReasonTerminate), nullptr, 0);
+    EXPECT_EQ(keeps, 1);
+    EXPECT_TRUE(screens.take().empty());
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
+    EXPECT_EQ(wkxExitStatus(), 1);
+
+    app->quitApplication(plat::makeQuitEvent(plat::kQuitReasonCloseBox), nullptr, 0);
+    EXPECT_EQ(keeps, 1);
+    EXPECT_TRUE(screens.take().empty());
+    wkxSetExitStatus(0);
+}
+
 // Documents given at launch wait for the log-in: one opened, or all printed
 // through the message queue; one that cannot be opened is told by its kind.
 TEST_F(RunningAppTest, DocumentsGivenAtLaunchOpenOrPrintAfterTheLogIn) {
