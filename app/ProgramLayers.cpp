@@ -1,4 +1,5 @@
 #include "app/ProgramLayers.h"
+#include "app/ProgramTextHost.h"
 
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
@@ -12,6 +13,7 @@
 #include "shell/help/RHelpState.h"
 #include "shell/window/RDisplayWindow.h"
 
+#include "documents/files/ReportFileError.h"
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/library/RLibrary.h"
 #include "documents/users/PortfolioServices.h"
@@ -98,9 +100,10 @@ class ProgramPaintZone final : public RPaintZoneServices {
     void RemoveMainWindowListener(CListener* listener) override {
         if (RDisplayWindow* window = mainWindow()) window->RemoveListener(listener);
     }
+    // Shown to the child as the file-error alert; the code goes to the log.
     int16_t ReportFileError(int32_t code, int32_t argument) override {
         plat::logf(plat::LogLevel::Error, "file error %d (%d)", int(code), int(argument));
-        return 0;
+        return Pictorion::ReportFileError(code, argument);
     }
     void SetMenuItemEnabled(int16_t code, bool enabled) override {
         RApplication* app = GetApplication();
@@ -237,6 +240,10 @@ class ProgramTools final : public RToolServices {
     void TellCanvas(RMessage& message) override {
         if (REasel* easel = currentEasel(); easel && easel->GetCanvas())
             easel->GetCanvas()->ListenToMessage(message, 0);
+    }
+    int16_t TextureChoice() override {
+        REasel* easel = currentEasel();
+        return easel ? easel->TextureIndex() : 0;
     }
 
   private:
@@ -488,6 +495,10 @@ void InstallProgramLayers() {
         REasel* easel = currentEasel();
         return easel ? easel->ConfirmSaveChanges() : int16_t(0);
     };
+    AppSeams().keepEaselWorkForQuit = [] {
+        REasel* easel = currentEasel();
+        return easel ? easel->KeepWorkForQuit() : int32_t(0);
+    };
     SetEaselWarningMaker([](CListener* owner, uint32_t reply) {
         return std::unique_ptr<REaselWarning>(std::make_unique<ProgramWarning>(owner, reply));
     });
@@ -495,6 +506,7 @@ void InstallProgramLayers() {
         return std::unique_ptr<REaselNameDialog>(std::make_unique<ProgramNameDialog>(owner, reply));
     });
     InstallDocumentFolders();
+    InstallTextEngine();
     InstallToolPanels();
     InstallCanvasMediaHost();
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
@@ -511,6 +523,7 @@ void RemoveProgramLayers() {
     SetCanvasDialogMaker(nullptr);
     // The lists reach the user's dictionary while the preferences still work.
     RemoveToolPanels();
+    RemoveTextEngine();
     OpenRecentMenu::DeleteInstance();
     OpenDialogStuff::ReleaseAllTexts();
     OpenDialogStuff::SetPathsSource(nullptr);
@@ -519,6 +532,7 @@ void RemoveProgramLayers() {
     AppSeams().releaseDocuments = [] {};
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(nullptr); };
     AppSeams().confirmEaselSaveChanges = [] { return int16_t(0); };
+    AppSeams().keepEaselWorkForQuit = [] { return int32_t(0); };
     SetEaselWarningMaker(nullptr);
     SetEaselNameDialogMaker(nullptr);
     currentPage().reset();

@@ -114,7 +114,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                    Clock::now() + std::chrono::seconds(10)))
         return fail("Control-P did not print through its item", log);
     // The easel's print dialog came up: Escape cancels it.
-    if (!readUntil(program.out, "print: dialog shown", log, Clock::now() + std::chrono::seconds(10)))
+    if (!readUntil(program.out, "print: the print dialog is shown", log,
+                   Clock::now() + std::chrono::seconds(10)))
         return fail("Control-P showed no print dialog", log);
     tap(dpy, keycodeNamed(dpy, "Escape"));
     // All the keys did is logged once the program has taken them.

@@ -176,11 +176,11 @@ int printAtLaunch(Display* dpy, const std::string& displayName, const fs::path& 
     if (!window || !logIn(dpy, window, program, "Ben", log, deadline)) return 1;
     if (!readUntil(program.out, "easel: opened " + story, log, deadline))
         return fail("the document to print did not open after the log-in", log);
-    if (!readUntil(program.out, "print: dialog shown", log, deadline))
+    if (!readUntil(program.out, "print: the print dialog is shown", log, deadline))
         return fail("the print dialog did not show", log);
     saveSettledWindowPNG(dpy, window, (shots / "recent_print.png").string());
     tap(dpy, keycodeNamed(dpy, "Return"));
-    if (!readUntil(program.out, "print: save dialog for ", log, deadline))
+    if (!readUntil(program.out, "print: where the PDF goes, asked", log, deadline))
         return fail("Return in the print dialog showed no save dialog", log);
     saveSettledWindowPNG(dpy, window, (shots / "recent_print_save.png").string());
     tap(dpy, keycodeNamed(dpy, "Return"));

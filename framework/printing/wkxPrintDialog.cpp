@@ -230,7 +230,7 @@ std::string wkxPrintDialogWindow::askForPdfPath(bool* failed) const {
         const std::string documents = plat::documentsFolder();
         if (!documents.empty()) designator.SetStartLocation(documents);
     }
-    plat::logf(plat::LogLevel::Debug, "print: save dialog for \"%s\"", name.c_str());
+    plat::logf(plat::LogLevel::Info, "print: where the PDF goes, asked");
     if (designator.Run() != 0) {
         *failed = true;
         return {};
@@ -265,7 +265,7 @@ plat::Status wkxPrintDialog::run(const plat::PrintSession& session, plat::PrintS
         return plat::kPrintDialogUnavailable;
     }
     dialog->showAndSelect();
-    plat::logf(plat::LogLevel::Debug, "print: dialog shown");
+    plat::logf(plat::LogLevel::Info, "print: the print dialog is shown");
     if (observer_.shown) observer_.shown(*dialog);
     for (;;) {
         if (wkxLoopState() == kwkxLoopQuitting) break;

@@ -10,12 +10,13 @@
 
 #include "documents/DocumentServices.h"
 #include "documents/folders/RecentDocuments.h"
+#include "documents/pages/DrawnPage.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "framework/events/wkxApplication.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
-#include "framework/graphics/dcText.h"
+#include "framework/drawing/dcDraw.h"
 #include "framework/graphics/ports.h"
 #include "framework/navigation/NavigationBase.h"
 #include "framework/printing/dcPrint.h"
@@ -36,6 +37,8 @@
 #include "platform/core/Log.h"
 #include "vdriver/vdCore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -65,6 +68,9 @@ bool REasel::IsPageModified() const {
     return data && data->IsModified() != 0;
 }
 
+// One page (as many times as the copies asked for): the picture as the
+// child sees it, stretched over the printed page's rectangle of a landscape
+// sheet (the page format of a child without page setup).
 int16_t REasel::Print() {
     RPaintZoneServices* services = GetPaintZoneServices();
     RPage* page = services ? services->GetCurrentPage() : nullptr;
@@ -76,6 +82,8 @@ int16_t REasel::Print() {
     dcPrintJob job;
     if (dcOpenPrintJob(&job, stem.empty() ? nullptr : stem.c_str(), 1, 1, 1, 1, 0, 0) != 0)
         return 1;
+    constexpr bool kLandscape = true;
+    dcSetPrintLandscape(&job, kLandscape);
     const std::string name = job.jobName;
     const bool accepted = dcPrintDialog(&job) != 0;
     selectMainWindow();
@@ -83,18 +91,20 @@ int16_t REasel::Print() {
         dcClosePrintJob(&job);
         return 1;
     }
+    const dcPrintedPage printed = dcPrintedPageOf(job, kLandscape);
+    data->StoreCanvas(0);
     int32_t result = 1;
+    const DrawnPage drawn(*data);
     const uint16_t previous = dcGetPort();
-    const uint16_t port = dcNewPrinterPort(&job);
+    const uint16_t port = drawn.port ? dcNewPrinterPort(&job) : 0;
     if (port && dcLockPort(port) == 0) {
         dcSetPort(port);
+        dcSetLogicalSize(printed.width, printed.height);
         if (dcBeginPrintDocument(nullptr, nullptr, 0) == 0) {
+            // The page once for each copy the child asked for.
             while (dcBeginPrintPage() == 0) {
-                dcRect area;
-                dcGetPortRect(&area);
-                area.top = int16_t(area.top + 72);
-                dcDrawText(area, 1, name.c_str(), -1, 0);
-                if (dcEndPrintPage(0) != 0) break;
+                dcCopyBits(port, drawn.port, printed.rect, drawn.canvas, 0);
+                if (dcEndPrintPage(1) != 0) break;
             }
             result = dcEndPrintDocument();
         }
@@ -102,6 +112,8 @@ int16_t REasel::Print() {
         dcUnlockPort(port);
     }
     dcClosePrintJob(&job);
+    vdInvalidateRect(drawn.canvas);
+    vdScreenUpdate(true);
     plat::logf(plat::LogLevel::Info, "easel: printed %s (%d)", name.c_str(), int(result));
     return result == 0 ? 0 : 1;
 }
@@ -356,6 +368,7 @@ class ProgramPictures final : public REaselPictures {
     }
     void DeleteKeptSlideShow() override { host().DeleteKeptDocument(); }
     bool IsSaveDialogRunning() override { return host().IsSaveDialogRunning(); }
+    int32_t KeepForQuit(REasel& easel) override;
 
     // The picture save: 0 saved or given up after a follow-up question, 1
     // nothing saved, else the failure (reported). `saved` tells whether
@@ -371,6 +384,16 @@ class ProgramPictures final : public REaselPictures {
     int32_t SaveProject(RDocument* document, bool askName);
 
   private:
+    // Stores the canvas and writes the page to the path with the panel's
+    // frames closed; throws RPage::PageModifiedOutside.
+    int32_t WritePageWithFramesClosed(REasel& easel, RPage* page, const fileSpec& path,
+                                      bool checkOutside);
+    int32_t KeepPictureForQuit(REasel& easel);
+    // Writes the page for the quit, reporting nothing; 0 when written.
+    int32_t WritePageForQuit(REasel& easel, RPage* page, const fileSpec& path, bool checkOutside);
+    int32_t KeepProjectForQuit();
+    // What follows a project's successful save to the path.
+    void ProjectSaved(RDocument* document, const fileSpec& path, bool throughDialog);
     bool NeedsDialog(const RPage& page, bool forceDialog);
     int16_t CheckTypedName(const char* name);
     void SmallKidsSaveFailed(REasel& easel, int32_t result, const std::string& name);
@@ -399,10 +422,17 @@ int32_t ProgramPictures::SavePicture(REasel& easel, RPage* page, bool* saved, bo
         fileSpec path = file;
         if (dialog) {
             std::string name = fs::path(nameOf(file)).stem().string();
-            if (data->GetErased()) {
-                fileSpec folder = host().DialogFolder(kPictureFolderKind);
+            // A file another program (or another copy of this one) has
+            // written under the picture's name since is not offered again:
+            // the work goes under a free name like it beside it. An erased
+            // picture gets a fresh default name.
+            const bool writtenOutside = exists(file) && data->File().HasChangedOnDisk(false);
+            if (data->GetErased() || writtenOutside) {
+                fileSpec folder = writtenOutside
+                                      ? specOf(fs::path(file.path()).parent_path().string())
+                                      : host().DialogFolder(kPictureFolderKind);
                 if (!exists(folder)) folder = host().NavigationFolder(kEaselDocumentsFolder);
-                std::string unique;
+                std::string unique = writtenOutside ? name : std::string();
                 fileSpec uniquePath;
                 if (MakeUniquePageFileName(folder, &unique, &uniquePath, kMaxPageName) == 0)
                     name = unique;
@@ -475,9 +505,8 @@ int32_t ProgramPictures::SavePicture(REasel& easel, RPage* page, bool* saved, bo
     }
 }
 
-int32_t ProgramPictures::SavePageToFile(REasel& easel, RPage* page, const fileSpec& path,
-                                        bool checkOutside, Written* wrote) {
-    *wrote = Written::Nothing;
+int32_t ProgramPictures::WritePageWithFramesClosed(REasel& easel, RPage* page, const fileSpec& path,
+                                                   bool checkOutside) {
     const bool hadFrames = easel.CloseCurrentPanel() != 0;
     struct Reopen {
         REasel& easel;
@@ -487,8 +516,14 @@ int32_t ProgramPictures::SavePageToFile(REasel& easel, RPage* page, const fileSp
         }
     } reopen{easel, hadFrames};
     if (page->GetPageData()->StoreCanvas(0) == kErrOutOfMemory) return kErrOutOfMemory;
+    return host().WritePage(*page, path, checkOutside);
+}
+
+int32_t ProgramPictures::SavePageToFile(REasel& easel, RPage* page, const fileSpec& path,
+                                        bool checkOutside, Written* wrote) {
+    *wrote = Written::Nothing;
     try {
-        const int32_t result = host().WritePage(*page, path, checkOutside);
+        const int32_t result = WritePageWithFramesClosed(easel, page, path, checkOutside);
         if (result == 0) *wrote = Written::Path;
         return result;
     } catch (const RPage::PageModifiedOutside& outside) {
@@ -754,10 +789,7 @@ int32_t ProgramPictures::SaveProject(RDocument* document, bool askName) {
         const std::string name = nameOf(path);
         switch (result) {
         case 0:
-            if (dialog && GetRecentDocuments()) GetRecentDocuments()->AddDocument(path);
-            if (host().AddProjectEntry(path)) host().AddSavedSlideShow(path);
-            host().SynchronizePreferences();
-            document->SetSavedFlag(1);
+            ProjectSaved(document, path, dialog);
             return 0;
         case kErrLocked:
         case kErrProjectOther:
@@ -785,6 +817,95 @@ int32_t ProgramPictures::SaveProject(RDocument* document, bool askName) {
             return result;
         }
     }
+}
+
+void ProgramPictures::ProjectSaved(RDocument* document, const fileSpec& path, bool throughDialog) {
+    if (throughDialog && GetRecentDocuments()) GetRecentDocuments()->AddDocument(path);
+    if (host().AddProjectEntry(path)) host().AddSavedSlideShow(path);
+    host().SynchronizePreferences();
+    document->SetSavedFlag(1);
+}
+
+// ---- keeping the work when the program ends without a question ----
+
+int32_t ProgramPictures::KeepForQuit(REasel& easel) {
+    const int32_t picture = KeepPictureForQuit(easel);
+    const int32_t project = KeepProjectForQuit();
+    return picture != 0 ? picture : project;
+}
+
+int32_t ProgramPictures::KeepPictureForQuit(REasel& easel) {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!data || !data->IsModified()) return 0;
+    if (RCanvas* canvas = easel.GetCanvas()) {
+        RMessage store(kCanvasStoreEdits, nullptr, 0);
+        canvas->ListenToMessage(store, 0);
+    }
+    const fileSpec own = data->GetFile();
+    const bool erased = data->GetErased() != 0;
+    // A new picture has its untitled name in the child's folder and no
+    // file yet: it is written there, as the save dialog would propose.
+    const bool fresh = !erased && !page->IsTemplate() && !exists(own) && own.isValid() &&
+                       exists(specOf(fs::path(own.path()).parent_path().string()));
+    int32_t result = kStatusNotSaved;
+    if (!NeedsDialog(*page, false))
+        result = WritePageForQuit(easel, page, own, true);
+    else if (fresh)
+        result = WritePageForQuit(easel, page, own, false);
+    if (result == 0) return 0;
+    // Anywhere else, nothing is lost: a free name in the pictures folder.
+    fileSpec folder = host().DialogFolder(kPictureFolderKind);
+    if (!exists(folder)) folder = host().NavigationFolder(kEaselDocumentsFolder);
+    std::string name = erased ? std::string() : fs::path(nameOf(own)).stem().string();
+    fileSpec path;
+    if (!exists(folder) || MakeUniquePageFileName(folder, &name, &path, kMaxPageName) != 0) {
+        plat::logf(plat::LogLevel::Error, "easel: no free name to keep the picture in");
+        return result == kStatusNotSaved ? kFailSave : result;
+    }
+    return WritePageForQuit(easel, page, path, false);
+}
+
+int32_t ProgramPictures::WritePageForQuit(REasel& easel, RPage* page, const fileSpec& path,
+                                          bool checkOutside) {
+    const int16_t wasModified = page->GetPageData()->IsModified();
+    int32_t result = 0;
+    try {
+        result = WritePageWithFramesClosed(easel, page, path, checkOutside);
+    } catch (const RPage::PageModifiedOutside&) {
+        result = kFailModifiedOutside;
+    }
+    RPageData* now = page->GetPageData();
+    if (result != 0) {
+        if (now) now->SetModified(wasModified);
+        plat::logf(plat::LogLevel::Error, "easel: %s could not be kept (%d)", path.path(),
+                   int(result));
+        return result;
+    }
+    if (now) now->SetErased(0);
+    if (RRecentDocuments* recent = GetRecentDocuments()) recent->AddDocument(path);
+    plat::logf(plat::LogLevel::Info, "easel: saved %s", path.path());
+    return 0;
+}
+
+int32_t ProgramPictures::KeepProjectForQuit() {
+    RDocument* document = host().KeptDocument();
+    if (!document || !document->HasUnsavedChanges()) return 0;
+    const fileSpec own = document->GetFile();
+    int32_t result = 0;
+    try {
+        result = document->SaveToFile(own, exists(own));
+    } catch (const RDocument::ModifiedOutside&) {
+        result = kFailModifiedOutside;
+    }
+    if (result != 0) {
+        plat::logf(plat::LogLevel::Error, "easel: the slide show %s could not be kept (%d)",
+                   own.path(), int(result));
+        return result;
+    }
+    ProjectSaved(document, own, false);
+    plat::logf(plat::LogLevel::Info, "easel: saved the slide show %s", own.path());
+    return 0;
 }
 
 bool ProgramPictures::ConfirmSaveProject(REasel&, const char* textKey) {

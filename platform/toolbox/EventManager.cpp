@@ -402,21 +402,20 @@ void EventManager::deliverInput(const InputEvent& in) {
         postCarbonEvent(std::move(e));
         return;
     }
-    case K::FocusGained:
-    case K::FocusLost: {
-        const bool gained = in.kind == K::FocusGained;
+    case K::Restored:
+    case K::Minimised: {
+        const bool gained = in.kind == K::Restored;
         if (front_.exchange(gained) == gained) return;
         postCarbonEvent(CarbonEvent(kClassApplication,
                                     gained ? kAppKindActivated : kAppKindDeactivated, ticks));
         return;
     }
-    case K::CloseRequested: {
-        AppleEvent quit;
-        quit.eventClass = kCoreEventClass;
-        quit.eventID = kAEQuitApplication;
-        postAppleEvent(std::move(quit));
+    case K::CloseRequested:
+        postAppleEvent(makeQuitEvent(kQuitReasonCloseBox));
         return;
-    }
+    case K::TerminateRequested:
+        postAppleEvent(makeQuitEvent(kQuitReasonTerminate));
+        return;
     }
 }
 

@@ -38,9 +38,12 @@ struct InputEvent {
         MouseMoved,
         Wheel,
         Text,
-        FocusGained,
-        FocusLost,
-        CloseRequested, // the user closes the program's window
+        // The program's window restored, or minimised: the program comes to
+        // the front or goes behind.
+        Restored,
+        Minimised,
+        CloseRequested,     // the user closes the program's window
+        TerminateRequested, // the system asks the program to end (a signal)
     };
     Kind kind = Kind::MouseMoved;
     uint8_t keyCode = 0;    // virtual key code
