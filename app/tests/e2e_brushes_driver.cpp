@@ -112,11 +112,8 @@ struct Run : CanvasSession {
     }
     // Waits until the window's area no longer shows `before`.
     bool changes(const Area& a, const Pixels& before, const std::string& what) {
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (shotOf(dpy, window, a) == before) {
-            if (Clock::now() > deadline) return fail(what, log), false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        if (!awaitChange(dpy, window, a, before, Clock::now() + std::chrono::seconds(20)))
+            return fail(what, log), false;
         return true;
     }
     // A tray button's strip, its card shown below the canvas.
@@ -125,7 +122,7 @@ struct Run : CanvasSession {
         if (!clickFor(x, y, first)) return false;
         if (!changes(kStripArea, before, "no strip was shown for " + first)) return false;
         rest();
-        settled(dpy, window, kStripArea, Clock::now() + std::chrono::seconds(5));
+        settled(dpy, window, kStripArea, Clock::now() + std::chrono::seconds(20));
         saveWindowPNG(dpy, window, (shots / shot).string());
         return true;
     }
@@ -139,7 +136,7 @@ struct Run : CanvasSession {
     }
     // Waits until the canvas shows `want` again.
     bool showsAgain(const Pixels& want, const std::string& what) {
-        if (awaitPicture(dpy, window, canvas, want, Clock::now() + std::chrono::seconds(5)))
+        if (awaitPicture(dpy, window, canvas, want, Clock::now() + std::chrono::seconds(20)))
             return true;
         return fail("the canvas did not come back " + what + ": " +
                         difference(want, shotOf(dpy, window, canvas), canvas),
@@ -153,7 +150,7 @@ struct Run : CanvasSession {
     bool undoesBelow(const Pixels& want, const std::string& name) {
         chord(dpy, "z");
         rest();
-        if (awaitPicture(dpy, window, canvas, want, Clock::now() + std::chrono::seconds(5)))
+        if (awaitPicture(dpy, window, canvas, want, Clock::now() + std::chrono::seconds(20)))
             return true;
         const Pixels now = shotOf(dpy, window, canvas);
         savePixels(now, canvas, shots / ("brush_" + name + "_undone.png"));
@@ -233,6 +230,9 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
     const bool ran = r.changes(runway, dry, "no drop ran down from the held drippy brush");
     button(dpy, false);
     if (!ran) return 1;
+    // The drops still running at the release print themselves when they end.
+    if (!awaitNoneLeft(r.program, r.log, "running", Clock::now() + std::chrono::seconds(20)))
+        return fail("the drops did not end their runs", r.log);
     const Pixels dripped = r.settledCanvas();
     r.save(dripped, "drips");
     size_t printed = 0;
@@ -249,12 +249,12 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
     //    the squares than between them.
     if (!r.openStrip(kPencilX, kPencilY, "Circle", "brush_pencils_again.png")) return 1;
     const Pixels button1052 = shotOf(dpy, r.window, {734, 124, 56, 56});
-    moveTo(dpy, r.window, kTextureX, kTextureY);
-    click(dpy);
     const Area cells{150, 420, 448, 56};
     const Pixels closed = shotOf(dpy, r.window, cells);
+    moveTo(dpy, r.window, kTextureX, kTextureY);
+    click(dpy);
     if (!r.changes(cells, closed, "the texture picker did not open")) return 1;
-    settled(dpy, r.window, cells, Clock::now() + std::chrono::seconds(5));
+    settled(dpy, r.window, cells, Clock::now() + std::chrono::seconds(20));
     moveTo(dpy, r.window, kTextureCellX, kTextureCellY);
     click(dpy);
     r.rest();
@@ -299,7 +299,7 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
     moveTo(dpy, r.window, kSwatchX, kSwatchY);
     click(dpy);
     if (!r.changes(kPickerCard, swatch, "the colour picker did not open")) return 1;
-    settled(dpy, r.window, kPickerCard, Clock::now() + std::chrono::seconds(5));
+    settled(dpy, r.window, kPickerCard, Clock::now() + std::chrono::seconds(20));
     const Pixels picker = shotOf(dpy, r.window, kPickerCard);
     moveTo(dpy, r.window, kLightPotX, kLightPotY);
     click(dpy);

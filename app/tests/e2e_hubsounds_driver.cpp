@@ -426,6 +426,12 @@ int hubSounds(Display* dpy, const std::string& displayName, const fs::path& bund
     const Pixels stroke = settled(dpy, window, canvas, deadline);
     if (whiteCount(stroke) == stroke.size()) return fail("the stroke drew nothing", log);
 
+    // The opening sounds have played out before New, whose new picture
+    // stops the sounds still playing.
+    std::string opened;
+    if (!awaitSounds(sink, {sounds[1]}, opened, deadline))
+        return fail("the opening sounds did not play: " + opened, log);
+
     // 2. New, and "Don't Save".
     const size_t asked = log.size();
     moveTo(dpy, window, kNewX, kNewY);

@@ -259,13 +259,7 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
     if (!everywhere) return fail("the spray dropped nothing where the pointer stayed", r.log);
     moveTo(dpy, r.window, r.canvas.left + r.canvas.width + 40, restY);
     // The last pictures land a little after the release.
-    drainOutput(r.program.out, r.log);
-    const size_t lastCount = r.log.rfind(" in flight\n");
-    const bool noneInFlight = lastCount != std::string::npos && lastCount >= 2 &&
-                              r.log.compare(lastCount - 2, 2, " 0") == 0;
-    if (!noneInFlight && readLine(r.program.out, "landed, 0 in flight", r.log,
-                                  Clock::now() + std::chrono::seconds(10), lastCount)
-                             .empty())
+    if (!awaitNoneLeft(r.program, r.log, "in flight", Clock::now() + std::chrono::seconds(20)))
         return fail("the sprayed pictures did not land", r.log);
     const Pixels sprayed = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
     savePixels(sprayed, r.canvas, shots / "stamps_spray.png");

@@ -6,6 +6,7 @@
 #include "framework/events/wkxToolbox.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/ports.h"
+#include "platform/core/Log.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
@@ -139,6 +140,7 @@ void RDrippy::ReleaseDrip(int32_t point) {
     if (!sprite) return;
     voSetEventCallbacks(sprite, DripEvent, nullptr);
     drips()[id] = {this, ToolCurrentColor(), mPort, mClipBounds};
+    plat::logf(plat::LogLevel::Debug, "drippy: a drop goes, %zu running", drips().size());
     PostToListener(this, kStartDrip, nullptr, id);
     RSpatialSound* drop = Sound(kSoundSpecialFx);
     if (drop && ToolSoundSetting() == RToolSoundSetting::On && !drop->IsPlaying()) drop->Play(0);
@@ -172,6 +174,7 @@ void RDrippy::DripEvent(vObject* sprite, int16_t code) {
     if (it == drips().end()) return;
     const Drip drip = it->second;
     drips().erase(it);
+    plat::logf(plat::LogLevel::Debug, "drippy: a drop printed, %zu running", drips().size());
     const int32_t previous = dcSetPort(drip.port);
     if (previous >= 0) {
         DrawTinted(sprite, drip.color, &drip.clip);

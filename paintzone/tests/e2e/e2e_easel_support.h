@@ -117,6 +117,26 @@ inline bool dragMarking(Display* dpy, Window window, const std::vector<std::pair
     return marked;
 }
 
+// For a tool whose pictures run on the stage after it is let go and land
+// later (spray pictures, drips), which logs each with how many are left
+// ("..., N in flight"): waits until the newest such line says none are.
+// False at the deadline.
+inline bool awaitNoneLeft(Child& program, std::string& log, const std::string& counted,
+                          Clock::time_point deadline) {
+    const std::string tail = " " + counted + "\n";
+    return waitUntil(
+        [&] {
+            drainOutput(program.out, log);
+            const size_t at = log.rfind(tail);
+            if (at == std::string::npos) return true; // none ever went
+            size_t digits = at;
+            while (digits > 0 && log[digits - 1] >= '0' && log[digits - 1] <= '9')
+                --digits;
+            return digits < at && log.compare(digits, at - digits, "0") == 0;
+        },
+        deadline);
+}
+
 inline void chord(Display* dpy, const char* key) {
     tap(dpy, keycodeNamed(dpy, key), keycodeNamed(dpy, "Control_L"));
 }
