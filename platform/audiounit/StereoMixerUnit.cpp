@@ -1,5 +1,7 @@
 #include "platform/audiounit/StereoMixerUnit.h"
 
+#include "platform/audiounit/SampleLoops.h"
+
 #include <cstring>
 
 namespace plat {
@@ -26,11 +28,7 @@ bool mixable(const StreamFormat& f, uint32_t maxChannels) {
 }
 
 void addScaled(Channel out, const float* in, uint32_t inStride, float gain, uint32_t frames) {
-    if (out.stride == 1 && inStride == 1) {
-        float* o = out.data;
-        for (uint32_t i = 0; i < frames; ++i) o[i] += in[i] * gain;
-        return;
-    }
+    if (out.stride == 1 && inStride == 1) return addScaledSamples(out.data, in, gain, frames);
     for (uint32_t i = 0; i < frames; ++i) out.data[i * out.stride] += in[i * inStride] * gain;
 }
 
