@@ -286,6 +286,32 @@ TEST(UnitSelectors, StartAndStopAreOutputSelectors) {
     EXPECT_EQ(unit.dispatch(0x1001), kUnitParam);
 }
 
+// A snapshot replaced while a render runs must outlive that render, and must
+// not outlive the next replacement made with no render running.
+TEST(UnitSnapshots, AReplacedValueIsKeptWhileARenderRunsAndFreedAfter) {
+    struct Counted {
+        int* freed;
+        ~Counted() { ++*freed; }
+    };
+    int freed = 0;
+    std::atomic<uint32_t> rendering{0};
+    RenderShared<Counted> shared(std::unique_ptr<Counted>(new Counted{&freed}));
+    Counted* const first = shared.get();
+
+    rendering = 1; // a render took `first`
+    shared.publish(std::unique_ptr<Counted>(new Counted{&freed}), rendering);
+    EXPECT_NE(shared.get(), first);
+    EXPECT_EQ(freed, 0);
+    shared.publish(nullptr, rendering);
+    EXPECT_EQ(shared.get(), nullptr);
+    EXPECT_EQ(freed, 0);
+
+    rendering = 0;
+    shared.publish(std::unique_ptr<Counted>(new Counted{&freed}), rendering);
+    EXPECT_EQ(freed, 2); // the first and the second; the third is current
+    EXPECT_NE(shared.get(), nullptr);
+}
+
 // --- the stereo mixer ---
 
 struct MixerFixture : ::testing::Test {
