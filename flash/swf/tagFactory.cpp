@@ -1,0 +1,27 @@
+#include "flash/swf/tagFactory.h"
+
+#include "flash/swf/movieDef.h"
+
+#include <new>
+
+namespace swf {
+
+tag* makeTag(uint16_t code, const movieDef& definition) {
+    switch (code) {
+    case codeEnd:
+        return new (std::nothrow) tag(codeEnd);
+    case codeShowFrame:
+        return new (std::nothrow) tagShowFrame();
+    case codeExtensions:
+        return new (std::nothrow) xtagExtensions(xtagExtensions::fromFile);
+    case codeColorXTable:
+        if (definition.extensions() && definition.extensions()->recognised())
+            return new (std::nothrow) xtagColorXTable();
+        break;
+    default:
+        break;
+    }
+    return new (std::nothrow) tagData(code);
+}
+
+} // namespace swf
