@@ -129,6 +129,11 @@ int movieDef::readTag(stream& s) {
     lastRead_ = t;
     const int e = t->read(s, length);
     if (e != errNone) return error_ = e;
+    // A body read past its own length took bytes of the next record.
+    uint32_t at = 0;
+    unsigned bit = 0;
+    s.getBitPosition(&at, &bit);
+    if (uint64_t(at) + (bit ? 1 : 0) > uint64_t(bodyStart) + length) return error_ = errBadData;
     s.setPosition(bodyStart + length);
     return error_ = errNone;
 }
