@@ -1,4 +1,5 @@
 #include "app/ProgramLayers.h"
+#include "app/ProgramTextHost.h"
 
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
@@ -239,6 +240,10 @@ class ProgramTools final : public RToolServices {
     void TellCanvas(RMessage& message) override {
         if (REasel* easel = currentEasel(); easel && easel->GetCanvas())
             easel->GetCanvas()->ListenToMessage(message, 0);
+    }
+    int16_t TextureChoice() override {
+        REasel* easel = currentEasel();
+        return easel ? easel->TextureIndex() : 0;
     }
 
   private:
@@ -497,6 +502,7 @@ void InstallProgramLayers() {
         return std::unique_ptr<REaselNameDialog>(std::make_unique<ProgramNameDialog>(owner, reply));
     });
     InstallDocumentFolders();
+    InstallTextEngine();
     InstallToolPanels();
     InstallCanvasMediaHost();
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
@@ -513,6 +519,7 @@ void RemoveProgramLayers() {
     SetCanvasDialogMaker(nullptr);
     // The lists reach the user's dictionary while the preferences still work.
     RemoveToolPanels();
+    RemoveTextEngine();
     OpenRecentMenu::DeleteInstance();
     OpenDialogStuff::ReleaseAllTexts();
     OpenDialogStuff::SetPathsSource(nullptr);

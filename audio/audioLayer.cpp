@@ -1,10 +1,12 @@
 #include "audio/audioLayer.h"
 #include "audio/RAppleSpeechHandler.h"
 #include "audio/SoundObjects.h"
+#include "audio/engine/TSYUnits.h"
 
 #include "frameworks/extrabase/CAAutoRemovableObject.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioOutputHub.h"
+#include "platform/audiounit/DefaultOutputUnit.h"
 #include "platform/core/notify/NotificationCenter.h"
 #include "platform/core/runloop/Clock.h"
 
@@ -44,8 +46,11 @@ int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device) {
     Layer& l = layer();
     if (l.objects) return setError(0);
     if (!device) return setError(audioErrNoDevice);
+    if (OSStatus s = RegisterComponentBundles()) return setError(s);
     l.device = std::move(device);
     l.hub = std::make_unique<plat::AudioOutputHub>(*l.device);
+    // The engine's default outputs play as clients of the hub.
+    plat::setDefaultOutputDevice(l.hub.get());
     l.objects = std::make_unique<audiolayer::SoundObjects>(*l.hub);
     l.previous = audioSetServices(l.objects.get());
     CAAutoRemovableObject::Initialize(CAAutoRemovableObject::kDefaultDeleteInterval);
@@ -60,6 +65,7 @@ void audioLayerShutdown() {
     l.previous = nullptr;
     l.objects.reset();
     CAAutoRemovableObject::Terminate();
+    plat::setDefaultOutputDevice(nullptr);
     l.hub.reset();
     l.device.reset();
     l.listener = {};

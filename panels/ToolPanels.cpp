@@ -9,7 +9,7 @@ namespace Pictorion {
 
 namespace {
 
-constexpr uint16_t kToolButtons[] = {228, 232, 234};
+constexpr uint16_t kToolButtons[] = {228, 230, 232, 233, 234, 237};
 constexpr uint16_t kLibraryButtons[] = {222, 223, 224};
 constexpr uint16_t kSoundButton = 225;
 

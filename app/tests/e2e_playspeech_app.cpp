@@ -51,14 +51,17 @@ void placeText() {
     const dcRect c = canvas->CanvasRect();
     const dcRect r{int16_t(c.left + 60), int16_t(c.top + 80), int16_t(c.left + 220),
                    int16_t(c.top + 120)};
-    auto* editor = new paintzonetest::FrameTextEditor;
-    editor->text = enginefakes::U16("Hello there friends, look at my picture");
-    editor->SetViewRect(r, false);
+    // The text goes through the program's own text engine, as a typed one does.
+    static const char kWords[] = "Hello there friends, look at my picture";
     auto* text = new RTextPageObject(kTextObjectType, 1);
-    text->SetEditor(editor);
+    RTextObjectStyle style;
+    std::snprintf(style.fontName, sizeof style.fontName, "Andika");
+    style.size = 24;
+    text->BuildRecord(r, dcColorBlack, style, 0, 24, kJustifyLeft, kWords, sizeof kWords - 1);
     text->SetBounds(r);
     text->SetOwner(page->GetPageData());
     page->GetPageData()->AppendObject(text);
+    text->CreateRuntime(1);
     // The text counts as work on the picture.
     page->SetModified(1);
     mode->speechState = 1;

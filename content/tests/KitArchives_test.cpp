@@ -52,6 +52,16 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         stamps.push_back(id);
     for (int16_t id = 3606; id <= 3618; ++id)
         tiles.push_back(id);
+    // The brushes' pads in sets of three and the extrusion's shines; the
+    // texture maps of the texture choices 1 to 20; the brushes' icons.
+    std::vector<int16_t> pads, maps, icons = {3490, 3491, 3492, 3493, 3521, 3800, 3801, 3802, 3803};
+    for (int16_t id = 1001; id <= 1027; ++id)
+        pads.push_back(id);
+    pads.insert(pads.end(), {1031, 1032, 1033});
+    for (int16_t id = 12301; id <= 12320; ++id)
+        maps.push_back(id);
+    for (int16_t id = 3500; id <= 3519; ++id)
+        icons.push_back(id);
     const Holding holdings[] = {
         {"SYSTEM.QVK", kCursor, cursors},
         {"SYSTEM.QVK", kCursor, {10032, 10033}},
@@ -82,7 +92,11 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"SmallPicker.qvk", kBitmap, {1500}},
         {"SmallPicker.qvk", kRegion, {1500, 1501}},
         {"ToolPanels.qvk", kBitmap, tiles},
-        {"ToolPanels.qvk", kSound, {7320}},
+        {"ToolPanels.qvk", kSound, {7320, 7321}},
+        {"ToolPanels.qvk", kBitmap, icons},
+        {"ToolPanels.qvk", kFrames, {3200}},
+        {"BrushPads.qvk", kBitmap, pads},
+        {"TextureMaps.qvk", kBitmap, maps},
         {"Library/Stamps/Stamps.dlb", kBitmap, stamps},
         {"Picker.qvk", kFrames, {5000, 5500}},
         {"Picker.qvk", kScript, {5000, 5007, 5104, 5140, 5141, 5231}},
@@ -172,13 +186,16 @@ TEST_F(KitArchives, EveryBitmapDecodesToOpaqueColour) {
             const bmHeader header = bmReadHeader(p);
             const size_t pixels = size_t(header.width) * header.height;
             if (bmDepthCode(header.format) == bmDepth8) {
-                // A coverage bitmap of the fills: one byte a pixel, mostly covered.
+                // A coverage bitmap of the fills and brushes: one byte a
+                // pixel, mostly covered; the extrusion brush's shines only
+                // light a corner.
                 EXPECT_EQ(header.format & bmPaletteFlag, 0) << name << " tBMP " << id;
                 EXPECT_EQ(bmGetDataSize(p), 8u + uint32_t(pixels));
                 size_t covered = 0;
                 for (size_t i = 0; i < pixels; ++i)
                     covered += p[8 + i] != 0;
-                EXPECT_GT(covered, pixels / 4) << name << " tBMP " << id;
+                const bool shine = name == "BrushPads.qvk" && id >= 1031 && id <= 1033;
+                EXPECT_GT(covered, shine ? pixels / 16 : pixels / 4) << name << " tBMP " << id;
                 vdResRelease(&cache);
                 continue;
             }
@@ -244,7 +261,8 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"SmallPicker.qvk", 1500}, 6},
         {{"Picker.qvk", 5000}, 232},
         {{"Picker.qvk", 5500}, 9},
-        {{"StampEditor.qvk", 14000}, 34}};
+        {{"StampEditor.qvk", 14000}, 34},
+        {{"ToolPanels.qvk", 3200}, 40}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();
@@ -274,7 +292,8 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
                 for (int f : reading.frames)
                     EXPECT_TRUE(f >= 1 && f <= frames) << "tSCR " << id << " shows frame " << f;
                 // Played on the stage, a script that shows something covers
-                // a part of the 800 x 600 design.
+                // a part of the 800 x 600 design; one placed by its
+                // registration point (at the origin here) only fits in it.
                 const int16_t object = voCreate(kvoStopAtEnd, id, nullptr);
                 ASSERT_GT(object, 0);
                 vdScreenUpdate(false);
@@ -282,6 +301,11 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
                 ASSERT_NE(o, nullptr);
                 if (reading.frames.empty()) continue;
                 EXPECT_LT(o->bounds.left, o->bounds.right) << "tSCR " << id;
+                if (registration) {
+                    EXPECT_LE(o->bounds.right - o->bounds.left, 800) << "tSCR " << id;
+                    EXPECT_LE(o->bounds.bottom - o->bounds.top, 600) << "tSCR " << id;
+                    continue;
+                }
                 EXPECT_GE(o->bounds.left, 0) << "tSCR " << id;
                 EXPECT_GE(o->bounds.top, 0) << "tSCR " << id;
                 EXPECT_LE(o->bounds.right, 800) << "tSCR " << id;

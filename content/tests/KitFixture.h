@@ -34,7 +34,8 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "AutoHelp.qvk", "EaselHelp.qvk",
                                                    "PickerHelp.qvk", "ColorPicker.qvk",
                                                    "SmallPicker.qvk", "ToolPanels.qvk",
-                                                   "Picker.qvk", "StampEditor.qvk"};
+                                                   "Picker.qvk", "StampEditor.qvk",
+                                                   "BrushPads.qvk", "TextureMaps.qvk"};
     return names;
 }
 

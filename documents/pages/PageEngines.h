@@ -46,6 +46,13 @@ constexpr uint16_t kTextBold = 1;
 constexpr uint16_t kTextItalic = 2;
 constexpr uint16_t kTextUnderline = 4;
 
+// Justifications of a text.
+enum : int16_t {
+    kJustifyLeft = -1,
+    kJustifyCentre = 0,
+    kJustifyRight = 1,
+};
+
 // One style of a text: the description the text objects, the text panel
 // and the editor exchange.
 struct RTextObjectStyle {
@@ -81,9 +88,10 @@ class RPageTextEditor : public RTextObjectEditor {
     virtual void SetMultiStyle(bool on) = 0;
 
     // ---- the text ----
-    // The whole text from UTF-8 bytes, in the named font.
-    virtual void SetTextUTF8(const char* bytes, size_t count, bool redraw, bool justify,
-                             const char* fontName) = 0;
+    // The whole text from UTF-8 bytes (or, when they are not UTF-8, in the
+    // named encoding); the new length.
+    virtual uint16_t SetTextUTF8(const char* bytes, size_t count, bool redraw, bool setChanged,
+                                 const char* encodingName) = 0;
     virtual std::string CopyTextUTF8() const = 0;
     // The whole text.
     virtual std::u16string CopyTextUTF16() = 0;
@@ -139,6 +147,26 @@ class RPageTextEditor : public RTextObjectEditor {
     // The stage object the editor draws on; null when none.
     virtual vObject* GetSprite() const = 0;
     virtual void SetSprite(vObject* sprite) = 0;
+};
+
+// What a text frame asks of a text object's editor beyond the page's use
+// of it. The text engine's editor implements it beside RPageTextEditor; an
+// editor without it is never activated by the frame, takes presses in its
+// view rectangle and is taken to fit any rectangle.
+class RTextFrameEditor {
+  public:
+    virtual ~RTextFrameEditor() = default;
+    virtual void Activate() = 0;
+    virtual void Deactivate() = 0;
+    // The rectangle presses place the caret in (SetBoundsRect sets it).
+    virtual dcRect GetBoundsRect() const = 0;
+    // The height of all the lines the text takes laid out in the
+    // rectangle's width, in the current port's font.
+    virtual int16_t TextHeight(const dcRect& r) = 0;
+    // Draws the text laid out in the rectangle into the current port.
+    virtual void DrawAt(const dcRect& r) = 0;
+    // Sets the mark that the next Activate or Deactivate clears.
+    virtual void SetActivationMark() = 0;
 };
 
 // Makes the editors of text objects: for the window's port, drawing into

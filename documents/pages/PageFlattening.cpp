@@ -68,7 +68,7 @@ void Push(std::unique_ptr<UndoRecord> first, std::unique_ptr<UndoRecord> second,
 void DrawIntoPicture(RPageObject* object) {
     const uint16_t port = GetCanvasPicturePort();
     if (RTextPageObject* text = AsText(object)) {
-        if (RPageTextEditor* editor = text->GetEditor()) editor->Draw(false, false, port);
+        if (RPageTextEditor* editor = text->GetEditor()) editor->Draw(1, false, port);
     } else {
         object->DrawToPort(object->GetBounds(), port);
     }

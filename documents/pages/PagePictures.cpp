@@ -100,7 +100,7 @@ int32_t RPageData::DrawPage(uint16_t port, bool onStage, bool playSounds, uint16
             // A text without editor or text is left out; the rest is drawn.
             if (auto* text = dynamic_cast<RTextPageObject*>(object); !onStage && text) {
                 RPageTextEditor* editor = text->GetEditor();
-                if (editor && !editor->CopyTextUTF16().empty()) editor->Draw(false, false, port);
+                if (editor && !editor->CopyTextUTF16().empty()) editor->Draw(1, false, port);
             }
             break;
         case kSoundObjectType:

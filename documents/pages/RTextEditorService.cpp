@@ -69,14 +69,14 @@ void DrawEditorSprite(vObject* sprite) {
     if (rectSect(visible, canvas)) {
         dcClipRect(canvas);
         if (!IsSelected(text)) {
-            editor->Draw(true, false, 0);
+            editor->Draw(1, false, 0);
         } else if (editor->IsActive()) {
-            editor->Draw(true, true, 0);
+            editor->Draw(1, true, 0);
             editor->DrawCaret(true);
         } else if (editor->IsSecondDisplay()) {
-            editor->Draw(true, false, 0);
+            editor->Draw(1, false, 0);
         } else {
-            editor->Draw(false, false, 0);
+            editor->Draw(0, false, 0);
         }
     }
     if (saved) {

@@ -195,7 +195,7 @@ void RTextPageObject::Show() {
     if (editor_) {
         editor_->SetHidden(false);
         if (vObject* sprite = editor_->GetSprite()) voShow(sprite, false);
-        editor_->Draw(true, true, 0);
+        editor_->Draw(1, true, 0);
     }
     removed_ = 0;
 }

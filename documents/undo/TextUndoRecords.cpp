@@ -42,7 +42,7 @@ int16_t TextJustificationUndoRecord::Apply() {
     editor_->SetJustification(justification_, true, false);
     justification_ = present;
     editor_->UpdateTextPanel();
-    editor_->Draw(false, true, 0);
+    editor_->Draw(0, true, 0);
     return 0;
 }
 

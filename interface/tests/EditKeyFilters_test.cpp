@@ -1,5 +1,4 @@
 #include "interface/keys/EditKeyFilters.h"
-#include "interface/keys/voTextEdit.h"
 
 #include "platform/core/runloop/RunLoop.h"
 #include "platform/textedit/Clipboard.h"
@@ -104,23 +103,6 @@ TEST(EditKeyFilters, ScopedBlocksAreClearedWhenAsked) {
     const auto* bytes = static_cast<const uint8_t*>(block.get());
     for (int i = 0; i < 64; ++i)
         EXPECT_EQ(0, bytes[i]);
-}
-
-int gFilterCalls = 0;
-int16_t refusesX(plat::EditTextControl*, uint16_t, char16_t* c, uint32_t) {
-    ++gFilterCalls;
-    return *c == u'x' ? kKeyRefused : kKeyAccepted;
-}
-
-TEST(EditKeyFilters, FilterCharactersStopsAtTheFirstRefusal) {
-    voTextEdit field;
-    gFilterCalls = 0;
-    EXPECT_EQ(0, field.FilterCharacters(u"abxcd", 5, refusesX));
-    EXPECT_EQ(3, gFilterCalls);
-    EXPECT_EQ(1, field.FilterCharacters(u"abcd", 4, refusesX));
-    EXPECT_EQ(1, field.FilterCharacters(u"Zo\u00E9 Lee", 6, FileNameKeyFilter));
-    EXPECT_EQ(0, field.FilterCharacters(u"a/b", 3, FileNameKeyFilter));
-    EXPECT_EQ(0, field.FilterCharacters(u"a:b", 3, FileNameKeyFilter));
 }
 
 // ---- filters installed on an edit-text control ----

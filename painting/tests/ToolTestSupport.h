@@ -85,6 +85,7 @@ class FakeToolServices : public RToolServices {
     }
     bool CanvasPlacesObject() override { return placing; }
     void TellCanvas(RMessage& m) override { canvasMessages.push_back({m.messageId, uint32_t(m.value)}); }
+    int16_t TextureChoice() override { return texture; }
 
     std::vector<uint32_t> application;
     struct WindowMessage {
@@ -105,6 +106,7 @@ class FakeToolServices : public RToolServices {
     std::vector<std::string> opened, closed;
     bool placing = false;
     std::vector<WindowMessage> canvasMessages; // id and value
+    int16_t texture = 0;
 };
 
 // A sound that logs "play 7", "stop 7"; it plays until stopped or ended.

@@ -73,6 +73,9 @@ class RTool {
     // Layer flags of a new cursor sprite, and the flags it then takes.
     static constexpr uint32_t kCursorLayerFlags = 0x800000;
     static constexpr uint32_t kCursorSpriteFlags = 0x80200B;
+    // Cursor styles.
+    static constexpr int16_t kCursorOutline = 0;
+    static constexpr int16_t kCursorCrossHair = 1;
 
     explicit RTool(uint32_t toolId);
     RTool(const RTool&) = delete;
@@ -210,6 +213,9 @@ class RTool {
     bool LoopPaused() const { return mLoopPaused != 0; }
     int16_t ModifierFlag() const { return mModifierFlag; }
     bool ContentFileOpen() const { return mContentFileOpen != 0; }
+    // How a tool that offers both draws its stroke cursor's extras.
+    int16_t CursorStyle() const { return mCursorStyle; }
+    void SetCursorStyle(int16_t style) { mCursorStyle = style; }
 
   protected:
     int16_t mModifierFlag = 0;
@@ -248,6 +254,8 @@ class RTool {
     uint16_t mCursorSpriteId = 0;
     // The cursor sprite's outline layer, a 32-bit memory port (0: none).
     uint16_t mCursorPort = 0;
+    // The stroke cursor's extras: 0 the brush outline, 1 the cross-hair.
+    int16_t mCursorStyle = kCursorOutline;
 
     // A new cursor sprite on the tool rectangle, its steps and drawing
     // handed to CursorRegion and DrawCursor; NULL when none is made.

@@ -51,4 +51,8 @@ int32_t ToolCloseContentFile(const char* name) {
     return gServices ? gServices->CloseContentFile(name) : kNoContentManager;
 }
 
+int16_t ToolTextureChoice() {
+    return gServices ? gServices->TextureChoice() : 0;
+}
+
 } // namespace Pictorion

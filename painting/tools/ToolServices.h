@@ -6,8 +6,8 @@
 // colour, whether sounds are on, the display scale, the current page and
 // the content files. The application installs its services; tests install
 // fakes. Without them messages go nowhere, there is no canvas port, page or
-// main window, the colour is black, there is no mode record, the scale is 1
-// and there is no content manager.
+// main window, the colour is black, there is no mode record, the scale is 1,
+// there is no content manager and no texture is chosen.
 
 #include "framework/events/RMessage.h"
 #include "framework/graphics/dcColor.h"
@@ -78,6 +78,9 @@ class RToolServices {
     virtual bool CanvasPlacesObject() { return false; }
     // The easel canvas's message operation; nothing without a canvas.
     virtual void TellCanvas(RMessage&) {}
+    // The texture the easel's texture picker chose while the easel is the
+    // current module: 0 for none (plain paper), else the texture's index.
+    virtual int16_t TextureChoice() { return 0; }
 };
 
 // Installs the services (null removes them); answers the previous ones.
@@ -93,5 +96,6 @@ RToolSoundSetting ToolSoundSetting();
 float ToolDisplayScale();
 int32_t ToolOpenContentFile(const char* name, int16_t flag);
 int32_t ToolCloseContentFile(const char* name);
+int16_t ToolTextureChoice();
 
 } // namespace Pictorion

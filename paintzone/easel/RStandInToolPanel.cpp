@@ -3,13 +3,25 @@
 
 #include "paintzone/PaintZoneServices.h"
 
+#include "framework/bitmaps/bmRecord.h"
+#include "framework/global/globals.h"
+#include "framework/memory/memory.h"
+#include "interface/hotspots/RSpriteLinks.h"
 #include "interface/pickers/PaintColour.h"
 #include "interface/pickers/RColorPicker.h"
+#include "interface/scrollers/RBitmapScroller.h"
+#include "painting/brushes/BrushMaker.h"
+#include "painting/brushes/RDrippy.h"
 #include "painting/fill/RPatternFill.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
 #include "painting/tools/RTool.h"
+#include "platform/core/Log.h"
+#include "vdriver/vdCore.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Pictorion {
 
@@ -18,13 +30,87 @@ namespace {
 constexpr uint32_t kPencilButton = 232;
 constexpr uint32_t kEraserButton = 228;
 constexpr uint32_t kFillButton = 234;
+constexpr uint32_t kWackyButton = 230;
+constexpr uint32_t kBrushesButton = 233;
+constexpr uint32_t kMixerButton = 237;
+
+// The round pencil's tool id.
+constexpr int16_t kPencilTool = 99;
+
+// A copy of a 32-bit picture at side x side, each pixel the average of the
+// source's area under it (the pixels are premultiplied, so their channels
+// average alike); none for a picture of another depth. DisposeBitmapData
+// frees it.
+void* resized(const void* record, int side) {
+    const bmHeader h = bmReadHeader(record);
+    if (bmDepthCode(h.format) != bmDepth32 || h.width == 0 || h.height == 0) return nullptr;
+    const uint32_t rowBytes = uint32_t(side) * 4;
+    auto* out = static_cast<uint8_t*>(memAllocLockedPtr(bmHeaderSize + rowBytes * uint32_t(side)));
+    if (!out) return nullptr;
+    bmWriteHeader(out, {uint16_t(side), uint16_t(side), uint16_t(rowBytes), bmDepth32});
+    const auto* pixels = static_cast<const uint8_t*>(record) + bmHeaderSize;
+    const double sx = double(h.width) / side, sy = double(h.height) / side;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            double sum[4] = {0, 0, 0, 0}, area = 0;
+            const double x0 = x * sx, x1 = x0 + sx, y0 = y * sy, y1 = y0 + sy;
+            for (int v = int(y0); v < int(std::ceil(y1)) && v < h.height; ++v) {
+                const double wy = std::min<double>(v + 1, y1) - std::max<double>(v, y0);
+                for (int u = int(x0); u < int(std::ceil(x1)) && u < h.width; ++u) {
+                    const double w = wy * (std::min<double>(u + 1, x1) - std::max<double>(u, x0));
+                    const uint8_t* p = pixels + size_t(v) * h.rowBytes + size_t(u) * 4;
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += w * p[c];
+                    area += w;
+                }
+            }
+            uint8_t* q = out + bmHeaderSize + size_t(y) * rowBytes + size_t(x) * 4;
+            for (int c = 0; c < 4; ++c)
+                q[c] = uint8_t(area > 0 ? std::lround(sum[c] / area) : 0);
+        }
+    return out;
+}
+
+std::vector<RStandInItem> brushes() {
+    std::vector<RStandInItem> list;
+    for (int16_t id = 0; id <= 19; ++id)
+        list.push_back({id, 0});
+    return list;
+}
 
 } // namespace
 
-std::unique_ptr<RTool> RStandInToolPanel::MakeTool(uint32_t toolButton) {
+const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton) {
+    // The pencils show pictures of themselves, the brushes what they paint.
+    static const std::vector<RStandInItem> pencils = {
+        {kPencilTool, 3490}, {100, 3491}, {101, 3492}, {102, 3493}};
+    static const std::vector<RStandInItem> brushList = brushes();
+    // The mixer's brushes: smear, blur, greyscale and colorize.
+    static const std::vector<RStandInItem> mixers = {{87, 0}, {88, 0}, {89, 0}, {90, 0}};
+    static const std::vector<RStandInItem> none;
     switch (toolButton) {
     case kPencilButton:
-        return std::make_unique<RCircle>();
+        return pencils;
+    case kBrushesButton:
+        return brushList;
+    case kMixerButton:
+        return mixers;
+    default:
+        return none;
+    }
+}
+
+std::unique_ptr<RTool> RStandInToolPanel::MakeListedTool(int16_t toolId) {
+    if (toolId == kPencilTool) return std::make_unique<RCircle>();
+    return MakeRealMediaBrush(toolId);
+}
+
+std::unique_ptr<RTool> RStandInToolPanel::MakeTool(uint32_t toolButton) {
+    const std::vector<RStandInItem>& items = ItemsOf(toolButton);
+    if (!items.empty()) return MakeListedTool(items.front().toolId);
+    switch (toolButton) {
+    case kWackyButton:
+        return std::make_unique<RDrippy>();
     case kEraserButton: {
         auto eraser = std::make_unique<REraserTool>();
         eraser->SetShape(REraserTool::kCircle);
@@ -48,6 +134,12 @@ RToolPanelKind RStandInToolPanel::KindOf(uint32_t toolButton) {
         return RToolPanelKind::Eraser;
     case kFillButton:
         return RToolPanelKind::Fill;
+    case kBrushesButton:
+        return RToolPanelKind::RealMedia;
+    case kWackyButton:
+        return RToolPanelKind::Wacky;
+    case kMixerButton:
+        return RToolPanelKind::Mixer;
     default:
         return RToolPanelKind::None;
     }
@@ -55,9 +147,12 @@ RToolPanelKind RStandInToolPanel::KindOf(uint32_t toolButton) {
 
 RStandInToolPanel::RStandInToolPanel(IEaselView* easel, RToolMgr* manager, uint32_t toolButton)
     : RPanel(easel, kSenderId), manager_(manager), tool_(MakeTool(toolButton)),
-      toolButton_(toolButton), kind_(KindOf(toolButton)) {
-    // The fill pours the tool panels' tiles.
-    if (toolButton == kFillButton) SetName(kToolPanelsContent);
+      toolButton_(toolButton), kind_(KindOf(toolButton)), items_(ItemsOf(toolButton)) {
+    if (tool_ && !items_.empty()) chosen_ = 0;
+    // The fill pours the tool panels' tiles; the strips show their icons,
+    // the drippy brush lets their drops fall.
+    if (toolButton == kFillButton || toolButton == kWackyButton || !items_.empty())
+        SetName(kToolPanelsContent);
 }
 
 RStandInToolPanel::RStandInToolPanel(RToolMgr* manager, std::unique_ptr<RTool> tool,
@@ -75,16 +170,63 @@ RStandInToolPanel::~RStandInToolPanel() {
     if (tool_ && manager_ && IndexOfListener(manager_) >= 0 &&
         manager_->CurrentTool() == tool_.get())
         broadcast(RToolMgr::kKildMessage, nullptr);
+    strip_.reset();
+    DeleteSprite(&card_);
+    releasePictures();
+}
+
+void RStandInToolPanel::releasePictures() {
+    for (void* picture : pictures_)
+        if (picture) DisposeBitmapData(picture);
+    pictures_.clear();
 }
 
 int16_t RStandInToolPanel::Open() {
-    // No buttons and no hot spots of its own: only the content file its
-    // tool draws from.
+    // No buttons of its own: the content file its tools draw from and, for
+    // a list, the strip.
     if (!Name().isEmpty()) ScreenOpenContent(Name().cString());
+    if (!items_.empty()) showStrip();
     if (!tool_) return 0;
     params_.sizeSelector = kStartSize;
     handOver(StageCanvasPort(), CanvasRect());
     return 0;
+}
+
+void RStandInToolPanel::showStrip() {
+    if (strip_) return;
+    releasePictures();
+    for (const RStandInItem& item : items_) {
+        int16_t picture = item.picture;
+        if (picture == 0)
+            if (std::unique_ptr<RTool> tool = MakeListedTool(item.toolId))
+                picture = tool->GetIconResourceID();
+        void* loaded = picture > 0 ? LoadBitmapResource(uint16_t(picture)) : nullptr;
+        void* shrunk = loaded ? resized(loaded, kCellSide) : nullptr;
+        DisposeBitmapData(loaded);
+        pictures_.push_back(shrunk);
+    }
+
+    DeleteSprite(&card_);
+    card_ = voCreate(kCardFlags, kCardImage, nullptr);
+    if (!LiveSprite(card_)) card_ = 0;
+    strip_ = std::make_unique<RDblClckBitmapScroller>(this, 0, kStripFlags);
+    strip_->SetupWithBitmaps(kLayoutImage, kArrowImages, kCellImages, pictures_);
+    strip_->SetMarkerImageBase(kMarkerImages);
+    strip_->SetPageStep();
+    strip_->ScrollToItem(0);
+    strip_->SelectItem(chosen_ < 0 ? 0 : chosen_, false);
+}
+
+void RStandInToolPanel::Choose(int16_t n) {
+    if (n < 0 || size_t(n) >= items_.size()) return;
+    if (tool_ && manager_ && IndexOfListener(manager_) >= 0 &&
+        manager_->CurrentTool() == tool_.get())
+        broadcast(RToolMgr::kKildMessage, nullptr);
+    tool_.reset();
+    tool_ = MakeListedTool(items_[size_t(n)].toolId);
+    chosen_ = n;
+    if (!tool_) return;
+    handOver(StageCanvasPort(), CanvasRect());
 }
 
 void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) {
@@ -93,6 +235,9 @@ void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) 
     broadcast(RToolMgr::kEnableMessage, nullptr);
     params_.color = GetCurrentColour();
     broadcast(RToolMgr::kChangeMessage, &params_);
+    const char* name = RTool::ToolName(tool_->ToolId());
+    plat::logf(plat::LogLevel::Info, "stand-in: %s handed over (%u)", name ? name : "",
+               unsigned(tool_->ToolId()));
 }
 
 void RStandInToolPanel::broadcast(uint32_t id, void* data) {
@@ -102,6 +247,12 @@ void RStandInToolPanel::broadcast(uint32_t id, void* data) {
 }
 
 void RStandInToolPanel::ListenToMessage(RMessage& message, int value) {
+    // A cell of the strip, clicked once or twice.
+    if (strip_ && message.sender == strip_.get() &&
+        (message.messageId & ~RScroller::kDoubleClickBit) == RScroller::kItemPicked) {
+        if (message.value != chosen_) Choose(message.value);
+        return;
+    }
     if (message.messageId == RColorPicker::kColourSet && tool_) {
         if (message.data) params_.color = *static_cast<const dcColor*>(message.data);
         broadcast(RToolMgr::kChangeMessage, &params_);

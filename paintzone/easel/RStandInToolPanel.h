@@ -1,11 +1,19 @@
 #pragma once
 // The easel's stand-in tool panel, until the tool option panels come: it
-// makes the tool of its tool button (232 the round pencil, 228 the round
-// eraser, 234 the solid fill), binds it to the canvas port and rectangle
-// and hands it to the tool manager as a panel does: "born", "acct", then
-// "chng" with the middle size and the current colour, and "chng" again
-// whenever the colour picker sets a colour (17647). It owns its tool, and
-// takes it back from the manager ("kild") before it goes.
+// makes the tool of its tool button, binds it to the canvas port and
+// rectangle and hands it to the tool manager as a panel does: "born",
+// "acct", then "chng" with the middle size and the current colour, and
+// "chng" again whenever the colour picker sets a colour (17647). It owns its
+// tool, and takes it back from the manager ("kild") before it goes.
+//
+// A button has one tool (228 the round eraser, 234 the solid fill, 230 the
+// drippy brush) or a list of them: 232 the round pencil, the chalk, the
+// crayon and the marker; 233 the brushes of tool ids 0 to 19; 237 the
+// smear, blur, greyscale and colorize brushes. A list shows as a strip on
+// a card on the floor below the canvas: its tools' pictures, shrunk to the
+// cells, in a scroller of eight cells with two arrows. The first tool is chosen at
+// open; a click on a cell takes the old tool back ("kild") and hands the
+// cell's tool over.
 //
 // Made by the easel's table it is a panel like the others: the easel adds
 // the tool manager and the canvas to its listeners and the panel hands its
@@ -19,11 +27,20 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Pictorion {
 
+class RDblClckBitmapScroller;
 class RTool;
 class RToolMgr;
+
+// A tool of a strip: its tool id and the 'tBMP' its cell shows (0: the
+// tool's palette icon).
+struct RStandInItem {
+    int16_t toolId;
+    int16_t picture;
+};
 
 class RStandInToolPanel : public RPanel {
   public:
@@ -32,11 +49,29 @@ class RStandInToolPanel : public RPanel {
     static constexpr float kStartSize = 2.0f;
     // The solid fill's tile: the tool panels' solid coverage.
     static constexpr int16_t kSolidFillTile = 20500;
-    // The content file the fill panel keeps open while it shows.
+    // The content file the panels keep open while they show: the fill
+    // tiles, the brushes' icons, the drips.
     static constexpr const char* kToolPanelsContent = "ToolPanels";
+    // The strip's images in the easel's animation: the card, the layout of
+    // its eight cells, the cells' hovers, the arrows (back, then forward:
+    // normal, pressed, hover) and the cells' selection markers.
+    static constexpr int16_t kCardImage = 1001;
+    static constexpr int16_t kLayoutImage = 1002;
+    static constexpr int16_t kCellImages = 1003;
+    static constexpr int16_t kArrowImages = 1011;
+    static constexpr int16_t kMarkerImages = 1027;
+    static constexpr uint32_t kCardFlags = 0x800030;
+    static constexpr uint32_t kStripFlags = 0xC00000;
+    // The side of the strip's cells, to which the pictures are shrunk.
+    static constexpr int kCellSide = 40;
 
-    // The tool of a tool button; none for a button without one.
+    // The tool of a tool button (the first of its list); none for a button
+    // without one.
     static std::unique_ptr<RTool> MakeTool(uint32_t toolButton);
+    // The tools of a tool button's strip; empty for a button of one tool.
+    static const std::vector<RStandInItem>& ItemsOf(uint32_t toolButton);
+    // The tool of a tool id of the strips; none for another id.
+    static std::unique_ptr<RTool> MakeListedTool(int16_t toolId);
     // The panel kind of a tool button's stand-in.
     static RToolPanelKind KindOf(uint32_t toolButton);
 
@@ -48,26 +83,46 @@ class RStandInToolPanel : public RPanel {
                       const dcRect& canvasRect, float sizeSelector = kStartSize);
     ~RStandInToolPanel() override;
 
-    // Binds the tool to the canvas port and the panel's canvas rectangle
-    // and broadcasts "born", "acct" and "chng".
+    // Opens the content file, shows the strip of a list, binds the tool
+    // to the canvas port and the panel's canvas rectangle and broadcasts
+    // "born", "acct" and "chng".
     int16_t Open() override;
-    // 17647 (a colour set): "chng" with that colour.
+    // 17647 (a colour set): "chng" with that colour; a picked cell of the
+    // strip: its tool.
     void ListenToMessage(RMessage& message, int value) override;
     RToolPanelKind Kind() const override { return kind_; }
+
+    // Item n of the list becomes the tool: "kild" for the old one, which
+    // goes, then the new one made, bound and handed over. Nothing for an n
+    // outside the list.
+    void Choose(int16_t n);
 
     RTool* Tool() const { return tool_.get(); }
     const tToolParams& Params() const { return params_; }
     uint32_t ToolButton() const { return toolButton_; }
+    const std::vector<RStandInItem>& Items() const { return items_; }
+    int16_t Chosen() const { return chosen_; }
+    RDblClckBitmapScroller* Strip() const { return strip_.get(); }
+    int16_t CardSprite() const { return card_; }
 
   private:
     void handOver(uint16_t canvasPort, const dcRect& canvasRect);
     void broadcast(uint32_t id, void* data);
+    // The card and the scroller of the list's pictures.
+    void showStrip();
+    void releasePictures();
 
     RToolMgr* manager_;
     std::unique_ptr<RTool> tool_;
     tToolParams params_;
     uint32_t toolButton_ = 0;
     RToolPanelKind kind_ = RToolPanelKind::None;
+    std::vector<RStandInItem> items_;
+    int16_t chosen_ = -1;
+    // The strip: the card's sprite, the scroller and the pictures it shows.
+    int16_t card_ = 0;
+    std::unique_ptr<RDblClckBitmapScroller> strip_;
+    std::vector<void*> pictures_;
 };
 
 } // namespace Pictorion

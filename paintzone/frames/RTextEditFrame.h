@@ -25,26 +25,6 @@ class RHotSpotItem;
 class RHotSpotList;
 class RTextPageObject;
 
-// What a text frame asks of a text object's editor beyond the page's use
-// of it. The text engine's editor implements it beside RPageTextEditor; an
-// editor without it is never activated by the frame, takes presses in its
-// view rectangle and is taken to fit any rectangle.
-class RTextFrameEditor {
-  public:
-    virtual ~RTextFrameEditor() = default;
-    virtual void Activate() = 0;
-    virtual void Deactivate() = 0;
-    // The rectangle presses place the caret in (SetBoundsRect sets it).
-    virtual dcRect GetBoundsRect() const = 0;
-    // The height of all the lines the text takes laid out in the
-    // rectangle's width, in the current port's font.
-    virtual int16_t TextHeight(const dcRect& r) = 0;
-    // Draws the text laid out in the rectangle into the current port.
-    virtual void DrawAt(const dcRect& r) = 0;
-    // Sets the mark that the next Activate or Deactivate clears.
-    virtual void SetActivationMark() = 0;
-};
-
 class RTextEditFrame : public REditFrame, public RStageSpriteOwner {
   public:
     static constexpr uint32_t kSenderId = fourCC("TXED");

@@ -182,6 +182,9 @@ void VectorContext::translate(double x, double y) {
 void VectorContext::scale(double sx, double sy) {
     cairo_scale(impl_->cr, sx, sy);
 }
+void VectorContext::rotate(double radians) {
+    cairo_rotate(impl_->cr, radians);
+}
 void VectorContext::clipToRect(double x, double y, double width, double height) {
     cairo_rectangle(impl_->cr, x, y, width, height);
     cairo_clip(impl_->cr);

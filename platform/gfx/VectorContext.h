@@ -33,6 +33,8 @@ class VectorContext {
     void restore();
     void translate(double x, double y);
     void scale(double sx, double sy);
+    // Turns the coordinates by the angle in radians (x toward y).
+    void rotate(double radians);
     void clipToRect(double x, double y, double width, double height);
     // Clips to an area given in the target's coordinates, whatever the
     // current transformation.

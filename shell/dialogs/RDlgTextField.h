@@ -5,7 +5,7 @@
 // inside that rectangle, the clipboard messages 240 to 243, and undo of the
 // typing on the undo manager the dialog pushed for itself.
 
-#include "interface/keys/voTextEdit.h"
+#include "text/editor/voTextEdit.h"
 
 #include <cstdint>
 #include <functional>

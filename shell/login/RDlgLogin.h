@@ -6,7 +6,7 @@
 // the program (sounds, alerts, the delete confirmation, the reply).
 
 #include "documents/clipboard/ClipNode.h"
-#include "interface/keys/voTextEdit.h"
+#include "text/editor/voTextEdit.h"
 #include "interface/scrollers/RTextScroller.h"
 #include "shell/dialogs/RDeleter.h"
 #include "shell/dialogs/RDlgBase.h"

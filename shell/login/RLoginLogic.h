@@ -5,7 +5,7 @@
 // field, the user list and the two button sets and hands their events here;
 // what needs the rest of the program goes through RLoginHost.
 
-#include "interface/editor/Editor.h"
+#include "text/editor/Editor.h"
 
 #include <cstdint>
 #include <map>

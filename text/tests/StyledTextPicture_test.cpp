@@ -3,6 +3,7 @@
 // left, centred and right in a 300-pixel measure with a highlight across
 // them.
 #include "text/styled/RTextStyleTable.h"
+#include "text/editor/Editor.h"
 
 #include "TextFixture.h"
 
@@ -38,18 +39,22 @@ class FixturePicture : public ArchiveFixture {
         std::free(buffer);
         return out;
     }
+    // The text record and the style table of the fixture picture's text.
+    void ReadFixture(Bytes* record, Bytes* stored) {
+        std::filesystem::copy_file(DAUBERY_TEXT_THREE_RUNS_PICTURE, tree.path("three_runs.dbx"));
+        RPcnFile picture(spec("three_runs.dbx"), true);
+        ASSERT_EQ(picture.Open(), 0);
+        *record = Read(picture, kTextObjectType);
+        *stored = Read(picture, kTextStyleTableType);
+    }
     documenttest::InstalledServices services;
 };
 
 } // namespace
 
 TEST_F(FixturePicture, AThreeRunTablesRunsAreWrittenBackByteForByte) {
-    const std::string copy = tree.path("three_runs.dbx");
-    std::filesystem::copy_file(DAUBERY_TEXT_THREE_RUNS_PICTURE, copy);
-    RPcnFile picture(spec("three_runs.dbx"), true);
-    ASSERT_EQ(picture.Open(), 0);
-    const Bytes record = Read(picture, kTextObjectType);
-    const Bytes stored = Read(picture, kTextStyleTableType);
+    Bytes record, stored;
+    ASSERT_NO_FATAL_FAILURE(ReadFixture(&record, &stored));
     ASSERT_EQ(stored.size(), 146u);
     RTextRecordFields fields;
     ASSERT_TRUE(ReadTextRecord(record.data(), record.size(), &fields));
@@ -132,4 +137,27 @@ TEST_F(StyledTextPicture, ThreeRunsSetLeftCentredAndRightWithAHighlight) {
 
     EXPECT_TRUE(plat::testing::matchesGolden(*dcPortAt(port)->pixMap(),
                                              std::string(DAUBERY_TEXT_GOLDEN) + "/three_runs.png"));
+}
+
+TEST_F(FixturePicture, AThreeRunTextKeepsItsBytesThroughTheRealEditor) {
+    Bytes record, stored;
+    ASSERT_NO_FATAL_FAILURE(ReadFixture(&record, &stored));
+    RTextRecordFields fields;
+    ASSERT_TRUE(ReadTextRecord(record.data(), record.size(), &fields));
+
+    RTextEngineFactory factory;
+    std::unique_ptr<RPageTextEditor> editor(factory.MakeEditor(0, 0));
+    RTextObjectStyle style;
+    editor->Init(fields.rect, style, 128, 0, false);
+    editor->SetTextUTF8(fields.text, fields.textLength, false, false, nullptr);
+    auto runs = editor->StylesFromTable(stored.data(), uint32_t(stored.size()),
+                                        editor->GetTextLength());
+    ASSERT_TRUE(runs);
+    editor->SetStyles(runs.get(), false, false, false);
+    uint32_t size = 0;
+    ASSERT_EQ(editor->MeasureStyleTable(&size), 0);
+    Bytes written(size);
+    ASSERT_EQ(editor->WriteStyleTable(written.data(), size), 0);
+    EXPECT_EQ(written, stored);
+    EXPECT_EQ(editor->CopyTextUTF8(), std::string(fields.text, fields.textLength));
 }

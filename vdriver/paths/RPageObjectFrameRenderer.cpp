@@ -144,7 +144,7 @@ int32_t DrawTextObjectAt(RTextObjectView* object, uint16_t port, int32_t, const 
     if (!editor || !editor->IsActive()) return 0;
     const dcRect old = editor->GetViewRect();
     editor->SetViewRect(r, true);
-    editor->Draw(true, true, port);
+    editor->Draw(1, true, port);
     editor->SetViewRect(old, true);
     return 0;
 }

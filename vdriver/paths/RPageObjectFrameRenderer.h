@@ -28,7 +28,9 @@ class RTextObjectEditor {
     virtual dcRect GetViewRect() const = 0;
     // Sets the text rectangle, laying the text out again when it changed.
     virtual void SetViewRect(const dcRect& r, bool flag) = 0;
-    virtual void Draw(bool first, bool second, uint16_t port) = 0;
+    // Mode 0 asks for a redraw; otherwise draws into the port (0: its own),
+    // erasing first when asked.
+    virtual void Draw(int16_t mode, bool erase, uint16_t port) = 0;
 };
 
 class RTextObjectView : public virtual RPageObjectView {

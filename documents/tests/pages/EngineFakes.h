@@ -86,7 +86,8 @@ struct FakeTextEditor : RPageTextEditor {
     bool IsActive() const override { return active; }
     dcRect GetViewRect() const override { return view; }
     void SetViewRect(const dcRect& r, bool) override { view = r; }
-    void Draw(bool first, bool secondFlag, uint16_t) override {
+    void Draw(int16_t mode, bool secondFlag, uint16_t) override {
+        const bool first = mode != 0;
         draws.emplace_back(first, secondFlag);
     }
 
@@ -103,9 +104,10 @@ struct FakeTextEditor : RPageTextEditor {
     void UpdateLayout() override { ++layouts; }
     void SetMultiStyle(bool on) override { multiStyle = on; }
 
-    void SetTextUTF8(const char* bytes, size_t count, bool, bool, const char*) override {
+    uint16_t SetTextUTF8(const char* bytes, size_t count, bool, bool, const char*) override {
         text = U16(std::string_view(bytes, count));
         selStart = selEnd = uint16_t(text.size());
+        return selEnd;
     }
     std::string CopyTextUTF8() const override { return U8(text); }
     std::u16string CopyTextUTF16() override { return text; }

@@ -9,7 +9,6 @@
 
 #include "framework/drawing/dcDraw.h"
 #include "framework/memory/memPtr.h"
-#include "interface/editor/Editor.h"
 #include "interface/keys/EditKeyFilters.h"
 
 #include <cstdlib>

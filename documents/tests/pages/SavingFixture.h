@@ -29,7 +29,7 @@ struct PaintingEditor : FakeEditor {
     PaintingEditor(std::u16string text, dcRect r, uint32_t rgb)
         : FakeEditor(std::move(text), r),
           color(dcColorFromRGB(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb))) {}
-    void Draw(bool, bool, uint16_t port) override {
+    void Draw(int16_t, bool, uint16_t port) override {
         ++draws;
         if (whileDrawing) whileDrawing();
         const int32_t previous = dcSetPort(port);

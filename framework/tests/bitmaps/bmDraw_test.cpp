@@ -259,6 +259,29 @@ TEST_F(DrawTest, EightBitSourcesOntoEightBitPorts) {
     EXPECT_EQ(bytes8(port), (std::vector<uint8_t>{9, 9, 9, 9}));
 }
 
+// Brush pads and paper textures are coverage records drawn in copy mode
+// into 8-bit ports that were filled white first: every byte must arrive as
+// it is, at its size and stretched, and white must be no coverage.
+TEST_F(DrawTest, CoverageRecordsKeepTheirBytesInEightBitPorts) {
+    const uint16_t port = current(4, 4, 8);
+    fill8(port, 9);
+    EXPECT_EQ(dcFillRect({0, 0, 4, 4}, dcColorWhite, 0), 0);
+    EXPECT_EQ(bytes8(port), std::vector<uint8_t>(16, 0));
+
+    const Bytes coverage = {0, 1, 128, 255};
+    Bytes record = header(2, 2, 2, bmDepth8);
+    append(record, coverage);
+    EXPECT_EQ(dcDrawBitmap(record.data(), 1, 1, 0), 0);
+    EXPECT_EQ(bytes8(port), (std::vector<uint8_t>{0, 0, 0, 0, //
+                                                  0, 0, 1, 0, //
+                                                  0, 128, 255, 0, 0, 0, 0, 0}));
+
+    fill8(port, 9);
+    EXPECT_EQ(dcDrawBitmapInRect(record.data(), {0, 0, 4, 4}, 0, 0), 0);
+    EXPECT_EQ(bytes8(port), (std::vector<uint8_t>{0, 0, 1, 1, 0, 0, 1, 1, //
+                                                  128, 128, 255, 255, 128, 128, 255, 255}));
+}
+
 TEST_F(DrawTest, MalformedRunRowsDrawNothingPastTheirData) {
     const uint16_t port = current(4, 2, 8);
     fill8(port, 9);

@@ -24,7 +24,7 @@ class RoundToolTest : public ToolTest {
 
     void SetUp() override {
         ToolTest::SetUp();
-        SetCanvasRect(kCanvas);
+        SetCanvasRect(canvasArea);
         SetMainInputList(&inputs);
         documents.undo = &undo;
         previousDocuments = SetDocumentServices(&documents);
@@ -41,7 +41,7 @@ class RoundToolTest : public ToolTest {
     // Binds the tool to the canvas and hands it to the manager with the
     // size selector (1 to 3).
     void use(RTool& tool, float selector) {
-        tool.BeginUseRect(state.backdropPort, -1, kCanvas);
+        tool.BeginUseRect(state.backdropPort, -1, canvasArea);
         driver.tell(RToolMgr::kBornMessage, &tool);
         tToolParams params;
         params.sizeSelector = selector;
@@ -49,7 +49,7 @@ class RoundToolTest : public ToolTest {
     }
     void fillCanvas(dcColor color) {
         const int32_t previous = dcSetPort(state.backdropPort);
-        dcFillRect(kCanvas, color, 0);
+        dcFillRect(canvasArea, color, 0);
         dcSetPort(previous > 0 ? uint16_t(previous) : 0);
     }
     // A press, idle passes over the points and a release at the last.
@@ -64,17 +64,17 @@ class RoundToolTest : public ToolTest {
     // The canvas as a surface of its own.
     plat::SurfaceRef canvas() const {
         auto s =
-            plat::Surface::create(kCanvas.right - kCanvas.left, kCanvas.bottom - kCanvas.top, 32);
+            plat::Surface::create(canvasArea.right - canvasArea.left, canvasArea.bottom - canvasArea.top, 32);
         const plat::Surface* port = dcPortAt(state.backdropPort)->pixMap();
         for (int y = 0; y < s->height(); ++y)
             for (int x = 0; x < s->width(); ++x)
-                s->setPixel(x, y, port->pixel(kCanvas.left + x, kCanvas.top + y));
+                s->setPixel(x, y, port->pixel(canvasArea.left + x, canvasArea.top + y));
         return s;
     }
     std::vector<uint32_t> canvasPixels() const {
         std::vector<uint32_t> out;
-        for (int y = kCanvas.top; y < kCanvas.bottom; ++y)
-            for (int x = kCanvas.left; x < kCanvas.right; ++x)
+        for (int y = canvasArea.top; y < canvasArea.bottom; ++y)
+            for (int x = canvasArea.left; x < canvasArea.right; ++x)
                 out.push_back(canvasPixel(x, y));
         return out;
     }
@@ -96,6 +96,9 @@ class RoundToolTest : public ToolTest {
         return windowBytes();
     }
 
+    // The canvas the fixture sets up: kCanvas unless a test's fixture sets
+    // another before SetUp.
+    dcRect canvasArea = kCanvas;
     RInputObjectList inputs;
     UndoManager undo{nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false};
     documenttest::FakeDocuments documents;

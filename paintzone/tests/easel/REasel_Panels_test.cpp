@@ -18,6 +18,8 @@
 #include "framework/global/NeighbourServices.h"
 #include "interface/tests/FakeScreenParts.h"
 #include "interface/hotspots/RHotSpotItem.h"
+#include "interface/scrollers/RBitmapScroller.h"
+#include "framework/events/wkDispatcher.h"
 #include "painting/fill/RPatternFill.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RCircle.h"
@@ -312,6 +314,111 @@ TEST_F(EaselPanels, StandInPanelsHandTheirToolOverAndTakeItBack) {
     EXPECT_NE(dynamic_cast<REraserTool*>(manager()->CurrentTool()), nullptr);
     easel->DeletePanelsAndPickers();
     EXPECT_EQ(manager()->CurrentTool(), nullptr);
+}
+
+// What a panel broadcasts, in order.
+struct BroadcastLog : CListener {
+    void ListenToMessage(RMessage& m, int) override { ids.push_back(m.messageId); }
+    std::vector<uint32_t> ids;
+};
+
+// The pencils', the brushes' and the mixer's strips show every tool's picture in eight
+// cells and make their tools in order, the first at open; choosing another
+// takes the old tool back once and hands the new one over once, bound to
+// the canvas; the chosen one again changes nothing.
+TEST_F(EaselPanels, TheStandInStripsMakeTheirToolsInOrder) {
+    BundleContent content;
+    BundleContent panels("ToolPanels.qvk");
+    ASSERT_NE(panels.archive, nullptr);
+    ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+    std::vector<uint32_t> brushes;
+    for (uint32_t id = 0; id <= 19; ++id)
+        brushes.push_back(id);
+    const struct Case {
+        uint16_t button;
+        RToolPanelKind kind;
+        std::vector<uint32_t> tools;
+    } cases[] = {{232, RToolPanelKind::Pencil, {99, 100, 101, 102}},
+                 {233, RToolPanelKind::RealMedia, brushes},
+                 {237, RToolPanelKind::Mixer, {87, 88, 89, 90}}};
+    const std::vector<uint32_t> swap = {RToolMgr::kKildMessage, RToolMgr::kBornMessage,
+                                        RToolMgr::kEnableMessage, RToolMgr::kChangeMessage};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        easel->CreateToolPanel(c.button);
+        auto* panel = dynamic_cast<RStandInToolPanel*>(easel->GetCurrentPanel());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Kind(), c.kind);
+        RDblClckBitmapScroller* strip = panel->Strip();
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->CellCount(), 8);
+        ASSERT_EQ(strip->GetItemCount(), int16_t(c.tools.size()));
+        for (int16_t n = 0; n < strip->GetItemCount(); ++n)
+            EXPECT_NE(strip->GetItemBitmap(n), nullptr) << "item " << n;
+        EXPECT_NE(panel->CardSprite(), 0);
+        ASSERT_NE(manager()->CurrentTool(), nullptr);
+        EXPECT_EQ(manager()->CurrentTool()->ToolId(), c.tools[0]);
+
+        BroadcastLog log;
+        panel->AddListener(&log);
+        for (size_t n = 1; n < c.tools.size(); ++n) {
+            log.ids.clear();
+            RMessage picked(RScroller::kItemPicked, strip, int16_t(n));
+            picked.sender = strip;
+            panel->ListenToMessage(picked, 0);
+            RTool* tool = manager()->CurrentTool();
+            ASSERT_NE(tool, nullptr);
+            EXPECT_EQ(tool->ToolId(), c.tools[n]);
+            EXPECT_EQ(tool, panel->Tool());
+            EXPECT_EQ(tool->Port(), state.backdropPort);
+            EXPECT_EQ(log.ids, swap) << "item " << n;
+        }
+        log.ids.clear();
+        RMessage again(RScroller::kItemPicked, strip, int16_t(c.tools.size() - 1));
+        again.sender = strip;
+        panel->ListenToMessage(again, 0);
+        EXPECT_TRUE(log.ids.empty());
+        panel->RemoveListener(&log);
+    }
+    easel.reset();
+    vdAnimUnload(REasel::kContentId);
+}
+
+// A press and release on a cell of the strip reach the panel through the
+// scroller: the cell's tool becomes current.
+TEST_F(EaselPanels, AClickOnACellOfTheStripChoosesItsTool) {
+    BundleContent content;
+    BundleContent panels("ToolPanels.qvk");
+    ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+    easel->CreateToolPanel(232);
+    auto* panel = dynamic_cast<RStandInToolPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->Strip(), nullptr);
+    const dcRect cell = panel->Strip()->GetCellRect(2);
+    ASSERT_FALSE(rectIsEmpty(cell));
+    const int32_t middle = at((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    panel->Strip()->MouseDown(0, middle, 0, 0);
+    panel->Strip()->MouseUp(0, middle);
+    wkDispatcher::DispatchPending();
+    ASSERT_NE(manager()->CurrentTool(), nullptr);
+    EXPECT_EQ(manager()->CurrentTool()->ToolId(), 101u);
+    EXPECT_EQ(panel->Chosen(), 2);
+    easel.reset();
+    vdAnimUnload(REasel::kContentId);
+}
+
+// The wacky button's stand-in makes the drippy brush alone, without a
+// strip, with the tool panels' content open for its drops.
+TEST_F(EaselPanels, TheWackyButtonMakesTheDrippyBrushAlone) {
+    easel->CreateToolPanel(230);
+    auto* panel = dynamic_cast<RStandInToolPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Kind(), RToolPanelKind::Wacky);
+    EXPECT_EQ(panel->Strip(), nullptr);
+    EXPECT_TRUE(panel->Items().empty());
+    EXPECT_EQ(std::string(panel->Name().cString()), "ToolPanels");
+    ASSERT_NE(manager()->CurrentTool(), nullptr);
+    EXPECT_EQ(manager()->CurrentTool()->ToolId(), 21u);
 }
 
 // 2341 tells a library panel the switch begins and remembers the tool;

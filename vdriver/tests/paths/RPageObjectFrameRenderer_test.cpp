@@ -177,7 +177,7 @@ TEST(FrameRenderer, TextObjectsDrawWithTheirViewSetToTheRectangle) {
         bool IsActive() const override { return active; }
         dcRect GetViewRect() const override { return view; }
         void SetViewRect(const dcRect& r, bool) override { view = r; }
-        void Draw(bool, bool, uint16_t) override { drawnIn.push_back(view); }
+        void Draw(int16_t, bool, uint16_t) override { drawnIn.push_back(view); }
         bool active = true;
         dcRect view{0, 0, 5, 5};
         std::vector<dcRect> drawnIn;

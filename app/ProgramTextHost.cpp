@@ -1,0 +1,82 @@
+#include "app/ProgramTextHost.h"
+
+#include "shell/RApplication.h"
+#include "text/editor/Editor.h"
+#include "text/editor/TextHost.h"
+
+#include "interface/panels/RPanel.h"
+#include "paintzone/PaintZoneServices.h"
+#include "paintzone/easel/REasel.h"
+#include "platform/toolbox/Theme.h"
+
+namespace Pictorion {
+
+namespace {
+
+REasel* easelNow() {
+    RApplication* app = GetApplication();
+    return app && app->GetCurrentModuleKind() == RModuleKind::Easel
+               ? dynamic_cast<REasel*>(app->GetCurrentModule())
+               : nullptr;
+}
+
+// The program's answers to its editors: the easel and its text panel as the
+// application has them now.
+class ProgramTextHost : public RTextHost {
+  public:
+    bool EaselIsCurrent() const override { return easelNow() != nullptr; }
+    bool TextPanelIsCurrent() const override {
+        REasel* easel = easelNow();
+        return easel && easel->CurrentToolPanelKind() == RToolPanelKind::Text;
+    }
+    bool EaselDialogOpen() const override { return false; }
+    void TellEasel(uint32_t message, int32_t value) override {
+        if (REasel* easel = easelNow()) {
+            RMessage m(message, nullptr, int16_t(value));
+            easel->ListenToMessage(m, value);
+        }
+    }
+    void TellTextPanel(uint32_t message, int32_t value) override {
+        REasel* easel = easelNow();
+        RPanel* panel = easel && TextPanelIsCurrent() ? easel->GetCurrentPanel() : nullptr;
+        if (panel) {
+            RMessage m(message, nullptr, int16_t(value));
+            panel->ListenToMessage(m, value);
+        }
+    }
+    dcRect CanvasRect() const override {
+        RPaintZoneServices* services = GetPaintZoneServices();
+        return services ? services->GetCanvasRect() : dcRect{-32768, -32768, 32767, 32767};
+    }
+    dcColor ThemeHighlight() const override {
+        return dcColorFromRGB(plat::theme::kMenuHilite.r, plat::theme::kMenuHilite.g,
+                              plat::theme::kMenuHilite.b);
+    }
+    bool TextPanelStyle(tTextStyle* style) const override {
+        return styleSource_ && styleSource_(style);
+    }
+    void ShowStyleInTextPanel(const tTextStyle&, int16_t) override {}
+    bool FontListFamilyName(uint32_t, char*, size_t) const override { return false; }
+
+    std::function<bool(tTextStyle*)> styleSource_;
+};
+
+ProgramTextHost gHost;
+
+} // namespace
+
+void InstallTextEngine() {
+    SetTextHost(&gHost);
+    InstallTextEngineFactory();
+}
+
+void RemoveTextEngine() {
+    SetTextEditorFactory(nullptr);
+    if (GetTextHost() == &gHost) SetTextHost(nullptr);
+}
+
+void SetTextPanelStyleSource(std::function<bool(tTextStyle*)> source) {
+    gHost.styleSource_ = std::move(source);
+}
+
+} // namespace Pictorion

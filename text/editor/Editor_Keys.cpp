@@ -1,0 +1,273 @@
+// Until the full key handling lands: typing and deleting through the key
+// filter and the length limit, caret movement by character and line, mouse
+// selection by character, word and paragraph, and the plain-text clipboard.
+
+#include "text/editor/Editor.h"
+
+#include "text/editor/EditorText.h"
+
+#include "platform/core/String.h"
+#include "platform/textedit/Clipboard.h"
+#include "platform/toolbox/EventManager.h"
+
+#include <algorithm>
+
+namespace Pictorion {
+
+namespace {
+
+constexpr uint16_t kBackspace = 8, kForwardDelete = 127, kLeft = 28, kRight = 29, kUp = 30,
+                   kDown = 31, kHome = 1, kEnd = 4;
+
+uint16_t editingCharacterOf(uint8_t keyCode) {
+    switch (keyCode) {
+    case 8: return kBackspace;
+    case 46: return kForwardDelete;
+    case 37: return kLeft;
+    case 39: return kRight;
+    case 38: return kUp;
+    case 40: return kDown;
+    case 36: return kHome;
+    case 35: return kEnd;
+    default: return 0;
+    }
+}
+
+bool shiftDown() {
+    return (plat::events().currentModifiers() & plat::kShiftKey) != 0;
+}
+
+} // namespace
+
+bool Editor::accepts(const uint16_t* chars, size_t count) const {
+    if (!keyFilter) return true;
+    const uint32_t modifiers = plat::events().currentModifiers();
+    for (size_t i = 0; i < count; ++i) {
+        char16_t copy = char16_t(chars[i]);
+        if (keyFilter(nullptr, copy, &copy, modifiers) != kKeyAccepted) return false;
+    }
+    return true;
+}
+
+bool Editor::fits(size_t added) const {
+    return size_t(length) + added - size_t(selEnd - selStart) <= maxLength;
+}
+
+void Editor::edited() {
+    grew = false;
+    Relayout();
+    GrowIfNeeded();
+    if (multiStyle) UpdateTextPanel();
+    Draw(0, false, 0);
+}
+
+void Editor::typed(const uint16_t* chars, uint16_t count) {
+    HideCaret();
+    ReplaceSelection(chars, count, true);
+    edited();
+}
+
+void Editor::moveCaret(uint16_t to, bool extend) {
+    HideCaret();
+    if (extend) {
+        const uint16_t fixed = extendDirection < 0 ? selEnd : selStart;
+        extendDirection = to < fixed ? -1 : 1;
+        selStart = std::min(fixed, to);
+        selEnd = std::max(fixed, to);
+    } else {
+        selStart = selEnd = to;
+        extendDirection = 0;
+    }
+    updateCaretPoint();
+    if (singleLine) updateScroll();
+    if (multiStyle) UpdateTextPanel();
+    Draw(0, false, 0);
+}
+
+void Editor::KeyDown(const char16_t* chars, size_t count) {
+    if (!active || !chars || count == 0) return;
+    const uint16_t c = chars[0];
+    const bool extend = shiftDown();
+    if (c == kBackspace || c == kForwardDelete) {
+        if (length == 0) return;
+        if (selStart == selEnd) {
+            uint32_t other = selStart;
+            if (c == kBackspace) {
+                if (selStart == 0) return;
+                layout->PreviousCaretOffset(selStart, kATSUByCharacterCluster, &other);
+                selStart = uint16_t(std::min<uint32_t>(other, selStart - 1u));
+            } else {
+                if (selEnd >= length) return;
+                layout->NextCaretOffset(selEnd, kATSUByCharacterCluster, &other);
+                selEnd = uint16_t(std::clamp<uint32_t>(other, selEnd + 1u, length));
+            }
+        }
+        typed(nullptr, 0);
+        return;
+    }
+    if (c == kLeft || c == kRight) {
+        uint32_t to = c == kLeft ? selStart : selEnd;
+        if (selStart == selEnd || extend) {
+            const uint16_t from = extend && extendDirection > 0 ? selEnd : selStart;
+            to = from;
+            if (c == kLeft && from > 0)
+                layout->PreviousCaretOffset(from, kATSUByCharacterCluster, &to);
+            if (c == kRight && from < length)
+                layout->NextCaretOffset(from, kATSUByCharacterCluster, &to);
+        }
+        moveCaret(uint16_t(std::min<uint32_t>(to, length)), extend);
+        return;
+    }
+    if (c == kUp || c == kDown) {
+        const dcPoint p = CaretPointAt(selStart);
+        if (p == kNoPosition) return;
+        const int16_t step = c == kUp ? int16_t(-LineHeightAt(selStart))
+                                      : int16_t(LineHeightAt(selStart));
+        dcPoint target{p.x, int16_t(p.y + step - 1)};
+        const uint16_t to = target.y < textRect.top ? 0 : HitTestSimple(target, nullptr, 1);
+        if (to != 0xFFFF) moveCaret(std::min(to, length), extend);
+        return;
+    }
+    if (c == kHome || c == kEnd) {
+        moveCaret(c == kHome ? 0 : length, extend);
+        return;
+    }
+    if (c == 13 && singleLine) return; // the dialog's, not the field's
+    if (c < 32 && c != 13) return;
+    const auto* units = reinterpret_cast<const uint16_t*>(chars);
+    if (!accepts(units, count) || !fits(count)) return Refuse();
+    if (dragging) return;
+    typed(units, uint16_t(count));
+}
+
+void Editor::InsertChar(uint32_t keyWord) {
+    const auto key = uint8_t(keyWord & 0xFF);
+    const auto ch = char16_t((keyWord >> 16) & 0xFF);
+    if (const uint16_t editing = editingCharacterOf(key)) {
+        const char16_t e = char16_t(editing);
+        return KeyDown(&e, 1);
+    }
+    if (key == 13 || (ch >= 32 && ch != 127)) {
+        const char16_t c = key == 13 ? char16_t(13) : ch;
+        KeyDown(&c, 1);
+    }
+}
+
+uint16_t Editor::wordStart(uint16_t offset) {
+    uint16_t at = offset;
+    auto isWord = [&](uint16_t i) {
+        const uint16_t c = text[i];
+        return c > 32 && c != 13 && !(c < 128 && std::ispunct(int(c)));
+    };
+    while (at > 0 && isWord(at - 1))
+        --at;
+    return at;
+}
+
+uint16_t Editor::wordEnd(uint16_t offset) {
+    uint16_t at = offset;
+    auto isWord = [&](uint16_t i) {
+        const uint16_t c = text[i];
+        return c > 32 && c != 13 && !(c < 128 && std::ispunct(int(c)));
+    };
+    while (at < length && isWord(at))
+        ++at;
+    return at;
+}
+
+void Editor::Click(dcPoint p) {
+    if (!active) return;
+    wordDrag = paragraphDrag = false;
+    const uint16_t at = HitTest(p, nullptr, 1);
+    if (at == 0xFFFF) return;
+    if (shiftDown()) {
+        anchor = selStart;
+        moveCaret(at, true);
+    } else {
+        anchor = at;
+        moveCaret(at, false);
+    }
+    dragging = true;
+}
+
+void Editor::SelectWordAt(dcPoint p) {
+    if (!active) return;
+    const uint16_t at = HitTest(p, nullptr, 0);
+    if (at == 0xFFFF) return;
+    HideCaret();
+    anchor = wordStart(at);
+    selStart = anchor;
+    selEnd = wordEnd(at);
+    wordDrag = true;
+    dragging = true;
+    if (multiStyle) UpdateTextPanel();
+    Draw(0, false, 0);
+}
+
+void Editor::SelectParagraphAt(dcPoint p) {
+    if (!active) return;
+    const uint16_t at = HitTest(p, nullptr, 0);
+    if (at == 0xFFFF) return;
+    HideCaret();
+    uint16_t start = at, end = at;
+    while (start > 0 && text[start - 1] != 13)
+        --start;
+    while (end < length && text[end] != 13)
+        ++end;
+    if (end < length) ++end;
+    anchor = start;
+    selStart = start;
+    selEnd = end;
+    paragraphDrag = true;
+    dragging = true;
+    if (multiStyle) UpdateTextPanel();
+    Draw(0, false, 0);
+}
+
+void Editor::MouseDrag(dcPoint p) {
+    if (!active || !dragging) return;
+    uint16_t at = HitTest(p, nullptr, 1);
+    if (at == 0xFFFF) return;
+    uint16_t a = std::min(anchor, at), b = std::max(anchor, at);
+    if (wordDrag) {
+        a = wordStart(a);
+        b = wordEnd(b);
+    }
+    if (a == selStart && b == selEnd) return;
+    HideCaret();
+    selStart = a;
+    selEnd = b;
+    Draw(0, false, 0);
+}
+
+void Editor::MouseUp() {
+    if (dragging && multiStyle) UpdateTextPanel();
+    dragging = false;
+    wordDrag = paragraphDrag = false;
+}
+
+void Editor::Copy() {
+    if (!active || selStart == selEnd) return;
+    std::string utf8;
+    EncodeUTF8(text.data() + selStart, selEnd - selStart, true, &utf8);
+    plat::clipboard().setText(utf8);
+}
+
+void Editor::Cut() {
+    if (!active || selStart == selEnd) return;
+    Copy();
+    typed(nullptr, 0);
+}
+
+void Editor::Paste() {
+    if (!active) return;
+    const std::string pasted = plat::clipboard().text();
+    if (pasted.empty()) return;
+    std::u16string units;
+    if (!DecodeText(pasted, nullptr, &units)) return;
+    const auto* chars = reinterpret_cast<const uint16_t*>(units.data());
+    if (!accepts(chars, units.size()) || !fits(units.size())) return Refuse();
+    typed(chars, uint16_t(units.size()));
+}
+
+} // namespace Pictorion
