@@ -483,6 +483,12 @@ int writeShapeRecords(stream& out, blockCursor& b, unsigned fillBits, unsigned l
             if (kind & styleFill1) flags |= 0x04;
             if (kind & styleFill0) flags |= 0x02;
             if (kind & styleMoveTo) flags |= 0x01;
+            // A change of nothing (new styles ignored in version 1) would
+            // read back as the end: it is left out.
+            if (flags == 0) {
+                b.seek(start + length);
+                break;
+            }
             if (out.writeBits(6, flags) != errNone) return out.error();
             if (kind & styleMoveTo) {
                 const int32_t x = get32(0), y = get32(4);

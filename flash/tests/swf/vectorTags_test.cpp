@@ -151,6 +151,12 @@ TEST(SwfShape, VersionOneIgnoresNewStyles) {
     EXPECT_EQ(u16(r + 14), 0);
     EXPECT_EQ(u16(r + 16), 1);
     EXPECT_EQ(u16(r + 18), shapeEnd);
+    // The empty change is left out on writing: it would read as the end.
+    const std::vector<uint8_t> out = roundTrip(movieWith(codeDefineShape, tagBody));
+    Loaded again(out);
+    ASSERT_EQ(again.result, errNone);
+    const uint8_t* b2 = again.first<tagDefineShape>()->block().data();
+    EXPECT_EQ(u16(b2 + u16(b2 + 4)), shapeStyle | styleLine);
 }
 
 TEST(SwfShape, NewStylesInVersionTwo) {
