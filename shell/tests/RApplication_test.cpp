@@ -326,6 +326,40 @@ TEST_F(RunningAppTest, DocumentsGivenAtLaunchOpenOrPrintAfterTheLogIn) {
     EXPECT_EQ(screens.values, (std::vector<int16_t>{1, 1}));
 }
 
+// A picker that notes the stage's sound switch as it opens and as it goes.
+class SoundNotingPicker : public test::FakePickerScreen {
+  public:
+    SoundNotingPicker(test::ScreenMessages& log, std::vector<std::string>& notes)
+        : FakePickerScreen(log), notes_(notes) {}
+    ~SoundNotingPicker() override { note("gone"); }
+    int16_t Open() override {
+        note("open");
+        return FakePickerScreen::Open();
+    }
+
+  private:
+    void note(const char* what) {
+        notes_.push_back(std::string(what) + " " + std::to_string(vdGetState()->soundOn));
+    }
+    std::vector<std::string>& notes_;
+};
+
+// A switch holds the stage's sounds off while the old screen goes; the new
+// screen opens with the child's setting, so that the sounds it starts as it
+// opens are heard when sounds are on, and only then.
+TEST_F(RunningAppTest, TheNewScreenOpensWithTheChildsSoundSetting) {
+    ASSERT_EQ(initialize(), 0);
+    std::vector<std::string> notes;
+    AppSeams().makePicker = [&] { return std::make_unique<SoundNotingPicker>(screens, notes); };
+    for (bool on : {true, false}) {
+        app->SetSoundsEnabled(on);
+        ASSERT_EQ(app->SwitchModule(kMsgGoToPicker), 0);
+        ASSERT_EQ(app->SwitchModule(kMsgGoToPaintZone), 0);
+        EXPECT_EQ(vdGetState()->soundOn, on ? 1 : 0);
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"open 1", "gone 0", "open 0", "gone 0"}));
+}
+
 TEST_F(RunningAppTest, ALaunchDocumentThatCannotBeOpenedIsToldByItsKind) {
     struct Case {
         const char* path;
