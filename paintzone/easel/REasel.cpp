@@ -55,7 +55,8 @@ constexpr uint16_t kBlendMode = 8;
 // The page number's colour, theme font and alignment (right, truncated).
 constexpr uint8_t kPageNumberColour[4] = {10, 50, 60, 255};
 constexpr int16_t kPageNumberFont = 34;
-constexpr uint16_t kPageNumberAlign = 4;
+// Centred in the plate, across and down.
+constexpr uint16_t kPageNumberAlign = dcAlignCenter | dcAlignMiddle;
 // A button option: the button toggles.
 constexpr int16_t kToggleOption = 1;
 // The buttons that small-kids mode takes away.
@@ -314,6 +315,8 @@ const void* REasel::TexturePicture() {
 }
 
 void REasel::UpdatePageNumber(uint16_t number, uint16_t count) {
+    // Without a slide show the picture alone is its one page.
+    if (count == 0) number = count = 1;
     tString format;
     GetLocalizedString(format, kPaintModeTable, kPageNumberFormatKey);
     std::string text = format.cfString() ? format.cfString()->utf8() : std::string();
