@@ -312,6 +312,8 @@ void REasel::PlaceColorHotSpot(int16_t image, bool small) {
     const dcRect rect = firstRect(image);
     // Without its image there is nothing to press.
     if (rectIsEmpty(rect)) return;
+    // A second press on the button closes the open picker.
+    if (mColorPicker) mColorPicker->SetColourButtonRect(rect);
     HSInfo info;
     info.kind = kBareHotSpot;
     info.message = int32_t(kMsgOpenColorPicker);
