@@ -268,6 +268,9 @@ int16_t RCoach::ShowNextHint() {
             return kCoachSkip;
         if (gHintIndex == 2 && mode == kModeNoThirdHint) return kCoachSkip;
     }
+    // The coaching balloon says its hint with the sound: a hint without one
+    // would show an empty balloon.
+    if (shownValue < 0) return kCoachSkip;
     // The hint's place: the layout of its image.
     dcRect parts[kMaxParts]{};
     const int16_t count = vdGetImageRects(int16_t(*image), parts, kMaxParts);
