@@ -281,7 +281,9 @@ int16_t RColorPicker::MouseDown(int16_t button, int32_t point, int16_t doubleCli
         return Answer();
     }
     const bool dropper = eyedropper_ != 0;
-    if (!small_ && !dropper &&
+    // Once it has opened (the press that opened it may come here too), a
+    // press on the colour button closes it.
+    if (!small_ && !dropper && hotSpots_ &&
         rectContainsPoint(colourButton_, dcPoint{PackedX(point), PackedY(point)})) {
         Close();
         tellPaintScreen(IEaselView::kColourPickerPressed);

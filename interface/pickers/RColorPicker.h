@@ -87,8 +87,9 @@ class RColorPicker : public RSender, public RInputObject, public CListener {
     // listeners with the value.
     void SetColour(dcColor colour, int16_t value);
     void Close();
-    // The paint screen's colour button: a press on it closes the open
-    // large picker, as a second press on a button that opens a menu does.
+    // The paint screen's colour button: a press on it closes the large
+    // picker once it has opened, as a second press on a button that opens a
+    // menu does.
     void SetColourButtonRect(const dcRect& r) { colourButton_ = r; }
 
     // Whether the point (packed) is on a colour area of the palette or

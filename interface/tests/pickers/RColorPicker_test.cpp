@@ -269,19 +269,27 @@ TEST_F(ColorPicker, EscapeClosesItAndOtherKeysAreSwallowed) {
 }
 
 // A press on the paint screen's colour button, which lies in the way from
-// it to the palette, closes the open palette without a pick.
-TEST_F(ColorPicker, ThePressOnTheColourButtonClosesIt) {
-    auto picker = opened();
+// it to the palette, closes the open palette without a pick; the press
+// that opened it, which comes here too while it opens, does not.
+TEST_F(ColorPicker, APressOnTheColourButtonClosesItOnceOpen) {
     // Inside the card's region, beside the palette and the eyedropper.
     const dcRect button{270, 105, 300, 135};
-    picker->SetColourButtonRect(button);
-    moveTo(PackPoint(285, 120));
+    Counting<RColorPicker> picker;
+    picker.Load();
+    picker.AddListener(&colours);
+    picker.SetColourButtonRect(button);
+    picker.Open();
+    press(PackPoint(285, 120));
+    release(PackPoint(285, 120));
+    run(500);
+    EXPECT_TRUE(inputs.Contains(&picker));
     press(PackPoint(270, 135)); // just below the button: nothing
     release(PackPoint(270, 135));
-    EXPECT_TRUE(inputs.Contains(picker.get()));
+    EXPECT_TRUE(inputs.Contains(&picker));
     EXPECT_TRUE(colours.heard.empty());
     press(PackPoint(285, 120));
     EXPECT_EQ((std::vector<std::string>{"17645"}), colours.heard);
+    EXPECT_FALSE(inputs.Contains(&picker));
     EXPECT_EQ(Pictorion::kStartPaintColour, Pictorion::GetCurrentColour());
 }
 
