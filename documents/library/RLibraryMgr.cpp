@@ -199,6 +199,20 @@ int16_t RLibraryMgr::GetFirstLibraryFile(uint32_t type, std::string* outPath,
     return result;
 }
 
+bool RLibraryMgr::HasInstalledLibrary(uint32_t type) {
+    if (fromDisc_) return true;
+    CurrentFolderKeeper keep;
+    const int32_t savedCode = code_;
+    list_.clear();
+    fileSpec folder;
+    GetInstalledFolder(type, &folder, false);
+    CollectFrom(folder, kLibInstalled);
+    const bool found = !list_.empty();
+    list_.clear();
+    code_ = savedCode;
+    return found;
+}
+
 int16_t RLibraryMgr::FindLibraryFile(uint32_t type, const char* name, fileSpec* outPath,
                                      int16_t* outIsUser) {
     if (!name || !*name) return 1;

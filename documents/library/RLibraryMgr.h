@@ -70,6 +70,10 @@ class RLibraryMgr {
     // with its full path, 1 when there is none.
     virtual int16_t GetFirstLibraryFile(uint32_t type, std::string* outPath,
                                         int32_t* outLocation);
+    // Whether the installed folder holds a library of the type, looked at
+    // without asking for the disc; true while the libraries come from the
+    // disc, which is asked for when one is wanted.
+    virtual bool HasInstalledLibrary(uint32_t type);
     // The first library whose name begins with `name`: 0 with its path,
     // -1 not found, 1 for no name, or the disc prompt's result.
     int16_t FindLibraryFile(uint32_t type, const char* name, fileSpec* outPath,

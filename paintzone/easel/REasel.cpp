@@ -233,9 +233,10 @@ int16_t REasel::Open() {
             SetButtonHotSpot(id, false);
         services->ShowRestrictedMenus();
     }
-    // 19. Nothing to undo or redo yet.
+    // 19. Nothing to undo or redo yet, and nothing behind some buttons.
     SendButtonEvent(kUndoButton, RButton::kEventSpend);
     SendButtonEvent(kRedoButton, RButton::kEventSpend);
+    DimUnavailableButtons();
     // 20. The limits; 21. the screen's sounds.
     mLimits = ReadPageObjectLimits();
     for (int16_t id = kFirstOpenSound; id <= kLastOpenSound; ++id)

@@ -864,6 +864,7 @@ bool REasel::LeavingMessage(RMessage& message, int value) {
         }
         for (int16_t button : kSmallKidsButtons)
             SetButtonHotSpot(button, !on);
+        DimUnavailableButtons();
         CreateColorPicker();
         if (panel) {
             RMessage changed(kPanelModeChanged, nullptr, message.value);

@@ -174,6 +174,19 @@ TEST_F(LibraryManager, TheFirstLibraryIsTheInstalledFoldersFirst) {
     EXPECT_EQ(manager->GetFirstLibraryFile(kContentFrames, &path, &location), 1);
 }
 
+// Whether a kind has an installed library is looked at without a prompt:
+// an empty folder, a missing one and one holding other files have none.
+TEST_F(LibraryManager, AnInstalledLibraryIsLookedForWithoutAPrompt) {
+    installed(Paths::kToons, {"Dance.dlb"});
+    installed(Paths::kBackgrounds, {"notes.txt"});
+    fs::remove_all(base("Library/Frames"));
+    EXPECT_TRUE(manager->HasInstalledLibrary(fourCC("tSWA")));
+    for (uint32_t type : {kContentSound, kContentBitmap, kContentFrames})
+        EXPECT_FALSE(manager->HasInstalledLibrary(type)) << type;
+    EXPECT_EQ(app.asked, 0);
+    EXPECT_NE(wkxLoopState(), kwkxLoopQuitting);
+}
+
 // A missing installed folder: the easel's picture is offered to be saved
 // while the user cancels (answer 1) and the folder is looked for again; the
 // quit is asked for, but with no application to grant it the program goes
