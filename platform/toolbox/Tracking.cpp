@@ -8,7 +8,10 @@ namespace plat {
 
 namespace {
 constexpr Clock::Micros kTrackLimit{10LL * 60 * 1000000};
-}
+constexpr uint8_t kVKEscape = 0x35;
+// How often a menu left open looks at the pointer while waiting for a press.
+constexpr Clock::Micros kWaitStep{20000};
+} // namespace
 
 Point trackMouseWhileDown(const std::function<void(Point)>& step, int repeatMillis) {
     EventManager& em = events();
@@ -36,6 +39,34 @@ void dropTrackedMouseInput() {
         return e.eventClass() == kClassMouse &&
                (e.kind() == kMouseKindUp || e.kind() == kMouseKindDragged ||
                 e.kind() == kMouseKindMoved);
+    });
+}
+
+bool waitForPress(const std::function<void(Point)>& step, Point& at) {
+    EventManager& em = events();
+    RunLoop& loop = RunLoop::main();
+    const Clock::Micros start = loop.now();
+    Point last = em.mouseLocation();
+    while (!em.isButtonDown()) {
+        if (em.isKeyDown(kVKEscape) || loop.now() - start >= kTrackLimit) return false;
+        windowManager().flushScreen();
+        loop.runUntil(kDefaultMode, loop.now() + kWaitStep, [&] {
+            return em.isButtonDown() || em.isKeyDown(kVKEscape) || !(em.mouseLocation() == last);
+        });
+        last = em.mouseLocation();
+        step(last);
+    }
+    at = last;
+    return true;
+}
+
+void dropUsedMenuInput() {
+    dropTrackedMouseInput();
+    events().flushCarbonEvents([](const CarbonEvent& e) {
+        if (e.eventClass() == kClassMouse) return e.kind() == kMouseKindDown;
+        uint32_t code = 0;
+        return e.eventClass() == kClassKeyboard && e.get(kParamKeyCode, &code) == 0 &&
+               code == kVKEscape;
     });
 }
 

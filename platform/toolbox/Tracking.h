@@ -21,6 +21,16 @@ inline constexpr int kTrackRepeatMillis = 160;
 Point trackMouseWhileDown(const std::function<void(Point)>& step,
                           int repeatMillis = kTrackRepeatMillis);
 
+// Waits with the button up for a press, calling `step` at every pointer
+// move; true with the press's point in `at`, false on Escape or after ten
+// minutes without one. The press stays in the queue (dropUsedMenuInput).
+bool waitForPress(const std::function<void(Point)>& step, Point& at);
+
+// Takes the input a menu left open by a click consumed out of the queue:
+// what a tracking loop consumed, the press that ended the wait and the
+// Escape that closed it.
+void dropUsedMenuInput();
+
 // Takes the pointer input a tracking loop consumed (button releases, drags
 // and moves) out of the queue.
 void dropTrackedMouseInput();
