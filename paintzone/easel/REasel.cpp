@@ -329,6 +329,7 @@ void REasel::UpdatePageNumber(uint16_t number, uint16_t count) {
         text.replace(at, 2, std::to_string(value));
     }
     mPageNumberText = text;
+    plat::logf(plat::LogLevel::Info, "easel: page number \"%s\"", text.c_str());
     DrawPageNumber();
 }
 
