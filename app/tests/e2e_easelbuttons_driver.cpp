@@ -299,11 +299,7 @@ bool colourPicker(Easel& e) {
 // The grown-ups' menu pulled down with the button held and the item below
 // `items` items and `separators` separators chosen.
 bool chooseGrownUps(Easel& e, int items, int separators) {
-    moveTo(e.dpy, e.window, 400, 300);
-    if (!awaitBar(e.dpy, e.window, true, Clock::now() + std::chrono::milliseconds(300)))
-        tap(e.dpy, keycodeNamed(e.dpy, "Control_L"));
-    if (!awaitBar(e.dpy, e.window, true, Clock::now() + std::chrono::seconds(5)))
-        return fail("Control alone does not reveal the menu bar", e.log), false;
+    if (!revealBar(e.dpy, e.window, e.log)) return false;
     const std::vector<std::pair<int, int>> titles = titleSpans(e.dpy, e.window, 800);
     if (titles.size() < 2) return fail("the bar shows no grown-ups' menu", e.log), false;
     const int x = (titles[1].first + titles[1].second) / 2;
@@ -316,6 +312,15 @@ bool chooseGrownUps(Easel& e, int items, int separators) {
            kFirstItemY + items * kItemHeight + separators * kSeparatorHeight);
     button(e.dpy, false);
     return true;
+}
+
+// A click at the point, and the canvas shows the picture.
+bool clickShows(Easel& e, int x, int y, const Pixels& picture) {
+    moveTo(e.dpy, e.window, x, y);
+    click(e.dpy);
+    e.rest();
+    return awaitPicture(e.dpy, e.window, e.canvas, picture,
+                        Clock::now() + std::chrono::seconds(10));
 }
 
 // 4. Small Kids Mode: its undo and redo buttons, and the history kept.
@@ -332,16 +337,10 @@ bool smallKids(Easel& e) {
     e.rest();
     e.settledAt({0, 0, 800, 600});
     e.shot("easelbuttons_small.png");
-    moveTo(e.dpy, e.window, kUndoX, kUndoY);
-    click(e.dpy);
-    e.rest();
-    if (!awaitPicture(e.dpy, e.window, e.canvas, before, Clock::now() + std::chrono::seconds(10)))
+    if (!clickShows(e, kUndoX, kUndoY, before))
         return fail("the undo button does not take the line back in Small Kids Mode", e.log),
                false;
-    moveTo(e.dpy, e.window, kRedoX, kRedoY);
-    click(e.dpy);
-    e.rest();
-    if (!awaitPicture(e.dpy, e.window, e.canvas, line, Clock::now() + std::chrono::seconds(10)))
+    if (!clickShows(e, kRedoX, kRedoY, line))
         return fail("the redo button does not bring the line again in Small Kids Mode", e.log),
                false;
     // Out of the mode again: the history is still there.

@@ -113,18 +113,9 @@ bool awaitRowText(Session& s, Title t, int y, std::vector<uint32_t>& strip) {
     }
 }
 
-bool revealBar(Session& s) {
-    moveTo(s.dpy, s.window, 400, 300);
-    if (!awaitBar(s.dpy, s.window, true, Clock::now() + std::chrono::milliseconds(300)))
-        tap(s.dpy, keycodeNamed(s.dpy, "Control_L"));
-    if (!awaitBar(s.dpy, s.window, true, Clock::now() + std::chrono::seconds(5)))
-        return fail("Control alone does not reveal the menu bar", s.log), false;
-    return true;
-}
-
 // A click on the title: its menu is pulled down (the log says so).
 bool clickTitle(Session& s, Title t) {
-    if (!revealBar(s)) return false;
+    if (!revealBar(s.dpy, s.window, s.log)) return false;
     const size_t from = s.log.size();
     moveTo(s.dpy, s.window, s.titleX(t), kBarRow);
     click(s.dpy);
@@ -179,7 +170,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (!readUntil(s.program.out, "menus: set 128\n", s.log, deadline))
         return fail("the paint zone's menus were not installed", s.log);
     XSetInputFocus(dpy, s.window, RevertToParent, CurrentTime);
-    if (!revealBar(s)) return 1;
+    if (!revealBar(s.dpy, s.window, s.log)) return 1;
     s.titles = titleSpans(dpy, s.window, 800);
     if (s.titles.size() != 9)
         return fail("the bar shows " + std::to_string(s.titles.size()) + " titles, not 9", s.log);
