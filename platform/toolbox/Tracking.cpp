@@ -1,6 +1,7 @@
 #include "platform/toolbox/Tracking.h"
 
 #include "platform/core/runloop/RunLoop.h"
+#include "platform/toolbox/CarbonEvent.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/WindowManager.h"
 
@@ -47,17 +48,38 @@ bool waitForPress(const std::function<void(Point)>& step, Point& at) {
     RunLoop& loop = RunLoop::main();
     const Clock::Micros start = loop.now();
     Point last = em.mouseLocation();
-    while (!em.isButtonDown()) {
-        if (em.isKeyDown(kVKEscape) || loop.now() - start >= kTrackLimit) return false;
+    // The press and Escape are looked for among the queued events: a
+    // quick click or tap may have come and gone by the time the loop looks
+    // at the live state.
+    bool pressed = false, escaped = false;
+    const auto takePressOrEscape = [&](const CarbonEvent& e) {
+        if (pressed || escaped) return false;
+        if (e.eventClass() == kClassMouse && e.kind() == kMouseKindDown) {
+            Point where = last;
+            e.get(kParamMouseLocation, &where);
+            at = where;
+            return pressed = true;
+        }
+        uint32_t code = 0;
+        if (e.eventClass() == kClassKeyboard && e.kind() == kKeyKindRawDown &&
+            e.get(kParamKeyCode, &code) == 0 && code == kVKEscape)
+            return escaped = true;
+        return false;
+    };
+    for (;;) {
+        em.flushCarbonEvents(takePressOrEscape);
+        if (pressed) return true;
+        if (escaped || loop.now() - start >= kTrackLimit) return false;
         windowManager().flushScreen();
+        const size_t queued = em.pendingCount();
         loop.runUntil(kDefaultMode, loop.now() + kWaitStep, [&] {
-            return em.isButtonDown() || em.isKeyDown(kVKEscape) || !(em.mouseLocation() == last);
+            return em.pendingCount() != queued || !(em.mouseLocation() == last);
         });
-        last = em.mouseLocation();
-        step(last);
+        if (!(em.mouseLocation() == last)) {
+            last = em.mouseLocation();
+            step(last);
+        }
     }
-    at = last;
-    return true;
 }
 
 void dropUsedMenuInput() {

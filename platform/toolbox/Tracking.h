@@ -23,12 +23,12 @@ Point trackMouseWhileDown(const std::function<void(Point)>& step,
 
 // Waits with the button up for a press, calling `step` at every pointer
 // move; true with the press's point in `at`, false on Escape or after ten
-// minutes without one. The press stays in the queue (dropUsedMenuInput).
+// minutes without one. The press and Escape are taken from the queue; the
+// button may be up again by the time it answers.
 bool waitForPress(const std::function<void(Point)>& step, Point& at);
 
 // Takes the input a menu left open by a click consumed out of the queue:
-// what a tracking loop consumed, the press that ended the wait and the
-// Escape that closed it.
+// what a tracking loop consumed, and presses and Escapes that came after.
 void dropUsedMenuInput();
 
 // Takes the pointer input a tracking loop consumed (button releases, drags

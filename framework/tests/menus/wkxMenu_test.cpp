@@ -42,6 +42,11 @@ struct MenuBarTest : MenuFixture {
         wkxSetMenuServices(nullptr);
         MenuFixture::TearDown();
     }
+    static size_t mouseDownsQueued() {
+        return plat::events().flushCarbonEvents([](const plat::CarbonEvent& e) {
+            return e.eventClass() == plat::kClassMouse && e.kind() == plat::kMouseKindDown;
+        });
+    }
     MenuWindow* window(wkxMenu* menu) {
         auto* w = new MenuWindow("w", &log);
         w->createWindow({20, 40, 200, 160}, nullptr, kwkxInFront);
@@ -368,6 +373,7 @@ TEST_F(MenuBarTest, AClickOnATitleLeavesItsMenuDownUntilTheNextPress) {
     struct Input {
         Kind kind;
         int16_t h, v;
+        int gap = 100; // ms after the one before
     };
     const Input onOpen{Kind::MouseMoved, int16_t(open.left + 5), int16_t(open.top + 3)};
     const Input onBrush{Kind::MouseMoved, int16_t(brush.left + 5), int16_t(brush.top + 3)};
@@ -380,6 +386,9 @@ TEST_F(MenuBarTest, AClickOnATitleLeavesItsMenuDownUntilTheNextPress) {
         Log wanted;
     } cases[] = {
         {"a click on an item chooses it", clickAt(onOpen),
+         {"w.willTrack", "w.command 301", "w.didTrack"}},
+        {"a click too quick for the pointer's state, seen in the queue",
+         {onOpen, {Kind::MouseDown, onOpen.h, onOpen.v}, {Kind::MouseUp, onOpen.h, onOpen.v, 0}},
          {"w.willTrack", "w.command 301", "w.didTrack"}},
         {"moved to another title, its item chosen",
          {{Kind::MouseMoved, paintX, 10}, onBrush, {Kind::MouseDown, onBrush.h, onBrush.v},
@@ -399,9 +408,12 @@ TEST_F(MenuBarTest, AClickOnATitleLeavesItsMenuDownUntilTheNextPress) {
         SCOPED_TRACE(c.what);
         log.clear();
         press(fileX, 10);
+        // The event loop hands the press to the bar: it is not queued then.
+        mouseDownsQueued();
         input(Kind::MouseUp, fileX, 10, 30);
-        int at = 100;
+        int at = 0;
         for (const Input& i : c.after) {
+            at += i.gap;
             if (i.kind == Kind::KeyDown) {
                 plat::InputEvent key;
                 key.kind = Kind::KeyDown;
@@ -410,18 +422,13 @@ TEST_F(MenuBarTest, AClickOnATitleLeavesItsMenuDownUntilTheNextPress) {
             } else {
                 input(i.kind, i.h, i.v, at);
             }
-            at += 100;
         }
         const bool chosen = c.wanted.size() == 3;
         EXPECT_EQ(wkxMenuBarPress(record(plat::kMouseDown, fileX, 10)), chosen ? w : nullptr);
         EXPECT_EQ(log, c.wanted);
         EXPECT_EQ(plat::menuBar().hilitedMenu(), 0);
         EXPECT_EQ(plat::windowServer().windowCount(), 1u) << "the menus are gone";
-        EXPECT_EQ(plat::events().flushCarbonEvents([](const plat::CarbonEvent& e) {
-            return e.eventClass() == plat::kClassMouse && e.kind() == plat::kMouseKindDown;
-        }),
-                  0u)
-            << "the menu's press does not reach the window";
+        EXPECT_EQ(mouseDownsQueued(), 0u) << "the menu's press does not reach the window";
         plat::InputEvent up;
         up.kind = Kind::KeyUp;
         up.keyCode = 0x35;
