@@ -12,6 +12,7 @@
 #include "shell/help/RHelpState.h"
 #include "shell/window/RDisplayWindow.h"
 
+#include "documents/files/ReportFileError.h"
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/library/RLibrary.h"
 #include "documents/users/PortfolioServices.h"
@@ -98,9 +99,10 @@ class ProgramPaintZone final : public RPaintZoneServices {
     void RemoveMainWindowListener(CListener* listener) override {
         if (RDisplayWindow* window = mainWindow()) window->RemoveListener(listener);
     }
+    // Shown to the child as the file-error alert; the code goes to the log.
     int16_t ReportFileError(int32_t code, int32_t argument) override {
         plat::logf(plat::LogLevel::Error, "file error %d (%d)", int(code), int(argument));
-        return 0;
+        return Pictorion::ReportFileError(code, argument);
     }
     void SetMenuItemEnabled(int16_t code, bool enabled) override {
         RApplication* app = GetApplication();

@@ -1,7 +1,7 @@
 #pragma once
 // The speech handler: the one program-wide voice that reads texts aloud
 // (alerts, help), over the speech service of the run (espeak-ng through the
-// sound layer's output device, or the recording form in tests and headless
+// sound layer's output hub, or the recording form in tests and headless
 // runs). Made on first use; main thread only.
 //
 // A speech started without waiting is watched on the main window's idle

@@ -1,9 +1,9 @@
 #pragma once
 // The sound objects the media driver plays its sound channels through: each
-// decodes a sound container into 16-bit samples and plays them on the
-// layer's output device as one stream. The completion callback is called on
-// the device's thread when a sound has played to its end (the driver's
-// callback only posts it on).
+// decodes a sound container into 16-bit samples and plays them as one
+// client of the layer's output hub, which converts them to its own format.
+// The completion callback is called on the device's thread when a sound has
+// played to its end (the driver's callback only posts it on).
 
 #include "audio/SoundContainer.h"
 #include "vdriver/audioObj.h"

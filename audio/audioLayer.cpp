@@ -2,7 +2,9 @@
 #include "audio/RAppleSpeechHandler.h"
 #include "audio/SoundObjects.h"
 
+#include "frameworks/extrabase/CAAutoRemovableObject.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioOutputHub.h"
 #include "platform/core/notify/NotificationCenter.h"
 #include "platform/core/runloop/Clock.h"
 
@@ -11,6 +13,8 @@ namespace {
 struct Layer {
     plat::SteadyClock clock; // the null and file devices' time in a real run
     std::unique_ptr<plat::AudioDevice> device;
+    // Every sound plays through the hub's one stream on the device.
+    std::unique_ptr<plat::AudioOutputHub> hub;
     std::unique_ptr<audiolayer::SoundObjects> objects;
     AudioObjectServices* previous = nullptr;
     bool spatial = false;
@@ -41,8 +45,10 @@ int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device) {
     if (l.objects) return setError(0);
     if (!device) return setError(audioErrNoDevice);
     l.device = std::move(device);
-    l.objects = std::make_unique<audiolayer::SoundObjects>(*l.device);
+    l.hub = std::make_unique<plat::AudioOutputHub>(*l.device);
+    l.objects = std::make_unique<audiolayer::SoundObjects>(*l.hub);
     l.previous = audioSetServices(l.objects.get());
+    CAAutoRemovableObject::Initialize(CAAutoRemovableObject::kDefaultDeleteInterval);
     return setError(0);
 }
 
@@ -53,13 +59,15 @@ void audioLayerShutdown() {
     audioSetServices(l.previous);
     l.previous = nullptr;
     l.objects.reset();
+    CAAutoRemovableObject::Terminate();
+    l.hub.reset();
     l.device.reset();
     l.listener = {};
     l.spatial = false;
 }
 
 plat::AudioDevice* audioLayerDevice() {
-    return layer().objects ? layer().device.get() : nullptr;
+    return layer().objects ? layer().hub.get() : nullptr;
 }
 
 bool audioLayerRunning() {

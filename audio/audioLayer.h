@@ -1,10 +1,11 @@
 #pragma once
 // The sound-object layer's start and its application-wide switches: the
 // output device chosen for the run (DAUBERY_AUDIO; the null device in
-// tests), the sound objects over it installed as the media driver's sound
-// services, positional sound, the listener-position function, the screen
-// rectangle positional sound is placed in, and pausing every sound while
-// the application is inactive. Main thread only.
+// tests) with the one output hub on it, the sound objects over the hub
+// installed as the media driver's sound services, the service of
+// self-deleting objects, positional sound, the listener-position function,
+// the screen rectangle positional sound is placed in, and pausing every
+// sound while the application is inactive. Main thread only.
 
 #include "framework/graphics/rects.h"
 
@@ -33,7 +34,8 @@ int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device);
 // Stops and frees every sound object and the speech handler that speaks
 // through the device, removes the services and the device.
 void audioLayerShutdown();
-// The run's output device while the layer runs, else none.
+// The output every sound of the run plays through while the layer runs
+// (the one output hub over the run's device), else none.
 plat::AudioDevice* audioLayerDevice();
 bool audioLayerRunning();
 

@@ -3,7 +3,7 @@
 // one-page PDF of the canvas's size at 72 dpi.
 #include "media/PictureExport.h"
 
-#include "documents/pages/PageHandles.h"
+#include "documents/pages/DrawnPage.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pictures/PictureFiles.h"
 #include "framework/files/filePath.h"
@@ -21,22 +21,6 @@
 namespace Pictorion {
 
 namespace {
-
-// The scratch port of the canvas's size, the page drawn into it.
-struct DrawnPage {
-    explicit DrawnPage(RPageData& page)
-        : canvas(GetAppCanvasRect()), port(NewOffscreenPortForRect(canvas, 32, nullptr, 0)) {
-        if (port) page.DrawPage(port, false, false);
-    }
-    ~DrawnPage() {
-        if (port) DisposeLockedPort(port);
-    }
-    DrawnPage(const DrawnPage&) = delete;
-    DrawnPage& operator=(const DrawnPage&) = delete;
-
-    dcRect canvas;
-    uint16_t port;
-};
 
 int32_t ExportPdf(const DrawnPage& drawn, const fileSpec& destination) {
     const plat::Surface* pixels = dcPortAt(drawn.port)->pixMap();

@@ -8,6 +8,7 @@
 #include "framework/events/wkxXcept.h"
 #include "framework/events/RMessage.h"
 #include "framework/files/FileException.h"
+#include "frameworks/soundbed/AUFileDataProvider.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/core/Status.h"
 #include "platform/toolbox/EventManager.h"
@@ -86,7 +87,7 @@ int32_t RFileMediaServices::ExportSoundToAIFF(const fileSpec& source, const file
 }
 
 std::vector<uint32_t> RFileMediaServices::GetSupportedFileTypes() {
-    return {fourCC("WAVE"), fourCC("AIFF"), fourCC("AIFC")};
+    return AUFileDataProvider::GetSupportedFileTypes();
 }
 
 bool RFileMediaServices::GetFlashMovieBounds(const void* data, uint32_t size, dcRect* bounds) {

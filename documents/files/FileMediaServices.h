@@ -5,8 +5,10 @@
 // and the types it reads, and the Flash player's movie bounds and frames.
 // The application and the media layers install their own; tests install
 // fakes. The built-in forms: no easel; the framework's dialog 128 run until
-// it is dismissed; WAVE and AIFF sounds through the platform's sound files;
-// a Flash movie's bounds from its header, and no drawing.
+// it is dismissed; the sounds the audio foundation's file readers read
+// (WAVE, AIFF, FLAC, Ogg, MP3 and any reader registered later), exported
+// through the platform's sound files; a Flash movie's bounds from its
+// header, and no drawing.
 
 #include "framework/files/filePath.h"
 #include "framework/graphics/rects.h"

@@ -21,6 +21,11 @@ class RStoredStyleTable {
         return count ? uint32_t(count) * kRecordSize + kCountSize : 0;
     }
 
+    // Whether the bytes are a whole table: more than the count, a count
+    // above 0, and count x 48 + 2 bytes in all. The text engine's table
+    // takes bytes by the same rule.
+    static bool IsWhole(const void* data, size_t size);
+
     // Empties the table, then takes a copy of the bytes when they are a
     // whole table; false (the table empty) otherwise.
     bool SetData(const void* data, size_t size);

@@ -224,6 +224,38 @@ int16_t dcPrintDialog(dcPrintJob* job) {
     return 1;
 }
 
+int32_t dcSetPrintLandscape(dcPrintJob* job, bool landscape) {
+    dcPrintSession* s = session();
+    if (!job || !job->open || !s || s->job != job || job->printerPort != 0)
+        return result(dcErrPrintBadCall);
+    plat::PageFormat format = s->pageFormat;
+    format.orientation = landscape ? plat::Orientation::Landscape : plat::Orientation::Portrait;
+    if (const plat::Status e = s->platform->setPageFormat(format)) return result(e);
+    s->pageFormat = format;
+    storeRect(job->pageRect, format.pageRect());
+    storeRect(job->paperRect, format.paperRect());
+    return result(0);
+}
+
+dcPrintedPage dcPrintedPageOf(const dcPrintJob& job, bool landscape) {
+    const double sx = 72.0 / std::max<int16_t>(job.resolution[0], 1);
+    const double sy = 72.0 / std::max<int16_t>(job.resolution[1], 1);
+    const auto points = [](int dots, double scale) { return int(std::lround(dots * scale)); };
+    dcPrintedPage page;
+    page.width = int16_t(points(job.pageRect[2] - job.pageRect[0], sx));
+    page.height = int16_t(points(job.pageRect[3] - job.pageRect[1], sy));
+    page.rect = {0, 0, page.width, page.height};
+    const int near = landscape ? points(job.pageRect[1] - job.paperRect[1], sy)
+                               : points(job.pageRect[0] - job.paperRect[0], sx);
+    const int far = landscape ? points(job.paperRect[3] - job.pageRect[3], sy)
+                              : points(job.paperRect[2] - job.pageRect[2], sx);
+    int16_t& nearEdge = landscape ? page.rect.top : page.rect.left;
+    int16_t& farEdge = landscape ? page.rect.bottom : page.rect.right;
+    if (far < near) farEdge = int16_t(farEdge - (near - far));
+    if (near < far) nearEdge = int16_t(nearEdge + (far - near));
+    return page;
+}
+
 int32_t dcBeginPrintDocument(void* userData, dcPrintProgressFn callback, int32_t userValue) {
     dcPrintSession* s = session();
     if (!s) return result(dcErrPrintBadCall);

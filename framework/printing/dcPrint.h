@@ -7,6 +7,7 @@
 // finished flags of the job are sticky until the next document begins.
 
 #include "framework/graphics/dcPrintJob.h"
+#include "framework/graphics/rects.h"
 #include "platform/print/PrintSession.h"
 
 #include <cstdint>
@@ -44,6 +45,21 @@ int32_t dcOpenPrintJob(dcPrintJob* job, const char* jobName, int16_t firstPage, 
 // 1 when the user accepted the dialog, else 0 (10857 without an open
 // session, 10856 when the job has a printer port).
 int16_t dcPrintDialog(dcPrintJob* job);
+// Lays the job's pages in landscape, or in portrait, until it closes: the
+// page format turned, and the job's page and paper rectangles with it. Only
+// before the job has a printer port: 10850 without the job's open session
+// or with its port, else 0 or the print system's status.
+int32_t dcSetPrintLandscape(dcPrintJob* job, bool landscape);
+// The printed page in points: the job's printable area rounded, which the
+// printer port's logical size is set to, and the rectangle in it that
+// takes the print, with the margins made even across the sheet (left and
+// right in portrait, top and bottom in landscape) by moving in the edge
+// beside the smaller margin.
+struct dcPrintedPage {
+    int16_t width = 0, height = 0;
+    dcRect rect;
+};
+dcPrintedPage dcPrintedPageOf(const dcPrintJob& job, bool landscape);
 int32_t dcBeginPrintDocument(void* userData, dcPrintProgressFn callback, int32_t userValue);
 int32_t dcBeginPrintPage();
 int32_t dcEndPrintPage(int16_t lastPage);

@@ -10,6 +10,7 @@
 #include "framework/printing/dcPrintSession.h"
 #include "framework/printing/wkxDigitsEditor.h"
 
+#include "platform/core/Log.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/DialogResources.h"
 #include "platform/toolbox/EventManager.h"
@@ -229,6 +230,7 @@ std::string wkxPrintDialogWindow::askForPdfPath(bool* failed) const {
         const std::string documents = plat::documentsFolder();
         if (!documents.empty()) designator.SetStartLocation(documents);
     }
+    plat::logf(plat::LogLevel::Info, "print: where the PDF goes, asked");
     if (designator.Run() != 0) {
         *failed = true;
         return {};
@@ -263,6 +265,7 @@ plat::Status wkxPrintDialog::run(const plat::PrintSession& session, plat::PrintS
         return plat::kPrintDialogUnavailable;
     }
     dialog->showAndSelect();
+    plat::logf(plat::LogLevel::Info, "print: the print dialog is shown");
     if (observer_.shown) observer_.shown(*dialog);
     for (;;) {
         if (wkxLoopState() == kwkxLoopQuitting) break;

@@ -10,12 +10,13 @@
 
 #include "documents/DocumentServices.h"
 #include "documents/folders/RecentDocuments.h"
+#include "documents/pages/DrawnPage.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "framework/events/wkxApplication.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
-#include "framework/graphics/dcText.h"
+#include "framework/drawing/dcDraw.h"
 #include "framework/graphics/ports.h"
 #include "framework/navigation/NavigationBase.h"
 #include "framework/printing/dcPrint.h"
@@ -36,6 +37,8 @@
 #include "platform/core/Log.h"
 #include "vdriver/vdCore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -65,6 +68,9 @@ bool REasel::IsPageModified() const {
     return data && data->IsModified() != 0;
 }
 
+// One page (as many times as the copies asked for): the picture as the
+// child sees it, stretched over the printed page's rectangle of a landscape
+// sheet (the page format of a child without page setup).
 int16_t REasel::Print() {
     RPaintZoneServices* services = GetPaintZoneServices();
     RPage* page = services ? services->GetCurrentPage() : nullptr;
@@ -76,6 +82,8 @@ int16_t REasel::Print() {
     dcPrintJob job;
     if (dcOpenPrintJob(&job, stem.empty() ? nullptr : stem.c_str(), 1, 1, 1, 1, 0, 0) != 0)
         return 1;
+    constexpr bool kLandscape = true;
+    dcSetPrintLandscape(&job, kLandscape);
     const std::string name = job.jobName;
     const bool accepted = dcPrintDialog(&job) != 0;
     selectMainWindow();
@@ -83,18 +91,20 @@ int16_t REasel::Print() {
         dcClosePrintJob(&job);
         return 1;
     }
+    const dcPrintedPage printed = dcPrintedPageOf(job, kLandscape);
+    data->StoreCanvas(0);
     int32_t result = 1;
+    const DrawnPage drawn(*data);
     const uint16_t previous = dcGetPort();
-    const uint16_t port = dcNewPrinterPort(&job);
+    const uint16_t port = drawn.port ? dcNewPrinterPort(&job) : 0;
     if (port && dcLockPort(port) == 0) {
         dcSetPort(port);
+        dcSetLogicalSize(printed.width, printed.height);
         if (dcBeginPrintDocument(nullptr, nullptr, 0) == 0) {
+            // The page once for each copy the child asked for.
             while (dcBeginPrintPage() == 0) {
-                dcRect area;
-                dcGetPortRect(&area);
-                area.top = int16_t(area.top + 72);
-                dcDrawText(area, 1, name.c_str(), -1, 0);
-                if (dcEndPrintPage(0) != 0) break;
+                dcCopyBits(port, drawn.port, printed.rect, drawn.canvas, 0);
+                if (dcEndPrintPage(1) != 0) break;
             }
             result = dcEndPrintDocument();
         }
@@ -102,6 +112,8 @@ int16_t REasel::Print() {
         dcUnlockPort(port);
     }
     dcClosePrintJob(&job);
+    vdInvalidateRect(drawn.canvas);
+    vdScreenUpdate(true);
     plat::logf(plat::LogLevel::Info, "easel: printed %s (%d)", name.c_str(), int(result));
     return result == 0 ? 0 : 1;
 }
@@ -399,10 +411,17 @@ int32_t ProgramPictures::SavePicture(REasel& easel, RPage* page, bool* saved, bo
         fileSpec path = file;
         if (dialog) {
             std::string name = fs::path(nameOf(file)).stem().string();
-            if (data->GetErased()) {
-                fileSpec folder = host().DialogFolder(kPictureFolderKind);
+            // A file another program (or another copy of this one) has
+            // written under the picture's name since is not offered again:
+            // the work goes under a free name like it beside it. An erased
+            // picture gets a fresh default name.
+            const bool writtenOutside = exists(file) && data->File().HasChangedOnDisk(false);
+            if (data->GetErased() || writtenOutside) {
+                fileSpec folder = writtenOutside
+                                      ? specOf(fs::path(file.path()).parent_path().string())
+                                      : host().DialogFolder(kPictureFolderKind);
                 if (!exists(folder)) folder = host().NavigationFolder(kEaselDocumentsFolder);
-                std::string unique;
+                std::string unique = writtenOutside ? name : std::string();
                 fileSpec uniquePath;
                 if (MakeUniquePageFileName(folder, &unique, &uniquePath, kMaxPageName) == 0)
                     name = unique;

@@ -57,6 +57,9 @@ class AudioStream {
     virtual void resume() = 0;
     // Back to idle. When it returns, render is not running and will not be called.
     virtual void stop() = 0;
+    // The device the stream played on has gone: it plays nothing more, and
+    // sound needs a new stream once a device is back.
+    virtual bool lost() const { return false; }
 };
 
 // Whether the output can be used, as the sound layer reports it to the user.

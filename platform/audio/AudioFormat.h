@@ -18,6 +18,7 @@ inline constexpr Status kAudioParam = -50;               // an argument or data 
 inline constexpr Status kAudioIO = -36;                  // a read or write failed
 inline constexpr Status kAudioFileNotFound = -43;        // no such file
 inline constexpr Status kAudioMemory = -108;             // too large to hold in memory
+inline constexpr Status kAudioEndOfData = -39;           // a stream has given all its sound
 
 enum class SampleType : uint8_t {
     int16,   // signed 16-bit, host byte order

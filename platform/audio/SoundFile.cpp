@@ -102,15 +102,34 @@ Status SoundFile::finishOpen(std::unique_ptr<SoundFile>& file, std::unique_ptr<S
     SF_INFO info{};
     sf_command(handleOf(file->handle_), SFC_GET_CURRENT_SF_INFO, &info, sizeof info);
     const int major = info.format & SF_FORMAT_TYPEMASK;
-    if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX && major != SF_FORMAT_AIFF)
+    SoundContainer container = SoundContainer::wave;
+    switch (major) {
+    case SF_FORMAT_WAV:
+    case SF_FORMAT_WAVEX:
+        container = SoundContainer::wave;
+        break;
+    case SF_FORMAT_AIFF:
+        container = SoundContainer::aiff;
+        break;
+    case SF_FORMAT_FLAC:
+        container = SoundContainer::flac;
+        break;
+    case SF_FORMAT_OGG:
+        container = SoundContainer::ogg;
+        break;
+    case SF_FORMAT_MPEG:
+        container = SoundContainer::mp3;
+        break;
+    default:
         return kAudioParam;
+    }
     if (info.channels < 1 || info.channels > AudioFormat::kMaxChannels) return kAudioParam;
     if (info.samplerate < AudioFormat::kMinRate || info.samplerate > AudioFormat::kMaxRate)
         return kAudioParam;
     if (info.frames < 0) return kAudioParam;
 
     SoundInfo& ours = file->info_;
-    ours.container = major == SF_FORMAT_AIFF ? SoundContainer::aiff : SoundContainer::wave;
+    ours.container = container;
     ours.frames = info.frames;
     ours.rate = info.samplerate;
     ours.channels = info.channels;
@@ -183,14 +202,38 @@ Status SoundFile::readInt16(std::vector<int16_t>& out) {
     }
     return kAudioOK;
 }
+namespace {
+
+// A float file may hold NaN or infinities: they become silence.
+void silenceNonFinite(float* samples, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!std::isfinite(samples[i])) samples[i] = 0;
+}
+
+} // namespace
+
 Status SoundFile::readFloat(std::vector<float>& out) {
     Status status = readAll(out);
-    // A float file may hold NaN or infinities: they become silence.
-    if (info_.floatSamples) {
-        for (float& sample : out)
-            if (!std::isfinite(sample)) sample = 0;
-    }
+    if (info_.floatSamples) silenceNonFinite(out.data(), out.size());
     return status;
+}
+
+Status SoundFile::seek(int64_t frame) {
+    if (frame < 0 || frame > info_.frames) return kAudioParam;
+    return sf_seek(handleOf(handle_), sf_count_t(frame), SEEK_SET) == frame ? kAudioOK : kAudioIO;
+}
+
+Status SoundFile::read(float* out, size_t frames, size_t& got) {
+    got = 0;
+    if (frames == 0) return kAudioOK;
+    if (!out) return kAudioParam;
+    SNDFILE* file = handleOf(handle_);
+    const sf_count_t read = sf_readf_float(file, out, sf_count_t(frames));
+    if (read < 0 || (read < sf_count_t(frames) && sf_error(file) != SF_ERR_NO_ERROR))
+        return kAudioIO;
+    got = size_t(read);
+    if (info_.floatSamples) silenceNonFinite(out, got * size_t(info_.channels));
+    return kAudioOK;
 }
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #pragma once
-// Reading WAVE and AIFF sound files (through libsndfile), from a path or from
-// bytes in memory, as interleaved 16-bit or float samples.
+// Reading sound files (through libsndfile): WAVE, AIFF and AIFC, FLAC, Ogg
+// and MP3, from a path or from bytes in memory, as interleaved 16-bit or
+// float samples, whole or piece by piece from a position.
 
 #include "platform/audio/AudioFormat.h"
 
@@ -13,7 +14,7 @@
 
 namespace plat {
 
-enum class SoundContainer : uint8_t { wave, aiff };
+enum class SoundContainer : uint8_t { wave, aiff, flac, ogg, mp3 };
 
 struct SoundInfo {
     SoundContainer container = SoundContainer::wave;
@@ -30,8 +31,9 @@ class SoundFile {
     static constexpr size_t kMaxSamples = size_t(1) << 27;
 
     // kAudioFileNotFound, kAudioIO, or kAudioParam for data that is not a
-    // readable WAVE or AIFF sound of 1 to AudioFormat::kMaxChannels channels
-    // at a rate of AudioFormat::kMinRate to kMaxRate.
+    // readable sound of one of the containers above, of 1 to
+    // AudioFormat::kMaxChannels channels at a rate of AudioFormat::kMinRate
+    // to kMaxRate.
     static Status open(const std::filesystem::path& path, std::unique_ptr<SoundFile>& out);
     // Over bytes that must outlive the file object.
     static Status openMemory(std::span<const std::byte> bytes, std::unique_ptr<SoundFile>& out);
@@ -47,6 +49,15 @@ class SoundFile {
     // header said; kAudioMemory past kMaxSamples, kAudioIO on a read error.
     Status readInt16(std::vector<int16_t>& out);
     Status readFloat(std::vector<float>& out);
+
+    // Moves the read position to `frame`, 0 up to info().frames;
+    // kAudioParam outside that, kAudioIO when the file cannot go there.
+    Status seek(int64_t frame);
+    // Reads up to `frames` frames from the read position into `out` (room
+    // for frames x channels samples), interleaved floats from -1 to 1, and
+    // moves the position on; `got` tells how many were there, fewer than
+    // asked only at the end. kAudioIO on a read error.
+    Status read(float* out, size_t frames, size_t& got);
 
   private:
     struct Memory;

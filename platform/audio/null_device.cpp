@@ -14,7 +14,10 @@ struct NullAudioDevice::Shared {
     NullAudioDevice* device = nullptr;
     std::vector<NullStream*> streams;
     DeviceState state = DeviceState::ready;
+    DeviceState inputState = DeviceState::ready;
     std::string holder;
+    std::string defaultOutput = "Null Output";
+    std::string defaultInput = "Null Input";
     uint64_t nextId = 1;
     std::vector<std::byte> scratch;
 };
@@ -110,9 +113,44 @@ std::string NullAudioDevice::holderName() const {
 }
 
 void NullAudioDevice::simulate(DeviceState state, std::string holder) {
+    simulate(AudioDirection::output, state, std::move(holder));
+}
+
+void NullAudioDevice::simulate(AudioDirection direction, DeviceState state, std::string holder) {
+    AudioDeviceEvent event;
+    bool changed = false;
+    {
+        std::lock_guard lock(shared_->mutex);
+        const bool input = direction == AudioDirection::input;
+        DeviceState& current = input ? shared_->inputState : shared_->state;
+        const bool wasThere = current != DeviceState::missing;
+        const bool isThere = state != DeviceState::missing;
+        current = state;
+        if (!input) shared_->holder = std::move(holder);
+        changed = wasThere != isThere;
+        event = {isThere ? AudioDeviceChange::added : AudioDeviceChange::removed, direction,
+                 input ? shared_->defaultInput : shared_->defaultOutput};
+    }
+    // Observers may call back into the device: the lock is not held.
+    if (changed) postAudioDeviceEvent(event);
+}
+
+void NullAudioDevice::simulateDefault(AudioDirection direction, std::string name) {
+    {
+        std::lock_guard lock(shared_->mutex);
+        (direction == AudioDirection::input ? shared_->defaultInput : shared_->defaultOutput) = name;
+    }
+    postAudioDeviceEvent({AudioDeviceChange::defaultChanged, direction, std::move(name)});
+}
+
+DeviceState NullAudioDevice::inputState() const {
     std::lock_guard lock(shared_->mutex);
-    shared_->state = state;
-    shared_->holder = std::move(holder);
+    return shared_->inputState;
+}
+
+std::string NullAudioDevice::defaultName(AudioDirection direction) const {
+    std::lock_guard lock(shared_->mutex);
+    return direction == AudioDirection::input ? shared_->defaultInput : shared_->defaultOutput;
 }
 
 Status NullAudioDevice::openStream(const StreamConfig& config, std::unique_ptr<AudioStream>& out) {

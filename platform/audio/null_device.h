@@ -6,6 +6,7 @@
 // report the device missing or busy.
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioDeviceEvents.h"
 #include "platform/core/runloop/Clock.h"
 
 #include <chrono>
@@ -42,9 +43,20 @@ class NullAudioDevice : public AudioDevice {
     // Pumps every `period` of real time on a thread of the device's own.
     void startThread(std::chrono::milliseconds period = std::chrono::milliseconds(10));
 
-    // Fake: the state to report from now on. While missing or busy, opening a
-    // stream fails with kAudioNoDevice or kAudioDeviceUnavailable.
+    // Fake: the output's state to report from now on. While missing or
+    // busy, opening a stream fails with kAudioNoDevice or
+    // kAudioDeviceUnavailable. Going missing posts the device's removal, and
+    // coming back from missing its addition (AudioDeviceEvents.h), on the
+    // calling thread, with the direction's default name.
     void simulate(DeviceState state, std::string holder = {});
+    // The same for either direction; the input only reports its state and
+    // its events (capture is not played through this device).
+    void simulate(AudioDirection direction, DeviceState state, std::string holder = {});
+    // Makes `name` the direction's default device and posts the change.
+    void simulateDefault(AudioDirection direction, std::string name);
+    DeviceState inputState() const;
+    // "Null Output" and "Null Input" until simulateDefault names others.
+    std::string defaultName(AudioDirection direction) const;
 
   protected:
     // Hooks for a device built on this one; each runs under the device lock.

@@ -7,10 +7,19 @@
 
 #include "platform/audio/AudioDevice.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace plat {
 
 std::unique_ptr<AudioDevice> makeSdlAudioDevice();
+
+// SDL's audio device events, as the display's event pump takes them from
+// SDL's queue (on the main thread): `which` is the new device's index for an
+// addition and the opened device's id for a removal. Each is posted as an
+// audio device event (AudioDeviceEvents.h); a stream on a removed device is
+// lost from then on. After either, the direction's default device is asked
+// (SDL_GetDefaultAudioInfo) and, when its name changed, posted by name.
+void forwardSdlAudioDeviceEvent(bool added, bool capture, uint32_t which);
 
 } // namespace plat

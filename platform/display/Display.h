@@ -48,6 +48,24 @@ class Display : public RunLoopSource {
     // Whether input can still come (someone could answer a window); false
     // for a headless run whose scripted input has all been played.
     virtual bool takesInput() const { return true; }
+
+    // Composed text (an input method's): whether an editor takes it now,
+    // and where its caret stands on the virtual screen, so that the input
+    // method's window sits beside it. Typed text keeps coming either way.
+    virtual void setTextInput(bool active) { textInput_ = active; }
+    virtual void setTextInputCaret(int x, int y, int width, int height) {
+        textCaret_[0] = x;
+        textCaret_[1] = y;
+        textCaret_[2] = width;
+        textCaret_[3] = height;
+    }
+    bool textInputActive() const { return textInput_; }
+    // The caret last told: x, y, width, height.
+    const int* textInputCaret() const { return textCaret_; }
+
+  private:
+    bool textInput_ = false;
+    int textCaret_[4] = {0, 0, 0, 0};
 };
 
 std::unique_ptr<Display> makeHeadlessDisplay();

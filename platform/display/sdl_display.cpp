@@ -3,10 +3,12 @@
 // frame draws the stage's textures when a stage renderer shares the
 // display's renderer, then the screen over them.
 
+#include "platform/core/Log.h"
 #include "platform/display/Display.h"
 #include "platform/display/SDLCursors.h"
 #include "platform/display/StageUnderlay.h"
 #include "platform/display/sdl_stage_renderer.h"
+#include "platform/audio/sdl_device.h"
 #include "platform/display/sdl_keys.h"
 #include "platform/toolbox/EventManager.h"
 
@@ -39,6 +41,8 @@ class SDLDisplay final : public Display {
     void raise() override {
         if (window_) SDL_RaiseWindow(window_);
     }
+    void setTextInput(bool active) override;
+    void setTextInputCaret(int x, int y, int width, int height) override;
 
     bool poll() override;
     bool blockingWait(Clock::Micros maxWait) override;
@@ -83,6 +87,23 @@ bool SDLDisplay::open(int width, int height, const std::string& title) {
     events().displayChanged({32, int16_t(width), int16_t(height)});
     installSDLCursors();
     return true;
+}
+
+void SDLDisplay::setTextInput(bool active) {
+    Display::setTextInput(active);
+    // Text input stays started: plain typing arrives through it too.
+    if (active && !SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
+void SDLDisplay::setTextInputCaret(int x, int y, int width, int height) {
+    Display::setTextInputCaret(x, y, width, height);
+    if (!renderer_) return;
+    // From the virtual screen to the window's pixels.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    SDL_RenderLogicalToWindow(renderer_, float(x), float(y), &left, &top);
+    SDL_RenderLogicalToWindow(renderer_, float(x + width), float(y + height), &right, &bottom);
+    SDL_Rect r{left, top, std::max(1, right - left), std::max(1, bottom - top)};
+    SDL_SetTextInputRect(&r);
 }
 
 bool SDLDisplay::makeScreenTexture(int width, int height) {
@@ -202,11 +223,21 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
         case SDL_WINDOWEVENT_CLOSE:
             in.kind = InputEvent::Kind::CloseRequested;
             break;
+        // The keys going to another window leave the program in front: its
+        // window is still on the desktop, drawn and taking clicks. It goes
+        // behind only when its window is minimised.
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            in.kind = InputEvent::Kind::FocusGained;
-            break;
+            logf(LogLevel::Info, "display: the window gained the keyboard focus");
+            return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            in.kind = InputEvent::Kind::FocusLost;
+            logf(LogLevel::Info, "display: the window lost the keyboard focus");
+            return;
+        case SDL_WINDOWEVENT_RESTORED:
+            in.kind = InputEvent::Kind::Restored;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            logf(LogLevel::Info, "display: the window left the desktop");
+            in.kind = InputEvent::Kind::Minimised;
             break;
         default:
             return;
@@ -277,6 +308,11 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
             in.wheelDelta = e.wheel.x;
         }
         break;
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+        forwardSdlAudioDeviceEvent(e.type == SDL_AUDIODEVICEADDED, e.adevice.iscapture != 0,
+                                   e.adevice.which);
+        return;
     default:
         return;
     }

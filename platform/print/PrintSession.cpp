@@ -126,7 +126,7 @@ Status PrintSession::endPage() {
     if (!pdf_ || !pageBegun_) return error_ ? error_ : kPrintOutOfScope;
     pageBegun_ = false;
     if (error_) return error_;
-    const Paper& p = format_.paper;
+    const Paper p = format_.sheet();
     const double sx = 72.0 / format_.resolution.horizontal, sy = 72.0 / format_.resolution.vertical;
     const RectD place{p.marginLeft, p.marginTop, p.marginLeft + page_->surface().width() * sx,
                       p.marginTop + page_->surface().height() * sy};

@@ -24,16 +24,30 @@ Paper defaultPaper() {
     return paperA4();
 }
 
+Paper PageFormat::sheet() const {
+    if (orientation == Orientation::Portrait) return paper;
+    Paper turned = paper;
+    turned.width = paper.height;
+    turned.height = paper.width;
+    turned.marginLeft = paper.marginTop;
+    turned.marginTop = paper.marginRight;
+    turned.marginRight = paper.marginBottom;
+    turned.marginBottom = paper.marginLeft;
+    return turned;
+}
+
 RectD PageFormat::pageRect() const {
+    const Paper p = sheet();
     const double sx = resolution.horizontal / 72.0, sy = resolution.vertical / 72.0;
-    return {0, 0, (paper.width - paper.marginLeft - paper.marginRight) * sx,
-            (paper.height - paper.marginTop - paper.marginBottom) * sy};
+    return {0, 0, (p.width - p.marginLeft - p.marginRight) * sx,
+            (p.height - p.marginTop - p.marginBottom) * sy};
 }
 
 RectD PageFormat::paperRect() const {
+    const Paper p = sheet();
     const double sx = resolution.horizontal / 72.0, sy = resolution.vertical / 72.0;
-    return {-paper.marginLeft * sx, -paper.marginTop * sy, (paper.width - paper.marginLeft) * sx,
-            (paper.height - paper.marginTop) * sy};
+    return {-p.marginLeft * sx, -p.marginTop * sy, (p.width - p.marginLeft) * sx,
+            (p.height - p.marginTop) * sy};
 }
 
 Status PageFormat::validate() const {

@@ -45,9 +45,15 @@ struct RectD {
     double height() const { return bottom - top; }
 };
 
+enum class Orientation { Portrait, Landscape };
+
 struct PageFormat {
     Paper paper;
     Resolution resolution;
+    Orientation orientation = Orientation::Portrait;
+    // The sheet as it lies: in landscape the paper turned a quarter
+    // anticlockwise (its right edge on top), its sides and margins swapped.
+    Paper sheet() const;
     // The printable area, (0, 0) at its top-left corner.
     RectD pageRect() const;
     // The whole sheet around it (its top-left corner is negative).

@@ -3,8 +3,9 @@
 // has a voice, speaks UTF-8 text asynchronously (a new text stops the one
 // being spoken), tells whether it is still speaking and stops.
 //
-// Forms: espeak-ng, whose sound plays through an output device of
-// platform/audio, and a recording one for headless runs and tests, which
+// Forms: espeak-ng, whose sound plays as one stream of an output device of
+// platform/audio (in the program the output hub, where it is one client
+// among the sounds), and a recording one for headless runs and tests, which
 // keeps every text and "speaks" each for a time on a clock. Which one runs
 // is chosen at run time by chooseSpeechSynthesizer(). Main thread only.
 

@@ -109,6 +109,10 @@ class Font {
     // glyph cannot be rendered.
     std::shared_ptr<const GlyphImage> glyphImage(uint32_t glyph, int step) const;
 
+    // Whether the face itself has a glyph for the character (fallbacks
+    // aside).
+    bool hasCharacter(char32_t c) const;
+
     // Where shape finds a font for a character this font lacks (set by the
     // font's library). The fonts it gives are kept while this one lives.
     using Fallback = std::function<std::shared_ptr<Font>(char32_t)>;
@@ -121,7 +125,6 @@ class Font {
     std::vector<ShapedGlyph> shapeOwn(std::string_view text) const;
     void shapeMissing(std::string_view text, std::vector<ShapedGlyph>& glyphs) const;
     std::shared_ptr<Font> fallbackFor(char32_t c) const;
-    bool hasCharacter(char32_t c) const;
 
     std::shared_ptr<FontEngine> engine_;
     Face face_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/fs/BundlePaths.h"
+#include "platform/text/FaceTable.h"
 #include "platform/text/FontEngine.h"
 
 #include <fontconfig/fontconfig.h>
@@ -316,59 +317,93 @@ std::shared_ptr<Font> FontLibrary::fontNamed(std::string_view family, double siz
     return number < 0 ? nullptr : font(number, size, style);
 }
 
+size_t FontLibrary::nearestFace(const FontFamily& family, int weight, bool italic, int width) {
+    size_t best = 0;
+    int bestScore = 0;
+    for (size_t i = 0; i < family.faces.size(); ++i) {
+        const FontFace& face = family.faces[i];
+        const int score = (face.italic != italic ? 1000 : 0) + std::abs(face.weight - weight) +
+                          2 * std::abs(face.width - width);
+        if (i == 0 || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 std::shared_ptr<Font> FontLibrary::openFont(int familyNumber, double size, uint16_t style,
                                             bool withFallback) {
     const FontFamily* f = family(familyNumber);
     if (f == nullptr || familyName(familyNumber).empty() || f->faces.empty()) return nullptr;
-    if (!(size >= kMinSize && size <= kMaxSize)) return nullptr;
     if ((familyNumber & ((1 << kVariantBits) - 1)) == kBoldVariant) style |= kFontBold;
     if ((familyNumber & ((1 << kVariantBits) - 1)) == kItalicVariant) style |= kFontItalic;
-    const bool wantBold = style & kFontBold;
-    const bool wantItalic = style & kFontItalic;
-
     // The nearest face: the slant asked for first, then the nearest weight,
     // a normal width before a narrow or wide one.
-    const int target = wantBold ? kBoldWeight : kRegularWeight;
-    const FontFace* best = nullptr;
-    int bestScore = 0;
-    for (const FontFace& face : f->faces) {
-        const int score = (face.italic != wantItalic ? 1000 : 0) + std::abs(face.weight - target) +
-                          2 * std::abs(face.width - FC_WIDTH_NORMAL);
-        if (best == nullptr || score < bestScore) {
-            best = &face;
-            bestScore = score;
-        }
-    }
+    const size_t best = nearestFace(*f, (style & kFontBold) ? kBoldWeight : kRegularWeight,
+                                    (style & kFontItalic) != 0, FC_WIDTH_NORMAL);
+    return openFace(*f, f->faces[best], size, style, withFallback);
+}
+
+std::shared_ptr<Font> FontLibrary::faceFont(int familyNumber, size_t face, double size,
+                                            uint16_t style) {
+    const FontFamily* f = family(familyNumber);
+    if (f == nullptr || face >= f->faces.size()) return nullptr;
+    const FontFace& own = f->faces[face];
+    const bool bold = (style & kFontBold) || own.weight >= kLeastBoldWeight;
+    const bool italic = (style & kFontItalic) || own.italic;
+    const FontFace* chosen = &own;
+    if (bold != (own.weight >= kLeastBoldWeight) || italic != own.italic)
+        chosen = &f->faces[nearestFace(*f, bold ? std::max(own.weight, kBoldWeight) : own.weight,
+                                       italic, own.width)];
+    uint16_t asked = style & ~uint16_t(kFontBold | kFontItalic);
+    if (bold) asked |= kFontBold;
+    if (italic) asked |= kFontItalic;
+    return openFace(*f, *chosen, size, asked, kWithFallback);
+}
+
+std::shared_ptr<Font> FontLibrary::openFace(const FontFamily& f, const FontFace& best, double size,
+                                            uint16_t style, bool withFallback) {
+    if (!(size >= kMinSize && size <= kMaxSize)) return nullptr;
     Font::Synthesis synthesis;
-    synthesis.bold = wantBold && best->weight < kLeastBoldWeight;
-    synthesis.italic = wantItalic && !best->italic;
+    synthesis.bold = (style & kFontBold) && best.weight < kLeastBoldWeight;
+    synthesis.italic = (style & kFontItalic) && !best.italic;
 
     const int size64 = static_cast<int>(std::lround(size * 64));
     const uint16_t key = uint16_t(style | (synthesis.bold ? 0x100 : 0) |
                                   (synthesis.italic ? 0x200 : 0) | (withFallback ? 0x400 : 0));
     std::lock_guard lock(cacheMutex_);
     for (const CacheEntry& e : cache_) {
-        if (e.file == best->file && e.index == best->index && e.size64 == size64 && e.synth == key)
+        if (e.file == best.file && e.index == best.index && e.size64 == size64 && e.synth == key)
             return e.font;
     }
-    Font::Face face{best->file, best->index, f->name, best->style};
+    Font::Face face{best.file, best.index, f.name, best.style};
     std::shared_ptr<Font> font = Font::open(engine_, face, size, style, synthesis);
     if (!font) {
-        logf(LogLevel::Warning, "fonts: %s could not be opened", best->file.c_str());
+        logf(LogLevel::Warning, "fonts: %s could not be opened", best.file.c_str());
         return nullptr;
     }
     const uint16_t fallbackStyle = style & (kFontBold | kFontItalic);
     if (withFallback)
         font->setFallback([library = weak_from_this(), size, fallbackStyle,
-                           name = f->name](char32_t c) -> std::shared_ptr<Font> {
+                           name = f.name](char32_t c) -> std::shared_ptr<Font> {
             std::shared_ptr<FontLibrary> held = library.lock();
             return held ? held->fallbackFont(c, size, fallbackStyle, name) : nullptr;
         });
     // A small cache: the program uses a handful of fonts at a few sizes.
     constexpr size_t kMaxCachedFonts = 64;
     if (cache_.size() >= kMaxCachedFonts) cache_.erase(cache_.begin());
-    cache_.push_back({best->file, best->index, size64, key, font});
+    cache_.push_back({best.file, best.index, size64, key, font});
     return font;
+}
+
+int FontLibrary::fallbackFamily(char32_t c, std::string_view except) const {
+    for (size_t at : fallbackOrder_) {
+        if (equalNoCase(families_[at].name, except) || !FcCharSetHasChar(charsets_[at], c))
+            continue;
+        return int(at + 1) << kVariantBits;
+    }
+    return -1;
 }
 
 std::shared_ptr<Font> FontLibrary::fallbackFont(char32_t c, double size, uint16_t style,
@@ -381,6 +416,12 @@ std::shared_ptr<Font> FontLibrary::fallbackFont(char32_t c, double size, uint16_
             return found;
     }
     return nullptr;
+}
+
+FaceTable& FontLibrary::faces() {
+    std::lock_guard lock(facesMutex_);
+    if (!faces_) faces_.reset(new FaceTable(*this, engine_));
+    return *faces_;
 }
 
 } // namespace plat

@@ -24,6 +24,8 @@ struct _FcConfig;
 
 namespace plat {
 
+class FaceTable;
+
 // One face of a family as the font list found it.
 struct FontFace {
     std::string style; // the face's own style name ("Bold Italic")
@@ -98,12 +100,34 @@ class FontLibrary : public std::enable_shared_from_this<FontLibrary> {
     // NULL when no family has it. The font has no fallback of its own.
     std::shared_ptr<Font> fallbackFont(char32_t c, double size, uint16_t style,
                                        std::string_view except);
+    // The number of the first family in that order, other than `except`,
+    // that has the character; -1 when none has it.
+    int fallbackFamily(char32_t c, std::string_view except) const;
+
+    // A font of one face of a family (its place in the family's faces) at a
+    // size with style bits: the face itself, or, when the bits ask for a
+    // bold or italic it lacks, the family's face of the same width nearest
+    // to it with them; what no face has is synthesised. NULL for an unknown
+    // face or a size out of range.
+    std::shared_ptr<Font> faceFont(int familyNumber, size_t face, double size, uint16_t style);
+
+    // The place in the family's faces of the face nearest to a weight
+    // (fontconfig's scale), a slant and a width: the slant first, then the
+    // weight, then the width. The family must have faces.
+    static size_t nearestFace(const FontFamily& family, int weight, bool italic, int width);
+
+    // Every face of the list with its font id (built on first use).
+    FaceTable& faces();
 
   private:
     FontLibrary() = default;
     void load(_FcConfig* config, bool systemFonts);
     std::shared_ptr<Font> openFont(int familyNumber, double size, uint16_t style,
                                    bool withFallback);
+    // A font of the face with the bits asked for met by the face or by
+    // synthesis.
+    std::shared_ptr<Font> openFace(const FontFamily& family, const FontFace& face, double size,
+                                   uint16_t style, bool withFallback);
 
     std::vector<FontFamily> families_;
     int systemFamily_ = -1;
@@ -121,6 +145,9 @@ class FontLibrary : public std::enable_shared_from_this<FontLibrary> {
         std::shared_ptr<Font> font;
     };
     std::vector<CacheEntry> cache_;
+
+    std::mutex facesMutex_;
+    std::unique_ptr<FaceTable> faces_;
 };
 
 } // namespace plat

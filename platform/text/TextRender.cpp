@@ -43,16 +43,16 @@ class Ink {
   public:
     explicit Ink(const Rect& clip) : clip_(clip) {}
 
-    // Places the glyphs of a shaped line with the pen starting at x on the
-    // baseline y; underlines them when the font says so.
-    void addLine(const Font& font, const std::vector<ShapedGlyph>& glyphs, int x, int y,
-                 int width) {
-        if (std::abs(int64_t(x)) > kFar || std::abs(int64_t(y)) > kFar) return;
+    // Places the glyphs of a shaped line with the pen starting at x (26.6)
+    // on the baseline y; underlines `underline` pixels from the pen's start.
+    void addLine(const Font& font, std::span<const ShapedGlyph> glyphs, int64_t x64, int y,
+                 int underline) {
+        if (std::abs(x64) > kFar * 64 || std::abs(int64_t(y)) > kFar) return;
         // A glyph's ink stays within a few ems of its pen: glyphs further
         // from the clip are not rasterised.
         const int64_t reach = 4 * (int64_t(font.size()) + font.metrics().maxAdvance + 1);
         if (y + reach < clip_.top || y - reach > clip_.bottom) return;
-        int64_t pen = int64_t(x) * 64;
+        int64_t pen = x64;
         for (const ShapedGlyph& g : glyphs) {
             const int64_t gx = pen + g.xOffset;
             const int64_t px = floorDiv64(gx);
@@ -69,13 +69,18 @@ class Ink {
             add(Rect{left, top, left + image->width, top + image->height});
             if (!lastCut_) glyphs_.push_back({std::move(image), left, top});
         }
-        if (font.underline() && width > 0) {
+        if (underline > 0) {
             const FontMetrics& m = font.metrics();
+            const int x = static_cast<int>(floorDiv64(x64 + 32));
             const int top = y + m.underlinePosition;
-            add(Rect{x, top, x + width, top + m.underlineThickness});
-            if (!lastCut_) bars_.push_back(Rect{x, top, x + width, top + m.underlineThickness});
+            const Rect bar{x, top, x + underline, top + m.underlineThickness};
+            add(bar);
+            if (!lastCut_) bars_.push_back(bar);
         }
     }
+
+    // The ink placed so far within the clip.
+    const Rect& bounds() const { return ink_; }
 
     // Every over-composited coverage: a + b - a b.
     CoverageMask mask() const {
@@ -138,8 +143,25 @@ uint64_t CoverageMask::total() const {
 CoverageMask renderLine(const Font& font, std::string_view utf8, int x, int y, const Rect& clip) {
     Ink ink(clip);
     if (clip.empty() || utf8.empty()) return {};
-    ink.addLine(font, font.shape(utf8), x, y, font.width(utf8));
+    ink.addLine(font, font.shape(utf8), int64_t(x) * 64, y,
+                font.underline() ? font.width(utf8) : 0);
     return ink.mask();
+}
+
+CoverageMask renderGlyphs(const Font& font, std::span<const ShapedGlyph> glyphs, int64_t x64, int y,
+                          int underline, const Rect& clip) {
+    Ink ink(clip);
+    if (clip.empty() || glyphs.empty()) return {};
+    ink.addLine(font, glyphs, x64, y, underline);
+    return ink.mask();
+}
+
+Rect glyphInk(const Font& font, std::span<const ShapedGlyph> glyphs, int64_t x64, int y,
+              int underline) {
+    constexpr int kEverywhere = 1 << 29;
+    Ink ink(Rect{-kEverywhere, -kEverywhere, kEverywhere, kEverywhere});
+    ink.addLine(font, glyphs, x64, y, underline);
+    return ink.bounds();
 }
 
 CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& box,
@@ -164,8 +186,8 @@ CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& b
         if (box.align == TextAlign::Center) x += (boxWidth - line.width) / 2;
         if (std::abs(x) > kFar) continue;
         const std::string_view drawn = utf8.substr(line.start, line.drawnLength);
-        ink.addLine(font, font.shape(drawn), static_cast<int>(x), static_cast<int>(baseline),
-                    line.width);
+        ink.addLine(font, font.shape(drawn), x * 64, static_cast<int>(baseline),
+                    font.underline() ? line.width : 0);
     }
     return ink.mask();
 }
@@ -189,8 +211,7 @@ void compositeMask(Surface& surface, const CoverageMask& mask, TextColor color,
     const uint32_t value = surface.depth() <= 8 ? surface.valueOf(rgb) : 0;
     const int depth = surface.depth();
     // Premultiplied over for 32-bit pixels: d = s * coverage + d * (1 - alpha).
-    const uint8_t source[4] = {color.a, uint8_t(premul[0]), uint8_t(premul[1]),
-                               uint8_t(premul[2])};
+    const uint8_t source[4] = {color.a, uint8_t(premul[0]), uint8_t(premul[1]), uint8_t(premul[2])};
     for (const Rect& p : pieces) {
         for (int y = p.top; y < p.bottom; ++y) {
             const uint8_t* cov = &mask.coverage[size_t(y - mask.bounds.top) * mask.bounds.width() +

@@ -9,6 +9,7 @@
 #include "platform/text/Font.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,15 @@ CoverageMask renderLine(const Font& font, std::string_view utf8, int x, int y, c
 // A text box, limited to the box and the clip.
 CoverageMask renderBox(const Font& font, std::string_view utf8, const TextBox& box,
                        const Rect& clip);
+// Glyphs shaped in the font, the pen starting at x64 (26.6 fixed point) on
+// the baseline y, underlined from the pen's start for `underline` pixels (0:
+// not underlined), limited to the clip.
+CoverageMask renderGlyphs(const Font& font, std::span<const ShapedGlyph> glyphs, int64_t x64, int y,
+                          int underline, const Rect& clip);
+// The bounds of the ink renderGlyphs would make without a clip; empty when
+// the glyphs draw nothing.
+Rect glyphInk(const Font& font, std::span<const ShapedGlyph> glyphs, int64_t x64, int y,
+              int underline);
 
 // Composites a mask in a colour onto a surface: on 32 and 16 bits the colour
 // covers each pixel by coverage times opacity (32-bit pixels premultiplied);

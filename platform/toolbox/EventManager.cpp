@@ -382,9 +382,9 @@ void EventManager::deliverInput(const InputEvent& in) {
         postCarbonEvent(std::move(e));
         return;
     }
-    case K::FocusGained:
-    case K::FocusLost: {
-        const bool gained = in.kind == K::FocusGained;
+    case K::Restored:
+    case K::Minimised: {
+        const bool gained = in.kind == K::Restored;
         if (front_.exchange(gained) == gained) return;
         postCarbonEvent(CarbonEvent(kClassApplication,
                                     gained ? kAppKindActivated : kAppKindDeactivated, ticks));

@@ -38,8 +38,10 @@ struct InputEvent {
         MouseMoved,
         Wheel,
         Text,
-        FocusGained,
-        FocusLost,
+        // The program's window restored, or minimised: the program comes to
+        // the front or goes behind.
+        Restored,
+        Minimised,
         CloseRequested, // the user closes the program's window
     };
     Kind kind = Kind::MouseMoved;

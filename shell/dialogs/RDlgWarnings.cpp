@@ -25,7 +25,7 @@ constexpr Warning kWarnings[] = {
     {7542, "LeavePaintZone", 4095},    {7544, "AboutToQuit", 4095},
     {7545, "LogOnNewUser", 4095},      {7546, "AboutToCreateNew", 4095},
     {7547, "OpenDifferent", 4095},     {7548, "OpenIdeaMachine", 4095},
-    {7549, "AboutToSaveRecord", 4095}, {7550, "AboutToQuit", 4096},
+    {7549, "AboutToSaveRecord", 4095}, {7550, "AboutToQuit", 4095},
 };
 
 const Warning* findWarning(int16_t id) {
@@ -69,7 +69,7 @@ int16_t RDlgWarnings::Open(int16_t warningId) {
         }
         const int16_t chosen = VDriverRunAlert(text, warning->kind, 0, nullptr, 0, 0);
         if (chosen == kSecondButton)
-            SetResult(warningId == kAboutToQuitWithAlternative ? kAlternative : kDlgCancel);
+            SetResult(kDlgCancel);
         else if (chosen == kThirdButton)
             SetResult(kAlternative);
         else

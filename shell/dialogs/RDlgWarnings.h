@@ -28,7 +28,6 @@ class RDlgWarnings : public RDlgBase {
     static constexpr uint32_t kImmediateReply = 258;
     static constexpr int16_t kCannotDeleteProject = 7535;
     static constexpr int16_t kNameAlreadyUsed = 7541;
-    static constexpr int16_t kAboutToQuitWithAlternative = 7550;
 
     RDlgWarnings(CListener* owner, uint32_t replyId);
 

@@ -216,7 +216,8 @@ TEST_F(ImportMedia, AudioErrorTexts) {
 
 TEST_F(ImportMedia, SupportedAudioTypesAreNoneWhenTheSoundLayerCannotTell) {
     EXPECT_EQ(GetSupportedAudioFileTypes(),
-              (std::vector<uint32_t>{code4("WAVE"), code4("AIFF"), code4("AIFC")}));
+              (std::vector<uint32_t>{code4("WAVE"), code4("AIFF"), code4("AIFC"), code4("FLAC"),
+                                     code4("OggS"), code4("Mp3 "), code4("MPG3")}));
     media.typesThrow = true;
     EXPECT_TRUE(GetSupportedAudioFileTypes().empty());
 }

@@ -3,6 +3,7 @@
 // objects), opened as a page: its objects in stacking order with their
 // rectangles, its small background scaled to the canvas, a removed sticker
 // brought back by Undo.
+#include "daubery_build/SourcePath.h"
 #include "documents/pages/LoadPageObjectResource.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "documents/tests/pages/PageFixture.h"
@@ -137,7 +138,7 @@ TEST_F(FixturePicture, ItsSmallBackgroundIsScaledToTheCanvas) {
     ASSERT_EQ(h.height, 90);
     auto pixels = plat::Surface::wrap(record + bmHeaderSize, h.width, h.height, 32, h.rowBytes);
     const std::string golden =
-        (std::filesystem::path(__FILE__).parent_path() / "golden" / "background_scaled.png")
+        (daubery_build::sourcePathOf(__FILE__).parent_path() / "golden" / "background_scaled.png")
             .string();
     EXPECT_TRUE(plat::testing::matchesGolden(*pixels, golden));
     memUnlockHandle(working);

@@ -1,6 +1,7 @@
 // Text objects: the text record and style table they store, the editor they
 // borrow while shown (with its stage object), their change flag, and the
 // reader of records from outside.
+#include "daubery_build/SourcePath.h"
 #include "documents/pages/RTextEditorService.h"
 #include "documents/pages/RTextPageObject.h"
 #include "documents/tests/pages/EngineFakes.h"
@@ -28,7 +29,7 @@ const RTextObjectStyle kBold = Style("Comic Neue", 24, kTextBold, kRed);
 const RTextObjectStyle kItalic = Style("Comic Neue", 24, kTextItalic, kBlue);
 
 Bytes Golden(const char* name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "golden" / name;
+    const auto path = daubery_build::sourcePathOf(__FILE__).parent_path() / "golden" / name;
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
@@ -38,7 +39,7 @@ void ExpectGolden(const Bytes& actual, const char* name) {
     EXPECT_EQ(actual, expected) << name;
     if (actual == expected) return;
     const auto path =
-        std::filesystem::path(__FILE__).parent_path() / "golden" / (std::string(name) + ".actual");
+        daubery_build::sourcePathOf(__FILE__).parent_path() / "golden" / (std::string(name) + ".actual");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(actual.data()), std::streamsize(actual.size()));
 }

@@ -1,3 +1,4 @@
+#include "daubery_build/SourcePath.h"
 #include "documents/DocumentServices.h"
 #include "documents/tests/DocumentFakes.h"
 #include "documents/undo/UndoManager.h"
@@ -119,7 +120,7 @@ TEST_F(UndoTest, TheEditMenuShowsTheTitles) {
     auto port = plat::GraphicsPort::createOffscreen(layout.frame.width(), layout.frame.height(), 32);
     plat::drawMenu(*edit, *port, 0);
     const std::string golden =
-        (std::filesystem::path(__FILE__).parent_path() / "golden" / "edit_menu.png").string();
+        (daubery_build::sourcePathOf(__FILE__).parent_path() / "golden" / "edit_menu.png").string();
     EXPECT_TRUE(plat::testing::matchesGolden(port->surface(), golden));
 }
 

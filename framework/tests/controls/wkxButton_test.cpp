@@ -1,3 +1,4 @@
+#include "daubery_build/SourcePath.h"
 #include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxControlFactory.h"
 #include "framework/events/wkxXcept.h"
@@ -13,7 +14,7 @@
 namespace {
 
 std::string golden(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+    return (daubery_build::sourcePathOf(__FILE__).parent_path() / "golden" / name).string();
 }
 
 // Logs notices with the state of the notifying button at that moment.

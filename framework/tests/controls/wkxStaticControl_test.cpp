@@ -1,3 +1,4 @@
+#include "daubery_build/SourcePath.h"
 #include "framework/controls/wkxControlFactory.h"
 #include "framework/controls/wkxStaticControl.h"
 #include "framework/events/wkxXcept.h"
@@ -16,7 +17,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 std::string golden(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+    return (daubery_build::sourcePathOf(__FILE__).parent_path() / "golden" / name).string();
 }
 
 // Icons by id and by name: a smiling face, and a checkerboard.

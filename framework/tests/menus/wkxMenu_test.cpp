@@ -1,3 +1,4 @@
+#include "daubery_build/SourcePath.h"
 #include "framework/cursors/dcCursor.h"
 #include "framework/events/wkxLoopServices.h"
 #include "framework/events/wkxXcept.h"
@@ -16,7 +17,7 @@
 namespace {
 
 std::string golden(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+    return (daubery_build::sourcePathOf(__FILE__).parent_path() / "golden" / name).string();
 }
 
 // A window that logs its menu hooks and commands.

@@ -134,6 +134,73 @@ TEST_F(PrintTest, OpenFillsTheJobFromThePageFormat) {
     EXPECT_NE(nullptr, job.session);
 }
 
+// Landscape turns the sheet before the printer port is made, and its page
+// is a landscape sheet of the PDF; once the port is made the sheet stays.
+TEST_F(PrintTest, LandscapeTurnsTheJobsSheetUntilItHasAPort) {
+    plat::PrintSessionOptions tall = smallSheetOptions(&cups);
+    tall.paper.width = 100;
+    tall.paper.height = 200;
+    dcSetPrintSessionOptions(tall);
+    makePicture();
+    openToFile(1, 1, 1);
+    EXPECT_EQ((std::vector<int16_t>(job.pageRect, job.pageRect + 4)),
+              (std::vector<int16_t>{0, 0, 80, 180}));
+    ASSERT_EQ(0, dcSetPrintLandscape(&job, true));
+    EXPECT_EQ((std::vector<int16_t>(job.pageRect, job.pageRect + 4)),
+              (std::vector<int16_t>{0, 0, 180, 80}));
+    EXPECT_EQ((std::vector<int16_t>(job.paperRect, job.paperRect + 4)),
+              (std::vector<int16_t>{-10, -10, 190, 90}));
+    const uint16_t port = printerPort();
+    EXPECT_EQ(dcErrPrintBadCall, dcSetPrintLandscape(&job, false));
+    ASSERT_EQ(0, dcBeginPrintDocument(nullptr, nullptr, 0));
+    ASSERT_EQ(0, dcBeginPrintPage());
+    EXPECT_EQ(0, dcCopyBitsScaled(port, picture, {0, 0, 180, 80}, {0, 0, 90, 40}, 0, 0));
+    EXPECT_EQ(dcErrPrintFinished, dcEndPrintPage(0));
+    ASSERT_EQ(0, dcEndPrintDocument());
+    std::filesystem::create_directory(tmp / "pages");
+    const auto pages = plat::testing::renderPdf(pdf(), tmp / "pages", 72);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].width, 200);
+    EXPECT_EQ(pages[0].height, 100);
+    EXPECT_EQ(pages[0].at(20, 50), 0xFF0000u);
+    EXPECT_EQ(pages[0].at(180, 50), 0x0000FFu);
+}
+
+// The printed page is the printable area in points; uneven margins across
+// the sheet are made even by moving in the edge beside the smaller one,
+// the other direction left as it is.
+TEST(PrintedPage, TheMarginsAcrossTheSheetAreMadeEven) {
+    struct Case {
+        const char* what;
+        int16_t page[4], paper[4], resolution;
+        bool landscape;
+        int16_t width, height;
+        dcRect rect;
+    };
+    const Case cases[] = {
+        {"even", {0, 0, 180, 80}, {-10, -10, 190, 90}, 72, false, 180, 80, {0, 0, 180, 80}},
+        {"right smaller", {0, 0, 180, 80}, {-30, -10, 190, 90}, 72, false, 180, 80,
+         {0, 0, 160, 80}},
+        {"left smaller", {0, 0, 180, 80}, {-10, -5, 210, 95}, 72, false, 180, 80,
+         {20, 0, 180, 80}},
+        {"top smaller, landscape", {0, 0, 180, 80}, {-10, -4, 190, 100}, 72, true, 180, 80,
+         {0, 16, 180, 80}},
+        {"at 300 dpi", {0, 0, 750, 333}, {-125, -42, 875, 375}, 300, false, 180, 80,
+         {0, 0, 180, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dcPrintJob job;
+        std::copy(c.page, c.page + 4, job.pageRect);
+        std::copy(c.paper, c.paper + 4, job.paperRect);
+        job.resolution[0] = job.resolution[1] = c.resolution;
+        const dcPrintedPage printed = dcPrintedPageOf(job, c.landscape);
+        EXPECT_EQ(printed.width, c.width);
+        EXPECT_EQ(printed.height, c.height);
+        EXPECT_EQ(printed.rect, c.rect);
+    }
+}
+
 TEST_F(PrintTest, TheHighestSquareResolutionIsChosenWhenThereAreSeveral) {
     struct Case {
         std::vector<plat::Resolution> offered;

@@ -91,9 +91,9 @@ class EaselMessages : public PaintZoneTest {
 
 // ---- quitting ----
 
-// Quitting a modified picture asks first: from a button with save and
-// don't save only (7550), from the menu with cancel too (7544). The
-// program quits only on an answer, never under the question.
+// Quitting a modified picture asks first, from the door (7550) as from the
+// menu (7544), with save, cancel and don't save. The program quits only on
+// an answer that saves or drops the picture, never under the question.
 TEST_F(EaselMessages, QuittingAModifiedPictureAsksAndQuitsOnlyOnTheAnswer) {
     struct Case {
         uint32_t message;
@@ -109,6 +109,7 @@ TEST_F(EaselMessages, QuittingAModifiedPictureAsksAndQuitsOnlyOnTheAnswer) {
         {REasel::kMsgQuit, 0, REasel::kAnswerCancel, 7544, false, ""},
         {REasel::kMsgQuitButton, 0, REasel::kAnswerDontSave, 7550, true, ""},
         {REasel::kMsgQuit, 1, REasel::kAnswerSaveFirst, 7550, true, "save 281"},
+        {REasel::kMsgQuitButton, 0, REasel::kAnswerCancel, 7550, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.message) + " answer " + std::to_string(c.answer));

@@ -316,6 +316,24 @@ TEST_F(EaselPictures, AnOutsideChangeIsSavedOnlyThroughTheDialog) {
     EXPECT_EQ(data()->IsModified(), 0);
 }
 
+// A new picture whose name another copy of the program has saved under
+// meanwhile: the save says so, and its SAVE AS proposes a free name beside
+// that file, which stays as the other copy wrote it.
+TEST_F(EaselPictures, ANameSavedByAnotherCopyIsReportedAndAFreeOneProposed) {
+    picture("Sun.dbx", false);
+    const std::string theirs = path("own/Sun.dbx");
+    std::ofstream(theirs) << "the other copy's picture";
+    pz.answers = {4};
+    host.saveChoices = {""};
+    EXPECT_FALSE(saved());
+    EXPECT_EQ(pz.fileErrors, std::vector<int32_t>{code("FSMO")});
+    EXPECT_EQ(host.saveDialogs, std::vector<std::string>{"1 Sun1.dbx"});
+    EXPECT_EQ(data()->IsModified(), 1);
+    std::ifstream in(theirs);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "the other copy's picture");
+}
+
 // ---- the question about changes ----
 
 TEST_F(EaselPictures, ConfirmSaveChangesAnswersByTheChoiceAndTheSave) {

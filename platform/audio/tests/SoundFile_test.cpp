@@ -136,6 +136,68 @@ TEST(SoundFile, ATruncatedDataChunkGivesTheWholeFramesThatAreThere) {
     EXPECT_EQ(shorts.size(), 1000u);
 }
 
+// The containers libsndfile writes are read back with their length; the
+// compressed ones within the coder's padding.
+TEST(SoundFile, ReadsTheCompressedContainersToo) {
+    struct Kind {
+        const char* name;
+        int format;
+        SoundContainer container;
+        int64_t slack;
+    };
+    const Kind kinds[] = {
+        {"sound.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, SoundContainer::flac, 0},
+        {"sound.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, SoundContainer::ogg, 0},
+        {"sound.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, SoundContainer::mp3, 1152},
+        {"sound.aifc", SF_FORMAT_AIFF | SF_FORMAT_ULAW, SoundContainer::aiff, 0},
+    };
+    AudioTempFolder folder;
+    constexpr size_t kFrames = 22050;
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        ASSERT_TRUE(testing::writeSoundFile(folder / k.name, k.format, 44100, 2,
+                                            testing::sine(44100, 2, kFrames, 440.0)));
+        std::unique_ptr<SoundFile> file;
+        ASSERT_EQ(SoundFile::open(folder / k.name, file), kAudioOK);
+        EXPECT_EQ(file->info().container, k.container);
+        EXPECT_EQ(file->info().channels, 2);
+        EXPECT_NEAR(double(file->info().frames), double(kFrames), double(k.slack));
+        std::vector<float> floats;
+        ASSERT_EQ(file->readFloat(floats), kAudioOK);
+        EXPECT_NEAR(double(floats.size() / 2), double(kFrames), double(k.slack));
+        // About 440 Hz for half a second on the first channel.
+        EXPECT_NEAR(testing::zeroCrossings(floats, 2), 440, 10);
+    }
+}
+
+TEST(SoundFile, ReadsPieceByPieceFromAPosition) {
+    AudioTempFolder folder;
+    const std::vector<float> samples = testing::sine(22050, 2, 1000, 300.0);
+    ASSERT_TRUE(testing::writeSoundFile(folder / "piece.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT,
+                                        22050, 2, samples));
+    std::unique_ptr<SoundFile> file;
+    ASSERT_EQ(SoundFile::open(folder / "piece.wav", file), kAudioOK);
+
+    std::vector<float> piece(2 * 600);
+    size_t got = 0;
+    ASSERT_EQ(file->seek(400), kAudioOK);
+    ASSERT_EQ(file->read(piece.data(), 250, got), kAudioOK);
+    EXPECT_EQ(got, 250u);
+    EXPECT_TRUE(std::equal(piece.begin(), piece.begin() + 500, samples.begin() + 800));
+    ASSERT_EQ(file->read(piece.data(), 600, got), kAudioOK);
+    EXPECT_EQ(got, 350u);
+    EXPECT_TRUE(std::equal(piece.begin(), piece.begin() + 700, samples.begin() + 1300));
+    ASSERT_EQ(file->read(piece.data(), 600, got), kAudioOK);
+    EXPECT_EQ(got, 0u);
+
+    ASSERT_EQ(file->seek(0), kAudioOK);
+    ASSERT_EQ(file->read(piece.data(), 1, got), kAudioOK);
+    EXPECT_EQ(piece[0], samples[0]);
+    EXPECT_EQ(file->seek(1000), kAudioOK);
+    EXPECT_EQ(file->seek(1001), kAudioParam);
+    EXPECT_EQ(file->seek(-1), kAudioParam);
+}
+
 TEST(SoundFile, RefusesWhatIsNotAReadableWaveOrAiff) {
     AudioTempFolder folder;
     std::unique_ptr<SoundFile> file;

@@ -55,7 +55,7 @@ TEST_F(SDLDummy, KeysTakeTheirTextAndModifiersMapToTheToolboxKeys) {
     EXPECT_FALSE(events().waitNextEvent(kEveryEvent, 0, &r)) << "the text was taken by the key";
 }
 
-TEST_F(SDLDummy, PointerWheelFocusAndCloseBecomeEvents) {
+TEST_F(SDLDummy, PointerWheelMinimiseAndCloseBecomeEvents) {
     std::vector<std::pair<uint32_t, uint32_t>> seen;
     auto h = events().applicationTarget().install(
         {{kClassMouse, kMouseKindWheel}, {kClassApplication, kAppKindDeactivated}},
@@ -75,7 +75,7 @@ TEST_F(SDLDummy, PointerWheelFocusAndCloseBecomeEvents) {
     push(e);
     e = {};
     e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
     push(e);
     e = {};
     e.type = SDL_QUIT;
@@ -92,6 +92,44 @@ TEST_F(SDLDummy, PointerWheelFocusAndCloseBecomeEvents) {
                         {kClassMouse, kMouseKindWheel}, {kClassApplication, kAppKindDeactivated}}));
     EXPECT_FALSE(events().isFrontProcess());
     EventTarget::remove(h);
+}
+
+// Another window taking the keys leaves the program in front, drawing and
+// taking clicks; only its window minimised sends it behind.
+TEST_F(SDLDummy, OnlyTheWindowMinimisedSendsTheProgramBehind) {
+    struct Case {
+        SDL_WindowEventID event;
+        bool front;
+        uint16_t what; // the record it posts, kNullEvent for none
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, true, kNullEvent},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, true, kNullEvent},
+        {SDL_WINDOWEVENT_MINIMIZED, false, kOSEvent},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false, kNullEvent},
+        {SDL_WINDOWEVENT_RESTORED, true, kOSEvent},
+    };
+    // What the window's opening brought goes first.
+    display->poll();
+    EventRecord r;
+    while (events().waitNextEvent(kEveryEvent, 0, &r)) {
+    }
+    ASSERT_TRUE(events().isFrontProcess());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.event));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = c.event;
+        push(e);
+        display->poll();
+        EXPECT_EQ(events().isFrontProcess(), c.front);
+        const bool posted = events().waitNextEvent(kEveryEvent, 0, &r);
+        EXPECT_EQ(posted, c.what != kNullEvent);
+        if (posted) {
+            EXPECT_EQ(r.what, c.what);
+            EXPECT_EQ(uint32_t{r.message} & kResumeFlag, c.front ? kResumeFlag : 0u);
+        }
+    }
 }
 
 TEST_F(SDLDummy, AnotherThreadWakesTheDisplaysWait) {

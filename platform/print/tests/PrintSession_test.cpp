@@ -28,24 +28,35 @@ PrintSessionOptions testOptions(Spawner* spawner, std::vector<Resolution> r = {{
     return o;
 }
 
+// In landscape the sheet lies turned a quarter anticlockwise: its sides
+// swap, and its right margin is on top.
 TEST(PageFormat, RectanglesAreInDotsAroundThePrintableArea) {
+    Paper uneven{"Uneven", 200, 100};
+    uneven.marginLeft = 10;
+    uneven.marginTop = 20;
+    uneven.marginRight = 30;
+    uneven.marginBottom = 40;
     struct Case {
+        Paper paper;
         Resolution res;
-        RectD page, paper;
+        Orientation orientation;
+        RectD page, sheet;
     } cases[] = {
-        {{72, 72}, {0, 0, 180, 80}, {-10, -10, 190, 90}},
-        {{144, 288}, {0, 0, 360, 320}, {-20, -40, 380, 360}},
+        {testPaper(), {72, 72}, Orientation::Portrait, {0, 0, 180, 80}, {-10, -10, 190, 90}},
+        {testPaper(), {144, 288}, Orientation::Portrait, {0, 0, 360, 320}, {-20, -40, 380, 360}},
+        {uneven, {72, 72}, Orientation::Portrait, {0, 0, 160, 40}, {-10, -20, 190, 80}},
+        {uneven, {72, 72}, Orientation::Landscape, {0, 0, 40, 160}, {-20, -30, 80, 170}},
     };
     for (const Case& c : cases) {
-        const PageFormat f{testPaper(), c.res};
+        const PageFormat f{c.paper, c.res, c.orientation};
         EXPECT_EQ(f.validate(), kStatusOK);
         const RectD page = f.pageRect(), paper = f.paperRect();
         EXPECT_DOUBLE_EQ(page.right, c.page.right);
         EXPECT_DOUBLE_EQ(page.bottom, c.page.bottom);
-        EXPECT_DOUBLE_EQ(paper.left, c.paper.left);
-        EXPECT_DOUBLE_EQ(paper.top, c.paper.top);
-        EXPECT_DOUBLE_EQ(paper.right, c.paper.right);
-        EXPECT_DOUBLE_EQ(paper.bottom, c.paper.bottom);
+        EXPECT_DOUBLE_EQ(paper.left, c.sheet.left);
+        EXPECT_DOUBLE_EQ(paper.top, c.sheet.top);
+        EXPECT_DOUBLE_EQ(paper.right, c.sheet.right);
+        EXPECT_DOUBLE_EQ(paper.bottom, c.sheet.bottom);
     }
 }
 
@@ -128,6 +139,39 @@ TEST(PrintSession, SavesATwoPagePdfThatRendersThePages) {
     EXPECT_EQ(pages[1].at(15, 15), 0xFFFFFFu);
     EXPECT_EQ(pages[1].at(185, 85), 0x0000FFu);
     EXPECT_EQ(pages[1].at(175, 75), 0xFFFFFFu);
+}
+
+// A landscape page is a landscape sheet of the PDF, its printable area
+// inside the turned margins.
+TEST(PrintSession, ALandscapePageIsALandscapeSheet) {
+    TempFolder tmp;
+    FakeSpawner none;
+    PrintSession session(testOptions(&none));
+    PageFormat landscape = session.defaultPageFormat();
+    landscape.paper = {"Tall", 100, 200};
+    landscape.paper.marginLeft = landscape.paper.marginTop = 10;
+    landscape.paper.marginRight = landscape.paper.marginBottom = 10;
+    landscape.orientation = Orientation::Landscape;
+    ASSERT_EQ(session.setPageFormat(landscape), kStatusOK);
+    EXPECT_EQ(session.pagePort()->portRect().width(), 180);
+    EXPECT_EQ(session.pagePort()->portRect().height(), 80);
+    PrintSettings s = session.defaultSettings();
+    s.outputPath = (tmp / "out.pdf").string();
+    ASSERT_EQ(session.beginDocument(s), kStatusOK);
+    ASSERT_EQ(session.beginPage(), kStatusOK);
+    GraphicsPort* page = session.pagePort();
+    page->setForeColor({255, 0, 0});
+    page->paintRect({170, 70, 180, 80}, TransferMode::SrcCopy); // the area's far corner
+    ASSERT_EQ(session.endPage(), kStatusOK);
+    ASSERT_EQ(session.endDocument(), kStatusOK);
+
+    std::filesystem::create_directory(tmp / "png");
+    const auto pages = testing::renderPdf(tmp / "out.pdf", tmp / "png", 72);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].width, 200);
+    EXPECT_EQ(pages[0].height, 100);
+    EXPECT_EQ(pages[0].at(185, 85), 0xFF0000u);
+    EXPECT_EQ(pages[0].at(195, 95), 0xFFFFFFu);
 }
 
 TEST(PrintSession, HandsThePdfToLpForTheChosenPrinterAndRemovesIt) {

@@ -290,9 +290,9 @@ TEST(AppleEventItems, MalformedFileReferencesAreRefused) {
     EXPECT_EQ(aeGetNthFileRef(list, 6, &p), kAEIllegalIndex);
 }
 
-TEST_F(Events, FocusChangesBecomeSuspendAndResumeWhenUnhandled) {
+TEST_F(Events, MinimisingBecomesSuspendWhenUnhandled) {
     InputEvent lost;
-    lost.kind = InputEvent::Kind::FocusLost;
+    lost.kind = InputEvent::Kind::Minimised;
     em().deliverInput(lost);
     em().deliverInput(lost); // no change: nothing more
     EXPECT_FALSE(em().isFrontProcess());

@@ -1,3 +1,4 @@
+#include "daubery_build/SourcePath.h"
 #include "platform/toolbox/WindowServer.h"
 
 #include "platform/core/runloop/RunLoop.h"
@@ -18,7 +19,7 @@ using plat::WindowRef;
 namespace {
 
 std::string golden(const char* name) {
-    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+    return (daubery_build::sourcePathOf(__FILE__).parent_path() / "golden" / name).string();
 }
 
 struct Windows : ::testing::Test {

@@ -77,8 +77,8 @@ TEST_F(Warnings, EachWarningAsksItsQuestionAndTurnsTheAnswerIntoAButton) {
         {7544, 1, 4095, "before you stop", 1702},    {7545, 2, 4095, "Someone else", 1395},
         {7546, 1, 4095, "starting a new one", 1702}, {7547, 4, 4095, "opening another", 1702},
         {7548, 3, 4095, "Idea Machine", 1703},       {7549, 2, 4095, "recording", 1395},
-        {7550, 2, 4096, "before you stop", 1703},    {7550, 3, 4096, "before you stop", 1703},
-        {7550, 1, 4096, "before you stop", 1702},
+        {7550, 2, 4095, "before you stop", 1395},    {7550, 3, 4095, "before you stop", 1703},
+        {7550, 1, 4095, "before you stop", 1702},
     };
     for (const Case& c : cases) {
         owner.clear();

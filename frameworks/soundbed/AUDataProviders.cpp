@@ -1,0 +1,6 @@
+#include "frameworks/soundbed/AUDataProviders.h"
+
+OSStatus AURawDataProviderBase::GetDecompressionParameters(void*, uint32_t& size) {
+    size = 0;
+    return 0;
+}
