@@ -1,28 +1,28 @@
 // End-to-end driver of the paint screen's buttons and colour picker in the
 // program itself, under its own Xvfb, logged in without the dialog:
 //
-//   e2e_easelbuttons_driver <bundle> <screenshot folder>
+//   e2e_easelbuttons_driver <case> <bundle> <screenshot folder>
 //
-// 1. The easel opens on a new picture whose page counter reads
-//    "Page 1 of 1", its text centred in the plate; after a pencil line
-//    saved with Ctrl+S through the save dialog it still reads so
-//    (easelbuttons_open.png, easelbuttons_saved.png).
-// 2. The slide-show button and the film and music buttons, with nothing
-//    behind them in a fresh build, look dimmed and take no click: held
-//    down they keep their look, and neither an alert nor another screen
-//    follows (easelbuttons_dimmed.png).
-// 3. The colour button opens the picker (easelbuttons_picker.png); a
-//    click on red closes it and the swatch and the next line are red
-//    (easelbuttons_red.png). Opened again, Escape closes it; opened again,
-//    the colour button closes it. After a press at the window's top edge
-//    the coaching turn comes and shows no empty box over the tray
-//    (easelbuttons_idle.png).
-// 4. Small Kids Mode chosen from the grown-ups' menu: its undo button
-//    takes the last line back and its redo button brings it again
-//    (easelbuttons_small.png); leaving the mode keeps the history, so
-//    Ctrl+Z still takes the line back.
-// 5. Ctrl+Q's question answered "Don't Save" ends the program with
-//    status 0.
+// pagecounter: the easel opens on a new picture whose page counter reads
+//           "Page 1 of 1", its text centred in the plate; after a pencil
+//           line saved with Ctrl+S through the save dialog it still reads
+//           so (easelbuttons_open.png, easelbuttons_saved.png).
+// dimmed:   the slide-show button and the film and music buttons, with
+//           nothing behind them in a fresh build, look dimmed and take no
+//           click: neither an alert nor another screen follows, and they
+//           keep their look (easelbuttons_dimmed.png).
+// picker:   the colour button opens the picker (easelbuttons_picker.png);
+//           a click on red closes it and the swatch and the next line are
+//           red (easelbuttons_red.png). Opened again, Escape closes it;
+//           opened again, the colour button closes it. After a press at
+//           the window's top edge the coaching turn comes and shows no
+//           empty box over the tray (easelbuttons_idle.png).
+// smallkids: Small Kids Mode chosen from the grown-ups' menu: its undo
+//           button takes the last line back and its redo button brings it
+//           again (easelbuttons_small.png); leaving the mode keeps the
+//           history, so Ctrl+Z still takes the line back.
+// Each case ends with Ctrl+Q's question answered ("Quit" on a picture
+// saved or unchanged, else "Don't Save") and the program's status 0.
 
 // The paint screen's helpers before X11's headers, whose macros clash
 // with the property lists'.
@@ -30,6 +30,7 @@
 
 #include "app/tests/e2e_menubar.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -133,7 +134,7 @@ bool textCentre(const Pixels& plate, double& x, double& y) {
     return true;
 }
 
-// 1. The page counter of a new picture, and after a save.
+// The page counter of a new picture, and after a save.
 bool pageCounter(Easel& e) {
     if (!e.logs("easel: page number ", 0))
         return fail("the easel drew no page counter", e.log), false;
@@ -173,7 +174,7 @@ bool pageCounter(Easel& e) {
     return true;
 }
 
-// 2. The buttons with nothing behind them.
+// The buttons with nothing behind them.
 bool dimmedButtons(Easel& e) {
     const size_t from = e.log.size();
     std::vector<Pixels> looks;
@@ -238,7 +239,7 @@ bool openPicker(Easel& e, const Pixels& under, const char* shot = nullptr) {
     return true;
 }
 
-// 3. The colour picker closes on a pick, on Escape and on the colour
+// The colour picker closes on a pick, on Escape and on the colour
 // button; no empty coaching box shows when the coaching turn comes.
 bool colourPicker(Easel& e) {
     e.rest();
@@ -323,7 +324,7 @@ bool clickShows(Easel& e, int x, int y, const Pixels& picture) {
                         Clock::now() + std::chrono::seconds(10));
 }
 
-// 4. Small Kids Mode: its undo and redo buttons, and the history kept.
+// Small Kids Mode: its undo and redo buttons, and the history kept.
 bool smallKids(Easel& e) {
     e.rest();
     const Pixels before = e.settledAt(e.canvas);
@@ -356,8 +357,20 @@ bool smallKids(Easel& e) {
     return true;
 }
 
-int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
-        const fs::path& home) {
+int run(Display* dpy, const std::string& displayName, const std::string& which,
+        const fs::path& bundle, const fs::path& shots, const fs::path& home) {
+    // Each case, and the answer to the quit question its picture wants.
+    const struct {
+        const char* name;
+        bool (*body)(Easel&);
+        const char* quit;
+    } cases[] = {{"pagecounter", pageCounter, "Quit"},
+                 {"dimmed", dimmedButtons, "Quit"},
+                 {"picker", colourPicker, "Don't Save"},
+                 {"smallkids", smallKids, "Don't Save"}};
+    const auto* chosen = std::find_if(std::begin(cases), std::end(cases),
+                                      [&](const auto& c) { return which == c.name; });
+    if (chosen == std::end(cases)) return fail("no case " + which);
     Easel e;
     e.dpy = dpy;
     e.shots = shots;
@@ -368,9 +381,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (!readCanvas(e.program, e.log, e.canvas, deadline))
         return fail("the easel did not open", e.log);
     XSetInputFocus(dpy, e.window, RevertToParent, CurrentTime);
-    if (!pageCounter(e) || !dimmedButtons(e) || !colourPicker(e) || !smallKids(e)) return 1;
-    if (!quitAnswering(dpy, e.window, e.program, e.log, "Don't Save")) return 1;
-    std::printf("e2e: the page counter, the dimmed buttons, the picker and Small Kids Mode\n");
+    if (!chosen->body(e)) return 1;
+    if (!quitAnswering(dpy, e.window, e.program, e.log, chosen->quit)) return 1;
+    std::printf("e2e: %s\n", which.c_str());
     return 0;
 }
 
@@ -378,9 +391,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 
 int main(int argc, char** argv) {
     return driverMain(
-        argc, argv, "easelbuttons", "<bundle> <screenshot folder>",
+        argc, argv, "easelbuttons", "<case> <bundle> <screenshot folder>",
         [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
             if (!hasXTest(dpy)) return 1;
-            return run(dpy, displayName, args[0], args[1], home);
+            return run(dpy, displayName, args[0], args[1], args[2], home);
         });
 }
