@@ -4,6 +4,7 @@
 #include "documents/files/FileTypes.h"
 #include "documents/folders/CurrentFolderKeeper.h"
 #include "documents/folders/Paths.h"
+#include "documents/prefs/RUserFile.h"
 #include "documents/users/RPortfolio.h"
 
 #include "framework/config/profile.h"
@@ -14,6 +15,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <strings.h>
 
@@ -211,6 +213,17 @@ bool RLibraryMgr::HasInstalledLibrary(uint32_t type) {
     list_.clear();
     code_ = savedCode;
     return found;
+}
+
+bool RLibraryMgr::OffersLibrary(uint32_t type) {
+    if (HasInstalledLibrary(type)) return true;
+    fileSpec folder;
+    GetInstalledFolder(type, &folder, false);
+    const std::string kind = std::filesystem::path(folder.path()).filename().string();
+    const plat::ValueRef kinds = RUserFile::CopyAppValue(kInstalledLibrariesSetting);
+    for (size_t i = 0; kinds && !kind.empty() && i < kinds->count(); ++i)
+        if (const plat::ValueRef k = kinds->at(i); k && k->asUTF8() == kind) return true;
+    return false;
 }
 
 int16_t RLibraryMgr::FindLibraryFile(uint32_t type, const char* name, fileSpec* outPath,

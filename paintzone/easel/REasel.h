@@ -440,8 +440,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void TellApplication(uint32_t id, void* data, int16_t value);
     void CurrentToolBeforeStroke();
     // Buttons with nothing behind them yet take no click and look dimmed:
-    // the slide show without its builder, a library button without an
-    // installed library of its kind.
+    // the slide show without its builder, a library button of a kind the
+    // installation neither has nor comes with.
     void DimUnavailableButtons();
     void SetButtonHotSpot(int16_t imageId, bool active);
     void SendButtonEvent(int16_t imageId, int16_t event);

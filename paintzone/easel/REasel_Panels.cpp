@@ -195,7 +195,7 @@ void REasel::DimUnavailableButtons() {
         RHotSpotItem* item = button ? button->HotSpot() : nullptr;
         const int32_t tool = item ? item->Message() : 0;
         if (tool < kStickers || tool > kSounds) continue;
-        if (!Libraries()->HasInstalledLibrary(libraryTypeOf(uint16_t(tool)))) dim(button);
+        if (!Libraries()->OffersLibrary(libraryTypeOf(uint16_t(tool)))) dim(button);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "documents/library/RLibraryMgr.h"
+#include "documents/prefs/RUserFile.h"
 #include "documents/tests/content/ContentFixture.h"
 
 #include "documents/DocumentServices.h"
@@ -185,6 +186,23 @@ TEST_F(LibraryManager, AnInstalledLibraryIsLookedForWithoutAPrompt) {
         EXPECT_FALSE(manager->HasInstalledLibrary(type)) << type;
     EXPECT_EQ(app.asked, 0);
     EXPECT_NE(wkxLoopState(), kwkxLoopQuitting);
+}
+
+// The installation offers a kind it has a library of, or one it comes
+// with (whose missing file is then a damaged installation's), not others.
+TEST_F(LibraryManager, TheLibrariesOfferedAreTheInstalledAndThoseTheInstallationComesWith) {
+    installed(Paths::kToons, {"Dance.dlb"});
+    installed(Paths::kBackgrounds, {"notes.txt"});
+    RUserFile::RegisterDefaults(plat::Value::dictionary(
+        {{kInstalledLibrariesSetting,
+          plat::Value::array({plat::Value::string("Backgrounds"), plat::Value::integer(3)})}}));
+    EXPECT_TRUE(manager->OffersLibrary(fourCC("tSWA"))) << "installed, not named";
+    EXPECT_TRUE(manager->OffersLibrary(kContentBitmap)) << "named, its file missing";
+    EXPECT_FALSE(manager->OffersLibrary(kContentSound)) << "neither";
+    EXPECT_EQ(app.asked, 0);
+    RUserFile::RegisterDefaults(
+        plat::Value::dictionary({{kInstalledLibrariesSetting, plat::Value::array({})}}));
+    EXPECT_FALSE(manager->OffersLibrary(kContentBitmap));
 }
 
 // A missing installed folder: the easel's picture is offered to be saved
