@@ -1,6 +1,7 @@
 // Pulled-down menus: their layout and drawing, and tracking a press in the
-// bar, held or, released on its title, left down until the next press. Each open menu is an overlay window of its own; a submenu opens
-// beside its item while that item is highlighted.
+// bar, held or, released on its title, left down until the next press.
+// Each open menu is an overlay window of its own; a submenu opens beside
+// its item while that item is highlighted.
 
 #include "platform/core/Log.h"
 #include "platform/gfx/GraphicsPort.h"
