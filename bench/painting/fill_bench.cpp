@@ -1,8 +1,8 @@
 // The flood fill's hot paths beside their references, in the same run:
 //   - FloodFillMask over a whole 1200 x 904 canvas of one colour and over
 //     a comb of one-pixel teeth and inside a disc, in ns per pixel beside
-//     memset and memcpy of the canvas (goal: the whole-canvas fill within
-//     4x the memcpy);
+//     memset and memcpy of the canvas (goals: the whole-canvas fill within
+//     4x the memcpy, the comb within 8x);
 //   - the outline of 12,000 spans traced, smoothed and painted into the
 //     mask, in ms;
 //   - the composite through the mask over the whole canvas in MPix/s

@@ -21,12 +21,17 @@
 //   native image surface of the canvas's size; counters give both in ms
 //   and the tool's share of one 60 Hz frame;
 // - one drag step of the pattern fill over the whole 1200 x 904 canvas,
-//   beside one 60 Hz frame.
+//   beside one 60 Hz frame;
+// - 300 pencil strokes on the 1200 x 904 canvas, each with its undo
+//   record: the resident memory they add (aim: under 40 MB) beside what
+//   300 whole copies of the canvas would hold.
 // "ratio" = reference time / ours (above 1: ours is faster).
 
 #include "bench/BenchTiming.h"
+#include "documents/DocumentServices.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
+#include "documents/undo/UndoManager.h"
 #include "framework/files/files.h"
 
 #include "framework/bitmaps/bmDraw.h"
@@ -56,6 +61,7 @@
 #include "vdriver/vdCore.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <cairo.h>
 #include <jpeglib.h>
 #include <zlib.h>
@@ -64,6 +70,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -562,5 +569,69 @@ void BM_PatternDragStep(benchmark::State& state) {
     SetResourceHandleSource(previous);
 }
 BENCHMARK(BM_PatternDragStep)->Unit(benchmark::kMillisecond);
+
+// The undo manager of the application, and nothing else.
+class UndoOnly : public RDocumentServices {
+  public:
+    UndoOnly() : previous_(SetDocumentServices(this)) {}
+    ~UndoOnly() override { SetDocumentServices(previous_); }
+    uint32_t GetPictureFileType() override { return 0; }
+    uint32_t GetTemplateFileType() override { return 0; }
+    UndoManager* GetUndoManager() override { return &undo; }
+    UndoManager undo{nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false};
+
+  private:
+    RDocumentServices* previous_;
+};
+
+// The process's resident memory in bytes.
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * double(sysconf(_SC_PAGESIZE));
+}
+
+void BM_UndoMemoryOf300Strokes(benchmark::State& state) {
+    CanvasStage stage(1200, 904);
+    UndoOnly documents;
+    RToolMgr manager;
+    RCircle pencil;
+    pencil.BeginUseRect(stage.canvasPort(), -1, stage.canvas());
+    handTool(manager, pencil, 3); // 20 pixels
+    constexpr int kStrokes = 300, kSteps = 12;
+    double growth = 0, kept = 0, seconds = 0;
+    for (auto _ : state) {
+        // Memory freed before is handed back first, so that the strokes
+        // cannot hide what they keep in it.
+        malloc_trim(0);
+        const double before = residentBytes();
+        const auto t0 = Clock::now();
+        for (int s = 0; s < kStrokes; ++s) {
+            int n = s * 37;
+            stage.mouse = zigzag(stage.canvas(), n);
+            manager.MouseDown(0, stage.mouse, 0, 0);
+            for (int k = 0; k < kSteps; ++k) {
+                stage.mouse = zigzag(stage.canvas(), ++n);
+                manager.Idle(0);
+            }
+            manager.MouseUp(0, stage.mouse);
+        }
+        seconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        growth = residentBytes() - before;
+        kept = 0;
+        for (size_t i = 0; i < documents.undo.RecordCount(); ++i)
+            kept += double(documents.undo.RecordAt(i)->MemorySize());
+    }
+    const dcRect& c = stage.canvas();
+    const double whole = double(c.right - c.left) * (c.bottom - c.top) * 4 * kStrokes;
+    state.counters["rss_growth_MB"] = growth / 1e6;
+    state.counters["records_MB"] = kept / 1e6;
+    state.counters["whole_copies_MB"] = whole / 1e6;
+    state.counters["goal_MB"] = 40;
+    state.counters["records"] = double(documents.undo.RecordCount());
+    state.counters["stroke_ms"] = seconds * 1000 / kStrokes / double(state.iterations());
+}
+BENCHMARK(BM_UndoMemoryOf300Strokes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,23 +1,37 @@
 // Image records, each measured beside its reference in the same iteration:
 // a 640 x 480 "jpeg" record decoded into a port against plat::decodeJpeg of
 // the same bytes, and a lossless 1200 x 904 record written against libpng
-// writing the same pixels at the same compression level (6). Counters give
-// both rates and "ratio" = reference time / ours (above 1: ours is faster).
+// writing the same pixels as it does by default (level 6, each row's filter
+// chosen); a 4032 x 3024
+// photo imported onto a 1200 x 904 canvas (read, decoded, fitted and
+// recorded) beside libjpeg-turbo decoding the same file at a quarter of its
+// size, as "djpeg -scale 1/4" does, with the full-size decode the import
+// used to make. Counters give both rates and "ratio" = reference time / ours
+// (above 1: ours is faster).
 
 #include "bench/BenchTiming.h"
+#include "documents/pictures/PictureFiles.h"
 #include "documents/pictures/PictureRecords.h"
 #include "framework/bitmaps/bmDraw.h"
+#include "framework/files/files.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/ports.h"
 #include "framework/memory/memory.h"
 #include "platform/image/ImagePixels.h"
 #include "platform/image/JpegDecoder.h"
 
+#include "platform/core/SafeFile.h"
+
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,5 +121,73 @@ void BM_LosslessRecordWritten(benchmark::State& state) {
     report(state, ours, reference, 1200.0 * 904);
 }
 BENCHMARK(BM_LosslessRecordWritten)->Unit(benchmark::kMillisecond);
+
+// libjpeg-turbo decoding the file at scale_num / 8 into RGB rows, as
+// djpeg does; the pixels decoded.
+size_t libjpegDecode(const std::vector<uint8_t>& jpeg, unsigned scaleNum) {
+    jpeg_decompress_struct d{};
+    jpeg_error_mgr err{};
+    d.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&d);
+    jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&d, TRUE);
+    d.scale_num = scaleNum;
+    d.scale_denom = 8;
+    jpeg_start_decompress(&d);
+    std::vector<uint8_t> row(size_t(d.output_width) * size_t(d.output_components));
+    while (d.output_scanline < d.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&d, rows, 1);
+    }
+    const size_t pixels = size_t(d.output_width) * d.output_height;
+    jpeg_finish_decompress(&d);
+    jpeg_destroy_decompress(&d);
+    return pixels;
+}
+
+void BM_PhotoImport(benchmark::State& state) {
+    memInit();
+    bmInstallPortDrawing();
+    fileStartup();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("daubery-import-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "photo.jpg";
+    std::vector<uint8_t> jpeg;
+    plat::encodeJpeg(*photo(4032, 3024), 90, &jpeg);
+    plat::writeFileSafely(file, jpeg);
+    const fileSpec spec(file.c_str(), fileEncodingPOSIX);
+    double ours = 0, reference = 0, full = 0;
+    for (auto _ : state) {
+        timeBoth(
+            ours, reference,
+            [&] {
+                memObject* record = ImportPictureFile(
+                    spec, nullptr, true, nullptr, {0, 0, 1200, 904}, nullptr, kPictureFit, 0, true);
+                if (!record)
+                    state.SkipWithError("the photo could not be imported");
+                else
+                    memFreeHandle(record);
+            },
+            [&] { benchmark::DoNotOptimize(libjpegDecode(jpeg, 2)); });
+        const auto t0 = bench::Clock::now();
+        plat::SurfaceRef whole;
+        plat::decodeJpeg(jpeg, &whole);
+        benchmark::DoNotOptimize(whole);
+        full += std::chrono::duration<double>(bench::Clock::now() - t0).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["import_ms"] = ours * 1000 / n;
+    state.counters["djpeg_quarter_ms"] = reference * 1000 / n;
+    state.counters["full_decode_ms"] = full * 1000 / n;
+    state.counters["ratio"] = reference / ours;
+    // The picture the import holds decoded, beside the whole one.
+    plat::SurfaceRef scaled;
+    plat::decodeJpeg(jpeg, &scaled, {1200, 904}, nullptr, nullptr);
+    state.counters["decoded_MB"] = scaled ? double(scaled->rowBytes()) * scaled->height() / 1e6 : 0;
+    state.counters["full_MB"] = 4032.0 * 3024 * 4 / 1e6;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_PhotoImport)->Unit(benchmark::kMillisecond);
 
 } // namespace

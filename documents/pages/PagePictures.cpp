@@ -67,7 +67,7 @@ bool SoundsPlayHere() {
 
 } // namespace
 
-int32_t RPageData::DrawPage(uint16_t port, bool onStage, bool playSounds) {
+int32_t RPageData::DrawPage(uint16_t port, bool onStage, bool playSounds, uint16_t backgroundFrom) {
     const int32_t previous = dcGetPort();
     dcLockPort(port);
     dcSetPort(port);
@@ -78,7 +78,9 @@ int32_t RPageData::DrawPage(uint16_t port, bool onStage, bool playSounds) {
     if (background) {
         background->CreateRuntime(0);
         memObject* picture = background->GetWorkingBitmap();
-        drawn = DrawRecord(picture ? picture : background->GetSaveData(), port, canvas);
+        drawn = backgroundFrom
+                    ? pictures::drawPortOver(backgroundFrom, canvas, port, canvas) == 0
+                    : DrawRecord(picture ? picture : background->GetSaveData(), port, canvas);
         dcSetPort(port);
     }
     if (!drawn) dcFillRect(canvas, kCanvasBackgroundColor, 0);

@@ -260,7 +260,10 @@ class RPageData : public RPageObjectOwner, public OpNew, public RPageDataView {
     // on the stage the objects' runtimes show them and only their areas are
     // marked dirty. Sounds start with playSounds where the sound setting
     // lets them. A text without editor or text is left out. 0.
-    int32_t DrawPage(uint16_t port, bool onStage, bool playSounds);
+    // `backgroundFrom`, when given, is the port whose canvas rectangle the
+    // background's record was just made from: its pixels are drawn instead
+    // of the record decoded again.
+    int32_t DrawPage(uint16_t port, bool onStage, bool playSounds, uint16_t backgroundFrom = 0);
     // The whole picture as a new handle: with rendered 0 the stored one;
     // else the cached one, the stored one when it has the canvas's size, or
     // one drawn afresh and cached. 1 without out handle, port or picture;
@@ -295,7 +298,8 @@ class RPageData : public RPageObjectOwner, public OpNew, public RPageDataView {
     void DeleteTempFile(RPcnFile*& file);
     // Saving in steps (RPageData_Save.cpp).
     int32_t WriteBackground(RPcnFile& file, uint16_t picturePort, const dcRect& canvas);
-    int32_t WritePictures(RPcnFile& file, uint16_t compositionPort, const dcRect& canvas);
+    int32_t WritePictures(RPcnFile& file, uint16_t compositionPort, uint16_t picturePort,
+                          const dcRect& canvas);
     int32_t WriteSounds(RPcnFile& file);
     int32_t WriteObjects(RPcnFile& file);
     // After a save has put its file in place: the history and the trash go

@@ -121,14 +121,16 @@ int32_t RPageData::WriteBackground(RPcnFile& file, uint16_t picturePort, const d
     return CopyObjectResource(file, *background, int32_t(background->GetHeaderValue()));
 }
 
-int32_t RPageData::WritePictures(RPcnFile& file, uint16_t compositionPort, const dcRect& canvas) {
+int32_t RPageData::WritePictures(RPcnFile& file, uint16_t compositionPort, uint16_t picturePort,
+                                 const dcRect& canvas) {
     uint16_t port = compositionPort ? compositionPort : GetCanvasCompositionPort();
     const bool canvasPort = !compositionPort && port;
     // Without a stage a port of the canvas's own serves.
     uint16_t scratch = port ? 0 : NewOffscreenPortForRect(canvas, 32, nullptr, 0);
     if (scratch) port = scratch;
     if (!port) return 1;
-    DrawPage(port, false, false);
+    // The background was just made from the picture port's pixels there.
+    DrawPage(port, false, false, canvas == GetAppCanvasRect() ? picturePort : 0);
     if (RBitMapPageObject* background = GetBackground()) {
         dcLockPort(port);
         const int32_t previous = dcSetPort(port);
@@ -243,7 +245,7 @@ int32_t RPageData::WritePage(RPcnFile& file, uint16_t picturePort, uint16_t comp
                              const dcRect& canvas) {
     if (!savable_) return 0;
     if (int32_t status = WriteBackground(file, picturePort, canvas)) return status;
-    if (int32_t status = WritePictures(file, compositionPort, canvas)) return status;
+    if (int32_t status = WritePictures(file, compositionPort, picturePort, canvas)) return status;
 
     // The composite's blocks go with the background, or go.
     if (RBitMapPageObject* background = GetBackground()) {

@@ -49,8 +49,11 @@ void reportFileAlert(const char* key, const fileSpec& file) {
 }
 
 // The picture of a file, or why there is none: -2003 when it cannot be
-// opened or is of no known kind, -50 when its picture cannot be read.
-int32_t readPicture(const fileSpec& file, plat::SurfaceRef* out) {
+// opened or is of no known kind, -50 when its picture cannot be read. A
+// JPEG is decoded straight at the least scale that still covers `need`;
+// *ownWidth and *ownHeight receive the picture's own size.
+int32_t readPicture(const fileSpec& file, plat::SurfaceRef* out, plat::JpegNeed need, int* ownWidth,
+                    int* ownHeight) {
     std::vector<uint8_t> bytes;
     if (!file.isValid() ||
         plat::readWholeFile(file.path(), plat::kMaxImageFileBytes, &bytes) != plat::kStatusOK)
@@ -59,7 +62,8 @@ int32_t readPicture(const fileSpec& file, plat::SurfaceRef* out) {
     file.getName(name, sizeof name);
     const plat::ImageKind kind = plat::imageKindOf(bytes, name);
     if (kind == plat::ImageKind::Unknown) return kStatusNoImporter;
-    if (plat::decodeImage(bytes, kind, out) != plat::kStatusOK || !*out) return kStatusParam;
+    if (plat::decodeImage(bytes, kind, out, need, ownWidth, ownHeight) != plat::kStatusOK || !*out)
+        return kStatusParam;
     return 0;
 }
 
@@ -67,14 +71,15 @@ int16_t side(int v) {
     return int16_t(std::clamp(v, 1, 32767));
 }
 
-// Draws the picture into the world by the mode at `ratio` of its size
+// Draws the picture, whose own size is ownWidth x ownHeight (it may have
+// been decoded smaller), into the world by the mode at `ratio` of that size
 // (the preview's scale; 1 for imports) and answers where it went.
-dcRect placePicture(const plat::Surface& picture, plat::Surface& world, int16_t mode, bool scale,
-                    double ratio) {
+dcRect placePicture(const plat::Surface& picture, int ownWidth, int ownHeight, plat::Surface& world,
+                    int16_t mode, bool scale, double ratio) {
     const int W = world.width(), H = world.height();
     const dcRect all{0, 0, side(W), side(H)};
-    const int pw = std::max(1, int(picture.width() * ratio));
-    const int ph = std::max(1, int(picture.height() * ratio));
+    const int pw = std::max(1, int(ownWidth * ratio));
+    const int ph = std::max(1, int(ownHeight * ratio));
     if (mode < kPictureStretch || mode > kPictureTile) mode = kPictureFit;
     if ((pw > W || ph > H) && mode == kPictureCenter) {
         mode = kPictureFit;
@@ -93,7 +98,7 @@ dcRect placePicture(const plat::Surface& picture, plat::Surface& world, int16_t 
     case kPictureTile: {
         // The tile is the picture, or a quarter of a large one (a side
         // under 8 then being 2), scaled like the rest.
-        int tw = picture.width(), th = picture.height();
+        int tw = ownWidth, th = ownHeight;
         if (tw > kLargeTileSide || th > kLargeTileSide) {
             tw /= 4, th /= 4;
             if (tw < 8) tw = 2;
@@ -131,8 +136,14 @@ memObject* ImportPictureFile(const fileSpec& file, uint32_t* outSize, bool scale
                              dcRect* natural, const dcRect& target, dcRect* placed, int16_t mode,
                              uint16_t backgroundPort, bool compress) {
     if (outSize) *outSize = 0;
+    // Only the tiles need the picture's own detail; every other mode draws
+    // it no larger than the target.
+    const int W = target.right - target.left, H = target.bottom - target.top;
+    const plat::JpegNeed need =
+        mode == kPictureTile ? plat::JpegNeed{} : plat::JpegNeed{std::max(W, 1), std::max(H, 1)};
     plat::SurfaceRef picture;
-    const int32_t status = readPicture(file, &picture);
+    int ownWidth = 0, ownHeight = 0;
+    const int32_t status = readPicture(file, &picture, need, &ownWidth, &ownHeight);
     if (status == kStatusNoImporter) {
         reportFileAlert("CantOpenFile_NoAccess", file);
         return nullptr;
@@ -141,8 +152,7 @@ memObject* ImportPictureFile(const fileSpec& file, uint32_t* outSize, bool scale
         reportFileAlert("CantImportFile_Invalid", file);
         return nullptr;
     }
-    if (natural) *natural = {0, 0, int16_t(picture->width()), int16_t(picture->height())};
-    const int W = target.right - target.left, H = target.bottom - target.top;
+    if (natural) *natural = {0, 0, int16_t(ownWidth), int16_t(ownHeight)};
     plat::SurfaceRef world = plat::newImageSurface(uint64_t(std::max(W, 0)), uint64_t(std::max(H, 0)));
     if (!world) return nullptr;
     if (dcPort* background = dcPortAt(backgroundPort)) {
@@ -155,7 +165,7 @@ memObject* ImportPictureFile(const fileSpec& file, uint32_t* outSize, bool scale
                             world->bounds()});
         }
     }
-    const dcRect where = placePicture(*picture, *world, mode, scale, 1.0);
+    const dcRect where = placePicture(*picture, ownWidth, ownHeight, *world, mode, scale, 1.0);
     if (placed)
         *placed = {int16_t(where.left + target.left), int16_t(where.top + target.top),
                    int16_t(where.right + target.left), int16_t(where.bottom + target.top)};
@@ -166,7 +176,7 @@ memObject* ImportPictureFile(const fileSpec& file, uint32_t* outSize, bool scale
 memObject* ImportPictureFileAsJPEG(const fileSpec& file, uint32_t* outSize, dcRect* bounds) {
     if (outSize) *outSize = 0;
     plat::SurfaceRef picture;
-    if (readPicture(file, &picture) != 0) return nullptr;
+    if (readPicture(file, &picture, {}, nullptr, nullptr) != 0) return nullptr;
     if (bounds) *bounds = {0, 0, int16_t(picture->width()), int16_t(picture->height())};
     return CompressPixMapToJPEG(*picture, outSize, kPictureLosslessQuality);
 }
@@ -277,7 +287,7 @@ int32_t PlaceImageRecord(memObject* record, uint16_t windowPort, const dcRect& p
             if (!sized) return kStatusParam;
             plat::drawScaled(*picture, *sized, sized->bounds(), sized->bounds(), {false, false, false});
         }
-        placePicture(*sized, *scratch, mode, true, ratio);
+        placePicture(*sized, sized->width(), sized->height(), *scratch, mode, true, ratio);
         memObject* drawn = rawRecordOf(*scratch);
         if (!drawn) return kStatusParam;
         const int32_t was = dcSetPort(windowPort);

@@ -69,6 +69,29 @@ int32_t drawInto(uint16_t port, const void* record, const dcRect& r, uint16_t mo
     return result;
 }
 
+// The compressed data of a JPEG or PNG record; empty when the record does
+// not hold as much as it says.
+std::span<const uint8_t> imageRecordData(const void* record, uint32_t size) {
+    const auto* b = static_cast<const uint8_t*>(record);
+    const uint32_t packed = bmRead32(b + bmComponentSizesOffset + 4);
+    if (packed > size - bmComponentDataOffset) return {};
+    return {b + bmComponentDataOffset, packed};
+}
+
+// A JPEG or PNG record's picture decoded straight from its data, as the
+// bitmap layer decodes it (premultiplied, at most 0x3FFF wide), without
+// the plain record in between.
+plat::SurfaceRef decodedImageRecord(const void* record, uint32_t size, bmImageCodec codec) {
+    const std::span<const uint8_t> data = imageRecordData(record, size);
+    if (data.empty()) return nullptr;
+    plat::SurfaceRef picture;
+    const plat::Status status =
+        codec == bmImageCodec::Jpeg ? plat::decodeJpeg(data, &picture) : plat::decodePng(data, &picture);
+    if (status != plat::kStatusOK || !picture || picture->depth() != 32 || picture->width() > 0x3FFF)
+        return nullptr;
+    return picture;
+}
+
 } // namespace
 
 plat::SurfaceRef surfaceOfRecord(const void* record, uint32_t size) {
@@ -120,10 +143,21 @@ plat::SurfaceRef surfaceOfHandle(memObject* handle) {
     return out;
 }
 
-memObject* rawRecordOf(const plat::Surface& s) {
-    const size_t rowBytes = plat::Surface::minRowBytes(s.width(), s.depth());
-    if (rowBytes > 0xFFFF || s.width() > 0xFFFF || s.height() > 0xFFFF) return nullptr;
-    const uint64_t size = bmHeaderSize + uint64_t(rowBytes) * s.height();
+namespace {
+
+uint16_t rawDepthCode(int depth) {
+    return depth == 32   ? uint16_t(bmDepth32 | bmPremultipliedFlag)
+           : depth == 16 ? bmDepth16
+           : depth == 8  ? bmDepth8
+                         : bmDepth1;
+}
+
+// A new raw record of the size and depth, its rows not yet written; NULL
+// when the sizes do not fit a record or there is no memory.
+memObject* newRawRecord(int width, int height, int depth) {
+    const size_t rowBytes = plat::Surface::minRowBytes(width, depth);
+    if (rowBytes > 0xFFFF || width > 0xFFFF || height > 0xFFFF) return nullptr;
+    const uint64_t size = bmHeaderSize + uint64_t(rowBytes) * height;
     if (size > UINT32_MAX) return nullptr;
     memObject* h = memAllocHandle(uint32_t(size));
     uint8_t* b = h ? static_cast<uint8_t*>(memDerefHandle(h)) : nullptr;
@@ -131,11 +165,41 @@ memObject* rawRecordOf(const plat::Surface& s) {
         if (h) memFreeHandle(h);
         return nullptr;
     }
-    const uint16_t code = s.depth() == 32   ? uint16_t(bmDepth32 | bmPremultipliedFlag)
-                          : s.depth() == 16 ? bmDepth16
-                          : s.depth() == 8  ? bmDepth8
-                                            : bmDepth1;
-    bmWriteHeader(b, {uint16_t(s.width()), uint16_t(s.height()), uint16_t(rowBytes), code});
+    bmWriteHeader(b, {uint16_t(width), uint16_t(height), uint16_t(rowBytes), rawDepthCode(depth)});
+    return h;
+}
+
+// A JPEG record taken whole (the source empty or covering it) decoded
+// straight into the rows of a raw record of its size; NULL otherwise, or
+// when its data is not a JPEG of the size its header gives.
+memObject* wholeJpegRecord(const void* record, uint32_t size, const dcRect& source) {
+    const bmHeader h = bmReadHeader(record);
+    const dcRect whole{0, 0, int16_t(h.width), int16_t(h.height)};
+    if (h.width == 0 || h.height == 0 || h.width > 0x3FFF) return nullptr;
+    if (!rectIsEmpty(source) && !(source.left <= 0 && source.top <= 0 &&
+                                  source.right >= whole.right && source.bottom >= whole.bottom))
+        return nullptr;
+    const std::span<const uint8_t> data = imageRecordData(record, size);
+    if (data.empty()) return nullptr;
+    memObject* drawn = newRawRecord(h.width, h.height, 32);
+    if (!drawn) return nullptr;
+    auto* b = static_cast<uint8_t*>(memLockHandle(drawn));
+    plat::SurfaceRef rows =
+        plat::Surface::wrap(b + bmHeaderSize, h.width, h.height, 32, bmReadHeader(b).rowBytes);
+    const bool decoded = rows && plat::decodeJpegInto(data, *rows) == plat::kStatusOK;
+    memUnlockHandle(drawn);
+    if (decoded) return drawn;
+    memFreeHandle(drawn);
+    return nullptr;
+}
+
+} // namespace
+
+memObject* rawRecordOf(const plat::Surface& s) {
+    memObject* h = newRawRecord(s.width(), s.height(), s.depth());
+    if (!h) return nullptr;
+    auto* b = static_cast<uint8_t*>(memDerefHandle(h));
+    const size_t rowBytes = bmReadHeader(b).rowBytes;
     for (int y = 0; y < s.height(); ++y) {
         uint8_t* row = b + bmHeaderSize + size_t(y) * rowBytes;
         std::memcpy(row, s.row(y), rowBytes);
@@ -219,9 +283,11 @@ memObject* CompressPixMapToJPEG(const plat::Surface& pixels, uint32_t* outSize, 
         h = rawRecordOf(pixels);
     } else if (quality >= kPictureLosslessQuality) {
         // Baseline JPEG cannot be lossless: the highest quality keeps every
-        // pixel in a PNG.
+        // pixel in a PNG, made quickly (a save writes the canvas so) at a
+        // size near the smallest for painted pictures.
         std::vector<uint8_t> png;
-        if (plat::encodePng(pixels, plat::PngOptions{}, &png) == plat::kStatusOK)
+        constexpr plat::PngOptions kRecordPng{1, false, plat::PngFilter::Up};
+        if (plat::encodePng(pixels, kRecordPng, &png) == plat::kStatusOK)
             h = imageRecord(pixels, "png", png);
     } else {
         std::vector<uint8_t> jpeg;
@@ -263,19 +329,24 @@ int32_t Pictorion::pictures::decodeToPort(const void* record, uint32_t size, uin
     if (!record || size < bmHeaderSize || rectIsEmpty(destination)) return kBitmapBadArgument;
     if (port && !dcPortAt(port)) return kBitmapBadArgument;
     const bmImageCodec codec = bmImageRecordCodec(record, size);
-    plat::SurfaceRef picture = surfaceOfRecord(record, size);
-    if (!picture) return kBitmapUnusable;
-    // The part of the picture taken: the source rectangle within it.
-    dcRect part{0, 0, int16_t(picture->width()), int16_t(picture->height())};
-    if (!rectIsEmpty(source)) {
-        dcRect inside = source;
-        if (rectSect(inside, part)) part = inside;
+    memObject* drawn = codec == bmImageCodec::Jpeg ? wholeJpegRecord(record, size, source) : nullptr;
+    if (!drawn) {
+        plat::SurfaceRef picture = codec == bmImageCodec::None
+                                       ? surfaceOfRecord(record, size)
+                                       : decodedImageRecord(record, size, codec);
+        if (!picture) return kBitmapUnusable;
+        // The part of the picture taken: the source rectangle within it.
+        dcRect part{0, 0, int16_t(picture->width()), int16_t(picture->height())};
+        if (!rectIsEmpty(source)) {
+            dcRect inside = source;
+            if (rectSect(inside, part)) part = inside;
+        }
+        plat::SurfaceRef taken = plat::Surface::wrap(
+            picture->row(part.top) + 4 * size_t(part.left), part.right - part.left,
+            part.bottom - part.top, 32, picture->rowBytes());
+        drawn = taken ? rawRecordOf(*taken) : nullptr;
+        if (!drawn) return kBitmapNoMemory;
     }
-    plat::SurfaceRef taken = plat::Surface::wrap(
-        picture->row(part.top) + 4 * size_t(part.left), part.right - part.left,
-        part.bottom - part.top, 32, picture->rowBytes());
-    memObject* drawn = taken ? rawRecordOf(*taken) : nullptr;
-    if (!drawn) return kBitmapNoMemory;
     // A JPEG replaces what it covers; other pictures are drawn over it.
     const uint16_t mode = codec == bmImageCodec::Jpeg ? 0 : 8;
     int32_t status = 0;
@@ -294,6 +365,24 @@ int32_t Pictorion::pictures::decodeToPort(const void* record, uint32_t size, uin
                           : rawRecordOf(*scratch.pixels());
         if (status == 0 && result && !*result) status = kBitmapNoMemory;
     }
+    memUnlockHandle(drawn);
+    memFreeHandle(drawn);
+    return status;
+}
+
+int32_t Pictorion::pictures::drawPortOver(uint16_t from, const dcRect& source, uint16_t port,
+                                          const dcRect& destination) {
+    if (!dcPortAt(from) || !dcPortAt(port) || rectIsEmpty(source)) return kBitmapBadArgument;
+    const int16_t w = int16_t(source.right - source.left), h = int16_t(source.bottom - source.top);
+    // Taken as CompressPortToJPEG takes it, drawn as its record draws.
+    ScratchPort scratch(w, h, 32);
+    plat::Surface* pixels = scratch.pixels();
+    const dcRect all{0, 0, w, h};
+    if (!pixels || dcCopyBitsScaled(scratch.index(), from, all, source, 0, 0) != 0)
+        return kBitmapNoMemory;
+    memObject* drawn = rawRecordOf(*pixels);
+    if (!drawn) return kBitmapNoMemory;
+    const int32_t status = drawInto(port, memLockHandle(drawn), destination, 8);
     memUnlockHandle(drawn);
     memFreeHandle(drawn);
     return status;

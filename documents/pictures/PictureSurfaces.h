@@ -24,4 +24,11 @@ memObject* rawRecordOf(const plat::Surface& s);
 int32_t decodeToPort(const void* record, uint32_t size, uint16_t port, const dcRect& destination,
                      const dcRect& source, memObject** result);
 
+// The source rectangle of a port drawn into the destination rectangle of
+// another as the lossless record made of that rectangle draws (over what is
+// there), without compressing and decoding it in between: 0, -50 for a
+// missing port or an empty source, 10103 without memory, or the drawing's
+// code.
+int32_t drawPortOver(uint16_t from, const dcRect& source, uint16_t port, const dcRect& destination);
+
 } // namespace Pictorion::pictures

@@ -39,6 +39,7 @@ void UndoManager::AddRecord(std::unique_ptr<UndoRecord> record) {
     Tell(kWillAddMessage);
     const size_t first = singleLevel_ ? 0 : position_;
     if (first < records_.size()) records_.erase(records_.begin() + ptrdiff_t(first), records_.end());
+    if (!records_.empty()) records_.back()->Settle(record.get());
     records_.push_back(std::move(record));
     position_ = records_.size();
     DropOldestOverLimit();

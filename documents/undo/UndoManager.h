@@ -42,8 +42,8 @@ class UndoManager : public CBroadcaster {
     ~UndoManager() override;
 
     // Takes the record. Recording: drops every record from the position on
-    // (every record in single-level mode), appends it and retitles the
-    // menu. While disabled the record is deleted and nothing is told.
+    // (every record in single-level mode), settles the newest one left,
+    // appends it and retitles the menu. While disabled the record is deleted and nothing is told.
     void AddRecord(std::unique_ptr<UndoRecord> record);
     void Undo();
     void Redo();

@@ -29,6 +29,9 @@ class UndoRecord {
     // The bytes the record keeps alive, counted against the undo manager's
     // limit; 0 unless the record holds something big.
     virtual size_t MemorySize() const { return 0; }
+    // The change the record holds is over: the undo manager calls it when
+    // `next` is added after it. A record may shrink what it keeps then.
+    virtual void Settle(const UndoRecord* next) { (void)next; }
 
     // Names the record by a four-character action code: the text of the
     // key made of the code's characters in "UndoStrings".

@@ -1,5 +1,7 @@
 #include "painting/gl/RGradientFill.h"
 
+#include <algorithm>
+
 #include "painting/gl/swfOpenGLRenderingContext.h"
 #include "painting/tools/ToolHelpers.h"
 
@@ -167,6 +169,16 @@ bool RGradientFill::renderGradient(int32_t point) {
         return false;
     }
     gl::PushMatrix();
+    // Opaque stops cover the white whatever blending says, and write the
+    // alpha the white has: without blending or a channel held back, the
+    // renderer writes each pixel without reading it first.
+    const bool opaque = std::all_of(gradient->stops.begin(), gradient->stops.end(),
+                                    [](const tGradStop& s) { return s.alpha == 255; });
+    if (opaque) {
+        gl::PushAttrib(gl::kColorBufferBit);
+        gl::Disable(gl::kBlend);
+        gl::ColorMask(true, true, true, true);
+    }
     const RGradCircle::Point p{float(PackedX(point) - mClipBounds.left),
                                float(PackedY(point) - mClipBounds.top)};
     if (gradient->kind == tGradient::kRadial)
@@ -174,6 +186,7 @@ bool RGradientFill::renderGradient(int32_t point) {
     else
         drawLinear(*gradient, p);
     gl::Flush();
+    if (opaque) gl::PopAttrib();
     gl::PopMatrix();
     mContext->endFrame();
     SwapPixelBytesInRect(mContext.get(), mMaskRect.left, mMaskRect.top, mMaskRect.right,

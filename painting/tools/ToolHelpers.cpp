@@ -5,6 +5,7 @@
 #include "framework/global/globals.h"
 #include "framework/graphics/ports.h"
 #include "framework/graphics/regions.h"
+#include "platform/gfx/fast/FastRows.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
 
@@ -108,14 +109,10 @@ void SwapPixelBytesInRect(swf::swfOpenGLRenderingContext* context, int16_t left,
     if (context->describePixelBuffer(&base, &rowBytes, &bounds) == 0 || !base) return;
     dcRect r{left, top, right, bottom};
     if (!rectSect(r, bounds)) return;
-    for (int y = r.top; y < r.bottom; ++y) {
-        uint8_t* p = static_cast<uint8_t*>(base) + size_t(y - bounds.top) * rowBytes +
-                     size_t(r.left - bounds.left) * 4;
-        for (int x = r.left; x < r.right; ++x, p += 4) {
-            std::swap(p[0], p[3]);
-            std::swap(p[1], p[2]);
-        }
-    }
+    for (int y = r.top; y < r.bottom; ++y)
+        plat::fast::reversePixelBytes(static_cast<uint8_t*>(base) + size_t(y - bounds.top) * rowBytes +
+                                          size_t(r.left - bounds.left) * 4,
+                                      size_t(r.right - r.left));
 }
 
 } // namespace Pictorion

@@ -1,6 +1,7 @@
 #include "platform/gfx/VectorContext.h"
 
 #include "platform/gfx/CairoPath.h"
+#include "platform/gfx/fast/FastRows.h"
 
 #include <cairo.h>
 
@@ -12,17 +13,50 @@ namespace plat {
 // cairo's ARGB32 pixel is a native-endian 32-bit word 0xAARRGGBB, so on this
 // little-endian machine its bytes are B, G, R, A; our 32-bit pixel value is
 // the same word read big-endian. The conversion happens only here.
+namespace {
+
+// The scratch and kept pixels of the contexts closed last on this thread,
+// taken again by the next: a tool opens a context of nearly the same size
+// at every step of a drag, and fresh pages of some megabytes cost more
+// than the drawing.
+std::vector<std::vector<uint32_t>>& sparePixels() {
+    thread_local std::vector<std::vector<uint32_t>> spare;
+    return spare;
+}
+
+std::vector<uint32_t> takePixels(size_t count) {
+    std::vector<std::vector<uint32_t>>& spare = sparePixels();
+    std::vector<uint32_t> pixels;
+    if (!spare.empty()) {
+        pixels = std::move(spare.back());
+        spare.pop_back();
+    }
+    if (pixels.size() < count) pixels.resize(count);
+    return pixels;
+}
+
+void givePixels(std::vector<uint32_t>&& pixels) {
+    constexpr size_t kSpares = 2; // one context's scratch and kept pixels
+    std::vector<std::vector<uint32_t>>& spare = sparePixels();
+    if (spare.size() < kSpares && !pixels.empty()) spare.push_back(std::move(pixels));
+}
+
+} // namespace
+
 struct VectorContext::Impl {
     Surface* target = nullptr;
     Rect area;
     Region clip;
     cairo_surface_t* scratch = nullptr;
     cairo_t* cr = nullptr;
+    std::vector<uint32_t> pixels; // the scratch surface's memory
     std::vector<uint32_t> before; // the scratch as last written to the target
 
     ~Impl() {
         if (cr) cairo_destroy(cr);
         if (scratch) cairo_surface_destroy(scratch);
+        givePixels(std::move(pixels));
+        givePixels(std::move(before));
     }
     // Copies the target's pixels into the scratch surface.
     void load();
@@ -47,12 +81,6 @@ uint32_t fromCairo(const Surface& s, uint32_t word) {
 
 } // namespace
 
-// A 32-bit pixel's bytes in memory (A, R, G, B) read as a native word, and
-// that word with its bytes reversed: the cairo word (0xAARRGGBB).
-inline uint32_t swapWord(uint32_t w) {
-    return __builtin_bswap32(w);
-}
-
 void VectorContext::Impl::load() {
     cairo_surface_flush(scratch);
     const int w = area.width();
@@ -61,14 +89,13 @@ void VectorContext::Impl::load() {
         uint32_t* kept = &before[size_t(y) * w];
         if (target->depth() == 32) {
             // Whole rows at a time: the common case of the tools' canvas.
-            std::memcpy(r, target->row(area.top + y) + size_t(area.left) * 4, size_t(w) * 4);
-            for (int x = 0; x < w; ++x)
-                r[x] = swapWord(r[x]);
+            fast::wordsFromPixels(target->row(area.top + y) + size_t(area.left) * 4, r, kept,
+                                  size_t(w));
         } else {
             for (int x = 0; x < w; ++x)
                 r[x] = toCairo(*target, target->pixel(area.left + x, area.top + y));
+            std::memcpy(kept, r, size_t(w) * 4);
         }
-        std::memcpy(kept, r, size_t(w) * 4);
     }
     cairo_surface_mark_dirty(scratch);
 }
@@ -84,9 +111,14 @@ std::unique_ptr<VectorContext> VectorContext::open(Surface& target, Rect area, c
     impl->area = area;
     impl->clip.setRect(area);
     if (clip) impl->clip.sect(*clip);
-    impl->scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.width(), area.height());
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, area.width());
+    if (stride <= 0) return nullptr;
+    impl->pixels = takePixels(size_t(stride) / 4 * area.height());
+    impl->before = takePixels(size_t(area.width()) * area.height());
+    impl->scratch = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(impl->pixels.data()), CAIRO_FORMAT_ARGB32, area.width(),
+        area.height(), stride);
     if (cairo_surface_status(impl->scratch) != CAIRO_STATUS_SUCCESS) return nullptr;
-    impl->before.resize(size_t(area.width()) * area.height());
     impl->load();
     impl->cr = cairo_create(impl->scratch);
     if (cairo_status(impl->cr) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -104,16 +136,17 @@ void VectorContext::flush() {
     for (const Rect& r : m.clip.rects()) {
         for (int y = r.top; y < r.bottom; ++y) {
             uint32_t* row = m.row(y - m.area.top);
+            if (m.target->depth() == 32) {
+                fast::changedWordsToPixels(row + (r.left - m.area.left),
+                                           &m.before[size_t(y - m.area.top) * w + (r.left - m.area.left)],
+                                           m.target->row(y) + size_t(r.left) * 4, size_t(r.width()));
+                continue;
+            }
             for (int x = r.left; x < r.right; ++x) {
                 uint32_t& old = m.before[size_t(y - m.area.top) * w + (x - m.area.left)];
                 uint32_t now = row[x - m.area.left];
                 if (now == old) continue;
-                if (m.target->depth() == 32) {
-                    const uint32_t value = swapWord(now);
-                    std::memcpy(m.target->row(y) + size_t(x) * 4, &value, 4);
-                } else {
-                    m.target->setPixel(x, y, fromCairo(*m.target, now));
-                }
+                m.target->setPixel(x, y, fromCairo(*m.target, now));
                 old = now;
             }
         }

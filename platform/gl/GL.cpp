@@ -45,6 +45,10 @@ void LineWidth(float width) { glLineWidth(width); }
 void Enable(Enum cap) { glEnable(cap); }
 void Disable(Enum cap) { glDisable(cap); }
 void BlendFunc(Enum source, Enum destination) { glBlendFunc(source, destination); }
+void ColorMask(bool red, bool green, bool blue, bool alpha) {
+    glColorMask(red ? GL_TRUE : GL_FALSE, green ? GL_TRUE : GL_FALSE, blue ? GL_TRUE : GL_FALSE,
+                alpha ? GL_TRUE : GL_FALSE);
+}
 void PushAttrib(uint32_t mask) { glPushAttrib(mask); }
 void PopAttrib() { glPopAttrib(); }
 void PushMatrix() { glPushMatrix(); }

@@ -58,6 +58,8 @@ void LineWidth(float width);
 void Enable(Enum cap);
 void Disable(Enum cap);
 void BlendFunc(Enum source, Enum destination);
+// Which channels drawing writes.
+void ColorMask(bool red, bool green, bool blue, bool alpha);
 void PushAttrib(uint32_t mask);
 void PopAttrib();
 void PushMatrix();

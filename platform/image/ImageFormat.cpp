@@ -63,6 +63,20 @@ Status decodeImage(std::span<const uint8_t> bytes, ImageKind kind, SurfaceRef* o
     }
 }
 
+Status decodeImage(std::span<const uint8_t> bytes, ImageKind kind, SurfaceRef* out, JpegNeed need,
+                   int* ownWidth, int* ownHeight) {
+    if (kind == ImageKind::Jpeg && out) {
+        out->reset();
+        return decodeJpeg(bytes, out, need, ownWidth, ownHeight);
+    }
+    const Status status = decodeImage(bytes, kind, out);
+    if (status == kStatusOK && *out) {
+        if (ownWidth) *ownWidth = (*out)->width();
+        if (ownHeight) *ownHeight = (*out)->height();
+    }
+    return status;
+}
+
 Status encodeImage(const Surface& surface, ImageKind kind, int jpegQuality,
                    std::vector<uint8_t>* out) {
     if (!out) return kStatusParam;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Status.h"
 #include "platform/gfx/Surface.h"
+#include "platform/image/JpegDecoder.h"
 
 #include <cstdint>
 #include <span>
@@ -35,6 +36,11 @@ ImageKind imageKindOf(std::span<const uint8_t> bytes, std::string_view fileName)
 // kStatusUnsupportedImage for the other kinds; otherwise the codec's status.
 inline constexpr Status kStatusUnsupportedImage = -2003;
 Status decodeImage(std::span<const uint8_t> bytes, ImageKind kind, SurfaceRef* out);
+// The same for a use that needs no more than `need`: a JPEG is decoded
+// straight at a smaller scale (see JpegNeed), the other kinds at full
+// size. *ownWidth and *ownHeight receive the picture's own size.
+Status decodeImage(std::span<const uint8_t> bytes, ImageKind kind, SurfaceRef* out, JpegNeed need,
+                   int* ownWidth, int* ownHeight);
 
 // Encodes as JPEG (at the quality, 1..100), PNG, GIF, BMP, TIFF or PICT;
 // kStatusUnsupportedImage for the others.

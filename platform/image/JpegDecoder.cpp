@@ -1,5 +1,6 @@
 #include "platform/image/JpegDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -23,61 +24,91 @@ void onError(j_common_ptr info) {
 
 void silence(j_common_ptr, int) {}
 
-// One decoded row into 32-bit pixels: alpha, red, green, blue bytes.
-void storeRow(const uint8_t* in, int width, int components, bool inverted, uint8_t* out) {
-    for (int x = 0; x < width; ++x, out += 4) {
+// One decoded CMYK row into 32-bit pixels: alpha, red, green, blue bytes.
+// Inverted CMYK: each stored byte is 255 minus the ink, so the colour is the
+// stored value scaled by the stored black.
+void storeCmykRow(const uint8_t* in, int width, bool inverted, uint8_t* out) {
+    for (int x = 0; x < width; ++x, out += 4, in += 4) {
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
         out[0] = 255;
-        if (components == 4) {
-            // Inverted CMYK: each stored byte is 255 minus the ink, so the
-            // colour is the stored value scaled by the stored black.
-            int c = in[4 * x], m = in[4 * x + 1], y = in[4 * x + 2], k = in[4 * x + 3];
-            if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
-            out[1] = uint8_t(c * k / 255);
-            out[2] = uint8_t(m * k / 255);
-            out[3] = uint8_t(y * k / 255);
-        } else {
-            out[1] = in[3 * x];
-            out[2] = in[3 * x + 1];
-            out[3] = in[3 * x + 2];
-        }
+        out[1] = uint8_t(c * k / 255);
+        out[2] = uint8_t(m * k / 255);
+        out[3] = uint8_t(y * k / 255);
     }
 }
 
+// A Huffman-coded scan spends at least one bit on every block it codes, and
+// the first scan codes every block of some component: at worst a chroma
+// component at a quarter of the resolution, one 8 x 8 block for every
+// 16 x 16 square. Data shorter than that lacks most of the picture, which
+// the library would pad out at full cost.
+bool tooShortForItsSize(const jpeg_decompress_struct& info, size_t bytes) {
+    if (info.arith_code) return false;
+    const uint64_t squares =
+        (uint64_t(info.image_width) + 15) / 16 * ((uint64_t(info.image_height) + 15) / 16);
+    return uint64_t(bytes) * 8 < squares;
+}
+
+// The smallest scale n/8 whose output still reaches the needed sides.
+unsigned scaleFor(const jpeg_decompress_struct& info, JpegNeed need) {
+    const auto reaches = [](unsigned own, int needed, unsigned n) {
+        const unsigned want = needed <= 0 ? own : std::min(own, unsigned(needed));
+        return (uint64_t(own) * n + 7) / 8 >= want;
+    };
+    unsigned n = 1;
+    while (n < 8 && !(reaches(info.image_width, need.width, n) &&
+                      reaches(info.image_height, need.height, n)))
+        ++n;
+    return n;
+}
+
 // Kept apart from the jump so that no object with a destructor lives in
-// the frame that longjmp leaves.
+// the frame that longjmp leaves. The rows go into *target when given (it
+// must have the decoded size), else into a new surface in *out (which
+// may then hold a part-decoded picture on failure). Grey and colour
+// pictures come out of the library as the surface's own A, R, G, B bytes,
+// straight into its rows; CMYK goes through a row of its own.
 Status decode(jpeg_decompress_struct& info, ErrorManager& errors, std::span<const uint8_t> bytes,
-              SurfaceRef* out, std::vector<uint8_t>& row) {
+              JpegNeed need, Surface* target, SurfaceRef* out, std::vector<uint8_t>& row,
+              int* ownWidth, int* ownHeight) {
     if (setjmp(errors.jump)) return kStatusParam;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return kStatusParam;
-    bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-    uint64_t pixels = uint64_t(info.image_width) * info.image_height;
-    if (info.image_width > unsigned(Surface::kMaxSide) ||
-        info.image_height > unsigned(Surface::kMaxSide) || pixels > kMaxJpegPixels)
-        return kStatusMemory;
+    if (!imageSizeAllowed(info.image_width, info.image_height)) return kStatusMemory;
+    if (tooShortForItsSize(info, bytes.size())) return kStatusParam;
+    if (ownWidth) *ownWidth = int(info.image_width);
+    if (ownHeight) *ownHeight = int(info.image_height);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    if (cmyk && info.num_components != 4) return kStatusParam;
+    if (!cmyk && info.num_components != 1 && info.num_components != 3) return kStatusParam;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_ARGB;
+    info.scale_num = scaleFor(info, need);
+    info.scale_denom = 8;
+    jpeg_calc_output_dimensions(&info);
+    if (target && (target->depth() != 32 || JDIMENSION(target->width()) != info.output_width ||
+                   JDIMENSION(target->height()) != info.output_height))
+        return kStatusParam;
     jpeg_start_decompress(&info);
-    int components = info.output_components;
-    if (components != 3 && components != 4) return kStatusParam;
-    *out = Surface::create(int(info.output_width), int(info.output_height), 32);
-    if (!*out) return kStatusMemory;
-    row.resize(size_t(info.output_width) * components);
-    bool inverted = info.saw_Adobe_marker;
+    if (!target) {
+        *out = Surface::create(int(info.output_width), int(info.output_height), 32);
+        if (!*out) return kStatusMemory;
+    }
+    if (cmyk) row.resize(size_t(info.output_width) * 4);
+    const bool inverted = info.saw_Adobe_marker;
     while (info.output_scanline < info.output_height) {
-        int y = int(info.output_scanline);
-        JSAMPROW rows[1] = {row.data()};
+        const int y = int(info.output_scanline);
+        uint8_t* into = (target ? target : out->get())->row(y);
+        JSAMPROW rows[1] = {cmyk ? row.data() : into};
         if (jpeg_read_scanlines(&info, rows, 1) != 1) return kStatusParam;
-        storeRow(row.data(), int(info.output_width), components, inverted, (*out)->row(y));
+        if (cmyk) storeCmykRow(row.data(), int(info.output_width), inverted, into);
     }
     jpeg_finish_decompress(&info);
     return kStatusOK;
 }
 
-} // namespace
-
-Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out) {
-    if (!out) return kStatusParam;
-    out->reset();
+Status decodeWith(std::span<const uint8_t> bytes, JpegNeed need, Surface* target, SurfaceRef* out,
+                  int* ownWidth, int* ownHeight) {
     if (bytes.size() < 4 || bytes.size() > 0x7FFFFFFF) return kStatusParam;
     jpeg_decompress_struct info{};
     ErrorManager errors{};
@@ -86,11 +117,29 @@ Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out) {
     errors.base.emit_message = silence;
     jpeg_create_decompress(&info);
     std::vector<uint8_t> row;
-    SurfaceRef surface;
-    Status status = decode(info, errors, bytes, &surface, row);
+    const Status status = decode(info, errors, bytes, need, target, out, row, ownWidth, ownHeight);
     jpeg_destroy_decompress(&info);
+    return status;
+}
+
+} // namespace
+
+Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out, JpegNeed need, int* ownWidth,
+                  int* ownHeight) {
+    if (!out) return kStatusParam;
+    out->reset();
+    SurfaceRef surface;
+    const Status status = decodeWith(bytes, need, nullptr, &surface, ownWidth, ownHeight);
     if (status == kStatusOK) *out = std::move(surface);
     return status;
+}
+
+Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out) {
+    return decodeJpeg(bytes, out, {}, nullptr, nullptr);
+}
+
+Status decodeJpegInto(std::span<const uint8_t> bytes, Surface& target) {
+    return decodeWith(bytes, {}, &target, nullptr, nullptr, nullptr);
 }
 
 namespace {

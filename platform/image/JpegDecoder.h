@@ -5,6 +5,7 @@
 
 #include "platform/core/Status.h"
 #include "platform/gfx/Surface.h"
+#include "platform/image/ImagePixels.h"
 
 #include <cstdint>
 #include <span>
@@ -12,12 +13,28 @@
 
 namespace plat {
 
-// Largest picture decoded, in pixels.
-inline constexpr uint64_t kMaxJpegPixels = uint64_t(1) << 26;
+// The least size a use of the picture needs. A JPEG is decoded at the
+// smallest of libjpeg's scales n/8 (n = 1..8) whose sides still reach the
+// needed sides, each at most the picture's own; 0 x 0 decodes at full size.
+struct JpegNeed {
+    int width = 0;
+    int height = 0;
+};
 
-// kStatusParam for a stream that is not a JPEG or is damaged; kStatusMemory
-// for a picture too large (see kMaxJpegPixels and Surface::kMaxSide).
+// kStatusParam for a stream that is not a JPEG, is damaged, or is far too
+// short for the size it declares (less than a bit for each 16 x 16 square
+// of a Huffman-coded picture: most of it missing); kStatusMemory for a
+// declared size over the decoding limits (imageSizeAllowed). Both are
+// answered from the header, before anything is decoded. *ownWidth and
+// *ownHeight (either may be null) receive the picture's declared size.
+Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out, JpegNeed need, int* ownWidth,
+                  int* ownHeight);
+// At full size.
 Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out);
+// At full size into a 32-bit surface the caller made (a record's rows, a
+// port's pixels); kStatusParam, with nothing written, when its size is not
+// the picture's.
+Status decodeJpegInto(std::span<const uint8_t> bytes, Surface& target);
 
 // Encodes a surface of any depth as a baseline JPEG at libjpeg's quality
 // 1..100 (clamped), 4:2:0 below quality 90 and full colour from there.

@@ -63,6 +63,7 @@ Status encode(png_structp png, png_infop info, const Surface& surface, const Png
     png_set_IHDR(png, info, png_uint_32(surface.width()), png_uint_32(surface.height()), 8,
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (options.filter == PngFilter::Up) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_write_info(png, info);
     for (int y = 0; y < surface.height(); ++y) {
         readStraightRow(surface, y, rgba.data());

@@ -20,9 +20,15 @@ namespace plat {
 // a transparency chunk, whatever its pixels hold.
 Status decodePng(std::span<const uint8_t> bytes, SurfaceRef* out, bool* alphaChannel = nullptr);
 
+// Rows filtered as libpng chooses for each (smallest, slowest), or all by
+// the row above: some four times faster, and nearly as small on painted
+// pictures.
+enum class PngFilter { Adaptive, Up };
+
 struct PngOptions {
     int level = 6;            // zlib's compression level, 0..9
     bool alwaysAlpha = false; // RGBA even for an opaque picture (else RGB)
+    PngFilter filter = PngFilter::Adaptive;
 };
 
 // A surface of any depth as an 8-bit RGB or RGBA PNG with straight alpha.

@@ -8,12 +8,15 @@
 #include "platform/core/tests/TempFolder.h"
 #include "platform/display/tests/GoldenImage.h"
 #include "platform/image/ImageFormat.h"
+#include "platform/image/ImageScale.h"
+#include "platform/image/JpegDecoder.h"
 #include "platform/image/PngCodec.h"
 #include "platform/print/Spawner.h"
 
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -214,6 +217,45 @@ TEST_F(PictureFiles, ALargePictureTilesInQuarters) {
         }
 }
 
+// A photo far larger than the canvas is decoded at a smaller scale; what is
+// placed looks as the full picture shrunk into the same place does (its
+// soft detail: a sharp edge may land a pixel apart).
+TEST_F(PictureFiles, ALargeJpegImportsAsTheFullPictureShrunk) {
+    plat::SurfaceRef photo = plat::Surface::create(1600, 1200, 32);
+    for (int y = 0; y < 1200; ++y)
+        for (int x = 0; x < 1600; ++x)
+            photo->setPixel(x, y,
+                            plat::packARGB({uint8_t(x * 255 / 1600), uint8_t(y * 255 / 1200),
+                                            uint8_t(128 + 100 * std::sin(x * 0.01 + y * 0.02))}));
+    Bytes jpeg;
+    ASSERT_EQ(plat::encodeJpeg(*photo, 90, &jpeg), plat::kStatusOK);
+    const fs::path file = folder / "photo.jpg";
+    ASSERT_EQ(plat::writeFileSafely(file, jpeg), plat::kStatusOK);
+    plat::SurfaceRef full;
+    ASSERT_EQ(plat::decodeJpeg(jpeg, &full), plat::kStatusOK);
+
+    const struct {
+        int16_t mode;
+        dcRect target;
+    } cases[] = {
+        {kPictureFit, {0, 0, 300, 240}},
+        {kPictureStretch, {0, 0, 220, 300}},
+        {kPictureCenter, {0, 0, 410, 300}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        dcRect natural, placed;
+        memObject* r = keep(ImportPictureFile(spec(file), nullptr, true, &natural, c.target,
+                                              &placed, c.mode, 0, false));
+        plat::SurfaceRef got = Pictorion::pictures::surfaceOfHandle(r);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(natural, (dcRect{0, 0, 1600, 1200}));
+        plat::SurfaceRef want = plat::Surface::create(got->width(), got->height(), 32);
+        plat::drawScaled(*full, *want, rectToPlat(placed), want->bounds());
+        EXPECT_TRUE(near(*got, *want, 8));
+    }
+}
+
 TEST_F(PictureFiles, TheBackgroundPortShowsThroughClearParts) {
     plat::SurfaceRef clear = plat::Surface::create(4, 4, 32);
     clear->setPixel(1, 1, 0xFFFF0000);
@@ -248,6 +290,8 @@ TEST_F(PictureFiles, FilesThatCannotBeImportedSayWhy) {
         {folder / "missing.png", "CantOpenFile_NoAccess"},
         {text, "CantOpenFile_NoAccess"},
         {cut, "CantImportFile_Invalid"},
+        // Declares 38 million pixels in 138 bytes: refused from its header.
+        {fs::path(DAUBERY_BAD_IMAGE_FIXTURES) / "tall-empty.jpg", "CantImportFile_Invalid"},
     };
     std::vector<std::pair<fs::path, Bytes>> unread = {
         {folder / "old.pict", Bytes(600, 0)},

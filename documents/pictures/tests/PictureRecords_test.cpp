@@ -6,6 +6,7 @@
 #include "framework/bitmaps/DecompressImageHandle.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "platform/image/ImagePixels.h"
+#include "platform/image/JpegDecoder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +122,43 @@ TEST_F(PictureRecords, JpegAndPngRecordsDecodeIntoPortsOfEitherDepth) {
             EXPECT_NEAR(got.g, want.g, tolerance) << quality << " " << depth;
             EXPECT_NEAR(got.b, want.b, tolerance) << quality << " " << depth;
         }
+    }
+}
+
+// A JPEG record is drawn with the pixels its data decodes to, whether taken
+// whole (decoded straight into the drawn record), by a source part, or when
+// its header gives another size than its data holds.
+TEST_F(PictureRecords, AJpegRecordDrawsItsDecodedPixelsWholeOrInPart) {
+    plat::SurfaceRef s = testPicture(false);
+    const Bytes record = bytesOf(keep(CompressPixMapToJPEG(*s, nullptr, 700)));
+    plat::SurfaceRef decoded;
+    ASSERT_EQ(plat::decodeJpeg({record.data() + bmComponentDataOffset,
+                                record.size() - bmComponentDataOffset},
+                               &decoded),
+              plat::kStatusOK);
+    Bytes narrower = record;
+    bmWrite16(&narrower[0], 20);
+    const struct {
+        const char* name;
+        const Bytes& bytes;
+        dcRect source;
+        int16_t x, y; // the decoded pixel at the port's 0, 0
+    } cases[] = {
+        {"whole", record, {}, 0, 0},
+        {"source covering it", record, {-4, -4, 40, 40}, 0, 0},
+        {"part", record, {5, 6, 23, 17}, 5, 6},
+        {"header narrower than its data", narrower, {}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const uint16_t p = port(23, 17);
+        const int w = 23 - c.x, h = 17 - c.y;
+        EXPECT_EQ(DecodeImageRecordToPort(c.bytes.data(), uint32_t(c.bytes.size()), p,
+                                          {0, 0, int16_t(w), int16_t(h)}, c.source),
+                  nullptr);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(pixels(p).pixel(x, y), decoded->pixel(x + c.x, y + c.y))
+                    << c.name << " " << x << "," << y;
     }
 }
 

@@ -140,6 +140,20 @@ TEST_F(PageSaving, ANewPageRoundTripsItsObjectsAndItsBackgroundPixelForPixel) {
     const std::vector<uint32_t> shown = Decoded(background->GetWorkingBitmap());
     EXPECT_TRUE(shown == painted) << FirstDifference(shown, painted,
                                                      Canvas().right - Canvas().left);
+
+    // The whole picture shows the painted canvas where no object lies (a
+    // JPEG: near the colours).
+    memObject* whole = nullptr;
+    ASSERT_EQ(loaded.GetPictureHandle(&whole, 0), 0);
+    const std::vector<uint32_t> picture = Decoded(whole);
+    memFreeHandle(whole);
+    const int width = Canvas().right - Canvas().left;
+    for (const auto& [x, y] : {std::pair{205, 160}, std::pair{500, 100}, std::pair{30, 450}}) {
+        const size_t at = size_t(y - Canvas().top) * size_t(width) + size_t(x - Canvas().left);
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int(picture[at] >> shift & 0xFF), int(painted[at] >> shift & 0xFF), 12)
+                << x << "," << y;
+    }
     EXPECT_EQ(loaded.IsModified(), 0);
 }
 

@@ -64,6 +64,109 @@ TEST_F(PictureUndo, AStrokeRecordGivesTheCanvasAndTheBackgroundBackThenTheStroke
     EXPECT_EQ(record.GetSnapshot(), 0);
 }
 
+// Each stroke pushes its record before it paints, as the tool manager
+// does; once the next record comes, the one before keeps only the area its
+// stroke changed, deflated, and undo and redo stay exact.
+TEST_F(PictureUndo, SettledStrokesKeepOnlyWhatTheyChangedAndStayExact) {
+    UndoManager& history = History();
+    const dcRect c = Canvas();
+    const dcRect farCorner{int16_t(c.right - 1), int16_t(c.bottom - 1), c.right, c.bottom};
+    const dcRect nearCorner{c.left, c.top, int16_t(c.left + 1), int16_t(c.top + 1)};
+    struct Stroke {
+        dcRect area;
+        uint32_t rgb;
+        dcRect settled; // what the record keeps once the next one comes
+    };
+    const Stroke strokes[] = {
+        {{100, 100, 160, 130}, 0x2020C0, {100, 100, 160, 130}},
+        {{150, 120, 400, 125}, 0xC02020, {150, 120, 400, 125}},
+        {c, 0xFFFFFF, c}, // all white
+        {nearCorner, 0x000000, nearCorner},
+        {farCorner, 0x10E010, farCorner},
+        {{200, 200, 210, 210}, 0xFFFFFF, {}}, // white on white: nothing
+        {{300, 300, 301, 301}, 0x123456, {}},
+    };
+    std::vector<std::vector<uint32_t>> states = {CanvasPixels()};
+    std::vector<ToolUndoRecord*> records;
+    for (const Stroke& s : strokes) {
+        auto record = std::make_unique<ToolUndoRecord>();
+        record->SetRect(Canvas());
+        record->TakeSnapshot(vdCanvasPort());
+        records.push_back(record.get());
+        history.AddRecord(std::move(record));
+        Paint(s.area, s.rgb);
+        states.push_back(CanvasPixels());
+    }
+    for (size_t i = 0; i + 1 < records.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(records[i]->IsSettled());
+        EXPECT_EQ(records[i]->GetSnapshot(), 0);
+        const dcRect r = strokes[i].settled;
+        EXPECT_EQ(records[i]->GetRect(), r);
+        const size_t background = BytesOf(records[i]->GetBackgroundCopy()).size();
+        EXPECT_LT(records[i]->MemorySize() - background,
+                  size_t(r.right - r.left) * size_t(r.bottom - r.top) * 4 / 8 + 64);
+    }
+    EXPECT_FALSE(records.back()->IsSettled()) << "the newest stroke may still be going on";
+
+    for (size_t i = records.size(); i-- > 0;) {
+        history.Undo();
+        EXPECT_EQ(CanvasPixels(), states[i]) << "undo to " << i;
+    }
+    for (size_t i = 1; i <= records.size(); ++i) {
+        history.Redo();
+        EXPECT_EQ(CanvasPixels(), states[i]) << "redo to " << i;
+    }
+    // Undone and redone, they stay settled and exact.
+    history.Undo();
+    history.Undo();
+    EXPECT_EQ(CanvasPixels(), states[records.size() - 2]);
+}
+
+// A record added after its own change (a placed picture is stamped first):
+// the stroke before it settles against the new record's snapshot, not the
+// canvas, so a change that painted its pixels back is still undone right.
+TEST_F(PictureUndo, AStrokeSettlesAgainstTheStateItLeft) {
+    UndoManager& history = History();
+    const std::vector<uint32_t> blank = CanvasPixels();
+    auto stroke = std::make_unique<ToolUndoRecord>();
+    stroke->SetRect(Canvas());
+    stroke->TakeSnapshot(vdCanvasPort());
+    ToolUndoRecord* first = stroke.get();
+    history.AddRecord(std::move(stroke));
+    Paint({50, 50, 90, 80}, 0xC02020);
+    const std::vector<uint32_t> painted = CanvasPixels();
+
+    auto placing = std::make_unique<ToolUndoRecord>();
+    placing->SetRect(Canvas());
+    placing->TakeSnapshot(vdCanvasPort());
+    Paint({40, 40, 100, 100}, 0xFFFFFF); // white again where the stroke was
+    history.AddRecord(std::move(placing));
+    EXPECT_EQ(first->GetRect(), (dcRect{50, 50, 90, 80}));
+
+    history.Undo();
+    EXPECT_EQ(CanvasPixels(), painted);
+    history.Undo();
+    EXPECT_EQ(CanvasPixels(), blank);
+}
+
+// The memory limit counts what settled strokes keep: strokes far smaller
+// than the canvas all fit where a few whole copies would not.
+TEST_F(PictureUndo, TheMemoryLimitCountsTheDeflatedStrokes) {
+    UndoManager& history = History();
+    const dcRect c = Canvas();
+    history.SetMemoryLimit(size_t(c.right - c.left) * size_t(c.bottom - c.top) * 4 * 3);
+    for (int i = 0; i < 40; ++i) {
+        auto record = std::make_unique<ToolUndoRecord>();
+        record->SetRect(c);
+        record->TakeSnapshot(vdCanvasPort());
+        history.AddRecord(std::move(record));
+        Paint({int16_t(10 * i), int16_t(5 * i), int16_t(10 * i + 30), int16_t(5 * i + 20)},
+              uint32_t(0x102030 * (i + 1)));
+    }
+    EXPECT_EQ(history.RecordCount(), 40u);
+}
+
 TEST_F(PictureUndo, ABitmapRecordExchangesTheHandlesIdsAndCompositeFlag) {
     RBitMapPageObject* background = data->GetBackground();
     memObject* working = HandleOf(BitmapRecord(2, 2, {0xFF0000FF}));

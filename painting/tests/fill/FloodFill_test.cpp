@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 using Pictorion::FloodFillMask;
 
 namespace {
@@ -180,5 +185,110 @@ TEST(FloodFill, RefusesWhatItCannotFill) {
         EXPECT_FALSE(FloodFillMask(*c.canvas, *mask, area, maskRect, c.x, c.y, 2));
         EXPECT_EQ(area, c.area);
         EXPECT_EQ(mask->at(0, 0), 7);
+    }
+}
+
+namespace {
+
+// The pixels a plain four-way fill from the seed reaches, by the same
+// matching rule, within the area; and their box.
+std::vector<uint8_t> ReferenceFill(const plat::Surface& s, const plat::Rect& area, int sx, int sy,
+                                   int tolerance, plat::Rect* box) {
+    const uint8_t* seed = s.row(sy) + size_t(sx) * 4;
+    auto near = [&](int x, int y) {
+        const uint8_t* p = s.row(y) + size_t(x) * 4;
+        const int dr = p[1] - seed[1], dg = p[2] - seed[2], db = p[3] - seed[3];
+        return (dr == 0 && dg == 0 && db == 0) || dr * dr + dg * dg + db * db < 765 * tolerance;
+    };
+    std::vector<uint8_t> in(size_t(s.width()) * size_t(s.height()), 0);
+    std::vector<std::pair<int, int>> todo = {{sx, sy}};
+    in[size_t(sy) * size_t(s.width()) + size_t(sx)] = 255;
+    *box = {sx, sy, sx + 1, sy + 1};
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        box->left = std::min(box->left, x), box->right = std::max(box->right, x + 1);
+        box->top = std::min(box->top, y), box->bottom = std::max(box->bottom, y + 1);
+        const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+        for (const auto& n : next) {
+            if (!area.contains(n[0], n[1])) continue;
+            uint8_t& m = in[size_t(n[1]) * size_t(s.width()) + size_t(n[0])];
+            if (m || !near(n[0], n[1])) continue;
+            m = 255;
+            todo.push_back({n[0], n[1]});
+        }
+    }
+    return in;
+}
+
+} // namespace
+
+// Fills too large for a soft edge on seeded random scenes (a spiral whose
+// corridor turns many times, noise at several densities, nearly-matching
+// greys, a comb of one-pixel teeth) cover exactly what a plain fill covers,
+// within sub-areas too.
+TEST(FloodFill, LargeFillsCoverWhatAPlainFillCovers) {
+    std::mt19937 random(5);
+    const struct {
+        const char* name;
+        int width, height, tolerance;
+        plat::Rect area;
+    } scenes[] = {
+        {"spiral", 1201, 405, 0, {0, 0, 1201, 405}},
+        {"sparse noise", 413, 317, 2, {0, 0, 413, 317}},
+        {"dense noise", 413, 317, 2, {3, 5, 400, 300}},
+        {"greys", 355, 400, 40, {0, 0, 355, 400}},
+        {"comb", 601, 300, 2, {0, 0, 601, 300}},
+    };
+    for (const auto& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        auto canvas = Canvas(scene.width, scene.height);
+        const std::string name = scene.name;
+        for (int y = 0; y < scene.height; ++y)
+            for (int x = 0; x < scene.width; ++x) {
+                bool wall = false;
+                uint8_t grey = 0;
+                if (name == "spiral") {
+                    // Rings of wall every 4 pixels from the edge in, each
+                    // broken once on alternating sides.
+                    const int ring = std::min({x, y, scene.width - 1 - x, scene.height - 1 - y});
+                    wall = ring % 4 == 2 &&
+                           !(ring % 8 == 2 ? x < 3 + ring : x > scene.width - 4 - ring);
+                    wall = wall || (x % 2 == 1 && y > 180 && y < 200);
+                } else if (name == "comb") {
+                    // One-pixel teeth hanging from the top row, every other
+                    // one joined again at the bottom.
+                    wall = y > 0 && x % 2 == 1 && !(y == scene.height - 1 && x % 4 == 1);
+                } else if (name == "greys") {
+                    grey = uint8_t(100 + random() % 156);
+                    wall = true;
+                } else {
+                    wall = random() % 100 < (name == "dense noise" ? 32u : 12u);
+                }
+                if (wall) SetRGB(*canvas, x, y, grey, grey, grey);
+            }
+        // Seeded in a clear patch in the middle (the spiral's centre).
+        const int sx = (scene.area.left + scene.area.right) / 2;
+        const int sy = (scene.area.top + scene.area.bottom) / 2;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                SetRGB(*canvas, sx + dx, sy + dy, 255, 255, 255);
+        plat::Rect want;
+        const std::vector<uint8_t> reference =
+            ReferenceFill(*canvas, scene.area, sx, sy, scene.tolerance, &want);
+        auto mask = plat::CoverageMask::create(scene.width, scene.height);
+        plat::Rect box = scene.area, maskRect = scene.area;
+        ASSERT_TRUE(FloodFillMask(*canvas, *mask, box, maskRect, sx, sy, scene.tolerance));
+        EXPECT_EQ(box, want);
+        size_t filled = 0, wrong = 0;
+        for (int y = 0; y < scene.height; ++y)
+            for (int x = 0; x < scene.width; ++x) {
+                const uint8_t expected = reference[size_t(y) * size_t(scene.width) + size_t(x)];
+                filled += expected != 0;
+                if (mask->at(x, y) != expected && !wrong++)
+                    ADD_FAILURE() << "first at " << x << "," << y << ": " << int(mask->at(x, y));
+            }
+        EXPECT_GT(filled, size_t(4 * Pictorion::kMaxSmoothedSpans)) << "a fill past the soft edge";
+        EXPECT_EQ(wrong, 0u) << "of " << filled;
     }
 }

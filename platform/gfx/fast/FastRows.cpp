@@ -76,9 +76,204 @@ __attribute__((target("avx2"))) size_t masked8AVX2(const uint8_t* src, uint8_t* 
     }
     return i;
 }
+
+// The byte shuffle that reverses each 4-byte group of a vector.
+__attribute__((target("avx2"))) inline __m256i reverseGroups() {
+    return _mm256_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12, 3, 2, 1, 0, 7, 6,
+                            5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+}
+
+__attribute__((target("avx2"))) size_t wordsFromPixelsAVX2(const uint8_t* pixels, uint32_t* words,
+                                                           uint32_t* kept, size_t count) {
+    const __m256i reverse = reverseGroups();
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * i));
+        const __m256i w = _mm256_shuffle_epi8(p, reverse);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(words + i), w);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(kept + i), w);
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) size_t changedWordsToPixelsAVX2(const uint32_t* words,
+                                                                uint32_t* kept, uint8_t* pixels,
+                                                                size_t count) {
+    const __m256i reverse = reverseGroups();
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(words + i));
+        __m256i* k = reinterpret_cast<__m256i*>(kept + i);
+        const __m256i same = _mm256_cmpeq_epi32(w, _mm256_loadu_si256(k));
+        const uint32_t bits = uint32_t(_mm256_movemask_epi8(same));
+        if (bits == 0xFFFFFFFFu) continue;
+        _mm256_storeu_si256(k, w);
+        __m256i* d = reinterpret_cast<__m256i*>(pixels + 4 * i);
+        const __m256i p = _mm256_shuffle_epi8(w, reverse);
+        _mm256_storeu_si256(d, bits == 0 ? p : _mm256_blendv_epi8(p, _mm256_loadu_si256(d), same));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) size_t reversePixelBytesAVX2(uint8_t* pixels, size_t count) {
+    const __m256i reverse = reverseGroups();
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i* p = reinterpret_cast<__m256i*>(pixels + 4 * i);
+        _mm256_storeu_si256(p, _mm256_shuffle_epi8(_mm256_loadu_si256(p), reverse));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) inline __m256i load256(const uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The grown bytes (near, not here, there) of 32 from x on.
+__attribute__((target("avx2"))) inline __m256i grown256(const uint8_t* near, const uint8_t* here,
+                                                        const uint8_t* there, size_t x) {
+    return _mm256_and_si256(_mm256_andnot_si256(load256(here + x), load256(near + x)),
+                            load256(there + x));
+}
+
+// Whether an open byte outside grown has a grown neighbour anywhere in
+// [from, to), which must leave a byte on each side within the row; when
+// not, *done is where the scalar check takes over.
+__attribute__((target("avx2"))) bool spreadsAVX2(const uint8_t* near, const uint8_t* here,
+                                                 const uint8_t* there, size_t from, size_t to,
+                                                 size_t* done) {
+    size_t x = from;
+    for (; x + 32 <= to; x += 32) {
+        const __m256i open = _mm256_andnot_si256(load256(here + x), load256(near + x));
+        const __m256i grown = _mm256_and_si256(open, load256(there + x));
+        const __m256i beside =
+            _mm256_or_si256(grown256(near, here, there, x - 1), grown256(near, here, there, x + 1));
+        if (!_mm256_testz_si256(_mm256_andnot_si256(grown, open), beside)) return true;
+    }
+    *done = x;
+    return false;
+}
+
+__attribute__((target("avx2"))) void orGrownAVX2(const uint8_t* near, uint8_t* here,
+                                                 const uint8_t* there, size_t count,
+                                                 size_t* done) {
+    size_t x = 0;
+    for (; x + 32 <= count; x += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(here + x),
+                            _mm256_or_si256(load256(here + x), grown256(near, here, there, x)));
+    }
+    *done = x;
+}
 #endif
 
+inline uint8_t grownByte(const uint8_t* near, const uint8_t* here, const uint8_t* there, size_t x) {
+    return uint8_t(near[x] & ~here[x] & there[x]);
+}
+
+// The scalar check of [from, to) for an open byte outside grown beside a
+// grown one.
+bool spreadsScalar(const uint8_t* near, const uint8_t* here, const uint8_t* there, size_t count,
+                   size_t from, size_t to) {
+    for (size_t x = from; x < to; ++x) {
+        const uint8_t open = uint8_t(near[x] & ~here[x]);
+        if (!(open & ~there[x])) continue;
+        if ((x > 0 && grownByte(near, here, there, x - 1)) ||
+            (x + 1 < count && grownByte(near, here, there, x + 1)))
+            return true;
+    }
+    return false;
+}
+
+// ORs grown into here over [x, count).
+void orGrownScalar(const uint8_t* near, uint8_t* here, const uint8_t* there, size_t x,
+                   size_t count) {
+    for (; x < count; ++x)
+        here[x] |= grownByte(near, here, there, x);
+}
+
+// The extent of the grown bytes, taken before they are written.
+void grownExtent(const uint8_t* near, const uint8_t* here, const uint8_t* there, size_t count,
+                 size_t* first, size_t* end) {
+    size_t a = 0;
+    while (a < count && !grownByte(near, here, there, a))
+        ++a;
+    size_t b = count;
+    while (b > a && !grownByte(near, here, there, b - 1))
+        --b;
+    *first = a < count ? a : 0;
+    *end = a < count ? b : 0;
+}
+
 } // namespace
+
+bool growRowWithoutSpreadScalar(const uint8_t* near, uint8_t* here, const uint8_t* there,
+                                size_t count, size_t* first, size_t* end) {
+    if (spreadsScalar(near, here, there, count, 0, count)) return false;
+    grownExtent(near, here, there, count, first, end);
+    orGrownScalar(near, here, there, *first, *end);
+    return true;
+}
+
+bool growRowWithoutSpread(const uint8_t* near, uint8_t* here, const uint8_t* there, size_t count,
+                          size_t* first, size_t* end) {
+#ifdef PLAT_FAST_X86
+    if (kAVX2 && count >= 66) {
+        size_t done = 1;
+        if (spreadsScalar(near, here, there, count, 0, 1) ||
+            spreadsAVX2(near, here, there, 1, count - 1, &done) ||
+            spreadsScalar(near, here, there, count, done, count))
+            return false;
+        grownExtent(near, here, there, count, first, end);
+        orGrownAVX2(near, here, there, count, &done);
+        orGrownScalar(near, here, there, done, count);
+        return true;
+    }
+#endif
+    return growRowWithoutSpreadScalar(near, here, there, count, first, end);
+}
+
+void reversePixelBytesScalar(uint8_t* pixels, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        store32(pixels + 4 * i, __builtin_bswap32(load32(pixels + 4 * i)));
+}
+
+void reversePixelBytes(uint8_t* pixels, size_t count) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = reversePixelBytesAVX2(pixels, count);
+#endif
+    reversePixelBytesScalar(pixels + 4 * i, count - i);
+}
+
+void wordsFromPixelsScalar(const uint8_t* pixels, uint32_t* words, uint32_t* kept, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        words[i] = kept[i] = __builtin_bswap32(load32(pixels + 4 * i));
+}
+
+void wordsFromPixels(const uint8_t* pixels, uint32_t* words, uint32_t* kept, size_t count) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = wordsFromPixelsAVX2(pixels, words, kept, count);
+#endif
+    wordsFromPixelsScalar(pixels + 4 * i, words + i, kept + i, count - i);
+}
+
+void changedWordsToPixelsScalar(const uint32_t* words, uint32_t* kept, uint8_t* pixels,
+                                size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (words[i] == kept[i]) continue;
+        kept[i] = words[i];
+        store32(pixels + 4 * i, __builtin_bswap32(words[i]));
+    }
+}
+
+void changedWordsToPixels(const uint32_t* words, uint32_t* kept, uint8_t* pixels, size_t count) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = changedWordsToPixelsAVX2(words, kept, pixels, count);
+#endif
+    changedWordsToPixelsScalar(words + i, kept + i, pixels + 4 * i, count - i);
+}
 
 bool usingAVX2() {
 #ifdef PLAT_FAST_X86
@@ -608,6 +803,67 @@ size_t unfilledRunOfColourBack(const uint8_t* pixelsEnd, const uint8_t* maskEnd,
         [&](size_t i) {
             return unfilledRunOfColourBackScalar(pixelsEnd - 4 * i, maskEnd - i, count - i, colour);
         });
+}
+
+void nearColourRowScalar(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t colour,
+                         uint32_t threshold) {
+    const uint32_t want = colourBits(colour);
+    uint8_t seed[4];
+    std::memcpy(seed, &colour, 4);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = pixels + 4 * i;
+        const int dr = p[1] - seed[1], dg = p[2] - seed[2], db = p[3] - seed[3];
+        const bool near =
+            colourBits(load32(p)) == want || uint32_t(dr * dr + dg * dg + db * db) < threshold;
+        out[i] = near ? 0xFF : 0;
+    }
+}
+
+namespace {
+
+#ifdef PLAT_FAST_X86
+// Eight pixels a step: the colour bytes widened to 16 bits, their
+// differences from the seed squared and summed per pixel.
+__attribute__((target("avx2"))) size_t nearAVX2(const uint8_t* pixels, uint8_t* out, size_t count,
+                                                uint32_t colour, uint32_t threshold) {
+    const __m256i keep = _mm256_set1_epi32(int(colourBits(~0u)));
+    const __m256i want = _mm256_set1_epi32(int(colourBits(colour)));
+    uint8_t b[4];
+    std::memcpy(b, &colour, 4);
+    const __m256i seed = _mm256_set1_epi64x(
+        int64_t(uint64_t(b[1]) << 16 | uint64_t(b[2]) << 32 | uint64_t(b[3]) << 48));
+    const __m256i limit = _mm256_set1_epi32(int(std::min<uint32_t>(threshold, 1u << 30)));
+    const __m256i zero = _mm256_setzero_si256();
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_and_si256(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 4 * i)), keep);
+        const __m256i lo = _mm256_sub_epi16(_mm256_unpacklo_epi8(p, zero), seed);
+        const __m256i hi = _mm256_sub_epi16(_mm256_unpackhi_epi8(p, zero), seed);
+        const __m256i sum = _mm256_hadd_epi32(_mm256_madd_epi16(lo, lo), _mm256_madd_epi16(hi, hi));
+        const __m256i near =
+            _mm256_or_si256(_mm256_cmpeq_epi32(p, want), _mm256_cmpgt_epi32(limit, sum));
+        const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(near, near), zero);
+        store32(out + i, uint32_t(_mm256_extract_epi32(bytes, 0)));
+        store32(out + i + 4, uint32_t(_mm256_extract_epi32(bytes, 4)));
+    }
+    return i;
+}
+#else
+size_t nearAVX2(const uint8_t*, uint8_t*, size_t, uint32_t, uint32_t) {
+    return 0;
+}
+#endif
+
+} // namespace
+
+void nearColourRow(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t colour,
+                   uint32_t threshold) {
+    size_t i = 0;
+#ifdef PLAT_FAST_X86
+    if (kAVX2) i = nearAVX2(pixels, out, count, colour, threshold);
+#endif
+    nearColourRowScalar(pixels + 4 * i, out + i, count - i, colour, threshold);
 }
 
 } // namespace plat::fast

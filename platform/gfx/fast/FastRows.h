@@ -88,6 +88,42 @@ size_t unfilledRunOfColourBack(const uint8_t* pixelsEnd, const uint8_t* maskEnd,
 size_t unfilledRunOfColourBackScalar(const uint8_t* pixelsEnd, const uint8_t* maskEnd, size_t count,
                                      uint32_t colour);
 
+// 32-bit pixels near a colour, as the flood fill matches them: out[i] is
+// 0xFF when pixel i's colour bytes (1-3 in memory; byte 0 ignored) equal
+// those of `colour` (a pixel word as it lies in memory) or the sum of the
+// three channels' squared differences is below `threshold`, else 0.
+void nearColourRow(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t colour,
+                   uint32_t threshold);
+void nearColourRowScalar(const uint8_t* pixels, uint8_t* out, size_t count, uint32_t colour,
+                         uint32_t threshold);
+
+// One row of the flood fill's sweep, for the common case where nothing
+// spreads along it. Bytes are 0 or 0xFF: with open = near & ~here and
+// grown = open & there, when no open byte outside grown has a grown
+// neighbour in the row, grown is ORed into `here` and true comes back with
+// the first grown byte in *first and one past the last in *end (both 0 when
+// none); otherwise false, and nothing is written.
+bool growRowWithoutSpread(const uint8_t* near, uint8_t* here, const uint8_t* there, size_t count,
+                          size_t* first, size_t* end);
+bool growRowWithoutSpreadScalar(const uint8_t* near, uint8_t* here, const uint8_t* there,
+                                size_t count, size_t* first, size_t* end);
+
+// Between our 32-bit pixels (bytes A, R, G, B) and cairo's words
+// (0xAARRGGBB, native order): each 4-byte group reversed. The load form
+// writes the words into both `words` and `kept`; the store form writes, for
+// every i where words[i] differs from kept[i], the pixel of words[i] into
+// `pixels` and words[i] into kept[i], leaving the other pixels as they are.
+void wordsFromPixels(const uint8_t* pixels, uint32_t* words, uint32_t* kept, size_t count);
+void wordsFromPixelsScalar(const uint8_t* pixels, uint32_t* words, uint32_t* kept, size_t count);
+void changedWordsToPixels(const uint32_t* words, uint32_t* kept, uint8_t* pixels, size_t count);
+void changedWordsToPixelsScalar(const uint32_t* words, uint32_t* kept, uint8_t* pixels,
+                                size_t count);
+
+// Each 4-byte group of `count` pixels reversed in place (B, G, R, A from
+// OpenGL into A, R, G, B, and back).
+void reversePixelBytes(uint8_t* pixels, size_t count);
+void reversePixelBytesScalar(uint8_t* pixels, size_t count);
+
 // Whether the AVX2 kernels are in use on this processor.
 bool usingAVX2();
 

@@ -133,3 +133,46 @@ TEST(VectorContextRows, AreaOffTheOriginKeepsTheRestAndTheClip) {
 }
 
 } // namespace
+
+namespace {
+
+// Contexts open at the same time each draw into their own target, and one
+// opened after a larger one has gone starts from its own target's pixels,
+// whatever the memory it is given held before.
+TEST(VectorContextRows, ContextsOpenTogetherOrOneAfterAnotherKeepToTheirTargets) {
+    auto big = whiteSurface(60, 50);
+    {
+        auto vc = VectorContext::open(*big, big->bounds(), nullptr);
+        ASSERT_TRUE(vc);
+        vc->setColor(0, 0, 0);
+        vc->rectangle(0, 0, 60, 50);
+        vc->fill();
+        vc->flush();
+    }
+    EXPECT_EQ(kBlack, big->pixel(30, 25));
+
+    auto a = whiteSurface(20, 10), b = whiteSurface(12, 30);
+    b->setPixel(1, 1, 0xFF336699);
+    auto first = VectorContext::open(*a, a->bounds(), nullptr);
+    auto second = VectorContext::open(*b, b->bounds(), nullptr);
+    ASSERT_TRUE(first && second);
+    first->setColor(1, 0, 0);
+    first->rectangle(0, 0, 5, 5);
+    first->fill();
+    second->setColor(0, 0, 1);
+    second->rectangle(6, 20, 6, 10);
+    second->fill();
+    second->flush();
+    first->flush();
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(a->pixel(x, y), x < 5 && y < 5 ? 0xFFFF0000u : kWhite) << x << "," << y;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 12; ++x)
+            ASSERT_EQ(b->pixel(x, y), x >= 6 && y >= 20 ? 0xFF0000FFu
+                                      : x == 1 && y == 1 ? 0xFF336699u
+                                                         : kWhite)
+                << x << "," << y;
+}
+
+} // namespace

@@ -139,6 +139,21 @@ TEST(ImageCodecs, WrittenFilesReadBack) {
     }
 }
 
+TEST(ImageCodecs, PngRowsFilteredEitherWayReadBack) {
+    for (const PngOptions options :
+         {PngOptions{6, false, PngFilter::Adaptive}, PngOptions{1, false, PngFilter::Up},
+          PngOptions{0, true, PngFilter::Up}}) {
+        for (const SurfaceRef& picture : {fourColours(300, 7), withAlpha()}) {
+            Bytes file;
+            ASSERT_EQ(encodePng(*picture, options, &file), kStatusOK);
+            SurfaceRef back;
+            ASSERT_EQ(decodePng(file, &back), kStatusOK);
+            EXPECT_TRUE(samePixels(*back, *picture, surfaceIsOpaque(*picture) ? 0 : 1))
+                << options.level << " " << int(options.filter);
+        }
+    }
+}
+
 TEST(ImageCodecs, ManyColoursMakeAGifPaletteOfAtMost256) {
     SurfaceRef s = Surface::create(64, 64, 32);
     for (int y = 0; y < 64; ++y)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -57,6 +58,111 @@ TEST(FastRows, KernelsMatchTheirScalarTwins) {
             plat::fast::coverageRow(src.data(), a.data(), n, 200, 17, 255, mode);
             plat::fast::coverageRowScalar(src.data(), b.data(), n, 200, 17, 255, mode);
             ASSERT_EQ(a, b) << "coverage " << n << " " << int(mode);
+        }
+    }
+}
+
+// The sweep's row without sideways spreading: on rows of 0 and 0xFF bytes
+// where the grown bytes sometimes touch an open one (a spread, refused) and
+// sometimes not, the kernel and its twin agree on the answer, the extent
+// and the row, and a refused row is left as it was.
+TEST(FastRows, GrowingARowWithoutSpreadMatchesItsTwin) {
+    std::mt19937 random(29);
+    auto bits = [&](size_t n, unsigned percent) {
+        Bytes b(n);
+        for (auto& v : b)
+            v = random() % 100 < percent ? 0xFF : 0;
+        return b;
+    };
+    size_t refused = 0, grown = 0;
+    for (size_t n = 0; n < 300; n += 1 + n / 16) {
+        for (int k = 0; k < 12; ++k) {
+            // Alternate bytes open (a comb) make rows that never spread;
+            // random ones often do.
+            Bytes near = k % 3 == 0 ? Bytes(n, 0) : bits(n, 60);
+            if (k % 3 == 0)
+                for (size_t i = 0; i < n; i += 2)
+                    near[i] = 0xFF;
+            const Bytes here = bits(n, k % 2 ? 10 : 50), there = bits(n, 70);
+            Bytes a = here, b = here;
+            size_t fa = 9, ea = 9, fb = 7, eb = 7;
+            const bool ra = plat::fast::growRowWithoutSpread(near.data(), a.data(), there.data(), n,
+                                                             &fa, &ea);
+            const bool rb = plat::fast::growRowWithoutSpreadScalar(near.data(), b.data(),
+                                                                   there.data(), n, &fb, &eb);
+            ASSERT_EQ(ra, rb) << n << " " << k;
+            ASSERT_EQ(a, b) << n << " " << k;
+            if (!ra) {
+                ++refused;
+                ASSERT_EQ(a, here) << n << " " << k;
+                continue;
+            }
+            ++grown;
+            ASSERT_EQ(fa, fb) << n << " " << k;
+            ASSERT_EQ(ea, eb) << n << " " << k;
+            for (size_t i = 0; i < n; ++i) {
+                const uint8_t g = near[i] & ~here[i] & there[i];
+                ASSERT_EQ(a[i], here[i] | g) << n << " " << k << " " << i;
+                if (g) {
+                    ASSERT_TRUE(i >= fa && i < ea) << n << " " << k << " " << i;
+                }
+            }
+        }
+    }
+    EXPECT_GT(refused, 0u);
+    EXPECT_GT(grown, 0u);
+}
+
+// Pixels to cairo's words and back: the words are the pixels' bytes
+// reversed, and only words that changed since the load reach the pixels
+// (the others keep what the pixels hold now). Changed words come alone, in
+// stretches and all at once.
+TEST(FastRows, WordsAndPixelsMatchTheirScalarTwins) {
+    std::mt19937 random(23);
+    for (size_t n = 0; n < 70; ++n) {
+        Bytes pixels(n * 4);
+        for (auto& v : pixels)
+            v = uint8_t(random());
+        std::vector<uint32_t> words(n), kept(n), words2(n), kept2(n);
+        plat::fast::wordsFromPixels(pixels.data(), words.data(), kept.data(), n);
+        plat::fast::wordsFromPixelsScalar(pixels.data(), words2.data(), kept2.data(), n);
+        ASSERT_EQ(words, words2) << n;
+        ASSERT_EQ(kept, words) << n;
+        Bytes reversed = pixels, reversed2 = pixels;
+        plat::fast::reversePixelBytes(reversed.data(), n);
+        plat::fast::reversePixelBytesScalar(reversed2.data(), n);
+        ASSERT_EQ(reversed, reversed2) << n;
+        ASSERT_TRUE(n == 0 || std::memcmp(reversed.data(), words.data(), n * 4) == 0) << n;
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_EQ(words[i], uint32_t(pixels[4 * i]) << 24 | uint32_t(pixels[4 * i + 1]) << 16 |
+                                    uint32_t(pixels[4 * i + 2]) << 8 | pixels[4 * i + 3])
+                << n << " " << i;
+
+        for (int pattern = 0; pattern < 3; ++pattern) {
+            std::vector<uint32_t> drawn = words;
+            for (size_t i = 0; i < n; ++i)
+                if (pattern == 2 || (pattern == 0 ? random() % 5 == 0 : (i / 9) % 2 == 1))
+                    drawn[i] = uint32_t(random());
+            // Pixels written by someone else since the load stay where the
+            // words did not change.
+            Bytes now = pixels;
+            for (size_t i = 0; i < now.size(); i += 7)
+                now[i] ^= 0x5A;
+            Bytes a = now, b = now;
+            std::vector<uint32_t> ka = kept, kb = kept;
+            plat::fast::changedWordsToPixels(drawn.data(), ka.data(), a.data(), n);
+            plat::fast::changedWordsToPixelsScalar(drawn.data(), kb.data(), b.data(), n);
+            ASSERT_EQ(a, b) << n << " " << pattern;
+            ASSERT_EQ(ka, drawn) << n << " " << pattern;
+            ASSERT_EQ(kb, drawn) << n << " " << pattern;
+            for (size_t i = 0; i < n; ++i) {
+                uint32_t pixel;
+                std::memcpy(&pixel, &a[4 * i], 4);
+                uint32_t was;
+                std::memcpy(&was, &now[4 * i], 4);
+                ASSERT_EQ(pixel, drawn[i] == words[i] ? was : __builtin_bswap32(drawn[i]))
+                    << n << " " << pattern << " " << i;
+            }
         }
     }
 }
@@ -289,4 +395,34 @@ TEST(FastRows, RunsOfOneColourStopAtTheFirstOtherOrCoveredPixel) {
             }
         }
     }
+}
+
+// Pixels at every distance round the threshold, exact colours with other
+// alpha, and rows of every length round the vector width.
+TEST(FastRows, NearColourMatchesItsScalarTwin) {
+    std::mt19937 random(17);
+    const uint32_t seeds[] = {0xFFFFFFFFu, 0x00000000u, 0x80402010u, 0x7F00FF00u};
+    for (uint32_t colour : seeds)
+        for (uint32_t threshold : {0u, 1u, 765u * 2, 765u * 40, 765u * 255})
+            for (size_t n : {size_t(0), size_t(1), size_t(7), size_t(8), size_t(9), size_t(63)}) {
+                std::vector<uint8_t> pixels(n * 4);
+                for (size_t i = 0; i < n; ++i) {
+                    uint8_t* p = &pixels[i * 4];
+                    std::memcpy(p, &colour, 4);
+                    p[0] = uint8_t(random());
+                    // Some exact, some a little off, some far.
+                    const int spread = int(i % 3) * 40;
+                    for (int c = 1; c < 4 && spread; ++c)
+                        p[c] = uint8_t(std::clamp(
+                            int(p[c]) + int(random() % uint32_t(2 * spread + 1)) - spread, 0, 255));
+                }
+                std::vector<uint8_t> fast(n, 0x55), scalar(n, 0xAA);
+                plat::fast::nearColourRow(pixels.data(), fast.data(), n, colour, threshold);
+                plat::fast::nearColourRowScalar(pixels.data(), scalar.data(), n, colour, threshold);
+                EXPECT_EQ(fast, scalar)
+                    << std::hex << colour << " " << std::dec << threshold << " " << n;
+                if (n) {
+                    EXPECT_EQ(scalar[0], 0xFF) << "the colour itself";
+                }
+            }
 }
