@@ -144,6 +144,7 @@ class ProgramPaintZone final : public RPaintZoneServices {
         RApplication* app = GetApplication();
         return app ? app->GetPaths() : nullptr;
     }
+    bool HasSlideShowBuilder() override { return AppSeams().slideShowBuilder; }
     // Automatic help is showing a hint.
     bool IsAutoHelpActive() override { return HelpState().hintBalloon != 0; }
     void ShowRestrictedMenus() override {

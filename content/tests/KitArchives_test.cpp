@@ -244,7 +244,7 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Splash.qvk", 1000}, 2},
         {{"RDlgLogin.qvk", 7600}, 63},
         {{"StartupMovie.qvk", 11000}, 13},
-        {{"Easel.qvk", 1000}, 181},
+        {{"Easel.qvk", 1000}, 182},
         {{"Easel.qvk", 7000}, 1},
         {{"Easel.qvk", 18000}, 1},
         {{"Easel.qvk", 3900}, 1},
