@@ -19,6 +19,7 @@
 #include "platform/core/bundle/Bundle.h"
 #include "platform/display/Display.h"
 #include "platform/toolbox/Resources.h"
+#include "platform/toolbox/TerminationSignals.h"
 
 #include <clocale>
 #include <memory>
@@ -53,6 +54,8 @@ int RunDaubery(int argc, char** argv, RProgramLayers layers) {
     // The drawing tools' OpenGL contexts; without EGL they draw nothing.
     swf::InstallOpenGLRenderingContext();
     Pictorion::StartupSeams().registerGlobalDefaults();
+    // SIGTERM and SIGINT quit as the close box does, without questions.
+    plat::catchTerminationSignals();
     plat::installDisplay(plat::makeDefaultDisplay());
     // Registered first, so run last: the display outlives everything drawn on it.
     wkxAtExit(removeDisplay);

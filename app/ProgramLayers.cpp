@@ -496,6 +496,10 @@ void InstallProgramLayers() {
         REasel* easel = currentEasel();
         return easel ? easel->ConfirmSaveChanges() : int16_t(0);
     };
+    AppSeams().keepEaselWorkForQuit = [] {
+        REasel* easel = currentEasel();
+        return easel ? easel->KeepWorkForQuit() : int32_t(0);
+    };
     SetEaselWarningMaker([](CListener* owner, uint32_t reply) {
         return std::unique_ptr<REaselWarning>(std::make_unique<ProgramWarning>(owner, reply));
     });
@@ -535,6 +539,7 @@ void RemoveProgramLayers() {
     AppSeams().releaseDocuments = [] {};
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(nullptr); };
     AppSeams().confirmEaselSaveChanges = [] { return int16_t(0); };
+    AppSeams().keepEaselWorkForQuit = [] { return int32_t(0); };
     SetEaselWarningMaker(nullptr);
     SetEaselNameDialogMaker(nullptr);
     currentPage().reset();

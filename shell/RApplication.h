@@ -143,7 +143,8 @@ class RApplication : public wkxApplication,
     void displayChanged(int16_t depth, int16_t width, int16_t height) override {
         OnDisplayChanged(depth, width, height);
     }
-    int16_t quitApplication(const plat::AppleEvent&, plat::AppleEvent*, long) override {
+    int16_t quitApplication(const plat::AppleEvent& event, plat::AppleEvent*, long) override {
+        if (const uint32_t reason = plat::quitReasonOf(event)) return QuitWithoutQuestions(reason);
         return QuitRequested();
     }
     int16_t openDocuments(const plat::AppleEvent& event, plat::AppleEvent* reply,
@@ -166,6 +167,11 @@ class RApplication : public wkxApplication,
     void OnSuspendResume(bool active);
     void OnDisplayChanged(int16_t depth, int16_t width, int16_t height);
     int16_t QuitRequested();
+    // The quit of the window's close box or of the system's request to end
+    // (plat::kQuitReasonCloseBox, kQuitReasonTerminate): the easel's work is
+    // kept without a question, then the program ends; later requests while
+    // it ends do nothing.
+    int16_t QuitWithoutQuestions(uint32_t reason);
 
     // Starts memory, files, profiles, archives and sounds, registering each
     // layer's shutdown at exit; a failing layer ends the process.
@@ -420,6 +426,7 @@ class RApplication : public wkxApplication,
     std::vector<plat::WindowRef> mHiddenWindows; // front first
     plat::WindowRef mFrontWindow = nullptr;
     bool mBundleAlertShown = false;
+    bool mQuittingWithoutQuestions = false;
 
     // ---- the services' state ----
     std::unique_ptr<RModule> mCurrentModule;

@@ -6,6 +6,7 @@
 
 #include "audio/audioLayer.h"
 #include "framework/events/wkxEventLoop.h"
+#include "framework/events/wkxStartup.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/menus/wkxMenu.h"
@@ -163,6 +164,31 @@ int16_t RApplication::QuitRequested() {
         SendToCurrentModule(kMsgPickerQuit, nullptr, 0);
     else
         wkxRequestQuit();
+    return 0;
+}
+
+// Nobody may be there to answer (a log-out, a shutdown, a harness ending
+// the program), so nothing is asked. A changed picture is kept first; one
+// that cannot be saved ends the program with status 1. Inside a modal loop
+// (an alert left open) the program ends at once by the orderly exit, as
+// that loop would never give the event loop back.
+int16_t RApplication::QuitWithoutQuestions(uint32_t reason) {
+    if (mQuittingWithoutQuestions) return 0;
+    mQuittingWithoutQuestions = true;
+    plat::logf(plat::LogLevel::Info, "application: quit without questions (%s)",
+               reason == plat::kQuitReasonTerminate ? "the system's request" : "the close box");
+    vdSoundStopAll();
+    int status = 0;
+    if (IsEaselCurrent()) {
+        if (const int32_t kept = AppSeams().keepEaselWorkForQuit(); kept != 0) {
+            plat::logf(plat::LogLevel::Error, "application: the picture could not be kept (%d)",
+                       int(kept));
+            status = 1;
+        }
+    }
+    wkxSetExitStatus(status);
+    if (plat::windowServer().modalWindow()) EndProcess(status);
+    wkxRequestQuit();
     return 0;
 }
 

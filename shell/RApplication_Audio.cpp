@@ -1,7 +1,8 @@
 // The audio guard: the program does not run without a sound output. The
-// no-audio alert repeats until an output works or the child quits, and a
-// screen switch asked for while it is open waits until it closes. The
-// sound devices' notices reach the application here.
+// no-audio alert repeats until an output works, the child quits or the
+// system asks the program to end, and a screen switch asked for while it is
+// open waits until it closes. The sound devices' notices reach the
+// application here.
 
 #include "shell/RApplication.h"
 
@@ -10,6 +11,8 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "interface/modules/RModule.h"
+#include "platform/toolbox/AppleEvent.h"
+#include "platform/toolbox/TerminationSignals.h"
 
 namespace Pictorion {
 
@@ -33,6 +36,14 @@ bool outputUsable() {
 
 int16_t RApplication::CheckAudioOutput() {
     while (!outputUsable()) {
+        // Nobody may be there to answer; where the alert cannot even be
+        // shown (headless) it would be asked again for ever.
+        if (plat::terminationRequested()) {
+            mNoAudioAlert = 0;
+            mPendingSwitch = 0;
+            QuitWithoutQuestions(plat::kQuitReasonTerminate);
+            return 1;
+        }
         mNoAudioAlert = 1;
         if (hardwareAlert("CantStart_NoAudio", kAlertNoAudio) == kAnswerQuit &&
             (!mCurrentModule || mCurrentModule->RequestQuit())) {

@@ -193,6 +193,10 @@ int16_t RApplication::SwitchModule(uint32_t message) {
             mLayout->LoadCanvasRect(mConfigFile, mCurrentModule->Name().c_str());
         ComputeCanvasTransform();
         mCurrentModule->AddListener(this);
+        // The switch held the stage's sounds off while the old screen went;
+        // the new one opens with the child's setting, so its opening sounds
+        // are heard.
+        if (mStage) mStage->soundOn = mSoundsOn;
         result = mCurrentModule->Open();
         // The easel's edit state follows its menus once it is there.
         if (target.kind == RModuleKind::Easel && mAppState)

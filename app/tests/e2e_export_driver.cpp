@@ -25,7 +25,7 @@
 //    import, the box still ticked from the first, adds a second item.
 // 6. Add > A Picture... brings a PNG in at its own size in its edit frame;
 //    it is dragged, put down by a click beside the canvas and taken back
-//    with Ctrl+Z. The close box's question is answered "Don't Save".
+//    with Ctrl+Z. The close box ends the program, asking nothing.
 // The canvas's screenshot is kept in the folder for a person to look at.
 
 #include "platform/core/PropertyList.h"
@@ -313,20 +313,18 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
         return fail("Ctrl+Z did not take the picture away", log);
     }
 
-    // The window's close box asks whether to save; "Don't Save" ends it.
+    // The window's close box ends the program with status 0, asking
+    // nothing.
     {
         const size_t asked = log.size();
         requestClose(dpy, window);
-        int x = 0, y = 0;
-        std::string labels;
-        if (!findAlertButton(program, log, "Don't Save", x, y, labels,
-                             Clock::now() + std::chrono::seconds(10), asked))
-            return fail("closing asked nothing (buttons: " + labels + ")", log);
-        moveTo(dpy, window, x, y);
-        click(dpy);
-        const int status = waitForExit(program, Clock::now() + std::chrono::seconds(10));
+        const int status = waitForExit(program, Clock::now() + std::chrono::seconds(30));
         if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return fail("\"Don't Save\" did not end the program with status 0", log);
+            return fail("the close box did not end the program with status 0", log);
+        readUntil(program.out, "shutdown: the program's fonts\n", log,
+                  Clock::now() + std::chrono::seconds(5));
+        if (log.find("alert: button ", asked) != std::string::npos)
+            return fail("the close box asked a question", log);
     }
     std::printf("e2e: the pencil's zig-zag exported as JPEG, BMP, TIFF and PDF, each read back "
                 "as the canvas, the panel keeping BMP for the next export, and the BMP brought "

@@ -5,17 +5,20 @@
 //   e2e_hubsounds_driver <bundle> <screenshot folder> <archive tool>
 //
 // 1. The program starts on the easel; a stroke across the white canvas
-//    changes the picture. (The easel's opening sounds are asked for while
-//    the screen switch holds the stage's sounds off, so none plays.)
+//    changes the picture. The five sounds the easel starts as it opens
+//    (31500-31504) play together: its own hello and two sparkles, and from
+//    the system archive, which holds the two the easel's lacks, the refusal
+//    and the colour pick.
 // 2. A click on the New button plays the easel's button click (1005) and
 //    asks whether to save the picture (hubsounds_question.png); "Don't
 //    Save", clicked, plays the alert button's click and gives a new white
 //    canvas (hubsounds_new.png).
 // 3. The driver waits until the sink's file holds each of those sounds:
 //    the normalized cross-correlation of each with the mix, at its best
-//    offset, is at least 0.9. The sounds are decoded headless from the
-//    bundle: the easel's 'tWAV' resource, taken out with the archive tool,
-//    and the skin's ButtonSound.aiff.
+//    offset, is at least 0.9; the opening sounds, which overlap, are found
+//    as their sum, and then each with the others taken away. The sounds
+//    are decoded headless from the bundle: the archives' 'tWAV' resources,
+//    taken out with the archive tool, and the skin's ButtonSound.aiff.
 // 4. Ctrl+Q quits; the sink holds one file, stream-1.wav, the one stream
 //    of the output hub that every sound went through, and each sound is in
 //    it.
@@ -24,6 +27,7 @@
 // The program's own headers come before X's, whose macros (Status) they
 // would meet otherwise.
 #include "audio/SoundContainer.h"
+#include "platform/audio/AudioOutputHub.h"
 #include "platform/audio/Resampler.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/core/PropertyList.h"
@@ -35,8 +39,10 @@
 
 #include <sys/inotify.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,18 +62,53 @@ constexpr double kFound = 0.9;
 // The New button (56 x 56 at (8, 538)) and the easel's button click.
 constexpr int kNewX = 36, kNewY = 566;
 constexpr int kEaselClick = 1005;
+// The sounds the easel starts together as it opens, each in the archive
+// where the program finds it.
+struct StoredSound {
+    const char* archive;
+    int id;
+};
+constexpr StoredSound kOpenSounds[] = {{"Easel.qvk", 31500},
+                                       {"Easel.qvk", 31501},
+                                       {"Easel.qvk", 31502},
+                                       {"SYSTEM.QVK", 31503},
+                                       {"SYSTEM.QVK", 31504}};
 
-// A sound to find: mono at the hub's rate, its silent ends cut off.
+// A sound to find, mono at the hub's rate: one part, its silent ends cut
+// off, or a group of parts the program starts in one go, each from its own
+// start, found as their sum.
 struct Sound {
     std::string name;
-    std::vector<float> samples;
+    std::vector<std::vector<float>> parts;
 };
 
+// The hub takes a client in from the slice after its start, so each part
+// of a group, the parts started one after another, may begin some whole
+// slices after the others: up to kLateSlices.
+constexpr size_t kSlice = plat::AudioOutputHub::kSliceFrames;
+constexpr size_t kLateSlices = 4;
+
+bool loud(float s) {
+    return std::abs(s) > 1e-3f;
+}
+
 std::vector<float> trimmed(std::vector<float> samples) {
-    auto loud = [](float s) { return std::abs(s) > 1e-3f; };
     const auto first = std::find_if(samples.begin(), samples.end(), loud);
     const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
     return first < last ? std::vector<float>(first, last) : std::vector<float>{};
+}
+
+// A group's parts without their silent ends: each loses its silent tail,
+// and all lose the silence they all begin with, so that each keeps its
+// place.
+void trimGroup(std::vector<std::vector<float>>& parts) {
+    size_t lead = SIZE_MAX;
+    for (std::vector<float>& part : parts) {
+        part.erase(std::find_if(part.rbegin(), part.rend(), loud).base(), part.end());
+        lead = std::min(lead, size_t(std::find_if(part.begin(), part.end(), loud) - part.begin()));
+    }
+    for (std::vector<float>& part : parts)
+        part.erase(part.begin(), part.begin() + std::ptrdiff_t(std::min(lead, part.size())));
 }
 
 // Interleaved frames to mono: the channels' mean.
@@ -85,12 +126,12 @@ std::vector<float> mono(const std::vector<float>& frames, int channels) {
 // A 'tWAV' resource of the archive, taken out with the archive tool and
 // decoded as the sound layer decodes it, at the hub's rate.
 bool containerSound(const std::string& tool, const fs::path& archive, int id,
-                    const fs::path& scratch, Sound& out) {
+                    const fs::path& scratch, std::vector<float>& out) {
     const fs::path record = scratch / ("sound-" + std::to_string(id) + ".twav");
     Child extract;
-    if (!spawn(extract, {tool, "extract", archive.string(), "tWAV", std::to_string(id),
-                         record.string()},
-               {}, STDERR_FILENO))
+    if (!spawn(extract,
+               {tool, "extract", archive.string(), "tWAV", std::to_string(id), record.string()}, {},
+               STDERR_FILENO))
         return false;
     const int status = waitForExit(extract, Clock::now() + std::chrono::seconds(10));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
@@ -102,12 +143,9 @@ bool containerSound(const std::string& tool, const fs::path& archive, int id,
     std::vector<float> floats;
     for (int16_t s : decoded.samples)
         floats.push_back(float(s) / 32768.0f);
-    std::vector<float> resampled;
-    if (plat::resample(mono(floats, decoded.channels), 1, decoded.rate, kRate, resampled) !=
-        plat::kAudioOK)
-        return false;
-    out = {"sound " + std::to_string(id), trimmed(std::move(resampled))};
-    return !out.samples.empty();
+    return plat::resample(mono(floats, decoded.channels), 1, decoded.rate, kRate, out) ==
+               plat::kAudioOK &&
+           !out.empty();
 }
 
 // A sound file (mono at the hub's rate after conversion); false when it
@@ -128,8 +166,8 @@ bool buttonSound(const fs::path& bundle, Sound& out) {
     if (!fileSound(bundle / "Contents/Resources/AlertBgImages/ButtonSound.aiff", samples, rate))
         return false;
     if (plat::resample(samples, 1, rate, kRate, resampled) != plat::kAudioOK) return false;
-    out = {"the alert button's click", trimmed(std::move(resampled))};
-    return !out.samples.empty();
+    out = {"the alert button's click", {trimmed(std::move(resampled))}};
+    return !out.parts[0].empty();
 }
 
 // One frequency bin (X's headers take the plainer names).
@@ -165,42 +203,116 @@ void fft(std::vector<Bin>& a, bool inverse) {
 // The best normalized cross-correlation of the sound with the mix over
 // every offset where it fits whole:
 //   ncc(k) = sum r[i] m[k+i] / sqrt(sum r[i]^2 * sum m[k+i]^2)
-double bestCorrelation(const std::vector<float>& mix, const std::vector<float>& sound,
-                       size_t& at) {
+// where r is the sound; for a group, the sum of its parts, each part late
+// by 0 to kLateSlices slices and one of them on time. `late` gets each
+// part's lateness, in slices, at the best.
+double bestCorrelation(const std::vector<float>& mix, const Sound& sound, size_t& at,
+                       std::vector<size_t>& late) {
+    const std::vector<std::vector<float>>& parts = sound.parts;
     at = 0;
-    if (sound.empty() || mix.size() < sound.size()) return 0;
+    late.assign(parts.size(), 0);
+    size_t longest = 0;
+    for (const std::vector<float>& part : parts)
+        longest = std::max(longest, part.size());
+    if (longest == 0 || mix.size() < longest) return 0;
     size_t n = 1;
-    while (n < mix.size() + sound.size())
+    while (n < mix.size() + longest)
         n <<= 1;
-    std::vector<Bin> m(n), r(n);
+    std::vector<Bin> m(n);
     std::copy(mix.begin(), mix.end(), m.begin());
-    std::copy(sound.begin(), sound.end(), r.begin());
     fft(m, false);
-    fft(r, false);
-    for (size_t i = 0; i < n; ++i)
-        m[i] *= std::conj(r[i]);
-    fft(m, true);
-    double soundEnergy = 0;
-    for (float s : sound)
-        soundEnergy += double(s) * s;
+    // products[p][k] = sum part_p[i] m[k+i]
+    std::vector<std::vector<double>> products;
+    for (const std::vector<float>& part : parts) {
+        std::vector<Bin> r(n);
+        std::copy(part.begin(), part.end(), r.begin());
+        fft(r, false);
+        for (size_t i = 0; i < n; ++i)
+            r[i] = m[i] * std::conj(r[i]);
+        fft(r, true);
+        std::vector<double>& product = products.emplace_back(n);
+        for (size_t i = 0; i < n; ++i)
+            product[i] = r[i].real();
+    }
     std::vector<double> energy(mix.size() + 1); // prefix sums of m^2
     for (size_t i = 0; i < mix.size(); ++i)
         energy[i + 1] = energy[i] + double(mix[i]) * mix[i];
+
     double best = 0;
-    for (size_t k = 0; k + sound.size() <= mix.size(); ++k) {
-        const double window = energy[k + sound.size()] - energy[k];
-        if (window <= 1e-9) continue;
-        const double ncc = m[k].real() / std::sqrt(soundEnergy * window);
-        if (ncc > best) {
-            best = ncc;
-            at = k;
+    // The best offset from `from` to `to` of the parts late by `delays`.
+    auto search = [&](const std::vector<size_t>& delays, size_t from, size_t to) {
+        std::vector<float> sum;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const size_t start = delays[p] * kSlice;
+            sum.resize(std::max(sum.size(), start + parts[p].size()));
+            for (size_t i = 0; i < parts[p].size(); ++i)
+                sum[start + i] += parts[p][i];
         }
-    }
+        double sumEnergy = 0;
+        for (float s : sum)
+            sumEnergy += double(s) * s;
+        if (sum.size() > mix.size() || sumEnergy <= 0) return;
+        to = std::min(to, mix.size() - sum.size());
+        for (size_t k = from; k <= to; ++k) {
+            const double window = energy[k + sum.size()] - energy[k];
+            if (window <= 1e-9) continue;
+            double product = 0;
+            for (size_t p = 0; p < parts.size(); ++p)
+                product += products[p][k + delays[p] * kSlice];
+            const double ncc = product / std::sqrt(sumEnergy * window);
+            if (ncc > best) {
+                best = ncc;
+                at = k;
+                late = delays;
+            }
+        }
+    };
+    std::vector<size_t> delays(parts.size(), 0);
+    search(delays, 0, mix.size());
+    // The other lateness sets, near the best offset with every part on
+    // time: there that sum overlaps the one the program played.
+    const size_t reach = kLateSlices * kSlice;
+    const size_t from = at > reach ? at - reach : 0, to = at + reach;
+    auto next = [&] {
+        for (size_t& d : delays) {
+            if (++d <= kLateSlices) return true;
+            d = 0;
+        }
+        return false;
+    };
+    while (parts.size() > 1 && next())
+        if (std::find(delays.begin(), delays.end(), 0) != delays.end()) search(delays, from, to);
     return best;
 }
 
-// Each sound's best correlation with the mix in the file, as a line of
-// text in `report`; true when every one reaches kFound.
+// A group's parts where it was found (at `at`, each late by `late`
+// slices): each part's correlation with the mix there once the other parts
+// are taken away, so that a quiet part is missed as well as a loud one.
+std::vector<double> partCorrelations(const std::vector<float>& mix, const Sound& sound, size_t at,
+                                     const std::vector<size_t>& late) {
+    const std::vector<std::vector<float>>& parts = sound.parts;
+    std::vector<float> rest(mix);
+    for (size_t p = 0; p < parts.size(); ++p)
+        for (size_t i = 0; i < parts[p].size(); ++i)
+            rest[at + late[p] * kSlice + i] -= parts[p][i];
+    std::vector<double> out;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        double product = 0, partEnergy = 0, window = 0;
+        for (size_t i = 0; i < parts[p].size(); ++i) {
+            const double own = parts[p][i], heard = rest[at + late[p] * kSlice + i] + own;
+            product += own * heard;
+            partEnergy += own * own;
+            window += heard * heard;
+        }
+        out.push_back(partEnergy > 0 && window > 1e-9 ? product / std::sqrt(partEnergy * window)
+                                                      : 0);
+    }
+    return out;
+}
+
+// Each sound's best correlation with the mix in the file, and for a group
+// each part's, as a line of text in `report`; true when every one reaches
+// kFound.
 bool allFound(const fs::path& file, const std::vector<Sound>& sounds, std::string& report) {
     std::vector<float> mix;
     int rate = 0;
@@ -209,12 +321,25 @@ bool allFound(const fs::path& file, const std::vector<Sound>& sounds, std::strin
     bool all = true;
     for (const Sound& s : sounds) {
         size_t at = 0;
-        const double ncc = bestCorrelation(mix, s.samples, at);
+        std::vector<size_t> late;
+        const double ncc = bestCorrelation(mix, s, at, late);
         char line[160];
-        std::snprintf(line, sizeof line, "%s: %.3f at %.3f s; ", s.name.c_str(), ncc,
+        std::snprintf(line, sizeof line, "%s: %.3f at %.3f s", s.name.c_str(), ncc,
                       double(at) / kRate);
         report += line;
         all = all && ncc >= kFound;
+        if (s.parts.size() > 1 && ncc > 0) {
+            report += ", parts";
+            for (double part : partCorrelations(mix, s, at, late)) {
+                std::snprintf(line, sizeof line, " %.3f", part);
+                report += line;
+                all = all && part >= kFound;
+            }
+            report += ", slices late";
+            for (size_t d : late)
+                report += " " + std::to_string(d);
+        }
+        report += "; ";
     }
     return all;
 }
@@ -257,10 +382,23 @@ int hubSounds(Display* dpy, const std::string& displayName, const fs::path& bund
     const fs::path sink = home / "sink";
     fs::create_directories(sink);
 
-    std::vector<Sound> sounds(1);
-    if (!containerSound(tool, bundle / "Contents/Resources/Easel.qvk", kEaselClick, home,
-                        sounds[0]))
+    const fs::path resources = bundle / "Contents/Resources";
+    std::vector<Sound> sounds;
+    std::vector<float> easelClick;
+    if (!containerSound(tool, resources / "Easel.qvk", kEaselClick, home, easelClick))
         return fail("the easel's click cannot be read from the bundle");
+    sounds.push_back({"sound " + std::to_string(kEaselClick), {trimmed(std::move(easelClick))}});
+    // The opening sounds start together and overlap: the mix holds their
+    // sum, each from its own start.
+    Sound opening{"the opening sounds", {}};
+    for (const StoredSound& stored : kOpenSounds) {
+        if (!containerSound(tool, resources / stored.archive, stored.id, home,
+                            opening.parts.emplace_back()))
+            return fail("the easel's opening sound " + std::to_string(stored.id) +
+                        " cannot be read from the bundle");
+    }
+    trimGroup(opening.parts);
+    sounds.push_back(std::move(opening));
     Sound buttonClick;
     if (!buttonSound(bundle, buttonClick)) return fail("the alert button's click cannot be read");
     sounds.push_back(std::move(buttonClick));

@@ -190,6 +190,11 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // The question about a modified picture ("SaveChangesPrompt"): 1 stop
     // (cancelled, or the save failed), 0 go on.
     int16_t ConfirmSaveChanges();
+    // Before the program ends without a question: what the child was doing
+    // ends (a recording is finished, object editing and the tool's
+    // interaction end) and the work is kept (REaselPictures::KeepForQuit).
+    // 0 when all was kept, else the failure.
+    int32_t KeepWorkForQuit();
     // A tool becomes the current one as a panel makes it: bound to the
     // canvas port and rectangle and handed to the tool manager ("born",
     // "acct", and "chng" with the size selector). The easel keeps it until

@@ -53,6 +53,14 @@ class REaselPictures {
     virtual void DeleteKeptSlideShow() = 0;
     // Whether a save dialog is running.
     virtual bool IsSaveDialogRunning() = 0;
+    // Before the program ends without a question: a changed current picture
+    // is written with no dialog and no alert, over its own file (a new
+    // picture under its untitled name), else (a template, an idea, an erased
+    // picture, a file changed outside or one that cannot be written) under a
+    // free name in the child's pictures folder; a kept slide show with
+    // changes is written to its own file. 0 when all was kept, else the
+    // first failure.
+    virtual int32_t KeepForQuit(REasel& easel) = 0;
 };
 
 // The program's own form.

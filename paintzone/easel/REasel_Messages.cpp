@@ -937,6 +937,20 @@ void REasel::QuitNow() {
     wkxRequestQuit();
 }
 
+int32_t REasel::KeepWorkForQuit() {
+    if (IsBubbleButtonPressed()) ReleaseBubbleButton();
+    CloseColorPicker();
+    EndObjectEditing();
+    SetCanvasHotSpot(false);
+    CurrentToolBeforeStroke();
+    if (RPanel* panel = GetCurrentPanel(); panel && panel->Kind() == RToolPanelKind::Sound)
+        panel->FinishRecording();
+    const int32_t result = mPictures->KeepForQuit(*this);
+    GetClipList().RemoveNonBitmapClips();
+    mPictures->DeleteKeptSlideShow();
+    return result;
+}
+
 // ---- group E: the canvas's commands ----
 
 bool REasel::CanvasMessage(RMessage& message, int value) {

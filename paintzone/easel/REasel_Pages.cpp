@@ -368,6 +368,7 @@ class ProgramPictures final : public REaselPictures {
     }
     void DeleteKeptSlideShow() override { host().DeleteKeptDocument(); }
     bool IsSaveDialogRunning() override { return host().IsSaveDialogRunning(); }
+    int32_t KeepForQuit(REasel& easel) override;
 
     // The picture save: 0 saved or given up after a follow-up question, 1
     // nothing saved, else the failure (reported). `saved` tells whether
@@ -383,6 +384,16 @@ class ProgramPictures final : public REaselPictures {
     int32_t SaveProject(RDocument* document, bool askName);
 
   private:
+    // Stores the canvas and writes the page to the path with the panel's
+    // frames closed; throws RPage::PageModifiedOutside.
+    int32_t WritePageWithFramesClosed(REasel& easel, RPage* page, const fileSpec& path,
+                                      bool checkOutside);
+    int32_t KeepPictureForQuit(REasel& easel);
+    // Writes the page for the quit, reporting nothing; 0 when written.
+    int32_t WritePageForQuit(REasel& easel, RPage* page, const fileSpec& path, bool checkOutside);
+    int32_t KeepProjectForQuit();
+    // What follows a project's successful save to the path.
+    void ProjectSaved(RDocument* document, const fileSpec& path, bool throughDialog);
     bool NeedsDialog(const RPage& page, bool forceDialog);
     int16_t CheckTypedName(const char* name);
     void SmallKidsSaveFailed(REasel& easel, int32_t result, const std::string& name);
@@ -494,9 +505,8 @@ int32_t ProgramPictures::SavePicture(REasel& easel, RPage* page, bool* saved, bo
     }
 }
 
-int32_t ProgramPictures::SavePageToFile(REasel& easel, RPage* page, const fileSpec& path,
-                                        bool checkOutside, Written* wrote) {
-    *wrote = Written::Nothing;
+int32_t ProgramPictures::WritePageWithFramesClosed(REasel& easel, RPage* page, const fileSpec& path,
+                                                   bool checkOutside) {
     const bool hadFrames = easel.CloseCurrentPanel() != 0;
     struct Reopen {
         REasel& easel;
@@ -506,8 +516,14 @@ int32_t ProgramPictures::SavePageToFile(REasel& easel, RPage* page, const fileSp
         }
     } reopen{easel, hadFrames};
     if (page->GetPageData()->StoreCanvas(0) == kErrOutOfMemory) return kErrOutOfMemory;
+    return host().WritePage(*page, path, checkOutside);
+}
+
+int32_t ProgramPictures::SavePageToFile(REasel& easel, RPage* page, const fileSpec& path,
+                                        bool checkOutside, Written* wrote) {
+    *wrote = Written::Nothing;
     try {
-        const int32_t result = host().WritePage(*page, path, checkOutside);
+        const int32_t result = WritePageWithFramesClosed(easel, page, path, checkOutside);
         if (result == 0) *wrote = Written::Path;
         return result;
     } catch (const RPage::PageModifiedOutside& outside) {
@@ -773,10 +789,7 @@ int32_t ProgramPictures::SaveProject(RDocument* document, bool askName) {
         const std::string name = nameOf(path);
         switch (result) {
         case 0:
-            if (dialog && GetRecentDocuments()) GetRecentDocuments()->AddDocument(path);
-            if (host().AddProjectEntry(path)) host().AddSavedSlideShow(path);
-            host().SynchronizePreferences();
-            document->SetSavedFlag(1);
+            ProjectSaved(document, path, dialog);
             return 0;
         case kErrLocked:
         case kErrProjectOther:
@@ -804,6 +817,95 @@ int32_t ProgramPictures::SaveProject(RDocument* document, bool askName) {
             return result;
         }
     }
+}
+
+void ProgramPictures::ProjectSaved(RDocument* document, const fileSpec& path, bool throughDialog) {
+    if (throughDialog && GetRecentDocuments()) GetRecentDocuments()->AddDocument(path);
+    if (host().AddProjectEntry(path)) host().AddSavedSlideShow(path);
+    host().SynchronizePreferences();
+    document->SetSavedFlag(1);
+}
+
+// ---- keeping the work when the program ends without a question ----
+
+int32_t ProgramPictures::KeepForQuit(REasel& easel) {
+    const int32_t picture = KeepPictureForQuit(easel);
+    const int32_t project = KeepProjectForQuit();
+    return picture != 0 ? picture : project;
+}
+
+int32_t ProgramPictures::KeepPictureForQuit(REasel& easel) {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!data || !data->IsModified()) return 0;
+    if (RCanvas* canvas = easel.GetCanvas()) {
+        RMessage store(kCanvasStoreEdits, nullptr, 0);
+        canvas->ListenToMessage(store, 0);
+    }
+    const fileSpec own = data->GetFile();
+    const bool erased = data->GetErased() != 0;
+    // A new picture has its untitled name in the child's folder and no
+    // file yet: it is written there, as the save dialog would propose.
+    const bool fresh = !erased && !page->IsTemplate() && !exists(own) && own.isValid() &&
+                       exists(specOf(fs::path(own.path()).parent_path().string()));
+    int32_t result = kStatusNotSaved;
+    if (!NeedsDialog(*page, false))
+        result = WritePageForQuit(easel, page, own, true);
+    else if (fresh)
+        result = WritePageForQuit(easel, page, own, false);
+    if (result == 0) return 0;
+    // Anywhere else, nothing is lost: a free name in the pictures folder.
+    fileSpec folder = host().DialogFolder(kPictureFolderKind);
+    if (!exists(folder)) folder = host().NavigationFolder(kEaselDocumentsFolder);
+    std::string name = erased ? std::string() : fs::path(nameOf(own)).stem().string();
+    fileSpec path;
+    if (!exists(folder) || MakeUniquePageFileName(folder, &name, &path, kMaxPageName) != 0) {
+        plat::logf(plat::LogLevel::Error, "easel: no free name to keep the picture in");
+        return result == kStatusNotSaved ? kFailSave : result;
+    }
+    return WritePageForQuit(easel, page, path, false);
+}
+
+int32_t ProgramPictures::WritePageForQuit(REasel& easel, RPage* page, const fileSpec& path,
+                                          bool checkOutside) {
+    const int16_t wasModified = page->GetPageData()->IsModified();
+    int32_t result = 0;
+    try {
+        result = WritePageWithFramesClosed(easel, page, path, checkOutside);
+    } catch (const RPage::PageModifiedOutside&) {
+        result = kFailModifiedOutside;
+    }
+    RPageData* now = page->GetPageData();
+    if (result != 0) {
+        if (now) now->SetModified(wasModified);
+        plat::logf(plat::LogLevel::Error, "easel: %s could not be kept (%d)", path.path(),
+                   int(result));
+        return result;
+    }
+    if (now) now->SetErased(0);
+    if (RRecentDocuments* recent = GetRecentDocuments()) recent->AddDocument(path);
+    plat::logf(plat::LogLevel::Info, "easel: saved %s", path.path());
+    return 0;
+}
+
+int32_t ProgramPictures::KeepProjectForQuit() {
+    RDocument* document = host().KeptDocument();
+    if (!document || !document->HasUnsavedChanges()) return 0;
+    const fileSpec own = document->GetFile();
+    int32_t result = 0;
+    try {
+        result = document->SaveToFile(own, exists(own));
+    } catch (const RDocument::ModifiedOutside&) {
+        result = kFailModifiedOutside;
+    }
+    if (result != 0) {
+        plat::logf(plat::LogLevel::Error, "easel: the slide show %s could not be kept (%d)",
+                   own.path(), int(result));
+        return result;
+    }
+    ProjectSaved(document, own, false);
+    plat::logf(plat::LogLevel::Info, "easel: saved the slide show %s", own.path());
+    return 0;
 }
 
 bool ProgramPictures::ConfirmSaveProject(REasel&, const char* textKey) {

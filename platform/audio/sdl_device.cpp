@@ -17,7 +17,7 @@ namespace {
 // Holds SDL's audio subsystem open while the device or any stream lives.
 class SdlAudioSession {
   public:
-    SdlAudioSession() : ok_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    SdlAudioSession() : ok_(initAudio()) {
         if (!ok_) logf(LogLevel::Warning, "audio: SDL audio unavailable: %s", SDL_GetError());
     }
     ~SdlAudioSession() {
@@ -28,6 +28,12 @@ class SdlAudioSession {
     bool ok() const { return ok_; }
 
   private:
+    static bool initAudio() {
+        // The termination signals stay the program's own, as with the display.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    }
+
     bool ok_;
 };
 
@@ -249,6 +255,10 @@ void forwardSdlAudioDeviceEvent(bool added, bool capture, uint32_t which) {
     }
     if (changed)
         postAudioDeviceEvent({AudioDeviceChange::defaultChanged, direction, std::move(now)});
+}
+
+bool sdlFindsAudioOutput() {
+    return SdlAudioDevice().state() != DeviceState::missing;
 }
 
 } // namespace plat

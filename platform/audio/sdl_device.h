@@ -22,4 +22,8 @@ std::unique_ptr<AudioDevice> makeSdlAudioDevice();
 // (SDL_GetDefaultAudioInfo) and, when its name changed, posted by name.
 void forwardSdlAudioDeviceEvent(bool added, bool capture, uint32_t which);
 
+// Whether SDL finds any sound output: false only when SDL's device is
+// missing; a device that exists but cannot be had counts as found.
+bool sdlFindsAudioOutput();
+
 } // namespace plat

@@ -322,6 +322,9 @@ void SDLDisplay::deliver(const SDL_Event& e, const SDL_Event* next, bool* usedNe
 } // namespace
 
 std::unique_ptr<Display> makeSDLDisplay() {
+    // SIGTERM and SIGINT are the program's own (TerminationSignals), never
+    // SDL's quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
     return std::make_unique<SDLDisplay>();
 }

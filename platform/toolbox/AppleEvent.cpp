@@ -23,6 +23,26 @@ AppleEvent makeDocumentsEvent(uint32_t eventID, const std::vector<std::string>& 
     return e;
 }
 
+AppleEvent makeQuitEvent(uint32_t reason) {
+    AppleEvent e;
+    e.eventClass = kCoreEventClass;
+    e.eventID = kAEQuitApplication;
+    AEDesc why;
+    why.type = kTypeKeyword;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        why.data.push_back(uint8_t(reason >> shift));
+    e.params[kKeyQuitReason] = std::move(why);
+    return e;
+}
+
+uint32_t quitReasonOf(const AppleEvent& event) {
+    auto it = event.params.find(kKeyQuitReason);
+    if (it == event.params.end() || it->second.type != kTypeKeyword || it->second.data.size() != 4)
+        return 0;
+    const std::vector<uint8_t>& d = it->second.data;
+    return uint32_t(d[0]) << 24 | uint32_t(d[1]) << 16 | uint32_t(d[2]) << 8 | d[3];
+}
+
 OSStatus aeGetParamList(const AppleEvent& event, uint32_t keyword, AEDesc* list) {
     auto it = event.params.find(keyword);
     if (it == event.params.end()) return kAEDescNotFound;

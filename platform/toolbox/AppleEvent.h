@@ -26,6 +26,13 @@ constexpr uint32_t kAEOpenDocuments = osType("odoc");
 constexpr uint32_t kAEPrintDocuments = osType("pdoc");
 
 constexpr uint32_t kKeyDirectObject = osType("----");
+// Why the quit event came (a keyword): absent for the program's own Quit.
+// The window manager's close box and the system's request to end the
+// program (a termination signal) come with nobody there to answer a
+// question, so the program asks none.
+constexpr uint32_t kKeyQuitReason = osType("why?");
+constexpr uint32_t kQuitReasonCloseBox = osType("clos");
+constexpr uint32_t kQuitReasonTerminate = osType("term");
 constexpr uint32_t kKeyMissedKeywordAttr = osType("miss");
 constexpr uint32_t kTypeList = osType("list");
 constexpr uint32_t kTypeFileRef = osType("fsrf"); // a path in UTF-8
@@ -53,6 +60,12 @@ struct AppleEvent {
 
 // An open-documents (or print-documents) event with these paths.
 AppleEvent makeDocumentsEvent(uint32_t eventID, const std::vector<std::string>& paths);
+
+// A quit event with the reason (kQuitReasonCloseBox, kQuitReasonTerminate).
+AppleEvent makeQuitEvent(uint32_t reason);
+// The quit event's reason; 0 when it has none (the program's own Quit) or
+// the parameter is no keyword.
+uint32_t quitReasonOf(const AppleEvent& event);
 
 // kAEDescNotFound when absent; kAECoercionFail when not a list.
 OSStatus aeGetParamList(const AppleEvent& event, uint32_t keyword, AEDesc* list);

@@ -390,13 +390,12 @@ void EventManager::deliverInput(const InputEvent& in) {
                                     gained ? kAppKindActivated : kAppKindDeactivated, ticks));
         return;
     }
-    case K::CloseRequested: {
-        AppleEvent quit;
-        quit.eventClass = kCoreEventClass;
-        quit.eventID = kAEQuitApplication;
-        postAppleEvent(std::move(quit));
+    case K::CloseRequested:
+        postAppleEvent(makeQuitEvent(kQuitReasonCloseBox));
         return;
-    }
+    case K::TerminateRequested:
+        postAppleEvent(makeQuitEvent(kQuitReasonTerminate));
+        return;
     }
 }
 

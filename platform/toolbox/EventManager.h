@@ -42,7 +42,8 @@ struct InputEvent {
         // the front or goes behind.
         Restored,
         Minimised,
-        CloseRequested, // the user closes the program's window
+        CloseRequested,     // the user closes the program's window
+        TerminateRequested, // the system asks the program to end (a signal)
     };
     Kind kind = Kind::MouseMoved;
     uint8_t keyCode = 0;    // virtual key code

@@ -16,6 +16,7 @@
 #include "platform/display/Display.h"
 #include "platform/display/SystemNotice.h"
 #include "platform/hitoolbox/ModalLoop.h"
+#include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/System.h"
 
 #include <memory>
@@ -291,11 +292,17 @@ void InstallShellAlerts() {
     TheToolboxObjectManager();
     SetAlertService(&alerts);
     // Inside an alert the framework's timed tasks go on, and the other
-    // windows are drawn and activated by the framework as ever.
+    // windows are drawn and activated by the framework as ever. A quit
+    // reaches the application too: the system's request to end the program
+    // must not wait for an answer nobody may give.
     plat::setModalLoopHook([](const plat::EventRecord& record, bool got) {
         wkxRunTasks(wkxMilliseconds(), !got);
         if (!got) return;
-        if (record.what == plat::kUpdateEvent || record.what == plat::kActivateEvent) {
+        const uint32_t highLevelID =
+            uint32_t(uint16_t(record.where.v)) << 16 | uint16_t(record.where.h);
+        const bool quit =
+            record.what == plat::kHighLevelEvent && highLevelID == plat::kAEQuitApplication;
+        if (record.what == plat::kUpdateEvent || record.what == plat::kActivateEvent || quit) {
             plat::EventRecord r = record;
             wkxDispatchEvent(r);
         }

@@ -1,6 +1,7 @@
 #include "shell/login/RLoginSeams.h"
 
 #include "documents/users/RPortfolio.h"
+#include "framework/events/wkxStartup.h"
 #include "framework/global/globals.h"
 #include "platform/core/strings/StringTables.h"
 #include "platform/fs/BundlePaths.h"
@@ -20,6 +21,15 @@ namespace {
 std::unique_ptr<RDlgLogin>& openDialog() {
     static std::unique_ptr<RDlgLogin> dialog;
     return dialog;
+}
+
+// A dialog still open when the program ends (a quit from the log-in window)
+// closes before the layers it draws from shut down, not with the statics.
+bool gCloseAtExitRegistered = false;
+
+void closeDialogAtExit() {
+    gCloseAtExitRegistered = false;
+    openDialog().reset();
 }
 
 // The localized default user name, "Your Name" when there is none.
@@ -53,6 +63,11 @@ void InstallLoginSeams(RApplication& app) {
                                                   *app.GetPaths(), name);
         if (dialog->Open() != 0) return false;
         openDialog() = std::move(dialog);
+        // Registered after the layers, so run before their shutdown.
+        if (!gCloseAtExitRegistered) {
+            gCloseAtExitRegistered = true;
+            wkxAtExit(closeDialogAtExit);
+        }
         return true;
     };
     seams.takeLoginAnswer = [](void* data, int16_t* extra) -> int16_t {

@@ -299,6 +299,34 @@ TEST_F(RunningAppTest, ADialogsMenusDisableQuitAndTheFullSetRestoresIt) {
     EXPECT_TRUE(notices.empty());
 }
 
+// The close box and the system's request to end quit at once, even while a
+// dialog's set turns Quit off (the log-in window): the easel keeps its work
+// without the easel's quit question, a failure to keep it ends the program
+// with status 1, and a second request while the first ends it does nothing.
+TEST_F(RunningAppTest, TheSystemsRequestQuitsWithoutAQuestionKeepingTheWork) {
+    ASSERT_EQ(initialize(), 0);
+    ASSERT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
+    int keeps = 0;
+    AppSeams().keepEaselWorkForQuit = [&] {
+        ++keeps;
+        return int32_t(-36);
+    };
+    app->GetDisplayWindow()->SetModalMenus(true);
+    screens.take();
+
+    app->quitApplication(plat::makeQuitEvent(plat::kQuitReasonTerminate), nullptr, 0);
+    EXPECT_EQ(keeps, 1);
+    EXPECT_TRUE(screens.take().empty());
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(wkxLoopState(), kwkxLoopQuitting);
+    EXPECT_EQ(wkxExitStatus(), 1);
+
+    app->quitApplication(plat::makeQuitEvent(plat::kQuitReasonCloseBox), nullptr, 0);
+    EXPECT_EQ(keeps, 1);
+    EXPECT_TRUE(screens.take().empty());
+    wkxSetExitStatus(0);
+}
+
 // Documents given at launch wait for the log-in: one opened, or all printed
 // through the message queue; one that cannot be opened is told by its kind.
 TEST_F(RunningAppTest, DocumentsGivenAtLaunchOpenOrPrintAfterTheLogIn) {
@@ -324,6 +352,40 @@ TEST_F(RunningAppTest, DocumentsGivenAtLaunchOpenOrPrintAfterTheLogIn) {
     wkDispatcher::DispatchPending();
     EXPECT_EQ(screens.take(), (std::vector<std::string>{"Easel 6630 0", "Easel 6630 0"}));
     EXPECT_EQ(screens.values, (std::vector<int16_t>{1, 1}));
+}
+
+// A picker that notes the stage's sound switch as it opens and as it goes.
+class SoundNotingPicker : public test::FakePickerScreen {
+  public:
+    SoundNotingPicker(test::ScreenMessages& log, std::vector<std::string>& notes)
+        : FakePickerScreen(log), notes_(notes) {}
+    ~SoundNotingPicker() override { note("gone"); }
+    int16_t Open() override {
+        note("open");
+        return FakePickerScreen::Open();
+    }
+
+  private:
+    void note(const char* what) {
+        notes_.push_back(std::string(what) + " " + std::to_string(vdGetState()->soundOn));
+    }
+    std::vector<std::string>& notes_;
+};
+
+// A switch holds the stage's sounds off while the old screen goes; the new
+// screen opens with the child's setting, so that the sounds it starts as it
+// opens are heard when sounds are on, and only then.
+TEST_F(RunningAppTest, TheNewScreenOpensWithTheChildsSoundSetting) {
+    ASSERT_EQ(initialize(), 0);
+    std::vector<std::string> notes;
+    AppSeams().makePicker = [&] { return std::make_unique<SoundNotingPicker>(screens, notes); };
+    for (bool on : {true, false}) {
+        app->SetSoundsEnabled(on);
+        ASSERT_EQ(app->SwitchModule(kMsgGoToPicker), 0);
+        ASSERT_EQ(app->SwitchModule(kMsgGoToPaintZone), 0);
+        EXPECT_EQ(vdGetState()->soundOn, on ? 1 : 0);
+    }
+    EXPECT_EQ(notes, (std::vector<std::string>{"open 1", "gone 0", "open 0", "gone 0"}));
 }
 
 TEST_F(RunningAppTest, ALaunchDocumentThatCannotBeOpenedIsToldByItsKind) {

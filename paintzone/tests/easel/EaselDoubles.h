@@ -48,10 +48,15 @@ struct RecordingPictures : REaselPictures {
     void OpenKeptSlideShowPicture(REasel&) override { calls.push_back("open kept"); }
     void DeleteKeptSlideShow() override { calls.push_back("delete kept"); }
     bool IsSaveDialogRunning() override { return saveDialog; }
+    int32_t KeepForQuit(REasel&) override {
+        calls.push_back("keep for quit");
+        return keepResult;
+    }
 
     std::vector<std::string> calls;
     bool saves = true, opens = false, keepGoing = true, saveDialog = false;
     int16_t kept = -1;
+    int32_t keepResult = 0;
 };
 
 // The warning dialog: the warning asked is written down, and the scripted

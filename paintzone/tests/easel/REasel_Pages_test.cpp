@@ -489,6 +489,105 @@ TEST_F(EaselProject, TheProjectQuestionFollowsTheProjectsState) {
     EXPECT_TRUE(alerts.texts.empty());
 }
 
+// ---- keeping the work when the program ends without a question ----
+
+// The picture is written with no dialog and no alert: over its own file
+// (checked for outside changes), a new one under its untitled name, and
+// anything else (a template, an idea, an erased picture, a file changed
+// outside or refused) under a free name in the easel's pictures folder.
+// Only when that fails too is the failure answered, the picture still
+// modified.
+TEST_F(EaselPictures, TheQuitWithoutQuestionsKeepsThePictureSomewhere) {
+    // The first write: none, over the own file with the check, or without.
+    enum First { kNone, kChecked, kUnchecked };
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* folder;
+        bool onDisk, erased, modified;
+        std::vector<int32_t> writes;
+        First first;
+        // A write under a free name in the easel folder follows.
+        bool relocated;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"in place", "a.dbx", "own", true, false, true, {}, kChecked, false, 0},
+        {"new picture", "b.dbx", "own", false, false, true, {}, kUnchecked, false, 0},
+        {"template", "d.dbt", "own", true, false, true, {}, kNone, true, 0},
+        {"idea", "e.dbx", "ideas", true, false, true, {}, kNone, true, 0},
+        {"erased", "f.dbx", "own", true, true, true, {}, kNone, true, 0},
+        {"changed outside", "g.dbx", "own", true, false, true, {kOutside}, kChecked, true, 0},
+        {"refused", "h.dbx", "own", true, false, true, {10301}, kChecked, true, 0},
+        {"nowhere", "i.dbx", "own", true, false, true, {10301, 10313}, kChecked, true, 10313},
+        {"unchanged", "j.dbx", "own", true, false, false, {}, kNone, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root / "easel");
+        fs::create_directories(root / "easel");
+        host.writes.clear();
+        host.writeResults.assign(c.writes.begin(), c.writes.end());
+        picture(c.name, c.onDisk, c.folder);
+        if (c.erased) data()->SetErased(1);
+        if (!c.modified) pz.page->SetModified(0);
+        EXPECT_EQ(easel->Pictures().KeepForQuit(*easel), c.result);
+        ASSERT_EQ(host.writes.size(), (c.first != kNone ? 1u : 0u) + (c.relocated ? 1u : 0u));
+        if (c.first != kNone) {
+            const std::string own = path((std::string(c.folder) + "/" + c.name).c_str());
+            EXPECT_EQ(host.writes[0], own + (c.first == kChecked ? " checked" : ""));
+        }
+        if (c.relocated) {
+            const std::string& moved = host.writes.back();
+            EXPECT_EQ(moved.rfind(path("easel/"), 0), 0u) << moved;
+            EXPECT_EQ(moved.find(" checked"), std::string::npos) << moved;
+            EXPECT_EQ(fs::exists(moved), c.result == 0) << moved;
+        }
+        ASSERT_TRUE(data());
+        EXPECT_EQ(data()->IsModified(), c.result == 0 ? 0 : 1);
+        EXPECT_TRUE(host.saveDialogs.empty());
+        EXPECT_TRUE(pz.fileErrors.empty());
+        EXPECT_TRUE(alerts.texts.empty());
+    }
+}
+
+// A kept slide show with changes is written to its own file (checked when
+// it is there) and entered as any saved one; a failure is answered, and
+// neither asks anything.
+TEST_F(EaselProject, TheQuitWithoutQuestionsKeepsTheSlideShow) {
+    struct Case {
+        const char* what;
+        bool onDisk, unsaved;
+        int32_t result;
+        const char* save;
+        int16_t savedFlag;
+    };
+    const std::string own = path("projects/Show.dbp");
+    const Case cases[] = {
+        {"in place", true, true, 0, " checked", 1},
+        {"new", false, true, 0, "", 1},
+        {"changed outside", true, true, kOutside, " checked", 0},
+        {"unchanged", true, false, 0, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(root / "projects/Show.dbp");
+        host.entries.clear();
+        FakeProject& project = keep(c.onDisk);
+        project.unsaved = c.unsaved;
+        if (c.result) project.results = {c.result};
+        const int32_t kept = easel->Pictures().KeepForQuit(*easel);
+        EXPECT_EQ(kept != 0, c.result != 0);
+        EXPECT_EQ(project.saves,
+                  c.save ? std::vector<std::string>{own + c.save} : std::vector<std::string>{});
+        EXPECT_EQ(project.savedFlag, c.savedFlag);
+        EXPECT_EQ(host.entries.size(), c.savedFlag ? 1u : 0u);
+        EXPECT_TRUE(host.saveDialogs.empty());
+        EXPECT_TRUE(pz.fileErrors.empty());
+        EXPECT_TRUE(alerts.texts.empty());
+    }
+}
+
 // ---- small-kids mode ----
 
 class EaselSmallKids : public EaselPictures {

@@ -1,8 +1,11 @@
 // SDL runs here only with its "dummy" audio driver, which plays nothing and
 // needs no hardware; a driver name SDL does not know stands for a machine
-// without audio.
+// without audio, and its "disk" driver with a file it cannot write for a
+// device that exists but fails.
 
 #include "platform/audio/sdl_device.h"
+
+#include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,26 @@ TEST(SdlAudioDevice, WithoutAnAudioDriverTheDeviceIsMissing) {
         device->openStream({{22050, 1, SampleType::int16}, source.render(), nullptr, 0}, stream),
         kAudioNoDevice);
     EXPECT_EQ(stream, nullptr);
+}
+
+// What the launchers ask before they start the program: only a machine
+// where SDL has no output at all counts as without sounds; a device that
+// exists but cannot be opened is left to the program's own alert.
+TEST(SdlAudioDevice, FindsAnOutputUnlessNoneExists) {
+    const struct {
+        const char* driver;
+        DeviceState state;
+        bool found;
+    } cases[] = {{"dummy", DeviceState::ready, true},
+                 {"disk", DeviceState::busy, true},
+                 {"no-such-driver", DeviceState::missing, false}};
+    testing::ScopedEnv file("SDL_DISKAUDIOFILE", "/nonexistent-folder/sound.raw");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        AudioDriver driver(c.driver);
+        EXPECT_EQ(makeSdlAudioDevice()->state(), c.state);
+        EXPECT_EQ(sdlFindsAudioOutput(), c.found);
+    }
 }
 
 } // namespace

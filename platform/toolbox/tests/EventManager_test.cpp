@@ -1,9 +1,11 @@
-#include "platform/toolbox/EventManager.h"
-#include "platform/toolbox/WindowManager.h"
 #include "platform/core/runloop/RunLoop.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/WindowManager.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 using namespace plat;
@@ -270,6 +272,48 @@ TEST_F(Events, LaunchWithoutDocumentsIsOpenApplicationAndCloseIsQuit) {
     EXPECT_EQ(em().processAppleEvent(r), kAEEventNotHandled);
     ASSERT_TRUE(em().waitNextEvent(kEveryEvent, 0, &r));
     EXPECT_EQ(uint32_t(uint16_t(r.where.v)) << 16 | uint16_t(r.where.h), kAEQuitApplication);
+}
+
+// The close box and the system's request to end each quit with their
+// reason; the menu's Quit has none.
+TEST_F(Events, EachWayOfQuittingCarriesItsReason) {
+    uint32_t reason = 1;
+    em().installAppleEventHandler(
+        kCoreEventClass, kAEQuitApplication,
+        [&](const AppleEvent& e, AppleEvent*, long) {
+            reason = quitReasonOf(e);
+            return OSStatus(0);
+        },
+        0);
+    struct Case {
+        const char* what;
+        std::optional<InputEvent::Kind> input; // none: the menu's Quit
+        uint32_t reason;
+    };
+    const Case cases[] = {
+        {"close box", InputEvent::Kind::CloseRequested, kQuitReasonCloseBox},
+        {"terminate", InputEvent::Kind::TerminateRequested, kQuitReasonTerminate},
+        {"menu", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reason = 1;
+        if (c.input) {
+            InputEvent in;
+            in.kind = *c.input;
+            em().deliverInput(in);
+        } else {
+            postQuitEvent();
+        }
+        EventRecord r;
+        ASSERT_TRUE(em().waitNextEvent(kHighLevelEventMask, 0, &r));
+        EXPECT_EQ(em().processAppleEvent(r), 0);
+        EXPECT_EQ(reason, c.reason);
+    }
+    // A reason that is no keyword counts as none.
+    AppleEvent odd = makeQuitEvent(kQuitReasonTerminate);
+    odd.params[kKeyQuitReason].data.pop_back();
+    EXPECT_EQ(quitReasonOf(odd), 0u);
 }
 
 TEST(AppleEventItems, MalformedFileReferencesAreRefused) {
