@@ -262,7 +262,8 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Picker.qvk", 5000}, 232},
         {{"Picker.qvk", 5500}, 9},
         {{"StampEditor.qvk", 14000}, 34},
-        {{"ToolPanels.qvk", 3200}, 40}};
+        {{"ToolPanels.qvk", 3200}, 40},
+        {{"ToolPanels.qvk", 18034}, 85}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();
