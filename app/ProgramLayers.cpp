@@ -35,6 +35,7 @@
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/REaselWarning.h"
 #include "paintzone/frames/RBMP.h"
+#include "panels/RStandInTextPanel.h"
 #include "panels/ToolPanels.h"
 #include "interface/pickers/PaintColour.h"
 #include "framework/menus/wkxMenu.h"
@@ -144,6 +145,7 @@ class ProgramPaintZone final : public RPaintZoneServices {
         RApplication* app = GetApplication();
         return app ? app->GetPaths() : nullptr;
     }
+    bool HasSlideShowBuilder() override { return AppSeams().slideShowBuilder; }
     // Automatic help is showing a hint.
     bool IsAutoHelpActive() override { return HelpState().hintBalloon != 0; }
     void ShowRestrictedMenus() override {
@@ -507,6 +509,12 @@ void InstallProgramLayers() {
     });
     InstallDocumentFolders();
     InstallTextEngine();
+    // New texts and the next typed characters take the text panel's style.
+    SetTextPanelStyleSource([](tTextStyle* style) {
+        RStandInTextPanel* panel = RStandInTextPanel::Current();
+        if (panel && style) *style = panel->Style();
+        return panel != nullptr;
+    });
     InstallToolPanels();
     InstallCanvasMediaHost();
     SetCanvasDialogMaker(MakeProgramCanvasDialog);

@@ -71,6 +71,9 @@ class RPaintZoneServices {
     // The application's folder layout, where the art libraries are found;
     // none here.
     virtual Paths* GetFolderLayout() { return nullptr; }
+    // The slide-show builder is there to go to; until it is, the ways to
+    // it are dimmed. None here.
+    virtual bool HasSlideShowBuilder() { return false; }
 
     // ---- the menus of small-kids mode ----
     // The main window shows its restricted menus, or a menu set (128 the

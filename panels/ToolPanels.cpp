@@ -1,5 +1,6 @@
 #include "panels/ToolPanels.h"
 #include "panels/RLibPanel.h"
+#include "panels/RStandInTextPanel.h"
 
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/RStandInToolPanel.h"
@@ -12,9 +13,14 @@ namespace {
 constexpr uint16_t kToolButtons[] = {228, 230, 232, 233, 234, 237};
 constexpr uint16_t kLibraryButtons[] = {222, 223, 224};
 constexpr uint16_t kSoundButton = 225;
+constexpr uint16_t kTextButton = 229;
 
 std::unique_ptr<RPanel> makeToolPanel(const RToolPanelContext& c) {
     return std::make_unique<RStandInToolPanel>(&c.easel, c.easel.GetToolManager(), c.tool);
+}
+
+std::unique_ptr<RPanel> makeTextPanel(const RToolPanelContext& c) {
+    return std::make_unique<RStandInTextPanel>(&c.easel, c.easel.GetToolManager());
 }
 
 std::unique_ptr<RPanel> makeLibraryPanel(const RToolPanelContext& c) {
@@ -33,6 +39,7 @@ void InstallToolPanels() {
     for (uint16_t tool : kLibraryButtons)
         SetToolPanelMaker(tool, makeLibraryPanel);
     SetToolPanelMaker(kSoundButton, makeSoundPanel);
+    SetToolPanelMaker(kTextButton, makeTextPanel);
     // Any other id is the backgrounds panel.
     SetToolPanelMaker(kAnyToolButton, makeLibraryPanel);
 }

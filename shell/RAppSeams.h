@@ -40,6 +40,9 @@ struct RAppSeams {
     // those names ("Picker", "Easel", "SlideShow", "Splash") that take the
     // quit messages 268 and 107.
     std::function<std::unique_ptr<RModule>()> makePicker, makeEasel, makePlayer, makeSplash;
+    // Whether makePicker makes the slide-show builder. While it does not,
+    // the stand-in is never entered and the ways to it are dimmed.
+    bool slideShowBuilder = false;
 
     // ---- the current user's workspace (the portfolio) -----------------------------
     // Whether a name may become the portfolio's user (IsValidUserName: one

@@ -3,6 +3,7 @@
 // notices for the help manager, and everything else for the current screen.
 
 #include "shell/RApplication.h"
+#include "shell/RAppSeams.h"
 #include "shell/RShellGlobals.h"
 #include "shell/window/RDisplayWindow.h"
 
@@ -85,6 +86,13 @@ bool RApplication::PostToApplication(RMessage& message) {
 void RApplication::ListenToMessage(RMessage& message, int value) {
     switch (message.messageId) {
     case kMsgGoToPicker:
+        // Until the slide-show builder is there its stand-in is never
+        // entered: the paint zone stays, or comes when there is no screen.
+        if (!AppSeams().slideShowBuilder) {
+            plat::logf(plat::LogLevel::Warning, "screens: no slide-show builder to go to");
+            if (!mCurrentModule) GoToPaintZoneWithNewPage();
+            return;
+        }
         ScreenOpenContent("Picker");
         SwitchModule(kMsgGoToPicker);
         return;

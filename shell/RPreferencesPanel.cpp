@@ -135,12 +135,15 @@ void ApplyPreferences(RPreferencesPanelHost& host, const ValueRef& result) {
     host.SaveGlobalSettings();
 }
 
+bool PreferencesPanelInstalled(RPreferencesPanelHost& host) {
+    std::error_code error;
+    return std::filesystem::is_directory(host.PlugInsFolder() / kPreferencesPanelBundle, error);
+}
+
 void RunPreferencesPanel(RPreferencesPanelHost& host) {
-    if (!host.ModeRecord()) return;
+    if (!host.ModeRecord() || !PreferencesPanelInstalled(host)) return;
     ValueRef preferences = BuildPreferencesDictionary(host);
     const std::filesystem::path bundle = host.PlugInsFolder() / kPreferencesPanelBundle;
-    std::error_code error;
-    if (!std::filesystem::is_directory(bundle, error)) return;
 
     host.SendToApplication(kMsgModalBegins, 1, 1);
     ValueRef edited = host.RunPanel(bundle, preferences);

@@ -71,6 +71,9 @@ void ApplyPreferences(RPreferencesPanelHost& host, const plat::ValueRef& result)
 // The 'pref' command: builds the dictionary, runs the panel and applies what
 // it answers. Without the panel bundle nothing happens.
 void RunPreferencesPanel(RPreferencesPanelHost& host);
+// Whether the panel bundle is in the host's PlugIns folder (the
+// Preferences item is dimmed without it).
+bool PreferencesPanelInstalled(RPreferencesPanelHost& host);
 
 // The host over the application object (null before it exists).
 RPreferencesPanelHost* ApplicationPreferencesHost();

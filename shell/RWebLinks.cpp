@@ -1,5 +1,6 @@
 #include "shell/RWebLinks.h"
 
+#include "documents/prefs/RUserFile.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "platform/core/Log.h"
@@ -12,8 +13,14 @@
 namespace Pictorion {
 
 namespace {
+
 constexpr int16_t kAlertPlain = 4;
+
+std::optional<std::filesystem::path> guideFile(const std::string& guideName) {
+    return guideName.empty() ? std::nullopt : plat::Bundle::main()->pathForResource(guideName, "");
 }
+
+} // namespace
 
 std::optional<std::string> FindLocalizedText(const char* table, const char* key) {
     tString text;
@@ -40,9 +47,16 @@ bool OpenSecureAddress(const std::string& address) {
     return OpenInBrowser(address);
 }
 
+std::optional<std::string> WebLinkAddress(const char* key) {
+    const plat::ValueRef value = RUserFile::CopyDictionaryValue(kWebLinksSetting, key);
+    std::optional<std::string> address = value ? value->asUTF8() : std::nullopt;
+    if (!address || address->empty()) return std::nullopt;
+    return address;
+}
+
 bool OpenWebLink(const char* key, bool withVersion) {
-    std::optional<std::string> address = FindLocalizedText("WebLinks", key);
-    if (!address || address->empty()) return false;
+    std::optional<std::string> address = WebLinkAddress(key);
+    if (!address) return false;
     if (withVersion) {
         const plat::ValueRef version = plat::Bundle::main()->infoValue("CFBundleVersion");
         const std::optional<std::string> text = version ? version->asUTF8() : std::nullopt;
@@ -52,9 +66,12 @@ bool OpenWebLink(const char* key, bool withVersion) {
     return OpenInBrowser(*address);
 }
 
+bool HasUsersGuide(const std::string& guideName) {
+    return guideFile(guideName) || WebLinkAddress("UsersGuideURL");
+}
+
 void OpenUsersGuide(const std::string& guideName) {
-    const std::optional<std::filesystem::path> guide =
-        guideName.empty() ? std::nullopt : plat::Bundle::main()->pathForResource(guideName, "");
+    const std::optional<std::filesystem::path> guide = guideFile(guideName);
     if (!guide) {
         OpenWebLink("UsersGuideURL", true);
         return;

@@ -8,8 +8,8 @@
 // 2. Control pressed alone reveals the program's own menu bar
 //    (menus_bar.png); a press on a title pulls its menu down (the
 //    application menu, the first menu and File: menus_app.png,
-//    menus_first.png, menus_file.png) and a release on the title chooses
-//    nothing.
+//    menus_first.png, menus_file.png), a release on the title chooses
+//    nothing and leaves the menu down, and Escape closes it.
 // 3. In the Edit menu (menus_edit.png) a release on a disabled item (Select
 //    All) chooses nothing and a release on an enabled one (Copy) runs it.
 // 4. Shift-Control-O, the key of a disabled item (Add a Picture), does
@@ -77,6 +77,13 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         const bool pulledDown = opened && windowColourAt(dpy, window, x, kFirstItemY) != under;
         button(dpy, false);
         if (!pulledDown) return fail(std::string("a press does not pull down ") + shot, log);
+        // Released on its title the menu stays down for a click; Escape
+        // closes it.
+        tap(dpy, keycodeNamed(dpy, "Escape"));
+        while (windowColourAt(dpy, window, x, kFirstItemY) != under) {
+            if (Clock::now() > deadline) return fail("Escape does not close the menu", log);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
 
     // By mouse in the Edit menu (Undo, Redo, -, Cut, Copy, Paste, Select

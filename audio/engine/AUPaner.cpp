@@ -1,5 +1,7 @@
 #include "audio/engine/AUPaner.h"
 
+#include "platform/audiounit/SampleLoops.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -86,7 +88,7 @@ void AUPaner::ProcessChannels(float* left, float* right, uint32_t stride, uint32
         float* ch = channels[mSide];
         const float gain = mGain;
         if (stride == 1)
-            for (uint32_t i = done; i < n; ++i) ch[i] *= gain; // vectorised
+            plat::scaleSamples(ch + done, gain, n - done);
         else
             for (uint32_t i = done; i < n; ++i) ch[i * stride] *= gain;
     }

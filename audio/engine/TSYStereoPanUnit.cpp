@@ -6,6 +6,7 @@ TSYStereoPanUnit::TSYStereoPanUnit() : AUParameterNameTracker(kTSYStereoPanIdent
     CAVectorUnit::CheckVectorUnit();
     mRenderQuality = CAVectorUnit::sVectorUnitType > 0 ? 127u : 0u;
     defineParameter(kTSYStereoPanParam, plat::kUnitScopeGlobal, 0.5f);
+    mPan = parameterValues(kTSYStereoPanParam, plat::kUnitScopeGlobal);
 }
 
 TSYStereoPanUnit::~TSYStereoPanUnit() = default;
@@ -44,9 +45,15 @@ plat::UnitStatus TSYStereoPanUnit::getUnitPropertyInfo(uint32_t id, uint32_t sco
     return plat::kUnitOK;
 }
 
+AUPaner* TSYStereoPanUnit::Paner() const {
+    std::lock_guard lock(mPanerMutex);
+    return mPaner.get();
+}
+
 void TSYStereoPanUnit::MakePaner() {
-    AUPaner* paner = CreatePaner(streamFormat(plat::kUnitScopeOutput, 0));
-    mPaner.store(paner ? std::shared_ptr<AUPaner>(paner, DeletePaner) : nullptr);
+    std::lock_guard lock(mPanerMutex);
+    mPaner.publish(decltype(mPaner)::Owned(CreatePaner(streamFormat(plat::kUnitScopeOutput, 0))),
+                   rendersRunning());
 }
 
 plat::UnitStatus TSYStereoPanUnit::changeStreamFormat(uint32_t scope, uint32_t element,
@@ -59,24 +66,25 @@ plat::UnitStatus TSYStereoPanUnit::changeStreamFormat(uint32_t scope, uint32_t e
 }
 
 plat::UnitStatus TSYStereoPanUnit::initializeUnit() {
-    if (!mPaner.load()) MakePaner();
+    if (!Paner()) MakePaner();
     return plat::kUnitOK;
 }
 
 void TSYStereoPanUnit::uninitializeUnit() {
-    mPaner.store(nullptr);
+    std::lock_guard lock(mPanerMutex);
+    mPaner.publish(nullptr, rendersRunning());
 }
 
 plat::UnitStatus TSYStereoPanUnit::processBufferLists(uint32_t& flags, plat::UnitBufferList& io,
                                                       uint32_t frames) {
-    const std::shared_ptr<AUPaner> paner = mPaner.load();
+    AUPaner* const paner = mPaner.get();
     if ((flags & plat::kRenderOutputIsSilence) || !paner) return plat::kUnitOK;
     const uint32_t quality = mRenderQuality.load();
     if (quality != paner->mRenderQuality) {
         paner->mRenderQuality = quality;
         paner->AllocateRamp(frames);
     }
-    const float pan = parameterValue(kTSYStereoPanParam, plat::kUnitScopeGlobal, 0);
+    const float pan = mPan[0];
     if (pan != paner->mPan) paner->SetPan(pan);
     if (paner->mSide != AUPaner::kNone || paner->mRampState != AUPaner::kNone)
         paner->Process(io, io, frames);

@@ -9,8 +9,8 @@
 #include "audio/engine/TSYUnits.h"
 #include "platform/audiounit/EffectBase.h"
 
-#include <atomic>
 #include <memory>
+#include <mutex>
 
 inline constexpr uint32_t kTSYStereoPanParam = 0;
 
@@ -23,7 +23,7 @@ class TSYStereoPanUnit : public plat::EffectBase, public AUParameterNameTracker 
                                       plat::ParameterInfo& out) override;
     std::string GetKeyForParameter(uint32_t id) override;
     // The paner for the current format (null: none); for tests.
-    std::shared_ptr<AUPaner> Paner() const { return mPaner.load(); }
+    AUPaner* Paner() const;
 
     static std::unique_ptr<plat::UnitBase> Make();
     // Registers the unit in the process (once is enough; again replaces it).
@@ -44,6 +44,11 @@ class TSYStereoPanUnit : public plat::EffectBase, public AUParameterNameTracker 
   private:
     void MakePaner();
 
+    struct PanerDeleter {
+        void operator()(AUPaner* paner) const { DeletePaner(paner); }
+    };
     // Swapped whole on a format change, so a render keeps the one it took.
-    std::atomic<std::shared_ptr<AUPaner>> mPaner;
+    mutable std::mutex mPanerMutex; // for its writers and readers outside a render
+    plat::RenderShared<AUPaner, PanerDeleter> mPaner;
+    plat::UnitBase::ParameterValues mPan;
 };

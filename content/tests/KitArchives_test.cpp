@@ -244,7 +244,7 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Splash.qvk", 1000}, 2},
         {{"RDlgLogin.qvk", 7600}, 63},
         {{"StartupMovie.qvk", 11000}, 13},
-        {{"Easel.qvk", 1000}, 181},
+        {{"Easel.qvk", 1000}, 182},
         {{"Easel.qvk", 7000}, 1},
         {{"Easel.qvk", 18000}, 1},
         {{"Easel.qvk", 3900}, 1},
@@ -262,7 +262,8 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Picker.qvk", 5000}, 232},
         {{"Picker.qvk", 5500}, 9},
         {{"StampEditor.qvk", 14000}, 34},
-        {{"ToolPanels.qvk", 3200}, 40}};
+        {{"ToolPanels.qvk", 3200}, 40},
+        {{"ToolPanels.qvk", 18034}, 85}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

@@ -4,6 +4,7 @@
 #include "documents/files/FileTypes.h"
 #include "documents/folders/CurrentFolderKeeper.h"
 #include "documents/folders/Paths.h"
+#include "documents/prefs/RUserFile.h"
 #include "documents/users/RPortfolio.h"
 
 #include "framework/config/profile.h"
@@ -14,6 +15,7 @@
 #include "platform/fs/FileSystem.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <strings.h>
 
@@ -197,6 +199,31 @@ int16_t RLibraryMgr::GetFirstLibraryFile(uint32_t type, std::string* outPath,
     list_.clear();
     code_ = savedCode;
     return result;
+}
+
+bool RLibraryMgr::HasInstalledLibrary(uint32_t type) {
+    if (fromDisc_) return true;
+    CurrentFolderKeeper keep;
+    const int32_t savedCode = code_;
+    list_.clear();
+    fileSpec folder;
+    GetInstalledFolder(type, &folder, false);
+    CollectFrom(folder, kLibInstalled);
+    const bool found = !list_.empty();
+    list_.clear();
+    code_ = savedCode;
+    return found;
+}
+
+bool RLibraryMgr::OffersLibrary(uint32_t type) {
+    if (HasInstalledLibrary(type)) return true;
+    fileSpec folder;
+    GetInstalledFolder(type, &folder, false);
+    const std::string kind = std::filesystem::path(folder.path()).filename().string();
+    const plat::ValueRef kinds = RUserFile::CopyAppValue(kInstalledLibrariesSetting);
+    for (size_t i = 0; kinds && !kind.empty() && i < kinds->count(); ++i)
+        if (const plat::ValueRef k = kinds->at(i); k && k->asUTF8() == kind) return true;
+    return false;
 }
 
 int16_t RLibraryMgr::FindLibraryFile(uint32_t type, const char* name, fileSpec* outPath,

@@ -27,6 +27,9 @@ enum : int32_t {
 };
 // The separator entry that follows the user's libraries.
 inline constexpr const char* kLibSeparatorName = "-.";
+// The global setting that names, as an array, the installed library
+// folders ("Backgrounds", "Stickers", ...) the installation comes with.
+inline constexpr const char* kInstalledLibrariesSetting = "InstalledLibraries";
 // The name buffer GetNextLibraryFile fills.
 constexpr size_t kLibNameBytes = 512;
 // The content type of the idea generators' libraries.
@@ -70,6 +73,15 @@ class RLibraryMgr {
     // with its full path, 1 when there is none.
     virtual int16_t GetFirstLibraryFile(uint32_t type, std::string* outPath,
                                         int32_t* outLocation);
+    // Whether the installed folder holds a library of the type, looked at
+    // without asking for the disc; true while the libraries come from the
+    // disc, which is asked for when one is wanted.
+    virtual bool HasInstalledLibrary(uint32_t type);
+    // Whether the installation has a library of the type to offer: one is
+    // installed, or the setting kInstalledLibrariesSetting names its
+    // folder among those the installation comes with (its file missing
+    // then is a damaged installation, which the library's panel reports).
+    virtual bool OffersLibrary(uint32_t type);
     // The first library whose name begins with `name`: 0 with its path,
     // -1 not found, 1 for no name, or the disc prompt's result.
     int16_t FindLibraryFile(uint32_t type, const char* name, fileSpec* outPath,

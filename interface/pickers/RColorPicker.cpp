@@ -281,6 +281,14 @@ int16_t RColorPicker::MouseDown(int16_t button, int32_t point, int16_t doubleCli
         return Answer();
     }
     const bool dropper = eyedropper_ != 0;
+    // Once it has opened (the press that opened it may come here too), a
+    // press on the colour button closes it.
+    if (!small_ && !dropper && hotSpots_ &&
+        rectContainsPoint(colourButton_, dcPoint{PackedX(point), PackedY(point)})) {
+        Close();
+        tellPaintScreen(IEaselView::kColourPickerPressed);
+        return Answer();
+    }
     int32_t spot = point;
     if (dropper || (inPaletteRect(point) && IsColourSpot(spot))) {
         const dcColor colour = ColourAt(spot);
@@ -321,21 +329,31 @@ int16_t RColorPicker::MouseUp(int16_t button, int32_t point) {
         hotSpots_->MouseUp(button, point);
         return Answer();
     }
+    bool picked = false;
     if (pressing_) {
         int32_t spot = point;
         if (eyedropper_ || (inPaletteRect(point) && IsColourSpot(spot))) {
             SetColour(ColourAt(spot), 0);
+            picked = true;
         } else {
             dcColor current = GetCurrentColour();
             broadcast(kPreview, &current, 0);
         }
     }
     pressing_ = 0;
+    // The large palette covers the picture: a pick closes it, as the
+    // eyedropper's does.
+    if (picked && !small_ && open_ && !closing_) Close();
     return Answer();
 }
 
 int16_t RColorPicker::KeyDown(wkxKeyWord key) {
-    if (eyedropper_ && KeyWordCode(key) == kKeyEscape) leaveEyedropperByKey();
+    if (KeyWordCode(key) != kKeyEscape) return Answer();
+    // Escape leaves the eyedropper first, then closes the large palette.
+    if (eyedropper_)
+        leaveEyedropperByKey();
+    else if (!small_ && open_ && !closing_)
+        Close();
     return Answer();
 }
 

@@ -88,6 +88,10 @@ class RColorPicker : public RSender, public RInputObject, public CListener {
     // listeners with the value.
     void SetColour(dcColor colour, int16_t value);
     void Close();
+    // The paint screen's colour button: a press on it closes the large
+    // picker once it has opened, as a second press on a button that opens a
+    // menu does.
+    void SetColourButtonRect(const dcRect& r) { colourButton_ = r; }
 
     // Whether the point (packed) is on a colour area of the palette or
     // within 3 of one; on success `point` moves to the area's pixel.
@@ -152,6 +156,7 @@ class RColorPicker : public RSender, public RInputObject, public CListener {
     // program is busy till it has its buttons, or has gone.
     plat::InputBusyWatch busy_{[this] { return open_ && !hotSpots_; }};
     dcRect paletteRect_{};
+    dcRect colourButton_{};
     dcColor picked_ = dcColorNone;
     dcColor saved_ = dcColorNone;
     dcColor previewColour_ = dcColorNone;

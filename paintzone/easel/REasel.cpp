@@ -55,7 +55,8 @@ constexpr uint16_t kBlendMode = 8;
 // The page number's colour, theme font and alignment (right, truncated).
 constexpr uint8_t kPageNumberColour[4] = {10, 50, 60, 255};
 constexpr int16_t kPageNumberFont = 34;
-constexpr uint16_t kPageNumberAlign = 4;
+// Centred in the plate, across and down.
+constexpr uint16_t kPageNumberAlign = dcAlignCenter | dcAlignMiddle;
 // A button option: the button toggles.
 constexpr int16_t kToggleOption = 1;
 // The buttons that small-kids mode takes away.
@@ -232,9 +233,10 @@ int16_t REasel::Open() {
             SetButtonHotSpot(id, false);
         services->ShowRestrictedMenus();
     }
-    // 19. Nothing to undo or redo yet.
+    // 19. Nothing to undo or redo yet, and nothing behind some buttons.
     SendButtonEvent(kUndoButton, RButton::kEventSpend);
     SendButtonEvent(kRedoButton, RButton::kEventSpend);
+    DimUnavailableButtons();
     // 20. The limits; 21. the screen's sounds.
     mLimits = ReadPageObjectLimits();
     for (int16_t id = kFirstOpenSound; id <= kLastOpenSound; ++id)
@@ -314,6 +316,8 @@ const void* REasel::TexturePicture() {
 }
 
 void REasel::UpdatePageNumber(uint16_t number, uint16_t count) {
+    // Without a slide show the picture alone is its one page.
+    if (count == 0) number = count = 1;
     tString format;
     GetLocalizedString(format, kPaintModeTable, kPageNumberFormatKey);
     std::string text = format.cfString() ? format.cfString()->utf8() : std::string();
@@ -325,6 +329,7 @@ void REasel::UpdatePageNumber(uint16_t number, uint16_t count) {
         text.replace(at, 2, std::to_string(value));
     }
     mPageNumberText = text;
+    plat::logf(plat::LogLevel::Info, "easel: page number \"%s\"", text.c_str());
     DrawPageNumber();
 }
 

@@ -126,7 +126,7 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // The start-up sequence: the module's content file and hot-spot list
     // (nothing more when that fails), the animations, the undo character
     // and the buttons of record 75, the canvas, the texture list, the
-    // pencil (232), the page number 0 of 0, the play button, the undo and
+    // pencil (232), the page number 1 of 1, the play button, the undo and
     // redo buttons dimmed, the limits, the open sounds. 0, or the module's
     // failure.
     int16_t Open() override;
@@ -206,7 +206,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     bool IsBubbleModeOff() const { return mBubbleMode == 0; }
     void SetBubbleMode(int16_t mode, bool undoSwitch);
     int16_t BubbleMode() const { return mBubbleMode; }
-    // The page-number text "NumberOfPagesFormat" of the numbers, drawn.
+    // The page-number text "NumberOfPagesFormat" of the numbers, drawn;
+    // a count of 0 (no slide show) reads page 1 of 1.
     void UpdatePageNumber(uint16_t number, uint16_t count);
     const std::string& PageNumberText() const { return mPageNumberText; }
     // The play and stop buttons: 1 playable, 2 stop shown, else dimmed play.
@@ -443,6 +444,10 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void Post(uint32_t id, void* data, int16_t value);
     void TellApplication(uint32_t id, void* data, int16_t value);
     void CurrentToolBeforeStroke();
+    // Buttons with nothing behind them yet take no click and look dimmed:
+    // the slide show without its builder, a library button of a kind the
+    // installation neither has nor comes with.
+    void DimUnavailableButtons();
     void SetButtonHotSpot(int16_t imageId, bool active);
     void SendButtonEvent(int16_t imageId, int16_t event);
     // A cut-and-move panel drops its pending cut shape.

@@ -418,7 +418,7 @@ bool REasel::PlayUndoHelpMessage(RMessage& message, int) {
         mUndoToggle = false;
         return true;
     case kMsgUndoManagerRetitles:
-        if (!smallKidsMode()) UpdateUndoButtons();
+        UpdateUndoButtons();
         return true;
     case kMsgUndoManagerRedoes:
     case kMsgUndoManagerUndoes:
@@ -852,8 +852,8 @@ bool REasel::LeavingMessage(RMessage& message, int value) {
         SetColorHotSpotActive(false);
         RPaintZoneServices* services = GetPaintZoneServices();
         if (services) services->MoveHideItem();
+        // The picture's undo history stays across the switch.
         EndObjectEditing();
-        PopUndoManager();
         const bool on = message.value != 0;
         if (services) {
             services->SetApplicationItemsRestricted(on);
@@ -864,6 +864,7 @@ bool REasel::LeavingMessage(RMessage& message, int value) {
         }
         for (int16_t button : kSmallKidsButtons)
             SetButtonHotSpot(button, !on);
+        DimUnavailableButtons();
         CreateColorPicker();
         if (panel) {
             RMessage changed(kPanelModeChanged, nullptr, message.value);

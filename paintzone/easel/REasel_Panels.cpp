@@ -32,6 +32,7 @@
 #include "vdriver/vdCore.h"
 
 #include <string>
+#include <utility>
 
 namespace Pictorion {
 
@@ -85,6 +86,11 @@ uint32_t libraryTypeOf(uint16_t tool) {
         return fourCC("tBMP");
     }
 }
+
+// The dimmed look of each button that may have nothing behind it yet (by
+// its normal image): the four library buttons and the slide show's.
+constexpr std::pair<int16_t, int16_t> kDimmedLooks[] = {
+    {1140, 1177}, {1143, 1178}, {1146, 1179}, {1149, 1180}, {REasel::kSlideShowButton, 1181}};
 
 // The animations panel's two program-wide values.
 constexpr int16_t kToonsFirstValue = 40, kToonsSecondValue = 39;
@@ -171,6 +177,26 @@ RLibraryMgr* REasel::Libraries() {
         mLibraries = std::make_unique<RLibraryMgr>(s ? s->GetFolderLayout() : nullptr);
     }
     return mLibraries.get();
+}
+
+void REasel::DimUnavailableButtons() {
+    auto dim = [](RButton* button) {
+        if (!button) return;
+        for (const auto& [normal, dimmed] : kDimmedLooks)
+            if (button->GetBitmapID(RButton::kNormal) == normal)
+                button->SetBitmapID(RButton::kSpent, dimmed);
+        button->OnHotSpotEvent(RButton::kEventSpend, 1);
+        button->SetHotSpotActive(false);
+    };
+    RPaintZoneServices* s = services();
+    if (!s || !s->HasSlideShowBuilder()) dim(FindScreenButton(kSlideShowButton));
+    for (size_t i = 0; i < size_t(ButtonCount()); ++i) {
+        RButton* button = Button(int16_t(i));
+        RHotSpotItem* item = button ? button->HotSpot() : nullptr;
+        const int32_t tool = item ? item->Message() : 0;
+        if (tool < kStickers || tool > kSounds) continue;
+        if (!Libraries()->OffersLibrary(libraryTypeOf(uint16_t(tool)))) dim(button);
+    }
 }
 
 void REasel::SetMenuCommandEnabled(uint32_t command, bool enabled) {
@@ -312,6 +338,8 @@ void REasel::PlaceColorHotSpot(int16_t image, bool small) {
     const dcRect rect = firstRect(image);
     // Without its image there is nothing to press.
     if (rectIsEmpty(rect)) return;
+    // A second press on the button closes the open picker.
+    if (mColorPicker) mColorPicker->SetColourButtonRect(rect);
     HSInfo info;
     info.kind = kBareHotSpot;
     info.message = int32_t(kMsgOpenColorPicker);

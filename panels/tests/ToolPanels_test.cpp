@@ -3,8 +3,11 @@
 // type and the library they were opened on, and the table goes again.
 
 #include "panels/RLibPanel.h"
+#include "panels/RStandInTextPanel.h"
 #include "panels/ToolPanels.h"
 
+#include "painting/manager/RToolMgr.h"
+#include "painting/tools/RText.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/RStandInToolPanel.h"
@@ -64,6 +67,7 @@ TEST_F(ToolPanels, EachButtonGetsItsPanel) {
         {224, RToolPanelKind::Library, fourCC("tBMP")}, {225, RToolPanelKind::Sound, 0},
         {235, RToolPanelKind::Library, fourCC("tBMP")}, {228, RToolPanelKind::Eraser, 0},
         {232, RToolPanelKind::Pencil, 0},               {234, RToolPanelKind::Fill, 0},
+        {229, RToolPanelKind::Text, 0},
     };
     for (const Case& c : cases) {
         easel->CreateToolPanel(c.tool);
@@ -78,12 +82,34 @@ TEST_F(ToolPanels, EachButtonGetsItsPanel) {
             EXPECT_EQ(library->LibraryEntry(), kLibUser);
             EXPECT_EQ(library->SwitchState(), -1);
             EXPECT_EQ(library->Canvas(), static_cast<CListener*>(easel->GetCanvas()));
+        } else if (c.tool == 229) {
+            // The text panel hands the text tool over and listens to it.
+            auto* text = dynamic_cast<RStandInTextPanel*>(panel);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(RStandInTextPanel::Current(), text);
+            ASSERT_NE(text->TextTool(), nullptr);
+            EXPECT_EQ(easel->GetToolManager()->CurrentTool(), text->TextTool());
         } else {
             auto* stand = dynamic_cast<RStandInToolPanel*>(panel);
             ASSERT_NE(stand, nullptr) << c.tool;
             EXPECT_EQ(easel->GetToolManager()->CurrentTool(), stand->Tool()) << c.tool;
         }
     }
+}
+
+TEST(StandInTextPanel, SizesStepThroughTheList) {
+    struct Case {
+        uint16_t size;
+        bool larger;
+        uint16_t next;
+    };
+    const Case cases[] = {
+        {36, true, 48},  {36, false, 32}, {11, true, 12},   {11, false, 10},
+        {7, false, 7},   {336, true, 336}, {400, false, 336}, {3, true, 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RStandInTextPanel::NextSize(c.size, c.larger), c.next)
+            << c.size << (c.larger ? " larger" : " smaller");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/audiounit/DefaultOutputUnit.h"
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audiounit/SampleLoops.h"
 
 #include <algorithm>
 #include <atomic>
@@ -68,10 +69,8 @@ UnitStatus DefaultOutputUnit::renderBus(uint32_t& actionFlags, const UnitTimeSta
     actionFlags |= flags & kRenderOutputIsSilence;
     const float volume = parameterValue(kOutputParamVolume, kUnitScopeOutput, 0);
     if (volume != 1.f)
-        for (uint32_t b = 0; b < io.count; ++b) {
-            float* s = static_cast<float*>(io.buffers[b].data);
-            for (uint32_t i = 0; i < frames; ++i) s[i] *= volume;
-        }
+        for (uint32_t b = 0; b < io.count; ++b)
+            scaleSamples(static_cast<float*>(io.buffers[b].data), volume, frames);
     return kUnitOK;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/audiounit/StereoMixerUnit.h"
 
+#include "platform/audiounit/SampleLoops.h"
+
 #include <cstring>
 
 namespace plat {
@@ -26,11 +28,7 @@ bool mixable(const StreamFormat& f, uint32_t maxChannels) {
 }
 
 void addScaled(Channel out, const float* in, uint32_t inStride, float gain, uint32_t frames) {
-    if (out.stride == 1 && inStride == 1) {
-        float* o = out.data;
-        for (uint32_t i = 0; i < frames; ++i) o[i] += in[i] * gain;
-        return;
-    }
+    if (out.stride == 1 && inStride == 1) return addScaledSamples(out.data, in, gain, frames);
     for (uint32_t i = 0; i < frames; ++i) out.data[i * out.stride] += in[i * inStride] * gain;
 }
 
@@ -51,6 +49,8 @@ std::unique_ptr<UnitBase> makeStereoMixerUnit() {
 StereoMixerUnit::StereoMixerUnit() : UnitBase(kMixerBusCount, 1) {
     defineParameter(kMixerParamVolume, kUnitScopeInput, 1.f);
     defineParameter(kMixerParamPan, kUnitScopeInput, 0.5f);
+    mVolumes = parameterValues(kMixerParamVolume, kUnitScopeInput);
+    mPans = parameterValues(kMixerParamPan, kUnitScopeInput);
 }
 
 UnitStatus StereoMixerUnit::getParameterInfo(uint32_t scope, uint32_t id, ParameterInfo& out) {
@@ -89,16 +89,16 @@ UnitStatus StereoMixerUnit::renderBus(uint32_t& actionFlags, const UnitTimeStamp
     const Channel left = channelOf(io, outFormat, 0), right = channelOf(io, outFormat, 1);
 
     bool sounding = false;
-    const InputSnapshot inputs = inputSnapshot();
-    for (uint32_t bus = 0; bus < inputs->size(); ++bus) {
-        if (!(*inputs)[bus].connected()) continue;
+    const Sources& inputs = inputSnapshot();
+    for (uint32_t bus = 0; bus < inputs.size(); ++bus) {
+        if (!inputs[bus].connected()) continue;
         uint32_t flags = 0;
         UnitBufferList* in = nullptr;
         if (pullInput(inputs, bus, flags, timeStamp, frames, in) != kUnitOK) continue;
         if (flags & kRenderOutputIsSilence) continue;
         const StreamFormat& f = streamFormat(kUnitScopeInput, bus);
-        const float volume = parameterValue(kMixerParamVolume, kUnitScopeInput, bus);
-        const float pan = parameterValue(kMixerParamPan, kUnitScopeInput, bus);
+        const float volume = mVolumes[bus];
+        const float pan = mPans[bus];
         const float gl = volume * mixerLeftGain(pan), gr = volume * mixerRightGain(pan);
         const Channel inL = channelOf(*in, f, 0);
         const Channel inR = f.mChannelsPerFrame > 1 ? channelOf(*in, f, 1) : inL;

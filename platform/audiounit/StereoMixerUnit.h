@@ -44,6 +44,9 @@ class StereoMixerUnit : public UnitBase {
     UnitStatus changeStreamFormat(uint32_t scope, uint32_t element, const StreamFormat& oldFormat,
                                   const StreamFormat& newFormat) override;
     bool elementCountWritable(uint32_t scope) override { return scope == kUnitScopeInput; }
+
+  private:
+    ParameterValues mVolumes, mPans; // by bus
 };
 
 } // namespace plat

@@ -69,8 +69,8 @@ void setParameterInfoName(ParameterInfo& info, const char* name) {
 
 UnitBase::UnitBase(uint32_t inputs, uint32_t outputs)
     : mHandle(addHandle(this)), mInputFormats(inputs), mOutputFormats(outputs), mGlobalFormat(1),
-      mSources(std::make_shared<const Sources>(inputs)),
-      mNotifies(std::make_shared<const Notifies>()) {}
+      mSources(std::make_unique<const Sources>(inputs)),
+      mNotifies(std::make_unique<const Notifies>()) {}
 
 UnitBase::~UnitBase() {
     removeHandle(mHandle);
@@ -136,9 +136,9 @@ void UnitBase::resizeElements(uint32_t scope, uint32_t count) {
     formats(scope).resize(count);
     if (scope == kUnitScopeInput) {
         std::lock_guard lock(mMutex);
-        auto next = std::make_shared<Sources>(*mSources.load());
+        auto next = std::make_unique<Sources>(*mSources.get());
         next->resize(count);
-        mSources.store(std::move(next));
+        mSources.publish(std::move(next), mRendering);
     }
     for (auto& [key, parameter] : mParameters) {
         if (key.first != scope) continue;
@@ -197,13 +197,15 @@ UnitStatus UnitBase::getProperty(uint32_t id, uint32_t scope, uint32_t element, 
     ioSize = size;
     switch (id) {
     case kUnitPropMakeConnection: {
-        const Source& src = (*mSources.load())[element];
+        std::lock_guard lock(mMutex);
+        const Source& src = (*mSources.get())[element];
         UnitConnection c{src.unit ? src.unit->handle() : 0, src.output, element};
         std::memcpy(data, &c, sizeof c);
         return kUnitOK;
     }
     case kUnitPropSetRenderCallback: {
-        const UnitRenderCallback cb = (*mSources.load())[element].callback;
+        std::lock_guard lock(mMutex);
+        const UnitRenderCallback cb = (*mSources.get())[element].callback;
         std::memcpy(data, &cb, sizeof cb);
         return kUnitOK;
     }
@@ -310,10 +312,10 @@ UnitStatus UnitBase::setProperty(uint32_t id, uint32_t scope, uint32_t element, 
 
 UnitStatus UnitBase::setSource(uint32_t element, const Source& source) {
     std::lock_guard lock(mMutex);
-    auto next = std::make_shared<Sources>(*mSources.load());
-    if (element >= next->size()) return kUnitErrInvalidElement;
+    if (element >= mSources.get()->size()) return kUnitErrInvalidElement;
+    auto next = std::make_unique<Sources>(*mSources.get());
     (*next)[element] = source;
-    mSources.store(std::move(next));
+    mSources.publish(std::move(next), mRendering);
     return kUnitOK;
 }
 
@@ -362,9 +364,14 @@ void UnitBase::defineParameter(uint32_t id, uint32_t scope, float value) {
 }
 
 float UnitBase::parameterValue(uint32_t id, uint32_t scope, uint32_t element) const {
+    return parameterValues(id, scope)[element];
+}
+
+UnitBase::ParameterValues UnitBase::parameterValues(uint32_t id, uint32_t scope) const {
+    ParameterValues values;
     auto it = mParameters.find({scope, id});
-    if (it == mParameters.end() || element >= it->second.values.size()) return 0.f;
-    return it->second.values[element]->load(std::memory_order_relaxed);
+    if (it != mParameters.end()) values.mValues = &it->second.values;
+    return values;
 }
 
 UnitStatus UnitBase::getParameter(uint32_t id, uint32_t scope, uint32_t element,
@@ -396,18 +403,18 @@ UnitStatus UnitBase::getParameterInfo(uint32_t scope, uint32_t id, ParameterInfo
 UnitStatus UnitBase::addRenderNotify(UnitRenderProc proc, void* refCon) {
     if (!proc) return kUnitParam;
     std::lock_guard lock(mMutex);
-    auto next = std::make_shared<Notifies>(*mNotifies.load());
+    auto next = std::make_unique<Notifies>(*mNotifies.get());
     next->push_back({proc, refCon});
-    mNotifies.store(std::move(next));
+    mNotifies.publish(std::move(next), mRendering);
     return kUnitOK;
 }
 
 UnitStatus UnitBase::removeRenderNotify(UnitRenderProc proc, void* refCon) {
     std::lock_guard lock(mMutex);
-    auto next = std::make_shared<Notifies>(*mNotifies.load());
+    auto next = std::make_unique<Notifies>(*mNotifies.get());
     auto it = std::find(next->begin(), next->end(), Notify{proc, refCon});
     if (it != next->end()) next->erase(it);
-    mNotifies.store(std::move(next));
+    mNotifies.publish(std::move(next), mRendering);
     return kUnitOK;
 }
 
@@ -419,15 +426,22 @@ UnitStatus UnitBase::render(uint32_t& actionFlags, const UnitTimeStamp& timeStam
     if (io.count && !io.buffers[0].data && bus == 0 && !mOwnOutput.empty())
         prepareList(io, mOutputFormats[0], frames, mOwnOutput.data(), mOwnOutput.size());
 
-    const std::shared_ptr<const Notifies> notifies = mNotifies.load();
+    // Counted before the snapshots are read: a writer frees a replaced one
+    // only when it sees no render running.
+    struct Running {
+        std::atomic<uint32_t>& count;
+        explicit Running(std::atomic<uint32_t>& c) : count(c) { count.fetch_add(1); }
+        ~Running() { count.fetch_sub(1); }
+    } running(mRendering);
+    const Notifies& notifies = *mNotifies.get();
     const uint32_t base = actionFlags & ~(kRenderPreRender | kRenderPostRender);
-    for (const Notify& n : *notifies) {
+    for (const Notify& n : notifies) {
         uint32_t flags = base | kRenderPreRender;
         n.proc(n.refCon, flags, timeStamp, bus, frames, io);
     }
     uint32_t flags = base;
     const UnitStatus status = renderBus(flags, timeStamp, bus, frames, io);
-    for (const Notify& n : *notifies) {
+    for (const Notify& n : notifies) {
         uint32_t post = (flags & ~kRenderPreRender) | kRenderPostRender;
         n.proc(n.refCon, post, timeStamp, bus, frames, io);
         flags |= post & kRenderOutputIsSilence;
@@ -437,21 +451,22 @@ UnitStatus UnitBase::render(uint32_t& actionFlags, const UnitTimeStamp& timeStam
 }
 
 bool UnitBase::inputConnected(uint32_t element) const {
-    const auto sources = mSources.load();
-    return element < sources->size() && (*sources)[element].connected();
+    std::lock_guard lock(mMutex);
+    const Sources& sources = *mSources.get();
+    return element < sources.size() && sources[element].connected();
 }
 
 UnitStatus UnitBase::pullInput(uint32_t element, uint32_t& actionFlags,
                                const UnitTimeStamp& timeStamp, uint32_t frames,
                                UnitBufferList*& out) {
-    return pullInput(mSources.load(), element, actionFlags, timeStamp, frames, out);
+    return pullInput(*mSources.get(), element, actionFlags, timeStamp, frames, out);
 }
 
-UnitStatus UnitBase::pullInput(const InputSnapshot& sources, uint32_t element,
-                               uint32_t& actionFlags, const UnitTimeStamp& timeStamp,
-                               uint32_t frames, UnitBufferList*& out) {
-    if (element >= sources->size() || element >= mInputBuffers.size()) return kUnitErrInvalidElement;
-    const Source& src = (*sources)[element];
+UnitStatus UnitBase::pullInput(const Sources& sources, uint32_t element, uint32_t& actionFlags,
+                               const UnitTimeStamp& timeStamp, uint32_t frames,
+                               UnitBufferList*& out) {
+    if (element >= sources.size() || element >= mInputBuffers.size()) return kUnitErrInvalidElement;
+    const Source& src = sources[element];
     if (!src.connected()) return kUnitErrNoConnection;
     InputBuffer& b = mInputBuffers[element];
     if (frames > b.frames) return kUnitErrTooManyFrames;
@@ -465,9 +480,9 @@ UnitStatus UnitBase::pullInput(const InputSnapshot& sources, uint32_t element,
 UnitStatus UnitBase::pullInputInto(uint32_t element, uint32_t& actionFlags,
                                    const UnitTimeStamp& timeStamp, uint32_t frames,
                                    UnitBufferList& into) {
-    const auto sources = mSources.load();
-    if (element >= sources->size()) return kUnitErrInvalidElement;
-    const Source& src = (*sources)[element];
+    const Sources& sources = *mSources.get();
+    if (element >= sources.size()) return kUnitErrInvalidElement;
+    const Source& src = sources[element];
     if (!src.connected()) return kUnitErrNoConnection;
     actionFlags = 0;
     if (src.unit) return src.unit->render(actionFlags, timeStamp, src.output, frames, into);

@@ -10,8 +10,9 @@
 // Threads: properties, parameters and listeners are used from the
 // application's threads; render() runs on the thread of the output that
 // pulls the unit. Parameter values are atomic; the inputs and the render
-// notifications are published as snapshots, so a render walks the list it
-// found at its start and a change made meanwhile applies at the next pull.
+// notifications are published as snapshots (RenderShared), so a render
+// walks the list it found at its start and a change made meanwhile applies
+// at the next pull.
 
 #include "platform/audiounit/StreamFormat.h"
 #include "platform/audiounit/UnitBuffers.h"
@@ -27,6 +28,39 @@
 namespace plat {
 
 class UnitBase;
+
+// A value the render thread reads while other threads may replace it. A
+// render uses the one current at its start; a replaced one is kept until a
+// writer, after its swap, finds no render of the unit running, or until
+// this goes. So a render costs one plain load and no reference count.
+// Writers, and readers outside a render, hold the owner's lock.
+template <class T, class Deleter = std::default_delete<T>> class RenderShared {
+  public:
+    using Owned = std::unique_ptr<T, Deleter>;
+    RenderShared() = default;
+    explicit RenderShared(Owned first) : mCurrent(first.get()) {
+        if (first) mKept.push_back(std::move(first));
+    }
+    RenderShared(const RenderShared&) = delete;
+    RenderShared& operator=(const RenderShared&) = delete;
+
+    T* get() const { return mCurrent.load(); }
+
+    // Makes `next` current (null allowed). `rendering` is the owner's count
+    // of renders running; it is read after the swap, so a render it misses
+    // started late enough to see `next`.
+    void publish(Owned next, const std::atomic<uint32_t>& rendering) {
+        T* const now = next.get();
+        mCurrent.store(now);
+        if (next) mKept.push_back(std::move(next));
+        if (rendering.load() == 0)
+            std::erase_if(mKept, [now](const Owned& kept) { return kept.get() != now; });
+    }
+
+  private:
+    std::atomic<T*> mCurrent{nullptr};
+    std::vector<Owned> mKept; // the current one and those replaced while a render ran
+};
 
 // Scopes of a unit's elements.
 inline constexpr uint32_t kUnitScopeGlobal = 0;
@@ -187,6 +221,21 @@ class UnitBase {
     void defineParameter(uint32_t id, uint32_t scope, float value);
     // The parameter's value on the render thread (0 when missing).
     float parameterValue(uint32_t id, uint32_t scope, uint32_t element) const;
+    // A defined parameter's values found once, for renders that read them
+    // without a lookup; valid for the unit's life.
+    class ParameterValues {
+      public:
+        float operator[](uint32_t element) const {
+            return mValues && element < mValues->size()
+                       ? (*mValues)[element]->load(std::memory_order_relaxed)
+                       : 0.f;
+        }
+
+      private:
+        friend class UnitBase;
+        const std::vector<std::unique_ptr<std::atomic<float>>>* mValues = nullptr;
+    };
+    ParameterValues parameterValues(uint32_t id, uint32_t scope) const;
 
     // Pulls `frames` frames of input `element` into the unit's input buffer
     // for it; `out` points at the filled list. kUnitErrNoConnection when the
@@ -211,11 +260,13 @@ class UnitBase {
         bool connected() const { return unit || callback.proc; }
     };
     using Sources = std::vector<Source>;
-    // The inputs as they are now; a render walks the one it took at its start.
-    using InputSnapshot = std::shared_ptr<const Sources>;
-    InputSnapshot inputSnapshot() const { return mSources.load(); }
-    UnitStatus pullInput(const InputSnapshot& inputs, uint32_t element, uint32_t& actionFlags,
+    // The inputs as they are now, for a render (which walks the one it took
+    // at its start) to hand back to pullInput.
+    const Sources& inputSnapshot() const { return *mSources.get(); }
+    UnitStatus pullInput(const Sources& inputs, uint32_t element, uint32_t& actionFlags,
                          const UnitTimeStamp& timeStamp, uint32_t frames, UnitBufferList*& out);
+    // How many renders of this unit are running, for RenderShared::publish.
+    const std::atomic<uint32_t>& rendersRunning() const { return mRendering; }
 
   private:
     struct Notify {
@@ -255,9 +306,12 @@ class UnitBase {
     uint32_t mMaxFrames = kUnitDefaultMaxFramesPerSlice;
     std::vector<StreamFormat> mInputFormats, mOutputFormats, mGlobalFormat;
     std::map<std::pair<uint32_t, uint32_t>, Parameter> mParameters; // (scope, id)
-    mutable std::mutex mMutex; // sources, notifications and listeners, for writers
-    std::atomic<std::shared_ptr<const Sources>> mSources;
-    std::atomic<std::shared_ptr<const Notifies>> mNotifies;
+    // Sources, notifications and listeners: held by their writers and by
+    // readers outside a render.
+    mutable std::mutex mMutex;
+    std::atomic<uint32_t> mRendering{0};
+    RenderShared<const Sources> mSources;
+    RenderShared<const Notifies> mNotifies;
     std::vector<Listener> mListeners;
     std::vector<InputBuffer> mInputBuffers;
     std::vector<float> mOwnOutput; // for a render called with null buffers

@@ -194,8 +194,11 @@ constexpr int32_t menuResult(int16_t id, uint16_t item) {
 
 // Tracks a press in the bar: the title under the pointer is highlighted and
 // its menu pulled down as an overlay window below it; a release over an
-// enabled item chooses it. Submenus open beside their item. Answers the
-// menu result; the chosen title stays highlighted until hiliteMenu(0).
+// enabled item chooses it. Released on its title the menu stays down, and
+// the next press, held and released over an item, chooses; a press
+// elsewhere, on that title again, or Escape closes it. Submenus open
+// beside their item. Answers the menu result; the chosen title stays
+// highlighted until hiliteMenu(0).
 int32_t menuSelect(Point start);
 // The quit item of the application menu is answered here: it posts the
 // quit event and the result is 0.

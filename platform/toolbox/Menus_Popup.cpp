@@ -2,7 +2,6 @@
 // under it, tracked with the button held or, opened by a click, left open
 // until the next press.
 
-#include "platform/core/runloop/RunLoop.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/MenuWindow.h"
 #include "platform/toolbox/Menus.h"
@@ -15,49 +14,11 @@ namespace plat {
 
 namespace {
 
-constexpr uint8_t kVKEscape = 0x35;
-// How often the open menu looks at the pointer while waiting for a press,
-// and how long it waits at the most.
-constexpr Clock::Micros kWaitStep{20000};
-constexpr Clock::Micros kWaitLimit{10LL * 60 * 1000000};
-
 // The enabled item of the menu a release at `hot` chooses, else 0.
 int32_t chosen(const MenuWindow& m) {
     const MenuItem* item = m.menu->item(m.hot);
     if (!item || !item->enabled || !m.menu->isEnabled() || item->text == "-") return 0;
     return menuResult(m.menu->id(), m.hot);
-}
-
-// The press that ended the wait and the key that closed the menu do not
-// reach the program.
-void dropUsedInput() {
-    dropTrackedMouseInput();
-    events().flushCarbonEvents([](const CarbonEvent& e) {
-        if (e.eventClass() == kClassMouse) return e.kind() == kMouseKindDown;
-        uint32_t code = 0;
-        return e.eventClass() == kClassKeyboard && e.get(kParamKeyCode, &code) == 0 &&
-               code == kVKEscape;
-    });
-}
-
-// Waits with the menu open for a press or Escape, following the pointer.
-// True for a press on the menu.
-bool waitForPress(MenuWindow& m) {
-    EventManager& em = events();
-    RunLoop& loop = RunLoop::main();
-    const Clock::Micros start = loop.now();
-    Point last = em.mouseLocation();
-    while (!em.isButtonDown()) {
-        if (em.isKeyDown(kVKEscape) || loop.now() - start >= kWaitLimit) return false;
-        windowManager().flushScreen();
-        loop.runUntil(kDefaultMode, loop.now() + kWaitStep, [&] {
-            return em.isButtonDown() || em.isKeyDown(kVKEscape) || !(em.mouseLocation() == last);
-        });
-        last = em.mouseLocation();
-        m.hot = m.itemAt(last);
-        m.redraw();
-    }
-    return m.layout.frame.contains(last.h, last.v);
 }
 
 } // namespace
@@ -97,7 +58,10 @@ int32_t popUpMenuSelect(MenuRef menu, int top, int left, uint16_t item, int minW
     };
     follow(events().mouseLocation());
     bool onMenu = true;
-    if (!events().isButtonDown()) onMenu = waitForPress(m);
+    if (!events().isButtonDown()) {
+        Point at;
+        onMenu = waitForPress(follow, at) && m.layout.frame.contains(at.h, at.v);
+    }
     int32_t result = 0;
     if (onMenu) {
         trackMouseWhileDown(follow);
@@ -107,7 +71,7 @@ int32_t popUpMenuSelect(MenuRef menu, int top, int left, uint16_t item, int minW
     }
     m.close();
     windowManager().flushScreen();
-    dropUsedInput();
+    dropUsedMenuInput();
     return result;
 }
 

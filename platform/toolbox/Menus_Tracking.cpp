@@ -1,6 +1,7 @@
 // Pulled-down menus: their layout and drawing, and tracking a press in the
-// bar. Each open menu is an overlay window of its own; a submenu opens
-// beside its item while that item is highlighted.
+// bar, held or, released on its title, left down until the next press.
+// Each open menu is an overlay window of its own; a submenu opens beside
+// its item while that item is highlighted.
 
 #include "platform/core/Log.h"
 #include "platform/gfx/GraphicsPort.h"
@@ -119,10 +120,28 @@ class MenuTracker {
   public:
     ~MenuTracker() { closeFrom(0); }
 
+    // The menu pulled down from the bar, null when none is.
+    MenuRef pulledDown() const { return open_.empty() ? nullptr : open_[0].menu; }
+
+    // The menu of the bar's title under the point, null off the titles.
+    static MenuRef titleAt(Point p) {
+        if (!inBar(p)) return nullptr;
+        for (const MenuBar::Title& t : menuBar().titles())
+            if (p.h >= t.left && p.h < t.right) return t.menu;
+        return nullptr;
+    }
+
+    // Whether the point is on a title or in an open menu.
+    bool covers(Point p) const {
+        if (titleAt(p)) return true;
+        for (const MenuWindow& m : open_)
+            if (m.layout.frame.contains(p.h, p.v)) return true;
+        return false;
+    }
+
     void follow(Point p) {
-        WindowServer& ws = windowServer();
-        const int bar = ws.isMenuBarVisible() ? ws.menuBarHeight() : 0;
-        if (p.v >= 0 && p.v < bar) {
+        if (inBar(p)) {
+            const int bar = windowServer().menuBarHeight();
             for (const MenuBar::Title& t : menuBar().titles()) {
                 if (p.h < t.left || p.h >= t.right) continue;
                 if (open_.empty() || open_[0].menu != t.menu) {
@@ -173,6 +192,11 @@ class MenuTracker {
     }
 
   private:
+    static bool inBar(Point p) {
+        WindowServer& ws = windowServer();
+        return ws.isMenuBarVisible() && p.v >= 0 && p.v < ws.menuBarHeight();
+    }
+
     void openMenu(MenuRef menu, int left, int top) {
         MenuWindow m;
         m.open(menu, layoutMenu(*menu, left, top));
@@ -237,8 +261,30 @@ uint16_t MenuWindow::itemAt(Point p) const {
 
 int32_t menuSelect(Point start) {
     MenuTracker tracker;
-    tracker.follow(start);
-    trackMouseWhileDown([&](Point p) { tracker.follow(p); });
+    const auto follow = [&](Point p) { tracker.follow(p); };
+    follow(start);
+    Point release = trackMouseWhileDown(follow);
+    // Released on its title, the menu stays down: the pointer is followed
+    // with the button up and the next press chooses as a held one does. A
+    // press outside the menus or on the same title again, or Escape, closes
+    // it and is used up.
+    bool waited = false;
+    while (tracker.result() == 0 && tracker.pulledDown() &&
+           MenuTracker::titleAt(release) == tracker.pulledDown()) {
+        Point press;
+        waited = true;
+        // (Moves over another title have pulled its menu down by now.)
+        if (!waitForPress(follow, press) || !tracker.covers(press) ||
+            MenuTracker::titleAt(press) == tracker.pulledDown()) {
+            if (events().isButtonDown()) trackMouseWhileDown([](Point) {});
+            dropUsedMenuInput();
+            hiliteMenu(0);
+            return 0;
+        }
+        follow(press);
+        release = trackMouseWhileDown(follow);
+    }
+    if (waited) dropUsedMenuInput();
     const int32_t result = tracker.result();
     if (result == 0) {
         hiliteMenu(0);

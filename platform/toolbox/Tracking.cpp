@@ -1,6 +1,7 @@
 #include "platform/toolbox/Tracking.h"
 
 #include "platform/core/runloop/RunLoop.h"
+#include "platform/toolbox/CarbonEvent.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/WindowManager.h"
 
@@ -8,7 +9,10 @@ namespace plat {
 
 namespace {
 constexpr Clock::Micros kTrackLimit{10LL * 60 * 1000000};
-}
+constexpr uint8_t kVKEscape = 0x35;
+// How often a menu left open looks at the pointer while waiting for a press.
+constexpr Clock::Micros kWaitStep{20000};
+} // namespace
 
 Point trackMouseWhileDown(const std::function<void(Point)>& step, int repeatMillis) {
     EventManager& em = events();
@@ -36,6 +40,55 @@ void dropTrackedMouseInput() {
         return e.eventClass() == kClassMouse &&
                (e.kind() == kMouseKindUp || e.kind() == kMouseKindDragged ||
                 e.kind() == kMouseKindMoved);
+    });
+}
+
+bool waitForPress(const std::function<void(Point)>& step, Point& at) {
+    EventManager& em = events();
+    RunLoop& loop = RunLoop::main();
+    const Clock::Micros start = loop.now();
+    Point last = em.mouseLocation();
+    // The press and Escape are looked for among the queued events: a
+    // quick click or tap may have come and gone by the time the loop looks
+    // at the live state.
+    bool pressed = false, escaped = false;
+    const auto takePressOrEscape = [&](const CarbonEvent& e) {
+        if (pressed || escaped) return false;
+        if (e.eventClass() == kClassMouse && e.kind() == kMouseKindDown) {
+            Point where = last;
+            e.get(kParamMouseLocation, &where);
+            at = where;
+            return pressed = true;
+        }
+        uint32_t code = 0;
+        if (e.eventClass() == kClassKeyboard && e.kind() == kKeyKindRawDown &&
+            e.get(kParamKeyCode, &code) == 0 && code == kVKEscape)
+            return escaped = true;
+        return false;
+    };
+    for (;;) {
+        em.flushCarbonEvents(takePressOrEscape);
+        if (pressed) return true;
+        if (escaped || loop.now() - start >= kTrackLimit) return false;
+        windowManager().flushScreen();
+        const size_t queued = em.pendingCount();
+        loop.runUntil(kDefaultMode, loop.now() + kWaitStep, [&] {
+            return em.pendingCount() != queued || !(em.mouseLocation() == last);
+        });
+        if (!(em.mouseLocation() == last)) {
+            last = em.mouseLocation();
+            step(last);
+        }
+    }
+}
+
+void dropUsedMenuInput() {
+    dropTrackedMouseInput();
+    events().flushCarbonEvents([](const CarbonEvent& e) {
+        if (e.eventClass() == kClassMouse) return e.kind() == kMouseKindDown;
+        uint32_t code = 0;
+        return e.eventClass() == kClassKeyboard && e.get(kParamKeyCode, &code) == 0 &&
+               code == kVKEscape;
     });
 }
 

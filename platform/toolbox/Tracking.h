@@ -21,6 +21,16 @@ inline constexpr int kTrackRepeatMillis = 160;
 Point trackMouseWhileDown(const std::function<void(Point)>& step,
                           int repeatMillis = kTrackRepeatMillis);
 
+// Waits with the button up for a press, calling `step` at every pointer
+// move; true with the press's point in `at`, false on Escape or after ten
+// minutes without one. The press and Escape are taken from the queue; the
+// button may be up again by the time it answers.
+bool waitForPress(const std::function<void(Point)>& step, Point& at);
+
+// Takes the input a menu left open by a click consumed out of the queue:
+// what a tracking loop consumed, and presses and Escapes that came after.
+void dropUsedMenuInput();
+
 // Takes the pointer input a tracking loop consumed (button releases, drags
 // and moves) out of the queue.
 void dropTrackedMouseInput();

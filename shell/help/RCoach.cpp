@@ -4,6 +4,7 @@
 
 #include "framework/bitmaps/bmRecord.h"
 #include "interface/modules/IEaselView.h"
+#include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/bundle/Bundle.h"
 #include "vdriver/packedPoint.h"
@@ -162,6 +163,9 @@ void RCoach::OnTimeout() {
 void RCoach::showFromIndex() {
     for (;;) {
         const int16_t status = ShowNextHint();
+        if (status == kCoachDone || status == kCoachSkip)
+            plat::logf(plat::LogLevel::Info, "coach: hint %d %s", int(gHintIndex),
+                       status == kCoachDone ? "shown" : "skipped");
         if (status == kCoachDone) {
             timer_.Stop();
             balloon_ = voCreateWithData(kHintSpriteFlags, kCoachBalloon, balloonEvent, 0, 0);
@@ -268,6 +272,9 @@ int16_t RCoach::ShowNextHint() {
             return kCoachSkip;
         if (gHintIndex == 2 && mode == kModeNoThirdHint) return kCoachSkip;
     }
+    // The coaching balloon says its hint with the sound: a hint without one
+    // would show an empty balloon.
+    if (shownValue < 0) return kCoachSkip;
     // The hint's place: the layout of its image.
     dcRect parts[kMaxParts]{};
     const int16_t count = vdGetImageRects(int16_t(*image), parts, kMaxParts);

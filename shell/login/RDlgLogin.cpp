@@ -14,6 +14,8 @@
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
+#include "platform/core/Log.h"
+
 #include <cstdio>
 
 namespace Pictorion {
@@ -261,6 +263,10 @@ int16_t RDlgLogin::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
                                 tripleClick == 1);
     if (list_ && list_->HotSpots())
         list_->HotSpots()->MouseDown(button, point, doubleClick, tripleClick);
+    for (const auto& b : currentSet())
+        if (b && b->IsVisible() && !logic_->IsEnabled(b->GetBitmapID(0)) &&
+            inside(b->Rect(), point))
+            logic_->PressOnDisabledButton();
     GiveToButtonLists(currentSet(), [&](RHotSpotList& list) {
         list.MouseDown(button, point, doubleClick, tripleClick);
     });
@@ -288,6 +294,7 @@ int16_t RDlgLogin::MouseMoved(int16_t part, int32_t point) {
 // ---- what the logic asks ---------------------------------------------------------------------
 
 void RDlgLogin::PlaySound(int16_t id) {
+    if (id == kLoginRefusalSound) plat::logf(plat::LogLevel::Info, "login: refused");
     vdSoundPlay(uint16_t(id), 0, false, nullptr, nullptr, 0, nullptr, 0, nullptr);
 }
 

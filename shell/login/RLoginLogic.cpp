@@ -174,6 +174,9 @@ void RLoginLogic::InsertSorted(const std::string& name) {
 bool RLoginLogic::TakeName(std::string* name, bool* listed) {
     switch (CheckName(name)) {
     case Checked::kIgnored:
+        // No name: the child hears why nothing happens.
+        host_.PlaySound(kLoginRefusalSound);
+        return false;
     case Checked::kRefused:
         return false;
     case Checked::kAdministrator:
@@ -465,12 +468,20 @@ void RLoginLogic::TextInput(char16_t c) {
 
 void RLoginLogic::PressInNameArea(dcPoint point, bool modifier, bool triple) {
     field_.Activate();
-    if (triple)
+    // The default name is a placeholder: a click takes all of it, so that
+    // typing replaces it.
+    if (field_.TextUTF8() == defaultName_)
+        field_.SelectAll();
+    else if (triple)
         field_.SelectParagraphAt(point);
     else if (modifier)
         field_.SelectWordAt(point);
     else
         field_.Click(point);
+}
+
+void RLoginLogic::PressOnDisabledButton() {
+    host_.PlaySound(kLoginRefusalSound);
 }
 
 void RLoginLogic::ReleaseInNameArea() {

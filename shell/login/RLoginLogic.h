@@ -101,7 +101,12 @@ class RLoginLogic {
     // or selects the word (with a modifier) or the line (a triple click);
     // a release there clears the list selection; a release in the list
     // area leaves the field.
+    // While the field shows the default name, any press in it selects the
+    // whole name.
     void PressInNameArea(dcPoint point, bool modifier, bool triple);
+    // A press on a dimmed button of the current set (the log-in button
+    // without a name): the refusal sound.
+    void PressOnDisabledButton();
     void ReleaseInNameArea();
     void ReleaseInListArea();
 

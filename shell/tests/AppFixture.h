@@ -55,6 +55,7 @@ class ServicesTest : public testing::Test {
             easel = e.get();
             return std::unique_ptr<RModule>(std::move(e));
         };
+        AppSeams().slideShowBuilder = true;
         AppSeams().makePicker = [this] {
             auto p = std::make_unique<test::FakePickerScreen>(screens);
             picker = p.get();

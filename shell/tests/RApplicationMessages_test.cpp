@@ -60,6 +60,20 @@ TEST_F(MessagesTest, TheDefaultRouteIsThePickerThenTheEasel) {
               (Lines{"Picker 7777 5", "Picker gone", "Easel made", "Easel open", "Easel 7777 5"}));
 }
 
+// Without the slide-show builder its stand-in is never entered: the easel
+// stays, and a start with a slide show opens the paint zone instead.
+TEST_F(MessagesTest, WithoutTheBuilderTheSlideShowIsNotEntered) {
+    AppSeams().slideShowBuilder = false;
+    send(kMsgLoginRequest, target(kMsgGoToPicker));
+    EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
+    EXPECT_NE(app->GetCurrentPage(), nullptr);
+    screens.take();
+    send(kMsgGoToPicker);
+    EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
+    EXPECT_EQ(picker, nullptr);
+    EXPECT_EQ(screens.take(), Lines{});
+}
+
 // Without a log-in dialog the computer's account logs in; the reply goes
 // to the target with its value, here a new picture in the paint zone.
 TEST_F(MessagesTest, ALogInWithoutTheDialogTakesTheAccount) {

@@ -324,17 +324,29 @@ TEST_F(ServicesTest, TheCurrentPageNamesThePicture) {
 
 // ---- web links ----
 
+// The addresses are the installation's setting: its defaults, or the
+// global preferences' own dictionary in their place; an empty one is none.
 TEST_F(ServicesTest, WebLinksOpenTheirAddressWithTheVersionOrNothing) {
-    strings({{"WebLinks.FeedbackURL", "https://daubery.example.org/feedback"},
-             {"WebLinks.TutorialURL", "https://daubery.example.org/learn"},
-             {"Browser.Browser_Not_Found", "No browser\n\nAsk a grown-up."}});
+    RUserFile::RegisterDefaults(plat::Value::dictionary(
+        {{kWebLinksSetting,
+          plat::Value::dictionary({{"FeedbackURL", plat::Value::string("https://x.test/no")},
+                                   {"WhatsNewURL", plat::Value::string("")}})}}));
+    RUserFile::SetAppValue(
+        plat::Value::dictionary(
+            {{"FeedbackURL", plat::Value::string("https://daubery.example.org/feedback")},
+             {"TutorialURL", plat::Value::string("https://daubery.example.org/learn")}}),
+        kWebLinksSetting);
+    strings({{"Browser.Browser_Not_Found", "No browser\n\nAsk a grown-up."}});
+    EXPECT_EQ(WebLinkAddress("TutorialURL"), "https://daubery.example.org/learn");
+    EXPECT_EQ(WebLinkAddress("WhatsNewURL"), std::nullopt);
     EXPECT_TRUE(OpenWebLink("FeedbackURL", true));
     EXPECT_TRUE(OpenWebLink("TutorialURL", false));
     EXPECT_EQ(opened, (std::vector<std::string>{"https://daubery.example.org/feedback?ver=1.2",
                                                 "https://daubery.example.org/learn"}));
-    // A key the table lacks: nothing opened, nothing shown.
+    // A key without an address: nothing opened, nothing shown.
     opened.clear();
     EXPECT_FALSE(OpenWebLink("NoSuchPageURL", true));
+    EXPECT_FALSE(OpenWebLink("WhatsNewURL", true));
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(notices.empty());
     // Without a bundle version the link with the version is dropped.
@@ -346,6 +358,9 @@ TEST_F(ServicesTest, WebLinksOpenTheirAddressWithTheVersionOrNothing) {
     plat::setSpawner([](const std::vector<std::string>&) { return plat::kStatusFileNotFound; });
     EXPECT_FALSE(OpenWebLink("TutorialURL", false));
     EXPECT_EQ(notices, (std::vector<std::string>{"No browser"}));
+    RUserFile::SetAppValue(nullptr, kWebLinksSetting);
+    RUserFile::RegisterDefaults(
+        plat::Value::dictionary({{kWebLinksSetting, plat::Value::dictionary()}}));
 }
 
 // ---- the user's numbers ----

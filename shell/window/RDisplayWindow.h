@@ -167,6 +167,7 @@ class RDisplayWindow : public wkxDisplayWindow, public CBroadcaster, public CLis
     void setCommandTitle(uint32_t commandID, const char* key);
     void setItemTitle(uint16_t item, const char* key);
     void titleSharedItems();
+    void dimItemsWithNothingBehind(int16_t menuSet);
     void cycleSoundsMode(int16_t* mode, uint32_t stopMessage);
     void toggleSmallKidsMode();
     plat::OSStatus carbonCommand(plat::CarbonEvent& event);

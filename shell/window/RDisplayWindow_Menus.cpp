@@ -65,7 +65,34 @@ enum : uint16_t {
     kItemRedo = 248,
     kItemExport = 105,
     kItemPublish = 247,
+    kItemPageSetup = 117,
+    kItemAlphabetText = 224,
+    kItemUsersGuide = 237,
 };
+
+// Items with nothing behind them yet: there is no page setup, and no tool
+// of the paint screen prints the alphabet text.
+const std::initializer_list<uint16_t> kItemsWithoutScreens = {kItemPageSetup, kItemAlphabetText};
+
+// The items that open a web page, by the key of their address in the
+// installation's "WebLinks" setting; without an address they are dimmed.
+struct WebItem {
+    uint16_t item;
+    const char* key;
+    bool withVersion;
+};
+constexpr WebItem kWebItems[] = {
+    {126, "TechnicalSupportURL", true},   {244, "WhatsNewURL", true},
+    {245, "HowToMakePodcastURL", true},   {246, "EducationDataSheetURL", true},
+    {250, "TutorialURL", false},          {320, "FeedbackURL", true},
+};
+constexpr const char* kFeedbackKey = "FeedbackURL";
+
+const WebItem* webItemOf(uint16_t item) {
+    for (const WebItem& w : kWebItems)
+        if (w.item == item) return &w;
+    return nullptr;
+}
 
 // Messages of the commands.
 enum : uint32_t {
@@ -202,7 +229,7 @@ void RDisplayWindow::titleSharedItems() {
     menuBar_->checkItem(wkxCommandByNumber(kItemLoop), state->loopSlideShow ? kwkxCheckMark : 0,
                         false);
     setCommand(kCmdLogIn, !menus->IsLoginless());
-    setCommand(kCmdFeedback, true);
+    setCommand(kCmdFeedback, WebLinkAddress(kFeedbackKey).has_value());
     if (plat::ValueRef tags = menus->CopyUserValue("Provide Auto Help Hints")) {
         const std::optional<bool> on = tags->asBoolean();
         const std::optional<int64_t> n = tags->asInteger();
@@ -250,6 +277,7 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
                   234,
                   237,
                   243,
+                  {244, 246},
                   250,
                   320},
                  true);
@@ -278,7 +306,7 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
     } else {
         setItems(bar, {{101, 103}, {105, 108}, {110, 113}, 115, {117, 118}, {121, 122}, 125,
                        134,        {202, 204}, 213,        224, 234,        237,        239,
-                       242,        247,        {249, 251}, 320, 124,        126},
+                       242,        {244, 246}, 247,        {249, 251}, 320, 124, 126},
                  true);
         setItems(bar, {116, 119, 210, {214, 217}, 222, 225, 232, 238, 241, 243}, false);
         setCommand(kCmdSmallKids, true);
@@ -286,8 +314,27 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
         bar.checkItem(wkxCommandByNumber(kItemSpelling),
                       GetCheckSpellingAsYouType(true) ? kwkxCheckMark : 0, false);
     }
+    dimItemsWithNothingBehind(menuSet);
     titleSharedItems();
     plat::drawMenuBar();
+}
+
+// Whatever the set enables, an item whose screen, panel or page is not
+// there is dimmed: the slide show without its builder (from the paint
+// screen), Preferences without its panel, the guide and the web pages
+// without an address, Page Setup and Alphabet Text.
+void RDisplayWindow::dimItemsWithNothingBehind(int16_t menuSet) {
+    RMenuHost* menus = menuHost();
+    if (!menus || !menuBar_) return;
+    wkxMenu& bar = *menuBar_;
+    for (uint16_t item : kItemsWithoutScreens)
+        setItems(bar, {item}, false);
+    for (const WebItem& w : kWebItems)
+        if (!WebLinkAddress(w.key)) setItems(bar, {w.item}, false);
+    if (!menus->HasUsersGuide()) setItems(bar, {kItemUsersGuide}, false);
+    if (menuSet != kMenuSetPicker && !menus->HasSlideShowBuilder())
+        setItems(bar, {kItemGoTo}, false);
+    setCommand(kCmdPreferences, menus->HasPreferencesPanel());
 }
 
 void RDisplayWindow::SetModalMenus(bool modal) {
@@ -560,9 +607,6 @@ void RDisplayWindow::DoCommand(uint16_t item) {
         SetCheckSpellingAsYouType(on, true);
         return;
     }
-    case 126:
-        OpenWebLink("TechnicalSupportURL", true);
-        return;
     case kItemFitObject:
         if (easel) easel->FitActiveEditFrame();
         return;
@@ -670,29 +714,15 @@ void RDisplayWindow::DoCommand(uint16_t item) {
         menuBar_->checkItem(wkxCommandByNumber(kItemLoop), state->loopSlideShow ? kwkxCheckMark : 0,
                             true);
         return;
-    case 244:
-        OpenWebLink("WhatsNewURL", true);
-        return;
-    case 245:
-        OpenWebLink("HowToMakePodcastURL", true);
-        return;
-    case 246:
-        OpenWebLink("EducationDataSheetURL", true);
-        return;
     case kItemPublish:
         return toModule(6666);
     case 249:
         if (module) toModule(6667);
         return;
-    case 250:
-        OpenWebLink("TutorialURL", false);
-        return;
     case 251:
         return broadcast(301);
-    case 320:
-        OpenWebLink("FeedbackURL", true);
-        return;
     default:
+        if (const WebItem* web = webItemOf(item)) OpenWebLink(web->key, web->withVersion);
         return;
     }
 }
@@ -722,7 +752,7 @@ plat::OSStatus RDisplayWindow::carbonCommand(plat::CarbonEvent& event) {
             DoCommand(kItemSmallKids);
             return plat::kNoErr;
         case kCmdFeedback:
-            OpenWebLink("FeedbackURL", true);
+            OpenWebLink(kFeedbackKey, true);
             return plat::kNoErr;
         case kCmdCopyDisc:
             if (menus) menus->CopyDiscContent();
@@ -753,6 +783,12 @@ plat::OSStatus RDisplayWindow::carbonCommand(plat::CarbonEvent& event) {
         return plat::kEventNotHandled;
     case kCmdCopyDisc:
         setCommand(kCmdCopyDisc, !menusLimited_ && !(menus && menus->LibrariesInstalled()));
+        return plat::kNoErr;
+    case kCmdPreferences:
+        setCommand(kCmdPreferences, !menusLimited_ && menus && menus->HasPreferencesPanel());
+        return plat::kNoErr;
+    case kCmdFeedback:
+        setCommand(kCmdFeedback, !menusLimited_ && WebLinkAddress(kFeedbackKey));
         return plat::kNoErr;
     default:
         setCommand(id, !menusLimited_);

@@ -1,6 +1,7 @@
 #include "shell/window/RMainWindowHost.h"
 #include "shell/window/RMenuHost.h"
 
+#include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
 #include "shell/RPreferencesPanel.h"
 #include "shell/RStartupSeams.h"
@@ -124,6 +125,15 @@ class ApplicationHost final : public RDisplayWindowHost, public RMenuHost {
     bool HasCurrentPage() override {
         RApplication* app = GetApplication();
         return app && app->GetCurrentPage();
+    }
+    bool HasSlideShowBuilder() override { return AppSeams().slideShowBuilder; }
+    bool HasPreferencesPanel() override {
+        RPreferencesPanelHost* host = ApplicationPreferencesHost();
+        return host && PreferencesPanelInstalled(*host);
+    }
+    bool HasUsersGuide() override {
+        RApplication* app = GetApplication();
+        return app && Pictorion::HasUsersGuide(app->GetUsersGuideName().c_str());
     }
     void RunPreferences() override {
         if (RPreferencesPanelHost* host = ApplicationPreferencesHost()) RunPreferencesPanel(*host);

@@ -46,6 +46,12 @@ class RMenuHost {
     virtual int16_t ClipboardEnabled() = 0;
     // A page is open in the paint zone.
     virtual bool HasCurrentPage() = 0;
+    // What some items open is there: the slide-show builder, the
+    // preferences panel, the user's guide (its file or its address).
+    // Without it the item is dimmed.
+    virtual bool HasSlideShowBuilder() = 0;
+    virtual bool HasPreferencesPanel() = 0;
+    virtual bool HasUsersGuide() = 0;
 
     // Windows and runs of other parts.
     virtual void OpenAboutWindow() = 0;

@@ -140,7 +140,8 @@ bool noUsableDevice(int32_t status) {
 }
 
 // Opens the sound on the default output, asking the user while the device
-// cannot be used: button 0 gives up, 2 quits, any other tries again.
+// cannot be used: button 0 gives up, 2 quits, any other tries again. An
+// alert nobody could see gives up too, rather than asking for ever.
 // 0 when open; -1 when the user asked to quit; another code otherwise.
 int32_t openAsking(audioObject* sound) {
     for (;;) {
@@ -159,7 +160,7 @@ int32_t openAsking(audioObject* sound) {
             wkxRequestQuit();
             return -1;
         }
-        if (button == kvdAlertGiveUp) return audioErrNoDevice;
+        if (button == kvdAlertGiveUp || button == kvdAlertNotShown) return audioErrNoDevice;
     }
 }
 

@@ -29,6 +29,9 @@ constexpr int32_t kvdStreamBuffering = 2000;
 constexpr int16_t kvdAudioAlertKind = 4105;
 constexpr int16_t kvdAlertGiveUp = 0;
 constexpr int16_t kvdAlertQuit = 2;
+constexpr int16_t kvdAlertTryAgain = 8;
+// What an alert that could not be shown at all answers (its cancel).
+constexpr int16_t kvdAlertNotShown = 1;
 // The longest text an event copies, whatever the buffer holds.
 constexpr size_t kvdSoundTextMax = 1024;
 

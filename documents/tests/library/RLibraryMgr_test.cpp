@@ -1,4 +1,5 @@
 #include "documents/library/RLibraryMgr.h"
+#include "documents/prefs/RUserFile.h"
 #include "documents/tests/content/ContentFixture.h"
 
 #include "documents/DocumentServices.h"
@@ -172,6 +173,36 @@ TEST_F(LibraryManager, TheFirstLibraryIsTheInstalledFoldersFirst) {
     EXPECT_EQ(fs::path(path), fs::canonical(base("Library/Animations/Dance.dlb")));
     EXPECT_EQ(location, kLibInstalled);
     EXPECT_EQ(manager->GetFirstLibraryFile(kContentFrames, &path, &location), 1);
+}
+
+// Whether a kind has an installed library is looked at without a prompt:
+// an empty folder, a missing one and one holding other files have none.
+TEST_F(LibraryManager, AnInstalledLibraryIsLookedForWithoutAPrompt) {
+    installed(Paths::kToons, {"Dance.dlb"});
+    installed(Paths::kBackgrounds, {"notes.txt"});
+    fs::remove_all(base("Library/Frames"));
+    EXPECT_TRUE(manager->HasInstalledLibrary(fourCC("tSWA")));
+    for (uint32_t type : {kContentSound, kContentBitmap, kContentFrames})
+        EXPECT_FALSE(manager->HasInstalledLibrary(type)) << type;
+    EXPECT_EQ(app.asked, 0);
+    EXPECT_NE(wkxLoopState(), kwkxLoopQuitting);
+}
+
+// The installation offers a kind it has a library of, or one it comes
+// with (whose missing file is then a damaged installation's), not others.
+TEST_F(LibraryManager, TheLibrariesOfferedAreTheInstalledAndThoseTheInstallationComesWith) {
+    installed(Paths::kToons, {"Dance.dlb"});
+    installed(Paths::kBackgrounds, {"notes.txt"});
+    RUserFile::RegisterDefaults(plat::Value::dictionary(
+        {{kInstalledLibrariesSetting,
+          plat::Value::array({plat::Value::string("Backgrounds"), plat::Value::integer(3)})}}));
+    EXPECT_TRUE(manager->OffersLibrary(fourCC("tSWA"))) << "installed, not named";
+    EXPECT_TRUE(manager->OffersLibrary(kContentBitmap)) << "named, its file missing";
+    EXPECT_FALSE(manager->OffersLibrary(kContentSound)) << "neither";
+    EXPECT_EQ(app.asked, 0);
+    RUserFile::RegisterDefaults(
+        plat::Value::dictionary({{kInstalledLibrariesSetting, plat::Value::array({})}}));
+    EXPECT_FALSE(manager->OffersLibrary(kContentBitmap));
 }
 
 // A missing installed folder: the easel's picture is offered to be saved

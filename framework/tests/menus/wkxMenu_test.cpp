@@ -43,6 +43,11 @@ struct MenuBarTest : MenuFixture {
         wkxSetMenuServices(nullptr);
         MenuFixture::TearDown();
     }
+    static size_t mouseDownsQueued() {
+        return plat::events().flushCarbonEvents([](const plat::CarbonEvent& e) {
+            return e.eventClass() == plat::kClassMouse && e.kind() == plat::kMouseKindDown;
+        });
+    }
     MenuWindow* window(wkxMenu* menu) {
         auto* w = new MenuWindow("w", &log);
         w->createWindow({20, 40, 200, 160}, nullptr, kwkxInFront);
@@ -353,13 +358,83 @@ TEST_F(MenuBarTest, APressInTheBarChoosesAnItemByMouse) {
     EXPECT_EQ(log, (Log{"w.willTrack", "w.command 301", "w.didTrack"}));
     EXPECT_EQ(plat::menuBar().hilitedMenu(), 0);
     EXPECT_EQ(plat::windowServer().windowCount(), 1u); // the pulled-down menu is gone
+}
 
-    // Released on the title: nothing chosen, but the tracking still ends.
-    log.clear();
-    press(fileX, 10);
-    input(plat::InputEvent::Kind::MouseUp, fileX, 10, 30);
-    EXPECT_EQ(wkxMenuBarPress(record(plat::kMouseDown, fileX, 10)), nullptr);
-    EXPECT_EQ(log, (Log{"w.willTrack", "w.didTrack"}));
+// A click on a title (pressed and released there) leaves its menu down; the
+// next press chooses as a held one does, or closes it and is used up.
+TEST_F(MenuBarTest, AClickOnATitleLeavesItsMenuDownUntilTheNextPress) {
+    wkxMenu bar(uint16_t(128));
+    MenuWindow* w = window(&bar);
+    const std::vector<plat::MenuBar::Title> titles = plat::menuBar().titles();
+    const int16_t fileX = int16_t((titles[2].left + titles[2].right) / 2);
+    const int16_t paintX = int16_t((titles[3].left + titles[3].right) / 2);
+    const plat::Rect open = plat::layoutMenu(*titles[2].menu, titles[2].left, 20).items[1];
+    const plat::Rect brush = plat::layoutMenu(*titles[3].menu, titles[3].left, 20).items[0];
+    using Kind = plat::InputEvent::Kind;
+    struct Input {
+        Kind kind;
+        int16_t h, v;
+        int gap = 100; // ms after the one before
+    };
+    const Input onOpen{Kind::MouseMoved, int16_t(open.left + 5), int16_t(open.top + 3)};
+    const Input onBrush{Kind::MouseMoved, int16_t(brush.left + 5), int16_t(brush.top + 3)};
+    const auto clickAt = [](const Input& at) {
+        return std::vector<Input>{at, {Kind::MouseDown, at.h, at.v}, {Kind::MouseUp, at.h, at.v}};
+    };
+    const struct {
+        const char* what;
+        std::vector<Input> after;
+        Log wanted;
+    } cases[] = {
+        {"a click on an item chooses it", clickAt(onOpen),
+         {"w.willTrack", "w.command 301", "w.didTrack"}},
+        {"a click too quick for the pointer's state, seen in the queue",
+         {onOpen, {Kind::MouseDown, onOpen.h, onOpen.v}, {Kind::MouseUp, onOpen.h, onOpen.v, 0}},
+         {"w.willTrack", "w.command 301", "w.didTrack"}},
+        {"moved to another title, its item chosen",
+         {{Kind::MouseMoved, paintX, 10}, onBrush, {Kind::MouseDown, onBrush.h, onBrush.v},
+          {Kind::MouseUp, onBrush.h, onBrush.v}},
+         {"w.willTrack", "w.command 400", "w.didTrack"}},
+        {"pressed on an item, released outside",
+         {onOpen, {Kind::MouseDown, onOpen.h, onOpen.v}, {Kind::MouseMoved, 300, 200},
+          {Kind::MouseUp, 300, 200}},
+         {"w.willTrack", "w.didTrack"}},
+        {"a click outside closes it", clickAt({Kind::MouseMoved, 300, 200}),
+         {"w.willTrack", "w.didTrack"}},
+        {"a click on its title again closes it", clickAt({Kind::MouseMoved, fileX, 10}),
+         {"w.willTrack", "w.didTrack"}},
+        {"Escape closes it", {{Kind::KeyDown, 0, 0}}, {"w.willTrack", "w.didTrack"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        press(fileX, 10);
+        // The event loop hands the press to the bar: it is not queued then.
+        mouseDownsQueued();
+        input(Kind::MouseUp, fileX, 10, 30);
+        int at = 0;
+        for (const Input& i : c.after) {
+            at += i.gap;
+            if (i.kind == Kind::KeyDown) {
+                plat::InputEvent key;
+                key.kind = Kind::KeyDown;
+                key.keyCode = 0x35;
+                display->script(clock->now() + std::chrono::milliseconds(at), key);
+            } else {
+                input(i.kind, i.h, i.v, at);
+            }
+        }
+        const bool chosen = c.wanted.size() == 3;
+        EXPECT_EQ(wkxMenuBarPress(record(plat::kMouseDown, fileX, 10)), chosen ? w : nullptr);
+        EXPECT_EQ(log, c.wanted);
+        EXPECT_EQ(plat::menuBar().hilitedMenu(), 0);
+        EXPECT_EQ(plat::windowServer().windowCount(), 1u) << "the menus are gone";
+        EXPECT_EQ(mouseDownsQueued(), 0u) << "the menu's press does not reach the window";
+        plat::InputEvent up;
+        up.kind = Kind::KeyUp;
+        up.keyCode = 0x35;
+        plat::events().deliverInput(up);
+    }
 }
 
 TEST_F(MenuBarTest, AMenuCommandReachesTheWindowThroughTheEventLoop) {

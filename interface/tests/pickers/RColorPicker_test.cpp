@@ -182,17 +182,22 @@ TEST_F(ColorPicker, OpensWithItsAnimationAndThenItsEyedropper) {
     EXPECT_EQ(std::vector<bool>{false}, pickerHost.clipboard);
 }
 
-TEST_F(ColorPicker, APressPicksTheSwatchAndTellsThePaintScreen) {
+// A pick sets the colour and closes the palette, which covers the picture.
+TEST_F(ColorPicker, APickSetsTheColourClosesAndTellsThePaintScreen) {
     shell.paintScreen = &paintScreen;
     auto picker = opened();
     click(kRed);
     EXPECT_EQ(kRedColour, Pictorion::GetCurrentColour());
-    EXPECT_EQ((std::vector<std::string>{"17646 230,57,70", "17647 230,57,70"}), colours.heard);
+    EXPECT_EQ((std::vector<std::string>{"17646 230,57,70", "17647 230,57,70", "17645", "17650"}),
+              colours.heard);
     EXPECT_EQ(1, picker->sounds);
     EXPECT_EQ("open ColorPicker, 244 0 no data", log.joined());
-    EXPECT_TRUE(picker->IsOpen());
+    EXPECT_FALSE(inputs.Contains(picker.get()));
+    EXPECT_FALSE(picker->IsOpen());
     // Just beside the blue swatch (2 to its left) the press takes blue,
     // though the stage shows the card there.
+    picker->Open();
+    run(500);
     EXPECT_EQ(0xFFFFFFu, stagePixel(198, 130));
     click(PackPoint(198, 130));
     EXPECT_EQ(kBlueColour, Pictorion::GetCurrentColour());
@@ -202,6 +207,9 @@ TEST_F(ColorPicker, APressPicksTheSwatchAndTellsThePaintScreen) {
 TEST_F(ColorPicker, TheSameColourTwicePlaysOneSound) {
     auto picker = opened();
     click(kRed);
+    run(500);
+    picker->Open();
+    run(500);
     click(PackPoint(160, 150));
     EXPECT_EQ(1, picker->sounds);
     EXPECT_EQ(kRedColour, Pictorion::GetCurrentColour());
@@ -216,7 +224,7 @@ TEST_F(ColorPicker, ADragPreviewsEachColourAndSetsOnlyOnRelease) {
     EXPECT_EQ(Pictorion::kStartPaintColour, Pictorion::GetCurrentColour());
     release(kYellow);
     EXPECT_EQ((std::vector<std::string>{"17646 230,57,70", "17646 0,187,249", "17646 155,93,229",
-                                        "17646 255,210,63", "17647 255,210,63"}),
+                                        "17646 255,210,63", "17647 255,210,63", "17645"}),
               colours.heard);
     EXPECT_EQ(kYellowColour, Pictorion::GetCurrentColour());
     EXPECT_FALSE(picker->IsPressing());
@@ -252,14 +260,43 @@ TEST_F(ColorPicker, APressBesideTheCardClosesIt) {
     EXPECT_TRUE(inputs.Contains(picker.get()));
 }
 
-TEST_F(ColorPicker, EscapeOutsideTheEyedropperIsSwallowed) {
+// Escape closes the palette and goes no further; other keys change
+// nothing.
+TEST_F(ColorPicker, EscapeClosesItAndOtherKeysAreSwallowed) {
     auto picker = opened();
     mainWindow.clear();
-    EXPECT_EQ(1, inputs.OfferKeyDown(27));
-    EXPECT_EQ(1, inputs.OfferKeyUp(27));
+    EXPECT_EQ(1, inputs.OfferKeyDown('a'));
     EXPECT_TRUE(colours.heard.empty());
-    EXPECT_TRUE(picker->IsOpen());
+    EXPECT_EQ(1, inputs.OfferKeyDown(27));
+    EXPECT_EQ((std::vector<std::string>{"17645"}), colours.heard);
+    EXPECT_FALSE(inputs.Contains(picker.get()));
+    EXPECT_EQ(Pictorion::kStartPaintColour, Pictorion::GetCurrentColour());
     EXPECT_TRUE(mainWindow.heard.empty());
+}
+
+// A press on the paint screen's colour button, which lies in the way from
+// it to the palette, closes the open palette without a pick; the press
+// that opened it, which comes here too while it opens, does not.
+TEST_F(ColorPicker, APressOnTheColourButtonClosesItOnceOpen) {
+    // Inside the card's region, beside the palette and the eyedropper.
+    const dcRect button{270, 105, 300, 135};
+    Counting<RColorPicker> picker;
+    picker.Load();
+    picker.AddListener(&colours);
+    picker.SetColourButtonRect(button);
+    picker.Open();
+    press(PackPoint(285, 120));
+    release(PackPoint(285, 120));
+    run(500);
+    EXPECT_TRUE(inputs.Contains(&picker));
+    press(PackPoint(270, 135)); // just below the button: nothing
+    release(PackPoint(270, 135));
+    EXPECT_TRUE(inputs.Contains(&picker));
+    EXPECT_TRUE(colours.heard.empty());
+    press(PackPoint(285, 120));
+    EXPECT_EQ((std::vector<std::string>{"17645"}), colours.heard);
+    EXPECT_FALSE(inputs.Contains(&picker));
+    EXPECT_EQ(Pictorion::kStartPaintColour, Pictorion::GetCurrentColour());
 }
 
 TEST_F(ColorPicker, TheCloseMessageClosesAtOnceAndItOpensAgain) {

@@ -381,6 +381,35 @@ TEST_F(EaselMessages, TheUndoButtonsFollowTheManager) {
     EXPECT_EQ(redo->State(), RButton::kNormal);
 }
 
+// Small-kids mode keeps the undo and redo buttons following the manager,
+// and switching it in or out keeps the picture's history.
+TEST_F(EaselMessages, SmallKidsModeKeepsTheUndoButtonsAndTheHistory) {
+    RButton* undo = button(REasel::kUndoButton);
+    RButton* redo = button(REasel::kRedoButton);
+    undo->SetBitmapID(RButton::kSpent, 1131);
+    redo->SetBitmapID(RButton::kSpent, 1135);
+    int applied = 0;
+    documents.undo->AddRecord(std::make_unique<CountingRecord>(applied));
+    tell(fourCC("umdb"));
+    for (int16_t mode : {1, 0, 1}) {
+        SCOPED_TRACE(mode);
+        zone.smallKids = mode != 0;
+        tell(263, nullptr, mode);
+        EXPECT_EQ(documents.pops, 0);
+        EXPECT_TRUE(documents.undo->CanUndo());
+    }
+    tell(302); // the undo button
+    EXPECT_EQ(applied, 1);
+    tell(fourCC("umnu"));
+    EXPECT_EQ(undo->State(), RButton::kSpent);
+    EXPECT_EQ(redo->State(), RButton::kNormal);
+    tell(303); // the redo button
+    EXPECT_EQ(applied, 2);
+    tell(fourCC("umnu"));
+    EXPECT_EQ(undo->State(), RButton::kNormal);
+    EXPECT_EQ(redo->State(), RButton::kSpent);
+}
+
 // ---- tools, the play button, textures, the page number ----
 
 TEST_F(EaselMessages, AToolButtonTwiceSwitchesOnceAndTheGapsDoNothing) {
@@ -453,7 +482,10 @@ TEST_F(EaselMessages, TextureRepliesSetTheIndex) {
 }
 
 TEST_F(EaselMessages, ThePageNumberFillsItsFormat) {
-    EXPECT_EQ(easel->PageNumberText(), "Page 0 of 0");
+    // A picture outside a slide show is its one page.
+    EXPECT_EQ(easel->PageNumberText(), "Page 1 of 1");
+    easel->UpdatePageNumber(0, 0);
+    EXPECT_EQ(easel->PageNumberText(), "Page 1 of 1");
     easel->UpdatePageNumber(3, 12);
     EXPECT_EQ(easel->PageNumberText(), "Page 3 of 12");
 }

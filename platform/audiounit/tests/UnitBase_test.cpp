@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -286,6 +288,32 @@ TEST(UnitSelectors, StartAndStopAreOutputSelectors) {
     EXPECT_EQ(unit.dispatch(0x1001), kUnitParam);
 }
 
+// A snapshot replaced while a render runs must outlive that render, and must
+// not outlive the next replacement made with no render running.
+TEST(UnitSnapshots, AReplacedValueIsKeptWhileARenderRunsAndFreedAfter) {
+    struct Counted {
+        int* freed;
+        ~Counted() { ++*freed; }
+    };
+    int freed = 0;
+    std::atomic<uint32_t> rendering{0};
+    RenderShared<Counted> shared(std::unique_ptr<Counted>(new Counted{&freed}));
+    Counted* const first = shared.get();
+
+    rendering = 1; // a render took `first`
+    shared.publish(std::unique_ptr<Counted>(new Counted{&freed}), rendering);
+    EXPECT_NE(shared.get(), first);
+    EXPECT_EQ(freed, 0);
+    shared.publish(nullptr, rendering);
+    EXPECT_EQ(shared.get(), nullptr);
+    EXPECT_EQ(freed, 0);
+
+    rendering = 0;
+    shared.publish(std::unique_ptr<Counted>(new Counted{&freed}), rendering);
+    EXPECT_EQ(freed, 2); // the first and the second; the third is current
+    EXPECT_NE(shared.get(), nullptr);
+}
+
 // --- the stereo mixer ---
 
 struct MixerFixture : ::testing::Test {
@@ -364,6 +392,35 @@ TEST_F(MixerFixture, AConnectionAppliesAtTheNextPull) {
     pull(flags);
     EXPECT_FLOAT_EQ(out.left[0], 1.5f);
     a.removeRenderNotify(hook, &ctx);
+}
+
+TEST_F(MixerFixture, InputsAndNotificationsChangedOnAnotherThreadMeetWholeRenders) {
+    // One thread pulls the mixer while this one links and unlinks its buses
+    // and its notification: every pull hears a whole set of inputs.
+    std::atomic<bool> done{false};
+    std::atomic<int> pulls{0};
+    std::vector<float> heard;
+    std::thread renderer([&] {
+        while (!done) {
+            uint32_t flags;
+            if (pull(flags) == kUnitOK) heard.push_back(out.left[0]);
+            ++pulls;
+        }
+    });
+    auto notify = [](void*, uint32_t&, const UnitTimeStamp&, uint32_t, uint32_t,
+                     UnitBufferList&) -> UnitStatus { return kUnitOK; };
+    while (pulls == 0) std::this_thread::yield();
+    for (int i = 0; i < 2000; ++i) {
+        connect(mixer, 0, i % 2 ? nullptr : &a);
+        connect(mixer, 1, i % 3 ? &b : nullptr);
+        if (i % 2) mixer.addRenderNotify(notify, nullptr);
+        else mixer.removeRenderNotify(notify, nullptr);
+    }
+    done = true;
+    renderer.join();
+    ASSERT_FALSE(heard.empty());
+    for (float v : heard)
+        EXPECT_TRUE(v == 0.f || v == 0.5f || v == 1.f || v == 1.5f) << v;
 }
 
 TEST_F(MixerFixture, ADisconnectFromInsideANotificationIsSafe) {

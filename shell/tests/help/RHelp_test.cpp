@@ -560,6 +560,8 @@ TEST_F(ComposeTest, CoachSkipsTheHintsItsPanelAndModeRuleOut) {
         {1, RToolPanelKind::Eraser, false, 0, kCoachSkip},
         {1, RToolPanelKind::Pencil, false, 888, kCoachSkip},
         {2, RToolPanelKind::Pencil, false, 840, kCoachSkip},
+        // Skipped: the first hint has no sound to say it with.
+        {0, RToolPanelKind::Pencil, false, 0, kCoachSkip},
         // Shown (placing fails here: no image on the stage to place by).
         {1, RToolPanelKind::Eraser, true, 0, kCoachPlacingFailed},
         {1, RToolPanelKind::Eraser, false, 839, kCoachPlacingFailed},

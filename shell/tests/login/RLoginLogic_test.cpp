@@ -195,7 +195,8 @@ TEST_F(LoginTest, NamesThatAreRefused) {
     };
     const Case cases[] = {
         {"Your Name", nullptr, true},
-        {"   ", nullptr, false},
+        {"   ", nullptr, true},
+        {"", nullptr, true},
         {".x", "FileStrings.CantLogin_InvalidName(.x)/0", false},
         {"..", "FileStrings.CantLogin_InvalidName(..)/0", false},
         {"a/b", "FileStrings.CantLogin_InvalidName(a/b)/0", false},
@@ -298,6 +299,40 @@ TEST_F(LoginTest, ThePointerMovesBetweenTheListAndTheField) {
     EXPECT_TRUE(logic->Selection().empty());
     logic->TextInput(u'x');
     EXPECT_EQ(fieldText(), "Bobx");
+}
+
+// The default name is only a placeholder: a click in the field takes all
+// of it, and what is typed replaces it. A real name is clicked into as
+// usual.
+TEST_F(LoginTest, AClickOnThePlaceholderSelectsItSoTypingReplacesIt) {
+    open();
+    ASSERT_EQ(fieldText(), "Your Name");
+    logic->ReleaseInListArea();
+    logic->PressInNameArea({300, 15}, false, false);
+    logic->ReleaseInNameArea();
+    type(u"Mia");
+    EXPECT_EQ(fieldText(), "Mia");
+    logic->PressInNameArea({300, 15}, false, false);
+    logic->ReleaseInNameArea();
+    type(u"s");
+    EXPECT_EQ(fieldText(), "Mias");
+    logic->HandleMessage(kLoginMsgLogIn);
+    EXPECT_EQ(host.replies, (std::vector<int16_t>{kLoginReplyLoggedIn}));
+    EXPECT_STREQ(portfolio->UserName(), "Mias");
+}
+
+// With nothing typed the log-in button is dimmed; pressing it, or Return,
+// says with the refusal sound why nothing happens.
+TEST_F(LoginTest, AnEmptyNameIsRefusedWithTheSound) {
+    open();
+    setField("");
+    logic->FieldChanged();
+    EXPECT_FALSE(logic->IsEnabled(kLoginButton));
+    host.sounds.clear();
+    logic->PressOnDisabledButton();
+    logic->KeyDown(0x0D); // Return
+    EXPECT_EQ(host.sounds, (std::vector<int16_t>{kLoginRefusalSound, kLoginRefusalSound}));
+    EXPECT_TRUE(host.replies.empty());
 }
 
 TEST_F(LoginTest, EscapeCancelsOnlyACancellableDialog) {

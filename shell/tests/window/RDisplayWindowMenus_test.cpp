@@ -10,6 +10,7 @@
 #include "archive/objects/ArchiveResources.h"
 #include "documents/clipboard/ClipNode.h"
 #include "documents/prefs/RAppState.h"
+#include "documents/prefs/RUserFile.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/events/CListener.h"
 #include "framework/files/filePath.h"
@@ -53,6 +54,9 @@ struct FakeMenuHost : FakeDisplayHost, RMenuHost {
     bool StartupVolumeShort() override { return diskShort; }
     int16_t ClipboardEnabled() override { return 1; }
     bool HasCurrentPage() override { return false; }
+    bool HasSlideShowBuilder() override { return builder; }
+    bool HasPreferencesPanel() override { return panel; }
+    bool HasUsersGuide() override { return guide; }
     void OpenAboutWindow() override { opened.push_back("about"); }
     void RunPreferences() override { opened.push_back("preferences"); }
     void CopyDiscContent() override { opened.push_back("copy disc"); }
@@ -63,6 +67,8 @@ struct FakeMenuHost : FakeDisplayHost, RMenuHost {
     RAppState state;
     bool loginless = false, installed = false, diskShort = false;
     bool soundsOn = true;
+    // What the dimmed items open is there.
+    bool builder = true, panel = true, guide = true;
     IPickerView* picker = nullptr;
     IEaselCommands* easelCommands = nullptr;
     UndoManager undo{nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false};
@@ -116,11 +122,30 @@ struct MenusTest : WindowFixture {
         window->AddListener(&hearer);
     }
     void TearDown() override {
+        setWebLinks({});
         delete window;
         plat::setResourceSource(nullptr);
         plat::setMainBundleForTesting("");
         plat::resetMenuBar();
         WindowFixture::TearDown();
+    }
+    // The installation's web addresses ("WebLinks"), key by key.
+    static void setWebLinks(std::initializer_list<std::pair<const char*, const char*>> links) {
+        plat::ValueRef dictionary = plat::Value::dictionary();
+        for (const auto& [key, address] : links)
+            dictionary->set(key, plat::Value::string(address));
+        RUserFile::RegisterDefaults(plat::Value::dictionary({{"WebLinks", dictionary}}));
+    }
+    static constexpr std::pair<const char*, const char*> kAllLinks[] = {
+        {"TechnicalSupportURL", "https://daubery.example.org/help/"},
+        {"WhatsNewURL", "https://daubery.example.org/news/"},
+        {"HowToMakePodcastURL", "https://daubery.example.org/learn/podcasts/"},
+        {"EducationDataSheetURL", "https://daubery.example.org/schools/"},
+        {"TutorialURL", "https://daubery.example.org/learn/"},
+        {"FeedbackURL", "https://daubery.example.org/feedback/"}};
+    static void setAllWebLinks() {
+        setWebLinks({kAllLinks[0], kAllLinks[1], kAllLinks[2], kAllLinks[3], kAllLinks[4],
+                     kAllLinks[5]});
     }
     bool enabled(uint16_t item) const {
         return window->MenuBar()->isEnabled(wkxCommandByNumber(item));
@@ -167,10 +192,12 @@ struct MenusTest : WindowFixture {
 // Each set as the table gives it, over the items the menu bar holds (Quit,
 // 107, stays out of the bar: the system's Quit takes its place).
 TEST_F(MenusTest, TheItemsEachSetEnables) {
+    setAllWebLinks();
     window->UpdateMenus(kMenuSetPaint);
     EXPECT_FALSE(window->MenusLimited());
-    expectItems({101, 102, 103, 105, 106, 108, 110, 111, 112, 113, 115, 117, 121, 122, 125, 134,
-                 202, 203, 204, 213, 224, 234, 237, 239, 242, 247, 249, 250, 251, 320, 124, 126},
+    expectItems({101, 102, 103, 105, 106, 108, 110, 111, 112, 113, 115, 121, 122, 125, 134,
+                 202, 203, 204, 213, 234, 237, 239, 242, 244, 245, 246, 247, 249, 250, 251, 320,
+                 124, 126},
                 true, "128");
     expectItems({116, 119, 210, 214, 215, 216, 217, 222, 225, 232, 238, 241, 243}, false, "128");
     EXPECT_TRUE(commandEnabled("quit"));
@@ -181,8 +208,8 @@ TEST_F(MenusTest, TheItemsEachSetEnables) {
     Picker picker;
     usePicker(&picker);
     window->UpdateMenus(kMenuSetPicker);
-    expectItems({101, 102, 103, 106, 108, 116, 117, 124, 126, 202, 203,
-                 204, 213, 216, 217, 222, 232, 234, 237, 243, 250, 320},
+    expectItems({101, 102, 103, 106, 108, 116, 124, 126, 202, 203, 204,
+                 213, 216, 217, 222, 232, 234, 237, 243, 244, 245, 246, 250, 320},
                 true, "129");
     expectItems({110, 111, 112, 113, 115, 119, 121, 122, 125, 134, 210,
                  214, 224, 225, 238, 239, 241, 242, 249, 251, 105, 247},
@@ -231,8 +258,79 @@ TEST_F(MenusTest, TheItemsEachSetEnables) {
     EXPECT_TRUE(window->MenusLimited());
 }
 
+// An item whose screen, panel or page is not there is dimmed whatever the
+// set enables, and comes back once it is.
+TEST_F(MenusTest, ItemsWithNothingBehindThemAreDimmed) {
+    // Page Setup and Alphabet Text have nothing behind them in either set.
+    Picker picker;
+    for (int16_t set : {kMenuSetPaint, kMenuSetPicker}) {
+        if (set == kMenuSetPicker) usePicker(&picker);
+        window->UpdateMenus(set);
+        expectItems({117, 224}, false, set == kMenuSetPaint ? "128" : "129");
+    }
+    host.module = nullptr;
+    host.picker = nullptr;
+    host.kind = RModuleKind::Easel;
+
+    // What the host has.
+    const struct {
+        const char* what;
+        bool* have;
+        uint16_t item;
+        uint32_t commandID; // 0: an item without one
+    } parts[] = {
+        {"the slide-show builder", &host.builder, 234, 0},
+        {"the preferences panel", &host.panel, 0, fourCC("pref")},
+        {"the guide", &host.guide, 237, 0},
+    };
+    // The web pages, by their address.
+    const struct {
+        const char* key;
+        uint16_t item;
+        uint32_t commandID;
+    } pages[] = {{"TechnicalSupportURL", 126, 0}, {"WhatsNewURL", 244, 0},
+                 {"HowToMakePodcastURL", 245, 0}, {"EducationDataSheetURL", 246, 0},
+                 {"TutorialURL", 250, 0},         {"FeedbackURL", 320, fourCC("0320")}};
+    const auto expectState = [&](uint16_t item, uint32_t commandID, bool there) {
+        window->UpdateMenus(kMenuSetPaint);
+        if (item) {
+            EXPECT_EQ(enabled(item), there) << "item " << item;
+        }
+        if (!commandID) return;
+        EXPECT_EQ(commandEnabled(commandID), there);
+        // Its update-status event says the same.
+        plat::CarbonEvent e(plat::kClassCommand, plat::kCommandKindUpdateStatus);
+        e.set(plat::kParamDirectObject, plat::HICommand{0, commandID});
+        window->HandleCarbonEvent(e);
+        EXPECT_EQ(commandEnabled(commandID), there) << "after its update-status event";
+    };
+    for (const auto& p : parts) {
+        SCOPED_TRACE(p.what);
+        for (bool there : {false, true}) {
+            *p.have = there;
+            expectState(p.item, p.commandID, there);
+        }
+    }
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.key);
+        for (const char* address : {"", "https://h.test/"}) {
+            setWebLinks({{p.key, address}});
+            expectState(p.item, p.commandID, *address != 0);
+        }
+        // Another page's address is not this one's.
+        setWebLinks({{p.key == pages[0].key ? pages[1].key : pages[0].key, "https://h.test/"}});
+        expectState(p.item, p.commandID, false);
+    }
+    // From the slide show the way back to the paint zone stays.
+    host.builder = false;
+    usePicker(&picker);
+    window->UpdateMenus(kMenuSetPicker);
+    EXPECT_TRUE(enabled(234));
+}
+
 // A dialog up: Quit and nearly everything off; after it the set comes back.
 TEST_F(MenusTest, TheModalSetAndItsEnd) {
+    setAllWebLinks();
     window->UpdateMenus(kMenuSetPaint);
     window->SetModalMenus(true);
     EXPECT_EQ(window->ModalMenus(), 1);
@@ -463,6 +561,7 @@ TEST_F(MenusTest, TogglesRetitleAndCheckTheirItems) {
 
 // The application menu's command events: carried out, and their state.
 TEST_F(MenusTest, TheApplicationMenusCommandEvents) {
+    setAllWebLinks();
     window->UpdateMenus(kMenuSetPaint);
     EXPECT_EQ(command(plat::kCommandKindProcess, "pref", kwkxCommandFromMenu), plat::kNoErr);
     EXPECT_EQ(host.opened, (std::vector<std::string>{"preferences"}));
@@ -491,9 +590,10 @@ TEST_F(MenusTest, TheApplicationMenusCommandEvents) {
     EXPECT_TRUE(commandEnabled("0320"));
 }
 
-// The help menu's links open the bundle's addresses, most with the
+// The help menu's links open the installation's addresses, most with the
 // program's version; the about box and the guide go to their parts.
 TEST_F(MenusTest, LinksAndWindows) {
+    setAllWebLinks();
     std::vector<std::string> spawned;
     plat::setSpawner([&](const std::vector<std::string>& argv) {
         spawned.push_back(argv.back());

@@ -309,7 +309,7 @@ TEST_F(SoundChannels, AFailedPlayReportsStatus1) {
 
 TEST_F(SoundChannels, ABusyDeviceAsksTheUserAndRetries) {
     layer.hogged = true;
-    alerts.buttons = {1};
+    alerts.buttons = {kvdAlertTryAgain};
     // The alert's retry finds the device free again.
     layer.onStop = nullptr;
     struct Unhog : Pictorion::RAlertService {
@@ -339,9 +339,10 @@ TEST_F(SoundChannels, NoOutputDeviceAlertsAndGivingUpLeavesTheSoundSilent) {
         bool opened;
         size_t alerts;
     } cases[] = {
-        {{10700, 0}, {1}, true, 1}, // retry, then the device is there
+        {{10700, 0}, {kvdAlertTryAgain}, true, 1}, // retry, then the device is there
         {{10701}, {kvdAlertGiveUp}, false, 1},
-        {{10752, 10702}, {1, kvdAlertQuit}, false, 2},
+        {{10752, 10702}, {kvdAlertTryAgain, kvdAlertQuit}, false, 2},
+        {{10700, 10700}, {kvdAlertNotShown}, false, 1}, // nobody saw it: no asking for ever
         {{-50}, {}, false, 0}, // another failure: no alert
     };
     uint16_t id = 1;

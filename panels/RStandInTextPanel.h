@@ -1,0 +1,163 @@
+#pragma once
+// Pictorion::RStandInTextPanel: the text button's panel until the full text
+// panel comes. While it is open the child writes on the canvas:
+//   - it hands the text tool (RText) to the tool manager and frames the
+//     page's texts; a press of the tool (235) on empty canvas makes a new
+//     text object there, one line high, from the point to 27 pixels inside
+//     the canvas's right edge, in the panel's style (the default text font
+//     at 36 points in the colour picker's colour), and edits it;
+//   - a press on a text edits it (the panel takes it before the text's hot
+//     spot does): a click places the caret, a double click
+//     selects a word, a triple click a paragraph, a drag extends the
+//     selection;
+//   - it takes the keys as an input object: typed text and the editing
+//     keys go to the edited text, and the Edit menu's cut, copy, paste and
+//     select all reach it as a clip node for 'tTXT'; when the text grew,
+//     its frame follows;
+//   - its strip's buttons make the selection bold, italic or underlined
+//     (207-209, or Command-B, I, U) and larger or smaller (18104, 18107)
+//     through the size list, and a colour chosen in the picker (17647)
+//     colours it, each with its undo step; with only a caret the next typed
+//     characters take the style.
+// When it closes the edit ends; a new text left empty goes without an undo
+// step.
+
+#include "documents/clipboard/ClipNode.h"
+#include "interface/panels/RPanel.h"
+#include "text/editor/Editor.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace Pictorion {
+
+class RPageObject;
+class RStandInToolPanel;
+class RText;
+class RTextEditFrame;
+class RTextPageObject;
+class RToolMgr;
+
+class RStandInTextPanel : public RPanel, public ClipNode {
+  public:
+    static constexpr uint32_t kSenderId = fourCC("TEXT");
+    // The content file that holds the panel's pictures and buttons.
+    static constexpr const char* kContent = "ToolPanels";
+    // The strip's animation (its first image is the card) and its images.
+    static constexpr int16_t kAnimation = 18034;
+    static constexpr int16_t kImageCount = 85;
+    // Among the stage's back objects, like the buttons made after it: so
+    // behind them.
+    static constexpr uint32_t kCardFlags = 0x808000;
+    static constexpr int16_t kButtonSet = 9383;
+    // The buttons' normal images, by which the panel finds them.
+    static constexpr int16_t kBoldButton = 18110;
+    static constexpr int16_t kItalicButton = 18113;
+    static constexpr int16_t kUnderlineButton = 18116;
+    // The messages of the buttons.
+    static constexpr uint32_t kBoldMessage = 207;
+    static constexpr uint32_t kItalicMessage = 208;
+    static constexpr uint32_t kUnderlineMessage = 209;
+    static constexpr uint32_t kLargerMessage = 18104;
+    static constexpr uint32_t kSmallerMessage = 18107;
+    static constexpr uint32_t kColourMessage = 17647;
+    // The string table and key of the default text font.
+    static constexpr const char* kStringTable = "TextPanel";
+    static constexpr const char* kDefaultFontKey = "DefaultTextFont";
+    static constexpr int16_t kStartSize = 36;
+    // New texts keep this far inside the canvas's right and bottom edges.
+    static constexpr int16_t kCanvasMargin = 27;
+    // How far from a corner of the edited text a press is its frame's
+    // handle's.
+    static constexpr int16_t kHandleReach = 6;
+    // The narrowest new text.
+    static constexpr int16_t kMinimumWidth = 40;
+    // The sizes larger and smaller step through.
+    static constexpr std::array<uint16_t, 23> kSizes = {7,  9,   10,  12,  14,  16,  18,  20,
+                                                        22, 24,  28,  32,  36,  48,  72,  96,
+                                                        120, 144, 168, 192, 240, 288, 336};
+
+    // The open panel, none while no stand-in text panel is open.
+    static RStandInTextPanel* Current();
+    // The size after `size` in the list (larger) or before it; `size` itself
+    // at either end.
+    static uint16_t NextSize(uint16_t size, bool larger);
+
+    RStandInTextPanel(IEaselView* easel, RToolMgr* manager);
+    ~RStandInTextPanel() override;
+
+    // The strip and its buttons, the frames of the page's texts, the text
+    // tool handed over, and the panel's input.
+    int16_t Open() override;
+    void ListenToMessage(RMessage& message, int value) override;
+    RToolPanelKind Kind() const override { return RToolPanelKind::Text; }
+
+    // ---- input ----
+    // A press on a text places the caret there (a double click selects a
+    // word, a triple click a paragraph); elsewhere the clicks are kept for
+    // the tool's press message that follows.
+    int16_t MouseDown(int16_t button, int32_t point, int16_t doubleClick,
+                      int32_t tripleClick) override;
+    int16_t MouseUp(int16_t button, int32_t point) override;
+    int16_t MouseMoved(int16_t part, int32_t point) override;
+    int16_t KeyDown(wkxKeyWord key) override;
+    int16_t TextInput(int8_t character, const uint16_t* text, uint8_t count) override;
+    void Idle(uint32_t now) override;
+
+    // ---- the clip node ----
+    void Copy() override;
+    void Cut() override;
+    void Paste() override;
+    int16_t CanPaste() override;
+    void SelectAll() override;
+
+    // ---- what the panel does ----
+    // The text tool's press at a stage point: the text there is edited with
+    // the remembered clicks, else a new text is made there.
+    void PressAt(dcPoint p);
+    // A new text at the point, edited; none without a page or a frame maker.
+    RTextPageObject* CreateTextAt(dcPoint p);
+    // Bold, italic or underline (face bit 1, 2 or 4) switched over the
+    // selection, larger or smaller, or the colour.
+    void ToggleFace(uint8_t bit);
+    void StepSize(bool larger);
+    void SetColour(dcColor colour);
+
+    // The style the panel gives new texts and the next typed characters.
+    const tTextStyle& Style() const { return style_; }
+    RTextPageObject* EditedText() const;
+    Editor* EditedEditor() const;
+    RTextPageObject* NewText() const { return newText_; }
+    RText* TextTool() const { return tool_; }
+
+  private:
+    RTextEditFrame* editFrame() const;
+    RTextPageObject* textAt(dcPoint p) const;
+    // The edited text let go: an empty new one removed without an undo
+    // step, else its record made from the editor.
+    void endEditing();
+    void edit(RTextPageObject* text);
+    // One attribute over the selection with its undo step; the frame
+    // follows a text that grew.
+    void applyAttribute(uint16_t code, const StyleValue& value);
+    void followGrowth();
+    void showFaceButtons();
+    int16_t lineHeightOf(const tTextStyle& style) const;
+
+    RToolMgr* manager_;
+    tTextStyle style_;
+    // The tool's holder hands it to the manager and takes it back.
+    std::unique_ptr<RStandInToolPanel> toolHolder_;
+    RText* tool_ = nullptr;
+    RTextPageObject* newText_ = nullptr;
+    int16_t card_ = 0;
+    int16_t animationLoaded_ = 0;
+    int16_t doubleClick_ = 0;
+    int32_t tripleClick_ = 0;
+    bool dragging_ = false;
+    // The character the last key inserted, which its text event repeats.
+    uint16_t keyTyped_ = 0;
+};
+
+} // namespace Pictorion
