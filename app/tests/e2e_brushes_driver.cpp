@@ -296,8 +296,8 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
     button(dpy, false);
     const Pixels line = r.settledPicture();
     const Pixels swatch = shotOf(dpy, r.window, kPickerCard);
+    // The picker opens as the pointer comes onto the swatch.
     moveTo(dpy, r.window, kSwatchX, kSwatchY);
-    click(dpy);
     if (!r.changes(kPickerCard, swatch, "the colour picker did not open")) return 1;
     settled(dpy, r.window, kPickerCard, Clock::now() + std::chrono::seconds(20));
     const Pixels picker = shotOf(dpy, r.window, kPickerCard);

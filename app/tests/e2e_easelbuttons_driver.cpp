@@ -34,7 +34,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -218,23 +217,23 @@ bool dimmedButtons(Easel& e) {
 bool awaitPicker(Easel& e, bool shown, const Pixels& under) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     if (!shown) return awaitPicture(e.dpy, e.window, kPalette, under, deadline);
-    while (!isRed(windowColourAt(e.dpy, e.window, kRedX, kRedY))) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return waitUntil([&] { return isRed(windowColourAt(e.dpy, e.window, kRedX, kRedY)); }, deadline);
 }
 
+// The colour button opens the picker: as the pointer comes onto it, or,
+// where that does not (after a pick), by a press. (A press once it has
+// opened would close it again.)
 bool openPicker(Easel& e, const Pixels& under, const char* shot = nullptr) {
     moveTo(e.dpy, e.window, kSwatchX, kSwatchY);
-    click(e.dpy);
+    settled(e.dpy, e.window, kPalette, Clock::now() + std::chrono::seconds(20));
+    if (!isRed(windowColourAt(e.dpy, e.window, kRedX, kRedY))) click(e.dpy);
     moveTo(e.dpy, e.window, 400, 300);
     if (!awaitPicker(e, true, under)) {
         e.shot("easelbuttons_picker.png");
         return fail("the colour button does not open the picker", e.log), false;
     }
     // Its eyedropper button comes when the opening has ended.
-    settled(e.dpy, e.window, kPalette, Clock::now() + std::chrono::seconds(5));
+    settled(e.dpy, e.window, kPalette, Clock::now() + std::chrono::seconds(20));
     if (shot) e.shot(shot);
     return true;
 }

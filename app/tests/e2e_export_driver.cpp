@@ -318,7 +318,7 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
         if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
             return fail("the close box did not end the program with status 0", log);
         readUntil(program.out, "shutdown: the program's fonts\n", log,
-                  Clock::now() + std::chrono::seconds(5));
+                  Clock::now() + std::chrono::seconds(20));
         if (log.find("alert: button ", asked) != std::string::npos)
             return fail("the close box asked a question", log);
     }

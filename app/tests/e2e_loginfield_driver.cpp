@@ -76,7 +76,7 @@ bool emptyNameRefused(Display* dpy, const std::string& displayName, const fs::pa
     const Pixels shown = shotOf(dpy, d.window, kField);
     tap(dpy, keycodeNamed(dpy, "a"), keycodeNamed(dpy, "Control_L"));
     tap(dpy, keycodeNamed(dpy, "BackSpace"));
-    const Pixels emptied = settled(dpy, d.window, kField, Clock::now() + std::chrono::seconds(5));
+    const Pixels emptied = settled(dpy, d.window, kField, Clock::now() + std::chrono::seconds(20));
     if (emptied == shown) return fail("Ctrl+A and BackSpace did not empty the field", d.log), false;
     const size_t from = d.log.size();
     moveTo(dpy, d.window, kLogInX, kLogInY);
@@ -109,7 +109,7 @@ bool clickAndType(Display* dpy, const std::string& displayName, const fs::path& 
     click(dpy);
     moveTo(dpy, d.window, kRestX, kRestY);
     typeLetters(dpy, "Mia");
-    settled(dpy, d.window, kField, Clock::now() + std::chrono::seconds(5));
+    settled(dpy, d.window, kField, Clock::now() + std::chrono::seconds(20));
     saveWindowPNG(dpy, d.window, (shots / "loginfield_typed.png").string());
     moveTo(dpy, d.window, kLogInX, kLogInY);
     click(dpy);

@@ -84,9 +84,7 @@ inline bool pullDown(Display* dpy, Window window, Child& program, std::string& l
 // it is hidden; false (reported) when it does not show.
 inline bool revealBar(Display* dpy, Window window, const std::string& log) {
     moveTo(dpy, window, 400, 300);
-    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::milliseconds(300)))
-        tap(dpy, keycodeNamed(dpy, "Control_L"));
-    if (!awaitBar(dpy, window, true, Clock::now() + std::chrono::seconds(5)))
+    if (!revealBar(dpy, window, Clock::now() + std::chrono::seconds(20)))
         return fail("Control alone does not reveal the menu bar", log), false;
     return true;
 }

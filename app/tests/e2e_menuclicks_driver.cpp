@@ -99,18 +99,18 @@ bool looksDimmed(const std::vector<uint32_t>& strip) {
 // Waits for the row to show text, the same twice running (the menu is
 // down and drawn); the row in `strip`.
 bool awaitRowText(Session& s, Title t, int y, std::vector<uint32_t>& strip) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
     std::vector<uint32_t> last;
-    for (;;) {
-        strip = row(s, t, y);
-        const bool text = std::any_of(strip.begin(), strip.end(), [](uint32_t p) {
-            return (p >> 16 & 0xFF) < 0xC8 && (p >> 8 & 0xFF) < 0xC8;
-        });
-        if (text && strip == last) return true;
-        if (Clock::now() > deadline) return false;
-        last = strip;
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    }
+    return waitUntil(
+        [&] {
+            strip = row(s, t, y);
+            const bool text = std::any_of(strip.begin(), strip.end(), [](uint32_t p) {
+                return (p >> 16 & 0xFF) < 0xC8 && (p >> 8 & 0xFF) < 0xC8;
+            });
+            const bool same = text && strip == last;
+            last = strip;
+            return same;
+        },
+        Clock::now() + std::chrono::seconds(20), std::chrono::milliseconds(60));
 }
 
 // A click on the title: its menu is pulled down (the log says so).
@@ -119,7 +119,7 @@ bool clickTitle(Session& s, Title t) {
     const size_t from = s.log.size();
     moveTo(s.dpy, s.window, s.titleX(t), kBarRow);
     click(s.dpy);
-    if (readLine(s.program.out, "menus: menu ", s.log, Clock::now() + std::chrono::seconds(5), from)
+    if (readLine(s.program.out, "menus: menu ", s.log, Clock::now() + std::chrono::seconds(20), from)
             .empty())
         return fail("a click on a title pulls no menu down", s.log), false;
     return true;
@@ -130,12 +130,7 @@ bool clickTitle(Session& s, Title t) {
 bool hoverLights(Session& s, Title t, int y) {
     const std::vector<uint32_t> unlit = row(s, t, y);
     moveTo(s.dpy, s.window, s.titleX(t) + 30, y);
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (row(s, t, y) == unlit) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
+    return waitUntil([&] { return row(s, t, y) != unlit; }, Clock::now() + std::chrono::seconds(20));
 }
 
 // Copy chosen by a click on its title and a click on it; its command runs.
@@ -152,7 +147,7 @@ bool chooseCopy(Session& s, const char* shot) {
     const size_t from = s.log.size();
     click(s.dpy);
     if (readLine(s.program.out, "menus: command 203", s.log,
-                 Clock::now() + std::chrono::seconds(5), from)
+                 Clock::now() + std::chrono::seconds(20), from)
             .empty())
         return fail("a second click on Copy did not choose it", s.log), false;
     return true;

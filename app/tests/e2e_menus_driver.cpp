@@ -80,10 +80,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         // Released on its title the menu stays down for a click; Escape
         // closes it.
         tap(dpy, keycodeNamed(dpy, "Escape"));
-        while (windowColourAt(dpy, window, x, kFirstItemY) != under) {
-            if (Clock::now() > deadline) return fail("Escape does not close the menu", log);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        if (!waitUntil([&] { return windowColourAt(dpy, window, x, kFirstItemY) == under; },
+                       deadline))
+            return fail("Escape does not close the menu", log);
     }
 
     // By mouse in the Edit menu (Undo, Redo, -, Cut, Copy, Paste, Select

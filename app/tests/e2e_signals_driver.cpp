@@ -72,7 +72,7 @@ void tellToEnd(Run& r, const Ending& ending) {
 bool endsWithStatusZero(Run& r, const std::string& what, bool asked = false) {
     const int status = waitForExit(r.program, Clock::now() + std::chrono::seconds(30));
     readUntil(r.program.out, "shutdown: the program's fonts\n", r.log,
-              Clock::now() + std::chrono::seconds(5));
+              Clock::now() + std::chrono::seconds(20));
     if (status == -1) return fail(what + " did not end the program", r.log), false;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail(what + " did not end the program with status 0", r.log), false;

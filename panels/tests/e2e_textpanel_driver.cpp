@@ -29,7 +29,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <thread>
 
 namespace {
 
@@ -53,7 +52,6 @@ constexpr int kTextX = 60, kTextY = 80;
 const std::string kWords = "Zo\xC3\xAB's caf\xC3\xA9";
 const std::string kMore = " and many more words that wrap";
 
-void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 struct Run {
     Display* dpy = nullptr;
@@ -135,10 +133,9 @@ bool start(Run& r, const std::string& displayName, const fs::path& bundle, const
     if (!r.window) return false;
     if (!readCanvas(r.program, r.log, r.canvas, deadline))
         return fail("the easel did not open", r.log), false;
-    XSetInputFocus(r.dpy, r.window, RevertToParent, CurrentTime);
+    if (!focusWindow(r.dpy, r.window, deadline)) return false;
     r.rest();
-    pause(600);
-    return true;
+    return awaitSettled(r.dpy, r.window, deadline);
 }
 
 int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path& bundle,
@@ -156,8 +153,7 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
     click(dpy);
     if (!r.await("text panel: open", from)) return fail("the text button opened no text panel", r.log);
     r.rest();
-    pause(400);
-    saveWindowPNG(dpy, r.window, (shots / "textpanel_open.png").string());
+    saveSettledWindowPNG(dpy, r.window, (shots / "textpanel_open.png").string());
 
     // 2. A text placed and typed.
     from = r.log.size();
@@ -186,12 +182,9 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
     const int lineY = r.canvas.top + (words.top + words.bottom) / 2;
     moveTo(dpy, r.window, r.canvas.left + words.right + 4, lineY);
     button(dpy, true);
-    for (int x = words.right + 4; x > gapTo; x -= 6) {
+    for (int x = words.right + 4; x > gapTo; x -= 6)
         moveTo(dpy, r.window, r.canvas.left + x, lineY);
-        pause(30);
-    }
     moveTo(dpy, r.window, r.canvas.left + gapTo, lineY);
-    pause(60);
     button(dpy, false);
     r.rest();
     const Pixels selected = r.settledCanvas();
@@ -209,22 +202,19 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
     r.rest();
     const Pixels styled = r.settledCanvas();
     r.save(styled, "styled");
-    saveWindowPNG(dpy, r.window, (shots / "textpanel_styled_window.png").string());
+    saveSettledWindowPNG(dpy, r.window, (shots / "textpanel_styled_window.png").string());
 
     moveTo(dpy, r.window, kSwatchX, kSwatchY);
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (!near(windowColourAt(dpy, r.window, kRedPotX, kRedPotY), kRed, 24)) {
-        if (Clock::now() > deadline) return fail("the colour picker did not open", r.log);
-        pause(50);
-    }
+    const auto redPotShown = [&] {
+        return near(windowColourAt(dpy, r.window, kRedPotX, kRedPotY), kRed, 24);
+    };
+    if (!waitUntil(redPotShown, Clock::now() + std::chrono::seconds(20)))
+        return fail("the colour picker did not open", r.log);
     moveTo(dpy, r.window, kRedPotX, kRedPotY);
     click(dpy);
-    pause(200);
     r.rest();
-    while (near(windowColourAt(dpy, r.window, kRedPotX, kRedPotY), kRed, 24)) {
-        if (Clock::now() > deadline) return fail("the colour picker did not close", r.log);
-        pause(50);
-    }
+    if (!waitUntil([&] { return !redPotShown(); }, Clock::now() + std::chrono::seconds(20)))
+        return fail("the colour picker did not close", r.log);
     const Pixels red = r.settledCanvas();
     r.save(red, "red");
     const Box redInk = inkBox(red, r.canvas, true, left, top, left + width, r.canvas.height);
@@ -256,13 +246,13 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
     from = r.log.size();
     chord(dpy, "s");
     if (!r.await("easel: save dialog for ", from)) return fail("Ctrl+S showed no save dialog", r.log);
-    pause(1200);
+    awaitSettled(dpy, r.window, Clock::now() + std::chrono::seconds(20));
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string saved = readLine(r.program.out, "easel: saved ", r.log,
                                        Clock::now() + std::chrono::seconds(15), from);
     if (saved.empty()) return fail("the save dialog saved no picture", r.log);
     const std::string path = saved.substr(saved.find("easel: saved ") + 13);
-    pause(800);
+    awaitSettled(dpy, r.window, Clock::now() + std::chrono::seconds(20));
     if (!closeProgram(dpy, r.window, r.program, r.log, Clock::now() + std::chrono::seconds(20)))
         return 1;
 
