@@ -59,6 +59,18 @@ void wkxResetFirstEnableGuard() {
     firstEnableGuard = true;
 }
 
+void wkxDiscardTasks() {
+    wkxTaskState& s = wkxTaskStateBlock();
+    removeTimer(s);
+    freeDisposed(s);
+    for (wkxTask* t = s.head; t;) {
+        wkxTask* next = t->next;
+        std::free(t);
+        t = next;
+    }
+    s = wkxTaskState();
+}
+
 void wkxInstallTaskTimer() {
     wkxTaskState& s = wkxTaskStateBlock();
     if (s.timer) return;

@@ -35,3 +35,6 @@ struct wkxTaskState {
 wkxTaskState& wkxTaskStateBlock();
 void wkxInstallTaskTimer();
 void wkxResetFirstEnableGuard();
+// Frees every task, also those made while the toolbox was not started,
+// and clears the state (a test's reset).
+void wkxDiscardTasks();

@@ -51,9 +51,10 @@ wkxTaskState& wkxTaskStateBlock() {
 
 int32_t wkxInitToolbox() {
     wkxTaskState& s = wkxTaskStateBlock();
-    // Tasks of an earlier start-up (tests start again) are shut down first.
+    // Tasks of an earlier start-up (tests start again) are shut down first,
+    // and any made before it are freed.
     wkxShutdownTasks();
-    s = wkxTaskState();
+    wkxDiscardTasks();
     readSystemInfo();
     wkxGetLoopServices().resetCursor();
     if (!systemInfo.threads || systemInfo.addressing != 0 ||
@@ -133,7 +134,7 @@ void wkxDebugLog(const char* format, ...) {
 
 void wkxResetToolboxForTesting() {
     wkxShutdownTasks();
-    wkxTaskStateBlock() = wkxTaskState();
+    wkxDiscardTasks();
     wkxResetFirstEnableGuard();
     systemInfo = {};
     mainWindowRef = nullptr;
