@@ -27,6 +27,8 @@
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
 #include "media/CanvasMediaHost.h"
+#include "interface/hotspots/RHotSpotList.h"
+#include "painting/effects/RBubbleCleaner.h"
 #include "painting/paths/RPointCollectionTool.h"
 #include "painting/tools/ToolServices.h"
 #include "paintzone/PaintZoneServices.h"
@@ -247,8 +249,39 @@ class ProgramTools final : public RToolServices {
         REasel* easel = currentEasel();
         return easel ? easel->TextureIndex() : 0;
     }
+    bool HasCurrentModule() override { return currentModule() != nullptr; }
+    void ResetModuleHotSpots() override {
+        RModule* module = currentModule();
+        if (RHotSpotList* list = module ? module->GetHotSpotList() : nullptr) {
+            list->ResetCurrentItem();
+            list->StopAnimations();
+        }
+    }
+    void RestartModuleHotSpots() override {
+        RModule* module = currentModule();
+        if (RHotSpotList* list = module ? module->GetHotSpotList() : nullptr) list->RestartHover();
+    }
+    int16_t CurrentPanelEnabled() override {
+        REasel* easel = currentEasel();
+        RPanel* panel = easel ? easel->GetCurrentPanel() : nullptr;
+        return panel ? panel->IsEnabled() : -1;
+    }
+    void SetCurrentPanelEnabled(int16_t enabled) override {
+        REasel* easel = currentEasel();
+        if (RPanel* panel = easel ? easel->GetCurrentPanel() : nullptr) panel->SetEnabled(enabled);
+    }
+    void TellModule(uint32_t id) override {
+        if (RModule* module = currentModule()) {
+            RMessage message(id, nullptr, 0);
+            module->ListenToMessage(message, 0);
+        }
+    }
 
   private:
+    static RModule* currentModule() {
+        RApplication* app = GetApplication();
+        return app ? app->GetCurrentModule() : nullptr;
+    }
     static REasel* currentEasel() {
         RApplication* app = GetApplication();
         return app && app->GetCurrentModuleKind() == RModuleKind::Easel
@@ -485,6 +518,9 @@ std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
 void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     SetToolServices(&gTools);
+    // The bubble button's water cleaner.
+    SetBubbleCleanerMaker(
+        [](CListener& easel) { return std::make_unique<RBubbleCleaner>(&easel); });
     SetPathObjectServices(&gPathObjects);
     SetPathUndoService(&gPathUndo);
     InstallPathTool();
@@ -545,6 +581,7 @@ void RemoveProgramLayers() {
     SetEaselNameDialogMaker(nullptr);
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
+    SetBubbleCleanerMaker(nullptr);
     if (GetPathObjectServices() == &gPathObjects) SetPathObjectServices(nullptr);
     SetPathUndoService(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);

@@ -15,6 +15,7 @@
 #include "documents/DocumentServices.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/events/wkxEventLoop.h"
+#include "vdriver/packedPoint.h"
 #include "framework/global/NeighbourServices.h"
 #include "interface/tests/FakeScreenParts.h"
 #include "interface/hotspots/RHotSpotItem.h"
@@ -102,12 +103,16 @@ class FakePanel : public RPanel {
 
 // A cleaner that records how it was started.
 struct FakeCleaner : RBubbleCleaner {
+    FakeCleaner() : RBubbleCleaner(nullptr) {}
     bool IsBusy() const override { return busy; }
-    int16_t Start(const dcRect& r) override {
+    int16_t SetEraseRect(const dcRect& r) override {
         started = r;
         return 0;
     }
-    void SetStartPoint(dcPoint p) override { point = p; }
+    int16_t Begin(int32_t p) override {
+        point = dcPoint{PackedX(p), PackedY(p)};
+        return 1;
+    }
     bool busy = false;
     std::optional<dcRect> started;
     std::optional<dcPoint> point;
