@@ -68,7 +68,7 @@ TEST_P(EffectKinds, FiveStepsFromAllAToAllB) {
     // Half way every kind shows some of each.
     EXPECT_FALSE(sameRect(*strip, 2 * kW, *a, kW, kH));
     EXPECT_FALSE(sameRect(*strip, 2 * kW, *b, kW, kH));
-    EXPECT_TRUE(testing::matchesGolden(*strip, std::string(DAUBERY_TEST_FIXTURES) + "/goldens/" +
+    EXPECT_TRUE(plat::testing::matchesGolden(*strip, std::string(DAUBERY_TEST_FIXTURES) + "/goldens/" +
                                                    GetParam().file + ".png"));
 }
 
