@@ -34,6 +34,9 @@ class RBubbleCleaner : public REraser {
     int16_t SetEraseRect(const dcRect& rect) override;
     void Idle(uint32_t now) override;
     void End() override;
+    // The easel begins it, never a press: presses are only taken while it
+    // runs.
+    int16_t MouseDown(int16_t, int32_t, int16_t, int32_t) override { return IsBusy(); }
     // One wave, or the last outline and the end, `elapsed` seconds in.
     void WaveStep(double elapsed);
     int32_t WaveCount() const { return mWaveCount; }
