@@ -270,6 +270,7 @@ class ProgramTools final : public RToolServices {
         REasel* easel = currentEasel();
         if (RPanel* panel = easel ? easel->GetCurrentPanel() : nullptr) panel->SetEnabled(enabled);
     }
+    RPage* CurrentPage() override { return currentPage().get(); }
     void TellModule(uint32_t id) override {
         if (RModule* module = currentModule()) {
             RMessage message(id, nullptr, 0);
@@ -528,6 +529,11 @@ void InstallProgramLayers() {
     gShellEaselMaker = AppSeams().makeEasel;
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
+    AppSeams().showCurrentPage = [] {
+        RApplication* app = GetApplication();
+        auto* easel = app ? dynamic_cast<REasel*>(app->GetCurrentModule()) : nullptr;
+        if (easel && easel->GetCanvas()) easel->GetCanvas()->ChangePage(currentPage().get());
+    };
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(RBMP::Get()); };
     AppSeams().confirmEaselSaveChanges = [] {
         REasel* easel = currentEasel();
@@ -574,6 +580,7 @@ void RemoveProgramLayers() {
     if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
     gShellEaselMaker = nullptr;
     AppSeams().releaseDocuments = [] {};
+    AppSeams().showCurrentPage = [] {};
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(nullptr); };
     AppSeams().confirmEaselSaveChanges = [] { return int16_t(0); };
     AppSeams().keepEaselWorkForQuit = [] { return int32_t(0); };

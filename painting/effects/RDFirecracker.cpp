@@ -75,7 +75,9 @@ void RDFirecracker::ListenToMessage(RMessage& message, int) {
 void RDFirecracker::Animate() {
     if (!mRunning) return;
     const dcRect canvas = EraseRect();
-    const uint16_t port = vdCompositionPort();
+    // The stage picture the window shows.
+    const vdState* stage = vdGetState();
+    const uint16_t port = stage ? stage->stagePort : 0;
     const bool locked = port && dcLockPort(port) == 0;
     const int32_t previous = locked ? dcSetPort(port) : -1;
     memObject* saved = locked ? rgnNew() : nullptr;

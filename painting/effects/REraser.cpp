@@ -13,6 +13,7 @@
 #include "framework/drawing/dcDraw.h"
 #include "framework/files/files.h"
 #include "framework/graphics/ports.h"
+#include "platform/core/Log.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
 
@@ -32,6 +33,12 @@ RToolServices* services() {
 
 void tellApplication(uint32_t id) {
     ToolTellApplication(id);
+}
+
+RPage* currentPage() {
+    RToolServices* s = services();
+    RPage* page = s ? s->CurrentPage() : nullptr;
+    return page ? page : GetCurrentPage();
 }
 
 void enableUndo(bool on) {
@@ -99,19 +106,22 @@ int16_t REraser::Begin(int32_t point) {
 
     mMarkPristine = 0;
     mPageWasPristine = false;
-    if (RPage* page = GetCurrentPage(); page && page->GetPageData()) {
+    if (RPage* page = currentPage(); page && page->GetPageData()) {
         RPageData& data = *page->GetPageData();
         mPageWasModified = data.IsModified();
         mPageWasPristine = data.IsPristine();
         if (mPageWasModified || !mPageWasPristine) {
-            // One undo step brings back every object and the picture.
+            // One undo step brings back every object and the picture as
+            // painted so far: the canvas goes into the background first.
             enableUndo(true);
+            data.StoreCanvas(1);
             DeleteBackgroundAndObjects(data);
         }
         if (!mPageWasPristine) mMarkPristine = !mPageWasModified && data.GetErased() == 0;
     }
     mPressPoint = point;
     mRunDue = true;
+    logState("begins");
     return 1;
 }
 
@@ -136,7 +146,7 @@ void REraser::Run(int32_t) {
 void REraser::End() {
     if (!mBusy) return;
     mBusy = 0;
-    if (RPage* page = GetCurrentPage(); page && page->GetPageData()) {
+    if (RPage* page = currentPage(); page && page->GetPageData()) {
         RPageData& data = *page->GetPageData();
         data.StoreCanvas(0);
         page->SetModified(mPageWasModified);
@@ -155,6 +165,12 @@ void REraser::End() {
     }
     tellApplication(kMsgInteractionEnded);
     tellApplication(kMsgResumeAutoHelp);
+    logState("ended");
+}
+
+void REraser::logState(const char* what) const {
+    const char* name = RTool::ToolName(uint32_t(mToolId));
+    plat::logf(plat::LogLevel::Info, "eraser: %s %s", name ? name : "", what);
 }
 
 void REraser::FillCanvasWhite() {

@@ -75,6 +75,9 @@ class REraser : public RInputObject, public RSender {
     void FillCanvasWhite();
 
   private:
+    // "eraser: NAME begins" or "ended" in the log.
+    void logState(const char* what) const;
+
     CListener* mOwner;
     std::unique_ptr<RSpatialSound> mStartSound;
     int32_t mToolId;

@@ -65,7 +65,8 @@ const char* RQuickTimeFX::EffectFileName(int32_t toolId) {
 }
 
 RQuickTimeFX::RQuickTimeFX(int32_t effectId)
-    : mEffectId(effectId), mCanvasPort(vdCanvasPort()), mScreenPort(vdCompositionPort()) {}
+    : mEffectId(effectId), mCanvasPort(vdCanvasPort()),
+      mScreenPort(vdGetState() ? vdGetState()->stagePort : 0) {}
 
 RQuickTimeFX::~RQuickTimeFX() = default;
 

@@ -18,6 +18,8 @@ class wkxMenu;
 
 namespace Pictorion {
 
+class RPage;
+
 // Messages the tools hand the application object.
 constexpr uint32_t kMsgInteractionBegins = 5581;
 constexpr uint32_t kMsgInteractionEnded = 5582;
@@ -96,6 +98,8 @@ class RToolServices {
     virtual int16_t CurrentPanelEnabled() { return -1; }
     virtual void SetCurrentPanelEnabled(int16_t) {}
     virtual void TellModule(uint32_t) {}
+    // The page open in the paint zone; none without one.
+    virtual RPage* CurrentPage() { return nullptr; }
 };
 
 // Installs the services (null removes them); answers the previous ones.
