@@ -151,7 +151,12 @@ int erasers(Display* dpy, const std::string& displayName, const fs::path& bundle
     if (!r.pageOn()) return 1;
     if (!r.clickFor(kFirstCellX + kWipeRightCell * kCellPitch, kCellY, "WipeRight")) return 1;
     r.rest();
-    r.pressCanvas();
+    // The transition holds the program until it ends: a click that waits
+    // for the program to take it would see only the end.
+    r.to(r.canvas.width / 2, r.canvas.height / 2);
+    XTestFakeButtonEvent(dpy, 1, True, 0);
+    XTestFakeButtonEvent(dpy, 1, False, 0);
+    XSync(dpy, False);
     const bool midway = awaitArea(
         dpy, r.window, r.canvas.left, r.canvas.top, r.canvas.width, r.canvas.height,
         [&](const Pixels& p) {
@@ -160,6 +165,7 @@ int erasers(Display* dpy, const std::string& displayName, const fs::path& bundle
         },
         Clock::now() + std::chrono::seconds(20));
     r.save(shotOf(dpy, r.window, r.canvas), "wipe_midway");
+    if (!midway) drainOutput(r.program.out, r.log);
     if (!midway) return fail("Wipe Right was never white on the left and the picture on the right", r.log);
     if (!r.white("Wipe Right")) return 1;
     if (!r.undoesTo(picture, "Wipe Right")) return 1;
