@@ -84,6 +84,7 @@ struct Run : CanvasSession {
         if (awaitPicture(dpy, window, canvas, all, Clock::now() + std::chrono::seconds(30)))
             return true;
         save(shotOf(dpy, window, canvas), what + "_not_white");
+        drainOutput(program.out, log);
         return fail("the " + what + " did not leave the canvas white", log), false;
     }
     // A click on the canvas's middle begins the chosen eraser.

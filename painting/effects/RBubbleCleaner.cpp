@@ -3,6 +3,7 @@
 #include "painting/tools/ToolServices.h"
 
 #include "framework/events/CListener.h"
+#include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
 #include "platform/core/runloop/RunLoop.h"
 #include "platform/gfx/VectorContext.h"
@@ -92,8 +93,10 @@ void RBubbleCleaner::drawOutline(int n, double alpha) {
     const uint16_t port = ToolCanvasPort();
     plat::VectorContext* cg = port ? dcBeginCGContext(port, false, false) : nullptr;
     if (cg) {
-        const dcRect canvas = GetAppCanvasRect();
-        cg->translate(r.left, (canvas.bottom - canvas.top) - r.bottom);
+        // Without flipping y grows upward from the port's bottom edge.
+        const dcPort* world = dcPortAt(port);
+        const dcRect bounds = world ? world->portRect() : GetAppCanvasRect();
+        cg->translate(r.left - bounds.left, (bounds.bottom - bounds.top) - (r.bottom - bounds.top));
         cg->scale(r.right - r.left, r.bottom - r.top);
         const P* p = kOutlines[n];
         cg->moveTo(p[0].x, p[0].y);
