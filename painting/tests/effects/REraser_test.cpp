@@ -241,6 +241,9 @@ TEST_F(Erasers, TheWaterCleanerEndsAfterElevenStepsOrAtTheFirstAfterTwoSeconds) 
         int gapMs; // between idle passes
         int waves;  // translucent waves before the last outline
     } cases[] = {{"quick passes", 120, 10}, {"slow passes", 500, 4}};
+    // The application's canvas is smaller than the canvas port, as in the
+    // program.
+    HalfScaleCursorServices app(canvasRect);
     for (const Case& c : cases) {
         paint(0xFF2040A0u);
         Owner owner;
