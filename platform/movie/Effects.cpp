@@ -34,11 +34,13 @@ struct Step {
 template <class Pick> void forEachPixel(const Step& s, Pick pick) {
     const Rect d = intersect(s.f.destRect, s.f.dest->bounds());
     const int dw = s.f.destRect.width(), dh = s.f.destRect.height();
+    const bool same = dw == s.w && dh == s.h;
     for (int dy = d.top; dy < d.bottom; ++dy) {
-        const int y = int(int64_t(dy - s.f.destRect.top) * s.h / dh);
+        const int y = same ? dy - s.f.destRect.top : int(int64_t(dy - s.f.destRect.top) * s.h / dh);
         uint8_t* row = s.f.dest->row(dy);
         for (int dx = d.left; dx < d.right; ++dx) {
-            const int x = int(int64_t(dx - s.f.destRect.left) * s.w / dw);
+            const int x =
+                same ? dx - s.f.destRect.left : int(int64_t(dx - s.f.destRect.left) * s.w / dw);
             const uint32_t v = pick(x, y);
             std::memcpy(row + size_t(dx) * 4, &v, 4);
         }
@@ -51,20 +53,34 @@ template <class Inside> void uncover(const Step& s, Inside inside) {
     forEachPixel(s, [&](int x, int y) { return inside(x, y) ? s.b(x, y) : s.a(x, y); });
 }
 
-// Each byte of the two pixels mixed: (a (255 - t) + b t) / 255, rounded.
+// Each byte of the two pixels mixed: (a (255 - t) + b t) / 255, two bytes
+// at a time in the halves of a word, x / 255 taken as (x + 1 + x / 256) / 256.
 uint32_t mix(uint32_t a, uint32_t b, unsigned t) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const unsigned ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-        out |= ((ca * (255 - t) + cb * t + 127) / 255) << shift;
-    }
-    return out;
+    const auto lanes = [t](uint32_t pa, uint32_t pb) {
+        uint32_t x = pa * (255 - t) + pb * t + 0x007F007Fu;
+        x = (x + 0x00010001u + ((x >> 8) & 0x00FF00FFu)) >> 8;
+        return x & 0x00FF00FFu;
+    };
+    return lanes(a & 0x00FF00FFu, b & 0x00FF00FFu) |
+           lanes((a >> 8) & 0x00FF00FFu, (b >> 8) & 0x00FF00FFu) << 8;
+}
+
+// atan2 (y, x) within about 0.001 radians: a polynomial on the octant.
+double fastAtan2(double y, double x) {
+    const double ax = std::abs(x), ay = std::abs(y);
+    const double hi = std::max(ax, ay);
+    if (hi == 0) return 0;
+    const double a = std::min(ax, ay) / hi, q = a * a;
+    double r = ((-0.0464964749 * q + 0.15931422) * q - 0.327622764) * q * a + a;
+    if (ay > ax) r = kPi / 2 - r;
+    if (x < 0) r = kPi - r;
+    return y < 0 ? -r : r;
 }
 
 // The angle of (x, y) about the centre, clockwise from twelve o'clock, 0
 // to 2 pi.
 double clockAngle(const Step& s, int x, int y) {
-    const double a = std::atan2(x + 0.5 - s.cx, s.cy - (y + 0.5));
+    const double a = fastAtan2(x + 0.5 - s.cx, s.cy - (y + 0.5));
     return a < 0 ? a + 2 * kPi : a;
 }
 
@@ -105,7 +121,11 @@ void clockFace(const EffectFrame& f, int step, int steps) {
 void windmill(const EffectFrame& f, int step, int steps) {
     const Step s = stepOf(f, step, steps);
     const double swept = s.p * kPi / 2;
-    uncover(s, [&](int x, int y) { return std::fmod(clockAngle(s, x, y), kPi / 2) < swept; });
+    constexpr double kQuarter = kPi / 2;
+    uncover(s, [&](int x, int y) {
+        const double a = clockAngle(s, x, y);
+        return a - std::floor(a / kQuarter) * kQuarter < swept;
+    });
 }
 
 // A five-pointed star opens from the centre: its edge lies between the
@@ -115,11 +135,16 @@ void irisStar(const EffectFrame& f, int step, int steps) {
     constexpr double kNotch = 0.45;
     const double r = s.p * halfDiagonal(s) / kNotch;
     const double sector = 2 * kPi / 10;
+    const double inner = kNotch * r * kNotch * r, outer = r * r;
     uncover(s, [&](int x, int y) {
+        const double u = x + 0.5 - s.cx, v = y + 0.5 - s.cy, d = u * u + v * v;
+        // Inside the notches or beyond the points the angle does not matter.
+        if (d < inner) return true;
+        if (d >= outer) return false;
         const double a = clockAngle(s, x, y);
-        const double t = std::fmod(a, 2 * sector) / sector; // 0 at a point, 1 at a notch
+        const double t = a / sector - 2 * std::floor(a / (2 * sector)); // 0 at a point, 1 at a notch
         const double edge = r * (1 - (1 - kNotch) * (t <= 1 ? t : 2 - t));
-        return std::hypot(x + 0.5 - s.cx, y + 0.5 - s.cy) < edge;
+        return d < edge * edge;
     });
 }
 
@@ -222,11 +247,11 @@ void engulf(const EffectFrame& f, int step, int steps) {
 
 // A mirrored into its own rectangle wherever the turn takes it outside.
 int mirrored(double u, int size) {
-    const double period = 2.0 * size;
-    double m = std::fmod(u, period);
+    if (u >= 0 && u < size) return int(u);
+    const int period = 2 * size;
+    int m = int(std::floor(u)) % period;
     if (m < 0) m += period;
-    const int i = int(m >= size ? period - m : m);
-    return std::clamp(i, 0, size - 1);
+    return m >= size ? period - 1 - m : m;
 }
 
 // A turns about the centre, mirrored at its edges as in a kaleidoscope, and
