@@ -196,11 +196,10 @@ void RoundBufferListQueue::Stop() {
 void RoundBufferListQueue::Pass() {
     SetPullCondition(1);
     try {
-        const double available = Available();
-        if (available < 2.0 * kLowMark)
-            FillAhead(std::min<double>(mCapacity, kLowMark), true);
-        else
-            FillAhead(mCapacity, false);
+        // Running low, the low mark comes first and a stop waits for it;
+        // then the rest of the queue, which a stop cuts short.
+        if (Available() < 2.0 * kLowMark) FillAhead(std::min<double>(mCapacity, kLowMark), true);
+        FillAhead(mCapacity, false);
     } catch (...) {
     }
     SetPullCondition(0);
@@ -273,7 +272,8 @@ void RoundBufferListQueue::Prime(double time, uint32_t frames) {
     }
     if (!mSourceElement) throw CAException(plat::kUnitErrUninitialized);
     ResetAt(time);
-    FillAhead(std::max<double>(frames, kLowMark), false);
+    // Never more than the queue holds: the ring would drop the frames at `time`.
+    FillAhead(std::min<double>(std::max<double>(frames, kLowMark), mCapacity), false);
 }
 
 void RoundBufferListQueue::CopyFromRing(uint32_t index, uint32_t frames, uint32_t toFrame) {
@@ -377,7 +377,8 @@ OSStatus RoundBufferListQueue::Prefill(double time, uint32_t frames) {
 
 // --- BufferUnit ---
 
-BufferUnit::BufferUnit() : AUOutputBase(1, 1) {}
+BufferUnit::BufferUnit(Puller<RoundBufferListQueue>* puller)
+    : AUOutputBase(1, 1), mQueue(puller) {}
 
 BufferUnit::~BufferUnit() {
     mQueue.Stop();

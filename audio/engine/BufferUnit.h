@@ -166,7 +166,8 @@ struct AUBufferPrefillRequest {
 
 class BufferUnit : public AUOutputBase, private RoundBufferListQueue::SourceElement {
   public:
-    BufferUnit();
+    // A unit whose queue is served by `puller` (null: the process's).
+    explicit BufferUnit(Puller<RoundBufferListQueue>* puller = nullptr);
     ~BufferUnit() override;
 
     plat::UnitStatus reset(uint32_t scope, uint32_t element) override;
