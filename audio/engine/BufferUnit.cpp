@@ -79,8 +79,9 @@ void RoundBufferListQueue::SetPullCondition(uint32_t condition) {
 void RoundBufferListQueue::Reallocate() {
     // No pass may use the ring while it is replaced.
     Stop();
-    CAMutex::Locker buffers(mBuffers.guard);
+    // The reader's order: the range, then the buffers.
     CAMutex::Locker data(mDataGuard);
+    CAMutex::Locker buffers(mBuffers.guard);
     mActive = false;
     mRingSize = mCapacity + kMaxSliceFrames;
     if (mSourceElement) {
@@ -97,8 +98,9 @@ void RoundBufferListQueue::Reallocate() {
 
 void RoundBufferListQueue::FreeBuffers() {
     Stop();
-    CAMutex::Locker buffers(mBuffers.guard);
+    // The reader's order: the range, then the buffers.
     CAMutex::Locker data(mDataGuard);
+    CAMutex::Locker buffers(mBuffers.guard);
     mBuffers.ring.Deallocate();
     mBuffers.scratch.Deallocate();
     mBuffers.pulled.Deallocate();
@@ -130,17 +132,19 @@ uint32_t RoundBufferListQueue::RingIndexLocked(double time) const {
 }
 
 void RoundBufferListQueue::ClearRangeLocked() {
+    ++mRangeEpoch;
     mStart = mEnd = mReadPosition = 0;
     mRingOffset = 0;
     mPullStatus = {};
 }
 
-void RoundBufferListQueue::MoveEndLocked(double end) {
-    mEnd = end;
-    if (mEnd - mStart > mRingSize) {
-        const double dropped = mEnd - mRingSize - mStart;
+void RoundBufferListQueue::DropForLocked(double end) {
+    // The range never exceeds the ring: the oldest frames go.
+    if (end - mStart > mRingSize) {
+        const double dropped = end - mRingSize - mStart;
         mStart += dropped;
         mRingOffset = uint32_t((mRingOffset + uint64_t(dropped)) % mRingSize);
+        if (mEnd < mStart) mEnd = mStart;
     }
 }
 
@@ -174,18 +178,29 @@ bool RoundBufferListQueue::InputEnded(double* endTime) const {
 
 // --- scheduling ---
 
+bool RoundBufferListQueue::WantsFramesLocked() const {
+    return AvailableLocked() < double(mCapacity) * 0.5 && !mPullStatus.Ended();
+}
+
 void RoundBufferListQueue::Schedule() {
     bool wants = false;
     {
         CAMutex::Locker data(mDataGuard);
-        wants = AvailableLocked() < double(mCapacity) * 0.5 && !mPullStatus.Ended();
+        wants = WantsFramesLocked();
     }
-    if (wants && mActive.load()) ThePuller().AddObject(this);
+    ScheduleIf(wants);
+}
+
+void RoundBufferListQueue::ScheduleIf(bool wants) {
+    // Once added, the queue stays in the puller's set until its pass begins.
+    if (wants && mActive.load() && !mQueued.load() && !mQueued.exchange(true))
+        ThePuller().AddObject(this);
 }
 
 void RoundBufferListQueue::Stop() {
     mAbort = true;
     ThePuller().RemoveObject(this);
+    mQueued = false;
     if (mPullGuard.LockWhenCondition(0)) mPullGuard.Unlock();
     mAbort = false;
     mActive = false;
@@ -194,6 +209,7 @@ void RoundBufferListQueue::Stop() {
 // --- pulling ---
 
 void RoundBufferListQueue::Pass() {
+    mQueued = false;
     SetPullCondition(1);
     try {
         // Running low, the low mark comes first and a stop waits for it;
@@ -252,15 +268,19 @@ void RoundBufferListQueue::PullOnce(uint32_t frames) {
     }
     const uint32_t index = RingIndexLocked(time);
     if (AvailableLocked() >= kLowMark) {
-        // Far from the reader: the range moves first, the frames follow.
-        MoveEndLocked(time + frames);
+        // Far from the reader: the frames are copied outside the guard. The
+        // slots they go to leave the range first, and the range takes them
+        // only once they are written, so a reader never meets them half made.
+        DropForLocked(time + frames);
+        const uint64_t epoch = mRangeEpoch;
         mDataGuard.Unlock();
         CopyIntoRing(index, list, frames);
-        // Publishes the frames to the next reader that takes the guard.
         CAMutex::Locker data(mDataGuard);
+        if (mRangeEpoch == epoch && mEnd == time) mEnd = time + frames;
     } else {
+        DropForLocked(time + frames);
         CopyIntoRing(index, list, frames);
-        MoveEndLocked(time + frames);
+        mEnd = time + frames;
         mDataGuard.Unlock();
     }
 }
@@ -288,19 +308,16 @@ void RoundBufferListQueue::CopyFromRing(uint32_t index, uint32_t frames, uint32_
 const AudioBufferList& RoundBufferListQueue::Read(double time, uint32_t frames,
                                                   AudioUnitRenderActionFlags& flags) {
     if (frames > mCapacity) throw CAException(plat::kUnitErrTooManyFrames);
-    bool miss = false;
-    {
-        CAMutex::Locker data(mDataGuard);
-        miss = !HoldsLocked(time, frames) && !EndedBeforeLocked(time);
-    }
-    if (miss) {
+    mDataGuard.Lock();
+    if (!HoldsLocked(time, frames) && !EndedBeforeLocked(time)) {
+        mDataGuard.Unlock();
         Stop();
         mActive = true;
         Prime(time, roundUp512(uint64_t(frames) * 2));
+        mDataGuard.Lock();
     }
     const uint32_t bpf = mFormat.mBytesPerFrame;
 
-    mDataGuard.Lock();
     if (EndedBeforeLocked(time)) {
         mDataGuard.Unlock();
         CAMutex::Locker buffers(mBuffers.guard);
@@ -314,8 +331,7 @@ const AudioBufferList& RoundBufferListQueue::Read(double time, uint32_t frames,
         mBuffers.view = viewOf(scratch, bpf, 0, frames);
         flags |= plat::kRenderOutputIsSilence;
         mActive = true;
-        Schedule();
-        return mBuffers.view;
+        return mBuffers.view; // an ended input wants nothing more
     }
 
     // The part of [time, time + frames) the range holds; the rest is silence.
@@ -325,8 +341,10 @@ const AudioBufferList& RoundBufferListQueue::Read(double time, uint32_t frames,
     const uint32_t held = until > from ? uint32_t(until - from) : 0;
     const uint32_t index = RingIndexLocked(from);
     const bool early = AvailableLocked() >= kLowMark;
+    bool wants = false;
     if (early) {
         mReadPosition = time + frames;
+        wants = WantsFramesLocked();
         mDataGuard.Unlock();
     }
     if (lead == 0 && held == frames && index + frames <= mRingSize) {
@@ -342,10 +360,11 @@ const AudioBufferList& RoundBufferListQueue::Read(double time, uint32_t frames,
     }
     if (!early) {
         mReadPosition = time + frames;
+        wants = WantsFramesLocked();
         mDataGuard.Unlock();
     }
-    mActive = true;
-    Schedule();
+    if (!mActive.load(std::memory_order_relaxed)) mActive = true;
+    ScheduleIf(wants);
     return mBuffers.view;
 }
 

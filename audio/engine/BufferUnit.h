@@ -105,13 +105,16 @@ class RoundBufferListQueue {
 
     // Called holding mDataGuard.
     double AvailableLocked() const;
+    bool WantsFramesLocked() const;
     bool EndedBeforeLocked(double time) const;
     bool HoldsLocked(double time, double frames) const;
     uint32_t RingIndexLocked(double time) const;
     void ClearRangeLocked();
-    void MoveEndLocked(double end);
+    // Moves the range's start so that frames up to `end` fit the ring.
+    void DropForLocked(double end);
 
     double Available() const;
+    void ScheduleIf(bool wants);
     // Pulls whole chunks until `target` frames are available.
     void FillAhead(double target, bool ignoreAbort);
     // One pull of `frames` frames at the range's end.
@@ -132,6 +135,7 @@ class RoundBufferListQueue {
     uint32_t mRingSize = 0;
     uint32_t mRingOffset = 0;
     PullStatus mPullStatus;
+    uint64_t mRangeEpoch = 0; // counts the range's clearings
 
     // The ring, the scratch for joined and silent reads, the pull's frames.
     struct BufferManager {
@@ -148,6 +152,7 @@ class RoundBufferListQueue {
     // Shared by the render, pull and owner threads.
     std::atomic<bool> mActive{false};
     std::atomic<bool> mAbort{false};
+    std::atomic<bool> mQueued{false}; // in the puller's set, waiting for a pass
 };
 
 // Private properties and selector of the buffer unit.
