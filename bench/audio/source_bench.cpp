@@ -9,6 +9,7 @@
 #include "audio/engine/AUInputUnits.h"
 #include "audio/engine/BufferUnit.h"
 #include "bench/BenchTiming.h"
+#include "bench/audio/StereoOut.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 
@@ -21,15 +22,7 @@ namespace {
 
 constexpr uint32_t kFrames = 512;
 
-struct Out {
-    std::vector<float> left = std::vector<float>(kFrames), right = std::vector<float>(kFrames);
-    plat::UnitBufferList list;
-    Out() {
-        list.count = 2;
-        list.buffers[0] = {1, kFrames * 4, left.data()};
-        list.buffers[1] = {1, kFrames * 4, right.data()};
-    }
-};
+using Out = bench::StereoOut;
 
 struct Steady {
     static plat::UnitStatus render(void*, uint32_t&, const plat::UnitTimeStamp& time, uint32_t,
