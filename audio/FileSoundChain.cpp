@@ -39,9 +39,10 @@ std::unique_ptr<FileSoundChain> FileSoundChain::open(const std::string& path) {
     chain->mFrames = end;
     chain->mLeft.resize(kSlice);
     chain->mRight.resize(kSlice);
-    // The start is read before the first play asks for it.
+    // The start (the low mark of it) is read before the first play asks for
+    // it; the pull thread reads the rest while it plays.
     const AudioTimeStamp start = plat::sampleTimeStamp(0);
-    AUBufferPrefillRequest request{&start, 0, 0};
+    AUBufferPrefillRequest request{&start, 0, RoundBufferListQueue::kLowMark};
     chain->mBuffer.dispatch(kBufferSelectorPrefill, &request);
     return chain;
 }
