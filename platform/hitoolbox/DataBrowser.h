@@ -21,6 +21,7 @@
 
 #include "platform/hitoolbox/CustomControls.h"
 #include "platform/hitoolbox/IconRegistry.h"
+#include "platform/toolbox/Menus.h"
 
 #include <cstdint>
 #include <string>
