@@ -460,6 +460,7 @@ OSStatus setDataBrowserListViewDisclosureColumn(HIControlRef browser,
         State* s = stateOf(browser);                                                              \
         if (!s) return kParamErr;                                                                 \
         s->field = value;                                                                         \
+        s->rowsDirty = true;                                                                      \
         browser::clampScroll(*s);                                                                 \
         browser::redraw(*s);                                                                      \
         return kNoErr;                                                                            \
