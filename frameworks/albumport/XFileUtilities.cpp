@@ -81,7 +81,8 @@ void URLToFSRef(const CFURLRef& url, FSRef& ref, Boolean& isDirectory) {
     if (OSStatus err = ResolveAliasesInURL(&resolved)) throw long(err);
     const std::string& path = resolved->path();
     if (isStandard(path) && plat::makeFileRef(path, ref) == 0) {
-        isDirectory = !path.empty() && path.back() == '/';
+        const std::string& text = resolved->string();
+        isDirectory = !text.empty() && text.back() == '/';
         return;
     }
     // The standardised path: it tells whether the object is a folder.
