@@ -6,6 +6,7 @@
 #include "platform/toolbox/WindowServer.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 namespace plat {
@@ -29,7 +30,7 @@ std::vector<DataBrowserItemID>* childrenOf(State& s, DataBrowserItemID container
 void collect(State& s, DataBrowserItemID container, bool recurse, DataBrowserItemState state,
              std::vector<DataBrowserItemID>& out) {
     const std::vector<DataBrowserItemID>* children = childrenOf(s, container);
-    if (!children) return;
+    if (!children || (state == DataBrowserItemState::Selected && s.selected.empty())) return;
     for (DataBrowserItemID item : *children) {
         const Node& node = s.nodes[item];
         const bool wanted = state == DataBrowserItemState::Any ||
@@ -283,9 +284,7 @@ void clampScroll(State& s) {
 void redraw(State& s) {
     Window* w = s.control->window();
     if (!windowServer().isWindow(w) || !w->isVisible()) return;
-    drawCustomControl(s.control);
-    const Region area(s.control->bounds());
-    windowServer().flushPort(w, &area);
+    windowServer().invalidate(w, s.control->bounds());
 }
 
 } // namespace browser

@@ -3,8 +3,8 @@
 
 #include "platform/hitoolbox/DataBrowser.h"
 
-#include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace plat::browser {
@@ -33,7 +33,7 @@ struct State {
     bool focused = false;
     DataBrowserItemID target = 0;
     std::vector<DataBrowserItemID> top;
-    std::map<DataBrowserItemID, Node> nodes;
+    std::unordered_map<DataBrowserItemID, Node> nodes;
     std::set<DataBrowserItemID> selected;
     DataBrowserItemID anchor = 0;
     uint32_t flags = 0;
@@ -61,6 +61,7 @@ const std::vector<Row>& rowsOf(State& s);
 void changeSelection(State& s, std::set<DataBrowserItemID> wanted);
 void clampScroll(State& s);
 uint32_t totalColumnWidth(const State& s);
+// Marks the browser to be drawn again with the window's next update.
 void redraw(State& s);
 
 // The class's drawing and input.
