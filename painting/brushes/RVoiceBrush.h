@@ -88,7 +88,7 @@ class RVoiceBrush : public RRealMedia {
     void StartMonitor();
     // The spectrum of the monitor's latest analysis; the loudest band and
     // its level (both 0 before the first analysis).
-    void AnalyseVoice(uint16_t* band, uint16_t* level);
+    virtual void AnalyseVoice(uint16_t* band, uint16_t* level);
     // The base colour with its hue moved by `degrees`, mod 360.
     tRGB8 ShiftedHue(int degrees) const;
     // The size choice the shapes scale by (at least 1).
