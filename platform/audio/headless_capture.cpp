@@ -13,9 +13,12 @@ namespace {
 class HeadlessCaptureStream final : public CaptureStream {
   public:
     HeadlessCaptureStream(Clock& clock, const AudioFormat& format,
-                          std::shared_ptr<const std::vector<std::byte>> sound)
+                          std::shared_ptr<const std::vector<std::byte>> sound,
+                          std::shared_ptr<std::atomic<int>> capturing)
         : clock_(clock), format_(format), sound_(std::move(sound)),
-          queue_(format.bytesPerFrame(), size_t(format.rate) * kCaptureQueueSeconds) {}
+          queue_(format.bytesPerFrame(), size_t(format.rate) * kCaptureQueueSeconds),
+          count_(std::move(capturing)) {}
+    ~HeadlessCaptureStream() override { stop(); }
 
     const AudioFormat& format() const override { return format_; }
 
@@ -23,6 +26,7 @@ class HeadlessCaptureStream final : public CaptureStream {
         std::lock_guard lock(mutex_);
         if (capturing_) return kAudioOK;
         capturing_ = true;
+        ++*count_;
         since_ = clock_.now();
         made_ = 0;
         return kAudioOK;
@@ -30,6 +34,7 @@ class HeadlessCaptureStream final : public CaptureStream {
 
     void stop() override {
         std::lock_guard lock(mutex_);
+        if (capturing_) --*count_;
         capturing_ = false;
         queue_.clear();
     }
@@ -91,6 +96,7 @@ class HeadlessCaptureStream final : public CaptureStream {
     Clock::Micros since_{0};
     uint64_t made_ = 0; // frames of the capture made so far
     std::vector<std::byte> scratch_;
+    std::shared_ptr<std::atomic<int>> count_;
 };
 
 } // namespace
@@ -117,7 +123,7 @@ Status HeadlessCaptureDevice::openCapture(const AudioFormat& format,
     }
     if (!file_.empty())
         if (Status status = soundIn(format, sound); status != kAudioOK) return status;
-    out = std::make_unique<HeadlessCaptureStream>(clock_, format, std::move(sound));
+    out = std::make_unique<HeadlessCaptureStream>(clock_, format, std::move(sound), capturing_);
     return kAudioOK;
 }
 

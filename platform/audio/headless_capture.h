@@ -10,6 +10,7 @@
 
 #include "platform/audio/AudioCapture.h"
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,8 @@ class HeadlessCaptureDevice final : public CaptureDevice {
     // Fake: from now on opening fails with kAudioNoDevice (missing) or
     // kAudioDeviceUnavailable (busy); ready opens again.
     void simulate(DeviceState state);
+    // Streams of this device capturing now.
+    int capturingStreams() const { return *capturing_; }
     const std::filesystem::path& file() const { return file_; }
 
   private:
@@ -42,6 +45,7 @@ class HeadlessCaptureDevice final : public CaptureDevice {
     DeviceState state_ = DeviceState::ready;
     AudioFormat convertedFormat_;
     std::shared_ptr<const std::vector<std::byte>> converted_;
+    std::shared_ptr<std::atomic<int>> capturing_ = std::make_shared<std::atomic<int>>(0);
 };
 
 } // namespace plat

@@ -71,6 +71,7 @@ TEST(HeadlessCapture, TheNullSourceGivesSilenceAtTheClocksPaceOnlyWhileCapturing
     EXPECT_EQ(0u, stream->available()) << "nothing before the start";
     ASSERT_EQ(kAudioOK, stream->start());
     EXPECT_TRUE(stream->capturing());
+    EXPECT_EQ(1, device.capturingStreams());
     clock.advance(100ms);
     std::vector<int16_t> got = readAll(*stream);
     EXPECT_EQ(2205u, got.size());
@@ -79,8 +80,12 @@ TEST(HeadlessCapture, TheNullSourceGivesSilenceAtTheClocksPaceOnlyWhileCapturing
     EXPECT_EQ(220u, stream->available());
     stream->stop();
     EXPECT_FALSE(stream->capturing());
+    EXPECT_EQ(0, device.capturingStreams());
     clock.advance(1s);
     EXPECT_EQ(0u, stream->available());
+    stream->start();
+    stream.reset();
+    EXPECT_EQ(0, device.capturingStreams()) << "a stream that goes stops";
 }
 
 TEST(HeadlessCapture, AReaderThatFallsBehindGetsTheNewestTwoSeconds) {
