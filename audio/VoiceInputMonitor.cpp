@@ -78,6 +78,7 @@ int16_t VoiceInputMonitor::OpenDevice() {
         return -1;
     }
     stream_ = std::move(stream);
+    analyses_ = 0;
     filled_ = 0;
     dataReady_ = false;
     active_ = true;
@@ -86,6 +87,8 @@ int16_t VoiceInputMonitor::OpenDevice() {
 }
 
 void VoiceInputMonitor::CloseDevice() {
+    if (stream_)
+        plat::logf(plat::LogLevel::Info, "voice: stopped listening after %u analyses", analyses_);
     if (stream_) stream_->stop();
     stream_.reset();
     active_ = false;
@@ -124,6 +127,8 @@ void VoiceInputMonitor::OnTimer() {
     SpectrumAnalyzer::Block block{ready_.data(), uint16_t(kBufferSamples - kPoints), kPoints};
     analyser_->AddSamples(block);
     analyser_->Transform();
+    if (++analyses_ == 1 || analyses_ % 10 == 0)
+        plat::logf(plat::LogLevel::Info, "voice: %u analyses", analyses_);
 }
 
 int16_t VoiceInputMonitor::Analyse(uint16_t* levels, uint16_t* count, uint16_t* peakBin,

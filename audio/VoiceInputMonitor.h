@@ -81,6 +81,8 @@ class VoiceInputMonitor {
     size_t filled_ = 0;
     std::vector<int16_t> ready_;
     bool dataReady_ = false;
+    // Buffers analysed since the device opened (the debug log tells them).
+    unsigned analyses_ = 0;
 };
 
 // The capture service the monitors open: the one chosen for the run
