@@ -67,38 +67,10 @@ struct Run : CanvasSession {
 
     bool start(Display* display, const std::string& displayName, const std::string& exe,
                const fs::path& home, const fs::path& folder, const fs::path& sound) {
-        dpy = display;
-        shots = folder;
-        prefix = "voice";
-        if (!writeLoginless(home)) return fail("cannot write the preferences"), false;
-        const auto deadline = Clock::now() + std::chrono::seconds(40);
-        std::vector<std::string> env = programEnvironment(displayName, home);
-        env.push_back("DAUBERY_AUDIO_IN=wav:" + sound.string());
-        if (!spawn(program, {exe}, env, STDERR_FILENO)) return fail("cannot start " + exe), false;
-        if (!readUntil(program.out, "start-up: the start\n", log, deadline))
-            return fail("the program did not start", log), false;
-        window = waitForWindow(dpy, "Daubery", deadline);
-        if (!window) return fail("no window was shown", log), false;
-        if (!readCanvas(program, log, canvas, deadline))
-            return fail("the easel did not open", log), false;
-        restX = canvas.left + canvas.width + 40;
-        restY = canvas.top + canvas.height - 10;
+        if (!open(display, displayName, exe, home, folder, "voice",
+                  {"DAUBERY_AUDIO_IN=wav:" + sound.string()}))
+            return false;
         rest();
-        return true;
-    }
-    bool clickFor(int x, int y, const std::string& name) {
-        const size_t from = log.size();
-        moveTo(dpy, window, x, y);
-        click(dpy);
-        const std::string line =
-            readLine(program.out, "stand-in: ", log, Clock::now() + std::chrono::seconds(10), from);
-        if (line.find(": " + name + " handed over") == std::string::npos)
-            return fail("the click did not make " + name + " the tool: " + line, log), false;
-        return true;
-    }
-    bool changes(const Area& a, const Pixels& before, const std::string& what) {
-        if (!awaitChange(dpy, window, a, before, Clock::now() + std::chrono::seconds(20)))
-            return fail(what, log), false;
         return true;
     }
     bool openBrushes() {

@@ -1,5 +1,6 @@
 #include "platform/audio/sdl_capture.h"
 
+#include "platform/audio/sdl_session.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -9,30 +10,9 @@
 namespace plat {
 namespace {
 
-// Holds SDL's audio subsystem open while the device or any stream lives.
-class SdlCaptureSession {
-  public:
-    SdlCaptureSession() : ok_(init()) {
-        if (!ok_) logf(LogLevel::Warning, "audio: SDL audio unavailable: %s", SDL_GetError());
-    }
-    ~SdlCaptureSession() {
-        if (ok_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    SdlCaptureSession(const SdlCaptureSession&) = delete;
-    SdlCaptureSession& operator=(const SdlCaptureSession&) = delete;
-    bool ok() const { return ok_ && SDL_GetCurrentAudioDriver() != nullptr; }
-
-  private:
-    static bool init() {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    }
-    bool ok_;
-};
-
 class SdlCaptureStream final : public CaptureStream {
   public:
-    SdlCaptureStream(std::shared_ptr<SdlCaptureSession> session, const AudioFormat& format)
+    SdlCaptureStream(std::shared_ptr<SdlAudioSession> session, const AudioFormat& format)
         : session_(std::move(session)), format_(format),
           queue_(format.bytesPerFrame(), size_t(format.rate) * kCaptureQueueSeconds) {}
 
@@ -86,7 +66,7 @@ class SdlCaptureStream final : public CaptureStream {
         self->queue_.push(data, size_t(len) / self->format_.bytesPerFrame());
     }
 
-    std::shared_ptr<SdlCaptureSession> session_;
+    std::shared_ptr<SdlAudioSession> session_;
     const AudioFormat format_;
     CaptureQueue queue_;
     SDL_AudioDeviceID device_ = 0;
@@ -95,14 +75,14 @@ class SdlCaptureStream final : public CaptureStream {
 
 class SdlCaptureDevice final : public CaptureDevice {
   public:
-    SdlCaptureDevice() : session_(std::make_shared<SdlCaptureSession>()) {}
+    SdlCaptureDevice() : session_(std::make_shared<SdlAudioSession>()) {}
 
     std::string name() const override { return "sdl"; }
 
     Status openCapture(const AudioFormat& format, std::unique_ptr<CaptureStream>& out) override {
         out.reset();
         if (!format.valid()) return kAudioParam;
-        if (!session_->ok()) return kAudioNoDevice;
+        if (!session_->ok() || SDL_GetCurrentAudioDriver() == nullptr) return kAudioNoDevice;
         auto stream = std::make_unique<SdlCaptureStream>(session_, format);
         if (!stream->open())
             return SDL_GetNumAudioDevices(1) == 0 ? kAudioNoDevice : kAudioDeviceUnavailable;
@@ -111,7 +91,7 @@ class SdlCaptureDevice final : public CaptureDevice {
     }
 
   private:
-    std::shared_ptr<SdlCaptureSession> session_;
+    std::shared_ptr<SdlAudioSession> session_;
 };
 
 } // namespace
