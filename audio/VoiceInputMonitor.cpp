@@ -63,6 +63,12 @@ void VoiceInputMonitor::StartTimer() {
     loop.addTimer(timer_, plat::kCommonModes);
 }
 
+bool VoiceInputMonitor::CanListen() {
+    std::unique_ptr<plat::CaptureStream> stream;
+    return audioCaptureDevice().openCapture({kSampleRate, 1, plat::SampleType::int16}, stream) ==
+           plat::kAudioOK;
+}
+
 int16_t VoiceInputMonitor::OpenDevice() {
     if (active_) return 0;
     const plat::AudioFormat format{kSampleRate, 1, plat::SampleType::int16};

@@ -63,6 +63,9 @@ class VoiceInputMonitor {
     // analyser.
     void OnTimer();
 
+    // Whether the capture service can open the microphone now.
+    static bool CanListen();
+
     bool IsRunning() const { return active_; }
     bool TimerRunning() const { return timer_ != nullptr; }
     const Range& GetRange() const { return range_; }

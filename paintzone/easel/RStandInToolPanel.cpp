@@ -20,6 +20,8 @@
 #include "painting/tools/RTool.h"
 #include "painting/tools/ToolServices.h"
 #include "platform/core/Log.h"
+#include "audio/VoiceInputMonitor.h"
+#include "framework/global/NeighbourServices.h"
 #include "vdriver/vdCore.h"
 
 #include <algorithm>
@@ -87,6 +89,24 @@ std::vector<RStandInItem> brushes() {
 // A brush that paints by itself: chosen, it paints until it goes.
 bool paintsByItself(const RTool* tool) {
     return tool && tool->ToolId() >= 55 && tool->ToolId() <= 64;
+}
+
+// The voice and hands-free brushes paint with the microphone.
+bool listens(const RTool* tool) {
+    return tool && tool->ToolId() >= 45 && tool->ToolId() <= 64;
+}
+
+// Once a run, the first voice brush chosen without a microphone tells the
+// child why it will not paint.
+void tellWhenNoMicrophone() {
+    static bool told = false;
+    if (told || VoiceInputMonitor::CanListen()) return;
+    told = true;
+    plat::logf(plat::LogLevel::Warning, "stand-in: no microphone for the voice brushes");
+    tString text;
+    GetLocalizedString(text, "General", "NoMicrophone");
+    constexpr int16_t kAlertKindOK = 4, kAlertMovable = 1, kAlertDefaultButton = 1;
+    VDriverRunAlert(text, kAlertKindOK, 0, nullptr, kAlertMovable, kAlertDefaultButton);
 }
 
 } // namespace
@@ -262,6 +282,7 @@ void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) 
     const char* name = RTool::ToolName(tool_->ToolId());
     plat::logf(plat::LogLevel::Info, "stand-in: %s handed over (%u)", name ? name : "",
                unsigned(tool_->ToolId()));
+    if (listens(tool_.get())) tellWhenNoMicrophone();
 }
 
 void RStandInToolPanel::broadcast(uint32_t id, void* data) {

@@ -15,6 +15,8 @@
 #include "documents/DocumentServices.h"
 #include "documents/undo/UndoManager.h"
 #include "painting/tests/ToolTestSupport.h"
+#include "audio/VoiceInputMonitor.h"
+#include "platform/audio/headless_capture.h"
 #include "painting/tools/ToolServices.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/global/NeighbourServices.h"
@@ -426,6 +428,38 @@ TEST_F(EaselPanels, AHandsFreeBrushIsUndoneAsOneAndToldAsAnInteraction) {
     EXPECT_EQ(told(), (std::vector<uint32_t>{kMsgInteractionBegins, kMsgInteractionEnded}));
     SetToolServices(previous);
     easel.reset();
+    vdAnimUnload(REasel::kContentId);
+}
+
+// Without a microphone the first voice brush chosen tells the child, once
+// a run, and it is the tool all the same.
+TEST_F(EaselPanels, AVoiceBrushWithoutAMicrophoneSaysSoOnce) {
+    BundleContent content;
+    BundleContent panels("ToolPanels.qvk");
+    ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+    auto clock = std::make_shared<plat::VirtualClock>();
+    auto mic = std::make_unique<plat::HeadlessCaptureDevice>(*clock);
+    mic->simulate(plat::DeviceState::missing);
+    audioSetCaptureDevice(std::move(mic));
+    easel->CreateToolPanel(233);
+    auto* panel = dynamic_cast<RStandInToolPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    const auto pick = [&](int16_t n) {
+        RMessage picked(RScroller::kItemPicked, panel->Strip(), n);
+        picked.sender = panel->Strip();
+        panel->ListenToMessage(picked, 0);
+    };
+    pick(3);
+    EXPECT_TRUE(alerts.shown.empty()) << "the other brushes need no microphone";
+    pick(20);
+    EXPECT_EQ(manager()->CurrentTool()->ToolId(), 45u);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].first.find("microphone"), std::string::npos);
+    pick(35);
+    pick(21);
+    EXPECT_EQ(alerts.shown.size(), 1u);
+    easel.reset();
+    audioSetCaptureDevice(nullptr);
     vdAnimUnload(REasel::kContentId);
 }
 
