@@ -277,6 +277,10 @@ class ProgramTools final : public RToolServices {
             module->ListenToMessage(message, 0);
         }
     }
+    uint16_t ModalDepth() override {
+        RDisplayWindow* window = mainWindow();
+        return window ? window->GetModalDepth() : 0;
+    }
 
   private:
     static RModule* currentModule() {

@@ -95,6 +95,7 @@ class FakeToolServices : public RToolServices {
         moduleLog.push_back(on ? "enable" : "disable");
     }
     void TellModule(uint32_t id) override { moduleLog.push_back(std::to_string(id)); }
+    uint16_t ModalDepth() override { return modalDepth; }
 
     bool module = true;
     int16_t panelEnabled = 1;
@@ -119,6 +120,7 @@ class FakeToolServices : public RToolServices {
     bool placing = false;
     std::vector<WindowMessage> canvasMessages; // id and value
     int16_t texture = 0;
+    uint16_t modalDepth = 0;
 };
 
 // A sound that logs "play 7", "stop 7"; it plays until stopped or ended.

@@ -100,6 +100,8 @@ class RToolServices {
     virtual void TellModule(uint32_t) {}
     // The page open in the paint zone; none without one.
     virtual RPage* CurrentPage() { return nullptr; }
+    // The main window's modal depth (0 outside modal states); 0 without one.
+    virtual uint16_t ModalDepth() { return 0; }
 };
 
 // Installs the services (null removes them); answers the previous ones.

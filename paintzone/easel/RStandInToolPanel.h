@@ -11,8 +11,10 @@
 // erasers (the firecracker, the thirteen transitions and Vanish), which the
 // panel owns and gives the canvas rectangle instead of handing a tool over;
 // 232 the round pencil, the chalk, the crayon and the marker; 233 the
-// brushes of tool ids 0 to 19; 237 the smear, blur, greyscale and colorize
-// brushes. A list shows as a strip on
+// brushes of tool ids 0 to 19, the voice brushes 45 to 54 and the
+// hands-free brushes 55 to 64 (chosen, these first push an undo record of
+// the canvas and tell the application 5581, and 5582 when they go); 237 the
+// smear, blur, greyscale and colorize brushes. A list shows as a strip on
 // a card on the floor below the canvas: its tools' pictures, shrunk to the
 // cells, in a scroller of eight cells with two arrows. The first tool is chosen at
 // open; a click on a cell takes the old tool back ("kild") and hands the
@@ -117,6 +119,9 @@ class RStandInToolPanel : public RPanel {
 
   private:
     void handOver(uint16_t canvasPort, const dcRect& canvasRect);
+    // The tool goes; the application hears that a brush painting by
+    // itself has stopped.
+    void dropTool();
     void broadcast(uint32_t id, void* data);
     // The card and the scroller of the list's pictures.
     void showStrip();
