@@ -45,10 +45,17 @@ int16_t tQTEffect::Setup(plat::GraphicsPort* sourceA, plat::GraphicsPort* source
     int16_t status = 0;
     if (description && length > 0) {
         std::vector<uint8_t> c(description, description + length);
-        const size_t root = EffectAtomRoot(c);
+        size_t root = EffectAtomRoot(c);
         EffectAtom what;
         if (root == kNoEffectAtom || !EffectAtomChild(c, root, kAtomWhat, 1, &what))
             return kQTErrParam;
+        // Kept from its root atom on: a container header in front could
+        // read as another root once the atoms grow.
+        if (root != 0) {
+            c.erase(c.begin(), c.begin() + ptrdiff_t(root));
+            what.offset -= root;
+            root = 0;
+        }
         uint32_t type = effectType;
         const bool read = what.size >= kQTAtomHeader + 4;
         if (read) type = EffectAtomLeafCode(c, what);

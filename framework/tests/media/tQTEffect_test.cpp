@@ -159,6 +159,22 @@ TEST_F(QTEffectTest, ADescriptionNamesTheKindAndKeepsItsSources) {
               kQTErrParam);
 }
 
+// A container behind a 12-byte header whose first bytes read like a root
+// too large for the file: once the sources are added that root would fit,
+// so the atoms are kept from the real root on.
+TEST_F(QTEffectTest, AHeaderInFrontOfTheRootIsDropped) {
+    a = filled(8, 8, kRed);
+    b = filled(8, 8, kWhite);
+    Bytes d = {0, 0, 0, 0x49, 's', 'e', 'a', 'n', 0x1F, 0x4B, 4, 0};
+    const Bytes root = rootOf({leaf(kAtomWhat, 1, plat::kEffectFade)});
+    d.insert(d.end(), root.begin(), root.end());
+    ASSERT_EQ(effect.Setup(a.get(), b.get(), 0, 30, nullptr, nullptr, d.data(), int32_t(d.size())),
+              0);
+    EXPECT_EQ(EffectAtomRoot(effect.Atoms()), 0u);
+    EXPECT_EQ(codeOf(effect.Atoms(), kAtomWhat, 1), plat::kEffectFade);
+    EXPECT_EQ(codeOf(effect.Atoms(), kAtomSource, 2), kEffectSourceB);
+}
+
 TEST_F(QTEffectTest, WithoutADescriptionTheTypeIsGivenAndAnUnknownOneHasNoSequence) {
     a = filled(8, 8, kRed);
     b = filled(8, 8, kWhite);
