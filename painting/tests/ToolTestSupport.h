@@ -96,10 +96,12 @@ class FakeToolServices : public RToolServices {
     }
     void TellModule(uint32_t id) override { moduleLog.push_back(std::to_string(id)); }
     uint16_t ModalDepth() override { return modalDepth; }
+    RPage* CurrentPage() override { return page; }
 
     bool module = true;
     int16_t panelEnabled = 1;
     std::vector<std::string> moduleLog;
+    RPage* page = nullptr;
     std::vector<uint32_t> application;
     struct WindowMessage {
         uint32_t id;

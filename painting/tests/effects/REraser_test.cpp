@@ -5,6 +5,11 @@
 #include "painting/effects/RQuickTimeEraser.h"
 #include "painting/tests/ToolTestSupport.h"
 
+#include "documents/DocumentServices.h"
+#include "documents/pages/RBitMapPageObject.h"
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "documents/undo/UndoManager.h"
 #include "framework/events/CListener.h"
 #include "vdriver/vdCore.h"
 
@@ -262,6 +267,54 @@ TEST_F(Erasers, TheWaterCleanerEndsAfterElevenStepsOrAtTheFirstAfterTwoSeconds) 
         // Presses and releases were taken while it ran; none now.
         EXPECT_EQ(cleaner.MouseDown(0, at(300, 300), 0, 0), 0);
     }
+}
+
+// The page's side: a new page stays new and leaves no undo step; a
+// modified one is cleared as one undo step that brings its picture back.
+TEST_F(Erasers, APristinePageStaysPristineAndAModifiedOneLeavesOneUndoStep) {
+    struct Documents : RDocumentServices {
+        uint32_t GetPictureFileType() override { return fourCC("TPIC"); }
+        uint32_t GetTemplateFileType() override { return fourCC("TTPL"); }
+        UndoManager* GetUndoManager() override { return &undo; }
+        UndoManager undo{nullptr, 201, 248, false};
+    } documents;
+    RDocumentServices* previous = SetDocumentServices(&documents);
+    HalfScaleCursorServices app(canvasRect);
+    const std::filesystem::path folder = settings / "pictures";
+    std::filesystem::create_directories(folder);
+    std::unique_ptr<RPage> page = NewPage(fileSpec(folder.c_str(), fileEncodingPOSIX));
+    ASSERT_TRUE(page && page->GetPageData());
+    RPageData& data = *page->GetPageData();
+    services.page = page.get();
+    ASSERT_TRUE(data.IsPristine());
+
+    RFullCutEraser e(137, nullptr);
+    e.SetEraseRect(canvasRect);
+    e.Begin(at(200, 200));
+    EXPECT_FALSE(documents.undo.IsEnabled()); // pristine: nothing recorded
+    idle(e, 2);
+    EXPECT_TRUE(documents.undo.IsEnabled());
+    EXPECT_TRUE(data.IsPristine());
+    EXPECT_EQ(documents.undo.RecordCount(), 0u);
+
+    paint(0xFF2040A0u);
+    page->SetModified(1);
+    e.Begin(at(200, 200));
+    idle(e, 2);
+    EXPECT_TRUE(canvasWhite());
+    ASSERT_EQ(documents.undo.RecordCount(), 1u);
+    EXPECT_TRUE(data.IsModified());
+    RBitMapPageObject* background = data.GetBackground();
+    ASSERT_NE(background, nullptr);
+    const memObject* white = background->GetBitmapHandle();
+    documents.undo.Undo();
+    // The picture as painted comes back into the background.
+    EXPECT_NE(background->GetBitmapHandle(), white);
+    EXPECT_NE(background->GetBitmapHandle(), nullptr);
+
+    services.page = nullptr;
+    page.reset();
+    SetDocumentServices(previous);
 }
 
 TEST_F(Erasers, APuffCentresOnThePartInsideTheCanvasAndStaysWhole) {
