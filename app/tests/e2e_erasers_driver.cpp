@@ -57,24 +57,11 @@ size_t inkIn(const Pixels& p, const Area& canvas, int fromX, int toX) {
 }
 
 struct Run : CanvasSession {
-    // A click at a window point; false when the program does not say the
-    // tool of that name was handed over.
-    bool clickFor(int x, int y, const std::string& name) {
-        const size_t from = log.size();
-        moveTo(dpy, window, x, y);
-        click(dpy);
-        const std::string line =
-            readLine(program.out, "stand-in: ", log, Clock::now() + std::chrono::seconds(10), from);
-        if (line.find(": " + name + " handed over") == std::string::npos)
-            return fail("the click did not make " + name + " the tool: " + line, log), false;
-        return true;
-    }
     bool pageOn() {
         const Pixels cells = shotOf(dpy, window, kStripArea);
         moveTo(dpy, window, kForwardX, kForwardY);
         click(dpy);
-        if (!awaitChange(dpy, window, kStripArea, cells, Clock::now() + std::chrono::seconds(20)))
-            return fail("the strip's arrow did not page on", log), false;
+        if (!changes(kStripArea, cells, "the strip's arrow did not page on")) return false;
         rest();
         settled(dpy, window, kStripArea, Clock::now() + std::chrono::seconds(20));
         return true;
@@ -123,8 +110,7 @@ int erasers(Display* dpy, const std::string& displayName, const fs::path& bundle
     const Pixels floor = shotOf(dpy, r.window, kStripArea);
     // The round eraser, first in the strip, is handed over at once.
     if (!r.clickFor(kEraserX, kEraserY, "Circle")) return 1;
-    if (!awaitChange(dpy, r.window, kStripArea, floor, Clock::now() + std::chrono::seconds(20)))
-        return fail("the eraser button showed no strip", r.log);
+    if (!r.changes(kStripArea, floor, "the eraser button showed no strip")) return 1;
     r.rest();
     settled(dpy, r.window, kStripArea, Clock::now() + std::chrono::seconds(20));
     saveWindowPNG(dpy, r.window, (shots / "erasers_strip.png").string());
