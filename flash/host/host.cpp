@@ -110,10 +110,35 @@ int host::decode(void** pixels, int32_t rowBytes, int32_t width, int32_t height,
         if (merged.empty()) return -1;
         stream = merged;
     }
-    plat::SurfaceRef surface;
-    if (plat::decodeJpegScaled(stream, width, height, &surface) != plat::kStatusOK) return -1;
     auto* block = static_cast<uint8_t*>(std::malloc(size_t(rowBytes) * size_t(height)));
     if (!block) return -1;
+    // At its own size into 32-bit rows: decoded straight into the block,
+    // whose alpha, red, green, blue bytes then become native words.
+    int ownWidth = 0, ownHeight = 0;
+    if (depth == 32 && plat::readJpegSize(stream, &ownWidth, &ownHeight) == plat::kStatusOK &&
+        ownWidth == width && ownHeight == height) {
+        plat::SurfaceRef rows = plat::Surface::wrap(block, width, height, 32, size_t(rowBytes));
+        if (!rows || plat::decodeJpegInto(stream, *rows) != plat::kStatusOK) {
+            std::free(block);
+            return -1;
+        }
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* row = block + size_t(y) * size_t(rowBytes);
+            for (int32_t x = 0; x < width; ++x) {
+                uint8_t* p = row + 4 * x;
+                const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+                std::memcpy(p, &word, 4);
+            }
+            std::memset(row + size_t(width) * 4, 0, size_t(rowBytes) - size_t(width) * 4);
+        }
+        *pixels = block;
+        return 0;
+    }
+    plat::SurfaceRef surface;
+    if (plat::decodeJpegScaled(stream, width, height, &surface) != plat::kStatusOK) {
+        std::free(block);
+        return -1;
+    }
     const int bytes = depth / 8;
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* in = surface->row(y);

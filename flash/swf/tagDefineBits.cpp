@@ -190,30 +190,32 @@ void tagDefineBitsLossLess::preparePixels() {
     const size_t rowBytes = (size_t(width) * 4 + 15) / 16 * 16;
     auto* out = static_cast<uint8_t*>(std::malloc(rowBytes * height));
     if (!out) return;
-    const uint8_t* table = inflated_.data();
-    const uint8_t* rows = table + size_t(colours_) * 3;
+    const uint8_t* rows = inflated_.data() + size_t(colours_) * 3;
     const size_t inRow = indexRowBytes(format_, width);
+    // Format 3 through a 256-word table: indices past the colour table
+    // are transparent.
+    uint32_t words[256] = {};
+    if (format_ == 3)
+        for (uint32_t i = 0; i < colours_ && i < 256; ++i) {
+            const uint8_t* c = inflated_.data() + i * 3;
+            words[i] = 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+        }
+    auto widen = [](uint32_t five) { return (five << 3) | (five >> 2); };
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* in = rows + y * inRow;
         auto* px = reinterpret_cast<uint32_t*>(out + y * rowBytes);
-        for (uint32_t x = 0; x < width; ++x) {
-            uint32_t word = 0;
-            if (format_ == 3) {
-                const uint32_t index = in[x];
-                // An index past the table is transparent.
-                if (index < colours_) {
-                    const uint8_t* c = table + index * 3;
-                    word = 0xFF000000u | uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
-                }
-            } else if (format_ == 4) {
+        if (format_ == 3) {
+            for (uint32_t x = 0; x < width; ++x) px[x] = words[in[x]];
+        } else if (format_ == 4) {
+            for (uint32_t x = 0; x < width; ++x) {
                 const uint32_t v = uint32_t(in[2 * x]) << 8 | in[2 * x + 1];
-                auto widen = [](uint32_t five) { return (five << 3) | (five >> 2); };
-                word = 0xFF000000u | widen((v >> 10) & 31) << 16 | widen((v >> 5) & 31) << 8 | widen(v & 31);
-            } else {
-                const uint8_t* c = in + 4 * x; // a pad byte, then red, green, blue
-                word = 0xFF000000u | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | c[3];
+                px[x] = 0xFF000000u | widen((v >> 10) & 31) << 16 | widen((v >> 5) & 31) << 8 | widen(v & 31);
             }
-            px[x] = word;
+        } else {
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint8_t* c = in + 4 * x; // a pad byte, then red, green, blue
+                px[x] = 0xFF000000u | uint32_t(c[1]) << 16 | uint32_t(c[2]) << 8 | c[3];
+            }
         }
         std::memset(out + y * rowBytes + size_t(width) * 4, 0, rowBytes - size_t(width) * 4);
     }
