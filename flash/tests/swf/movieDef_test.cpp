@@ -154,6 +154,20 @@ TEST(SwfMovie, AColourTableBeforeTheMarkerStaysRaw) {
     EXPECT_EQ(m.def.colorTable(), nullptr);
 }
 
+// Found by the fuzz target: a second table went in front of the first, so
+// each writing swapped them.
+TEST(SwfMovie, TwoColourTablesKeepTheirOrder) {
+    const std::vector<uint8_t> movie = MovieBuilder()
+                                           .text(codeExtensions, std::string(xtagExtensions::kMarker, 22))
+                                           .tag(codeColorXTable, {1, 0, 1, 2, 3, 4, 0, 5, 6, 7, 8})
+                                           .tag(codeColorXTable, {1, 0, 9, 9, 9, 9, 0, 1, 1, 1, 1})
+                                           .end();
+    Loaded m(movie);
+    ASSERT_EQ(m.result, errNone);
+    EXPECT_EQ(swftest::written(m.def), movie);
+    EXPECT_EQ(m.def.colorTable(), m.def.firstTag()->next()->next());
+}
+
 TEST(SwfMovie, TheProgramsMarkerIsWrittenShort) {
     movieDef def;
     def.version = 6;
