@@ -1,11 +1,13 @@
 #include "flash/host/host.h"
 
 #include "flash/host/jpegStreams.h"
+#include "flash/host/waveplay.h"
 #include "flash/swf/tagDefineBits.h"
 #include "platform/image/JpegDecoder.h"
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 namespace Pictorion {
@@ -39,9 +41,16 @@ int host::queryInterface(const char* type, void** out) {
     return 0;
 }
 
-int host::createWavePlay(swf::i_waveplay** player, swf::i_wavedata*) {
-    if (player) *player = nullptr;
-    return swf::errFailure;
+int host::createWavePlay(swf::i_waveplay** player, swf::i_wavedata* data) {
+    if (!player) return swf::errFailure;
+    auto* made = new (std::nothrow) waveplay(data);
+    if (!made) {
+        *player = nullptr;
+        return swf::errMemory;
+    }
+    made->addRef();
+    *player = made;
+    return 0;
 }
 
 namespace {

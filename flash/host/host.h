@@ -1,7 +1,8 @@
 #pragma once
 // The program's host object for the Flash engine: JPEG images through the
-// platform's codec (libjpeg-turbo). One global object, living as long as
-// the process; its reference counting does nothing.
+// platform's codec (libjpeg-turbo), sounds through the program's sound
+// objects. One global object, living as long as the process; its reference
+// counting does nothing.
 
 #include "flash/swf/host.h"
 
