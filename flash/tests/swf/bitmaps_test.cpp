@@ -24,19 +24,7 @@ namespace {
 using namespace swf;
 using swftest::MovieBuilder;
 
-struct Loaded {
-    explicit Loaded(const std::vector<uint8_t>& bytes) : s(swftest::streamOver(bytes)) {
-        result = swftest::load(def, s);
-    }
-    template <class T> T* first() const {
-        for (tag* t = def.firstTag(); t; t = t->next())
-            if (auto* found = dynamic_cast<T*>(t)) return found;
-        return nullptr;
-    }
-    mstream s;
-    movieDef def;
-    int result = -1;
-};
+using swftest::Loaded;
 
 // The program's host is in the cell for every test here.
 class WithHost : public ::testing::Test {

@@ -38,19 +38,7 @@ std::vector<uint8_t> readFixture(const std::string& name) {
 const char* const kBuilderFixtures[] = {"builder-shapes.swf", "builder-text.swf"};
 const char* const kFfmpegFixtures[] = {"ffmpeg-jpeg.swf", "ffmpeg-video.swf"};
 
-struct Loaded {
-    explicit Loaded(const std::vector<uint8_t>& bytes) : s(swftest::streamOver(bytes)) {
-        result = swftest::load(def, s);
-    }
-    std::vector<tag*> tags() const {
-        std::vector<tag*> out;
-        for (tag* t = def.firstTag(); t; t = t->next()) out.push_back(t);
-        return out;
-    }
-    mstream s;
-    movieDef def;
-    int result = -1;
-};
+using swftest::Loaded;
 
 std::vector<uint8_t> bytesOf(const heapBlock& b) { return std::vector<uint8_t>(b.data(), b.data() + b.size()); }
 

@@ -12,20 +12,7 @@ namespace {
 using namespace swf;
 using swftest::MovieBuilder;
 
-struct Loaded {
-    explicit Loaded(const std::vector<uint8_t>& bytes) : s(swftest::streamOver(bytes)) {
-        result = swftest::load(def, s);
-    }
-    mstream s;
-    movieDef def;
-    int result = -1;
-
-    std::vector<tag*> tags() const {
-        std::vector<tag*> out;
-        for (tag* t = def.firstTag(); t; t = t->next()) out.push_back(t);
-        return out;
-    }
-};
+using swftest::Loaded;
 
 uint16_t u16At(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
