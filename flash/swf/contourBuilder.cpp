@@ -1,6 +1,7 @@
 #include "flash/swf/contourBuilder.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <new>
 
 namespace swf {
@@ -90,9 +91,52 @@ contour* ringRemove(contour* c) {
     return after;
 }
 
+uint32_t bucketOf(contourPoint p) {
+    return (uint32_t(p.x) * 73856093u ^ uint32_t(p.y) * 19349663u) % kContourEndBuckets;
+}
+void addEnd(contourBuilder* b, contourPoint p, contour* c) {
+    const uint32_t h = bucketOf(p);
+    ++b->ends[h];
+    b->owners[h] ^= reinterpret_cast<uintptr_t>(c);
+}
+void dropEnd(contourBuilder* b, contourPoint p, contour* c) {
+    const uint32_t h = bucketOf(p);
+    --b->ends[h];
+    b->owners[h] ^= reinterpret_cast<uintptr_t>(c);
+}
+// Moves one end point of an open contour.
+void moveEnd(contourBuilder* b, contour* c, contourPoint& end, contourPoint to) {
+    dropEnd(b, end, c);
+    end = to;
+    addEnd(b, to, c);
+}
+// Takes an open contour out of the ring with its end points.
+contour* leaveRing(contourBuilder* b, contour* c) {
+    dropEnd(b, c->start, c);
+    dropEnd(b, c->end, c);
+    return ringRemove(c);
+}
+
+// The open contours that may have an end at p, other than `except`: none
+// (null, *walk false), the one there is (*walk false), or several, to be
+// found by walking the ring (*walk true).
+contour* onlyCandidate(const contourBuilder* b, contourPoint p, const contour* except, bool* walk) {
+    const uint32_t h = bucketOf(p);
+    uint32_t count = b->ends[h];
+    uintptr_t owners = b->owners[h];
+    if (except) {
+        for (contourPoint q : {except->start, except->end})
+            if (bucketOf(q) == h) --count, owners ^= reinterpret_cast<uintptr_t>(except);
+    }
+    *walk = count > 1;
+    if (count != 1) return nullptr;
+    auto* c = reinterpret_cast<contour*>(owners);
+    return c->start == p || c->end == p ? c : nullptr;
+}
+
 // c leaves the open ring for the front of the closed list.
 void close(contourBuilder* b, contour* c) {
-    contour* after = ringRemove(c);
+    contour* after = leaveRing(b, c);
     if (b->current == c) b->current = after;
     c->previous = nullptr;
     c->next = b->closed;
@@ -122,31 +166,51 @@ void contourBuilderFree(contourBuilder* b) {
     *b = contourBuilder{};
 }
 
+namespace {
+
+// moveTo's match: a new chunk at the matched end of `found`, or nothing
+// when the pen simply continues.
+void continueAt(contourBuilder* b, contour* found, contourPoint p) {
+    if (found->start == p) {
+        contourChunk* chunk = newChunk(b, -1);
+        pushFront(found, chunk);
+        b->current = found;
+        b->chunk = chunk;
+        return;
+    }
+    if (found == b->current && b->chunk && b->chunk == found->last) return;
+    contourChunk* chunk = newChunk(b, +1);
+    pushBack(found, chunk);
+    b->current = found;
+    b->chunk = chunk;
+}
+
+} // namespace
+
 void contourMoveTo(contourBuilder* b, int32_t x, int32_t y) {
     const contourPoint p{x, y};
     if (contour* c = b->current) {
-        contour* found = c;
-        do {
-            if (found->start == p) {
-                contourChunk* chunk = newChunk(b, -1);
-                pushFront(found, chunk);
-                b->current = found;
-                b->chunk = chunk;
-                return;
-            }
-            if (found->end == p) {
-                if (found == b->current && b->chunk && b->chunk == found->last) return;
-                contourChunk* chunk = newChunk(b, +1);
-                pushBack(found, chunk);
-                b->current = found;
-                b->chunk = chunk;
+        bool walk = false;
+        contour* only = onlyCandidate(b, p, nullptr, &walk);
+        if (only) {
+            continueAt(b, only, p);
+            return;
+        }
+        // Several may match: the first from the current one on, its start
+        // checked before its end.
+        for (contour* found = c; walk;) {
+            if (found->start == p || found->end == p) {
+                continueAt(b, found, p);
                 return;
             }
             found = found->next;
-        } while (found != c);
+            if (found == c) break;
+        }
     }
     auto* fresh = static_cast<contour*>(allocate(b->arena, sizeof(contour)));
     *fresh = {nullptr, nullptr, nullptr, nullptr, p, p};
+    addEnd(b, p, fresh);
+    addEnd(b, p, fresh);
     ringInsertBefore(b->current, fresh);
     b->current = fresh;
     contourChunk* chunk = newChunk(b, +1);
@@ -165,25 +229,34 @@ void contourLineTo(contourBuilder* b, int32_t x, int32_t y) {
     const bool forwards = b->chunk == c->last;
     if (forwards) {
         if (p == c->end) return;
-        c->end = p;
+        moveEnd(b, c, c->end, p);
     } else {
         if (p == c->start) return;
-        c->start = p;
+        moveEnd(b, c, c->start, p);
     }
     if (c->start == c->end) {
         close(b, c);
         contourMoveTo(b, x, y);
         return;
     }
-    for (contour* o = c->next; o != c; o = o->next) {
+    // The other open contours with an end at p: the only one, or the first
+    // after c round the ring.
+    bool walk = false;
+    contour* o = onlyCandidate(b, p, c, &walk);
+    if (!o && walk)
+        for (contour* k = c->next; k != c; k = k->next)
+            if (k->start == p || k->end == p) {
+                o = k;
+                break;
+            }
+    if (o) {
         const bool atStart = o->start == p;
-        if (!atStart && !(o->end == p)) continue;
         if (atStart && forwards) {
             // o continues c as it is.
             c->last->next = o->first;
             o->first->previous = c->last;
             c->last = o->last;
-            c->end = o->end;
+            moveEnd(b, c, c->end, o->end);
         } else if (atStart) {
             // o walks away from c's start: turned round, in front.
             for (contourChunk* k = o->first; k;) {
@@ -192,7 +265,7 @@ void contourLineTo(contourBuilder* b, int32_t x, int32_t y) {
                 pushFront(c, k);
                 k = next;
             }
-            c->start = o->end;
+            moveEnd(b, c, c->start, o->end);
         } else if (forwards) {
             // o comes towards c's end: turned round, after.
             for (contourChunk* k = o->last; k;) {
@@ -201,15 +274,15 @@ void contourLineTo(contourBuilder* b, int32_t x, int32_t y) {
                 pushBack(c, k);
                 k = before;
             }
-            c->end = o->start;
+            moveEnd(b, c, c->end, o->start);
         } else {
             // o leads into c's start: as it is, in front.
             o->last->next = c->first;
             c->first->previous = o->last;
             c->first = o->first;
-            c->start = o->start;
+            moveEnd(b, c, c->start, o->start);
         }
-        ringRemove(o);
+        leaveRing(b, o);
         // The join may complete a loop: closed now, or its fill is lost.
         if (c->start == c->end) close(b, c);
         b->chunk = nullptr;

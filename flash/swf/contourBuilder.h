@@ -45,14 +45,21 @@ struct contourArena {
     void* blocks = nullptr; // the newest block; each block's first word links the one before
 };
 
+constexpr uint32_t kContourBlockSize = 4096;
+constexpr uint32_t kContourEndBuckets = 512;
+
 struct contourBuilder {
     contour* closed = nullptr;  // most recently closed first
     contour* current = nullptr; // in the ring of open contours
     contourChunk* chunk = nullptr;
     contourArena arena;
+    // How many start and end points of open contours fall in each bucket of
+    // a hash of the point: the ring is searched only where one may match.
+    uint32_t ends[kContourEndBuckets] = {};
+    // The contours of those points, exclusive-ored: the one contour of a
+    // bucket that holds a single point.
+    uintptr_t owners[kContourEndBuckets] = {};
 };
-
-constexpr uint32_t kContourBlockSize = 4096;
 
 void contourBuilderInit(contourBuilder* builder, void* buffer, uint32_t size);
 void contourBuilderFree(contourBuilder* builder);
