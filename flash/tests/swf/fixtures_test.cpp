@@ -6,6 +6,7 @@
 // FixtureMovies.h instead of comparing them.
 
 #include "flash/swf/movieDef.h"
+#include "flash/swf/tagDefineBits.h"
 #include "flash/swf/tagDefineFont.h"
 #include "flash/swf/tagDefineShape.h"
 #include "flash/swf/tagDefineText.h"
@@ -160,17 +161,18 @@ TEST(SwfFixtures, FfmpegJpegMovieHoldsItsFramesAndDisplayTags) {
     EXPECT_EQ(codes.count(5), 2u); // RemoveObject
     EXPECT_EQ(codes.count(3), 2u); // FreeCharacter
     EXPECT_EQ(m.def.framesLoaded, 3);
-    // Each JPEG2 frame: the character id, then the FFD8 FFD9 prefix before
-    // the image's own SOI.
+    // Each JPEG2 frame: the FFD8 FFD9 prefix before the image's own SOI.
     int frames = 0;
     for (tag* t : m.tags()) {
         if (t->code() != 21) continue;
         ++frames;
-        std::vector<uint8_t> b = valuesOf(t);
-        if (dynamic_cast<tagObject*>(t)) continue;
-        ASSERT_GE(b.size(), 8u);
-        EXPECT_EQ(std::vector<uint8_t>(b.begin() + 2, b.begin() + 8),
+        auto* bits = dynamic_cast<tagDefineBitsJPEG2*>(t);
+        ASSERT_NE(bits, nullptr);
+        const std::vector<uint8_t>& b = bits->encodedData();
+        ASSERT_GE(b.size(), 6u);
+        EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 6),
                   (std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xD9, 0xFF, 0xD8}));
+        EXPECT_EQ(bits->imageOffset(), 4u);
     }
     EXPECT_EQ(frames, 3);
 }
