@@ -17,6 +17,8 @@
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
 #include "painting/tools/RTool.h"
+#include "painting/wacky/RWackyEffect.h"
+#include "painting/wacky/WackyMaker.h"
 #include "platform/core/Log.h"
 #include "vdriver/vdCore.h"
 
@@ -36,6 +38,9 @@ constexpr uint32_t kMixerButton = 237;
 
 // The round pencil's tool id.
 constexpr int16_t kPencilTool = 99;
+// What the canvas is told after a picture effect: its kept background copy
+// is out of date.
+constexpr uint32_t kMsgDropKeptBackground = 6665;
 
 // A copy of a 32-bit picture at side x side, each pixel the average of the
 // source's area under it (the pixels are premultiplied, so their channels
@@ -71,9 +76,9 @@ void* resized(const void* record, int side) {
     return out;
 }
 
-std::vector<RStandInItem> brushes() {
+std::vector<RStandInItem> toolRange(int16_t first, int16_t last) {
     std::vector<RStandInItem> list;
-    for (int16_t id = 0; id <= 19; ++id)
+    for (int16_t id = first; id <= last; ++id)
         list.push_back({id, 0});
     return list;
 }
@@ -84,9 +89,10 @@ const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton)
     // The pencils show pictures of themselves, the brushes what they paint.
     static const std::vector<RStandInItem> pencils = {
         {kPencilTool, 3490}, {100, 3491}, {101, 3492}, {102, 3493}};
-    static const std::vector<RStandInItem> brushList = brushes();
-    // The mixer's brushes: smear, blur, greyscale and colorize.
-    static const std::vector<RStandInItem> mixers = {{87, 0}, {88, 0}, {89, 0}, {90, 0}};
+    static const std::vector<RStandInItem> brushList = toolRange(0, 19);
+    // The mixer's picture effects (65-86), then its brushes: smear, blur,
+    // greyscale and colorize, and the effect brushes (87-98).
+    static const std::vector<RStandInItem> mixers = toolRange(kFirstPictureEffect, kLastEffectBrush);
     static const std::vector<RStandInItem> none;
     switch (toolButton) {
     case kPencilButton:
@@ -102,6 +108,7 @@ const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton)
 
 std::unique_ptr<RTool> RStandInToolPanel::MakeListedTool(int16_t toolId) {
     if (toolId == kPencilTool) return std::make_unique<RCircle>();
+    if (std::unique_ptr<RTool> tool = MakeWackyTool(toolId)) return tool;
     return MakeRealMediaBrush(toolId);
 }
 
@@ -231,6 +238,8 @@ void RStandInToolPanel::Choose(int16_t n) {
 
 void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) {
     tool_->BeginUseRect(canvasPort, -1, canvasRect);
+    // A picture effect says when it has changed the picture.
+    if (auto* effect = dynamic_cast<RWackyEffect*>(tool_.get())) effect->AddListener(this);
     broadcast(RToolMgr::kBornMessage, tool_.get());
     broadcast(RToolMgr::kEnableMessage, nullptr);
     params_.color = GetCurrentColour();
@@ -251,6 +260,15 @@ void RStandInToolPanel::ListenToMessage(RMessage& message, int value) {
     if (strip_ && message.sender == strip_.get() &&
         (message.messageId & ~RScroller::kDoubleClickBit) == RScroller::kItemPicked) {
         if (message.value != chosen_) Choose(message.value);
+        // A double click on a picture effect applies it at once at the
+        // tool's centre; on a brush it only chooses it.
+        if ((message.messageId & RScroller::kDoubleClickBit) && tool_ && chosen_ == message.value &&
+            IsPictureEffect(int16_t(tool_->ToolId())))
+            broadcast(RToolMgr::kApplyOnceMessage, nullptr);
+        return;
+    }
+    if (message.messageId == RWackyEffect::kEffectDoneMessage) {
+        broadcast(kMsgDropKeptBackground, nullptr);
         return;
     }
     if (message.messageId == RColorPicker::kColourSet && tool_) {
