@@ -44,7 +44,11 @@ int32_t RWackyEffect::MouseDown(int32_t point, memObject* updateRegion, const tT
     ApplyEffect(point, updateRegion, params);
     RMessage done(kEffectDoneMessage, nullptr, 0);
     BroadcastMessage(done, 0);
+    mPressPlayed = false;
     StartSounds(point);
+    // The tool manager asks for the start sounds after every press: this
+    // press has played its own.
+    mPressPlayed = true;
     MouseDownHook();
     return 0;
 }
@@ -126,6 +130,10 @@ int32_t RWackyEffect::ReadSoundSettings(uint32_t id) {
 }
 
 void RWackyEffect::StartSounds(int32_t) {
+    if (mPressPlayed) {
+        mPressPlayed = false;
+        return;
+    }
     if (!mStartSound) return;
     if (mStartSound->IsPlaying()) mStartSound->Stop();
     if (ToolSoundSetting() == RToolSoundSetting::On) mStartSound->Play(0);

@@ -49,7 +49,8 @@ class RWackyEffect : public RTool, public CBroadcaster {
     int16_t GetIconResourceID() override { return mIconId; }
     // Effects have no content file.
     void OpenContentFile() override {}
-    // The start sound from its start, when the application's sounds are on.
+    // The start sound from its start, when the application's sounds are on;
+    // nothing for the first call after a press, which played it already.
     void StartSounds(int32_t point) override;
     void StopSounds(int32_t) override {}
     void UpdateSounds(int32_t) override {}
@@ -112,6 +113,8 @@ class RWackyEffect : public RTool, public CBroadcaster {
     std::unique_ptr<RSpatialSound> mStartSound;
 
   private:
+    // Set by the press once it has played the start sound.
+    bool mPressPlayed = false;
     // The locked ports of the pass; both open, or the pass does not run.
     BrushPixels* mSourceLock = nullptr;
     BrushPixels* mDestLock = nullptr;
