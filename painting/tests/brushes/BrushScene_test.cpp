@@ -9,6 +9,7 @@
 
 #include "painting/brushes/BrushMaker.h"
 #include "painting/tools/RCircle.h"
+#include "painting/wacky/WackyMaker.h"
 
 #include "archive/resArchive.h"
 #include "framework/files/files.h"
@@ -124,6 +125,37 @@ TEST_F(BrushScene, TheMixingBrushesWorkThePictureUnderThem) {
         bands();
         const std::vector<uint32_t> before = canvasPixels();
         std::unique_ptr<RTool> tool = MakeRealMediaBrush(id);
+        ASSERT_NE(tool, nullptr);
+        strokeWith(*tool);
+        const std::vector<uint32_t> after = canvasPixels();
+        size_t changed = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            changed += after[i] != before[i];
+        EXPECT_GT(changed, 100u);
+        EXPECT_EQ(after.front(), before.front());
+        EXPECT_EQ(after.back(), before.back());
+        EXPECT_TRUE(matchesGolden("brush-" + name));
+        driver.tell(RToolMgr::kKildMessage);
+    }
+}
+
+// The effect brushes over the bands crossed by a white staircase (so that
+// the mosaic's blocks show): each finishes its effect along the stroke at
+// the release and leaves the canvas's corners.
+TEST_F(BrushScene, TheEffectBrushesFinishTheirEffectAlongTheStroke) {
+    for (int16_t id = kFirstEffectBrush; id <= kLastEffectBrush; ++id) {
+        const std::string name = RTool::ToolName(uint32_t(id));
+        SCOPED_TRACE(name);
+        bands();
+        const int32_t previous = dcSetPort(state.backdropPort);
+        for (int k = 0; k < 110; ++k) {
+            const int16_t x = int16_t(kSceneCanvas.left + 10 + 2 * k);
+            const int16_t y = int16_t(kSceneCanvas.top + 5 + k);
+            dcFillRect({x, y, int16_t(x + 3), int16_t(y + 3)}, dcColorWhite, 0);
+        }
+        dcSetPort(uint16_t(previous));
+        const std::vector<uint32_t> before = canvasPixels();
+        std::unique_ptr<RTool> tool = MakeWackyTool(id);
         ASSERT_NE(tool, nullptr);
         strokeWith(*tool);
         const std::vector<uint32_t> after = canvasPixels();
