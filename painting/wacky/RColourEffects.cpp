@@ -3,37 +3,35 @@
 
 #include "framework/global/globals.h"
 
-#include <array>
+#include <cstring>
 
 namespace Pictorion {
 
-namespace {
-
-// A colour that depends on the value alone, for each value.
-using ValueTable = std::array<tRGB8, 256>;
-
-// Hue and saturation fixed, the value given by the function of the value.
-template <class ValueOf>
-ValueTable valueTable(int16_t hue, int16_t saturation, ValueOf valueOf) {
-    ValueTable table;
-    for (int v = 0; v < 256; ++v)
-        table[size_t(v)] = HSVToRGB({hue, saturation, int16_t(valueOf(v))});
-    return table;
-}
-
-} // namespace
-
 // Each channel c becomes 255 - c; with Alt the hue is turned by 180 first.
+// Without Alt a whole pixel at once: every bit of the channels flipped,
+// alpha set.
 void RXRay::EffectPass() {
-    const bool turn = mOptionKey != 0;
-    PixelPass([&] {
-        if (turn) {
-            const tRGB8 c = fx::HueTurned(mRed, mGreen, mBlue, 180);
-            mRed = c.red, mGreen = c.green, mBlue = c.blue;
+    if (!mOptionKey) {
+        // The word whose first byte (alpha) alone is set.
+        const uint8_t alphaBytes[4] = {255, 0, 0, 0};
+        uint32_t alpha;
+        std::memcpy(&alpha, alphaBytes, 4);
+        for (int i = 0; i < mHeight; ++i) {
+            uint8_t* row = DestinationAt(0, i);
+            for (int j = 0; j < mWidth; ++j) {
+                uint32_t word;
+                std::memcpy(&word, row + j * 4, 4);
+                word = ~word | alpha;
+                std::memcpy(row + j * 4, &word, 4);
+            }
         }
-        mRed = uint8_t(255 - mRed);
-        mGreen = uint8_t(255 - mGreen);
-        mBlue = uint8_t(255 - mBlue);
+        return;
+    }
+    PixelPass([&] {
+        const tRGB8 c = fx::HueTurned(mRed, mGreen, mBlue, 180);
+        mRed = uint8_t(255 - c.red);
+        mGreen = uint8_t(255 - c.green);
+        mBlue = uint8_t(255 - c.blue);
     });
 }
 
@@ -53,17 +51,27 @@ void RNuclear::EffectPass() {
 // Grey g = clamp(v - vn + 127, 0, 255), where vn is the value of the source
 // pixel two rows down and two columns right (the steps shrinking at the
 // last rows and columns, so nothing outside the rectangle is read). Grey is
-// HSV with saturation 0: every channel g.
+// HSV with saturation 0: every channel g. The pixel's own value is read
+// from the copy too, where it is the same.
 void REmboss::EffectPass() {
     const int w = mWidth, h = mHeight;
-    PixelPass([&] {
-        mValue = int16_t(std::max({mRed, mGreen, mBlue}));
-        const uint8_t* neighbour = SourceAt(mColumn + fx::EmbossColumnStep(mColumn, w),
-                                            mRow + fx::EmbossRowStep(mRow, h));
-        mNeighbourValue = int16_t(fx::ValueOf(neighbour));
-        const uint8_t g = fx::EmbossGrey(mValue, mNeighbourValue);
-        mRed = mGreen = mBlue = g;
-    });
+    for (int i = 0; i < h; ++i) {
+        const uint8_t* row = SourceAt(0, i);
+        const uint8_t* below = SourceAt(0, i + fx::EmbossRowStep(i, h));
+        uint8_t* dest = DestinationAt(0, i);
+        // The columns with a neighbour two to the right, then the last two.
+        const int split = std::max(0, w - 2);
+        auto emboss = [&](int j, int neighbour) {
+            const uint8_t g = fx::EmbossGrey(fx::ValueOf(row + j * 4),
+                                             fx::ValueOf(below + neighbour * 4));
+            const uint8_t pixel[4] = {255, g, g, g};
+            std::memcpy(dest + j * 4, pixel, 4);
+        };
+        for (int j = 0; j < split; ++j)
+            emboss(j, j + 2);
+        for (int j = split; j < w; ++j)
+            emboss(j, j);
+    }
 }
 
 // Each channel 8 lighter, 255 above 247; with Alt 8 darker, 0 below 8.
@@ -78,26 +86,46 @@ void RLighten::EffectPass() {
     });
 }
 
-// Hue 27, saturation 127, the value 16 lighter below 240: a colour of the
-// value alone, looked up.
+// A colour of the value alone, looked up, written opaque.
+void RPixelFX::ValuePass(const uint8_t (&table)[256][4]) {
+    for (int i = 0; i < mHeight; ++i) {
+        uint8_t* p = DestinationAt(0, i);
+        for (int j = 0; j < mWidth; ++j, p += 4)
+            std::memcpy(p, table[fx::ValueOf(p)], 4);
+    }
+}
+
+namespace {
+
+// Opaque pixels of the hue and saturation for each value, given by the
+// function of the value.
+template <class ValueOf>
+void fillValueTable(uint8_t (&table)[256][4], int16_t hue, int16_t saturation, ValueOf valueOf) {
+    for (int v = 0; v < 256; ++v) {
+        const tRGB8 c = HSVToRGB({hue, saturation, int16_t(valueOf(v))});
+        table[v][0] = 255;
+        table[v][1] = c.red;
+        table[v][2] = c.green;
+        table[v][3] = c.blue;
+    }
+}
+
+} // namespace
+
+// Hue 27, saturation 127, the value 16 lighter below 240.
 void RSepia::EffectPass() {
-    static const ValueTable table =
-        valueTable(27, 127, [](int v) { return v < 240 ? v + 16 : v; });
-    PixelPass([&] {
-        const tRGB8& c = table[std::max({mRed, mGreen, mBlue})];
-        mRed = c.red, mGreen = c.green, mBlue = c.blue;
-    });
+    uint8_t table[256][4];
+    fillValueTable(table, 27, 127, [](int v) { return v < 240 ? v + 16 : v; });
+    ValuePass(table);
 }
 
 // The drawing colour's hue and saturation with the pixel's value.
 void RColorize::EffectPass() {
     const tHSV brush = RGBToHSV(uint8_t(mColor & 0xFF), uint8_t((mColor >> 8) & 0xFF),
                                 uint8_t((mColor >> 16) & 0xFF));
-    const ValueTable table = valueTable(brush.hue, brush.saturation, [](int v) { return v; });
-    PixelPass([&] {
-        const tRGB8& c = table[std::max({mRed, mGreen, mBlue})];
-        mRed = c.red, mGreen = c.green, mBlue = c.blue;
-    });
+    uint8_t table[256][4];
+    fillValueTable(table, brush.hue, brush.saturation, [](int v) { return v; });
+    ValuePass(table);
 }
 
 // The hue turned by 30 (by 330 with Alt), saturation and value kept.

@@ -106,6 +106,7 @@ class REmboss : public RPixelFX {
     static constexpr int16_t kIconId = 3902;
     REmboss() : RPixelFX(kToolId, kIconId) {}
     void EffectPass() override;
+    bool ReadsSourceCopy() const override { return true; }
 
   protected:
     int16_t mNeighbourHue = 0, mNeighbourSaturation = 0, mNeighbourValue = 0;

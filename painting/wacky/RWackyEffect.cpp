@@ -61,20 +61,23 @@ int32_t RWackyEffect::ApplyEffect(int32_t point, memObject* updateRegion, const 
     if (mWidth == 0 || mHeight == 0) return 0;
     const uint16_t canvas = ToolCanvasPort();
     if (!canvas) return 0;
-    const uint16_t copy = NewOffscreenPortForRect(mEffectRect, 32, nullptr, 0);
-    if (!copy) return 0;
-    dcCopyBits(copy, canvas, mEffectRect, mEffectRect, 0);
+    // An effect that reads only the pixel it writes works without a copy.
+    const bool copied = ReadsSourceCopy();
+    const uint16_t copy = copied ? NewOffscreenPortForRect(mEffectRect, 32, nullptr, 0) : 0;
+    if (copied && !copy) return 0;
+    if (copy) dcCopyBits(copy, canvas, mEffectRect, mEffectRect, 0);
 
     int32_t ran = 0;
     {
-        BrushPixels source(copy);
         BrushPixels dest(mPort ? mPort : dcGetPort());
+        BrushPixels source(copy);
+        const BrushPixels& from = copy ? source : dest;
         // The pass stays inside both ports.
-        if (source.IsOpen() && dest.IsOpen() && source.Depth() == 32 && dest.Depth() == 32 &&
-            holds(dest.Bounds(), mEffectRect)) {
-            mSourceLock = &source;
+        if (from.IsOpen() && dest.IsOpen() && from.Depth() == 32 && dest.Depth() == 32 &&
+            holds(dest.Bounds(), mEffectRect) && holds(from.Bounds(), mEffectRect)) {
+            mSourceLock = &from;
             mDestLock = &dest;
-            mSourcePixels = source.Description();
+            mSourcePixels = from.Description();
             mDestPixels = dest.Description();
             StartSourceRows();
             StartDestinationRows();
@@ -84,8 +87,10 @@ int32_t RWackyEffect::ApplyEffect(int32_t point, memObject* updateRegion, const 
         }
     }
     if (ran) rgnSetBoundsUnionRect(updateRegion, mEffectRect);
-    dcUnlockPort(copy);
-    dcDisposePort(copy);
+    if (copy) {
+        dcUnlockPort(copy);
+        dcDisposePort(copy);
+    }
     return ran;
 }
 

@@ -73,6 +73,9 @@ class RWackyEffect : public RTool, public CBroadcaster {
     // The pass over the whole rectangle.
     virtual void EffectPass() = 0;
     virtual void MouseDownHook() {}
+    // Whether the pass reads the copy of the picture (else its source is
+    // the destination itself, each pixel read before it is written).
+    virtual bool ReadsSourceCopy() const { return true; }
 
     // ---- what the panels and the tests read ----
     int16_t SizeChoice() const { return mSize; }
@@ -116,8 +119,8 @@ class RWackyEffect : public RTool, public CBroadcaster {
     // Set by the press once it has played the start sound.
     bool mPressPlayed = false;
     // The locked ports of the pass; both open, or the pass does not run.
-    BrushPixels* mSourceLock = nullptr;
-    BrushPixels* mDestLock = nullptr;
+    const BrushPixels* mSourceLock = nullptr;
+    const BrushPixels* mDestLock = nullptr;
 };
 
 // Maps every destination pixel back to a source position: the offset
@@ -151,12 +154,18 @@ class RThetaFX : public RWackyEffect {
 class RPixelFX : public RWackyEffect {
   public:
     RPixelFX(uint32_t toolId, int16_t iconId) : RWackyEffect(toolId, iconId) {}
+    // Each pixel comes from itself; the emboss also reads its neighbour in
+    // the copy.
+    bool ReadsSourceCopy() const override { return false; }
 
   protected:
     // The pass with the pixel function, which changes mRed, mGreen and
     // mBlue; rows from the top, left to right.
     template <class PixelFunction>
     void PixelPass(PixelFunction function);
+    // The pass for a colour of the value alone: each pixel becomes the
+    // table's four bytes for its value.
+    void ValuePass(const uint8_t (&table)[256][4]);
 
     uint8_t mRed = 0, mGreen = 0, mBlue = 0;
     uint32_t mPixelWord = 0;
