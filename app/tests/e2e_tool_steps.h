@@ -156,6 +156,25 @@ struct CanvasSession {
     }
     void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
     void rest() const { moveTo(dpy, window, restX, restY); }
+    // A click at a window point; false when the program does not say the
+    // tool of that name was handed over ("stand-in: NAME handed over").
+    bool clickFor(int x, int y, const std::string& name) {
+        const size_t from = log.size();
+        moveTo(dpy, window, x, y);
+        click(dpy);
+        const std::string line =
+            readLine(program.out, "stand-in: ", log, Clock::now() + std::chrono::seconds(10), from);
+        if (line.find(": " + name + " handed over") == std::string::npos)
+            return fail("the click did not make " + name + " the tool: " + line, log), false;
+        return true;
+    }
+    // Waits until the window's area no longer shows `before`; false after
+    // saying `what`.
+    bool changes(const Area& a, const Pixels& before, const std::string& what) {
+        if (!awaitChange(dpy, window, a, before, Clock::now() + std::chrono::seconds(20)))
+            return fail(what, log), false;
+        return true;
+    }
     // A press at (fromX, fromY) on the canvas dragged by (dx, dy) in eight
     // steps, then released.
     void dragBy(int fromX, int fromY, int dx, int dy) const {

@@ -116,36 +116,12 @@ TEST_F(BrushScene, EachBrushPaintsItsStroke) {
     }
 }
 
-// The mixing brushes work the picture under them: over bands of colour
-// each changes the bands along the stroke and leaves the canvas's corners.
-TEST_F(BrushScene, TheMixingBrushesWorkThePictureUnderThem) {
-    for (int16_t id : {87, 88, 89, 90}) {
-        const std::string name = RTool::ToolName(uint32_t(id));
-        SCOPED_TRACE(name);
-        bands();
-        const std::vector<uint32_t> before = canvasPixels();
-        std::unique_ptr<RTool> tool = MakeRealMediaBrush(id);
-        ASSERT_NE(tool, nullptr);
-        strokeWith(*tool);
-        const std::vector<uint32_t> after = canvasPixels();
-        size_t changed = 0;
-        for (size_t i = 0; i < after.size(); ++i)
-            changed += after[i] != before[i];
-        EXPECT_GT(changed, 100u);
-        EXPECT_EQ(after.front(), before.front());
-        EXPECT_EQ(after.back(), before.back());
-        EXPECT_TRUE(matchesGolden("brush-" + name));
-        driver.tell(RToolMgr::kKildMessage);
-    }
-}
-
-// The effect brushes over the bands crossed by a white staircase (so that
-// the mosaic's blocks show): each finishes its effect along the stroke at
-// the release and leaves the canvas's corners.
-TEST_F(BrushScene, TheEffectBrushesFinishTheirEffectAlongTheStroke) {
-    for (int16_t id = kFirstEffectBrush; id <= kLastEffectBrush; ++id) {
-        const std::string name = RTool::ToolName(uint32_t(id));
-        SCOPED_TRACE(name);
+// The mixing brushes and the effect brushes work the picture under them:
+// each changes it along the stroke and leaves the canvas's corners. The
+// mixing brushes go over bands of colour, the effect brushes over the
+// bands crossed by a white staircase (so that the mosaic's blocks show).
+TEST_F(BrushScene, TheMixingAndEffectBrushesWorkThePictureUnderThem) {
+    const auto staircase = [&] {
         bands();
         const int32_t previous = dcSetPort(state.backdropPort);
         for (int k = 0; k < 110; ++k) {
@@ -154,8 +130,20 @@ TEST_F(BrushScene, TheEffectBrushesFinishTheirEffectAlongTheStroke) {
             dcFillRect({x, y, int16_t(x + 3), int16_t(y + 3)}, dcColorWhite, 0);
         }
         dcSetPort(uint16_t(previous));
+    };
+    std::vector<int16_t> tools = {87, 88, 89, 90};
+    for (int16_t id = kFirstEffectBrush; id <= kLastEffectBrush; ++id)
+        tools.push_back(id);
+    for (int16_t id : tools) {
+        const std::string name = RTool::ToolName(uint32_t(id));
+        SCOPED_TRACE(name);
+        const bool effect = id >= kFirstEffectBrush;
+        if (effect)
+            staircase();
+        else
+            bands();
         const std::vector<uint32_t> before = canvasPixels();
-        std::unique_ptr<RTool> tool = MakeWackyTool(id);
+        std::unique_ptr<RTool> tool = effect ? MakeWackyTool(id) : MakeRealMediaBrush(id);
         ASSERT_NE(tool, nullptr);
         strokeWith(*tool);
         const std::vector<uint32_t> after = canvasPixels();
