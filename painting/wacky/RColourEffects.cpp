@@ -4,6 +4,7 @@
 #include "framework/global/globals.h"
 
 #include <cstring>
+#include <vector>
 
 namespace Pictorion {
 
@@ -55,15 +56,23 @@ void RNuclear::EffectPass() {
 // from the copy too, where it is the same.
 void REmboss::EffectPass() {
     const int w = mWidth, h = mHeight;
+    // Every pixel's value once: each is needed for itself and for the pixel
+    // above and to the left of it.
+    std::vector<uint8_t> values(size_t(w) * size_t(h));
     for (int i = 0; i < h; ++i) {
-        const uint8_t* row = SourceAt(0, i);
-        const uint8_t* below = SourceAt(0, i + fx::EmbossRowStep(i, h));
+        const uint8_t* p = SourceAt(0, i);
+        uint8_t* v = values.data() + size_t(i) * size_t(w);
+        for (int j = 0; j < w; ++j, p += 4)
+            v[j] = std::max({p[1], p[2], p[3]});
+    }
+    for (int i = 0; i < h; ++i) {
+        const uint8_t* own = values.data() + size_t(i) * size_t(w);
+        const uint8_t* below = values.data() + size_t(i + fx::EmbossRowStep(i, h)) * size_t(w);
         uint8_t* dest = DestinationAt(0, i);
         // The columns with a neighbour two to the right, then the last two.
         const int split = std::max(0, w - 2);
         auto emboss = [&](int j, int neighbour) {
-            const uint8_t g = fx::EmbossGrey(fx::ValueOf(row + j * 4),
-                                             fx::ValueOf(below + neighbour * 4));
+            const uint8_t g = fx::EmbossGrey(own[j], below[neighbour]);
             const uint8_t pixel[4] = {255, g, g, g};
             std::memcpy(dest + j * 4, pixel, 4);
         };
