@@ -51,6 +51,8 @@ void RWackyEffectBrush::DisposeSource() {
 // it paints into; the copy holds it as it is before the first dab.
 int32_t RWackyEffectBrush::MouseDown(int32_t point, memObject* updateRegion,
                                      const tToolParams* params) {
+    // A press that continues a stroke keeps the stroke's copy and marks.
+    if (InStroke()) return RWackyBrush::MouseDown(point, updateRegion, params);
     DisposeSource();
     mEffectRect = {};
     const uint16_t port = DrawingPort();

@@ -89,6 +89,24 @@ TEST_F(EffectBrushes, AStrokeThatCrossesItselfMarksEachPixelOnce) {
         ASSERT_EQ(px(j, 20), inverse(before[size_t(20 * width() + j)])) << j;
 }
 
+// A second press while the stroke is under way continues it: the picture
+// the stroke began on stays its source.
+TEST_F(EffectBrushes, APressDuringTheStrokeKeepsItsSource) {
+    pattern();
+    const std::vector<uint32_t> before = canvasPixels();
+    RXRayBrush xray;
+    use(xray, 2);
+    driver.press(canvasAt(10, 20));
+    advanceMs(20);
+    driver.move(canvasAt(20, 20));
+    driver.press(canvasAt(20, 20));
+    advanceMs(20);
+    driver.move(canvasAt(30, 20));
+    driver.release(canvasAt(30, 20));
+    for (int j = 12; j <= 28; ++j)
+        ASSERT_EQ(px(j, 20), inverse(before[size_t(20 * width() + j)])) << j;
+}
+
 // A press and release in one place finish the first dab's square only.
 TEST_F(EffectBrushes, APressWithoutMovingFinishesTheFirstDab) {
     pattern();
