@@ -127,15 +127,15 @@ TEST_F(Erasers, TheRunComesAtTheSecondIdlePassAndTheInterfaceIsGivenBack) {
 }
 
 TEST_F(Erasers, TheStartSoundComesFromItsSoundSection) {
-    writeSettings("DBSX.cfg", "[VanishSnd]\nstartSoundID=7332\n");
+    writeSettings("DBSX.cfg", "[VanishSnd]\nstartSoundID=7342\n");
     RFullCutEraser e(137, nullptr);
     e.SetEraseRect(canvasRect);
     ASSERT_NE(e.StartSound(), nullptr);
-    EXPECT_EQ(e.StartSound()->SoundId(), 7332);
+    EXPECT_EQ(e.StartSound()->SoundId(), 7342);
     const size_t mark = FakeSounds::get().log.size();
     e.Begin(at(200, 200));
     idle(e, 2);
-    EXPECT_EQ(FakeSounds::get().since(mark), (Log{"stop 7332", "play 7332"}));
+    EXPECT_EQ(FakeSounds::get().since(mark), (Log{"stop 7342", "play 7342"}));
 
     services.sounds = RToolSoundSetting::Off;
     const size_t quiet = FakeSounds::get().log.size();
