@@ -6,6 +6,7 @@
 
 #include "text/editor/EditorText.h"
 
+#include "framework/keys/wkxKeyInfo.h"
 #include "platform/core/String.h"
 #include "platform/textedit/Clipboard.h"
 #include "platform/toolbox/EventManager.h"
@@ -33,7 +34,12 @@ uint16_t editingCharacterOf(uint8_t keyCode) {
     }
 }
 
+// Shift as the key word of InsertChar gives it while one is handled;
+// otherwise as the keyboard holds it now.
+int8_t gKeyWordShift = -1;
+
 bool shiftDown() {
+    if (gKeyWordShift >= 0) return gKeyWordShift != 0;
     return (plat::events().currentModifiers() & plat::kShiftKey) != 0;
 }
 
@@ -145,7 +151,10 @@ void Editor::InsertChar(uint32_t keyWord) {
     const auto ch = char16_t((keyWord >> 16) & 0xFF);
     if (const uint16_t editing = editingCharacterOf(key)) {
         const char16_t e = char16_t(editing);
-        return KeyDown(&e, 1);
+        gKeyWordShift = (keyWord >> 8) & kwkxModShift ? 1 : 0;
+        KeyDown(&e, 1);
+        gKeyWordShift = -1;
+        return;
     }
     if (key == 13 || (ch >= 32 && ch != 127)) {
         const char16_t c = key == 13 ? char16_t(13) : ch;

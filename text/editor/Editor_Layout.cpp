@@ -502,6 +502,12 @@ void Editor::Draw(int16_t mode, bool erase, uint16_t port) {
     if (highlight) {
         if (!canvasText) {
             kept = layout->CopyStyles();
+            // One style covers a field's text whatever its run says: the
+            // copy must cover the text to be taken back.
+            if (!multiStyle && kept->runs.size() == 1) {
+                kept->runs.front().start = 0;
+                kept->runs.front().length = length;
+            }
             const ATSURGBColor white{65535, 65535, 65535};
             layout->SetAttributeInRange(selStart, selEnd - selStart, kATSUColorTag, sizeof white,
                                         &white);

@@ -2,6 +2,7 @@
 #include "text/editor/voTextEdit.h"
 
 #include "interface/tests/StageTextFixture.h"
+#include "framework/keys/wkxKeyInfo.h"
 #include "framework/memory/memPtr.h"
 
 #include <string>
@@ -114,6 +115,11 @@ TEST_F(EditorTest, KeysGoThroughTheFilterAndTheLimit) {
     e->InsertChar(37); // left
     e->InsertChar(46); // forward delete
     EXPECT_EQ("A", e->TextUTF8());
+    // Shift in the key word extends.
+    e->InsertChar(37 | uint32_t(kwkxModShift) << 8);
+    EXPECT_EQ(0, e->SelectionStart());
+    EXPECT_EQ(1, e->SelectionEnd());
+    e->InsertChar(39);
     e->InsertChar(uint32_t('z') << 16 | 6);
     EXPECT_EQ("Az", e->TextUTF8());
     // An inactive editor takes nothing.
@@ -208,12 +214,27 @@ TEST_F(EditorTest, TheFieldDrawsThroughItsStageObjectWhenItAsks) {
         vdScreenUpdate(false);
         EXPECT_GT(o->nextStepTime, 1000000u); // quiet until asked again
         EXPECT_EQ(field.TextRect(), o->bounds);
-        int red = 0;
-        for (int y = 100; y < 130; ++y)
-            for (int x = 100; x < 300; ++x)
-                if (const uint32_t p = pixel(x, y); (p >> 16 & 0xFF) > 150 && (p & 0xFF) < 80)
-                    ++red; // the text's red, blended with the stage at its edges
-        EXPECT_GT(red, 20);
+        auto red = [&] {
+            int n = 0;
+            for (int y = 100; y < 130; ++y)
+                for (int x = 100; x < 300; ++x)
+                    if (const uint32_t p = pixel(x, y); (p >> 16 & 0xFF) > 150 && (p & 0xFF) < 80)
+                        ++n; // the text's red, blended with the stage at its edges
+            return n;
+        };
+        EXPECT_GT(red(), 20);
+        // Typed over the whole text selected: the new text keeps the
+        // field's style and shows.
+        field.SelectAll();
+        field.Draw(1, false, 0); // drawn white on the selection's blue
+        key(field, u"Mi");
+        key(field, u"\u00E9");
+        // What the stage drew before is gone: the field draws it again.
+        dcPortAt(stagePort)->fillRect({100, 100, 300, 130}, dcColorWhite, 0);
+        field.Draw(0, false, 0);
+        vdScreenUpdate(false);
+        EXPECT_EQ("Mi\xC3\xA9", field.TextUTF8());
+        EXPECT_GT(red(), 20);
     }
     EXPECT_EQ(nullptr, voFindById(id));
 }
