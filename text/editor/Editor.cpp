@@ -87,7 +87,7 @@ RTextObjectStyle ToObjectStyle(const tTextStyle& s) {
 
 Editor::Editor(uint16_t ownerPort_, uint16_t drawPort_)
     : layout(std::make_unique<ATSUIInterface>(nullptr, kBufferSize, false)),
-      ownerPort(ownerPort_), drawPort(drawPort_) {
+      ownerPort(ownerPort_), drawPort(drawPort_), spelling(std::make_unique<ChSpAsYouType>()) {
     layout->SetTextPointer(text.data(), 0, 0, kBufferSize);
     lineStart.fill(kNoLine);
     lineStart[0] = 0;
@@ -392,7 +392,6 @@ void Editor::Idle() {
     DrawCaret(true);
 }
 
-void Editor::ListenToMessage(RMessage&, int) {}
 
 // ---- state ----
 

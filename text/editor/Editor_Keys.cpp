@@ -5,6 +5,11 @@
 #include "text/editor/Editor.h"
 
 #include "text/editor/EditorText.h"
+#include "text/editor/TextHost.h"
+
+#include "documents/DocumentServices.h"
+#include "documents/undo/TextUndoRecords.h"
+#include "documents/undo/UndoManager.h"
 
 #include "framework/keys/wkxKeyInfo.h"
 #include "platform/core/String.h"
@@ -90,10 +95,47 @@ void Editor::moveCaret(uint16_t to, bool extend) {
     Draw(0, false, 0);
 }
 
+// A new typing step when the last one was undone, redone or followed by
+// another record, or when the key replaces a selection; a run of typing is
+// one step. Dialog fields keep their own typing steps.
+void Editor::recordTyping() {
+    if (!canvasText) return;
+    UndoManager* undo = GetUndoManager();
+    if (!undo || (!newUndoStep && selStart == selEnd)) return;
+    for (CBroadcaster* b : std::vector<CBroadcaster*>(Broadcasters()))
+        if (b == undo) undo->RemoveListener(this);
+    auto record = std::make_unique<TextUndoRecord>(this, int16_t(changed), kTypingAction,
+                                                   layout->CopyStyles().get(), GetTextString(),
+                                                   selStart, selEnd);
+    if (length > 0) {
+        undo->AddRecord(std::move(record));
+    } else if (RTextHost* host = GetTextHost();
+               host && host->EaselIsCurrent() && host->TextPanelIsCurrent()) {
+        host->TakeFirstTextStep(std::move(record));
+    }
+    newUndoStep = false;
+    undo->AddListener(this);
+}
+
+void Editor::ListenToMessage(RMessage& message, int) {
+    const uint32_t id = message.messageId;
+    if (id != UndoManager::kWillGoMessage && id != UndoManager::kWillAddMessage &&
+        id != UndoManager::kWillRedoMessage && id != UndoManager::kWillUndoMessage)
+        return;
+    newUndoStep = true;
+    for (CBroadcaster* b : std::vector<CBroadcaster*>(Broadcasters()))
+        if (dynamic_cast<UndoManager*>(b)) b->RemoveListener(this);
+}
+
 void Editor::KeyDown(const char16_t* chars, size_t count) {
     if (!active || !chars || count == 0) return;
     const uint16_t c = chars[0];
     const bool extend = shiftDown();
+    const bool moves = c == kLeft || c == kRight || c == kUp || c == kDown || c == kHome ||
+                       c == kEnd;
+    if (!moves && (c >= 32 || c == 13 || c == kBackspace || c == kForwardDelete) &&
+        !(c == 13 && singleLine) && (length > 0 || c >= 32 || c == 13))
+        recordTyping();
     if (c == kBackspace || c == kForwardDelete) {
         if (length == 0) return;
         if (selStart == selEnd) {

@@ -151,6 +151,7 @@ void Editor::Relayout() {
     }
     measureLines();
     updateCaretPoint();
+    if (!measuring) refreshSpelling();
 }
 
 void Editor::measureLines() {
@@ -347,7 +348,9 @@ int32_t Editor::TextWidth() {
 int16_t Editor::TextHeight(const dcRect& r) {
     const dcRect previous = textRect;
     textRect = r;
+    measuring = true;
     Relayout();
+    measuring = false;
     int32_t sum = 0;
     const uint16_t lines = LineCount();
     for (uint16_t i = 0; i < lines; ++i)
@@ -516,6 +519,8 @@ void Editor::Draw(int16_t mode, bool erase, uint16_t port) {
     }
     drawLines(originX, y, textRect, target == drawPort);
     if (kept) layout->SetStyles(kept.get());
+    if (active && showCaret && spelling->enabled)
+        spelling->DrawMarks(canvasText ? canvasRect() : dcRect{-32768, -32768, 32767, 32767});
     if (active && (singleLine || (selStart == selEnd && selStart == length))) {
         updateCaretPoint();
     }

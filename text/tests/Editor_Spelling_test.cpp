@@ -1,0 +1,190 @@
+// Spelling as you type in the editor over a fixture dictionary: the word
+// being typed is left alone until the caret leaves it, misspelled words are
+// marked and drawn in red (a word broken over two lines from the first
+// line's start to the clip's right edge, then from its left edge), and the
+// binding of the bridge by name. Typing undoes in runs.
+
+#include "EditorFixture.h"
+
+#include "text/spelling/SpellingService.h"
+
+#include "documents/tests/DocumentFakes.h"
+#include "documents/undo/UndoManager.h"
+#include "framework/graphics/dcPort.h"
+#include "framework/tests/graphics/PortFixture.h"
+#include "platform/display/tests/GoldenImage.h"
+#include "platform/spell/SpellChecker.h"
+
+#include <string>
+
+namespace {
+
+using namespace Pictorion;
+using texttest::Described;
+using texttest::FakeHost;
+
+struct SpellingHost : FakeHost {
+    bool spelling = true;
+    std::unique_ptr<UndoRecord> firstStep;
+    bool CheckSpellingAsYouType() const override { return spelling; }
+    void TakeFirstTextStep(std::unique_ptr<UndoRecord> step) override {
+        firstStep = std::move(step);
+    }
+};
+
+class EditorSpelling : public PortTest, protected texttest::EditorTestBase {
+  protected:
+    void SetUp() override {
+        PortTest::SetUp();
+        startEditors();
+        SetTextHost(&host);
+        plat::SpellChecker::setShared(
+            plat::SpellChecker::open(DAUBERY_SPELL_FIXTURES, "xx_TEST", {}));
+        RegisterSpellingBridge(plat::HunspellBridgeTable());
+        ResetSpellingBridge();
+    }
+    void TearDown() override {
+        RegisterSpellingBridge({});
+        ResetSpellingBridge();
+        plat::SpellChecker::setShared(nullptr);
+        stopEditors();
+        PortTest::TearDown();
+    }
+    // An active canvas text with spelling as the host says.
+    std::unique_ptr<Editor> canvasText(dcRect rect = {10, 10, 310, 200}, uint16_t port = 0) {
+        auto e = std::make_unique<Editor>(port, port);
+        e->SetMultiStyle(true);
+        e->Init(rect, Described("Andika", 20), 128, 0, false);
+        e->SetCanvasText(true);
+        e->SetBoundsRect({rect.left, rect.top, rect.right, 400});
+        e->Activate();
+        return e;
+    }
+    static void type(Editor& e, const std::u16string& s) {
+        for (char16_t c : s)
+            e.KeyDown(&c, 1);
+    }
+    static std::vector<std::u16string> marked(Editor& e) {
+        std::vector<std::u16string> out;
+        for (size_t n = 1; n <= e.Spelling().CountWords(); ++n)
+            out.push_back(e.Spelling().GetWord(n)->word);
+        return out;
+    }
+    SpellingHost host;
+};
+
+using Words = std::vector<std::u16string>;
+
+TEST_F(EditorSpelling, TheWordBeingTypedIsCheckedOnceTheCaretLeavesIt) {
+    auto e = canvasText();
+    ASSERT_TRUE(e->SpellingEnabled());
+    type(*e, u"A happy teh");
+    EXPECT_EQ(Words{}, marked(*e)); // "teh" is still being typed
+    type(*e, u" ");
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+    type(*e, u"cat");
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+    EXPECT_EQ(8, e->Spelling().GetWord(1)->start);
+    // Corrected: the mark goes once the word is checked again.
+    e->SetSelection(8, 11);
+    type(*e, u"the");
+    e->SetSelection(e->Length(), e->Length());
+    type(*e, u" ");
+    EXPECT_EQ(Words{}, marked(*e));
+}
+
+TEST_F(EditorSpelling, SwitchedOffOrWithoutABridgeNothingIsMarked) {
+    auto e = canvasText();
+    type(*e, u"teh cat ");
+    ASSERT_EQ(Words{u"teh"}, marked(*e));
+    e->SetSpellingEnabled(false, false);
+    EXPECT_EQ(Words{}, marked(*e));
+    e->SetSpellingEnabled(true, false);
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+
+    RegisterSpellingBridge({});
+    ResetSpellingBridge();
+    auto unbound = canvasText();
+    type(*unbound, u"teh cat ");
+    EXPECT_EQ(Words{}, marked(*unbound));
+    host.spelling = false;
+    auto off = canvasText();
+    EXPECT_FALSE(off->SpellingEnabled());
+}
+
+TEST_F(EditorSpelling, AWordBrokenOverTwoLinesIsUnderlinedOnBoth) {
+    const uint16_t port = current(200, 150, 32);
+    dcPortAt(port)->fillRect({0, 0, 200, 150}, dcColorWhite, 0);
+    auto e = canvasText({10, 10, 150, 140}, port);
+    type(*e, u"cat sat on xqzwvbnmkpljxqzwvb mat ");
+    ASSERT_EQ(Words{u"xqzwvbnmkpljxqzwvb"}, marked(*e));
+    const WordSpellInfo* w = e->Spelling().GetWord(1);
+    EXPECT_EQ(2u, w->lineYs.size());
+    e->SetSelection(0, 0);
+    e->Draw(1, true, 0);
+    EXPECT_TRUE(plat::testing::matchesGolden(*dcPortAt(port)->pixMap(),
+                                             std::string(DAUBERY_TEXT_GOLDEN) + "/spelling_two_lines.png"));
+}
+
+TEST_F(EditorSpelling, ARunOfTypingIsOneStepAndUndoStartsANewOne) {
+    UndoManager history(nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false);
+    documenttest::InstalledServices services;
+    services.documents.undo = &history;
+    auto e = canvasText();
+    type(*e, u"a");
+    // The first step of an empty text goes to the text panel.
+    ASSERT_NE(nullptr, host.firstStep);
+    EXPECT_FALSE(history.CanUndo());
+    type(*e, u" cat");
+    EXPECT_FALSE(history.CanUndo()); // the same run
+    e->SetSelection(2, 5);
+    type(*e, u"dog"); // a key over a selection starts a step
+    ASSERT_TRUE(history.CanUndo());
+    history.Undo();
+    EXPECT_EQ("a cat", e->TextUTF8());
+    history.Redo();
+    EXPECT_EQ("a dog", e->TextUTF8());
+    type(*e, u"s"); // after a redo: a new step
+    history.Undo();
+    EXPECT_EQ("a dog", e->TextUTF8());
+}
+
+TEST(SpellingBridge, BindsByNameAndTriesAgainUntilItHolds) {
+    ResetSpellingBridge();
+    RegisterSpellingBridge({});
+    SpellingService service;
+    EXPECT_FALSE(service.IsAvailable());
+    EXPECT_EQ((plat::SpellRange{}), service.CheckString(plat::String::fromUTF8("teh"), 0));
+    EXPECT_EQ(nullptr, service.Guesses(plat::String::fromUTF8("teh")));
+
+    // A table without the learning functions: bound, learning off.
+    static int checks = 0;
+    static int32_t tags = 0;
+    plat::SpellBridgeTable table = {
+        {"InitializeCocoa", reinterpret_cast<void (*)()>(+[] {})},
+        {"UniqueSpellDocumentTag", reinterpret_cast<void (*)()>(+[]() -> int32_t { return ++tags; })},
+        {"CheckSpellingOfStringWithOptions",
+         reinterpret_cast<void (*)()>(+[](const plat::String& t, int32_t, const plat::String*, bool,
+                                          int32_t, int32_t*) -> plat::SpellRange {
+             ++checks;
+             return {0, int32_t(t.length())};
+         })},
+    };
+    RegisterSpellingBridge(table);
+    EXPECT_TRUE(service.IsAvailable()); // tried again
+    EXPECT_FALSE(service.IsLearnAvailable());
+    service.Learn(plat::String::fromUTF8("word"));
+    EXPECT_EQ((plat::SpellRange{0, 4}),
+              service.CheckStringWithOptions(plat::String::fromUTF8("word"), 0, nullptr, false,
+                                             SpellingService::DocumentTag(), nullptr));
+    // Every service shares the one document.
+    SpellingService other;
+    EXPECT_TRUE(other.IsAvailable());
+    EXPECT_EQ(1, tags);
+    EXPECT_EQ(1, SpellingService::DocumentTag());
+    EXPECT_EQ(1, checks);
+    RegisterSpellingBridge({});
+    ResetSpellingBridge();
+}
+
+} // namespace
