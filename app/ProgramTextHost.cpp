@@ -4,7 +4,12 @@
 #include "text/editor/Editor.h"
 #include "text/editor/TextHost.h"
 
+#include "documents/DocumentServices.h"
+#include "documents/undo/UndoManager.h"
 #include "interface/panels/RPanel.h"
+#include "panels/RStandInTextPanel.h"
+#include "shell/window/RDisplayWindow.h"
+#include "text/spelling/SpellingService.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/easel/REasel.h"
 #include "platform/toolbox/Theme.h"
@@ -57,6 +62,18 @@ class ProgramTextHost : public RTextHost {
     }
     void ShowStyleInTextPanel(const tTextStyle&, int16_t) override {}
     bool FontListFamilyName(uint32_t, char*, size_t) const override { return false; }
+    void TakeFirstTextStep(std::unique_ptr<UndoRecord> step) override {
+        if (RStandInTextPanel* panel = RStandInTextPanel::Current()) {
+            panel->TakeFirstTextStep(std::move(step));
+        } else if (UndoManager* undo = GetUndoManager()) {
+            undo->AddRecord(std::move(step));
+        }
+    }
+    bool CheckSpellingAsYouType() const override {
+        RApplication* app = GetApplication();
+        RDisplayWindow* window = app ? app->GetDisplayWindow() : nullptr;
+        return window && window->GetCheckSpellingAsYouType(true);
+    }
 
     std::function<bool(tTextStyle*)> styleSource_;
 };
@@ -68,6 +85,8 @@ ProgramTextHost gHost;
 void InstallTextEngine() {
     SetTextHost(&gHost);
     InstallTextEngineFactory();
+    // The spelling bridge over hunspell until the plug-in is shipped.
+    RegisterSpellingBridge(plat::HunspellBridgeTable());
 }
 
 void RemoveTextEngine() {

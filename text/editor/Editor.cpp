@@ -26,6 +26,7 @@ bool gBlinkOn = false;
 namespace {
 
 uint16_t gEditorCount = 0;
+std::vector<Editor*> gLiveEditors;
 Editor::RefusalSignal gRefusal = nullptr;
 Editor::Clock gClock = nullptr;
 RTextHost* gHost = nullptr;
@@ -92,12 +93,25 @@ Editor::Editor(uint16_t ownerPort_, uint16_t drawPort_)
     lineStart.fill(kNoLine);
     lineStart[0] = 0;
     ++gEditorCount;
+    gLiveEditors.push_back(this);
 }
 
 Editor::~Editor() {
     initialised = false;
     if (layout->inputActive) layout->SetInputActive(false);
     --gEditorCount;
+    gLiveEditors.erase(std::remove(gLiveEditors.begin(), gLiveEditors.end(), this),
+                       gLiveEditors.end());
+}
+
+int Editor::SetSpellingOfCanvasTexts(bool on) {
+    int n = 0;
+    for (Editor* e : std::vector<Editor*>(gLiveEditors))
+        if (e->canvasText && e->initialised) {
+            e->SetSpellingEnabled(on, true);
+            ++n;
+        }
+    return n;
 }
 
 uint16_t Editor::EditorCount() {

@@ -219,6 +219,8 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     // On: every word but the one at the caret checked; off: no marks.
     void SetSpellingEnabled(bool on, bool redraw);
     bool SpellingEnabled() const { return spelling->enabled; }
+    // Every text of the canvas switched, drawn again; answers how many.
+    static int SetSpellingOfCanvasTexts(bool on);
     ChSpAsYouType& Spelling() { return *spelling; }
 
     // ---- styles ----

@@ -29,7 +29,10 @@ void Editor::SetSpellingEnabled(bool on, bool redraw) {
     spelling->EnsureBridge();
     spelling->ClearWords();
     if (on) refreshSpelling();
-    if (redraw) Draw(1, true, 0);
+    if (redraw) {
+        Draw(1, true, 0);
+        if (ownerSprite) redrawRequest();
+    }
 }
 
 // Every word is checked again after the text was laid out, but the one the
