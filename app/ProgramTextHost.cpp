@@ -5,6 +5,9 @@
 #include "text/editor/TextHost.h"
 
 #include "documents/DocumentServices.h"
+#include "vdriver/ShellServices.h"
+
+#include <cmath>
 #include "documents/undo/UndoManager.h"
 #include "interface/panels/RPanel.h"
 #include "panels/RStandInTextPanel.h"
@@ -68,6 +71,15 @@ class ProgramTextHost : public RTextHost {
         } else if (UndoManager* undo = GetUndoManager()) {
             undo->AddRecord(std::move(step));
         }
+    }
+    void SwitchSpellingAsYouType() override {
+        RApplication* app = GetApplication();
+        if (RDisplayWindow* window = app ? app->GetDisplayWindow() : nullptr)
+            window->SetCheckSpellingAsYouType(!window->GetCheckSpellingAsYouType(true), true);
+    }
+    dcPoint CanvasToScreen(dcPoint p) const override {
+        const RFloatRect r = CanvasToScreenRect({float(p.x), float(p.y), 0, 0});
+        return {int16_t(std::lround(r.x)), int16_t(std::lround(r.y))};
     }
     bool CheckSpellingAsYouType() const override {
         RApplication* app = GetApplication();

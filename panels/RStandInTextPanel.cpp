@@ -411,7 +411,13 @@ int16_t RStandInTextPanel::MouseDown(int16_t button, int32_t point, int16_t doub
     // it; the frame's corner handles stay the frame's. Elsewhere the press
     // goes on to the text tool, which reports it (235).
     const dcPoint p = unpackStagePoint(point);
-    if (button != 0 || !rectContainsPoint(canvasRect(), p) || !textAt(p)) return 0;
+    if (!rectContainsPoint(canvasRect(), p) || !textAt(p)) return 0;
+    if (button != 0) {
+        // A right-click on a text: its spelling menu.
+        if (RTextPageObject* text = textAt(p); text && text != EditedText()) edit(text);
+        if (Editor* editor = EditedEditor()) editor->ContextClick(p);
+        return 1;
+    }
     if (RTextPageObject* edited = EditedText(); edited && edited->GetEditor()) {
         const dcRect r = edited->GetEditor()->GetTextRect();
         for (dcPoint corner : {dcPoint{r.left, r.top}, dcPoint{r.right, r.top},

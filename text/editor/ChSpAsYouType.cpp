@@ -4,6 +4,7 @@
 
 #include "framework/graphics/dcATSUText.h"
 #include "framework/graphics/dcColor.h"
+#include "platform/toolbox/Menus.h"
 
 #include <algorithm>
 
@@ -16,6 +17,12 @@ constexpr int16_t kBadArgument = -50;
 plat::String stringOf(const char16_t* chars, size_t length) {
     return plat::String(std::u16string(chars, length));
 }
+
+int32_t popUp(plat::Menu& menu, int top, int left) {
+    return plat::popUpMenuSelect(&menu, top, left, 0);
+}
+
+ChSpAsYouType::MenuChooser gChooser = popUp;
 
 } // namespace
 
@@ -97,6 +104,73 @@ int32_t ChSpAsYouType::DrawMarks(const dcRect& canvas) const {
                                  int16_t(textRect_.left + w.endX), uint16_t(ys.size()), ys.data(),
                                  clip, red);
         if (status != 0) return status;
+    }
+    return 0;
+}
+
+void ChSpAsYouType::SetMenuChooser(MenuChooser chooser) {
+    gChooser = chooser ? chooser : popUp;
+}
+
+int16_t ChSpAsYouType::ShowSuggestionsMenu(dcPoint global, const char16_t* chars, size_t length,
+                                           bool spellingOn, int16_t* choice,
+                                           std::u16string* text) {
+    if (!choice || !text || !chars) return kBadArgument;
+    *choice = 0;
+    const plat::Menu* base = plat::getMenu(kSpellingMenuId);
+    if (!bridge_ || !base) return 0;
+    plat::Menu menu = *base;
+    const std::u16string word(chars, length);
+    std::vector<std::u16string> guesses;
+    auto disableIgnoreAndLearn = [&] {
+        for (uint16_t n : {1, 2})
+            if (plat::MenuItem* item = menu.item(n)) item->enabled = false;
+    };
+    if (word.find(u' ') != std::u16string::npos || word.find(u'\r') != std::u16string::npos) {
+        disableIgnoreAndLearn();
+    } else if (length > 1) {
+        const plat::String s = stringOf(chars, length);
+        const plat::SpellRange r = bridge_->CheckStringWithOptions(
+            s, 0, nullptr, false, SpellingService::DocumentTag(), nullptr);
+        if (r.length > 0) {
+            if (plat::ValueRef list = bridge_->Guesses(s))
+                if (const plat::Array* items = list->asArray())
+                    for (const plat::ValueRef& g : *items)
+                        if (g && g->asString() && *g->asString())
+                            guesses.push_back((*g->asString())->units());
+        } else {
+            disableIgnoreAndLearn();
+        }
+    }
+    if (!guesses.empty()) {
+        menu.insertItem({.text = "-", .enabled = false}, 0);
+        for (size_t i = guesses.size(); i-- > 0;) {
+            plat::MenuItem item;
+            item.text = plat::String(guesses[i]).utf8();
+            item.bold = true;
+            menu.insertItem(item, 0);
+        }
+    }
+    const size_t g = guesses.empty() ? 0 : guesses.size() + 1;
+    if (plat::MenuItem* item = menu.item(uint16_t(g + 9)))
+        item->mark = spellingOn ? plat::kCheckMark : plat::kNoMark;
+    const int32_t result = gChooser(menu, global.y, global.x);
+    const int n = result ? int(result & 0xFFFF) : 0;
+    if (n >= 1 && size_t(n) <= guesses.size()) {
+        *choice = 1;
+        *text = guesses[size_t(n) - 1];
+        return 0;
+    }
+    const int fixed = n - int(g);
+    switch (fixed) {
+    case 1: *choice = 2; break;
+    case 2: *choice = 3; break;
+    case 4: *choice = 4; break;
+    case 5: *choice = 5; break;
+    case 6: *choice = 6; break;
+    case 8: *choice = 7; break;
+    case 9: *choice = 8; break;
+    default: break;
     }
     return 0;
 }

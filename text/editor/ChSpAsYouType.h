@@ -11,9 +11,16 @@
 #include <string>
 #include <vector>
 
+namespace plat {
+class Menu;
+}
+
 namespace Pictorion {
 
 class SpellingService;
+
+// The suggestions menu.
+constexpr int16_t kSpellingMenuId = 143;
 
 // One marked word; positions relative to the text rectangle.
 struct WordSpellInfo {
@@ -61,6 +68,16 @@ class ChSpAsYouType {
     // Every mark in red under its word, cut to the text rectangle less 2 on
     // each side and to `canvas`.
     int32_t DrawMarks(const dcRect& canvas) const;
+    // Menu 143 at the screen point for the word: the bridge's guesses in
+    // bold at the top, then ignore, learn, cut, copy, paste, the spelling
+    // dialog and the switch (checked when `spellingOn`). *choice: 1 a
+    // guess (in *text), 2 ignore, 3 learn, 4 cut, 5 copy, 6 paste, 7 the
+    // dialog, 8 the switch, 0 nothing. 0, -50 without the out-arguments.
+    int16_t ShowSuggestionsMenu(dcPoint global, const char16_t* chars, size_t length,
+                                bool spellingOn, int16_t* choice, std::u16string* text);
+    // How the menu is shown: the toolbox's pop-up (tests script their own).
+    using MenuChooser = int32_t (*)(plat::Menu& menu, int top, int left);
+    static void SetMenuChooser(MenuChooser chooser);
     int16_t IgnoreWordText(const char16_t* chars, size_t length);
     int16_t LearnWordText(const char16_t* chars, size_t length);
     int32_t LastCaret() const { return lastCaret_; }

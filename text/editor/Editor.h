@@ -208,6 +208,8 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     virtual void SelectParagraphAt(dcPoint p);
     virtual void MouseDrag(dcPoint p);
     virtual void MouseUp();
+    // The spelling menu of the word at the point.
+    virtual void ContextClick(dcPoint p);
     virtual void Cut();
     virtual void Copy();
     // Refused whole when a character does not pass the filter or the text

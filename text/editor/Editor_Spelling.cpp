@@ -83,3 +83,64 @@ void Editor::markGeometry(uint16_t start, uint16_t end, int16_t* startX, int16_t
 }
 
 } // namespace Pictorion
+
+namespace Pictorion {
+
+namespace {
+// To the text panel: open the spelling dialog.
+constexpr uint32_t kSpellingDialogMessage = 6621;
+} // namespace
+
+void Editor::ContextClick(dcPoint p) {
+    if (!active) return;
+    if (selStart == selEnd) HideCaret();
+    const uint16_t at = HitTest(p, nullptr, p.x > textRect.left + 20 ? 1 : 0);
+    if (at == 0xFFFF) return;
+    bool keep = false;
+    if (selEnd > selStart && at >= selStart && at <= selEnd)
+        for (uint16_t i = selStart; i < selEnd && !keep; ++i)
+            keep = separates(text[i]);
+    if (!keep) {
+        const uint16_t from = wordStart(std::min(at, length)), to = wordEnd(std::min(at, length));
+        if (from != selStart || to != selEnd) SetSelection(from, to);
+    }
+    RTextHost* host = GetTextHost();
+    const dcPoint global = host ? host->CanvasToScreen(p) : p;
+    int16_t choice = 0;
+    std::u16string guess;
+    const std::u16string word(reinterpret_cast<const char16_t*>(text.data() + selStart),
+                              selEnd - selStart);
+    spelling->ShowSuggestionsMenu(global, word.data(), word.size(),
+                                  host && host->CheckSpellingAsYouType(), &choice, &guess);
+    switch (choice) {
+    case 1: {
+        newUndoStep = true;
+        recordTyping();
+        newUndoStep = true; // the next key makes a step of its own
+        typed(reinterpret_cast<const uint16_t*>(guess.data()), uint16_t(guess.size()));
+        break;
+    }
+    case 2:
+        spelling->IgnoreWordText(word.data(), word.size());
+        refreshSpelling();
+        break;
+    case 3:
+        spelling->LearnWordText(word.data(), word.size());
+        refreshSpelling();
+        break;
+    case 4: Cut(); break;
+    case 5: Copy(); break;
+    case 6: Paste(); break;
+    case 7:
+        if (host && canvasText && host->EaselIsCurrent() && host->TextPanelIsCurrent())
+            host->TellTextPanel(kSpellingDialogMessage, 0);
+        break;
+    case 8:
+        if (host) host->SwitchSpellingAsYouType();
+        break;
+    default: break;
+    }
+    Draw(0, false, 0);
+}
+
+} // namespace Pictorion

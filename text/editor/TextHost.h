@@ -43,8 +43,11 @@ class RTextHost {
     // The first typing step of a text that was empty, for the text panel,
     // which makes it part of the step that placed the text.
     virtual void TakeFirstTextStep(std::unique_ptr<UndoRecord> step) { (void)step; }
-    // The program's "Check Spelling As You Type" setting.
+    // The program's "Check Spelling As You Type" setting, and switching it.
     virtual bool CheckSpellingAsYouType() const { return false; }
+    virtual void SwitchSpellingAsYouType() {}
+    // A canvas point in screen coordinates, for a menu.
+    virtual dcPoint CanvasToScreen(dcPoint p) const { return p; }
 };
 
 // Installs the host (null removes it); answers the previous one.

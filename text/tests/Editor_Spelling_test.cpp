@@ -14,6 +14,7 @@
 #include "framework/tests/graphics/PortFixture.h"
 #include "platform/display/tests/GoldenImage.h"
 #include "platform/spell/SpellChecker.h"
+#include "platform/toolbox/Menus.h"
 
 #include <string>
 
@@ -147,6 +148,90 @@ TEST_F(EditorSpelling, ARunOfTypingIsOneStepAndUndoStartsANewOne) {
     type(*e, u"s"); // after a redo: a new step
     history.Undo();
     EXPECT_EQ("a dog", e->TextUTF8());
+}
+
+// The spelling menu as shown, and the item the test chooses.
+plat::Menu gShown(0, "");
+uint16_t gPick = 0;
+int32_t scripted(plat::Menu& menu, int, int) {
+    gShown = menu;
+    return gPick ? int32_t(kSpellingMenuId) << 16 | gPick : 0;
+}
+
+struct ShownItem {
+    std::string text;
+    bool bold, enabled;
+    bool operator==(const ShownItem&) const = default;
+};
+std::vector<ShownItem> shownItems() {
+    std::vector<ShownItem> out;
+    for (uint16_t n = 1; n <= gShown.count(); ++n)
+        out.push_back({gShown.item(n)->text, gShown.item(n)->bold, gShown.item(n)->enabled});
+    return out;
+}
+
+class SpellingMenu : public EditorSpelling {
+  protected:
+    void SetUp() override {
+        EditorSpelling::SetUp();
+        if (!plat::getMenu(kSpellingMenuId)) {
+            plat::MenuRef m = plat::newMenu(kSpellingMenuId, "Spelling");
+            for (const char* t : {"Ignore", "Learn", "-", "Cut", "Copy", "Paste", "-", "Check",
+                                  "As You Type"})
+                m->appendItem({.text = t});
+        }
+        ChSpAsYouType::SetMenuChooser(scripted);
+        gPick = 0;
+    }
+    void TearDown() override {
+        ChSpAsYouType::SetMenuChooser(nullptr);
+        EditorSpelling::TearDown();
+    }
+    // A point inside the character at offset.
+    static dcPoint at(Editor& e, uint16_t offset) {
+        const dcPoint p = e.CaretPointAt(offset);
+        return {int16_t(p.x + 2), int16_t(p.y - 4)};
+    }
+};
+
+TEST_F(SpellingMenu, AGuessInBoldReplacesTheWordAsOneUndoableStep) {
+    UndoManager history(nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false);
+    documenttest::InstalledServices services;
+    services.documents.undo = &history;
+    auto e = canvasText();
+    type(*e, u"A happy teh cat");
+    gPick = 1;
+    e->ContextClick(at(*e, 9));
+    ASSERT_GE(gShown.count(), 11);
+    EXPECT_EQ((ShownItem{"the", true, true}), shownItems()[0]);
+    EXPECT_TRUE(shownItems()[gShown.count() - 9].enabled); // ignore
+    EXPECT_EQ("A happy the cat", e->TextUTF8());
+    history.Undo();
+    EXPECT_EQ("A happy teh cat", e->TextUTF8());
+}
+
+TEST_F(SpellingMenu, ACorrectWordOrASpacedSelectionOffersNoGuessesNorIgnore) {
+    auto e = canvasText();
+    type(*e, u"A happy teh cat");
+    struct Case {
+        uint16_t from, to; // the selection before the click (equal: none)
+        uint16_t click;
+    };
+    for (const Case& c : {Case{0, 0, 13}, Case{2, 11, 4}}) {
+        e->SetSelection(c.from, c.to);
+        e->ContextClick(at(*e, c.click));
+        const auto items = shownItems();
+        ASSERT_EQ(9u, items.size()) << c.click;
+        EXPECT_FALSE(items[0].enabled);
+        EXPECT_FALSE(items[1].enabled);
+        EXPECT_TRUE(items[3].enabled);
+    }
+    EXPECT_EQ("A happy teh cat", e->TextUTF8());
+    // Ignore takes the mark away.
+    e->SetSelection(0, 0);
+    gPick = 1 + 2; // past the guess and its separator
+    e->ContextClick(at(*e, 9));
+    EXPECT_EQ(Words{}, marked(*e));
 }
 
 TEST(SpellingBridge, BindsByNameAndTriesAgainUntilItHolds) {
