@@ -9,8 +9,12 @@
 //    (spelling_marked).
 // 2. Sounds > Check Spelling as You Type, switched off by mouse, takes the
 //    underline away (spelling_off); switched on again, it is back.
-// 3. Ctrl+Z takes the new text away with all its typing in one step: the
-//    canvas is as it was before the click (spelling_undone).
+// 3. A right-click on "teh" shows its spelling menu with "the" in bold at
+//    the top (spelling_guesses); choosing it replaces the word
+//    (spelling_replaced), the underline goes.
+// 4. Ctrl+Z brings "teh" back; Ctrl+Z again takes the new text away with
+//    all its typing in one step: the canvas is as it was before the click
+//    (spelling_undone).
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -19,6 +23,8 @@
 #include "framework/tests/dialogs/e2e_dialog_support.h"
 
 #include "platform/display/tests/e2e_screenshot.h"
+
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -160,7 +166,41 @@ int spelling(Display* dpy, const std::string& displayName, const fs::path& bundl
     const Pixels on = r.settledCanvas();
     if (redColumns(on, r.canvas) != red) return fail("switched on again, \"teh\" is not marked", r.log);
 
-    // 3. One undo takes the text and its typing away.
+    // 3. The spelling menu of "teh": its first item, the guess, chosen.
+    const int tehX = r.canvas.left + (red.first + red.second) / 2;
+    const int tehY = r.canvas.top + kTextY + 40;
+    moveTo(dpy, r.window, tehX, tehY);
+    const Pixels beforeMenu = shotOf(dpy, r.window, r.canvas);
+    XTestFakeButtonEvent(dpy, 3, True, 0);
+    XSync(dpy, False);
+    const bool shown = awaitChange(dpy, r.window, r.canvas, beforeMenu,
+                                   Clock::now() + std::chrono::seconds(10));
+    moveTo(dpy, r.window, tehX + 30, tehY + 9);
+    saveSettledWindowPNG(dpy, r.window, (shots / "spelling_guesses.png").string());
+    XTestFakeButtonEvent(dpy, 3, False, 0);
+    XSync(dpy, False);
+    if (!shown) return fail("a right-click on \"teh\" showed no menu", r.log);
+    // The menu stays open after the right button's release: a click on the
+    // guess chooses it.
+    click(dpy);
+    r.rest();
+    const bool replaced = awaitArea(
+        dpy, r.window, r.canvas.left, r.canvas.top, r.canvas.width, r.canvas.height,
+        [&](const Pixels& p) { return redColumns(p, r.canvas).first < 0; },
+        Clock::now() + std::chrono::seconds(10));
+    const Pixels corrected = r.settledCanvas();
+    r.save(corrected, "replaced");
+    if (!replaced) return fail("choosing the guess did not replace \"teh\"", r.log);
+
+    // 4. Undone: "teh" again, then the text gone.
+    tap(dpy, keycodeNamed(dpy, "z"), keycodeNamed(dpy, "Control_L"));
+    // "teh" selected again, as before the choice, and marked.
+    const bool back = awaitArea(
+        dpy, r.window, r.canvas.left, r.canvas.top, r.canvas.width, r.canvas.height,
+        [&](const Pixels& p) { return redColumns(p, r.canvas) == red; },
+        Clock::now() + std::chrono::seconds(10));
+    r.save(r.settledCanvas(), "teh_again");
+    if (!back) return fail("Ctrl+Z did not bring \"teh\" back", r.log);
     tap(dpy, keycodeNamed(dpy, "z"), keycodeNamed(dpy, "Control_L"));
     const bool gone = awaitPicture(dpy, r.window, r.canvas, before, Clock::now() + std::chrono::seconds(10));
     const Pixels undone = r.settledCanvas();
