@@ -247,6 +247,10 @@ class ProgramTools final : public RToolServices {
         REasel* easel = currentEasel();
         return easel ? easel->TextureIndex() : 0;
     }
+    uint16_t ModalDepth() override {
+        RDisplayWindow* window = mainWindow();
+        return window ? window->GetModalDepth() : 0;
+    }
 
   private:
     static REasel* currentEasel() {

@@ -1,4 +1,5 @@
 #include "audio/SoundObjects.h"
+#include "audio/FileSoundChain.h"
 #include "audio/SoundContainer.h"
 
 #include "framework/memory/memory.h"
@@ -14,6 +15,8 @@
 // run on the device's thread; they reach only the fields marked shared.
 struct audioObject {
     audiolayer::DecodedSound sound;
+    // A sound read from a file plays through the engine's units instead.
+    std::unique_ptr<audiolayer::FileSoundChain> chain;
     audioPlacement placement;
     std::unique_ptr<plat::AudioStream> stream;
     uint16_t state = 0;
@@ -99,15 +102,16 @@ audioObject* SoundObjects::make(const uint8_t* bytes, size_t size, int16_t mode,
 }
 
 audioObject* SoundObjects::newFromFile(const char* path, int16_t mode, const int32_t* position) {
-    std::unique_ptr<plat::SoundFile> file;
-    if (!path || plat::SoundFile::open(path, file) != plat::kAudioOK) return nullptr;
+    if (!path) return nullptr;
+    std::unique_ptr<FileSoundChain> chain = FileSoundChain::open(path);
+    if (!chain || chain->frames() > kMaxSoundFrames) return nullptr;
     DecodedSound sound;
-    if (file->readInt16(sound.samples) != plat::kAudioOK) return nullptr;
-    sound.rate = file->info().rate;
-    sound.channels = file->info().channels;
-    sound.frames = uint32_t(sound.samples.size() / size_t(sound.channels));
-    if (sound.frames > kMaxSoundFrames) return nullptr;
-    return adopt(std::move(sound), mode, position);
+    sound.rate = FileSoundChain::kRate;
+    sound.channels = FileSoundChain::kChannels;
+    sound.frames = uint32_t(chain->frames());
+    audioObject* made = adopt(std::move(sound), mode, position);
+    made->chain = std::move(chain);
+    return made;
 }
 
 audioObject* SoundObjects::adopt(DecodedSound sound, int16_t mode, const int32_t* position) {
@@ -161,6 +165,15 @@ int32_t SoundObjects::open(audioObject* s, int32_t) {
     config.render = [s](void* out, size_t frames) {
         return renderFrames(*s, static_cast<int16_t*>(out), frames);
     };
+    if (s->chain) {
+        config.format.sampleType = plat::SampleType::float32;
+        config.render = [s](void* out, size_t frames) {
+            const size_t done = s->chain->render(static_cast<float*>(out), frames,
+                                                 float(s->volume.load()) / 65536.f);
+            s->cursor = uint32_t(s->chain->position());
+            return done;
+        };
+    }
     const plat::Status status = device_.openStream(config, s->stream);
     if (status != plat::kAudioOK) {
         s->stream.reset();
@@ -174,6 +187,7 @@ int32_t SoundObjects::setPosition(audioObject* s, uint32_t milliseconds) {
     if (!isLive(s)) return audioErrNotOpen;
     const uint64_t frame = uint64_t(milliseconds) * uint64_t(s->sound.rate) / 1000;
     s->cursor = uint32_t(std::min<uint64_t>(frame, s->sound.frames));
+    if (s->chain) s->chain->moveTo(s->cursor);
     return 0;
 }
 
@@ -182,6 +196,7 @@ int32_t SoundObjects::play(audioObject* s, audioCompletion callback, void* value
     if (s->sound.frames == 0) return audioErrNoData;
     s->stream->stop();
     if (s->cursor >= s->sound.frames) s->cursor = 0;
+    if (s->chain) s->chain->moveTo(s->cursor);
     {
         std::lock_guard lock(s->ended->mutex);
         s->ended->sound = s;

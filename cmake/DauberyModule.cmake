@@ -143,3 +143,43 @@ endfunction()
 
 # End-to-end tests: daubery_e2e_test(...), see DauberyE2E.cmake.
 include(DauberyE2E)
+
+# A plug-in bundle: <DESTINATION>/<Name>.bundle with Contents/Info.plist
+# (INFO_PLIST configured with @ONLY; ${DAUBERY_PLUGIN_NAME} and
+# ${DAUBERY_PLUGIN_EXECUTABLE} are known to it), the shared object
+# Contents/MacOS/<Name>.so and RESOURCES copied into Contents/Resources.
+#
+#   daubery_plugin_bundle(<target> NAME <Name> INFO_PLIST <file>
+#                         SOURCES ... [LINKS ...] [RESOURCES ...]
+#                         [DESTINATION <folder>])
+# DESTINATION defaults to the bundle's PlugIns folder. The bundle's path is
+# left in <target>'s property DAUBERY_BUNDLE_PATH.
+function(daubery_plugin_bundle target)
+  cmake_parse_arguments(P "" "NAME;INFO_PLIST;DESTINATION" "SOURCES;LINKS;RESOURCES" ${ARGN})
+  if(NOT P_NAME OR NOT P_INFO_PLIST OR NOT P_SOURCES)
+    message(FATAL_ERROR "daubery_plugin_bundle(${target}): needs NAME, INFO_PLIST and SOURCES")
+  endif()
+  if(NOT P_DESTINATION)
+    set(P_DESTINATION ${DAUBERY_BUNDLE_RESOURCES}/PlugIns)
+  endif()
+  set(bundle ${P_DESTINATION}/${P_NAME}.bundle)
+  add_library(${target} MODULE ${P_SOURCES})
+  daubery_own_code(${target})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${P_LINKS})
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" SUFFIX ".so" OUTPUT_NAME ${P_NAME}
+    LIBRARY_OUTPUT_DIRECTORY ${bundle}/Contents/MacOS
+    BUILD_RPATH "${DAUBERY_FRAMEWORKS_DIR}"
+    INSTALL_RPATH "\$ORIGIN/../../../../Frameworks"
+    DAUBERY_BUNDLE_PATH ${bundle})
+  set(DAUBERY_PLUGIN_NAME ${P_NAME})
+  set(DAUBERY_PLUGIN_EXECUTABLE ${P_NAME}.so)
+  configure_file(${P_INFO_PLIST} ${bundle}/Contents/Info.plist @ONLY)
+  file(MAKE_DIRECTORY ${bundle}/Contents/Resources)
+  foreach(resource ${P_RESOURCES})
+    get_filename_component(file ${resource} NAME)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${resource} ${bundle}/Contents/Resources/${file})
+  endforeach()
+endfunction()

@@ -98,24 +98,6 @@ struct Run : CanvasSession {
     fs::path goldens;
     Area golden;
 
-    // A click at a window point; false when the program does not say the
-    // tool of that name was handed over.
-    bool clickFor(int x, int y, const std::string& name) {
-        const size_t from = log.size();
-        moveTo(dpy, window, x, y);
-        click(dpy);
-        const std::string line =
-            readLine(program.out, "stand-in: ", log, Clock::now() + std::chrono::seconds(10), from);
-        if (line.find(": " + name + " handed over") == std::string::npos)
-            return fail("the click did not make " + name + " the tool: " + line, log), false;
-        return true;
-    }
-    // Waits until the window's area no longer shows `before`.
-    bool changes(const Area& a, const Pixels& before, const std::string& what) {
-        if (!awaitChange(dpy, window, a, before, Clock::now() + std::chrono::seconds(20)))
-            return fail(what, log), false;
-        return true;
-    }
     // A tray button's strip, its card shown below the canvas.
     bool openStrip(int x, int y, const std::string& first, const std::string& shot) {
         const Pixels before = shotOf(dpy, window, kStripArea);

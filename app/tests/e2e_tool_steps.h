@@ -18,12 +18,16 @@ namespace e2e::easel {
 
 // The program started over the display with "Loginless" set, its window
 // shown and its easel's canvas read from its log; false after saying why.
+// `extraEnvironment` adds settings of the run (NAME=value).
 inline bool openEasel(Display* dpy, const std::string& displayName, const std::string& exe,
                       const std::filesystem::path& home, Child& program, std::string& log,
-                      Window& window, Area& canvas) {
+                      Window& window, Area& canvas,
+                      const std::vector<std::string>& extraEnvironment = {}) {
     if (!writeLoginless(home)) return fail("cannot write the preferences"), false;
     const auto deadline = Clock::now() + std::chrono::seconds(40);
-    if (!spawn(program, {exe}, programEnvironment(displayName, home), STDERR_FILENO))
+    std::vector<std::string> environment = programEnvironment(displayName, home);
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    if (!spawn(program, {exe}, environment, STDERR_FILENO))
         return fail("cannot start " + exe), false;
     if (!readUntil(program.out, "start-up: the start\n", log, deadline))
         return fail("the program did not start", log), false;
@@ -145,17 +149,37 @@ struct CanvasSession {
     // in the folder; the pointer rests right of the canvas, near its foot.
     bool open(Display* display, const std::string& displayName, const std::string& exe,
               const std::filesystem::path& home, const std::filesystem::path& folder,
-              const std::string& name) {
+              const std::string& name, const std::vector<std::string>& extraEnvironment = {}) {
         dpy = display;
         shots = folder;
         prefix = name;
-        if (!openEasel(dpy, displayName, exe, home, program, log, window, canvas)) return false;
+        if (!openEasel(dpy, displayName, exe, home, program, log, window, canvas,
+                       extraEnvironment))
+            return false;
         restX = canvas.left + canvas.width + 40;
         restY = canvas.top + canvas.height - 10;
         return true;
     }
     void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
     void rest() const { moveTo(dpy, window, restX, restY); }
+    // A click at a window point; false when the program does not say the
+    // stand-in panel handed over the tool of that name.
+    bool clickFor(int x, int y, const std::string& name) {
+        const size_t from = log.size();
+        moveTo(dpy, window, x, y);
+        click(dpy);
+        const std::string line =
+            readLine(program.out, "stand-in: ", log, Clock::now() + std::chrono::seconds(10), from);
+        if (line.find(": " + name + " handed over") == std::string::npos)
+            return fail("the click did not make " + name + " the tool: " + line, log), false;
+        return true;
+    }
+    // Waits until the window's area no longer shows `before`.
+    bool changes(const Area& a, const Pixels& before, const std::string& what) {
+        if (!awaitChange(dpy, window, a, before, Clock::now() + std::chrono::seconds(20)))
+            return fail(what, log), false;
+        return true;
+    }
     // A press at (fromX, fromY) on the canvas dragged by (dx, dy) in eight
     // steps, then released.
     void dragBy(int fromX, int fromY, int dx, int dy) const {

@@ -4,7 +4,10 @@
 #include "vdriver/audioObj.h"
 
 #include "framework/files/filePath.h"
+#include "platform/audio/Resampler.h"
+#include "platform/audio/SoundFile.h"
 #include "platform/audio/null_device.h"
+#include "platform/audio/wav_sink.h"
 #include "platform/core/runloop/Clock.h"
 #include "platform/core/tests/TempFolder.h"
 
@@ -67,6 +70,70 @@ TEST(SoundFileObjects, AFileBecomesASoundThatPlaysToItsEnd) {
     EXPECT_EQ(audioObjNewFromFile(fileSpec(), 0, 0, nullptr), nullptr);
     audioObjDispose(click);
     audioLayerShutdown();
+}
+
+// What the hub's file holds is the file as the engine's units read it:
+// resampled to 44100 Hz, from where it was asked to play.
+TEST(SoundFileObjects, AFilePlaysThroughTheEnginesUnitsFromWhereItIsSet) {
+    plat::testing::TempFolder folder;
+    writeWave(folder.path() / "Click.wav", 4410, 22050);
+    std::vector<float> samples, want;
+    {
+        std::unique_ptr<plat::SoundFile> file;
+        ASSERT_EQ(plat::SoundFile::open(folder.path() / "Click.wav", file), plat::kAudioOK);
+        ASSERT_EQ(file->readFloat(samples), plat::kAudioOK);
+        ASSERT_EQ(plat::resample(samples, 1, 22050, 44100, want), plat::kAudioOK);
+    }
+    plat::VirtualClock clock;
+    auto device = std::make_unique<plat::WavSinkDevice>(clock, folder.path() / "out");
+    plat::WavSinkDevice* sink = device.get();
+    ASSERT_EQ(audioLayerStartupWith(std::move(device)), 0);
+    const fileSpec spec((folder.path() / "Click.wav").c_str(), fileEncodingPOSIX);
+    audioObject* click = audioObjNewFromFile(spec, 0, 0, nullptr);
+    ASSERT_NE(click, nullptr);
+    ASSERT_EQ(audioObjOpen(click, -1), 0);
+    static std::atomic<int> ended;
+    ended = 0;
+    const audioCompletion done = [](audioObject*, const audioEvent& e, void*) {
+        ended += e.kind == 1;
+    };
+    ASSERT_EQ(audioObjPlay(click, done, nullptr), 0);
+    for (int i = 0; i < 30 && ended.load() == 0; ++i) {
+        clock.advance(std::chrono::milliseconds(10));
+        sink->pump();
+    }
+    ASSERT_EQ(ended.load(), 1);
+    // Again from 100 ms (4410 frames) on.
+    ASSERT_EQ(audioObjSetPosition(click, 100), 0);
+    ASSERT_EQ(audioObjPlay(click, done, nullptr), 0);
+    for (int i = 0; i < 30 && ended.load() == 1; ++i) {
+        clock.advance(std::chrono::milliseconds(10));
+        sink->pump();
+    }
+    ASSERT_EQ(ended.load(), 2);
+    audioObjDispose(click);
+    audioLayerShutdown();
+
+    std::unique_ptr<plat::SoundFile> heard;
+    std::vector<float> mix;
+    ASSERT_EQ(plat::SoundFile::open(folder.path() / "out/stream-1.wav", heard), plat::kAudioOK);
+    ASSERT_EQ(heard->readFloat(mix), plat::kAudioOK);
+    // Each play is found whole in the mix: the first from frame 0 of the
+    // sound, the second from frame 4400 (the position on a 16-frame step).
+    auto findAt = [&](size_t from, size_t wantFrom, size_t frames) {
+        for (size_t at = from; 2 * (at + frames) <= mix.size(); ++at) {
+            if (std::abs(mix[2 * at] - want[wantFrom]) > 2e-3) continue;
+            float worst = 0;
+            for (size_t i = 0; i < frames; ++i)
+                worst = std::max({worst, std::abs(mix[2 * (at + i)] - want[wantFrom + i]),
+                                  std::abs(mix[2 * (at + i) + 1] - want[wantFrom + i])});
+            if (worst < 2e-3) return at;
+        }
+        return size_t(-1);
+    };
+    const size_t first = findAt(0, 0, 8800);
+    ASSERT_NE(first, size_t(-1));
+    EXPECT_NE(findAt(first + 8800, 4400, 4400), size_t(-1));
 }
 
 } // namespace

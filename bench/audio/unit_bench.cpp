@@ -5,6 +5,7 @@
 
 #include "audio/engine/TSYStereoPanUnit.h"
 #include "bench/BenchTiming.h"
+#include "bench/audio/StereoOut.h"
 #include "platform/audiounit/StereoMixerUnit.h"
 
 #include <benchmark/benchmark.h>
@@ -28,15 +29,7 @@ struct Source {
     }
 };
 
-struct Out {
-    std::vector<float> left = std::vector<float>(kFrames), right = std::vector<float>(kFrames);
-    plat::UnitBufferList list;
-    Out() {
-        list.count = 2;
-        list.buffers[0] = {1, kFrames * 4, left.data()};
-        list.buffers[1] = {1, kFrames * 4, right.data()};
-    }
-};
+using Out = bench::StereoOut;
 
 void Mixer64Buses(benchmark::State& state) {
     plat::StereoMixerUnit mixer;

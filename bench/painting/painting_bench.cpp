@@ -44,6 +44,7 @@
 #include "framework/graphics/ports.h"
 #include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
+#include "painting/brushes/RTouchless.h"
 #include "painting/fill/RPatternFill.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/manager/ToolUndo.h"
@@ -59,6 +60,10 @@
 #include "vdriver/ShellServices.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
+
+#include "audio/VoiceInputMonitor.h"
+#include "platform/audio/headless_capture.h"
+#include "platform/core/runloop/RunLoop.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -633,5 +638,56 @@ void BM_UndoMemoryOf300Strokes(benchmark::State& state) {
     state.counters["stroke_ms"] = seconds * 1000 / kStrokes / double(state.iterations());
 }
 BENCHMARK(BM_UndoMemoryOf300Strokes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// One idle pass of a hands-free brush (ring member 8) on the main window:
+// a movement under gravity from aside the centre, its rings along the walk
+// and the whole painting area redrawn through vdScreenUpdate, beside memcpy
+// of the canvas's bytes; as a share of a 60 Hz frame (goal: 0.25 or less).
+class MainWindowStage : public CanvasStage {
+  public:
+    using CanvasStage::CanvasStage;
+    bool HasMainWindow() override { return true; }
+};
+
+void BM_HandsFreeIdlePass(benchmark::State& state) {
+    auto clock = std::make_shared<plat::VirtualClock>();
+    plat::RunLoop::resetMain(clock);
+    audioSetCaptureDevice(std::make_unique<plat::HeadlessCaptureDevice>(*clock));
+    {
+        MainWindowStage stage(int(state.range(0)), int(state.range(1)));
+        RTouchless8 brush;
+        brush.BeginUseRect(stage.canvasPort(), -1, stage.canvas());
+        const dcPoint c = brush.Centre();
+        const int w = stage.canvas().right - stage.canvas().left;
+        const int h = stage.canvas().bottom - stage.canvas().top;
+        std::vector<uint32_t> from(size_t(w) * size_t(h), 0xFFFFFFFFu), to(from.size());
+        double ours = 0, reference = 0;
+        int n = 0, moved = 0;
+        for (auto _ : state) {
+            // In silence a movement comes once gravityTime has passed.
+            clock->advance(std::chrono::milliseconds(110));
+            const float dx = float(40 + (n * 37) % 120), dy = float(30 + (n * 23) % 80);
+            brush.SetMotion({float(c.x) + dx, float(c.y) - dy}, {float(n % 7) - 3, 4});
+            ++n;
+            bench::timeBoth(
+                ours, reference,
+                [&] {
+                    brush.Idle(0);
+                    vdScreenUpdate(true);
+                },
+                [&] {
+                    std::memcpy(to.data(), from.data(), from.size() * 4);
+                    benchmark::ClobberMemory();
+                });
+            moved += brush.Position().y != float(c.y) - dy;
+        }
+        reportStep(state, ours, reference, "memcpy_ms");
+        // Every pass moved (and so drew and redrew).
+        state.counters["moved"] = double(moved) / double(state.iterations());
+    }
+    audioSetCaptureDevice(nullptr);
+    plat::RunLoop::resetMain(std::make_shared<plat::SteadyClock>());
+}
+BENCHMARK(BM_HandsFreeIdlePass)->Args({600, 452})->Args({1200, 904})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -7,8 +7,9 @@
 
 namespace {
 
-// A sound file read from its start in pieces of the frames asked for (at
-// least the converter's minimum), into a buffer of its own.
+// A sound file read in pieces of the frames asked for (at least the
+// converter's minimum), into a buffer of its own. A piece asked for at
+// another time than where the last one ended is read from that time.
 class SoundFileReader final : public AULimitedDataProvider {
   public:
     SoundFileReader(std::unique_ptr<plat::SoundFile> file, const CAStreamBasicDescription& format)
@@ -16,15 +17,25 @@ class SoundFileReader final : public AULimitedDataProvider {
         ApplyMinFrameCount(kDefaultInputBufferFrameSize);
     }
 
-    OSStatus Reset() override { return mFile->seek(0); }
+    OSStatus Reset() override {
+        mPosition = 0;
+        return mFile->seek(0);
+    }
 
-    OSStatus GetRawData(const plat::UnitTimeStamp&, uint32_t& frames, plat::UnitBufferList& list,
-                        void*) override {
+    OSStatus GetRawData(const plat::UnitTimeStamp& time, uint32_t& frames,
+                        plat::UnitBufferList& list, void*) override {
         const size_t channels = size_t(mFile->info().channels);
         const size_t want = std::min<size_t>(frames, mPiece.size() / channels);
         size_t got = 0;
         frames = 0;
+        if ((time.flags & plat::kTimeStampSampleTimeValid) && time.sampleTime >= 0 &&
+            int64_t(time.sampleTime) != mPosition) {
+            const int64_t to = std::min<int64_t>(int64_t(time.sampleTime), mFile->info().frames);
+            if (const plat::Status status = mFile->seek(to)) return status;
+            mPosition = to;
+        }
         if (const plat::Status status = mFile->read(mPiece.data(), want, got)) return status;
+        mPosition += int64_t(got);
         frames = uint32_t(got);
         list.count = 1;
         list.buffers[0].channels = uint32_t(channels);
@@ -42,6 +53,7 @@ class SoundFileReader final : public AULimitedDataProvider {
   private:
     std::unique_ptr<plat::SoundFile> mFile;
     std::vector<float> mPiece;
+    int64_t mPosition = 0; // the frame the next read starts at
 };
 
 std::unique_ptr<AULimitedDataProvider> readSoundFile(const std::filesystem::path& path) {

@@ -2,6 +2,9 @@
 
 #include "platform/audiounit/UnitStatus.h"
 
+#include <algorithm>
+#include <cmath>
+
 AUFormatConverterBase* AUFormatConverterBase::Create(AURawDataProviderBase* provider,
                                                      const CAStreamBasicDescription& source,
                                                      const CAStreamBasicDescription& target) {
@@ -73,6 +76,7 @@ OSStatus AUFormatConverterBase::FillBufferList(const plat::UnitTimeStamp&, uint3
             return plat::kUnitParam;
         planes[i] = b.data;
     }
+    if (OSStatus status = DropDiscarded()) return status;
     size_t got = 0;
     const plat::Status status = mConverter->fill(planes, asked, got);
     frames = uint32_t(got);
@@ -86,7 +90,51 @@ OSStatus AUFormatConverterBase::Reset() {
     mConverter->reset();
     mPullTime = plat::sampleTimeStamp(0);
     mProviderStatus = 0;
+    mDiscard = 0;
     return mProvider->Reset();
+}
+
+namespace {
+// Source frames read before a seek's position when the rate changes: more
+// than half the longest filter.
+constexpr double kSeekLeadFrames = 64;
+} // namespace
+
+OSStatus AUFormatConverterBase::Seek(double targetFrame) {
+    if (!(targetFrame > 0)) return Reset();
+    const double ratio = mSource.mSampleRate / mTarget.mSampleRate;
+    const double sourceFrame = targetFrame * ratio;
+    const double lead = mSource.mSampleRate == mTarget.mSampleRate ? 0 : kSeekLeadFrames;
+    const double first = std::max(0.0, std::floor(sourceFrame) - lead);
+    mConverter->reset();
+    mProviderStatus = 0;
+    mPullTime = plat::sampleTimeStamp(first);
+    mDiscard = uint64_t(std::llround((sourceFrame - first) / ratio));
+    return 0;
+}
+
+// Converts and drops the frames before a seek's position.
+OSStatus AUFormatConverterBase::DropDiscarded() {
+    if (mDiscard == 0) return 0;
+    const size_t planesCount = mTarget.bufferCount();
+    const size_t piece = 512;
+    const size_t frameBytes = mTarget.mBytesPerFrame;
+    mDropped.resize(piece * frameBytes * planesCount);
+    void* planes[plat::kMaxUnitBuffers] = {};
+    for (size_t i = 0; i < planesCount; ++i)
+        planes[i] = mDropped.data() + i * piece * frameBytes;
+    while (mDiscard > 0) {
+        size_t got = 0;
+        const plat::Status status =
+            mConverter->fill(planes, size_t(std::min<uint64_t>(mDiscard, piece)), got);
+        if (status == plat::kAudioEndOfData || got == 0) {
+            mDiscard = 0;
+            break;
+        }
+        if (status != 0) return status;
+        mDiscard -= got;
+    }
+    return 0;
 }
 
 OSStatus AUFormatConverterBase::SetRenderQuality(uint32_t quality) {

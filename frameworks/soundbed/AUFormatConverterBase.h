@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace plat {
 class StreamConverter;
@@ -39,6 +40,11 @@ class AUFormatConverterBase {
     // Forgets what it holds and resets the provider: the next fill starts
     // from the beginning.
     virtual OSStatus Reset();
+    // Forgets what it holds; the next fill starts at `targetFrame` (frames
+    // of the target format). The provider is asked from a little before the
+    // matching source frame, so the filter starts with the sound that leads
+    // there, and what is converted before the frame is dropped.
+    virtual OSStatus Seek(double targetFrame);
     uint32_t GetRenderQuality() const { return mQuality; }
     // Applied at once (what is held is dropped); -50 above 127.
     OSStatus SetRenderQuality(uint32_t quality);
@@ -52,6 +58,7 @@ class AUFormatConverterBase {
 
   private:
     size_t Pull(size_t frames, const void** planes);
+    OSStatus DropDiscarded();
 
     AURawDataProviderBase* mProvider;
     CAStreamBasicDescription mSource, mTarget;
@@ -60,4 +67,6 @@ class AUFormatConverterBase {
     plat::UnitTimeStamp mPullTime = plat::sampleTimeStamp(0);
     plat::UnitBufferList mPulled;
     OSStatus mProviderStatus = 0;
+    uint64_t mDiscard = 0; // target frames to drop before the next fill's first
+    std::vector<uint8_t> mDropped;
 };

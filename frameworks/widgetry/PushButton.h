@@ -5,6 +5,7 @@
 // library's bundle (MoviePushButton).
 
 #include "frameworks/widgetry/CustomControl.h"
+#include "platform/hitoolbox/IconRegistry.h"
 
 #include <filesystem>
 #include <string>
@@ -19,10 +20,7 @@ constexpr OSStatus fnfErr = -43;
 constexpr OSStatus kBundleNotFoundErr = -114;
 
 // The button's content: its type and the icon (an image).
-struct ControlImageContentInfo {
-    int16_t contentType = 0;
-    plat::CGImageRef icon;
-};
+using ControlImageContentInfo = plat::ControlImageContent;
 
 class PushButtonBase : public ToolboxClass<PushButtonBase, CustomControl> {
   public:

@@ -6,6 +6,7 @@
 #include "painting/brushes/RChalk.h"
 #include "painting/brushes/RColorizeBrush.h"
 #include "painting/brushes/RCrayon.h"
+#include "painting/brushes/RCustomVoiceBrush.h"
 #include "painting/brushes/RCustomBrush.h"
 #include "painting/brushes/RDrippy.h"
 #include "painting/brushes/RExtrusionBrush.h"
@@ -13,6 +14,7 @@
 #include "painting/brushes/RMarker.h"
 #include "painting/brushes/RRealBrush.h"
 #include "painting/brushes/RSmearBrush.h"
+#include "painting/brushes/RTouchless.h"
 
 #include <utility>
 
@@ -25,6 +27,17 @@ std::unique_ptr<RTool> customBrush(int16_t toolId, std::integer_sequence<uint32_
     std::unique_ptr<RTool> tool;
     ((toolId == int16_t(Ids + 4) ? void(tool = std::make_unique<RNumberedCustomBrush<Ids + 4>>())
                                  : void()),
+     ...);
+    return tool;
+}
+
+// The voice brushes (45-54) and the hands-free brushes (55-64).
+template <int... N>
+std::unique_ptr<RTool> voiceBrush(int16_t toolId, std::integer_sequence<int, N...>) {
+    std::unique_ptr<RTool> tool;
+    ((toolId == int16_t(N + 45) ? void(tool = std::make_unique<RNumberedVoiceBrush<N + 1>>())
+      : toolId == int16_t(N + 55) ? void(tool = std::make_unique<RNumberedTouchless<N + 1>>())
+                                  : void()),
      ...);
     return tool;
 }
@@ -58,6 +71,8 @@ std::unique_ptr<RTool> MakeRealMediaBrush(int16_t toolId) {
     case RMarker::kToolId:
         return std::make_unique<RMarker>();
     default:
+        if (toolId >= 45 && toolId <= 64)
+            return voiceBrush(toolId, std::make_integer_sequence<int, 10>());
         return customBrush(toolId, std::make_integer_sequence<uint32_t, 16>());
     }
 }

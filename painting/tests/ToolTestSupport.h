@@ -86,6 +86,7 @@ class FakeToolServices : public RToolServices {
     bool CanvasPlacesObject() override { return placing; }
     void TellCanvas(RMessage& m) override { canvasMessages.push_back({m.messageId, uint32_t(m.value)}); }
     int16_t TextureChoice() override { return texture; }
+    uint16_t ModalDepth() override { return modalDepth; }
 
     std::vector<uint32_t> application;
     struct WindowMessage {
@@ -107,6 +108,7 @@ class FakeToolServices : public RToolServices {
     bool placing = false;
     std::vector<WindowMessage> canvasMessages; // id and value
     int16_t texture = 0;
+    uint16_t modalDepth = 0;
 };
 
 // A sound that logs "play 7", "stop 7"; it plays until stopped or ended.

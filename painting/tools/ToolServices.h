@@ -81,6 +81,8 @@ class RToolServices {
     // The texture the easel's texture picker chose while the easel is the
     // current module: 0 for none (plain paper), else the texture's index.
     virtual int16_t TextureChoice() { return 0; }
+    // The main window's modal depth (0 outside modal states); 0 without one.
+    virtual uint16_t ModalDepth() { return 0; }
 };
 
 // Installs the services (null removes them); answers the previous ones.

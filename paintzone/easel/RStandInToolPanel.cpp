@@ -14,10 +14,14 @@
 #include "painting/brushes/RDrippy.h"
 #include "painting/fill/RPatternFill.h"
 #include "painting/manager/RToolMgr.h"
+#include "painting/manager/ToolUndo.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
 #include "painting/tools/RTool.h"
+#include "painting/tools/ToolServices.h"
 #include "platform/core/Log.h"
+#include "audio/VoiceInputMonitor.h"
+#include "framework/global/NeighbourServices.h"
 #include "vdriver/vdCore.h"
 
 #include <algorithm>
@@ -71,11 +75,38 @@ void* resized(const void* record, int side) {
     return out;
 }
 
+// The brushes, then the voice brushes (45-54) and the hands-free brushes
+// (55-64).
 std::vector<RStandInItem> brushes() {
     std::vector<RStandInItem> list;
     for (int16_t id = 0; id <= 19; ++id)
         list.push_back({id, 0});
+    for (int16_t id = 45; id <= 64; ++id)
+        list.push_back({id, 0});
     return list;
+}
+
+// A brush that paints by itself: chosen, it paints until it goes.
+bool paintsByItself(const RTool* tool) {
+    return tool && tool->ToolId() >= 55 && tool->ToolId() <= 64;
+}
+
+// The voice and hands-free brushes paint with the microphone.
+bool listens(const RTool* tool) {
+    return tool && tool->ToolId() >= 45 && tool->ToolId() <= 64;
+}
+
+// Once a run, the first voice brush chosen without a microphone tells the
+// child why it will not paint.
+void tellWhenNoMicrophone() {
+    static bool told = false;
+    if (told || VoiceInputMonitor::CanListen()) return;
+    told = true;
+    plat::logf(plat::LogLevel::Warning, "stand-in: no microphone for the voice brushes");
+    tString text;
+    GetLocalizedString(text, "General", "NoMicrophone");
+    constexpr int16_t kAlertKindOK = 4, kAlertMovable = 1, kAlertDefaultButton = 1;
+    VDriverRunAlert(text, kAlertKindOK, 0, nullptr, kAlertMovable, kAlertDefaultButton);
 }
 
 } // namespace
@@ -170,6 +201,7 @@ RStandInToolPanel::~RStandInToolPanel() {
     if (tool_ && manager_ && IndexOfListener(manager_) >= 0 &&
         manager_->CurrentTool() == tool_.get())
         broadcast(RToolMgr::kKildMessage, nullptr);
+    dropTool();
     strip_.reset();
     DeleteSprite(&card_);
     releasePictures();
@@ -222,14 +254,26 @@ void RStandInToolPanel::Choose(int16_t n) {
     if (tool_ && manager_ && IndexOfListener(manager_) >= 0 &&
         manager_->CurrentTool() == tool_.get())
         broadcast(RToolMgr::kKildMessage, nullptr);
-    tool_.reset();
+    dropTool();
     tool_ = MakeListedTool(items_[size_t(n)].toolId);
     chosen_ = n;
     if (!tool_) return;
     handOver(StageCanvasPort(), CanvasRect());
 }
 
+void RStandInToolPanel::dropTool() {
+    const bool byItself = paintsByItself(tool_.get());
+    tool_.reset();
+    if (byItself) ToolTellApplication(kMsgInteractionEnded);
+}
+
 void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) {
+    if (paintsByItself(tool_.get())) {
+        // One undo takes back all it paints; the application keeps its
+        // hints quiet while it runs.
+        PushToolUndoRecord(this, canvasRect, nullptr);
+        ToolTellApplication(kMsgInteractionBegins);
+    }
     tool_->BeginUseRect(canvasPort, -1, canvasRect);
     broadcast(RToolMgr::kBornMessage, tool_.get());
     broadcast(RToolMgr::kEnableMessage, nullptr);
@@ -238,6 +282,7 @@ void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) 
     const char* name = RTool::ToolName(tool_->ToolId());
     plat::logf(plat::LogLevel::Info, "stand-in: %s handed over (%u)", name ? name : "",
                unsigned(tool_->ToolId()));
+    if (listens(tool_.get())) tellWhenNoMicrophone();
 }
 
 void RStandInToolPanel::broadcast(uint32_t id, void* data) {

@@ -8,7 +8,10 @@
 //
 // A button has one tool (228 the round eraser, 234 the solid fill, 230 the
 // drippy brush) or a list of them: 232 the round pencil, the chalk, the
-// crayon and the marker; 233 the brushes of tool ids 0 to 19; 237 the
+// crayon and the marker; 233 the brushes of tool ids 0 to 19, the voice
+// brushes 45 to 54 and the hands-free brushes 55 to 64 (chosen, these
+// first push an undo record of the canvas and tell the application 5581,
+// and 5582 when they go); 237 the
 // smear, blur, greyscale and colorize brushes. A list shows as a strip on
 // a card on the floor below the canvas: its tools' pictures, shrunk to the
 // cells, in a scroller of eight cells with two arrows. The first tool is chosen at
@@ -107,6 +110,9 @@ class RStandInToolPanel : public RPanel {
 
   private:
     void handOver(uint16_t canvasPort, const dcRect& canvasRect);
+    // The tool goes; the application hears that a brush painting by
+    // itself has stopped.
+    void dropTool();
     void broadcast(uint32_t id, void* data);
     // The card and the scroller of the list's pictures.
     void showStrip();

@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioDeviceEvents.h"
 #include "platform/audio/StreamCore.h"
+#include "platform/audio/sdl_session.h"
 #include "platform/core/Log.h"
 
 #include <SDL.h>
@@ -13,29 +14,6 @@
 
 namespace plat {
 namespace {
-
-// Holds SDL's audio subsystem open while the device or any stream lives.
-class SdlAudioSession {
-  public:
-    SdlAudioSession() : ok_(initAudio()) {
-        if (!ok_) logf(LogLevel::Warning, "audio: SDL audio unavailable: %s", SDL_GetError());
-    }
-    ~SdlAudioSession() {
-        if (ok_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    SdlAudioSession(const SdlAudioSession&) = delete;
-    SdlAudioSession& operator=(const SdlAudioSession&) = delete;
-    bool ok() const { return ok_; }
-
-  private:
-    static bool initAudio() {
-        // The termination signals stay the program's own, as with the display.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    }
-
-    bool ok_;
-};
 
 // Frames per SDL buffer: a power of two near 1/40 s.
 Uint16 bufferFrames(int rate) {

@@ -112,9 +112,11 @@ using UnitPropertyListener = void (*)(void* userData, UnitBase* unit, uint32_t i
 inline constexpr uint32_t kParameterUnitGeneric = 0;
 inline constexpr uint32_t kParameterUnitIndexed = 1;
 inline constexpr uint32_t kParameterUnitBoolean = 2;
+inline constexpr uint32_t kParameterUnitSampleFrames = 5;
 inline constexpr uint32_t kParameterUnitLinearGain = 6;
 inline constexpr uint32_t kParameterUnitPan = 18;
 // Flags of a parameter.
+inline constexpr uint32_t kParameterFlagGlobal = 1u << 0;
 inline constexpr uint32_t kParameterFlagReadable = 1u << 30;
 inline constexpr uint32_t kParameterFlagWritable = 1u << 31;
 
@@ -164,8 +166,9 @@ class UnitBase {
 
     // Parameters; values are stored as given, never clamped to the info's range.
     UnitStatus getParameter(uint32_t id, uint32_t scope, uint32_t element, float& outValue) const;
-    UnitStatus setParameter(uint32_t id, uint32_t scope, uint32_t element, float value,
-                            uint32_t bufferOffsetFrames = 0);
+    // A unit may change a value before it stores it.
+    virtual UnitStatus setParameter(uint32_t id, uint32_t scope, uint32_t element, float value,
+                                    uint32_t bufferOffsetFrames = 0);
     virtual UnitStatus getParameterInfo(uint32_t scope, uint32_t id, ParameterInfo& out);
 
     UnitStatus addRenderNotify(UnitRenderProc proc, void* refCon);

@@ -2,6 +2,7 @@
 
 #include "platform/core/PropertyList.h"
 #include "platform/fs/BundlePaths.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowServer.h"
 
 #include "platform/core/Status.h"
@@ -186,6 +187,37 @@ WindowDescription windowOf(const std::string& name, const Value& dict) {
     return w;
 }
 
+inline constexpr size_t kInterfaceMaxMenuItems = 256;
+
+MenuBarDescription menuBarOf(const Value& menus) {
+    const Array* list = menus.asArray();
+    if (!list || list->size() > kInterfaceMaxMenuItems) throw Malformed{};
+    MenuBarDescription bar;
+    for (const ValueRef& m : *list) {
+        if (!m || !m->asDictionary()) throw Malformed{};
+        MenuDescription menu;
+        menu.title = textOf(*m, "Title").value_or("");
+        const Value* items = entry(*m, "Items");
+        const Array* itemList = items ? items->asArray() : nullptr;
+        if (items && (!itemList || itemList->size() > kInterfaceMaxMenuItems)) throw Malformed{};
+        for (const ValueRef& i : itemList ? *itemList : Array{}) {
+            if (!i || !i->asDictionary()) throw Malformed{};
+            MenuItemDescription item;
+            item.title = textOf(*i, "Title").value_or("");
+            if (auto command = textOf(*i, "Command")) item.command = codeOf(*command);
+            if (auto key = textOf(*i, "Key")) {
+                if (key->size() != 1 || !std::isprint(static_cast<unsigned char>((*key)[0])))
+                    throw Malformed{};
+                item.key = (*key)[0];
+            }
+            item.disabled = flagOf(*i, "Disabled");
+            menu.items.push_back(std::move(item));
+        }
+        bar.push_back(std::move(menu));
+    }
+    return bar;
+}
+
 OSStatus makeControl(const ControlDescription& d, WindowRef window, HIControlRef container) {
     ToolboxObjectClassRef cls = findToolboxObjectClass(d.classID);
     if (!cls) return kObjectClassNotFoundErr;
@@ -222,6 +254,14 @@ OSStatus InterfaceFile::open(const std::filesystem::path& path,
             if (!dict) return kInterfaceFileCorrupt;
             file->windows_.emplace(name, windowOf(name, *dict));
         }
+        if (const Value* bars = entry(*read.value, "MenuBars")) {
+            const Dictionary* barsByName = bars->asDictionary();
+            if (!barsByName) return kInterfaceFileCorrupt;
+            for (const auto& [name, menus] : *barsByName) {
+                if (!menus) return kInterfaceFileCorrupt;
+                file->menuBars_.emplace(name, menuBarOf(*menus));
+            }
+        }
     } catch (const Malformed&) {
         return kInterfaceFileCorrupt;
     }
@@ -247,6 +287,30 @@ std::vector<std::string> InterfaceFile::windowNames() const {
     for (const auto& [name, w] : windows_)
         names.push_back(name);
     return names;
+}
+
+const MenuBarDescription* InterfaceFile::menuBar(std::string_view name) const {
+    auto it = menuBars_.find(name);
+    return it == menuBars_.end() ? nullptr : &it->second;
+}
+
+OSStatus installMenuBarFromDescription(const MenuBarDescription& description, int16_t firstID) {
+    int16_t id = firstID;
+    for (const MenuDescription& d : description) {
+        MenuRef menu = newMenu(id++, d.title);
+        if (!menu) return kStatusMemory;
+        for (const MenuItemDescription& i : d.items) {
+            MenuItem item;
+            item.text = i.title;
+            item.commandID = i.command;
+            item.keyEquivalent = uint8_t(i.key);
+            item.enabled = !i.disabled;
+            menu->appendItem(std::move(item));
+        }
+        menuBar().insertMenu(menu, 0);
+    }
+    menuBar().draw();
+    return kNoErr;
 }
 
 OSStatus createDescribedControls(std::span<const ControlDescription> controls, WindowRef window,

@@ -21,6 +21,12 @@
 //     TextColor, BackColor ("#RRGGBB"): the control's font style
 //     Value, Minimum, Maximum  numbers; Hidden  true to start hidden
 //     Controls   the controls embedded in this one
+// Its "MenuBars" entry, when there is one, maps each menu bar's name to an
+// array of menus, left to right:
+//   Title       the menu's title
+//   Items       an array of items: Title (a lone "-" is a separator),
+//               Command (four characters), Key (one character, typed with
+//               Command), Disabled (true)
 // Everything read is checked: a malformed file or window is refused whole.
 
 #include "platform/hitoolbox/CustomControls.h"
@@ -66,6 +72,18 @@ struct WindowDescription {
     std::vector<ControlDescription> controls;
 };
 
+struct MenuItemDescription {
+    std::string title;
+    uint32_t command = 0;
+    char key = 0;
+    bool disabled = false;
+};
+struct MenuDescription {
+    std::string title;
+    std::vector<MenuItemDescription> items;
+};
+using MenuBarDescription = std::vector<MenuDescription>;
+
 class InterfaceFile {
   public:
     // kInterfaceFileNotFound for a file that is not there or cannot be read,
@@ -77,9 +95,12 @@ class InterfaceFile {
     // None when there is no window of that name.
     const WindowDescription* window(std::string_view name) const;
     std::vector<std::string> windowNames() const;
+    // None when there is no menu bar of that name.
+    const MenuBarDescription* menuBar(std::string_view name) const;
 
   private:
     std::map<std::string, WindowDescription, std::less<>> windows_;
+    std::map<std::string, MenuBarDescription, std::less<>> menuBars_;
 };
 
 // Makes the described controls in the window, each inside its container
@@ -92,5 +113,8 @@ OSStatus createDescribedControls(std::span<const ControlDescription> controls, W
 // A new hidden window of the description with its controls, its content
 // erased in its background colour; on failure none is left.
 OSStatus createWindowFromDescription(const WindowDescription& description, WindowRef* out);
+// Puts the described menus into the process's menu bar after the ones it
+// holds, numbered from `firstID`.
+OSStatus installMenuBarFromDescription(const MenuBarDescription& description, int16_t firstID);
 
 } // namespace plat

@@ -44,6 +44,13 @@ inline constexpr RGB kCheckInk{58, 66, 92};
 inline constexpr RGB kScrollTrack{226, 230, 238};
 inline constexpr RGB kScrollArrow{200, 214, 240};
 inline constexpr RGB kScrollThumb{122, 172, 222};
+inline constexpr RGB kListFrame{58, 66, 92};
+inline constexpr RGB kListFrameInactive{184, 188, 198};
+inline constexpr RGB kFocusRing{122, 172, 222};        // sky blue
+inline constexpr RGB kListSelection{255, 206, 84};     // sunny yellow
+inline constexpr RGB kListSelectionInactive{216, 218, 224};
+inline constexpr RGB kListHeader{236, 240, 250};
+inline constexpr RGB kListHeaderSorted{200, 214, 240};
 
 // Metrics in pixels.
 inline constexpr int kFrameWidth = 1;           // the outline around every framed window
@@ -67,6 +74,7 @@ inline constexpr int kCheckBoxSize = 12;   // the box of check and radio buttons
 inline constexpr int kDefaultRingWidth = 3; // around the default push button
 inline constexpr int kScrollArrowLength = 16;
 inline constexpr int kScrollThumbMinLength = 16;
+inline constexpr int kFocusRingWidth = 2;
 
 // The grip of a resizable window: three short diagonal strokes in the
 // corner box (the box's own coordinates of the port).
@@ -74,5 +82,10 @@ void drawGrowIcon(GraphicsPort& port, const Rect& box);
 // A check box's square in its face and edge colours, with its tick when
 // ticked (the port's local coordinates).
 void drawCheckBox(GraphicsPort& port, const Rect& box, bool ticked, RGB face, RGB edge);
+// The one-pixel frame of a list box just inside the rectangle, dimmed when
+// the list is inactive.
+void drawListBoxFrame(GraphicsPort& port, const Rect& r, bool active);
+// The keyboard focus ring, kFocusRingWidth wide, just inside the rectangle.
+void drawFocusRing(GraphicsPort& port, const Rect& r);
 
 } // namespace plat::theme

@@ -96,8 +96,9 @@ struct PreferencesPanelTest : WindowFixtureOf<PanelApplication> {
         WindowFixtureOf::TearDown();
     }
     void installPanel() {
-        fs::create_directory_symlink(DAUBERY_PREFDECK_TEST_PANEL,
-                                     host.plugIns / Pictorion::kPreferencesPanelBundle);
+        // A copy: code is loaded only from inside the program's bundle.
+        fs::copy(DAUBERY_PREFDECK_TEST_PANEL, host.plugIns / Pictorion::kPreferencesPanelBundle,
+                 fs::copy_options::recursive);
     }
     static ValueRef userValue(const char* key) { return RUserFile().CopyUserValue(key); }
 

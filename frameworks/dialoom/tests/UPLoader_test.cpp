@@ -1,6 +1,7 @@
 #include "frameworks/dialoom/UPLoader.h"
 
 #include "platform/core/PropertyList.h"
+#include "platform/core/bundle/Bundle.h"
 #include "platform/core/notify/NotificationCenter.h"
 #include "platform/core/tests/TempFolder.h"
 
@@ -103,13 +104,21 @@ TEST_F(UPLoaderTest, ANewLoadReleasesThePrevious) {
 }
 
 TEST_F(UPLoaderTest, BundlesThatCannotMakeAPanel) {
+    // The bundles lie in a program bundle of the test's own, so that the
+    // trust check lets a copy of the panel's object load, and refuses a
+    // link to one outside it.
     plat::testing::TempFolder folder;
-    auto make = [&](const std::string& name, const std::string& principal) {
+    plat::Bundle::setMainForTesting(folder.path());
+    const fs::path object = fs::path(DAUBERY_TEST_PANEL) / "Contents/MacOS/TestPanel.so";
+    enum class Code { Copy, LinkOut };
+    auto make = [&](const std::string& name, const std::string& principal, Code code = Code::Copy) {
         fs::path bundle = folder / (name + ".bundle");
         fs::create_directories(bundle / "Contents/MacOS");
-        fs::create_symlink(fs::path(DAUBERY_TEST_PANEL) / "Contents/MacOS/TestPanel",
-                           bundle / "Contents/MacOS/TestPanel");
-        std::string entries = "<key>CFBundleExecutable</key><string>TestPanel</string>";
+        if (code == Code::Copy)
+            fs::copy_file(object, bundle / "Contents/MacOS/TestPanel.so");
+        else
+            fs::create_symlink(object, bundle / "Contents/MacOS/TestPanel.so");
+        std::string entries = "<key>CFBundleExecutable</key><string>TestPanel.so</string>";
         if (!principal.empty())
             entries += "<key>NSPrincipalClass</key><string>" + principal + "</string>";
         plat::testing::writeText(bundle / "Contents/Info.plist",
@@ -117,11 +126,13 @@ TEST_F(UPLoaderTest, BundlesThatCannotMakeAPanel) {
         return bundle.string();
     };
     UPLoader& loader = UPLoader::sharedInstance();
-    for (const std::string& path : {make("NoClass", ""), make("Missing", "Missing"),
-                                    make("Odd", "Test Panel"), (folder / "Absent.bundle").string()})
+    for (const std::string& path :
+         {make("NoClass", ""), make("Missing", "Missing"), make("Odd", "Test Panel"),
+          make("Outside", "TestPanel", Code::LinkOut), (folder / "Absent.bundle").string()})
         EXPECT_EQ(loader.loadPanelFromBundleAtPath(path), nullptr) << path;
-    // The real class through another bundle naming the same object.
+    // The real class through another bundle holding the same object.
     EXPECT_TRUE(loader.loadPanelFromBundleAtPath(make("Same", "TestPanel")));
+    plat::Bundle::setMainForTesting({});
 }
 
 TEST_F(UPLoaderTest, PanelDeathIsAnnounced) {

@@ -14,6 +14,10 @@
 
 #include "documents/DocumentServices.h"
 #include "documents/undo/UndoManager.h"
+#include "painting/tests/ToolTestSupport.h"
+#include "audio/VoiceInputMonitor.h"
+#include "platform/audio/headless_capture.h"
+#include "painting/tools/ToolServices.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/global/NeighbourServices.h"
 #include "interface/tests/FakeScreenParts.h"
@@ -334,6 +338,8 @@ TEST_F(EaselPanels, TheStandInStripsMakeTheirToolsInOrder) {
     std::vector<uint32_t> brushes;
     for (uint32_t id = 0; id <= 19; ++id)
         brushes.push_back(id);
+    for (uint32_t id = 45; id <= 64; ++id)
+        brushes.push_back(id);
     const struct Case {
         uint16_t button;
         RToolPanelKind kind;
@@ -381,6 +387,79 @@ TEST_F(EaselPanels, TheStandInStripsMakeTheirToolsInOrder) {
         panel->RemoveListener(&log);
     }
     easel.reset();
+    vdAnimUnload(REasel::kContentId);
+}
+
+// A hands-free brush from the brushes' strip paints by itself: it comes
+// after an undo record of the canvas and 5581 to the application, and its
+// going tells 5582.
+TEST_F(EaselPanels, AHandsFreeBrushIsUndoneAsOneAndToldAsAnInteraction) {
+    BundleContent content;
+    BundleContent panels("ToolPanels.qvk");
+    ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+    painttest::FakeToolServices tools;
+    tools.canvasPort = state.backdropPort;
+    RToolServices* previous = SetToolServices(&tools);
+    easel->CreateToolPanel(233);
+    auto* panel = dynamic_cast<RStandInToolPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    const auto pick = [&](int16_t n) {
+        RMessage picked(RScroller::kItemPicked, panel->Strip(), n);
+        picked.sender = panel->Strip();
+        panel->ListenToMessage(picked, 0);
+    };
+    // The interactions told, among the application's other messages.
+    const auto told = [&] {
+        std::vector<uint32_t> out;
+        for (uint32_t id : tools.application)
+            if (id == kMsgInteractionBegins || id == kMsgInteractionEnded) out.push_back(id);
+        return out;
+    };
+    const auto& items = panel->Items();
+    const auto eight = std::find_if(items.begin(), items.end(),
+                                    [](const RStandInItem& i) { return i.toolId == 62; });
+    ASSERT_NE(eight, items.end());
+    EXPECT_FALSE(documents.undo.CanUndo());
+    pick(int16_t(eight - items.begin()));
+    EXPECT_EQ(manager()->CurrentTool()->ToolId(), 62u);
+    EXPECT_TRUE(documents.undo.CanUndo());
+    EXPECT_EQ(told(), std::vector<uint32_t>{kMsgInteractionBegins});
+    pick(0);
+    EXPECT_EQ(told(), (std::vector<uint32_t>{kMsgInteractionBegins, kMsgInteractionEnded}));
+    SetToolServices(previous);
+    easel.reset();
+    vdAnimUnload(REasel::kContentId);
+}
+
+// Without a microphone the first voice brush chosen tells the child, once
+// a run, and it is the tool all the same.
+TEST_F(EaselPanels, AVoiceBrushWithoutAMicrophoneSaysSoOnce) {
+    BundleContent content;
+    BundleContent panels("ToolPanels.qvk");
+    ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+    auto clock = std::make_shared<plat::VirtualClock>();
+    auto mic = std::make_unique<plat::HeadlessCaptureDevice>(*clock);
+    mic->simulate(plat::DeviceState::missing);
+    audioSetCaptureDevice(std::move(mic));
+    easel->CreateToolPanel(233);
+    auto* panel = dynamic_cast<RStandInToolPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    const auto pick = [&](int16_t n) {
+        RMessage picked(RScroller::kItemPicked, panel->Strip(), n);
+        picked.sender = panel->Strip();
+        panel->ListenToMessage(picked, 0);
+    };
+    pick(3);
+    EXPECT_TRUE(alerts.shown.empty()) << "the other brushes need no microphone";
+    pick(20);
+    EXPECT_EQ(manager()->CurrentTool()->ToolId(), 45u);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].first.find("microphone"), std::string::npos);
+    pick(35);
+    pick(21);
+    EXPECT_EQ(alerts.shown.size(), 1u);
+    easel.reset();
+    audioSetCaptureDevice(nullptr);
     vdAnimUnload(REasel::kContentId);
 }
 

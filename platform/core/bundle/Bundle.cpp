@@ -5,7 +5,9 @@
 #include "platform/core/strings/StringTables.h"
 
 #include <dlfcn.h>
+#include <algorithm>
 #include <map>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -53,7 +55,67 @@ bool isIdentifier(std::string_view name) {
     return true;
 }
 
+// Whether a file or folder may hold code: only its owner may change it, and
+// the owner is the user or root.
+bool safelyOwned(const fs::path& path, unsigned user) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) return false;
+    return st.st_uid == 0 || st.st_uid == user;
+}
+
 } // namespace
+
+Status checkTrustedCode(const fs::path& object, const fs::path& root, unsigned user) {
+    std::error_code ec;
+    const fs::path real = fs::canonical(object, ec);
+    if (ec) return kStatusFileNotFound;
+    const fs::path top = fs::canonical(root, ec);
+    if (ec || !fs::is_regular_file(real, ec)) return kStatusBundleNotTrusted;
+    // Inside the root: the root's components are the first of the object's.
+    auto [rootEnd, objectAt] = std::mismatch(top.begin(), top.end(), real.begin(), real.end());
+    if (rootEnd != top.end() || objectAt == real.end()) {
+        logf(LogLevel::Warning, "code %s lies outside %s: not loaded", real.c_str(), top.c_str());
+        return kStatusBundleNotTrusted;
+    }
+    for (fs::path p = real;; p = p.parent_path()) {
+        if (!safelyOwned(p, user)) {
+            logf(LogLevel::Warning, "code %s: %s may be changed by others: not loaded",
+                 real.c_str(), p.c_str());
+            return kStatusBundleNotTrusted;
+        }
+        if (p == top || p == p.parent_path()) break;
+    }
+    return kStatusOK;
+}
+
+Status checkTrustedCode(const fs::path& object) {
+    return checkTrustedCode(object, Bundle::main()->path(), unsigned(::geteuid()));
+}
+
+std::shared_ptr<SharedCode> SharedCode::open(const fs::path& path, Status* status) {
+    auto fail = [&](Status s) -> std::shared_ptr<SharedCode> {
+        if (status) *status = s;
+        return nullptr;
+    };
+    if (Status s = checkTrustedCode(path); s != kStatusOK) return fail(s);
+    std::error_code ec;
+    const fs::path real = fs::canonical(path, ec);
+    if (ec) return fail(kStatusFileNotFound);
+    void* handle = ::dlopen(real.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = ::dlerror();
+        logf(LogLevel::Warning, "code %s: cannot load: %s", real.c_str(), why ? why : "?");
+        return fail(kStatusBundleLoadFailed);
+    }
+    if (status) *status = kStatusOK;
+    return std::make_shared<SharedCode>(real, handle);
+}
+
+void* SharedCode::function(std::string_view name) const {
+    if (name.empty() || name.find('\0') != std::string_view::npos) return nullptr;
+    return ::dlsym(handle_, std::string(name).c_str());
+}
 
 bool isPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
@@ -177,18 +239,24 @@ std::string Bundle::localizedString(std::string_view key, std::string_view value
 Status Bundle::load() {
     auto exe = executablePath();
     std::lock_guard guard(mutex_);
-    if (handle_) return kStatusOK;
+    if (code_) return kStatusOK;
     if (!exe) return kStatusBundleNotLoadable;
-    handle_ = ::dlopen(exe->c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle_) {
-        const char* why = ::dlerror();
-        logf(LogLevel::Warning, "bundle %s: cannot load: %s", path_.c_str(), why ? why : "?");
-        return kStatusBundleLoadFailed;
-    }
-    return kStatusOK;
+    Status status = kStatusOK;
+    code_ = SharedCode::open(*exe, &status);
+    if (status == kStatusFileNotFound) return kStatusBundleLoadFailed;
+    return status;
 }
 
-bool Bundle::isLoaded() const { return handle_ != nullptr; }
+bool Bundle::isLoaded() const { return code_ != nullptr; }
+
+void* Bundle::functionNamed(std::string_view name, Status* status) {
+    Status s = load();
+    if (status) *status = s;
+    if (s != kStatusOK) return nullptr;
+    void* symbol = code_->function(name);
+    if (!symbol && status) *status = kStatusBundleNotLoadable;
+    return symbol;
+}
 
 Bundle::Factory Bundle::principalClassFactory(Status* status) {
     auto fail = [&](Status s) -> Factory {
@@ -198,9 +266,9 @@ Bundle::Factory Bundle::principalClassFactory(Status* status) {
     auto value = infoValue("NSPrincipalClass");
     auto name = value ? value->asUTF8() : std::nullopt;
     if (!name || !isIdentifier(*name)) return fail(kStatusBundleNotLoadable);
-    if (Status s = load(); s != kStatusOK) return fail(s);
-    void* symbol = ::dlsym(handle_, (*name + "_new").c_str());
-    if (!symbol) return fail(kStatusBundleNotLoadable);
+    Status s = kStatusOK;
+    void* symbol = functionNamed(*name + "_new", &s);
+    if (!symbol) return fail(s);
     if (status) *status = kStatusOK;
     return reinterpret_cast<Factory>(symbol);
 }

@@ -7,7 +7,12 @@
 // bundle from where the object lies (a plug-in's Contents/MacOS folder, or a
 // folder <Name>.framework beside lib<Name>.so). A plug-in's shared object is
 // loaded with load(); its principal class is made by the exported function
-// "<NSPrincipalClass>_new".
+// "<NSPrincipalClass>_new", and other functions are found by name.
+//
+// Code is loaded only when it passes the trust check (checkTrustedCode):
+// it lies inside the program's own bundle once links and ".." are resolved,
+// and nobody but its owner, the user or root, may change it or the folders
+// it lies in.
 //
 // The files of a bundle are read as outside data: a missing or broken
 // Info.plist reads as an empty dictionary, resource names cannot leave the
@@ -31,6 +36,38 @@ class StringTables;
 inline constexpr Status kStatusBundleNotLoadable = 3584;
 // The shared object could not be loaded.
 inline constexpr Status kStatusBundleLoadFailed = 3587;
+// The code failed the trust check and was not loaded.
+inline constexpr Status kStatusBundleNotTrusted = 3588;
+
+// The trust check of code about to be loaded: kStatusOK when the real path
+// of `object` (links and ".." resolved) is a regular file inside the real
+// path of `root`, and neither it nor any folder between it and `root`
+// (both included) is writable by group or others or owned by anyone but
+// `user` or root. kStatusFileNotFound when it is not there,
+// kStatusBundleNotTrusted otherwise.
+Status checkTrustedCode(const std::filesystem::path& object, const std::filesystem::path& root,
+                        unsigned user);
+// The same against the main bundle and the effective user.
+Status checkTrustedCode(const std::filesystem::path& object);
+
+// A shared object loaded after the trust check; it stays loaded for the
+// process.
+class SharedCode {
+  public:
+    // Null with `status` set when the check or the loading fails.
+    static std::shared_ptr<SharedCode> open(const std::filesystem::path& path,
+                                            Status* status = nullptr);
+    // The exported function of that name (the plain symbol: ELF has no
+    // leading underscore); null when there is none.
+    void* function(std::string_view name) const;
+    const std::filesystem::path& path() const { return path_; }
+
+    SharedCode(std::filesystem::path path, void* handle) : path_(std::move(path)), handle_(handle) {}
+
+  private:
+    std::filesystem::path path_;
+    void* handle_;
+};
 
 class Bundle {
   public:
@@ -73,8 +110,12 @@ class Bundle {
     std::string localizedString(std::string_view key, std::string_view value = {},
                                 std::string_view table = {});
 
-    // Loads the shared object of a plug-in bundle (once).
+    // Loads the shared object of a plug-in bundle (once), after the trust
+    // check.
     Status load();
+    // An exported function of the bundle's shared object, loading it first;
+    // null when it cannot be loaded or has no such function.
+    void* functionNamed(std::string_view name, Status* status = nullptr);
     bool isLoaded() const;
     // The factory of "NSPrincipalClass", loading the bundle first; null with
     // `status` set when there is none.
@@ -91,7 +132,7 @@ class Bundle {
     std::mutex mutex_;
     ValueRef info_;
     std::unique_ptr<StringTables> strings_;
-    void* handle_ = nullptr;
+    std::shared_ptr<SharedCode> code_;
 };
 
 // A name fit to be one component of a path inside a folder: not empty, no

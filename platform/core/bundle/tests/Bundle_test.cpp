@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +101,128 @@ TEST_F(BundleTest, MainBundleForTestsAndOwnCode) {
     EXPECT_EQ(Bundle::containingAddress(&marker), Bundle::main());
     Bundle::setMainForTesting({});
     EXPECT_NE(Bundle::main()->path(), fs::weakly_canonical(bundle_));
+}
+
+// The trust check on a small program bundle: App.app with a framework and a
+// plug-in, and code lying outside it.
+class TrustTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app_ = folder_.path() / "App.app";
+        for (const char* dir : {"Contents/Frameworks", "Contents/Resources/PlugIns/P.bundle/Contents/MacOS"})
+            fs::create_directories(app_ / dir);
+        fs::create_directories(folder_.path() / "outside");
+        writeText(app_ / "Contents/Frameworks/Lib.so", "code");
+        writeText(plugIn(), "code");
+        writeText(folder_.path() / "outside/Evil.so", "code");
+        for (const auto& entry : fs::recursive_directory_iterator(app_))
+            fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0755) : fs::perms(0644));
+        fs::permissions(app_, fs::perms(0755));
+    }
+    fs::path plugIn() const {
+        return app_ / "Contents/Resources/PlugIns/P.bundle/Contents/MacOS/P.so";
+    }
+
+    TempFolder folder_;
+    fs::path app_;
+};
+
+TEST_F(TrustTest, CodeIsLoadedOnlyFromInsideTheBundleAndUnchangeableByOthers) {
+    const unsigned me = unsigned(::geteuid());
+    struct Case {
+        const char* what;
+        std::function<fs::path(const fs::path& app, const fs::path& top)> arrange;
+        plat::Status expected;
+    };
+    const Case cases[] = {
+        {"a plug-in in place", [&](auto&, auto&) { return plugIn(); }, plat::kStatusOK},
+        {"'..' staying inside",
+         [](const fs::path& app, auto&) {
+             return app / "Contents/Resources/PlugIns/P.bundle/../../../Frameworks/Lib.so";
+         },
+         plat::kStatusOK},
+        {"'..' out of the bundle",
+         [](const fs::path& app, auto&) { return app / "Contents/../../outside/Evil.so"; },
+         plat::kStatusBundleNotTrusted},
+        {"a link out of the bundle",
+         [](const fs::path& app, const fs::path& top) {
+             fs::create_symlink(top / "outside/Evil.so", app / "Contents/Frameworks/Link.so");
+             return app / "Contents/Frameworks/Link.so";
+         },
+         plat::kStatusBundleNotTrusted},
+        {"a link staying inside",
+         [](const fs::path& app, auto&) {
+             fs::create_symlink("Lib.so", app / "Contents/Frameworks/Inner.so");
+             return app / "Contents/Frameworks/Inner.so";
+         },
+         plat::kStatusOK},
+        {"code writable by others",
+         [&](auto&, auto&) {
+             fs::permissions(plugIn(), fs::perms(0646));
+             return plugIn();
+         },
+         plat::kStatusBundleNotTrusted},
+        {"a folder writable by the group",
+         [&](const fs::path& app, auto&) {
+             fs::permissions(app / "Contents/Resources/PlugIns", fs::perms(0775));
+             return plugIn();
+         },
+         plat::kStatusBundleNotTrusted},
+        {"the bundle itself writable by others",
+         [&](const fs::path& app, auto&) {
+             fs::permissions(app, fs::perms(0757));
+             return plugIn();
+         },
+         plat::kStatusBundleNotTrusted},
+        {"the bundle folder itself", [](const fs::path& app, auto&) { return app; },
+         plat::kStatusBundleNotTrusted},
+        {"code that is not there",
+         [](const fs::path& app, auto&) { return app / "Contents/Frameworks/None.so"; },
+         plat::kStatusFileNotFound},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const fs::path object = c.arrange(app_, folder_.path());
+        EXPECT_EQ(plat::checkTrustedCode(object, app_, me), c.expected) << c.what;
+        std::error_code ec;
+        fs::remove_all(app_, ec);
+    }
+}
+
+TEST_F(TrustTest, CodeOwnedBySomeoneElseIsRefused) {
+    const unsigned other = 65534;
+    if (::chown(plugIn().c_str(), other, other) != 0) GTEST_SKIP() << "cannot give a file away";
+    EXPECT_EQ(plat::checkTrustedCode(plugIn(), app_, unsigned(::geteuid())),
+              plat::kStatusBundleNotTrusted);
+    // Owned by the user it is checked for, it passes; so does root's.
+    EXPECT_EQ(plat::checkTrustedCode(plugIn(), app_, other),
+              ::geteuid() == 0 ? plat::kStatusOK : plat::kStatusBundleNotTrusted);
+}
+
+TEST(BundleFunctions, AFunctionIsFoundByNameAndAMissingOneIsNot) {
+    auto bundle = Bundle::atPath(DAUBERY_TRUST_PROBE);
+    ASSERT_TRUE(bundle);
+    plat::Status status = -1;
+    void* answer = bundle->functionNamed("TrustProbeAnswer", &status);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(status, plat::kStatusOK);
+    EXPECT_EQ(reinterpret_cast<int (*)()>(answer)(), 42);
+    EXPECT_EQ(bundle->functionNamed("NoSuchFunction", &status), nullptr);
+    EXPECT_EQ(status, plat::kStatusBundleNotLoadable);
+}
+
+TEST(BundleFunctions, APlugInOutsideTheMainBundleIsNotLoaded) {
+    TempFolder folder;
+    fs::create_directories(folder.path() / "App.app/Contents");
+    fs::copy(DAUBERY_TRUST_PROBE, folder.path() / "Probe.bundle", fs::copy_options::recursive);
+    Bundle::setMainForTesting(folder.path() / "App.app");
+    auto bundle = Bundle::atPath(folder.path() / "Probe.bundle");
+    ASSERT_TRUE(bundle);
+    plat::Status status = 0;
+    EXPECT_EQ(bundle->functionNamed("TrustProbeAnswer", &status), nullptr);
+    EXPECT_EQ(status, plat::kStatusBundleNotTrusted);
+    EXPECT_FALSE(bundle->isLoaded());
+    Bundle::setMainForTesting({});
 }
 
 } // namespace

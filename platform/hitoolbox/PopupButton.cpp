@@ -1,0 +1,147 @@
+#include "platform/hitoolbox/PopupButton.h"
+
+#include "platform/toolbox/Controls.h"
+#include "platform/toolbox/Theme.h"
+#include "platform/toolbox/ThemeText.h"
+
+#include <map>
+
+namespace plat {
+
+namespace {
+
+std::map<HIControlRef, MenuRef>& menus() {
+    static std::map<HIControlRef, MenuRef> all;
+    return all;
+}
+
+constexpr EventTypeSpec kEvents[] = {
+    {kClassControl, kControlKindInitialize}, {kClassControl, kControlKindDispose},
+    {kClassControl, kControlKindDraw},       {kClassControl, kControlKindHitTest},
+    {kClassControl, kControlKindHit},        {kClassControl, kControlKindSetData},
+    {kClassControl, kControlKindGetData},    {kClassControl, kControlKindValueFieldChanged},
+};
+
+constexpr int kArrowRoom = 20; // the arrow's part at the right end
+
+void draw(HIControlRef c) {
+    GraphicsPort& port = c->window()->port();
+    const RGB fore = port.foreColor();
+    const Region clip = port.clip();
+    const Rect& b = c->bounds();
+    port.setClipRect(b);
+    port.setForeColor(theme::kButtonFace);
+    port.paintRect(b, TransferMode::SrcCopy);
+    port.setForeColor(theme::kButtonEdge);
+    port.frameRect(b);
+    // The arrow: a small triangle pointing down in its own part.
+    const Rect arrow{b.right - kArrowRoom, b.top + 1, b.right - 1, b.bottom - 1};
+    port.setForeColor(theme::kScrollArrow);
+    port.paintRect(arrow, TransferMode::SrcCopy);
+    port.setForeColor(c->isEnabled() ? theme::kButtonEdge : theme::kControlTextDisabled);
+    const int cx = arrow.left + arrow.width() / 2, cy = arrow.top + arrow.height() / 2 - 2;
+    for (int i = 0; i < 4; ++i)
+        port.paintRect({cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1}, TransferMode::SrcCopy);
+    // The chosen item's text, else the title.
+    std::string text = c->title();
+    if (MenuRef menu = popupButtonMenu(c))
+        if (const MenuItem* item = menu->item(uint16_t(c->value()))) text = item->text;
+    const ControlFontStyle& style = c->fontStyle();
+    const int font = (style.flags & ControlFontStyle::kFont) ? style.font : theme::kControlFont;
+    RGB ink = (style.flags & ControlFontStyle::kForeColor) ? style.foreColor : theme::kControlText;
+    if (!c->isEnabled()) ink = theme::kControlTextDisabled;
+    drawThemeLine(port, {b.left + 6, b.top, arrow.left - 2, b.bottom}, text, ink, font);
+    port.setClip(clip);
+    port.setForeColor(fore);
+}
+
+void choose(HIControlRef c, uint32_t modifiers) {
+    MenuRef menu = popupButtonMenu(c);
+    if (!menu || menu->count() == 0) return;
+    const Rect& content = c->window()->contentBounds();
+    const Rect& b = c->bounds();
+    const int32_t result = popUpMenuSelect(menu, content.top + b.top, content.left + b.left,
+                                           uint16_t(c->value()), b.width());
+    const uint16_t item = uint16_t(result & 0xFFFF);
+    if (item == 0 || !isCustomControl(c)) return;
+    setCustomControlValue(c, item);
+    drawCustomControl(c);
+    sendControlCommand(c, modifiers);
+}
+
+OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
+    HIControlRef c = nullptr;
+    if (getPointerParam(e, kParamDirectObject, &c) != kNoErr || !c) return kEventNotHandled;
+    switch (e.kind()) {
+    case kControlKindInitialize:
+        menus()[c] = nullptr;
+        setCustomControlMinimum(c, 1);
+        e.set(kParamControlFeatures, uint32_t(kControlSupportsDataAccess));
+        return kNoErr;
+    case kControlKindDispose:
+        menus().erase(c);
+        return kNoErr;
+    case kControlKindDraw:
+        draw(c);
+        return kNoErr;
+    case kControlKindHitTest: {
+        Point where;
+        e.get(kParamMouseLocation, &where);
+        e.set(kParamControlPart, uint16_t(c->bounds().contains(where.h, where.v) ? kControlMenuPart : 0));
+        return kNoErr;
+    }
+    case kControlKindHit: {
+        uint32_t modifiers = 0;
+        e.get(kParamKeyModifiers, &modifiers);
+        choose(c, modifiers);
+        return kNoErr;
+    }
+    case kControlKindSetData:
+    case kControlKindGetData: {
+        uint32_t tag = 0;
+        int32_t size = 0;
+        void* buffer = nullptr;
+        e.get(kParamControlDataTag, &tag);
+        e.get(kParamControlDataSize, &size);
+        getPointerParam(e, kParamControlDataBuffer, &buffer);
+        const bool set = e.kind() == kControlKindSetData;
+        if (tag == kControlTitleTag) return kNoErr;
+        if (tag == kControlPopupButtonMenuHandleTag && buffer && size >= int32_t(sizeof(MenuRef))) {
+            if (set) {
+                menus()[c] = *static_cast<MenuRef*>(buffer);
+            } else {
+                *static_cast<MenuRef*>(buffer) = menus()[c];
+                e.set(kParamControlDataSize, int32_t(sizeof(MenuRef)));
+            }
+            return kNoErr;
+        }
+        if (tag == kControlFontStyleTag && buffer && size >= int32_t(sizeof(ControlFontStyle))) {
+            if (set)
+                setControlFontStyle(c, *static_cast<const ControlFontStyle*>(buffer));
+            else
+                *static_cast<ControlFontStyle*>(buffer) = c->fontStyle();
+            return kNoErr;
+        }
+        return kControlDataNotFound;
+    }
+    case kControlKindValueFieldChanged:
+        return kNoErr;
+    default:
+        return kEventNotHandled;
+    }
+}
+
+} // namespace
+
+bool registerPopupButtonClass() {
+    if (findToolboxObjectClass(kPopupButtonClassID)) return true;
+    return registerToolboxObjectClass(kPopupButtonClassID, nullptr, kEvents, handle, nullptr,
+                                      nullptr) == kNoErr;
+}
+
+MenuRef popupButtonMenu(HIControlRef control) {
+    auto it = menus().find(control);
+    return it == menus().end() ? nullptr : it->second;
+}
+
+} // namespace plat
