@@ -61,7 +61,7 @@ bool BindSpellingBridge() {
         bundle = found;
     const plat::SpellBridgeTable table = registered();
     auto lookup = [&](std::string_view name) -> void (*)() {
-        if (bundle) return bundle->functionNamed(name);
+        if (bundle) return reinterpret_cast<void (*)()>(bundle->functionNamed(name));
         for (const plat::SpellBridgeEntry& e : table)
             if (e.name == name) return e.function;
         return nullptr;

@@ -273,10 +273,4 @@ Bundle::Factory Bundle::principalClassFactory(Status* status) {
     return reinterpret_cast<Factory>(symbol);
 }
 
-void (*Bundle::functionNamed(std::string_view name))() {
-    std::lock_guard guard(mutex_);
-    if (!handle_ || !isIdentifier(name)) return nullptr;
-    return reinterpret_cast<void (*)()>(::dlsym(handle_, std::string(name).c_str()));
-}
-
 } // namespace plat

@@ -120,9 +120,6 @@ class Bundle {
     // The factory of "NSPrincipalClass", loading the bundle first; null with
     // `status` set when there is none.
     Factory principalClassFactory(Status* status = nullptr);
-    // A function the loaded shared object exports by that name; null when
-    // the bundle is not loaded or has none.
-    void (*functionNamed(std::string_view name))();
 
     explicit Bundle(std::filesystem::path path);
     ~Bundle();
