@@ -7,6 +7,8 @@
 #include <hunspell.hxx>
 #include <unicode/ubrk.h>
 #include <unicode/ucnv.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -73,6 +75,12 @@ std::unique_ptr<SpellChecker> SpellChecker::open(const std::filesystem::path& fo
                                               (folder / (language + ".dic")).c_str());
     const char* encoding = c->hunspell_->get_dic_encoding();
     c->encoding_ = encoding && *encoding ? encoding : "ISO8859-1";
+    UErrorCode status = U_ZERO_ERROR;
+    c->converter_ = ucnv_open(c->encoding_.c_str(), &status);
+    if (U_FAILURE(status)) c->converter_ = nullptr;
+    status = U_ZERO_ERROR;
+    c->words_ = ubrk_open(UBRK_WORD, c->language_.c_str(), nullptr, 0, &status);
+    if (U_FAILURE(status)) c->words_ = nullptr;
     c->learnedFolder_ = learnedFolder;
     if (!learnedFolder.empty()) {
         std::ifstream in(learnedFolder / (language + ".dic"));
@@ -86,17 +94,19 @@ std::unique_ptr<SpellChecker> SpellChecker::open(const std::filesystem::path& fo
     return c;
 }
 
-SpellChecker::~SpellChecker() = default;
+SpellChecker::~SpellChecker() {
+    if (converter_) ucnv_close(converter_);
+    if (words_) ubrk_close(words_);
+}
 
 std::string SpellChecker::toDictionary(const std::u16string& word) const {
+    if (!converter_) return String(word).utf8();
     UErrorCode status = U_ZERO_ERROR;
-    UConverter* conv = ucnv_open(encoding_.c_str(), &status);
-    if (U_FAILURE(status)) return String(word).utf8();
     std::string out(word.size() * 4 + 4, '\0');
-    const int32_t n = ucnv_fromUChars(conv, out.data(), int32_t(out.size()),
+    ucnv_resetFromUnicode(converter_);
+    const int32_t n = ucnv_fromUChars(converter_, out.data(), int32_t(out.size()),
                                       reinterpret_cast<const UChar*>(word.data()),
                                       int32_t(word.size()), &status);
-    ucnv_close(conv);
     if (U_FAILURE(status)) return {};
     out.resize(size_t(n));
     return out;
@@ -130,10 +140,18 @@ SpellRange SpellChecker::firstMisspelled(const String& text, int32_t start, int3
     if (wordCount) *wordCount = 0;
     const std::u16string& units = text.units();
     if (start < 0 || size_t(start) >= units.size()) return {};
+    // Letters alone are one word: no iterator needed.
+    if (start == 0 && std::all_of(units.begin(), units.end(), [](char16_t c) {
+            return !U16_IS_SURROGATE(c) && u_isalpha(c);
+        })) {
+        if (wordCount) *wordCount = 1;
+        return isCorrect(units, tag) ? SpellRange{} : SpellRange{0, int32_t(units.size())};
+    }
     UErrorCode status = U_ZERO_ERROR;
-    UBreakIterator* words =
-        ubrk_open(UBRK_WORD, language_.c_str(), reinterpret_cast<const UChar*>(units.data()),
-                  int32_t(units.size()), &status);
+    UBreakIterator* words = words_;
+    if (!words) return {};
+    ubrk_setText(words, reinterpret_cast<const UChar*>(units.data()), int32_t(units.size()),
+                 &status);
     if (U_FAILURE(status)) return {};
     SpellRange found;
     for (int32_t from = ubrk_first(words), to = ubrk_next(words); to != UBRK_DONE;
@@ -146,7 +164,6 @@ SpellRange SpellChecker::firstMisspelled(const String& text, int32_t start, int3
             break;
         }
     }
-    ubrk_close(words);
     return found;
 }
 

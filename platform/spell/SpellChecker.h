@@ -15,6 +15,8 @@
 #include <vector>
 
 class Hunspell;
+struct UBreakIterator;
+struct UConverter;
 
 namespace plat {
 
@@ -64,6 +66,9 @@ class SpellChecker {
     String fromDictionary(const std::string& word) const;
 
     std::unique_ptr<Hunspell> hunspell_;
+    // Made once and reused: the dictionary's converter and the word iterator.
+    UConverter* converter_ = nullptr;
+    UBreakIterator* words_ = nullptr;
     std::string language_;
     std::string encoding_;
     std::filesystem::path learnedFolder_;
