@@ -11,6 +11,7 @@
 // ours is faster) and "frame" = our time over a 60 Hz frame.
 
 #include "bench/BenchTiming.h"
+#include "bench/text/TextBenchReport.h"
 #include "text/editor/Editor.h"
 #include "text/spelling/SpellingService.h"
 #include "text/styled/FontHelpers.h"
@@ -81,14 +82,6 @@ std::unique_ptr<Editor> BenchEditor(uint16_t port) {
     return e;
 }
 
-void Report(benchmark::State& state, double ours, double reference) {
-    const double n = double(state.iterations());
-    state.counters["ours_us"] = ours / n * 1e6;
-    state.counters["ref_us"] = reference / n * 1e6;
-    state.counters["ratio"] = reference / ours;
-    state.counters["frame"] = ours / n * 60.0;
-}
-
 void BM_KeystrokeWithSpelling(benchmark::State& state) {
     if (!Ready()) return state.SkipWithError("no fonts or no dictionary");
     const uint16_t port = dcNewMemoryPort(600, 1200, 32, nullptr, 0);
@@ -125,7 +118,7 @@ void BM_KeystrokeWithSpelling(benchmark::State& state) {
                 benchmark::DoNotOptimize(hb_buffer_get_length(buffer));
             });
     }
-    Report(state, ours, reference);
+    bench::reportAgainstReference(state, ours, reference);
     state.counters["marks"] = double(e->Spelling().CountWords());
     hb_buffer_destroy(buffer);
     hb_font_destroy(hbFont);
@@ -172,7 +165,7 @@ void BM_CheckEveryWord(benchmark::State& state) {
                 benchmark::DoNotOptimize(wrong);
             });
     }
-    Report(state, ours, reference);
+    bench::reportAgainstReference(state, ours, reference);
     state.counters["words"] = double(words.size());
     e.reset();
     dcUnlockPort(port);

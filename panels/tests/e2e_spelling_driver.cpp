@@ -20,6 +20,7 @@
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_program.h"
+#include "panels/tests/e2e_textpanel_run.h"
 #include "framework/tests/dialogs/e2e_dialog_support.h"
 
 #include "platform/display/tests/e2e_screenshot.h"
@@ -33,10 +34,10 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using e2e::textpanel::Run;
 namespace fs = std::filesystem;
 
 constexpr int kTextButtonX = 74, kTextButtonY = 222;
-constexpr int kRestX = 240, kRestY = 590;
 constexpr int kTextX = 60, kTextY = 80;
 // Sounds is the eighth title; Check Spelling as You Type its sixth item,
 // after one separator.
@@ -44,26 +45,6 @@ constexpr int kSoundsTitle = 7;
 constexpr int kSpellingItemY = kFirstItemY + 4 * kItemHeight + kSeparatorHeight;
 constexpr uint32_t kMarkRed = 0xFF0000;
 
-struct Run {
-    Display* dpy = nullptr;
-    Window window = 0;
-    Child program;
-    std::string log;
-    Area canvas;
-    fs::path shots;
-
-    Pixels settledCanvas() const {
-        return settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
-    }
-    void save(const Pixels& p, const std::string& name) const {
-        savePixels(p, canvas, shots / ("spelling_" + name + ".png"));
-    }
-    bool await(const std::string& text, size_t from, int seconds = 10) {
-        return !readLine(program.out, text, log, Clock::now() + std::chrono::seconds(seconds), from)
-                    .empty();
-    }
-    void rest() const { moveTo(dpy, window, kRestX, kRestY); }
-};
 
 // The columns of the canvas that show the marks' red: first and last,
 // (-1, -1) when none.
@@ -114,7 +95,7 @@ bool switchSpelling(Run& r, const char* shot, bool on) {
 int spelling(Display* dpy, const std::string& displayName, const fs::path& bundle,
              const fs::path& shots, const fs::path& home) {
     fs::create_directories(shots);
-    Run r;
+    Run r("spelling_");
     r.dpy = dpy;
     r.shots = shots;
     const auto deadline = Clock::now() + std::chrono::seconds(40);
