@@ -11,6 +11,7 @@
 #include "documents/undo/UndoManager.h"
 #include "interface/panels/RPanel.h"
 #include "panels/RStandInTextPanel.h"
+#include "shell/dialogs/RDlgHost.h"
 #include "shell/window/RDisplayWindow.h"
 #include "text/spelling/SpellingService.h"
 #include "paintzone/PaintZoneServices.h"
@@ -97,12 +98,15 @@ ProgramTextHost gHost;
 void InstallTextEngine() {
     SetTextHost(&gHost);
     InstallTextEngineFactory();
+    // A refused edit sounds 31503 while sounds are on, else the beep.
+    Editor::SetRefusalSignal(RefuseDialogKey);
     // The spelling bridge over hunspell until the plug-in is shipped.
     RegisterSpellingBridge(plat::HunspellBridgeTable());
 }
 
 void RemoveTextEngine() {
     SetTextEditorFactory(nullptr);
+    Editor::SetRefusalSignal(nullptr);
     if (GetTextHost() == &gHost) SetTextHost(nullptr);
 }
 

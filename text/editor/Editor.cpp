@@ -439,8 +439,10 @@ int32_t Editor::SetState(const uint8_t* bytes, uint32_t size) {
 
 // ---- the refusal signal and the clock ----
 
-void Editor::SetRefusalSignal(RefusalSignal signal) {
+Editor::RefusalSignal Editor::SetRefusalSignal(RefusalSignal signal) {
+    const RefusalSignal previous = gRefusal;
     gRefusal = signal;
+    return previous;
 }
 
 void Editor::Refuse() {

@@ -273,7 +273,9 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     void SetSprite(vObject* sprite) override { ownerSprite = sprite; }
     ATSUIInterface& Layout() { return *layout; }
 
-    static void SetRefusalSignal(RefusalSignal signal);
+    // Installs the signal of refused edits (null: the beep); answers the
+    // previous one.
+    static RefusalSignal SetRefusalSignal(RefusalSignal signal);
     static void Refuse();
     static void SetClock(Clock clock);
     static uint16_t EditorCount();
@@ -305,6 +307,9 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     void markGeometry(uint16_t start, uint16_t end, int16_t* startX, int16_t* endX,
                       std::vector<int16_t>* ys);
     void recordTyping();
+    // A text step of the kind: always when `always`, else only when a new
+    // typing step is due.
+    void recordStep(uint32_t kind, bool always);
     uint16_t wordStart(uint16_t offset);
     uint16_t wordEnd(uint16_t offset);
     void moveCaret(uint16_t to, bool extend);

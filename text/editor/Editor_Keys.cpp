@@ -98,13 +98,13 @@ void Editor::moveCaret(uint16_t to, bool extend) {
 // A new typing step when the last one was undone, redone or followed by
 // another record, or when the key replaces a selection; a run of typing is
 // one step. Dialog fields keep their own typing steps.
-void Editor::recordTyping() {
+void Editor::recordStep(uint32_t kind, bool always) {
     if (!canvasText) return;
     UndoManager* undo = GetUndoManager();
-    if (!undo || (!newUndoStep && selStart == selEnd)) return;
+    if (!undo || (!always && !newUndoStep && selStart == selEnd)) return;
     for (CBroadcaster* b : std::vector<CBroadcaster*>(Broadcasters()))
         if (b == undo) undo->RemoveListener(this);
-    auto record = std::make_unique<TextUndoRecord>(this, int16_t(changed), kTypingAction,
+    auto record = std::make_unique<TextUndoRecord>(this, int16_t(changed), kind,
                                                    layout->CopyStyles().get(), GetTextString(),
                                                    selStart, selEnd);
     if (length > 0) {
@@ -115,6 +115,10 @@ void Editor::recordTyping() {
     }
     newUndoStep = false;
     undo->AddListener(this);
+}
+
+void Editor::recordTyping() {
+    recordStep(kTypingAction, false);
 }
 
 void Editor::ListenToMessage(RMessage& message, int) {
@@ -307,18 +311,28 @@ void Editor::Copy() {
 void Editor::Cut() {
     if (!active || selStart == selEnd) return;
     Copy();
+    recordStep(kCuttingAction, true);
     typed(nullptr, 0);
+    newUndoStep = true; // typing after it is a step of its own
 }
 
 void Editor::Paste() {
     if (!active) return;
     const std::string pasted = plat::clipboard().text();
     if (pasted.empty()) return;
+    // At most one more than the buffer holds is read: more cannot fit.
+    size_t cut = std::min(pasted.size(), size_t(kBufferSize + 1) * 4);
+    while (cut < pasted.size() && cut > 0 && (uint8_t(pasted[cut]) & 0xC0) == 0x80)
+        --cut;
     std::u16string units;
-    if (!DecodeText(pasted, nullptr, &units)) return;
+    if (!DecodeText(std::string_view(pasted).substr(0, cut), nullptr, &units)) return;
+    if (units.size() > size_t(kBufferSize) + 1) units.resize(size_t(kBufferSize) + 1);
     const auto* chars = reinterpret_cast<const uint16_t*>(units.data());
+    // The limit and the filter first: only a paste that goes ahead is a step.
     if (!accepts(chars, units.size()) || !fits(units.size())) return Refuse();
+    recordStep(kPastingAction, true);
     typed(chars, uint16_t(units.size()));
+    newUndoStep = true;
 }
 
 } // namespace Pictorion

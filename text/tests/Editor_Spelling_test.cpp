@@ -14,6 +14,7 @@
 #include "framework/tests/graphics/PortFixture.h"
 #include "platform/display/tests/GoldenImage.h"
 #include "platform/spell/SpellChecker.h"
+#include "platform/textedit/Clipboard.h"
 #include "platform/toolbox/Menus.h"
 
 #include <string>
@@ -148,6 +149,42 @@ TEST_F(EditorSpelling, ARunOfTypingIsOneStepAndUndoStartsANewOne) {
     type(*e, u"s"); // after a redo: a new step
     history.Undo();
     EXPECT_EQ("a dog", e->TextUTF8());
+}
+
+TEST_F(EditorSpelling, CutAndPasteAreStepsOfTheirOwnAndARefusedPasteIsNone) {
+    plat::setClipboard(plat::makeMemoryClipboard());
+    UndoManager history(nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false);
+    documenttest::InstalledServices services;
+    services.documents.undo = &history;
+    auto e = canvasText();
+    type(*e, u"a big cat");
+    e->SetSelection(2, 6);
+    e->Cut();
+    EXPECT_EQ("a cat", e->TextUTF8());
+    e->SetSelection(5, 5);
+    e->Paste();
+    type(*e, u"!");
+    EXPECT_EQ("a catbig !", e->TextUTF8());
+    history.Undo(); // the "!"
+    EXPECT_EQ("a catbig ", e->TextUTF8());
+    history.Undo(); // the paste
+    EXPECT_EQ("a cat", e->TextUTF8());
+    history.Undo(); // the cut
+    EXPECT_EQ("a big cat", e->TextUTF8());
+    // A paste past the 32,000 units changes nothing and records nothing.
+    history.Redo();
+    history.Redo();
+    history.Redo();
+    const bool couldRedo = history.CanRedo();
+    plat::clipboard().setText(std::string(40000, 'x'));
+    texttest::gRefusals = 0;
+    e->Paste();
+    EXPECT_EQ(1, texttest::gRefusals);
+    EXPECT_EQ("a catbig !", e->TextUTF8());
+    history.Undo();
+    EXPECT_EQ("a catbig ", e->TextUTF8()); // the "!" step, not a paste
+    EXPECT_FALSE(couldRedo);
+    plat::setClipboard(nullptr);
 }
 
 // The spelling menu as shown, and the item the test chooses.
