@@ -41,11 +41,16 @@ uint16_t editingCharacterOf(uint8_t keyCode) {
 
 // Shift as the key word of InsertChar gives it while one is handled;
 // otherwise as the keyboard holds it now.
-int8_t gKeyWordShift = -1;
+int8_t gKeyWordShift = -1, gKeyWordOption = -1;
 
 bool shiftDown() {
     if (gKeyWordShift >= 0) return gKeyWordShift != 0;
     return (plat::events().currentModifiers() & plat::kShiftKey) != 0;
+}
+
+bool optionDown() {
+    if (gKeyWordOption >= 0) return gKeyWordOption != 0;
+    return (plat::events().currentModifiers() & plat::kOptionKey) != 0;
 }
 
 } // namespace
@@ -162,10 +167,25 @@ void Editor::KeyDown(const char16_t* chars, size_t count) {
         if (selStart == selEnd || extend) {
             const uint16_t from = extend && extendDirection > 0 ? selEnd : selStart;
             to = from;
-            if (c == kLeft && from > 0)
-                layout->PreviousCaretOffset(from, kATSUByCharacterCluster, &to);
-            if (c == kRight && from < length)
-                layout->NextCaretOffset(from, kATSUByCharacterCluster, &to);
+            if (optionDown()) {
+                // By words: right stops after the spaces and punctuation
+                // that follow the word, at the next word's start.
+                to = c == kLeft ? wordStart(uint16_t(from)) : wordEnd(uint16_t(from));
+                if (c == kLeft && to == from && from > 0) {
+                    uint16_t back = uint16_t(from);
+                    while (back > 0 && text[back - 1] < 48)
+                        --back;
+                    to = wordStart(back);
+                }
+                if (c == kRight)
+                    while (to < length && text[to] < 48)
+                        ++to;
+            } else {
+                if (c == kLeft && from > 0)
+                    layout->PreviousCaretOffset(from, kATSUByCharacterCluster, &to);
+                if (c == kRight && from < length)
+                    layout->NextCaretOffset(from, kATSUByCharacterCluster, &to);
+            }
         }
         moveCaret(uint16_t(std::min<uint32_t>(to, length)), extend);
         return;
@@ -198,8 +218,9 @@ void Editor::InsertChar(uint32_t keyWord) {
     if (const uint16_t editing = editingCharacterOf(key)) {
         const char16_t e = char16_t(editing);
         gKeyWordShift = (keyWord >> 8) & kwkxModShift ? 1 : 0;
+        gKeyWordOption = (keyWord >> 8) & kwkxModOption ? 1 : 0;
         KeyDown(&e, 1);
-        gKeyWordShift = -1;
+        gKeyWordShift = gKeyWordOption = -1;
         return;
     }
     if (key == 13 || (ch >= 32 && ch != 127)) {

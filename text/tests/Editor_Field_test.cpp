@@ -128,6 +128,37 @@ TEST_F(EditorTest, KeysGoThroughTheFilterAndTheLimit) {
     EXPECT_EQ("Az", e->TextUTF8());
 }
 
+TEST_F(EditorTest, ShiftAndOptionArrowsByCharacterAndWord) {
+    auto e = make();
+    e->SetTextUTF8("say hi, Zo\xC3\xAB now", 15, false, false);
+    const uint32_t shift = uint32_t(kwkxModShift) << 8, option = uint32_t(kwkxModOption) << 8;
+    struct Case {
+        uint16_t caret;
+        uint32_t keyWord;
+        uint16_t start, end;
+    };
+    const Case cases[] = {
+        {5, 39 | option, 8, 8},          // right from inside "hi": past ", " to "Zoë"
+        {0, 39 | option, 4, 4},          // from the start: after the space
+        {11, 37 | option, 8, 8},         // left from inside "Zoë": its start
+        {8, 37 | option, 4, 4},          // from a word's start: the word before
+        {5, 37 | shift, 4, 5},           // shift-left extends
+        {5, 39 | shift | option, 5, 8},  // by a word, extended
+    };
+    for (const Case& c : cases) {
+        e->SetSelection(c.caret, c.caret);
+        e->InsertChar(c.keyWord);
+        EXPECT_EQ(c.start, e->SelectionStart()) << c.caret << " " << c.keyWord;
+        EXPECT_EQ(c.end, e->SelectionEnd()) << c.caret << " " << c.keyWord;
+    }
+    // Shift-left then shift-right comes back to the insertion point.
+    e->SetSelection(5, 5);
+    e->InsertChar(37 | shift);
+    e->InsertChar(39 | shift);
+    EXPECT_EQ(5, e->SelectionStart());
+    EXPECT_EQ(5, e->SelectionEnd());
+}
+
 TEST_F(EditorTest, APasteThatTheFilterRefusesPastesNothing) {
     auto e = make(4);
     e->SetKeyFilter(DigitsKeyFilter);
