@@ -113,10 +113,11 @@ bool listens(const RTool* tool) {
 
 // Once a run, the first voice brush chosen without a microphone tells the
 // child why it will not paint.
+bool gToldNoMicrophone = false;
+
 void tellWhenNoMicrophone() {
-    static bool told = false;
-    if (told || VoiceInputMonitor::CanListen()) return;
-    told = true;
+    if (gToldNoMicrophone || VoiceInputMonitor::CanListen()) return;
+    gToldNoMicrophone = true;
     plat::logf(plat::LogLevel::Warning, "stand-in: no microphone for the voice brushes");
     tString text;
     GetLocalizedString(text, "General", "NoMicrophone");
@@ -125,6 +126,10 @@ void tellWhenNoMicrophone() {
 }
 
 } // namespace
+
+void RStandInToolPanel::ForgetMicrophoneNotice() {
+    gToldNoMicrophone = false;
+}
 
 const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton) {
     // The pencils show pictures of themselves, the brushes what they paint.

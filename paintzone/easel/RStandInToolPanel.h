@@ -80,6 +80,9 @@ class RStandInToolPanel : public RPanel {
     static std::unique_ptr<RTool> MakeTool(uint32_t toolButton);
     // The tools of a tool button's strip; empty for a button of one tool.
     static const std::vector<RStandInItem>& ItemsOf(uint32_t toolButton);
+    // The run's "no microphone" notice is shown again (a test starting a
+    // fresh run inside one process).
+    static void ForgetMicrophoneNotice();
     // The tool of a tool id of the strips; none for another id.
     static std::unique_ptr<RTool> MakeListedTool(int16_t toolId, int16_t shape = 0);
     // The whole-canvas eraser of a tool id (123 to 137) with its owner; none

@@ -450,6 +450,7 @@ TEST_F(EaselPanels, AVoiceBrushWithoutAMicrophoneSaysSoOnce) {
     auto mic = std::make_unique<plat::HeadlessCaptureDevice>(*clock);
     mic->simulate(plat::DeviceState::missing);
     audioSetCaptureDevice(std::move(mic));
+    RStandInToolPanel::ForgetMicrophoneNotice();
     easel->CreateToolPanel(233);
     auto* panel = dynamic_cast<RStandInToolPanel*>(easel->GetCurrentPanel());
     ASSERT_NE(panel, nullptr);
