@@ -41,11 +41,11 @@ constexpr uint32_t kMixerButton = 237;
 // The round pencil's tool id.
 constexpr int16_t kPencilTool = 99;
 
-// A copy of a 32-bit picture at side x side, each pixel the average of the
-// source's area under it (the pixels are premultiplied, so their channels
-// average alike); none for a picture of another depth. DisposeBitmapData
-// frees it.
-void* resized(const void* record, int side) {
+} // namespace
+
+// Each pixel is the average of the source's area under it (the pixels are
+// premultiplied, so their channels average alike).
+void* RStandInToolPanel::ShrunkPicture(const void* record, int side) {
     const bmHeader h = bmReadHeader(record);
     if (bmDepthCode(h.format) != bmDepth32 || h.width == 0 || h.height == 0) return nullptr;
     const uint32_t rowBytes = uint32_t(side) * 4;
@@ -74,6 +74,8 @@ void* resized(const void* record, int side) {
         }
     return out;
 }
+
+namespace {
 
 // The brushes, then the voice brushes (45-54) and the hands-free brushes
 // (55-64).
@@ -233,7 +235,7 @@ void RStandInToolPanel::showStrip() {
             if (std::unique_ptr<RTool> tool = MakeListedTool(item.toolId))
                 picture = tool->GetIconResourceID();
         void* loaded = picture > 0 ? LoadBitmapResource(uint16_t(picture)) : nullptr;
-        void* shrunk = loaded ? resized(loaded, kCellSide) : nullptr;
+        void* shrunk = loaded ? ShrunkPicture(loaded, kCellSide) : nullptr;
         DisposeBitmapData(loaded);
         pictures_.push_back(shrunk);
     }

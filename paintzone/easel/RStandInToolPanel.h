@@ -75,6 +75,9 @@ class RStandInToolPanel : public RPanel {
     static const std::vector<RStandInItem>& ItemsOf(uint32_t toolButton);
     // The tool of a tool id of the strips; none for another id.
     static std::unique_ptr<RTool> MakeListedTool(int16_t toolId);
+    // A copy of a 32-bit picture at side x side, for a strip's cell; none
+    // for a picture of another depth. DisposeBitmapData frees it.
+    static void* ShrunkPicture(const void* record, int side);
     // The panel kind of a tool button's stand-in.
     static RToolPanelKind KindOf(uint32_t toolButton);
 
