@@ -4,6 +4,8 @@
 #include "interface/buttons/RButton.h"
 #include "interface/scrollers/RScroller.h"
 #include "painting/manager/RToolMgr.h"
+#include "platform/core/Log.h"
+#include "vdriver/vdCore.h"
 
 #include <algorithm>
 
@@ -31,6 +33,8 @@ RRealMediaToolPanel::~RRealMediaToolPanel() {
     mSubPanel.reset();
     mSizeButtons.clear();
     mKindButtons.clear();
+    DestroyButtons(Buttons());
+    if (mAnimationLoaded) vdAnimUnload(kAnimation);
 }
 
 int RRealMediaToolPanel::KindIndex(int16_t kind) {
@@ -51,6 +55,7 @@ int16_t RRealMediaToolPanel::currentKind() const {
 
 int16_t RRealMediaToolPanel::Open() {
     RToolPanel::Open();
+    mAnimationLoaded = vdAnimLoad(kAnimation, kImageCount, 0, false, -1) >= 0;
     ShowCard();
     LoadButtons(kModeButtons);
     LoadButtonsInto(kBrushKindButtons, &mKindButtons, &mKindButtonCount);
@@ -157,6 +162,7 @@ void RRealMediaToolPanel::ListenToMessage(RMessage& message, int value) {
         mState.sizeIndex = int16_t(message.value - 1);
         mToolOptions.sizeSelector = float(message.value);
         Broadcast(RToolMgr::kChangeMessage, &mToolOptions);
+        plat::logf(plat::LogLevel::Info, "panel: size %d", int(message.value));
         return;
     case RScrollToolPanel::kSelectItem:
         if (auto* strip = dynamic_cast<RScrollToolPanel*>(mSubPanel.get()))

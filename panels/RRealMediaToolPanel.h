@@ -34,6 +34,9 @@ class RRealMediaToolPanel : public RToolPanel {
     static constexpr int16_t kVoiceKindButtons = 18002;
     static constexpr int16_t kSizeButtons = 18200;
     static constexpr uint32_t kSizeMessage = 18200;
+    // The buttons' pictures, in the tool panels' content.
+    static constexpr int16_t kAnimation = 18400;
+    static constexpr int16_t kImageCount = 36;
 
     explicit RRealMediaToolPanel(IEaselView* easel);
     // The choices saved, the buttons and the strip gone, the tool taken back.
@@ -68,6 +71,7 @@ class RRealMediaToolPanel : public RToolPanel {
     RButtonArray mSizeButtons;
     int16_t mSizeButtonCount = 0;
     tRealMediaSaveData mState;
+    bool mAnimationLoaded = false;
 };
 
 static_assert(sizeof(RRealMediaToolPanel::tRealMediaSaveData) == 11 * sizeof(int16_t),

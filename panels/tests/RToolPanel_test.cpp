@@ -92,10 +92,10 @@ class BrushPanels : public PaintZoneTest {
         InstallToolPanels();
         screens = std::make_unique<test::ScreenServices>();
         screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
-        screens->parts.resources[RRealMediaToolPanel::kModeButtons] = {18046, 18049};
-        screens->parts.resources[RRealMediaToolPanel::kBrushKindButtons] = {18055, 18058};
-        screens->parts.resources[RRealMediaToolPanel::kVoiceKindButtons] = {18061, 18064};
-        screens->parts.resources[RRealMediaToolPanel::kSizeButtons] = {18073, 18076, 18079};
+        screens->parts.resources[RRealMediaToolPanel::kModeButtons] = {18400, 18403};
+        screens->parts.resources[RRealMediaToolPanel::kBrushKindButtons] = {18409, 18412};
+        screens->parts.resources[RRealMediaToolPanel::kVoiceKindButtons] = {18415, 18418};
+        screens->parts.resources[RRealMediaToolPanel::kSizeButtons] = {18427, 18430, 18433};
         ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
         easel = std::make_unique<REasel>();
         zone.module = easel.get();
