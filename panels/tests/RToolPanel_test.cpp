@@ -271,6 +271,8 @@ TEST_F(BrushPanels, TheWackyStripBuildsToolsTwentyToFortyFour) {
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Kind(), RToolPanelKind::Wacky);
     ASSERT_EQ(panel->ItemCount(), 25u);
+    for (int16_t n = 0; n < 25; ++n)
+        EXPECT_NE(panel->Scroller()->GetItemBitmap(n), nullptr) << "the icon of tool " << 20 + n;
     EXPECT_EQ(currentTool(), -1);
     Heard heard;
     panel->AddListener(&heard);

@@ -78,9 +78,17 @@ struct Run : CanvasSession {
         }
         return clickFor(kFirstCellX + kCellPitch * (n % 8), kCellY, name);
     }
-    // A drag on the canvas changes it.
-    bool paints(int x, int y, const std::string& what) {
+    // A drag on the canvas changes it; a tool that draws while it is held
+    // still (`timed`) is held at each point until it has drawn there.
+    bool paints(int x, int y, const std::string& what, bool timed = false) {
         const Pixels before = settledCanvas();
+        if (timed) {
+            const std::vector<std::pair<int, int>> points = {{x, y}, {x + 60, y + 30}, {x + 120, y}};
+            if (!dragPainting(dpy, window, canvas, points, Clock::now() + std::chrono::seconds(10)))
+                return fail(what + " drew nothing where it was held", log), false;
+            rest();
+            return true;
+        }
         dragBy(x, y, 140, 50);
         rest();
         return changes(canvas, before, what + " drew nothing");
@@ -129,7 +137,9 @@ int secondRun(Display* dpy, const std::string& displayName, const fs::path& exe,
     for (int n = 0; n < int(std::size(kWackyTools)); ++n) {
         if (!r.choose(n, kWackyTools[n])) return 1;
         const int row = 20 + (n % 12) * 34;
-        if (!r.paints(40 + (n / 12) * 190, row, kWackyTools[n])) return 1;
+        const std::string name = kWackyTools[n];
+        const bool timed = name == "DotToDot" || name == "Splat";
+        if (!r.paints(40 + (n / 12) * 190, row, kWackyTools[n], timed)) return 1;
     }
     saveWindowPNG(dpy, r.window, (shots / "toolpanels_wacky.png").string());
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
