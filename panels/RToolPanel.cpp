@@ -27,6 +27,7 @@
 #include "painting/stamps/RSprayGun.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
+#include "painting/wacky/WackyMaker.h"
 #include "platform/core/Log.h"
 #include "vdriver/vObject.h"
 
@@ -36,6 +37,8 @@ std::unique_ptr<RTool> MakeToolOfId(int16_t toolId) {
     // The real-media family: brushes 0-19, the drippy brush, the voice and
     // hands-free brushes, the mixer's brushes, chalk, crayon and marker.
     if (std::unique_ptr<RTool> brush = MakeRealMediaBrush(toolId)) return brush;
+    // The mixer's picture effects and effect brushes.
+    if (std::unique_ptr<RTool> effect = MakeWackyTool(toolId)) return effect;
     switch (toolId) {
     case 20: return std::make_unique<RMadonna>();
     case 22: return std::make_unique<RSpiral>();
@@ -68,7 +71,7 @@ std::unique_ptr<RTool> MakeToolOfId(int16_t toolId) {
     case 118: return std::make_unique<RGradientFill>();
     case 119: return std::make_unique<RSprayGun>();
     case 122: return std::make_unique<RMarchingAnts>();
-    default: return nullptr; // the effects of 65-86 and 91-98 come with their panel
+    default: return nullptr;
     }
 }
 

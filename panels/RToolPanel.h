@@ -18,7 +18,8 @@ namespace Pictorion {
 
 class RDblClckBitmapScroller;
 
-// The tool of a tool id: ids 0-102, 115-119 and 122 build their tool; every
+// The tool of a tool id: ids 0-102, 115-119 and 122 build their tool (the
+// picture effects and effect brushes through the mixer's maker); every
 // other id (the shape and cut modifiers, the whole-canvas erasers, 123 and
 // above, negatives) gives none.
 std::unique_ptr<RTool> MakeToolOfId(int16_t toolId);

@@ -162,8 +162,9 @@ struct CanvasSession {
     }
     void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
     void rest() const { moveTo(dpy, window, restX, restY); }
-    // A click at a window point; false when the program does not say a
-    // panel handed over the tool of that name.
+    // A click at a window point; false when the program does not say the
+    // tool of that name was handed over ("stand-in: NAME handed over" or
+    // "panel: NAME handed over").
     bool clickFor(int x, int y, const std::string& name) {
         const size_t from = log.size();
         moveTo(dpy, window, x, y);
@@ -180,7 +181,8 @@ struct CanvasSession {
             return fail("the click did not make " + name + " the tool: " + line, log), false;
         return true;
     }
-    // Waits until the window's area no longer shows `before`.
+    // Waits until the window's area no longer shows `before`; false after
+    // saying `what`.
     bool changes(const Area& a, const Pixels& before, const std::string& what) {
         if (!awaitChange(dpy, window, a, before, Clock::now() + std::chrono::seconds(20)))
             return fail(what, log), false;

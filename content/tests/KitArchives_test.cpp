@@ -53,8 +53,13 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
     for (int16_t id = 3606; id <= 3618; ++id)
         tiles.push_back(id);
     // The brushes' pads in sets of three and the extrusion's shines; the
-    // texture maps of the texture choices 1 to 20; the brushes' icons.
-    std::vector<int16_t> pads, maps, icons = {3490, 3491, 3492, 3493, 3521, 3800, 3801, 3802, 3803};
+    // texture maps of the texture choices 1 to 20; the brushes' icons and
+    // the picture effects' and effect brushes'.
+    std::vector<int16_t> pads, maps, icons = {3490, 3491, 3492, 3493, 3521};
+    for (int16_t id = 3800; id <= 3811; ++id)
+        icons.push_back(id);
+    for (int16_t id = 3900; id <= 3921; ++id)
+        icons.push_back(id);
     for (int16_t id = 1001; id <= 1027; ++id)
         pads.push_back(id);
     pads.insert(pads.end(), {1031, 1032, 1033});
@@ -92,7 +97,7 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"SmallPicker.qvk", kBitmap, {1500}},
         {"SmallPicker.qvk", kRegion, {1500, 1501}},
         {"ToolPanels.qvk", kBitmap, tiles},
-        {"ToolPanels.qvk", kSound, {7320, 7321}},
+        {"ToolPanels.qvk", kSound, {7320, 7321, 7330, 7331, 7332, 7333}},
         {"ToolPanels.qvk", kBitmap, icons},
         {"ToolPanels.qvk", kFrames, {3200}},
         {"BrushPads.qvk", kBitmap, pads},

@@ -29,10 +29,12 @@ tHSV RGBToHSV(uint8_t red, uint8_t green, uint8_t blue) {
 }
 
 // The floor p of the channels, and the channel rising or falling through
-// the sixth of the circle the hue lies in, rounded.
+// the sixth of the circle the hue lies in, rounded. A value above 255 (the
+// pointilize effect's) gives channels above 255, of which the low 8 bits
+// are kept.
 tRGB8 HSVToRGB(const tHSV& hsv) {
     const int hue = std::clamp<int>(hsv.hue, 0, 359);
-    const int s = std::clamp<int>(hsv.saturation, 0, 255), v = std::clamp<int>(hsv.value, 0, 255);
+    const int s = std::clamp<int>(hsv.saturation, 0, 255), v = std::max<int>(hsv.value, 0);
     const int sector = hue / 60, rest = hue % 60;
     const int p = ((255 - s) * v + 127) / 255;
     const int f = v - p;

@@ -19,6 +19,8 @@
 #include "painting/tools/REraserTool.h"
 #include "painting/tools/RTool.h"
 #include "painting/tools/ToolServices.h"
+#include "painting/wacky/RWackyEffect.h"
+#include "painting/wacky/WackyMaker.h"
 #include "platform/core/Log.h"
 #include "audio/VoiceInputMonitor.h"
 #include "framework/global/NeighbourServices.h"
@@ -40,6 +42,9 @@ constexpr uint32_t kMixerButton = 237;
 
 // The round pencil's tool id.
 constexpr int16_t kPencilTool = 99;
+// What the canvas is told after a picture effect: its kept background copy
+// is out of date.
+constexpr uint32_t kMsgDropKeptBackground = 6665;
 
 } // namespace
 
@@ -77,14 +82,19 @@ void* RStandInToolPanel::ShrunkPicture(const void* record, int side) {
 
 namespace {
 
+std::vector<RStandInItem> toolRange(int16_t first, int16_t last) {
+    std::vector<RStandInItem> list;
+    for (int16_t id = first; id <= last; ++id)
+        list.push_back({id, 0});
+    return list;
+}
+
 // The brushes, then the voice brushes (45-54) and the hands-free brushes
 // (55-64).
 std::vector<RStandInItem> brushes() {
-    std::vector<RStandInItem> list;
-    for (int16_t id = 0; id <= 19; ++id)
-        list.push_back({id, 0});
-    for (int16_t id = 45; id <= 64; ++id)
-        list.push_back({id, 0});
+    std::vector<RStandInItem> list = toolRange(0, 19);
+    const std::vector<RStandInItem> voice = toolRange(45, 64);
+    list.insert(list.end(), voice.begin(), voice.end());
     return list;
 }
 
@@ -118,8 +128,9 @@ const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton)
     static const std::vector<RStandInItem> pencils = {
         {kPencilTool, 3490}, {100, 3491}, {101, 3492}, {102, 3493}};
     static const std::vector<RStandInItem> brushList = brushes();
-    // The mixer's brushes: smear, blur, greyscale and colorize.
-    static const std::vector<RStandInItem> mixers = {{87, 0}, {88, 0}, {89, 0}, {90, 0}};
+    // The mixer's picture effects (65-86), then its brushes: smear, blur,
+    // greyscale and colorize, and the effect brushes (87-98).
+    static const std::vector<RStandInItem> mixers = toolRange(kFirstPictureEffect, kLastEffectBrush);
     static const std::vector<RStandInItem> none;
     switch (toolButton) {
     case kPencilButton:
@@ -135,6 +146,7 @@ const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton)
 
 std::unique_ptr<RTool> RStandInToolPanel::MakeListedTool(int16_t toolId) {
     if (toolId == kPencilTool) return std::make_unique<RCircle>();
+    if (std::unique_ptr<RTool> tool = MakeWackyTool(toolId)) return tool;
     return MakeRealMediaBrush(toolId);
 }
 
@@ -277,6 +289,8 @@ void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) 
         ToolTellApplication(kMsgInteractionBegins);
     }
     tool_->BeginUseRect(canvasPort, -1, canvasRect);
+    // A picture effect says when it has changed the picture.
+    if (auto* effect = dynamic_cast<RWackyEffect*>(tool_.get())) effect->AddListener(this);
     broadcast(RToolMgr::kBornMessage, tool_.get());
     broadcast(RToolMgr::kEnableMessage, nullptr);
     params_.color = GetCurrentColour();
@@ -298,6 +312,15 @@ void RStandInToolPanel::ListenToMessage(RMessage& message, int value) {
     if (strip_ && message.sender == strip_.get() &&
         (message.messageId & ~RScroller::kDoubleClickBit) == RScroller::kItemPicked) {
         if (message.value != chosen_) Choose(message.value);
+        // A double click on a picture effect applies it at once at the
+        // tool's centre; on a brush it only chooses it.
+        if ((message.messageId & RScroller::kDoubleClickBit) && tool_ && chosen_ == message.value &&
+            IsPictureEffect(int16_t(tool_->ToolId())))
+            broadcast(RToolMgr::kApplyOnceMessage, nullptr);
+        return;
+    }
+    if (message.messageId == RWackyEffect::kEffectDoneMessage) {
+        broadcast(kMsgDropKeptBackground, nullptr);
         return;
     }
     if (message.messageId == RColorPicker::kColourSet && tool_) {

@@ -11,12 +11,15 @@
 // crayon and the marker; 233 the brushes of tool ids 0 to 19, the voice
 // brushes 45 to 54 and the hands-free brushes 55 to 64 (chosen, these
 // first push an undo record of the canvas and tell the application 5581,
-// and 5582 when they go); 237 the
-// smear, blur, greyscale and colorize brushes. A list shows as a strip on
+// and 5582 when they go); 237 the mixer's picture effects (65-86), then the
+// smear, blur, greyscale and colorize brushes and the effect brushes
+// (87-98). A list shows as a strip on
 // a card on the floor below the canvas: its tools' pictures, shrunk to the
 // cells, in a scroller of eight cells with two arrows. The first tool is chosen at
 // open; a click on a cell takes the old tool back ("kild") and hands the
-// cell's tool over.
+// cell's tool over. A double click on a picture effect's cell then applies
+// it at once ("tfst"); after every press of a picture effect ("kWea") the
+// panel tells its listeners, the canvas among them, 6665.
 //
 // Made by the easel's table it is a panel like the others: the easel adds
 // the tool manager and the canvas to its listeners and the panel hands its

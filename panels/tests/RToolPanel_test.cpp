@@ -34,12 +34,6 @@ TEST(MakeToolOfId, BuildsTheToolsOfItsTableAndNothingElse) {
     for (int id = 120; id <= 140; ++id)
         if (id != 122) none.insert(id);
     none.insert(-1);
-    // The picture effects and the mixer's effect brushes come with their
-    // own panel.
-    for (int id = 65; id <= 86; ++id)
-        none.insert(id);
-    for (int id = 91; id <= 98; ++id)
-        none.insert(id);
     for (int id = -1; id <= 140; ++id) {
         std::unique_ptr<RTool> tool = MakeToolOfId(int16_t(id));
         EXPECT_EQ(tool == nullptr, none.count(id) == 1) << id;
@@ -53,6 +47,10 @@ TEST(MakeToolOfId, BuildsTheToolsOfItsTableAndNothingElse) {
     // The two looping lines are one class with two ids.
     std::unique_ptr<RTool> a = MakeToolOfId(30), b = MakeToolOfId(31);
     EXPECT_EQ(typeid(*a), typeid(*b));
+    // Two named unlike their class: the mosaic builds the kaleidoscope, the
+    // colour cycle the hue shift.
+    EXPECT_STREQ(RTool::ToolName(86), "Mosaic");
+    EXPECT_STREQ(RTool::ToolName(71), "ColorCycle");
 }
 
 TEST(PageNumberDigits, ShowTwoDigitsOfThePage) {

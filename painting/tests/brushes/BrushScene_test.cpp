@@ -9,6 +9,7 @@
 
 #include "painting/brushes/BrushMaker.h"
 #include "painting/tools/RCircle.h"
+#include "painting/wacky/WackyMaker.h"
 
 #include "archive/resArchive.h"
 #include "framework/files/files.h"
@@ -115,15 +116,34 @@ TEST_F(BrushScene, EachBrushPaintsItsStroke) {
     }
 }
 
-// The mixing brushes work the picture under them: over bands of colour
-// each changes the bands along the stroke and leaves the canvas's corners.
-TEST_F(BrushScene, TheMixingBrushesWorkThePictureUnderThem) {
-    for (int16_t id : {87, 88, 89, 90}) {
+// The mixing brushes and the effect brushes work the picture under them:
+// each changes it along the stroke and leaves the canvas's corners. The
+// mixing brushes go over bands of colour, the effect brushes over the
+// bands crossed by a white staircase (so that the mosaic's blocks show).
+TEST_F(BrushScene, TheMixingAndEffectBrushesWorkThePictureUnderThem) {
+    const auto staircase = [&] {
+        bands();
+        const int32_t previous = dcSetPort(state.backdropPort);
+        for (int k = 0; k < 110; ++k) {
+            const int16_t x = int16_t(kSceneCanvas.left + 10 + 2 * k);
+            const int16_t y = int16_t(kSceneCanvas.top + 5 + k);
+            dcFillRect({x, y, int16_t(x + 3), int16_t(y + 3)}, dcColorWhite, 0);
+        }
+        dcSetPort(uint16_t(previous));
+    };
+    std::vector<int16_t> tools = {87, 88, 89, 90};
+    for (int16_t id = kFirstEffectBrush; id <= kLastEffectBrush; ++id)
+        tools.push_back(id);
+    for (int16_t id : tools) {
         const std::string name = RTool::ToolName(uint32_t(id));
         SCOPED_TRACE(name);
-        bands();
+        const bool effect = id >= kFirstEffectBrush;
+        if (effect)
+            staircase();
+        else
+            bands();
         const std::vector<uint32_t> before = canvasPixels();
-        std::unique_ptr<RTool> tool = MakeRealMediaBrush(id);
+        std::unique_ptr<RTool> tool = effect ? MakeWackyTool(id) : MakeRealMediaBrush(id);
         ASSERT_NE(tool, nullptr);
         strokeWith(*tool);
         const std::vector<uint32_t> after = canvasPixels();

@@ -335,9 +335,13 @@ TEST_F(EaselPanels, TheStandInStripsMakeTheirToolsInOrder) {
     BundleContent panels("ToolPanels.qvk");
     ASSERT_NE(panels.archive, nullptr);
     ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
-    std::vector<uint32_t> brushes;
-    for (uint32_t id = 0; id <= 19; ++id)
-        brushes.push_back(id);
+    auto range = [](uint32_t first, uint32_t last) {
+        std::vector<uint32_t> ids;
+        for (uint32_t id = first; id <= last; ++id)
+            ids.push_back(id);
+        return ids;
+    };
+    std::vector<uint32_t> brushes = range(0, 19);
     for (uint32_t id = 45; id <= 64; ++id)
         brushes.push_back(id);
     const struct Case {
@@ -346,7 +350,7 @@ TEST_F(EaselPanels, TheStandInStripsMakeTheirToolsInOrder) {
         std::vector<uint32_t> tools;
     } cases[] = {{232, RToolPanelKind::Pencil, {99, 100, 101, 102}},
                  {233, RToolPanelKind::RealMedia, brushes},
-                 {237, RToolPanelKind::Mixer, {87, 88, 89, 90}}};
+                 {237, RToolPanelKind::Mixer, range(65, 98)}};
     const std::vector<uint32_t> swap = {RToolMgr::kKildMessage, RToolMgr::kBornMessage,
                                         RToolMgr::kEnableMessage, RToolMgr::kChangeMessage};
     for (const Case& c : cases) {
@@ -482,6 +486,59 @@ TEST_F(EaselPanels, AClickOnACellOfTheStripChoosesItsTool) {
     ASSERT_NE(manager()->CurrentTool(), nullptr);
     EXPECT_EQ(manager()->CurrentTool()->ToolId(), 101u);
     EXPECT_EQ(panel->Chosen(), 2);
+    easel.reset();
+    vdAnimUnload(REasel::kContentId);
+}
+
+// The mixer's strip: a double click on a picture effect's cell hands the
+// effect over and applies it at once ("tfst"), and the effect's press makes
+// the panel tell the canvas 6665; a double click on a brush's cell only
+// chooses the brush, and a single click on an effect only chooses it.
+TEST_F(EaselPanels, ADoubleClickOnAnEffectsCellAppliesItAtOnce) {
+    BundleContent content;
+    BundleContent panels("ToolPanels.qvk");
+    ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+    easel->CreateToolPanel(237);
+    auto* panel = dynamic_cast<RStandInToolPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    RDblClckBitmapScroller* strip = panel->Strip();
+    ASSERT_NE(strip, nullptr);
+    BroadcastLog log;
+    panel->AddListener(&log);
+    auto pick = [&](int16_t item, bool twice) {
+        log.ids.clear();
+        RMessage m(RScroller::kItemPicked | (twice ? RScroller::kDoubleClickBit : 0), strip, item);
+        m.sender = strip;
+        panel->ListenToMessage(m, 0);
+    };
+    const std::vector<uint32_t> swap = {RToolMgr::kKildMessage, RToolMgr::kBornMessage,
+                                        RToolMgr::kEnableMessage, RToolMgr::kChangeMessage};
+    // The tool manager, an earlier listener, applies the effect while
+    // "tfst" goes round, so 6665 reaches the log first.
+    const std::vector<uint32_t> once = {6665, RToolMgr::kApplyOnceMessage};
+    std::vector<uint32_t> applied = swap;
+    applied.insert(applied.end(), once.begin(), once.end());
+    const struct Case {
+        int16_t item;
+        bool twice;
+        uint32_t tool;
+        std::vector<uint32_t> heard;
+    } cases[] = {
+        {20, true, 85, applied},                                  // flip, double
+        {20, true, 85, once},                                     // flip again
+        {0, false, 65, swap},                                     // XRay, single
+        {27, true, 92, swap},                                     // the emboss brush
+        {22, true, 87, swap},                                     // the smear brush
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        pick(c.item, c.twice);
+        ASSERT_NE(manager()->CurrentTool(), nullptr);
+        EXPECT_EQ(manager()->CurrentTool()->ToolId(), c.tool);
+        EXPECT_EQ(log.ids, c.heard);
+        EXPECT_FALSE(manager()->IsDrawing());
+    }
+    panel->RemoveListener(&log);
     easel.reset();
     vdAnimUnload(REasel::kContentId);
 }
