@@ -115,7 +115,7 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& exe,
     moveTo(dpy, r.window, kLargestX, kLargestY);
     click(dpy);
     if (!r.says("panel: size 3")) return 1;
-    if (!r.paints(60, 200, "the leaky pen")) return 1;
+    if (!r.paints(60, 200, "the leaky pen", true)) return 1;
     saveWindowPNG(dpy, r.window, (shots / "toolpanels_wacky_brushes.png").string());
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
@@ -138,7 +138,9 @@ int secondRun(Display* dpy, const std::string& displayName, const fs::path& exe,
         if (!r.choose(n, kWackyTools[n])) return 1;
         const int row = 20 + (n % 12) * 34;
         const std::string name = kWackyTools[n];
-        const bool timed = name == "DotToDot" || name == "Splat";
+        // The pens that draw as time goes by are held at each point.
+        const bool timed = name == "DotToDot" || name == "Splat" || name == "LeakyPen" ||
+                           name == "Spiral" || name == "Garland";
         if (!r.paints(40 + (n / 12) * 190, row, kWackyTools[n], timed)) return 1;
     }
     saveWindowPNG(dpy, r.window, (shots / "toolpanels_wacky.png").string());
