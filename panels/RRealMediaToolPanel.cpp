@@ -1,6 +1,8 @@
 #include "panels/RRealMediaToolPanel.h"
 #include "panels/RScrollSubPanels.h"
 
+#include "paintzone/easel/RStandInToolPanel.h"
+
 #include "interface/buttons/RButton.h"
 #include "interface/scrollers/RScroller.h"
 #include "painting/manager/RToolMgr.h"
@@ -130,6 +132,8 @@ void RRealMediaToolPanel::chooseItem(int16_t n) {
     mState.item[index] = n;
     static constexpr int16_t kFirstTool[] = {0, 20, 45, 55};
     if (!ChooseTool(int16_t(kFirstTool[index] + n))) return;
+    // The voice and hands-free brushes listen to the microphone.
+    if (index >= 2) RStandInToolPanel::TellWhenNoMicrophone();
 }
 
 void RRealMediaToolPanel::ListenToMessage(RMessage& message, int value) {

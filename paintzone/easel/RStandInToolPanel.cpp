@@ -108,9 +108,9 @@ bool listens(const RTool* tool) {
     return tool && tool->ToolId() >= 45 && tool->ToolId() <= 64;
 }
 
-// Once a run, the first voice brush chosen without a microphone tells the
-// child why it will not paint.
-void tellWhenNoMicrophone() {
+} // namespace
+
+void RStandInToolPanel::TellWhenNoMicrophone() {
     static bool told = false;
     if (told || VoiceInputMonitor::CanListen()) return;
     told = true;
@@ -120,8 +120,6 @@ void tellWhenNoMicrophone() {
     constexpr int16_t kAlertKindOK = 4, kAlertMovable = 1, kAlertDefaultButton = 1;
     VDriverRunAlert(text, kAlertKindOK, 0, nullptr, kAlertMovable, kAlertDefaultButton);
 }
-
-} // namespace
 
 const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton) {
     // The pencils show pictures of themselves, the brushes what they paint.
@@ -298,7 +296,7 @@ void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) 
     const char* name = RTool::ToolName(tool_->ToolId());
     plat::logf(plat::LogLevel::Info, "stand-in: %s handed over (%u)", name ? name : "",
                unsigned(tool_->ToolId()));
-    if (listens(tool_.get())) tellWhenNoMicrophone();
+    if (listens(tool_.get())) TellWhenNoMicrophone();
 }
 
 void RStandInToolPanel::broadcast(uint32_t id, void* data) {

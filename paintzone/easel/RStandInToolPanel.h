@@ -81,6 +81,9 @@ class RStandInToolPanel : public RPanel {
     // A copy of a 32-bit picture at side x side, for a strip's cell; none
     // for a picture of another depth. DisposeBitmapData frees it.
     static void* ShrunkPicture(const void* record, int side);
+    // Once a run, the first voice brush chosen without a microphone tells
+    // the child why it will not paint.
+    static void TellWhenNoMicrophone();
     // The panel kind of a tool button's stand-in.
     static RToolPanelKind KindOf(uint32_t toolButton);
 

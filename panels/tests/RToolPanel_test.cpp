@@ -7,7 +7,10 @@
 #include "panels/RToolPanel.h"
 #include "panels/ToolPanels.h"
 
+#include "audio/VoiceInputMonitor.h"
 #include "documents/DocumentServices.h"
+#include "framework/global/NeighbourServices.h"
+#include "platform/audio/headless_capture.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxEventLoop.h"
@@ -147,6 +150,39 @@ class BrushPanels : public PaintZoneTest {
     std::unique_ptr<test::ScreenServices> screens;
     std::unique_ptr<REasel> easel;
 };
+
+struct Alerts : RAlertService {
+    int16_t RunAlert(const tString& text, int16_t, int32_t, const tString*, int16_t,
+                     int16_t) override {
+        shown.push_back(text.cString());
+        return 1;
+    }
+    std::vector<std::string> shown;
+};
+
+// Without a microphone the voice strip's first brush tells the child, once
+// a run, and is the tool all the same. (First of the suite: once told, a
+// run says no more.)
+TEST_F(BrushPanels, AVoiceBrushWithoutAMicrophoneSaysSoOnce) {
+    Alerts alerts;
+    RAlertService* previous = SetAlertService(&alerts);
+    auto mic = std::make_unique<plat::HeadlessCaptureDevice>(*clock);
+    mic->simulate(plat::DeviceState::missing);
+    audioSetCaptureDevice(std::move(mic));
+    RRealMediaToolPanel* panel = openBrushes();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(alerts.shown.empty()) << "the brushes need no microphone";
+    press(panel, RRealMediaToolPanel::kModeVoice);
+    EXPECT_EQ(currentTool(), 45);
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_NE(alerts.shown[0].find("microphone"), std::string::npos);
+    press(panel, RVoiceSubPanel::kHandsFree);
+    EXPECT_EQ(currentTool(), 55);
+    EXPECT_EQ(alerts.shown.size(), 1u);
+    easel.reset();
+    audioSetCaptureDevice(nullptr);
+    SetAlertService(previous);
+}
 
 // A new user: brush mode, the brushes' kind, item 0 (tool 0), the middle
 // size, every brush's icon in the strip.
