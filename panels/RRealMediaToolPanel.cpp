@@ -1,6 +1,7 @@
 #include "panels/RRealMediaToolPanel.h"
 #include "panels/RScrollSubPanels.h"
 
+#include "paintzone/PaintZoneServices.h"
 #include "paintzone/easel/RStandInToolPanel.h"
 
 #include "interface/buttons/RButton.h"
@@ -110,6 +111,9 @@ void RRealMediaToolPanel::pressButton(RButtonArray& buttons, size_t index) {
 void RRealMediaToolPanel::OpenMode(uint32_t modeMessage) {
     DisposeTool();
     mSubPanel.reset();
+    // The help tells of the mode shown.
+    if (RPaintZoneServices* services = GetPaintZoneServices())
+        services->SetHelpPanelIds(kHelpPanel, modeMessage == kModeVoice ? kVoiceHelp : kBrushesHelp);
     std::unique_ptr<RScrollToolPanel> strip;
     if (modeMessage == kModeVoice) {
         LoadButtonsInto(kVoiceKindButtons, &mKindButtons, &mKindButtonCount);

@@ -34,6 +34,10 @@ class RRealMediaToolPanel : public RToolPanel {
     static constexpr int16_t kVoiceKindButtons = 18002;
     static constexpr int16_t kSizeButtons = 18200;
     static constexpr uint32_t kSizeMessage = 18200;
+    // The help's panel and its modes.
+    static constexpr int16_t kHelpPanel = 837;
+    static constexpr int16_t kBrushesHelp = 838;
+    static constexpr int16_t kVoiceHelp = 839;
     // The buttons' pictures, in the tool panels' content.
     static constexpr int16_t kAnimation = 18400;
     static constexpr int16_t kImageCount = 36;
