@@ -19,6 +19,7 @@
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/ToolServices.h"
 #include "paintzone/easel/REasel.h"
+#include "paintzone/easel/RStandInToolPanel.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 #include "paintzone/tests/easel/EaselDoubles.h"
 #include "vdriver/vdCore.h"
@@ -161,9 +162,9 @@ struct Alerts : RAlertService {
 };
 
 // Without a microphone the voice strip's first brush tells the child, once
-// a run, and is the tool all the same. (First of the suite: once told, a
-// run says no more.)
+// a run, and is the tool all the same.
 TEST_F(BrushPanels, AVoiceBrushWithoutAMicrophoneSaysSoOnce) {
+    RStandInToolPanel::ForgetMicrophoneNotice();
     Alerts alerts;
     RAlertService* previous = SetAlertService(&alerts);
     auto mic = std::make_unique<plat::HeadlessCaptureDevice>(*clock);
