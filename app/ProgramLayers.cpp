@@ -27,6 +27,8 @@
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
 #include "media/CanvasMediaHost.h"
+#include "interface/hotspots/RHotSpotList.h"
+#include "painting/effects/RBubbleCleaner.h"
 #include "painting/paths/RPointCollectionTool.h"
 #include "painting/tools/ToolServices.h"
 #include "paintzone/PaintZoneServices.h"
@@ -247,12 +249,44 @@ class ProgramTools final : public RToolServices {
         REasel* easel = currentEasel();
         return easel ? easel->TextureIndex() : 0;
     }
+    bool HasCurrentModule() override { return currentModule() != nullptr; }
+    void ResetModuleHotSpots() override {
+        RModule* module = currentModule();
+        if (RHotSpotList* list = module ? module->GetHotSpotList() : nullptr) {
+            list->ResetCurrentItem();
+            list->StopAnimations();
+        }
+    }
+    void RestartModuleHotSpots() override {
+        RModule* module = currentModule();
+        if (RHotSpotList* list = module ? module->GetHotSpotList() : nullptr) list->RestartHover();
+    }
+    int16_t CurrentPanelEnabled() override {
+        REasel* easel = currentEasel();
+        RPanel* panel = easel ? easel->GetCurrentPanel() : nullptr;
+        return panel ? panel->IsEnabled() : -1;
+    }
+    void SetCurrentPanelEnabled(int16_t enabled) override {
+        REasel* easel = currentEasel();
+        if (RPanel* panel = easel ? easel->GetCurrentPanel() : nullptr) panel->SetEnabled(enabled);
+    }
+    RPage* CurrentPage() override { return currentPage().get(); }
+    void TellModule(uint32_t id) override {
+        if (RModule* module = currentModule()) {
+            RMessage message(id, nullptr, 0);
+            module->ListenToMessage(message, 0);
+        }
+    }
     uint16_t ModalDepth() override {
         RDisplayWindow* window = mainWindow();
         return window ? window->GetModalDepth() : 0;
     }
 
   private:
+    static RModule* currentModule() {
+        RApplication* app = GetApplication();
+        return app ? app->GetCurrentModule() : nullptr;
+    }
     static REasel* currentEasel() {
         RApplication* app = GetApplication();
         return app && app->GetCurrentModuleKind() == RModuleKind::Easel
@@ -489,6 +523,9 @@ std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
 void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     SetToolServices(&gTools);
+    // The bubble button's water cleaner.
+    SetBubbleCleanerMaker(
+        [](CListener& easel) { return std::make_unique<RBubbleCleaner>(&easel); });
     SetPathObjectServices(&gPathObjects);
     SetPathUndoService(&gPathUndo);
     InstallPathTool();
@@ -496,6 +533,11 @@ void InstallProgramLayers() {
     gShellEaselMaker = AppSeams().makeEasel;
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
+    AppSeams().showCurrentPage = [] {
+        RApplication* app = GetApplication();
+        auto* easel = app ? dynamic_cast<REasel*>(app->GetCurrentModule()) : nullptr;
+        if (easel && easel->GetCanvas()) easel->GetCanvas()->ChangePage(currentPage().get());
+    };
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(RBMP::Get()); };
     AppSeams().confirmEaselSaveChanges = [] {
         REasel* easel = currentEasel();
@@ -542,6 +584,7 @@ void RemoveProgramLayers() {
     if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
     gShellEaselMaker = nullptr;
     AppSeams().releaseDocuments = [] {};
+    AppSeams().showCurrentPage = [] {};
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(nullptr); };
     AppSeams().confirmEaselSaveChanges = [] { return int16_t(0); };
     AppSeams().keepEaselWorkForQuit = [] { return int32_t(0); };
@@ -549,6 +592,7 @@ void RemoveProgramLayers() {
     SetEaselNameDialogMaker(nullptr);
     currentPage().reset();
     if (GetToolServices() == &gTools) SetToolServices(nullptr);
+    SetBubbleCleanerMaker(nullptr);
     if (GetPathObjectServices() == &gPathObjects) SetPathObjectServices(nullptr);
     SetPathUndoService(nullptr);
     if (GetPaintZoneServices() == &gPaintZone) SetPaintZoneServices(nullptr);

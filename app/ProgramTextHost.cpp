@@ -4,7 +4,16 @@
 #include "text/editor/Editor.h"
 #include "text/editor/TextHost.h"
 
+#include "documents/DocumentServices.h"
+#include "vdriver/ShellServices.h"
+
+#include <cmath>
+#include "documents/undo/UndoManager.h"
 #include "interface/panels/RPanel.h"
+#include "panels/RStandInTextPanel.h"
+#include "shell/dialogs/RDlgHost.h"
+#include "shell/window/RDisplayWindow.h"
+#include "text/spelling/SpellingService.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/easel/REasel.h"
 #include "platform/toolbox/Theme.h"
@@ -57,6 +66,27 @@ class ProgramTextHost : public RTextHost {
     }
     void ShowStyleInTextPanel(const tTextStyle&, int16_t) override {}
     bool FontListFamilyName(uint32_t, char*, size_t) const override { return false; }
+    void TakeFirstTextStep(std::unique_ptr<UndoRecord> step) override {
+        if (RStandInTextPanel* panel = RStandInTextPanel::Current()) {
+            panel->TakeFirstTextStep(std::move(step));
+        } else if (UndoManager* undo = GetUndoManager()) {
+            undo->AddRecord(std::move(step));
+        }
+    }
+    void SwitchSpellingAsYouType() override {
+        RApplication* app = GetApplication();
+        if (RDisplayWindow* window = app ? app->GetDisplayWindow() : nullptr)
+            window->SetCheckSpellingAsYouType(!window->GetCheckSpellingAsYouType(true), true);
+    }
+    dcPoint CanvasToScreen(dcPoint p) const override {
+        const RFloatRect r = CanvasToScreenRect({float(p.x), float(p.y), 0, 0});
+        return {int16_t(std::lround(r.x)), int16_t(std::lround(r.y))};
+    }
+    bool CheckSpellingAsYouType() const override {
+        RApplication* app = GetApplication();
+        RDisplayWindow* window = app ? app->GetDisplayWindow() : nullptr;
+        return window && window->GetCheckSpellingAsYouType(true);
+    }
 
     std::function<bool(tTextStyle*)> styleSource_;
 };
@@ -68,10 +98,15 @@ ProgramTextHost gHost;
 void InstallTextEngine() {
     SetTextHost(&gHost);
     InstallTextEngineFactory();
+    // A refused edit sounds 31503 while sounds are on, else the beep.
+    Editor::SetRefusalSignal(RefuseDialogKey);
+    // The spelling bridge over hunspell until the plug-in is shipped.
+    RegisterSpellingBridge(plat::HunspellBridgeTable());
 }
 
 void RemoveTextEngine() {
     SetTextEditorFactory(nullptr);
+    Editor::SetRefusalSignal(nullptr);
     if (GetTextHost() == &gHost) SetTextHost(nullptr);
 }
 

@@ -1,11 +1,15 @@
 #include "audio/SoundContainer.h"
 
+#include "audio/XDecoders.h"
+
 #include "vdriver/audioObj.h"
 #include "vdriver/sound/soundBytes.h"
 #include "vdriver/sound/vdImaAdpcm.h"
 #include "vdriver/sound/vdSoundImport.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 namespace audiolayer {
 
@@ -34,6 +38,52 @@ struct ImaChannel {
         return int16_t(predicted);
     }
 };
+
+// Fills in the loop from the sample header.
+void setLoop(const uint8_t* h, uint32_t frames, DecodedSound& out) {
+    if (be16(h + 10) != 0 && frames > 0) {
+        out.loops = true;
+        out.loopStart = std::min(be32(h + 12), frames - 1);
+        out.loopEnd = std::clamp(be32(h + 16), out.loopStart, frames - 1);
+    }
+}
+
+// Encodings other than IMA ADPCM: every frame read through the decoder
+// registered for the encoding.
+int32_t decodeThroughRegistry(std::span<const uint8_t> block, size_t data, DecodedSound& out) {
+    const uint8_t* h = block.data() + data + 8;
+    pcmXDecFormat format;
+    format.rate = be16(h);
+    format.frames = be32(h + 2);
+    format.bits = h[6];
+    format.channels = h[7];
+    format.encoding = be16(h + 8);
+    format.loopCount = be16(h + 10);
+    if (format.rate < 1000 || format.channels < 1 || format.channels > 2 || format.frames > kMaxSoundFrames)
+        return audioErrNoData;
+    std::unique_ptr<pcmXDec> decoder(audioMakeDecoder(format.encoding, block, data + kDataHeader, format));
+    if (!decoder) return audioErrNoData;
+    int16_t nativeSamples = 0, ownData = 0;
+    if (decoder->Open(&nativeSamples, &ownData) != 0) return audioErrNoData;
+    std::vector<int16_t> samples;
+    try {
+        samples.resize(size_t(format.frames) * size_t(format.channels));
+    } catch (const std::bad_alloc&) {
+        return audioErrNoData;
+    }
+    constexpr uint32_t kBlock = 4096;
+    for (uint32_t first = 0; first < format.frames; first += kBlock) {
+        const uint32_t n = std::min(kBlock, format.frames - first);
+        if (decoder->Decode(samples.data() + size_t(first) * size_t(format.channels), int32_t(n), int32_t(first)) != 0)
+            return audioErrNoData;
+    }
+    out.rate = format.rate;
+    out.channels = format.channels;
+    out.frames = format.frames;
+    setLoop(h, format.frames, out);
+    out.samples = std::move(samples);
+    return 0;
+}
 
 } // namespace
 
@@ -78,6 +128,7 @@ int32_t decodeSoundContainer(std::span<const uint8_t> block, DecodedSound& out) 
     const uint32_t frames = be32(h + 2);
     const int bits = h[6], channels = h[7], encoding = be16(h + 8);
     const uint32_t chunkSize = be32(p + data + 4);
+    if (encoding != 1) return decodeThroughRegistry(block, data, out);
     if (rate < 1000 || bits != 16 || channels < 1 || channels > 2 || encoding != 1 ||
         frames > kMaxSoundFrames || chunkSize < kDataHeader || chunkSize - kDataHeader > size - data - kDataHeader)
         return audioErrNoData;
@@ -88,11 +139,7 @@ int32_t decodeSoundContainer(std::span<const uint8_t> block, DecodedSound& out) 
     out.rate = rate;
     out.channels = channels;
     out.frames = frames;
-    if (be16(h + 10) != 0 && frames > 0) {
-        out.loops = true;
-        out.loopStart = std::min(be32(h + 12), frames - 1);
-        out.loopEnd = std::clamp(be32(h + 16), out.loopStart, frames - 1);
-    }
+    setLoop(h, frames, out);
     out.samples.reserve(size_t(frames) * size_t(channels));
     const uint8_t* codes = p + data + kDataHeader;
     ImaChannel ch[2] = {start[0], start[1]};

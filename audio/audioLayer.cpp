@@ -105,6 +105,8 @@ int32_t audioSetActive(bool active) {
     return setError(0);
 }
 
+void audioNoteError(int32_t code) { setError(code); }
+
 int32_t audioLastError() {
     return layer().lastError;
 }

@@ -47,6 +47,8 @@ bool audioListenerPosition(int16_t* h, int16_t* v);
 // Pauses (false) or resumes (true) the sounds that play; 0 on success.
 int32_t audioSetActive(bool active);
 int32_t audioLastError();
+// Records a code as the last error (for the layer's parts that answer null).
+void audioNoteError(int32_t code);
 // Whether the output device is there (it may be busy).
 bool audioOutputDeviceExists();
 void audioSetScreenRect(const dcRect& screen);

@@ -4,6 +4,9 @@
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RTextEditorService.h"
 #include "documents/pages/RTextPageObject.h"
+#include "documents/DocumentServices.h"
+#include "documents/undo/AddRemoveObjectUndoRecord.h"
+#include "documents/undo/UndoManager.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcText.h"
 #include "framework/keys/wkxKeyInfo.h"
@@ -32,6 +35,8 @@ namespace Pictorion {
 namespace {
 
 RStandInTextPanel* gCurrent = nullptr;
+// The undo action of a text placed on the page.
+constexpr uint32_t kPlaceTextAction = fourCC("pAdd");
 
 dcPoint unpackStagePoint(int32_t point) {
     return wkxUnpackPoint(uint32_t(point));
@@ -150,7 +155,7 @@ void RStandInTextPanel::endEditing() {
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     if (!text || !maker) return;
     RPageTextEditor* editor = text->GetEditor();
-    if (text == newText_ && editor && editor->GetTextLength() == 0) {
+    if (text == newText_ && !newTextRecorded_ && editor && editor->GetTextLength() == 0) {
         // Nothing was written: the new text goes as if it had never been.
         maker->RemoveCurrent();
         if (RPageData* data = currentPageData()) data->RemoveObject(kTextObjectType, text, 1);
@@ -232,12 +237,62 @@ RTextPageObject* RStandInTextPanel::CreateTextAt(dcPoint p) {
     text->CreateRuntime(1);
     text->SetBounds(r);
     newText_ = text;
+    newTextRecorded_ = false;
     maker->AddFrame(text, true);
     data->SetEditedTextObject(text);
     if (Editor* editor = EditedEditor()) editor->SetSelection(0, 0);
     plat::logf(plat::LogLevel::Info, "text panel: new text at %d %d, %d x %d", r.left - canvas.left,
                r.top - canvas.top, r.right - r.left, r.bottom - r.top);
     return text;
+}
+
+namespace {
+
+// Part of the step that placed a text: the text panel lets go of the text's
+// frame before an undo takes the text off the page.
+class LetGoOfTextRecord : public UndoRecord {
+  public:
+    explicit LetGoOfTextRecord(RTextPageObject* text) : text_(text) {}
+    int16_t Apply() override {
+        if (RStandInTextPanel* panel = RStandInTextPanel::Current()) panel->LetGoOf(text_);
+        return 0;
+    }
+
+  private:
+    RTextPageObject* text_;
+};
+
+} // namespace
+
+void RStandInTextPanel::LetGoOf(RTextPageObject* text) {
+    auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
+    if (!maker || !text) return;
+    if (EditedText() != text)
+        for (size_t i = 0; i < maker->FrameCount(); ++i)
+            if (maker->FrameAt(i)->Object() == text) {
+                maker->BeginEdit(int32_t(i));
+                break;
+            }
+    if (EditedText() == text) maker->RemoveCurrent();
+    if (newText_ == text) newText_ = nullptr;
+}
+
+void RStandInTextPanel::TakeFirstTextStep(std::unique_ptr<UndoRecord> typing) {
+    UndoManager* undo = GetUndoManager();
+    RPageData* data = currentPageData();
+    if (!undo || !typing) return;
+    RTextPageObject* text = EditedText();
+    if (!text || text != newText_ || newTextRecorded_ || !data) {
+        undo->AddRecord(std::move(typing));
+        return;
+    }
+    auto step = std::make_unique<CompositeUndoRecord>();
+    step->AddRecord(std::make_unique<AddRemoveObjectUndoRecord>(data, text, kPlaceTextAction));
+    step->AddRecord(std::make_unique<LetGoOfTextRecord>(text));
+    step->AddRecord(std::move(typing));
+    newTextRecorded_ = true;
+    undo->AddRecord(std::move(step));
+    plat::logf(plat::LogLevel::Info, "text panel: the new text's first step");
 }
 
 // ---- styles ----
@@ -356,7 +411,13 @@ int16_t RStandInTextPanel::MouseDown(int16_t button, int32_t point, int16_t doub
     // it; the frame's corner handles stay the frame's. Elsewhere the press
     // goes on to the text tool, which reports it (235).
     const dcPoint p = unpackStagePoint(point);
-    if (button != 0 || !rectContainsPoint(canvasRect(), p) || !textAt(p)) return 0;
+    if (!rectContainsPoint(canvasRect(), p) || !textAt(p)) return 0;
+    if (button != 0) {
+        // A right-click on a text: its spelling menu.
+        if (RTextPageObject* text = textAt(p); text && text != EditedText()) edit(text);
+        if (Editor* editor = EditedEditor()) editor->ContextClick(p);
+        return 1;
+    }
     if (RTextPageObject* edited = EditedText(); edited && edited->GetEditor()) {
         const dcRect r = edited->GetEditor()->GetTextRect();
         for (dcPoint corner : {dcPoint{r.left, r.top}, dcPoint{r.right, r.top},

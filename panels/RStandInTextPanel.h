@@ -22,6 +22,7 @@
 // When it closes the edit ends; a new text left empty goes without an undo
 // step.
 
+#include "documents/undo/UndoRecord.h"
 #include "documents/clipboard/ClipNode.h"
 #include "interface/panels/RPanel.h"
 #include "text/editor/Editor.h"
@@ -129,6 +130,12 @@ class RStandInTextPanel : public RPanel, public ClipNode {
     RTextPageObject* EditedText() const;
     Editor* EditedEditor() const;
     RTextPageObject* NewText() const { return newText_; }
+    // The first typing step of the edited text while it was empty: for a
+    // text placed here, one step with its placing, so that an undo takes
+    // the new text away with all its typing.
+    void TakeFirstTextStep(std::unique_ptr<UndoRecord> typing);
+    // The text's frame goes (the text is taken off the page).
+    void LetGoOf(RTextPageObject* text);
     RText* TextTool() const { return tool_; }
 
   private:
@@ -151,6 +158,8 @@ class RStandInTextPanel : public RPanel, public ClipNode {
     std::unique_ptr<RStandInToolPanel> toolHolder_;
     RText* tool_ = nullptr;
     RTextPageObject* newText_ = nullptr;
+    // The new text's placing is on the undo stack: it stays on the page.
+    bool newTextRecorded_ = false;
     int16_t card_ = 0;
     int16_t animationLoaded_ = 0;
     int16_t doubleClick_ = 0;

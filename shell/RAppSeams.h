@@ -101,6 +101,9 @@ struct RAppSeams {
     // The easel's question about the current picture's unsaved changes: 1
     // stop, 0 go on.
     std::function<int16_t()> confirmEaselSaveChanges = [] { return int16_t(0); };
+    // The page open in the paint zone drawn again into the canvas (an undo
+    // of the whole picture came back).
+    std::function<void()> showCurrentPage = [] {};
     // The easel's work kept without a question before the program ends: a
     // changed picture saved where the easel keeps it; 0 when all was kept.
     std::function<int32_t()> keepEaselWorkForQuit = [] { return int32_t(0); };

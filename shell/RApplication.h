@@ -246,6 +246,7 @@ class RApplication : public wkxApplication,
     // picture's unsaved changes (1 stop, 0 go on; 0 without the easel).
     bool IsEaselCurrent() override { return GetCurrentModuleKind() == RModuleKind::Easel; }
     int16_t ConfirmEaselSaveChanges() override;
+    void ShowCurrentPage() override;
     // The easel's, through the application's seam.
     RBitmapDragService* GetBitmapDragService() override;
     // A number of the current user's preferences (their defaults when the

@@ -68,6 +68,10 @@ RDisplayWindow* RApplication::GetDisplayWindow() const {
     return dynamic_cast<RDisplayWindow*>(mMainWindow);
 }
 
+void RApplication::ShowCurrentPage() {
+    if (IsEaselCurrent()) AppSeams().showCurrentPage();
+}
+
 int16_t RApplication::ConfirmEaselSaveChanges() {
     return IsEaselCurrent() ? AppSeams().confirmEaselSaveChanges() : 0;
 }

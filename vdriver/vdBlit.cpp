@@ -7,8 +7,10 @@
 #include "framework/graphics/InterfaceServices.h"
 #include "framework/graphics/ports.h"
 #include "framework/graphics/regions.h"
+#include "platform/display/Display.h"
 #include "platform/display/DisplayModes.h"
 #include "platform/display/StageRenderer.h"
+#include "platform/toolbox/WindowServer.h"
 #include "vdriver/ShellServices.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
@@ -148,15 +150,16 @@ bool uploadAndDraw(vdState& s, const dcRect& changed, const dcRect& v) {
 }
 
 // Step 6: the stage image scaled into the picture rectangle of the
-// window port, clipped to the change taken to window coordinates.
-void copyToWindow(vdState& s, const dcRect& changed) {
-    if (!dcPortAt(s.windowPort) || !dcPortAt(s.stagePort)) return;
+// window port, clipped to the change taken to window coordinates; that
+// part of the window.
+dcRect copyToWindow(vdState& s, const dcRect& changed) {
+    if (!dcPortAt(s.windowPort) || !dcPortAt(s.stagePort)) return {};
     const Pictorion::RDriverLayout& layout = Pictorion::GetDriverLayout();
     const dcRect picture = rectIsEmpty(layout.pictureRect) ? s.stageRect : layout.pictureRect;
     const Pictorion::RFloatRect c = grownIntegral(Pictorion::CanvasToScreenRect(
         {float(changed.left), float(changed.top), float(width(changed)), float(height(changed))}));
     const dcRect clip{int16_t(c.x), int16_t(c.y), int16_t(c.x + c.width), int16_t(c.y + c.height)};
-    if (dcLockPort(s.windowPort) != 0) return;
+    if (dcLockPort(s.windowPort) != 0) return {};
     const int32_t previous = dcSetPort(s.windowPort);
     memObject* saved = rgnNew();
     if (saved) dcGetClipRegion(saved);
@@ -169,6 +172,7 @@ void copyToWindow(vdState& s, const dcRect& changed) {
     dcSetPort(previous > 0 ? uint16_t(previous) : 0);
     dcUnlockPort(s.windowPort);
     s.blit.flushPending = 0;
+    return clip;
 }
 
 } // namespace
@@ -202,21 +206,38 @@ void vdScreenBlit(int32_t topLeft, int32_t bottomRight) {
     if (width(w) <= 0 || height(w) <= 0) return;
     const dcRect changed{Pictorion::PackedX(topLeft), Pictorion::PackedY(topLeft),
                          Pictorion::PackedX(bottomRight), Pictorion::PackedY(bottomRight)};
+    // Asked to reach the window now (a caller that blocks the event loop).
+    const bool flush = s.blit.flushPending != 0;
+    const auto flushed = [flush](const dcRect* windowPart) {
+        if (!flush) return;
+        // The copy path drew into the window's pixels: that part is composed.
+        if (plat::Window* stage = plat::stageWindow(); stage && windowPart) {
+            const plat::Region part(
+                plat::Rect{windowPart->left, windowPart->top, windowPart->right, windowPart->bottom});
+            plat::windowServer().flushPort(stage, &part);
+            plat::windowServer().compose();
+        }
+        if (plat::Display* display = plat::display()) display->flush();
+    };
 
     if (s.blit.renderer) {
         if (!s.blit.projectionSet &&
             (!s.blit.renderer->updateContext() || !setProjection(s, w, v))) {
             destroyContext(s);
         } else if (uploadAndDraw(s, changed, v)) {
+            flushed(nullptr);
             return;
         }
     } else if (!s.blit.glTried) {
         s.blit.glTried = 1;
-        if (createContext(s, w, v) && setProjection(s, w, v) && uploadAndDraw(s, changed, v))
+        if (createContext(s, w, v) && setProjection(s, w, v) && uploadAndDraw(s, changed, v)) {
+            flushed(nullptr);
             return;
+        }
         if (s.blit.renderer && !s.blit.projectionSet) destroyContext(s);
     }
-    copyToWindow(s, changed);
+    const dcRect part = copyToWindow(s, changed);
+    flushed(&part);
 }
 
 void vdScreenBlitVisible() {

@@ -33,5 +33,6 @@ struct vdBlitState {
     uint16_t clientStorage = 0;
     uint16_t textureRange = 0;
     uint16_t blitSuspended = 0;
+    // The next blit is to reach the window at once.
     uint16_t flushPending = 0;
 };

@@ -111,6 +111,8 @@ struct vdState {
     dcRect cursorRect;
 
     uint16_t skipBackdrop = 0;
+    // Raised while the firecracker eraser bursts over the stage.
+    uint16_t eraserRunning = 0;
 };
 
 // The driver's global; null before start-up and after shutdown.

@@ -7,8 +7,11 @@
 //    field holding the default name, all of it selected.
 // 2. A click at the end of the name field leaves the caret after the
 //    default name; Ctrl+A selects it all again, and a child types her name
-//    by keyboard (login_typed.png), which takes the place of the selected
-//    default name, and presses the log-in button by mouse.
+//    by keyboard, which takes the place of the selected default name:
+//    "Miaé", the "é" through a keycode mapped for the test. Shift+Left
+//    selects the "é" (login_accent.png: only it is marked in the field's
+//    blue), Backspace takes it away (login_typed.png), and she presses the
+//    log-in button by mouse.
 // 3. The dialog goes and her folders exist under the users folder.
 // 4. The program is closed by its close box and ends with status 0.
 // 5. A second start lists her and holds her name, the last to log in
@@ -24,6 +27,7 @@
 //    log-in buttons, and quit.
 
 #include "app/tests/e2e_program.h"
+#include "framework/tests/dialogs/e2e_dialog_support.h"
 #include "platform/display/tests/e2e_screenshot.h"
 
 #include <X11/keysym.h>
@@ -42,6 +46,9 @@ namespace fs = std::filesystem;
 constexpr int kLogInX = 540, kLogInY = 294;
 // Inside the name field (from (440, 196)), right of the default name.
 constexpr int kNameEndX = 620, kNameY = 218;
+// The name field's rectangle, and the selection colour of fields.
+constexpr int kFieldX = 440, kFieldY = 196, kFieldW = 200, kFieldH = 44;
+constexpr uint32_t kFieldHighlight = 0x2DA6F5;
 // The quit button's centre: 200 x 48 at (440, 404).
 constexpr int kQuitX = 540, kQuitY = 428;
 // The administrator's add button, 96 x 48 at (440, 262), and the back
@@ -54,6 +61,20 @@ constexpr int kDeleteX = 592, kDeleteY = 286;
 // sixth is always empty.
 constexpr int kCellX = 168, kCellY = 188, kCellW = 208, kCellH = 34, kCellStep = 38;
 constexpr int kEmptyCell = 5;
+
+// The columns of the name field that show the selection's blue: first and
+// last, (-1, -1) when none.
+std::pair<int, int> highlightedColumns(Display* dpy, Window window) {
+    const std::vector<uint32_t> p = windowRGB(dpy, window, kFieldX, kFieldY, kFieldW, kFieldH);
+    std::pair<int, int> cols{-1, -1};
+    for (size_t i = 0; i < p.size(); ++i) {
+        if ((p[i] & 0xFFFFFF) != kFieldHighlight) continue;
+        const int x = int(i % size_t(kFieldW));
+        if (cols.first < 0 || x < cols.first) cols.first = x;
+        cols.second = std::max(cols.second, x);
+    }
+    return cols;
+}
 
 std::vector<uint32_t> cellPixels(Display* dpy, Window window, int cell) {
     return windowRGB(dpy, window, kCellX, kCellY + cell * kCellStep, kCellW, kCellH);
@@ -202,6 +223,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     const auto deadline = Clock::now() + std::chrono::seconds(40);
     Child program;
     std::string log;
+    if (!mapCharacters(dpy, {"Mia\xC3\xA9"})) return fail("no spare keycode for \"\xC3\xA9\"");
     const Window window = startIntoDialog(dpy, displayName, bundle, home, shots / "login_open.png",
                                           program, log, deadline);
     if (!window) return 1;
@@ -210,7 +232,22 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     click(dpy);
     tap(dpy, keycodeNamed(dpy, "a"), keycodeNamed(dpy, "Control_L"));
     moveTo(dpy, window, kLogInX - 150, kLogInY - 100);
-    typeLetters(dpy, "Mia");
+    if (!typeText(dpy, "Mia\xC3\xA9")) return fail("\"Mia\xC3\xA9\" cannot be typed", log);
+    awaitIdle(dpy, window, Clock::now() + kInputTimeout);
+    if (highlightedColumns(dpy, window).first >= 0)
+        return fail("the typed name is still marked as selected", log);
+    tap(dpy, keycodeNamed(dpy, "Left"), keycodeNamed(dpy, "Shift_L"));
+    std::pair<int, int> accent{-1, -1};
+    waitUntil([&] { return (accent = highlightedColumns(dpy, window)).first >= 0; }, deadline);
+    saveSettledWindowPNG(dpy, window, (shots / "login_accent.png").string());
+    // One letter marked: narrower than the name's first three letters.
+    if (accent.first < 0) return fail("Shift+Left selected nothing in the name", log);
+    if (accent.second - accent.first > 24 || accent.first < 30)
+        return fail("the selection is not the last letter: columns " +
+                        std::to_string(accent.first) + " to " + std::to_string(accent.second),
+                    log);
+    tap(dpy, keycodeNamed(dpy, "BackSpace"));
+    awaitIdle(dpy, window, Clock::now() + kInputTimeout);
     saveSettledWindowPNG(dpy, window, (shots / "login_typed.png").string());
     moveTo(dpy, window, kLogInX, kLogInY);
     click(dpy);

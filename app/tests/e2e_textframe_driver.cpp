@@ -5,7 +5,8 @@
 //   e2e_textframe_driver <text frame program> <screenshot folder>
 //
 // F5 makes the test hook put "Hello there friends" at (60, 80) of the
-// canvas, 160 x 40, with its text frame (e2e_textframe_app.cpp).
+// canvas, 160 x 40, with its text frame, through the program's own text
+// engine (e2e_textframe_app.cpp).
 // 1. The frame shows its purple title strip over the text.
 // 2. The strip is dragged far upwards: it stops at the canvas's top, the
 //    text 10 pixels below; Ctrl+Z.
@@ -98,8 +99,9 @@ int textFrame(Display* dpy, const std::string& displayName, const std::string& e
     r.dragBy(kRight, kBottom, 60, 40);
     const Pixels grown = r.settledCanvas();
     r.save(grown, "grown");
-    if (r.at(grown, kRight + 60 - 4, kBottom + 40 - 4) != kHandle ||
-        r.at(grown, kRight - 4, kBottom - 4) == kHandle)
+    // The handles' outer edges, which the text inside does not reach.
+    if (r.at(grown, kRight + 60 + 4, kBottom + 40 + 4) != kHandle ||
+        r.at(grown, kRight + 4, kBottom + 4) == kHandle)
         return fail("the corner did not grow the frame", r.log);
     if (!r.undoesTo(placed, "resize")) return 1;
 

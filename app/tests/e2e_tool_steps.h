@@ -232,6 +232,7 @@ struct CanvasSession {
             return true;
         const Pixels now = shotOf(dpy, window, canvas);
         save(now, name + "_undone");
+        drainOutput(program.out, const_cast<std::string&>(log));
         return fail("Ctrl+Z did not take the " + name + " back: " + difference(want, now, canvas),
                     log),
                false;

@@ -88,3 +88,43 @@ TEST(SoundContainer, RefusesMalformedBlocks) {
 }
 
 } // namespace
+
+namespace {
+
+// A container of big-endian linear PCM (encoding 0), made by hand.
+Bytes pcmContainer(int bits, int channels, const Bytes& samples, uint32_t frames) {
+    Bytes b = {'Q', 'R', 'V', 'K', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'D', 'a', 't', 'a'};
+    const uint32_t chunk = 28 + uint32_t(samples.size());
+    for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(chunk >> s));
+    b.insert(b.end(), {0x1F, 0x40}); // 8000 Hz
+    for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(frames >> s));
+    b.insert(b.end(), {uint8_t(bits), uint8_t(channels), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    b.insert(b.end(), samples.begin(), samples.end());
+    return b;
+}
+
+// Encodings other than IMA ADPCM are read through the decoder registry,
+// where linear PCM stands from the start.
+TEST(SoundContainer, LinearPcmThroughTheRegistry) {
+    const struct {
+        int bits, channels;
+        Bytes samples;
+        uint32_t frames;
+        std::vector<int16_t> expected;
+    } cases[] = {
+        {16, 1, {0x12, 0x34, 0xFF, 0xFE}, 2, {0x1234, -2}},
+        {16, 2, {0x00, 0x01, 0x80, 0x00}, 1, {1, -32768}},
+        {8, 1, {0x80, 0xFF, 0x00}, 3, {0, 127 << 8, -128 << 8}},
+    };
+    for (const auto& c : cases) {
+        audiolayer::DecodedSound sound;
+        ASSERT_EQ(audiolayer::decodeSoundContainer(pcmContainer(c.bits, c.channels, c.samples, c.frames), sound), 0);
+        EXPECT_EQ(sound.rate, 8000);
+        EXPECT_EQ(sound.samples, c.expected);
+    }
+    // More frames than bytes: refused.
+    audiolayer::DecodedSound sound;
+    EXPECT_EQ(audiolayer::decodeSoundContainer(pcmContainer(16, 1, {0, 1}, 5), sound), audioErrNoData);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 // faster) and "frame" = our time over a 60 Hz frame.
 
 #include "bench/BenchTiming.h"
+#include "bench/text/TextBenchReport.h"
 #include "text/styled/ATSUIInterface.h"
 #include "text/styled/FontHelpers.h"
 
@@ -140,14 +141,6 @@ MultiStyleStorage BenchRuns(const std::vector<RunFace>& faces, const std::u16str
     return runs;
 }
 
-void Report(benchmark::State& state, double ours, double reference) {
-    const double n = double(state.iterations());
-    state.counters["ours_us"] = ours / n * 1e6;
-    state.counters["ref_us"] = reference / n * 1e6;
-    state.counters["ratio"] = reference / ours;
-    state.counters["frame"] = ours / n * 60.0;
-}
-
 void BM_RelayoutAfterAKeystroke(benchmark::State& state) {
     if (!UseBenchFonts()) {
         state.SkipWithError("no fonts");
@@ -207,7 +200,7 @@ void BM_RelayoutAfterAKeystroke(benchmark::State& state) {
             },
             [&] { benchmark::DoNotOptimize(shaper.shape(runTexts)); });
     }
-    Report(state, ours, reference);
+    bench::reportAgainstReference(state, ours, reference);
     state.counters["lines"] = lineCount;
 }
 BENCHMARK(BM_RelayoutAfterAKeystroke)->UseRealTime();
@@ -250,7 +243,7 @@ void BM_LayoutANewStyledText(benchmark::State& state) {
             },
             [&] { benchmark::DoNotOptimize(shaper.shape(runTexts)); });
     }
-    Report(state, ours, reference);
+    bench::reportAgainstReference(state, ours, reference);
 }
 BENCHMARK(BM_LayoutANewStyledText)->UseRealTime();
 

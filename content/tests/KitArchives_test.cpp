@@ -247,6 +247,8 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
     // one, shows only frames its block holds, and ends.
     const std::map<std::pair<std::string, int16_t>, int16_t> imageCounts = {
         {{"Splash.qvk", 1000}, 2},
+        {{"PuffEffect.qvk", 1250}, 1},
+        {{"StarySky.qvk", 3600}, 2},
         {{"RDlgLogin.qvk", 7600}, 63},
         {{"StartupMovie.qvk", 11000}, 13},
         {{"Easel.qvk", 1000}, 182},

@@ -35,7 +35,8 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "PickerHelp.qvk", "ColorPicker.qvk",
                                                    "SmallPicker.qvk", "ToolPanels.qvk",
                                                    "Picker.qvk", "StampEditor.qvk",
-                                                   "BrushPads.qvk", "TextureMaps.qvk"};
+                                                   "BrushPads.qvk", "TextureMaps.qvk",
+                                                   "PuffEffect.qvk"};
     return names;
 }
 

@@ -19,6 +19,7 @@ namespace Pictorion {
 // Action codes.
 constexpr uint32_t kTypingAction = fourCC("txTy");
 constexpr uint32_t kPastingAction = fourCC("tPst");
+constexpr uint32_t kCuttingAction = fourCC("tCut");
 constexpr uint32_t kJustificationAction = fourCC("tJst");
 constexpr uint32_t kTextStylesAction = fourCC("tStl");
 

@@ -56,12 +56,15 @@ class movieDef {
     tagObject* dictionary() const { return dictFirst_; }
     xtagExtensions* extensions() const { return extensions_; }
     xtagColorXTable* colorTable() const { return colorTable_; }
+    // The JPEG tables in force for this definition's DefineBits images.
+    tagJPEGTables* jpegTables() const { return jpegTables_; }
 
   private:
     friend class tag;
     friend class tagObject;
     friend class xtagExtensions;
     friend class xtagColorXTable;
+    friend class tagJPEGTables;
 
     void link(tag* t, tag* after);
     void unlink(tag* t);
@@ -82,6 +85,7 @@ class movieDef {
     tag* lastRead_ = nullptr;
     xtagExtensions* extensions_ = nullptr;
     xtagColorXTable* colorTable_ = nullptr;
+    tagJPEGTables* jpegTables_ = nullptr;
 };
 
 } // namespace swf

@@ -99,7 +99,9 @@ int stream::loadCache(uint32_t byte, bool needOldBits) {
         dirty_ = false;
     }
     cachePos_ = kNothingCached;
-    if (byte < size()) {
+    if (byte < viewSize_) {
+        cache_ = view_[byte];
+    } else if (byte < size()) {
         if (needOldBits && readAt(byte, 1, &cache_) != errNone) return error_;
     } else if (needOldBits) {
         return setError(errBadData);
@@ -391,7 +393,9 @@ mstream::mstream(uint32_t growthStep) : step_(growthStep) {}
 
 mstream::mstream(void* buffer, uint32_t length, uint32_t growthStep)
     : buffer_(static_cast<uint8_t*>(buffer)), capacity_(buffer ? length : 0), step_(growthStep),
-      size_(buffer ? length : 0) {}
+      size_(buffer ? length : 0) {
+    setView(buffer_, size_);
+}
 
 mstream::~mstream() { std::free(buffer_); }
 
@@ -417,6 +421,7 @@ int mstream::writeAt(uint32_t position, uint32_t length, const void* source) {
     }
     if (length) std::memcpy(buffer_ + position, source, length);
     size_ = std::max(size_, static_cast<uint32_t>(end));
+    setView(buffer_, size_);
     return setError(errNone);
 }
 
@@ -437,6 +442,7 @@ void* mstream::detach() {
     buffer_ = nullptr;
     capacity_ = 0;
     size_ = 0;
+    setView(nullptr, 0);
     resetCursor();
     return out;
 }

@@ -75,6 +75,18 @@ class stream {
     uint32_t cachePos_ = kNothingCached;
     bool dirty_ = false;
     uint8_t cache_ = 0;
+
+  protected:
+    // A store in memory shows its bytes here, so that the bit loop fetches
+    // a byte without a virtual call; kept current by the store.
+    void setView(const uint8_t* bytes, uint32_t size) {
+        view_ = bytes;
+        viewSize_ = bytes ? size : 0;
+    }
+
+  private:
+    const uint8_t* view_ = nullptr;
+    uint32_t viewSize_ = 0;
 };
 
 // A memory store that grows by at least doubling.

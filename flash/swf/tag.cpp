@@ -272,7 +272,9 @@ void xtagColorXTable::attach(movieDef* definition) {
         return;
     }
     tag::attach(nullptr);
-    tag* after = definition->extensions_;
+    // After the marker, or after the table attached before it, so that a
+    // second table keeps its place in file order.
+    tag* after = definition->colorTable_ ? static_cast<tag*>(definition->colorTable_) : definition->extensions_;
     const bool atInsertion = definition->insertion_ == after;
     definition->link(this, after);
     if (atInsertion) definition->insertion_ = this;

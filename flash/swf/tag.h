@@ -11,6 +11,7 @@
 namespace swf {
 
 class movieDef;
+class tagJPEGTables;
 
 // Tag codes of the file format that the engine names.
 enum : uint16_t {

@@ -1,6 +1,7 @@
 #include "flash/swf/tagFactory.h"
 
 #include "flash/swf/movieDef.h"
+#include "flash/swf/tagDefineBits.h"
 #include "flash/swf/tagDefineFont.h"
 #include "flash/swf/tagDefineShape.h"
 #include "flash/swf/tagDefineText.h"
@@ -25,6 +26,14 @@ tag* makeTag(uint16_t code, const movieDef& definition) {
     case codeDefineText:
     case codeDefineText2:
         return new (std::nothrow) tagDefineText(code);
+    case codeDefineBits:
+        return new (std::nothrow) tagDefineBits();
+    case codeJPEGTables:
+        return new (std::nothrow) tagJPEGTables();
+    case codeDefineBitsLossless:
+        return new (std::nothrow) tagDefineBitsLossLess();
+    case codeDefineBitsJPEG2:
+        return new (std::nothrow) tagDefineBitsJPEG2();
     case codeExtensions:
         return new (std::nothrow) xtagExtensions(xtagExtensions::fromFile);
     case codeColorXTable:

@@ -59,3 +59,17 @@ int32_t dcGetATSUTextHighlight(const plat::StyledLayout* layout, Fixed x, Fixed 
     if (rects.empty()) return dcSetLastError(0);
     return dcSetLastError(rgnUnionRects(region, uint16_t(rects.size()), rects.data()));
 }
+
+int32_t dcDrawRangeUnderline(int16_t startX, int16_t endX, uint16_t count, const int16_t* ys,
+                             const dcRect& clip, dcColor color) {
+    dcPort* port = dcCurrentPort();
+    if (!port) return dcErrNoPort;
+    for (uint16_t i = 0; i < count && ys; ++i) {
+        const int16_t from = i == 0 ? startX : clip.left;
+        const int16_t to = i + 1 == count ? endX : clip.right;
+        dcRect line{from, ys[i], to, int16_t(ys[i] + 2)};
+        if (!rectSect(line, clip)) continue;
+        port->fillRect(line, color, 0);
+    }
+    return 0;
+}

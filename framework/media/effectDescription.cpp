@@ -11,9 +11,6 @@
 namespace {
 
 constexpr uint16_t kOpenRead = 0x0001;
-// A QuickTime atom: size, type, id, 2 reserved bytes, child count, 4
-// reserved bytes; then its children, or a leaf's data.
-constexpr uint32_t kQTAtomHeader = 20;
 // A container in memory may start with 10 reserved bytes and a lock count.
 constexpr uint32_t kContainerHeader = 12;
 
@@ -25,29 +22,29 @@ void putBE32(uint8_t* p, uint32_t v) {
         p[i] = uint8_t(v >> (24 - 8 * i));
 }
 
-struct Leaf {
-    size_t offset = 0; // of its header
-    uint32_t size = 0;
+struct FileCloser {
+    void operator()(fileRec* f) const { fileClose(f); }
 };
 
-// Where the root atom starts, or npos.
-size_t findRoot(const std::vector<uint8_t>& c) {
+} // namespace
+
+size_t EffectAtomRoot(const std::vector<uint8_t>& c) {
     for (size_t at : {size_t(0), size_t(kContainerHeader)}) {
         if (c.size() >= at + kQTAtomHeader && be32(&c[at + 4]) == kAtomRoot &&
             be32(&c[at]) >= kQTAtomHeader && be32(&c[at]) <= c.size() - at)
             return at;
     }
-    return std::string::npos;
+    return kNoEffectAtom;
 }
 
-// The root's child of that type and id.
-bool findChild(const std::vector<uint8_t>& c, size_t root, uint32_t type, uint32_t id, Leaf* out) {
-    size_t end = root + be32(&c[root]);
+bool EffectAtomChild(const std::vector<uint8_t>& c, size_t root, uint32_t type, uint32_t id,
+                     EffectAtom* out) {
+    const size_t end = root + be32(&c[root]);
     for (size_t at = root + kQTAtomHeader; end - at >= kQTAtomHeader;) {
-        uint32_t size = be32(&c[at]);
+        const uint32_t size = be32(&c[at]);
         if (size < kQTAtomHeader || size > end - at) return false;
         if (be32(&c[at + 4]) == type && be32(&c[at + 8]) == id) {
-            *out = {at, size};
+            if (out) *out = {at, size};
             return true;
         }
         at += size;
@@ -55,11 +52,10 @@ bool findChild(const std::vector<uint8_t>& c, size_t root, uint32_t type, uint32
     return false;
 }
 
-// Appends a leaf child of four bytes to the root.
-bool addLeaf(std::vector<uint8_t>& c, size_t root, uint32_t type, uint32_t id, const char data[4]) {
-    Leaf existing;
-    if (findChild(c, root, type, id, &existing)) return false;
-    uint32_t rootSize = be32(&c[root]);
+bool EffectAtomAddLeaf(std::vector<uint8_t>& c, size_t root, uint32_t type, uint32_t id,
+                       const char data[4]) {
+    if (EffectAtomChild(c, root, type, id, nullptr)) return false;
+    const uint32_t rootSize = be32(&c[root]);
     uint16_t children = uint16_t(c[root + 14] << 8 | c[root + 15]);
     if (children == 0xFFFF) return false;
     uint8_t leaf[kQTAtomHeader + 4] = {};
@@ -75,11 +71,17 @@ bool addLeaf(std::vector<uint8_t>& c, size_t root, uint32_t type, uint32_t id, c
     return true;
 }
 
-struct FileCloser {
-    void operator()(fileRec* f) const { fileClose(f); }
-};
+uint32_t EffectAtomLeafCode(const std::vector<uint8_t>& c, const EffectAtom& leaf) {
+    return leaf.size >= kQTAtomHeader + 4 ? be32(&c[leaf.offset + kQTAtomHeader]) : 0;
+}
 
-} // namespace
+std::vector<uint8_t> NewEffectContainer() {
+    std::vector<uint8_t> c(kQTAtomHeader, 0);
+    putBE32(&c[0], kQTAtomHeader);
+    putBE32(&c[4], kAtomRoot);
+    putBE32(&c[8], 1);
+    return c;
+}
 
 int32_t LoadEffectDescription(const fileSpec& spec, memObject** outContainer,
                               ImageDescription* outDescription) {
@@ -102,13 +104,14 @@ int32_t LoadEffectDescription(const fileSpec& spec, memObject** outContainer,
     if (count <= 0) return kEffectErrNothingRead;
     c.resize(size_t(count));
 
-    size_t root = findRoot(c);
-    Leaf what;
-    if (root == std::string::npos || !findChild(c, root, kAtomWhat, 1, &what))
+    size_t root = EffectAtomRoot(c);
+    EffectAtom what;
+    if (root == kNoEffectAtom || !EffectAtomChild(c, root, kAtomWhat, 1, &what))
         return kEffectErrNoType;
     if (what.size < kQTAtomHeader + 4) return kEffectErrBadContainer;
-    uint32_t effect = be32(&c[what.offset + kQTAtomHeader]);
-    if (!addLeaf(c, root, kAtomSource, 1, "srcA") || !addLeaf(c, root, kAtomSource, 2, "srcB"))
+    uint32_t effect = EffectAtomLeafCode(c, what);
+    if (!EffectAtomAddLeaf(c, root, kAtomSource, 1, "srcA") ||
+        !EffectAtomAddLeaf(c, root, kAtomSource, 2, "srcB"))
         return kEffectErrBadContainer;
 
     memObject* handle = memAllocHandle(uint32_t(c.size()));

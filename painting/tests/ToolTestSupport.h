@@ -86,8 +86,22 @@ class FakeToolServices : public RToolServices {
     bool CanvasPlacesObject() override { return placing; }
     void TellCanvas(RMessage& m) override { canvasMessages.push_back({m.messageId, uint32_t(m.value)}); }
     int16_t TextureChoice() override { return texture; }
+    bool HasCurrentModule() override { return module; }
+    void ResetModuleHotSpots() override { moduleLog.push_back("reset"); }
+    void RestartModuleHotSpots() override { moduleLog.push_back("restart"); }
+    int16_t CurrentPanelEnabled() override { return panelEnabled; }
+    void SetCurrentPanelEnabled(int16_t on) override {
+        panelEnabled = on;
+        moduleLog.push_back(on ? "enable" : "disable");
+    }
+    void TellModule(uint32_t id) override { moduleLog.push_back(std::to_string(id)); }
     uint16_t ModalDepth() override { return modalDepth; }
+    RPage* CurrentPage() override { return page; }
 
+    bool module = true;
+    int16_t panelEnabled = 1;
+    std::vector<std::string> moduleLog;
+    RPage* page = nullptr;
     std::vector<uint32_t> application;
     struct WindowMessage {
         uint32_t id;

@@ -18,11 +18,17 @@ class wkxMenu;
 
 namespace Pictorion {
 
+class RPage;
+
 // Messages the tools hand the application object.
 constexpr uint32_t kMsgInteractionBegins = 5581;
 constexpr uint32_t kMsgInteractionEnded = 5582;
 constexpr uint32_t kMsgSuspendAutoHelp = 5584;
 constexpr uint32_t kMsgResumeAutoHelp = 5585;
+// Messages a whole-canvas eraser hands the current module: it begins (the
+// module's tools stand still) and it ended.
+constexpr uint32_t kMsgEraserBegins = 299;
+constexpr uint32_t kMsgEraserEnded = 298;
 // Message the tool manager hands the main window: dispatch a cursor update.
 constexpr uint32_t kMsgMainWindowCursorUpdate = 55;
 // Message to the current module's hot-spot list: evaluate the cursor at the
@@ -81,6 +87,19 @@ class RToolServices {
     // The texture the easel's texture picker chose while the easel is the
     // current module: 0 for none (plain paper), else the texture's index.
     virtual int16_t TextureChoice() { return 0; }
+
+    // The current module, for the whole-canvas erasers: whether there is
+    // one; its hot-spot list's hover ended and its animations stopped, or
+    // its hover started again; its current panel's enabled flag (-1 without
+    // a panel) and setting it; a message to its message operation.
+    virtual bool HasCurrentModule() { return false; }
+    virtual void ResetModuleHotSpots() {}
+    virtual void RestartModuleHotSpots() {}
+    virtual int16_t CurrentPanelEnabled() { return -1; }
+    virtual void SetCurrentPanelEnabled(int16_t) {}
+    virtual void TellModule(uint32_t) {}
+    // The page open in the paint zone; none without one.
+    virtual RPage* CurrentPage() { return nullptr; }
     // The main window's modal depth (0 outside modal states); 0 without one.
     virtual uint16_t ModalDepth() { return 0; }
 };

@@ -19,7 +19,7 @@
 #include "painting/gl/swfOpenGLRenderingContext.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/ToolServices.h"
-#include "paintzone/frames/RPuffEffect.h"
+#include "painting/effects/RPuffEffect.h"
 #include "platform/core/Log.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vObject.h"

@@ -11,7 +11,7 @@
 #include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/frames/RMBitmapEditFrame.h"
 #include "paintzone/frames/RMovieEditFrame.h"
-#include "paintzone/frames/RPuffEffect.h"
+#include "painting/effects/RPuffEffect.h"
 
 #include "documents/DocumentServices.h"
 #include "documents/clipboard/ClipList.h"

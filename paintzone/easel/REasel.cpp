@@ -1,4 +1,5 @@
 #include "paintzone/easel/REasel.h"
+#include "painting/effects/RStarsDraw.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/RStandInToolPanel.h"
@@ -209,6 +210,16 @@ int16_t REasel::Open() {
     // 12. Help toggles; the bubble button.
     if (RButton* help = ButtonByImage(kHelpButton)) help->SetOptions(kToggleOption, 0);
     SetUpBubbleButton();
+    // The stars, where the stage shows more than the design: not while a
+    // stroke is drawn or the easel is busy.
+    if (const RDriverLayout& layout = GetDriverLayout();
+        !rectIsEmpty(layout.layoutRect) && !(layout.visibleStageRect == layout.layoutRect)) {
+        mStars = std::make_unique<RStarsDraw>([this] {
+            RToolMgr* manager = GetToolManager();
+            return (manager && manager->IsDrawing()) || IsBusy();
+        });
+        mStars->Start(kSkyContent, layout.visibleStageRect, layout.layoutRect);
+    }
     // 13. The stage, then the screen's animation.
     vdInvalidateStage();
     vdScreenUpdate(true);

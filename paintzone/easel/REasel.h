@@ -33,6 +33,7 @@
 namespace Pictorion {
 
 class RBubbleCleaner;
+class RStarsDraw;
 class RButton;
 class RCanvas;
 class RColorPicker;
@@ -468,6 +469,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     std::unique_ptr<RLibraryMgr> mLibraries;
     std::unique_ptr<RStandInToolPanel> mPanel;
     std::unique_ptr<REaselWarning> mWarning;
+    // The stars twinkling round the design on a stage larger than it.
+    std::unique_ptr<RStarsDraw> mStars;
     // A warning dialog whose reply came while it was still asking: it goes
     // once its question has returned.
     std::unique_ptr<REaselWarning> mRetiredWarning;

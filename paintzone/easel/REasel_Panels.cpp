@@ -29,6 +29,7 @@
 #include "painting/tools/ToolServices.h"
 #include "platform/core/Log.h"
 #include "vdriver/ShellServices.h"
+#include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
 
 #include <string>
@@ -553,10 +554,10 @@ void REasel::StartBubbleCleanup() {
         return;
     }
     const dcRect canvas = mCanvas ? mCanvas->CanvasRect() : PaintZoneCanvasRect();
-    if (mBubbleCleaner->Start(canvas) == 0) {
+    if (mBubbleCleaner->SetEraseRect(canvas) == 0) {
         const int16_t x = int16_t(canvas.left + (canvas.right - canvas.left) / 2);
         const int16_t y = int16_t(float(canvas.bottom) - GetCanvasDisplayScale() * kBubbleRise);
-        mBubbleCleaner->SetStartPoint({x, y});
+        mBubbleCleaner->Begin(PackPoint(x, y));
     }
 }
 

@@ -12,6 +12,9 @@
 #include "interface/scrollers/RBitmapScroller.h"
 #include "painting/brushes/BrushMaker.h"
 #include "painting/brushes/RDrippy.h"
+#include "painting/effects/RDFirecracker.h"
+#include "painting/effects/RFullCutEraser.h"
+#include "painting/effects/RQuickTimeEraser.h"
 #include "painting/fill/RPatternFill.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/manager/ToolUndo.h"
@@ -42,6 +45,8 @@ constexpr uint32_t kMixerButton = 237;
 
 // The round pencil's tool id.
 constexpr int16_t kPencilTool = 99;
+// The eraser of the tool palette.
+constexpr int16_t kEraserTool = 115;
 // What the canvas is told after a picture effect: its kept background copy
 // is out of date.
 constexpr uint32_t kMsgDropKeptBackground = 6665;
@@ -108,10 +113,11 @@ bool listens(const RTool* tool) {
 
 // Once a run, the first voice brush chosen without a microphone tells the
 // child why it will not paint.
+bool gToldNoMicrophone = false;
+
 void tellWhenNoMicrophone() {
-    static bool told = false;
-    if (told || VoiceInputMonitor::CanListen()) return;
-    told = true;
+    if (gToldNoMicrophone || VoiceInputMonitor::CanListen()) return;
+    gToldNoMicrophone = true;
     plat::logf(plat::LogLevel::Warning, "stand-in: no microphone for the voice brushes");
     tString text;
     GetLocalizedString(text, "General", "NoMicrophone");
@@ -121,6 +127,10 @@ void tellWhenNoMicrophone() {
 
 } // namespace
 
+void RStandInToolPanel::ForgetMicrophoneNotice() {
+    gToldNoMicrophone = false;
+}
+
 const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton) {
     // The pencils show pictures of themselves, the brushes what they paint.
     static const std::vector<RStandInItem> pencils = {
@@ -129,6 +139,17 @@ const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton)
     // The mixer's picture effects (65-86), then its brushes: smear, blur,
     // greyscale and colorize, and the effect brushes (87-98).
     static const std::vector<RStandInItem> mixers = toolRange(kFirstPictureEffect, kLastEffectBrush);
+    static const std::vector<RStandInItem> erasers = [] {
+        // The round and square erasers, the firecracker, the transitions
+        // and Vanish.
+        std::vector<RStandInItem> list = {{kEraserTool, 3494, REraserTool::kCircle},
+                                          {kEraserTool, 3495, REraserTool::kSquare},
+                                          {RDFirecracker::kToolId, 0}};
+        for (int16_t id = RQuickTimeEraser::kFirstToolId; id <= RQuickTimeEraser::kLastToolId; ++id)
+            list.push_back({id, 0});
+        list.push_back({RFullCutEraser::kToolId, 0});
+        return list;
+    }();
     static const std::vector<RStandInItem> none;
     switch (toolButton) {
     case kPencilButton:
@@ -137,28 +158,39 @@ const std::vector<RStandInItem>& RStandInToolPanel::ItemsOf(uint32_t toolButton)
         return brushList;
     case kMixerButton:
         return mixers;
+    case kEraserButton:
+        return erasers;
     default:
         return none;
     }
 }
 
-std::unique_ptr<RTool> RStandInToolPanel::MakeListedTool(int16_t toolId) {
+std::unique_ptr<RTool> RStandInToolPanel::MakeListedTool(int16_t toolId, int16_t shape) {
     if (toolId == kPencilTool) return std::make_unique<RCircle>();
+    if (toolId == kEraserTool) {
+        auto eraser = std::make_unique<REraserTool>();
+        eraser->SetShape(shape ? shape : REraserTool::kCircle);
+        return eraser;
+    }
     if (std::unique_ptr<RTool> tool = MakeWackyTool(toolId)) return tool;
     return MakeRealMediaBrush(toolId);
 }
 
+std::unique_ptr<REraser> RStandInToolPanel::MakeWholeCanvasEraser(int16_t toolId,
+                                                                   CListener* owner) {
+    if (toolId == RDFirecracker::kToolId) return std::make_unique<RDFirecracker>(owner);
+    if (toolId >= RQuickTimeEraser::kFirstToolId && toolId <= RQuickTimeEraser::kLastToolId)
+        return std::make_unique<RQuickTimeEraser>(toolId, owner);
+    if (toolId == RFullCutEraser::kToolId) return std::make_unique<RFullCutEraser>(toolId, owner);
+    return nullptr;
+}
+
 std::unique_ptr<RTool> RStandInToolPanel::MakeTool(uint32_t toolButton) {
     const std::vector<RStandInItem>& items = ItemsOf(toolButton);
-    if (!items.empty()) return MakeListedTool(items.front().toolId);
+    if (!items.empty()) return MakeListedTool(items.front().toolId, items.front().shape);
     switch (toolButton) {
     case kWackyButton:
         return std::make_unique<RDrippy>();
-    case kEraserButton: {
-        auto eraser = std::make_unique<REraserTool>();
-        eraser->SetShape(REraserTool::kCircle);
-        return eraser;
-    }
     case kFillButton: {
         auto fill = std::make_unique<RSolidFill>();
         fill->SetFillResource(kSolidFillTile);
@@ -213,6 +245,7 @@ RStandInToolPanel::~RStandInToolPanel() {
     if (tool_ && manager_ && IndexOfListener(manager_) >= 0 &&
         manager_->CurrentTool() == tool_.get())
         broadcast(RToolMgr::kKildMessage, nullptr);
+    eraser_.reset();
     dropTool();
     strip_.reset();
     DeleteSprite(&card_);
@@ -241,9 +274,12 @@ void RStandInToolPanel::showStrip() {
     releasePictures();
     for (const RStandInItem& item : items_) {
         int16_t picture = item.picture;
-        if (picture == 0)
-            if (std::unique_ptr<RTool> tool = MakeListedTool(item.toolId))
+        if (picture == 0) {
+            if (std::unique_ptr<REraser> eraser = MakeWholeCanvasEraser(item.toolId, nullptr))
+                picture = eraser->IconId();
+            else if (std::unique_ptr<RTool> tool = MakeListedTool(item.toolId, item.shape))
                 picture = tool->GetIconResourceID();
+        }
         void* loaded = picture > 0 ? LoadBitmapResource(uint16_t(picture)) : nullptr;
         void* shrunk = loaded ? resized(loaded, kCellSide) : nullptr;
         DisposeBitmapData(loaded);
@@ -267,8 +303,21 @@ void RStandInToolPanel::Choose(int16_t n) {
         manager_->CurrentTool() == tool_.get())
         broadcast(RToolMgr::kKildMessage, nullptr);
     dropTool();
-    tool_ = MakeListedTool(items_[size_t(n)].toolId);
+    eraser_.reset();
+    const RStandInItem& item = items_[size_t(n)];
     chosen_ = n;
+    // A whole-canvas eraser: the panel is its owner, the canvas its
+    // rectangle; the tool manager has no tool, and a press on the canvas
+    // starts the eraser.
+    eraser_ = MakeWholeCanvasEraser(item.toolId, this);
+    if (eraser_) {
+        eraser_->SetEraseRect(CanvasRect());
+        const char* name = RTool::ToolName(uint32_t(item.toolId));
+        plat::logf(plat::LogLevel::Info, "stand-in: %s handed over (%d)", name ? name : "",
+                   int(item.toolId));
+        return;
+    }
+    tool_ = MakeListedTool(item.toolId, item.shape);
     if (!tool_) return;
     handOver(StageCanvasPort(), CanvasRect());
 }

@@ -6,14 +6,16 @@
 // "chng" again whenever the colour picker sets a colour (17647). It owns its
 // tool, and takes it back from the manager ("kild") before it goes.
 //
-// A button has one tool (228 the round eraser, 234 the solid fill, 230 the
-// drippy brush) or a list of them: 232 the round pencil, the chalk, the
-// crayon and the marker; 233 the brushes of tool ids 0 to 19, the voice
-// brushes 45 to 54 and the hands-free brushes 55 to 64 (chosen, these
-// first push an undo record of the canvas and tell the application 5581,
-// and 5582 when they go); 237 the mixer's picture effects (65-86), then the
-// smear, blur, greyscale and colorize brushes and the effect brushes
-// (87-98). A list shows as a strip on
+// A button has one tool (234 the solid fill, 230 the drippy brush) or a
+// list of them: 228 the round and square erasers, then the whole-canvas
+// erasers (the firecracker, the thirteen transitions and Vanish), which the
+// panel owns and gives the canvas rectangle instead of handing a tool over;
+// 232 the round pencil, the chalk, the crayon and the marker; 233 the
+// brushes of tool ids 0 to 19, the voice brushes 45 to 54 and the
+// hands-free brushes 55 to 64 (chosen, these first push an undo record of
+// the canvas and tell the application 5581, and 5582 when they go); 237 the
+// mixer's picture effects (65-86), then the smear, blur, greyscale and
+// colorize brushes and the effect brushes (87-98). A list shows as a strip on
 // a card on the floor below the canvas: its tools' pictures, shrunk to the
 // cells, in a scroller of eight cells with two arrows. The first tool is chosen at
 // open; a click on a cell takes the old tool back ("kild") and hands the
@@ -38,6 +40,7 @@
 namespace Pictorion {
 
 class RDblClckBitmapScroller;
+class REraser;
 class RTool;
 class RToolMgr;
 
@@ -46,6 +49,7 @@ class RToolMgr;
 struct RStandInItem {
     int16_t toolId;
     int16_t picture;
+    int16_t shape = 0; // the eraser's shape (887 round, 888 square), else 0
 };
 
 class RStandInToolPanel : public RPanel {
@@ -76,8 +80,14 @@ class RStandInToolPanel : public RPanel {
     static std::unique_ptr<RTool> MakeTool(uint32_t toolButton);
     // The tools of a tool button's strip; empty for a button of one tool.
     static const std::vector<RStandInItem>& ItemsOf(uint32_t toolButton);
+    // The run's "no microphone" notice is shown again (a test starting a
+    // fresh run inside one process).
+    static void ForgetMicrophoneNotice();
     // The tool of a tool id of the strips; none for another id.
-    static std::unique_ptr<RTool> MakeListedTool(int16_t toolId);
+    static std::unique_ptr<RTool> MakeListedTool(int16_t toolId, int16_t shape = 0);
+    // The whole-canvas eraser of a tool id (123 to 137) with its owner; none
+    // for another id.
+    static std::unique_ptr<REraser> MakeWholeCanvasEraser(int16_t toolId, CListener* owner);
     // The panel kind of a tool button's stand-in.
     static RToolPanelKind KindOf(uint32_t toolButton);
 
@@ -104,6 +114,8 @@ class RStandInToolPanel : public RPanel {
     void Choose(int16_t n);
 
     RTool* Tool() const { return tool_.get(); }
+    // The whole-canvas eraser chosen in the eraser strip, else none.
+    REraser* Eraser() const { return eraser_.get(); }
     const tToolParams& Params() const { return params_; }
     uint32_t ToolButton() const { return toolButton_; }
     const std::vector<RStandInItem>& Items() const { return items_; }
@@ -123,6 +135,7 @@ class RStandInToolPanel : public RPanel {
 
     RToolMgr* manager_;
     std::unique_ptr<RTool> tool_;
+    std::unique_ptr<REraser> eraser_;
     tToolParams params_;
     uint32_t toolButton_ = 0;
     RToolPanelKind kind_ = RToolPanelKind::None;

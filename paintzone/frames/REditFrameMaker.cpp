@@ -11,7 +11,7 @@
 #include "paintzone/frames/RFlashEditFrame.h"
 #include "paintzone/frames/RMBitmapEditFrame.h"
 #include "paintzone/frames/RMovieEditFrame.h"
-#include "paintzone/frames/RPuffEffect.h"
+#include "painting/effects/RPuffEffect.h"
 #include "paintzone/frames/RTextEditFrame.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"

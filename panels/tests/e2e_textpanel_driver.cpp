@@ -22,6 +22,7 @@
 // with the property lists'.
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
+#include "panels/tests/e2e_textpanel_run.h"
 #include "framework/tests/dialogs/e2e_dialog_support.h"
 
 #include "platform/display/tests/e2e_screenshot.h"
@@ -34,6 +35,7 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using e2e::textpanel::Run;
 namespace fs = std::filesystem;
 
 // Places on the paint screen: the text and pencil buttons, the strip's
@@ -46,33 +48,12 @@ constexpr int kLargerX = 418, kLargerY = 522;
 constexpr int kSwatchX = 762, kSwatchY = 84;
 constexpr int kRedPotX = 141, kRedPotY = 285;
 constexpr uint32_t kRed = 0xE63946;
-constexpr int kRestX = 240, kRestY = 590;
 // Where the text is placed, from the canvas's top-left.
 constexpr int kTextX = 60, kTextY = 80;
 const std::string kWords = "Zo\xC3\xAB's caf\xC3\xA9";
 const std::string kMore = " and many more words that wrap";
 
 
-struct Run {
-    Display* dpy = nullptr;
-    Window window = 0;
-    Child program;
-    std::string log;
-    Area canvas;
-    fs::path shots;
-
-    Pixels settledCanvas() const {
-        return settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
-    }
-    void save(const Pixels& p, const std::string& name) const {
-        savePixels(p, canvas, shots / ("textpanel_" + name + ".png"));
-    }
-    bool await(const std::string& text, size_t from, int seconds = 10) {
-        return !readLine(program.out, text, log, Clock::now() + std::chrono::seconds(seconds), from)
-                    .empty();
-    }
-    void rest() const { moveTo(dpy, window, kRestX, kRestY); }
-};
 
 bool near(uint32_t c, uint32_t want, int tolerance) {
     for (int shift : {0, 8, 16})
@@ -142,7 +123,7 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
                    const fs::path& shots, const fs::path& home) {
     fs::create_directories(shots);
     if (!mapCharacters(dpy, {kWords, kMore})) return fail("no spare keycodes for the accents");
-    Run r;
+    Run r("textpanel_");
     r.dpy = dpy;
     r.shots = shots;
     if (!start(r, displayName, bundle, home, {})) return 1;
@@ -257,7 +238,7 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
         return 1;
 
     // 6. Started on the file.
-    Run again;
+    Run again("textpanel_");
     again.dpy = dpy;
     again.shots = shots;
     if (!start(again, displayName, bundle, home, {path})) return 1;

@@ -45,6 +45,9 @@ class Display : public RunLoopSource {
     // Brings the program's window in front of the desktop's others (an alert
     // comes up); nothing by default.
     virtual void raise() {}
+    // What was presented reaches the desktop now, for a caller that keeps
+    // the event loop waiting (an animation that blocks); nothing by default.
+    virtual void flush() {}
     // Whether input can still come (someone could answer a window); false
     // for a headless run whose scripted input has all been played.
     virtual bool takesInput() const { return true; }

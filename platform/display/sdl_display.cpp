@@ -39,6 +39,8 @@ class SDLDisplay final : public Display {
     bool resize(int width, int height) override;
     std::unique_ptr<StageRenderer> makeStageRenderer(int width, int height) override;
     bool showsStage() const override { return stage_ != nullptr; }
+    // Pumping sends the window system the requests the frames left queued.
+    void flush() override { SDL_PumpEvents(); }
     void raise() override {
         if (window_) SDL_RaiseWindow(window_);
     }

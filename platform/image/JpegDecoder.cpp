@@ -1,5 +1,7 @@
 #include "platform/image/JpegDecoder.h"
 
+#include "platform/image/ImageScale.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -136,6 +138,52 @@ Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out, JpegNeed need
 
 Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out) {
     return decodeJpeg(bytes, out, {}, nullptr, nullptr);
+}
+
+namespace {
+
+Status readHeader(jpeg_decompress_struct& info, ErrorManager& errors, std::span<const uint8_t> bytes,
+                  int* width, int* height) {
+    if (setjmp(errors.jump)) return kStatusParam;
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return kStatusParam;
+    *width = int(info.image_width);
+    *height = int(info.image_height);
+    return kStatusOK;
+}
+
+} // namespace
+
+Status readJpegSize(std::span<const uint8_t> bytes, int* width, int* height) {
+    if (!width || !height || bytes.size() < 4 || bytes.size() > 0x7FFFFFFF) return kStatusParam;
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    errors.base.emit_message = silence;
+    jpeg_create_decompress(&info);
+    const Status status = readHeader(info, errors, bytes, width, height);
+    jpeg_destroy_decompress(&info);
+    return status;
+}
+
+Status decodeJpegScaled(std::span<const uint8_t> bytes, int width, int height, SurfaceRef* out) {
+    if (!out || width < 1 || height < 1 || !imageSizeAllowed(uint64_t(width), uint64_t(height)))
+        return kStatusParam;
+    out->reset();
+    SurfaceRef decoded;
+    if (Status status = decodeJpeg(bytes, &decoded, {width, height}, nullptr, nullptr)) return status;
+    if (decoded->width() == width && decoded->height() == height) {
+        *out = std::move(decoded);
+        return kStatusOK;
+    }
+    SurfaceRef scaled = Surface::create(width, height, 32);
+    if (!scaled) return kStatusMemory;
+    ScaleOptions replace;
+    replace.over = false;
+    drawScaled(*decoded, *scaled, Rect{0, 0, width, height}, Rect{0, 0, width, height}, replace);
+    *out = std::move(scaled);
+    return kStatusOK;
 }
 
 Status decodeJpegInto(std::span<const uint8_t> bytes, Surface& target) {

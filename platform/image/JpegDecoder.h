@@ -31,6 +31,12 @@ Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out, JpegNeed need
                   int* ownHeight);
 // At full size.
 Status decodeJpeg(std::span<const uint8_t> bytes, SurfaceRef* out);
+// The picture's declared size from its frame header alone (nothing is
+// decoded); kStatusParam when the stream has none.
+Status readJpegSize(std::span<const uint8_t> bytes, int* width, int* height);
+// Decoded at the smallest libjpeg scale that reaches width x height, then
+// scaled to exactly that size.
+Status decodeJpegScaled(std::span<const uint8_t> bytes, int width, int height, SurfaceRef* out);
 // At full size into a 32-bit surface the caller made (a record's rows, a
 // port's pixels); kStatusParam, with nothing written, when its size is not
 // the picture's.

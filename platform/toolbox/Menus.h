@@ -52,6 +52,7 @@ struct MenuItem {
     uint8_t modifiers = 0;
     bool enabled = true;
     uint32_t commandID = 0;
+    bool bold = false; // drawn in the emphasized font
 };
 
 class Menu {

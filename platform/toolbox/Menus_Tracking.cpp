@@ -53,7 +53,7 @@ MenuLayout layoutMenu(const Menu& menu, int left, int top) {
         const MenuItem& item = *menu.item(i);
         const int shortcut = themeTextWidth(shortcutText(item), theme::kMenuFont);
         width =
-            std::max(width, theme::kMenuItemPadding + themeTextWidth(item.text, theme::kMenuFont) +
+            std::max(width, theme::kMenuItemPadding + themeTextWidth(item.text, item.bold ? theme::kMenuBoldFont : theme::kMenuFont) +
                                 (shortcut ? shortcut + 24 : 0) + theme::kMenuTitlePadding);
     }
     int y = top + 1;
@@ -100,7 +100,8 @@ void drawMenu(const Menu& menu, GraphicsPort& port, uint16_t hot) {
         Rect text = box;
         text.left += theme::kMenuItemPadding;
         text.right -= theme::kMenuTitlePadding;
-        drawThemeLine(port, text, item.text, ink, theme::kMenuFont);
+        drawThemeLine(port, text, item.text, ink,
+                      item.bold ? theme::kMenuBoldFont : theme::kMenuFont);
         if (submenuOf(item)) {
             // A small triangle pointing right: the submenu opens there.
             port.setForeColor(ink);

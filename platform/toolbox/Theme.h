@@ -64,6 +64,7 @@ inline constexpr int kGrowBoxSize = 15; // the grip in a resizable window's corn
 inline constexpr int kTitleFont = 104;  // the theme font of window titles
 inline constexpr int kControlFont = 0;  // the theme font of control texts
 inline constexpr int kMenuFont = 0;     // the theme font of menu titles and items
+inline constexpr int kMenuBoldFont = 4; // and of bold items
 inline constexpr int kMenuItemHeight = 18;
 inline constexpr int kMenuSeparatorHeight = 8;
 inline constexpr int kMenuTitlePadding = 10; // either side of a title in the bar

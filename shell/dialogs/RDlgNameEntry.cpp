@@ -26,7 +26,7 @@ RDlgNameEntry::RDlgNameEntry(CListener* owner, uint32_t replyId, const char* tex
 RDlgNameEntry::~RDlgNameEntry() {
     warning_.reset();
     if (!IsLayoutOpen()) return;
-    Editor::SetRefusalSignal(nullptr);
+    Editor::SetRefusalSignal(previousRefusal_);
     voDelete(&textBox_);
 }
 
@@ -49,7 +49,7 @@ int16_t RDlgNameEntry::OpenWith(const char* layout, int16_t textBox, const char*
     setup.rect = FieldRect(area);
     BuildField(setup);
     // Keys the field itself refuses sound as the dialog's do.
-    Editor::SetRefusalSignal(RefuseDialogKey);
+    previousRefusal_ = Editor::SetRefusalSignal(RefuseDialogKey);
     return 0;
 }
 

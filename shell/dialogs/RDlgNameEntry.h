@@ -62,6 +62,7 @@ class RDlgNameEntry : public RDlgTextBase, public RNameHolder {
     std::string name_;
     int16_t warningId_ = 0;
     int16_t textBox_ = 0;
+    Editor::RefusalSignal previousRefusal_ = nullptr;
     std::unique_ptr<RDlgWarnings> warning_;
 };
 

@@ -10,6 +10,7 @@
 #include "shell/disccopy/RApplicationCopyCD.h"
 
 #include "documents/folders/Paths.h"
+#include "text/editor/Editor.h"
 #include "documents/prefs/RUserFile.h"
 #include "platform/core/Log.h"
 
@@ -156,7 +157,11 @@ class ApplicationHost final : public RDisplayWindowHost, public RMenuHost {
     void MailPicture() override {
         if (RApplication* app = GetApplication()) app->MailPicture(app->GetCurrentPage());
     }
-    void RecheckPageSpelling(bool) override {}
+    // The page's texts mark their misspelled words, or stop.
+    void RecheckPageSpelling(bool on) override {
+        const int texts = Editor::SetSpellingOfCanvasTexts(on);
+        plat::logf(plat::LogLevel::Info, "text: spelling %s in %d texts", on ? "on" : "off", texts);
+    }
 
   private:
     static void note(const char* what) {

@@ -26,6 +26,7 @@ bool gBlinkOn = false;
 namespace {
 
 uint16_t gEditorCount = 0;
+std::vector<Editor*> gLiveEditors;
 Editor::RefusalSignal gRefusal = nullptr;
 Editor::Clock gClock = nullptr;
 RTextHost* gHost = nullptr;
@@ -87,17 +88,30 @@ RTextObjectStyle ToObjectStyle(const tTextStyle& s) {
 
 Editor::Editor(uint16_t ownerPort_, uint16_t drawPort_)
     : layout(std::make_unique<ATSUIInterface>(nullptr, kBufferSize, false)),
-      ownerPort(ownerPort_), drawPort(drawPort_) {
+      ownerPort(ownerPort_), drawPort(drawPort_), spelling(std::make_unique<ChSpAsYouType>()) {
     layout->SetTextPointer(text.data(), 0, 0, kBufferSize);
     lineStart.fill(kNoLine);
     lineStart[0] = 0;
     ++gEditorCount;
+    gLiveEditors.push_back(this);
 }
 
 Editor::~Editor() {
     initialised = false;
     if (layout->inputActive) layout->SetInputActive(false);
     --gEditorCount;
+    gLiveEditors.erase(std::remove(gLiveEditors.begin(), gLiveEditors.end(), this),
+                       gLiveEditors.end());
+}
+
+int Editor::SetSpellingOfCanvasTexts(bool on) {
+    int n = 0;
+    for (Editor* e : std::vector<Editor*>(gLiveEditors))
+        if (e->canvasText && e->initialised) {
+            e->SetSpellingEnabled(on, true);
+            ++n;
+        }
+    return n;
 }
 
 uint16_t Editor::EditorCount() {
@@ -392,7 +406,6 @@ void Editor::Idle() {
     DrawCaret(true);
 }
 
-void Editor::ListenToMessage(RMessage&, int) {}
 
 // ---- state ----
 
@@ -426,8 +439,10 @@ int32_t Editor::SetState(const uint8_t* bytes, uint32_t size) {
 
 // ---- the refusal signal and the clock ----
 
-void Editor::SetRefusalSignal(RefusalSignal signal) {
+Editor::RefusalSignal Editor::SetRefusalSignal(RefusalSignal signal) {
+    const RefusalSignal previous = gRefusal;
     gRefusal = signal;
+    return previous;
 }
 
 void Editor::Refuse() {

@@ -13,6 +13,7 @@
 #include "framework/graphics/rects.h"
 #include "framework/text/tString.h"
 #include "interface/keys/EditKeyFilters.h"
+#include "text/editor/ChSpAsYouType.h"
 #include "text/styled/ATSUIInterface.h"
 
 #include <array>
@@ -110,7 +111,8 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     bool SetChanged(bool value) override;
     bool Changed() const { return changed; }
     bool IsChanged() const override { return changed; }
-    void SetCanvasText(bool on) { canvasText = on; }
+    // Also switches spelling as you type to the program's setting.
+    void SetCanvasText(bool on);
     void SetMultiStyle(bool on) override;
 
     // ---- text ----
@@ -206,12 +208,22 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     virtual void SelectParagraphAt(dcPoint p);
     virtual void MouseDrag(dcPoint p);
     virtual void MouseUp();
+    // The spelling menu of the word at the point.
+    virtual void ContextClick(dcPoint p);
     virtual void Cut();
     virtual void Copy();
     // Refused whole when a character does not pass the filter or the text
     // would pass its limit.
     virtual void Paste();
     void ListenToMessage(RMessage& message, int value) override;
+
+    // ---- spelling as you type ----
+    // On: every word but the one at the caret checked; off: no marks.
+    void SetSpellingEnabled(bool on, bool redraw);
+    bool SpellingEnabled() const { return spelling->enabled; }
+    // Every text of the canvas switched, drawn again; answers how many.
+    static int SetSpellingOfCanvasTexts(bool on);
+    ChSpAsYouType& Spelling() { return *spelling; }
 
     // ---- styles ----
     int16_t SetTextStyle(const tTextStyle& style, bool redraw, bool undo, bool grow);
@@ -261,7 +273,9 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     void SetSprite(vObject* sprite) override { ownerSprite = sprite; }
     ATSUIInterface& Layout() { return *layout; }
 
-    static void SetRefusalSignal(RefusalSignal signal);
+    // Installs the signal of refused edits (null: the beep); answers the
+    // previous one.
+    static RefusalSignal SetRefusalSignal(RefusalSignal signal);
     static void Refuse();
     static void SetClock(Clock clock);
     static uint16_t EditorCount();
@@ -289,6 +303,13 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     void paintHighlight(int32_t originX, int32_t firstBaseline);
     void drawLines(int32_t originX, int32_t firstBaseline, const dcRect& rect, bool clipToCanvas);
     void RecordJustificationUndo(int16_t previous);
+    void refreshSpelling();
+    void markGeometry(uint16_t start, uint16_t end, int16_t* startX, int16_t* endX,
+                      std::vector<int16_t>* ys);
+    void recordTyping();
+    // A text step of the kind: always when `always`, else only when a new
+    // typing step is due.
+    void recordStep(uint32_t kind, bool always);
     uint16_t wordStart(uint16_t offset);
     uint16_t wordEnd(uint16_t offset);
     void moveCaret(uint16_t to, bool extend);
@@ -337,6 +358,9 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     bool windowFlag = false;
     bool hiddenFlag = false;
     bool activationMark = false;
+    std::unique_ptr<ChSpAsYouType> spelling;
+    // Laid out in another rectangle for a measurement only.
+    bool measuring = false;
 };
 
 // The class-wide flags of the editors.

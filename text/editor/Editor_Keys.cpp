@@ -5,7 +5,13 @@
 #include "text/editor/Editor.h"
 
 #include "text/editor/EditorText.h"
+#include "text/editor/TextHost.h"
 
+#include "documents/DocumentServices.h"
+#include "documents/undo/TextUndoRecords.h"
+#include "documents/undo/UndoManager.h"
+
+#include "framework/keys/wkxKeyInfo.h"
 #include "platform/core/String.h"
 #include "platform/textedit/Clipboard.h"
 #include "platform/toolbox/EventManager.h"
@@ -33,8 +39,18 @@ uint16_t editingCharacterOf(uint8_t keyCode) {
     }
 }
 
+// Shift as the key word of InsertChar gives it while one is handled;
+// otherwise as the keyboard holds it now.
+int8_t gKeyWordShift = -1, gKeyWordOption = -1;
+
 bool shiftDown() {
+    if (gKeyWordShift >= 0) return gKeyWordShift != 0;
     return (plat::events().currentModifiers() & plat::kShiftKey) != 0;
+}
+
+bool optionDown() {
+    if (gKeyWordOption >= 0) return gKeyWordOption != 0;
+    return (plat::events().currentModifiers() & plat::kOptionKey) != 0;
 }
 
 } // namespace
@@ -84,10 +100,51 @@ void Editor::moveCaret(uint16_t to, bool extend) {
     Draw(0, false, 0);
 }
 
+// A new typing step when the last one was undone, redone or followed by
+// another record, or when the key replaces a selection; a run of typing is
+// one step. Dialog fields keep their own typing steps.
+void Editor::recordStep(uint32_t kind, bool always) {
+    if (!canvasText) return;
+    UndoManager* undo = GetUndoManager();
+    if (!undo || (!always && !newUndoStep && selStart == selEnd)) return;
+    for (CBroadcaster* b : std::vector<CBroadcaster*>(Broadcasters()))
+        if (b == undo) undo->RemoveListener(this);
+    auto record = std::make_unique<TextUndoRecord>(this, int16_t(changed), kind,
+                                                   layout->CopyStyles().get(), GetTextString(),
+                                                   selStart, selEnd);
+    if (length > 0) {
+        undo->AddRecord(std::move(record));
+    } else if (RTextHost* host = GetTextHost();
+               host && host->EaselIsCurrent() && host->TextPanelIsCurrent()) {
+        host->TakeFirstTextStep(std::move(record));
+    }
+    newUndoStep = false;
+    undo->AddListener(this);
+}
+
+void Editor::recordTyping() {
+    recordStep(kTypingAction, false);
+}
+
+void Editor::ListenToMessage(RMessage& message, int) {
+    const uint32_t id = message.messageId;
+    if (id != UndoManager::kWillGoMessage && id != UndoManager::kWillAddMessage &&
+        id != UndoManager::kWillRedoMessage && id != UndoManager::kWillUndoMessage)
+        return;
+    newUndoStep = true;
+    for (CBroadcaster* b : std::vector<CBroadcaster*>(Broadcasters()))
+        if (dynamic_cast<UndoManager*>(b)) b->RemoveListener(this);
+}
+
 void Editor::KeyDown(const char16_t* chars, size_t count) {
     if (!active || !chars || count == 0) return;
     const uint16_t c = chars[0];
     const bool extend = shiftDown();
+    const bool moves = c == kLeft || c == kRight || c == kUp || c == kDown || c == kHome ||
+                       c == kEnd;
+    if (!moves && (c >= 32 || c == 13 || c == kBackspace || c == kForwardDelete) &&
+        !(c == 13 && singleLine) && (length > 0 || c >= 32 || c == 13))
+        recordTyping();
     if (c == kBackspace || c == kForwardDelete) {
         if (length == 0) return;
         if (selStart == selEnd) {
@@ -110,10 +167,25 @@ void Editor::KeyDown(const char16_t* chars, size_t count) {
         if (selStart == selEnd || extend) {
             const uint16_t from = extend && extendDirection > 0 ? selEnd : selStart;
             to = from;
-            if (c == kLeft && from > 0)
-                layout->PreviousCaretOffset(from, kATSUByCharacterCluster, &to);
-            if (c == kRight && from < length)
-                layout->NextCaretOffset(from, kATSUByCharacterCluster, &to);
+            if (optionDown()) {
+                // By words: right stops after the spaces and punctuation
+                // that follow the word, at the next word's start.
+                to = c == kLeft ? wordStart(uint16_t(from)) : wordEnd(uint16_t(from));
+                if (c == kLeft && to == from && from > 0) {
+                    uint16_t back = uint16_t(from);
+                    while (back > 0 && text[back - 1] < 48)
+                        --back;
+                    to = wordStart(back);
+                }
+                if (c == kRight)
+                    while (to < length && text[to] < 48)
+                        ++to;
+            } else {
+                if (c == kLeft && from > 0)
+                    layout->PreviousCaretOffset(from, kATSUByCharacterCluster, &to);
+                if (c == kRight && from < length)
+                    layout->NextCaretOffset(from, kATSUByCharacterCluster, &to);
+            }
         }
         moveCaret(uint16_t(std::min<uint32_t>(to, length)), extend);
         return;
@@ -145,7 +217,11 @@ void Editor::InsertChar(uint32_t keyWord) {
     const auto ch = char16_t((keyWord >> 16) & 0xFF);
     if (const uint16_t editing = editingCharacterOf(key)) {
         const char16_t e = char16_t(editing);
-        return KeyDown(&e, 1);
+        gKeyWordShift = (keyWord >> 8) & kwkxModShift ? 1 : 0;
+        gKeyWordOption = (keyWord >> 8) & kwkxModOption ? 1 : 0;
+        KeyDown(&e, 1);
+        gKeyWordShift = gKeyWordOption = -1;
+        return;
     }
     if (key == 13 || (ch >= 32 && ch != 127)) {
         const char16_t c = key == 13 ? char16_t(13) : ch;
@@ -256,18 +332,28 @@ void Editor::Copy() {
 void Editor::Cut() {
     if (!active || selStart == selEnd) return;
     Copy();
+    recordStep(kCuttingAction, true);
     typed(nullptr, 0);
+    newUndoStep = true; // typing after it is a step of its own
 }
 
 void Editor::Paste() {
     if (!active) return;
     const std::string pasted = plat::clipboard().text();
     if (pasted.empty()) return;
+    // At most one more than the buffer holds is read: more cannot fit.
+    size_t cut = std::min(pasted.size(), size_t(kBufferSize + 1) * 4);
+    while (cut < pasted.size() && cut > 0 && (uint8_t(pasted[cut]) & 0xC0) == 0x80)
+        --cut;
     std::u16string units;
-    if (!DecodeText(pasted, nullptr, &units)) return;
+    if (!DecodeText(std::string_view(pasted).substr(0, cut), nullptr, &units)) return;
+    if (units.size() > size_t(kBufferSize) + 1) units.resize(size_t(kBufferSize) + 1);
     const auto* chars = reinterpret_cast<const uint16_t*>(units.data());
+    // The limit and the filter first: only a paste that goes ahead is a step.
     if (!accepts(chars, units.size()) || !fits(units.size())) return Refuse();
+    recordStep(kPastingAction, true);
     typed(chars, uint16_t(units.size()));
+    newUndoStep = true;
 }
 
 } // namespace Pictorion

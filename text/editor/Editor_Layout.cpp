@@ -151,6 +151,7 @@ void Editor::Relayout() {
     }
     measureLines();
     updateCaretPoint();
+    if (!measuring) refreshSpelling();
 }
 
 void Editor::measureLines() {
@@ -347,7 +348,9 @@ int32_t Editor::TextWidth() {
 int16_t Editor::TextHeight(const dcRect& r) {
     const dcRect previous = textRect;
     textRect = r;
+    measuring = true;
     Relayout();
+    measuring = false;
     int32_t sum = 0;
     const uint16_t lines = LineCount();
     for (uint16_t i = 0; i < lines; ++i)
@@ -502,6 +505,12 @@ void Editor::Draw(int16_t mode, bool erase, uint16_t port) {
     if (highlight) {
         if (!canvasText) {
             kept = layout->CopyStyles();
+            // One style covers a field's text whatever its run says: the
+            // copy must cover the text to be taken back.
+            if (!multiStyle && kept->runs.size() == 1) {
+                kept->runs.front().start = 0;
+                kept->runs.front().length = length;
+            }
             const ATSURGBColor white{65535, 65535, 65535};
             layout->SetAttributeInRange(selStart, selEnd - selStart, kATSUColorTag, sizeof white,
                                         &white);
@@ -510,6 +519,8 @@ void Editor::Draw(int16_t mode, bool erase, uint16_t port) {
     }
     drawLines(originX, y, textRect, target == drawPort);
     if (kept) layout->SetStyles(kept.get());
+    if (active && showCaret && spelling->enabled)
+        spelling->DrawMarks(canvasText ? canvasRect() : dcRect{-32768, -32768, 32767, 32767});
     if (active && (singleLine || (selStart == selEnd && selStart == length))) {
         updateCaretPoint();
     }

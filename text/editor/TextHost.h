@@ -5,10 +5,12 @@
 // the text panel's current style. The application installs the host; tests
 // install fakes. Without a host the easel is never current.
 
+#include "documents/undo/UndoRecord.h"
 #include "framework/graphics/dcColor.h"
 #include "framework/graphics/rects.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Pictorion {
 
@@ -38,6 +40,14 @@ class RTextHost {
     // The family name of a font of the text panel's font list; false when
     // the list does not hold it.
     virtual bool FontListFamilyName(uint32_t fontId, char* name, size_t size) const = 0;
+    // The first typing step of a text that was empty, for the text panel,
+    // which makes it part of the step that placed the text.
+    virtual void TakeFirstTextStep(std::unique_ptr<UndoRecord> step) { (void)step; }
+    // The program's "Check Spelling As You Type" setting, and switching it.
+    virtual bool CheckSpellingAsYouType() const { return false; }
+    virtual void SwitchSpellingAsYouType() {}
+    // A canvas point in screen coordinates, for a menu.
+    virtual dcPoint CanvasToScreen(dcPoint p) const { return p; }
 };
 
 // Installs the host (null removes it); answers the previous one.

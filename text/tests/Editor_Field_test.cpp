@@ -2,6 +2,7 @@
 #include "text/editor/voTextEdit.h"
 
 #include "interface/tests/StageTextFixture.h"
+#include "framework/keys/wkxKeyInfo.h"
 #include "framework/memory/memPtr.h"
 
 #include <string>
@@ -114,12 +115,48 @@ TEST_F(EditorTest, KeysGoThroughTheFilterAndTheLimit) {
     e->InsertChar(37); // left
     e->InsertChar(46); // forward delete
     EXPECT_EQ("A", e->TextUTF8());
+    // Shift in the key word extends.
+    e->InsertChar(37 | uint32_t(kwkxModShift) << 8);
+    EXPECT_EQ(0, e->SelectionStart());
+    EXPECT_EQ(1, e->SelectionEnd());
+    e->InsertChar(39);
     e->InsertChar(uint32_t('z') << 16 | 6);
     EXPECT_EQ("Az", e->TextUTF8());
     // An inactive editor takes nothing.
     e->Deactivate();
     key(*e, u"q");
     EXPECT_EQ("Az", e->TextUTF8());
+}
+
+TEST_F(EditorTest, ShiftAndOptionArrowsByCharacterAndWord) {
+    auto e = make();
+    e->SetTextUTF8("say hi, Zo\xC3\xAB now", 15, false, false);
+    const uint32_t shift = uint32_t(kwkxModShift) << 8, option = uint32_t(kwkxModOption) << 8;
+    struct Case {
+        uint16_t caret;
+        uint32_t keyWord;
+        uint16_t start, end;
+    };
+    const Case cases[] = {
+        {5, 39 | option, 8, 8},          // right from inside "hi": past ", " to "Zoë"
+        {0, 39 | option, 4, 4},          // from the start: after the space
+        {11, 37 | option, 8, 8},         // left from inside "Zoë": its start
+        {8, 37 | option, 4, 4},          // from a word's start: the word before
+        {5, 37 | shift, 4, 5},           // shift-left extends
+        {5, 39 | shift | option, 5, 8},  // by a word, extended
+    };
+    for (const Case& c : cases) {
+        e->SetSelection(c.caret, c.caret);
+        e->InsertChar(c.keyWord);
+        EXPECT_EQ(c.start, e->SelectionStart()) << c.caret << " " << c.keyWord;
+        EXPECT_EQ(c.end, e->SelectionEnd()) << c.caret << " " << c.keyWord;
+    }
+    // Shift-left then shift-right comes back to the insertion point.
+    e->SetSelection(5, 5);
+    e->InsertChar(37 | shift);
+    e->InsertChar(39 | shift);
+    EXPECT_EQ(5, e->SelectionStart());
+    EXPECT_EQ(5, e->SelectionEnd());
 }
 
 TEST_F(EditorTest, APasteThatTheFilterRefusesPastesNothing) {
@@ -208,12 +245,27 @@ TEST_F(EditorTest, TheFieldDrawsThroughItsStageObjectWhenItAsks) {
         vdScreenUpdate(false);
         EXPECT_GT(o->nextStepTime, 1000000u); // quiet until asked again
         EXPECT_EQ(field.TextRect(), o->bounds);
-        int red = 0;
-        for (int y = 100; y < 130; ++y)
-            for (int x = 100; x < 300; ++x)
-                if (const uint32_t p = pixel(x, y); (p >> 16 & 0xFF) > 150 && (p & 0xFF) < 80)
-                    ++red; // the text's red, blended with the stage at its edges
-        EXPECT_GT(red, 20);
+        auto red = [&] {
+            int n = 0;
+            for (int y = 100; y < 130; ++y)
+                for (int x = 100; x < 300; ++x)
+                    if (const uint32_t p = pixel(x, y); (p >> 16 & 0xFF) > 150 && (p & 0xFF) < 80)
+                        ++n; // the text's red, blended with the stage at its edges
+            return n;
+        };
+        EXPECT_GT(red(), 20);
+        // Typed over the whole text selected: the new text keeps the
+        // field's style and shows.
+        field.SelectAll();
+        field.Draw(1, false, 0); // drawn white on the selection's blue
+        key(field, u"Mi");
+        key(field, u"\u00E9");
+        // What the stage drew before is gone: the field draws it again.
+        dcPortAt(stagePort)->fillRect({100, 100, 300, 130}, dcColorWhite, 0);
+        field.Draw(0, false, 0);
+        vdScreenUpdate(false);
+        EXPECT_EQ("Mi\xC3\xA9", field.TextUTF8());
+        EXPECT_GT(red(), 20);
     }
     EXPECT_EQ(nullptr, voFindById(id));
 }

@@ -3,9 +3,10 @@
 
 #include "text/editor/Editor.h"
 
-#include "TextFixture.h"
-#include "text/editor/TextHost.h"
+#include "EditorFixture.h"
 
+#include "documents/tests/DocumentFakes.h"
+#include "documents/undo/UndoManager.h"
 #include "framework/memory/memPtr.h"
 
 #include <gtest/gtest.h>
@@ -17,62 +18,19 @@ namespace {
 
 using namespace Pictorion;
 
-int gRefusals = 0;
-uint32_t gNow = 0;
+using texttest::Described;
+using texttest::FakeHost;
+using texttest::gNow;
+using texttest::gRefusals;
 
-struct FakeHost : RTextHost {
-    bool easel = true, panel = true, dialog = false;
-    std::vector<std::pair<uint32_t, int32_t>> toEasel, toPanel;
-    tTextStyle panelStyle;
-    bool EaselIsCurrent() const override { return easel; }
-    bool TextPanelIsCurrent() const override { return panel; }
-    bool EaselDialogOpen() const override { return dialog; }
-    void TellEasel(uint32_t m, int32_t v) override { toEasel.emplace_back(m, v); }
-    void TellTextPanel(uint32_t m, int32_t v) override { toPanel.emplace_back(m, v); }
-    dcRect CanvasRect() const override { return {0, 0, 640, 480}; }
-    dcColor ThemeHighlight() const override { return dcColorFromRGB(200, 200, 255); }
-    bool TextPanelStyle(tTextStyle* s) const override {
-        *s = panelStyle;
-        return true;
-    }
-    void ShowStyleInTextPanel(const tTextStyle&, int16_t) override {}
-    bool FontListFamilyName(uint32_t, char*, size_t) const override { return false; }
-};
-
-tTextStyle Described(const char* family, uint16_t size, uint8_t face = 0,
-                     dcColor color = dcColorBlack) {
-    tTextStyle s;
-    std::snprintf(s.fontName, sizeof s.fontName, "%s", family);
-    s.size = size;
-    s.face = face;
-    s.color = color;
-    return s;
-}
-
-class EditorEngine : public ::testing::Test {
+class EditorEngine : public ::testing::Test, protected texttest::EditorTestBase {
   protected:
-    void SetUp() override {
-        gRefusals = 0;
-        gNow = 0;
-        Editor::SetRefusalSignal([] { ++gRefusals; });
-        Editor::SetClock([] { return gNow; });
-    }
-    void TearDown() override {
-        SetTextHost(nullptr);
-        Editor::SetRefusalSignal(nullptr);
-        Editor::SetClock(nullptr);
-    }
+    void SetUp() override { startEditors(); }
+    void TearDown() override { stopEditors(); }
     // A multi-line editor in Comic Neue 24.
     std::unique_ptr<Editor> make(dcRect rect = {10, 10, 310, 60}, bool canvas = false,
                                  bool multi = false) {
-        auto e = std::make_unique<Editor>(0, 0);
-        e->SetCanvasText(canvas);
-        e->SetMultiStyle(multi);
-        e->Init(rect, Described("Comic Neue", 24), 128, 0, false);
-        return e;
-    }
-    static void set(Editor& e, const std::u16string& s) {
-        e.SetTextUTF16(reinterpret_cast<const uint16_t*>(s.data()), s.size(), false, true);
+        return makeEditor(rect, canvas, multi);
     }
 };
 
@@ -265,9 +223,6 @@ class EditorStyles : public EditorEngine {
         set(*e, s);
         return e;
     }
-    static int16_t attribute(Editor& e, uint16_t code, StyleValue v) {
-        return e.SetStyleAttributes(&code, &v, 1, false, false, true, nullptr);
-    }
 };
 
 TEST_F(EditorStyles, TheSelectionStyleKeepsOnlyWhatItsRunsShare) {
@@ -398,6 +353,45 @@ TEST_F(EditorStyles, GreekTypedIntoComicNeueGetsAFaceThatShowsIt) {
     e->GetStyleAt(0, &s);
     EXPECT_STRNE("Comic Neue", s.fontName);
     EXPECT_NE(0, s.fontName[0]);
+}
+
+TEST_F(EditorStyles, UndoRestoresTheRunsAndRedoTakesThemAgain) {
+    UndoManager history(nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false);
+    documenttest::InstalledServices services;
+    services.documents.undo = &history;
+    auto e = styled(u"a happy cat");
+    const auto before = texttest::Ranges(*e->GetStyles());
+    e->SetSelection(2, 7);
+    StyleValue v;
+    v.on = 1;
+    uint16_t code = kStyleBoldCode;
+    ASSERT_EQ(0, e->SetStyleAttributes(&code, &v, 1, false, true, true, nullptr));
+    e->SetSelection(8, 11);
+    v = {};
+    v.size = 36;
+    code = kStyleSizeCode;
+    ASSERT_EQ(0, e->SetStyleAttributes(&code, &v, 1, false, true, true, nullptr));
+    const auto styledRuns = texttest::Ranges(*e->GetStyles());
+    ASSERT_NE(before, styledRuns);
+    ASSERT_TRUE(history.CanUndo());
+
+    history.Undo(); // the size
+    tTextStyle s;
+    e->GetStyleAt(9, &s);
+    EXPECT_EQ(24, s.size);
+    e->GetStyleAt(3, &s);
+    EXPECT_EQ(1, s.face & 1); // the bold stays
+    history.Undo(); // the bold
+    EXPECT_EQ(before, texttest::Ranges(*e->GetStyles()));
+    e->GetStyleAt(3, &s);
+    EXPECT_EQ(0, s.face & 1);
+    EXPECT_FALSE(history.CanUndo());
+
+    history.Redo();
+    history.Redo();
+    EXPECT_EQ(styledRuns, texttest::Ranges(*e->GetStyles()));
+    e->GetStyleAt(9, &s);
+    EXPECT_EQ(36, s.size);
 }
 
 TEST_F(EditorStyles, TheStoredTableComesBackRunForRun) {

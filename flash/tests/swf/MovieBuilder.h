@@ -96,4 +96,23 @@ inline int load(swf::movieDef& def, swf::mstream& s) {
     return def.readTags();
 }
 
+// A movie read from bytes: its definition, the first error, its tags.
+struct Loaded {
+    explicit Loaded(const std::vector<uint8_t>& bytes) : s(streamOver(bytes)) { result = load(def, s); }
+    std::vector<swf::tag*> tags() const {
+        std::vector<swf::tag*> out;
+        for (swf::tag* t = def.firstTag(); t; t = t->next()) out.push_back(t);
+        return out;
+    }
+    // The first tag of a class.
+    template <class T> T* first() const {
+        for (swf::tag* t = def.firstTag(); t; t = t->next())
+            if (auto* found = dynamic_cast<T*>(t)) return found;
+        return nullptr;
+    }
+    swf::mstream s;
+    swf::movieDef def;
+    int result = -1;
+};
+
 } // namespace swftest

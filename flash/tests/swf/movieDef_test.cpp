@@ -12,20 +12,7 @@ namespace {
 using namespace swf;
 using swftest::MovieBuilder;
 
-struct Loaded {
-    explicit Loaded(const std::vector<uint8_t>& bytes) : s(swftest::streamOver(bytes)) {
-        result = swftest::load(def, s);
-    }
-    mstream s;
-    movieDef def;
-    int result = -1;
-
-    std::vector<tag*> tags() const {
-        std::vector<tag*> out;
-        for (tag* t = def.firstTag(); t; t = t->next()) out.push_back(t);
-        return out;
-    }
-};
+using swftest::Loaded;
 
 uint16_t u16At(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
 
@@ -152,6 +139,20 @@ TEST(SwfMovie, AColourTableBeforeTheMarkerStaysRaw) {
     ASSERT_EQ(m.result, errNone);
     EXPECT_NE(dynamic_cast<tagData*>(m.def.firstTag()), nullptr);
     EXPECT_EQ(m.def.colorTable(), nullptr);
+}
+
+// Found by the fuzz target: a second table went in front of the first, so
+// each writing swapped them.
+TEST(SwfMovie, TwoColourTablesKeepTheirOrder) {
+    const std::vector<uint8_t> movie = MovieBuilder()
+                                           .text(codeExtensions, std::string(xtagExtensions::kMarker, 22))
+                                           .tag(codeColorXTable, {1, 0, 1, 2, 3, 4, 0, 5, 6, 7, 8})
+                                           .tag(codeColorXTable, {1, 0, 9, 9, 9, 9, 0, 1, 1, 1, 1})
+                                           .end();
+    Loaded m(movie);
+    ASSERT_EQ(m.result, errNone);
+    EXPECT_EQ(swftest::written(m.def), movie);
+    EXPECT_EQ(m.def.colorTable(), m.def.firstTag()->next()->next());
 }
 
 TEST(SwfMovie, TheProgramsMarkerIsWrittenShort) {

@@ -16,19 +16,7 @@ using namespace swf;
 using swftest::body;
 using swftest::MovieBuilder;
 
-struct Loaded {
-    explicit Loaded(const std::vector<uint8_t>& bytes) : s(swftest::streamOver(bytes)) {
-        result = swftest::load(def, s);
-    }
-    template <class T> T* first() const {
-        for (tag* t = def.firstTag(); t; t = t->next())
-            if (auto* found = dynamic_cast<T*>(t)) return found;
-        return nullptr;
-    }
-    mstream s;
-    movieDef def;
-    int result = -1;
-};
+using swftest::Loaded;
 
 std::vector<uint8_t> movieWith(uint16_t code, const std::vector<uint8_t>& tagBody) {
     return MovieBuilder().tag(code, tagBody).showFrame().end();

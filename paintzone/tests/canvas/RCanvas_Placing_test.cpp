@@ -8,7 +8,7 @@
 #include "paintzone/canvas/RGraphicClip.h"
 #include "paintzone/frames/RBMP.h"
 #include "paintzone/frames/REditFrameMaker.h"
-#include "paintzone/frames/RPuffEffect.h"
+#include "painting/effects/RPuffEffect.h"
 #include "paintzone/tests/frames/EditFrameFixture.h"
 
 #include "documents/clipboard/ClipList.h"

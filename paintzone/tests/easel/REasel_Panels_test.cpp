@@ -19,6 +19,7 @@
 #include "platform/audio/headless_capture.h"
 #include "painting/tools/ToolServices.h"
 #include "framework/events/wkxEventLoop.h"
+#include "vdriver/packedPoint.h"
 #include "framework/global/NeighbourServices.h"
 #include "interface/tests/FakeScreenParts.h"
 #include "interface/hotspots/RHotSpotItem.h"
@@ -106,12 +107,16 @@ class FakePanel : public RPanel {
 
 // A cleaner that records how it was started.
 struct FakeCleaner : RBubbleCleaner {
+    FakeCleaner() : RBubbleCleaner(nullptr) {}
     bool IsBusy() const override { return busy; }
-    int16_t Start(const dcRect& r) override {
+    int16_t SetEraseRect(const dcRect& r) override {
         started = r;
         return 0;
     }
-    void SetStartPoint(dcPoint p) override { point = p; }
+    int16_t Begin(int32_t p) override {
+        point = dcPoint{PackedX(p), PackedY(p)};
+        return 1;
+    }
     bool busy = false;
     std::optional<dcRect> started;
     std::optional<dcPoint> point;
@@ -445,6 +450,7 @@ TEST_F(EaselPanels, AVoiceBrushWithoutAMicrophoneSaysSoOnce) {
     auto mic = std::make_unique<plat::HeadlessCaptureDevice>(*clock);
     mic->simulate(plat::DeviceState::missing);
     audioSetCaptureDevice(std::move(mic));
+    RStandInToolPanel::ForgetMicrophoneNotice();
     easel->CreateToolPanel(233);
     auto* panel = dynamic_cast<RStandInToolPanel*>(easel->GetCurrentPanel());
     ASSERT_NE(panel, nullptr);

@@ -5,7 +5,7 @@
 #include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "paintzone/frames/REditFrame.h"
-#include "paintzone/frames/RPuffEffect.h"
+#include "painting/effects/RPuffEffect.h"
 #include "paintzone/tests/frames/EditFrameFixture.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/RPathAnimationData.h"

@@ -212,3 +212,35 @@ TEST(JpegDecoder, EveryColourSpaceDecodesIntoNewOrGivenRows) {
 }
 
 } // namespace
+
+namespace {
+
+// The size comes from the header alone, even of a picture too big to
+// decode; decoding to a size gives exactly that size, the colours kept.
+TEST(JpegDecoder, SizeFromTheHeaderAndDecodingToASize) {
+    int width = 0, height = 0;
+    EXPECT_EQ(plat::readJpegSize(headerDeclaring(12000, 9000, 16), &width, &height), plat::kStatusOK);
+    EXPECT_EQ(width, 12000);
+    EXPECT_EQ(height, 9000);
+    const std::vector<uint8_t> junk = {0xFF, 0xD8, 0x00, 0x00, 0x01};
+    EXPECT_EQ(plat::readJpegSize(junk, &width, &height), plat::kStatusParam);
+
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(plat::encodeJpeg(*twoColours(), 95, &bytes), plat::kStatusOK);
+    for (auto [w, h] : {std::pair{16, 8}, {8, 4}, {40, 20}, {13, 7}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        plat::SurfaceRef s;
+        ASSERT_EQ(plat::decodeJpegScaled(bytes, w, h, &s), plat::kStatusOK);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->width(), w);
+        EXPECT_EQ(s->height(), h);
+        EXPECT_TRUE(near(s->colorOf(s->pixel(0, 0)), {255, 0, 0}, 24));
+        EXPECT_TRUE(near(s->colorOf(s->pixel(w - 1, h - 1)), {0, 0, 255}, 24));
+    }
+    plat::SurfaceRef none;
+    EXPECT_EQ(plat::decodeJpegScaled(bytes, 0, 8, &none), plat::kStatusParam);
+    EXPECT_EQ(plat::decodeJpegScaled(junk, 8, 8, &none), plat::kStatusParam);
+    EXPECT_FALSE(none);
+}
+
+} // namespace

@@ -1,0 +1,353 @@
+#include "tools/swfc/SwfCompiler.h"
+
+#include "flash/host/host.h"
+#include "flash/swf/movieDef.h"
+#include "flash/swf/tagDefineBits.h"
+#include "tools/artc/ArtImages.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace swfc {
+
+namespace {
+
+using tools::SourceLine;
+
+std::vector<uint8_t> bytesOf(swf::mstream& s) {
+    s.align();
+    const uint32_t n = s.getPosition();
+    const uint8_t* b = s.buffer();
+    return b ? std::vector<uint8_t>(b, b + n) : std::vector<uint8_t>();
+}
+
+unsigned signedBits(int64_t v) {
+    unsigned n = 1;
+    while (n < 32 && (v < -(int64_t(1) << (n - 1)) || v >= (int64_t(1) << (n - 1)))) ++n;
+    return n;
+}
+
+unsigned indexBits(size_t count) {
+    unsigned n = 0;
+    while ((size_t(1) << n) <= count) ++n;
+    return count ? n : 0;
+}
+
+// Shape records, each field in the fewest bits; edges whose deltas need
+// more than 17 bits are halved.
+class RecordWriter {
+  public:
+    RecordWriter(swf::mstream& s, unsigned fillBits, unsigned lineBits) : s_(s), fillBits_(fillBits), lineBits_(lineBits) {}
+
+    void change(int32_t x, int32_t y, uint32_t fill0, uint32_t line, bool styles) {
+        s_.writeBits(1, 0);
+        s_.writeBits(5, styles ? (0x08 | 0x02 | 0x01) : 0x01); // line, fill 0, move to
+        const unsigned n = std::max(signedBits(x), signedBits(y));
+        s_.writeBits(5, n);
+        s_.writeBits(n, uint32_t(x));
+        s_.writeBits(n, uint32_t(y));
+        if (styles) {
+            s_.writeBits(fillBits_, fill0);
+            s_.writeBits(lineBits_, line);
+        }
+        x_ = x, y_ = y;
+    }
+    void lineTo(int32_t x, int32_t y) {
+        const int64_t dx = int64_t(x) - x_, dy = int64_t(y) - y_;
+        if (dx == 0 && dy == 0) return;
+        const unsigned n = std::max({2u, signedBits(dx), signedBits(dy)});
+        if (n > 17) {
+            lineTo(int32_t(x_ + dx / 2), int32_t(y_ + dy / 2));
+            lineTo(x, y);
+            return;
+        }
+        s_.writeBits(2, 3);
+        s_.writeBits(4, n - 2);
+        if (dx != 0 && dy != 0) {
+            s_.writeBits(1, 1);
+            s_.writeBits(n, uint32_t(dx));
+            s_.writeBits(n, uint32_t(dy));
+        } else {
+            s_.writeBits(1, 0);
+            s_.writeBits(1, dx == 0);
+            s_.writeBits(n, uint32_t(dx == 0 ? dy : dx));
+        }
+        x_ = x, y_ = y;
+    }
+    void curveTo(int32_t cx, int32_t cy, int32_t x, int32_t y) {
+        const int64_t d[4] = {int64_t(cx) - x_, int64_t(cy) - y_, int64_t(x) - cx, int64_t(y) - cy};
+        unsigned n = 2;
+        for (int64_t v : d) n = std::max(n, signedBits(v));
+        if (n > 17) {
+            // Halve at t = 1/2.
+            const double mx1 = (x_ + cx) / 2.0, my1 = (y_ + cy) / 2.0, mx2 = (cx + x) / 2.0, my2 = (cy + y) / 2.0;
+            const int32_t mx = int32_t(std::lround((mx1 + mx2) / 2)), my = int32_t(std::lround((my1 + my2) / 2));
+            curveTo(int32_t(std::lround(mx1)), int32_t(std::lround(my1)), mx, my);
+            curveTo(int32_t(std::lround(mx2)), int32_t(std::lround(my2)), x, y);
+            return;
+        }
+        s_.writeBits(2, 2);
+        s_.writeBits(4, n - 2);
+        for (int64_t v : d) s_.writeBits(n, uint32_t(v));
+        x_ = x, y_ = y;
+    }
+    void end() {
+        s_.writeBits(6, 0);
+        s_.align();
+    }
+
+  private:
+    swf::mstream& s_;
+    unsigned fillBits_, lineBits_;
+    int64_t x_ = 0, y_ = 0;
+};
+
+int32_t twips(double v) { return int32_t(std::lround(v)); }
+
+void styleCount(swf::mstream& s, size_t n) {
+    if (n >= 255) {
+        s.writeU8(0xFF);
+        s.writeU16(uint16_t(n));
+    } else {
+        s.writeU8(uint8_t(n));
+    }
+}
+
+} // namespace
+
+std::vector<uint8_t> shapeBody(uint16_t id, const std::vector<SvgPath>& paths, const std::string& where) {
+    using Line = std::pair<uint16_t, Colour>;
+    std::vector<Colour> fills;
+    std::vector<Line> lines;
+    std::vector<std::pair<uint32_t, uint32_t>> styleOf; // per path: fill, line index (0: none)
+    double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
+    for (const SvgPath& p : paths) {
+        uint32_t fill = 0, line = 0;
+        if (p.fill) {
+            auto at = std::find(fills.begin(), fills.end(), *p.fill);
+            if (at == fills.end()) at = fills.insert(fills.end(), *p.fill);
+            fill = uint32_t(at - fills.begin()) + 1;
+        }
+        double half = 0;
+        if (p.stroke) {
+            const double w = std::min(65535.0, std::max(1.0, std::round(p.strokeWidth)));
+            const Line l{uint16_t(w), *p.stroke};
+            auto at = std::find(lines.begin(), lines.end(), l);
+            if (at == lines.end()) at = lines.insert(lines.end(), l);
+            line = uint32_t(at - lines.begin()) + 1;
+            half = w / 2;
+        }
+        styleOf.emplace_back(fill, line);
+        auto include = [&](Point q) {
+            minX = std::min(minX, q.x - half), maxX = std::max(maxX, q.x + half);
+            minY = std::min(minY, q.y - half), maxY = std::max(maxY, q.y + half);
+        };
+        for (const Segment& seg : p.segments) {
+            include(seg.to);
+            if (seg.kind == Segment::cubic) include(seg.c1), include(seg.c2);
+        }
+    }
+    if (fills.size() > 65535 || lines.size() > 65535) throw tools::Failure{where + ": too many colours"};
+    if (paths.empty()) minX = minY = maxX = maxY = 0;
+    if (std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)}) > 1e9)
+        throw tools::Failure{where + ": the drawing is too large"};
+    swf::mstream s(1024);
+    s.writeU16(id);
+    s.writeRect({twips(std::floor(minX)), twips(std::floor(minY)), twips(std::ceil(maxX)), twips(std::ceil(maxY))});
+    s.align();
+    styleCount(s, fills.size());
+    for (const Colour& c : fills) {
+        s.writeU8(0x00);
+        s.writeColor({c.red, c.green, c.blue, c.alpha}, true);
+    }
+    styleCount(s, lines.size());
+    for (const auto& [width, c] : lines) {
+        s.writeU16(width);
+        s.writeColor({c.red, c.green, c.blue, c.alpha}, true);
+    }
+    const unsigned fillBits = indexBits(fills.size()), lineBits = indexBits(lines.size());
+    s.writeBits(4, fillBits);
+    s.writeBits(4, lineBits);
+    RecordWriter r(s, fillBits, lineBits);
+    // A quarter pixel.
+    constexpr double kTolerance = 5;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        bool first = true;
+        Point pen;
+        for (const Segment& seg : paths[i].segments) {
+            if (seg.kind == Segment::move) {
+                r.change(twips(seg.to.x), twips(seg.to.y), styleOf[i].first, styleOf[i].second, first);
+                first = false;
+            } else if (first) {
+                throw tools::Failure{where + ": a path that does not start with a move"};
+            } else if (seg.kind == Segment::line) {
+                r.lineTo(twips(seg.to.x), twips(seg.to.y));
+            } else {
+                for (const auto& [control, end] : cubicToQuadratics(pen, seg.c1, seg.c2, seg.to, kTolerance))
+                    r.curveTo(twips(control.x), twips(control.y), twips(end.x), twips(end.y));
+            }
+            pen = seg.to;
+        }
+    }
+    r.end();
+    return bytesOf(s);
+}
+
+namespace {
+
+struct Movie {
+    bool started = false;
+    int width = 0, height = 0;
+    uint16_t rate = 0;
+    std::vector<std::pair<uint16_t, std::vector<uint8_t>>> tags;
+};
+
+bool isName(const std::string& w) {
+    if (w.empty() || !(std::isalpha(uint8_t(w[0])) || w[0] == '_')) return false;
+    return std::all_of(w.begin(), w.end(), [](char c) { return std::isalnum(uint8_t(c)) || c == '_'; });
+}
+
+std::vector<uint8_t> idBytes(uint16_t id) { return {uint8_t(id), uint8_t(id >> 8)}; }
+
+// The rendered picture over white, as native words 0xFFRRGGBB.
+std::vector<uint32_t> opaquePixels(const artc::Picture& p) {
+    std::vector<uint32_t> out(size_t(p.width) * p.height);
+    for (size_t i = 0; i < out.size(); ++i) {
+        const uint8_t* px = &p.argb[4 * i];
+        const int under = 255 - px[0];
+        auto over = [&](int c) { return uint32_t(std::min(255, c + under)); };
+        out[i] = 0xFF000000u | over(px[1]) << 16 | over(px[2]) << 8 | over(px[3]);
+    }
+    return out;
+}
+
+std::vector<uint8_t> jpegBody(uint16_t id, const std::vector<uint32_t>& pixels, int w, int h, const SourceLine& line) {
+    void* data = nullptr;
+    int32_t tablesLength = 0, length = 0;
+    if (Pictorion::theHost().encode(0, &tablesLength, &data, &length, pixels.data(), w * 4, w, h) != 0)
+        line.fail("the picture cannot be made a JPEG");
+    std::vector<uint8_t> body = idBytes(id);
+    body.insert(body.end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + length);
+    std::free(data);
+    return body;
+}
+
+std::vector<uint8_t> losslessBody(uint16_t id, const std::vector<uint32_t>& pixels, int w, int h) {
+    std::vector<uint8_t> rows(pixels.size() * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        rows[4 * i] = 255;
+        rows[4 * i + 1] = uint8_t(pixels[i] >> 16);
+        rows[4 * i + 2] = uint8_t(pixels[i] >> 8);
+        rows[4 * i + 3] = uint8_t(pixels[i]);
+    }
+    uLongf n = compressBound(uLong(rows.size()));
+    std::vector<uint8_t> z(n);
+    compress2(z.data(), &n, rows.data(), uLong(rows.size()), 9);
+    std::vector<uint8_t> body = idBytes(id);
+    body.insert(body.end(), {5, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8)});
+    body.insert(body.end(), z.begin(), z.begin() + n);
+    return body;
+}
+
+std::vector<uint8_t> writeMovie(const Movie& m) {
+    swf::mstream s(4096);
+    s.writeBytes(3, "FWS");
+    s.writeU8(6);
+    s.writeU32(0);
+    s.writeRect({0, 0, m.width * 20, m.height * 20});
+    s.align();
+    s.writeU16(m.rate);
+    s.writeU16(1);
+    auto record = [&](uint16_t code, const std::vector<uint8_t>& body) {
+        s.writeU16(uint16_t(code * 64 + 63));
+        s.writeU32(uint32_t(body.size()));
+        if (!body.empty()) s.writeBytes(uint32_t(body.size()), body.data());
+    };
+    for (const auto& [code, body] : m.tags) record(code, body);
+    s.writeU16(swf::codeShowFrame * 64);
+    s.writeU16(0);
+    const uint32_t length = s.getPosition();
+    s.setPosition(4);
+    s.writeU32(length);
+    s.setPosition(length);
+    return bytesOf(s);
+}
+
+} // namespace
+
+std::vector<uint8_t> compileMovie(const fs::path& source, const fs::path& work) {
+    std::ifstream in(source);
+    if (!in) throw tools::Failure{source.string() + ": cannot be read"};
+    const fs::path folder = source.parent_path();
+    Movie movie;
+    std::set<std::string> names;
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        const SourceLine line = tools::splitLine(raw, source.string() + ":" + std::to_string(number));
+        if (line.size() == 0) continue;
+        const std::string& statement = line.word(0);
+        if (statement == "movie") {
+            if (movie.started) line.fail("a second movie statement");
+            movie.width = line.number(1, 1, 2880);
+            movie.height = line.number(2, 1, 2880);
+            char* end = nullptr;
+            const double fps = line.size() > 3 ? std::strtod(line.word(3).c_str(), &end) : 0;
+            if (line.size() <= 3 || *end || !(fps > 0 && fps < 256)) line.fail("a frame rate above 0 and below 256 expected");
+            movie.rate = uint16_t(std::lround(fps * 256));
+            line.expectEnd(4);
+            movie.started = true;
+            continue;
+        }
+        if (statement != "shape" && statement != "bitmap") line.fail("unknown statement: " + statement);
+        if (!movie.started) line.fail("the movie statement must come first");
+        const std::string& name = line.word(1);
+        if (!isName(name)) line.fail("not a name: " + name);
+        if (!names.insert(name).second) line.fail("a second definition named " + name);
+        if (movie.tags.size() >= 65534) line.fail("too many definitions");
+        const uint16_t id = uint16_t(movie.tags.size() + 1);
+        const fs::path svg = folder / line.word(2);
+        if (statement == "shape") {
+            line.expectEnd(3);
+            movie.tags.emplace_back(swf::codeDefineShape3, shapeBody(id, readSvgPaths(svg, line.where), line.where));
+        } else {
+            const int w = line.number(3, 1, 4096), h = line.number(4, 1, 4096);
+            const std::string& kind = line.word(5);
+            if (kind != "jpeg" && kind != "lossless") line.fail("jpeg or lossless expected: " + kind);
+            line.expectEnd(6);
+            if (!fs::exists(svg)) line.fail("cannot read " + svg.string());
+            const artc::Picture picture = artc::renderSvg(svg, w, h, {}, work, line.where);
+            const std::vector<uint32_t> pixels = opaquePixels(picture);
+            if (kind == "jpeg")
+                movie.tags.emplace_back(swf::codeDefineBitsJPEG2, jpegBody(id, pixels, w, h, line));
+            else
+                movie.tags.emplace_back(swf::codeDefineBitsLossless, losslessBody(id, pixels, w, h));
+        }
+    }
+    if (!movie.started) throw tools::Failure{source.string() + ": no movie statement"};
+    // Read by the engine and written back by its writers.
+    const std::vector<uint8_t> built = writeMovie(movie);
+    void* block = std::malloc(built.size());
+    std::memcpy(block, built.data(), built.size());
+    swf::mstream input(block, uint32_t(built.size()), 0);
+    swf::movieDef def;
+    int e = def.readHeader(input);
+    if (e == swf::errNone) e = def.readTags();
+    if (e != swf::errNone) throw tools::Failure{source.string() + ": the engine refused the movie (" + std::to_string(e) + ")"};
+    swf::mstream out(4096);
+    if (def.write(out) != swf::errNone) throw tools::Failure{source.string() + ": the movie cannot be written"};
+    return bytesOf(out);
+}
+
+} // namespace swfc
