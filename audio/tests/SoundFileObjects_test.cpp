@@ -1,10 +1,10 @@
 // Sound objects made from sound files: the skinned button's click.
 
 #include "audio/audioLayer.h"
+#include "audio/tests/ToneContainer.h"
 #include "vdriver/audioObj.h"
 
 #include "framework/files/filePath.h"
-#include "framework/memory/memory.h"
 #include "platform/audio/AudioOutputHub.h"
 #include "platform/audio/Resampler.h"
 #include "platform/audio/SoundFile.h"
@@ -12,14 +12,12 @@
 #include "platform/audio/wav_sink.h"
 #include "platform/core/runloop/Clock.h"
 #include "platform/core/tests/TempFolder.h"
-#include "vdriver/sound/vdSoundForms.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 
 namespace {
@@ -140,21 +138,6 @@ TEST(SoundFileObjects, AFilePlaysThroughTheEnginesUnitsFromWhereItIsSet) {
     const size_t first = findAt(0, 0, 8800);
     ASSERT_NE(first, size_t(-1));
     EXPECT_NE(findAt(first + 8800, 4400, 4400), size_t(-1));
-}
-
-// A sound container (as the easel's sounds are stored) of `frames` frames
-// of a 441 Hz square wave at 22050 Hz.
-memObject* toneContainer(size_t frames) {
-    std::vector<int16_t> samples(frames);
-    for (size_t i = 0; i < frames; ++i)
-        samples[i] = int16_t((i / 25) % 2 ? 6000 : -6000);
-    std::vector<uint8_t> aiff, out;
-    vdsound::vdSamplesToAiff(reinterpret_cast<const uint8_t*>(samples.data()), frames * 2, 16, 1,
-                             22050, aiff);
-    vdsound::vdAiffToContainer(aiff, false, out);
-    memObject* h = memAllocHandle(uint32_t(out.size()));
-    std::memcpy(memDerefHandle(h), out.data(), out.size());
-    return h;
 }
 
 // One run of the sound layer into a WAV sink: the tone (a container sound)
