@@ -227,6 +227,8 @@ TEST(SwfcGradients, FillsCarryTheirStopsAndMatrix) {
         // Borrowed stops under fill-opacity 0.5, from (10, 50) to (30, 70)
         // moved 5 to the right.
         {1, 1, 0x10, {{0, 0xFF000080}, {102, 0x00FF0040}, {255, 0x0000FF80}}, {500, 1200}, {700, 1400}, {300, 1400}},
+        // All borrowed, in user space: 0% to 100% of the viewport's width.
+        {1, 2, 0x10, {{0, 0xFF0000FF}, {102, 0x00FF0080}, {255, 0x0000FFFF}}, {1000, 0}, {2000, 0}, {1000, 1000}},
         // The circle's box (10, 5)-(70, 65) moved (10, 5): centre (50, 40), radius 30.
         {2, 0, 0x12, {{0, 0xFFFF00FF}, {255, 0xFF8000FF}}, {1000, 800}, {1600, 800}, {1000, 1400}},
         // Eight stops; a falling offset is raised to the one before it.
