@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -254,6 +255,57 @@ TEST(SwfcGradients, FillsCarryTheirStopsAndMatrix) {
     swf::mstream out(4096);
     ASSERT_EQ(c.movie->def.write(out), swf::errNone);
     EXPECT_EQ(std::vector<uint8_t>(out.buffer(), out.buffer() + out.getPosition()), c.bytes);
+}
+
+// The colour a compiled gradient gives the pixel centre (x, y), as 0xRRGGBB:
+// the point taken back into the gradient square, its ratio, the stops
+// around it.
+uint32_t gradientColour(const FillStyle& f, double x, double y) {
+    const double a = f.m.scaleX / 65536.0, b = f.m.rotateSkew0 / 65536.0, c = f.m.rotateSkew1 / 65536.0,
+                 d = f.m.scaleY / 65536.0;
+    const double px = (x + 0.5) * 20 - f.m.translateX, py = (y + 0.5) * 20 - f.m.translateY, det = a * d - b * c;
+    const double u = (d * px - c * py) / det, v = (a * py - b * px) / det;
+    double t = f.type == 0x12 ? std::hypot(u, v) / 16384 : (u + 16384) / 32768;
+    const double ratio = std::clamp(t, 0.0, 1.0) * 255;
+    size_t k = 0;
+    while (k + 1 < f.stops.size() && f.stops[k + 1].first < ratio) ++k;
+    const auto& [r0, c0] = f.stops[k];
+    const auto& [r1, c1] = f.stops[std::min(k + 1, f.stops.size() - 1)];
+    const double w = r1 > r0 ? std::clamp((ratio - r0) / (r1 - r0), 0.0, 1.0) : 0;
+    uint32_t out = 0;
+    for (int shift : {24, 16, 8}) {
+        const double mixed = (c0 >> shift & 255) * (1 - w) + (c1 >> shift & 255) * w;
+        out |= uint32_t(std::lround(mixed)) << (shift - 8);
+    }
+    return out;
+}
+
+TEST(SwfcGradients, PaintLikeTheSvgsOwnRendering) {
+    Compiled c("movie 200 100 12\nshape glow radial.svg\nshape rainbow eight.svg\n");
+    ASSERT_EQ(c.movie->result, swf::errNone);
+    const struct {
+        const char* svg;
+        uint16_t shape;
+        int width, height;
+        std::vector<std::pair<int, int>> points; // inside the shape, away from its edge
+    } cases[] = {
+        {"radial.svg", 1, 100, 100, {{50, 40}, {60, 40}, {50, 55}, {35, 30}, {70, 45}, {45, 64}}},
+        {"eight.svg", 2, 80, 10, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.svg);
+        const artc::Picture picture = artc::renderSvg(kFixtures / k.svg, k.width, k.height, {}, c.work.path, "test");
+        const std::vector<FillStyle> styles = fillStyles(c.shape(k.shape));
+        ASSERT_EQ(styles.size(), 1u);
+        std::vector<std::pair<int, int>> points = k.points;
+        if (points.empty())
+            for (int x = 1; x < k.width - 1; ++x) points.emplace_back(x, k.height / 2);
+        for (const auto& [x, y] : points) {
+            const uint32_t want = picture.pixel(x, y), got = gradientColour(styles[0], x, y);
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(int(got >> shift & 255), int(want >> shift & 255), 4) << x << "," << y << " shift " << shift;
+        }
+    }
 }
 
 TEST(SwfcGradients, OneStopOrNoLengthPaintsFlatAndNoStopsPaintsNothing) {
