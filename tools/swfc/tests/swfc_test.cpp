@@ -1,6 +1,8 @@
 // swfc: a test source of two shapes and a bitmap in both forms compiled and
 // read back by the engine; the bitmaps against the SVG's own rendering;
-// faulty sources refused at their line; cubics within a quarter pixel.
+// faulty sources refused at their line; cubics within a quarter pixel;
+// gradient fills (stops, matrix, against rsvg's rendering, refusals) and the
+// viewBox applied to shapes.
 
 #include "tools/swfc/SwfCompiler.h"
 
