@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Compares what the engine reads from each fixture movie with what a second,
 independent reader (python3-yaswfp) reads: the header, the tag codes and
-body lengths, character ids, style and glyph counts, and display depths.
+body lengths, character ids, style and glyph counts, fill styles (colours,
+gradient stops and matrices, bitmap ids), and display depths.
 
 usage: compare_with_yaswfp.py DUMP_PROGRAM FIXTURE_FOLDER
 """
@@ -37,6 +38,35 @@ def u16(b, at):
     return b[at] | b[at + 1] << 8
 
 
+def signed(raw, bits):
+    """yaswfp reads MATRIX fields unsigned: their two's complement value."""
+    if not bits or raw is None:
+        return 0
+    return raw - (1 << bits) if raw >= 1 << (bits - 1) else raw
+
+
+def matrix(m):
+    scale = ([signed(m.ScaleX, m.NScaleBits), signed(m.ScaleY, m.NScaleBits)]
+             if m.HasScale else [65536, 65536])
+    rotate = ([signed(m.RotateSkew0, m.NRotateBits), signed(m.RotateSkew1, m.NRotateBits)]
+              if m.HasRotate else [0, 0])
+    translate = [signed(m.TranslateX, m.NTranslateBits), signed(m.TranslateY, m.NTranslateBits)]
+    return scale + rotate + translate
+
+
+def colour(c):
+    return list(c) + [255] * (4 - len(c))
+
+
+def fill_style(s):
+    if s.FillStyleType == 0x00:
+        return [0, colour(s.Color)]
+    if s.FillStyleType in (0x10, 0x12):
+        stops = [[r.Ratio] + colour(r.Color) for r in s.Gradient.GradientRecords]
+        return [s.FillStyleType, stops, matrix(s.GradientMatrix)]
+    return [s.FillStyleType, s.BitmapId, matrix(s.BitmapMatrix)]
+
+
 def second_reader(path):
     guarded_lengths.clear()
     with open(path, "rb") as f:
@@ -65,6 +95,7 @@ def second_reader(path):
             fills, lines = shapes.FillStyles, shapes.LineStyles
             entry["fills"] = getattr(fills, "FillStyleCountExtended", fills.FillStyleCount)
             entry["lines"] = getattr(lines, "LineStyleCountExtended", lines.LineStyleCount)
+            entry["styles"] = [fill_style(s) for s in fills.FillStyles]
         if code in (10, 48):
             # DefineFont: the offset table's first entry is twice the count.
             entry["glyphs"] = t.NumGlyphs if hasattr(t, "NumGlyphs") else u16(raw, 2) // 2
@@ -96,7 +127,7 @@ def main():
         for i, (a, b) in enumerate(zip(ours["tags"], theirs["tags"])):
             if b["code"] in MUST_PARSE and not b["parsed"]:
                 problems.append(f"tag {i} (code {b['code']}): yaswfp could not parse it")
-            for key in ("code", "length", "id", "fills", "lines", "glyphs", "depth"):
+            for key in ("code", "length", "id", "fills", "lines", "styles", "glyphs", "depth"):
                 if key in a or key in b:
                     if a.get(key) != b.get(key):
                         problems.append(f"tag {i} {key}: ours {a.get(key)}, yaswfp {b.get(key)}")

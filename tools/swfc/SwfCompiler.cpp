@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <variant>
 
 namespace fs = std::filesystem;
 
@@ -114,6 +115,9 @@ class RecordWriter {
 
 int32_t twips(double v) { return int32_t(std::lround(v)); }
 
+// 16.16 fixed point, kept within the 31 signed bits a MATRIX field holds.
+int32_t fixed16(double v) { return int32_t(std::lround(std::clamp(v * 65536, -1073741823.0, 1073741823.0))); }
+
 void styleCount(swf::mstream& s, size_t n) {
     if (n >= 255) {
         s.writeU8(0xFF);
@@ -127,15 +131,17 @@ void styleCount(swf::mstream& s, size_t n) {
 
 std::vector<uint8_t> shapeBody(uint16_t id, const std::vector<SvgPath>& paths, const std::string& where) {
     using Line = std::pair<uint16_t, Colour>;
-    std::vector<Colour> fills;
+    using Fill = std::variant<Colour, Gradient>;
+    std::vector<Fill> fills;
     std::vector<Line> lines;
     std::vector<std::pair<uint32_t, uint32_t>> styleOf; // per path: fill, line index (0: none)
     double minX = 1e18, minY = 1e18, maxX = -1e18, maxY = -1e18;
     for (const SvgPath& p : paths) {
         uint32_t fill = 0, line = 0;
-        if (p.fill) {
-            auto at = std::find(fills.begin(), fills.end(), *p.fill);
-            if (at == fills.end()) at = fills.insert(fills.end(), *p.fill);
+        if (p.fill || p.gradient) {
+            const Fill f = p.gradient ? Fill(*p.gradient) : Fill(*p.fill);
+            auto at = std::find(fills.begin(), fills.end(), f);
+            if (at == fills.end()) at = fills.insert(fills.end(), f);
             fill = uint32_t(at - fills.begin()) + 1;
         }
         double half = 0;
@@ -166,9 +172,21 @@ std::vector<uint8_t> shapeBody(uint16_t id, const std::vector<SvgPath>& paths, c
     s.writeRect({twips(std::floor(minX)), twips(std::floor(minY)), twips(std::ceil(maxX)), twips(std::ceil(maxY))});
     s.align();
     styleCount(s, fills.size());
-    for (const Colour& c : fills) {
-        s.writeU8(0x00);
-        s.writeColor({c.red, c.green, c.blue, c.alpha}, true);
+    for (const Fill& f : fills) {
+        if (const Colour* c = std::get_if<Colour>(&f)) {
+            s.writeU8(0x00);
+            s.writeColor({c->red, c->green, c->blue, c->alpha}, true);
+            continue;
+        }
+        const Gradient& g = std::get<Gradient>(f);
+        s.writeU8(g.radial ? 0x12 : 0x10);
+        s.writeMatrix({fixed16(g.a), fixed16(g.b), fixed16(g.c), fixed16(g.d), twips(g.e), twips(g.f)});
+        s.align();
+        s.writeU8(uint8_t(g.stops.size()));
+        for (const auto& [ratio, c] : g.stops) {
+            s.writeU8(ratio);
+            s.writeColor({c.red, c.green, c.blue, c.alpha}, true);
+        }
     }
     styleCount(s, lines.size());
     for (const auto& [width, c] : lines) {

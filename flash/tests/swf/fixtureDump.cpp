@@ -1,7 +1,8 @@
 // Prints what the engine reads from a movie file as one JSON object, for the
 // comparison with a second reader: the header, then per tag its code, body
-// length and, where the tag has them, its character id, style counts, glyph
-// count and display depth.
+// length and, where the tag has them, its character id, style counts, fill
+// styles (type, colour or gradient stops, matrix), glyph count and display
+// depth.
 
 #include "flash/swf/movieDef.h"
 #include "flash/swf/tagDefineFont.h"
@@ -18,6 +19,45 @@
 namespace {
 
 uint16_t u16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+int32_t s32(const uint8_t* p) { return int32_t(uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24)); }
+
+std::string list(const uint8_t* p, int n) {
+    std::string out = "[";
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + std::to_string(p[i]);
+    return out + "]";
+}
+
+// A MATRIX as the block keeps it, in the file's field order: scale x and
+// y, rotate-skew 0 and 1, translate x and y.
+std::string matrixAt(const uint8_t* p) {
+    const int32_t v[6] = {s32(p), s32(p + 12), s32(p + 4), s32(p + 8), s32(p + 16), s32(p + 20)};
+    std::string out = "[";
+    for (int i = 0; i < 6; ++i) out += (i ? "," : "") + std::to_string(v[i]);
+    return out + "]";
+}
+
+// The shape's first fill style array: per style its type, then its colour,
+// its gradient stops ([ratio, r, g, b, a] each) and matrix, or its bitmap id
+// and matrix.
+std::string fillStyles(const uint8_t* block) {
+    const uint8_t* array = block + u16(block);
+    std::string out = "[";
+    for (uint16_t i = 0; i < u16(array); ++i) {
+        const uint8_t* style = array + u16(array + 2 + 2 * i);
+        out += (i ? ",[" : "[") + std::to_string(style[0]) + ",";
+        if (style[0] == 0x00) {
+            out += list(style + 4, 4);
+        } else if (style[0] == 0x10 || style[0] == 0x12) {
+            out += "[";
+            for (uint16_t k = 0; k < u16(style + 28); ++k) out += (k ? "," : "") + list(style + 30 + 5 * k, 5);
+            out += "]," + matrixAt(style + 4);
+        } else {
+            out += std::to_string(u16(style + 4)) + "," + matrixAt(style + 8);
+        }
+        out += "]";
+    }
+    return out + "]";
+}
 
 // Codes whose first body field is a character id in tags the engine keeps raw.
 bool rawDefinesCharacter(uint16_t code) {
@@ -33,6 +73,7 @@ std::string fields(swf::tag* t, uint32_t length) {
         const uint8_t* b = shape->block().data();
         add("fills", u16(b + u16(b)));
         add("lines", u16(b + u16(b + 2)));
+        out += ",\"styles\":" + fillStyles(b);
     }
     if (auto* font = dynamic_cast<swf::tagDefineFont*>(t)) add("glyphs", font->glyphCount());
     if (auto* raw = dynamic_cast<swf::tagData*>(t)) {
