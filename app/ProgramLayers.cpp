@@ -547,6 +547,13 @@ void InstallProgramLayers() {
         REasel* easel = currentEasel();
         return easel ? easel->KeepWorkForQuit() : int32_t(0);
     };
+    AppSeams().paintZonePage = [] { return currentPage().get(); };
+    AppSeams().closeEaselPanel = [] {
+        if (REasel* easel = currentEasel()) easel->CloseCurrentPanel();
+    };
+    AppSeams().refreshEaselPanel = [] {
+        if (REasel* easel = currentEasel()) easel->RefreshCurrentPanel();
+    };
     SetEaselWarningMaker([](CListener* owner, uint32_t reply) {
         return std::unique_ptr<REaselWarning>(std::make_unique<ProgramWarning>(owner, reply));
     });
@@ -588,6 +595,9 @@ void RemoveProgramLayers() {
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(nullptr); };
     AppSeams().confirmEaselSaveChanges = [] { return int16_t(0); };
     AppSeams().keepEaselWorkForQuit = [] { return int32_t(0); };
+    AppSeams().paintZonePage = [] { return static_cast<RPage*>(nullptr); };
+    AppSeams().closeEaselPanel = [] {};
+    AppSeams().refreshEaselPanel = [] {};
     SetEaselWarningMaker(nullptr);
     SetEaselNameDialogMaker(nullptr);
     currentPage().reset();

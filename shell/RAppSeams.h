@@ -20,6 +20,7 @@ namespace Pictorion {
 
 struct RMessage;
 class RBitmapDragService;
+class RPage;
 
 // The picture open in the paint zone, as the application sees it: its
 // page data's document file and the Edit menu from its undo state. Shared,
@@ -101,6 +102,13 @@ struct RAppSeams {
     // The easel's question about the current picture's unsaved changes: 1
     // stop, 0 go on.
     std::function<int16_t()> confirmEaselSaveChanges = [] { return int16_t(0); };
+    // The page open in the paint zone, as the documents see it; the
+    // stand-in has none.
+    std::function<RPage*()> paintZonePage = [] { return static_cast<RPage*>(nullptr); };
+    // The easel's current panel closes its edit frames, and refreshes
+    // itself (its frames made again); the stand-in easel has no panel.
+    std::function<void()> closeEaselPanel = [] {};
+    std::function<void()> refreshEaselPanel = [] {};
     // The page open in the paint zone drawn again into the canvas (an undo
     // of the whole picture came back).
     std::function<void()> showCurrentPage = [] {};

@@ -247,6 +247,10 @@ class RApplication : public wkxApplication,
     bool IsEaselCurrent() override { return GetCurrentModuleKind() == RModuleKind::Easel; }
     int16_t ConfirmEaselSaveChanges() override;
     void ShowCurrentPage() override;
+    // The easel's current panel closes its edit frames and refreshes
+    // itself; nothing while another screen is current.
+    void CloseCurrentPanel() override;
+    void RefreshCurrentPanel() override;
     // The easel's, through the application's seam.
     RBitmapDragService* GetBitmapDragService() override;
     // A number of the current user's preferences (their defaults when the
@@ -277,7 +281,10 @@ class RApplication : public wkxApplication,
     int16_t OpenRecentMode() const { return mOpenRecentMode; }
 
     // ---- services: the current page ----
-    const RPageRef& GetCurrentPage() const { return mCurrentPage; }
+    // The picture as the shell sees it (its file and Edit menu).
+    const RPageRef& GetCurrentPageRef() const { return mCurrentPage; }
+    // The page open in the paint zone, for the documents; null when none.
+    RPage* GetCurrentPage() override;
     // The previous page; "picture" becomes the page file's name without its
     // extension (empty without a page).
     RPageRef SetCurrentPage(RPageRef page);

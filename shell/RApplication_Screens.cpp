@@ -72,6 +72,18 @@ void RApplication::ShowCurrentPage() {
     if (IsEaselCurrent()) AppSeams().showCurrentPage();
 }
 
+void RApplication::CloseCurrentPanel() {
+    if (IsEaselCurrent()) AppSeams().closeEaselPanel();
+}
+
+void RApplication::RefreshCurrentPanel() {
+    if (IsEaselCurrent()) AppSeams().refreshEaselPanel();
+}
+
+RPage* RApplication::GetCurrentPage() {
+    return AppSeams().paintZonePage();
+}
+
 int16_t RApplication::ConfirmEaselSaveChanges() {
     return IsEaselCurrent() ? AppSeams().confirmEaselSaveChanges() : 0;
 }

@@ -488,11 +488,21 @@ int16_t REasel::CloseCurrentPanel() {
     RPanel* panel = GetCurrentPanel();
     if (!panel) return 0;
     panel->EndObjectEdit();
-    return panel->DeleteFrameMaker();
+    const int16_t closed = panel->DeleteFrameMaker();
+    mFramesClosedPanel = closed ? panel : nullptr;
+    return closed;
 }
 
 void REasel::ReopenCurrentPanel() {
+    mFramesClosedPanel = nullptr;
     if (RPanel* panel = GetCurrentPanel()) panel->CreateFrameMaker();
+}
+
+void REasel::RefreshCurrentPanel() {
+    RPanel* panel = GetCurrentPanel();
+    const bool hadFrames = panel && (panel->FrameMaker() || panel == mFramesClosedPanel);
+    mFramesClosedPanel = nullptr;
+    if (hadFrames) panel->CreateFrameMaker();
 }
 
 // ---- quitting ----

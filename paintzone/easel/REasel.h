@@ -185,6 +185,10 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // had them, then ReopenCurrentPanel makes them again; 0 without a panel.
     int16_t CloseCurrentPanel();
     void ReopenCurrentPanel();
+    // The current panel's frames made afresh (an undo added or removed an
+    // object): when it has a frame maker, or the last close took its maker
+    // away; a panel that shows no frames stays without.
+    void RefreshCurrentPanel();
     // Saves the current page in place, with the check for a file changed
     // on disk; 0 without a page, else the failure, reported.
     int32_t SaveCurrentPage();
@@ -349,6 +353,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     using OwnedBitmap = std::unique_ptr<void, BitmapDeleter>;
 
     std::unique_ptr<RPanel> mCurrentPanel;
+    // The panel whose frames the last CloseCurrentPanel took away (compared,
+    // never used), until they are made again.
+    const RPanel* mFramesClosedPanel = nullptr;
     // The content type the current library panel was given.
     uint32_t mPanelContentType = 0;
     std::unique_ptr<RColorPicker> mColorPicker;

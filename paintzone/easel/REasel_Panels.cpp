@@ -237,6 +237,7 @@ void REasel::SetPanelHelpIds(uint16_t tool) {
 
 void REasel::CreateToolPanel(uint16_t tool) {
     mCurrentPanel.reset();
+    mFramesClosedPanel = nullptr;
     // The panel a test hook handed a tool to goes too.
     UseTool(nullptr, RStandInToolPanel::kStartSize);
     if (RButton* bubble = FindScreenButton(kBubbleButton)) bubble->SetHotSpotActive(true);
@@ -632,6 +633,7 @@ void REasel::DeletePanelsAndPickers() {
     mTexturePicker.reset();
     mColorPicker.reset();
     mCurrentPanel.reset();
+    mFramesClosedPanel = nullptr;
     mBubbleCleaner.reset();
     DeleteSprite(&mSwatchSprite.id);
 }

@@ -66,7 +66,7 @@ TEST_F(MessagesTest, WithoutTheBuilderTheSlideShowIsNotEntered) {
     AppSeams().slideShowBuilder = false;
     send(kMsgLoginRequest, target(kMsgGoToPicker));
     EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
-    EXPECT_NE(app->GetCurrentPage(), nullptr);
+    EXPECT_NE(app->GetCurrentPageRef(), nullptr);
     screens.take();
     send(kMsgGoToPicker);
     EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
@@ -80,7 +80,7 @@ TEST_F(MessagesTest, ALogInWithoutTheDialogTakesTheAccount) {
     send(kMsgLoginRequest, target(kMsgGoToPaintZone));
     EXPECT_TRUE(app->IsLoggedIn());
     EXPECT_EQ(AppSeams().portfolioUserName(), "Zoé");
-    ASSERT_NE(app->GetCurrentPage(), nullptr);
+    ASSERT_NE(app->GetCurrentPageRef(), nullptr);
     EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
     const Lines lines = screens.take();
     ASSERT_FALSE(lines.empty());

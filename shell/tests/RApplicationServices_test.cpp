@@ -6,6 +6,8 @@
 #include "shell/tests/AppFixture.h"
 
 #include "audio/audioLayer.h"
+#include "documents/DocumentServices.h"
+#include "documents/pages/RPage.h"
 #include "documents/prefs/RUserFile.h"
 #include "framework/events/CListener.h"
 #include "framework/events/wkxEventLoop.h"
@@ -320,6 +322,49 @@ TEST_F(ServicesTest, TheCurrentPageNamesThePicture) {
     EXPECT_EQ(app->PictureName(), "");
     app->SetCurrentPage(nullptr);
     EXPECT_EQ(app->PictureName(), "");
+}
+
+// ---- what the documents ask of the application ----
+
+// The documents' calls upward reach the page open in the paint zone and,
+// while the easel is the current screen, its current panel; on another
+// screen, or none, the panel's calls do nothing.
+TEST_F(AudioGuardTest, TheDocumentsReachThePaintZonesPageAndTheEaselsPanel) {
+    RDocumentServices* previous = SetDocumentServices(app.get());
+    // The shell's own stand-in: no page.
+    EXPECT_EQ(GetCurrentPage(), nullptr);
+    CloseCurrentPanel();
+    RefreshCurrentPanel();
+
+    RPage page(fileSpec((folder.path() / "Dog.dbx").c_str(), fileEncodingPOSIX), nullptr, 0, {},
+               true, 0);
+    std::vector<std::string> calls;
+    AppSeams().paintZonePage = [&] { return &page; };
+    AppSeams().closeEaselPanel = [&] { calls.push_back("close"); };
+    AppSeams().refreshEaselPanel = [&] { calls.push_back("refresh"); };
+    struct Case {
+        const char* screen;
+        uint32_t message;
+        bool easel;
+    };
+    const Case cases[] = {
+        {"none", 0, false},
+        {"easel", kMsgGoToPaintZone, true},
+        {"picker", kMsgGoToPicker, false},
+    };
+    for (const Case& c : cases) {
+        if (c.message) {
+            ASSERT_EQ(app->SwitchModule(c.message), 0) << c.screen;
+        }
+        calls.clear();
+        EXPECT_EQ(GetCurrentPage(), &page) << c.screen;
+        CloseCurrentPanel();
+        RefreshCurrentPanel();
+        const std::vector<std::string> reached =
+            c.easel ? std::vector<std::string>{"close", "refresh"} : std::vector<std::string>{};
+        EXPECT_EQ(calls, reached) << c.screen;
+    }
+    SetDocumentServices(previous);
 }
 
 // ---- web links ----

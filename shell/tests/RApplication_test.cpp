@@ -422,7 +422,7 @@ TEST_F(RunningAppTest, ALaunchDocumentThatCannotBeOpenedIsToldByItsKind) {
         EXPECT_EQ(parameters, (std::vector<std::string>{c.parameter}));
         // The paint zone with a new picture instead.
         EXPECT_EQ(app->GetCurrentModuleKind(), RModuleKind::Easel);
-        EXPECT_NE(app->GetCurrentPage(), nullptr);
+        EXPECT_NE(app->GetCurrentPageRef(), nullptr);
     }
 }
 

@@ -125,7 +125,7 @@ class ApplicationHost final : public RDisplayWindowHost, public RMenuHost {
     }
     bool HasCurrentPage() override {
         RApplication* app = GetApplication();
-        return app && app->GetCurrentPage();
+        return app && app->GetCurrentPageRef();
     }
     bool HasSlideShowBuilder() override { return AppSeams().slideShowBuilder; }
     bool HasPreferencesPanel() override {
@@ -155,7 +155,7 @@ class ApplicationHost final : public RDisplayWindowHost, public RMenuHost {
     // own parts; until then there is nothing to ask or to open.
     bool StartupVolumeShort() override { return false; }
     void MailPicture() override {
-        if (RApplication* app = GetApplication()) app->MailPicture(app->GetCurrentPage());
+        if (RApplication* app = GetApplication()) app->MailPicture(app->GetCurrentPageRef());
     }
     // The page's texts mark their misspelled words, or stop.
     void RecheckPageSpelling(bool on) override {

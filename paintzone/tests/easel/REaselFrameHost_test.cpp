@@ -11,6 +11,10 @@
 #include "paintzone/tests/PaintZoneFixture.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/pages/RBitMapPageObject.h"
+#include "documents/pages/RPageData.h"
+#include "documents/undo/AddRemoveObjectUndoRecord.h"
+#include "documents/undo/BitmapPageObjectUndoRecord.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/events/wkMessageQueue.h"
 #include "framework/events/wkxEventLoop.h"
@@ -111,6 +115,118 @@ TEST_F(EaselFrameHost, AToolPanelsFrameMakerIsTheEaselsOwn) {
     EXPECT_EQ(host->CanvasRect(), easel->GetCanvas()->CanvasRect());
     EXPECT_EQ(easel->CloseCurrentPanel(), 1);
     EXPECT_EQ(panel->FrameMaker(), nullptr);
+}
+
+// Closing and refreshing the current panel, as an undo that adds or removes
+// an object does it: a panel that shows frames gets a fresh maker, one that
+// shows none stays without, and without a panel both do nothing.
+TEST_F(EaselFrameHost, ARefreshMakesFramesAgainOnlyForAPanelThatShowsThem) {
+    EXPECT_EQ(easel->CloseCurrentPanel(), 0);
+    easel->RefreshCurrentPanel();
+    struct Case {
+        const char* name;
+        bool frames, close;
+    };
+    const Case cases[] = {
+        {"frames closed", true, true},
+        {"frames kept", true, false},
+        {"no frames", false, true},
+        {"no frames, no close", false, false},
+    };
+    for (const Case& c : cases) {
+        easel->CreateToolPanel(232);
+        RPanel* panel = easel->GetCurrentPanel();
+        ASSERT_NE(panel, nullptr);
+        panel->DeleteFrameMaker();
+        if (c.frames) panel->CreateFrameMaker();
+        if (c.close) {
+            EXPECT_EQ(easel->CloseCurrentPanel(), c.frames ? 1 : 0) << c.name;
+        }
+        easel->RefreshCurrentPanel();
+        EXPECT_EQ(panel->FrameMaker() != nullptr, c.frames) << c.name;
+        // A refresh after a close that took nothing away makes nothing.
+        panel->DeleteFrameMaker();
+        easel->RefreshCurrentPanel();
+        EXPECT_EQ(panel->FrameMaker(), nullptr) << c.name;
+    }
+}
+
+// The documents' services as the program gives them: the page open in the
+// paint zone and the easel's current panel.
+struct ProgramDocuments : UndoStack {
+    bool IsEaselCurrent() override { return easel != nullptr; }
+    RPage* GetCurrentPage() override { return GetPaintZoneServices()->GetCurrentPage(); }
+    void CloseCurrentPanel() override { easel->CloseCurrentPanel(); }
+    void RefreshCurrentPanel() override { easel->RefreshCurrentPanel(); }
+    REasel* easel = nullptr;
+};
+
+class EaselUndo : public EaselFrameHost {
+  protected:
+    void SetUp() override {
+        EaselFrameHost::SetUp();
+        documents.easel = easel.get();
+        SetDocumentServices(&documents);
+        zone.page = NewPage(pictureFolder("easel-undo"));
+        ASSERT_TRUE(zone.page && zone.page->GetPageData());
+        data = zone.page->GetPageData();
+    }
+    void TearDown() override {
+        SetDocumentServices(previousDocuments);
+        easel->DeletePanelsAndPickers(); // its frames before the page's objects
+        zone.page.reset();
+        EaselFrameHost::TearDown();
+    }
+    RPageObject* add(uint32_t kind, int16_t id, dcRect r) {
+        auto* object = new RBitMapPageObject(kind, id);
+        object->SetBounds(r);
+        object->SetOwner(data);
+        data->AppendObject(object);
+        return object;
+    }
+    ProgramDocuments documents;
+    RPageData* data = nullptr;
+};
+
+// Undoing a sticker's placing takes its frame away with it (the panel's
+// frames closed and made again), and redoing it brings the sticker back as
+// the selection; the page's modified state goes back and forth.
+TEST_F(EaselUndo, AnObjectsUndoClosesAndRefreshesThePanelsFrames) {
+    easel->CreateToolPanel(232);
+    RPanel* panel = easel->GetCurrentPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->CreateFrameMaker();
+    RPageObject* sticker = add(kMoveableBitmapObjectType, 20, {200, 100, 240, 140});
+    auto* maker = dynamic_cast<REditFrameMaker*>(panel->FrameMaker());
+    ASSERT_NE(maker, nullptr);
+    maker->AddFrame(sticker, true);
+    ASSERT_NE(maker->FindFrame(sticker), nullptr);
+    AddRemoveObjectUndoRecord record(data, sticker, fourCC("pStk"));
+    data->MarkModified(1);
+
+    record.Apply();
+    EXPECT_TRUE(sticker->IsRemoved());
+    maker = dynamic_cast<REditFrameMaker*>(panel->FrameMaker());
+    ASSERT_NE(maker, nullptr);
+    EXPECT_EQ(maker->FindFrame(sticker), nullptr);
+    EXPECT_EQ(maker->FrameCount(), 0u);
+
+    record.Apply();
+    EXPECT_FALSE(sticker->IsRemoved());
+    EXPECT_EQ(data->GetSelectedObject(), sticker);
+    EXPECT_NE(panel->FrameMaker(), nullptr);
+}
+
+// A picture's undo exchanges the state of the page the paint zone shows.
+TEST_F(EaselUndo, APicturesUndoExchangesTheCurrentPagesState) {
+    auto* background = static_cast<RBitMapPageObject*>(add(kBitmapObjectType, kBackgroundId, kCanvas));
+    data->MarkModified(1);
+    BitmapPageObjectUndoRecord record(background, fourCC("pImG"));
+    data->MarkModified(0);
+    record.Apply();
+    EXPECT_EQ(data->IsModified(), 1);
+    record.Apply();
+    EXPECT_EQ(data->IsModified(), 0);
 }
 
 TEST_F(EaselFrameHost, TheMakerWorksForTheCanvasOrThePanelOfItsKind) {
