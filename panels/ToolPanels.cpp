@@ -1,5 +1,7 @@
 #include "panels/ToolPanels.h"
 #include "panels/RLibPanel.h"
+#include "panels/RRealMediaToolPanel.h"
+#include "panels/RScrollSubPanels.h"
 #include "panels/RStandInTextPanel.h"
 
 #include "paintzone/easel/REasel.h"
@@ -10,13 +12,23 @@ namespace Pictorion {
 
 namespace {
 
-constexpr uint16_t kToolButtons[] = {228, 230, 232, 233, 234, 237};
+constexpr uint16_t kToolButtons[] = {228, 232, 234, 237};
+constexpr uint16_t kWackyButton = 230;
+constexpr uint16_t kBrushesButton = 233;
 constexpr uint16_t kLibraryButtons[] = {222, 223, 224};
 constexpr uint16_t kSoundButton = 225;
 constexpr uint16_t kTextButton = 229;
 
 std::unique_ptr<RPanel> makeToolPanel(const RToolPanelContext& c) {
     return std::make_unique<RStandInToolPanel>(&c.easel, c.easel.GetToolManager(), c.tool);
+}
+
+std::unique_ptr<RPanel> makeBrushesPanel(const RToolPanelContext& c) {
+    return std::make_unique<RRealMediaToolPanel>(&c.easel);
+}
+
+std::unique_ptr<RPanel> makeWackyPanel(const RToolPanelContext& c) {
+    return std::make_unique<RWackyToolPanel>(&c.easel);
 }
 
 std::unique_ptr<RPanel> makeTextPanel(const RToolPanelContext& c) {
@@ -36,6 +48,8 @@ std::unique_ptr<RPanel> makeSoundPanel(const RToolPanelContext& c) {
 void InstallToolPanels() {
     for (uint16_t tool : kToolButtons)
         SetToolPanelMaker(tool, makeToolPanel);
+    SetToolPanelMaker(kBrushesButton, makeBrushesPanel);
+    SetToolPanelMaker(kWackyButton, makeWackyPanel);
     for (uint16_t tool : kLibraryButtons)
         SetToolPanelMaker(tool, makeLibraryPanel);
     SetToolPanelMaker(kSoundButton, makeSoundPanel);

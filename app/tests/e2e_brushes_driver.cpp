@@ -15,7 +15,8 @@
 //    others leave ink, and only inside that area.
 // 2. The pencil button's strip: the pencil, the chalk, the crayon and the
 //    marker the same way.
-// 3. The wacky button's drippy brush, held still on the canvas, lets drops
+// 3. The wacky button's drippy brush (its strip's second cell), held still
+//    on the canvas, lets drops
 //    run down; once released they print themselves below the dab in the
 //    paint colour (brush_drips.png); Ctrl+Z takes the stroke and its
 //    drops back.
@@ -203,7 +204,15 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
 
     // 3. The drippy brush: held still, it lets drops go that run down.
     const Pixels clean = r.settledPicture();
-    if (!r.clickFor(kWackyX, kWackyY, "Drippy")) return 1;
+    {
+        // The wacky strip opens with nothing chosen.
+        const Pixels before = shotOf(dpy, r.window, kStripArea);
+        moveTo(dpy, r.window, kWackyX, kWackyY);
+        click(dpy);
+        if (!r.changes(kStripArea, before, "no strip was shown for the wacky brushes")) return 1;
+        settled(dpy, r.window, kStripArea, Clock::now() + std::chrono::seconds(20));
+    }
+    if (!r.clickFor(kFirstCellX + kCellPitch, kCellY, "Drippy")) return 1;
     const int pressX = 300, pressY = 150;
     const Area runway{r.canvas.left + pressX - 12, r.canvas.top + pressY + 14, 24, 60};
     const Pixels dry = shotOf(dpy, r.window, runway);

@@ -10,9 +10,9 @@
 //    the system archive, which holds the two the easel's lacks, the refusal
 //    and the colour pick.
 // 2. A click on the New button plays the easel's button click (1005) and
-//    asks whether to save the picture (hubsounds_question.png); "Don't
-//    Save", clicked, plays the alert button's click and gives a new white
-//    canvas (hubsounds_new.png).
+//    asks whether to save the picture (hubsounds_question.png); once the
+//    click is in the mix, "Don't Save", clicked, plays the alert button's
+//    click and gives a new white canvas (hubsounds_new.png).
 // 3. The driver waits until the sink's file holds each of those sounds:
 //    the normalized cross-correlation of each with the mix, at its best
 //    offset, is at least 0.9; the opening sounds, which overlap, are found
@@ -445,6 +445,12 @@ int hubSounds(Display* dpy, const std::string& displayName, const fs::path& bund
     while (asking == stroke && Clock::now() < deadline)
         asking = settled(dpy, window, canvas, deadline);
     saveWindowPNG(dpy, window, (shots / "hubsounds_question.png").string());
+    // The easel's click has played out before "Don't Save", whose own click
+    // would otherwise sound over its end when the question comes up quickly:
+    // each sound is looked for alone in the mix.
+    std::string clicked;
+    if (!awaitSounds(sink, {sounds[0]}, clicked, deadline))
+        return fail("New played no click: " + clicked, log);
     moveTo(dpy, window, x, y);
     click(dpy);
     moveTo(dpy, window, restX, restY);

@@ -163,14 +163,21 @@ struct CanvasSession {
     void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
     void rest() const { moveTo(dpy, window, restX, restY); }
     // A click at a window point; false when the program does not say the
-    // tool of that name was handed over ("stand-in: NAME handed over").
+    // tool of that name was handed over ("stand-in: NAME handed over" or
+    // "panel: NAME handed over").
     bool clickFor(int x, int y, const std::string& name) {
         const size_t from = log.size();
         moveTo(dpy, window, x, y);
         click(dpy);
-        const std::string line =
-            readLine(program.out, "stand-in: ", log, Clock::now() + std::chrono::seconds(10), from);
-        if (line.find(": " + name + " handed over") == std::string::npos)
+        const std::string said = " handed over (";
+        if (readLine(program.out, said, log, Clock::now() + std::chrono::seconds(10), from).empty())
+            return fail("the click did not make " + name + " the tool", log), false;
+        // The first tool handed over since the click, with its line.
+        const size_t at = log.find(said, from);
+        const size_t start = log.rfind('\n', at);
+        const std::string line = log.substr(start == std::string::npos ? 0 : start + 1,
+                                            at + said.size() - (start == std::string::npos ? 0 : start + 1));
+        if (line.find(": " + name + said) == std::string::npos)
             return fail("the click did not make " + name + " the tool: " + line, log), false;
         return true;
     }

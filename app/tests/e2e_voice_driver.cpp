@@ -6,11 +6,11 @@
 //
 // By XTest mouse and keyboard on the tray's buttons, the colour picker and
 // the brushes' strip on the floor below the canvas:
-// 1. With the rising sweep: a colour from the picker, then voice brush 1
-//    from the brushes' strip (its arrow pages on), dragged slowly across the
+// 1. With the rising sweep: a colour from the picker, then the brushes
+//    panel's voice mode, whose strip starts at voice brush 1, dragged slowly across the
 //    canvas for two seconds: it paints, and the hue of its paint moves along
 //    the stroke (voice_sweep_stroke.png); Ctrl+Z takes it back.
-// 2. Hands-free brush 8 from the strip paints by itself, rings away from
+// 2. The hands-free kind's first brush paints by itself, rings away from
 //    the middle of the canvas (voice_sweep_handsfree.png); the pencil button
 //    stops it (the microphone closes); one Ctrl+Z takes back all it painted.
 // 3. With the silence: voice brush 1 dragged across paints nothing though
@@ -37,21 +37,19 @@ using namespace e2e;
 using namespace e2e::easel;
 namespace fs = std::filesystem;
 
-// The tray's pencil and brushes buttons, the strip's cells and its forward
-// arrow, and the colour picker's swatch and its first pot (as the brushes'
-// driver finds them).
+// The tray's pencil and brushes buttons, the brushes panel's voice mode
+// and hands-free kind buttons, the strip's cells and its forward arrow, and
+// the colour picker's swatch and its first pot (as the brushes' driver
+// finds them).
 constexpr int kPencilX = 30, kPencilY = 78;
 constexpr int kBrushesX = 74, kBrushesY = 270;
-constexpr int kFirstCellX = 239, kCellPitch = 45, kCellY = 522;
-constexpr int kForwardX = 587, kForwardY = 522;
+constexpr int kVoiceModeX = 271, kVoiceModeY = 572;
+constexpr int kHandsFreeX = 170, kHandsFreeY = 522;
 const Area kStripArea{190, 500, 410, 44};
 constexpr int kSwatchX = 762, kSwatchY = 84;
 const Area kPickerCard{90, 110, 620, 380};
 constexpr int kPotX = 144, kPotY = 162;
 constexpr int kAwayX = 240, kAwayY = 590;
-// Strip positions: voice brush 1 is item 20, hands-free 1 item 30 and
-// hands-free 8 item 37, eight to a page.
-constexpr int kVoiceOne = 20, kHandsFreeOne = 30, kHandsFreeEight = 37;
 
 int hueOf(uint32_t c) {
     const double r = (c >> 16 & 0xFF) / 255.0, g = (c >> 8 & 0xFF) / 255.0, b = (c & 0xFF) / 255.0;
@@ -63,8 +61,6 @@ int hueOf(uint32_t c) {
 }
 
 struct Run : CanvasSession {
-    int page = 0;
-
     bool start(Display* display, const std::string& displayName, const std::string& exe,
                const fs::path& home, const fs::path& folder, const fs::path& sound) {
         if (!open(display, displayName, exe, home, folder, "voice",
@@ -78,21 +74,12 @@ struct Run : CanvasSession {
         if (!clickFor(kBrushesX, kBrushesY, "RealBrush")) return false;
         if (!changes(kStripArea, before, "no strip was shown for the brushes")) return false;
         settled(dpy, window, kStripArea, Clock::now() + std::chrono::seconds(20));
-        page = 0;
         return true;
     }
-    // The strip's item n chosen, paging on with its arrow.
-    bool choose(int n, const std::string& name) {
-        while (page < n / 8) {
-            const Pixels cells = shotOf(dpy, window, kStripArea);
-            moveTo(dpy, window, kForwardX, kForwardY);
-            click(dpy);
-            if (!changes(kStripArea, cells, "the strip's arrow did not page on")) return false;
-            settled(dpy, window, kStripArea, Clock::now() + std::chrono::seconds(20));
-            ++page;
-        }
-        return clickFor(kFirstCellX + kCellPitch * (n % 8), kCellY, name);
-    }
+    // The voice mode: its strip chooses voice brush 1.
+    bool voiceMode() { return clickFor(kVoiceModeX, kVoiceModeY, "CustomVoiceBrush1"); }
+    // The hands-free kind: its strip chooses hands-free brush 1.
+    bool handsFree() { return clickFor(kHandsFreeX, kHandsFreeY, "Touchless1"); }
     bool pickColour() {
         const Pixels canvasBefore = settledCanvas();
         const Pixels swatch = shotOf(dpy, window, kPickerCard);
@@ -153,7 +140,7 @@ int sweepRun(Display* dpy, const std::string& displayName, const fs::path& exe,
     if (!r.start(dpy, displayName, exe.string(), home, shots, sweep)) return 1;
     if (!r.pickColour()) return 1;
     if (!r.openBrushes()) return 1;
-    if (!r.choose(kVoiceOne, "CustomVoiceBrush1")) return 1;
+    if (!r.voiceMode()) return 1;
 
     // 1. A slow stroke while the sweep rises: paint whose hue moves.
     const int y = r.canvas.height / 2;
@@ -186,10 +173,10 @@ int sweepRun(Display* dpy, const std::string& displayName, const fs::path& exe,
     if (shift < 20) return fail("the hue did not move along the stroke", r.log);
     if (!r.undoesToWhiteCanvas("stroke")) return 1;
 
-    // 2. Hands-free 8: rings away from the middle by itself, stopped by the
+    // 2. Hands-free 1: rings away from the middle by itself, stopped by the
     //    pencil, taken back by one Ctrl+Z.
     const size_t from = r.log.size();
-    if (!r.choose(kHandsFreeEight, "Touchless8")) return 1;
+    if (!r.handsFree()) return 1;
     if (!r.heard(from, 10)) return 1;
     const int cx = r.canvas.width / 2, cy = r.canvas.height / 2;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
@@ -203,7 +190,7 @@ int sweepRun(Display* dpy, const std::string& displayName, const fs::path& exe,
         if (far > 200) break;
         if (Clock::now() > deadline) {
             r.save(roamed, "handsfree_stuck");
-            return fail("hands-free 8 painted nothing away from the middle", r.log);
+            return fail("hands-free 1 painted nothing away from the middle", r.log);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -223,7 +210,7 @@ int silenceRun(Display* dpy, const std::string& displayName, const fs::path& exe
     if (!r.start(dpy, displayName, exe.string(), home, shots, silence)) return 1;
     if (!r.pickColour()) return 1;
     if (!r.openBrushes()) return 1;
-    if (!r.choose(kVoiceOne, "CustomVoiceBrush1")) return 1;
+    if (!r.voiceMode()) return 1;
     const int analysed = r.slowDrag(r.canvas.height / 2);
     if (analysed < 3) return fail("the silent stroke heard too little", r.log);
     const Pixels white(size_t(r.canvas.width) * size_t(r.canvas.height), kWhite);
@@ -232,7 +219,7 @@ int silenceRun(Display* dpy, const std::string& displayName, const fs::path& exe
         return fail("voice brush 1 painted in silence", r.log);
     }
     const size_t from = r.log.size();
-    if (!r.choose(kHandsFreeOne, "Touchless1")) return 1;
+    if (!r.handsFree()) return 1;
     if (!r.heard(from, 10)) return 1;
     const Pixels still = shotOf(dpy, r.window, r.canvas);
     r.save(still, "silence_handsfree");
@@ -257,7 +244,7 @@ int main(int argc, char** argv) {
             if (int status = sweepRun(dpy, displayName, exe, args[1], shots, home)) return status;
             if (int status = silenceRun(dpy, displayName, exe, args[2], shots, home / "second"))
                 return status;
-            std::printf("e2e: voice brush 1 painted the sweep in moving hues, hands-free 8 roamed "
+            std::printf("e2e: voice brush 1 painted the sweep in moving hues, hands-free 1 roamed "
                         "by itself and stopped on the pencil, one Ctrl+Z took each back; in "
                         "silence neither painted\n");
             return 0;

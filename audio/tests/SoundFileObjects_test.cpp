@@ -1,9 +1,11 @@
 // Sound objects made from sound files: the skinned button's click.
 
 #include "audio/audioLayer.h"
+#include "audio/tests/ToneContainer.h"
 #include "vdriver/audioObj.h"
 
 #include "framework/files/filePath.h"
+#include "platform/audio/AudioOutputHub.h"
 #include "platform/audio/Resampler.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/audio/null_device.h"
@@ -13,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <fstream>
 
 namespace {
@@ -134,6 +138,130 @@ TEST(SoundFileObjects, AFilePlaysThroughTheEnginesUnitsFromWhereItIsSet) {
     const size_t first = findAt(0, 0, 8800);
     ASSERT_NE(first, size_t(-1));
     EXPECT_NE(findAt(first + 8800, 4400, 4400), size_t(-1));
+}
+
+// One run of the sound layer into a WAV sink: the tone (a container sound)
+// and the click (a file sound, opened only when it is played, as an alert's
+// button opens it) each started after its delay, in 10 ms steps of the
+// clock, until both have ended. The hub's one stream, interleaved stereo.
+struct Overlap {
+    int toneAfterMs = -1; // -1: not played
+    int clickAfterMs = -1;
+};
+
+std::vector<float> mixOf(const std::filesystem::path& folder, const Overlap& run) {
+    static int runs = 0;
+    const std::filesystem::path out = folder / ("out-" + std::to_string(++runs));
+    plat::VirtualClock clock;
+    auto device = std::make_unique<plat::WavSinkDevice>(clock, out);
+    plat::WavSinkDevice* sink = device.get();
+    if (audioLayerStartupWith(std::move(device)) != 0) return {};
+    memObject* container = toneContainer(2867);
+    audioObject* tone = audioObjNewFromMemory(container, 0, nullptr);
+    audioObject* click = nullptr;
+    static std::atomic<int> ended;
+    ended = 0;
+    const audioCompletion done = [](audioObject*, const audioEvent& e, void*) {
+        ended += e.kind == 1;
+    };
+    const int sounds = (run.toneAfterMs >= 0) + (run.clickAfterMs >= 0);
+    for (int ms = 0; ms < 1000 && ended.load() < sounds; ms += 10) {
+        if (ms == run.toneAfterMs && tone && audioObjOpen(tone, -1) == 0)
+            audioObjPlay(tone, done, nullptr);
+        if (ms == run.clickAfterMs) {
+            const fileSpec spec((folder / "Click.wav").c_str(), fileEncodingPOSIX);
+            click = audioObjNewFromFile(spec, 0, 0, nullptr);
+            if (click && audioObjOpen(click, -1) == 0) audioObjPlay(click, done, nullptr);
+        }
+        clock.advance(std::chrono::milliseconds(10));
+        sink->pump();
+    }
+    const bool allEnded = ended.load() == sounds;
+    if (click) audioObjDispose(click);
+    if (tone) audioObjDispose(tone);
+    memFreeHandle(container);
+    audioLayerShutdown();
+    std::unique_ptr<plat::SoundFile> heard;
+    std::vector<float> mix;
+    if (!allEnded || plat::SoundFile::open(out / "stream-1.wav", heard) != plat::kAudioOK ||
+        heard->readFloat(mix) != plat::kAudioOK)
+        return {};
+    return mix;
+}
+
+// The first frame of a stream louder than silence.
+size_t firstLoud(const std::vector<float>& frames, size_t from = 0) {
+    for (size_t i = from; i < frames.size(); ++i)
+        if (std::abs(frames[i]) > 1e-4f) return i / 2;
+    return frames.size() / 2;
+}
+
+// A click started while another sound plays, or the other way round, is
+// mixed in whole: the one stream is the sum of each sound played alone,
+// the later one from a slice boundary after the earlier one's start. The
+// sound playing already loses nothing to the new one's opening (its file
+// read, its buffer's prefill and priming) or to its start.
+TEST(SoundFileObjects, SoundsStartedWhileOthersPlayAreMixedWhole) {
+    ASSERT_EQ(memInit(), 0);
+    plat::testing::TempFolder folder;
+    writeWave(folder.path() / "Click.wav", 3088, 44100);
+    const std::vector<float> toneAlone = mixOf(folder.path(), {0, -1});
+    const std::vector<float> clickAlone = mixOf(folder.path(), {-1, 0});
+    ASSERT_FALSE(toneAlone.empty());
+    ASSERT_FALSE(clickAlone.empty());
+    const size_t toneLead = firstLoud(toneAlone), clickLead = firstLoud(clickAlone);
+
+    const struct {
+        Overlap run;
+        const char* what;
+    } cases[] = {
+        {{0, 0}, "both in the same step"},
+        {{0, 60}, "the click 60 ms into the tone"},
+        {{0, 120}, "the click at the tone's last slices"},
+        {{40, 0}, "the tone 40 ms into the click"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<float> both = mixOf(folder.path(), c.run);
+        ASSERT_FALSE(both.empty());
+        const bool toneFirst = c.run.toneAfterMs <= c.run.clickAfterMs;
+        const std::vector<float>& first = toneFirst ? toneAlone : clickAlone;
+        const std::vector<float>& later = toneFirst ? clickAlone : toneAlone;
+        const size_t firstLead = toneFirst ? toneLead : clickLead;
+        const size_t laterLead = toneFirst ? clickLead : toneLead;
+        // Where the later sound begins: the first frame that differs from the
+        // earlier sound alone.
+        size_t starts = both.size() / 2;
+        for (size_t i = 0; i < both.size(); ++i)
+            if (std::abs(both[i] - (i < first.size() ? first[i] : 0.f)) > 1e-4f) {
+                starts = i / 2;
+                break;
+            }
+        ASSERT_EQ(firstLoud(both), firstLead);
+        ASSERT_GE(starts, laterLead);
+        const size_t shift = starts - laterLead; // frames
+        EXPECT_EQ(shift % plat::AudioOutputHub::kSliceFrames, 0u) << shift;
+        float worst = 0;
+        size_t worstAt = 0;
+        // Both are heard to their ends (what follows is silence).
+        const size_t lastLoud =
+            size_t(std::find_if(later.rbegin(), later.rend(),
+                                [](float x) { return std::abs(x) > 1e-4f; }).base() -
+                   later.begin());
+        ASSERT_GE(both.size(), lastLoud + 2 * shift);
+        for (size_t i = 0; i < both.size(); ++i) {
+            const float want = (i < first.size() ? first[i] : 0.f) +
+                               (i >= 2 * shift && i - 2 * shift < later.size()
+                                    ? later[i - 2 * shift]
+                                    : 0.f);
+            if (std::abs(both[i] - want) > worst) {
+                worst = std::abs(both[i] - want);
+                worstAt = i / 2;
+            }
+        }
+        EXPECT_LT(worst, 1e-5f) << "at frame " << worstAt << ", the later sound from frame "
+                                << shift;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "audio/audioLayer.h"
 #include "audio/RAppleSpeechHandler.h"
+#include "audio/tests/ToneContainer.h"
 
 #include "framework/memory/memory.h"
 #include "platform/audio/null_device.h"
@@ -15,20 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// A second of a 441 Hz tone at 22050 Hz, as sound import stores it.
-memObject* toneContainer(size_t frames = 22050) {
-    std::vector<int16_t> samples(frames);
-    for (size_t i = 0; i < frames; ++i)
-        samples[i] = int16_t((i / 25) % 2 ? 12000 : -12000);
-    std::vector<uint8_t> aiff, out;
-    vdsound::vdSamplesToAiff(reinterpret_cast<const uint8_t*>(samples.data()), frames * 2, 16, 1,
-                             22050, aiff);
-    vdsound::vdAiffToContainer(aiff, false, out);
-    memObject* h = memAllocHandle(uint32_t(out.size()));
-    std::memcpy(memDerefHandle(h), out.data(), out.size());
-    return h;
-}
 
 class AudioLayerTest : public testing::Test {
   protected:

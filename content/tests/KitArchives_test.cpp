@@ -270,7 +270,8 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Picker.qvk", 5500}, 9},
         {{"StampEditor.qvk", 14000}, 34},
         {{"ToolPanels.qvk", 3200}, 40},
-        {{"ToolPanels.qvk", 18034}, 85}};
+        {{"ToolPanels.qvk", 18034}, 85},
+        {{"ToolPanels.qvk", 18400}, 36}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

@@ -43,6 +43,9 @@ class RHandsFreeBrush : public RVoiceBrush, public RInputObject {
     // The first time: the centre, the monitor, the stroke at the centre with
     // the microphone open, and the brush on the main window's idle list.
     int32_t BeginUseRect(int32_t port, int32_t second, dcRect r) override;
+    // The input object's mouse calls stay visible beside the tool's.
+    using RInputObject::MouseDown;
+    using RInputObject::MouseUp;
     int32_t MouseDown(int32_t point, memObject* updateRegion, const tToolParams* params) override;
     // The cursor goes; the brush goes on moving. 1.
     int16_t MouseUp(int32_t point, memObject* updateRegion) override;

@@ -15,7 +15,7 @@
 #include <functional>
 #include <string>
 
-struct vObject;
+class vObject;
 
 namespace Pictorion {
 

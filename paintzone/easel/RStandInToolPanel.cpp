@@ -51,11 +51,11 @@ constexpr int16_t kEraserTool = 115;
 // is out of date.
 constexpr uint32_t kMsgDropKeptBackground = 6665;
 
-// A copy of a 32-bit picture at side x side, each pixel the average of the
-// source's area under it (the pixels are premultiplied, so their channels
-// average alike); none for a picture of another depth. DisposeBitmapData
-// frees it.
-void* resized(const void* record, int side) {
+} // namespace
+
+// Each pixel is the average of the source's area under it (the pixels are
+// premultiplied, so their channels average alike).
+void* RStandInToolPanel::ShrunkPicture(const void* record, int side) {
     const bmHeader h = bmReadHeader(record);
     if (bmDepthCode(h.format) != bmDepth32 || h.width == 0 || h.height == 0) return nullptr;
     const uint32_t rowBytes = uint32_t(side) * 4;
@@ -85,6 +85,8 @@ void* resized(const void* record, int side) {
     return out;
 }
 
+namespace {
+
 std::vector<RStandInItem> toolRange(int16_t first, int16_t last) {
     std::vector<RStandInItem> list;
     for (int16_t id = first; id <= last; ++id)
@@ -111,11 +113,12 @@ bool listens(const RTool* tool) {
     return tool && tool->ToolId() >= 45 && tool->ToolId() <= 64;
 }
 
-// Once a run, the first voice brush chosen without a microphone tells the
-// child why it will not paint.
+// Whether the run has told of the missing microphone.
 bool gToldNoMicrophone = false;
 
-void tellWhenNoMicrophone() {
+} // namespace
+
+void RStandInToolPanel::TellWhenNoMicrophone() {
     if (gToldNoMicrophone || VoiceInputMonitor::CanListen()) return;
     gToldNoMicrophone = true;
     plat::logf(plat::LogLevel::Warning, "stand-in: no microphone for the voice brushes");
@@ -124,8 +127,6 @@ void tellWhenNoMicrophone() {
     constexpr int16_t kAlertKindOK = 4, kAlertMovable = 1, kAlertDefaultButton = 1;
     VDriverRunAlert(text, kAlertKindOK, 0, nullptr, kAlertMovable, kAlertDefaultButton);
 }
-
-} // namespace
 
 void RStandInToolPanel::ForgetMicrophoneNotice() {
     gToldNoMicrophone = false;
@@ -281,7 +282,7 @@ void RStandInToolPanel::showStrip() {
                 picture = tool->GetIconResourceID();
         }
         void* loaded = picture > 0 ? LoadBitmapResource(uint16_t(picture)) : nullptr;
-        void* shrunk = loaded ? resized(loaded, kCellSide) : nullptr;
+        void* shrunk = loaded ? ShrunkPicture(loaded, kCellSide) : nullptr;
         DisposeBitmapData(loaded);
         pictures_.push_back(shrunk);
     }
@@ -345,7 +346,7 @@ void RStandInToolPanel::handOver(uint16_t canvasPort, const dcRect& canvasRect) 
     const char* name = RTool::ToolName(tool_->ToolId());
     plat::logf(plat::LogLevel::Info, "stand-in: %s handed over (%u)", name ? name : "",
                unsigned(tool_->ToolId()));
-    if (listens(tool_.get())) tellWhenNoMicrophone();
+    if (listens(tool_.get())) TellWhenNoMicrophone();
 }
 
 void RStandInToolPanel::broadcast(uint32_t id, void* data) {

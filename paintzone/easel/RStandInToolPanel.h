@@ -88,6 +88,12 @@ class RStandInToolPanel : public RPanel {
     // The whole-canvas eraser of a tool id (123 to 137) with its owner; none
     // for another id.
     static std::unique_ptr<REraser> MakeWholeCanvasEraser(int16_t toolId, CListener* owner);
+    // A copy of a 32-bit picture at side x side, for a strip's cell; none
+    // for a picture of another depth. DisposeBitmapData frees it.
+    static void* ShrunkPicture(const void* record, int side);
+    // Once a run, the first voice brush chosen without a microphone tells
+    // the child why it will not paint.
+    static void TellWhenNoMicrophone();
     // The panel kind of a tool button's stand-in.
     static RToolPanelKind KindOf(uint32_t toolButton);
 

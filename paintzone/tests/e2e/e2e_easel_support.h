@@ -193,7 +193,9 @@ inline bool quitAnswering(Display* dpy, Window window, Child& program, std::stri
 inline bool writeLoginless(const fs::path& home) {
     const fs::path file = home / "config/daubery/org.daubery.Daubery.plist";
     fs::create_directories(file.parent_path());
-    plat::ValueRef prefs = plat::Value::dictionary();
+    // A restart keeps what the last run saved.
+    plat::ValueRef prefs = fs::exists(file) ? plat::readPropertyListFile(file).value : nullptr;
+    if (!prefs) prefs = plat::Value::dictionary();
     prefs->set("Loginless", plat::Value::integer(1));
     return plat::writePropertyListFile(*prefs, plat::PropertyListFormat::XML, file) == 0;
 }

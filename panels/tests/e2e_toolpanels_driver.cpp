@@ -1,0 +1,168 @@
+// End-to-end driver of the brushes panel and the wacky brushes' strip in
+// the program itself, under its own Xvfb, with "Loginless" set:
+//
+//   e2e_toolpanels_driver <bundle> <screenshot folder>
+//
+// By XTest mouse and keyboard:
+// 1. The brushes button shows the panel: its two modes beside the page
+//    plate, the kind buttons left of the strip, the sizes right of it, and
+//    the first brush handed over (toolpanels_brushes.png). A stroke paints.
+// 2. The wacky-brushes kind, its strip paged on by the arrow, its ninth
+//    brush (the leaky pen) chosen and painted with; the largest size.
+// 3. Ctrl+Q, "Don't Save", a restart on the same home: the brushes button
+//    brings back the leaky pen at the largest size (toolpanels_again.png).
+// 4. The wacky button's strip: each of its 25 tools chosen by its cell
+//    (the arrow paging on) draws on the canvas (toolpanels_wacky.png).
+// Every wait is for a condition: a log line, a screen area.
+
+#include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "app/tests/e2e_program.h"
+#include "app/tests/e2e_tool_steps.h"
+
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace e2e;
+using namespace e2e::easel;
+namespace fs = std::filesystem;
+
+// The tray's wacky and brushes buttons; the panel's voice mode, its
+// wacky-brushes kind, its largest size; the strip's cells and arrow.
+constexpr int kWackyX = 30, kWackyY = 270;
+constexpr int kBrushesX = 74, kBrushesY = 270;
+constexpr int kWackyKindX = 170, kWackyKindY = 522;
+constexpr int kLargestX = 669, kLargestY = 522;
+constexpr int kFirstCellX = 239, kCellPitch = 45, kCellY = 522;
+constexpr int kForwardX = 587, kForwardY = 522;
+const Area kStripArea{190, 500, 410, 44};
+const Area kPanelArea{118, 500, 564, 96};
+
+// The wacky tools in their strip's order (tool ids 20 to 44).
+const char* const kWackyTools[] = {
+    "Madona", "Drippy", "Spiral", "Poly", "TriSpin", "WhispyCircle", "Particle", "Garland",
+    "LeakyPen", "ScratchyPen", "LoopingLine", "LoopingLine2", "Bricks", "Log", "Window", "Door",
+    "DoorPlain", "Roof", "DotToDot", "ABC", "Rainbow", "ColorTile", "8WayMirror", "Splat", "Tree"};
+
+struct Run : CanvasSession {
+    int page = 0;
+
+    // A tray button whose panel shows below the canvas.
+    bool openPanel(int x, int y, const std::string& first) {
+        const Pixels before = shotOf(dpy, window, kPanelArea);
+        if (first.empty()) {
+            moveTo(dpy, window, x, y);
+            click(dpy);
+        } else if (!clickFor(x, y, first)) {
+            return false;
+        }
+        if (!changes(kPanelArea, before, "no panel was shown")) return false;
+        rest();
+        settled(dpy, window, kPanelArea, Clock::now() + std::chrono::seconds(20));
+        page = 0;
+        return true;
+    }
+    // Item n of the strip, its arrow paging on.
+    bool choose(int n, const std::string& name) {
+        while (page < n / 8) {
+            const Pixels cells = shotOf(dpy, window, kStripArea);
+            moveTo(dpy, window, kForwardX, kForwardY);
+            click(dpy);
+            if (!changes(kStripArea, cells, "the strip's arrow did not page on")) return false;
+            settled(dpy, window, kStripArea, Clock::now() + std::chrono::seconds(20));
+            ++page;
+        }
+        return clickFor(kFirstCellX + kCellPitch * (n % 8), kCellY, name);
+    }
+    // A drag on the canvas changes it; a tool that draws while it is held
+    // still (`timed`) is held at each point until it has drawn there.
+    bool paints(int x, int y, const std::string& what, bool timed = false) {
+        const Pixels before = settledCanvas();
+        if (timed) {
+            const std::vector<std::pair<int, int>> points = {{x, y}, {x + 60, y + 30}, {x + 120, y}};
+            if (!dragPainting(dpy, window, canvas, points, Clock::now() + std::chrono::seconds(10)))
+                return fail(what + " drew nothing where it was held", log), false;
+            rest();
+            return true;
+        }
+        dragBy(x, y, 140, 50);
+        rest();
+        return changes(canvas, before, what + " drew nothing");
+    }
+    bool says(const std::string& line) {
+        const size_t from = log.size();
+        const std::string got =
+            readLine(program.out, line, log, Clock::now() + std::chrono::seconds(10), from);
+        if (got.empty()) return fail("the program did not say " + line, log), false;
+        return true;
+    }
+};
+
+int firstRun(Display* dpy, const std::string& displayName, const fs::path& exe,
+             const fs::path& shots, const fs::path& home) {
+    Run r;
+    if (!r.open(dpy, displayName, exe.string(), home, shots, "toolpanels")) return 1;
+    if (!r.openPanel(kBrushesX, kBrushesY, "RealBrush")) return 1;
+    saveWindowPNG(dpy, r.window, (shots / "toolpanels_brushes.png").string());
+    if (!r.paints(60, 60, "the real brush")) return 1;
+
+    if (!r.clickFor(kWackyKindX, kWackyKindY, "Madona")) return 1;
+    if (!r.choose(8, "LeakyPen")) return 1;
+    moveTo(dpy, r.window, kLargestX, kLargestY);
+    click(dpy);
+    if (!r.says("panel: size 3")) return 1;
+    if (!r.paints(60, 200, "the leaky pen", true)) return 1;
+    saveWindowPNG(dpy, r.window, (shots / "toolpanels_wacky_brushes.png").string());
+    if (!quitsCleanly(dpy, r.window, r.program, r.log))
+        return fail("Ctrl+Q did not end the program with status 0", r.log);
+    return 0;
+}
+
+int secondRun(Display* dpy, const std::string& displayName, const fs::path& exe,
+              const fs::path& shots, const fs::path& home) {
+    Run r;
+    if (!r.open(dpy, displayName, exe.string(), home, shots, "toolpanels")) return 1;
+    const size_t from = r.log.size();
+    if (!r.openPanel(kBrushesX, kBrushesY, "LeakyPen")) return 1;
+    if (r.log.find("panel: size 3", from) == std::string::npos && !r.says("panel: size 3"))
+        return 1;
+    saveWindowPNG(dpy, r.window, (shots / "toolpanels_again.png").string());
+
+    // The wacky button's strip, every tool drawing.
+    if (!r.openPanel(kWackyX, kWackyY, "")) return 1;
+    for (int n = 0; n < int(std::size(kWackyTools)); ++n) {
+        if (!r.choose(n, kWackyTools[n])) return 1;
+        const int row = 20 + (n % 12) * 34;
+        const std::string name = kWackyTools[n];
+        // The pens that draw as time goes by are held at each point.
+        const bool timed = name == "DotToDot" || name == "Splat" || name == "LeakyPen" ||
+                           name == "Spiral" || name == "Garland";
+        if (!r.paints(40 + (n / 12) * 190, row, kWackyTools[n], timed)) return 1;
+    }
+    saveWindowPNG(dpy, r.window, (shots / "toolpanels_wacky.png").string());
+    if (!quitsCleanly(dpy, r.window, r.program, r.log))
+        return fail("Ctrl+Q did not end the program with status 0", r.log);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return driverMain(
+        argc, argv, "toolpanels", "<bundle> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            const fs::path exe = fs::path(args[0]) / "Contents/MacOS/daubery";
+            const fs::path shots = args[1];
+            fs::create_directories(shots);
+            if (int status = firstRun(dpy, displayName, exe, shots, home)) return status;
+            if (int status = secondRun(dpy, displayName, exe, shots, home)) return status;
+            std::printf("e2e: the brushes panel painted a brush and a wacky brush, came back "
+                        "after a restart with the same brush and size, and each of the wacky "
+                        "strip's 25 tools drew\n");
+            return 0;
+        });
+}
