@@ -13,6 +13,7 @@
 
 #include "archive/objects/ArchiveResources.h"
 #include "flash/gl/openGLRenderingContext.h"
+#include "framework/events/ExitFunctions.h"
 #include "framework/events/wkxStartup.h"
 #include "framework/files/filePath.h"
 #include "framework/memory/memory.h"
@@ -38,7 +39,10 @@ void removeDisplay() {
 void destroyApplication() {
     if (gLayers.remove) gLayers.remove();
     Pictorion::DestroyApplication();
-    Pictorion::ReleaseSharedGLContext();
+    // The exit functions, then the singletons made during the run, while
+    // the static objects they use still live; at process exit they do
+    // nothing more.
+    Pictorion::RunExitFunctions();
     plat::setResourceSource(nullptr);
     gResources.reset();
 }

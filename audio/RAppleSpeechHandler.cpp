@@ -2,6 +2,7 @@
 #include "audio/audioLayer.h"
 
 #include "framework/events/CListener.h"
+#include "framework/events/ExitFunctions.h"
 
 #include "platform/core/runloop/Clock.h"
 #include "platform/speech/Speech.h"
@@ -14,6 +15,12 @@ namespace Pictorion {
 namespace {
 std::unique_ptr<RAppleSpeechHandler> theHandler;
 RAppleSpeechHandler::EndListener theEndListener;
+// A handler that exists is deleted with the program's singletons.
+void keep(std::unique_ptr<RAppleSpeechHandler> handler) {
+    theHandler = std::move(handler);
+    if (theHandler) SetExitSingletonDeleter(ExitSingleton::SpeechHandler, DestroySpeechHandler);
+}
+
 } // namespace
 
 RAppleSpeechHandler::EndListener RAppleSpeechHandler::SetEndListener(EndListener listener) {
@@ -26,7 +33,7 @@ RAppleSpeechHandler* MakeSpeechHandler() {
     auto handler = std::make_unique<RAppleSpeechHandler>(
         plat::chooseSpeechSynthesizer(audioLayerDevice(), *clock));
     handler->clock_ = std::move(clock);
-    theHandler = std::move(handler);
+    keep(std::move(handler));
     return theHandler.get();
 }
 
@@ -88,6 +95,11 @@ void RAppleSpeechHandler::Stop() {
     if (synthesizer_) synthesizer_->stop();
 }
 
+void RAppleSpeechHandler::ShutDown() {
+    Stop();
+    keepPlaying_ = false;
+}
+
 int16_t RAppleSpeechHandler::IsSpeaking() const {
     return synthesizer_ && synthesizer_->isSpeaking() ? 1 : 0;
 }
@@ -105,12 +117,18 @@ int32_t RAppleSpeechHandler::Speak(const char* text, int32_t length, int16_t noW
 }
 
 void SetSpeechHandler(std::unique_ptr<RAppleSpeechHandler> handler) {
-    if (theHandler) theHandler->Stop();
-    theHandler = std::move(handler);
+    if (theHandler) theHandler->ShutDown();
+    keep(std::move(handler));
 }
 
-void ReleaseSpeechHandler() {
-    SetSpeechHandler(nullptr);
+void StopSpeech() {
+    if (theHandler) theHandler->Stop();
+}
+
+void DestroySpeechHandler() {
+    if (!theHandler) return;
+    theHandler->ShutDown();
+    theHandler.reset();
 }
 
 } // namespace Pictorion

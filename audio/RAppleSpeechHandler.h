@@ -50,6 +50,8 @@ class RAppleSpeechHandler : public RInputObject {
     // Stops speaking and forgets what it was saying.
     virtual void Reset();
     virtual void Stop();
+    // Before it is deleted: stops speaking and reports nothing more.
+    virtual void ShutDown();
     virtual int16_t IsSpeaking() const;
     // Speaks `length` bytes of text in the system's encoding (UTF-8), in the
     // background. With `noWait` its end is reported (above), and the
@@ -81,7 +83,10 @@ class RAppleSpeechHandler : public RInputObject {
 
 // Replaces the handler (tests); the one there goes.
 void SetSpeechHandler(std::unique_ptr<RAppleSpeechHandler> handler);
-// Deletes the handler when it exists; the next Get makes one again.
-void ReleaseSpeechHandler();
+// When the handler exists, it stops speaking (a new user's workspace).
+void StopSpeech();
+// When the handler exists, it is shut down and deleted; the next Get makes
+// one again. At shutdown, and last of the exit functions.
+void DestroySpeechHandler();
 
 } // namespace Pictorion

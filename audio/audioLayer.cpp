@@ -60,7 +60,7 @@ int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device) {
 void audioLayerShutdown() {
     Layer& l = layer();
     if (!l.objects) return;
-    Pictorion::ReleaseSpeechHandler();
+    Pictorion::DestroySpeechHandler();
     audioSetServices(l.previous);
     l.previous = nullptr;
     l.objects.reset();

@@ -89,8 +89,6 @@ struct RAppSeams {
     // The two Open Recent menus rebuilt for the user and the mode.
     std::function<void(const std::string& user, int16_t mode)> rebuildOpenRecent =
         [](const std::string&, int16_t) {};
-    // The speech handler, when it exists, resets.
-    std::function<void()> resetSpeech = [] {};
     // The global preference store read (the store's write is start-up's).
     std::function<void()> readGlobalStore = [] {};
 

@@ -6,6 +6,7 @@
 #include "shell/RApplication.h"
 #include "shell/RAppSeams.h"
 
+#include "audio/RAppleSpeechHandler.h"
 #include "documents/prefs/RGlobalSave.h"
 #include "documents/prefs/RUserFile.h"
 #include "documents/undo/UndoManager.h"
@@ -202,7 +203,7 @@ void RApplication::EnableMenu(int16_t id) {
 
 void RApplication::ResetUserState() {
     RAppSeams& seams = AppSeams();
-    seams.resetSpeech();
+    StopSpeech();
     auto state = std::make_unique<RAppState>();
     SetModeRecord(state.get());
     mAppState = std::move(state);

@@ -17,7 +17,7 @@ namespace Pictorion {
 void RApplication::Shutdown() {
     RStartupSeams& seams = StartupSeams();
     plat::logf(plat::LogLevel::Info, "shutdown: the application");
-    ReleaseSpeechHandler();
+    DestroySpeechHandler();
     seams.setFreeSpaceCheck(false);
     mShuttingDown = 1;
     SendToCurrentModule(kMsgQuitting, nullptr, 0);

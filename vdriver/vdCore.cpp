@@ -291,6 +291,12 @@ void redrawStage(vdState& s) {
 
     dcSetClipRegion(s.dirtyRegion);
     for (vObject* o = s.firstObject; o; o = o->next) {
+        // An object removed during this update goes at its end: its area
+        // shows what lies under it.
+        if (o->destroyPending) {
+            o->needsDrawing = 0;
+            continue;
+        }
         if (s.singleRectMode) dcSetClipRegion(s.dirtyRegion);
         if (o->needsDrawing) {
             if (!s.singleRectMode) {

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace Pictorion {
@@ -112,6 +113,59 @@ TEST(SpeechHandler, TheEndOfASpeechNotWaitedForIsToldOnce) {
         RAppleSpeechHandler::SetEndListener(std::move(previous));
         SetMainInputList(nullptr);
     }
+}
+
+// A handler that logs its shut-down and its deletion.
+struct LoggedHandler : RAppleSpeechHandler {
+    LoggedHandler(plat::Clock& clock, std::vector<std::string>& log)
+        : RAppleSpeechHandler(std::make_unique<plat::RecordingSynthesizer>(clock)), log_(log) {}
+    ~LoggedHandler() override { log_.push_back("deleted"); }
+    void ShutDown() override {
+        log_.push_back(IsSpeaking() ? "shut down while speaking" : "shut down");
+        RAppleSpeechHandler::ShutDown();
+        log_.push_back(IsSpeaking() || IsWatching() ? "still speaking" : "silent");
+    }
+    std::vector<std::string>& log_;
+};
+
+// Stopping and destroying make no handler and may come twice; a stop keeps
+// the handler, which then reports nothing; destroying shuts it down first.
+TEST(SpeechHandler, StopAndDestroyTakeOnlyAHandlerThatExists) {
+    DestroySpeechHandler();
+    StopSpeech();
+    DestroySpeechHandler();
+    EXPECT_FALSE(RAppleSpeechHandler::Exists());
+
+    plat::VirtualClock clock;
+    RInputObjectList inputs;
+    SetMainInputList(&inputs);
+    Ears ears;
+    RAppleSpeechHandler::EndListener previous =
+        RAppleSpeechHandler::SetEndListener([&]() -> CListener* { return &ears; });
+    std::vector<std::string> log;
+    SetSpeechHandler(std::make_unique<LoggedHandler>(clock, log));
+    RAppleSpeechHandler* handler = RAppleSpeechHandler::Get();
+    ASSERT_EQ(handler->Speak("sun", 3, 1, 0, 0, 1, nullptr), 0);
+    StopSpeech();
+    EXPECT_EQ(handler->IsSpeaking(), 0);
+    EXPECT_FALSE(handler->IsWatching());
+    EXPECT_EQ(RAppleSpeechHandler::Get(), handler);
+
+    ASSERT_EQ(handler->Speak("moon", 4, 1, 0, 0, 1, nullptr), 0);
+    DestroySpeechHandler();
+    EXPECT_EQ(log, (std::vector<std::string>{"shut down while speaking", "silent", "deleted"}));
+    EXPECT_FALSE(RAppleSpeechHandler::Exists());
+    DestroySpeechHandler();
+    StopSpeech();
+    EXPECT_EQ(log.size(), 3u);
+    EXPECT_FALSE(RAppleSpeechHandler::Exists());
+    clock.advance(std::chrono::seconds(2));
+    inputs.IdleAll(2000);
+    EXPECT_TRUE(ears.heard.empty());
+    EXPECT_TRUE(inputs.Objects().empty());
+
+    RAppleSpeechHandler::SetEndListener(std::move(previous));
+    SetMainInputList(nullptr);
 }
 
 } // namespace

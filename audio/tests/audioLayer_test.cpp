@@ -129,7 +129,7 @@ TEST(SpeechHandler, ExistsOnlyOnceAsked) {
     Pictorion::RAppleSpeechHandler* handler = Pictorion::RAppleSpeechHandler::Get();
     EXPECT_TRUE(Pictorion::RAppleSpeechHandler::Exists());
     EXPECT_EQ(Pictorion::RAppleSpeechHandler::Get(), handler);
-    Pictorion::ReleaseSpeechHandler();
+    Pictorion::DestroySpeechHandler();
     EXPECT_FALSE(Pictorion::RAppleSpeechHandler::Exists());
 }
 

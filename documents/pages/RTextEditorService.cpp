@@ -4,6 +4,7 @@
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RTextPageObject.h"
 #include "framework/drawing/dcDraw.h"
+#include "framework/events/ExitFunctions.h"
 #include "framework/graphics/regions.h"
 #include "vdriver/ShellServices.h"
 #include "vdriver/vObject.h"
@@ -85,6 +86,8 @@ void DrawEditorSprite(vObject* sprite) {
     }
 }
 
+RTextEditorService* theService = nullptr;
+
 } // namespace
 
 RTextPageObject* RTextEditorService::TextOfSprite(const vObject* sprite) {
@@ -128,10 +131,30 @@ void RTextEditorService::DestroyEditor(RPageTextEditor* editor) {
     delete editor;
 }
 
+void RTextEditorService::CleanUp() {
+    auto& texts = SpriteTexts();
+    while (!texts.empty())
+        ReleaseSprite(const_cast<vObject*>(texts.begin()->first));
+}
+
 RTextEditorService* GetTextEditorService() {
     if (!GetTextEditorFactory()) return nullptr;
-    static RTextEditorService service;
-    return &service;
+    if (!theService) {
+        theService = new RTextEditorService();
+        SetExitSingletonDeleter(ExitSingleton::TextPageObjects, ReleaseTextEditorService);
+    }
+    return theService;
+}
+
+bool HasTextEditorService() {
+    return theService != nullptr;
+}
+
+void ReleaseTextEditorService() {
+    if (!theService) return;
+    theService->CleanUp();
+    delete theService;
+    theService = nullptr;
 }
 
 } // namespace Pictorion

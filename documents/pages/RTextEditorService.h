@@ -8,8 +8,8 @@
 //   - selected, the editor active: with its caret;
 //   - selected, the editor in its second display state: as selected;
 //   - otherwise plainly.
-// One service serves the program; it exists while an editor factory is
-// installed.
+// One service serves the program, made on first use while an editor
+// factory is installed; the exit functions delete it.
 
 #include <cstdint>
 
@@ -36,9 +36,17 @@ class RTextEditorService {
     // The text object an editor's stage object draws; null for another
     // object.
     static RTextPageObject* TextOfSprite(const vObject* sprite);
+
+    // Before it goes: the stage objects it still keeps are released (those
+    // still on the stage) and forgotten.
+    void CleanUp();
 };
 
 // The service, made on first use; null while no editor factory is installed.
 RTextEditorService* GetTextEditorService();
+// Whether it has been made, without making it.
+bool HasTextEditorService();
+// When it exists: its clean-up, then it is deleted.
+void ReleaseTextEditorService();
 
 } // namespace Pictorion

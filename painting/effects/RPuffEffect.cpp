@@ -78,12 +78,19 @@ void RPuffEffect::Play(const dcRect& r) {
     }
     const dcRect target = PlaceFor(r, GetAppCanvasRect(), size);
     if (rectIsEmpty(target)) return;
-    // Each puff's object keeps its own place.
+    // The image plays at its script's stage rectangle, which becomes the
+    // target; the object starts at once and so keeps that place for its
+    // whole play, whatever place a later puff writes there.
+    uint32_t scriptSize = 0;
+    uint8_t* script = vdPoolScript(pool, &scriptSize);
+    if (!script || scriptSize < kvdScriptHeaderSize) return;
+    vdSetScriptBounds(script, target);
     const dcPoint at{target.left, target.top};
     const int16_t id = voCreate(kSpriteFlags, mAnimId, &at);
     vObject* object = id > 0 ? voFindById(id) : nullptr;
     if (!object) return;
     voSetEventCallbacks(object, puffEvent, nullptr);
+    voSetImage(object, mAnimId, nullptr, false);
     mLastSprite = id;
 }
 

@@ -37,14 +37,16 @@ class RPuffEffect {
     // the previous one.
     static RPuffEffect* Install(RPuffEffect* puff);
 
+    // Opens the content file and loads the animation; 1 (and silent) when
+    // the file cannot be had. Get does it once for the process's own.
+    int16_t Load();
+
     int16_t OpenResult() const { return mOpenResult; }
     int16_t AnimId() const { return mAnimId; }
     // The stage object of the last Play, 0 when none was made.
     int16_t LastSprite() const { return mLastSprite; }
 
   private:
-    int16_t Load();
-
     int16_t mOpenResult = 1;
     int16_t mAnimId = 0;
     int16_t mLastSprite = 0;

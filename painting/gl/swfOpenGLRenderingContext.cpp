@@ -1,5 +1,7 @@
 #include "painting/gl/swfOpenGLRenderingContext.h"
 
+#include "framework/events/ExitFunctions.h"
+
 namespace swf {
 
 namespace {
@@ -28,7 +30,10 @@ std::unique_ptr<swf::swfOpenGLRenderingContext>& shared() {
 } // namespace
 
 swf::swfOpenGLRenderingContext* GetSharedGLContext() {
-    if (!shared()) shared() = swf::swfOpenGLRenderingContext::create();
+    if (!shared()) {
+        shared() = swf::swfOpenGLRenderingContext::create();
+        if (shared()) SetExitSingletonDeleter(ExitSingleton::SharedGLContext, ReleaseSharedGLContext);
+    }
     return shared().get();
 }
 

@@ -123,7 +123,7 @@ void RCanvas::markStarted() {
 
 void RCanvas::StopSpeech() {
     mSpeaking = 0;
-    if (RAppleSpeechHandler::Exists()) RAppleSpeechHandler::Get()->Stop();
+    Pictorion::StopSpeech();
 }
 
 void RCanvas::SpeakText(const std::string& text, int16_t keepPlaying) {

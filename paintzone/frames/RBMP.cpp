@@ -3,6 +3,7 @@
 #include "framework/bitmaps/DecompressImageHandle.h"
 #include "framework/bitmaps/bmDraw.h"
 #include "framework/drawing/dcDraw.h"
+#include "framework/events/ExitFunctions.h"
 #include "vdriver/ShellServices.h"
 #include "framework/memory/memory.h"
 #include "vdriver/vObject.h"
@@ -23,13 +24,27 @@ dcRect movedTo(const dcRect& r, dcPoint p) {
     return {p.x, p.y, int16_t(p.x + r.right - r.left), int16_t(p.y + r.bottom - r.top)};
 }
 
+RBMP* theOne = nullptr;
+
 } // namespace
 
 RBMP::RBMP() : canvas_(GetAppCanvasRect()) {}
 
 RBMP* RBMP::Get() {
-    static RBMP* one = new RBMP();
-    return one;
+    if (!theOne) {
+        theOne = new RBMP();
+        SetExitSingletonDeleter(ExitSingleton::MovableBitmap, Release);
+    }
+    return theOne;
+}
+
+bool RBMP::Exists() {
+    return theOne != nullptr;
+}
+
+void RBMP::Release() {
+    delete theOne;
+    theOne = nullptr;
 }
 
 void RBMP::Attach(memObject* bitmap, RMoveableBMPPageObject* object) {

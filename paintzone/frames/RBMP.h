@@ -38,6 +38,10 @@ class RBMP : public RBitmapDragService {
     // The process's one, made on first use over the application's canvas
     // rectangle.
     static RBMP* Get();
+    // Whether it has been made, without making it.
+    static bool Exists();
+    // Deletes it when it exists (the exit functions; tests).
+    static void Release();
 
     // The canvas tells it its rectangle at set-up.
     void SetCanvasRect(const dcRect& r) { canvas_ = r; }

@@ -10,6 +10,7 @@
 #include "framework/text/RParamText.h"
 
 #include "archive/objects/ArchiveResources.h"
+#include "audio/RAppleSpeechHandler.h"
 #include "framework/events/wkDispatcher.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxStartup.h"
@@ -159,6 +160,28 @@ TEST_F(StartupTest, StartsTheLayersTheWindowAndTheStage) {
     EXPECT_EQ(app->data, (std::vector<uint32_t>{kMsgGoToPaintZone}));
     EXPECT_EQ(app->GetPictureFileType(), kPictureFileType);
     EXPECT_TRUE(notices.empty());
+}
+
+// The speech handler made at start-up falls silent for a new user and goes
+// at shutdown; a second shutdown makes none.
+TEST_F(StartupTest, SpeechStopsForANewUserAndGoesAtShutdown) {
+    ASSERT_EQ(initialize(), 0);
+    ASSERT_TRUE(RAppleSpeechHandler::Exists());
+    RAppleSpeechHandler* handler = RAppleSpeechHandler::Get();
+    ASSERT_GT(handler->CountVoices(), 0);
+    // Long enough to be spoken still when the next user comes.
+    const std::string text(400, 'o');
+    ASSERT_EQ(handler->Speak(text.c_str(), int32_t(text.size()), 1, 0, 0, 1, nullptr), 0);
+    ASSERT_EQ(handler->IsSpeaking(), 1);
+    app->ResetUserState();
+    EXPECT_EQ(handler->IsSpeaking(), 0);
+    EXPECT_FALSE(handler->IsWatching());
+    EXPECT_EQ(RAppleSpeechHandler::Get(), handler);
+    app->Shutdown();
+    EXPECT_FALSE(RAppleSpeechHandler::Exists());
+    app->Shutdown();
+    EXPECT_FALSE(RAppleSpeechHandler::Exists());
+    started = false;
 }
 
 // One portfolio, made on first use, is the current user while it lives.

@@ -449,6 +449,25 @@ TEST_F(vObjectTest, RemovalAndTheInsertMark) {
     EXPECT_EQ(vdGetFirstObject()->next, vdGetLastObject());
 }
 
+// An object that removes itself when its play stops (the puff, the stars)
+// is not drawn again in that update: its area shows the backdrop.
+TEST_F(vObjectTest, AnObjectRemovedAtItsEndLeavesNothingBehind) {
+    script(0, Script(100, {0, 0, 20, 20}).frames({{1, 0, 0}}).step().end());
+    load(1);
+    vObject* o = make(100, {0, 0}, kvoStopAtEnd);
+    o->isDue = nullptr;
+    o->onEvent = [](vObject* self, int16_t code) {
+        if (code == kvoEventStopped) voRemove(self, true, true);
+    };
+    const int16_t id = o->id;
+    update();
+    EXPECT_EQ(pixel(5, 5), 0xFFFF0000u);
+    for (int i = 0; i < 4 && voFindById(id); ++i)
+        update();
+    EXPECT_EQ(voFindById(id), nullptr);
+    EXPECT_EQ(pixel(5, 5), 0xFF000080u);
+}
+
 } // namespace
 
 namespace {

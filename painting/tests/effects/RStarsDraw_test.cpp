@@ -1,5 +1,8 @@
 #include "painting/effects/RStarsDraw.h"
-#include "painting/tests/ToolTestSupport.h"
+#include "painting/tests/effects/ContentStageFixture.h"
+
+#include "framework/events/RMessage.h"
+#include "vdriver/vObject.h"
 
 namespace {
 
@@ -49,6 +52,56 @@ TEST_F(Stars, NoStarIsPlacedInTheDesignOrWithoutItsMargin) {
     stars.ComputeAreas({0, 0, 1000, 800}, design);
     dcRect p;
     EXPECT_FALSE(stars.PlaceStar(stars.Areas()[0], 40, 40, &p)); // 100 < 3 x 40
+}
+
+// The real stars on a started stage larger than the design: a star shows
+// outside the design, no second one comes while it shows, and at the end of
+// its images (the stage tells it -2) it leaves, its place repainted.
+class StarsOnAStage : public ContentStageTest {};
+
+TEST_F(StarsOnAStage, AStarShowsOutsideTheDesignAndLeavesAtItsEnd) {
+    openContent("StarySky.qvk");
+    const dcRect screen{0, 0, 640, 480}, design{100, 100, 540, 380};
+    RStarsDraw stars;
+    ASSERT_EQ(stars.Start("StarySky", screen, design), 1);
+    vdInvalidateStage();
+    vdScreenUpdate(false);
+    const std::vector<uint32_t> before = pixels(screen);
+
+    // A random area may be refused; some try soon shows one.
+    int tries = 0;
+    while (!stars.ShowStar() && ++tries < 200) {
+    }
+    ASSERT_TRUE(stars.Showing());
+    const int16_t id = stars.Star();
+    ASSERT_GT(id, 0);
+    const auto starsOnStage = [] {
+        int n = 0;
+        for (vObject* o = vdGetFirstObject()->next; o && o != vdGetLastObject(); o = o->next)
+            n += o->imageId == RStarsDraw::kAnimation || o->imageId == RStarsDraw::kAnimation + 1;
+        return n;
+    };
+    EXPECT_TRUE(updateUntil([&] { return pixels(screen) != before; }, 10));
+    const vObject* star = voFindById(id);
+    ASSERT_NE(star, nullptr);
+    dcRect drawn = star->bounds;
+    ASSERT_FALSE(rectIsEmpty(drawn));
+    dcRect inDesign = drawn;
+    EXPECT_FALSE(rectSect(inDesign, design)) << drawn.left << "," << drawn.top;
+    EXPECT_TRUE(rectSect(drawn, screen));
+    EXPECT_EQ(drawn, star->bounds);
+
+    // The timer's message while it shows brings no second star.
+    RMessage timeOut(RStarsDraw::kTimeOut, nullptr, 0);
+    stars.ListenToMessage(timeOut, 0);
+    EXPECT_EQ(starsOnStage(), 1);
+
+    EXPECT_TRUE(updateUntil([&] { return !stars.Showing(); }, 10));
+    EXPECT_EQ(stars.Star(), 0);
+    EXPECT_EQ(voFindById(id), nullptr);
+    EXPECT_EQ(starsOnStage(), 0);
+    vdScreenUpdate(false);
+    EXPECT_EQ(pixels(screen), before);
 }
 
 } // namespace

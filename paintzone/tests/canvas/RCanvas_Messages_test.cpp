@@ -1375,7 +1375,7 @@ TEST_F(EaselMediaCommands, ThePagesTextIsSpokenByTheSpeechWord) {
     EXPECT_FALSE(easel->GetCanvas()->IsSpeaking());
     zone.module = easel.get();
     text->SetEditor(nullptr);
-    ReleaseSpeechHandler();
+    DestroySpeechHandler();
 }
 
 } // namespace
@@ -1453,7 +1453,7 @@ TEST_F(EaselMediaCommands, PlayModeEndsWithTheSpeechUnlessSomethingElsePlays) {
         ToEasel(244, 0);
         EXPECT_FALSE(easel->IsPlayMode());
         text->SetEditor(nullptr);
-        ReleaseSpeechHandler();
+        DestroySpeechHandler();
     }
     // Another screen than the easel hears nothing of the end.
     zone.page = Page("speaking-other.dbx");
@@ -1469,7 +1469,7 @@ TEST_F(EaselMediaCommands, PlayModeEndsWithTheSpeechUnlessSomethingElsePlays) {
     zone.module = easel.get();
     EXPECT_TRUE(easel->IsPlayMode());
     ToEasel(244, 0);
-    ReleaseSpeechHandler();
+    DestroySpeechHandler();
 }
 
 } // namespace

@@ -263,7 +263,7 @@ TEST_F(HelpTest, HintIsSpokenAfterTheDelayOnlyWithSpeechAndNoRecording) {
     gone.SpeakingTimer().Start(10, 0, nullptr, 0);
     rest(20);
     EXPECT_TRUE(heard->said.empty()) << "no balloon shows: nothing to read";
-    ReleaseSpeechHandler();
+    DestroySpeechHandler();
 }
 
 // ---- help mode ----
