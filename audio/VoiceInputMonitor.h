@@ -8,7 +8,7 @@
 // finds a filled buffer transforms its newest 1024 samples, so Analyse gives
 // the spectrum of the newest sound about every fifth of a second.
 
-#include "audio/SpectrumAnalyzer.h"
+#include "audio/VoiceSpectrum.h"
 
 #include <cstdint>
 #include <memory>

@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -95,15 +94,17 @@ struct Run : CanvasSession {
         return awaitPicture(dpy, window, canvas, canvasBefore, Clock::now() + std::chrono::seconds(20)) ||
                (fail("the canvas did not come back after the colour picker", log), false);
     }
-    // A press on the canvas dragged slowly to the right for two seconds;
-    // the number of buffers the microphone analysed during it.
+    // A press on the canvas dragged slowly to the right: a tenth of the way
+    // each time the microphone has analysed ten more buffers (a second of
+    // sound); the number of buffers it analysed during the stroke.
     int slowDrag(int y) {
         const size_t from = log.size();
         to(60, y);
         button(dpy, true);
+        if (!heard(from, 1)) return -1;
         for (int k = 1; k <= 40; ++k) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             to(60 + k * 9, y);
+            if (k % 10 == 0 && !heard(from, k)) return -1;
         }
         button(dpy, false);
         rest();
@@ -181,18 +182,19 @@ int sweepRun(Display* dpy, const std::string& displayName, const fs::path& exe,
     const int cx = r.canvas.width / 2, cy = r.canvas.height / 2;
     const auto deadline = Clock::now() + std::chrono::seconds(30);
     Pixels roamed;
-    for (;;) {
-        roamed = shotOf(dpy, r.window, r.canvas);
-        int far = 0;
-        for (int v = 0; v < r.canvas.height; ++v)
-            for (int x = 0; x < r.canvas.width; ++x)
-                if (!Run::white(r.at(roamed, x, v)) && std::hypot(x - cx, v - cy) > 60) ++far;
-        if (far > 200) break;
-        if (Clock::now() > deadline) {
-            r.save(roamed, "handsfree_stuck");
-            return fail("hands-free 1 painted nothing away from the middle", r.log);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const bool wandered = waitUntil(
+        [&] {
+            roamed = shotOf(dpy, r.window, r.canvas);
+            int far = 0;
+            for (int v = 0; v < r.canvas.height; ++v)
+                for (int x = 0; x < r.canvas.width; ++x)
+                    if (!Run::white(r.at(roamed, x, v)) && std::hypot(x - cx, v - cy) > 60) ++far;
+            return far > 200;
+        },
+        deadline, std::chrono::milliseconds(100));
+    if (!wandered) {
+        r.save(roamed, "handsfree_stuck");
+        return fail("hands-free 1 painted nothing away from the middle", r.log);
     }
     r.save(roamed, "sweep_handsfree");
     const size_t stopFrom = r.log.size();

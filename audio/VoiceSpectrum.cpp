@@ -1,4 +1,4 @@
-#include "audio/SpectrumAnalyzer.h"
+#include "audio/VoiceSpectrum.h"
 
 #include <algorithm>
 #include <cmath>
