@@ -60,14 +60,11 @@ const std::vector<std::pair<int, int>> kStroke = {{30, 60},  {60, 40},  {90, 70}
 // texture button (734, 124).
 constexpr int kPencilX = 30, kPencilY = 78;
 constexpr int kWackyX = 30, kWackyY = 270;
-constexpr int kBrushesX = 74, kBrushesY = 270;
 constexpr int kSwatchX = 762, kSwatchY = 84;
 constexpr int kTextureX = 762, kTextureY = 152;
 // The strip's card (410 x 44 at 190, 500): eight cells of 40 from
 // (219, 502), 45 apart, and its forward arrow (24 x 24 at 575, 510).
-constexpr int kFirstCellX = 239, kCellPitch = 45, kCellY = 522;
 constexpr int kForwardX = 587, kForwardY = 522;
-const Area kStripArea{190, 500, 410, 44};
 // The colour picker's card (620 x 380 at 90, 110) and its top-left pot,
 // the lightest pink.
 const Area kPickerCard{90, 110, 620, 380};

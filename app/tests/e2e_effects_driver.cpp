@@ -46,13 +46,10 @@ constexpr int kStrokeX = 180, kStrokeY = 150;
 const std::vector<std::pair<int, int>> kStroke = {{30, 60},  {60, 40},  {90, 70}, {120, 50},
                                                   {150, 75}, {180, 55}, {210, 62}};
 // The tray's brushes button (52, 248) and mixer button (52, 344), 44 x 44.
-constexpr int kBrushesX = 74, kBrushesY = 270;
 constexpr int kMixerX = 74, kMixerY = 366;
 // The strip's card (410 x 44 at 190, 500): eight cells of 40 from
 // (219, 502), 45 apart, and its forward arrow (24 x 24 at 575, 510).
-constexpr int kFirstCellX = 239, kCellPitch = 45, kCellY = 522;
 constexpr int kForwardX = 587, kForwardY = 522;
-const Area kStripArea{190, 500, 410, 44};
 // Where the effects are clicked, as in the headless golden images.
 constexpr int kClickX = 300, kClickY = 200, kWhirlY = 210;
 

@@ -41,9 +41,7 @@ constexpr int kEraserX = 74, kEraserY = 78;
 constexpr int kBubbleX = 762, kBubbleY = 288;
 // The strip's card (410 x 44 at 190, 500): eight cells of 40 from
 // (219, 502), 45 apart, and its forward arrow (24 x 24 at 575, 510).
-constexpr int kFirstCellX = 239, kCellPitch = 45, kCellY = 522;
 constexpr int kForwardX = 587, kForwardY = 522;
-const Area kStripArea{190, 500, 410, 44};
 // The strip's places: the firecracker third on the first page, Wipe Right
 // last on the second, Vanish first on the third.
 constexpr int kFirecrackerCell = 2, kWipeRightCell = 7, kVanishCell = 0;

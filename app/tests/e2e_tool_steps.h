@@ -132,6 +132,13 @@ inline bool quitsCleanly(Display* dpy, Window window, Child& program, std::strin
     return quitAnswering(dpy, window, program, log, "Don't Save");
 }
 
+// Where the easel's tray and tool strip are at 800 x 600: the brushes
+// button, the strip's card, its first cell, the cells' pitch and their
+// middle row.
+constexpr int kBrushesX = 74, kBrushesY = 270;
+constexpr int kFirstCellX = 239, kCellPitch = 45, kCellY = 522;
+const Area kStripArea{190, 500, 410, 44};
+
 // A driver's hold on the program on its easel: canvas points from the
 // canvas's top-left, the pointer's resting place beside it, settled
 // screenshots of the canvas saved as <prefix>_<name>.png into the folder.

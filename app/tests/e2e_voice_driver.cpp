@@ -41,10 +41,8 @@ namespace fs = std::filesystem;
 // the colour picker's swatch and its first pot (as the brushes' driver
 // finds them).
 constexpr int kPencilX = 30, kPencilY = 78;
-constexpr int kBrushesX = 74, kBrushesY = 270;
 constexpr int kVoiceModeX = 271, kVoiceModeY = 572;
 constexpr int kHandsFreeX = 170, kHandsFreeY = 522;
-const Area kStripArea{190, 500, 410, 44};
 constexpr int kSwatchX = 762, kSwatchY = 84;
 const Area kPickerCard{90, 110, 620, 380};
 constexpr int kPotX = 144, kPotY = 162;

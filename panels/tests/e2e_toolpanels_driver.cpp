@@ -34,12 +34,9 @@ namespace fs = std::filesystem;
 // The tray's wacky and brushes buttons; the panel's voice mode, its
 // wacky-brushes kind, its largest size; the strip's cells and arrow.
 constexpr int kWackyX = 30, kWackyY = 270;
-constexpr int kBrushesX = 74, kBrushesY = 270;
 constexpr int kWackyKindX = 170, kWackyKindY = 522;
 constexpr int kLargestX = 669, kLargestY = 522;
-constexpr int kFirstCellX = 239, kCellPitch = 45, kCellY = 522;
 constexpr int kForwardX = 587, kForwardY = 522;
-const Area kStripArea{190, 500, 410, 44};
 const Area kPanelArea{118, 500, 564, 96};
 
 // The wacky tools in their strip's order (tool ids 20 to 44).
