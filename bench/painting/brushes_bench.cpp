@@ -14,6 +14,7 @@
 #include "painting/brushes/RBlurBrush.h"
 #include "painting/brushes/RBristleBrush.h"
 #include "painting/brushes/RRealMedia.h"
+#include "bench/painting/QuietToolServices.h"
 #include "painting/tools/ToolServices.h"
 
 #include "framework/bitmaps/bmDraw.h"
@@ -69,7 +70,7 @@ memObject* coverageRecord(int w, int h, uint8_t (*byte)(int, int, int), int side
 // The graphics layer with a white canvas port, the tools' services (the
 // colour, the texture choice, the content files always there), and the
 // pad and texture records served as the archives would.
-class Canvas : public RToolServices {
+class Canvas : public QuietToolServices {
   public:
     explicit Canvas(bool textured) : textured_(textured) {
         memInit();
@@ -108,20 +109,7 @@ class Canvas : public RToolServices {
         return side;
     }
 
-    void TellApplication(RMessage&) override {}
-    bool HasMainWindow() override { return false; }
-    void TellMainWindow(RMessage&) override {}
-    wkxMenu* MainWindowMenuBar() override { return nullptr; }
-    void SetMainWindowMenuBar(wkxMenu*) override {}
-    void RefreshCanvasHotSpot() override {}
-    void TellHotSpotList(RMessage&) override {}
     uint16_t CanvasPort() override { return port; }
-    dcColor CurrentColor() override { return dcColorFromRGB(30, 90, 200); }
-    RToolSoundSetting SoundSetting() override { return RToolSoundSetting::Off; }
-    float DisplayScale() override { return 1.0f; }
-    void MarkPageModified() override {}
-    int32_t OpenContentFile(const char*, int16_t) override { return 0; }
-    int32_t CloseContentFile(const char*) override { return 0; }
     int16_t TextureChoice() override { return textured_ ? 1 : 0; }
 
     uint16_t port = 0;

@@ -12,6 +12,7 @@
 // "ratio" = our time / memcpy's (below the goal is good).
 
 #include "bench/BenchTiming.h"
+#include "bench/painting/QuietToolServices.h"
 #include "painting/tools/ToolServices.h"
 #include "painting/wacky/REffectBrushes.h"
 #include "painting/wacky/WackyMaker.h"
@@ -54,7 +55,7 @@ memObject* padRecord() {
 
 // The graphics layer with a canvas port of the size holding colour bands
 // and squares, the tools' services and the brushes' pad.
-class Canvas : public RToolServices {
+class Canvas : public QuietToolServices {
   public:
     explicit Canvas(int16_t width, int16_t height) : rect{0, 0, width, height} {
         memInit();
@@ -86,20 +87,7 @@ class Canvas : public RToolServices {
     }
     size_t Bytes() const { return size_t(rect.right) * size_t(rect.bottom) * 4; }
 
-    void TellApplication(RMessage&) override {}
-    bool HasMainWindow() override { return false; }
-    void TellMainWindow(RMessage&) override {}
-    wkxMenu* MainWindowMenuBar() override { return nullptr; }
-    void SetMainWindowMenuBar(wkxMenu*) override {}
-    void RefreshCanvasHotSpot() override {}
-    void TellHotSpotList(RMessage&) override {}
     uint16_t CanvasPort() override { return port; }
-    dcColor CurrentColor() override { return dcColorFromRGB(30, 90, 200); }
-    RToolSoundSetting SoundSetting() override { return RToolSoundSetting::Off; }
-    float DisplayScale() override { return 1.0f; }
-    void MarkPageModified() override {}
-    int32_t OpenContentFile(const char*, int16_t) override { return 0; }
-    int32_t CloseContentFile(const char*) override { return 0; }
 
     dcRect rect;
     uint16_t port = 0;

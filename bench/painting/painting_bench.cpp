@@ -56,6 +56,7 @@
 #include "framework/graphics/regions.h"
 #include "painting/shapes/ROCircle.h"
 #include "painting/tools/RCircle.h"
+#include "bench/painting/QuietToolServices.h"
 #include "painting/tools/ToolServices.h"
 #include "vdriver/ShellServices.h"
 #include "vdriver/packedPoint.h"
@@ -89,7 +90,7 @@ constexpr int kMargin = 100;
 
 // A started stage with the canvas inside a margin, the canvas port the
 // stage's backdrop, and the mouse where the benchmark puts it.
-class CanvasStage : public RApplicationServices, public RToolServices {
+class CanvasStage : public RApplicationServices, public QuietToolServices {
   public:
     CanvasStage(int width, int height)
         : canvas_{kMargin, kMargin, int16_t(kMargin + width), int16_t(kMargin + height)} {
@@ -137,18 +138,7 @@ class CanvasStage : public RApplicationServices, public RToolServices {
     dcRect GetCanvasRect() override { return canvas_; }
 
     // ---- the tools' services: only the canvas port and the colour ----
-    void TellApplication(RMessage&) override {}
-    bool HasMainWindow() override { return false; }
-    void TellMainWindow(RMessage&) override {}
-    wkxMenu* MainWindowMenuBar() override { return nullptr; }
-    void SetMainWindowMenuBar(wkxMenu*) override {}
-    void RefreshCanvasHotSpot() override {}
-    void TellHotSpotList(RMessage&) override {}
     uint16_t CanvasPort() override { return state_.backdropPort; }
-    dcColor CurrentColor() override { return dcColorFromRGB(30, 90, 200); }
-    RToolSoundSetting SoundSetting() override { return RToolSoundSetting::Off; }
-    float DisplayScale() override { return 1.0f; }
-    void MarkPageModified() override {}
     int32_t OpenContentFile(const char*, int16_t) override { return 2; }
     int32_t CloseContentFile(const char*) override { return 2; }
 
