@@ -1,0 +1,30 @@
+#pragma once
+// What the UNIX-domain connections of the process share: socket addresses,
+// whole reads and writes with a time-out, and the private folders of the
+// user under $XDG_RUNTIME_DIR that hold the sockets.
+
+#include "platform/core/Status.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+struct sockaddr_un;
+
+namespace plat::ipc {
+
+// False when the path is too long for a socket address.
+bool fillAddress(const std::filesystem::path& path, sockaddr_un* address);
+// Every byte, each wait for the socket at most `timeoutMs`; false on a
+// time-out, an error or the other side closing.
+bool sendAll(int fd, const uint8_t* data, size_t size, int timeoutMs);
+bool receiveAll(int fd, uint8_t* data, size_t size, int timeoutMs);
+
+// $XDG_RUNTIME_DIR/<name> (else /tmp/<name>-<uid>), made when missing;
+// nothing with `status` set when it is not a real folder of this user
+// closed to everyone else (0700).
+std::optional<std::filesystem::path> privateFolder(std::string_view name, Status* status);
+
+} // namespace plat::ipc
