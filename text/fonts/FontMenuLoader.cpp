@@ -45,7 +45,7 @@ RFontImageConsumer* RByTaskGlyphrun::GetConsumer() {
         consumerTried_ = true;
         consumer_ = RFontImageConsumer::Create(
             this, [this](ValueRef image) { AddImage(std::move(image)); },
-            [this] { return CopyCache(); }, ToolPath());
+            [this] { return CopyCache(); }, ToolPath(), RenderWatchdog());
     }
     return consumer_.get();
 }
@@ -234,6 +234,11 @@ std::vector<FontRecord> FontMenuLoader::GetFontList() {
     return fonts_;
 }
 
+std::vector<FontRecord> FontMenuLoader::CurrentList() {
+    std::lock_guard lock(mSynchronizationGuard_);
+    return fonts_;
+}
+
 // ---- the menu ----
 
 int FontMenuLoader::MenuItemHeight() {
@@ -380,7 +385,9 @@ ValueRef FontMenuLoader::GetFontImage(uint32_t index, const std::string& name,
     const std::string wanted = name.empty() ? record.name : name;
     {
         std::lock_guard lock(dataMutex_);
-        if (index < images_.size() && plat::fontImageName(*images_[index]) == wanted)
+        // Without a name, whatever image is at the index.
+        if (index < images_.size() &&
+            (name.empty() || plat::fontImageName(*images_[index]) == wanted))
             return images_[index];
         for (size_t i = 0; i < images_.size(); ++i) {
             if (plat::fontImageName(*images_[i]) != wanted) continue;
@@ -471,6 +478,10 @@ void FontMenuLoader::FontFailed(uint32_t index, const std::string& name) {
     if (itemHeights_.size() > fonts_.size()) itemHeights_.erase(itemHeights_.begin() + std::ptrdiff_t(at));
     if (menu_->count() > fonts_.size()) menu_->deleteItem(uint16_t(at + 1));
     if (nextItem_ > at) --nextItem_;
+}
+
+void FontMenuLoader::ProvidingStopped() {
+    SaveCache();
 }
 
 void FontMenuLoader::ProvidingFinished(bool allFromCache) {

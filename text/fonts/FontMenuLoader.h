@@ -8,6 +8,7 @@
 
 #include "platform/core/Value.h"
 #include "platform/core/runloop/Clock.h"
+#include "platform/text/FontImageProtocol.h"
 #include "platform/text/FontList.h"
 #include "text/fonts/RFontImageConsumer.h"
 
@@ -39,6 +40,7 @@ class RByTaskGlyphrun : public RLoadTaskDelegate {
     virtual void AddImage(plat::ValueRef image) = 0;
     virtual plat::ValueRef CopyCache() = 0;
     virtual std::filesystem::path ToolPath() const = 0;
+    virtual std::chrono::milliseconds RenderWatchdog() const = 0;
 
     // Created once; null when the connection cannot be made.
     RFontImageConsumer* GetConsumer();
@@ -66,6 +68,8 @@ class FontMenuLoader final : public RByTaskGlyphrun {
         std::filesystem::path cacheFile; // empty: no cache
         std::filesystem::path toolPath;  // empty or missing: no tool
         const plat::Clock* clock = nullptr;
+        // How long the tool may stay silent on a font before it is ended.
+        std::chrono::milliseconds renderWatchdog = plat::fontimage::kRenderWatchdog;
     };
     // The program's: the caches folder's bundle-identifier folder, and the
     // bundle's Resources/Glyphrun.
@@ -106,7 +110,11 @@ class FontMenuLoader final : public RByTaskGlyphrun {
 
     void FontFailed(uint32_t index, const std::string& name) override;
     void ProvidingFinished(bool allFromCache) override;
+    // The marks of fonts that crashed are kept even when the run broke off.
+    void ProvidingStopped() override;
 
+    // The list as it stands, without waiting for anything.
+    std::vector<FontRecord> CurrentList();
     // For tests and the status line.
     int32_t LastStatus() const { return lastStatus_; }
     bool MenuPending() const { return menuPending_; }
@@ -119,6 +127,7 @@ class FontMenuLoader final : public RByTaskGlyphrun {
     void AddImage(plat::ValueRef image) override;
     plat::ValueRef CopyCache() override;
     std::filesystem::path ToolPath() const override { return options_.toolPath; }
+    std::chrono::milliseconds RenderWatchdog() const override { return options_.renderWatchdog; }
 
   private:
     void LoadCache();

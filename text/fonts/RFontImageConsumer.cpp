@@ -42,10 +42,12 @@ ValueRef answer(const char* message, const char* key, ValueRef value) {
 std::unique_ptr<RFontImageConsumer> RFontImageConsumer::Create(RLoadTaskDelegate* delegate,
                                                                ImageSink container,
                                                                CacheSource cacheContainer,
-                                                               std::filesystem::path toolPath) {
+                                                               std::filesystem::path toolPath,
+                                                               std::chrono::milliseconds watchdog) {
     std::string name = std::string(fi::kConnectionPrefix) + std::to_string(::getpid());
     std::unique_ptr<RFontImageConsumer> consumer(new RFontImageConsumer(
-        delegate, std::move(container), std::move(cacheContainer), std::move(toolPath), name));
+        delegate, std::move(container), std::move(cacheContainer), std::move(toolPath), name,
+        watchdog));
     plat::Status status = plat::kStatusOK;
     consumer->connection_ = plat::ToolConnection::listen(name, *consumer, &status);
     if (!consumer->connection_) {
@@ -58,9 +60,9 @@ std::unique_ptr<RFontImageConsumer> RFontImageConsumer::Create(RLoadTaskDelegate
 
 RFontImageConsumer::RFontImageConsumer(RLoadTaskDelegate* delegate, ImageSink container,
                                        CacheSource cache, std::filesystem::path toolPath,
-                                       std::string name)
+                                       std::string name, std::chrono::milliseconds watchdog)
     : delegate_(delegate), container_(std::move(container)), cacheContainer_(std::move(cache)),
-      toolPath_(std::move(toolPath)), name_(std::move(name)) {}
+      toolPath_(std::move(toolPath)), name_(std::move(name)), watchdog_(watchdog) {}
 
 RFontImageConsumer::~RFontImageConsumer() {
     // The connection's thread calls back into this object: it ends first.
@@ -84,9 +86,9 @@ void RFontImageConsumer::launch() {
         announced_ = false;
         ++launches_;
     }
-    std::error_code ec;
     if (toolPath_.empty() || ::access(toolPath_.c_str(), X_OK) != 0) {
         plat::logf(plat::LogLevel::Info, "font images: the tool cannot be launched");
+        if (delegate_) delegate_->ProvidingStopped();
         finish(false);
         return;
     }
@@ -153,7 +155,7 @@ ValueRef RFontImageConsumer::toolMessage(const Value& message) {
             announcedIndex_ = *index;
             announcedName_ = stringAt(message, fi::kFontName);
         }
-        connection_->setWatchdog(fi::kRenderWatchdog);
+        connection_->setWatchdog(watchdog_);
         return nullptr;
     }
     if (kind == fi::kAddFontImageData) {
@@ -222,6 +224,7 @@ void RFontImageConsumer::toolEnded(const plat::ToolEnd& end) {
         return;
     }
     plat::logf(plat::LogLevel::Info, "font images: the tool ended without success");
+    if (delegate_) delegate_->ProvidingStopped();
     finish(false);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Value.h"
 #include "platform/ipc/ToolConnection.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,8 @@ class RLoadTaskDelegate {
     virtual void FontFailed(uint32_t index, const std::string& name) = 0;
     // The tool completed a run.
     virtual void ProvidingFinished(bool allFromCache) = 0;
+    // The run ended without the tool completing it.
+    virtual void ProvidingStopped() {}
 };
 
 class RFontImageConsumer final : private plat::ToolConnection::Handler {
@@ -42,7 +45,8 @@ class RFontImageConsumer final : private plat::ToolConnection::Handler {
     static std::unique_ptr<RFontImageConsumer> Create(RLoadTaskDelegate* delegate,
                                                       ImageSink container,
                                                       CacheSource cacheContainer,
-                                                      std::filesystem::path toolPath);
+                                                      std::filesystem::path toolPath,
+                                                      std::chrono::milliseconds watchdog);
     ~RFontImageConsumer() override;
 
     // Starts the tool unless a run is in progress.
@@ -58,7 +62,8 @@ class RFontImageConsumer final : private plat::ToolConnection::Handler {
 
   private:
     RFontImageConsumer(RLoadTaskDelegate* delegate, ImageSink container, CacheSource cache,
-                       std::filesystem::path toolPath, std::string name);
+                       std::filesystem::path toolPath, std::string name,
+                       std::chrono::milliseconds watchdog);
     plat::ValueRef toolMessage(const plat::Value& message) override;
     void toolEnded(const plat::ToolEnd& end) override;
     void crashedOn(uint32_t index, const std::string& name);
@@ -70,6 +75,7 @@ class RFontImageConsumer final : private plat::ToolConnection::Handler {
     CacheSource cacheContainer_;
     std::filesystem::path toolPath_;
     std::string name_;
+    std::chrono::milliseconds watchdog_;
     std::unique_ptr<plat::ToolConnection> connection_;
 
     mutable std::mutex mutex_;
