@@ -18,8 +18,7 @@ int menuItemLineHeight(FontLibrary& library) {
 FontImage renderFontNameImage(const FaceTable& faces, FontId id, std::string_view name,
                               int minHeight) {
     FontImage image;
-    const double size = themeFontChoice(int(ThemeFont::MenuTitle)).size;
-    const std::shared_ptr<Font> font = faces.font(id, size, 0);
+    const std::shared_ptr<Font> font = faces.font(id, kFontImageTextSize, 0);
     if (!font || name.empty()) return image;
     const FontMetrics& m = font->metrics();
     const int measured = m.ascent + m.descent;

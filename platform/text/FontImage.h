@@ -28,6 +28,9 @@ inline constexpr int kFontImageMaxWidth = 2048;
 inline constexpr int kFontImageMaxHeight = 512;
 // Added to the text's width.
 inline constexpr int kFontImageExtraWidth = 5;
+// The size names are drawn at: larger than the menu's own text, so that a
+// child reads each font easily.
+inline constexpr double kFontImageTextSize = 20;
 // Added to the menu item font's line for the height of a plain menu item.
 inline constexpr int kMenuItemExtraHeight = 2;
 
@@ -45,7 +48,7 @@ constexpr size_t fontImageRowBytes(int width) {
 // descent and leading, plus kMenuItemExtraHeight.
 int menuItemLineHeight(FontLibrary& library);
 
-// The name in the face at the theme's menu title size, black on clear: at
+// The name in the face at kFontImageTextSize, black on clear: at
 // least `minHeight` high (the text centred in it), the text's width + 5
 // wide, capped at the largest image. An empty image when the face does not
 // open or draws nothing.

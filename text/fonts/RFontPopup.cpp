@@ -59,9 +59,22 @@ void RFontPopup::PopUp() {
     placement_.itemHeight = itemHeight;
     placement_.minWidth = int(std::lround(place.width));
     const uint16_t under = uint16_t(std::max<int>(current_, 0) + 1);
+    // Where each font's item opens, for the debug log.
+    const plat::MenuLayout layout =
+        plat::layoutPopUpMenu(*fontMenu_, left, top, under, placement_.minWidth);
+    const std::vector<FontRecord> fonts = loader_->CurrentList();
+    for (size_t i = 0; i < layout.items.size() && i < fonts.size(); ++i) {
+        const plat::Rect& r = layout.items[i];
+        plat::logf(plat::LogLevel::Info, "font popup: item %zu at %d %d %d %d: %s", i, r.left,
+                   r.top, r.right, r.bottom, fonts[i].name.c_str());
+    }
+    plat::logf(plat::LogLevel::Info, "font popup: open, %zu fonts, view %d %d %d %d",
+               fonts.size(), layout.view.left, layout.view.top, layout.view.right,
+               layout.view.bottom);
     const int32_t result = plat::popUpMenuSelect(fontMenu_, top, left, under, placement_.minWidth,
                                                  itemHeight);
     const int16_t choice = result ? int16_t((result & 0xFFFF) - 1) : int16_t(-1);
+    plat::logf(plat::LogLevel::Info, "font popup: closed, choice %d", int(choice));
     // The font the loader may have dropped meanwhile is no longer there.
     const int16_t count = int16_t(fontMenu_->count());
     if (choice < 0 || choice >= count || choice == current_) return;

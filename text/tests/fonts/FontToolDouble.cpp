@@ -3,6 +3,7 @@
 // font list and name images of platform/text. Its environment makes it
 // misbehave:
 //   FONT_DOUBLE_FOLDERS  font folders (':'-separated) instead of the shared library
+//   FONT_DOUBLE_BUNDLE   the program's bundle, whose fonts the shared library adds
 //   FONT_DOUBLE_CRASH    a font name: on it, report the crash and exit
 //   FONT_DOUBLE_SIGNAL   a font name: on it, die by SIGSEGV without a word
 //   FONT_DOUBLE_HANG     a font name: on it, fall silent
@@ -10,6 +11,7 @@
 //   FONT_DOUBLE_LOG      a file: one line per message sent, one per start
 
 #include "platform/core/Value.h"
+#include "platform/fs/BundlePaths.h"
 #include "platform/ipc/ToolConnection.h"
 #include "platform/text/FaceTable.h"
 #include "platform/text/FontImage.h"
@@ -78,6 +80,8 @@ std::shared_ptr<FontLibrary> library() {
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
+    if (const std::string bundle = env("FONT_DOUBLE_BUNDLE"); !bundle.empty())
+        setMainBundleForTesting(bundle);
     logLine("start");
     auto client = ToolClient::connect(argv[1], 10, std::chrono::seconds(1));
     if (!client) return 3;
