@@ -11,6 +11,19 @@
 
 namespace Pictorion {
 
+namespace {
+
+RFontPopup::MenuTracker& tracker() {
+    static RFontPopup::MenuTracker t;
+    return t;
+}
+
+} // namespace
+
+void RFontPopup::SetMenuTracker(MenuTracker t) {
+    tracker() = std::move(t);
+}
+
 RFontPopup::RFontPopup(CListener* owner, FontMenuLoader* loader)
     : RTextPopup(owner), loader_(loader ? loader : &FontMenuLoader::SharedInstance()) {}
 
@@ -71,8 +84,10 @@ void RFontPopup::PopUp() {
     plat::logf(plat::LogLevel::Info, "font popup: open, %zu fonts, view %d %d %d %d",
                fonts.size(), layout.view.left, layout.view.top, layout.view.right,
                layout.view.bottom);
-    const int32_t result = plat::popUpMenuSelect(fontMenu_, top, left, under, placement_.minWidth,
-                                                 itemHeight);
+    const int32_t result =
+        tracker() ? tracker()(fontMenu_, top, left, under, placement_.minWidth, itemHeight)
+                  : plat::popUpMenuSelect(fontMenu_, top, left, under, placement_.minWidth,
+                                          itemHeight);
     const int16_t choice = result ? int16_t((result & 0xFFFF) - 1) : int16_t(-1);
     plat::logf(plat::LogLevel::Info, "font popup: closed, choice %d", int(choice));
     // The font the loader may have dropped meanwhile is no longer there.

@@ -51,6 +51,12 @@ class RFontPopup : public RTextPopup {
     };
     const Placement& LastPlacement() const { return placement_; }
 
+    // What tracks the menu (plat::popUpMenuSelect unless a test gives its
+    // own): menu, top, left, item under the point, least width, scroll
+    // step; the menu result.
+    using MenuTracker = std::function<int32_t(plat::Menu*, int, int, uint16_t, int, int)>;
+    static void SetMenuTracker(MenuTracker tracker);
+
   private:
     void mark(int16_t index, uint8_t mark);
 
