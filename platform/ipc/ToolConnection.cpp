@@ -11,6 +11,7 @@
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,7 +105,10 @@ std::unique_ptr<ToolConnection> ToolConnection::listen(const std::string& name, 
         return fail(s);
     }
     if (status) *status = kStatusOK;
-    return std::unique_ptr<ToolConnection>(new ToolConnection(handler, listener, wake, socket));
+    std::unique_ptr<ToolConnection> made(new ToolConnection(handler, listener, wake, socket));
+    struct stat info{};
+    if (::lstat(socket.c_str(), &info) == 0) made->socketInode_ = info.st_ino;
+    return made;
 }
 
 ToolConnection::ToolConnection(Handler& handler, int listener, int wake, fs::path socket)
@@ -122,7 +126,10 @@ ToolConnection::~ToolConnection() {
     closePeer();
     ::close(listener_);
     ::close(wake_);
-    ::unlink(socket_.c_str());
+    // A later connection of the same name may have taken the path over.
+    struct stat info{};
+    if (::lstat(socket_.c_str(), &info) == 0 && info.st_ino == socketInode_)
+        ::unlink(socket_.c_str());
 }
 
 Status ToolConnection::spawn(const fs::path& tool, const std::vector<std::string>& arguments) {

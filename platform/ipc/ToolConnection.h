@@ -102,6 +102,7 @@ class ToolConnection {
     int wake_;
     int peer_ = -1;
     std::filesystem::path socket_;
+    ino_t socketInode_ = 0; // removed at the end only while it is still ours
     std::atomic<bool> stop_{false};
     std::atomic<unsigned> refused_{0};
 

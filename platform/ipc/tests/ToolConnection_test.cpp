@@ -172,3 +172,20 @@ TEST(ToolFrame, OnlyADictionaryWithinItsLimitIsAMessage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ToolConnectionTest, AConnectionEndingLeavesTheNextOneOfItsNameAlone) {
+    auto first = listen();
+    auto second = listen(); // the same name: the path is the second's now
+    ASSERT_TRUE(first && second);
+    first.reset();
+    EXPECT_TRUE(fs::exists(second->socketPath()));
+    ASSERT_EQ(second->spawn(peer_, {"Daubery test", "ask"}), kStatusOK);
+    recorder_.waitForEnd();
+    EXPECT_EQ(recorder_.messages(), (std::vector<std::string>{"ask", "got:yes"}));
+    second.reset();
+    EXPECT_FALSE(fs::exists(folder_.path() / "daubery-connect" / "Daubery test"));
+}
+
+} // namespace
