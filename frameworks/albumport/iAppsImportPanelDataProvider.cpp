@@ -1,0 +1,28 @@
+#include "frameworks/albumport/iAppsImportPanelDataProvider.h"
+
+#include "frameworks/albumport/iAppsHelper.h"
+
+int iAppsFolderBase::compareIncrease(iAppsFolder* other) {
+    if (!other) iApps::raiseAssertion("other", "iAppsImportPanelDataProvider", 20);
+    const long mine = sortWeight(), theirs = other->sortWeight();
+    if (mine == theirs) {
+        const CACFString a{displayName()}, b{other->displayName()};
+        return a < b ? -1 : (b < a ? 1 : 0);
+    }
+    return mine > theirs ? -1 : 1;
+}
+
+int iAppsFolderBase::compareDecrease(iAppsFolder* other) {
+    auto* base = dynamic_cast<iAppsFolderBase*>(other);
+    if (!base) iApps::raiseAssertion("other", "iAppsImportPanelDataProvider", 20);
+    return base->compareIncrease(this);
+}
+
+namespace iApps {
+
+plat::IconRef folderIcon(OSType type) {
+    plat::IconRef icon;
+    return plat::getIconRef(kiAppsIconCreator, type, &icon) == plat::kNoErr ? icon : nullptr;
+}
+
+} // namespace iApps
