@@ -43,7 +43,7 @@ std::optional<LibraryIndex::Library> libraryOfApplication(std::string_view bundl
 float versionOf(std::string_view bundleID, OSType creator) {
     auto info = iAppsHelper::__applicationInfoForBundleID(bundleID, creator);
     auto text = iApps::textAt(info, "CFBundleShortVersionString");
-    return text ? std::strtof(text->c_str(), nullptr) : 0.0f;
+    return text ? iAppsHelper::versionNumber(*text) : 0.0f;
 }
 
 int presentApplication(std::string_view bundleID, OSType creator) {
@@ -64,6 +64,10 @@ int openApplication(std::string_view bundleID, OSType creator, const char* heade
 }
 
 } // namespace
+
+float iAppsHelper::versionNumber(std::string_view text) {
+    return std::strtof(std::string(text).c_str(), nullptr);
+}
 
 std::string iAppsHelper::localizedString(std::string_view key) {
     return plat::Bundle::containingAddress(frameworkAnchor())->localizedString(key);
@@ -150,8 +154,8 @@ plat::ValueRef iAppsHelper::__applicationInfoForBundleID(std::string_view bundle
 
 float iAppsHelper::iTunesApplicationVersion() { return versionOf(kiTunesBundleID, kiTunesCreator); }
 float iAppsHelper::iPhotoApplicationVersion() { return versionOf(kiPhotoBundleID, kiPhotoCreator); }
-bool iAppsHelper::iTunesApplicationVersionSupported() { return iTunesApplicationVersion() >= 3.0f; }
-bool iAppsHelper::iPhotoApplicationVersionSupported() { return iPhotoApplicationVersion() >= 1.1f; }
+bool iAppsHelper::iTunesApplicationVersionSupported() { return iTunesApplicationVersion() >= kiTunesSupportedVersion; }
+bool iAppsHelper::iPhotoApplicationVersionSupported() { return iPhotoApplicationVersion() >= kiPhotoSupportedVersion; }
 
 int number_of_iTunesRecentDatabases() {
     auto found = iAppsHelper::iTunesRecentDatabases();

@@ -24,6 +24,8 @@ inline constexpr const char* kiTunesBundleID = "com.apple.iTunes";
 inline constexpr const char* kiPhotoBundleID = "com.apple.iPhoto";
 inline constexpr OSType kiTunesCreator = plat::osType("hook");
 inline constexpr OSType kiPhotoCreator = plat::osType("iPho");
+inline constexpr float kiTunesSupportedVersion = 3.0f;
+inline constexpr float kiPhotoSupportedVersion = 1.1f;
 
 class iAppsHelper {
   public:
@@ -48,6 +50,9 @@ class iAppsHelper {
     // What the application's folder tells of it: "CFBundleShortVersionString";
     // null when it is not found.
     static plat::ValueRef __applicationInfoForBundleID(std::string_view bundleID, OSType creator);
+
+    // The leading decimal number of a version text ("7.6.1" gives 7.6).
+    static float versionNumber(std::string_view text);
 
     // The framework's default location under a key: "~" expanded, a plain
     // name taken in the caches folder; nothing when it cannot be had.
