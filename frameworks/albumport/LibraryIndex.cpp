@@ -9,6 +9,7 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/md5.h>
 }
 
@@ -132,6 +133,9 @@ void takeTags(AVDictionary* metadata, Tags& tags) {
 }
 
 Tags probeSong(const std::string& path) {
+    // A file that is no sound is only skipped: libavformat need not say so.
+    static const bool quiet = (av_log_set_level(AV_LOG_FATAL), true);
+    (void)quiet;
     Tags tags;
     AVFormatContext* context = nullptr;
     if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) != 0) return tags;

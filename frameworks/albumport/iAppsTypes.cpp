@@ -85,7 +85,7 @@ bool isReadableFile(const std::string& path) {
 namespace iApps {
 namespace {
 
-bool isUTF8(const std::vector<uint8_t>& bytes) {
+bool isUTF8(std::span<const uint8_t> bytes) {
     const uint8_t* p = bytes.data();
     const uint8_t* end = p + bytes.size();
     while (p < end) {
@@ -127,13 +127,17 @@ bool isUTF8(const std::vector<uint8_t>& bytes) {
 
 } // namespace
 
+plat::ValueRef parseLibraryBytes(std::span<const uint8_t> bytes) {
+    const bool binary = bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist00", 8) == 0;
+    if (binary || bytes.size() > kLibraryFileMaxBytes || !isUTF8(bytes)) return nullptr;
+    auto read = plat::readPropertyList(bytes);
+    return read.status == plat::kStatusOK ? read.value : nullptr;
+}
+
 plat::ValueRef readLibraryFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     if (plat::readWholeFile(path, kLibraryFileMaxBytes, &bytes) != plat::kStatusOK) return nullptr;
-    const bool binary = bytes.size() >= 8 && std::memcmp(bytes.data(), "bplist00", 8) == 0;
-    if (binary || !isUTF8(bytes)) return nullptr;
-    auto read = plat::readPropertyList(bytes);
-    return read.status == plat::kStatusOK ? read.value : nullptr;
+    return parseLibraryBytes(bytes);
 }
 
 } // namespace iApps

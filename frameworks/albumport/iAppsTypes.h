@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,5 +64,7 @@ inline constexpr size_t kLibraryFileMaxBytes = size_t{256} << 20;
 // list (a binary one is no text, and is refused). Null when it cannot be
 // had.
 plat::ValueRef readLibraryFile(const std::string& path);
+// The same for bytes in memory.
+plat::ValueRef parseLibraryBytes(std::span<const uint8_t> bytes);
 
 } // namespace iApps
