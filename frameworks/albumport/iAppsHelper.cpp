@@ -20,7 +20,7 @@ const void* frameworkAnchor() {
     return &anchor;
 }
 
-int realFolderOpener(const std::string& path) { return plat::openPath(path); }
+int realFolderOpener(const std::string& path) { return plat::openFolder(path); }
 iApps::FolderOpener gFolderOpener = nullptr;
 
 // The library a recent-databases key names, for the indexer.

@@ -88,7 +88,7 @@ struct CACFString {
 bool operator<(const CACFString& a, const CACFString& b);
 
 namespace iApps {
-// The opener of the folders (plat::openPath); tests put their own in
+// The opener of the folders (plat::openFolder); tests put their own in
 // (null: the real one).
 using FolderOpener = int (*)(const std::string& path);
 FolderOpener setFolderOpener(FolderOpener opener);

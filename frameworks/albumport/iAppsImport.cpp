@@ -55,11 +55,25 @@ std::set<std::string>& registeredBundles() {
     return paths;
 }
 
+// Plug-ins come only from the program's own PlugIns folder.
+bool isProgramPlugInsFolder(const std::string& path) {
+    std::error_code error;
+    const fs::path own = fs::weakly_canonical(plat::Bundle::main()->resourcesPath() / "PlugIns", error);
+    if (error) return false;
+    const fs::path given = fs::weakly_canonical(path, error);
+    return !error && given == own;
+}
+
 } // namespace
 
 OSStatus iAppsImportLoadImportPanelsFromURL(const CFURLRef& folder) {
     return statusCall([&] {
         if (!folder) return;
+        if (!isProgramPlugInsFolder(folder->path())) {
+            plat::logf(plat::LogLevel::Warning, "import panels are not loaded from %s",
+                       folder->path().c_str());
+            return;
+        }
         std::error_code error;
         std::vector<fs::path> items;
         for (fs::directory_iterator it(folder->path(), error), end; !error && it != end;

@@ -20,8 +20,9 @@ extern const char* const kiTunesFileInfoAlbumKey;                // "Album"
 extern const char* const kiTunesFileInfoTimeKey;                 // "Total Time"
 extern const char* const kiTunesFileInfoNumberKey;               // "kiTunesFileInfoNumberKey"
 
-// Loads every "*.importPanel" bundle directly inside the folder (a bundle
-// loads once; one that does not load is skipped). 0.
+// Loads every "*.importPanel" bundle directly inside the folder, which must
+// be the program's own PlugIns folder (a bundle loads once; one that does
+// not load, and any other folder, is skipped). 0.
 OSStatus iAppsImportLoadImportPanelsFromURL(const CFURLRef& folder);
 // A new panel of the registered class, with one reference for the caller;
 // null for an unknown name.

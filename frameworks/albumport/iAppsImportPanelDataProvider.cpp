@@ -2,6 +2,8 @@
 
 #include "frameworks/albumport/iAppsHelper.h"
 
+#include "platform/core/Log.h"
+
 int iAppsFolderBase::compareIncrease(iAppsFolder* other) {
     if (!other) iApps::raiseAssertion("other", "iAppsImportPanelDataProvider", 20);
     const long mine = sortWeight(), theirs = other->sortWeight();
@@ -19,6 +21,21 @@ int iAppsFolderBase::compareDecrease(iAppsFolder* other) {
 }
 
 namespace iApps {
+
+std::vector<plat::ValueRef> readLibraries(const CFURLArray& urls) {
+    std::vector<plat::ValueRef> libraries;
+    for (const CFURLRef& url : urls) {
+        if (!url) continue;
+        plat::ValueRef library = readLibraryFile(url->path());
+        if (!library) {
+            plat::logf(plat::LogLevel::Warning, "Failed to resolve %s -- skipping",
+                       url->string().c_str());
+            continue;
+        }
+        libraries.push_back(std::move(library));
+    }
+    return libraries;
+}
 
 plat::IconRef folderIcon(OSType type) {
     plat::IconRef icon;

@@ -6,9 +6,11 @@
 
 #include "frameworks/albumport/iAppsTypes.h"
 
+#include "platform/core/foundation/Exception.h"
 #include "platform/hitoolbox/IconRegistry.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
@@ -61,6 +63,21 @@ class iAppsFolderBase : public iAppsFolder {
 inline constexpr OSType kiAppsIconCreator = plat::osType("DBSC");
 
 namespace iApps {
+
+// The library files of the URLs read in order; a file that cannot be read
+// is logged ("Failed to resolve %@ -- skipping") and skipped.
+std::vector<plat::ValueRef> readLibraries(const CFURLArray& urls);
+
+// A provider built from the first library of the files that reads; an
+// empty one when building it fails.
+template <class Provider> std::unique_ptr<Provider> providerFromFiles(const CFURLArray& urls) {
+    const std::vector<plat::ValueRef> libraries = readLibraries(urls);
+    try {
+        return Provider::initWithLibraries(libraries);
+    } catch (const plat::Exception&) {
+        return Provider::initWithLibraries({});
+    }
+}
 
 // The icon registered under 'DBSC' and the type, or null.
 plat::IconRef folderIcon(OSType type);

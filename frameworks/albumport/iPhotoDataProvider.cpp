@@ -174,22 +174,7 @@ iPhotoDataProvider::iPhotoDataProvider() {
 
 std::unique_ptr<iPhotoDataProvider> iPhotoDataProvider::initWithLibraryFiles(
     const CFURLArray& urls) {
-    std::vector<ValueRef> libraries;
-    for (const CFURLRef& url : urls) {
-        if (!url) continue;
-        ValueRef library = iApps::readLibraryFile(url->path());
-        if (!library) {
-            plat::logf(plat::LogLevel::Warning, "Failed to resolve %s -- skipping",
-                       url->string().c_str());
-            continue;
-        }
-        libraries.push_back(std::move(library));
-    }
-    try {
-        return initWithLibraries(libraries);
-    } catch (const plat::Exception&) {
-        return std::unique_ptr<iPhotoDataProvider>(new iPhotoDataProvider(Empty{}));
-    }
+    return iApps::providerFromFiles<iPhotoDataProvider>(urls);
 }
 
 std::unique_ptr<iPhotoDataProvider> iPhotoDataProvider::initWithLibraries(

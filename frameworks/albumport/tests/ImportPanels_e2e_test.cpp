@@ -51,7 +51,16 @@ TEST(ImportPanels, ASongIsImportedThroughAPanelLoadedFromItsBundle) {
     ::setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
     plat::PreferencesDomain::forgetAll();
 
-    // Once per process, and again loading nothing new.
+    // A copy outside the program's PlugIns folder is not loaded.
+    const fs::path elsewhere = temp / "PlugIns";
+    fs::create_directories(elsewhere);
+    fs::copy(fs::path(DAUBERY_TEST_PLUGINS) / "TestImportPanel.importPanel",
+             elsewhere / "TestImportPanel.importPanel", fs::copy_options::recursive);
+    EXPECT_EQ(iAppsImportLoadImportPanelsFromURL(plat::FileURL::fromPath(elsewhere, true)), noErr);
+    EXPECT_FALSE(iAppsPanelRegistry::shared().find("TestImportPanel"));
+
+    // Once per process, and again loading nothing new; a bundle without
+    // code is skipped.
     CFURLRef plugIns = plat::FileURL::fromPath(DAUBERY_TEST_PLUGINS, true);
     fs::create_directories(fs::path(DAUBERY_TEST_PLUGINS) / "Empty.importPanel/Contents");
     ASSERT_EQ(iAppsImportLoadImportPanelsFromURL(plugIns), noErr);

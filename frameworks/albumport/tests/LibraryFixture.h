@@ -7,6 +7,7 @@
 #include "frameworks/albumport/LibraryIndex.h"
 #include "frameworks/albumport/XUserDefaults.h"
 #include "frameworks/albumport/iAppsHelper.h"
+#include "frameworks/albumport/iAppsImportPanelDataProvider.h"
 
 #include "platform/core/PropertyList.h"
 #include "platform/core/bundle/Bundle.h"
@@ -60,6 +61,17 @@ inline uint32_t code(const std::string& text) {
 }
 
 inline std::string utf8(const plat::StringRef& s) { return s ? s->utf8() : std::string("(none)"); }
+
+// The names of a folder's subfolders, each followed by its own in parentheses.
+inline std::string namesOf(iAppsFolder* folder) {
+    std::string out;
+    for (long i = 0; i < folder->numberOfSubfolders(); ++i) {
+        iAppsFolder* child = folder->subfolderAtIndex(i);
+        out += (out.empty() ? "" : " ") + utf8(child->displayName());
+        if (child->numberOfSubfolders()) out += "(" + namesOf(child) + ")";
+    }
+    return out;
+}
 
 class LibraryFixture : public ::testing::Test {
   protected:

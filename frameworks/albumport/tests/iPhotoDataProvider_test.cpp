@@ -28,16 +28,6 @@ ValueRef album(const std::string& name, std::initializer_list<std::pair<const ch
     return entry;
 }
 
-std::string namesOf(iAppsFolder* folder) {
-    std::string out;
-    for (long i = 0; i < folder->numberOfSubfolders(); ++i) {
-        iAppsFolder* child = folder->subfolderAtIndex(i);
-        out += (out.empty() ? "" : " ") + utf8(child->displayName());
-        if (child->numberOfSubfolders()) out += "(" + namesOf(child) + ")";
-    }
-    return out;
-}
-
 std::string photosOf(iAppsFolder* folder) {
     std::string out;
     for (long i = 0; i < folder->numberOfFiles(); ++i)

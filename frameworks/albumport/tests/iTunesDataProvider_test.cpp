@@ -39,16 +39,6 @@ ValueRef libraryOf(std::initializer_list<ValueRef> songs, std::initializer_list<
     return dict({{"Tracks", tracks}, {"Playlists", Value::array(lists)}});
 }
 
-std::string namesOf(iAppsFolder* folder) {
-    std::string out;
-    for (long i = 0; i < folder->numberOfSubfolders(); ++i) {
-        iAppsFolder* child = folder->subfolderAtIndex(i);
-        out += (out.empty() ? "" : " ") + utf8(child->displayName());
-        if (child->numberOfSubfolders()) out += "(" + namesOf(child) + ")";
-    }
-    return out;
-}
-
 std::string songsOf(iAppsFolder* folder) {
     std::string out;
     for (long i = 0; i < folder->numberOfFiles(); ++i)
