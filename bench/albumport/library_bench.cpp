@@ -60,9 +60,9 @@ fs::path musicLibrary() {
             song->set("Artist", Value::string("Band " + std::to_string(i % 300)));
             song->set("Album", Value::string("Album " + std::to_string(i % 1500)));
             song->set("Total Time", Value::integer(120000 + i));
-            song->set("Location", Value::string("file:///home/child/Music/Band%20" +
-                                                std::to_string(i % 300) + "/song" +
-                                                std::to_string(i) + ".ogg"));
+            song->set("Location",
+                      Value::string("file:///home/child/Music/Band%20" + std::to_string(i % 300) +
+                                    "/song" + std::to_string(i) + ".ogg"));
             song->set("File Size", Value::integer(3000000 + i));
             song->set("File Modified", Value::integer(1700000000000000000ll + i));
             tracks->set(std::to_string(i), song);
@@ -81,8 +81,10 @@ fs::path musicLibrary() {
             auto list = Value::dictionary();
             list->set("Name", Value::string("Playlist " + std::to_string(p)));
             list->set("Playlist Persistent ID", Value::string("P" + std::to_string(p)));
-            if (p % 6) list->set("Parent Persistent ID", Value::string("P" + std::to_string(p - p % 6)));
-            else list->set("Folder", Value::boolean(true));
+            if (p % 6)
+                list->set("Parent Persistent ID", Value::string("P" + std::to_string(p - p % 6)));
+            else
+                list->set("Folder", Value::boolean(true));
             auto items = Value::array();
             for (int i = 0; i < 300; ++i) {
                 auto item = Value::dictionary();
@@ -141,7 +143,8 @@ fs::path songTree() {
     static const fs::path folder = [] {
         const fs::path top = scratch() / "Music";
         for (int f = 0; f < 200; ++f) {
-            const fs::path sub = top / ("Band " + std::to_string(f / 10)) / ("Album " + std::to_string(f));
+            const fs::path sub =
+                top / ("Band " + std::to_string(f / 10)) / ("Album " + std::to_string(f));
             fs::create_directories(sub);
             for (int i = 0; i < kSongs / 200; ++i)
                 std::ofstream(sub / ("song" + std::to_string(i) + ".ogg"));
@@ -181,7 +184,9 @@ void BM_RescanUnchanged(benchmark::State& state) {
     for (auto _ : state) {
         bench::timeBoth(
             ours, reference,
-            [&] { probed += LibraryIndex::scanFolder(LibraryIndex::Library::Music, top, index).probed; },
+            [&] {
+                probed += LibraryIndex::scanFolder(LibraryIndex::Library::Music, top, index).probed;
+            },
             [&] { seen = statEveryFile(top.string()); });
     }
     if (probed != 0 || seen != size_t(kSongs)) state.SkipWithError("the rescan read files");

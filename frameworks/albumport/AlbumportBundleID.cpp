@@ -19,7 +19,9 @@ AlbumportBundleID::~AlbumportBundleID() {
         releaseNibReferences__(reference);
 }
 
-void releaseNibReferences__(std::unique_ptr<plat::InterfaceFile>& reference) { reference.reset(); }
+void releaseNibReferences__(std::unique_ptr<plat::InterfaceFile>& reference) {
+    reference.reset();
+}
 
 std::shared_ptr<plat::Bundle> AlbumportBundleID::CFBundle() {
     if (!mBundle) mBundle = plat::Bundle::containingAddress(mAnchor);
@@ -66,8 +68,8 @@ CFDictionaryRef AlbumportBundleID::registrationDefaults() {
     return EXDictionaryCreation::dictionaryNamed("DefaultOptions", *CFBundle());
 }
 
-plat::IconRef AlbumportBundleID::registerIconWithRelativePath(std::string_view name,
-                                                              OSType creator, OSType type) {
+plat::IconRef AlbumportBundleID::registerIconWithRelativePath(std::string_view name, OSType creator,
+                                                              OSType type) {
     auto path = CFBundle()->pathForResource(name, "");
     if (!path) return nullptr;
     return registerIconWithURL(plat::FileURL::fromPath(path->string()), creator, type);

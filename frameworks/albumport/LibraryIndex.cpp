@@ -38,10 +38,10 @@ using plat::ValueRef;
 constexpr int kMaxDepth = 64;
 
 bool hasExtension(const std::string& name, Library library) {
-    static const std::set<std::string> photos = {"jpg", "jpeg", "png", "gif", "bmp",
-                                                 "tif", "tiff", "webp"};
-    static const std::set<std::string> music = {"wav", "ogg", "oga", "mp3", "flac", "m4a",
-                                                "aac", "aif", "aiff", "opus"};
+    static const std::set<std::string> photos = {"jpg", "jpeg", "png",  "gif",
+                                                 "bmp", "tif",  "tiff", "webp"};
+    static const std::set<std::string> music = {"wav", "ogg", "oga", "mp3",  "flac",
+                                                "m4a", "aac", "aif", "aiff", "opus"};
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0) return false;
     std::string extension = name.substr(dot + 1);
@@ -232,7 +232,9 @@ void recallFromFile(Library library, const fs::path& file, Remembered& into) {
     }
 }
 
-ValueRef text(const std::string& s) { return Value::string(std::string_view(s)); }
+ValueRef text(const std::string& s) {
+    return Value::string(std::string_view(s));
+}
 
 ValueRef fileEntry(Library library, const FileStamp& stamp, Remembered& old, size_t& probed) {
     auto known = old.stamps.find(stamp.path);
@@ -390,8 +392,8 @@ ScanResult scanFolder(Library library, const fs::path& folderPath, const fs::pat
     entries.reserve(tree.files.size());
     for (const FileStamp& stamp : tree.files)
         entries.push_back(fileEntry(library, stamp, old, result.probed));
-    ValueRef built = library == Library::Music ? buildMusic(tree, entries)
-                                               : buildPhotos(tree, entries);
+    ValueRef built =
+        library == Library::Music ? buildMusic(tree, entries) : buildPhotos(tree, entries);
     fs::create_directories(indexFile.parent_path(), ignored);
     if (plat::writePropertyListFile(*built, plat::PropertyListFormat::XML, indexFile) !=
         plat::kStatusOK) {
@@ -415,9 +417,9 @@ ScanResult scanFolder(Library library, const fs::path& folderPath, const fs::pat
 
 std::optional<std::string> userFolder(Library library) {
     int error = 0;
-    auto folder = plat::findSpecialFolder(
-        library == Library::Music ? plat::SpecialFolder::Music : plat::SpecialFolder::Pictures,
-        false, error);
+    auto folder = plat::findSpecialFolder(library == Library::Music ? plat::SpecialFolder::Music
+                                                                    : plat::SpecialFolder::Pictures,
+                                          false, error);
     struct stat st {};
     if (!folder || ::stat(folder->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
     return folder;

@@ -30,8 +30,8 @@ inline constexpr const char* kPhotosVersion = "6.0";
 inline constexpr const char* kMusicVersion = "7.0";
 
 struct ScanResult {
-    size_t files = 0;   // files listed in the library
-    size_t probed = 0;  // files opened to read their tags
+    size_t files = 0;  // files listed in the library
+    size_t probed = 0; // files opened to read their tags
     bool written = false;
 };
 

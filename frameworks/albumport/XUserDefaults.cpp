@@ -31,4 +31,6 @@ bool XUserDefaults::synchronize() {
     return domain && domain->synchronize() == plat::kStatusOK;
 }
 
-void XUserDefaults::resetRegistrationDomain() { registered_.clear(); }
+void XUserDefaults::resetRegistrationDomain() {
+    registered_.clear();
+}

@@ -20,7 +20,9 @@ const void* frameworkAnchor() {
     return &anchor;
 }
 
-int realFolderOpener(const std::string& path) { return plat::openFolder(path); }
+int realFolderOpener(const std::string& path) {
+    return plat::openFolder(path);
+}
 iApps::FolderOpener gFolderOpener = nullptr;
 
 // The library a recent-databases key names, for the indexer.
@@ -89,7 +91,8 @@ CFURLArray iAppsHelper::__arrayByRemovingNonExistedPaths(const CFURLArray& urls)
     for (CFURLRef url : urls) {
         if (!url) continue;
         ResolveAliasesInURL(&url);
-        if (iApps::isReadableFile(url->path())) kept.push_back(plat::FileURL::fromPath(url->path()));
+        if (iApps::isReadableFile(url->path()))
+            kept.push_back(plat::FileURL::fromPath(url->path()));
     }
     return kept;
 }
@@ -142,7 +145,7 @@ CFURLRef iAppsHelper::__applicationBundleForBundleID(std::string_view bundleID, 
 }
 
 plat::ValueRef iAppsHelper::__applicationInfoForBundleID(std::string_view bundleID,
-                                                          OSType creator) {
+                                                         OSType creator) {
     if (!__applicationBundleForBundleID(bundleID, creator)) return nullptr;
     const bool music = *libraryOfApplication(bundleID, creator) == LibraryIndex::Library::Music;
     auto info = plat::Value::dictionary();
@@ -152,10 +155,18 @@ plat::ValueRef iAppsHelper::__applicationInfoForBundleID(std::string_view bundle
     return info;
 }
 
-float iAppsHelper::iTunesApplicationVersion() { return versionOf(kiTunesBundleID, kiTunesCreator); }
-float iAppsHelper::iPhotoApplicationVersion() { return versionOf(kiPhotoBundleID, kiPhotoCreator); }
-bool iAppsHelper::iTunesApplicationVersionSupported() { return iTunesApplicationVersion() >= kiTunesSupportedVersion; }
-bool iAppsHelper::iPhotoApplicationVersionSupported() { return iPhotoApplicationVersion() >= kiPhotoSupportedVersion; }
+float iAppsHelper::iTunesApplicationVersion() {
+    return versionOf(kiTunesBundleID, kiTunesCreator);
+}
+float iAppsHelper::iPhotoApplicationVersion() {
+    return versionOf(kiPhotoBundleID, kiPhotoCreator);
+}
+bool iAppsHelper::iTunesApplicationVersionSupported() {
+    return iTunesApplicationVersion() >= kiTunesSupportedVersion;
+}
+bool iAppsHelper::iPhotoApplicationVersionSupported() {
+    return iPhotoApplicationVersion() >= kiPhotoSupportedVersion;
+}
 
 int number_of_iTunesRecentDatabases() {
     auto found = iAppsHelper::iTunesRecentDatabases();
@@ -179,10 +190,18 @@ int is_iTunesRecentDatabasesAccessWrite() {
     return 0;
 }
 
-float iTunesApplicationVersion() { return iAppsHelper::iTunesApplicationVersion(); }
-float iPhotoApplicationVersion() { return iAppsHelper::iPhotoApplicationVersion(); }
-int present_iTunesApplication() { return presentApplication(kiTunesBundleID, kiTunesCreator); }
-int present_iPhotoApplication() { return presentApplication(kiPhotoBundleID, kiPhotoCreator); }
+float iTunesApplicationVersion() {
+    return iAppsHelper::iTunesApplicationVersion();
+}
+float iPhotoApplicationVersion() {
+    return iAppsHelper::iPhotoApplicationVersion();
+}
+int present_iTunesApplication() {
+    return presentApplication(kiTunesBundleID, kiTunesCreator);
+}
+int present_iPhotoApplication() {
+    return presentApplication(kiPhotoBundleID, kiPhotoCreator);
+}
 
 int open_iTunesApplication() {
     return openApplication(kiTunesBundleID, kiTunesCreator, "iTunesMissingHeader", "iTunesMissing");

@@ -58,7 +58,8 @@ std::set<std::string>& registeredBundles() {
 // Plug-ins come only from the program's own PlugIns folder.
 bool isProgramPlugInsFolder(const std::string& path) {
     std::error_code error;
-    const fs::path own = fs::weakly_canonical(plat::Bundle::main()->resourcesPath() / "PlugIns", error);
+    const fs::path own =
+        fs::weakly_canonical(plat::Bundle::main()->resourcesPath() / "PlugIns", error);
     if (error) return false;
     const fs::path given = fs::weakly_canonical(path, error);
     return !error && given == own;
@@ -125,7 +126,7 @@ Boolean iAppsImportSourceApplicationPresents(const CFStringRef& className) {
     });
 }
 
-#define IAPPS_FLAG_FUNCTIONS(Setter, Getter, setOp, getOp)                                        \
+#define IAPPS_FLAG_FUNCTIONS(Setter, Getter, setOp, getOp)                                         \
     OSStatus Setter(iAppsImportPanelRef panel, Boolean flag) {                                     \
         if (!panel) return noErr;                                                                  \
         return statusCall([&] { panelOf(panel)->setOp(flag); });                                   \
@@ -202,8 +203,12 @@ float iAppsImportPanelGetITunesApplicationVersion() {
     return valueCall<float>(0.0f, [] { return iTunesApplicationVersion(); });
 }
 
-CFArrayRef iAppsImportCopyAvailableImportPanelClassNames() { return nullptr; }
-CFDictionaryRef iAppsImportInfoForImportPanelClass(const CFStringRef&) { return nullptr; }
+CFArrayRef iAppsImportCopyAvailableImportPanelClassNames() {
+    return nullptr;
+}
+CFDictionaryRef iAppsImportInfoForImportPanelClass(const CFStringRef&) {
+    return nullptr;
+}
 OSStatus iAppsImportPanelBeginSheetForDirectory(iAppsImportPanelRef, const CFStringRef&,
                                                 const CFStringRef&, const CFArrayRef&, void*, void*,
                                                 void*, void*) {

@@ -14,11 +14,11 @@
 struct _iAppsImportPanelOpaque;
 using iAppsImportPanelRef = _iAppsImportPanelOpaque*;
 
-extern const char* const kiTunesFileInfoSongNameKey;             // "Name"
-extern const char* const kiTunesFileInfoArtistKey;               // "Artist"
-extern const char* const kiTunesFileInfoAlbumKey;                // "Album"
-extern const char* const kiTunesFileInfoTimeKey;                 // "Total Time"
-extern const char* const kiTunesFileInfoNumberKey;               // "kiTunesFileInfoNumberKey"
+extern const char* const kiTunesFileInfoSongNameKey; // "Name"
+extern const char* const kiTunesFileInfoArtistKey;   // "Artist"
+extern const char* const kiTunesFileInfoAlbumKey;    // "Album"
+extern const char* const kiTunesFileInfoTimeKey;     // "Total Time"
+extern const char* const kiTunesFileInfoNumberKey;   // "kiTunesFileInfoNumberKey"
 
 // Loads every "*.importPanel" bundle directly inside the folder, which must
 // be the program's own PlugIns folder (a bundle loads once; one that does

@@ -20,7 +20,9 @@ void iAppsImportPanelBase::notImplemented(const char* operation) const {
                               "]: unrecognized selector sent to instance");
 }
 
-AlbumportBundleID* iAppsImportPanelBase::newBundleID() { notImplemented("newBundleID"); }
+AlbumportBundleID* iAppsImportPanelBase::newBundleID() {
+    notImplemented("newBundleID");
+}
 iAppsModelController* iAppsImportPanelBase::newModelController() {
     notImplemented("newModelController");
 }
@@ -56,8 +58,12 @@ void iAppsImportPanelBase::setCanChooseDirectories(bool can) {
 bool iAppsImportPanelBase::canChooseDirectories() {
     return mModelController->GetCanChooseDirectories();
 }
-void iAppsImportPanelBase::setCanChooseFiles(bool can) { mModelController->SetCanChooseFiles(can); }
-bool iAppsImportPanelBase::canChooseFiles() { return mModelController->GetCanChooseFiles(); }
+void iAppsImportPanelBase::setCanChooseFiles(bool can) {
+    mModelController->SetCanChooseFiles(can);
+}
+bool iAppsImportPanelBase::canChooseFiles() {
+    return mModelController->GetCanChooseFiles();
+}
 
 void iAppsImportPanelBase::setOptions(CFDictionaryRef given) {
     CFDictionaryRef defaults = mBundleID->registrationDefaults();
@@ -74,9 +80,13 @@ void iAppsImportPanelBase::setOptions(CFDictionaryRef given) {
     mModelController->SetOptions(result);
 }
 
-CFDictionaryRef iAppsImportPanelBase::options() { return mModelController->GetOptions(); }
+CFDictionaryRef iAppsImportPanelBase::options() {
+    return mModelController->GetOptions();
+}
 
-CFURLArrayRef iAppsImportPanelBase::URLs() { return mModelController->GetLastSelectedURLs(); }
+CFURLArrayRef iAppsImportPanelBase::URLs() {
+    return mModelController->GetLastSelectedURLs();
+}
 
 CFArrayRef iAppsImportPanelBase::filenames() {
     CFURLArrayRef urls = URLs();

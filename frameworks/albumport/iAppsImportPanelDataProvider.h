@@ -114,8 +114,8 @@ Folder* findParent(Folder* item, const std::vector<Folder*>& array, ParentOf par
         // A folder met again is a cycle of parents: it is not searched twice.
         if (!visited.insert(candidate).second) continue;
         if (idOf(candidate) == parent) return candidate;
-        if (Folder* found = findParent<Folder, Key>(item, candidate->subItemsArray(), parentOf,
-                                                    idOf, visited))
+        if (Folder* found =
+                findParent<Folder, Key>(item, candidate->subItemsArray(), parentOf, idOf, visited))
             return found;
     }
     return nullptr;

@@ -9,7 +9,9 @@ using plat::Value;
 
 // ---- Window controllers ------------------------------------------------------------
 
-XWindowController::XWindowController(XModelController* model) { SetNextController(model); }
+XWindowController::XWindowController(XModelController* model) {
+    SetNextController(model);
+}
 
 XWindowController::~XWindowController() {
     if (XModelController* model = GetModelController()) model->WindowControllerDidClose();
@@ -23,7 +25,9 @@ void XModelController::Close() {
     if (mWindowController) mWindowController->Close();
 }
 
-void XModelController::WindowControllerDidClose() { SetWindowController(nullptr); }
+void XModelController::WindowControllerDidClose() {
+    SetWindowController(nullptr);
+}
 
 void XModelController::SetWindowController(XWindowController* controller) {
     mWindowController = controller;
@@ -74,7 +78,9 @@ iAppsModelController::iAppsModelController() : mOptions(Value::dictionary()) {}
 
 iAppsModelController::~iAppsModelController() = default;
 
-void iAppsModelController::WindowControllerWillRun() { mLastResult = -2; }
+void iAppsModelController::WindowControllerWillRun() {
+    mLastResult = -2;
+}
 
 void iAppsModelController::WindowControllerWillOK() {
     iAppsWindowController* window = GetWindowController();
@@ -85,7 +91,9 @@ void iAppsModelController::WindowControllerWillOK() {
     SetLastSelectedInfo(info);
 }
 
-void iAppsModelController::WindowControllerWillCancel() { mLastResult = 0; }
+void iAppsModelController::WindowControllerWillCancel() {
+    mLastResult = 0;
+}
 
 void iAppsModelController::SetWindowController(XWindowController* controller) {
     XModelController::SetWindowController(controller);

@@ -55,8 +55,12 @@ ValueRef shallowCopy(const ValueRef& dictionary) {
 
 iPhotoPhoto::iPhotoPhoto(CFDictionaryRef entry) : mInfo(entry ? entry : Value::dictionary()) {}
 
-CFURLRef iPhotoPhoto::URL() { return fileURLOfPath(mInfo, "ImagePath"); }
-CFURLRef iPhotoPhoto::thumbURL() { return fileURLOfPath(mInfo, "ThumbPath"); }
+CFURLRef iPhotoPhoto::URL() {
+    return fileURLOfPath(mInfo, "ImagePath");
+}
+CFURLRef iPhotoPhoto::thumbURL() {
+    return fileURLOfPath(mInfo, "ThumbPath");
+}
 
 CFStringRef iPhotoPhoto::displayName() {
     if (auto caption = iApps::textAt(mInfo, "Caption")) return plat::makeString(*caption);
@@ -147,14 +151,18 @@ OSType iPhotoAlbum::iconType() const {
     return plat::osType("PUIC");
 }
 
-plat::IconRef iPhotoAlbum::icon() { return iApps::folderIcon(iconType()); }
+plat::IconRef iPhotoAlbum::icon() {
+    return iApps::folderIcon(iconType());
+}
 
 iAppsFolder* iPhotoAlbum::subfolderAtIndex(long index) {
     if (index < 0 || size_t(index) >= mSubItems.size()) return nullptr;
     return mSubItems[size_t(index)];
 }
 
-iAppsFile* iPhotoAlbum::fileAtIndex(long index) { return iApps::elementAt(mPhotos, index).get(); }
+iAppsFile* iPhotoAlbum::fileAtIndex(long index) {
+    return iApps::elementAt(mPhotos, index).get();
+}
 
 long iPhotoAlbum::sortWeight() {
     if (mIsMaster) return 2;
@@ -172,13 +180,13 @@ iPhotoDataProvider::iPhotoDataProvider() {
     mAllAlbums = std::move(built->mAllAlbums);
 }
 
-std::unique_ptr<iPhotoDataProvider> iPhotoDataProvider::initWithLibraryFiles(
-    const CFURLArray& urls) {
+std::unique_ptr<iPhotoDataProvider>
+iPhotoDataProvider::initWithLibraryFiles(const CFURLArray& urls) {
     return iApps::providerFromFiles<iPhotoDataProvider>(urls);
 }
 
-std::unique_ptr<iPhotoDataProvider> iPhotoDataProvider::initWithLibraries(
-    const std::vector<ValueRef>& libraries) {
+std::unique_ptr<iPhotoDataProvider>
+iPhotoDataProvider::initWithLibraries(const std::vector<ValueRef>& libraries) {
     std::unique_ptr<iPhotoDataProvider> provider(new iPhotoDataProvider(Empty{}));
     provider->build(libraries);
     return provider;
@@ -285,7 +293,8 @@ ValueRef iPhotoDataProvider::updateLibrary(const ValueRef& library, int major) {
         result->set("List of Albums", Value::dictionary(std::move(movedAlbums)));
     } else if (major == 2) {
         result->set("Archive Path", Value::string(std::string_view(newRoot)));
-        if (const plat::Dictionary* images = iApps::dictionaryOf(result->get("Master Image List"))) {
+        if (const plat::Dictionary* images =
+                iApps::dictionaryOf(result->get("Master Image List"))) {
             plat::Dictionary moved = *images;
             for (auto& [key, entry] : moved) {
                 if (!entry || !entry->is(plat::ValueKind::Dictionary)) continue;
@@ -338,5 +347,9 @@ bool iPhotoDataProvider::sourceApplicationPresents() {
     return iAppsHelper::iPhotoApplicationVersionSupported();
 }
 
-void iPhotoDataProvider::setDefaultSortOrder(int order) { gDefaultSortOrder = order; }
-int iPhotoDataProvider::defaultSortOrder() { return gDefaultSortOrder; }
+void iPhotoDataProvider::setDefaultSortOrder(int order) {
+    gDefaultSortOrder = order;
+}
+int iPhotoDataProvider::defaultSortOrder() {
+    return gDefaultSortOrder;
+}

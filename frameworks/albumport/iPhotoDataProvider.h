@@ -78,8 +78,8 @@ class iPhotoDataProvider : public iAppsImportPanelDataProvider, public iAppsFold
     // The album files the helper finds.
     iPhotoDataProvider();
     static std::unique_ptr<iPhotoDataProvider> initWithLibraryFiles(const CFURLArray& urls);
-    static std::unique_ptr<iPhotoDataProvider> initWithLibraries(
-        const std::vector<plat::ValueRef>& libraries);
+    static std::unique_ptr<iPhotoDataProvider>
+    initWithLibraries(const std::vector<plat::ValueRef>& libraries);
 
     static plat::ValueRef updateLibrary(const plat::ValueRef& library, int major);
     void correctAlbumsHierarchy(std::vector<iPhotoAlbum*>& albums);

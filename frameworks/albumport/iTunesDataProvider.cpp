@@ -34,8 +34,7 @@ std::string trimmedPath(std::string path) {
 
 // ---- Songs ---------------------------------------------------------------------
 
-iTunesSong::iTunesSong(CFDictionaryRef entry)
-    : mInfo(entry ? entry : Value::dictionary()) {}
+iTunesSong::iTunesSong(CFDictionaryRef entry) : mInfo(entry ? entry : Value::dictionary()) {}
 
 CFURLRef iTunesSong::URL() {
     auto location = iApps::textAt(mInfo, "Location");
@@ -126,13 +125,13 @@ iTunesDataProvider::iTunesDataProvider() {
     mAllPlaylists = std::move(built->mAllPlaylists);
 }
 
-std::unique_ptr<iTunesDataProvider> iTunesDataProvider::initWithLibraryFiles(
-    const CFURLArray& urls) {
+std::unique_ptr<iTunesDataProvider>
+iTunesDataProvider::initWithLibraryFiles(const CFURLArray& urls) {
     return iApps::providerFromFiles<iTunesDataProvider>(urls);
 }
 
-std::unique_ptr<iTunesDataProvider> iTunesDataProvider::initWithLibraries(
-    const std::vector<ValueRef>& libraries) {
+std::unique_ptr<iTunesDataProvider>
+iTunesDataProvider::initWithLibraries(const std::vector<ValueRef>& libraries) {
     std::unique_ptr<iTunesDataProvider> provider(new iTunesDataProvider(Empty{}));
     provider->build(libraries);
     return provider;
@@ -235,5 +234,9 @@ bool iTunesDataProvider::sourceApplicationPresents() {
     return iAppsHelper::iTunesApplicationVersionSupported();
 }
 
-void iTunesDataProvider::setDefaultSortOrder(int order) { gDefaultSortOrder = order; }
-int iTunesDataProvider::defaultSortOrder() { return gDefaultSortOrder; }
+void iTunesDataProvider::setDefaultSortOrder(int order) {
+    gDefaultSortOrder = order;
+}
+int iTunesDataProvider::defaultSortOrder() {
+    return gDefaultSortOrder;
+}

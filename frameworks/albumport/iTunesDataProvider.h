@@ -69,8 +69,8 @@ class iTunesDataProvider : public iAppsImportPanelDataProvider, public iAppsFold
     iTunesDataProvider();
     // The first library that reads; an empty provider when none does.
     static std::unique_ptr<iTunesDataProvider> initWithLibraryFiles(const CFURLArray& urls);
-    static std::unique_ptr<iTunesDataProvider> initWithLibraries(
-        const std::vector<plat::ValueRef>& libraries);
+    static std::unique_ptr<iTunesDataProvider>
+    initWithLibraries(const std::vector<plat::ValueRef>& libraries);
 
     // A copy of the library, relocated when its music folder is gone.
     static plat::ValueRef updateLibrary(const plat::ValueRef& library);

@@ -5,10 +5,10 @@
 // of the test's own. The options come back and are in the user's defaults
 // file.
 
-#include "frameworks/albumport/iAppsImport.h"
-#include "frameworks/albumport/iAppsImportPanelBase.h"
 #include "frameworks/albumport/LibraryIndex.h"
 #include "frameworks/albumport/XUserDefaults.h"
+#include "frameworks/albumport/iAppsImport.h"
+#include "frameworks/albumport/iAppsImportPanelBase.h"
 
 #include "platform/core/PropertyList.h"
 #include "platform/core/prefs/PreferencesDomain.h"

@@ -30,16 +30,24 @@ namespace fs = std::filesystem;
 using plat::Value;
 using plat::ValueRef;
 
-inline ValueRef str(const std::string& text) { return Value::string(std::string_view(text)); }
-inline ValueRef num(int64_t n) { return Value::integer(n); }
-inline ValueRef flag(bool b) { return Value::boolean(b); }
+inline ValueRef str(const std::string& text) {
+    return Value::string(std::string_view(text));
+}
+inline ValueRef num(int64_t n) {
+    return Value::integer(n);
+}
+inline ValueRef flag(bool b) {
+    return Value::boolean(b);
+}
 inline ValueRef dict(std::initializer_list<std::pair<const char*, ValueRef>> entries) {
     auto d = Value::dictionary();
     for (const auto& [key, value] : entries)
         d->set(key, value);
     return d;
 }
-inline ValueRef arr(std::initializer_list<ValueRef> items) { return Value::array(items); }
+inline ValueRef arr(std::initializer_list<ValueRef> items) {
+    return Value::array(items);
+}
 
 inline void writePlist(const fs::path& path, const ValueRef& value,
                        plat::PropertyListFormat format = plat::PropertyListFormat::XML) {
@@ -60,7 +68,9 @@ inline uint32_t code(const std::string& text) {
     return out;
 }
 
-inline std::string utf8(const plat::StringRef& s) { return s ? s->utf8() : std::string("(none)"); }
+inline std::string utf8(const plat::StringRef& s) {
+    return s ? s->utf8() : std::string("(none)");
+}
 
 // The names of a folder's subfolders, each followed by its own in parentheses.
 inline std::string namesOf(iAppsFolder* folder) {

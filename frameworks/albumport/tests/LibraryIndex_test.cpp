@@ -100,7 +100,8 @@ TEST_F(IndexTest, TheMusicFolderBecomesALibraryOfPlaylists) {
     EXPECT_NEAR(double(band->fileAtIndex(0)->info()->get("Total Time")->asInteger().value_or(0)),
                 1000.0, 100.0);
     ASSERT_TRUE(sunny->URL());
-    EXPECT_EQ(fs::path(sunny->URL()->path()), fs::path(music / "Band/Pond/sunny.wav").lexically_normal());
+    EXPECT_EQ(fs::path(sunny->URL()->path()),
+              fs::path(music / "Band/Pond/sunny.wav").lexically_normal());
     EXPECT_TRUE(sunny->hasAccessibleULR());
 }
 
@@ -113,8 +114,7 @@ TEST_F(IndexTest, ThePicturesFolderBecomesAlbumsWithSharedThumbnailPaths) {
     fs::create_directories(pictures / "Empty");
 
     iPhotoDataProvider provider;
-    EXPECT_EQ(tree(&provider),
-              "All my photos[cat,boat,wave] Empty[] Trips[boat](Sea[wave])");
+    EXPECT_EQ(tree(&provider), "All my photos[cat,boat,wave] Empty[] Trips[boat](Sea[wave])");
     auto* master = static_cast<iPhotoAlbum*>(provider.subfolderAtIndex(0));
     EXPECT_EQ(master->iconType(), plat::osType("PL4I"));
     auto* trips = static_cast<iPhotoAlbum*>(provider.subfolderAtIndex(2));

@@ -72,8 +72,8 @@ class TestImportPanel : public iAppsImportPanelBase {
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) int AlbumportRegisterPanels(
-    iAppsPanelRegistry* registry, uint32_t abi) {
+extern "C" __attribute__((visibility("default"))) int
+AlbumportRegisterPanels(iAppsPanelRegistry* registry, uint32_t abi) {
     if (!registry || abi != kAlbumportPanelABI) return -1;
     registry->add({"TestImportPanel",
                    [] { return iAppsImportPanelBase::iAppsImportPanel<TestImportPanel>(); },

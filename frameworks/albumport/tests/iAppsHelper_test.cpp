@@ -41,9 +41,8 @@ TEST_F(HelperTest, EntriesThatAreNoXMLPropertyListAreDroppedInOrder) {
                plat::PropertyListFormat::Binary);
     writeText(temp / "junk.xml", "<plist><dict><key>a</key>");
     writeText(temp / "latin1.xml", "<plist><string>caf\xe9</string></plist>");
-    setRecent("iTunesRecentDatabases",
-              {urlOf(temp / "binary.plist"), urlOf(temp / "junk.xml"), urlOf(temp / "latin1.xml"),
-               good, good});
+    setRecent("iTunesRecentDatabases", {urlOf(temp / "binary.plist"), urlOf(temp / "junk.xml"),
+                                        urlOf(temp / "latin1.xml"), good, good});
     auto found = iAppsHelper::iTunesRecentDatabases();
     ASSERT_TRUE(found);
     ASSERT_EQ(found->size(), 2u);
@@ -125,8 +124,8 @@ TEST(HelperVersions, TheLeadingNumberOfTheTextIsCompared) {
         bool photoSupported;
     };
     const Case cases[] = {
-        {"1.1", 1.1f, true}, {"1.0.2", 1.0f, false}, {"7.6.1", 7.6f, true}, {"", 0.0f, false},
-        {"6.0", 6.0f, true},
+        {"1.1", 1.1f, true}, {"1.0.2", 1.0f, false}, {"7.6.1", 7.6f, true},
+        {"", 0.0f, false},   {"6.0", 6.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

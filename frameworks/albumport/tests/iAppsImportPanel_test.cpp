@@ -99,15 +99,15 @@ TEST_F(PanelTest, ARunEndingWithOKHandsBackTheSongAndStoresTheOptions) {
     EXPECT_EQ(stored->get("Volume")->asInteger(), 90);
     plat::PreferencesDomain::forgetAll();
     iAppsImportPanelRef second = iAppsImportPanelNew(kPanelName);
-    EXPECT_EQ(reinterpret_cast<iAppsImportPanelBase*>(second)
-                  ->modelController()
-                  ->GetOptionsLongForKey("Volume"),
-              90);
+    EXPECT_EQ(
+        reinterpret_cast<iAppsImportPanelBase*>(second)->modelController()->GetOptionsLongForKey(
+            "Volume"),
+        90);
     iAppsImportPanelDispose(second);
 
     // Cancel leaves the last confirmed files and the stored options.
-    ASSERT_EQ(iAppsImportPanelSetOptions(panel, dict({{"TestAnswer", str("Cancel")},
-                                                      {"Volume", num(10)}})),
+    ASSERT_EQ(iAppsImportPanelSetOptions(
+                  panel, dict({{"TestAnswer", str("Cancel")}, {"Volume", num(10)}})),
               noErr);
     EXPECT_EQ(iAppsImportPanelRunModal(panel), 0);
     ASSERT_TRUE(iAppsImportPanelCopyURLs(panel));
@@ -289,9 +289,9 @@ TEST(ModelController, FileTypesByExtensionOrQuotedTypeCode) {
         bool shown;
     };
     const Case cases[] = {
-        {{"jpg"}, "Photo.JPG", true},   {{"png"}, "Photo.JPG", false},
-        {{"jpg"}, "typed", false},      {{"'JPEG'"}, "typed", true},
-        {{"JPEG"}, "typed", false},     {{"'JPEG'"}, "Photo.JPG", false},
+        {{"jpg"}, "Photo.JPG", true}, {{"png"}, "Photo.JPG", false},
+        {{"jpg"}, "typed", false},    {{"'JPEG'"}, "typed", true},
+        {{"JPEG"}, "typed", false},   {{"'JPEG'"}, "Photo.JPG", false},
     };
     for (const Case& c : cases) {
         if (std::string(c.file) == "typed" && c.shown && !hasAttributes) continue;
@@ -306,7 +306,8 @@ TEST(ModelController, FileTypesByExtensionOrQuotedTypeCode) {
 
 class Folder : public iAppsFolderBase {
   public:
-    Folder(const char* name, long weight) : name_(name ? plat::makeString(name) : nullptr), weight_(weight) {}
+    Folder(const char* name, long weight)
+        : name_(name ? plat::makeString(name) : nullptr), weight_(weight) {}
     plat::IconRef icon() override { return nullptr; }
     CFStringRef displayName() override { return name_; }
     long numberOfSubfolders() override { return 0; }
@@ -331,7 +332,7 @@ TEST(FolderOrder, WeightsThenNamesAndTheDecreasingOrderIsTheExactReverse) {
     const Case cases[] = {
         {"Apple", 0, "apple", 0, -1}, // capitals first
         {"apple", 0, "Apple", 0, 1},  {"same", 1, "same", 1, 0},
-        {"zed", 2, "alpha", 1, -1},   // the higher weight first
+        {"zed", 2, "alpha", 1, -1}, // the higher weight first
         {"alpha", 0, "zed", 3, 1},    {nullptr, 0, "a", 0, -1},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,8 @@ ValueRef keys(std::initializer_list<const char*> list) {
     return out;
 }
 
-ValueRef album(const std::string& name, std::initializer_list<std::pair<const char*, ValueRef>> more) {
+ValueRef album(const std::string& name,
+               std::initializer_list<std::pair<const char*, ValueRef>> more) {
     auto entry = dict({{"AlbumName", str(name)}});
     for (const auto& [key, value] : more)
         entry->set(key, value);
@@ -51,11 +52,11 @@ class PhotoReaderTest : public LibraryFixture {
 };
 
 TEST_F(PhotoReaderTest, Version2KeepsFileOrderWithTheMasterFirstAndSkipsMissingKeys) {
-    auto provider = iPhotoDataProvider::initWithLibraries({version2(
-        {album("zoo", {{"KeyList", keys({"2", "9", "1"})}}),
-         album("Last Import", {{"KeyList", keys({"3"})}}),
-         album("All", {{"Master", flag(true)}, {"KeyList", keys({"1", "2", "3"})}}),
-         album("attic", {{"Album Type", str("Folder")}})})});
+    auto provider = iPhotoDataProvider::initWithLibraries(
+        {version2({album("zoo", {{"KeyList", keys({"2", "9", "1"})}}),
+                   album("Last Import", {{"KeyList", keys({"3"})}}),
+                   album("All", {{"Master", flag(true)}, {"KeyList", keys({"1", "2", "3"})}}),
+                   album("attic", {{"Album Type", str("Folder")}})})});
     EXPECT_EQ(namesOf(provider.get()), "All zoo Last Import attic");
     EXPECT_EQ(photosOf(provider->subfolderAtIndex(1)), "two One");
     // A photo without a caption is named after its image; with neither
@@ -73,7 +74,8 @@ TEST_F(PhotoReaderTest, Version1AlbumsShareTheirPhotosAndComeInKeyOrder) {
          {"List of Albums",
           dict({{"beta", dict({{"PhotoList", dict({{"k1", shared}, {"k2", photo("/b.jpg")}})}})},
                 {"alpha", dict({{"PhotoList", dict({{"k1", shared}})}})},
-                {"library", dict({{"Master", flag(true)}, {"PhotoList", dict({{"k1", shared}})}})}})}});
+                {"library",
+                 dict({{"Master", flag(true)}, {"PhotoList", dict({{"k1", shared}})}})}})}});
     auto provider = iPhotoDataProvider::initWithLibraries({library});
     EXPECT_EQ(namesOf(provider.get()), "library alpha beta");
     EXPECT_EQ(provider->photos().size(), 2u);
@@ -88,10 +90,10 @@ TEST_F(PhotoReaderTest, TheApplicationVersionSetsTheAlbumsLibraryVersion) {
     for (const char* version : {"6.0.3", "5.1"}) {
         SCOPED_TRACE(version);
         const bool six = version[0] == '6';
-        auto provider = iPhotoDataProvider::initWithLibraries({version2(
-            {album("All", {{"Master", flag(true)}}), album("with id", {{"AlbumId", num(7)}}),
-             album("no id", {})},
-            version)});
+        auto provider = iPhotoDataProvider::initWithLibraries(
+            {version2({album("All", {{"Master", flag(true)}}),
+                       album("with id", {{"AlbumId", num(7)}}), album("no id", {})},
+                      version)});
         auto at = [&](long i) { return static_cast<iPhotoAlbum*>(provider->subfolderAtIndex(i)); };
         EXPECT_EQ(at(0)->iconType(), plat::osType(six ? "PL4I" : "PLIC"));
         EXPECT_FLOAT_EQ(at(1)->libraryVersion(), 3.0f);
@@ -124,16 +126,16 @@ TEST_F(PhotoReaderTest, IconTypesFollowTheTable) {
 }
 
 TEST_F(PhotoReaderTest, NestedAlbumsGoUnderTheirParentAndLostOnesAreDropped) {
-    auto provider = iPhotoDataProvider::initWithLibraries({version2(
-        {album("All", {{"Master", flag(true)}, {"AlbumId", num(1)}}),
-         album("Trips", {{"AlbumId", num(2)}}),
-         album("Sea", {{"AlbumId", num(3)}, {"Parent", num(2)}}),
-         album("Hills", {{"AlbumId", num(4)}, {"Parent", Value::real(2.0)}}),
-         album("Pebbles", {{"AlbumId", num(5)}, {"Parent", num(3)}}),
-         album("Lost", {{"AlbumId", num(6)}, {"Parent", num(99)}}),
-         album("Self", {{"AlbumId", num(7)}, {"Parent", num(7)}}),
-         album("Ping", {{"AlbumId", num(8)}, {"Parent", num(9)}}),
-         album("Pong", {{"AlbumId", num(9)}, {"Parent", num(8)}})})});
+    auto provider = iPhotoDataProvider::initWithLibraries(
+        {version2({album("All", {{"Master", flag(true)}, {"AlbumId", num(1)}}),
+                   album("Trips", {{"AlbumId", num(2)}}),
+                   album("Sea", {{"AlbumId", num(3)}, {"Parent", num(2)}}),
+                   album("Hills", {{"AlbumId", num(4)}, {"Parent", Value::real(2.0)}}),
+                   album("Pebbles", {{"AlbumId", num(5)}, {"Parent", num(3)}}),
+                   album("Lost", {{"AlbumId", num(6)}, {"Parent", num(99)}}),
+                   album("Self", {{"AlbumId", num(7)}, {"Parent", num(7)}}),
+                   album("Ping", {{"AlbumId", num(8)}, {"Parent", num(9)}}),
+                   album("Pong", {{"AlbumId", num(9)}, {"Parent", num(8)}})})});
     EXPECT_EQ(namesOf(provider.get()), "All Trips(Sea(Pebbles) Hills)");
 }
 
@@ -142,17 +144,18 @@ TEST_F(PhotoReaderTest, UnreadableAndUnsupportedLibrariesGiveAnEmptyProvider) {
     auto noArchive = version2({album("All", {{"Master", flag(true)}})});
     noArchive->set("Archive Path", nullptr);
     writePlist(temp / "noarchive.xml", noArchive);
-    writePlist(temp / "major3.xml", dict({{"Major Version", num(3)},
-                                          {"List of Albums", arr({album("x", {})})}}));
+    writePlist(temp / "major3.xml",
+               dict({{"Major Version", num(3)}, {"List of Albums", arr({album("x", {})})}}));
     writePlist(temp / "good.xml", version2({album("Good", {})}));
     for (const char* name : {"noarchive.xml", "major3.xml", "missing.xml"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(iPhotoDataProvider::initWithLibraryFiles({url(name)})->numberOfSubfolders(), 0);
     }
     // A missing file is skipped and the next one read.
-    EXPECT_EQ(namesOf(iPhotoDataProvider::initWithLibraryFiles({url("missing.xml"), url("good.xml")})
-                          .get()),
-              "Good");
+    EXPECT_EQ(
+        namesOf(
+            iPhotoDataProvider::initWithLibraryFiles({url("missing.xml"), url("good.xml")}).get()),
+        "Good");
 }
 
 TEST_F(PhotoReaderTest, AnExistingArchiveIsReadUnchanged) {
@@ -167,8 +170,8 @@ TEST_F(PhotoReaderTest, AMovedVersion2LibraryIsTakenToTheDefaultFolder) {
         {{"Major Version", num(2)},
          {"Archive Path", str(old)},
          {"Master Image List", dict({{"1", photo(old + "/a.jpg")}, {"2", photo("/else/b.jpg")}})},
-         {"List of Albums", arr({album("music", {{"SongPath", str(old + "/s.mp3")}}),
-                                 album("quiet", {})})}});
+         {"List of Albums",
+          arr({album("music", {{"SongPath", str(old + "/s.mp3")}}), album("quiet", {})})}});
     ValueRef moved = iPhotoDataProvider::updateLibrary(library, 2);
     const std::string root = caches.string();
     EXPECT_EQ(iApps::textAt(moved, "Archive Path"), root);
@@ -188,11 +191,14 @@ TEST_F(PhotoReaderTest, AVersion1LibraryFindsItsOldFolderByName) {
          {"List of Albums",
           dict({{"a", dict({{"PhotoList", dict({{"k1", photo("/loose/x.jpg")},
                                                 {"k2", photo(old + "/2001/y.jpg")}})}})},
-                {"b", dict({{"PhotoList", dict({{"k3", photo(old + "/z.jpg")},
-                                                {"k4", dict({{"Caption", str("no image")}})}})}})}})}});
+                {"b",
+                 dict({{"PhotoList", dict({{"k3", photo(old + "/z.jpg")},
+                                           {"k4", dict({{"Caption", str("no image")}})}})}})}})}});
     ValueRef moved = iPhotoDataProvider::updateLibrary(library, 1);
     const std::string root = caches.string();
-    auto list = [&](const char* name) { return moved->get("List of Albums")->get(name)->get("PhotoList"); };
+    auto list = [&](const char* name) {
+        return moved->get("List of Albums")->get(name)->get("PhotoList");
+    };
     EXPECT_EQ(iApps::textAt(list("a")->get("k1"), "ImagePath"), "/loose/x.jpg");
     EXPECT_EQ(iApps::textAt(list("a")->get("k2"), "ImagePath"), root + "/2001/y.jpg");
     // An album with a photo that has no image is left as it was.

@@ -68,9 +68,9 @@ TEST_F(MusicReaderTest, DefaultOrderPutsMasterShuffleSmartThenTheRestByName) {
 }
 
 TEST_F(MusicReaderTest, MasterWithAFalseValueIsAnOrdinaryPlaylist) {
-    auto provider = iTunesDataProvider::initWithLibraries({libraryOf(
-        {}, {playlist("b", "B"), playlist("a", "A", {{"Master", flag(false)}}),
-             playlist("c", "C", {{"Master", num(1)}})})});
+    auto provider = iTunesDataProvider::initWithLibraries(
+        {libraryOf({}, {playlist("b", "B"), playlist("a", "A", {{"Master", flag(false)}}),
+                        playlist("c", "C", {{"Master", num(1)}})})});
     EXPECT_EQ(namesOf(provider.get()), "c a b");
 }
 
@@ -84,23 +84,24 @@ TEST_F(MusicReaderTest, SongsAreKeyedByTrackIDAndItemsLeaveNoGap) {
 }
 
 TEST_F(MusicReaderTest, FoldersListChildFoldersFirstAndLostPlaylistsAreDropped) {
-    auto provider = iTunesDataProvider::initWithLibraries({libraryOf(
-        {}, {playlist("Top", "T", {{"Folder", flag(true)}}),
-             playlist("a list", "L1", {{"Parent Persistent ID", str("T")}}),
-             playlist("z folder", "F1", {{"Parent Persistent ID", str("T")}, {"Folder", flag(true)}}),
-             playlist("inner", "I", {{"Parent Persistent ID", str("F1")}}),
-             playlist("b list", "L2", {{"Parent Persistent ID", str("T")}}),
-             playlist("orphan", "O", {{"Parent Persistent ID", str("nobody")}}),
-             playlist("self", "S", {{"Parent Persistent ID", str("S")}})})});
+    auto provider = iTunesDataProvider::initWithLibraries(
+        {libraryOf({}, {playlist("Top", "T", {{"Folder", flag(true)}}),
+                        playlist("a list", "L1", {{"Parent Persistent ID", str("T")}}),
+                        playlist("z folder", "F1",
+                                 {{"Parent Persistent ID", str("T")}, {"Folder", flag(true)}}),
+                        playlist("inner", "I", {{"Parent Persistent ID", str("F1")}}),
+                        playlist("b list", "L2", {{"Parent Persistent ID", str("T")}}),
+                        playlist("orphan", "O", {{"Parent Persistent ID", str("nobody")}}),
+                        playlist("self", "S", {{"Parent Persistent ID", str("S")}})})});
     EXPECT_EQ(namesOf(provider.get()), "Top(z folder(inner) a list b list)");
 }
 
 TEST_F(MusicReaderTest, ACycleOfParentsEndsAndLeavesBothOut) {
-    auto provider = iTunesDataProvider::initWithLibraries({libraryOf(
-        {}, {playlist("A", "A", {{"Parent Persistent ID", str("B")}}),
-             playlist("B", "B", {{"Parent Persistent ID", str("A")}}),
-             playlist("lost", "X", {{"Parent Persistent ID", str("nobody")}}),
-             playlist("top", "T")})});
+    auto provider = iTunesDataProvider::initWithLibraries(
+        {libraryOf({}, {playlist("A", "A", {{"Parent Persistent ID", str("B")}}),
+                        playlist("B", "B", {{"Parent Persistent ID", str("A")}}),
+                        playlist("lost", "X", {{"Parent Persistent ID", str("nobody")}}),
+                        playlist("top", "T")})});
     EXPECT_EQ(namesOf(provider.get()), "top");
 }
 
@@ -123,7 +124,8 @@ TEST_F(MusicReaderTest, AnExistingMusicFolderKeepsTheLibraryAsItIs) {
     fs::create_directories(music);
     fs::create_directories(caches / "iTunes Music");
     const std::string folder = urlOf(music) + "/";
-    auto library = libraryOf({song(1, "here", folder + "a.wav"), song(2, "away", "file:///elsewhere/b.wav")}, {});
+    auto library = libraryOf(
+        {song(1, "here", folder + "a.wav"), song(2, "away", "file:///elsewhere/b.wav")}, {});
     library->set("Music Folder", str(folder));
     ValueRef updated = iTunesDataProvider::updateLibrary(library);
     EXPECT_TRUE(plat::valuesEqual(updated, library));
@@ -166,12 +168,11 @@ TEST_F(MusicReaderTest, AMovedMusicFolderIsTakenBesideTheDefaultLibrary) {
 TEST_F(MusicReaderTest, IconsFollowTheKindOfPlaylist) {
     const fs::path png = fs::path(DAUBERY_TEST_FIXTURES) / "TestImportPanel/icon.png";
     for (const char* type : {"LLST", "SLST", "TFLR", "ULST"})
-        ASSERT_EQ(plat::registerIconRefFromFile(kiAppsIconCreator, code(type), png),
-                  plat::kNoErr);
-    auto provider = iTunesDataProvider::initWithLibraries({libraryOf(
-        {}, {playlist("all", "M", {{"Master", flag(true)}, {"Smart Info", num(1)}}),
-             playlist("smart", "S", {{"Smart Info", num(1)}, {"Folder", flag(true)}}),
-             playlist("box", "F", {{"Folder", flag(true)}}), playlist("plain", "P")})});
+        ASSERT_EQ(plat::registerIconRefFromFile(kiAppsIconCreator, code(type), png), plat::kNoErr);
+    auto provider = iTunesDataProvider::initWithLibraries(
+        {libraryOf({}, {playlist("all", "M", {{"Master", flag(true)}, {"Smart Info", num(1)}}),
+                        playlist("smart", "S", {{"Smart Info", num(1)}, {"Folder", flag(true)}}),
+                        playlist("box", "F", {{"Folder", flag(true)}}), playlist("plain", "P")})});
     const char* expected[] = {"LLST", "SLST", "TFLR", "ULST"};
     for (long i = 0; i < 4; ++i) {
         plat::IconRef icon = provider->subfolderAtIndex(i)->icon();
