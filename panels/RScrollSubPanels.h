@@ -6,6 +6,8 @@
 
 #include "panels/RToolPanel.h"
 
+#include "painting/stamps/RSprayGun.h"
+
 namespace Pictorion {
 
 // Kinds 18003 (the brushes, tools 0-19) and 18004 (the wacky brushes,
@@ -45,6 +47,72 @@ class RVoiceSubPanel : public RScrollToolPanel {
     int16_t mKind;
 };
 
+// The rollers (kind 18007): the strip shows the rollers' pictures
+// ('tBMP' 24000, 24100 ...); the sub-panel makes its own roller tool and
+// gives it the chosen roller's animation (24000 + 100 n), telling the
+// owner the item (333). Its content file is "Cyclic".
+class RRollerSubPanel : public RScrollToolPanel {
+  public:
+    static constexpr int16_t kKind = 18007;
+    static constexpr uint32_t kStart = 101;
+    static constexpr uint32_t kItemChosen = 333;
+    static constexpr uint32_t kColourUpdate = 18900;
+    static constexpr int16_t kFirstImage = 24000, kImageStep = 100;
+    explicit RRollerSubPanel(CListener* owner);
+    // The roller's animation unloaded, the roller taken back.
+    ~RRollerSubPanel() override;
+    int16_t Open() override;
+    void ListenToMessage(RMessage& message, int value) override;
+    // The strip opened on roller n, which the queue then makes current.
+    virtual void SelectImage(int16_t n);
+    void HandleChoice(int16_t n) override;
+    int16_t RollerImage() const { return mRollerImage; }
+
+  private:
+    void openStrip(int16_t n);
+    void useRoller(int16_t n);
+    int16_t mRollerImage = -1;
+};
+
+// The spray cans (kind 18008): the strip shows the sprays' pictures
+// ('tBMP' 24000, 24100 ...); the owner makes the spray gun (tool 119) and
+// hands it the chosen spray's images (animation 24000 + 100 n), which the
+// sub-panel loads and keeps (222 with the images' record and count, 223
+// with the item). Its content file is "RSprayPanel".
+class RSpraySubPanel : public RScrollToolPanel {
+  public:
+    static constexpr int16_t kKind = 18008;
+    static constexpr uint32_t kItemChosen = 223;
+    static constexpr uint32_t kPictures = 222;
+    static constexpr int16_t kSprayGun = 119;
+    static constexpr int16_t kFirstImage = 24000, kImageStep = 100;
+    explicit RSpraySubPanel(CListener* owner);
+    // The sprays' images released (their pictures in flight landed).
+    ~RSpraySubPanel() override;
+    int16_t Open() override;
+    // "scht" from the strip or from the easel (its value the item) loads
+    // that spray's images.
+    void ListenToMessage(RMessage& message, int value) override;
+    virtual void SelectImage(int16_t n);
+    bool IsSpraySubPanel() const override { return true; }
+    int16_t CurrentValue() const override { return mSprayItem; }
+    int16_t SprayImage() const { return mSprayImage; }
+    int16_t SprayImageCount() const { return mSprayImageCount; }
+    const tSprayPictures& Pictures() const { return mPictures; }
+
+  private:
+    void openStrip(int16_t n);
+    void useSpray(int16_t n);
+    void releaseImages();
+    int16_t mSprayItem = 0;
+    int16_t mSprayImage = -1;
+    int16_t mSprayImageCount = 0;
+    tSprayPictures mPictures;
+};
+
+// The 'tBMP' ids 24000, 24100 ... up to the first that is missing.
+std::vector<int16_t> PictureIdsFrom(int16_t first, int16_t step);
+
 // The wacky button's strip: tools 20-44; a cell builds its tool.
 class RWackyToolPanel : public RScrollToolPanel {
   public:
@@ -59,6 +127,6 @@ class RWackyToolPanel : public RScrollToolPanel {
 };
 
 // "scht" with the item n, as a sub-panel tells its owner.
-void TellOwnerOfChoice(CListener* owner, RPanel* from, int16_t n);
+void TellOwnerOfChoice(CListener* owner, RPanel* from, int16_t n, void* data = nullptr);
 
 } // namespace Pictorion

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+class vObject;
+
 namespace Pictorion {
 
 class RDblClckBitmapScroller;
@@ -31,6 +33,14 @@ struct PageDigits {
 };
 PageDigits PageNumberDigits(int page);
 
+// Where a tool button's coloured part is drawn: the second frame at its
+// offset from the first (a negative offset counts as 0), as wide and as
+// high as the smaller of the two frames.
+dcRect ToolButtonColourArea(const dcRect& first, const dcRect& second);
+// The draw operation of a tool button's sprite: its pictures, then the
+// second frame of its image over them as a tint in the paint colour.
+void DrawToolButton(vObject* sprite);
+
 class RToolPanel : public RPanel {
   public:
     static constexpr uint32_t kSenderId = fourCC("Tool");
@@ -47,7 +57,19 @@ class RToolPanel : public RPanel {
     // The base's open, then the tool panels' content file.
     int16_t Open() override;
     RPanel* GetSubPanel() override { return mSubPanel.get(); }
+    // The buttons, the tool buttons among them drawn with their coloured
+    // part in the paint colour.
+    int16_t LoadButtons(int16_t id) override;
     void ListenToMessage(RMessage& message, int value) override;
+    // The tool buttons' pictures restarted, so that their coloured part
+    // shows the paint colour again.
+    virtual void RefreshToolButtons();
+    // The first and last of the panel's buttons that are tool buttons; -1
+    // for none.
+    virtual int16_t FirstToolButton() const { return -1; }
+    virtual int16_t LastToolButton() const { return -1; }
+    // The hint of every cell of the panel's strip.
+    virtual int16_t ItemHelpID() const { return mItemHelpId; }
 
     virtual std::unique_ptr<RTool> MakeTool(int16_t toolId) { return MakeToolOfId(toolId); }
 
@@ -73,6 +95,7 @@ class RToolPanel : public RPanel {
     std::unique_ptr<RTool> mTool;
     bool mContentOpen = false;
     int16_t mCard = 0;
+    int16_t mItemHelpId = -1;
 };
 
 class RScrollToolPanel : public RToolPanel {
@@ -88,6 +111,13 @@ class RScrollToolPanel : public RToolPanel {
     static constexpr uint32_t kStripFlags = 0xC00000;
     static constexpr int kCellSide = 40;
     static constexpr uint32_t kSelectItem = 18800;
+    // The page number shown beside the strip (two digit parts), its hint,
+    // and the hints of the strip's arrows.
+    static constexpr int16_t kPageNumberImage = 1078;
+    static constexpr uint32_t kPageNumberFlags = 0x800600;
+    static constexpr int16_t kPageNumberHelp = 17;
+    static constexpr int16_t kBackArrowHelp = 159, kForwardArrowHelp = 160;
+    static constexpr int16_t kBackArrowMoreHelp = 29, kForwardArrowMoreHelp = 30;
 
     // `owner` hears the strip's choices instead of the panel itself (a
     // sub-panel's owner); null: the panel handles them.
@@ -106,6 +136,8 @@ class RScrollToolPanel : public RToolPanel {
     virtual int16_t EndToolID() const { return 0; }
     // The icons of the range, in order, shrunk to the cells.
     void FillScroller();
+    // The strip's items are these 'tBMP' pictures, shrunk to the cells.
+    void FillScrollerWithBitmaps(const std::vector<int16_t>& ids);
     // The item scrolled into view and chosen, as a click chooses it.
     // Nothing for an index outside the strip.
     void SelectItem(int16_t index);
@@ -115,12 +147,18 @@ class RScrollToolPanel : public RToolPanel {
     size_t ItemCount() const { return mPictures.size(); }
     RDblClckBitmapScroller* Scroller() const { return mScroller.get(); }
     int PageNumber() const { return mPage; }
+    // Page n shown by the page-number object.
+    void ShowPageNumber(int n);
+    int16_t PageNumberObject() const { return mPageNumber; }
 
   protected:
+    // The strip made over the current pictures.
+    void makeScroller();
     CListener* mOwner;
     std::unique_ptr<RDblClckBitmapScroller> mScroller;
     std::vector<void*> mPictures;
     int mPage = 1;
+    int16_t mPageNumber = 0;
 
   private:
     void releasePictures();
