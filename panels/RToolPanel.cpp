@@ -27,6 +27,7 @@
 #include "painting/stamps/RSprayGun.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
+#include "painting/tools/ToolServices.h"
 #include "painting/wacky/WackyMaker.h"
 #include "platform/core/Log.h"
 #include "vdriver/vObject.h"
@@ -134,7 +135,7 @@ void DrawToolButton(vObject* sprite) {
     if (!record) return;
     const dcRect area =
         ToolButtonColourArea(frameRect(block, size, sprite->images[0]), frameRect(block, size, part));
-    DrawBitmapData(part.x, part.y, record, GetCurrentColour(), 9, &area);
+    DrawBitmapData(part.x, part.y, record, ToolCurrentColor(), 9, &area);
 }
 
 // ---- RToolPanel -------------------------------------------------------------------------
@@ -308,6 +309,8 @@ int16_t RScrollToolPanel::OpenScroller(int16_t select) {
 
 void RScrollToolPanel::makeScroller() {
     mScroller = std::make_unique<RDblClckBitmapScroller>(this, 0, kStripFlags);
+    // Its choices come to the panel as its owner, its pages as a listener.
+    mScroller->AddListener(this);
     mScroller->SetupWithBitmaps(kLayoutImage, kArrowImages, kCellImages, mPictures);
     mScroller->SetMarkerImageBase(kMarkerImages);
     mScroller->SetPageStep();

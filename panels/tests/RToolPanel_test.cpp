@@ -28,8 +28,6 @@
 #include "framework/graphics/dcPort.h"
 #include "interface/buttons/RButton.h"
 #include "painting/stamps/RCyclic.h"
-#include "interface/pickers/RColorPicker.h"
-#include "interface/pickers/PaintColour.h"
 
 #include <set>
 #include <typeinfo>
@@ -425,7 +423,8 @@ TEST_F(BrushPanels, TheSprayStripHandsTheSprayGunItsPictures) {
     EXPECT_EQ(dynamic_cast<RSpraySubPanel*>(panel->GetSubPanel())->SprayImage(), 24200);
 }
 
-// A mode button's paint shows the paint colour, not the picture's own.
+// A mode button's paint shows the colour the tools paint with, not the
+// picture's own.
 TEST_F(BrushPanels, TheModeButtonsPaintInThePaintColour) {
     RRealMediaToolPanel* panel = openBrushes();
     ASSERT_NE(panel, nullptr);
@@ -435,7 +434,7 @@ TEST_F(BrushPanels, TheModeButtonsPaintInThePaintColour) {
     voUpdate(sprite, state.dirtyRegion);
     ASSERT_NE(sprite->images[1].frame, 0) << "the brushes button has its paint part";
     const dcColor paint = dcColorFromRGB(155, 93, 229);
-    RColorPicker().SetColour(paint, 0);
+    services.color = paint;
     const uint16_t port = dcNewMemoryPort(800, 600, 32, nullptr, 0);
     dcLockPort(port);
     const int32_t previous = dcSetPort(port);
@@ -450,7 +449,6 @@ TEST_F(BrushPanels, TheModeButtonsPaintInThePaintColour) {
     dcUnlockPort(port);
     dcDisposePort(port);
     voRemove(sprite, true, false);
-    RColorPicker().SetColour(kStartPaintColour, 0);
     EXPECT_EQ(face, dcColorFromRGB(255, 255, 255));
     EXPECT_EQ(dcColorRed(tip), dcColorRed(paint));
     EXPECT_EQ(dcColorGreen(tip), dcColorGreen(paint));
@@ -481,6 +479,12 @@ TEST_F(BrushPanels, TheStripShowsItsPageNumber) {
         EXPECT_EQ(number->images[1].frame, zero + c.units) << c.scrolled;
         EXPECT_EQ(panel->PageNumber(), c.scrolled + 1);
     }
+    // The strip's arrow pages on: page 2.
+    panel->Scroller()->ScrollToItem(0);
+    panel->Scroller()->Scroll(true);
+    EXPECT_EQ(panel->PageNumber(), 2);
+    number->onStep(number, state.dirtyRegion);
+    EXPECT_EQ(number->images[1].frame, zero + 2);
 }
 
 } // namespace
