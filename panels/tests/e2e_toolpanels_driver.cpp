@@ -9,9 +9,14 @@
 //    the first brush handed over (toolpanels_brushes.png). A stroke paints.
 // 2. The wacky-brushes kind, its strip paged on by the arrow, its ninth
 //    brush (the leaky pen) chosen and painted with; the largest size.
-// 3. Ctrl+Q, "Don't Save", a restart on the same home: the brushes button
+// 3. Red picked from the colour picker: the chosen mode button's brush tip
+//    turns red (toolpanels_red_modes.png). The rollers and spray cans'
+//    mode: the roller rolls its pictures along a stroke; the spray-can
+//    kind hands over the spray gun, its third spray is chosen and sprayed
+//    (toolpanels_rollers.png); the brushes' mode brings the leaky pen back.
+// 4. Ctrl+Q, "Don't Save", a restart on the same home: the brushes button
 //    brings back the leaky pen at the largest size (toolpanels_again.png).
-// 4. The wacky button's strip: each of its 25 tools chosen by its cell
+// 5. The wacky button's strip: each of its 25 tools chosen by its cell
 //    (the arrow paging on) draws on the canvas (toolpanels_wacky.png).
 // Every wait is for a condition: a log line, a screen area.
 
@@ -38,6 +43,23 @@ constexpr int kWackyKindX = 170, kWackyKindY = 522;
 constexpr int kLargestX = 669, kLargestY = 522;
 constexpr int kForwardX = 587, kForwardY = 522;
 const Area kPanelArea{118, 500, 564, 96};
+// The brushes and the rollers' mode buttons, the spray-can kind; the
+// chosen brushes button's brush tip.
+constexpr int kBrushesModeX = 225, kBrushesModeY = 572;
+constexpr int kRollersModeX = 532, kRollersModeY = 572;
+constexpr int kSprayKindX = 170, kSprayKindY = 522;
+constexpr int kTipX = 217, kTipY = 580;
+// The colour swatch, the picker's red pot and a place away from its card.
+constexpr int kSwatchX = 762, kSwatchY = 84;
+constexpr int kRedPotX = 141, kRedPotY = 285;
+constexpr int kAwayX = 20, kAwayY = 40;
+constexpr unsigned kRed = 0xE63946;
+
+bool near(unsigned c, unsigned want) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((c >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 24) return false;
+    return true;
+}
 
 // The wacky tools in their strip's order (tool ids 20 to 44).
 const char* const kWackyTools[] = {
@@ -90,6 +112,13 @@ struct Run : CanvasSession {
         rest();
         return changes(canvas, before, what + " drew nothing");
     }
+    // The window's pixel comes near the colour.
+    bool becomes(int x, int y, unsigned colour, const std::string& what) {
+        if (waitUntil([&] { return near(windowColourAt(dpy, window, x, y), colour); },
+                      Clock::now() + std::chrono::seconds(20)))
+            return true;
+        return fail(what, log), false;
+    }
     bool says(const std::string& line) {
         const size_t from = log.size();
         const std::string got =
@@ -114,6 +143,28 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& exe,
     if (!r.says("panel: size 3")) return 1;
     if (!r.paints(60, 200, "the leaky pen", true)) return 1;
     saveWindowPNG(dpy, r.window, (shots / "toolpanels_wacky_brushes.png").string());
+
+    // A new colour: the mode buttons' paint takes it.
+    moveTo(dpy, r.window, kSwatchX, kSwatchY);
+    if (!r.becomes(kRedPotX, kRedPotY, kRed, "the colour picker did not open")) return 1;
+    moveTo(dpy, r.window, kRedPotX, kRedPotY);
+    click(dpy);
+    moveTo(dpy, r.window, kAwayX, kAwayY);
+    if (!r.becomes(kTipX, kTipY, kRed, "the brushes button's tip did not turn red")) return 1;
+    r.rest();
+    saveWindowPNG(dpy, r.window, (shots / "toolpanels_red_modes.png").string());
+
+    // The rollers and spray cans.
+    if (!r.clickFor(kRollersModeX, kRollersModeY, "SimpleBitmap")) return 1;
+    if (!r.paints(60, 320, "the roller", true)) return 1;
+    if (!r.clickFor(kSprayKindX, kSprayKindY, "SprayGun")) return 1;
+    const Pixels strip = shotOf(dpy, r.window, kStripArea);
+    moveTo(dpy, r.window, kFirstCellX + 2 * kCellPitch, kCellY);
+    click(dpy);
+    if (!r.changes(kStripArea, strip, "the spray strip did not mark its third spray")) return 1;
+    if (!r.paints(300, 320, "the spray can", true)) return 1;
+    saveWindowPNG(dpy, r.window, (shots / "toolpanels_rollers.png").string());
+    if (!r.clickFor(kBrushesModeX, kBrushesModeY, "LeakyPen")) return 1;
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     return 0;
