@@ -115,24 +115,9 @@ struct PenCase {
     int size;
 };
 
-// The pen of a case current: the hook's, or the strip's at its size, seeded.
-// The first pen from the strip opens the brushes panel on its wacky
-// brushes, at the middle size.
-bool choosePen(Run& r, ToolStrip& strip, int& size, const PenCase& c) {
-    if (c.item < 0) return nextTool(r, c.name);
-    if (size == 0) {
-        if (!strip.open(kBrushesX, kBrushesY, "RealBrush")) return false;
-        if (!clickHandsOver(r.dpy, r.window, r.program, r.log, kSecondKindX, kSecondKindY,
-                            "Madona"))
-            return false;
-        strip.page = 0;
-        size = 2;
-    }
-    if (c.size != size) {
-        if (!strip.size(c.size)) return false;
-        size = c.size;
-    }
-    return strip.choose(c.item, c.tool) && seeded(r.dpy, r.program, r.log);
+// The pen of a case current: the hook's, or the strip's at its size.
+bool choosePen(Run& r, ToolStrip& strip, const PenCase& c) {
+    return c.item < 0 ? nextTool(r, c.name) : strip.wackyBrush(c.item, c.tool, c.size);
 }
 
 int pens(Display* dpy, const std::string& displayName, const std::string& exe,
@@ -167,10 +152,9 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
         {"dot-to-dot", wave, true, nullptr, 20, 18, "DotToDot", 1},
     };
     // The brushes panel, not open yet.
-    ToolStrip strip{dpy, r.window, &r.program, &r.log, 0};
-    int size = 0;
+    ToolStrip strip{dpy, r.window, &r.program, &r.log};
     for (const PenCase& c : cases) {
-        if (!choosePen(r, strip, size, c)) return 1;
+        if (!choosePen(r, strip, c)) return 1;
         const KeyCode key = c.key ? keycodeNamed(dpy, c.key) : 0;
         if (key) pressKey(dpy, key, true);
         const bool painted = drag(r, c.points, c.timed, c.minInk);
@@ -200,7 +184,7 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
 
     // The seeded tree against the headless golden, whose 64 x 48 canvas
     // starts at (100, 50) and lies at (120, 100) of the window's canvas.
-    if (!choosePen(r, strip, size, {"tree-click", {}, false, nullptr, 0, 24, "Tree", 1})) return 1;
+    if (!choosePen(r, strip, {"tree-click", {}, false, nullptr, 0, 24, "Tree", 1})) return 1;
     r.to(120 + 132 - 100, 100 + 95 - 50);
     click(dpy);
     r.settledCanvas();

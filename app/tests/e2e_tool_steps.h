@@ -172,6 +172,15 @@ inline bool clickHandsOver(Display* dpy, Window window, Child& program, std::str
     return true;
 }
 
+// F6, and the hook says the random source is seeded.
+inline bool seeded(Display* dpy, Child& program, std::string& log) {
+    const size_t from = log.size();
+    tap(dpy, keycodeNamed(dpy, "F6"));
+    if (readLine(program.out, "seeded", log, Clock::now() + std::chrono::seconds(10), from).empty())
+        return fail("F6 did not seed the random source", log), false;
+    return true;
+}
+
 // A tool strip below the canvas, its page as the driver turned it.
 struct ToolStrip {
     Display* dpy = nullptr;
@@ -179,6 +188,8 @@ struct ToolStrip {
     Child* program = nullptr;
     std::string* log = nullptr;
     int page = 0;
+    // The brushes panel's size once wackyBrush opened it; 0 before.
+    int brushSize = 0;
 
     // A tray or panel button whose panel shows below the canvas, handing
     // `first` over (or nothing, when it is empty); the strip at its first
@@ -224,16 +235,25 @@ struct ToolStrip {
             return fail("the program did not say " + line, *log), false;
         return true;
     }
+    // Wacky brush n (tool 20 + n) of the brushes panel at the size, handing
+    // `name` over, then seeded (F6) as the tool tests' hooks seed; the
+    // first call opens the panel on its wacky brushes.
+    bool wackyBrush(int n, const std::string& name, int size) {
+        if (brushSize == 0) {
+            if (!open(kBrushesX, kBrushesY, "RealBrush")) return false;
+            if (!clickHandsOver(dpy, window, *program, *log, kSecondKindX, kSecondKindY, "Madona"))
+                return false;
+            page = 0;
+            brushSize = 2;
+        }
+        if (size != brushSize) {
+            if (!this->size(size)) return false;
+            brushSize = size;
+        }
+        return choose(n, name) && seeded(dpy, *program, *log);
+    }
 };
 
-// F6, and the hook says the random source is seeded.
-inline bool seeded(Display* dpy, Child& program, std::string& log) {
-    const size_t from = log.size();
-    tap(dpy, keycodeNamed(dpy, "F6"));
-    if (readLine(program.out, "seeded", log, Clock::now() + std::chrono::seconds(10), from).empty())
-        return fail("F6 did not seed the random source", log), false;
-    return true;
-}
 
 // A driver's hold on the program on its easel: canvas points from the
 // canvas's top-left, the pointer's resting place beside it, settled
