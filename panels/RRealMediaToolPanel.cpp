@@ -67,7 +67,7 @@ int16_t RRealMediaToolPanel::currentKind() const {
 int16_t RRealMediaToolPanel::Open() {
     RToolPanel::Open();
     mAnimationLoaded = vdAnimLoad(kAnimation, kImageCount, 0, false, -1) >= 0;
-    ShowCard();
+    ShowCard(RScrollToolPanel::kSixCellCard);
     LoadButtons(kModeButtons);
     LoadButtonsInto(kBrushKindButtons, &mKindButtons, &mKindButtonCount);
     LoadButtonsInto(kSizeButtons, &mSizeButtons, &mSizeButtonCount);
@@ -179,7 +179,7 @@ void RRealMediaToolPanel::OpenMode(uint32_t modeMessage) {
     }
     pressButton(mSizeButtons, size_t(mState.sizeIndex));
     strip->SetCanvasRect(CanvasRect());
-    strip->OpenScroller(item);
+    strip->OpenScroller(RScrollToolPanel::kSixCellLayout, item);
     mSubPanel = std::move(strip);
     const bool voice = modeMessage == kModeVoice;
     Broadcast(kSetCursor, nullptr, voice ? kVoiceCursor : kBrushCursor);

@@ -96,7 +96,7 @@ void RRollerSubPanel::SelectImage(int16_t n) {
 void RRollerSubPanel::openStrip(int16_t n) {
     if (!IsOpened()) RToolPanel::Open();
     FillScrollerWithBitmaps(PictureIdsFrom(kFirstImage, kImageStep));
-    makeScroller();
+    makeScroller(kSixCellLayout);
     PostToListener(this, kStart, nullptr, n);
 }
 
@@ -153,7 +153,7 @@ void RSpraySubPanel::SelectImage(int16_t n) {
 void RSpraySubPanel::openStrip(int16_t n) {
     if (!IsOpened()) RToolPanel::Open();
     FillScrollerWithBitmaps(PictureIdsFrom(kFirstImage, kImageStep));
-    makeScroller();
+    makeScroller(kSixCellLayout);
     // The owner makes the spray gun, then it takes the spray's images.
     TellOwnerOfChoice(mOwner, this, kSprayGun);
     useSpray(n);
@@ -202,8 +202,8 @@ RWackyToolPanel::RWackyToolPanel(IEaselView* easel) : RScrollToolPanel(easel) {}
 
 int16_t RWackyToolPanel::Open() {
     RToolPanel::Open();
-    ShowCard();
-    OpenScroller(-1);
+    ShowCard(kSixCellCard);
+    OpenScroller(kSixCellLayout, -1);
     return 0;
 }
 

@@ -182,9 +182,9 @@ void RToolPanel::RefreshToolButtons() {
             if (vObject* sprite = button->Sprite()) voSetImage(sprite, 0, nullptr, true);
 }
 
-void RToolPanel::ShowCard() {
+void RToolPanel::ShowCard(int16_t image) {
     DeleteSprite(&mCard);
-    mCard = voCreate(0x800030, RScrollToolPanel::kCardImage, nullptr);
+    mCard = voCreate(0x800030, image, nullptr);
     if (!LiveSprite(mCard)) mCard = 0;
 }
 
@@ -300,19 +300,31 @@ void RScrollToolPanel::FillScroller() {
 }
 
 int16_t RScrollToolPanel::OpenScroller(int16_t select) {
+    return OpenScroller(kLayoutImage, select);
+}
+
+int16_t RScrollToolPanel::OpenScroller(int16_t layout, int16_t select) {
     if (!IsOpened()) Open();
     FillScroller();
-    makeScroller();
+    makeScroller(layout);
     if (select >= 0) SelectItem(select);
     return 0;
 }
 
-void RScrollToolPanel::makeScroller() {
+void RScrollToolPanel::makeScroller(int16_t layout) {
     mScroller = std::make_unique<RDblClckBitmapScroller>(this, 0, kStripFlags);
     // Its choices come to the panel as its owner, its pages as a listener.
     mScroller->AddListener(this);
-    mScroller->SetupWithBitmaps(kLayoutImage, kArrowImages, kCellImages, mPictures);
-    mScroller->SetMarkerImageBase(kMarkerImages);
+    if (layout == kLayoutImage) {
+        mScroller->SetupWithBitmaps(kLayoutImage, kArrowImages, kCellImages, mPictures);
+        mScroller->SetMarkerImageBase(kMarkerImages);
+    } else {
+        // The cells' hovers and markers follow from the layout's cell count.
+        dcRect cells[16];
+        const int16_t n = vdGetImageRects(layout, cells, 16);
+        mScroller->SetupWithBitmaps(layout, kSixCellArrows, int16_t(kCellImageBase - n), mPictures);
+        mScroller->SetMarkerImageBase(int16_t(kMarkerImageBase - n));
+    }
     mScroller->SetPageStep();
     mScroller->ScrollToItem(0);
     mScroller->SetCellHelp(ItemHelpID(), ItemHelpID(), 0, true);

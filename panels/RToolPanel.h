@@ -82,8 +82,9 @@ class RToolPanel : public RPanel {
     // then "chng" with the options and the paint colour).
     void AnnounceTool();
     void Broadcast(uint32_t id, void* data, int16_t value = 0);
-    // The strip's card on the floor below the canvas, behind the panel.
-    void ShowCard();
+    // The strip's card on the floor below the canvas, behind the panel:
+    // the stand-in strip's eight-cell card, or the one given.
+    void ShowCard(int16_t image = 1001);
 
     RTool* Tool() const { return mTool.get(); }
     tToolParams& ToolOptions() { return mToolOptions; }
@@ -109,6 +110,13 @@ class RScrollToolPanel : public RToolPanel {
     static constexpr int16_t kArrowImages = 1011;
     static constexpr int16_t kMarkerImages = 1027;
     static constexpr uint32_t kStripFlags = 0xC00000;
+    // The tool panels' own strip of six cells, in the easel's animation
+    // 18000: its layout, arrows and card; its cells' hovers and markers
+    // are 18008 and 18015 less the layout's cell count.
+    static constexpr int16_t kSixCellLayout = 18027;
+    static constexpr int16_t kSixCellArrows = 18028;
+    static constexpr int16_t kSixCellCard = 18045;
+    static constexpr int16_t kCellImageBase = 18008, kMarkerImageBase = 18015;
     static constexpr int kCellSide = 40;
     static constexpr uint32_t kSelectItem = 18800;
     // The page number shown beside the strip (two digit parts), its hint,
@@ -129,8 +137,10 @@ class RScrollToolPanel : public RToolPanel {
     void ListenToMessage(RMessage& message, int value) override;
 
     // Makes the strip of FillScroller's icons and chooses `select` (-1:
-    // nothing chosen).
+    // nothing chosen): on the stand-in's eight-cell layout, or on the
+    // layout image given.
     virtual int16_t OpenScroller(int16_t select);
+    int16_t OpenScroller(int16_t layout, int16_t select);
     // The half-open range of tool ids the strip shows.
     virtual int16_t FirstToolID() const { return 1; }
     virtual int16_t EndToolID() const { return 0; }
@@ -152,8 +162,8 @@ class RScrollToolPanel : public RToolPanel {
     int16_t PageNumberObject() const { return mPageNumber; }
 
   protected:
-    // The strip made over the current pictures.
-    void makeScroller();
+    // The strip made over the current pictures, on the layout image.
+    void makeScroller(int16_t layout = kLayoutImage);
     CListener* mOwner;
     std::unique_ptr<RDblClckBitmapScroller> mScroller;
     std::vector<void*> mPictures;

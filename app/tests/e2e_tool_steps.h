@@ -132,13 +132,15 @@ inline bool quitsCleanly(Display* dpy, Window window, Child& program, std::strin
     return quitAnswering(dpy, window, program, log, "Don't Save");
 }
 
-// Where the easel's tray and tool strip are at 800 x 600: the brushes
-// button, the strip's card, its first cell, the cells' pitch and their
-// middle row, the cells of a page and the forward arrow.
+// Where the easel's tray and tool strips are at 800 x 600: the brushes
+// button, the strips' card, their first cell, the cells' pitch and their
+// middle row (the stand-in panels' strips and the tool panels' own alike);
+// the tool panels' strips show six cells a page, with their arrows either
+// side (the stand-in's show eight, its forward arrow at 587).
 constexpr int kBrushesX = 74, kBrushesY = 270;
 constexpr int kFirstCellX = 239, kCellPitch = 45, kCellY = 522;
-constexpr int kCellsPerPage = 8;
-constexpr int kStripForwardX = 587, kStripForwardY = 522;
+constexpr int kCellsPerPage = 6;
+constexpr int kStripForwardX = 501, kStripForwardY = 522;
 constexpr int kStripBackX = 205, kStripBackY = 522;
 const Area kStripArea{190, 500, 410, 44};
 // The wacky button; the brushes panel's modes (brushes, rollers and spray
