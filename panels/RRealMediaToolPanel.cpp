@@ -34,7 +34,6 @@ RRealMediaToolPanel::RRealMediaToolPanel(IEaselView* easel)
 
 RRealMediaToolPanel::~RRealMediaToolPanel() {
     SaveSettings();
-    SetSizeHelp(-1);
     // The strip's tool goes before the strip.
     DisposeTool();
     mSubPanel.reset();

@@ -81,6 +81,7 @@ class RRealMediaToolPanel : public RToolPanel {
     static int KindIndex(int16_t kind);
 
     const tRealMediaSaveData& State() const { return mState; }
+    const RButtonArray& SizeButtons() const { return mSizeButtons; }
     // A new user's choices: brush mode, the brushes' kind, size index 1.
     static tRealMediaSaveData Defaults();
 

@@ -367,6 +367,13 @@ TEST_F(BrushPanels, TheRollerStripRollsItsOwnRoller) {
     ASSERT_NE(rollers, nullptr);
     EXPECT_EQ(rollers->ItemCount(), 6u);
     EXPECT_EQ(panel->Tool(), nullptr) << "the roller is the strip's own tool";
+    const auto sizesShown = [&] {
+        int shown = 0;
+        for (const auto& b : panel->SizeButtons())
+            shown += b && b->IsVisible();
+        return shown;
+    };
+    EXPECT_EQ(sizesShown(), 0) << "a roller has no size";
     auto* roller = dynamic_cast<RCyclic*>(easel->GetToolManager()->CurrentTool());
     ASSERT_NE(roller, nullptr);
     EXPECT_EQ(roller, rollers->Tool());
@@ -383,6 +390,7 @@ TEST_F(BrushPanels, TheRollerStripRollsItsOwnRoller) {
     press(panel, RRealMediaToolPanel::kModeBrushes);
     EXPECT_LT(vdAnimFindSlot(24300), 0) << "the roller goes with its strip";
     EXPECT_EQ(currentTool(), 0);
+    EXPECT_EQ(sizesShown(), 3);
     press(panel, RRealMediaToolPanel::kModeRollers);
     rollers = dynamic_cast<RRollerSubPanel*>(panel->GetSubPanel());
     ASSERT_NE(rollers, nullptr);
