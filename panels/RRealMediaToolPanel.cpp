@@ -146,22 +146,20 @@ void RRealMediaToolPanel::OpenMode(uint32_t modeMessage) {
         LoadButtonsInto(kRollerKindButtons, &mKindButtons, &mKindButtonCount);
         const bool roller = mState.rollerKind == RRollerSubPanel::kKind;
         pressButton(mKindButtons, roller ? 0 : 1);
+        std::unique_ptr<RPictureSubPanel> strip;
         if (roller) {
-            auto strip = std::make_unique<RRollerSubPanel>(this);
+            strip = std::make_unique<RRollerSubPanel>(this);
             // The roller is the strip's own tool: the tool manager hears it.
             if (auto* easel = dynamic_cast<REasel*>(Easel()))
                 if (RToolMgr* manager = easel->GetToolManager()) strip->AddListener(manager);
-            strip->AddListener(this);
-            strip->SetCanvasRect(CanvasRect());
-            mSubPanel = std::move(strip);
-            static_cast<RRollerSubPanel*>(mSubPanel.get())->SelectImage(item);
         } else {
-            auto strip = std::make_unique<RSpraySubPanel>(this);
-            strip->AddListener(this);
-            strip->SetCanvasRect(CanvasRect());
-            mSubPanel = std::move(strip);
-            static_cast<RSpraySubPanel*>(mSubPanel.get())->SelectImage(item);
+            strip = std::make_unique<RSpraySubPanel>(this);
         }
+        strip->AddListener(this);
+        strip->SetCanvasRect(CanvasRect());
+        RPictureSubPanel* shown = strip.get();
+        mSubPanel = std::move(strip);
+        shown->SelectImage(item);
         Broadcast(kSetCursor, nullptr, kRollerCursor);
         return;
     }

@@ -71,32 +71,41 @@ int16_t registeredImages(int16_t slot) {
 
 } // namespace
 
+// ---- RPictureSubPanel -------------------------------------------------------------------
+
+RPictureSubPanel::RPictureSubPanel(CListener* owner, const char* contentFile)
+    : RScrollToolPanel(nullptr, owner) {
+    SetName(contentFile);
+}
+
+int16_t RPictureSubPanel::Open() {
+    RToolPanel::Open();
+    openStrip(0);
+    return 0;
+}
+
+void RPictureSubPanel::SelectImage(int16_t n) {
+    openStrip(n);
+    SelectItem(n);
+}
+
+void RPictureSubPanel::openStrip(int16_t n) {
+    if (!IsOpened()) RToolPanel::Open();
+    FillScrollerWithBitmaps(PictureIdsFrom(kFirstImage, kImageStep));
+    makeScroller(kSixCellLayout);
+    StripOpened(n);
+}
+
 // ---- RRollerSubPanel --------------------------------------------------------------------
 
-RRollerSubPanel::RRollerSubPanel(CListener* owner) : RScrollToolPanel(nullptr, owner) {
-    SetName("Cyclic");
-}
+RRollerSubPanel::RRollerSubPanel(CListener* owner) : RPictureSubPanel(owner, "Cyclic") {}
 
 RRollerSubPanel::~RRollerSubPanel() {
     DisposeTool();
     if (mRollerImage > 0) vdAnimUnload(mRollerImage);
 }
 
-int16_t RRollerSubPanel::Open() {
-    RToolPanel::Open();
-    openStrip(0);
-    return 0;
-}
-
-void RRollerSubPanel::SelectImage(int16_t n) {
-    openStrip(n);
-    SelectItem(n);
-}
-
-void RRollerSubPanel::openStrip(int16_t n) {
-    if (!IsOpened()) RToolPanel::Open();
-    FillScrollerWithBitmaps(PictureIdsFrom(kFirstImage, kImageStep));
-    makeScroller(kSixCellLayout);
+void RRollerSubPanel::StripOpened(int16_t n) {
     PostToListener(this, kStart, nullptr, n);
 }
 
@@ -130,8 +139,7 @@ void RRollerSubPanel::ListenToMessage(RMessage& message, int value) {
 
 // ---- RSpraySubPanel ---------------------------------------------------------------------
 
-RSpraySubPanel::RSpraySubPanel(CListener* owner) : RScrollToolPanel(nullptr, owner) {
-    SetName("RSprayPanel");
+RSpraySubPanel::RSpraySubPanel(CListener* owner) : RPictureSubPanel(owner, "RSprayPanel") {
     mItemHelpId = 136;
 }
 
@@ -139,22 +147,7 @@ RSpraySubPanel::~RSpraySubPanel() {
     releaseImages();
 }
 
-int16_t RSpraySubPanel::Open() {
-    RToolPanel::Open();
-    openStrip(0);
-    return 0;
-}
-
-void RSpraySubPanel::SelectImage(int16_t n) {
-    openStrip(n);
-    SelectItem(n);
-}
-
-void RSpraySubPanel::openStrip(int16_t n) {
-    if (!IsOpened()) RToolPanel::Open();
-    FillScrollerWithBitmaps(PictureIdsFrom(kFirstImage, kImageStep));
-    makeScroller(kSixCellLayout);
-    // The owner makes the spray gun, then it takes the spray's images.
+void RSpraySubPanel::StripOpened(int16_t n) {
     TellOwnerOfChoice(mOwner, this, kSprayGun);
     useSpray(n);
 }

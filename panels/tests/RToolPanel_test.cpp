@@ -55,7 +55,8 @@ TEST(MakeToolOfId, BuildsTheToolsOfItsTableAndNothingElse) {
     EXPECT_EQ(MakeToolOfId(-32768), nullptr);
     // The two looping lines are one class with two ids.
     std::unique_ptr<RTool> a = MakeToolOfId(30), b = MakeToolOfId(31);
-    EXPECT_EQ(typeid(*a), typeid(*b));
+    const RTool &first = *a, &second = *b;
+    EXPECT_EQ(typeid(first), typeid(second));
     // Two named unlike their class: the mosaic builds the kaleidoscope, the
     // colour cycle the hue shift.
     EXPECT_STREQ(RTool::ToolName(86), "Mosaic");
