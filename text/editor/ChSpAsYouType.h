@@ -82,6 +82,17 @@ class ChSpAsYouType {
     int16_t LearnWordText(const char16_t* chars, size_t length);
     int32_t LastCaret() const { return lastCaret_; }
 
+    // The marks kept apart, in memory only: per mark its start and end
+    // (4 bytes each), startX, endX and the number of lines (2 each), 129
+    // line heights (2 each, zero after the last), the word's length (4)
+    // and its UTF-16 units, in the machine's byte order; positions
+    // relative. -50 without out.
+    int16_t SnapshotWords(std::vector<uint8_t>* out) const;
+    // The marks become the snapshot's, with their geometry as kept; -50 for
+    // an empty snapshot, -50 at the first entry that is cut short or does
+    // not make sense (the walk stops there, the marks before it stay).
+    int16_t RestoreWords(const std::vector<uint8_t>& snapshot);
+
   private:
     std::vector<WordSpellInfo> words_; // sorted by start, one per start
     int32_t lastCaret_ = 0;

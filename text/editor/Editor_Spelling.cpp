@@ -67,6 +67,36 @@ void Editor::refreshSpelling() {
             spelling->RemoveWordAt(w->start);
 }
 
+std::vector<uint8_t> Editor::CopySpellingMarks() const {
+    std::vector<uint8_t> snapshot;
+    spelling->SnapshotWords(&snapshot);
+    return snapshot;
+}
+
+// The marks come back and are placed on the text as it is now; a mark whose
+// word is no longer there goes.
+int16_t Editor::RestoreSpellingMarks(const std::vector<uint8_t>& snapshot) {
+    const int16_t status = spelling->RestoreWords(snapshot);
+    if (status != 0) return status;
+    spelling->SetTextRect(textRect);
+    std::vector<int16_t> ys;
+    for (size_t n = spelling->CountWords(); n >= 1; --n) {
+        WordSpellInfo* w = spelling->GetWord(n);
+        const bool there =
+            w->end <= length && w->end - w->start == int32_t(w->word.size()) &&
+            std::equal(w->word.begin(), w->word.end(), text.begin() + w->start);
+        int16_t startX = 0, endX = 0;
+        if (there) markGeometry(uint16_t(w->start), uint16_t(w->end), &startX, &endX, &ys);
+        if (!there || ys.empty()) {
+            spelling->RemoveWordAt(w->start);
+            continue;
+        }
+        w->SetGeometry(w->start, w->end, startX, endX, ys.data(), uint16_t(ys.size()), textRect);
+    }
+    Draw(1, true, 0);
+    return 0;
+}
+
 void Editor::markGeometry(uint16_t start, uint16_t end, int16_t* startX, int16_t* endX,
                           std::vector<int16_t>* ys) {
     ys->clear();
