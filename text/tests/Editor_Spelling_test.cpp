@@ -128,6 +128,43 @@ TEST_F(EditorSpelling, AWordBrokenOverTwoLinesIsUnderlinedOnBoth) {
                                              std::string(DAUBERY_TEXT_GOLDEN) + "/spelling_two_lines.png"));
 }
 
+TEST_F(EditorSpelling, MarksKeptApartComeBackPlacedOnTheTextAsItIs) {
+    auto e = canvasText();
+    type(*e, u"teh cat sat xqz mat ");
+    ASSERT_EQ((Words{u"teh", u"xqz"}), marked(*e));
+    const WordSpellInfo first = *e->Spelling().GetWord(1);
+    const std::vector<uint8_t> snapshot = e->CopySpellingMarks();
+    ASSERT_EQ(2 * 276u + 2 * 3 * 2u, snapshot.size());
+
+    e->Spelling().ClearWords();
+    ASSERT_EQ(0, e->RestoreSpellingMarks(snapshot));
+    EXPECT_EQ((Words{u"teh", u"xqz"}), marked(*e));
+    const WordSpellInfo* back = e->Spelling().GetWord(1);
+    EXPECT_EQ(first.start, back->start);
+    EXPECT_EQ(first.startX, back->startX);
+    EXPECT_EQ(first.endX, back->endX);
+    EXPECT_EQ(first.lineYs, back->lineYs);
+
+    // A mark whose word is no longer where it was goes.
+    e->SetSelection(0, 3);
+    type(*e, u"the");
+    ASSERT_EQ(Words{u"xqz"}, marked(*e));
+    ASSERT_EQ(0, e->RestoreSpellingMarks(snapshot));
+    EXPECT_EQ(Words{u"xqz"}, marked(*e));
+
+    // Bounded: an empty snapshot, one cut short or one whose word length
+    // runs past its end stops at that entry; the entries before it stay.
+    EXPECT_EQ(-50, e->RestoreSpellingMarks({}));
+    std::vector<uint8_t> cut(snapshot.begin(), snapshot.end() - 1);
+    EXPECT_EQ(-50, e->Spelling().RestoreWords(cut));
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+    std::vector<uint8_t> longWord = snapshot;
+    longWord[272] = 0xFF; // the first word's length, in the machine's order
+    longWord[273] = 0xFF;
+    EXPECT_EQ(-50, e->Spelling().RestoreWords(longWord));
+    EXPECT_EQ(Words{}, marked(*e));
+}
+
 TEST_F(EditorSpelling, ARunOfTypingIsOneStepAndUndoStartsANewOne) {
     UndoManager history(nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false);
     documenttest::InstalledServices services;
