@@ -27,6 +27,8 @@ class vObject;
 
 namespace Pictorion {
 
+class UndoManager;
+
 // The style description owners, the text panel and text objects exchange
 // with an editor.
 struct tTextStyle {
@@ -273,6 +275,10 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     void SetOwnerSprite(vObject* sprite) { ownerSprite = sprite; }
     vObject* OwnerSprite() const { return ownerSprite; }
     void SetDrawingSuspended(bool on) { drawingSuspended = on; }
+    // Where a field's typing, cuts and pastes are recorded while its owner
+    // keeps the manager (a dialog's own); none: canvas text records on the
+    // program's current manager, other fields not at all.
+    void SetUndoManager(UndoManager* undo);
     uint16_t MaxLength() const { return maxLength; }
     uint16_t DrawPort() const { return drawPort; }
     void SetWindowFlag(bool on) override { windowFlag = on; }
@@ -386,6 +392,7 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     bool hiddenFlag = false;
     bool activationMark = false;
     std::unique_ptr<ChSpAsYouType> spelling;
+    UndoManager* fieldUndo = nullptr;
     // Laid out in another rectangle for a measurement only.
     bool measuring = false;
 };

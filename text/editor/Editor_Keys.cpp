@@ -285,22 +285,29 @@ void Editor::moveByKey(uint16_t key, bool extend) {
     else placeSelection(selStart, std::max(to, selStart), direction);
 }
 
+void Editor::SetUndoManager(UndoManager* undo) {
+    if (fieldUndo && fieldUndo != undo)
+        for (CBroadcaster* b : std::vector<CBroadcaster*>(Broadcasters()))
+            if (b == fieldUndo) b->RemoveListener(this);
+    fieldUndo = undo;
+    newUndoStep = true;
+}
+
 // A new typing step when the last one was undone, redone or followed by
 // another record, or when the key replaces a selection; a run of typing is
-// one step. Dialog fields keep their own typing steps.
+// one step.
 void Editor::recordStep(uint32_t kind, bool always) {
-    if (!canvasText) return;
-    UndoManager* undo = GetUndoManager();
+    UndoManager* undo = fieldUndo ? fieldUndo : canvasText ? GetUndoManager() : nullptr;
     if (!undo || (!always && !newUndoStep && selStart == selEnd)) return;
     for (CBroadcaster* b : std::vector<CBroadcaster*>(Broadcasters()))
         if (b == undo) undo->RemoveListener(this);
     auto record = std::make_unique<TextUndoRecord>(this, int16_t(changed), kind,
                                                    layout->CopyStyles().get(), GetTextString(),
                                                    selStart, selEnd);
-    if (length > 0) {
+    if (length > 0 || fieldUndo) {
         undo->AddRecord(std::move(record));
     } else if (RTextHost* host = GetTextHost();
-               host && host->EaselIsCurrent() && host->TextPanelIsCurrent()) {
+               canvasText && host && host->EaselIsCurrent() && host->TextPanelIsCurrent()) {
         host->TakeFirstTextStep(std::move(record));
     }
     newUndoStep = false;
@@ -325,22 +332,19 @@ void Editor::KeyDown(const char16_t* chars, size_t count) {
     if (!active || !chars || count == 0) return;
     const uint16_t c = chars[0];
     const bool extend = shiftDown();
-    const bool moves = c == kLeft || c == kRight || c == kUp || c == kDown || c == kHome ||
-                       c == kEnd;
-    if (!moves && (c >= 32 || c == 13 || c == kBackspace || c == kForwardDelete) &&
-        !(c == 13 && singleLine) && (length > 0 || c >= 32 || c == 13))
-        recordTyping();
+    // A key that edits records its step once it is sure to go ahead.
     if (c == kBackspace || c == kForwardDelete) {
         if (length == 0) return;
         if (!decimalAccepts(nullptr, 0, c)) return Refuse();
+        if (selStart == selEnd && (c == kBackspace ? selStart == 0 : selEnd >= length)) return;
+        if (dragging) return;
+        recordTyping();
         if (selStart == selEnd) {
             uint32_t other = selStart;
             if (c == kBackspace) {
-                if (selStart == 0) return;
                 layout->PreviousCaretOffset(selStart, kATSUByCharacterCluster, &other);
                 selStart = uint16_t(std::min<uint32_t>(other, selStart - 1u));
             } else {
-                if (selEnd >= length) return;
                 layout->NextCaretOffset(selEnd, kATSUByCharacterCluster, &other);
                 selEnd = uint16_t(std::clamp<uint32_t>(other, selEnd + 1u, length));
             }
@@ -359,6 +363,7 @@ void Editor::KeyDown(const char16_t* chars, size_t count) {
     if (!accepts(units, count) || !decimalAccepts(units, count, 0) || !fits(count))
         return Refuse();
     if (dragging) return;
+    recordTyping();
     typed(units, uint16_t(count));
 }
 
