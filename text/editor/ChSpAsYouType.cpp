@@ -140,15 +140,19 @@ int16_t ChSpAsYouType::AddWord(const std::u16string& word, int32_t start, int32_
     return 0;
 }
 
+bool ChSpAsYouType::Misspelled(const char16_t* chars, size_t length) const {
+    if (!bridge_ || !enabled || !chars || length <= 1) return false;
+    const plat::SpellRange r = bridge_->CheckStringWithOptions(
+        stringOf(chars, length), 0, nullptr, false, SpellingService::DocumentTag(), nullptr);
+    return r.length > 0;
+}
+
 int16_t ChSpAsYouType::CheckWord(const char16_t* chars, size_t length, int32_t start,
                                  int32_t end, int16_t startX, int16_t endX, const int16_t* ys,
                                  uint16_t count, int32_t caret) {
     if (bridge_ && enabled && chars && length > 1) {
-        const plat::String word = stringOf(chars, length);
-        const plat::SpellRange r = bridge_->CheckStringWithOptions(
-            word, 0, nullptr, false, SpellingService::DocumentTag(), nullptr);
-        if (r.length > 0)
-            AddWord(word.units(), start, end, startX, endX, ys, count);
+        if (Misspelled(chars, length))
+            AddWord(std::u16string(chars, length), start, end, startX, endX, ys, count);
         else
             RemoveWordAt(start);
     }

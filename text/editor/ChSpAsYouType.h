@@ -65,6 +65,9 @@ class ChSpAsYouType {
     int16_t CheckWord(const char16_t* chars, size_t length, int32_t start, int32_t end,
                       int16_t startX, int16_t endX, const int16_t* ys, uint16_t count,
                       int32_t caret);
+    // Whether the bridge finds the word misspelled; false without a bridge,
+    // while switched off and for words of one character.
+    bool Misspelled(const char16_t* chars, size_t length) const;
     // Every mark in red under its word, cut to the text rectangle less 2 on
     // each side and to `canvas`.
     int32_t DrawMarks(const dcRect& canvas) const;

@@ -55,11 +55,14 @@ void Editor::refreshSpelling() {
             !separates(text[caret])) {
             continue; // being typed
         }
+        // The underline's place is worked out for misspelled words only.
+        const auto* chars = reinterpret_cast<const char16_t*>(text.data() + start);
+        if (!spelling->Misspelled(chars, i - start)) continue;
         int16_t startX = 0, endX = 0;
         markGeometry(start, i, &startX, &endX, &ys);
         if (ys.empty()) continue;
-        spelling->CheckWord(reinterpret_cast<const char16_t*>(text.data() + start), i - start,
-                            start, i, startX, endX, ys.data(), uint16_t(ys.size()), caret);
+        spelling->AddWord(std::u16string(chars, i - start), start, i, startX, endX, ys.data(),
+                          uint16_t(ys.size()));
         kept.insert(start);
     }
     for (size_t n = spelling->CountWords(); n >= 1; --n)
