@@ -321,6 +321,7 @@ void Editor::SetSelection(uint16_t start, uint16_t end) {
     extendDirection = end > start ? 1 : 0;
     updateCaretPoint();
     if (singleLine) updateScroll();
+    if (spelling->enabled) refreshSpelling();
     if (multiStyle) UpdateTextPanel();
     Draw(0, false, 0);
 }

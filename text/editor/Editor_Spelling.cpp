@@ -51,19 +51,28 @@ void Editor::refreshSpelling() {
         while (i < length && !separates(text[i]))
             ++i;
         if (i == start) break;
+        // A word is being typed until a separator follows it (a comma, a
+        // full stop, a bracket...).
         if (selStart == selEnd && caret >= start && caret < i && caret + 1 == selStart &&
-            !separates(text[caret])) {
-            continue; // being typed
+            !separates(text[caret]) && !IsWordSeparator(char16_t(text[caret]))) {
+            continue;
         }
+        // The separators around the word are not underlined.
+        uint16_t from = start, to = i;
+        while (from < to && IsWordSeparator(char16_t(text[from])))
+            ++from;
+        while (to > from && IsWordSeparator(char16_t(text[to - 1])))
+            --to;
+        if (from == to) continue;
         // The underline's place is worked out for misspelled words only.
-        const auto* chars = reinterpret_cast<const char16_t*>(text.data() + start);
-        if (!spelling->Misspelled(chars, i - start)) continue;
+        const auto* chars = reinterpret_cast<const char16_t*>(text.data() + from);
+        if (!spelling->Misspelled(chars, to - from)) continue;
         int16_t startX = 0, endX = 0;
-        markGeometry(start, i, &startX, &endX, &ys);
+        markGeometry(from, to, &startX, &endX, &ys);
         if (ys.empty()) continue;
-        spelling->AddWord(std::u16string(chars, i - start), start, i, startX, endX, ys.data(),
+        spelling->AddWord(std::u16string(chars, to - from), from, to, startX, endX, ys.data(),
                           uint16_t(ys.size()));
-        kept.insert(start);
+        kept.insert(from);
     }
     for (size_t n = spelling->CountWords(); n >= 1; --n)
         if (const WordSpellInfo* w = spelling->GetWord(n); w && !kept.count(w->start))

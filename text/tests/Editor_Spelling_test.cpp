@@ -11,6 +11,7 @@
 #include "documents/tests/DocumentFakes.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/graphics/dcPort.h"
+#include "framework/keys/wkxKeyInfo.h"
 #include "framework/tests/graphics/PortFixture.h"
 #include "platform/display/tests/GoldenImage.h"
 #include "platform/spell/SpellChecker.h"
@@ -27,6 +28,8 @@ using texttest::FakeHost;
 
 struct SpellingHost : FakeHost {
     bool spelling = true;
+    int switched = 0;
+    void SwitchSpellingAsYouType() override { ++switched; }
     std::unique_ptr<UndoRecord> firstStep;
     bool CheckSpellingAsYouType() const override { return spelling; }
     void TakeFirstTextStep(std::unique_ptr<UndoRecord> step) override {
@@ -93,6 +96,17 @@ TEST_F(EditorSpelling, TheWordBeingTypedIsCheckedOnceTheCaretLeavesIt) {
     e->SetSelection(e->Length(), e->Length());
     type(*e, u" ");
     EXPECT_EQ(Words{}, marked(*e));
+    // A comma ends the word as a space does; moving the caret away too.
+    // without it under the underline.
+    type(*e, u"(teh,");
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+    EXPECT_EQ(e->Length() - 4, e->Spelling().GetWord(1)->start);
+    type(*e, u" xqz");
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+    e->InsertChar(37); // left, still inside it
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+    e->InsertChar(37 | uint32_t(kwkxModOption) << 8); // to its start: out of it
+    EXPECT_EQ((Words{u"teh", u"xqz"}), marked(*e));
 }
 
 TEST_F(EditorSpelling, SwitchedOffOrWithoutABridgeNothingIsMarked) {
@@ -306,6 +320,48 @@ TEST_F(SpellingMenu, ACorrectWordOrASpacedSelectionOffersNoGuessesNorIgnore) {
     gPick = 1 + 2; // past the guess and its separator
     e->ContextClick(at(*e, 9));
     EXPECT_EQ(Words{}, marked(*e));
+}
+
+TEST_F(SpellingMenu, EachChoiceBelowTheGuessesDoesItsOwnThing) {
+    // Counted from the menu's end: ignore, learn, -, cut, copy, paste, -,
+    // the spelling dialog, the switch.
+    struct Case {
+        const char* name;
+        uint16_t fromEnd;
+        const char* text;
+        const char* clipboard;
+        size_t marks;
+        size_t toPanel;
+        int switched;
+    };
+    const Case cases[] = {
+        {"cut", 5, "A happy  cat", "teh", 0, 0, 0},
+        {"copy", 4, "A happy teh cat", "teh", 1, 0, 0},
+        {"paste", 3, "A happy before cat", "before", 0, 0, 0},
+        {"the dialog", 1, "A happy teh cat", "before", 1, 1, 0},
+        {"the switch", 0, "A happy teh cat", "before", 1, 0, 1},
+        {"ignore", 8, "A happy teh cat", "before", 0, 0, 0}, // for the process: last
+    };
+    for (const Case& c : cases) {
+        auto e = canvasText();
+        type(*e, u"A happy teh cat");
+        plat::clipboard().setText("before");
+        host.toPanel.clear();
+        host.switched = 0;
+        gPick = 0;
+        e->ContextClick(at(*e, 9));
+        gPick = uint16_t(gShown.count() - c.fromEnd);
+        e->ContextClick(at(*e, 9));
+        EXPECT_EQ(c.text, e->TextUTF8()) << c.name;
+        EXPECT_EQ(c.clipboard, plat::clipboard().text()) << c.name;
+        EXPECT_EQ(c.marks, e->Spelling().CountWords()) << c.name;
+        EXPECT_EQ(c.toPanel, host.toPanel.size()) << c.name;
+        if (c.toPanel) {
+            EXPECT_EQ(6621u, host.toPanel[0].first) << c.name;
+        }
+        EXPECT_EQ(c.switched, host.switched) << c.name;
+    }
+    plat::setClipboard(nullptr);
 }
 
 TEST(SpellingBridge, BindsByNameAndTriesAgainUntilItHolds) {
