@@ -38,7 +38,6 @@ using namespace e2e::easel;
 using e2e::textpanel::Run;
 namespace fs = std::filesystem;
 
-constexpr int kTextButtonX = 74, kTextButtonY = 222;
 constexpr int kTextX = 60, kTextY = 80;
 
 // The text's ink in the picker's first colour, green: not the frame's
@@ -102,25 +101,10 @@ int typing(Display* dpy, const std::string& displayName, const fs::path& bundle,
     Run r("typing_");
     r.dpy = dpy;
     r.shots = shots;
-    const auto deadline = Clock::now() + std::chrono::seconds(40);
-    r.window = startProgram(dpy, displayName, bundle, home, r.program, r.log, deadline, {});
-    if (!r.window) return 1;
-    if (!readCanvas(r.program, r.log, r.canvas, deadline)) return fail("the easel did not open", r.log);
-    if (!focusWindow(dpy, r.window, deadline)) return 1;
-    r.rest();
-    awaitSettled(dpy, r.window, deadline);
+    if (!r.start(displayName, bundle, home, {})) return 1;
 
     // 1. Two lines typed.
-    size_t from = r.log.size();
-    moveTo(dpy, r.window, kTextButtonX, kTextButtonY);
-    click(dpy);
-    if (!r.await("text panel: open", from)) return fail("the text button opened no text panel", r.log);
-    r.rest();
-    from = r.log.size();
-    moveTo(dpy, r.window, r.canvas.left + kTextX, r.canvas.top + kTextY);
-    click(dpy);
-    if (!r.await("text panel: new text at ", from)) return fail("a click placed no text", r.log);
-    r.rest();
+    if (!r.openTextPanel() || !r.placeText(kTextX, kTextY)) return 1;
     if (!typeText(dpy, "Red cat")) return fail("the words cannot be typed");
     key(dpy, "Return");
     if (!typeText(dpy, "Blue dog")) return fail("the words cannot be typed");
@@ -145,7 +129,7 @@ int typing(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!highlighted) return fail("Up, Home and Shift+Right selected nothing on the first line", r.log);
     if (!sameRows(selected, lines, r.canvas, lineTwo, true))
         return fail("the selection reaches the second line", r.log);
-    from = r.log.size();
+    size_t from = r.log.size();
     key(dpy, "b", "Control_L");
     if (!r.await("text panel: face", from)) return fail("Ctrl+B made nothing bold", r.log);
 
