@@ -386,6 +386,17 @@ TEST_F(EditorKeys, EditsThatWouldPassTheBoundsAreTakenBackWhole) {
     const std::string kept = e->TextUTF8();
     EXPECT_EQ(0u, kept.find("one two"));
     EXPECT_LT(kept.size(), std::string("one two three four five").size());
+    // A return on the last line that fits is taken back; with room it grows.
+    const int refused = gRefusals;
+    const char16_t ret = u'\r';
+    e->KeyDown(&ret, 1);
+    EXPECT_EQ(kept, e->TextUTF8());
+    EXPECT_EQ(refused + 1, gRefusals);
+    e->SetBoundsRect({10, 10, 130, 300});
+    e->KeyDown(&ret, 1);
+    EXPECT_EQ(kept + "\r", e->TextUTF8());
+    EXPECT_TRUE(e->Grew());
+    EXPECT_GT(e->TextRect().bottom, 65);
 }
 
 } // namespace
