@@ -1,6 +1,8 @@
-// Until the full key handling lands: typing and deleting through the key
-// filter and the length limit, caret movement by character and line, mouse
-// selection by character, word and paragraph, and the plain-text clipboard.
+// The editor's keys, mouse, clipboard and undo steps: typing and deleting
+// through the key filter, the length limit and the decimal check; the caret
+// by characters, words, lines, paragraphs and line ends, extended with
+// shift; clicks, shift-clicks and word and paragraph drags with a one-line
+// field's automatic scrolling; the scrap's text and styles.
 
 #include "text/editor/Editor.h"
 
