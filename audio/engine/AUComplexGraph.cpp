@@ -340,7 +340,7 @@ void AUComplexGraphChildBase::DidConnectAndDisconnect() {
 
 void AUComplexGraphChildBase::PreDisconnect() {
     PushState();
-    if (IsRunning()) StopForDetach();
+    if (IsRunning() || IsStartRequested()) StopForDetach();
     if (mRoot) mRoot->SettleChild(this);
     if (IsInitialized() && mRoot) mRoot->ReleaseChildInitialization();
     mRoot = nullptr;
@@ -368,11 +368,13 @@ void AUComplexGraphChildBase::UninitializeImpl() {
 
 void AUComplexGraphChildBase::StartImpl() {
     if (!mRoot) return AUGraphImpl::StartImpl();
+    if (mStartedAtRoot.exchange(true)) return;
     mRoot->StartChild(this);
 }
 
 void AUComplexGraphChildBase::StopImpl() {
     if (!mRoot) return AUGraphImpl::StopImpl();
+    if (!mStartedAtRoot.exchange(false)) return;
     const bool processNow = (mRoot->IsRenderThread() && HasReachedEnd()) || !mGuardsEnabled;
     mRoot->StopChild(this, processNow);
 }
@@ -396,17 +398,13 @@ void AUComplexGraphChildBase::RemoveRenderNotifyImpl(AURenderCallback proc, void
 // --- AUPlayerChild, AUMixedPlayer ---
 
 void AUPlayerChild::StopForDetach() {
-    // A child that leaves its root stops at once, without waiting for a
-    // fade-out the render thread would make after it left.
-    const bool fades = mFadesEnabled;
-    mFadesEnabled = false;
-    try {
-        AUPlayerBase::Stop();
-    } catch (...) {
-        mFadesEnabled = fades;
-        throw;
-    }
-    mFadesEnabled = fades;
+    // No fade-out: the render thread would make it after the child left.
+    StopNow();
+}
+
+void AUPlayerChild::StopAtOnce() {
+    if (IsRunning() || IsStartRequested() || mStopPending) StopNow();
+    if (mRoot) mRoot->SettleChild(this);
 }
 
 AUMixedPlayer::~AUMixedPlayer() {

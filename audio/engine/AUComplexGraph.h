@@ -190,6 +190,9 @@ class AUComplexGraphChildBase : public AUComplexGraphBase::Child,
     uint32_t mBus = 0;
     AUComplexGraphBase* mRoot = nullptr;
     std::atomic<bool> mConnectedToRoot{false};
+    // Between the root's StartChild and StopChild: a stop made twice (by the
+    // render thread and by the owner) is counted once.
+    std::atomic<bool> mStartedAtRoot{false};
 };
 
 class AUPlayerChild : public AUPlayerBase, public AUComplexGraphChildBase {
@@ -199,6 +202,8 @@ class AUPlayerChild : public AUPlayerBase, public AUComplexGraphChildBase {
         : AUPlayerBase(inputProperty), AUComplexGraphChildBase(connection) {}
     AUNode GetRootOutputNode() override { return GetOutputNode(); }
     void StopForDetach() override;
+    // Stops now, without a fade-out, and takes the child off its bus at once.
+    void StopAtOnce();
 };
 
 class AUMixedPlayer : public AUPlayerChild {
