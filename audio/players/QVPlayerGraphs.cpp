@@ -83,7 +83,9 @@ void QVPlayerRoot::SetupStreamFormats(CAStreamBasicDescription& source,
     if (!mMixerUnit || !mOutputUnit) return;
     mMixerUnit->GetUnitStreamFormat(render, plat::kUnitScopeOutput, 0);
     source = output = render;
-    mOutputUnit->SetUnitStreamFormat(render, plat::kUnitScopeInput, 0);
+    CAStreamBasicDescription now;
+    mOutputUnit->GetUnitStreamFormat(now, plat::kUnitScopeInput, 0);
+    if (!(now == render)) mOutputUnit->SetUnitStreamFormat(render, plat::kUnitScopeInput, 0);
 }
 
 ComponentDescription QVPlayerRoot::GetMixerUnitDescription() {
@@ -380,22 +382,31 @@ void AUComplexGraphFactory<Root, Player>::DestroyRoot(Root* root) {
 // --- the application's pools ---
 
 template <class Root> QVGraphFactory<Root>::~QVGraphFactory() {
-    std::vector<QVSpatialSoundPlayer*> parked;
+    std::vector<QVSpatialSoundPlayer*> all;
     {
         CAMutex::Locker lock(mFreeChildsGuard);
-        parked.assign(freeChildren.begin(), freeChildren.end());
-        for (auto& [key, child] : keyedChildren)
-            parked.push_back(child);
+        all.assign(liveChildren.begin(), liveChildren.end());
+        liveChildren.clear();
         freeChildren.clear();
         keyedChildren.clear();
     }
-    for (QVSpatialSoundPlayer* child : parked) {
-        try {
-            if (child->IsOpen()) child->Close();
-        } catch (...) {
-        }
-        delete child;
-    }
+    for (QVSpatialSoundPlayer* child : all)
+        Base::DeleteChild(child);
+}
+
+template <class Root> void QVGraphFactory<Root>::Adopt(QVSpatialSoundPlayer* child) {
+    CAMutex::Locker lock(mFreeChildsGuard);
+    liveChildren.insert(child);
+}
+
+template <class Root> void QVGraphFactory<Root>::Disown(QVSpatialSoundPlayer* child) {
+    CAMutex::Locker lock(mFreeChildsGuard);
+    liveChildren.erase(child);
+}
+
+template <class Root> uint32_t QVGraphFactory<Root>::ChildCount() {
+    CAMutex::Locker lock(mFreeChildsGuard);
+    return uint32_t(liveChildren.size());
 }
 
 template <class Root> QVSpatialSoundPlayer* QVGraphFactory<Root>::TakeFreeChild() {
@@ -427,7 +438,7 @@ template <class Root> QVSpatialSoundPlayer* QVGraphFactory<Root>::NewChild() {
         Revive(child, false);
     } else {
         child = Base::NewChild();
-        if (child) ++childCount;
+        if (child) Adopt(child);
     }
     if (child) child->reuseKey = 0;
     return child;
@@ -450,14 +461,14 @@ template <class Root> QVSpatialSoundPlayer* QVGraphFactory<Root>::NewKeyedChild(
 }
 
 template <class Root> void QVGraphFactory<Root>::DestroyChild(QVSpatialSoundPlayer* child) {
-    Disown();
+    Disown(child);
     Base::DeleteChild(child);
 }
 
 template <class Root> void QVGraphFactory<Root>::DeleteChild(QVSpatialSoundPlayer* child) {
     if (!child) return;
     try {
-        if (childCount > kMostParked) {
+        if (ChildCount() > kMostParked) {
             DestroyChild(child);
             return;
         }
@@ -591,14 +602,14 @@ void MovePlayer(QVSoundPlayer* player, int32_t previousMode) {
     if (child && now != before && child->Root()) {
         if (now) {
             GetPlainFactory().DetachChild(child);
-            GetPlainFactory().Disown();
+            GetPlainFactory().Disown(child);
             GetSpatialFactory().AttachChild(child);
-            GetSpatialFactory().Adopt();
+            GetSpatialFactory().Adopt(child);
         } else {
             GetSpatialFactory().DetachChild(child);
-            GetSpatialFactory().Disown();
+            GetSpatialFactory().Disown(child);
             GetPlainFactory().AttachChild(child);
-            GetPlainFactory().Adopt();
+            GetPlainFactory().Adopt(child);
         }
     }
     player->pseudo = forced;

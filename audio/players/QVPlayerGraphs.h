@@ -156,12 +156,11 @@ template <class Root> class QVGraphFactory : public AUComplexGraphFactory<Root, 
     bool HasRunningChild();
     // A player that never opened, or one that leaves for the other pool.
     void DestroyChild(QVSpatialSoundPlayer* child);
-    void Adopt() { ++childCount; }
-    void Disown() {
-        if (childCount > 0) --childCount;
-    }
+    // A player coming from or leaving for the other pool.
+    void Adopt(QVSpatialSoundPlayer* child);
+    void Disown(QVSpatialSoundPlayer* child);
 
-    uint32_t ChildCount() const { return childCount; }
+    uint32_t ChildCount();
     size_t ParkedCount();
     bool IsParkedUnderKey(uint16_t key, const QVSpatialSoundPlayer* child);
 
@@ -172,7 +171,9 @@ template <class Root> class QVGraphFactory : public AUComplexGraphFactory<Root, 
     std::set<QVSpatialSoundPlayer*> freeChildren;
     std::map<uint16_t, QVSpatialSoundPlayer*> keyedChildren;
     CAGuard mFreeChildsGuard{"QVGraphFactory::mFreeChildsGuard"};
-    uint32_t childCount = 0;
+    // The children made by this pool and not destroyed (the count of them
+    // decides parking); the pool destroys those left when it goes.
+    std::set<QVSpatialSoundPlayer*> liveChildren;
 };
 
 namespace QVPlayerFactory {
