@@ -151,7 +151,10 @@ void AUComplexGraphBase::ProcessPendingChildren() {
     // changes to the next slice.
     bool took = false;
     if (IsRenderThread()) {
-        if (!mConnectionGuard.Try(took)) return;
+        if (!mConnectionGuard.Try(took)) {
+            AUCountRenderLockMiss();
+            return;
+        }
     } else {
         took = mConnectionGuard.Lock();
     }

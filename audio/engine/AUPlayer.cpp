@@ -46,6 +46,18 @@ void FadeOutTail(AudioBufferList& io, uint32_t r, uint32_t f) {
 
 } // namespace
 
+namespace {
+std::atomic<uint64_t> gRenderLockMisses{0};
+} // namespace
+
+uint64_t AURenderLockMisses() {
+    return gRenderLockMisses.load(std::memory_order_relaxed);
+}
+
+void AUCountRenderLockMiss() {
+    gRenderLockMisses.fetch_add(1, std::memory_order_relaxed);
+}
+
 AUPropertyData AUFilePathProperty(const std::string& path) {
     AUPropertyData p;
     p.mID = kAUInputPropFilePath;
@@ -489,6 +501,7 @@ void AUPlayerBase::Stop() {
         // The render thread never waits: a busy guard puts the stop off by a slice.
         if (!mActionGuard.Try(took)) {
             mDeferredStop = true;
+            AUCountRenderLockMiss();
             return;
         }
     } else {
@@ -525,6 +538,7 @@ void AUPlayerBase::StopNow() {
     if (OnRenderThread()) {
         if (!mActionGuard.Try(took)) {
             mDeferredStop = true;
+            AUCountRenderLockMiss();
             return;
         }
     } else {

@@ -209,5 +209,10 @@ class AUSoundPlayer : public AUPlayerBase {
     std::unique_ptr<AUOutputWrapper> mOutputUnit;
 };
 
+// How often a render thread found a lock of a player or root busy and put
+// its work off by a slice (a diagnostic of the benchmarks).
+uint64_t AURenderLockMisses();
+void AUCountRenderLockMiss();
+
 // The input property that names a sound file by path.
 AUPropertyData AUFilePathProperty(const std::string& path);
