@@ -126,9 +126,10 @@ void AUComplexGraphBase::StartChild(Child* child) {
     mConnectionGuard.Lock();
     mPendingConnects.insert(child);
     const bool withdrawn = mPendingDisconnects.erase(child) > 0;
-    if (withdrawn) child->StopWithdrawn();
     ++mStartedChildren;
     mConnectionGuard.UnlockWithCondition(0);
+    // Told with the guard let go: a child's action guard comes before it.
+    if (withdrawn) child->StopWithdrawn();
     if (!IsRunning()) Start();
 }
 
