@@ -5,6 +5,10 @@
 #include "audio/players/tests/PlayerTestSupport.h"
 
 #include "platform/audio/SoundFile.h"
+#include "platform/core/runloop/RunLoop.h"
+#include "platform/core/tests/ScopedEnv.h"
+#include "platform/core/tests/TempFolder.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
 #include "platform/audiounit/StereoMixerUnit.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +141,25 @@ TEST_F(Pools, ARootThatPlayedWhenTheDeviceDiedStartsAgainOnItsReturn) {
     post(kQVAudioHogModeDidReleaseByOtherProcessNotification);
     EXPECT_FALSE(root->IsRunning());
     EXPECT_FALSE(root->outputUnavailable);
+}
+
+TEST_F(Pools, RootsHearTheDevicesDeathFromOtherProcessesThroughTheCentreHandedIn) {
+    using namespace std::chrono_literals;
+    plat::testing::TempFolder runtimeFolder;
+    plat::testing::ScopedEnv runtime{"XDG_RUNTIME_DIR", runtimeFolder.path().c_str()};
+    plat::RunLoop loop{std::make_shared<plat::SteadyClock>()};
+    auto ours = plat::DistributedNotificationCenter::open(loop);
+    auto monitor = plat::DistributedNotificationCenter::open(loop);
+    ASSERT_TRUE(ours && monitor);
+    audioSetDistributedCenter(ours.get());
+    QVSoundPlayer* p = open();
+    QVPlayerRoot* root = plain().Roots()[0];
+    monitor->post(kAUAudioDidDieNotification, kAUAudioOutputDeviceObject);
+    loop.runUntil(plat::kDefaultMode, loop.now() + 5s, [&] { return root->outputUnavailable; });
+    EXPECT_TRUE(root->outputUnavailable);
+    QVPlayerFactory::ReleasePlayer(p);
+    QVPlayerFactory::DestroyPools();
+    audioSetDistributedCenter(nullptr);
 }
 
 TEST_F(Pools, IsBusyWhileAPlayerPlays) {

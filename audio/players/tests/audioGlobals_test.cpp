@@ -99,3 +99,47 @@ TEST(AudioGlobals, Swap32ReversesTheBytes) {
 }
 
 } // namespace
+
+#include "platform/core/runloop/RunLoop.h"
+#include "platform/core/tests/ScopedEnv.h"
+#include "platform/core/tests/TempFolder.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Another process of the user is a second centre in the same folder.
+struct CentreHandedIn : ::testing::Test {
+    plat::testing::TempFolder folder;
+    plat::testing::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.path().c_str()};
+    plat::RunLoop loop{std::make_shared<plat::SteadyClock>()};
+    std::unique_ptr<plat::DistributedNotificationCenter> ours, theirs;
+    CentreHandedIn() {
+        ours = plat::DistributedNotificationCenter::open(loop);
+        theirs = plat::DistributedNotificationCenter::open(loop);
+        audioResetGlobals();
+        audioSetDistributedCenter(ours.get());
+    }
+    ~CentreHandedIn() override {
+        audioSetDistributedCenter(nullptr);
+        audioResetGlobals();
+    }
+    bool runUntil(const std::function<bool()>& done) {
+        loop.runUntil(plat::kDefaultMode, loop.now() + 5s, done);
+        return done();
+    }
+};
+
+TEST_F(CentreHandedIn, TheSpatialSwitchReachesOtherProcessesAndComesBack) {
+    ASSERT_TRUE(ours && theirs);
+    int theySaw = 0, weSaw = 0;
+    theirs->addObserver(kQVSpatialEnableDidChange, audioBundleIdentifier(),
+                        [&](const plat::Notification&) { ++theySaw; });
+    audioDistributedObservation observation(kQVSpatialEnableDidChange, audioBundleIdentifier(),
+                                            [&](const plat::Notification&) { ++weSaw; });
+    audioSetSpatialEnabled(1);
+    ASSERT_TRUE(runUntil([&] { return theySaw == 1 && weSaw == 1; }));
+}
+
+} // namespace
