@@ -473,18 +473,7 @@ void AUPlayerBase::Start() {
         mDeferredStop = false;
         mRenderThread = std::thread::id();
         if (mFadesEnabled) mFadeInGuard.mCondition = 0;
-        if (IsRootDeviceRunning()) {
-            StartImpl();
-        } else {
-            if (mustUnlock) mActionGuard.Unlock();
-            try {
-                StartImpl();
-            } catch (...) {
-                if (mustUnlock) mActionGuard.Lock();
-                throw;
-            }
-            if (mustUnlock) mActionGuard.Lock();
-        }
+        StartImplReleasingGuard(mustUnlock);
         PostStart();
     } catch (...) {
         SetStartRequested(false);
@@ -495,18 +484,22 @@ void AUPlayerBase::Start() {
     unlock();
 }
 
+bool AUPlayerBase::LockForStop(bool& took) {
+    took = false;
+    if (!OnRenderThread()) {
+        took = mActionGuard.Lock();
+        return true;
+    }
+    // The render thread never waits: a busy guard puts the stop off by a slice.
+    if (mActionGuard.Try(took)) return true;
+    mDeferredStop = true;
+    AUCountRenderLockMiss();
+    return false;
+}
+
 void AUPlayerBase::Stop() {
     bool took = false;
-    if (OnRenderThread()) {
-        // The render thread never waits: a busy guard puts the stop off by a slice.
-        if (!mActionGuard.Try(took)) {
-            mDeferredStop = true;
-            AUCountRenderLockMiss();
-            return;
-        }
-    } else {
-        took = mActionGuard.Lock();
-    }
+    if (!LockForStop(took)) return;
     auto unlock = [&] {
         if (took) mActionGuard.Unlock();
     };
@@ -535,15 +528,7 @@ void AUPlayerBase::Stop() {
 
 void AUPlayerBase::StopNow() {
     bool took = false;
-    if (OnRenderThread()) {
-        if (!mActionGuard.Try(took)) {
-            mDeferredStop = true;
-            AUCountRenderLockMiss();
-            return;
-        }
-    } else {
-        took = mActionGuard.Lock();
-    }
+    if (!LockForStop(took)) return;
     mStopPending = false;
     mDeferredStop = false;
     try {

@@ -158,6 +158,9 @@ class AUPlayerBase : public virtual AUGraphWrapperBase {
     void SyncEndTime();
     void ConfigureBuffer();
     bool OnRenderThread() const;
+    // Takes the action guard for a stop; on the render thread only when it
+    // is free (false: the stop is put off by a slice).
+    bool LockForStop(bool& took);
     // Runs `f` inside a wait of at most 50 ms for the action guard at 0.
     template <class F> void WithActionWait(F&& f);
 
