@@ -59,27 +59,11 @@ DistributedNotificationCenter::open(RunLoop& loop, Status* status) {
 
     static std::atomic<unsigned> serial{0};
     fs::path socket = *dir / (std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".sock");
-    sockaddr_un address;
-    if (!fillAddress(socket, &address)) return fail(kStatusParam);
-    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0) return fail(statusFromErrno(errno));
-    ::unlink(socket.c_str()); // a socket left by an earlier process of the same id
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 16) != 0) {
-        s = statusFromErrno(errno);
-        ::close(listener);
-        return fail(s);
-    }
-    int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0) {
-        s = statusFromErrno(errno);
-        ::close(listener);
-        ::unlink(socket.c_str());
-        return fail(s);
-    }
+    ipc::ListeningSocket made;
+    if (!ipc::listenAt(socket, 0, 16, &made, &s)) return fail(s);
     if (status) *status = kStatusOK;
     return std::unique_ptr<DistributedNotificationCenter>(
-        new DistributedNotificationCenter(loop, listener, wake, socket));
+        new DistributedNotificationCenter(loop, made.listener, made.wake, socket));
 }
 
 DistributedNotificationCenter::DistributedNotificationCenter(RunLoop& loop, int listener,
@@ -91,8 +75,7 @@ DistributedNotificationCenter::DistributedNotificationCenter(RunLoop& loop, int 
 
 DistributedNotificationCenter::~DistributedNotificationCenter() {
     stop_ = true;
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+    ipc::wake(wake_);
     thread_.join();
     ::close(listener_);
     ::close(wake_);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <poll.h>
 #include <string>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -69,6 +70,43 @@ bool receiveAll(int fd, uint8_t* data, size_t size, int timeoutMs) {
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+bool listenAt(const fs::path& path, int flags, int backlog, ListeningSocket* out,
+              Status* status) {
+    sockaddr_un address;
+    if (!fillAddress(path, &address)) {
+        if (status) *status = kStatusParam;
+        return false;
+    }
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | flags, 0);
+    if (listener < 0) {
+        if (status) *status = statusFromErrno(errno);
+        return false;
+    }
+    ::unlink(path.c_str()); // a socket left by an earlier process of the same id
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, backlog) != 0) {
+        if (status) *status = statusFromErrno(errno);
+        ::close(listener);
+        return false;
+    }
+    const int wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd < 0) {
+        if (status) *status = statusFromErrno(errno);
+        ::close(listener);
+        ::unlink(path.c_str());
+        return false;
+    }
+    out->listener = listener;
+    out->wake = wakeFd;
+    if (status) *status = kStatusOK;
+    return true;
+}
+
+void wake(int fd) {
+    uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
 }
 
 std::optional<fs::path> privateFolder(std::string_view name, Status* status) {

@@ -22,6 +22,18 @@ bool fillAddress(const std::filesystem::path& path, sockaddr_un* address);
 bool sendAll(int fd, const uint8_t* data, size_t size, int timeoutMs);
 bool receiveAll(int fd, uint8_t* data, size_t size, int timeoutMs);
 
+// A socket listening at the path (an earlier one there replaced) and an
+// event descriptor that wakes the thread serving it; false with `status`
+// set when either cannot be made (nothing is left open).
+struct ListeningSocket {
+    int listener = -1;
+    int wake = -1;
+};
+bool listenAt(const std::filesystem::path& path, int flags, int backlog, ListeningSocket* out,
+              Status* status);
+// Wakes the serving thread through the event descriptor.
+void wake(int fd);
+
 // $XDG_RUNTIME_DIR/<name> (else /tmp/<name>-<uid>), made when missing;
 // nothing with `status` set when it is not a real folder of this user
 // closed to everyone else (0700).

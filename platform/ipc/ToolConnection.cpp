@@ -86,26 +86,11 @@ std::unique_ptr<ToolConnection> ToolConnection::listen(const std::string& name, 
     const std::optional<fs::path> dir = toolConnectionFolder(&s);
     if (!dir) return fail(s);
     const fs::path socket = *dir / name;
-    sockaddr_un address;
-    if (!ipc::fillAddress(socket, &address)) return fail(kStatusParam);
-    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listener < 0) return fail(statusFromErrno(errno));
-    ::unlink(socket.c_str()); // left by an earlier process of the same id
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 4) != 0) {
-        s = statusFromErrno(errno);
-        ::close(listener);
-        return fail(s);
-    }
-    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0) {
-        s = statusFromErrno(errno);
-        ::close(listener);
-        ::unlink(socket.c_str());
-        return fail(s);
-    }
+    ipc::ListeningSocket sockets;
+    if (!ipc::listenAt(socket, SOCK_NONBLOCK, 4, &sockets, &s)) return fail(s);
     if (status) *status = kStatusOK;
-    std::unique_ptr<ToolConnection> made(new ToolConnection(handler, listener, wake, socket));
+    std::unique_ptr<ToolConnection> made(
+        new ToolConnection(handler, sockets.listener, sockets.wake, socket));
     struct stat info{};
     if (::lstat(socket.c_str(), &info) == 0) made->socketInode_ = info.st_ino;
     return made;
@@ -118,8 +103,7 @@ ToolConnection::ToolConnection(Handler& handler, int listener, int wake, fs::pat
 
 ToolConnection::~ToolConnection() {
     stop_ = true;
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+    ipc::wake(wake_);
     thread_.join();
     kill();
     reap(true);
