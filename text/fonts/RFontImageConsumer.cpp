@@ -87,7 +87,7 @@ void RFontImageConsumer::launch() {
         ++launches_;
     }
     if (toolPath_.empty() || ::access(toolPath_.c_str(), X_OK) != 0) {
-        plat::logf(plat::LogLevel::Info, "font images: the tool cannot be launched");
+        plat::logf(plat::LogLevel::Info, "font images: Glyphrun cannot be launched");
         if (delegate_) delegate_->ProvidingStopped();
         finish(false);
         return;
@@ -125,7 +125,7 @@ void RFontImageConsumer::crashedOn(uint32_t index, const std::string& name) {
         announced_ = false;
         restart_ = true;
     }
-    plat::logf(plat::LogLevel::Warning, "font images: the tool crashed on font %u \"%s\"",
+    plat::logf(plat::LogLevel::Warning, "font images: Glyphrun crashed on font %u \"%s\"",
                unsigned(index), name.c_str());
     if (delegate_) delegate_->FontFailed(index, name);
 }
@@ -223,7 +223,7 @@ void RFontImageConsumer::toolEnded(const plat::ToolEnd& end) {
         launch();
         return;
     }
-    plat::logf(plat::LogLevel::Info, "font images: the tool ended without success");
+    plat::logf(plat::LogLevel::Info, "font images: Glyphrun ended without success");
     if (delegate_) delegate_->ProvidingStopped();
     finish(false);
 }
