@@ -74,6 +74,7 @@ void RFontImageConsumer::run() {
         std::lock_guard lock(mutex_);
         if (isInProgress_ || fillSuccessed_) return;
         isInProgress_ = true;
+        ended_ = false;
         restart_ = false;
         launches_ = 0;
     }
@@ -99,13 +100,16 @@ void RFontImageConsumer::launch() {
 void RFontImageConsumer::finish(bool succeeded) {
     std::lock_guard lock(mutex_);
     fillSuccessed_ = succeeded;
-    isInProgress_ = false;
+    // A run that broke off stays in progress, so that it is not started
+    // again, but ends every wait.
+    isInProgress_ = !succeeded;
+    ended_ = true;
     changed_.notify_all();
 }
 
 void RFontImageConsumer::waitForSuccess() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return fillSuccessed_ || !isInProgress_; });
+    changed_.wait(lock, [&] { return fillSuccessed_ || !isInProgress_ || ended_; });
 }
 
 bool RFontImageConsumer::fillSuccessed() const {
@@ -205,7 +209,7 @@ void RFontImageConsumer::toolEnded(const plat::ToolEnd& end) {
     std::string name;
     {
         std::lock_guard lock(mutex_);
-        if (fillSuccessed_ || !isInProgress_) return;
+        if (fillSuccessed_ || !isInProgress_ || ended_) return;
         announced = announced_ && end.started && end.bySignal;
         index = announcedIndex_;
         name = announcedName_;

@@ -49,7 +49,9 @@ class RFontImageConsumer final : private plat::ToolConnection::Handler {
                                                       std::chrono::milliseconds watchdog);
     ~RFontImageConsumer() override;
 
-    // Starts the tool unless a run is in progress.
+    // Starts the tool unless a run is in progress or has succeeded. A run
+    // that broke off counts as in progress (it is not started again) but
+    // ends every wait.
     void run();
     // Until the run succeeded or ended.
     void waitForSuccess();
@@ -82,6 +84,7 @@ class RFontImageConsumer final : private plat::ToolConnection::Handler {
     std::condition_variable changed_;
     bool fillSuccessed_ = false;
     bool isInProgress_ = false;
+    bool ended_ = false; // the run is over, with or without success
     uint32_t startFontIndex_ = 0;
     // The font announced last in this tool's life, and whether it was
     // already reported as crashed.
