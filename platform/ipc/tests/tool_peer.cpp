@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
         for (;;)
             std::this_thread::sleep_for(std::chrono::seconds(1));
     }
-    if (mode == "crash") std::raise(SIGSEGV);
+    if (mode == "crash") {
+        // The default action, whatever handler a sanitizer installed.
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+    }
     return 0;
 }

@@ -130,7 +130,11 @@ int main(int argc, char** argv) {
                 tell(*client, fi::kTaskDidCrash, fontArgs(i, font.name));
                 return 0;
             }
-            if (font.name == env("FONT_DOUBLE_SIGNAL")) std::raise(SIGSEGV);
+            if (font.name == env("FONT_DOUBLE_SIGNAL")) {
+                // The default action, whatever handler a sanitizer installed.
+                std::signal(SIGSEGV, SIG_DFL);
+                std::raise(SIGSEGV);
+            }
             if (font.name == env("FONT_DOUBLE_HANG"))
                 for (;;)
                     std::this_thread::sleep_for(std::chrono::seconds(1));
