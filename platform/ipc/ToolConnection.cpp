@@ -101,13 +101,17 @@ ToolConnection::ToolConnection(Handler& handler, int listener, int wake, fs::pat
     thread_ = std::thread([this] { serve(); });
 }
 
-ToolConnection::~ToolConnection() {
+void ToolConnection::close() {
     stop_ = true;
     ipc::wake(wake_);
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     kill();
     reap(true);
     closePeer();
+}
+
+ToolConnection::~ToolConnection() {
+    close();
     ::close(listener_);
     ::close(wake_);
     // A later connection of the same name may have taken the path over.

@@ -67,7 +67,10 @@ class ToolConnection {
     // cannot be made.
     static std::unique_ptr<ToolConnection> listen(const std::string& name, Handler& handler,
                                                   Status* status = nullptr);
-    ~ToolConnection(); // ends the child and the thread, removes the socket
+    ~ToolConnection(); // close, then the socket removed
+    // Ends the thread and the child; the handler hears nothing more. Safe to
+    // call again.
+    void close();
     ToolConnection(const ToolConnection&) = delete;
     ToolConnection& operator=(const ToolConnection&) = delete;
 

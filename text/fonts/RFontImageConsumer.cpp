@@ -65,7 +65,9 @@ RFontImageConsumer::RFontImageConsumer(RLoadTaskDelegate* delegate, ImageSink co
       toolPath_(std::move(toolPath)), name_(std::move(name)), watchdog_(watchdog) {}
 
 RFontImageConsumer::~RFontImageConsumer() {
-    // The connection's thread calls back into this object: it ends first.
+    // The connection's thread calls back into this object: it ends first,
+    // before the pointer to the connection changes.
+    if (connection_) connection_->close();
     connection_.reset();
 }
 
