@@ -105,7 +105,7 @@ class RScrollToolPanel : public RToolPanel {
     virtual int16_t FirstToolID() const { return 1; }
     virtual int16_t EndToolID() const { return 0; }
     // The icons of the range, in order, shrunk to the cells.
-    void FillScroller();
+    virtual void FillScroller();
     // The item scrolled into view and chosen, as a click chooses it.
     // Nothing for an index outside the strip.
     void SelectItem(int16_t index);
