@@ -137,6 +137,8 @@ void RPencilPanel::ChoosePencil(int16_t n) {
 }
 
 void RPencilPanel::ChooseShape(uint32_t button) {
+    // No shape after none: the pencil is the tool already.
+    if (button == kNoShape && !mModifier) return;
     if (mModifier || mTool) Broadcast(RToolMgr::kKildMessage, nullptr);
     mModifier = makeShape(button, this);
     if (!mModifier) {

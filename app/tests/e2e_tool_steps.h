@@ -35,6 +35,10 @@ inline bool openEasel(Display* dpy, const std::string& displayName, const std::s
     if (!window) return fail("no window was shown", log), false;
     if (!readCanvas(program, log, canvas, deadline))
         return fail("the easel did not open", log), false;
+    // The easel opens on the pencil panel, which hands its pencil over
+    // through the message queue.
+    if (!readUntil(program.out, " handed over (", log, deadline))
+        return fail("the easel's first tool was not handed over", log), false;
     return true;
 }
 

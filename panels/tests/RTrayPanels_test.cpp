@@ -1,0 +1,338 @@
+// The pencil, fill, eraser and mixer panels on an opened easel with the
+// bundle's own pictures: what a child's choices build and hand the tool
+// manager, and what the panels keep for the next time.
+
+#include "panels/RPencilPanel.h"
+#include "panels/RStripToolPanels.h"
+#include "panels/ToolPanels.h"
+
+#include "documents/DocumentServices.h"
+#include "documents/tests/FakeUser.h"
+#include "platform/core/prefs/PreferencesDomain.h"
+#include "documents/undo/UndoManager.h"
+#include "framework/events/wkDispatcher.h"
+#include "framework/events/wkxEventLoop.h"
+#include "interface/scrollers/RBitmapScroller.h"
+#include "interface/tests/FakeScreenParts.h"
+#include "painting/effects/REraser.h"
+#include "painting/fill/RFill.h"
+#include "painting/manager/RToolMgr.h"
+#include "painting/shapes/RDragTool.h"
+#include "painting/tools/REraserTool.h"
+#include "paintzone/easel/REasel.h"
+#include "paintzone/tests/PaintZoneFixture.h"
+#include "paintzone/tests/easel/EaselDoubles.h"
+#include "vdriver/vdCore.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using namespace paintzonetest;
+
+struct Documents : RDocumentServices {
+    uint32_t GetPictureFileType() override { return 0; }
+    uint32_t GetTemplateFileType() override { return 0; }
+    UndoManager* GetUndoManager() override { return &undo; }
+    UndoManager undo{nullptr, 201, 248, false};
+};
+
+// What a panel broadcasts, in order.
+struct Heard : CListener {
+    void ListenToMessage(RMessage& m, int) override { ids.push_back(m.messageId); }
+    size_t count(uint32_t id) const { return size_t(std::count(ids.begin(), ids.end(), id)); }
+    std::vector<uint32_t> ids;
+};
+
+class TrayPanels : public PaintZoneTest {
+  protected:
+    void SetUp() override {
+        PaintZoneTest::SetUp();
+        // The choices are kept in a child's preferences, in a folder of the
+        // test's own.
+        char folder[] = "/tmp/daubery-traypanels-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        home = folder;
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        previousConfig = old ? old : "";
+        setenv("XDG_CONFIG_HOME", folder, 1);
+        plat::PreferencesDomain::forgetAll();
+        user.name = "Poppy";
+        previousUser = SetCurrentUser(&user);
+        previousDocuments = SetDocumentServices(&documents);
+        InstallToolPanels();
+        screens = std::make_unique<test::ScreenServices>();
+        screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
+        ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+        easel = std::make_unique<REasel>();
+        zone.module = easel.get();
+        ASSERT_EQ(easel->Open(), 0);
+    }
+    void TearDown() override {
+        zone.module = nullptr;
+        easel.reset();
+        screens.reset();
+        vdAnimUnload(REasel::kContentId);
+        RemoveToolPanels();
+        wkxResetLoopState();
+        SetDocumentServices(previousDocuments);
+        SetCurrentUser(previousUser);
+        plat::PreferencesDomain::forgetAll();
+        if (previousConfig.empty())
+            unsetenv("XDG_CONFIG_HOME");
+        else
+            setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
+        std::filesystem::remove_all(home);
+        PaintZoneTest::TearDown();
+    }
+    template <class Panel>
+    Panel* open(uint16_t button) {
+        easel->CreateToolPanel(button);
+        wkDispatcher::DispatchPending();
+        return dynamic_cast<Panel*>(easel->GetCurrentPanel());
+    }
+    void press(RPanel* panel, uint32_t id, int16_t value = 0) {
+        RMessage m(id, nullptr, value);
+        panel->ListenToMessage(m, 0);
+        wkDispatcher::DispatchPending();
+    }
+    // A cell of the panel's strip, clicked once or twice.
+    void pick(RScrollToolPanel* panel, int16_t n, bool twice = false) {
+        RMessage picked(RScroller::kItemPicked | (twice ? RScroller::kDoubleClickBit : 0), nullptr,
+                        n);
+        picked.sender = panel->Scroller();
+        panel->ListenToMessage(picked, 0);
+    }
+    RTool* current() { return easel->GetToolManager()->CurrentTool(); }
+    int currentTool() { return current() ? int(current()->ToolId()) : -1; }
+
+    BundleContent content;
+    BundleContent panels{"ToolPanels.qvk"};
+    BundleContent tray{"ToolPanelsTray.qvk"};
+    Documents documents;
+    RDocumentServices* previousDocuments = nullptr;
+    FakeUser user;
+    RCurrentUser* previousUser = nullptr;
+    std::filesystem::path home;
+    std::string previousConfig;
+    std::unique_ptr<test::ScreenServices> screens;
+    std::unique_ptr<REasel> easel;
+};
+
+// A new user's pencil panel: the round pencil at the middle size and no
+// shape, chosen through the queue after the panel opened.
+TEST_F(TrayPanels, ANewUserDrawsWithTheRoundPencilThroughTheQueue) {
+    easel->CreateToolPanel(232);
+    auto* panel = dynamic_cast<RPencilPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Kind(), RToolPanelKind::Pencil);
+    EXPECT_EQ(panel->Tool(), nullptr) << "the choices come through the queue";
+    wkDispatcher::DispatchPending();
+    EXPECT_EQ(currentTool(), 99);
+    EXPECT_EQ(panel->Shape(), nullptr);
+    EXPECT_EQ(panel->State().sizeIndex, 1);
+    EXPECT_EQ(panel->ToolOptions().sizeSelector, 2.0f);
+}
+
+// Under a shape another pencil only changes what the shape draws with; no
+// shape again makes the pencil the tool.
+TEST_F(TrayPanels, APencilChosenUnderAShapeKeepsTheShape) {
+    auto* panel = open<RPencilPanel>(232);
+    ASSERT_NE(panel, nullptr);
+    press(panel, 18452);
+    EXPECT_EQ(currentTool(), 105);
+    Heard heard;
+    panel->AddListener(&heard);
+    press(panel, RPencilPanel::kPencilMessage, 2);
+    EXPECT_EQ(heard.count(RToolMgr::kBornMessage), 0u);
+    EXPECT_EQ(heard.count(RToolMgr::kKildMessage), 0u);
+    EXPECT_EQ(currentTool(), 105);
+    ASSERT_NE(panel->Shape(), nullptr);
+    ASSERT_NE(panel->Shape()->InnerTool(), nullptr);
+    EXPECT_EQ(panel->Shape()->InnerTool()->ToolId(), 101u);
+    EXPECT_EQ(panel->Shape()->InnerTool(), panel->Tool());
+    heard.ids.clear();
+    press(panel, RPencilPanel::kNoShape);
+    ASSERT_GE(heard.ids.size(), 2u);
+    EXPECT_EQ(heard.ids[0], RToolMgr::kKildMessage);
+    EXPECT_EQ(heard.ids[1], RToolMgr::kBornMessage);
+    EXPECT_EQ(currentTool(), 101);
+    EXPECT_EQ(panel->Shape(), nullptr);
+    panel->RemoveListener(&heard);
+}
+
+// Every shape button builds its shape around the pencil.
+TEST_F(TrayPanels, EachShapeButtonBuildsItsShape) {
+    auto* panel = open<RPencilPanel>(232);
+    ASSERT_NE(panel, nullptr);
+    for (uint32_t button = 18450; button <= 18457; ++button) {
+        press(panel, button);
+        EXPECT_EQ(currentTool(), int(button) - 18347) << button;
+        ASSERT_NE(panel->Shape(), nullptr);
+        EXPECT_EQ(panel->Shape()->InnerTool(), panel->Tool());
+    }
+}
+
+// The choices left in each panel come back the next time it opens.
+TEST_F(TrayPanels, EachPanelShowsTheChoicesLeftInIt) {
+    auto* pencil = open<RPencilPanel>(232);
+    ASSERT_NE(pencil, nullptr);
+    press(pencil, RPencilPanel::kPencilMessage, 3);
+    press(pencil, RPencilPanel::kSizeMessage, 3);
+    press(pencil, 18455);
+    auto* fill = open<RFillPanel>(234);
+    ASSERT_NE(fill, nullptr);
+    press(fill, RFillPanel::kGradient);
+    pick(fill, 4);
+    auto* eraser = open<REraserPanel>(228);
+    ASSERT_NE(eraser, nullptr);
+    press(eraser, REraserPanel::kSquare);
+    press(eraser, REraserPanel::kSizeMessage, 1);
+    auto* mixer = open<RMixerPanel>(237);
+    ASSERT_NE(mixer, nullptr);
+    press(mixer, RMixerPanel::kEffectBrushes);
+    pick(mixer, 5);
+    press(mixer, RMixerPanel::kSizeMessage, 3);
+
+    pencil = open<RPencilPanel>(232);
+    ASSERT_NE(pencil, nullptr);
+    EXPECT_EQ(pencil->State().pencil, 3);
+    EXPECT_EQ(pencil->State().sizeIndex, 2);
+    EXPECT_EQ(pencil->State().shapeButton, 18455);
+    EXPECT_EQ(currentTool(), 108);
+    EXPECT_EQ(pencil->Shape()->InnerTool()->ToolId(), 102u);
+    {
+        RPanelPrefsTmpl<RPencilPanel::tPencilPanelSaveData> prefs(RPencilPanel::kSection);
+        pencil->SaveSettings();
+        const int16_t* v = prefs.GetValues();
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ((std::vector<int16_t>{v[0], v[1], v[2]}), (std::vector<int16_t>{3, 2, 18455}));
+    }
+    fill = open<RFillPanel>(234);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->FillButton(), int16_t(RFillPanel::kGradient));
+    EXPECT_EQ(currentTool(), 118);
+    EXPECT_EQ(dynamic_cast<RFill*>(current())->FillResource(), 21304);
+    eraser = open<REraserPanel>(228);
+    ASSERT_NE(eraser, nullptr);
+    EXPECT_EQ(eraser->EraserShape(), REraserTool::kSquare);
+    EXPECT_EQ(eraser->ToolOptions().sizeSelector, 1.0f);
+    ASSERT_NE(dynamic_cast<REraserTool*>(current()), nullptr);
+    EXPECT_EQ(dynamic_cast<REraserTool*>(current())->Shape(), REraserTool::kSquare);
+    mixer = open<RMixerPanel>(237);
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_EQ(mixer->MixerMode(), RMixerPanel::kEffectBrushes);
+    EXPECT_EQ(currentTool(), 92);
+    EXPECT_EQ(mixer->ToolOptions().sizeSelector, 3.0f);
+}
+
+// Each fill's strip shows its tiles, and its item n pours tile n.
+TEST_F(TrayPanels, EachFillsItemPoursItsTile) {
+    auto* panel = open<RFillPanel>(234);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(currentTool(), 116) << "a new user pours the solid fill";
+    const struct {
+        uint32_t button;
+        size_t tiles;
+        int16_t item;
+        int tool;
+        int16_t resource;
+    } cases[] = {{RFillPanel::kPattern, 4, 3, 117, 20403},
+                 {RFillPanel::kGradient, 6, 5, 118, 21305},
+                 {RFillPanel::kSolid, 3, 2, 116, 20502}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        press(panel, c.button);
+        ASSERT_EQ(panel->ItemCount(), c.tiles);
+        for (int16_t n = 0; n < int16_t(c.tiles); ++n)
+            EXPECT_NE(panel->Scroller()->GetItemBitmap(n), nullptr) << n;
+        pick(panel, c.item);
+        EXPECT_EQ(currentTool(), c.tool);
+        ASSERT_NE(dynamic_cast<RFill*>(current()), nullptr);
+        EXPECT_EQ(dynamic_cast<RFill*>(current())->FillResource(), c.resource);
+    }
+    // The current fill's button again changes nothing.
+    Heard heard;
+    panel->AddListener(&heard);
+    RTool* before = current();
+    press(panel, RFillPanel::kSolid);
+    EXPECT_TRUE(heard.ids.empty());
+    EXPECT_EQ(current(), before);
+    panel->RemoveListener(&heard);
+}
+
+// A new eraser user rubs with the round eraser at size 3; the whole-picture
+// strip lists the transitions, Vanish and the firecracker, and a double
+// click starts one at once.
+TEST_F(TrayPanels, TheEraserPanelsTwoModes) {
+    auto* panel = open<REraserPanel>(228);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Kind(), RToolPanelKind::Eraser);
+    ASSERT_NE(dynamic_cast<REraserTool*>(current()), nullptr);
+    EXPECT_EQ(dynamic_cast<REraserTool*>(current())->Shape(), REraserTool::kCircle);
+    EXPECT_EQ(panel->ToolOptions().sizeSelector, 3.0f);
+    EXPECT_EQ(panel->Saved().mode, int16_t(REraserPanel::kRubberMode));
+
+    press(panel, REraserPanel::kWholeMode);
+    EXPECT_EQ(current(), nullptr) << "a whole-picture eraser is not a drawing tool";
+    ASSERT_EQ(panel->ItemCount(), 15u);
+    for (int16_t n = 0; n < 15; ++n) {
+        EXPECT_NE(panel->Scroller()->GetItemBitmap(n), nullptr) << n;
+        pick(panel, n);
+        ASSERT_NE(panel->Eraser(), nullptr);
+        EXPECT_EQ(panel->Eraser()->ToolId(), n < 14 ? 124 + n : 123) << n;
+        EXPECT_FALSE(panel->Eraser()->IsBusy() || panel->Eraser()->RunPending());
+    }
+    EXPECT_EQ(panel->Saved().mode, int16_t(REraserPanel::kWholeMode));
+    EXPECT_EQ(panel->Saved().item, 14);
+    pick(panel, 3, true);
+    ASSERT_NE(panel->Eraser(), nullptr);
+    EXPECT_TRUE(panel->Eraser()->IsBusy() || panel->Eraser()->RunPending());
+    panel->Eraser()->Finish();
+
+    // Disabled (bubble mode), the panel builds no eraser.
+    press(panel, REraserPanel::kEnableMessage, 0);
+    REraser* before = panel->Eraser();
+    pick(panel, 5);
+    EXPECT_EQ(panel->Eraser(), before);
+    press(panel, REraserPanel::kEnableMessage, 1);
+    pick(panel, 5);
+    ASSERT_NE(panel->Eraser(), nullptr);
+    EXPECT_EQ(panel->Eraser()->ToolId(), 129);
+}
+
+// The mixer's modes list the picture effects and the effect brushes; a
+// double click applies an effect at once but only chooses a brush.
+TEST_F(TrayPanels, TheMixerAppliesAnEffectOnADoubleClickOnly) {
+    auto* panel = open<RMixerPanel>(237);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->MixerMode(), RMixerPanel::kEffects);
+    EXPECT_EQ(currentTool(), 65);
+    const struct {
+        uint32_t mode;
+        size_t items;
+        int first;
+        bool applies;
+    } cases[] = {{RMixerPanel::kEffects, 22, 65, true}, {RMixerPanel::kEffectBrushes, 12, 87, false}};
+    Heard heard;
+    panel->AddListener(&heard);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        press(panel, c.mode);
+        ASSERT_EQ(panel->ItemCount(), c.items);
+        pick(panel, int16_t(c.items - 1));
+        EXPECT_EQ(currentTool(), c.first + int(c.items) - 1);
+        heard.ids.clear();
+        pick(panel, 1, true);
+        EXPECT_EQ(currentTool(), c.first + 1);
+        EXPECT_EQ(heard.count(RToolMgr::kApplyOnceMessage), c.applies ? 1u : 0u);
+    }
+    heard.ids.clear();
+    RMessage done(fourCC("kWea"), nullptr, 0);
+    panel->ListenToMessage(done, 0);
+    EXPECT_EQ(heard.count(RMixerPanel::kDropKeptBackground), 1u);
+    panel->RemoveListener(&heard);
+}
+
+} // namespace
