@@ -119,7 +119,11 @@ void RFillPanel::ChooseFill(uint32_t button) {
     setHelp(kFillHelpPanel, fill.helpMode);
     int16_t item = mState.fillItem[index];
     if (size_t(item) >= ItemCount()) item = 0;
-    SelectItem(item);
+    // Without its tiles the fill still pours its first one.
+    if (ItemCount() == 0)
+        HandleChoice(item);
+    else
+        SelectItem(item);
 }
 
 void RFillPanel::HandleChoice(int16_t n) {
