@@ -50,6 +50,8 @@ constexpr int kMixerX = 74, kMixerY = 366;
 // The strip's card (410 x 44 at 190, 500): eight cells of 40 from
 // (219, 502), 45 apart, and its forward arrow (24 x 24 at 575, 510).
 constexpr int kForwardX = 587, kForwardY = 522;
+// The mixer's effect brushes button (40 x 40 at 251, 552).
+constexpr int kEffectBrushesX = 271, kEffectBrushesY = 572;
 // Where the effects are clicked, as in the headless golden images.
 constexpr int kClickX = 300, kClickY = 200, kWhirlY = 210;
 
@@ -133,9 +135,10 @@ int effects(Display* dpy, const std::string& displayName, const fs::path& bundle
     if (!r.clickEffect("Flip", kClickX, kClickY)) return 1;
     if (!r.clickEffect("Flip-option", kClickX, kClickY, true)) return 1;
 
-    // 5. The emboss brush (the fourth page's fourth cell) across the paper
+    // 5. The emboss brush (the effect brushes' sixth cell) across the paper
     //    below the stroke: black while held, middle grey after.
-    if (!r.nextPage() || !r.cell(3, "EmbossBrush")) return 1;
+    if (!r.clickFor(kEffectBrushesX, kEffectBrushesY, "SmearBrush")) return 1;
+    if (!r.cell(5, "EmbossBrush")) return 1;
     const Area band{r.canvas.left + 150, r.canvas.top + 300, 300, 20};
     r.to(160, 310);
     button(dpy, true);

@@ -42,9 +42,11 @@ constexpr int kBubbleX = 762, kBubbleY = 288;
 // The strip's card (410 x 44 at 190, 500): eight cells of 40 from
 // (219, 502), 45 apart, and its forward arrow (24 x 24 at 575, 510).
 constexpr int kForwardX = 587, kForwardY = 522;
-// The strip's places: the firecracker third on the first page, Wipe Right
-// last on the second, Vanish first on the third.
-constexpr int kFirecrackerCell = 2, kWipeRightCell = 7, kVanishCell = 0;
+// The eraser panel's whole-picture button (40 x 40 at 205, 552).
+constexpr int kWholePictureX = 225, kWholePictureY = 572;
+// The whole-picture strip's places on its second page: Wipe Right fifth,
+// Vanish sixth, the firecracker seventh.
+constexpr int kWipeRightCell = 4, kVanishCell = 5, kFirecrackerCell = 6;
 
 size_t inkIn(const Pixels& p, const Area& canvas, int fromX, int toX) {
     size_t n = 0;
@@ -105,13 +107,17 @@ int erasers(Display* dpy, const std::string& displayName, const fs::path& bundle
         return fail("the pencil lines do not reach across the canvas", r.log);
 
     // 1. The firecracker.
-    const Pixels floor = shotOf(dpy, r.window, kStripArea);
-    // The round eraser, first in the strip, is handed over at once.
+    // The round eraser, the panel's first tool, is handed over at once; the
+    // whole-picture button shows the strip of the erasers, the first
+    // chosen.
     if (!r.clickFor(kEraserX, kEraserY, "Circle")) return 1;
-    if (!r.changes(kStripArea, floor, "the eraser button showed no strip")) return 1;
+    const Pixels floor = shotOf(dpy, r.window, kStripArea);
+    if (!r.clickFor(kWholePictureX, kWholePictureY, "ClockFace")) return 1;
+    if (!r.changes(kStripArea, floor, "the whole-picture button showed no strip")) return 1;
     r.rest();
     settled(dpy, r.window, kStripArea, Clock::now() + std::chrono::seconds(20));
     saveWindowPNG(dpy, r.window, (shots / "erasers_strip.png").string());
+    if (!r.pageOn()) return 1;
     if (!r.clickFor(kFirstCellX + kFirecrackerCell * kCellPitch, kCellY, "Firecracker")) return 1;
     r.rest();
     const size_t ink = inkIn(picture, r.canvas, 0, r.canvas.width);
@@ -132,8 +138,7 @@ int erasers(Display* dpy, const std::string& displayName, const fs::path& bundle
         return fail("the keys typed during the firecracker changed the canvas", r.log);
     if (!r.undoesTo(picture, "firecracker")) return 1;
 
-    // 2. Wipe Right, on the strip's second page.
-    if (!r.pageOn()) return 1;
+    // 2. Wipe Right.
     if (!r.clickFor(kFirstCellX + kWipeRightCell * kCellPitch, kCellY, "WipeRight")) return 1;
     r.rest();
     // The transition holds the program until it ends: a click that waits
@@ -155,8 +160,7 @@ int erasers(Display* dpy, const std::string& displayName, const fs::path& bundle
     if (!r.white("Wipe Right")) return 1;
     if (!r.undoesTo(picture, "Wipe Right")) return 1;
 
-    // 3. Vanish, first on the third page.
-    if (!r.pageOn()) return 1;
+    // 3. Vanish.
     if (!r.clickFor(kFirstCellX + kVanishCell * kCellPitch, kCellY, "Vanish")) return 1;
     r.rest();
     r.pressCanvas();

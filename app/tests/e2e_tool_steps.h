@@ -177,6 +177,10 @@ struct CanvasSession {
     // tool of that name was handed over ("stand-in: NAME handed over" or
     // "panel: NAME handed over").
     bool clickFor(int x, int y, const std::string& name) {
+        // What the program said for what came before (a panel choosing its
+        // saved tool through the queue) is read first.
+        awaitIdle(dpy, window, Clock::now() + std::chrono::seconds(10));
+        drainOutput(program.out, log);
         const size_t from = log.size();
         moveTo(dpy, window, x, y);
         click(dpy);
