@@ -70,7 +70,6 @@ RPencilPanel::~RPencilPanel() {
 int16_t RPencilPanel::Open() {
     RToolPanel::Open();
     mArt.Load(true);
-    ShowCard();
     LoadButtons(kMainButtons);
     LoadButtonsInto(kSizeButtons, &mSizeButtons, &mSizeButtonCount);
     RestoreSettings();
