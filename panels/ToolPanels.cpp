@@ -1,4 +1,5 @@
 #include "panels/ToolPanels.h"
+#include "panels/RCutMovePanel.h"
 #include "panels/RLibPanel.h"
 #include "panels/RPencilPanel.h"
 #include "panels/RRealMediaToolPanel.h"
@@ -19,9 +20,9 @@ constexpr uint16_t kLibraryButtons[] = {222, 223, 224};
 constexpr uint16_t kSoundButton = 225;
 constexpr uint16_t kTextButton = 229;
 
-// The pencil, fill, eraser and mixer buttons' panels.
+// The pencil, fill, eraser, mixer and scissors buttons' panels.
 constexpr uint16_t kPencilButton = 232, kFillButton = 234, kEraserButton = 228,
-                   kMixerButton = 237;
+                   kMixerButton = 237, kCutButton = 227;
 
 template <class Panel>
 std::unique_ptr<RPanel> makeTrayPanel(const RToolPanelContext& c) {
@@ -55,6 +56,7 @@ void InstallToolPanels() {
     SetToolPanelMaker(kFillButton, makeTrayPanel<RFillPanel>);
     SetToolPanelMaker(kEraserButton, makeTrayPanel<REraserPanel>);
     SetToolPanelMaker(kMixerButton, makeTrayPanel<RMixerPanel>);
+    SetToolPanelMaker(kCutButton, makeTrayPanel<RCutMovePanel>);
     SetToolPanelMaker(kBrushesButton, makeBrushesPanel);
     SetToolPanelMaker(kWackyButton, makeWackyPanel);
     for (uint16_t tool : kLibraryButtons)

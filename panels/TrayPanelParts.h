@@ -16,7 +16,7 @@ namespace Pictorion {
 class RTrayPanelArt {
   public:
     static constexpr int16_t kAnimation = 18700;
-    static constexpr int16_t kImageCount = 75;
+    static constexpr int16_t kImageCount = 90;
     static constexpr int16_t kSizeAnimation = 18400;
     static constexpr int16_t kSizeImageCount = 36;
 
