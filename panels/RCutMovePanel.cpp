@@ -7,6 +7,10 @@
 #include "paintzone/easel/RStandInToolPanel.h"
 #include "paintzone/frames/REditFrameMaker.h"
 
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "documents/pages/RPageObject.h"
+
 #include "framework/drawing/dcDraw.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/ports.h"
@@ -34,6 +38,21 @@ constexpr int16_t kHelpPanel = 887, kCutHelp = 889, kMoveHelp = 888;
 // The strip never holds more shapes than this.
 constexpr int16_t kMostShapes = 64;
 constexpr char kBackspace = 8, kDelete = 127, kForwardDelete = 46;
+
+// Whether the current page holds a movie, an animation, a 3-D animation or
+// a text, which move mode edits.
+bool pageHasMovableObjects() {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!data) return false;
+    bool found = false;
+    data->ForEachObject([&](RPageObject* object) {
+        const uint32_t t = object->GetType();
+        found = found || t == fourCC("tMOV") || t == fourCC("tSWF") || t == fourCC("tSWA") ||
+                t == fourCC("t3DA") || t == fourCC("tTXT");
+    });
+    return found;
+}
 
 dcRect boundsOf(memObject* region) {
     const auto* header = region ? static_cast<const rgnHeader*>(memDerefHandle(region)) : nullptr;
@@ -85,7 +104,8 @@ int16_t RCutMovePanel::RestoreSettings() {
     tCutMoveSaveData s{int16_t(kCutMode), 0};
     tCutMoveSaveData loaded{};
     if (LoadPanelChoices(kSection, loaded)) s = loaded;
-    if (s.mode != int16_t(kCutMode) && s.mode != int16_t(kMoveMode)) s.mode = int16_t(kCutMode);
+    // A page without movable objects opens in cut mode, whatever was saved.
+    if (s.mode != int16_t(kMoveMode) || !pageHasMovableObjects()) s.mode = int16_t(kCutMode);
     if (s.item < 0 || s.item >= kMostShapes) s.item = 0;
     mSavedItem = s.item;
     PostToListener(this, uint32_t(s.mode), nullptr, 0);
@@ -264,7 +284,11 @@ void RCutMovePanel::Copy() {
     const uint16_t port = dcNewMemoryPort(w, h, 32, nullptr, 0);
     if (!port) return;
     const dcRect local{0, 0, w, h};
-    if (dcLockPort(port) == 0) {
+    if (dcLockPort(port) != 0) {
+        dcDisposePort(port);
+        return;
+    }
+    {
         const int32_t previous = dcSetPort(port);
         dcFillRect(local, dcColorFromRGB(255, 255, 255, 0), 0);
         if (mSelection->HasPixels()) {
@@ -280,14 +304,15 @@ void RCutMovePanel::Copy() {
             rgnDispose(clip);
         }
         dcSetPort(uint16_t(previous > 0 ? previous : 0));
-        dcUnlockPort(port);
     }
+    // The port's pixels as a picture and as TIFF; no TIFF, only the picture.
     std::vector<uint8_t> pict, tiff;
     if (plat::GraphicsPort* world = dcBeginGWorld(port)) {
-        plat::encodePict(world->surface(), &pict);
+        if (plat::encodePict(world->surface(), &pict) != 0) pict.clear();
         if (plat::encodeTiff(world->surface(), &tiff) != 0) tiff.clear();
         dcEndGWorld(port);
     }
+    dcUnlockPort(port);
     dcDisposePort(port);
     if (pict.empty()) return;
     plat::Scrap& scrap = plat::scrap();

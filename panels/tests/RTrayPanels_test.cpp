@@ -2,6 +2,7 @@
 // bundle's own pictures: what a child's choices build and hand the tool
 // manager, and what the panels keep for the next time.
 
+#include "panels/RCutMovePanel.h"
 #include "panels/RPencilPanel.h"
 #include "panels/RStripToolPanels.h"
 #include "panels/ToolPanels.h"
@@ -19,7 +20,13 @@
 #include "painting/manager/RToolMgr.h"
 #include "painting/shapes/RDragTool.h"
 #include "painting/tools/REraserTool.h"
+#include "paintzone/canvas/RGraphicClip.h"
 #include "paintzone/easel/REasel.h"
+#include "framework/graphics/regions.h"
+#include "framework/memory/memory.h"
+#include "painting/shapes/RCutTools.h"
+#include "platform/image/TiffCodec.h"
+#include "platform/textedit/Scrap.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 #include "paintzone/tests/easel/EaselDoubles.h"
 #include "vdriver/vdCore.h"
@@ -333,6 +340,108 @@ TEST_F(TrayPanels, TheMixerAppliesAnEffectOnADoubleClickOnly) {
     panel->ListenToMessage(done, 0);
     EXPECT_EQ(heard.count(RMixerPanel::kDropKeptBackground), 1u);
     panel->RemoveListener(&heard);
+}
+
+namespace cut {
+
+dcRect boundsOf(memObject* region) {
+    const auto* header = region ? static_cast<const rgnHeader*>(memDerefHandle(region)) : nullptr;
+    return header ? header->bounds : dcRect{};
+}
+
+} // namespace cut
+
+// A new user's cut panel, and one whose page has nothing to move, opens in
+// cut mode with the free-hand cut drawing with the marching ants; each of
+// the four cut shapes is its cell's.
+TEST_F(TrayPanels, TheCutPanelOpensInCutModeWithItsShapes) {
+    auto* panel = open<RCutMovePanel>(227);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Kind(), RToolPanelKind::CutMove);
+    EXPECT_EQ(panel->Mode(), RCutMovePanel::kCutMode);
+    ASSERT_EQ(panel->ItemCount(), 8u) << "four cut tools and four ready-made shapes";
+    ASSERT_EQ(panel->ShapeRegions().size(), 4u);
+    for (memObject* region : panel->ShapeRegions())
+        EXPECT_NE(region, nullptr);
+    EXPECT_EQ(currentTool(), 111);
+    ASSERT_NE(panel->CutTool(), nullptr);
+    ASSERT_NE(panel->CutTool()->InnerTool(), nullptr);
+    EXPECT_EQ(panel->CutTool()->InnerTool()->ToolId(), 122u);
+    const int tools[] = {111, 114, 112, 113};
+    for (int16_t n = 0; n < 4; ++n) {
+        pick(panel, n);
+        EXPECT_EQ(currentTool(), tools[n]) << n;
+    }
+    press(panel, RCutMovePanel::kMoveMode);
+    EXPECT_EQ(panel->Mode(), RCutMovePanel::kMoveMode);
+    EXPECT_EQ(current(), nullptr);
+    panel = open<RCutMovePanel>(227);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Mode(), RCutMovePanel::kCutMode) << "the page has nothing to move";
+}
+
+// A ready-made shape takes its own region, lifted over the canvas's middle
+// as one undo step; a cut right after it leaves no second record for the
+// next shape.
+TEST_F(TrayPanels, AReadyMadeShapeLiftsItsOwnRegion) {
+    auto* panel = open<RCutMovePanel>(227);
+    ASSERT_NE(panel, nullptr);
+    const size_t records = documents.undo.RecordCount();
+    pick(panel, 6);
+    ASSERT_NE(panel->Selection(), nullptr);
+    EXPECT_EQ(documents.undo.RecordCount(), records + 1);
+    const dcRect want = cut::boundsOf(panel->ShapeRegions()[2]);
+    const dcRect got = cut::boundsOf(panel->Selection()->Shape());
+    EXPECT_EQ(got.right - got.left, want.right - want.left);
+    EXPECT_EQ(got.bottom - got.top, want.bottom - want.top);
+    const dcRect c = panel->CanvasRect();
+    EXPECT_NEAR((got.left + got.right) / 2, (c.left + c.right) / 2, 1);
+    EXPECT_NEAR((got.top + got.bottom) / 2, (c.top + c.bottom) / 2, 1);
+    press(panel, RCutMovePanel::kCut);
+    EXPECT_EQ(panel->Selection(), nullptr);
+    const size_t afterCut = documents.undo.RecordCount();
+    pick(panel, 6);
+    EXPECT_EQ(documents.undo.RecordCount(), afterCut) << "the cut's record serves the shape";
+}
+
+// A copied 40 x 30 selection is a 40 x 30 picture on the scrap, as 'PICT'
+// and 'TIFF', which the panel can paste.
+TEST_F(TrayPanels, ACopiedSelectionIsAPictureOnTheScrap) {
+    auto* panel = open<RCutMovePanel>(227);
+    ASSERT_NE(panel, nullptr);
+    plat::scrap().clear();
+    memObject* region = rgnNew();
+    rgnSetRect(region, {200, 100, 240, 130});
+    RMessage cutDone(kCutRegionMessage, region, 0);
+    panel->ListenToMessage(cutDone, 0);
+    rgnDispose(region);
+    ASSERT_NE(panel->Selection(), nullptr);
+    EXPECT_TRUE(panel->HasSelection());
+    press(panel, RCutMovePanel::kCopy);
+    const plat::Scrap& scrap = plat::scrap();
+    EXPECT_GT(scrap.size(fourCC("PICT")), 0u);
+    ASSERT_GT(scrap.size(fourCC("TIFF")), 0u);
+    plat::SurfaceRef picture;
+    ASSERT_EQ(plat::decodeTiff(scrap.bytes(fourCC("TIFF")), &picture), 0);
+    EXPECT_EQ(picture->width(), 40);
+    EXPECT_EQ(picture->height(), 30);
+    EXPECT_NE(panel->CanPaste(), 0);
+}
+
+// Backspace deletes the selection in cut mode; in move mode the key is
+// not taken.
+TEST_F(TrayPanels, BackspaceDeletesTheSelectionInCutModeOnly) {
+    auto* panel = open<RCutMovePanel>(227);
+    ASSERT_NE(panel, nullptr);
+    const wkxKeyWord backspace = wkxKeyWord(8) << 16;
+    EXPECT_EQ(panel->KeyDown(backspace), 0) << "nothing to delete";
+    pick(panel, 4);
+    ASSERT_NE(panel->Selection(), nullptr);
+    EXPECT_EQ(panel->KeyDown(backspace), 1);
+    EXPECT_EQ(panel->Selection(), nullptr);
+    EXPECT_FALSE(panel->HasSelection());
+    press(panel, RCutMovePanel::kMoveMode);
+    EXPECT_EQ(panel->KeyDown(backspace), 0);
 }
 
 } // namespace
