@@ -14,7 +14,11 @@
 //    (traypanels_eraser.png).
 // 4. The mixer: a double-clicked effect changes the picture at once; an
 //    effect brush changes only its stroke.
-// 5. Ctrl+Q, "Don't Save", a restart on the same home: each panel comes
+// 5. The cut panel: the square, circle, free-hand and polygon cuts and the
+//    ready-made heart each lift a piece that is dragged away
+//    (traypanels_cut.png, traypanels_heart.png); Ctrl+C and Ctrl+V paste a
+//    copy in the middle; Backspace deletes a piece.
+// 6. Ctrl+Q, "Don't Save", a restart on the same home: each panel comes
 //    back with the choices left in it (traypanels_again_*.png).
 // Every wait is for a condition: a log line, a screen area.
 
@@ -25,6 +29,7 @@
 #include "platform/display/tests/e2e_screenshot.h"
 
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <string>
 
@@ -37,6 +42,7 @@ namespace fs = std::filesystem;
 // The tray's buttons.
 constexpr int kPencilX = 30, kPencilY = 78, kEraserX = 74, kEraserY = 78;
 constexpr int kFillX = 30, kFillY = 318, kMixerX = 74, kMixerY = 366;
+constexpr int kCutX = 30, kCutY = 222;
 // The panels' buttons: the pencils and the outlined shapes over the
 // strip's row, the filled shapes and the fills left of the page plate, no
 // shape right of it, the modes beside the plate, the sizes right of the
@@ -90,6 +96,15 @@ struct Run : CanvasSession {
         }
     }
     uint32_t pixel(int cx, int cy) const { return at(settledCanvas(), cx, cy); }
+    // How many pixels of the canvas's w x h area at (cx, cy) are not white.
+    int inked(int cx, int cy, int w, int h) const {
+        const Pixels p = settledCanvas();
+        int n = 0;
+        for (int y = cy; y < cy + h; ++y)
+            for (int x = cx; x < cx + w; ++x)
+                n += at(p, x, y) != kWhite;
+        return n;
+    }
 };
 
 // The shapes' gestures, each in its own band of the canvas.
@@ -144,7 +159,8 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& exe,
     if (!r.press(kFilledX[1], kFilledY, "ModifierFCircle")) return 1;
     if (!r.draws("the crayon's filled circle", [&] { r.dragBy(420, 150, 120, 120); })) return 1;
     saveWindowPNG(dpy, r.window, (shots / "traypanels_pencil.png").string());
-    if (r.pixel(480, 210) == kWhite) return fail("the crayon's circle is not filled", r.log);
+    // The crayon's wax has grain: most of the middle is inked.
+    if (r.inked(470, 200, 20, 20) < 200) return fail("the crayon's circle is not filled", r.log);
     // An outlined circle with the round pencil, for the fills.
     if (!r.press(kOutlinedX[3], kRowY, "ModifierOCircle")) return 1;
     if (!r.press(kFirstCellX, kRowY, "Circle")) return 1;
@@ -205,6 +221,62 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& exe,
             if (r.at(brushed, x, y) != r.at(beforeBrush, x, y))
                 return fail("the effect brush changed the picture beyond its stroke", r.log);
     saveWindowPNG(dpy, r.window, (shots / "traypanels_mixer.png").string());
+
+    // 5. The cut panel: each cut shape and a ready-made one lift a piece
+    //    that is dragged away; a copy pasted; Backspace deletes.
+    if (!r.openPanel(kCutX, kCutY, "ModifierCutFree", "traypanels_cut_open.png")) return 1;
+    const struct {
+        int cell;
+        const char* name;
+        std::function<void()> outline;
+        int grabX, grabY;
+    } cuts[] = {
+        {3, "ModifierCutSquare", [&] { r.dragBy(30, 150, 120, 110); }, 90, 200},
+        {2, "ModifierCutCircle", [&] { r.dragBy(30, 262, 120, 100); }, 90, 312},
+        {0, "ModifierCutFree",
+         [&] { dragThrough(dpy, r.window, r.canvas, {{40, 368}, {150, 368}, {150, 440}, {40, 440}, {41, 369}}); },
+         90, 400},
+        {1, "ModifierCutPoly",
+         [&] { r.clicks({{300, 20}, {420, 20}, {420, 120}, {300, 120}, {301, 21}}); }, 360, 70},
+    };
+    for (const auto& c : cuts) {
+        if (!r.press(kFirstCellX + kCellPitch * c.cell, kCellY, c.name)) return 1;
+        from = r.log.size();
+        c.outline();
+        if (!r.says("panel: selection ", from)) return 1;
+        const uint32_t inked = r.pixel(c.grabX, c.grabY);
+        if (!r.draws(std::string(c.name) + "'s piece dragged",
+                     [&] { r.dragBy(c.grabX, c.grabY, 200, 0); }))
+            return 1;
+        if (inked != kWhite && r.pixel(c.grabX, c.grabY) != kWhite)
+            return fail(std::string(c.name) + " left its piece in place", r.log);
+    }
+    saveWindowPNG(dpy, r.window, (shots / "traypanels_cut.png").string());
+    // The heart, lifted over the canvas's middle and dragged away.
+    from = r.log.size();
+    r.tap(kFirstCellX + kCellPitch * 4, kCellY);
+    if (!r.says("panel: selection ", from)) return 1;
+    const int midX = r.canvas.width / 2, midY = r.canvas.height / 2;
+    if (!r.draws("the heart dragged", [&] { r.dragBy(midX, midY, 150, 100); })) return 1;
+    saveWindowPNG(dpy, r.window, (shots / "traypanels_heart.png").string());
+    // A square piece copied and pasted in the middle, then one deleted.
+    if (!r.press(kFirstCellX + kCellPitch * 3, kCellY, "ModifierCutSquare")) return 1;
+    from = r.log.size();
+    r.dragBy(380, 280, 100, 80);
+    if (!r.says("panel: selection ", from)) return 1;
+    chord(dpy, "c");
+    if (!r.says("panel: copied 101x81", from)) return 1;
+    if (!r.draws("the pasted copy", [&] { chord(dpy, "v"); })) return 1;
+    saveWindowPNG(dpy, r.window, (shots / "traypanels_pasted.png").string());
+    r.tap(r.canvas.left + 10, r.canvas.top + r.canvas.height - 10);
+    if (!r.press(kFirstCellX + kCellPitch * 3, kCellY, "ModifierCutSquare")) return 1;
+    from = r.log.size();
+    r.dragBy(20, 20, 100, 80);
+    if (!r.says("panel: selection ", from)) return 1;
+    if (!r.draws("Backspace", [&] { ::e2e::tap(dpy, keycodeNamed(dpy, "BackSpace")); })) return 1;
+    if (!r.says("panel: selection deleted", from)) return 1;
+    if (r.pixel(60, 60) != kWhite) return fail("Backspace left the piece", r.log);
+    saveWindowPNG(dpy, r.window, (shots / "traypanels_deleted.png").string());
 
     // The pencil left as the marker at the smallest size.
     if (!r.openPanel(kPencilX, kPencilY, "Circle", "traypanels_pencil_again.png")) return 1;
