@@ -23,6 +23,9 @@
 #include "painting/manager/ToolUndo.h"
 #include "painting/shapes/RCutCircle.h"
 #include "painting/shapes/RCutTools.h"
+#include "audio/RSpatialSound.h"
+#include "framework/config/profile.h"
+#include "framework/files/files.h"
 #include "platform/core/Log.h"
 #include "platform/image/PictWriter.h"
 #include "platform/image/TiffCodec.h"
@@ -38,6 +41,10 @@ constexpr int16_t kHelpPanel = 887, kCutHelp = 889, kMoveHelp = 888;
 // The strip never holds more shapes than this.
 constexpr int16_t kMostShapes = 64;
 constexpr char kBackspace = 8, kDelete = 127, kForwardDelete = 46;
+// The sounds' sections in the tool configuration file.
+constexpr const char* kSettingsFile = "DBSX.cfg";
+constexpr const char* kSoundSections[] = {"CutShapePosSnd", "CutShapeActiveSnd", "CutShapeDragSnd",
+                                          "CutShapeEndSnd"};
 
 // Whether the current page holds a movie, an animation, a 3-D animation or
 // a text, which move mode edits.
@@ -70,6 +77,8 @@ RCutMovePanel::~RCutMovePanel() {
     SaveSettings();
     Unregister();
     EndSelection();
+    for (auto& sound : mSounds)
+        sound.reset();
     if (mModifier) {
         Broadcast(RToolMgr::kKildMessage, nullptr);
         mModifier.reset();
@@ -95,8 +104,27 @@ int16_t RCutMovePanel::Open() {
     mToolOptions.sizeSelector = 1.0f;
     mToolOptions.color = 0;
     Register(kInputKeys);
+    fileSpec base;
+    fileSetToBaseFolder(&base);
+    const fileSpec settings(base, kSettingsFile, fileEncodingPOSIX);
+    for (size_t i = 0; i < std::size(kSoundSections); ++i) {
+        int16_t id = 0;
+        if (profileGetShort(&settings, kSoundSections[i], "startSoundID", &id, -32768, 32767) != 0 ||
+            id == 0)
+            continue;
+        mSounds[i] = RSpatialSound::Make(id);
+        if (mSounds[i]) mSounds[i]->Prepare();
+    }
     RestoreSettings();
     return 0;
+}
+
+void RCutMovePanel::PlayCutSound(int16_t i) {
+    for (auto& sound : mSounds)
+        if (sound && sound->IsPlaying()) sound->Stop();
+    if (i < 0 || i > 3 || !mSounds[i]) return;
+    mSounds[i]->Play(0);
+    plat::logf(plat::LogLevel::Info, "panel: cut sound %d", int(i));
 }
 
 int16_t RCutMovePanel::RestoreSettings() {
@@ -233,6 +261,7 @@ void RCutMovePanel::PickUpShape(int16_t k) {
               int16_t((c.top + c.bottom - b.top - b.bottom) / 2));
     MakeSelection(region);
     rgnDispose(region);
+    PlayCutSound(0);
 }
 
 void RCutMovePanel::MakeSelection(memObject* region) {
@@ -379,7 +408,10 @@ void RCutMovePanel::ListenToMessage(RMessage& message, int value) {
         SelectItem(message.value);
         return;
     case kCutRegionMessage:
-        if (message.data) MakeSelection(static_cast<memObject*>(message.data));
+        if (message.data) {
+            MakeSelection(static_cast<memObject*>(message.data));
+            PlayCutSound(1);
+        }
         return;
     case kCutEmptyMessage:
         if (mShapeItem < kCutTools) EndSelection();
@@ -391,7 +423,8 @@ void RCutMovePanel::ListenToMessage(RMessage& message, int value) {
         }
         return;
     case RGraphicClip::kMsgClipState:
-        // A press outside the selection ended it: the shape is chosen again.
+        PlayCutSound(message.value);
+        // A press outside the selection ended it.
         if (message.value == RGraphicClip::kPressedOutside ||
             message.value == RGraphicClip::kEnded)
             setClipButtons(false);

@@ -19,6 +19,7 @@ namespace Pictorion {
 
 class RCanvas;
 class RGraphicClip;
+class RSpatialSound;
 
 class RCutMovePanel : public RScrollToolPanel, public ClipNode {
   public:
@@ -71,6 +72,11 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     // The selection rubbed off the canvas and dropped, one undo step.
     void DeleteSelection();
     void EndSelection();
+    // Every cut sound stopped, then sound i played once (0 a shape picked
+    // up, 1 a piece cut, 2 dragged, 3 let go); -1 only stops them.
+    void PlayCutSound(int16_t i);
+    // The sound of the index, none when its section or id is missing.
+    RSpatialSound* Sound(int i) const { return mSounds[size_t(i)].get(); }
 
     uint32_t Mode() const { return mMode; }
     int16_t ShapeItem() const { return mShapeItem; }
@@ -88,6 +94,7 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     void announce(RTool* tool);
 
     std::unique_ptr<RToolModifier> mModifier;
+    std::unique_ptr<RSpatialSound> mSounds[4];
     std::unique_ptr<RGraphicClip> mSelection;
     std::vector<memObject*> mShapeRegions;
     uint32_t mMode = 0;

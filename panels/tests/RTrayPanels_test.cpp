@@ -7,7 +7,9 @@
 #include "panels/RStripToolPanels.h"
 #include "panels/ToolPanels.h"
 
+#include "audio/RSpatialSound.h"
 #include "documents/DocumentServices.h"
+#include "framework/files/files.h"
 #include "documents/tests/FakeUser.h"
 #include "platform/core/prefs/PreferencesDomain.h"
 #include "documents/undo/UndoManager.h"
@@ -33,6 +35,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -442,6 +445,66 @@ TEST_F(TrayPanels, BackspaceDeletesTheSelectionInCutModeOnly) {
     EXPECT_FALSE(panel->HasSelection());
     press(panel, RCutMovePanel::kMoveMode);
     EXPECT_EQ(panel->KeyDown(backspace), 0);
+}
+
+// The sounds the cut panel plays, by id, as the fake sounds hear them.
+std::vector<int16_t> gPlayed;
+struct FakeSound : RSpatialSound {
+    explicit FakeSound(int16_t id) : RSpatialSound(id, 0, nullptr, 1, nullptr) {}
+    void Prepare() override {}
+    void Play(int16_t) override { gPlayed.push_back(SoundId()); }
+    void Stop() override {}
+    bool IsPlaying() const override { return false; }
+};
+std::unique_ptr<RSpatialSound> makeFake(int16_t id) {
+    return std::make_unique<FakeSound>(id);
+}
+
+// Each sound of the tool configuration plays at its moment: a ready-made
+// shape picked up, a piece cut, a drag and a let-go; without its section a
+// sound is left out and nothing plays for it.
+TEST_F(TrayPanels, TheCutSoundsPlayAtTheirMoments) {
+    const RSpatialSoundMaker previous = RSpatialSound::SetMaker(makeFake);
+    const fileSpec oldBase = fileGlobals().baseFolder;
+    const struct {
+        const char* settings;
+        std::vector<int16_t> played;
+    } cases[] = {
+        {"[CutShapePosSnd]\nstartSoundID=7351\n[CutShapeActiveSnd]\nstartSoundID=7350\n"
+         "[CutShapeDragSnd]\nstartSoundID=7352\n[CutShapeEndSnd]\nstartSoundID=7353\n",
+         {7351, 7350, 7352, 7353}},
+        {"[CutShapePosSnd]\nstartSoundID=7351\n[CutShapeActiveSnd]\nstartSoundID=7350\n"
+         "[CutShapeEndSnd]\nstartSoundID=7353\n",
+         {7351, 7350, 7353}},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.played.size());
+        // A base folder of the case's own: its configuration read afresh.
+        const std::filesystem::path base = home / std::to_string(n++);
+        std::filesystem::create_directories(base);
+        fileGlobals().baseFolder = fileSpec(base.c_str(), fileEncodingPOSIX);
+        std::ofstream(base / "DBSX.cfg") << c.settings;
+        gPlayed.clear();
+        auto* panel = open<RCutMovePanel>(227);
+        ASSERT_NE(panel, nullptr);
+        pick(panel, 5);
+        memObject* region = rgnNew();
+        rgnSetRect(region, {200, 100, 240, 130});
+        RMessage cutDone(kCutRegionMessage, region, 0);
+        panel->ListenToMessage(cutDone, 0);
+        rgnDispose(region);
+        for (int16_t state : {RGraphicClip::kDragBegins, RGraphicClip::kPressedOutside}) {
+            RMessage m(RCutMovePanel::kClipState, nullptr, state);
+            panel->ListenToMessage(m, 0);
+        }
+        EXPECT_EQ(gPlayed, c.played);
+        // The next case opens on the free-hand cut again.
+        pick(panel, 0);
+        easel->CreateToolPanel(232);
+    }
+    fileGlobals().baseFolder = oldBase;
+    RSpatialSound::SetMaker(previous);
 }
 
 } // namespace
