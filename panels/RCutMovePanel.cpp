@@ -97,7 +97,7 @@ RCanvas* RCutMovePanel::canvas() const {
 int16_t RCutMovePanel::Open() {
     RToolPanel::Open();
     mArt.Load(false);
-    ShowCard();
+    ShowCard(kSixCellCard);
     LoadButtons(kButtons);
     setClipButtons(false);
     // The cut tools draw their outline with black marching ants.
@@ -198,8 +198,8 @@ void RCutMovePanel::SetMode(uint32_t mode) {
             mTool = MakeTool(kMarchingAnts);
             if (mTool) mTool->BeginUseRect(StageCanvasPort(), -1, CanvasRect());
         }
-        ShowCard();
-        OpenScroller(-1);
+        ShowCard(kSixCellCard);
+        OpenScroller(kSixCellLayout, -1);
         int16_t item = mSavedItem;
         if (size_t(item) >= ItemCount()) item = 0;
         SelectItem(item);

@@ -70,7 +70,7 @@ RFillPanel::~RFillPanel() {
 int16_t RFillPanel::Open() {
     RToolPanel::Open();
     mArt.Load(false);
-    ShowCard();
+    ShowCard(kSixCellCard);
     LoadButtons(kButtons);
     RestoreSettings();
     return 0;
@@ -112,7 +112,7 @@ void RFillPanel::ChooseFill(uint32_t button) {
     const int index = int(button - kSolid);
     const FillKind& fill = kFills[index];
     mBitmapBase = fill.tiles;
-    OpenScroller(-1);
+    OpenScroller(kSixCellLayout, -1);
     mFillButton = int16_t(button);
     mState.fillIndex = int16_t(index);
     DisposeTool();
@@ -258,8 +258,8 @@ void REraserPanel::SetEraserMode(uint32_t mode) {
     // The shape and size buttons go while the strip shows.
     mSizeButtons.clear();
     mShapeButtons.clear();
-    ShowCard();
-    OpenScroller(-1);
+    ShowCard(kSixCellCard);
+    OpenScroller(kSixCellLayout, -1);
     SelectItem(mEraserItem);
 }
 
@@ -343,7 +343,7 @@ int16_t RMixerPanel::EndToolID() const {
 int16_t RMixerPanel::Open() {
     RToolPanel::Open();
     mArt.Load(true);
-    ShowCard();
+    ShowCard(kSixCellCard);
     LoadButtons(kModeButtons);
     LoadButtonsInto(kSizeButtons, &mSizeButtons, &mSizeButtonCount);
     RestoreSettings();
@@ -378,7 +378,7 @@ void RMixerPanel::SetMixerMode(uint32_t mode) {
     DisposeTool();
     mMixerMode = mode;
     mState.modeIndex = int16_t(mode - kEffects);
-    OpenScroller(-1);
+    OpenScroller(kSixCellLayout, -1);
     SelectItem(mode == kEffects ? mState.effectItem : mState.brushItem);
 }
 
