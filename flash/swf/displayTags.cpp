@@ -354,6 +354,7 @@ int tagDefineSprite::place(movie* m, int32_t item) {
     if (m->nesting() + 1 > kMaxSpriteNesting) return errBadData;
     auto* instance = new (std::nothrow) tagSprite(m->root(), sprite_.get(), m, item);
     if (!instance) return errMemory;
+    instance->setCharacterId(characterId());
     return instance->place(m, item);
 }
 
