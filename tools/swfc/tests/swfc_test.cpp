@@ -134,7 +134,7 @@ TEST(Swfc, FaultySourcesAreRefusedAtTheirLine) {
         {"# first\nshape sun sun.svg\n", ":2: the movie statement must come first"},
         {"movie 320 240 12\nmovie 320 240 12\n", ":2: a second movie statement"},
         {"movie 320 240 12\nshape sun sun.svg\nshape sun house.svg\n", ":3: a second definition named sun"},
-        {"movie 320 240 12\nsprite sun sun.svg\n", ":2: unknown statement: sprite"},
+        {"movie 320 240 12\nbutton sun sun.svg\n", ":2: unknown statement: button"},
         {"movie 320 240 12\nshape sun missing.svg\n", ":2: cannot read"},
         {"movie 320 240 12\nshape 9lives sun.svg\n", ":2: not a name"},
         {"movie 320 240 12\nbitmap sky picture.svg 40 30 gif\n", ":2: jpeg or lossless expected"},
