@@ -147,10 +147,11 @@ TEST_F(WavePlay, TheToneLandsInTheSinkAndItsEndIsHandledByTheTask) {
 }
 
 TEST_F(WavePlay, LoopsAndStartOffset) {
+    // Loops are passes laid end to end, never the sound layer's endless loop.
     const struct {
         int32_t loops;
-        uint32_t loopEnd;
-    } cases[] = {{0, 0}, {3, 11025}};
+        uint32_t frames;
+    } cases[] = {{0, 11025}, {3, 4 * 11025}};
     for (const auto& c : cases) {
         ToneData tone;
         swf::i_waveplay* player = nullptr;
@@ -158,7 +159,9 @@ TEST_F(WavePlay, LoopsAndStartOffset) {
         ASSERT_EQ(player->play(0, c.loops), 0);
         const auto* r = static_cast<const uint8_t*>(memDerefHandle(static_cast<waveplay*>(player)->soundRecord()));
         EXPECT_EQ(r[30] << 8 | r[31], c.loops);
-        EXPECT_EQ(be32(r + 36), c.loopEnd);
+        EXPECT_EQ(be32(r + 22), c.frames);
+        EXPECT_EQ(be32(r + 36), 0u);
+        EXPECT_EQ(be32(r + 44), 11025u);
         player->release();
     }
     // From 250 ms on, a quarter of a second sounds.
