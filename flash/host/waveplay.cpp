@@ -130,7 +130,7 @@ int waveplay::play(int32_t startMilliseconds, int32_t loops) {
     r[26] = uint8_t(bits);
     r[27] = uint8_t(channels);
     put16(r + 28, kWavePlayEncoding);
-    put16(r + 30, uint16_t(loops));
+    put16(r + 30, 0); // no loop for the sound layer: the passes are in the frames
     put32(r + 36, 0);
     put32(r + 40, slot_);
     put32(r + 44, pass);

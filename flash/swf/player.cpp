@@ -383,6 +383,9 @@ void player::forget(movie* m) {
 
 int player::render(swfRenderingContext* context, uint32_t now) {
     now_ = now;
+    // Sounds the host has finished playing.
+    for (size_t i = sounds_.size(); i-- > 0;)
+        if (sounds_[i]->finished()) deleteSound(sounds_[i]);
     int e = errNone;
     const bool wasPlaying = playing();
     if (wasPlaying) {

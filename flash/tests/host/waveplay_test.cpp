@@ -158,7 +158,7 @@ TEST_F(WavePlay, LoopsAndStartOffset) {
         ASSERT_EQ(Pictorion::theHost().createWavePlay(&player, &tone), 0);
         ASSERT_EQ(player->play(0, c.loops), 0);
         const auto* r = static_cast<const uint8_t*>(memDerefHandle(static_cast<waveplay*>(player)->soundRecord()));
-        EXPECT_EQ(r[30] << 8 | r[31], c.loops);
+        EXPECT_EQ(r[30] << 8 | r[31], 0);
         EXPECT_EQ(be32(r + 22), c.frames);
         EXPECT_EQ(be32(r + 36), 0u);
         EXPECT_EQ(be32(r + 44), 11025u);

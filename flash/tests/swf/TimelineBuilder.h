@@ -127,8 +127,9 @@ inline bytes sprite(uint16_t id, uint16_t frames, const std::vector<std::pair<ui
 }
 
 // The display list as depth:character from first to last; children after
-// their parent as parent-depth.depth:character.
-inline std::string listing(swf::displayList& list) {
+// their parent as parent-depth.depth:character; with positions, each
+// translation in pixels (@x,y).
+inline std::string listing(swf::displayList& list, bool positions = false) {
     std::ostringstream out;
     for (int32_t i = list.first(); i >= 0; i = list.at(i).next) {
         const swf::displayItem& it = list.at(i);
@@ -136,6 +137,9 @@ inline std::string listing(swf::displayList& list) {
         for (int32_t p = it.parent; p >= 0; p = list.at(p).parent) path = std::to_string(list.at(p).depth) + "." + path;
         if (out.tellp() > 0) out << ' ';
         out << path << ':' << (it.character ? it.character->characterId() : 0);
+        if (positions && it.transform)
+            out << '@' << it.transform->translateX / 20 << ',' << it.transform->translateY / 20
+                << (it.transform->scaleX != 0x10000 ? "~" : "");
     }
     return out.str();
 }
