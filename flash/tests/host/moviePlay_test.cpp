@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,38 @@ TEST_F(MoviePlay, TheBeeFliesBuzzesAndLandsAsItsGoldenSays) {
     EXPECT_LT(double(bursts[0].first), buffer);
     for (size_t k = 1; k < 3; ++k) EXPECT_NEAR(double(bursts[k].first - bursts[k - 1].first), pass, 0.01 * rate);
     for (const auto& [first, last] : bursts) EXPECT_NEAR(double(last - first), 0.18 * rate, 0.02 * rate);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MoviePlay, EightBitSoundsPlayAtTheirLevel) {
+    // Half a second of an 8-bit 441 Hz tone, 64 steps either side of the middle (half of full scale).
+    std::vector<uint8_t> body{1, 0, uint8_t(0 << 4 | 2 << 2 | 0), 0, 0, 0, 0};
+    const uint32_t n = 11025;
+    for (int i = 0; i < 4; ++i) body[3 + size_t(i)] = uint8_t(n >> (8 * i));
+    for (uint32_t i = 0; i < n; ++i) body.push_back(uint8_t(std::lround(128 + 64 * std::sin(2 * M_PI * 441 * i / 22050.0))));
+    swftest::Loaded movie(swftest::MovieBuilder().tag(swf::codeDefineSound, body).tag(swf::codeStartSound, {1, 0, 0}).tag(swf::codeDoAction, {0x07, 0}).showFrame().end());
+    ASSERT_EQ(movie.result, 0);
+    swf::player p(&movie.def);
+    p.resume(0);
+    for (uint32_t t = 10; t <= 800; t += 10) {
+        clock.advance(std::chrono::milliseconds(10));
+        device->pump();
+        wkxRunAllTasks();
+        p.render(nullptr, t);
+    }
+    int rate = 0;
+    int loudest = 0;
+    size_t sounding = 0;
+    for (int16_t v : sink(&rate)) {
+        loudest = std::max(loudest, std::abs(int(v)));
+        if (std::abs(int(v)) > 12000) ++sounding;
+    }
+    EXPECT_NEAR(loudest, 64 << 8, 1200);
+    // Above three quarters of the peak: a third of a sine's time.
+    EXPECT_NEAR(double(sounding) / rate, 0.5 * 0.46, 0.05);
 }
 
 } // namespace
