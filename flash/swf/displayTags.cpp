@@ -51,7 +51,7 @@ int read(stream& s, std::vector<uint8_t>* block) {
         put16(*block, at + 2, stored);
         if (code & 0x80) {
             // Fixed payloads keep their first bytes; the rest of the record is skipped.
-            const uint32_t keep = stored - 4u;
+            const uint32_t keep = code == gotoFrame ? 2 : code == waitForFrame ? 3 : length;
             if (keep && s.readBytes(keep, r + 4) != errNone) return s.error();
             if (length > keep) s.setPosition(s.getPosition() + (length - keep));
         }
@@ -249,8 +249,9 @@ int tagRemoveObject::execute(movie* m) {
     if (item < 0 || !list.at(item).character) return setError(errNone);
     tagObject* c = list.at(item).character;
     list.removeItem(item);
-    // A character the timeline will not place again lets its drawing go.
-    if (c->cache() && c->lastUseFrame() < m->frameCounter()) c->dropCache();
+    // A character the timeline will not place again lets its drawing go (the
+    // frame being run is the one after those completed).
+    if (c->cache() && c->lastUseFrame() < m->frameCounter() + 1) c->dropCache();
     list.countChange();
     return setError(errNone);
 }

@@ -44,10 +44,10 @@ inline bytes squareShape(uint16_t id) {
         s.writeBits(1, 1);
         for (auto [dx, dy] : {std::pair{400, 0}, {0, 400}, {-400, 0}, {0, -400}}) {
             s.writeBits(2, 3);
-            s.writeBits(4, 11 - 2);
+            s.writeBits(4, 10 - 2);
             s.writeBits(1, 0);
             s.writeBits(1, dx == 0);
-            s.writeBits(11, uint32_t(dx == 0 ? dy : dx));
+            s.writeBits(10, uint32_t(dx == 0 ? dy : dx));
         }
         s.writeBits(6, 0);
     });
@@ -118,8 +118,12 @@ inline bytes sprite(uint16_t id, uint16_t frames, const std::vector<std::pair<ui
         s.writeU16(id);
         s.writeU16(frames);
         for (const auto& [code, b] : tags) {
-            s.writeU16(uint16_t(code * 64 + 63));
-            s.writeU32(uint32_t(b.size()));
+            if (b.size() > 62) {
+                s.writeU16(uint16_t(code * 64 + 63));
+                s.writeU32(uint32_t(b.size()));
+            } else {
+                s.writeU16(uint16_t(code * 64 + b.size()));
+            }
             if (!b.empty()) s.writeBytes(uint32_t(b.size()), b.data());
         }
         s.writeU16(0);
