@@ -9,6 +9,7 @@
 #include "flash/swf/movieDef.h"
 #include "flash/swf/player.h"
 #include "flash/swf/sounds.h"
+#include "flash/tests/host/SinkTest.h"
 #include "flash/tests/swf/TimelineBuilder.h"
 #include "framework/events/wkxTask.h"
 #include "framework/events/wkxToolbox.h"
@@ -75,46 +76,29 @@ class TracingHost final : public swf::i_host {
     std::ostringstream& trace_;
 };
 
-class MoviePlay : public testing::Test {
+class MoviePlay : public flashtest::SinkTest {
   protected:
     void SetUp() override {
-        ASSERT_EQ(wkxInitToolbox(), 0);
-        ASSERT_EQ(memInit(), 0);
-        char pattern[] = "/tmp/daubery-movieplay-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        auto d = std::make_unique<plat::WavSinkDevice>(clock, folder);
-        device = d.get();
-        ASSERT_EQ(audioLayerStartupWith(std::move(d)), 0);
+        SinkTest::SetUp();
         previous = *swf::hostCell();
         *swf::hostCell() = &host;
     }
     void TearDown() override {
         *swf::hostCell() = previous;
-        audioLayerShutdown();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        SinkTest::TearDown();
     }
-    // The sink's frames (first channel) and its rate.
+    // The sink's first channel and its rate.
     std::vector<int16_t> sink(int* rate) {
+        int channels = 1;
+        const std::vector<int16_t> all = frames(&channels, rate);
         std::vector<int16_t> out;
-        for (const fs::path& file : device->files()) {
-            std::unique_ptr<plat::SoundFile> f;
-            if (plat::SoundFile::open(file, f) != plat::kAudioOK) continue;
-            std::vector<int16_t> s;
-            f->readInt16(s);
-            const size_t channels = size_t(f->info().channels);
-            *rate = int(f->info().rate);
-            for (size_t i = 0; i + channels <= s.size(); i += channels) out.push_back(s[i]);
-        }
+        for (size_t i = 0; i + size_t(channels) <= all.size(); i += size_t(channels)) out.push_back(all[i]);
         return out;
     }
 
     std::ostringstream trace;
     TracingHost host{trace};
     swf::i_host* previous = nullptr;
-    fs::path folder;
-    plat::VirtualClock clock;
-    plat::WavSinkDevice* device = nullptr;
 };
 
 TEST_F(MoviePlay, TheBeeFliesBuzzesAndLandsAsItsGoldenSays) {

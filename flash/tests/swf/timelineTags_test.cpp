@@ -147,24 +147,19 @@ TEST(TimelineTags, ActionRecords) {
 }
 
 TEST(TimelineTags, LabelsTakeTheFramesLoaded) {
-    Loaded m(MovieBuilder(6, {0, 0, 11000, 8000}, 0x0C00, 3)
-                 .text(43, std::string("one") + '\0')
-                 .showFrame()
-                 .showFrame()
-                 .text(43, std::string("three") + '\0')
-                 .showFrame()
-                 .end());
+    const bytes movieBytes = MovieBuilder(6, {0, 0, 11000, 8000}, 0x0C00, 3)
+                                 .text(43, std::string("one") + '\0')
+                                 .showFrame()
+                                 .showFrame()
+                                 .text(43, std::string("three") + '\0')
+                                 .showFrame()
+                                 .end();
+    Loaded m(movieBytes);
     ASSERT_EQ(m.result, 0);
     EXPECT_EQ(swf::findLabel(m.def, "one")->frame, 0);
     EXPECT_EQ(swf::findLabel(m.def, "three")->frame, 2);
     EXPECT_EQ(swf::findLabel(m.def, "thre"), nullptr);
-    EXPECT_EQ(written(m.def), MovieBuilder(6, {0, 0, 11000, 8000}, 0x0C00, 3)
-                                  .text(43, std::string("one") + '\0')
-                                  .showFrame()
-                                  .showFrame()
-                                  .text(43, std::string("three") + '\0')
-                                  .showFrame()
-                                  .end());
+    EXPECT_EQ(written(m.def), movieBytes);
 }
 
 TEST(TimelineTags, NestedSpritesRoundTrip) {
