@@ -197,7 +197,7 @@ int displayList::countParents(int32_t index) const {
 // ---- timelines ----
 
 movie::movie(player* root, movieDef* definition, movie* parent, int32_t item)
-    : root_(root ? root : static_cast<player*>(this)), definition_(definition), parent_(parent), item_(item) {
+    : root_(root), definition_(definition), parent_(parent), item_(item) {
     uint64_t tags = 0;
     for (tag* t = definition ? definition->firstTag() : nullptr; t; t = t->next()) ++tags;
     tagLimit_ = 64 * std::max<uint64_t>(tags, 1);
@@ -350,7 +350,7 @@ int movie::gotoLabel(const char* label) {
 // ---- the player ----
 
 player::player(movieDef* definition, callback cb, void* user)
-    : movie(nullptr, definition, nullptr, -1), list_(this), callback_(cb), user_(user) {}
+    : movie(this, definition, nullptr, -1), list_(this), callback_(cb), user_(user) {}
 
 player::~player() {
     pending_.clear();
