@@ -4,7 +4,7 @@
 // walks the display list from the last item to the first (lowest depth
 // first), under the matrices of each item's parents.
 
-#include "flash/swf/swfTypes.h"
+#include "flash/swf/tag.h"
 
 #include <cstdint>
 
@@ -21,11 +21,11 @@ class swfRenderingContext {
   public:
     enum : uint32_t { flagNoColorTable = 1, flagFlat = 2, flagOutline = 4 };
 
-    // What a renderer hangs on a character: its kind code, four characters.
-    class objectCacheWrapper {
+    // What a renderer hangs on a character (the character owns it): its
+    // kind code, four characters.
+    class objectCacheWrapper : public renderCache {
       public:
         explicit objectCacheWrapper(uint32_t kind) : kind(kind) {}
-        virtual ~objectCacheWrapper() = default;
         uint32_t kind;
     };
 
