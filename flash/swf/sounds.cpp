@@ -79,7 +79,7 @@ int soundInfo::write(stream& s) const {
 // ---- codecs ----
 
 pcmcodec::pcmcodec(i_wavebyte* source, uint16_t channels, uint16_t bits)
-    : source_(source), channels_(channels), bits_(bits), frameSize_(uint32_t(bits / 8) * channels) {
+    : source_(source), frameSize_(uint32_t(bits / 8) * channels) {
     source_->addRef();
 }
 

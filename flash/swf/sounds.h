@@ -62,7 +62,6 @@ class pcmcodec final : public codec {
 
   private:
     i_wavebyte* source_;
-    uint16_t channels_, bits_;
     uint32_t frameSize_;
     uint32_t position_ = 0;
 };
