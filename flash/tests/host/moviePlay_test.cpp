@@ -136,8 +136,9 @@ TEST_F(MoviePlay, TheBeeFliesBuzzesAndLandsAsItsGoldenSays) {
     EXPECT_EQ(buzzAt, 270u);
 
     // The buzz: 0.18 s of sound then 0.06 s of silence, three times from
-    // 270 ms. The sink writes while sound plays: from the first pumps after
-    // the frame, and the buzz is at the start of what it wrote.
+    // 270 ms. The sink writes while sound plays: its file passes 4 KB within
+    // two 10 ms pumps after the frame, and the buzz is at the start of what
+    // it wrote (within one 50 ms buffer).
     int rate = 0;
     const std::vector<int16_t> out = sink(&rate);
     ASSERT_GT(rate, 0);
@@ -151,7 +152,7 @@ TEST_F(MoviePlay, TheBeeFliesBuzzesAndLandsAsItsGoldenSays) {
     ASSERT_EQ(bursts.size(), 3u);
     const double pass = 0.24 * rate, buffer = 0.05 * rate;
     EXPECT_GE(streamAt, 270u);
-    EXPECT_LE(streamAt, 270u + 100);
+    EXPECT_LE(streamAt, 270u + 20);
     EXPECT_LT(double(bursts[0].first), buffer);
     for (size_t k = 1; k < 3; ++k) EXPECT_NEAR(double(bursts[k].first - bursts[k - 1].first), pass, 0.01 * rate);
     for (const auto& [first, last] : bursts) EXPECT_NEAR(double(last - first), 0.18 * rate, 0.02 * rate);
