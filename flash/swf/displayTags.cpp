@@ -187,22 +187,23 @@ int tagPlaceObject::write(stream& s) {
 
 int tagPlaceObject::execute(movie* m) {
     displayList& list = m->root()->list();
-    const int32_t item = list.findOrCreate(m->ownItem(), depth);
+    int32_t item = list.findOrCreate(m->ownItem(), depth);
     if (item < 0) return setError(list.error());
     if (flags & hasCharacter) {
         tagObject* c = owner() ? owner()->findCharacter(characterId) : nullptr;
         if (!c) return setError(errNone);
-        displayItem& it = list.at(item);
-        it.owner = m;
-        if (it.character != c) {
-            if (it.character) {
+        if (list.at(item).character != c) {
+            if (tagObject* old = list.at(item).character) {
                 // Another character at the depth gives way, with what it placed.
                 list.clear(item);
-                tagObject* old = it.character;
-                it.character = nullptr;
-                it.kind = itemEmpty;
+                list.at(item).character = nullptr;
+                list.at(item).kind = itemEmpty;
                 old->remove(m, item);
+                // A sprite instance going takes its item with it.
+                if (!list.valid(item) && (item = list.findOrCreate(m->ownItem(), depth)) < 0)
+                    return setError(list.error());
             }
+            list.at(item).owner = m;
             if (int e = c->place(m, item)) return setError(e);
         }
     }

@@ -70,6 +70,10 @@ int32_t displayList::findOrCreate(int32_t parent, uint16_t depth) {
             break;
         }
     }
+    if (live_ >= kMaxItems) {
+        error_ = errMemory;
+        return -1;
+    }
     if (freeHead_ < 0) {
         const size_t n = items_.size();
         try {
@@ -276,7 +280,7 @@ int movie::advance() {
     } guard{advancing_, root_->running_};
     tag* t = current_ ? current_->next() : definition_->firstTag();
     for (;;) {
-        if (++tagsRun_ > tagLimit_) return error_ = errBadData;
+        if (++tagsRun_ > tagLimit_ || ++root_->runTags_ > root_->runBudget_) return error_ = errBadData;
         if (!t || t->code() == codeEnd) {
             const bool hold = (root_ == this && (firstChild_ || !root_->buttons().empty())) || buttonCount > 0;
             if (hold) {
@@ -323,6 +327,7 @@ int movie::tick() {
 int movie::gotoFrame(uint16_t frame) {
     if (!definition_ || retired_) return error_ = errFailure;
     if (!advancing_ && !seekDepth_) tagsRun_ = 0;
+    if (!root_->running_) root_->runTags_ = 0;
     ++seekDepth_;
     if (frame == 0xFFFF) frame = uint16_t(definition_->frameCount ? definition_->frameCount - 1 : 0);
     int e = errNone;
@@ -349,8 +354,21 @@ int movie::gotoLabel(const char* label) {
 
 // ---- the player ----
 
+namespace {
+
+uint64_t tagsOf(const movieDef* d) {
+    uint64_t n = 0;
+    for (tag* t = d->firstTag(); t; t = t->next()) ++n;
+    for (const movieDef* c = d->firstChild(); c; c = c->nextSibling()) n += tagsOf(c);
+    return n;
+}
+
+} // namespace
+
 player::player(movieDef* definition, callback cb, void* user)
-    : movie(this, definition, nullptr, -1), list_(this), callback_(cb), user_(user) {}
+    : movie(this, definition, nullptr, -1), list_(this), callback_(cb), user_(user) {
+    runBudget_ = 64 * std::max<uint64_t>(definition ? tagsOf(definition) : 0, 1);
+}
 
 player::~player() {
     pending_.clear();
@@ -388,6 +406,7 @@ int player::render(swfRenderingContext* context, uint32_t now) {
         if (sounds_[i]->finished()) deleteSound(sounds_[i]);
     int e = errNone;
     const bool wasPlaying = playing();
+    runTags_ = 0;
     if (wasPlaying) {
         ++running_;
         e = tick();

@@ -44,9 +44,13 @@ struct displayItem {
 
 // All items of a player in one list: an item's children follow it, before
 // anything that is not its descendant, and siblings stand in descending
-// depth order. The pool grows 8 items at a time.
+// depth order. The pool grows 8 items at a time, up to kMaxItems live items
+// (a movie whose sprites place themselves twice over would otherwise double
+// its items every frame).
 class displayList {
   public:
+    static constexpr int32_t kMaxItems = 4096;
+
     explicit displayList(player* owner) : owner_(owner) {}
     displayList(const displayList&) = delete;
     displayList& operator=(const displayList&) = delete;
@@ -212,6 +216,10 @@ class player : public movie {
     std::vector<movie*> graveyard_;
     bool forced_ = false;
     int running_ = 0;
+    // Tags all timelines may run in one drawing (or one goto of the owner's):
+    // 64 times the tags of the movie and all its sprites.
+    uint64_t runTags_ = 0;
+    uint64_t runBudget_ = 64;
 };
 
 // A playing instance of a DefineSprite, made when the sprite is placed.

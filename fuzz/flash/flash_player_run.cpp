@@ -1,14 +1,22 @@
 // A movie from outside is loaded and played: resumed, then 300 ticks of
 // 40 ms on a fake clock into a context that counts what it is asked to
-// draw, with sounds made by a host that plays nothing.
+// draw, its sounds through the program's host and sound objects on the
+// null device.
 
+#include "audio/audioLayer.h"
+#include "flash/host/host.h"
 #include "flash/swf/player.h"
+#include "framework/events/wkxTask.h"
+#include "framework/events/wkxToolbox.h"
+#include "framework/memory/memory.h"
+#include "platform/audio/null_device.h"
 #include "flash/swf/renderingContext.h"
 #include "flash/swf/sounds.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -39,52 +47,31 @@ class CountingContext final : public swf::swfRenderingContext {
     int depth = 0;
 };
 
-// Players that pull a few samples, as the sound layer would, and play nothing.
-class QuietHost final : public swf::i_host {
-  public:
-    struct Player final : swf::i_waveplay {
-        explicit Player(swf::i_wavedata* d) : data(d) {}
-        int32_t addRef() override { return ++refs; }
-        int32_t release() override {
-            if (--refs > 0) return refs;
-            delete this;
-            return 0;
-        }
-        int queryInterface(const char*, void** out) override {
-            *out = nullptr;
-            return swf::errNoInterface;
-        }
-        int play(int32_t, int32_t) override {
-            uint16_t channels = 0, bits = 0;
-            int32_t rate = 0, samples = 0;
-            if (data->getFormat(&channels, &bits, &rate, &samples) != 0) return 1;
-            int16_t buffer[2 * 64];
-            const int32_t n = samples < 64 ? samples : 64;
-            if (n > 0) data->readSamples(samples - n, n, buffer);
-            return 0;
-        }
-        int stop() override { return 0; }
-        swf::i_wavedata* data;
-        int32_t refs = 1;
-    };
-    int32_t addRef() override { return 0; }
-    int32_t release() override { return 0; }
-    int queryInterface(const char*, void** out) override {
-        *out = nullptr;
-        return swf::errNoInterface;
+// The program's host over the sound layer on a null device and a fake
+// clock, made once.
+struct Sound {
+    Sound() {
+        wkxInitToolbox();
+        memInit();
+        auto d = std::make_unique<plat::NullAudioDevice>(clock);
+        device = d.get();
+        audioLayerStartupWith(std::move(d));
+        swf::setHost(&Pictorion::theHost());
     }
-    int createWavePlay(swf::i_waveplay** p, swf::i_wavedata* data) override {
-        *p = new Player(data);
-        return 0;
+    void advance() {
+        clock.advance(std::chrono::milliseconds(40));
+        device->pump();
+        wkxRunAllTasks();
     }
+    plat::VirtualClock clock;
+    plat::NullAudioDevice* device = nullptr;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 18)) return 0;
-    static QuietHost host;
-    *swf::hostCell() = &host;
+    static Sound sound;
     void* block = std::malloc(size ? size : 1);
     if (size) std::memcpy(block, data, size);
     swf::mstream input(block, uint32_t(size), 0);
@@ -102,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 p.resume(i * 40);
             }
             p.render(&context, i * 40);
+            sound.advance();
         }
     }
     return 0;

@@ -225,6 +225,27 @@ TEST(Player, RemovingASpriteRemovesWhatItPlaced) {
     EXPECT_EQ(m.p->firstChild(), nullptr);
 }
 
+TEST(Player, ACharacterPlacedOverASpriteTakesItsDepth) {
+    // Frame 2 places the square where the sprite stands, without removing it first.
+    Played m(movie(3)
+                 .tag(codeDefineShape, squareShape(1))
+                 .tag(codeDefineSprite, sprite(2, 1, {{codePlaceObject2, place2(1, 1)}, {1, {}}}))
+                 .tag(codePlaceObject2, place2(1, 2))
+                 .showFrame()
+                 .tag(codePlaceObject2, place2(1, 1, 70, 0))
+                 .showFrame()
+                 .tag(codePlaceObject2, place2(2, 1))
+                 .showFrame()
+                 .end());
+    m.p->resume(0);
+    for (uint32_t t : {100, 200}) m.p->render(nullptr, t);
+    EXPECT_EQ(listing(m.p->list(), true), "1:1@3,0");
+    EXPECT_EQ(m.p->list().liveCount(), 1);
+    EXPECT_EQ(m.p->firstChild(), nullptr);
+    m.p->render(nullptr, 300);
+    EXPECT_EQ(listing(m.p->list()), "2:1 1:1");
+}
+
 TEST(Player, MoviesThatNeverEndAFrameEndWithBadData) {
     // No ShowFrame at all: End loops to the first tag.
     Played noFrame(movie(1).tag(codeDefineShape, squareShape(1)).end());
@@ -255,6 +276,23 @@ TEST(Player, ASpriteThatPlacesItselfStopsNesting) {
     }
     EXPECT_EQ(deepest, swf::kMaxSpriteNesting);
     EXPECT_EQ(bad, 1);
+}
+
+TEST(Player, ASpriteThatPlacesItselfTwiceStopsAtTheItemLimit) {
+    // Each instance places two new ones: the items would double every frame.
+    Played m(movie(1).tag(codeDefineSprite, sprite(3, 2, {{codePlaceObject2, place2(1, 3)}, {codePlaceObject2, place2(2, 3)},
+                                                          {1, {}}, {codeDoAction, Actions().op(0x07).end()}, {1, {}}}))
+                 .tag(codePlaceObject2, place2(1, 3))
+                 .showFrame()
+                 .end());
+    m.p->resume(0);
+    int32_t most = 0;
+    for (int i = 1; i <= 60; ++i) {
+        m.p->render(nullptr, uint32_t(i) * 100);
+        most = std::max(most, m.p->list().liveCount());
+    }
+    EXPECT_EQ(most, swf::displayList::kMaxItems);
+    EXPECT_LE(m.p->list().poolSize(), size_t(swf::displayList::kMaxItems) + 8);
 }
 
 TEST(Player, RenderWalkAppliesParentsOncePerRunOfSiblings) {
