@@ -56,6 +56,8 @@ struct Sound {
         auto d = std::make_unique<plat::NullAudioDevice>(clock);
         device = d.get();
         audioLayerStartupWith(std::move(d));
+        // Shut down before the process's statics go.
+        std::atexit([] { audioLayerShutdown(); });
         swf::setHost(&Pictorion::theHost());
     }
     void advance() {
