@@ -43,7 +43,7 @@ int16_t RAudioPanel::Open() {
 void RAudioPanel::pressTabs() {
     for (int16_t n = 0; n < tabCount_ && size_t(n) < tabs_.size(); ++n)
         if (RButton* tab = tabs_[size_t(n)].get())
-            tab->OnHotSpotEvent(n == kind_ ? RButton::kEventSpend : RButton::kEventReset, 1);
+            tab->OnHotSpotEvent(n == kind_ ? RButton::kEventSelect : RButton::kEventReset, 1);
 }
 
 int16_t RAudioPanel::RestoreSettings() {

@@ -88,7 +88,7 @@ int16_t RCategoryLibPanel::CategoryPosition(int16_t category) const {
 void RCategoryLibPanel::UpdateCategoryButtons() {
     for (int16_t n = 0; n < int16_t(CategoryCount()); ++n)
         if (RButton* button = CategoryButton(n))
-            button->OnHotSpotEvent(n == category_ ? RButton::kEventSpend : RButton::kEventReset, 1);
+            button->OnHotSpotEvent(n == category_ ? RButton::kEventSelect : RButton::kEventReset, 1);
 }
 
 void RCategoryLibPanel::BuildLibraryList() {
