@@ -389,6 +389,9 @@ void RLibPanel::FillStrip() {
     if (!cells_.empty()) scroller_->SelectItem(first, false);
     currentItem_ = cells_.empty() ? -1 : entries_[size_t(first)].itemId;
     ShowPage(page + 1);
+    // The panel hears presses before the strip's cells do, so that a press
+    // on a cell can become a drag.
+    Reregister(1);
     LibraryLoaded();
 }
 
@@ -609,6 +612,8 @@ void RLibPanel::ChooseItem(int16_t index, bool doubleClick) {
 }
 
 bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
+    plat::logf(plat::LogLevel::Debug, "library panel: item %d dropped at %d,%d (%d %d)",
+               int(entry.itemId), int(where.x), int(where.y), library_ ? 1 : 0, canvas_ ? 1 : 0);
     if (!library_ || !canvas_) return false;
     // At least half of the item, each way, must lie on the canvas.
     const int16_t w = int16_t(entry.slot.right - entry.slot.left);
@@ -625,15 +630,21 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
         return false;
     }
     std::unique_ptr<RPageObject> object(library_->CreateObject(entry.itemId));
-    if (!object) return false;
+    if (!object) {
+        plat::logf(plat::LogLevel::Error, "library panel: no object of item %d", int(entry.itemId));
+        return false;
+    }
+    plat::logf(plat::LogLevel::Debug, "library panel: object %d made", int(entry.itemId));
     if (type_ == fourCC("tWAV")) StopPreview();
     void* bytes = nullptr;
     uint32_t size = 0;
     RQVKFile* archive = library_->GetArchive();
     if (!archive ||
         archive->ReadResourceCopy(uint16_t(entry.itemId), LibraryArchiveType(type_), &bytes, &size) != 0 ||
-        !bytes)
+        !bytes) {
+        plat::logf(plat::LogLevel::Error, "library panel: item %d cannot be read", int(entry.itemId));
         return false;
+    }
     memObject* data = nullptr;
     NewHandleFromData(&data, bytes, size);
     std::free(bytes);
@@ -653,6 +664,7 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
         object->SetContent(memDerefHandle(data), uint32_t(memGetHandleSize(data)));
         memFreeHandle(data);
     }
+    plat::logf(plat::LogLevel::Debug, "library panel: placing item %d", int(entry.itemId));
     RMessage place(kMsgPlace, object.get(), 0);
     place.tag = uint32_t(PackPoint(where.x, where.y));
     canvas_->ListenToMessage(place, 0);
@@ -671,6 +683,7 @@ int16_t RLibPanel::MouseDown(int16_t button, int32_t point, int16_t, int32_t) {
     pressedEntry_ = -1;
     if (button != 0 || !scroller_ || !IsEnabled()) return 0;
     const dcPoint at{PackedX(point), PackedY(point)};
+    plat::logf(plat::LogLevel::Debug, "library panel: press at %d,%d", int(at.x), int(at.y));
     for (int16_t c = 0; c < scroller_->CellCount(); ++c) {
         const dcRect cell = scroller_->GetCellRect(c);
         if (!rectContainsPoint(cell, at)) continue;
@@ -690,6 +703,7 @@ int16_t RLibPanel::MouseMoved(int16_t, int32_t point) {
     if (!dragging_) {
         if (std::abs(at.x - pressPoint_.x) + std::abs(at.y - pressPoint_.y) < kDragSlop) return 0;
         dragging_ = true;
+        plat::logf(plat::LogLevel::Debug, "library panel: drag of item %d", int(pressedEntry_));
         const int16_t cell = int16_t(pressedEntry_ - (scroller_ ? scroller_->GetTopIndex() : 0));
         dragSprite_ = voCreate(kDragSpriteFlags, int16_t(RStandInToolPanel::kCellImages + cell), nullptr);
         if (!LiveSprite(dragSprite_)) dragSprite_ = 0;
@@ -701,6 +715,7 @@ int16_t RLibPanel::MouseMoved(int16_t, int32_t point) {
 }
 
 int16_t RLibPanel::MouseUp(int16_t, int32_t point) {
+    plat::logf(plat::LogLevel::Debug, "library panel: release (%d)", dragging_ ? 1 : 0);
     if (!dragging_) {
         pressedEntry_ = -1;
         return 0;
