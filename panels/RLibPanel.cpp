@@ -58,6 +58,11 @@ std::string stem(const std::string& fileName) {
     return dot == std::string::npos ? fileName : fileName.substr(0, dot);
 }
 
+std::string pathOf(const fileSpec& file) {
+    const char* path = file.path();
+    return path ? path : "";
+}
+
 std::string baseName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
@@ -283,7 +288,7 @@ void RLibPanel::ReleaseEntries() {
 
 int16_t RLibPanel::OpenLibraryFile(const std::string& path, uint32_t type, bool readOnly,
                                    bool user) {
-    const std::string fallback = library_ ? library_->Path().path() : std::string();
+    const std::string fallback = library_ ? pathOf(library_->Path()) : std::string();
     const bool fallbackUser = libraryUser_;
     CloseLibrary();
     auto attempt = [&](const std::string& file, bool ro, bool isUser, bool quiet) -> int16_t {
@@ -313,7 +318,7 @@ int16_t RLibPanel::OpenLibraryFile(const std::string& path, uint32_t type, bool 
 int16_t RLibPanel::LoadLibrary(RLibrary& library, bool quiet) {
     int16_t code = library.ReadHeader();
     if (code != 0) {
-        const std::string file = library.Path().path();
+        const std::string file = pathOf(library.Path());
         const bool exists = std::filesystem::exists(file);
         RParamText param("library-file", baseName(file).c_str());
         RParamText named("file", baseName(file).c_str());
@@ -414,7 +419,7 @@ bool RLibPanel::FindLibraryPath(const RLibDescriptor& d, std::string* path, bool
     fileSpec found;
     int16_t isUser = 0;
     if (libraries_->FindLibraryFile(type_, d.name.c_str(), &found, &isUser) != 0) return false;
-    *path = found.path();
+    *path = pathOf(found);
     *user = isUser != 0;
     return true;
 }
@@ -612,8 +617,6 @@ void RLibPanel::ChooseItem(int16_t index, bool doubleClick) {
 }
 
 bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
-    plat::logf(plat::LogLevel::Debug, "library panel: item %d dropped at %d,%d (%d %d)",
-               int(entry.itemId), int(where.x), int(where.y), library_ ? 1 : 0, canvas_ ? 1 : 0);
     if (!library_ || !canvas_) return false;
     // At least half of the item, each way, must lie on the canvas.
     const int16_t w = int16_t(entry.slot.right - entry.slot.left);
@@ -634,7 +637,6 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
         plat::logf(plat::LogLevel::Error, "library panel: no object of item %d", int(entry.itemId));
         return false;
     }
-    plat::logf(plat::LogLevel::Debug, "library panel: object %d made", int(entry.itemId));
     if (type_ == fourCC("tWAV")) StopPreview();
     void* bytes = nullptr;
     uint32_t size = 0;
@@ -664,7 +666,6 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
         object->SetContent(memDerefHandle(data), uint32_t(memGetHandleSize(data)));
         memFreeHandle(data);
     }
-    plat::logf(plat::LogLevel::Debug, "library panel: placing item %d", int(entry.itemId));
     RMessage place(kMsgPlace, object.get(), 0);
     place.tag = uint32_t(PackPoint(where.x, where.y));
     canvas_->ListenToMessage(place, 0);
@@ -683,7 +684,6 @@ int16_t RLibPanel::MouseDown(int16_t button, int32_t point, int16_t, int32_t) {
     pressedEntry_ = -1;
     if (button != 0 || !scroller_ || !IsEnabled()) return 0;
     const dcPoint at{PackedX(point), PackedY(point)};
-    plat::logf(plat::LogLevel::Debug, "library panel: press at %d,%d", int(at.x), int(at.y));
     for (int16_t c = 0; c < scroller_->CellCount(); ++c) {
         const dcRect cell = scroller_->GetCellRect(c);
         if (!rectContainsPoint(cell, at)) continue;
@@ -715,7 +715,6 @@ int16_t RLibPanel::MouseMoved(int16_t, int32_t point) {
 }
 
 int16_t RLibPanel::MouseUp(int16_t, int32_t point) {
-    plat::logf(plat::LogLevel::Debug, "library panel: release (%d)", dragging_ ? 1 : 0);
     if (!dragging_) {
         pressedEntry_ = -1;
         return 0;

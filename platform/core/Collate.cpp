@@ -1,8 +1,10 @@
 #include "platform/core/Collate.h"
 
 #include <unicode/ucol.h>
+#include <unicode/uloc.h>
 
 #include <memory>
+#include <string_view>
 
 namespace plat {
 
@@ -15,7 +17,11 @@ struct CollatorClose {
 UCollator* collator() {
     static const std::unique_ptr<UCollator, CollatorClose> shared = [] {
         UErrorCode status = U_ZERO_ERROR;
-        UCollator* made = ucol_open(nullptr, &status);
+        // The POSIX locale's rules order by code point, capitals first: the
+        // root rules then, as a reader expects.
+        const std::string_view locale = uloc_getDefault();
+        const bool posix = locale.find("POSIX") != std::string_view::npos;
+        UCollator* made = ucol_open(posix ? "" : nullptr, &status);
         if (U_FAILURE(status)) return std::unique_ptr<UCollator, CollatorClose>();
         ucol_setStrength(made, UCOL_SECONDARY);
         return std::unique_ptr<UCollator, CollatorClose>(made);
