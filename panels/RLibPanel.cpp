@@ -661,10 +661,17 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
     } else if (auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object.get())) {
         object->SetBounds(item);
         vector->SetSource(data);
-    } else {
+    } else if (type_ == fourCC("tWAV")) {
+        // The sound object takes the container's handle as its data.
         object->SetBounds(item);
-        object->SetContent(memDerefHandle(data), uint32_t(memGetHandleSize(data)));
+        object->SetContent(data, uint32_t(memGetHandleSize(data)));
+    } else {
+        // A movie needs its movie opened from the library, which waits for
+        // the movie layer.
         memFreeHandle(data);
+        plat::logf(plat::LogLevel::Info, "library panel: item %d cannot be placed yet",
+                   int(entry.itemId));
+        return false;
     }
     RMessage place(kMsgPlace, object.get(), 0);
     place.tag = uint32_t(PackPoint(where.x, where.y));

@@ -10,8 +10,8 @@
 // 2. The colouring pages' category, and a double-click on the flower's
 //    cell: the page is placed, its black outlines on the canvas
 //    (libraries_colouring.png).
-// 3. The sound button: a click on the bell plays it, and one on the drum
-//    (libraries_sounds.png).
+// 3. The sound button: a click on the bell plays it; the drum dragged onto
+//    the canvas becomes a sound object (libraries_sounds.png).
 // 4. The stickers and animations buttons open their panels with no alert.
 // 5. Ctrl+Q, "Don't Save", a restart on the same home: the backgrounds
 //    button opens the colouring pages again.
@@ -148,7 +148,8 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
         return 1;
     if (!clickFor(dpy, p, kCell1X, kCell1Y, "library panel: sound 1 plays (0)", "the bell"))
         return 1;
-    if (!clickFor(dpy, p, kCell2X, kCell2Y, "library panel: sound 2 plays (0)", "the drum"))
+    if (!dragFor(dpy, p, kCell2X, kCell2Y, p.canvas.x(0.5), p.canvas.y(0.5),
+                 "library panel: item 2 placed (0)", "the drum dragged onto the canvas"))
         return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "libraries_sounds.png").string());
 
@@ -197,7 +198,7 @@ int main(int argc, char** argv) {
                          return again(dpy, displayName, bundle, shots, home);
                      });
     if (result == 0)
-        std::printf("e2e: backgrounds placed by drag and double-click and undone, sounds played, "
-                    "stickers and animations opened, the library kept\n");
+        std::printf("e2e: backgrounds placed by drag and double-click and undone, a sound played "
+                    "and placed, stickers and animations opened, the library kept\n");
     return result;
 }
