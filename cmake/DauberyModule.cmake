@@ -151,18 +151,22 @@ include(DauberyE2E)
 #
 #   daubery_plugin_bundle(<target> NAME <Name> INFO_PLIST <file>
 #                         SOURCES ... [LINKS ...] [RESOURCES ...]
-#                         [DESTINATION <folder>])
-# DESTINATION defaults to the bundle's PlugIns folder. The bundle's path is
+#                         [DESTINATION <folder>] [EXTENSION <ext>])
+# DESTINATION defaults to the bundle's PlugIns folder, EXTENSION to "bundle". The bundle's path is
 # left in <target>'s property DAUBERY_BUNDLE_PATH.
 function(daubery_plugin_bundle target)
-  cmake_parse_arguments(P "" "NAME;INFO_PLIST;DESTINATION" "SOURCES;LINKS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(P "" "NAME;INFO_PLIST;DESTINATION;EXTENSION" "SOURCES;LINKS;RESOURCES"
+                        ${ARGN})
   if(NOT P_NAME OR NOT P_INFO_PLIST OR NOT P_SOURCES)
     message(FATAL_ERROR "daubery_plugin_bundle(${target}): needs NAME, INFO_PLIST and SOURCES")
   endif()
   if(NOT P_DESTINATION)
     set(P_DESTINATION ${DAUBERY_BUNDLE_RESOURCES}/PlugIns)
   endif()
-  set(bundle ${P_DESTINATION}/${P_NAME}.bundle)
+  if(NOT P_EXTENSION)
+    set(P_EXTENSION bundle)
+  endif()
+  set(bundle ${P_DESTINATION}/${P_NAME}.${P_EXTENSION})
   add_library(${target} MODULE ${P_SOURCES})
   daubery_own_code(${target})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})

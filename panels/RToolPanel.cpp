@@ -27,9 +27,17 @@
 #include "painting/stamps/RSprayGun.h"
 #include "painting/tools/RCircle.h"
 #include "painting/tools/REraserTool.h"
+#include "painting/tools/ToolServices.h"
 #include "painting/wacky/WackyMaker.h"
 #include "platform/core/Log.h"
 #include "vdriver/vObject.h"
+#include "vdriver/vdCore.h"
+#include "interface/buttons/RButton.h"
+#include "interface/hotspots/RHotSpotItem.h"
+#include "framework/bitmaps/bmRecord.h"
+#include "framework/global/globals.h"
+
+#include <algorithm>
 
 namespace Pictorion {
 
@@ -82,6 +90,54 @@ PageDigits PageNumberDigits(int page) {
     return {page / 10, page % 10};
 }
 
+dcRect ToolButtonColourArea(const dcRect& first, const dcRect& second) {
+    const int16_t dx = std::max<int16_t>(0, int16_t(second.left - first.left));
+    const int16_t dy = std::max<int16_t>(0, int16_t(second.top - first.top));
+    const int16_t width = std::min<int16_t>(int16_t(first.right - first.left),
+                                            int16_t(second.right - second.left));
+    const int16_t height = std::min<int16_t>(int16_t(first.bottom - first.top),
+                                             int16_t(second.bottom - second.top));
+    const int16_t left = int16_t(first.left + dx), top = int16_t(first.top + dy);
+    return {left, top, int16_t(left + std::max<int16_t>(0, width)),
+            int16_t(top + std::max<int16_t>(0, height))};
+}
+
+namespace {
+
+// A frame's rectangle when drawn at an image entry's place; empty without
+// the frame.
+dcRect frameRect(const uint8_t* block, uint32_t size, const voImageEntry& e) {
+    const uint8_t* record = vdFrameRecord(block, size, e.frame, nullptr);
+    if (!record) return {};
+    const bmHeader h = bmReadHeader(record);
+    return {e.x, e.y, int16_t(e.x + h.width), int16_t(e.y + h.height)};
+}
+
+} // namespace
+
+void DrawToolButton(vObject* sprite) {
+    vdState* s = vdGetState();
+    if (!s || !sprite || sprite->hidden || sprite->slot < 0 || sprite->slot >= kvdSlotCount)
+        return;
+    voImageEntry& second = sprite->images[1];
+    if (sprite->images[0].frame == 0 || second.frame == 0) {
+        voDrawImages(sprite);
+        return;
+    }
+    // The pictures without the coloured part, then the part in the colour.
+    const voImageEntry part = second;
+    second.frame = -1;
+    voDrawImages(sprite);
+    second = part;
+    const uint8_t* block = s->frames[sprite->slot];
+    const uint32_t size = s->frameSizes[sprite->slot];
+    const uint8_t* record = vdFrameRecord(block, size, part.frame, nullptr);
+    if (!record) return;
+    const dcRect area =
+        ToolButtonColourArea(frameRect(block, size, sprite->images[0]), frameRect(block, size, part));
+    DrawBitmapData(part.x, part.y, record, ToolCurrentColor(), 9, &area);
+}
+
 // ---- RToolPanel -------------------------------------------------------------------------
 
 RToolPanel::RToolPanel(IEaselView* easel, uint32_t senderId) : RPanel(easel, senderId) {
@@ -104,9 +160,31 @@ int16_t RToolPanel::Open() {
     return RPanel::Open();
 }
 
-void RToolPanel::ShowCard() {
+int16_t RToolPanel::LoadButtons(int16_t id) {
+    const int16_t result = RPanel::LoadButtons(id);
+    const int16_t first = FirstToolButton(), last = LastToolButton();
+    if (first < 0) return result;
+    for (int16_t i = first; i <= last && i < ButtonCount(); ++i) {
+        RButton* button = Button(i);
+        if (!button) continue;
+        button->SetDrawCallbacks(nullptr, DrawToolButton, nullptr, false);
+        button->SetUserData(this, false);
+        button->Draw();
+    }
+    return result;
+}
+
+void RToolPanel::RefreshToolButtons() {
+    const int16_t first = FirstToolButton(), last = LastToolButton();
+    if (first < 0) return;
+    for (int16_t i = first; i <= last && i < ButtonCount(); ++i)
+        if (RButton* button = Button(i))
+            if (vObject* sprite = button->Sprite()) voSetImage(sprite, 0, nullptr, true);
+}
+
+void RToolPanel::ShowCard(int16_t image) {
     DeleteSprite(&mCard);
-    mCard = voCreate(0x800030, RScrollToolPanel::kCardImage, nullptr);
+    mCard = voCreate(0x800030, image, nullptr);
     if (!LiveSprite(mCard)) mCard = 0;
 }
 
@@ -149,6 +227,7 @@ void RToolPanel::ListenToMessage(RMessage& message, int value) {
             Broadcast(RToolMgr::kChangeMessage, &mToolOptions);
         }
         if (mSubPanel) mSubPanel->ListenToMessage(message, value);
+        RefreshToolButtons();
         return;
     }
     RPanel::ListenToMessage(message, value);
@@ -162,14 +241,50 @@ RScrollToolPanel::RScrollToolPanel(IEaselView* easel, CListener* owner)
 }
 
 RScrollToolPanel::~RScrollToolPanel() {
+    DeleteSprite(&mPageNumber);
     mScroller.reset();
     releasePictures();
+}
+
+namespace {
+
+// The page number's step: its image as the script shows it (both parts
+// the digit 0), then the tens and the units of the stored number added to
+// the parts' frames. The first frame of the script is kept in user2, so
+// that a step that does not run the script leaves the digits as they are.
+void PageNumberStep(vObject* o, memObject* dirty) {
+    voUpdate(o, dirty);
+    if (o->images[0].frame <= 0 || o->images[1].frame <= 0) return;
+    if (o->user2 == 0) o->user2 = o->images[0].frame;
+    const PageDigits d = PageNumberDigits(o->user1);
+    o->images[0].frame = int16_t(o->user2 + d.tens);
+    o->images[1].frame = int16_t(o->user2 + d.units);
+}
+
+} // namespace
+
+void RScrollToolPanel::ShowPageNumber(int n) {
+    mPage = n;
+    vObject* o = mPageNumber ? voFindById(mPageNumber) : nullptr;
+    if (!o) return;
+    o->user1 = n;
+    voSetImage(o, 0, nullptr, true);
 }
 
 void RScrollToolPanel::releasePictures() {
     for (void* picture : mPictures)
         if (picture) DisposeBitmapData(picture);
     mPictures.clear();
+}
+
+void RScrollToolPanel::FillScrollerWithBitmaps(const std::vector<int16_t>& ids) {
+    releasePictures();
+    for (int16_t id : ids) {
+        void* loaded = LoadBitmapResource(uint16_t(id));
+        void* shrunk = loaded ? RStandInToolPanel::ShrunkPicture(loaded, kCellSide) : nullptr;
+        DisposeBitmapData(loaded);
+        mPictures.push_back(shrunk);
+    }
 }
 
 void RScrollToolPanel::FillScroller() {
@@ -185,16 +300,46 @@ void RScrollToolPanel::FillScroller() {
 }
 
 int16_t RScrollToolPanel::OpenScroller(int16_t select) {
+    return OpenScroller(kLayoutImage, select);
+}
+
+int16_t RScrollToolPanel::OpenScroller(int16_t layout, int16_t select) {
     if (!IsOpened()) Open();
     FillScroller();
-    mScroller = std::make_unique<RDblClckBitmapScroller>(this, 0, kStripFlags);
-    mScroller->SetupWithBitmaps(kLayoutImage, kArrowImages, kCellImages, mPictures);
-    mScroller->SetMarkerImageBase(kMarkerImages);
-    mScroller->SetPageStep();
-    mScroller->ScrollToItem(0);
-    mPage = 1;
+    makeScroller(layout);
     if (select >= 0) SelectItem(select);
     return 0;
+}
+
+void RScrollToolPanel::makeScroller(int16_t layout) {
+    mScroller = std::make_unique<RDblClckBitmapScroller>(this, 0, kStripFlags);
+    // Its choices come to the panel as its owner, its pages as a listener.
+    mScroller->AddListener(this);
+    if (layout == kLayoutImage) {
+        mScroller->SetupWithBitmaps(kLayoutImage, kArrowImages, kCellImages, mPictures);
+        mScroller->SetMarkerImageBase(kMarkerImages);
+    } else {
+        // The cells' hovers and markers follow from the layout's cell count.
+        dcRect cells[16];
+        const int16_t n = vdGetImageRects(layout, cells, 16);
+        mScroller->SetupWithBitmaps(layout, kSixCellArrows, int16_t(kCellImageBase - n), mPictures);
+        mScroller->SetMarkerImageBase(int16_t(kMarkerImageBase - n));
+    }
+    mScroller->SetPageStep();
+    mScroller->ScrollToItem(0);
+    mScroller->SetCellHelp(ItemHelpID(), ItemHelpID(), 0, true);
+    mScroller->SetArrowAutoHelp(kBackArrowHelp, kForwardArrowHelp);
+    mScroller->SetArrowExtendedHelp(kBackArrowMoreHelp, kForwardArrowMoreHelp);
+    DeleteSprite(&mPageNumber);
+    mPageNumber = voCreateWithCallback(kPageNumberFlags, kPageNumberImage, nullptr, nullptr,
+                                       PageNumberStep, nullptr);
+    if (vObject* o = mPageNumber > 0 ? voFindById(mPageNumber) : nullptr) {
+        voSetAutoHelpId(o, kPageNumberHelp);
+        voSetExtendedHelpId(o, kPageNumberHelp);
+    } else {
+        mPageNumber = 0;
+    }
+    ShowPageNumber(1);
 }
 
 void RScrollToolPanel::SelectItem(int16_t index) {
@@ -210,7 +355,7 @@ void RScrollToolPanel::ListenToMessage(RMessage& message, int value) {
     }
     if (mScroller && message.sender == mScroller.get()) {
         if (message.messageId == RScroller::kScrolled) {
-            mPage = int(message.value) + 1;
+            ShowPageNumber(int(message.value) + 1);
             return;
         }
         if ((message.messageId & ~RScroller::kDoubleClickBit) == RScroller::kItemPicked) {

@@ -162,17 +162,19 @@ struct Run : CanvasSession {
         }
         return undoesBelow(before, tool.name);
     }
-    // Every tool of the strip just opened, chosen by its cell in turn.
-    bool eachOf(const Tool* tools, size_t count) {
+    // Every tool of the strip just opened, chosen by its cell in turn; the
+    // strip shows `perPage` cells, its forward arrow at x.
+    bool eachOf(const Tool* tools, size_t count, size_t perPage, int forwardX) {
         for (size_t n = 0; n < count; ++n) {
-            if (n > 0 && n % 8 == 0) {
+            if (n > 0 && n % perPage == 0) {
                 const Pixels cells = shotOf(dpy, window, kStripArea);
-                moveTo(dpy, window, kForwardX, kForwardY);
+                moveTo(dpy, window, forwardX, kForwardY);
                 click(dpy);
                 if (!changes(kStripArea, cells, "the strip's arrow did not page on")) return false;
             }
             // The first is chosen when the strip opens.
-            if (n > 0 && !clickFor(kFirstCellX + kCellPitch * int(n % 8), kCellY, tools[n].name))
+            if (n > 0 &&
+                !clickFor(kFirstCellX + kCellPitch * int(n % perPage), kCellY, tools[n].name))
                 return false;
             if (!strokeOf(tools[n])) return false;
         }
@@ -193,11 +195,11 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
 
     // 1. The brushes' strip.
     if (!r.openStrip(kBrushesX, kBrushesY, "RealBrush", "brush_strip.png")) return 1;
-    if (!r.eachOf(kBrushes, std::size(kBrushes))) return 1;
+    if (!r.eachOf(kBrushes, std::size(kBrushes), kCellsPerPage, kStripForwardX)) return 1;
 
     // 2. The pencils' strip.
     if (!r.openStrip(kPencilX, kPencilY, "Circle", "brush_pencils.png")) return 1;
-    if (!r.eachOf(kPencils, std::size(kPencils))) return 1;
+    if (!r.eachOf(kPencils, std::size(kPencils), 8, kForwardX)) return 1;
 
     // 3. The drippy brush: held still, it lets drops go that run down.
     const Pixels clean = r.settledPicture();

@@ -4,7 +4,9 @@
 //
 //   e2e_gltools_driver <program> <screenshot folder>
 //
-// F5 makes the test hook hand the easel its next tool (e2e_gltools_app.cpp).
+// The tools come from the brushes panel's wacky-brushes strip, picked by
+// the mouse at their sizes and seeded by F6; F5 makes the test hook hand
+// the easel the gradient fill (e2e_gltools_app.cpp).
 // Each tool is driven by XTest on the canvas and paints through the real
 // OpenGL context: the triangles show their red, blue and yellow corners,
 // the fountain's particles land after the release and stay, the gradient
@@ -148,6 +150,27 @@ bool undoes(Run& r, const std::string& name) {
                          r.shots / ("gltools_" + name + "_undone.png"));
 }
 
+// The tools a child picks from the brushes panel's wacky brushes: their
+// item in the strip (tool id less 20), the name they are handed over by,
+// and their size; any other comes from the test hook (F5).
+struct Pick {
+    const char* name;
+    int item;
+    const char* tool;
+    int size;
+};
+const Pick kPicks[] = {{"trispin", 4, "TriSpin", 3},     {"whispy-circle", 5, "WhispyCircle", 3},
+                       {"fountain", 6, "Particle", 3},   {"colour-tile", 21, "ColorTile", 1},
+                       {"rainbow", 20, "Rainbow", 1},    {"roof", 17, "Roof", 1},
+                       {"window", 14, "Window", 1},      {"door", 15, "Door", 1},
+                       {"plank-door", 16, "DoorPlain", 1}, {"polygon", 3, "Poly", 1}};
+
+bool useTool(Run& r, ToolStrip& strip, const std::string& name) {
+    for (const Pick& p : kPicks)
+        if (name == p.name) return strip.wackyBrush(p.item, p.tool, p.size);
+    return nextTool(r.dpy, r.program, r.log, name);
+}
+
 struct DragCase {
     const char* name;
     std::vector<std::pair<int, int>> points;
@@ -167,13 +190,14 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
     if (whiteCount(blank) != blank.size())
         return fail("the new picture's canvas is not white", r.log);
     const int cw = r.canvas.width, ch = r.canvas.height;
+    ToolStrip strip{dpy, r.window, &r.program, &r.log};
 
     // The spinning triangles and the rings: a wave across the canvas.
     const std::vector<std::pair<int, int>> wave = {
         {100, 150}, {140, 120}, {180, 160}, {220, 130}, {260, 150}};
     for (const DragCase& c : {DragCase{"trispin", wave, true, 1500},
                               DragCase{"whispy-circle", wave, true, 300}}) {
-        if (!nextTool(r.dpy, r.program, r.log, c.name)) return 1;
+        if (!useTool(r, strip, c.name)) return 1;
         if (!drag(r, c.points, c.timed, c.minInk))
             return fail(std::string("the ") + c.name + " did not paint where it was held", r.log);
         const Pixels shown = r.settledCanvas();
@@ -190,7 +214,7 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
 
     // The fountain: a still press, then the particles land after the
     // release and the canvas keeps the dots.
-    if (!nextTool(r.dpy, r.program, r.log, "fountain")) return 1;
+    if (!useTool(r, strip, "fountain")) return 1;
     const size_t thrown = r.log.size();
     if (!drag(r, {{cw / 2, ch / 2}, {cw / 2, ch / 2}}, true))
         return fail("the fountain threw nothing where it was held", r.log);
@@ -250,7 +274,7 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
                               DragCase{"door", box, false, 10000},
                               DragCase{"plank-door", box, false, 10000},
                               DragCase{"polygon", {{120, 80}, {300, 90}, {300, 220}}, false, 5000}}) {
-        if (!nextTool(r.dpy, r.program, r.log, c.name)) return 1;
+        if (!useTool(r, strip, c.name)) return 1;
         if (std::string(c.name) == "rainbow") {
             dragRainbowHeld(r, c.points);
         } else if (std::string(c.name) == "polygon") {

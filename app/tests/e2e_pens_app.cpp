@@ -1,18 +1,15 @@
 // End-to-end program of the fun pens: the program itself on its easel,
-// with a test hook after start-up that stands in for the fun-tool panel:
-// F5 seeds the random source, makes the next pen of its list and hands it
-// to the easel as the panel does; it prints "tool N NAME" once the pen is
-// current.
+// with a test hook after start-up. The pens come from the brushes panel's
+// wacky-brushes strip, as a child picks them; the hook stands in only for
+// the marching ants' panel: F5 seeds the random source, makes the ants and
+// hands them to the easel as a panel does, printing "tool 0 ants" once they
+// are current. F6 seeds the random source for a pen picked from its strip.
 
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
 #include "app/tests/e2e_tool_hook.h"
 
-#include "painting/pens/R8WayMirror.h"
-#include "painting/pens/RDotToDot.h"
-#include "painting/pens/RMadonna.h"
 #include "painting/pens/RPenEffects.h"
-#include "painting/pens/RRoundPenTools.h"
 #include "paintzone/easel/REasel.h"
 #include "shell/RApplication.h"
 
@@ -44,19 +41,16 @@ template <class T> std::function<std::unique_ptr<RTool>()> maker() {
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> list = {
         {"ants", maker<RMarchingAnts>()},
-        {"mirror", maker<R8WayMirror>()},
-        {"looping-line", maker<RLoopingLine>(), 2.0f},
-        {"scratchy", maker<RScratchyPen>()},
-        {"spiral", maker<RSpiral>()},
-        {"tree", maker<RTree>()},
-        {"splat", maker<RSplat>(), 2.0f},
-        {"garland", maker<RGarland>()},
-        {"leaky-pen", maker<RLeakyPen>(), 2.0f},
-        {"pyramid", maker<RMadonna>()},
-        {"dot-to-dot", maker<RDotToDot>()},
-        {"tree-click", maker<RTree>()},
     };
     return list;
+}
+
+// The dispatcher's idle top-up would queue presets between the seed and
+// the press, as many as the window's idle passes happen to be, and the pen
+// would take those; without it every draw comes from the seeded random()
+// in order, as in the headless tests.
+void quietIdle() {
+    wkDispatcher::SetEmptyQueueHook(nullptr);
 }
 
 size_t gNext = 0;
@@ -69,11 +63,7 @@ void useNextTool() {
     }
     const Entry& e = entries()[gNext];
     GetRandomSource().Seed(7);
-    // The dispatcher's idle top-up would queue presets between the seed and
-    // the press, as many as the window's idle passes happen to be, and the
-    // pen would take those; without it every draw comes from the seeded
-    // random() in order, as in the headless tests.
-    wkDispatcher::SetEmptyQueueHook(nullptr);
+    quietIdle();
     easel->UseTool(e.make(), e.size);
     std::fprintf(stderr, "tool %zu %s\n", gNext, e.name);
     ++gNext;
@@ -82,5 +72,6 @@ void useNextTool() {
 } // namespace
 
 int main(int argc, char** argv) {
+    e2e::gBeforeSeed = quietIdle;
     return e2e::runWithF5Hook(argc, argv, useNextTool);
 }

@@ -4,8 +4,11 @@
 //
 //   e2e_pens_driver <pens program> <golden folder> <screenshot folder>
 //
-// F5 makes the test hook hand the easel its next pen (e2e_pens_app.cpp).
-// Each pen is dragged by XTest over the canvas, some with a modifier held:
+// F5 makes the test hook hand the easel the marching ants (e2e_pens_app.cpp);
+// the other pens a child picks from the brushes panel's wacky-brushes strip
+// by the mouse, at the size its buttons give, and F6 seeds the random
+// source for each. Each pen is dragged by XTest over the canvas, some with
+// a modifier held:
 // the window then shows its ink (the marching ants a black line on its
 // one row; the garland held with Shift spokes of the drawing colour only),
 // and Ctrl+Z gives the white canvas back. Last, a click with the tree,
@@ -107,7 +110,15 @@ struct PenCase {
     bool timed; // paints on its beat while held
     const char* key; // held during the drag, or null
     size_t minInk;
+    int item; // in the wacky brushes' strip (its tool id less 20), -1 the hook's
+    const char* tool; // the name the panel hands it over by
+    int size;
 };
+
+// The pen of a case current: the hook's, or the strip's at its size.
+bool choosePen(Run& r, ToolStrip& strip, const PenCase& c) {
+    return c.item < 0 ? nextTool(r, c.name) : strip.wackyBrush(c.item, c.tool, c.size);
+}
 
 int pens(Display* dpy, const std::string& displayName, const std::string& exe,
          const fs::path& goldens, const fs::path& shots, const fs::path& home) {
@@ -128,20 +139,22 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
         {100, 150}, {140, 120}, {180, 160}, {220, 130}, {260, 150}};
     const std::vector<std::pair<int, int>> still = {{180, 150}, {180, 150}, {180, 150}};
     const PenCase cases[] = {
-        {"ants", line, false, nullptr, 100},
-        {"mirror", wave, false, nullptr, 200},
-        {"looping-line", wave, false, nullptr, 100},
-        {"scratchy", wave, false, "Shift_L", 100},
-        {"spiral", still, true, nullptr, 200},
-        {"tree", wave, true, "Control_L", 100},
-        {"splat", wave, true, nullptr, 500},
-        {"garland", wave, true, "Shift_L", 100},
-        {"leaky-pen", still, true, nullptr, 100},
-        {"pyramid", {{180, 150}, {200, 120}, {230, 110}}, false, nullptr, 400},
-        {"dot-to-dot", wave, true, nullptr, 20},
+        {"ants", line, false, nullptr, 100, -1, "", 0},
+        {"mirror", wave, false, nullptr, 200, 22, "8WayMirror", 1},
+        {"looping-line", wave, false, nullptr, 100, 10, "LoopingLine", 2},
+        {"scratchy", wave, false, "Shift_L", 100, 9, "ScratchyPen", 1},
+        {"spiral", still, true, nullptr, 200, 2, "Spiral", 1},
+        {"tree", wave, true, "Control_L", 100, 24, "Tree", 1},
+        {"splat", wave, true, nullptr, 500, 23, "Splat", 2},
+        {"garland", wave, true, "Shift_L", 100, 7, "Garland", 1},
+        {"leaky-pen", still, true, nullptr, 100, 8, "LeakyPen", 2},
+        {"pyramid", {{180, 150}, {200, 120}, {230, 110}}, false, nullptr, 400, 0, "Madona", 1},
+        {"dot-to-dot", wave, true, nullptr, 20, 18, "DotToDot", 1},
     };
+    // The brushes panel, not open yet.
+    ToolStrip strip{dpy, r.window, &r.program, &r.log};
     for (const PenCase& c : cases) {
-        if (!nextTool(r, c.name)) return 1;
+        if (!choosePen(r, strip, c)) return 1;
         const KeyCode key = c.key ? keycodeNamed(dpy, c.key) : 0;
         if (key) pressKey(dpy, key, true);
         const bool painted = drag(r, c.points, c.timed, c.minInk);
@@ -171,7 +184,7 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
 
     // The seeded tree against the headless golden, whose 64 x 48 canvas
     // starts at (100, 50) and lies at (120, 100) of the window's canvas.
-    if (!nextTool(r, "tree-click")) return 1;
+    if (!choosePen(r, strip, {"tree-click", {}, false, nullptr, 0, 24, "Tree", 1})) return 1;
     r.to(120 + 132 - 100, 100 + 95 - 50);
     click(dpy);
     r.settledCanvas();

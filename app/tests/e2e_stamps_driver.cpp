@@ -4,17 +4,20 @@
 //
 //   e2e_stamps_driver <stamps program> <golden folder> <screenshot folder>
 //
-// F5 makes the test hook hand the easel its next tool (e2e_stamps_app.cpp).
+// F5 makes the test hook hand the easel its next stamp and last the text
+// tool (e2e_stamps_app.cpp); the roller, the spray can, the letter trail,
+// the bricks and the logs a child picks from the brushes panel by the mouse
+// (F6 seeding the random source after each).
 // 1. At each of the three stamp sizes the preview of stamp 8000 (the sun of
 //    the installed library) follows the XTest pointer over the canvas; a
 //    click prints it there, the size asked for, and it stays when the
 //    pointer moves on; the print at 32 shows the headless golden image of
 //    the same click exactly (StampScene_test.cpp). Ctrl+Z takes each print
 //    back.
-// 2. A drag with the roller leaves a trail of prints along it, the first
-//    the roller's blue dot; Ctrl+Z takes the trail back.
-// 3. A slow drag with the spray gun drops pictures along it that land in
-//    the canvas and stay; Ctrl+Z takes them back.
+// 2. A drag with the first roller leaves a trail of prints along it, the
+//    first its pink flower; Ctrl+Z takes the trail back.
+// 3. A slow drag with the spray can of stars drops pictures along it that
+//    land in the canvas and stay; Ctrl+Z takes them back.
 // 4. A drag with the letter trail writes letters along it; Ctrl+Z takes
 //    them back.
 // 5. Drags with the bricks and the logs build a row of tiles each, one
@@ -37,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -188,8 +192,13 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
         !stampAt(r, 128, r.canvas.left + 300, top, restX, restY))
         return 1;
     // Ctrl+Z three times gives the white canvas back (with the roller,
-    // whose cursor shows only while the button is held).
-    if (!nextTool(r, "roller")) return 1;
+    // whose cursor shows only while the button is held): the brushes
+    // panel, its rollers and spray cans.
+    ToolStrip strip{dpy, r.window, &r.program, &r.log};
+    if (!strip.open(kBrushesX, kBrushesY, "RealBrush")) return 1;
+    if (!clickHandsOver(dpy, r.window, r.program, r.log, kRollersModeX, kModeY, "SimpleBitmap") ||
+        !seeded(dpy, r.program, r.log))
+        return 1;
     moveTo(dpy, r.window, r.canvas.left + r.canvas.width + 40, restY);
     for (int i = 0; i < 3; ++i)
         chord(dpy, "z");
@@ -212,7 +221,8 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
         return settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
     };
 
-    // 2. The roller's trail: prints along the drag, the first its blue dot.
+    // 2. The roller's trail: prints along the drag, the first its pink
+    // flower.
     // It prints on a beat: the pointer stays at each place until a print
     // shows there.
     const int rollY = r.canvas.top + 300;
@@ -229,14 +239,22 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
         return fail("the roller left " + std::to_string(prints.size()) + " prints", r.log);
     const Area firstPrint{r.canvas.left + prints.front().first, rollY - 20,
                           prints.front().second - prints.front().first + 1, 40};
-    if (!hasColourNear(shotOf(dpy, r.window, firstPrint), 0x3FA9F5, 12))
-        return fail("the roller's first print is not its dot", r.log);
+    if (!hasColourNear(shotOf(dpy, r.window, firstPrint), 0xFF4F79, 12))
+        return fail("the roller's first print is not its pink flower", r.log);
     if (countOutside(rolled, r.canvas, rollY - 22, 44) != 0)
         return fail("the roller printed away from the pointer", r.log);
     if (!undone("roller")) return 1;
 
-    // 3. The spray: a slow drag drops pictures that land and stay.
-    if (!nextTool(r, "spray")) return 1;
+    // 3. The spray: its kind, its fourth can (stars) chosen; a slow drag
+    // drops pictures that land and stay.
+    if (!clickHandsOver(dpy, r.window, r.program, r.log, kSecondKindX, kSecondKindY, "SprayGun"))
+        return 1;
+    const Pixels cans = settled(dpy, r.window, kStripArea, Clock::now() + std::chrono::seconds(10));
+    moveTo(dpy, r.window, kFirstCellX + 3 * kCellPitch, kCellY);
+    click(dpy);
+    if (!awaitChange(dpy, r.window, kStripArea, cans, Clock::now() + std::chrono::seconds(20)))
+        return fail("the spray strip did not mark its fourth can", r.log);
+    if (!seeded(dpy, r.program, r.log)) return 1;
     const int sprayY = r.canvas.top + 200;
     // The spray drops a picture on a beat: the pointer stays at each place
     // until the program says one dropped there.
@@ -268,14 +286,20 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
         sprayBox.left + sprayBox.width > r.canvas.left + 430 || sprayBox.top < sprayY - 30 ||
         sprayBox.top + sprayBox.height > sprayY + 30)
         return fail("the spray's pictures are not along its drag: " + boxText(sprayBox), r.log);
-    if (!hasColourNear(sprayed, 0xFFC928, 16) && !hasColourNear(sprayed, 0xFF4D6D, 16))
-        return fail("the spray's pictures are neither stars nor hearts", r.log);
+    if (!hasColourNear(sprayed, 0xFFD23F, 16) && !hasColourNear(sprayed, 0xFFB000, 16))
+        return fail("the spray's pictures are not its stars", r.log);
     if (settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10)) != sprayed)
         return fail("the sprayed pictures did not stay in the canvas", r.log);
     if (!undone("spray")) return 1;
 
-    // 4. The letter trail writes letters along the drag.
-    if (!nextTool(r, "letters")) return 1;
+    // 4. The letter trail writes letters along the drag: the brushes' mode,
+    // its wacky brushes.
+    if (!clickHandsOver(dpy, r.window, r.program, r.log, kBrushesModeX, kModeY, "RealBrush") ||
+        !clickHandsOver(dpy, r.window, r.program, r.log, kSecondKindX, kSecondKindY, "Madona"))
+        return 1;
+    strip.page = 0;
+    strip.brushSize = 2;
+    if (!strip.wackyBrush(19, "ABC", 2)) return 1;
     const int letterY = r.canvas.top + 360;
     const Pixels written = across(letterY, 40, 560, 10);
     savePixels(written, r.canvas, shots / "stamps_letters.png");
@@ -286,8 +310,9 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
 
     // 5. A row of bricks and a row of logs, each one tile high.
     // (A tile is 24 pixels high; a log's bark leaves a white edge.)
-    for (const std::string name : {"bricks", "logs"}) {
-        if (!nextTool(r, name)) return 1;
+    for (const auto& [name, item, tool] :
+         {std::tuple<std::string, int, std::string>{"bricks", 12, "Bricks"}, {"logs", 13, "Log"}}) {
+        if (!strip.wackyBrush(item, tool, 1)) return 1;
         const Pixels built = across(r.canvas.top + 250, 100, 500, 12);
         savePixels(built, r.canvas, shots / ("stamps_" + name + ".png"));
         const Area row = inkBox(built, r.canvas);

@@ -2,7 +2,9 @@
 // What the end-to-end programs of the drawing tools share: the program
 // itself with a test hook after start-up that stands in for a tool panel.
 // F5 calls the program's own action (it hands the easel its next tool);
-// the hook says "ready" once it is installed.
+// F6, for the tools a driver chooses from their panel, seeds the random
+// source as F5 does and says "seeded"; the hook says "ready" once it is
+// installed.
 
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
@@ -59,15 +61,23 @@ inline void useNextTool(const std::vector<ToolEntry>& list, size_t& next) {
 
 inline void (*gF5Action)() = nullptr;
 inline void (*gHookSetUp)() = nullptr;
+// What F6 does besides seeding; none by default.
+inline void (*gBeforeSeed)() = nullptr;
 
 inline int32_t installF5Hook() {
-    constexpr uint32_t kKeyF5 = 0x60;
+    constexpr uint32_t kKeyF5 = 0x60, kKeyF6 = 0x61;
     if (gHookSetUp) gHookSetUp();
     plat::events().applicationTarget().install(
         {{plat::kClassKeyboard, plat::kKeyKindRawDown}},
         [](plat::EventHandlerCall& next, plat::CarbonEvent& e) {
             uint32_t code = 0;
             e.get<uint32_t>(plat::kParamKeyCode, &code);
+            if (code == kKeyF6) {
+                if (gBeforeSeed) gBeforeSeed();
+                GetRandomSource().Seed(7);
+                std::fprintf(stderr, "seeded\n");
+                return plat::OSStatus(plat::kNoErr);
+            }
             if (code != kKeyF5) return next.callNext(e);
             gF5Action();
             return plat::OSStatus(plat::kNoErr);

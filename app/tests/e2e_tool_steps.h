@@ -132,12 +132,130 @@ inline bool quitsCleanly(Display* dpy, Window window, Child& program, std::strin
     return quitAnswering(dpy, window, program, log, "Don't Save");
 }
 
-// Where the easel's tray and tool strip are at 800 x 600: the brushes
-// button, the strip's card, its first cell, the cells' pitch and their
-// middle row.
+// Where the easel's tray and tool strips are at 800 x 600: the brushes
+// button, the strips' card, their first cell, the cells' pitch and their
+// middle row (the stand-in panels' strips and the tool panels' own alike);
+// the tool panels' strips show six cells a page, with their arrows either
+// side (the stand-in's show eight, its forward arrow at 587).
 constexpr int kBrushesX = 74, kBrushesY = 270;
 constexpr int kFirstCellX = 239, kCellPitch = 45, kCellY = 522;
+constexpr int kCellsPerPage = 6;
+constexpr int kStripForwardX = 501, kStripForwardY = 522;
+constexpr int kStripBackX = 205, kStripBackY = 522;
 const Area kStripArea{190, 500, 410, 44};
+// The wacky button; the brushes panel's modes (brushes, rollers and spray
+// cans), the second kind of each mode (the wacky brushes, the spray cans)
+// and its three sizes; the area the tool panels show in below the canvas.
+constexpr int kWackyButtonX = 30, kWackyButtonY = 270;
+constexpr int kBrushesModeX = 225, kRollersModeX = 532, kModeY = 572;
+constexpr int kSecondKindX = 170, kSecondKindY = 522;
+constexpr int kSizeX[] = {617, 643, 669};
+constexpr int kSizeY = 522;
+const Area kPanelArea{118, 500, 564, 96};
+
+// A click at a window point; false when the program does not say the
+// tool of that name was handed over ("stand-in: NAME handed over" or
+// "panel: NAME handed over") first after it.
+inline bool clickHandsOver(Display* dpy, Window window, Child& program, std::string& log, int x,
+                           int y, const std::string& name) {
+    const size_t from = log.size();
+    moveTo(dpy, window, x, y);
+    click(dpy);
+    const std::string said = " handed over (";
+    if (readLine(program.out, said, log, Clock::now() + std::chrono::seconds(10), from).empty())
+        return fail("the click did not make " + name + " the tool", log), false;
+    // The first tool handed over since the click, with its line.
+    const size_t at = log.find(said, from);
+    const size_t start = log.rfind('\n', at);
+    const size_t begin = start == std::string::npos ? 0 : start + 1;
+    const std::string line = log.substr(begin, at + said.size() - begin);
+    if (line.find(": " + name + said) == std::string::npos)
+        return fail("the click did not make " + name + " the tool: " + line, log), false;
+    return true;
+}
+
+// F6, and the hook says the random source is seeded.
+inline bool seeded(Display* dpy, Child& program, std::string& log) {
+    const size_t from = log.size();
+    tap(dpy, keycodeNamed(dpy, "F6"));
+    if (readLine(program.out, "seeded", log, Clock::now() + std::chrono::seconds(10), from).empty())
+        return fail("F6 did not seed the random source", log), false;
+    return true;
+}
+
+// A tool strip below the canvas, its page as the driver turned it.
+struct ToolStrip {
+    Display* dpy = nullptr;
+    Window window = 0;
+    Child* program = nullptr;
+    std::string* log = nullptr;
+    int page = 0;
+    // The brushes panel's size once wackyBrush opened it; 0 before.
+    int brushSize = 0;
+
+    // A tray or panel button whose panel shows below the canvas, handing
+    // `first` over (or nothing, when it is empty); the strip at its first
+    // page.
+    bool open(int x, int y, const std::string& first) {
+        const Pixels before = shotOf(dpy, window, kPanelArea);
+        if (first.empty()) {
+            moveTo(dpy, window, x, y);
+            click(dpy);
+        } else if (!clickHandsOver(dpy, window, *program, *log, x, y, first)) {
+            return false;
+        }
+        if (!awaitChange(dpy, window, kPanelArea, before, Clock::now() + std::chrono::seconds(20)))
+            return fail("no panel was shown", *log), false;
+        settled(dpy, window, kStripArea, Clock::now() + std::chrono::seconds(20));
+        page = 0;
+        return true;
+    }
+    // Item n of the strip, its arrows paging on or back, hands `name` over.
+    bool choose(int n, const std::string& name) {
+        while (page != n / kCellsPerPage) {
+            const bool forward = page < n / kCellsPerPage;
+            const Pixels cells = shotOf(dpy, window, kStripArea);
+            moveTo(dpy, window, forward ? kStripForwardX : kStripBackX,
+                   forward ? kStripForwardY : kStripBackY);
+            click(dpy);
+            if (!awaitChange(dpy, window, kStripArea, cells, Clock::now() + std::chrono::seconds(20)))
+                return fail("the strip's arrow did not page", *log), false;
+            settled(dpy, window, kStripArea, Clock::now() + std::chrono::seconds(20));
+            page += forward ? 1 : -1;
+        }
+        return clickHandsOver(dpy, window, *program, *log,
+                              kFirstCellX + kCellPitch * (n % kCellsPerPage), kCellY, name);
+    }
+    // The brushes panel's size button of `size` (1 to 3), and the program
+    // says the size.
+    bool size(int size) {
+        const size_t from = log->size();
+        moveTo(dpy, window, kSizeX[size - 1], kSizeY);
+        click(dpy);
+        const std::string line = "panel: size " + std::to_string(size);
+        if (readLine(program->out, line, *log, Clock::now() + std::chrono::seconds(10), from).empty())
+            return fail("the program did not say " + line, *log), false;
+        return true;
+    }
+    // Wacky brush n (tool 20 + n) of the brushes panel at the size, handing
+    // `name` over, then seeded (F6) as the tool tests' hooks seed; the
+    // first call opens the panel on its wacky brushes.
+    bool wackyBrush(int n, const std::string& name, int size) {
+        if (brushSize == 0) {
+            if (!open(kBrushesX, kBrushesY, "RealBrush")) return false;
+            if (!clickHandsOver(dpy, window, *program, *log, kSecondKindX, kSecondKindY, "Madona"))
+                return false;
+            page = 0;
+            brushSize = 2;
+        }
+        if (size != brushSize) {
+            if (!this->size(size)) return false;
+            brushSize = size;
+        }
+        return choose(n, name) && seeded(dpy, *program, *log);
+    }
+};
+
 
 // A driver's hold on the program on its easel: canvas points from the
 // canvas's top-left, the pointer's resting place beside it, settled
@@ -169,25 +287,12 @@ struct CanvasSession {
     }
     void to(int cx, int cy) const { moveTo(dpy, window, canvas.left + cx, canvas.top + cy); }
     void rest() const { moveTo(dpy, window, restX, restY); }
-    // A click at a window point; false when the program does not say the
-    // tool of that name was handed over ("stand-in: NAME handed over" or
-    // "panel: NAME handed over").
+    // A click at a window point that hands the tool of the name over.
     bool clickFor(int x, int y, const std::string& name) {
-        const size_t from = log.size();
-        moveTo(dpy, window, x, y);
-        click(dpy);
-        const std::string said = " handed over (";
-        if (readLine(program.out, said, log, Clock::now() + std::chrono::seconds(10), from).empty())
-            return fail("the click did not make " + name + " the tool", log), false;
-        // The first tool handed over since the click, with its line.
-        const size_t at = log.find(said, from);
-        const size_t start = log.rfind('\n', at);
-        const std::string line = log.substr(start == std::string::npos ? 0 : start + 1,
-                                            at + said.size() - (start == std::string::npos ? 0 : start + 1));
-        if (line.find(": " + name + said) == std::string::npos)
-            return fail("the click did not make " + name + " the tool: " + line, log), false;
-        return true;
+        return clickHandsOver(dpy, window, program, log, x, y, name);
     }
+    // The session's tool strip.
+    ToolStrip strip() { return ToolStrip{dpy, window, &program, &log, 0}; }
     // Waits until the window's area no longer shows `before`; false after
     // saying `what`.
     bool changes(const Area& a, const Pixels& before, const std::string& what) {

@@ -253,7 +253,7 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"StartupMovie.qvk", 11000}, 13},
         {{"Easel.qvk", 1000}, 182},
         {{"Easel.qvk", 7000}, 1},
-        {{"Easel.qvk", 18000}, 1},
+        {{"Easel.qvk", 18000}, 46},
         {{"Easel.qvk", 3900}, 1},
         {{"Easel.qvk", 7004}, 28},
         {{"EnterSnd.qvk", 7200}, 12},
@@ -271,7 +271,19 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"StampEditor.qvk", 14000}, 34},
         {{"ToolPanels.qvk", 3200}, 40},
         {{"ToolPanels.qvk", 18034}, 85},
-        {{"ToolPanels.qvk", 18400}, 36}};
+        {{"ToolPanels.qvk", 18400}, 36},
+        {{"Cyclic.qvk", 24000}, 0},
+        {{"Cyclic.qvk", 24100}, 0},
+        {{"Cyclic.qvk", 24200}, 0},
+        {{"Cyclic.qvk", 24300}, 0},
+        {{"Cyclic.qvk", 24400}, 0},
+        {{"Cyclic.qvk", 24500}, 0},
+        {{"RSprayPanel.qvk", 24000}, 3},
+        {{"RSprayPanel.qvk", 24100}, 3},
+        {{"RSprayPanel.qvk", 24200}, 3},
+        {{"RSprayPanel.qvk", 24300}, 3},
+        {{"RSprayPanel.qvk", 24400}, 3},
+        {{"RSprayPanel.qvk", 24500}, 3}};
     for (const std::string& name : archiveNames()) {
         TearDown();
         SetUp();

@@ -36,7 +36,8 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "SmallPicker.qvk", "ToolPanels.qvk",
                                                    "Picker.qvk", "StampEditor.qvk",
                                                    "BrushPads.qvk", "TextureMaps.qvk",
-                                                   "PuffEffect.qvk"};
+                                                   "PuffEffect.qvk", "Cyclic.qvk",
+                                                   "RSprayPanel.qvk"};
     return names;
 }
 

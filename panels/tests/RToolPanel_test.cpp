@@ -23,6 +23,11 @@
 #include "paintzone/tests/PaintZoneFixture.h"
 #include "paintzone/tests/easel/EaselDoubles.h"
 #include "vdriver/vdCore.h"
+#include "vdriver/vObject.h"
+#include "framework/drawing/dcDraw.h"
+#include "framework/graphics/dcPort.h"
+#include "interface/buttons/RButton.h"
+#include "painting/stamps/RCyclic.h"
 
 #include <set>
 #include <typeinfo>
@@ -50,7 +55,8 @@ TEST(MakeToolOfId, BuildsTheToolsOfItsTableAndNothingElse) {
     EXPECT_EQ(MakeToolOfId(-32768), nullptr);
     // The two looping lines are one class with two ids.
     std::unique_ptr<RTool> a = MakeToolOfId(30), b = MakeToolOfId(31);
-    EXPECT_EQ(typeid(*a), typeid(*b));
+    const RTool &first = *a, &second = *b;
+    EXPECT_EQ(typeid(first), typeid(second));
     // Two named unlike their class: the mosaic builds the kaleidoscope, the
     // colour cycle the hue shift.
     EXPECT_STREQ(RTool::ToolName(86), "Mosaic");
@@ -65,6 +71,26 @@ TEST(PageNumberDigits, ShowTwoDigitsOfThePage) {
         const PageDigits d = PageNumberDigits(c.page);
         EXPECT_EQ(d.tens, c.tens) << c.page;
         EXPECT_EQ(d.units, c.units) << c.page;
+    }
+}
+
+// The coloured part of a tool button is the second frame's place, as big
+// as both frames allow.
+TEST(ToolButtonColourArea, IsTheSmallerOfTheTwoFramesAtTheSecondsOffset) {
+    const struct {
+        dcRect first, second, want;
+    } cases[] = {
+        {{0, 0, 40, 30}, {0, 0, 50, 20}, {0, 0, 40, 20}},
+        {{10, 10, 50, 40}, {14, 12, 34, 22}, {14, 12, 34, 22}},
+        // A second frame up and left of the first starts at the first's corner.
+        {{10, 10, 50, 40}, {4, 6, 24, 16}, {10, 10, 30, 20}},
+    };
+    for (const auto& c : cases) {
+        const dcRect got = ToolButtonColourArea(c.first, c.second);
+        EXPECT_EQ(got.left, c.want.left);
+        EXPECT_EQ(got.top, c.want.top);
+        EXPECT_EQ(got.right, c.want.right);
+        EXPECT_EQ(got.bottom, c.want.bottom);
     }
 }
 
@@ -94,7 +120,8 @@ class BrushPanels : public PaintZoneTest {
         InstallToolPanels();
         screens = std::make_unique<test::ScreenServices>();
         screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
-        screens->parts.resources[RRealMediaToolPanel::kModeButtons] = {18400, 18403};
+        screens->parts.resources[RRealMediaToolPanel::kModeButtons] = {18400, 18403, 18406};
+        screens->parts.resources[RRealMediaToolPanel::kRollerKindButtons] = {18421, 18424};
         screens->parts.resources[RRealMediaToolPanel::kBrushKindButtons] = {18409, 18412};
         screens->parts.resources[RRealMediaToolPanel::kVoiceKindButtons] = {18415, 18418};
         screens->parts.resources[RRealMediaToolPanel::kSizeButtons] = {18427, 18430, 18433};
@@ -146,6 +173,8 @@ class BrushPanels : public PaintZoneTest {
 
     BundleContent content;
     BundleContent panels{"ToolPanels.qvk"};
+    BundleContent rollers{"Cyclic.qvk"};
+    BundleContent sprays{"RSprayPanel.qvk"};
     Documents documents;
     RDocumentServices* previousDocuments = nullptr;
     std::unique_ptr<test::ScreenServices> screens;
@@ -325,6 +354,146 @@ TEST_F(BrushPanels, TheWackyStripBuildsToolsTwentyToFortyFour) {
     EXPECT_TRUE(heard.ids.empty());
     EXPECT_EQ(panel->ToolOptions().sizeSelector, 3.0f);
     panel->RemoveListener(&heard);
+}
+
+// Roller mode: the sizes hide, the strip lists the rollers' pictures, the
+// panel gives up its tool and the strip's roller is current; a roller
+// chosen loads its animation after unloading the one before; the item is
+// kept for the next time.
+TEST_F(BrushPanels, TheRollerStripRollsItsOwnRoller) {
+    RRealMediaToolPanel* panel = openBrushes();
+    ASSERT_NE(panel, nullptr);
+    press(panel, RRealMediaToolPanel::kModeRollers);
+    auto* rollers = dynamic_cast<RRollerSubPanel*>(panel->GetSubPanel());
+    ASSERT_NE(rollers, nullptr);
+    EXPECT_EQ(rollers->ItemCount(), 6u);
+    EXPECT_EQ(panel->Tool(), nullptr) << "the roller is the strip's own tool";
+    const auto sizesShown = [&] {
+        int shown = 0;
+        for (const auto& b : panel->SizeButtons())
+            shown += b && b->IsVisible();
+        return shown;
+    };
+    EXPECT_EQ(sizesShown(), 0) << "a roller has no size";
+    auto* roller = dynamic_cast<RCyclic*>(easel->GetToolManager()->CurrentTool());
+    ASSERT_NE(roller, nullptr);
+    EXPECT_EQ(roller, rollers->Tool());
+    EXPECT_EQ(rollers->RollerImage(), 24000);
+    EXPECT_GE(vdAnimFindSlot(24000), 0);
+    for (int16_t i = 0; i < panel->ButtonCount(); ++i)
+        ASSERT_NE(panel->Button(i), nullptr);
+    pick(rollers, 3);
+    EXPECT_EQ(rollers->RollerImage(), 24300);
+    EXPECT_LT(vdAnimFindSlot(24000), 0) << "the old roller is unloaded";
+    EXPECT_GE(roller->Slot(), 0);
+    EXPECT_EQ(roller->AnimationId(), 24300);
+    EXPECT_EQ(panel->State().item[4], 3);
+    press(panel, RRealMediaToolPanel::kModeBrushes);
+    EXPECT_LT(vdAnimFindSlot(24300), 0) << "the roller goes with its strip";
+    EXPECT_EQ(currentTool(), 0);
+    EXPECT_EQ(sizesShown(), 3);
+    press(panel, RRealMediaToolPanel::kModeRollers);
+    rollers = dynamic_cast<RRollerSubPanel*>(panel->GetSubPanel());
+    ASSERT_NE(rollers, nullptr);
+    EXPECT_EQ(rollers->RollerImage(), 24300);
+}
+
+// The spray strip: the panel builds the spray gun (119) and hands it the
+// chosen spray's three pictures; another spray releases the first's.
+TEST_F(BrushPanels, TheSprayStripHandsTheSprayGunItsPictures) {
+    RRealMediaToolPanel* panel = openBrushes();
+    ASSERT_NE(panel, nullptr);
+    press(panel, RSpraySubPanel::kKind);
+    EXPECT_EQ(panel->State().mode, 2);
+    auto* sprays = dynamic_cast<RSpraySubPanel*>(panel->GetSubPanel());
+    ASSERT_NE(sprays, nullptr);
+    EXPECT_TRUE(sprays->IsSpraySubPanel());
+    EXPECT_EQ(sprays->ItemCount(), 6u);
+    EXPECT_EQ(currentTool(), 119);
+    EXPECT_EQ(panel->Tool(), easel->GetToolManager()->CurrentTool());
+    EXPECT_EQ(sprays->SprayImage(), 24000);
+    EXPECT_EQ(sprays->SprayImageCount(), 3);
+    pick(sprays, 2);
+    EXPECT_EQ(sprays->CurrentValue(), 2);
+    EXPECT_EQ(sprays->SprayImage(), 24200);
+    EXPECT_EQ(sprays->Pictures().animationId, 24200);
+    EXPECT_LT(vdAnimFindSlot(24000), 0);
+    EXPECT_EQ(panel->State().item[5], 2);
+    EXPECT_EQ(currentTool(), 119);
+    // The easel's bubble clean-up asks the strip for its spray again.
+    RMessage again(RScroller::kItemPicked, nullptr, sprays->CurrentValue());
+    sprays->ListenToMessage(again, 0);
+    EXPECT_EQ(sprays->SprayImage(), 24200);
+    EXPECT_GE(vdAnimFindSlot(24200), 0);
+    press(panel, RRealMediaToolPanel::kModeVoice);
+    EXPECT_LT(vdAnimFindSlot(24200), 0);
+    press(panel, RRealMediaToolPanel::kModeRollers);
+    EXPECT_EQ(currentTool(), 119) << "the mode comes back with its kind";
+    EXPECT_EQ(dynamic_cast<RSpraySubPanel*>(panel->GetSubPanel())->SprayImage(), 24200);
+}
+
+// A mode button's paint shows the colour the tools paint with, not the
+// picture's own.
+TEST_F(BrushPanels, TheModeButtonsPaintInThePaintColour) {
+    RRealMediaToolPanel* panel = openBrushes();
+    ASSERT_NE(panel, nullptr);
+    const int16_t id = voCreate(0, 18400, nullptr);
+    vObject* sprite = voFindById(id);
+    ASSERT_NE(sprite, nullptr);
+    voUpdate(sprite, state.dirtyRegion);
+    ASSERT_NE(sprite->images[1].frame, 0) << "the brushes button has its paint part";
+    const dcColor paint = dcColorFromRGB(155, 93, 229);
+    services.color = paint;
+    const uint16_t port = dcNewMemoryPort(800, 600, 32, nullptr, 0);
+    dcLockPort(port);
+    const int32_t previous = dcSetPort(port);
+    dcFillRect({0, 0, 800, 600}, dcColorFromRGB(255, 255, 255), 0);
+    DrawToolButton(sprite);
+    // The brush's tip, in the button's picture at (12, 26).
+    const int16_t x = sprite->images[0].x, y = sprite->images[0].y;
+    const dcColor tip = dcGetPixel(int16_t(x + 12), int16_t(y + 26));
+    // The button's face beside the brush keeps its own white.
+    const dcColor face = dcGetPixel(int16_t(x + 30), int16_t(y + 30));
+    dcSetPort(previous > 0 ? uint16_t(previous) : 0);
+    dcUnlockPort(port);
+    dcDisposePort(port);
+    voRemove(sprite, true, false);
+    EXPECT_EQ(face, dcColorFromRGB(255, 255, 255));
+    EXPECT_EQ(dcColorRed(tip), dcColorRed(paint));
+    EXPECT_EQ(dcColorGreen(tip), dcColorGreen(paint));
+    EXPECT_EQ(dcColorBlue(tip), dcColorBlue(paint));
+}
+
+// The page number shows the strip's page in two digit parts.
+TEST_F(BrushPanels, TheStripShowsItsPageNumber) {
+    easel->CreateToolPanel(230);
+    wkDispatcher::DispatchPending();
+    auto* panel = dynamic_cast<RWackyToolPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    vObject* number = voFindById(panel->PageNumberObject());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->imageId, RScrollToolPanel::kPageNumberImage);
+    const struct {
+        int16_t scrolled;
+        int tens, units;
+    } cases[] = {{0, 0, 1}, {6, 0, 7}, {11, 1, 2}, {122, 1, 2}};
+    int16_t zero = 0;
+    for (const auto& c : cases) {
+        RMessage scrolled(RScroller::kScrolled, nullptr, c.scrolled);
+        scrolled.sender = panel->Scroller();
+        panel->ListenToMessage(scrolled, 0);
+        number->onStep(number, state.dirtyRegion);
+        if (!zero) zero = int16_t(number->images[0].frame - c.tens);
+        EXPECT_EQ(number->images[0].frame, zero + c.tens) << c.scrolled;
+        EXPECT_EQ(number->images[1].frame, zero + c.units) << c.scrolled;
+        EXPECT_EQ(panel->PageNumber(), c.scrolled + 1);
+    }
+    // The strip's arrow pages on: page 2.
+    panel->Scroller()->ScrollToItem(0);
+    panel->Scroller()->Scroll(true);
+    EXPECT_EQ(panel->PageNumber(), 2);
+    number->onStep(number, state.dirtyRegion);
+    EXPECT_EQ(number->images[1].frame, zero + 2);
 }
 
 } // namespace

@@ -9,9 +9,14 @@
 //    the first brush handed over (toolpanels_brushes.png). A stroke paints.
 // 2. The wacky-brushes kind, its strip paged on by the arrow, its ninth
 //    brush (the leaky pen) chosen and painted with; the largest size.
-// 3. Ctrl+Q, "Don't Save", a restart on the same home: the brushes button
+// 3. Red picked from the colour picker: the chosen mode button's brush tip
+//    turns red (toolpanels_red_modes.png). The rollers and spray cans'
+//    mode: the roller rolls its pictures along a stroke; the spray-can
+//    kind hands over the spray gun, its third spray is chosen and sprayed
+//    (toolpanels_rollers.png); the brushes' mode brings the leaky pen back.
+// 4. Ctrl+Q, "Don't Save", a restart on the same home: the brushes button
 //    brings back the leaky pen at the largest size (toolpanels_again.png).
-// 4. The wacky button's strip: each of its 25 tools chosen by its cell
+// 5. The wacky button's strip: each of its 25 tools chosen by its cell
 //    (the arrow paging on) draws on the canvas (toolpanels_wacky.png).
 // Every wait is for a condition: a log line, a screen area.
 
@@ -31,13 +36,19 @@ using namespace e2e;
 using namespace e2e::easel;
 namespace fs = std::filesystem;
 
-// The tray's wacky and brushes buttons; the panel's voice mode, its
-// wacky-brushes kind, its largest size; the strip's cells and arrow.
-constexpr int kWackyX = 30, kWackyY = 270;
-constexpr int kWackyKindX = 170, kWackyKindY = 522;
-constexpr int kLargestX = 669, kLargestY = 522;
-constexpr int kForwardX = 587, kForwardY = 522;
-const Area kPanelArea{118, 500, 564, 96};
+// The chosen brushes button's brush tip.
+constexpr int kTipX = 217, kTipY = 580;
+// The colour swatch, the picker's red pot and a place away from its card.
+constexpr int kSwatchX = 762, kSwatchY = 84;
+constexpr int kRedPotX = 141, kRedPotY = 285;
+constexpr int kAwayX = 20, kAwayY = 40;
+constexpr unsigned kRed = 0xE63946;
+
+bool near(unsigned c, unsigned want) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((c >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 24) return false;
+    return true;
+}
 
 // The wacky tools in their strip's order (tool ids 20 to 44).
 const char* const kWackyTools[] = {
@@ -46,35 +57,16 @@ const char* const kWackyTools[] = {
     "DoorPlain", "Roof", "DotToDot", "ABC", "Rainbow", "ColorTile", "8WayMirror", "Splat", "Tree"};
 
 struct Run : CanvasSession {
-    int page = 0;
+    ToolStrip tools;
 
-    // A tray button whose panel shows below the canvas.
-    bool openPanel(int x, int y, const std::string& first) {
-        const Pixels before = shotOf(dpy, window, kPanelArea);
-        if (first.empty()) {
-            moveTo(dpy, window, x, y);
-            click(dpy);
-        } else if (!clickFor(x, y, first)) {
-            return false;
-        }
-        if (!changes(kPanelArea, before, "no panel was shown")) return false;
-        rest();
-        settled(dpy, window, kPanelArea, Clock::now() + std::chrono::seconds(20));
-        page = 0;
+    bool start(Display* display, const std::string& displayName, const fs::path& exe,
+               const fs::path& shots, const fs::path& home) {
+        if (!open(display, displayName, exe.string(), home, shots, "toolpanels")) return false;
+        tools = strip();
         return true;
     }
-    // Item n of the strip, its arrow paging on.
-    bool choose(int n, const std::string& name) {
-        while (page < n / 8) {
-            const Pixels cells = shotOf(dpy, window, kStripArea);
-            moveTo(dpy, window, kForwardX, kForwardY);
-            click(dpy);
-            if (!changes(kStripArea, cells, "the strip's arrow did not page on")) return false;
-            settled(dpy, window, kStripArea, Clock::now() + std::chrono::seconds(20));
-            ++page;
-        }
-        return clickFor(kFirstCellX + kCellPitch * (n % 8), kCellY, name);
-    }
+    bool openPanel(int x, int y, const std::string& first) { return tools.open(x, y, first); }
+    bool choose(int n, const std::string& name) { return tools.choose(n, name); }
     // A drag on the canvas changes it; a tool that draws while it is held
     // still (`timed`) is held at each point until it has drawn there.
     bool paints(int x, int y, const std::string& what, bool timed = false) {
@@ -90,6 +82,13 @@ struct Run : CanvasSession {
         rest();
         return changes(canvas, before, what + " drew nothing");
     }
+    // The window's pixel comes near the colour.
+    bool becomes(int x, int y, unsigned colour, const std::string& what) {
+        if (waitUntil([&] { return near(windowColourAt(dpy, window, x, y), colour); },
+                      Clock::now() + std::chrono::seconds(20)))
+            return true;
+        return fail(what, log), false;
+    }
     bool says(const std::string& line) {
         const size_t from = log.size();
         const std::string got =
@@ -102,18 +101,39 @@ struct Run : CanvasSession {
 int firstRun(Display* dpy, const std::string& displayName, const fs::path& exe,
              const fs::path& shots, const fs::path& home) {
     Run r;
-    if (!r.open(dpy, displayName, exe.string(), home, shots, "toolpanels")) return 1;
+    if (!r.start(dpy, displayName, exe, shots, home)) return 1;
     if (!r.openPanel(kBrushesX, kBrushesY, "RealBrush")) return 1;
     saveWindowPNG(dpy, r.window, (shots / "toolpanels_brushes.png").string());
     if (!r.paints(60, 60, "the real brush")) return 1;
 
-    if (!r.clickFor(kWackyKindX, kWackyKindY, "Madona")) return 1;
+    if (!r.clickFor(kSecondKindX, kSecondKindY, "Madona")) return 1;
+    r.tools.page = 0;
     if (!r.choose(8, "LeakyPen")) return 1;
-    moveTo(dpy, r.window, kLargestX, kLargestY);
-    click(dpy);
-    if (!r.says("panel: size 3")) return 1;
+    if (!r.tools.size(3)) return 1;
     if (!r.paints(60, 200, "the leaky pen", true)) return 1;
     saveWindowPNG(dpy, r.window, (shots / "toolpanels_wacky_brushes.png").string());
+
+    // A new colour: the mode buttons' paint takes it.
+    moveTo(dpy, r.window, kSwatchX, kSwatchY);
+    if (!r.becomes(kRedPotX, kRedPotY, kRed, "the colour picker did not open")) return 1;
+    moveTo(dpy, r.window, kRedPotX, kRedPotY);
+    click(dpy);
+    moveTo(dpy, r.window, kAwayX, kAwayY);
+    if (!r.becomes(kTipX, kTipY, kRed, "the brushes button's tip did not turn red")) return 1;
+    r.rest();
+    saveWindowPNG(dpy, r.window, (shots / "toolpanels_red_modes.png").string());
+
+    // The rollers and spray cans.
+    if (!r.clickFor(kRollersModeX, kModeY, "SimpleBitmap")) return 1;
+    if (!r.paints(60, 320, "the roller", true)) return 1;
+    if (!r.clickFor(kSecondKindX, kSecondKindY, "SprayGun")) return 1;
+    const Pixels strip = shotOf(dpy, r.window, kStripArea);
+    moveTo(dpy, r.window, kFirstCellX + 2 * kCellPitch, kCellY);
+    click(dpy);
+    if (!r.changes(kStripArea, strip, "the spray strip did not mark its third spray")) return 1;
+    if (!r.paints(300, 320, "the spray can", true)) return 1;
+    saveWindowPNG(dpy, r.window, (shots / "toolpanels_rollers.png").string());
+    if (!r.clickFor(kBrushesModeX, kModeY, "LeakyPen")) return 1;
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     return 0;
@@ -122,7 +142,7 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& exe,
 int secondRun(Display* dpy, const std::string& displayName, const fs::path& exe,
               const fs::path& shots, const fs::path& home) {
     Run r;
-    if (!r.open(dpy, displayName, exe.string(), home, shots, "toolpanels")) return 1;
+    if (!r.start(dpy, displayName, exe, shots, home)) return 1;
     const size_t from = r.log.size();
     if (!r.openPanel(kBrushesX, kBrushesY, "LeakyPen")) return 1;
     if (r.log.find("panel: size 3", from) == std::string::npos && !r.says("panel: size 3"))
@@ -130,7 +150,7 @@ int secondRun(Display* dpy, const std::string& displayName, const fs::path& exe,
     saveWindowPNG(dpy, r.window, (shots / "toolpanels_again.png").string());
 
     // The wacky button's strip, every tool drawing.
-    if (!r.openPanel(kWackyX, kWackyY, "")) return 1;
+    if (!r.openPanel(kWackyButtonX, kWackyButtonY, "")) return 1;
     for (int n = 0; n < int(std::size(kWackyTools)); ++n) {
         if (!r.choose(n, kWackyTools[n])) return 1;
         const int row = 20 + (n % 12) * 34;

@@ -99,6 +99,13 @@ Status openPath(const std::string& path) {
     return spawnOpener(path);
 }
 
+Status openFolder(const std::string& path) {
+    if (path.empty() || path[0] != '/' || path.find('\0') != std::string::npos) return kStatusParam;
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error)) return kStatusFileNotFound;
+    return spawnOpener(path);
+}
+
 namespace {
 
 MailSpawner gMailSpawner; // empty: the real one, under gSpawnerLock

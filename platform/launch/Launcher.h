@@ -36,6 +36,10 @@ Status openURL(std::string_view url);
 // an option or an address; kStatusParam otherwise) and name an existing
 // file (kStatusFileNotFound).
 Status openPath(const std::string& path);
+// Shows a folder in the desktop's file manager: the spawner's status for
+// {"xdg-open", path}; the path must be absolute (kStatusParam) and name an
+// existing folder (kStatusFileNotFound).
+Status openFolder(const std::string& path);
 
 // A new mail with an attachment in the user's mail program: the spawner
 // starts {"xdg-email", "--utf8", "--subject", subject, "--attach", path},

@@ -71,6 +71,17 @@ TEST_F(LauncherTest, OpensAnExistingFileByItsAbsolutePath) {
     EXPECT_TRUE(calls.empty());
 }
 
+TEST_F(LauncherTest, FoldersOpenOnlyWhenTheyAreFolders) {
+    EXPECT_EQ(openFolder("/tmp"), kStatusOK);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], (std::vector<std::string>{"xdg-open", "/tmp"}));
+    calls.clear();
+    EXPECT_EQ(openFolder("tmp"), kStatusParam);
+    EXPECT_EQ(openFolder("/etc/hostname"), kStatusFileNotFound);
+    EXPECT_EQ(openFolder("/no/such/folder"), kStatusFileNotFound);
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(LauncherTest, SpawnerStatusIsReturned) {
     setSpawner([](const std::vector<std::string>&) { return kStatusFileNotFound; });
     EXPECT_EQ(openURL("https://example.org"), kStatusFileNotFound);

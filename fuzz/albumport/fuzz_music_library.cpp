@@ -1,0 +1,17 @@
+// Arbitrary bytes read as a music library file and its tree walked.
+#include "frameworks/albumport/iTunesDataProvider.h"
+#include "fuzz/albumport/LibraryWalk.h"
+
+#include "platform/core/foundation/Exception.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    plat::ValueRef library = iApps::parseLibraryBytes({data, size});
+    if (!library) return 0;
+    try {
+        auto provider = iTunesDataProvider::initWithLibraries({library});
+        walkLibrary(provider->rootFolder());
+    } catch (const plat::Exception&) {
+        // A library the reader refuses: initWithLibraryFiles gives an empty provider.
+    }
+    return 0;
+}
