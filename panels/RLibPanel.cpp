@@ -11,6 +11,7 @@
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/files/filePath.h"
 #include "framework/global/NeighbourServices.h"
+#include "framework/graphics/dcText.h"
 #include "framework/global/globals.h"
 #include "framework/memory/memPtr.h"
 #include "framework/memory/memory.h"
@@ -67,7 +68,41 @@ std::string baseName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
+// The panel that shows (one at a time), whose texts the name and caption
+// buttons draw.
+RLibPanel* gShown = nullptr;
+constexpr uint8_t kTextInk[4] = {43, 34, 80, 255};
+constexpr int16_t kCaptionThemeFont = 4;
+constexpr int16_t kTextInset = 4;
+
+void drawText(vObject* sprite, const std::string& text, const dcRect& rect) {
+    voDrawImages(sprite);
+    if (text.empty()) return;
+    dcTextRequest request;
+    request.text = plat::makeString(text);
+    request.rect = {int16_t(rect.left + kTextInset), rect.top, int16_t(rect.right - kTextInset),
+                    rect.bottom};
+    for (int i = 0; i < 4; ++i)
+        request.color[i] = kTextInk[i];
+    request.align = dcAlignCenter | dcAlignMiddle;
+    request.themeFont = kCaptionThemeFont;
+    request.truncate = 1;
+    dcDrawString(request);
+}
+
 } // namespace
+
+void RLibPanel::drawNameSprite(vObject* sprite) {
+    if (!gShown) return voDrawImages(sprite);
+    RButton* button = gShown->Button(kNameButton);
+    drawText(sprite, gShown->shownName_, button ? button->Rect() : dcRect{});
+}
+
+void RLibPanel::drawCaptionSprite(vObject* sprite) {
+    if (!gShown) return voDrawImages(sprite);
+    RButton* button = gShown->Button(kCaptionButton);
+    drawText(sprite, gShown->caption_, button ? button->Rect() : dcRect{});
+}
 
 bool RLibDescriptor::IsSeparator() const {
     return DisplayName() == "-";
@@ -100,9 +135,11 @@ RLibPanel::RLibPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* librarie
                      uint32_t senderId, RToolPanelKind kind)
     : RPanel(easel, senderId), canvas_(canvas), libraries_(libraries), kind_(kind) {
     SetName(kContentFile);
+    gShown = this;
 }
 
 RLibPanel::~RLibPanel() {
+    if (gShown == this) gShown = nullptr;
     cancelDrag();
     StopPreview();
     if (library_) {
@@ -127,8 +164,9 @@ int16_t RLibPanel::Open() {
         TellChild("General", "RequestedResourceNotFound");
         return 0;
     }
-    if (RButton* name = Button(kNameButton)) name->AttachText(textOf(""), nullptr);
-    if (RButton* caption = Button(kCaptionButton)) caption->AttachText(textOf(""), nullptr);
+    if (RButton* name = Button(kNameButton)) name->SetDrawCallbacks(nullptr, drawNameSprite, nullptr, false);
+    if (RButton* caption = Button(kCaptionButton))
+        caption->SetDrawCallbacks(nullptr, drawCaptionSprite, nullptr, false);
     Register(kInputMouseButtons | kInputMouseMoved);
     return 0;
 }
@@ -254,8 +292,8 @@ void RLibPanel::ShowLibraryName() {
     if (!button) return;
     const std::string text =
         current_ >= 0 && size_t(current_) < list_.size() ? list_[size_t(current_)].DisplayName() : "";
-    button->AttachText(textOf(text), nullptr);
-    button->Draw();
+    shownName_ = text;
+    vdInvalidateRect(button->Rect());
 }
 
 void RLibPanel::UpdateLibraryButtons(int16_t index) {
@@ -551,10 +589,7 @@ int16_t RLibPanel::SaveSettings() {
 
 void RLibPanel::SetCaption(const std::string& text) {
     caption_ = text.substr(0, 511);
-    if (RButton* caption = Button(kCaptionButton)) {
-        caption->AttachText(textOf(caption_), nullptr);
-        caption->Draw();
-    }
+    if (RButton* caption = Button(kCaptionButton)) vdInvalidateRect(caption->Rect());
 }
 
 void RLibPanel::ShowItemCaption(int16_t itemId) {

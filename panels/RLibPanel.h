@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+class vObject;
+
 namespace Pictorion {
 
 class RDblClckBitmapScroller;
@@ -215,6 +217,8 @@ class RLibPanel : public RPanel {
     bool rebuildList_ = true;
 
   private:
+    static void drawNameSprite(vObject* sprite);
+    static void drawCaptionSprite(vObject* sprite);
     void endDrag(int32_t point);
     void cancelDrag();
     void reloadLibrary(const std::string& path);
@@ -245,6 +249,7 @@ class RLibPanel : public RPanel {
     int16_t itemsPerPage_ = -1;
     int page_ = 1;
     std::string caption_;
+    std::string shownName_;
     int16_t card_ = 0;
     int16_t doubleClicked_ = 0;
     bool opened_ = false;
