@@ -1,0 +1,145 @@
+// The backgrounds panel on an opened easel with the bundle's own libraries:
+// what it places where, and what it tells the child of a damaged library.
+
+#include "panels/RLibraryPanels.h"
+
+#include "documents/library/RLibrary.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/global/globals.h"
+#include "framework/events/wkxEventLoop.h"
+#include "interface/tests/FakeScreenParts.h"
+#include "paintzone/easel/REasel.h"
+#include "paintzone/tests/PaintZoneFixture.h"
+#include "paintzone/tests/easel/EaselDoubles.h"
+#include "vdriver/packedPoint.h"
+#include "vdriver/vdCore.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace paintzonetest;
+namespace fs = std::filesystem;
+
+// The canvas's part the panel places through: the place messages it hears.
+struct PlacingCanvas : CListener {
+    void ListenToMessage(RMessage& m, int) override {
+        if (m.messageId != RLibPanel::kMsgPlace) return;
+        places.push_back(m.tag);
+        m.replyCode = 0;
+    }
+    std::vector<uint32_t> places;
+};
+
+struct Alerts : RAlertService {
+    int16_t RunAlert(const tString& text, int16_t, int32_t, const tString*, int16_t,
+                     int16_t) override {
+        shown.push_back(text.cString());
+        return 1;
+    }
+    std::vector<std::string> shown;
+};
+
+class LibraryPlacing : public PaintZoneTest {
+  protected:
+    void SetUp() override {
+        PaintZoneTest::SetUp();
+        screens = std::make_unique<test::ScreenServices>();
+        screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
+        screens->parts.resources[18901] = {18900, 18902, 18905, 18908};
+        ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+        easel = std::make_unique<REasel>();
+        zone.module = easel.get();
+        ASSERT_EQ(easel->Open(), 0);
+        previousAlerts = SetAlertService(&alerts);
+        panel = std::make_unique<RBackgroundPanel>(easel.get(), &canvas, nullptr, false);
+        panel->OpenWithContentType(fourCC("tBMP"));
+    }
+    void TearDown() override {
+        panel.reset();
+        SetAlertService(previousAlerts);
+        zone.module = nullptr;
+        easel.reset();
+        screens.reset();
+        vdAnimUnload(REasel::kContentId);
+        wkxResetLoopState();
+        PaintZoneTest::TearDown();
+    }
+    static std::string library(const char* name) {
+        return std::string(DAUBERY_PAINTING_TEST_BUNDLE) + "/Contents/Resources/Library/Backgrounds/" +
+               name;
+    }
+
+    BundleContent content;
+    BundleContent panels{"LibraryPanels.qvk"};
+    std::unique_ptr<test::ScreenServices> screens;
+    std::unique_ptr<REasel> easel;
+    PlacingCanvas canvas;
+    Alerts alerts;
+    RAlertService* previousAlerts = nullptr;
+    std::unique_ptr<RBackgroundPanel> panel;
+};
+
+// An item is placed when at least half of it, each way, lies on the
+// canvas: exactly half is enough, a pixel less is not.
+TEST_F(LibraryPlacing, AnItemHalfOnTheCanvasIsPlacedLessIsNot) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("Backgrounds.dlb"), fourCC("tBMP"), true, false), 0);
+    ASSERT_EQ(panel->Entries().size(), 2u);
+    const RLibItemEntry& meadow = panel->Entries()[0];
+    const int16_t w = int16_t(meadow.slot.right - meadow.slot.left);
+    const int16_t h = int16_t(meadow.slot.bottom - meadow.slot.top);
+    ASSERT_GT(w, 0);
+    const dcRect c = GetCanvasRect();
+    const struct {
+        int x, y;
+        bool placed;
+    } cases[] = {
+        {c.right - w / 2, c.top + 10, true},
+        {c.right - w / 2 + 1, c.top + 10, false},
+        {c.left - w / 2, c.top + 10, true},
+        {c.left - w / 2 - 1, c.top + 10, false},
+        {c.left + 10, c.bottom - h / 2, true},
+        {c.left + 10, c.bottom - h / 2 + 1, false},
+        {c.left + 10, c.top - h / 2 - 1, false},
+    };
+    for (const auto& k : cases) {
+        canvas.places.clear();
+        EXPECT_EQ(panel->PlaceItem(meadow, {int16_t(k.x), int16_t(k.y)}), k.placed) << k.x << "," << k.y;
+        EXPECT_EQ(canvas.places.size(), k.placed ? 1u : 0u) << k.x << "," << k.y;
+    }
+}
+
+// A double click places the item 25 pixels right of and below the canvas's
+// top-left corner.
+TEST_F(LibraryPlacing, ADoubleClickPlacesAtTheCanvasCornerAndTwentyFive) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("ColouringPages.dlb"), fourCC("tBMP"), true, false), 0);
+    panel->ChooseItem(1, true);
+    ASSERT_EQ(canvas.places.size(), 1u);
+    const dcRect c = GetCanvasRect();
+    EXPECT_EQ(PackedX(int32_t(canvas.places[0])), c.left + 25);
+    EXPECT_EQ(PackedY(int32_t(canvas.places[0])), c.top + 25);
+    EXPECT_EQ(panel->CurrentItem(), 2);
+    EXPECT_EQ(panel->Caption(), "House");
+    EXPECT_FALSE(panel->DoubleClickPlacement()) << "the flag is the placement's only";
+}
+
+// A library of the child's whose header is of another kind is damaged: the
+// child hears so, and nothing opens.
+TEST_F(LibraryPlacing, ADamagedLibraryOfTheChildsSaysSo) {
+    const fs::path folder = fs::temp_directory_path() / ("lp-damaged-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Mine.dlb").string();
+    {
+        RLibrary stickers(fileSpec(path.c_str(), fileEncodingPOSIX), fourCC("tSWF"), false, true);
+        ASSERT_EQ(stickers.CreateFile(), 0);
+    }
+    EXPECT_NE(panel->OpenLibraryFile(path, fourCC("tBMP"), false, true), 0);
+    EXPECT_EQ(panel->Library(), nullptr);
+    tString damaged;
+    GetLocalizedString(damaged, "FileStrings", "CantOpenLibraryFile_Damaged");
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].substr(0, 10), std::string(damaged.cString()).substr(0, 10));
+    fs::remove_all(folder);
+}
+
+} // namespace
