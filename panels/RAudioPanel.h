@@ -7,8 +7,14 @@
 #include "panels/RLibPanel.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace Pictorion {
+
+class RRecord;
+class RSound;
 
 class RAudioPanel : public RLibPanel {
   public:
@@ -18,6 +24,19 @@ class RAudioPanel : public RLibPanel {
     static constexpr uint32_t kMsgShowMovies = 305;
     // The tabs: sounds, then movies.
     static constexpr int16_t kTabButtons = 678;
+    // The recorder: record, stop, play.
+    static constexpr int16_t kRecorderButtons = 679;
+    static constexpr uint32_t kMsgRecord = 201;
+    static constexpr uint32_t kMsgStop = 202;
+    static constexpr uint32_t kMsgPlay = 203;
+    static constexpr int32_t kSeconds = 90;
+    static constexpr int32_t kRate = 44100;
+    static constexpr int16_t kBits = 16;
+    static constexpr int16_t kChannels = 1;
+    using RecorderMaker = std::function<std::unique_ptr<RRecord>()>;
+    // Where the panel's recorders come from (tests: a fake); an empty
+    // maker puts the capture service's back.
+    static void SetRecorderMaker(RecorderMaker maker);
 
     struct tSoundsAndMoviesSaveData {
         int16_t kind;   // 0 sounds, 1 movies
@@ -34,18 +53,41 @@ class RAudioPanel : public RLibPanel {
     int16_t RestoreSettings() override;
     int16_t SaveSettings() override;
 
+    // The recorder's end is polled.
+    void Idle(uint32_t now) override;
+    // While recording: the easel's tool switches and the like wait for
+    // the recording's end.
+    bool IsRecordingOrPending() override;
+    void DeferMessage(RMessage& message) override;
+    void FinishRecording() override;
+
     // 0 sounds, 1 movies.
     int16_t ShownKind() const { return kind_; }
+    // The recording's sound container, empty when none.
+    const std::vector<uint8_t>& Recording() const { return recording_; }
+    bool IsRecording() const;
+    bool IsPlayingRecording() const;
 
   private:
     void showKind(int16_t kind);
     void pressTabs();
+    void record();
+    void stop();
+    void play();
+    void releaseButton(int16_t n);
 
     RButtonArray tabs_;
     int16_t tabCount_ = 0;
     int16_t kind_ = 0;
     int16_t second_ = 0;
     bool firstOpen_ = true;
+    RButtonArray recorderButtons_;
+    int16_t recorderCount_ = 0;
+    std::unique_ptr<RRecord> recorder_;
+    std::unique_ptr<RSound> playback_;
+    std::vector<uint8_t> recording_;
+    bool unsaved_ = false;
+    bool playing_ = false;
 };
 
 } // namespace Pictorion

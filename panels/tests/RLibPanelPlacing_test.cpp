@@ -1,7 +1,12 @@
 // The backgrounds panel on an opened easel with the bundle's own libraries:
 // what it places where, and what it tells the child of a damaged library.
 
+#include "panels/RAudioPanel.h"
 #include "panels/RLibraryPanels.h"
+
+#include "audio/RRecord.h"
+#include "audio/VoiceInputMonitor.h"
+#include "platform/audio/headless_capture.h"
 
 #include "documents/library/RLibrary.h"
 #include "framework/global/NeighbourServices.h"
@@ -47,6 +52,8 @@ class LibraryPlacing : public PaintZoneTest {
         screens = std::make_unique<test::ScreenServices>();
         screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
         screens->parts.resources[18901] = {18900, 18902, 18905, 18908};
+        screens->parts.resources[RAudioPanel::kTabButtons] = {18924, 18927};
+        screens->parts.resources[RAudioPanel::kRecorderButtons] = {18942, 18944, 18946};
         ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
         easel = std::make_unique<REasel>();
         zone.module = easel.get();
@@ -140,6 +147,49 @@ TEST_F(LibraryPlacing, ADamagedLibraryOfTheChildsSaysSo) {
     ASSERT_EQ(alerts.shown.size(), 1u);
     EXPECT_EQ(alerts.shown[0].substr(0, 10), std::string(damaged.cString()).substr(0, 10));
     fs::remove_all(folder);
+}
+
+// A stopped recording longer than half a second loses its last half
+// second (the press on stop); a shorter one is kept whole.
+TEST(Recording, TheLastHalfSecondGoesFromALongerRecording) {
+    const struct {
+        size_t samples;
+        int32_t rate;
+        int16_t channels;
+        size_t kept;
+    } cases[] = {
+        {0, 44100, 1, 0},          {22049, 44100, 1, 22049}, {22050, 44100, 1, 22050},
+        {22051, 44100, 1, 1},      {44100, 44100, 1, 22050}, {88200, 44100, 2, 44100},
+        {1000, 22050, 2, 1000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeptPartOfRecording(std::vector<int16_t>(c.samples, 7), c.rate, c.channels).size(),
+                  c.kept)
+            << c.samples << " at " << c.rate << " x " << c.channels;
+}
+
+// The sound panel's recorder: with a microphone a recording is made;
+// without one nothing records and the button comes up.
+TEST_F(LibraryPlacing, TheRecorderRecordsOnlyWithAMicrophone) {
+    for (bool microphone : {true, false}) {
+        auto device = std::make_unique<plat::HeadlessCaptureDevice>(*clock);
+        if (!microphone) device->simulate(plat::DeviceState::missing);
+        audioSetCaptureDevice(std::move(device));
+        RAudioPanel sounds(easel.get(), &canvas, nullptr);
+        sounds.Open();
+        RMessage record(RAudioPanel::kMsgRecord, nullptr, 0);
+        sounds.ListenToMessage(record, 0);
+        EXPECT_EQ(sounds.IsRecording(), microphone);
+        EXPECT_EQ(sounds.IsRecordingOrPending(), microphone);
+        advanceMs(1500);
+        sounds.Idle(1500);
+        RMessage stop(RAudioPanel::kMsgStop, nullptr, 0);
+        sounds.ListenToMessage(stop, 0);
+        EXPECT_FALSE(sounds.IsRecording());
+        EXPECT_EQ(!sounds.Recording().empty(), microphone);
+        EXPECT_FALSE(sounds.IsRecordingOrPending());
+        audioSetCaptureDevice(nullptr);
+    }
 }
 
 } // namespace

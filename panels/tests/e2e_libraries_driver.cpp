@@ -11,7 +11,9 @@
 //    cell: the page is placed, its black outlines on the canvas
 //    (libraries_colouring.png).
 // 3. The sound button: a click on the bell plays it; the drum dragged onto
-//    the canvas becomes a sound object (libraries_sounds.png).
+//    the canvas becomes a sound object (libraries_sounds.png). With the
+//    microphone fed from DAUBERY_E2E_MICROPHONE's file, record and stop make
+//    a recording and play plays it.
 // 4. The stickers and animations buttons open their panels with no alert.
 // 5. Ctrl+Q, "Don't Save", a restart on the same home: the backgrounds
 //    button opens the colouring pages again.
@@ -40,6 +42,7 @@ constexpr int kSoundsX = 74, kSoundsY = 174;
 constexpr int kCell1X = 239, kCell1Y = 522;
 constexpr int kCell2X = 284, kCell2Y = 522;
 constexpr int kColouringX = 237, kColouringY = 567;
+constexpr int kRecordX = 523, kStopX = 551, kPlayX = 579, kRecorderY = 565;
 constexpr int kRestX = 20, kRestY = 40;
 constexpr auto kWait = std::chrono::seconds(20);
 
@@ -52,8 +55,11 @@ struct Program {
 
 bool start(Display* dpy, const std::string& displayName, const fs::path& bundle,
            const fs::path& home, Program& p) {
+    std::vector<std::string> environment;
+    if (const char* microphone = std::getenv("DAUBERY_E2E_MICROPHONE"))
+        environment.push_back(std::string("DAUBERY_AUDIO_IN=wav:") + microphone);
     if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, p.child,
-                   p.log, p.window, p.canvas))
+                   p.log, p.window, p.canvas, environment))
         return false;
     moveTo(dpy, p.window, kRestX, kRestY);
     return true;
@@ -152,6 +158,18 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
                  "library panel: item 2 placed (0)", "the drum dragged onto the canvas"))
         return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "libraries_sounds.png").string());
+    if (std::getenv("DAUBERY_E2E_MICROPHONE")) {
+        if (!clickFor(dpy, p, kRecordX, kRecorderY, "sound panel: recording", "the record button") ||
+            !clickFor(dpy, p, kStopX, kRecorderY, "sound panel: recorded ", "the stop button") ||
+            !clickFor(dpy, p, kPlayX, kRecorderY, "sound panel: the recording plays (0)",
+                      "the play button"))
+            return 1;
+        saveSettledWindowPNG(dpy, p.window, (shots / "libraries_recording.png").string());
+        const std::string recorded = readLine(p.child.out, "sound panel: recorded ", p.log,
+                                              Clock::now() + kWait, begun);
+        if (recorded.find("recorded 0 samples") != std::string::npos)
+            return fail("the recording is empty", p.log);
+    }
 
     // 4. Stickers and animations open without an alert.
     if (!clickFor(dpy, p, kStickersX, kStickersY, "library panel: library Stickers",
