@@ -2,13 +2,20 @@
 
 #include "audio/RRecord.h"
 #include "audio/RSound.h"
+#include "documents/library/RLibrary.h"
 #include "documents/library/RLibraryMgr.h"
+#include "documents/users/CurrentUser.h"
+#include "documents/users/RPortfolio.h"
+#include "framework/global/globals.h"
+#include "framework/text/RParamText.h"
+#include "interface/scrollers/RBitmapScroller.h"
 #include "framework/memory/memPtr.h"
 #include "vdriver/sound/vdSoundImport.h"
 #include "documents/prefs/RPanelPrefs.h"
 #include "interface/buttons/RButton.h"
 #include "platform/core/Log.h"
 
+#include <filesystem>
 #include <string>
 
 namespace Pictorion {
@@ -21,6 +28,11 @@ using Prefs = RPanelPrefsTmpl<RAudioPanel::tSoundsAndMoviesSaveData>;
 static_assert(sizeof(RAudioPanel::tSoundsAndMoviesSaveData) == 3 * sizeof(int16_t));
 constexpr int16_t kRecordButton = 0, kStopButton = 1, kPlayButton = 2;
 
+REaselNameDialogMaker& nameDialogMaker() {
+    static REaselNameDialogMaker maker;
+    return maker;
+}
+
 RAudioPanel::RecorderMaker& recorderMaker() {
     static RAudioPanel::RecorderMaker maker;
     return maker;
@@ -28,12 +40,17 @@ RAudioPanel::RecorderMaker& recorderMaker() {
 
 } // namespace
 
+void RAudioPanel::SetSoundNameDialogMaker(REaselNameDialogMaker maker) {
+    nameDialogMaker() = std::move(maker);
+}
+
 void RAudioPanel::SetRecorderMaker(RecorderMaker maker) {
     recorderMaker() = std::move(maker);
 }
 
-RAudioPanel::RAudioPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* libraries)
-    : RLibPanel(easel, canvas, libraries, kSenderId, RToolPanelKind::Sound) {
+RAudioPanel::RAudioPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* libraries,
+                         bool smallKids)
+    : RLibPanel(easel, canvas, libraries, kSenderId, RToolPanelKind::Sound), smallKids_(smallKids) {
     SetLibraryButtons(18901);
     SetContentType(kSounds);
 }
@@ -183,6 +200,73 @@ void RAudioPanel::play() {
     plat::logf(plat::LogLevel::Info, "sound panel: the recording plays (%d)", int(status));
 }
 
+void RAudioPanel::askName() {
+    if (recording_.empty() || IsRecording() || !nameDialogMaker()) return;
+    nameDialog_ = nameDialogMaker()(this, kMsgNameGiven);
+    if (!nameDialog_) return;
+    tString initial;
+    GetLocalizedString(initial, "NavigationStrings", "defaultFileName");
+    nameDialog_->Open(0, initial.cString() ? initial.cString() : "", nullptr, 0);
+}
+
+void RAudioPanel::save(const std::string& name) {
+    auto* portfolio = dynamic_cast<RPortfolio*>(GetCurrentUser());
+    if (!portfolio || recording_.empty()) return;
+    portfolio->OpenLibrary(kSounds);
+    const fileSpec file = portfolio->GetLibraryFile(kSounds);
+    const std::string path = file.path() ? file.path() : "";
+    if (path.empty()) return;
+    int32_t code = 0;
+    {
+        // The library is written through its full path: no change of the
+        // current folder, which other threads share.
+        RLibrary library(file, kSounds, false, true);
+        if (library.ReadHeader() != 0) code = library.CreateFile();
+        int16_t id = 0;
+        if (code == 0)
+            code = library.AddItem(0, kSounds, nullptr, recording_.data(), uint32_t(recording_.size()),
+                                   {0, 0, 48, 48}, 0, name.c_str(), &id);
+        if (code == 0) code = library.Flush();
+    }
+    plat::logf(plat::LogLevel::Info, "sound panel: saved \"%s\" (%d)", name.c_str(), int(code));
+    if (code != 0) {
+        RParamText param("library-file", std::filesystem::path(path).filename().string().c_str());
+        TellChild("FileStrings", code == 10311                  ? "CantFindLibrary"
+                                 : code == 10407 || code == 10300 ? "CantSaveLibraryChanges_Locked"
+                                                                  : "CantSaveSound_NotEnoughDiskSpace");
+        return;
+    }
+    recording_.clear();
+    unsaved_ = false;
+    // The child's library shows, its new sound (the last) chosen.
+    InvalidateLibraryList();
+    BuildLibraryList();
+    const std::string stem = std::filesystem::path(path).stem().string();
+    const int16_t index = IndexOfName(stem);
+    if (index >= 0) SwitchLibrary(index);
+    if (Scroller() && !Entries().empty()) {
+        const int16_t last = int16_t(Entries().size() - 1);
+        Scroller()->ScrollToItem(last);
+        Scroller()->SelectItem(last, false);
+        ShowItemCaption(Entries().back().itemId);
+    }
+}
+
+void RAudioPanel::deleteSound() {
+    if (!Library() || !LibraryIsUsers() || CurrentItem() < 0 || SmallKids()) return;
+    if (Ask("ContentStrings", "DeleteSound", 4099) != 1) return;
+    const int32_t code = Library()->RemoveItem(CurrentItem());
+    plat::logf(plat::LogLevel::Info, "sound panel: sound %d deleted (%d)", int(CurrentItem()),
+               int(code));
+    if (code == 10300 || code == 10407) {
+        RParamText param("library-file",
+                         std::filesystem::path(LibraryPath()).filename().string().c_str());
+        TellChild("FileStrings", "CantSaveLibraryChanges_Locked");
+    }
+    ReloadLibrary();
+    if (CurrentItem() >= 0) ShowItemCaption(CurrentItem());
+}
+
 void RAudioPanel::Idle(uint32_t now) {
     RLibPanel::Idle(now);
     // The longest recording reached: as if stop were pressed.
@@ -203,6 +287,20 @@ void RAudioPanel::ListenToMessage(RMessage& message, int value) {
         return;
     case kMsgPlay:
         play();
+        return;
+    case kMsgSaveRecording:
+        askName();
+        return;
+    case kMsgNameGiven:
+        if (nameDialog_ && message.data == nameDialog_->Identity()) {
+            const bool accepted = nameDialog_->Answer() == kNameAccepted;
+            const std::string name = nameDialog_->Name();
+            nameDialog_.reset();
+            if (accepted) save(name);
+        }
+        return;
+    case kMsgDeleteSound:
+        deleteSound();
         return;
     case kMsgShowSounds:
         showKind(0);

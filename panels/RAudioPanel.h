@@ -5,6 +5,7 @@
 // last is shown again the next time.
 
 #include "panels/RLibPanel.h"
+#include "paintzone/easel/REaselPictures.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,11 @@ class RAudioPanel : public RLibPanel {
     static constexpr uint32_t kMsgRecord = 201;
     static constexpr uint32_t kMsgStop = 202;
     static constexpr uint32_t kMsgPlay = 203;
+    static constexpr uint32_t kMsgDeleteSound = 208;
+    static constexpr uint32_t kMsgNameGiven = 209;
+    // The save button: the name dialog for the recording.
+    static constexpr uint32_t kMsgSaveRecording = 206;
+    static constexpr int16_t kNameAccepted = 1396;
     static constexpr int32_t kSeconds = 90;
     static constexpr int32_t kRate = 44100;
     static constexpr int16_t kBits = 16;
@@ -37,6 +43,9 @@ class RAudioPanel : public RLibPanel {
     // Where the panel's recorders come from (tests: a fake); an empty
     // maker puts the capture service's back.
     static void SetRecorderMaker(RecorderMaker maker);
+    // The recording's name dialog, which the program installs (the shell's
+    // sound-name dialog); without one the recording cannot be saved.
+    static void SetSoundNameDialogMaker(REaselNameDialogMaker maker);
 
     struct tSoundsAndMoviesSaveData {
         int16_t kind;   // 0 sounds, 1 movies
@@ -44,7 +53,8 @@ class RAudioPanel : public RLibPanel {
         int16_t second; // kept as read
     };
 
-    RAudioPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* libraries);
+    RAudioPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* libraries,
+                bool smallKids = false);
     ~RAudioPanel() override;
 
     // The sounds' library panel with its tabs.
@@ -74,6 +84,12 @@ class RAudioPanel : public RLibPanel {
     void record();
     void stop();
     void play();
+    void askName();
+    // The recording goes into the child's own sound library under `name`,
+    // which then shows with the new sound chosen.
+    void save(const std::string& name);
+    void deleteSound();
+    bool SmallKids() const { return smallKids_; }
     void releaseButton(int16_t n);
 
     RButtonArray tabs_;
@@ -81,6 +97,7 @@ class RAudioPanel : public RLibPanel {
     int16_t kind_ = 0;
     int16_t second_ = 0;
     bool firstOpen_ = true;
+    bool smallKids_ = false;
     RButtonArray recorderButtons_;
     int16_t recorderCount_ = 0;
     std::unique_ptr<RRecord> recorder_;
@@ -88,6 +105,7 @@ class RAudioPanel : public RLibPanel {
     std::vector<uint8_t> recording_;
     bool unsaved_ = false;
     bool playing_ = false;
+    std::unique_ptr<REaselNameDialog> nameDialog_;
 };
 
 } // namespace Pictorion

@@ -52,7 +52,7 @@ std::unique_ptr<RPanel> makeToonsPanel(const RToolPanelContext& c) {
 }
 
 std::unique_ptr<RPanel> makeSoundPanel(const RToolPanelContext& c) {
-    return std::make_unique<RAudioPanel>(&c.easel, c.canvas, c.libraries);
+    return std::make_unique<RAudioPanel>(&c.easel, c.canvas, c.libraries, c.smallKids);
 }
 
 } // namespace

@@ -13,7 +13,9 @@
 // 3. The sound button: a click on the bell plays it; the drum dragged onto
 //    the canvas becomes a sound object (libraries_sounds.png). With the
 //    microphone fed from DAUBERY_E2E_MICROPHONE's file, record and stop make
-//    a recording and play plays it.
+//    a recording and play plays it (libraries_recording.png); save, "My
+//    Song" typed and Return keep it, shown in the child's sounds
+//    (libraries_my_song.png); delete asks, and Delete removes it.
 // 4. The stickers and animations buttons open their panels with no alert.
 // 5. Ctrl+Q, "Don't Save", a restart on the same home: the backgrounds
 //    button opens the colouring pages again.
@@ -43,6 +45,7 @@ constexpr int kCell1X = 239, kCell1Y = 522;
 constexpr int kCell2X = 284, kCell2Y = 522;
 constexpr int kColouringX = 237, kColouringY = 567;
 constexpr int kRecordX = 523, kStopX = 551, kPlayX = 579, kRecorderY = 565;
+constexpr int kSaveX = 269, kDeleteX = 297, kKeepY = 567;
 constexpr int kRestX = 20, kRestY = 40;
 constexpr auto kWait = std::chrono::seconds(20);
 
@@ -103,7 +106,7 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
              const fs::path& shots, const fs::path& home) {
     Program p;
     if (!start(dpy, displayName, bundle, home, p)) return 1;
-    const size_t begun = p.log.size();
+    size_t begun = p.log.size();
 
     // 1. The backgrounds, the meadow dragged on, Ctrl+Z.
     if (!clickFor(dpy, p, kBackgroundsX, kBackgroundsY, "library panel: library Backgrounds",
@@ -169,6 +172,38 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
                                               Clock::now() + kWait, begun);
         if (recorded.find("recorded 0 samples") != std::string::npos)
             return fail("the recording is empty", p.log);
+        // Kept as "My Song": the name dialog, typed, Return; the child's
+        // sounds then show with it chosen.
+        if (!clickFor(dpy, p, kSaveX, kKeepY, "content: EnterSnd opened", "the save button"))
+            return 1;
+        const size_t named = p.log.size();
+        typeLetters(dpy, "My");
+        tap(dpy, keycodeNamed(dpy, "space"));
+        typeLetters(dpy, "Song");
+        tap(dpy, keycodeNamed(dpy, "Return"));
+        if (readLine(p.child.out, "sound panel: saved \"My Song\" (0)", p.log, Clock::now() + kWait,
+                     named)
+                .empty() ||
+            readLine(p.child.out, "library panel: caption \"My Song\"", p.log, Clock::now() + kWait,
+                     named)
+                .empty())
+            return fail("the recording was not kept as My Song", p.log);
+        saveSettledWindowPNG(dpy, p.window, (shots / "libraries_my_song.png").string());
+        // Deleted after the question.
+        const size_t asked = p.log.size();
+        awaitDoubleClickTimePassed();
+        moveTo(dpy, p.window, kDeleteX, kKeepY);
+        click(dpy);
+        int x = 0, y = 0;
+        std::string labels;
+        if (!findAlertButton(p.child, p.log, "Delete", x, y, labels, Clock::now() + kWait, asked))
+            return fail("the delete button asked nothing with Delete (" + labels + ")", p.log);
+        moveTo(dpy, p.window, x, y);
+        click(dpy);
+        if (readLine(p.child.out, "sound panel: sound ", p.log, Clock::now() + kWait, asked)
+                .find("(0)") == std::string::npos)
+            return fail("My Song was not deleted", p.log);
+        begun = p.log.size();
     }
 
     // 4. Stickers and animations open without an alert.
