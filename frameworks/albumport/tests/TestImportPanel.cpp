@@ -26,7 +26,14 @@ class TestDataSource : public iAppsWindowControllerDataSource {
 
 class ScriptedWindowController : public iAppsWindowController {
   public:
-    using iAppsWindowController::iAppsWindowController;
+    explicit ScriptedWindowController(iAppsModelController* model) : iAppsWindowController(model) {}
+
+    // No window of its own: nothing to build.
+    void PostConstructor() override {}
+    iAppsFileView* NewFileView() override { return nullptr; }
+    void ShowFolderFiles(iAppsFolderView::Folder*) override {}
+    OSType iAppIconCreator() override { return 0; }
+    OSType iAppIconType() override { return 0; }
 
     CFURLArrayRef CopySelectedFileURLs() override {
         iAppsFile* song = firstSong();
