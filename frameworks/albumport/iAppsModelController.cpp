@@ -181,10 +181,10 @@ CFURLArrayRef iAppsWindowController::CopySelectedFileURLs() {
         if (model->GetCanChooseFiles()) files = mFileView->CopySelectedFiles();
         if (model->GetCanChooseDirectories()) files = mFileView->CopyAllFiles();
     }
-    if (files) {
-        mCachedURLs = CopyURLsFromItmesHandle(files);
-        mCachedFileInfo = SelectedFileInfoFromItemsHandle(files);
-    }
+    // The information goes with the URLs: none chosen now, none kept from
+    // an earlier choice.
+    mCachedURLs = files ? CopyURLsFromItmesHandle(files) : nullptr;
+    mCachedFileInfo = files ? SelectedFileInfoFromItemsHandle(files) : nullptr;
     return mCachedURLs;
 }
 
