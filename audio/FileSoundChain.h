@@ -1,48 +1,57 @@
 #pragma once
-// A sound file played through the units every player begins with: the file
+// A sound file played by a player borrowed from the plain pool: the file
 // input reads it by path, the buffer unit reads it ahead on the pull
-// thread, and the time manager keeps its play time and its end. The sound
-// objects made from files (the skinned button's click) play this way: the
-// output hub's stream pulls the time manager.
+// thread, the time manager keeps its play time and end, and the pool's root
+// mixes it with every other sound on one bus of its mixer. The sound
+// objects made from files (the skinned button's click) play this way.
 
-#include "audio/engine/AUInputUnits.h"
-#include "audio/engine/BufferUnit.h"
-#include "audio/engine/TimeManagerUnit.h"
+#include "audio/engine/AUGraphWrapper.h"
 
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
-#include <vector>
+
+class QVSoundPlayer;
 
 namespace audiolayer {
 
-class FileSoundChain {
+class FileSoundChain final : private AUGraphDelegate {
   public:
     // The engine's rate and channels.
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 2;
 
-    // Null when the file cannot be read.
+    // Null when the file cannot be read or no player can be had.
     static std::unique_ptr<FileSoundChain> open(const std::string& path);
-    ~FileSoundChain();
+    // Stops the sound and gives the player back to its pool.
+    ~FileSoundChain() override;
 
     // The sound's length in frames of kRate.
     double frames() const { return mFrames; }
-    // Plays from `frame` next; from the owner's thread.
+    // Plays from `frame` next; while stopped.
     void moveTo(double frame);
     // The play position.
     double position() const;
-    // Up to `frames` interleaved float frames at `gain` into `out`; fewer
-    // once the end is reached. On the device's thread.
-    size_t render(float* out, size_t frames, float gain);
+    void setVolume(float gain);
+    // Plays from the position (fading in); `ended` is called on the render
+    // thread once the sound has played to its end. False when it fails.
+    bool play(std::function<void()> ended);
+    // Stops (fading out); the position stays where it got to.
+    void stop();
+    // Between play and the sound's end or stop.
+    bool playing() const;
+    QVSoundPlayer* player() const { return mPlayer; }
 
   private:
-    FileSoundChain() = default;
+    explicit FileSoundChain(QVSoundPlayer* player) : mPlayer(player) {}
+    void GraphDidStart(AUGraphWrapperBase*) override {}
+    void GraphDidStop(AUGraphWrapperBase*, bool stoppedOnRequest) override;
 
-    FileInputUnit mInput;
-    BufferUnit mBuffer;
-    TimeManagerUnit mTime;
+    QVSoundPlayer* mPlayer;
     double mFrames = 0;
-    std::vector<float> mLeft, mRight; // one slice, device thread only
+    std::mutex mEndedLock;
+    std::function<void()> mEnded;
 };
 
 } // namespace audiolayer

@@ -15,7 +15,8 @@
 // run on the device's thread; they reach only the fields marked shared.
 struct audioObject {
     audiolayer::DecodedSound sound;
-    // A sound read from a file plays through the engine's units instead.
+    // A sound read from a file plays through a player of the plain pool
+    // instead of a stream of its own.
     std::unique_ptr<audiolayer::FileSoundChain> chain;
     audioPlacement placement;
     std::unique_ptr<plat::AudioStream> stream;
@@ -149,6 +150,9 @@ audioObject* SoundObjects::newFromResource(resObject resource, int32_t, int16_t 
 
 uint16_t SoundObjects::getState(audioObject* s) {
     if (!isLive(s)) return audioStateError;
+    if (s->chain && (s->state & audioStatePlayingAsync) && !s->pausedByLayer &&
+        !s->chain->playing())
+        s->state &= uint16_t(~audioStatePlayingAsync);
     if (s->stream && (s->state & audioStatePlayingAsync) &&
         s->stream->state() == plat::StreamState::ended)
         s->state &= uint16_t(~audioStatePlayingAsync);
@@ -157,23 +161,19 @@ uint16_t SoundObjects::getState(audioObject* s) {
 
 int32_t SoundObjects::open(audioObject* s, int32_t) {
     if (!isLive(s)) return audioErrNotOpen;
-    if (s->stream) return audioErrAlreadyOpen;
+    if (s->stream || (s->state & audioStateOpen)) return audioErrAlreadyOpen;
+    s->ended = std::make_shared<audioEndedSink>();
+    if (s->chain) {
+        s->chain->setVolume(float(s->volume.load()) / 65536.f);
+        s->state |= audioStateOpen;
+        return 0;
+    }
     plat::StreamConfig config;
     config.format = {s->sound.rate, s->sound.channels, plat::SampleType::int16};
-    s->ended = std::make_shared<audioEndedSink>();
     config.notices = s->ended;
     config.render = [s](void* out, size_t frames) {
         return renderFrames(*s, static_cast<int16_t*>(out), frames);
     };
-    if (s->chain) {
-        config.format.sampleType = plat::SampleType::float32;
-        config.render = [s](void* out, size_t frames) {
-            const size_t done = s->chain->render(static_cast<float*>(out), frames,
-                                                 float(s->volume.load()) / 65536.f);
-            s->cursor = uint32_t(s->chain->position());
-            return done;
-        };
-    }
     const plat::Status status = device_.openStream(config, s->stream);
     if (status != plat::kAudioOK) {
         s->stream.reset();
@@ -191,10 +191,19 @@ int32_t SoundObjects::setPosition(audioObject* s, uint32_t milliseconds) {
     return 0;
 }
 
+namespace {
+// Plays a file sound; its end reaches the owner as a stream's would.
+bool playChain(audioObject* s) {
+    std::shared_ptr<audioEndedSink> ended = s->ended;
+    return s->chain->play([ended] { ended->post(plat::AudioNotice{}); });
+}
+} // namespace
+
 int32_t SoundObjects::play(audioObject* s, audioCompletion callback, void* value) {
-    if (!isLive(s) || !s->stream) return audioErrNotOpen;
+    if (!isLive(s) || !(s->state & audioStateOpen)) return audioErrNotOpen;
     if (s->sound.frames == 0) return audioErrNoData;
-    s->stream->stop();
+    if (s->stream) s->stream->stop();
+    if (s->chain && s->chain->playing()) s->chain->stop();
     if (s->cursor >= s->sound.frames) s->cursor = 0;
     if (s->chain) s->chain->moveTo(s->cursor);
     {
@@ -202,6 +211,18 @@ int32_t SoundObjects::play(audioObject* s, audioCompletion callback, void* value
         s->ended->sound = s;
         s->ended->callback = callback;
         s->ended->value = value;
+    }
+    if (s->chain) {
+        if (!playChain(s)) {
+            s->ended->forget();
+            return audioErrNoDevice;
+        }
+        s->state |= audioStatePlayingAsync;
+        if (!active_) {
+            s->chain->stop();
+            s->pausedByLayer = true;
+        }
+        return 0;
     }
     const plat::Status status = s->stream->start();
     if (status != plat::kAudioOK) {
@@ -220,6 +241,7 @@ int32_t SoundObjects::stop(audioObject* s) {
     if (!isLive(s)) return audioErrNotOpen;
     if (s->ended) s->ended->forget();
     if (s->stream) s->stream->stop();
+    if (s->chain) s->chain->stop();
     s->state &= uint16_t(~(audioStatePlayingAsync | audioStatePlayingSync | audioStatePaused));
     s->pausedByLayer = false;
     s->cursor = 0;
@@ -230,6 +252,7 @@ int32_t SoundObjects::close(audioObject* s) {
     if (!isLive(s)) return audioErrNotOpen;
     stop(s);
     s->stream.reset();
+    s->ended.reset();
     s->state &= uint16_t(~audioStateOpen);
     return 0;
 }
@@ -243,7 +266,9 @@ int32_t SoundObjects::dispose(audioObject* s) {
 }
 
 void SoundObjects::setVolume(audioObject* s, int32_t volume16_16) {
-    if (isLive(s)) s->volume = std::max(0, volume16_16);
+    if (!isLive(s)) return;
+    s->volume = std::max(0, volume16_16);
+    if (s->chain) s->chain->setVolume(float(s->volume.load()) / 65536.f);
 }
 
 audioPlayer* SoundObjects::getPlayer(audioObject*) {
@@ -266,6 +291,17 @@ const char* SoundObjects::deviceHogName() {
 void SoundObjects::setActive(bool active) {
     active_ = active;
     for (audioObject* s : live_) {
+        if (s->chain && (s->state & audioStatePlayingAsync)) {
+            // Stopped where it got to, and played on from there.
+            if (!active && !s->pausedByLayer && s->chain->playing()) {
+                s->chain->stop();
+                s->pausedByLayer = true;
+            } else if (active && s->pausedByLayer) {
+                s->pausedByLayer = false;
+                playChain(s);
+            }
+            continue;
+        }
         if (!s->stream) continue;
         if (!active && s->stream->state() == plat::StreamState::playing) {
             s->stream->pause();

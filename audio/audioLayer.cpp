@@ -2,6 +2,7 @@
 #include "audio/RAppleSpeechHandler.h"
 #include "audio/SoundObjects.h"
 #include "audio/engine/TSYUnits.h"
+#include "audio/players/QVPlayerGraphs.h"
 
 #include "frameworks/extrabase/CAAutoRemovableObject.h"
 #include "platform/audio/AudioDevice.h"
@@ -19,8 +20,6 @@ struct Layer {
     std::unique_ptr<plat::AudioOutputHub> hub;
     std::unique_ptr<audiolayer::SoundObjects> objects;
     AudioObjectServices* previous = nullptr;
-    bool spatial = false;
-    audioListenerFunction listener;
     dcRect screen{0, 0, 0, 0};
     int32_t lastError = 0;
 };
@@ -64,12 +63,14 @@ void audioLayerShutdown() {
     audioSetServices(l.previous);
     l.previous = nullptr;
     l.objects.reset();
+    // Every player is given back: the pools close their roots while the
+    // output is still there.
+    QVPlayerFactory::DestroyPools();
     CAAutoRemovableObject::Terminate();
     plat::setDefaultOutputDevice(nullptr);
     l.hub.reset();
     l.device.reset();
-    l.listener = {};
-    l.spatial = false;
+    audioResetGlobals();
 }
 
 plat::AudioDevice* audioLayerDevice() {
@@ -78,26 +79,6 @@ plat::AudioDevice* audioLayerDevice() {
 
 bool audioLayerRunning() {
     return layer().objects != nullptr;
-}
-
-void audioSetSpatialEnabled(bool on) {
-    layer().spatial = on;
-    plat::NotificationCenter::defaultCenter().post(kAudioSpatialChangedNotification);
-}
-
-bool audioSpatialEnabled() {
-    return layer().spatial;
-}
-
-void audioSetListenerFunction(const audioListenerFunction* function) {
-    layer().listener = function ? *function : audioListenerFunction{};
-}
-
-bool audioListenerPosition(int16_t* h, int16_t* v) {
-    const audioListenerFunction& f = layer().listener;
-    if (!f.position || !h || !v) return false;
-    f.position(f.refCon, h, v);
-    return true;
 }
 
 int32_t audioSetActive(bool active) {

@@ -3,10 +3,11 @@
 // output device chosen for the run (DAUBERY_AUDIO; the null device in
 // tests) with the one output hub on it, the sound objects over the hub
 // installed as the media driver's sound services, the service of
-// self-deleting objects, positional sound, the listener-position function,
-// the screen rectangle positional sound is placed in, and pausing every
+// self-deleting objects, the player pools (closed at shutdown), the screen
+// rectangle positional sound is placed in, and pausing every
 // sound while the application is inactive. Main thread only.
 
+#include "audio/players/audioGlobals.h"
 #include "framework/graphics/rects.h"
 
 #include <cstdint>
@@ -15,16 +16,6 @@
 namespace plat {
 class AudioDevice;
 }
-
-// The listener's position for positional sound, in screen coordinates.
-struct audioListenerFunction {
-    void (*position)(void* refCon, int16_t* h, int16_t* v) = nullptr;
-    void* refCon = nullptr;
-};
-
-// Posted on the in-process notification centre when positional sound is
-// switched.
-inline constexpr const char* kAudioSpatialChangedNotification = "AudioSpatialSoundChanged";
 
 // 0 when the layer runs: the run's output device is chosen and the sound
 // objects are installed; else the device's code (also audioLastError).
@@ -39,11 +30,6 @@ void audioLayerShutdown();
 plat::AudioDevice* audioLayerDevice();
 bool audioLayerRunning();
 
-void audioSetSpatialEnabled(bool on);
-bool audioSpatialEnabled();
-void audioSetListenerFunction(const audioListenerFunction* function);
-// The listener's position from the installed function; false without one.
-bool audioListenerPosition(int16_t* h, int16_t* v);
 // Pauses (false) or resumes (true) the sounds that play; 0 on success.
 int32_t audioSetActive(bool active);
 int32_t audioLastError();

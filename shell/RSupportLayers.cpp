@@ -33,15 +33,11 @@ void stopArchives() {
     resShutdown();
 }
 
-// The listener's position for positional sound: the mouse in layout
-// coordinates, taken back to the screen.
-void listenerPosition(void*, int16_t* h, int16_t* v) {
+// Where the pointer is for the sounds that follow it: the mouse on the
+// stage (x in the low, y in the high 16 bits).
+int32_t pointerPosition(void*) {
     RApplication* app = GetApplication();
-    const int32_t packed = app ? app->GetMouseInCanvas() : 0;
-    RFloatRect r{float(int16_t(packed & 0xFFFF)), float(int16_t(packed >> 16)), 0, 0};
-    if (app) r = app->CanvasToScreenRect(r);
-    *h = int16_t(r.x);
-    *v = int16_t(r.y);
+    return app ? app->GetMouseInCanvas() : 0;
 }
 
 } // namespace
@@ -49,10 +45,10 @@ void listenerPosition(void*, int16_t* h, int16_t* v) {
 int32_t StartSoundLayer() {
     if (const int32_t status = audioLayerStartup()) return status;
     vdInstallSoundChannels();
-    audioSetSpatialEnabled(true);
-    audioListenerFunction listener;
-    listener.position = listenerPosition;
-    audioSetListenerFunction(&listener);
+    audioSetSpatialEnabled(1);
+    audioPointerSource pointer;
+    pointer.function = pointerPosition;
+    audioSetPointerSource(&pointer);
     return 0;
 }
 

@@ -337,18 +337,7 @@ void AUGraphWrapperBase::Start() {
     const bool wasRequested = mStartRequested.exchange(true);
     try {
         PreStart();
-        if (IsRootDeviceRunning()) {
-            StartImpl();
-        } else {
-            if (mustUnlock) mActionGuard.Unlock();
-            try {
-                StartImpl();
-            } catch (...) {
-                if (mustUnlock) mActionGuard.Lock();
-                throw;
-            }
-            if (mustUnlock) mActionGuard.Lock();
-        }
+        StartImplReleasingGuard(mustUnlock);
         PostStart();
     } catch (...) {
         mStartRequested = wasRequested;
@@ -356,6 +345,19 @@ void AUGraphWrapperBase::Start() {
         throw;
     }
     if (mustUnlock) mActionGuard.Unlock();
+}
+
+void AUGraphWrapperBase::StartImplReleasingGuard(bool holdsGuard) {
+    if (IsRootDeviceRunning() || !holdsGuard) return StartImpl();
+    // The device's start may wait for a render: the guard is let go meanwhile.
+    mActionGuard.Unlock();
+    try {
+        StartImpl();
+    } catch (...) {
+        mActionGuard.Lock();
+        throw;
+    }
+    mActionGuard.Lock();
 }
 
 void AUGraphWrapperBase::Stop() {

@@ -208,6 +208,11 @@ class AUGraphWrapperBase : public AUGraphImpl {
     bool mGuardsEnabled = true;
     std::atomic<bool> mStartRequested{false};
 
+  protected:
+    // StartImpl, with the action guard (held when `holdsGuard`) let go
+    // while the root device is not running yet.
+    void StartImplReleasingGuard(bool holdsGuard);
+
   private:
     void SetActionCondition(uint32_t condition);
 };

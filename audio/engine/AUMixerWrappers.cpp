@@ -55,10 +55,11 @@ void AUPseudo2DHalfMixer::SetPanFromPosition(double x, double) {
     ApplyPan();
 }
 
-AUPseudo2DHalfMixer* CreatePseudo2DHalfMixer(AudioUnit mixer, uint32_t bus) {
+AUPseudo2DHalfMixer* CreatePseudo2DHalfMixer(AudioUnit mixer, uint32_t bus, const AURect* area) {
     AUPseudo2DHalfMixer* m = nullptr;
     try {
         m = new AUPseudo2DHalfMixer(mixer, bus);
+        if (area) m->mArea = *area;
         m->Init();
         return m;
     } catch (...) {

@@ -73,5 +73,7 @@ class AUPseudo2DHalfMixer : public AU2DHalfMixer, public AUMixerWrapper {
     void ApplyVolume() override { AUMixerWrapper::ApplyVolume(); }
 };
 
-// Made and initialised for the mixer's bus; null when anything fails.
-AUPseudo2DHalfMixer* CreatePseudo2DHalfMixer(AudioUnit mixer, uint32_t bus);
+// Made and initialised for the mixer's bus over the listener area (null:
+// {0, 0, 800, 600}); null when anything fails.
+AUPseudo2DHalfMixer* CreatePseudo2DHalfMixer(AudioUnit mixer, uint32_t bus,
+                                             const AURect* area = nullptr);

@@ -7,6 +7,7 @@
 #include "framework/files/filePath.h"
 #include "platform/audio/AudioOutputHub.h"
 #include "platform/audio/Resampler.h"
+#include "platform/audio/StreamConverter.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/audio/null_device.h"
 #include "platform/audio/wav_sink.h"
@@ -76,8 +77,8 @@ TEST(SoundFileObjects, AFileBecomesASoundThatPlaysToItsEnd) {
     audioLayerShutdown();
 }
 
-// What the hub's file holds is the file as the engine's units read it:
-// resampled to 44100 Hz, from where it was asked to play.
+// What the hub's file holds is the file as a player of the plain pool reads
+// it: resampled to 44100 Hz, from where it was asked to play.
 TEST(SoundFileObjects, AFilePlaysThroughTheEnginesUnitsFromWhereItIsSet) {
     plat::testing::TempFolder folder;
     writeWave(folder.path() / "Click.wav", 4410, 22050);
@@ -86,7 +87,24 @@ TEST(SoundFileObjects, AFilePlaysThroughTheEnginesUnitsFromWhereItIsSet) {
         std::unique_ptr<plat::SoundFile> file;
         ASSERT_EQ(plat::SoundFile::open(folder.path() / "Click.wav", file), plat::kAudioOK);
         ASSERT_EQ(file->readFloat(samples), plat::kAudioOK);
-        ASSERT_EQ(plat::resample(samples, 1, 22050, 44100, want), plat::kAudioOK);
+        // As the players' input converts it: the short filter (render quality 0).
+        std::unique_ptr<plat::StreamConverter> converter;
+        bool pulled = false;
+        ASSERT_EQ(plat::StreamConverter::create(
+                      {22050, 1}, {44100, 1}, plat::StreamConverter::kLowestQuality,
+                      [&](size_t, const void** planes) -> size_t {
+                          if (pulled) return 0;
+                          pulled = true;
+                          planes[0] = samples.data();
+                          return samples.size();
+                      },
+                      converter),
+                  plat::kAudioOK);
+        want.resize(2 * samples.size() + 64);
+        size_t got = 0;
+        void* out[] = {want.data()};
+        converter->fill(out, want.size(), got);
+        want.resize(got);
     }
     plat::VirtualClock clock;
     auto device = std::make_unique<plat::WavSinkDevice>(clock, folder.path() / "out");
@@ -122,8 +140,9 @@ TEST(SoundFileObjects, AFilePlaysThroughTheEnginesUnitsFromWhereItIsSet) {
     std::vector<float> mix;
     ASSERT_EQ(plat::SoundFile::open(folder.path() / "out/stream-1.wav", heard), plat::kAudioOK);
     ASSERT_EQ(heard->readFloat(mix), plat::kAudioOK);
-    // Each play is found whole in the mix: the first from frame 0 of the
-    // sound, the second from frame 4400 (the position on a 16-frame step).
+    // Each play is found in the mix between its 256-frame fade-in and its
+    // fade-out at the end: the first from frame 0 of the sound, the second
+    // from frame 4400 (the position on a 16-frame step).
     auto findAt = [&](size_t from, size_t wantFrom, size_t frames) {
         for (size_t at = from; 2 * (at + frames) <= mix.size(); ++at) {
             if (std::abs(mix[2 * at] - want[wantFrom]) > 2e-3) continue;
@@ -135,9 +154,10 @@ TEST(SoundFileObjects, AFilePlaysThroughTheEnginesUnitsFromWhereItIsSet) {
         }
         return size_t(-1);
     };
-    const size_t first = findAt(0, 0, 8800);
+    const size_t fade = 256;
+    const size_t first = findAt(0, fade, 8800 - 2 * fade);
     ASSERT_NE(first, size_t(-1));
-    EXPECT_NE(findAt(first + 8800, 4400, 4400), size_t(-1));
+    EXPECT_NE(findAt(first + 8800 - fade, 4400 + fade, 4400 - 2 * fade), size_t(-1));
 }
 
 // One run of the sound layer into a WAV sink: the tone (a container sound)

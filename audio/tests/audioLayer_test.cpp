@@ -99,29 +99,12 @@ TEST_F(AudioLayerTest, RefusesWhatIsNoSound) {
     memFreeHandle(junk);
 }
 
-TEST_F(AudioLayerTest, SwitchesAndTheListener) {
-    int notices = 0;
-    auto token = plat::NotificationCenter::defaultCenter().addObserver(
-        kAudioSpatialChangedNotification, {}, [&](const plat::Notification&) { ++notices; });
-    audioSetSpatialEnabled(true);
-    EXPECT_TRUE(audioSpatialEnabled());
-    EXPECT_EQ(notices, 1);
-    plat::NotificationCenter::defaultCenter().removeObserver(token);
-
-    int16_t h = 0, v = 0;
-    EXPECT_FALSE(audioListenerPosition(&h, &v));
-    audioListenerFunction f;
-    f.position = [](void*, int16_t* x, int16_t* y) {
-        *x = 12;
-        *y = 34;
-    };
-    audioSetListenerFunction(&f);
-    ASSERT_TRUE(audioListenerPosition(&h, &v));
-    EXPECT_EQ(h, 12);
-    EXPECT_EQ(v, 34);
+TEST_F(AudioLayerTest, TheDeviceIsThereUntilItGoes) {
     EXPECT_TRUE(audioOutputDeviceExists());
+    EXPECT_TRUE(audioOutputDeviceAlive());
     device->simulate(plat::DeviceState::missing);
     EXPECT_FALSE(audioOutputDeviceExists());
+    EXPECT_FALSE(audioOutputDeviceAlive());
 }
 
 TEST(SpeechHandler, ExistsOnlyOnceAsked) {

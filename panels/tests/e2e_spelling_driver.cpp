@@ -37,7 +37,6 @@ using namespace e2e::easel;
 using e2e::textpanel::Run;
 namespace fs = std::filesystem;
 
-constexpr int kTextButtonX = 74, kTextButtonY = 222;
 constexpr int kTextX = 60, kTextY = 80;
 // Sounds is the eighth title; Check Spelling as You Type its sixth item,
 // after one separator.
@@ -98,26 +97,12 @@ int spelling(Display* dpy, const std::string& displayName, const fs::path& bundl
     Run r("spelling_");
     r.dpy = dpy;
     r.shots = shots;
-    const auto deadline = Clock::now() + std::chrono::seconds(40);
-    r.window = startProgram(dpy, displayName, bundle, home, r.program, r.log, deadline, {});
-    if (!r.window) return 1;
-    if (!readCanvas(r.program, r.log, r.canvas, deadline)) return fail("the easel did not open", r.log);
-    if (!focusWindow(dpy, r.window, deadline)) return 1;
-    r.rest();
-    awaitSettled(dpy, r.window, deadline);
+    if (!r.start(displayName, bundle, home, {})) return 1;
 
     // 1. A text placed and typed.
-    size_t from = r.log.size();
-    moveTo(dpy, r.window, kTextButtonX, kTextButtonY);
-    click(dpy);
-    if (!r.await("text panel: open", from)) return fail("the text button opened no text panel", r.log);
-    r.rest();
+    if (!r.openTextPanel()) return 1;
     const Pixels before = r.settledCanvas();
-    from = r.log.size();
-    moveTo(dpy, r.window, r.canvas.left + kTextX, r.canvas.top + kTextY);
-    click(dpy);
-    if (!r.await("text panel: new text at ", from)) return fail("a click placed no text", r.log);
-    r.rest();
+    if (!r.placeText(kTextX, kTextY)) return 1;
     typeText(dpy, "A happy teh");
     const Pixels typing = r.settledCanvas();
     r.save(typing, "typing");

@@ -41,7 +41,6 @@ namespace fs = std::filesystem;
 // Places on the paint screen: the text and pencil buttons, the strip's
 // bold and larger buttons, the colour swatch and the picker's red pot, and
 // where the pointer rests (the floor, left of the page number).
-constexpr int kTextButtonX = 74, kTextButtonY = 222;
 constexpr int kPencilX = 30, kPencilY = 78;
 constexpr int kBoldX = 218, kBoldY = 522;
 constexpr int kLargerX = 418, kLargerY = 522;
@@ -107,18 +106,6 @@ std::pair<int, int> widestGap(const Pixels& p, const Area& a, const Box& b) {
     return best;
 }
 
-bool start(Run& r, const std::string& displayName, const fs::path& bundle, const fs::path& home,
-           const std::vector<std::string>& arguments) {
-    const auto deadline = Clock::now() + std::chrono::seconds(40);
-    r.window = startProgram(r.dpy, displayName, bundle, home, r.program, r.log, deadline, arguments);
-    if (!r.window) return false;
-    if (!readCanvas(r.program, r.log, r.canvas, deadline))
-        return fail("the easel did not open", r.log), false;
-    if (!focusWindow(r.dpy, r.window, deadline)) return false;
-    r.rest();
-    return awaitSettled(r.dpy, r.window, deadline);
-}
-
 int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path& bundle,
                    const fs::path& shots, const fs::path& home) {
     fs::create_directories(shots);
@@ -126,18 +113,14 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
     Run r("textpanel_");
     r.dpy = dpy;
     r.shots = shots;
-    if (!start(r, displayName, bundle, home, {})) return 1;
+    if (!r.start(displayName, bundle, home, {})) return 1;
 
     // 1. The text panel.
-    size_t from = r.log.size();
-    moveTo(dpy, r.window, kTextButtonX, kTextButtonY);
-    click(dpy);
-    if (!r.await("text panel: open", from)) return fail("the text button opened no text panel", r.log);
-    r.rest();
+    if (!r.openTextPanel()) return 1;
     saveSettledWindowPNG(dpy, r.window, (shots / "textpanel_open.png").string());
 
     // 2. A text placed and typed.
-    from = r.log.size();
+    size_t from = r.log.size();
     moveTo(dpy, r.window, r.canvas.left + kTextX, r.canvas.top + kTextY);
     click(dpy);
     const std::string placed = readLine(r.program.out, "text panel: new text at ", r.log,
@@ -241,7 +224,7 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
     Run again("textpanel_");
     again.dpy = dpy;
     again.shots = shots;
-    if (!start(again, displayName, bundle, home, {path})) return 1;
+    if (!again.start(displayName, bundle, home, {path})) return 1;
     if (!again.await("easel: opened " + path, 0, 20))
         return fail("the program did not open " + path, again.log);
     again.rest();

@@ -9,12 +9,15 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace e2e::textpanel {
 
 using namespace e2e::easel;
 
 constexpr int kRestX = 240, kRestY = 590;
+// The text button on the tool strip.
+constexpr int kTextButtonX = 74, kTextButtonY = 222;
 
 struct Run {
     explicit Run(std::string shotPrefix) : prefix(std::move(shotPrefix)) {}
@@ -37,6 +40,40 @@ struct Run {
                     .empty();
     }
     void rest() const { moveTo(dpy, window, kRestX, kRestY); }
+
+    // The program started on the paint screen, with the keyboard's focus
+    // and its window settled; false after saying why.
+    bool start(const std::string& displayName, const std::filesystem::path& bundle,
+               const std::filesystem::path& home, const std::vector<std::string>& arguments) {
+        const auto deadline = Clock::now() + std::chrono::seconds(40);
+        window = startProgram(dpy, displayName, bundle, home, program, log, deadline, arguments);
+        if (!window) return false;
+        if (!readCanvas(program, log, canvas, deadline))
+            return fail("the easel did not open", log), false;
+        if (!focusWindow(dpy, window, deadline)) return false;
+        rest();
+        return awaitSettled(dpy, window, deadline);
+    }
+    // The text button's panel opened; false after saying why.
+    bool openTextPanel() {
+        const size_t from = log.size();
+        moveTo(dpy, window, kTextButtonX, kTextButtonY);
+        click(dpy);
+        if (!await("text panel: open", from))
+            return fail("the text button opened no text panel", log), false;
+        rest();
+        return true;
+    }
+    // A click on the canvas at (x, y) in it placed a new text; false after
+    // saying why.
+    bool placeText(int x, int y) {
+        const size_t from = log.size();
+        moveTo(dpy, window, canvas.left + x, canvas.top + y);
+        click(dpy);
+        if (!await("text panel: new text at ", from)) return fail("a click placed no text", log), false;
+        rest();
+        return true;
+    }
 };
 
 } // namespace e2e::textpanel

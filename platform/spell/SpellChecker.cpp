@@ -100,6 +100,9 @@ SpellChecker::~SpellChecker() {
 }
 
 std::string SpellChecker::toDictionary(const std::u16string& word) const {
+    // Every dictionary encoding holds ASCII as it is.
+    if (std::all_of(word.begin(), word.end(), [](char16_t c) { return c < 0x80; }))
+        return std::string(word.begin(), word.end());
     if (!converter_) return String(word).utf8();
     UErrorCode status = U_ZERO_ERROR;
     std::string out(word.size() * 4 + 4, '\0');
@@ -140,12 +143,21 @@ SpellRange SpellChecker::firstMisspelled(const String& text, int32_t start, int3
     if (wordCount) *wordCount = 0;
     const std::u16string& units = text.units();
     if (start < 0 || size_t(start) >= units.size()) return {};
-    // Letters alone are one word: no iterator needed.
-    if (start == 0 && std::all_of(units.begin(), units.end(), [](char16_t c) {
-            return !U16_IS_SURROGATE(c) && u_isalpha(c);
-        })) {
-        if (wordCount) *wordCount = 1;
-        return isCorrect(units, tag) ? SpellRange{} : SpellRange{0, int32_t(units.size())};
+    // Letters alone, or followed by closing punctuation only, are one word:
+    // no iterator needed.
+    if (start == 0) {
+        const auto letters = std::find_if(units.begin(), units.end(), [](char16_t c) {
+            return U16_IS_SURROGATE(c) || !u_isalpha(c);
+        });
+        const bool closing = std::all_of(letters, units.end(), [](char16_t c) {
+            return c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?';
+        });
+        if (letters != units.begin() && closing) {
+            if (wordCount) *wordCount = 1;
+            const std::u16string word(units.begin(), letters);
+            return isCorrect(word, tag) ? SpellRange{}
+                                        : SpellRange{0, int32_t(letters - units.begin())};
+        }
     }
     UErrorCode status = U_ZERO_ERROR;
     UBreakIterator* words = words_;

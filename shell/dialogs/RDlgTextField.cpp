@@ -23,30 +23,6 @@ dcPoint pointOf(int32_t point) {
 
 } // namespace
 
-// One step of typing: the text before it. Applying it swaps that text with
-// the field's, so that the same record undoes and redoes.
-class RDlgTextField::TypingRecord final : public UndoRecord {
-  public:
-    TypingRecord(RDlgTextField& owner, std::string text) : owner_(owner), text_(std::move(text)) {}
-    int16_t Apply() override {
-        voTextEdit* field = owner_.field_.get();
-        if (!field) return 0;
-        std::string now = field->TextUTF8();
-        owner_.undoing_ = true;
-        field->SetTextUTF8(text_.data(), text_.size(), true, true);
-        owner_.undoing_ = false;
-        owner_.before_ = text_;
-        text_ = std::move(now);
-        if (owner_.changed_) owner_.changed_();
-        return 0;
-    }
-    size_t MemorySize() const override { return text_.size(); }
-
-  private:
-    RDlgTextField& owner_;
-    std::string text_;
-};
-
 RDlgTextField::~RDlgTextField() {
     if (hotSpots_ && hotSpot_) hotSpots_->RemoveItem(hotSpot_);
 }
@@ -68,6 +44,8 @@ void RDlgTextField::Build(const Setup& setup, RHotSpotList* hotSpots, UndoManage
     field_->Activate();
     before_ = field_->TextUTF8();
     field_->SetChangeCallback(&RDlgTextField::fieldChanged, this);
+    // The field records its runs of typing, cuts and pastes there.
+    field_->SetUndoManager(undo);
 
     hotSpots_ = hotSpots;
     if (hotSpots_) {
@@ -79,12 +57,15 @@ void RDlgTextField::Build(const Setup& setup, RHotSpotList* hotSpots, UndoManage
     }
 }
 
+void RDlgTextField::ForgetUndo() {
+    undo_ = nullptr;
+    if (field_) field_->SetUndoManager(nullptr);
+}
+
 void RDlgTextField::fieldChanged(Editor* editor, void* data) {
     auto* self = static_cast<RDlgTextField*>(data);
-    if (self->undoing_) return;
     const std::string& now = editor->TextUTF8();
     if (now == self->before_) return;
-    if (self->undo_) self->undo_->AddRecord(std::make_unique<TypingRecord>(*self, self->before_));
     self->before_ = now;
     if (self->changed_) self->changed_();
 }

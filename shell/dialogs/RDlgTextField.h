@@ -45,10 +45,10 @@ class RDlgTextField {
     // black; its hot spot in `hotSpots`; typing recorded on `undo` (none:
     // not recorded). Activated, with all the text selected.
     void Build(const Setup& setup, RHotSpotList* hotSpots, UndoManager* undo);
-    // The field's text changed (not by undo); after the change.
+    // The field's text changed (by typing or by undo); after the change.
     void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
     // Drops the undo manager before it goes.
-    void ForgetUndo() { undo_ = nullptr; }
+    void ForgetUndo();
 
     bool Exists() const { return field_ != nullptr; }
     voTextEdit* Field() const { return field_.get(); }
@@ -73,7 +73,6 @@ class RDlgTextField {
     void Type(const uint16_t* text, uint8_t count, int8_t character);
 
   private:
-    class TypingRecord;
     static void fieldChanged(Editor* editor, void* data);
 
     std::unique_ptr<voTextEdit> field_;
@@ -82,7 +81,6 @@ class RDlgTextField {
     RHotSpotItem* hotSpot_ = nullptr;
     UndoManager* undo_ = nullptr;
     std::string before_;
-    bool undoing_ = false;
     std::function<void()> changed_;
 };
 

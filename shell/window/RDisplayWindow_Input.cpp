@@ -209,6 +209,11 @@ int16_t RDisplayWindow::KeyUp(wkxKeyWord key) {
     return InputList().OfferKeyUp(key);
 }
 
+namespace {
+// The virtual key code of the keypad's clear key.
+constexpr uint32_t kKeypadClearKey = 0x47;
+} // namespace
+
 // Text the user typed, with the key that typed it.
 plat::OSStatus RDisplayWindow::carbonText(plat::CarbonEvent& event) {
     if (wkxFrontFrameworkWindow() != this) return plat::kEventNotHandled;
@@ -226,6 +231,8 @@ plat::OSStatus RDisplayWindow::carbonText(plat::CarbonEvent& event) {
         }
         return plat::kNoErr;
     }
+    // The keypad's clear key types an escape that no input object gets.
+    if (character == 27 && code == kKeypadClearKey) return plat::kEventNotHandled;
     if (foldDebug(uint8_t(character)) && character == 'p') reportRenderer();
     std::string utf8;
     event.get(plat::kParamText, &utf8);

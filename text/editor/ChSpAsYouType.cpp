@@ -7,6 +7,7 @@
 #include "platform/toolbox/Menus.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Pictorion {
 
@@ -35,6 +36,71 @@ void WordSpellInfo::SetGeometry(int32_t s, int32_t e, int16_t sx, int16_t ex, co
     lineYs.clear();
     for (uint16_t i = 0; i < count && ys; ++i)
         lineYs.push_back(int16_t(ys[i] - r.top));
+}
+
+namespace {
+
+constexpr size_t kSnapshotLines = 129;
+constexpr size_t kSnapshotHeader = 276; // before the word's units
+
+template <typename T> void putRaw(std::vector<uint8_t>* out, T value) {
+    const auto* b = reinterpret_cast<const uint8_t*>(&value);
+    out->insert(out->end(), b, b + sizeof value);
+}
+
+template <typename T> T getRaw(const uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+} // namespace
+
+int16_t ChSpAsYouType::SnapshotWords(std::vector<uint8_t>* out) const {
+    if (!out) return kBadArgument;
+    out->clear();
+    for (const WordSpellInfo& w : words_) {
+        putRaw(out, w.start);
+        putRaw(out, w.end);
+        putRaw(out, w.startX);
+        putRaw(out, w.endX);
+        const size_t lines = std::min(w.lineYs.size(), kSnapshotLines);
+        putRaw(out, int16_t(lines));
+        for (size_t i = 0; i < kSnapshotLines; ++i)
+            putRaw(out, int16_t(i < lines ? w.lineYs[i] : 0));
+        putRaw(out, int32_t(w.word.size()));
+        for (char16_t c : w.word)
+            putRaw(out, c);
+    }
+    return 0;
+}
+
+int16_t ChSpAsYouType::RestoreWords(const std::vector<uint8_t>& snapshot) {
+    if (snapshot.empty()) return kBadArgument;
+    words_.clear();
+    size_t at = 0;
+    while (at < snapshot.size()) {
+        const uint8_t* p = snapshot.data() + at;
+        if (snapshot.size() - at < kSnapshotHeader) return kBadArgument;
+        WordSpellInfo w;
+        w.start = getRaw<int32_t>(p);
+        w.end = getRaw<int32_t>(p + 4);
+        w.startX = getRaw<int16_t>(p + 8);
+        w.endX = getRaw<int16_t>(p + 10);
+        const int16_t lines = getRaw<int16_t>(p + 12);
+        const int32_t n = getRaw<int32_t>(p + 272);
+        if (lines < 0 || size_t(lines) > kSnapshotLines || n < 0 || w.start < 0 ||
+            w.end < w.start || (snapshot.size() - at - kSnapshotHeader) / 2 < size_t(n) ||
+            (!words_.empty() && words_.back().start >= w.start))
+            return kBadArgument;
+        for (int16_t i = 0; i < lines; ++i)
+            w.lineYs.push_back(getRaw<int16_t>(p + 14 + 2 * i));
+        for (int32_t i = 0; i < n; ++i)
+            w.word.push_back(getRaw<char16_t>(p + kSnapshotHeader + 2 * i));
+        words_.push_back(std::move(w));
+        at += kSnapshotHeader + 2 * size_t(n);
+    }
+    return 0;
 }
 
 ChSpAsYouType::ChSpAsYouType() = default;
@@ -74,15 +140,19 @@ int16_t ChSpAsYouType::AddWord(const std::u16string& word, int32_t start, int32_
     return 0;
 }
 
+bool ChSpAsYouType::Misspelled(const char16_t* chars, size_t length) const {
+    if (!bridge_ || !enabled || !chars || length <= 1) return false;
+    const plat::SpellRange r = bridge_->CheckStringWithOptions(
+        stringOf(chars, length), 0, nullptr, false, SpellingService::DocumentTag(), nullptr);
+    return r.length > 0;
+}
+
 int16_t ChSpAsYouType::CheckWord(const char16_t* chars, size_t length, int32_t start,
                                  int32_t end, int16_t startX, int16_t endX, const int16_t* ys,
                                  uint16_t count, int32_t caret) {
     if (bridge_ && enabled && chars && length > 1) {
-        const plat::String word = stringOf(chars, length);
-        const plat::SpellRange r = bridge_->CheckStringWithOptions(
-            word, 0, nullptr, false, SpellingService::DocumentTag(), nullptr);
-        if (r.length > 0)
-            AddWord(word.units(), start, end, startX, endX, ys, count);
+        if (Misspelled(chars, length))
+            AddWord(std::u16string(chars, length), start, end, startX, endX, ys, count);
         else
             RemoveWordAt(start);
     }

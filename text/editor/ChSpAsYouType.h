@@ -65,6 +65,9 @@ class ChSpAsYouType {
     int16_t CheckWord(const char16_t* chars, size_t length, int32_t start, int32_t end,
                       int16_t startX, int16_t endX, const int16_t* ys, uint16_t count,
                       int32_t caret);
+    // Whether the bridge finds the word misspelled; false without a bridge,
+    // while switched off and for words of one character.
+    bool Misspelled(const char16_t* chars, size_t length) const;
     // Every mark in red under its word, cut to the text rectangle less 2 on
     // each side and to `canvas`.
     int32_t DrawMarks(const dcRect& canvas) const;
@@ -81,6 +84,17 @@ class ChSpAsYouType {
     int16_t IgnoreWordText(const char16_t* chars, size_t length);
     int16_t LearnWordText(const char16_t* chars, size_t length);
     int32_t LastCaret() const { return lastCaret_; }
+
+    // The marks kept apart, in memory only: per mark its start and end
+    // (4 bytes each), startX, endX and the number of lines (2 each), 129
+    // line heights (2 each, zero after the last), the word's length (4)
+    // and its UTF-16 units, in the machine's byte order; positions
+    // relative. -50 without out.
+    int16_t SnapshotWords(std::vector<uint8_t>* out) const;
+    // The marks become the snapshot's, with their geometry as kept; -50 for
+    // an empty snapshot, -50 at the first entry that is cut short or does
+    // not make sense (the walk stops there, the marks before it stay).
+    int16_t RestoreWords(const std::vector<uint8_t>& snapshot);
 
   private:
     std::vector<WordSpellInfo> words_; // sorted by start, one per start

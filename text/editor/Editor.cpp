@@ -318,8 +318,10 @@ void Editor::SetSelection(uint16_t start, uint16_t end) {
     HideCaret();
     selStart = start;
     selEnd = end;
+    extendDirection = end > start ? 1 : 0;
     updateCaretPoint();
     if (singleLine) updateScroll();
+    if (spelling->enabled) refreshSpelling();
     if (multiStyle) UpdateTextPanel();
     Draw(0, false, 0);
 }
@@ -387,6 +389,10 @@ void Editor::Idle() {
         if (canvasText) showCaret = false;
     }
     if (!active) return;
+    if (autoScrolling && int32_t(EditorNow() - autoScrollDue) >= 0) {
+        autoScrollDue += kAutoScrollPeriod;
+        autoScrollTick();
+    }
     if (IsCanvasTextOnEasel()) {
         if (gHost->EaselDialogOpen()) {
             showCaret = false;

@@ -27,6 +27,8 @@ class vObject;
 
 namespace Pictorion {
 
+class UndoManager;
+
 // The style description owners, the text panel and text objects exchange
 // with an editor.
 struct tTextStyle {
@@ -71,6 +73,11 @@ struct StyleValue {
     uint16_t rgb[3] = {};
 };
 
+// The key filter of decimal-number fields: the digits and a full stop.
+// An editor holding it also keeps its value from 0 to 99.9.
+int16_t DecimalNumberKeyFilter(plat::EditTextControl* control, uint16_t keyCode, char16_t* c,
+                               uint32_t modifiers);
+
 class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor {
   public:
     static constexpr uint16_t kBufferSize = 32000;
@@ -79,6 +86,8 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     static constexpr dcPoint kNoPosition{-1, -1};
     // The blink interval of the caret, in milliseconds.
     static constexpr uint32_t kBlinkInterval = 600;
+    // The automatic scrolling of a one-line field, in milliseconds.
+    static constexpr uint32_t kAutoScrollPeriod = 1000 / 6;
     // The background of near-white text.
     static constexpr uint8_t kDarkBack[3] = {97, 103, 107};
     // The selection of fields and dialogs.
@@ -196,7 +205,9 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     void Deactivate() override;
     bool IsActive() const override { return active; }
     void SetActivationMark() override { activationMark = true; }
+    // The caret's blink and a one-line field's automatic scrolling.
     virtual void Idle();
+    bool AutoScrolling() const { return autoScrolling; }
     // The text of a key press: printable characters and return go through
     // the key filter and the length limit; 8, 127, 28-31, 1 and 4 edit.
     virtual void KeyDown(const char16_t* chars, size_t count);
@@ -224,6 +235,9 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     // Every text of the canvas switched, drawn again; answers how many.
     static int SetSpellingOfCanvasTexts(bool on);
     ChSpAsYouType& Spelling() { return *spelling; }
+    // The marks kept with the text while it is saved, and put back after.
+    std::vector<uint8_t> CopySpellingMarks() const;
+    int16_t RestoreSpellingMarks(const std::vector<uint8_t>& snapshot);
 
     // ---- styles ----
     int16_t SetTextStyle(const tTextStyle& style, bool redraw, bool undo, bool grow);
@@ -261,6 +275,10 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     void SetOwnerSprite(vObject* sprite) { ownerSprite = sprite; }
     vObject* OwnerSprite() const { return ownerSprite; }
     void SetDrawingSuspended(bool on) { drawingSuspended = on; }
+    // Where a field's typing, cuts and pastes are recorded while its owner
+    // keeps the manager (a dialog's own); none: canvas text records on the
+    // program's current manager, other fields not at all.
+    void SetUndoManager(UndoManager* undo);
     uint16_t MaxLength() const { return maxLength; }
     uint16_t DrawPort() const { return drawPort; }
     void SetWindowFlag(bool on) override { windowFlag = on; }
@@ -297,8 +315,9 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     void afterStyleChange(bool redraw);
     bool accepts(const uint16_t* chars, size_t count) const;
     bool fits(size_t added) const;
-    void typed(const uint16_t* chars, uint16_t count);
-    void edited();
+    bool decimalAccepts(const uint16_t* chars, size_t count, uint16_t deletion) const;
+    void typed(const uint16_t* chars, uint16_t count, MultiStyleStorage* pastedRuns = nullptr);
+    bool pastedText(std::u16string* units, std::unique_ptr<MultiStyleStorage>* runs) const;
     void redrawRequest();
     void paintHighlight(int32_t originX, int32_t firstBaseline);
     void drawLines(int32_t originX, int32_t firstBaseline, const dcRect& rect, bool clipToCanvas);
@@ -312,7 +331,18 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     void recordStep(uint32_t kind, bool always);
     uint16_t wordStart(uint16_t offset);
     uint16_t wordEnd(uint16_t offset);
-    void moveCaret(uint16_t to, bool extend);
+    void placeSelection(uint16_t start, uint16_t end, int16_t direction);
+    uint16_t lineStartAt(uint16_t offset) const;
+    uint16_t lineEndAt(uint16_t offset) const;
+    uint16_t paragraphStep(uint16_t from, bool forward) const;
+    uint16_t paragraphStartAt(uint16_t offset) const;
+    uint16_t paragraphEndAt(uint16_t offset) const;
+    uint16_t lineStep(uint16_t from, bool down);
+    uint16_t keyTarget(uint16_t from, uint16_t key, bool option, bool command);
+    void moveByKey(uint16_t key, bool extend);
+    void followDragOutside(dcPoint p);
+    void autoScrollTick();
+    void stopAutoScroll();
 
     // The editor's state, as the text engine names it.
     bool initialised = false;
@@ -351,6 +381,9 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     bool grew = false;
     dcRect boundsRect{};
     bool paragraphDrag = false;
+    bool autoScrolling = false;
+    int16_t autoScrollDirection = 0; // -1 left, 1 right
+    uint32_t autoScrollDue = 0;
     bool newUndoStep = true;
     std::array<uint16_t, kBufferSize> deletedText{};
     uint16_t deletedLength = 0;
@@ -359,6 +392,7 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     bool hiddenFlag = false;
     bool activationMark = false;
     std::unique_ptr<ChSpAsYouType> spelling;
+    UndoManager* fieldUndo = nullptr;
     // Laid out in another rectangle for a measurement only.
     bool measuring = false;
 };

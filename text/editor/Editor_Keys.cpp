@@ -1,6 +1,8 @@
-// Until the full key handling lands: typing and deleting through the key
-// filter and the length limit, caret movement by character and line, mouse
-// selection by character, word and paragraph, and the plain-text clipboard.
+// The editor's keys, mouse, clipboard and undo steps: typing and deleting
+// through the key filter, the length limit and the decimal check; the caret
+// by characters, words, lines, paragraphs and line ends, extended with
+// shift; clicks, shift-clicks and word and paragraph drags with a one-line
+// field's automatic scrolling; the scrap's text and styles.
 
 #include "text/editor/Editor.h"
 
@@ -14,9 +16,13 @@
 #include "framework/keys/wkxKeyInfo.h"
 #include "platform/core/String.h"
 #include "platform/textedit/Clipboard.h"
+#include "platform/textedit/Scrap.h"
+#include "text/styled/RTextStyleTable.h"
 #include "platform/toolbox/EventManager.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace Pictorion {
 
@@ -39,18 +45,25 @@ uint16_t editingCharacterOf(uint8_t keyCode) {
     }
 }
 
-// Shift as the key word of InsertChar gives it while one is handled;
-// otherwise as the keyboard holds it now.
-int8_t gKeyWordShift = -1, gKeyWordOption = -1;
+// The modifiers as the key word of InsertChar gives them while one is
+// handled (framework modifier bits); otherwise as the keyboard holds them.
+int16_t gKeyWordModifiers = -1;
+
+bool modifierDown(uint8_t keyWordBit, uint16_t keyboardBit) {
+    if (gKeyWordModifiers >= 0) return (gKeyWordModifiers & keyWordBit) != 0;
+    return (plat::events().currentModifiers() & keyboardBit) != 0;
+}
 
 bool shiftDown() {
-    if (gKeyWordShift >= 0) return gKeyWordShift != 0;
-    return (plat::events().currentModifiers() & plat::kShiftKey) != 0;
+    return modifierDown(kwkxModShift, plat::kShiftKey);
 }
 
 bool optionDown() {
-    if (gKeyWordOption >= 0) return gKeyWordOption != 0;
-    return (plat::events().currentModifiers() & plat::kOptionKey) != 0;
+    return modifierDown(kwkxModOption, plat::kOptionKey);
+}
+
+bool commandDown() {
+    return modifierDown(kwkxModCommand, plat::kCmdKey);
 }
 
 } // namespace
@@ -65,57 +78,238 @@ bool Editor::accepts(const uint16_t* chars, size_t count) const {
     return true;
 }
 
+int16_t DecimalNumberKeyFilter(plat::EditTextControl* control, uint16_t keyCode, char16_t* c,
+                               uint32_t modifiers) {
+    if (c && *c == u'.') return kKeyAccepted;
+    return DigitsKeyFilter(control, keyCode, c, modifiers);
+}
+
+// Fields of decimal numbers hold a value from 0 to 99.9 with one decimal
+// separator: the text as it would read after the key is read from its start
+// (nothing readable counts as 0). deletion: the key (8 or 127) of a
+// deletion, else 0 for an insertion of the characters.
+bool Editor::decimalAccepts(const uint16_t* chars, size_t count, uint16_t deletion) const {
+    if (keyFilter != DecimalNumberKeyFilter) return true;
+    std::u16string candidate(reinterpret_cast<const char16_t*>(text.data()), length);
+    if (deletion) {
+        uint16_t a = selStart, b = selEnd;
+        if (a == b) {
+            if (deletion == kBackspace) {
+                if (a == 0) return true;
+                --a;
+            } else {
+                if (b >= length) return true;
+                ++b;
+            }
+        }
+        candidate.erase(a, b - a);
+    } else {
+        const char16_t ch = count > 0 ? char16_t(chars[0]) : 0;
+        int32_t separator = -1;
+        for (uint16_t i = 0; i < length; ++i)
+            if (IsWordSeparator(char16_t(text[i]))) separator = i;
+        const int32_t n = length - (selEnd - selStart);
+        if (separator <= 0) {
+            if (ch == u'.' && length == 0 && selStart == selEnd) return false;
+            if (n + 2 >= maxLength && !IsWordSeparator(ch) &&
+                !(length > 0 && IsWordSeparator(char16_t(text[0]))))
+                return false;
+        } else {
+            if (ch == u'0' && n == 2 && separator != length - 1 && text[separator - 1] == u'0')
+                return false;
+            if (separator < selStart && length - separator - 1 > 1) return false;
+        }
+        candidate.replace(selStart, selEnd - selStart, reinterpret_cast<const char16_t*>(chars),
+                          count);
+    }
+    std::string ascii;
+    for (char16_t u : candidate)
+        ascii.push_back(u < 128 ? char(u) : '?');
+    double value = 0;
+    if (std::from_chars(ascii.data(), ascii.data() + ascii.size(), value).ec != std::errc())
+        value = 0;
+    return value >= 0 && value <= 99.9 + 1e-9;
+}
+
 bool Editor::fits(size_t added) const {
     return size_t(length) + added - size_t(selEnd - selStart) <= maxLength;
 }
 
-void Editor::edited() {
+// An edit that would make the text taller than its bounds allow is taken
+// back whole: the text, the selection and the runs as they were.
+void Editor::typed(const uint16_t* chars, uint16_t count, MultiStyleStorage* pastedRuns) {
+    HideCaret();
+    const uint16_t start = selStart, end = selEnd;
+    std::u16string replaced;
+    std::unique_ptr<MultiStyleStorage> runs;
+    if (count > 0 && !singleLine) {
+        replaced.assign(reinterpret_cast<const char16_t*>(text.data() + start), end - start);
+        runs = layout->CopyStyles();
+    }
+    ReplaceSelection(chars, count, true);
+    if (pastedRuns && !pastedRuns->runs.empty())
+        layout->InsertStyles(start, count, count, pastedRuns);
     grew = false;
     Relayout();
-    GrowIfNeeded();
+    if (!GrowIfNeeded() && count > 0) {
+        selStart = start;
+        selEnd = uint16_t(start + count);
+        ReplaceSelection(reinterpret_cast<const uint16_t*>(replaced.data()),
+                         uint16_t(replaced.size()), true);
+        if (runs) layout->SetStyles(runs.get());
+        selStart = start;
+        selEnd = end;
+        Relayout();
+        updateCaretPoint();
+    }
     if (multiStyle) UpdateTextPanel();
     Draw(0, false, 0);
 }
 
-void Editor::typed(const uint16_t* chars, uint16_t count) {
+void Editor::placeSelection(uint16_t start, uint16_t end, int16_t direction) {
     HideCaret();
-    ReplaceSelection(chars, count, true);
-    edited();
-}
-
-void Editor::moveCaret(uint16_t to, bool extend) {
-    HideCaret();
-    if (extend) {
-        const uint16_t fixed = extendDirection < 0 ? selEnd : selStart;
-        extendDirection = to < fixed ? -1 : 1;
-        selStart = std::min(fixed, to);
-        selEnd = std::max(fixed, to);
-    } else {
-        selStart = selEnd = to;
-        extendDirection = 0;
-    }
+    selStart = start;
+    selEnd = end;
+    extendDirection = start == end ? 0 : direction;
     updateCaretPoint();
     if (singleLine) updateScroll();
+    if (spelling->enabled) refreshSpelling();
     if (multiStyle) UpdateTextPanel();
     Draw(0, false, 0);
+}
+
+uint16_t Editor::lineStartAt(uint16_t offset) const {
+    const int16_t line = lineOf(offset);
+    return line < 0 ? 0 : lineStart[line];
+}
+
+// The last character of the offset's line: the next line's start less one,
+// the text's end on the last line.
+uint16_t Editor::lineEndAt(uint16_t offset) const {
+    const int16_t line = lineOf(offset);
+    if (line < 0 || line + 1 >= LineCount()) return length;
+    return uint16_t(lineStart[line + 1] - 1);
+}
+
+// The start of the paragraph before the offset (0 at most), or of the next
+// one after it (the text's end when there is none).
+uint16_t Editor::paragraphStep(uint16_t from, bool forward) const {
+    uint16_t at = from;
+    if (forward) {
+        while (at < length && text[at] != 13)
+            ++at;
+        return at < length ? uint16_t(at + 1) : length;
+    }
+    if (at > 0) --at;
+    while (at > 0 && text[at - 1] != 13)
+        --at;
+    return at;
+}
+
+// One line up or down from the offset, at its caret's x; the text's start
+// above the first line and its end below the last.
+uint16_t Editor::lineStep(uint16_t from, bool down) {
+    const int16_t line = lineOf(from);
+    const uint16_t lines = LineCount();
+    if (line < 0) return from;
+    if (!down && line == 0) return 0;
+    if (down && line + 1 >= lines) return length;
+    const int16_t next = int16_t(down ? line + 1 : line - 1);
+    const dcPoint p = CaretPointAt(from);
+    if (p == kNoPosition) return from;
+    const dcPoint target{int16_t(std::clamp<int32_t>(p.x, textRect.left, textRect.right - 1)),
+                         int16_t(baselineOf(next) - 1)};
+    uint16_t at = HitTestSimple(target, nullptr, 1);
+    if (at == 0xFFFF) return from;
+    // A point that found another line is taken into the neighbouring one.
+    return std::clamp(at, lineStart[next], lineEndAt(lineStart[next]));
+}
+
+uint16_t Editor::keyTarget(uint16_t from, uint16_t key, bool option, bool command) {
+    const bool forward = key == kRight || key == kDown;
+    if (key == kLeft || key == kRight) {
+        if (command) return forward ? lineEndAt(from) : lineStartAt(from);
+        if (option) {
+            // By words: right stops after the spaces and punctuation that
+            // follow the word, at the next word's start.
+            if (forward) {
+                uint16_t to = wordEnd(from);
+                while (to < length && text[to] < 48)
+                    ++to;
+                return to;
+            }
+            uint16_t to = wordStart(from);
+            if (to == from && from > 0) {
+                uint16_t back = from;
+                while (back > 0 && text[back - 1] < 48)
+                    --back;
+                to = wordStart(back);
+            }
+            return to;
+        }
+        uint32_t to = from;
+        if (!forward && from > 0) layout->PreviousCaretOffset(from, kATSUByCharacterCluster, &to);
+        if (forward && from < length) layout->NextCaretOffset(from, kATSUByCharacterCluster, &to);
+        return uint16_t(std::min<uint32_t>(to, length));
+    }
+    if (command) return forward ? length : 0;
+    if (option) return paragraphStep(from, forward);
+    return lineStep(from, forward);
+}
+
+// The arrows, home and end. Without shift a range collapses towards the
+// key (command and option then go on from there) and the caret moves; with
+// shift the selection's moving end moves and the ends never cross.
+void Editor::moveByKey(uint16_t key, bool extend) {
+    const bool option = optionDown(), command = commandDown();
+    if (key == kHome || key == kEnd) {
+        const uint16_t to = key == kHome ? lineStartAt(selStart) : lineEndAt(selEnd);
+        if (singleLine) scrollX = float(textRect.left + 2);
+        return placeSelection(to, to, 0);
+    }
+    const bool back = key == kLeft || key == kUp;
+    if (!extend) {
+        uint16_t to = back ? selStart : selEnd;
+        if (selStart == selEnd || command || option) {
+            const uint16_t from = to;
+            to = keyTarget(from, key, option, command);
+            if (to == from && (key == kLeft || key == kRight) &&
+                (from == 0 || from == length) && !command)
+                return Refuse();
+        }
+        return placeSelection(to, to, 0);
+    }
+    const bool movingStart = extendDirection < 0 || (extendDirection == 0 && back);
+    const uint16_t to = keyTarget(movingStart ? selStart : selEnd, key, option, command);
+    int16_t direction = extendDirection;
+    if (selStart == selEnd) direction = back ? -1 : 1;
+    if (movingStart) placeSelection(std::min(to, selEnd), selEnd, direction);
+    else placeSelection(selStart, std::max(to, selStart), direction);
+}
+
+void Editor::SetUndoManager(UndoManager* undo) {
+    if (fieldUndo && fieldUndo != undo)
+        for (CBroadcaster* b : std::vector<CBroadcaster*>(Broadcasters()))
+            if (b == fieldUndo) b->RemoveListener(this);
+    fieldUndo = undo;
+    newUndoStep = true;
 }
 
 // A new typing step when the last one was undone, redone or followed by
 // another record, or when the key replaces a selection; a run of typing is
-// one step. Dialog fields keep their own typing steps.
+// one step.
 void Editor::recordStep(uint32_t kind, bool always) {
-    if (!canvasText) return;
-    UndoManager* undo = GetUndoManager();
+    UndoManager* undo = fieldUndo ? fieldUndo : canvasText ? GetUndoManager() : nullptr;
     if (!undo || (!always && !newUndoStep && selStart == selEnd)) return;
     for (CBroadcaster* b : std::vector<CBroadcaster*>(Broadcasters()))
         if (b == undo) undo->RemoveListener(this);
     auto record = std::make_unique<TextUndoRecord>(this, int16_t(changed), kind,
                                                    layout->CopyStyles().get(), GetTextString(),
                                                    selStart, selEnd);
-    if (length > 0) {
+    if (length > 0 || fieldUndo) {
         undo->AddRecord(std::move(record));
     } else if (RTextHost* host = GetTextHost();
-               host && host->EaselIsCurrent() && host->TextPanelIsCurrent()) {
+               canvasText && host && host->EaselIsCurrent() && host->TextPanelIsCurrent()) {
         host->TakeFirstTextStep(std::move(record));
     }
     newUndoStep = false;
@@ -140,21 +334,19 @@ void Editor::KeyDown(const char16_t* chars, size_t count) {
     if (!active || !chars || count == 0) return;
     const uint16_t c = chars[0];
     const bool extend = shiftDown();
-    const bool moves = c == kLeft || c == kRight || c == kUp || c == kDown || c == kHome ||
-                       c == kEnd;
-    if (!moves && (c >= 32 || c == 13 || c == kBackspace || c == kForwardDelete) &&
-        !(c == 13 && singleLine) && (length > 0 || c >= 32 || c == 13))
-        recordTyping();
+    // A key that edits records its step once it is sure to go ahead.
     if (c == kBackspace || c == kForwardDelete) {
         if (length == 0) return;
+        if (!decimalAccepts(nullptr, 0, c)) return Refuse();
+        if (selStart == selEnd && (c == kBackspace ? selStart == 0 : selEnd >= length)) return;
+        if (dragging) return;
+        recordTyping();
         if (selStart == selEnd) {
             uint32_t other = selStart;
             if (c == kBackspace) {
-                if (selStart == 0) return;
                 layout->PreviousCaretOffset(selStart, kATSUByCharacterCluster, &other);
                 selStart = uint16_t(std::min<uint32_t>(other, selStart - 1u));
             } else {
-                if (selEnd >= length) return;
                 layout->NextCaretOffset(selEnd, kATSUByCharacterCluster, &other);
                 selEnd = uint16_t(std::clamp<uint32_t>(other, selEnd + 1u, length));
             }
@@ -162,53 +354,18 @@ void Editor::KeyDown(const char16_t* chars, size_t count) {
         typed(nullptr, 0);
         return;
     }
-    if (c == kLeft || c == kRight) {
-        uint32_t to = c == kLeft ? selStart : selEnd;
-        if (selStart == selEnd || extend) {
-            const uint16_t from = extend && extendDirection > 0 ? selEnd : selStart;
-            to = from;
-            if (optionDown()) {
-                // By words: right stops after the spaces and punctuation
-                // that follow the word, at the next word's start.
-                to = c == kLeft ? wordStart(uint16_t(from)) : wordEnd(uint16_t(from));
-                if (c == kLeft && to == from && from > 0) {
-                    uint16_t back = uint16_t(from);
-                    while (back > 0 && text[back - 1] < 48)
-                        --back;
-                    to = wordStart(back);
-                }
-                if (c == kRight)
-                    while (to < length && text[to] < 48)
-                        ++to;
-            } else {
-                if (c == kLeft && from > 0)
-                    layout->PreviousCaretOffset(from, kATSUByCharacterCluster, &to);
-                if (c == kRight && from < length)
-                    layout->NextCaretOffset(from, kATSUByCharacterCluster, &to);
-            }
-        }
-        moveCaret(uint16_t(std::min<uint32_t>(to, length)), extend);
-        return;
-    }
-    if (c == kUp || c == kDown) {
-        const dcPoint p = CaretPointAt(selStart);
-        if (p == kNoPosition) return;
-        const int16_t step = c == kUp ? int16_t(-LineHeightAt(selStart))
-                                      : int16_t(LineHeightAt(selStart));
-        dcPoint target{p.x, int16_t(p.y + step - 1)};
-        const uint16_t to = target.y < textRect.top ? 0 : HitTestSimple(target, nullptr, 1);
-        if (to != 0xFFFF) moveCaret(std::min(to, length), extend);
-        return;
-    }
-    if (c == kHome || c == kEnd) {
-        moveCaret(c == kHome ? 0 : length, extend);
+    if (c == kLeft || c == kRight || c == kUp || c == kDown || c == kHome || c == kEnd) {
+        if (length == 0) return; // an empty text has nowhere to go
+        moveByKey(c, extend);
         return;
     }
     if (c == 13 && singleLine) return; // the dialog's, not the field's
     if (c < 32 && c != 13) return;
     const auto* units = reinterpret_cast<const uint16_t*>(chars);
-    if (!accepts(units, count) || !fits(count)) return Refuse();
+    if (!accepts(units, count) || !decimalAccepts(units, count, 0) || !fits(count))
+        return Refuse();
     if (dragging) return;
+    recordTyping();
     typed(units, uint16_t(count));
 }
 
@@ -217,10 +374,9 @@ void Editor::InsertChar(uint32_t keyWord) {
     const auto ch = char16_t((keyWord >> 16) & 0xFF);
     if (const uint16_t editing = editingCharacterOf(key)) {
         const char16_t e = char16_t(editing);
-        gKeyWordShift = (keyWord >> 8) & kwkxModShift ? 1 : 0;
-        gKeyWordOption = (keyWord >> 8) & kwkxModOption ? 1 : 0;
+        gKeyWordModifiers = int16_t((keyWord >> 8) & 0xFF);
         KeyDown(&e, 1);
-        gKeyWordShift = gKeyWordOption = -1;
+        gKeyWordModifiers = -1;
         return;
     }
     if (key == 13 || (ch >= 32 && ch != 127)) {
@@ -251,18 +407,50 @@ uint16_t Editor::wordEnd(uint16_t offset) {
     return at;
 }
 
+// A click sets an insertion point; with shift it extends the selection by
+// the direction it was last extended in.
 void Editor::Click(dcPoint p) {
     if (!active) return;
+    stopAutoScroll();
     wordDrag = paragraphDrag = false;
-    const uint16_t at = HitTest(p, nullptr, 1);
-    if (at == 0xFFFF) return;
-    if (shiftDown()) {
-        anchor = selStart;
-        moveCaret(at, true);
-    } else {
-        anchor = at;
-        moveCaret(at, false);
+    if (selStart == selEnd) HideCaret();
+    const uint16_t at = HitTest(p, nullptr, p.x > textRect.left + 3 ? 1 : 0);
+    if (at == 0xFFFF) {
+        anchor = std::min(anchor, length);
+        return;
     }
+    uint16_t start = selStart, end = selEnd;
+    int16_t direction = extendDirection;
+    if (shiftDown()) {
+        if (direction == 0) {
+            if (at < start) {
+                start = at;
+                direction = -1;
+            } else if (at > start) {
+                end = at;
+                direction = 1;
+            }
+        } else if (direction < 0) {
+            if (at <= end) {
+                start = at;
+            } else {
+                start = end;
+                end = at;
+                direction = 1;
+            }
+        } else if (at < start) {
+            end = start;
+            start = at;
+            direction = -1;
+        } else {
+            end = at;
+        }
+    } else {
+        start = end = at;
+        direction = 0;
+        anchor = at;
+    }
+    placeSelection(start, end, direction);
     dragging = true;
 }
 
@@ -274,6 +462,7 @@ void Editor::SelectWordAt(dcPoint p) {
     anchor = wordStart(at);
     selStart = anchor;
     selEnd = wordEnd(at);
+    extendDirection = selEnd > selStart ? 1 : 0;
     wordDrag = true;
     dragging = true;
     if (multiStyle) UpdateTextPanel();
@@ -285,47 +474,148 @@ void Editor::SelectParagraphAt(dcPoint p) {
     const uint16_t at = HitTest(p, nullptr, 0);
     if (at == 0xFFFF) return;
     HideCaret();
-    uint16_t start = at, end = at;
-    while (start > 0 && text[start - 1] != 13)
-        --start;
-    while (end < length && text[end] != 13)
-        ++end;
-    if (end < length) ++end;
+    const uint16_t start = paragraphStartAt(at), end = paragraphEndAt(at);
     anchor = start;
     selStart = start;
     selEnd = end;
-    paragraphDrag = true;
+    extendDirection = end > start ? 1 : 0;
+    paragraphDrag = wordDrag = true;
     dragging = true;
     if (multiStyle) UpdateTextPanel();
     Draw(0, false, 0);
 }
 
+uint16_t Editor::paragraphStartAt(uint16_t offset) const {
+    uint16_t at = std::min(offset, length);
+    while (at > 0 && text[at - 1] != 13)
+        --at;
+    return at;
+}
+
+uint16_t Editor::paragraphEndAt(uint16_t offset) const {
+    uint16_t at = std::min(offset, length);
+    while (at < length && text[at] != 13)
+        ++at;
+    return at < length ? uint16_t(at + 1) : length;
+}
+
 void Editor::MouseDrag(dcPoint p) {
     if (!active || !dragging) return;
+    p.y = std::max(p.y, textRect.top);
+    p.x = std::clamp<int16_t>(p.x, textRect.left, int16_t(textRect.right - 1));
     uint16_t at = HitTest(p, nullptr, 1);
+    if (at == 0xFFFF || lineAtPoint(p) < 0) {
+        p.y = int16_t(std::min<int32_t>(textRect.top + TextHeight(textRect) - 1,
+                                        textRect.bottom - 1));
+        at = HitTest(p, nullptr, 1);
+    }
     if (at == 0xFFFF) return;
     uint16_t a = std::min(anchor, at), b = std::max(anchor, at);
-    if (wordDrag) {
+    if (paragraphDrag) {
+        a = paragraphStartAt(a);
+        b = paragraphEndAt(b);
+    } else if (wordDrag) {
         a = wordStart(a);
         b = wordEnd(b);
     }
-    if (a == selStart && b == selEnd) return;
+    const int16_t direction = at < anchor ? -1 : at > anchor ? 1 : 0;
+    if (singleLine) followDragOutside(p);
+    if (a == selStart && b == selEnd) {
+        extendDirection = direction;
+        return;
+    }
     HideCaret();
     selStart = a;
     selEnd = b;
+    extendDirection = direction;
+    updateCaretPoint();
     Draw(0, false, 0);
 }
 
+// A one-line field scrolls on its own while the mouse is held past its
+// ends, every sixth of a second.
+void Editor::followDragOutside(dcPoint p) {
+    if (p.x > textRect.left + 2 && p.x < textRect.right - 2) return stopAutoScroll();
+    if (TextWidth() + 4 <= textRect.right - textRect.left) return; // all of it shows
+    autoScrollDirection = p.x < textRect.right - 2 ? -1 : 1;
+    if (!autoScrolling) {
+        autoScrolling = true;
+        autoScrollDue = EditorNow() + kAutoScrollPeriod;
+    }
+}
+
+void Editor::autoScrollTick() {
+    const int32_t L = textRect.left, R = textRect.right;
+    const int16_t middle = int16_t((textRect.top + textRect.bottom) / 2);
+    if (autoScrollDirection < 0) {
+        if (selStart == 0) return stopAutoScroll();
+        scrollX = std::min(scrollX + 10.0f, float(L + 2));
+        const uint16_t at = HitTest({int16_t(L + 2), middle}, nullptr, 0);
+        if (at != 0xFFFF) selStart = std::min(at, selEnd);
+    } else {
+        if (selEnd >= length) return stopAutoScroll();
+        scrollX = std::max(scrollX - 10.0f, float(R - 2 - TextWidth()));
+        const uint16_t at = HitTest({int16_t(R - 2), middle}, nullptr, 0);
+        if (at != 0xFFFF) selEnd = std::max(at, selStart);
+    }
+    Draw(0, false, 0);
+}
+
+void Editor::stopAutoScroll() {
+    if (!autoScrolling) return;
+    autoScrolling = false;
+    // The moving end stays a little inside the field.
+    if (autoScrollDirection < 0) {
+        const dcPoint p = CaretPointAt(selStart);
+        if (p != kNoPosition && p.x < textRect.left + 3)
+            scrollX += float(textRect.left + 3 - p.x);
+    } else {
+        const dcPoint p = CaretPointAt(selEnd);
+        if (p != kNoPosition && p.x > textRect.right - 3)
+            scrollX -= float(p.x - (textRect.right - 3));
+    }
+}
+
 void Editor::MouseUp() {
-    if (dragging && multiStyle) UpdateTextPanel();
+    if (dragging) {
+        if (multiStyle) UpdateTextPanel();
+        if (spelling->enabled) {
+            refreshSpelling();
+            Draw(0, false, 0);
+        }
+    }
     dragging = false;
     wordDrag = paragraphDrag = false;
+    stopAutoScroll();
 }
+
+namespace {
+
+// The scrap's flavours of text: UTF-8 for this program only, UTF-16, and
+// the style runs of the selection as a style table (this program's own).
+constexpr uint32_t kUTF8Flavour = fourCC("DBFT");
+constexpr uint32_t kUTF16Flavour = fourCC("utxt");
+constexpr uint32_t kStylesFlavour = fourCC("ustl");
+
+} // namespace
 
 void Editor::Copy() {
     if (!active || selStart == selEnd) return;
+    const uint16_t n = uint16_t(selEnd - selStart);
     std::string utf8;
-    EncodeUTF8(text.data() + selStart, selEnd - selStart, true, &utf8);
+    EncodeUTF8(text.data() + selStart, n, true, &utf8);
+    plat::Scrap& scrap = plat::scrap();
+    scrap.clear();
+    scrap.put(kUTF8Flavour, utf8.data(), utf8.size(), plat::kScrapSenderOnly);
+    scrap.put(kUTF16Flavour, text.data() + selStart, size_t(n) * 2, 0);
+    if (multiStyle)
+        if (auto runs = layout->CopyStylesInRange(selStart, n)) {
+            RTextStyleTable table;
+            uint32_t size = 0;
+            if (StylesToTable(runs.get(), &table, &size) == kATSUNoErr && size > 0)
+                scrap.put(kStylesFlavour, table.GetData(), size, plat::kScrapSenderOnly);
+        }
+    // Other programs get the text as UTF-8.
     plat::clipboard().setText(utf8);
 }
 
@@ -337,22 +627,46 @@ void Editor::Cut() {
     newUndoStep = true; // typing after it is a step of its own
 }
 
-void Editor::Paste() {
-    if (!active) return;
+// What a paste inserts: the scrap's UTF-16 text and styles while the
+// clipboard still holds what this program put there, else the clipboard's
+// text. At most one more unit than the buffer holds is read: more cannot fit.
+bool Editor::pastedText(std::u16string* units, std::unique_ptr<MultiStyleStorage>* runs) const {
     const std::string pasted = plat::clipboard().text();
-    if (pasted.empty()) return;
-    // At most one more than the buffer holds is read: more cannot fit.
-    size_t cut = std::min(pasted.size(), size_t(kBufferSize + 1) * 4);
+    if (pasted.empty()) return false;
+    const plat::Scrap& scrap = plat::scrap();
+    const std::vector<uint8_t>& ours = scrap.bytes(kUTF8Flavour);
+    const size_t limit = size_t(kBufferSize) + 1;
+    if (scrap.has(kUTF16Flavour) && ours.size() == pasted.size() &&
+        std::equal(ours.begin(), ours.end(), pasted.begin())) {
+        const std::vector<uint8_t>& bytes = scrap.bytes(kUTF16Flavour);
+        units->resize(std::min(bytes.size() / 2, limit));
+        std::memcpy(units->data(), bytes.data(), units->size() * 2);
+        if (multiStyle && canvasText && scrap.has(kStylesFlavour)) {
+            const std::vector<uint8_t>& table = scrap.bytes(kStylesFlavour);
+            RTextStyleTable t;
+            if (t.SetData(table.data(), uint32_t(table.size())))
+                *runs = Pictorion::StylesFromTable(&t, uint32_t(units->size()));
+        }
+        return !units->empty();
+    }
+    size_t cut = std::min(pasted.size(), limit * 4);
     while (cut < pasted.size() && cut > 0 && (uint8_t(pasted[cut]) & 0xC0) == 0x80)
         --cut;
+    if (!DecodeText(std::string_view(pasted).substr(0, cut), nullptr, units)) return false;
+    if (units->size() > limit) units->resize(limit);
+    return !units->empty();
+}
+
+void Editor::Paste() {
+    if (!active) return;
     std::u16string units;
-    if (!DecodeText(std::string_view(pasted).substr(0, cut), nullptr, &units)) return;
-    if (units.size() > size_t(kBufferSize) + 1) units.resize(size_t(kBufferSize) + 1);
+    std::unique_ptr<MultiStyleStorage> runs;
+    if (!pastedText(&units, &runs)) return;
     const auto* chars = reinterpret_cast<const uint16_t*>(units.data());
     // The limit and the filter first: only a paste that goes ahead is a step.
     if (!accepts(chars, units.size()) || !fits(units.size())) return Refuse();
     recordStep(kPastingAction, true);
-    typed(chars, uint16_t(units.size()));
+    typed(chars, uint16_t(units.size()), runs.get());
     newUndoStep = true;
 }
 

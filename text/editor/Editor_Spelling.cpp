@@ -51,20 +51,62 @@ void Editor::refreshSpelling() {
         while (i < length && !separates(text[i]))
             ++i;
         if (i == start) break;
+        // A word is being typed until a separator follows it (a comma, a
+        // full stop, a bracket...).
         if (selStart == selEnd && caret >= start && caret < i && caret + 1 == selStart &&
-            !separates(text[caret])) {
-            continue; // being typed
+            !separates(text[caret]) && !IsWordSeparator(char16_t(text[caret]))) {
+            continue;
         }
+        // The separators around the word are not underlined.
+        uint16_t from = start, to = i;
+        while (from < to && IsWordSeparator(char16_t(text[from])))
+            ++from;
+        while (to > from && IsWordSeparator(char16_t(text[to - 1])))
+            --to;
+        if (from == to) continue;
+        // The underline's place is worked out for misspelled words only.
+        const auto* chars = reinterpret_cast<const char16_t*>(text.data() + from);
+        if (!spelling->Misspelled(chars, to - from)) continue;
         int16_t startX = 0, endX = 0;
-        markGeometry(start, i, &startX, &endX, &ys);
+        markGeometry(from, to, &startX, &endX, &ys);
         if (ys.empty()) continue;
-        spelling->CheckWord(reinterpret_cast<const char16_t*>(text.data() + start), i - start,
-                            start, i, startX, endX, ys.data(), uint16_t(ys.size()), caret);
-        kept.insert(start);
+        spelling->AddWord(std::u16string(chars, to - from), from, to, startX, endX, ys.data(),
+                          uint16_t(ys.size()));
+        kept.insert(from);
     }
     for (size_t n = spelling->CountWords(); n >= 1; --n)
         if (const WordSpellInfo* w = spelling->GetWord(n); w && !kept.count(w->start))
             spelling->RemoveWordAt(w->start);
+}
+
+std::vector<uint8_t> Editor::CopySpellingMarks() const {
+    std::vector<uint8_t> snapshot;
+    spelling->SnapshotWords(&snapshot);
+    return snapshot;
+}
+
+// The marks come back and are placed on the text as it is now; a mark whose
+// word is no longer there goes.
+int16_t Editor::RestoreSpellingMarks(const std::vector<uint8_t>& snapshot) {
+    const int16_t status = spelling->RestoreWords(snapshot);
+    if (status != 0) return status;
+    spelling->SetTextRect(textRect);
+    std::vector<int16_t> ys;
+    for (size_t n = spelling->CountWords(); n >= 1; --n) {
+        WordSpellInfo* w = spelling->GetWord(n);
+        const bool there =
+            w->end <= length && w->end - w->start == int32_t(w->word.size()) &&
+            std::equal(w->word.begin(), w->word.end(), text.begin() + w->start);
+        int16_t startX = 0, endX = 0;
+        if (there) markGeometry(uint16_t(w->start), uint16_t(w->end), &startX, &endX, &ys);
+        if (!there || ys.empty()) {
+            spelling->RemoveWordAt(w->start);
+            continue;
+        }
+        w->SetGeometry(w->start, w->end, startX, endX, ys.data(), uint16_t(ys.size()), textRect);
+    }
+    Draw(1, true, 0);
+    return 0;
 }
 
 void Editor::markGeometry(uint16_t start, uint16_t end, int16_t* startX, int16_t* endX,

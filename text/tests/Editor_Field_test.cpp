@@ -105,6 +105,10 @@ TEST_F(EditorTest, KeysGoThroughTheFilterAndTheLimit) {
     EXPECT_EQ("Ab\xC3\xA9" "c", e->TextUTF8()); // é counts one
     key(*e, u"d");
     EXPECT_EQ(3, gRefusals);
+    e->SetSelection(3, 4); // the same size replaced: allowed when full
+    key(*e, u"d");
+    EXPECT_EQ("Ab\xC3\xA9" "d", e->TextUTF8());
+    EXPECT_EQ(3, gRefusals);
     key(*e, u"\x08");
     key(*e, u"\x08");
     EXPECT_EQ("Ab", e->TextUTF8());

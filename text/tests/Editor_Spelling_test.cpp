@@ -11,6 +11,7 @@
 #include "documents/tests/DocumentFakes.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/graphics/dcPort.h"
+#include "framework/keys/wkxKeyInfo.h"
 #include "framework/tests/graphics/PortFixture.h"
 #include "platform/display/tests/GoldenImage.h"
 #include "platform/spell/SpellChecker.h"
@@ -27,6 +28,8 @@ using texttest::FakeHost;
 
 struct SpellingHost : FakeHost {
     bool spelling = true;
+    int switched = 0;
+    void SwitchSpellingAsYouType() override { ++switched; }
     std::unique_ptr<UndoRecord> firstStep;
     bool CheckSpellingAsYouType() const override { return spelling; }
     void TakeFirstTextStep(std::unique_ptr<UndoRecord> step) override {
@@ -93,6 +96,17 @@ TEST_F(EditorSpelling, TheWordBeingTypedIsCheckedOnceTheCaretLeavesIt) {
     e->SetSelection(e->Length(), e->Length());
     type(*e, u" ");
     EXPECT_EQ(Words{}, marked(*e));
+    // A comma ends the word as a space does; moving the caret away too.
+    // without it under the underline.
+    type(*e, u"(teh,");
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+    EXPECT_EQ(e->Length() - 4, e->Spelling().GetWord(1)->start);
+    type(*e, u" xqz");
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+    e->InsertChar(37); // left, still inside it
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+    e->InsertChar(37 | uint32_t(kwkxModOption) << 8); // to its start: out of it
+    EXPECT_EQ((Words{u"teh", u"xqz"}), marked(*e));
 }
 
 TEST_F(EditorSpelling, SwitchedOffOrWithoutABridgeNothingIsMarked) {
@@ -126,6 +140,43 @@ TEST_F(EditorSpelling, AWordBrokenOverTwoLinesIsUnderlinedOnBoth) {
     e->Draw(1, true, 0);
     EXPECT_TRUE(plat::testing::matchesGolden(*dcPortAt(port)->pixMap(),
                                              std::string(DAUBERY_TEXT_GOLDEN) + "/spelling_two_lines.png"));
+}
+
+TEST_F(EditorSpelling, MarksKeptApartComeBackPlacedOnTheTextAsItIs) {
+    auto e = canvasText();
+    type(*e, u"teh cat sat xqz mat ");
+    ASSERT_EQ((Words{u"teh", u"xqz"}), marked(*e));
+    const WordSpellInfo first = *e->Spelling().GetWord(1);
+    const std::vector<uint8_t> snapshot = e->CopySpellingMarks();
+    ASSERT_EQ(2 * 276u + 2 * 3 * 2u, snapshot.size());
+
+    e->Spelling().ClearWords();
+    ASSERT_EQ(0, e->RestoreSpellingMarks(snapshot));
+    EXPECT_EQ((Words{u"teh", u"xqz"}), marked(*e));
+    const WordSpellInfo* back = e->Spelling().GetWord(1);
+    EXPECT_EQ(first.start, back->start);
+    EXPECT_EQ(first.startX, back->startX);
+    EXPECT_EQ(first.endX, back->endX);
+    EXPECT_EQ(first.lineYs, back->lineYs);
+
+    // A mark whose word is no longer where it was goes.
+    e->SetSelection(0, 3);
+    type(*e, u"the");
+    ASSERT_EQ(Words{u"xqz"}, marked(*e));
+    ASSERT_EQ(0, e->RestoreSpellingMarks(snapshot));
+    EXPECT_EQ(Words{u"xqz"}, marked(*e));
+
+    // Bounded: an empty snapshot, one cut short or one whose word length
+    // runs past its end stops at that entry; the entries before it stay.
+    EXPECT_EQ(-50, e->RestoreSpellingMarks({}));
+    std::vector<uint8_t> cut(snapshot.begin(), snapshot.end() - 1);
+    EXPECT_EQ(-50, e->Spelling().RestoreWords(cut));
+    EXPECT_EQ(Words{u"teh"}, marked(*e));
+    std::vector<uint8_t> longWord = snapshot;
+    longWord[272] = 0xFF; // the first word's length, in the machine's order
+    longWord[273] = 0xFF;
+    EXPECT_EQ(-50, e->Spelling().RestoreWords(longWord));
+    EXPECT_EQ(Words{}, marked(*e));
 }
 
 TEST_F(EditorSpelling, ARunOfTypingIsOneStepAndUndoStartsANewOne) {
@@ -269,6 +320,48 @@ TEST_F(SpellingMenu, ACorrectWordOrASpacedSelectionOffersNoGuessesNorIgnore) {
     gPick = 1 + 2; // past the guess and its separator
     e->ContextClick(at(*e, 9));
     EXPECT_EQ(Words{}, marked(*e));
+}
+
+TEST_F(SpellingMenu, EachChoiceBelowTheGuessesDoesItsOwnThing) {
+    // Counted from the menu's end: ignore, learn, -, cut, copy, paste, -,
+    // the spelling dialog, the switch.
+    struct Case {
+        const char* name;
+        uint16_t fromEnd;
+        const char* text;
+        const char* clipboard;
+        size_t marks;
+        size_t toPanel;
+        int switched;
+    };
+    const Case cases[] = {
+        {"cut", 5, "A happy  cat", "teh", 0, 0, 0},
+        {"copy", 4, "A happy teh cat", "teh", 1, 0, 0},
+        {"paste", 3, "A happy before cat", "before", 0, 0, 0},
+        {"the dialog", 1, "A happy teh cat", "before", 1, 1, 0},
+        {"the switch", 0, "A happy teh cat", "before", 1, 0, 1},
+        {"ignore", 8, "A happy teh cat", "before", 0, 0, 0}, // for the process: last
+    };
+    for (const Case& c : cases) {
+        auto e = canvasText();
+        type(*e, u"A happy teh cat");
+        plat::clipboard().setText("before");
+        host.toPanel.clear();
+        host.switched = 0;
+        gPick = 0;
+        e->ContextClick(at(*e, 9));
+        gPick = uint16_t(gShown.count() - c.fromEnd);
+        e->ContextClick(at(*e, 9));
+        EXPECT_EQ(c.text, e->TextUTF8()) << c.name;
+        EXPECT_EQ(c.clipboard, plat::clipboard().text()) << c.name;
+        EXPECT_EQ(c.marks, e->Spelling().CountWords()) << c.name;
+        EXPECT_EQ(c.toPanel, host.toPanel.size()) << c.name;
+        if (c.toPanel) {
+            EXPECT_EQ(6621u, host.toPanel[0].first) << c.name;
+        }
+        EXPECT_EQ(c.switched, host.switched) << c.name;
+    }
+    plat::setClipboard(nullptr);
 }
 
 TEST(SpellingBridge, BindsByNameAndTriesAgainUntilItHolds) {

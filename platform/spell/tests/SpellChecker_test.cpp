@@ -36,6 +36,10 @@ TEST(SpellChecker, FindsTheFirstMisspelledWordInEitherEncoding) {
         {"xx_TEST", "teh cat teh", 1, {8, 3}},                    // at or after the start
         {"xx_TEST", "Zo\xC3\xAB sat on 42 mats.", 0, {14, 4}},  // numbers are no words
         {"xx_TEST", "", 0, {0, 0}},
+        {"xx_TEST", "teh.", 0, {0, 3}},                           // one word, then a stop
+        {"xx_TEST", "cat,", 0, {0, 0}},
+        {"xx_TEST", "caf\xC3\xA9!", 0, {0, 0}},
+        {"xx_TEST", ".teh", 0, {1, 3}},
         {"yy_LATIN", "the caf\xC3\xA9", 0, {0, 0}},               // converted to Latin-1
         {"yy_LATIN", "the cafe", 0, {4, 4}},
     };

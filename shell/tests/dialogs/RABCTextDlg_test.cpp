@@ -108,8 +108,8 @@ TEST_F(AlphabetText, TypedTextIsTakenUnfilteredAndUndoneInsideTheDialog) {
     type(*dialog, "a/b:c");
     EXPECT_EQ("a/b:c", dialog->Field()->TextUTF8());
     ASSERT_EQ(1u, text.undo.size());
-    text.undo.back()->Undo();
-    EXPECT_EQ("a/b:", dialog->Field()->TextUTF8());
+    text.undo.back()->Undo(); // the run of typing
+    EXPECT_EQ("x", dialog->Field()->TextUTF8());
     dialog.reset();
     EXPECT_TRUE(text.undo.empty());
 }

@@ -155,15 +155,17 @@ TEST_F(SoundName, UndoTakesBackTypingOnlyAndTheOldHistoryIsBackAfter) {
         auto dialog = open("x");
         ASSERT_EQ(2u, text.undo.size());
         UndoManager& mine = *text.undo.back();
-        type(*dialog, "ab");
+        type(*dialog, "ab"); // one run of typing, one step
         EXPECT_EQ("ab", shown(*dialog));
-        mine.Undo();
-        EXPECT_EQ("a", shown(*dialog));
         mine.Undo();
         EXPECT_EQ("x", shown(*dialog));
         EXPECT_FALSE(mine.CanUndo());
         mine.Redo();
-        EXPECT_EQ("a", shown(*dialog));
+        EXPECT_EQ("ab", shown(*dialog));
+        // After a redo the next key starts a step of its own.
+        type(*dialog, "c");
+        mine.Undo();
+        EXPECT_EQ("ab", shown(*dialog));
         EXPECT_EQ(0u, old->RecordCount());
     }
     ASSERT_EQ(1u, text.undo.size());

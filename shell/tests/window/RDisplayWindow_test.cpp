@@ -466,6 +466,17 @@ TEST_F(MainWindowTest, TypedTextReachesTheListInUTF16WithItsKey) {
     // With Command held it is the menus' and the key path's.
     log.lines.clear();
     EXPECT_EQ(plat::kEventNotHandled, send(text("\xC3\xA9", plat::kCmdKey)));
+    // An escape from the keypad's clear key reaches nobody; another key's
+    // escape does.
+    taker.answer = 1;
+    plat::CarbonEvent clear = text("\x1B", 0, 27);
+    clear.set<uint32_t>(plat::kParamKeyCode, 0x47);
+    EXPECT_EQ(plat::kEventNotHandled, send(std::move(clear)));
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(plat::kNoErr, send(text("\x1B", 0, 27)));
+    EXPECT_EQ("first:text taker:text", log.joined());
+    taker.answer = 0;
+    log.lines.clear();
     // Without its key it is left alone.
     plat::CarbonEvent bare(plat::kClassTextInput, plat::kTextKindUnicodeForKey);
     bare.set<std::string>(plat::kParamText, "\xC3\xA9");

@@ -1,0 +1,69 @@
+// The tool run as a developer runs it, on the WAV sink: three files of
+// three kinds at once, panned left, centre and right.
+
+#include "platform/audio/SoundFile.h"
+#include "platform/audio/tests/AudioTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<float> tone(int rate, double hz, double seconds) {
+    std::vector<float> s(size_t(rate * seconds));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = float(0.3 * std::sin(2 * M_PI * hz * double(i) / rate));
+    return s;
+}
+
+// How strongly one channel of the interleaved mix holds `hz` over [from, from + n).
+double strength(const std::vector<float>& mix, int channel, double hz, size_t from, size_t n) {
+    double re = 0, im = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double phase = 2 * M_PI * hz * double(i) / 44100.0;
+        re += mix[2 * (from + i) + channel] * std::cos(phase);
+        im += mix[2 * (from + i) + channel] * std::sin(phase);
+    }
+    return 2 * std::sqrt(re * re + im * im) / double(n);
+}
+
+TEST(Playsound, MixesAWavAnAiffAndAnMp3PannedLeftCentreAndRight) {
+    plat::testing::AudioTempFolder folder;
+    const std::string wav = (folder / "a.wav").string(), aiff = (folder / "b.aiff").string(),
+                      mp3 = (folder / "c.mp3").string();
+    ASSERT_TRUE(plat::testing::writeSoundFile(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1,
+                                              tone(22050, 440, 1)));
+    ASSERT_TRUE(plat::testing::writeSoundFile(aiff, SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 1,
+                                              tone(44100, 660, 1)));
+    ASSERT_TRUE(plat::testing::writeSoundFile(mp3, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100,
+                                              1, tone(44100, 880, 1)));
+    const std::string command = "DAUBERY_AUDIO=wav:" + (folder / "out").string() + " " +
+                                DAUBERY_PLAYSOUND + " --pan -1,0,1 " + wav + " " + aiff + " " +
+                                mp3 + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    std::unique_ptr<plat::SoundFile> heard;
+    ASSERT_EQ(plat::SoundFile::open(folder / "out/stream-1.wav", heard), plat::kAudioOK);
+    std::vector<float> mix;
+    ASSERT_EQ(heard->readFloat(mix), plat::kAudioOK);
+    size_t first = 0;
+    while (2 * first < mix.size() && mix[2 * first] == 0.f && mix[2 * first + 1] == 0.f)
+        ++first;
+    const size_t from = first + 4410, n = 22050; // half a second inside the sounds
+    ASSERT_GT(mix.size(), 2 * (from + n));
+    const double left440 = strength(mix, 0, 440, from, n), right440 = strength(mix, 1, 440, from, n);
+    const double left660 = strength(mix, 0, 660, from, n), right660 = strength(mix, 1, 660, from, n);
+    const double left880 = strength(mix, 0, 880, from, n), right880 = strength(mix, 1, 880, from, n);
+    EXPECT_NEAR(left440, 0.3, 0.03);
+    EXPECT_LT(right440, 0.01);
+    EXPECT_NEAR(left660, 0.3, 0.03); // the centre: full on both sides
+    EXPECT_NEAR(right660, 0.3, 0.03);
+    EXPECT_LT(left880, 0.01);
+    EXPECT_NEAR(right880, 0.3, 0.05);
+}
+
+} // namespace
