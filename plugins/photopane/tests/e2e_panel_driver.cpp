@@ -12,13 +12,9 @@
 //
 //   e2e_panel_driver <program> <folder for the pictures>
 
-#include "platform/display/tests/e2e_screenshot.h"
-#include "platform/display/tests/e2e_support.h"
-
-#include <X11/keysym.h>
+#include "frameworks/albumport/tests/e2e_steps.h"
 
 #include <cstdlib>
-#include <map>
 #include <sstream>
 
 namespace {
@@ -27,31 +23,15 @@ using namespace e2e;
 constexpr auto kTimeout = std::chrono::seconds(90);
 constexpr const char* kTitle = "Daubery panel e2e";
 
-struct Place {
-    int x = 0, y = 0;
-};
-
-class Driver {
+// Presses on the places the program names by its "at NAME X Y" lines.
+class Driver : public StepDriver {
   public:
     Driver(Display* dpy, Window window, Child& program, std::string& output, std::string folder)
-        : dpy_(dpy), window_(window), program_(program), output_(output),
-          folder_(std::move(folder)), deadline_(Clock::now() + kTimeout) {}
-
-    // Waits for a line holding `text` after the previous step's answer.
-    bool expect(const std::string& step, const std::string& text) {
-        for (;;) {
-            const size_t at = output_.find(text, from_);
-            if (at != std::string::npos) {
-                from_ = at + text.size();
-                std::printf("e2e: %s: %s\n", step.c_str(), text.c_str());
-                return true;
-            }
-            std::string more;
-            if (!readUntil(program_.out, "\n", more, deadline_))
-                return fail(step + ": the program did not say \"" + text + "\"", output_), false;
-            output_ += more;
-        }
+        : StepDriver(dpy, window, program, output, std::move(folder), "panel_", kTimeout) {
+        // The runs' lines from the start: the first may come before the window.
+        from_ = 0;
     }
+
     // The last place the program named so far, waiting for its line.
     bool place(const std::string& name, Place& p) {
         const std::string key = "at " + name + " ";
@@ -62,79 +42,34 @@ class Driver {
                 std::istringstream words(output_.substr(at + key.size(), end - at - key.size()));
                 if (words >> p.x >> p.y) return true;
             }
-            std::string more;
-            if (!readUntil(program_.out, "\n", more, deadline_))
-                return fail("no place for " + name, output_), false;
-            output_ += more;
+            if (!readMore()) return fail("no place for " + name, output_), false;
         }
     }
     bool clickOn(const std::string& name) {
         Place p;
         if (!place(name, p)) return false;
-        moveTo(dpy_, window_, p.x, p.y);
-        click(dpy_);
+        clickAt(p);
         return true;
     }
     bool doubleClickOn(const std::string& name) {
         Place p;
         if (!place(name, p)) return false;
-        awaitDoubleClickTimePassed();
-        moveTo(dpy_, window_, p.x, p.y);
-        click(dpy_);
-        click(dpy_);
+        doubleClickAt(p);
         return true;
     }
     bool drag(const std::string& from, const std::string& to) {
         Place a, b;
         if (!place(from, a) || !place(to, b)) return false;
         awaitDoubleClickTimePassed();
-        moveTo(dpy_, window_, a.x, a.y);
-        button(dpy_, true);
-        moveTo(dpy_, window_, (a.x + b.x) / 2, (a.y + b.y) / 2);
-        moveTo(dpy_, window_, b.x, b.y);
-        button(dpy_, false);
+        dragTo(a, b);
         return true;
     }
-    void key(KeySym sym) { tap(dpy_, XKeysymToKeycode(dpy_, sym)); }
     bool wheelDownOn(const std::string& name) {
         Place p;
         if (!place(name, p)) return false;
-        moveTo(dpy_, window_, p.x, p.y);
-        XTestFakeButtonEvent(dpy_, 5, True, 0);
-        XTestFakeButtonEvent(dpy_, 5, False, 0);
-        XSync(dpy_, False);
-        awaitInputTaken(dpy_, window_);
+        wheelDown(p);
         return true;
     }
-    std::vector<uint32_t> look(const std::string& name) {
-        XWindowAttributes a;
-        XGetWindowAttributes(dpy_, window_, &a);
-        std::vector<uint32_t> pixels =
-            settledArea(dpy_, window_, 0, 0, a.width, a.height, Clock::now() + kInputTimeout);
-        saveRGBPNG(pixels, a.width, a.height, folder_ + "/panel_" + name + ".png");
-        width_ = a.width;
-        return pixels;
-    }
-    bool changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x, int y, int w,
-                 int h) const {
-        for (int row = y; row < y + h; ++row)
-            for (int col = x; col < x + w; ++col) {
-                const size_t i = size_t(row) * size_t(width_) + size_t(col);
-                if (i < a.size() && i < b.size() && a[i] != b[i]) return true;
-            }
-        return false;
-    }
-    const std::string& output() const { return output_; }
-
-  private:
-    Display* dpy_;
-    Window window_;
-    Child& program_;
-    std::string& output_;
-    std::string folder_;
-    Clock::time_point deadline_;
-    size_t from_ = 0;
-    int width_ = 0;
 };
 
 } // namespace
