@@ -414,4 +414,48 @@ TEST_F(WaveSources, MemoryResourceAndFileGiveEqualFrames) {
     resCloseArchive(a, false, true);
 }
 
+// Every sound of the built kit reads through the resource form (as a
+// region of its archive's file) as the import tests' own reader decodes it.
+TEST_F(WaveSources, EverySoundOfTheKitReadsAsImportWroteIt) {
+    const std::filesystem::path resources = DAUBERY_BUNDLE_RESOURCES;
+    size_t sounds = 0;
+    bool easelHello = false;
+    for (const auto& entry : std::filesystem::directory_iterator(resources)) {
+        std::string ext = entry.path().extension().string();
+        for (char& ch : ext)
+            ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        if (ext != ".qvk") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        fileSpec path(entry.path().c_str(), fileEncodingPOSIX);
+        resArchive a = resOpenArchive(&path, true);
+        ASSERT_NE(a, nullptr);
+        std::vector<uint16_t> ids;
+        resForEachId(
+            a, resFourCC("tWAV"),
+            [](const resIdEntry* e, void* to) {
+                static_cast<std::vector<uint16_t>*>(to)->push_back(e->id);
+                return 0;
+            },
+            &ids);
+        for (uint16_t id : ids) {
+            SCOPED_TRACE(id);
+            resObject r = resFind(resFourCC("tWAV"), id, a);
+            memObject* h = resLoad(r, false);
+            ASSERT_NE(h, nullptr);
+            const soundtest::Decoded expected =
+                soundtest::readContainer(static_cast<const uint8_t*>(memDerefHandle(h)), memGetHandleSize(h));
+            resReleaseData(r, false);
+            ASSERT_TRUE(expected.ok) << expected.error;
+            Reader w(waveObjReadContainer(nullptr, &r, nullptr, 0));
+            ASSERT_TRUE(w) << audioLastError();
+            EXPECT_EQ(decodeAll(w.get()), expected.samples);
+            ++sounds;
+            easelHello |= entry.path().filename() == "Easel.qvk" && id == 31500;
+        }
+        resCloseArchive(a, false, true);
+    }
+    EXPECT_GT(sounds, 3u);
+    EXPECT_TRUE(easelHello);
+}
+
 } // namespace

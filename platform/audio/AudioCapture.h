@@ -46,6 +46,8 @@ class CaptureDevice {
 
     // "null", "wav" or "sdl".
     virtual std::string name() const = 0;
+    // Whether there is an input to open.
+    virtual DeviceState state() { return DeviceState::ready; }
     // A new stream, not capturing yet. kAudioParam for a format outside
     // AudioFormat's limits; kAudioNoDevice when there is no input at all,
     // kAudioDeviceUnavailable when it cannot be opened; the file's code

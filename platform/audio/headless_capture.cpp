@@ -106,6 +106,11 @@ HeadlessCaptureDevice::HeadlessCaptureDevice(Clock& clock) : clock_(clock) {}
 HeadlessCaptureDevice::HeadlessCaptureDevice(Clock& clock, std::filesystem::path file)
     : clock_(clock), file_(std::move(file)) {}
 
+DeviceState HeadlessCaptureDevice::state() {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
 void HeadlessCaptureDevice::simulate(DeviceState state) {
     std::lock_guard lock(mutex_);
     state_ = state;

@@ -26,6 +26,7 @@ class HeadlessCaptureDevice final : public CaptureDevice {
     HeadlessCaptureDevice(Clock& clock, std::filesystem::path file);
 
     std::string name() const override { return file_.empty() ? "null" : "wav"; }
+    DeviceState state() override;
     Status openCapture(const AudioFormat& format, std::unique_ptr<CaptureStream>& out) override;
 
     // Fake: from now on opening fails with kAudioNoDevice (missing) or
