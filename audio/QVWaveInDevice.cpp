@@ -74,6 +74,7 @@ int32_t QVWaveInDevice::Initialize() {
         writePointer = nullptr;
         bytesLeft = 0;
     }
+    sampleTime = 0;
     bytesPerCycle = kDefaultInputBufferFrameSize * clientFormat.blockAlign;
     own_.assign(bytesPerCycle, 0);
     if (callback) callback(this, WIM_OPEN, callbackInstance, 0, 0);

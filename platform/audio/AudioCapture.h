@@ -82,7 +82,7 @@ class CaptureQueue {
 inline constexpr int kCaptureQueueSeconds = 2;
 
 // The input for this run: DAUBERY_AUDIO_IN names it ("sdl", "null", or
-// "wav:<file>" for the sound file source); without it, the null source while
+// "wav:<file>" for the sound file source, "tone:<hz>" for a sine); without it, the null source while
 // DAUBERY_TESTING is set and SDL otherwise. The headless sources read `clock`,
 // which must outlive the device.
 std::unique_ptr<CaptureDevice> chooseCaptureDevice(Clock& clock);
