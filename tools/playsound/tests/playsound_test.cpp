@@ -1,6 +1,11 @@
 // The tool run as a developer runs it, on the WAV sink: three files of
 // three kinds at once, panned left, centre and right.
 
+#include "archive/resArchive.h"
+#include "archive/resStore.h"
+#include "audio/SoundContainer.h"
+#include "framework/memory/memory.h"
+#include "platform/audio/Resampler.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/audio/tests/AudioTestSupport.h"
 
@@ -8,6 +13,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -64,6 +71,51 @@ TEST(Playsound, MixesAWavAnAiffAndAnMp3PannedLeftCentreAndRight) {
     EXPECT_NEAR(right660, 0.3, 0.03);
     EXPECT_LT(left880, 0.01);
     EXPECT_NEAR(right880, 0.3, 0.05);
+}
+
+// The easel's opening sound, read from its archive as the program's own
+// container, is what the output hears (after the player's short fade-in).
+TEST(Playsound, PlaysASoundOfAnArchive) {
+    const std::string archive = std::string(DAUBERY_BUNDLE_RESOURCES) + "/Easel.qvk";
+    std::ifstream in(archive, std::ios::binary);
+    ASSERT_TRUE(in) << archive;
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                        std::istreambuf_iterator<char>());
+    resArchive a = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
+    ASSERT_NE(a, nullptr);
+    resObject r = resFind(resFourCC("tWAV"), 31500, a);
+    memObject* h = resLoad(r, false);
+    ASSERT_NE(h, nullptr);
+    audiolayer::DecodedSound sound;
+    ASSERT_EQ(audiolayer::decodeSoundContainer(
+                  {static_cast<const uint8_t*>(memDerefHandle(h)), memGetHandleSize(h)}, sound),
+              0);
+    resCloseArchive(a, false, true);
+    ASSERT_EQ(sound.channels, 1);
+    std::vector<int16_t> expected;
+    ASSERT_EQ(plat::resample(sound.samples, 1, sound.rate, 44100, expected), plat::kAudioOK);
+
+    plat::testing::AudioTempFolder folder;
+    const std::string command = "DAUBERY_AUDIO=wav:" + (folder / "out").string() + " " + DAUBERY_PLAYSOUND +
+                                " --archive " + archive + " --id 31500 > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::unique_ptr<plat::SoundFile> heard;
+    ASSERT_EQ(plat::SoundFile::open(folder / "out/stream-1.wav", heard), plat::kAudioOK);
+    std::vector<float> mix;
+    ASSERT_EQ(heard->readFloat(mix), plat::kAudioOK);
+    size_t first = 0;
+    while (2 * first < mix.size() && mix[2 * first] == 0.f)
+        ++first;
+    const size_t n = std::min(expected.size(), mix.size() / 2 - first);
+    ASSERT_GT(n, expected.size() * 9 / 10);
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double x = mix[2 * (first + i)], y = expected[i] / 32768.0;
+        xy += x * y;
+        xx += x * x;
+        yy += y * y;
+    }
+    EXPECT_GT(xy / std::sqrt(xx * yy), 0.98);
 }
 
 } // namespace
