@@ -145,7 +145,7 @@ class RScrollToolPanel : public RToolPanel {
     virtual int16_t FirstToolID() const { return 1; }
     virtual int16_t EndToolID() const { return 0; }
     // The icons of the range, in order, shrunk to the cells.
-    void FillScroller();
+    virtual void FillScroller();
     // The strip's items are these 'tBMP' pictures, shrunk to the cells.
     void FillScrollerWithBitmaps(const std::vector<int16_t>& ids);
     // The item scrolled into view and chosen, as a click chooses it.

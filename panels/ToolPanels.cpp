@@ -1,26 +1,32 @@
 #include "panels/ToolPanels.h"
+#include "panels/RCutMovePanel.h"
 #include "panels/RLibPanel.h"
+#include "panels/RPencilPanel.h"
 #include "panels/RRealMediaToolPanel.h"
 #include "panels/RScrollSubPanels.h"
 #include "panels/RStandInTextPanel.h"
+#include "panels/RStripToolPanels.h"
 
 #include "paintzone/easel/REasel.h"
-#include "paintzone/easel/RStandInToolPanel.h"
 #include "paintzone/easel/RToolPanelMakers.h"
 
 namespace Pictorion {
 
 namespace {
 
-constexpr uint16_t kToolButtons[] = {228, 232, 234, 237};
 constexpr uint16_t kWackyButton = 230;
 constexpr uint16_t kBrushesButton = 233;
 constexpr uint16_t kLibraryButtons[] = {222, 223, 224};
 constexpr uint16_t kSoundButton = 225;
 constexpr uint16_t kTextButton = 229;
 
-std::unique_ptr<RPanel> makeToolPanel(const RToolPanelContext& c) {
-    return std::make_unique<RStandInToolPanel>(&c.easel, c.easel.GetToolManager(), c.tool);
+// The pencil, fill, eraser, mixer and scissors buttons' panels.
+constexpr uint16_t kPencilButton = 232, kFillButton = 234, kEraserButton = 228,
+                   kMixerButton = 237, kCutButton = 227;
+
+template <class Panel>
+std::unique_ptr<RPanel> makeTrayPanel(const RToolPanelContext& c) {
+    return std::make_unique<Panel>(&c.easel);
 }
 
 std::unique_ptr<RPanel> makeBrushesPanel(const RToolPanelContext& c) {
@@ -46,8 +52,11 @@ std::unique_ptr<RPanel> makeSoundPanel(const RToolPanelContext& c) {
 } // namespace
 
 void InstallToolPanels() {
-    for (uint16_t tool : kToolButtons)
-        SetToolPanelMaker(tool, makeToolPanel);
+    SetToolPanelMaker(kPencilButton, makeTrayPanel<RPencilPanel>);
+    SetToolPanelMaker(kFillButton, makeTrayPanel<RFillPanel>);
+    SetToolPanelMaker(kEraserButton, makeTrayPanel<REraserPanel>);
+    SetToolPanelMaker(kMixerButton, makeTrayPanel<RMixerPanel>);
+    SetToolPanelMaker(kCutButton, makeTrayPanel<RCutMovePanel>);
     SetToolPanelMaker(kBrushesButton, makeBrushesPanel);
     SetToolPanelMaker(kWackyButton, makeWackyPanel);
     for (uint16_t tool : kLibraryButtons)

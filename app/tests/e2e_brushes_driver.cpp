@@ -237,7 +237,8 @@ int brushes(Display* dpy, const std::string& displayName, const fs::path& bundle
     // 4. The crayon on a paper texture, the checks (14-pixel squares from
     //    the canvas's corner): in one pass its wax builds up much faster on
     //    the squares than between them.
-    if (!r.openStrip(kPencilX, kPencilY, "Circle", "brush_pencils_again.png")) return 1;
+    // The pencil panel comes back with the pencil left in it.
+    if (!r.openStrip(kPencilX, kPencilY, "Marker", "brush_pencils_again.png")) return 1;
     const Pixels button1052 = shotOf(dpy, r.window, {734, 124, 56, 56});
     const Area cells{150, 420, 448, 56};
     const Pixels closed = shotOf(dpy, r.window, cells);

@@ -47,9 +47,8 @@ const std::vector<std::pair<int, int>> kStroke = {{30, 60},  {60, 40},  {90, 70}
                                                   {150, 75}, {180, 55}, {210, 62}};
 // The tray's brushes button (52, 248) and mixer button (52, 344), 44 x 44.
 constexpr int kMixerX = 74, kMixerY = 366;
-// The strip's card (410 x 44 at 190, 500): eight cells of 40 from
-// (219, 502), 45 apart, and its forward arrow (24 x 24 at 575, 510).
-constexpr int kForwardX = 587, kForwardY = 522;
+// The mixer's effect brushes button (40 x 40 at 251, 552).
+constexpr int kEffectBrushesX = 271, kEffectBrushesY = 572;
 // Where the effects are clicked, as in the headless golden images.
 constexpr int kClickX = 300, kClickY = 200, kWhirlY = 210;
 
@@ -59,12 +58,6 @@ struct Run : CanvasSession {
 
     bool cell(int n, const std::string& name) {
         return clickFor(kFirstCellX + kCellPitch * n, kCellY, name);
-    }
-    bool nextPage() {
-        const Pixels cells = shotOf(dpy, window, kStripArea);
-        moveTo(dpy, window, kForwardX, kForwardY);
-        click(dpy);
-        return changes(kStripArea, cells, "the strip's arrow did not page on");
     }
     // The canvas once it has changed from the picture and settled, equal to
     // the golden image effect-scene-<name>.png; then Ctrl+Z gives the
@@ -123,19 +116,21 @@ int effects(Display* dpy, const std::string& displayName, const fs::path& bundle
     click(dpy);
     if (!r.showsGoldenThenUndoes("XRay")) return 1;
 
-    // 4. Posterize (the second page's second cell), Whirl and Flip (the
-    //    third page's first and fifth).
-    if (!r.nextPage() || !r.cell(1, "Posterize")) return 1;
+    // 4. Posterize, Whirl and Flip (the strip's items 9, 16 and 20, its
+    //    arrow paging on).
+    ToolStrip effects = r.strip();
+    if (!effects.choose(9, "Posterize")) return 1;
     if (!r.clickEffect("Posterize", kClickX, kClickY)) return 1;
-    if (!r.nextPage() || !r.cell(0, "Whirl")) return 1;
+    if (!effects.choose(16, "Whirl")) return 1;
     if (!r.clickEffect("Whirl", kClickX, kWhirlY)) return 1;
-    if (!r.cell(4, "Flip")) return 1;
+    if (!effects.choose(20, "Flip")) return 1;
     if (!r.clickEffect("Flip", kClickX, kClickY)) return 1;
     if (!r.clickEffect("Flip-option", kClickX, kClickY, true)) return 1;
 
-    // 5. The emboss brush (the fourth page's fourth cell) across the paper
+    // 5. The emboss brush (the effect brushes' sixth cell) across the paper
     //    below the stroke: black while held, middle grey after.
-    if (!r.nextPage() || !r.cell(3, "EmbossBrush")) return 1;
+    if (!r.clickFor(kEffectBrushesX, kEffectBrushesY, "SmearBrush")) return 1;
+    if (!r.cell(5, "EmbossBrush")) return 1;
     const Area band{r.canvas.left + 150, r.canvas.top + 300, 300, 20};
     r.to(160, 310);
     button(dpy, true);

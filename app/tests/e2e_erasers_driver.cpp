@@ -39,12 +39,10 @@ namespace fs = std::filesystem;
 // 56 at 734, 260).
 constexpr int kEraserX = 74, kEraserY = 78;
 constexpr int kBubbleX = 762, kBubbleY = 288;
-// The strip's card (410 x 44 at 190, 500): eight cells of 40 from
-// (219, 502), 45 apart, and its forward arrow (24 x 24 at 575, 510).
-constexpr int kForwardX = 587, kForwardY = 522;
-// The strip's places: the firecracker third on the first page, Wipe Right
-// last on the second, Vanish first on the third.
-constexpr int kFirecrackerCell = 2, kWipeRightCell = 7, kVanishCell = 0;
+// The eraser panel's whole-picture button (40 x 40 at 205, 552).
+constexpr int kWholePictureX = 225, kWholePictureY = 572;
+// The whole-picture strip's items: Wipe Right, Vanish, the firecracker.
+constexpr int kWipeRightItem = 12, kVanishItem = 13, kFirecrackerItem = 14;
 
 size_t inkIn(const Pixels& p, const Area& canvas, int fromX, int toX) {
     size_t n = 0;
@@ -55,15 +53,6 @@ size_t inkIn(const Pixels& p, const Area& canvas, int fromX, int toX) {
 }
 
 struct Run : CanvasSession {
-    bool pageOn() {
-        const Pixels cells = shotOf(dpy, window, kStripArea);
-        moveTo(dpy, window, kForwardX, kForwardY);
-        click(dpy);
-        if (!changes(kStripArea, cells, "the strip's arrow did not page on")) return false;
-        rest();
-        settled(dpy, window, kStripArea, Clock::now() + std::chrono::seconds(20));
-        return true;
-    }
     bool white(const std::string& what) {
         const Pixels all(size_t(canvas.width) * size_t(canvas.height), kWhite);
         if (awaitPicture(dpy, window, canvas, all, Clock::now() + std::chrono::seconds(30)))
@@ -105,14 +94,18 @@ int erasers(Display* dpy, const std::string& displayName, const fs::path& bundle
         return fail("the pencil lines do not reach across the canvas", r.log);
 
     // 1. The firecracker.
-    const Pixels floor = shotOf(dpy, r.window, kStripArea);
-    // The round eraser, first in the strip, is handed over at once.
+    // The round eraser, the panel's first tool, is handed over at once; the
+    // whole-picture button shows the strip of the erasers, the first
+    // chosen.
     if (!r.clickFor(kEraserX, kEraserY, "Circle")) return 1;
-    if (!r.changes(kStripArea, floor, "the eraser button showed no strip")) return 1;
+    const Pixels floor = shotOf(dpy, r.window, kStripArea);
+    if (!r.clickFor(kWholePictureX, kWholePictureY, "ClockFace")) return 1;
+    if (!r.changes(kStripArea, floor, "the whole-picture button showed no strip")) return 1;
     r.rest();
     settled(dpy, r.window, kStripArea, Clock::now() + std::chrono::seconds(20));
     saveWindowPNG(dpy, r.window, (shots / "erasers_strip.png").string());
-    if (!r.clickFor(kFirstCellX + kFirecrackerCell * kCellPitch, kCellY, "Firecracker")) return 1;
+    ToolStrip strip = r.strip();
+    if (!strip.choose(kFirecrackerItem, "Firecracker")) return 1;
     r.rest();
     const size_t ink = inkIn(picture, r.canvas, 0, r.canvas.width);
     r.pressCanvas();
@@ -132,9 +125,8 @@ int erasers(Display* dpy, const std::string& displayName, const fs::path& bundle
         return fail("the keys typed during the firecracker changed the canvas", r.log);
     if (!r.undoesTo(picture, "firecracker")) return 1;
 
-    // 2. Wipe Right, on the strip's second page.
-    if (!r.pageOn()) return 1;
-    if (!r.clickFor(kFirstCellX + kWipeRightCell * kCellPitch, kCellY, "WipeRight")) return 1;
+    // 2. Wipe Right.
+    if (!strip.choose(kWipeRightItem, "WipeRight")) return 1;
     r.rest();
     // The transition holds the program until it ends: a click that waits
     // for the program to take it would see only the end.
@@ -155,9 +147,8 @@ int erasers(Display* dpy, const std::string& displayName, const fs::path& bundle
     if (!r.white("Wipe Right")) return 1;
     if (!r.undoesTo(picture, "Wipe Right")) return 1;
 
-    // 3. Vanish, first on the third page.
-    if (!r.pageOn()) return 1;
-    if (!r.clickFor(kFirstCellX + kVanishCell * kCellPitch, kCellY, "Vanish")) return 1;
+    // 3. Vanish.
+    if (!strip.choose(kVanishItem, "Vanish")) return 1;
     r.rest();
     r.pressCanvas();
     if (!r.white("Vanish")) return 1;

@@ -35,6 +35,10 @@ inline bool openEasel(Display* dpy, const std::string& displayName, const std::s
     if (!window) return fail("no window was shown", log), false;
     if (!readCanvas(program, log, canvas, deadline))
         return fail("the easel did not open", log), false;
+    // The easel opens on the pencil panel, which hands its pencil over
+    // through the message queue.
+    if (!readUntil(program.out, " handed over (", log, deadline))
+        return fail("the easel's first tool was not handed over", log), false;
     return true;
 }
 
@@ -158,6 +162,10 @@ const Area kPanelArea{118, 500, 564, 96};
 // "panel: NAME handed over") first after it.
 inline bool clickHandsOver(Display* dpy, Window window, Child& program, std::string& log, int x,
                            int y, const std::string& name) {
+    // What the program said for what came before (a panel choosing its
+    // saved tool through the queue) is read first.
+    awaitIdle(dpy, window, Clock::now() + std::chrono::seconds(10));
+    drainOutput(program.out, log);
     const size_t from = log.size();
     moveTo(dpy, window, x, y);
     click(dpy);

@@ -10,7 +10,8 @@
 #include "painting/tools/RText.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
-#include "paintzone/easel/RStandInToolPanel.h"
+#include "panels/RToolPanel.h"
+#include "framework/events/wkDispatcher.h"
 #include "paintzone/easel/RToolPanelMakers.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 
@@ -90,9 +91,13 @@ TEST_F(ToolPanels, EachButtonGetsItsPanel) {
             ASSERT_NE(text->TextTool(), nullptr);
             EXPECT_EQ(easel->GetToolManager()->CurrentTool(), text->TextTool());
         } else {
-            auto* stand = dynamic_cast<RStandInToolPanel*>(panel);
-            ASSERT_NE(stand, nullptr) << c.tool;
-            EXPECT_EQ(easel->GetToolManager()->CurrentTool(), stand->Tool()) << c.tool;
+            // The drawing buttons' panels hand their tool over through the
+            // queue.
+            auto* tools = dynamic_cast<RToolPanel*>(panel);
+            ASSERT_NE(tools, nullptr) << c.tool;
+            wkDispatcher::DispatchPending();
+            ASSERT_NE(tools->Tool(), nullptr) << c.tool;
+            EXPECT_EQ(easel->GetToolManager()->CurrentTool(), tools->Tool()) << c.tool;
         }
     }
 }

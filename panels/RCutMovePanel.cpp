@@ -1,0 +1,439 @@
+#include "panels/RCutMovePanel.h"
+
+#include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvas.h"
+#include "paintzone/canvas/RGraphicClip.h"
+#include "paintzone/easel/REasel.h"
+#include "paintzone/easel/RStandInToolPanel.h"
+#include "paintzone/frames/REditFrameMaker.h"
+
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "documents/pages/RPageObject.h"
+
+#include "framework/drawing/dcDraw.h"
+#include "framework/global/globals.h"
+#include "framework/graphics/ports.h"
+#include "framework/graphics/regions.h"
+#include "framework/memory/memory.h"
+#include "interface/buttons/RButton.h"
+#include "interface/hotspots/RSpriteLinks.h"
+#include "interface/scrollers/RBitmapScroller.h"
+#include "painting/manager/RToolMgr.h"
+#include "painting/manager/ToolUndo.h"
+#include "painting/shapes/RCutCircle.h"
+#include "painting/shapes/RCutTools.h"
+#include "audio/RSpatialSound.h"
+#include "framework/config/profile.h"
+#include "framework/files/files.h"
+#include "platform/core/Log.h"
+#include "platform/image/PictWriter.h"
+#include "platform/image/TiffCodec.h"
+#include "platform/textedit/Scrap.h"
+
+namespace Pictorion {
+
+namespace {
+
+constexpr uint32_t kPictFlavour = fourCC("PICT");
+constexpr uint32_t kTiffFlavour = fourCC("TIFF");
+constexpr int16_t kHelpPanel = 887, kCutHelp = 889, kMoveHelp = 888;
+// The strip never holds more shapes than this.
+constexpr int16_t kMostShapes = 64;
+constexpr char kBackspace = 8, kDelete = 127, kForwardDelete = 46;
+// The sounds' sections in the tool configuration file.
+constexpr const char* kSettingsFile = "DBSX.cfg";
+constexpr const char* kSoundSections[] = {"CutShapePosSnd", "CutShapeActiveSnd", "CutShapeDragSnd",
+                                          "CutShapeEndSnd"};
+
+// Whether the current page holds a movie, an animation, a 3-D animation or
+// a text, which move mode edits.
+bool pageHasMovableObjects() {
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!data) return false;
+    bool found = false;
+    data->ForEachObject([&](RPageObject* object) {
+        const uint32_t t = object->GetType();
+        found = found || t == fourCC("tMOV") || t == fourCC("tSWF") || t == fourCC("tSWA") ||
+                t == fourCC("t3DA") || t == fourCC("tTXT");
+    });
+    return found;
+}
+
+dcRect boundsOf(memObject* region) {
+    const auto* header = region ? static_cast<const rgnHeader*>(memDerefHandle(region)) : nullptr;
+    return header ? header->bounds : dcRect{};
+}
+
+} // namespace
+
+RCutMovePanel::RCutMovePanel(IEaselView* easel)
+    : RScrollToolPanel(easel), ClipNode({fourCC("tSWA"), fourCC("tSWF"), fourCC("t3DA"),
+                                         fourCC("tBMP"), fourCC("tMBM"), fourCC("tMOV"),
+                                         fourCC("tTXT")}) {}
+
+RCutMovePanel::~RCutMovePanel() {
+    SaveSettings();
+    Unregister();
+    EndSelection();
+    for (auto& sound : mSounds)
+        sound.reset();
+    if (mModifier) {
+        Broadcast(RToolMgr::kKildMessage, nullptr);
+        mModifier.reset();
+    }
+    mTool.reset();
+    forgetRegions();
+    DeleteFrameMaker();
+    DestroyButtons(Buttons());
+}
+
+RCanvas* RCutMovePanel::canvas() const {
+    auto* easel = dynamic_cast<REasel*>(Easel());
+    return easel ? easel->GetCanvas() : nullptr;
+}
+
+int16_t RCutMovePanel::Open() {
+    RToolPanel::Open();
+    mArt.Load(false);
+    ShowCard(kSixCellCard);
+    LoadButtons(kButtons);
+    setClipButtons(false);
+    // The cut tools draw their outline with black marching ants.
+    mToolOptions.sizeSelector = 1.0f;
+    mToolOptions.color = 0;
+    Register(kInputKeys);
+    fileSpec base;
+    fileSetToBaseFolder(&base);
+    const fileSpec settings(base, kSettingsFile, fileEncodingPOSIX);
+    for (size_t i = 0; i < std::size(kSoundSections); ++i) {
+        int16_t id = 0;
+        if (profileGetShort(&settings, kSoundSections[i], "startSoundID", &id, -32768, 32767) != 0 ||
+            id == 0)
+            continue;
+        mSounds[i] = RSpatialSound::Make(id);
+        if (mSounds[i]) mSounds[i]->Prepare();
+    }
+    RestoreSettings();
+    return 0;
+}
+
+void RCutMovePanel::PlayCutSound(int16_t i) {
+    for (auto& sound : mSounds)
+        if (sound && sound->IsPlaying()) sound->Stop();
+    if (i < 0 || i > 3 || !mSounds[i]) return;
+    mSounds[i]->Play(0);
+    plat::logf(plat::LogLevel::Info, "panel: cut sound %d", int(i));
+}
+
+int16_t RCutMovePanel::RestoreSettings() {
+    if (RPanel::RestoreSettings() != 0) return 1;
+    tCutMoveSaveData s{int16_t(kCutMode), 0};
+    tCutMoveSaveData loaded{};
+    if (LoadPanelChoices(kSection, loaded)) s = loaded;
+    // A page without movable objects opens in cut mode, whatever was saved.
+    if (s.mode != int16_t(kMoveMode) || !pageHasMovableObjects()) s.mode = int16_t(kCutMode);
+    if (s.item < 0 || s.item >= kMostShapes) s.item = 0;
+    mSavedItem = s.item;
+    PostToListener(this, uint32_t(s.mode), nullptr, 0);
+    PressPanelButton(Buttons(), s.mode == int16_t(kMoveMode) ? 1 : 0);
+    return 0;
+}
+
+int16_t RCutMovePanel::SaveSettings() {
+    if (RPanel::SaveSettings() != 0) return 1;
+    const int16_t item = mMode == kCutMode ? mShapeItem : mSavedItem;
+    SavePanelChoices(kSection, tCutMoveSaveData{int16_t(mMode ? mMode : kCutMode), item});
+    return 0;
+}
+
+void RCutMovePanel::forgetRegions() {
+    for (memObject* region : mShapeRegions)
+        if (region) rgnDispose(region);
+    mShapeRegions.clear();
+}
+
+void RCutMovePanel::FillScroller() {
+    for (void* picture : mPictures)
+        if (picture) DisposeBitmapData(picture);
+    mPictures.clear();
+    forgetRegions();
+    if (mMode != kCutMode) return;
+    for (int16_t n = 0; n < kMostShapes; ++n) {
+        void* loaded = LoadBitmapResource(uint16_t(kFirstIcon + n));
+        if (!loaded) break;
+        mPictures.push_back(RStandInToolPanel::ShrunkPicture(loaded, kCellSide));
+        DisposeBitmapData(loaded);
+        if (n < kCutTools) continue;
+        // A ready-made shape keeps its own region, none when it is missing:
+        // a later shape never takes another's.
+        bool found = false;
+        memObject* region = LoadLayoutRegion(int16_t(kFirstIcon + n), &found);
+        if (region && boundsOf(region).right <= boundsOf(region).left) {
+            rgnDispose(region);
+            region = nullptr;
+        }
+        mShapeRegions.push_back(region);
+    }
+}
+
+void RCutMovePanel::announce(RTool* tool) {
+    tool->BeginUseRect(StageCanvasPort(), -1, CanvasRect());
+    Broadcast(RToolMgr::kBornMessage, tool);
+    Broadcast(RToolMgr::kEnableMessage, nullptr);
+    Broadcast(RToolMgr::kChangeMessage, &mToolOptions);
+    const char* name = RTool::ToolName(tool->ToolId());
+    plat::logf(plat::LogLevel::Info, "panel: %s handed over (%u)", name ? name : "",
+               unsigned(tool->ToolId()));
+}
+
+void RCutMovePanel::SetMode(uint32_t mode) {
+    EndSelection();
+    mMode = mode;
+    if (mode == kCutMode) {
+        if (RPaintZoneServices* s = GetPaintZoneServices()) s->SetHelpPanelIds(kHelpPanel, kCutHelp);
+        DeleteFrameMaker();
+        if (!mTool) {
+            mTool = MakeTool(kMarchingAnts);
+            if (mTool) mTool->BeginUseRect(StageCanvasPort(), -1, CanvasRect());
+        }
+        ShowCard(kSixCellCard);
+        OpenScroller(kSixCellLayout, -1);
+        int16_t item = mSavedItem;
+        if (size_t(item) >= ItemCount()) item = 0;
+        SelectItem(item);
+        if (ItemCount() == 0) ChooseCutTool(0);
+        return;
+    }
+    if (RPaintZoneServices* s = GetPaintZoneServices()) s->SetHelpPanelIds(kHelpPanel, kMoveHelp);
+    mSavedItem = mShapeItem;
+    if (mModifier) {
+        Broadcast(RToolMgr::kKildMessage, nullptr);
+        mModifier.reset();
+    }
+    mTool.reset();
+    mScroller.reset();
+    FillScroller();
+    DeleteSprite(&mCard);
+    // The page's movable objects get their frames.
+    CreateFrameMaker();
+    if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker())) maker->BuildFrames(0);
+    plat::logf(plat::LogLevel::Info, "panel: move mode");
+}
+
+void RCutMovePanel::ChooseCutTool(int16_t t) {
+    if (mModifier) Broadcast(RToolMgr::kKildMessage, nullptr);
+    mModifier.reset();
+    switch (t) {
+    case 0: mModifier = std::make_unique<RCutFree>(this); break;
+    case 1: mModifier = std::make_unique<RCutPoly>(this); break;
+    case 2: mModifier = std::make_unique<RCutCircle>(this); break;
+    default: mModifier = std::make_unique<RCutSquare>(this); break;
+    }
+    mModifier->SetInnerTool(mTool.get());
+    announce(mModifier.get());
+}
+
+void RCutMovePanel::HandleChoice(int16_t n) {
+    if (mMode != kCutMode || n < 0) return;
+    mShapeItem = n;
+    if (n >= kCutTools) {
+        if (!mModifier || mModifier->ToolId() != RCutFree::kToolId) ChooseCutTool(0);
+        PickUpShape(int16_t(n - kCutTools));
+        return;
+    }
+    EndSelection();
+    ChooseCutTool(n);
+}
+
+void RCutMovePanel::PickUpShape(int16_t k) {
+    if (k < 0 || size_t(k) >= mShapeRegions.size() || !mShapeRegions[size_t(k)]) return;
+    if (!mSkipUndo) PushToolUndoRecord(this, CanvasRect(), nullptr);
+    mSkipUndo = false;
+    // The shape over the canvas's middle.
+    memObject* region = rgnNew();
+    if (!region) return;
+    rgnCopy(region, mShapeRegions[size_t(k)]);
+    const dcRect b = boundsOf(region);
+    const dcRect& c = CanvasRect();
+    rgnOffset(region, int16_t((c.left + c.right - b.left - b.right) / 2),
+              int16_t((c.top + c.bottom - b.top - b.bottom) / 2));
+    MakeSelection(region);
+    rgnDispose(region);
+    PlayCutSound(0);
+}
+
+void RCutMovePanel::MakeSelection(memObject* region) {
+    EndSelection();
+    auto selection = std::make_unique<RGraphicClip>(this, 0);
+    if (selection->Prepare(nullptr, region, CanvasRect(), HotSpotList(), true) != 0) return;
+    mSelection = std::move(selection);
+    const dcRect b = boundsOf(mSelection->Shape());
+    plat::logf(plat::LogLevel::Info, "panel: selection %d,%d %dx%d", int(b.left), int(b.top),
+               int(b.right - b.left), int(b.bottom - b.top));
+    setClipButtons(true);
+}
+
+void RCutMovePanel::EndSelection() {
+    if (mSelection) mSelection->End(false);
+    mSelection.reset();
+    setClipButtons(false);
+}
+
+void RCutMovePanel::DeleteSelection() {
+    if (!mSelection) return;
+    PushToolUndoRecord(this, CanvasRect(), nullptr);
+    // Lifted pixels float away; a piece still in place is rubbed off.
+    if (!mSelection->HasPixels()) mSelection->EraseSource(false);
+    mSelection->End(true);
+    mSelection.reset();
+    setClipButtons(false);
+    plat::logf(plat::LogLevel::Info, "panel: selection deleted");
+}
+
+void RCutMovePanel::CancelPendingCut() {
+    if (mMode != kCutMode) return;
+    EndSelection();
+    HandleChoice(mShapeItem);
+}
+
+void RCutMovePanel::setClipButtons(bool on) {
+    mHasSelection = on;
+    // Copy and cut (the buttons after the two modes) want a selection.
+    for (int16_t i = 2; i < 4; ++i)
+        if (RButton* b = Button(i)) b->SetHotSpotActive(on);
+}
+
+void RCutMovePanel::Copy() {
+    if (mMode != kCutMode || !mSelection) return;
+    const dcRect b = boundsOf(mSelection->Shape());
+    const int16_t w = int16_t(b.right - b.left), h = int16_t(b.bottom - b.top);
+    if (w <= 0 || h <= 0) return;
+    const uint16_t port = dcNewMemoryPort(w, h, 32, nullptr, 0);
+    if (!port) return;
+    const dcRect local{0, 0, w, h};
+    if (dcLockPort(port) != 0) {
+        dcDisposePort(port);
+        return;
+    }
+    {
+        const int32_t previous = dcSetPort(port);
+        dcFillRect(local, dcColorFromRGB(255, 255, 255, 0), 0);
+        if (mSelection->HasPixels()) {
+            mSelection->DrawAt({0, 0}, 0);
+        } else if (memObject* clip = rgnNew()) {
+            // The canvas's pixels inside the selection's shape.
+            rgnCopy(clip, mSelection->Shape());
+            rgnOffset(clip, int16_t(-b.left), int16_t(-b.top));
+            dcSetClipRegion(clip);
+            dcCopyBits(port, StageCanvasPort(), local, b, 0);
+            rgnSetRect(clip, local);
+            dcSetClipRegion(clip);
+            rgnDispose(clip);
+        }
+        dcSetPort(uint16_t(previous > 0 ? previous : 0));
+    }
+    // The port's pixels as a picture and as TIFF; no TIFF, only the picture.
+    std::vector<uint8_t> pict, tiff;
+    if (plat::GraphicsPort* world = dcBeginGWorld(port)) {
+        if (plat::encodePict(world->surface(), &pict) != 0) pict.clear();
+        if (plat::encodeTiff(world->surface(), &tiff) != 0) tiff.clear();
+        dcEndGWorld(port);
+    }
+    dcUnlockPort(port);
+    dcDisposePort(port);
+    if (pict.empty()) return;
+    plat::Scrap& scrap = plat::scrap();
+    scrap.clear();
+    scrap.put(kPictFlavour, pict.data(), pict.size(), 0);
+    if (!tiff.empty()) scrap.put(kTiffFlavour, tiff.data(), tiff.size(), 0);
+    plat::logf(plat::LogLevel::Info, "panel: copied %dx%d", int(w), int(h));
+}
+
+int16_t RCutMovePanel::CanPaste() {
+    RCanvas* c = canvas();
+    return c ? c->CanPaste() : 0;
+}
+
+void RCutMovePanel::Paste() {
+    RCanvas* c = canvas();
+    if (!c || !c->CanPaste()) return;
+    EndSelection();
+    c->Paste();
+}
+
+void RCutMovePanel::Cut() {
+    if (mMode != kCutMode) {
+        if (RCanvas* c = canvas()) c->Cut();
+        return;
+    }
+    if (!mSelection) return;
+    Copy();
+    DeleteSelection();
+    // A ready-made shape was its own undo step already.
+    mSkipUndo = mShapeItem >= kCutTools;
+}
+
+int16_t RCutMovePanel::KeyDown(wkxKeyWord key) {
+    const char c = char(KeyWordCharacter(key));
+    if (mMode != kCutMode || !mHasSelection || (c != kBackspace && c != kForwardDelete)) return 0;
+    DeleteSelection();
+    return 1;
+}
+
+int16_t RCutMovePanel::TextInput(int8_t character, const uint16_t*, uint8_t) {
+    if (mMode != kCutMode || !mHasSelection || (character != kBackspace && character != kDelete))
+        return 0;
+    DeleteSelection();
+    return 1;
+}
+
+void RCutMovePanel::ListenToMessage(RMessage& message, int value) {
+    switch (message.messageId) {
+    case kCutMode:
+    case kMoveMode:
+        SetMode(message.messageId);
+        return;
+    case kCopy:
+        Copy();
+        return;
+    case kPaste:
+        Paste();
+        return;
+    case kCut:
+        Cut();
+        return;
+    case kChooseShape:
+        SelectItem(message.value);
+        return;
+    case kCutRegionMessage:
+        if (message.data) {
+            MakeSelection(static_cast<memObject*>(message.data));
+            PlayCutSound(1);
+        }
+        return;
+    case kCutEmptyMessage:
+        if (mShapeItem < kCutTools) EndSelection();
+        return;
+    case RGraphicClip::kMsgClipStamped:
+        if (message.sender == mSelection.get()) {
+            mSelection.reset();
+            setClipButtons(false);
+        }
+        return;
+    case RGraphicClip::kMsgClipState:
+        PlayCutSound(message.value);
+        // A press outside the selection ended it.
+        if (message.value == RGraphicClip::kPressedOutside ||
+            message.value == RGraphicClip::kEnded)
+            setClipButtons(false);
+        return;
+    case RGraphicClip::kMsgClipLifted:
+        return;
+    default:
+        RScrollToolPanel::ListenToMessage(message, value);
+    }
+}
+
+} // namespace Pictorion

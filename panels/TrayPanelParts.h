@@ -1,0 +1,64 @@
+#pragma once
+// What the pencil, fill, eraser and mixer panels share: their buttons'
+// pictures (the tool panels' animation 18700, and the brushes panel's
+// 18400 for the round sizes of 'MBTN' 18200), their saved choices kept as
+// a record of 16-bit values, and a button drawn chosen.
+
+#include "documents/prefs/RPanelPrefs.h"
+#include "interface/buttons/RButton.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace Pictorion {
+
+// The buttons' pictures, loaded while the panel shows.
+class RTrayPanelArt {
+  public:
+    static constexpr int16_t kAnimation = 18700;
+    static constexpr int16_t kImageCount = 90;
+    static constexpr int16_t kSizeAnimation = 18400;
+    static constexpr int16_t kSizeImageCount = 36;
+
+    RTrayPanelArt() = default;
+    RTrayPanelArt(const RTrayPanelArt&) = delete;
+    RTrayPanelArt& operator=(const RTrayPanelArt&) = delete;
+    ~RTrayPanelArt();
+
+    // The panels' own pictures, and with `withSizes` the round sizes'.
+    void Load(bool withSizes);
+
+  private:
+    bool mOwn = false;
+    bool mSizes = false;
+};
+
+// The record of a panel's choices for the current user; false (and `out`
+// untouched) for a new user, whose first value reads -1, or when there is
+// no user.
+template <class SaveData>
+bool LoadPanelChoices(const char* section, SaveData& out, size_t sentinel = 0) {
+    RPanelPrefsTmpl<SaveData> prefs(section);
+    const int16_t* values = prefs.GetValues();
+    if (!values || values[sentinel] == -1) return false;
+    std::copy(values, values + prefs.GetValueCount(), reinterpret_cast<int16_t*>(&out));
+    return true;
+}
+
+template <class SaveData>
+void SavePanelChoices(const char* section, const SaveData& data) {
+    RPanelPrefsTmpl<SaveData> prefs(section);
+    int16_t* values = prefs.GetValues();
+    if (!values) return;
+    const auto* from = reinterpret_cast<const int16_t*>(&data);
+    std::copy(from, from + prefs.GetValueCount(), values);
+    prefs.Save();
+}
+
+// The button of the array at the index drawn chosen; nothing outside it.
+inline void PressPanelButton(RButtonArray& buttons, size_t index) {
+    if (index < buttons.size() && buttons[index])
+        buttons[index]->OnHotSpotEvent(RButton::kEventSelect, 1);
+}
+
+} // namespace Pictorion
