@@ -77,12 +77,19 @@ waveObj* readContainer(waveObj* w) {
         if (int32_t e = readSource(*w, at, chunk, 8)) return fail(w, e), nullptr;
         const uint32_t type = be32(chunk), size = be32(chunk + 4);
         if (type == kData) {
-            if (size < kDataHeader || at + kDataHeader > w->sourceSize ||
-                size > w->sourceSize - at)
-                return fail(w, waveErrNotContainer), nullptr;
+            if (at + kDataHeader > w->sourceSize) return fail(w, waveErrNotContainer), nullptr;
             if (int32_t e = readSource(*w, at + 8, header, 20)) return fail(w, e), nullptr;
             w->samplesAt = uint32_t(at + kDataHeader);
-            w->sampleBytes = size - kDataHeader;
+            if (size >= kDataHeader) {
+                if (size > w->sourceSize - at) return fail(w, waveErrNotContainer), nullptr;
+                w->sampleBytes = size - kDataHeader;
+            } else {
+                // Under 28 bytes: refused for linear PCM and IMA ADPCM; a
+                // decoder of another encoding (a movie's sound record, whose
+                // size field is 8) reads what follows the header.
+                if (be16(header + 8) <= 1) return fail(w, waveErrNotContainer), nullptr;
+                w->sampleBytes = uint32_t(w->sourceSize - w->samplesAt);
+            }
             break;
         }
         if (size > w->sourceSize - at - 8) return fail(w, waveErrNotContainer), nullptr;
@@ -118,21 +125,13 @@ waveObj* readContainer(waveObj* w) {
         w->loopEnd = be32(header + 16);
     }
     w->format.channels = uint16_t(w->channels);
-    w->format.samplesPerSec = w->rate;
+    w->format.samplesPerSec = uint32_t(w->rate);
     w->format.bitsPerSample = uint16_t(w->bits);
     w->format.blockAlign = uint16_t(w->channels * w->bits / 8);
-    w->format.avgBytesPerSec = w->rate * w->format.blockAlign;
-    if (w->rate == 0 || w->channels < 1 || w->channels > 2) return fail(w, waveErrFormat), nullptr;
+    w->format.avgBytesPerSec = uint32_t(w->rate) * w->format.blockAlign;
+    if (w->rate <= 0 || w->channels < 1 || w->channels > 2) return fail(w, waveErrFormat), nullptr;
 
-    pcmXDecFormat f;
-    f.rate = int32_t(w->rate);
-    f.frames = w->frames;
-    f.bits = w->bits;
-    f.channels = w->channels;
-    f.encoding = w->encoding;
-    f.loopCount = w->loopCount;
-    f.loopStart = w->loopStart;
-    f.loopEnd = w->loopEnd;
+    const pcmXDecFormat f = *w;
     std::span<const uint8_t> block;
     if (w->memory) block = {w->memory, w->memorySize};
     w->decoder.reset(audioMakeDecoder(w->encoding, block, w->samplesAt, f));
@@ -147,7 +146,7 @@ waveObj* readContainer(waveObj* w) {
     w->durationMs = uint32_t((uint64_t(w->frames) * w->msPerFrame) >> 16);
     w->looping = w->loopCount != 0;
     w->framesPer4096 = w->format.blockAlign ? 4096u / w->format.blockAlign : 0;
-    w->threeSeconds = w->rate * 3;
+    w->threeSeconds = uint32_t(w->rate) * 3;
     w->position = 0;
     return w;
 }

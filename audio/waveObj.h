@@ -49,7 +49,8 @@ struct waveExtraChunk {
     std::vector<uint8_t> body;
 };
 
-struct waveObj {
+// The 'Data' chunk's sample header is the format record the decoders get.
+struct waveObj : pcmXDecFormat {
     waveObj() = default;
     ~waveObj();
     waveObj(const waveObj&) = delete;
@@ -77,14 +78,6 @@ struct waveObj {
     std::vector<waveMarker> markers;
     std::vector<waveExtraChunk> extraChunks;
 
-    // The 'Data' chunk's sample header.
-    uint32_t rate = 0;
-    uint32_t frames = 0;
-    int bits = 0;
-    int channels = 0;
-    uint16_t encoding = 0;
-    uint16_t loopCount = 0;
-    uint32_t loopStart = 0, loopEnd = 0;
     waveFormatRecord format;
 
     uint32_t samplesAt = 0;   // offset of the samples in the container (chunk start + 28)
