@@ -6,6 +6,7 @@
 #include "shell/RStartupSeams.h"
 #include "shell/dialogs/RABCTextDlg.h"
 #include "shell/dialogs/RDlgEnterName.h"
+#include "shell/dialogs/RDlgEnterSnd.h"
 #include "shell/dialogs/RDlgWarnings.h"
 #include "shell/dialogs/RFlattenDlg.h"
 #include "shell/dialogs/RPickBgColorDlg.h"
@@ -29,6 +30,7 @@
 #include "media/CanvasMediaHost.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "painting/effects/RBubbleCleaner.h"
+#include "painting/manager/RToolMgr.h"
 #include "painting/paths/RPointCollectionTool.h"
 #include "painting/tools/ToolServices.h"
 #include "paintzone/PaintZoneServices.h"
@@ -37,8 +39,10 @@
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/REaselWarning.h"
 #include "paintzone/frames/RBMP.h"
+#include "panels/RAudioPanel.h"
 #include "panels/RStandInTextPanel.h"
 #include "panels/ToolPanels.h"
+#include "text/fonts/FontMenuLoader.h"
 #include "interface/pickers/PaintColour.h"
 #include "framework/menus/wkxMenu.h"
 #include "interface/panels/RPanel.h"
@@ -440,6 +444,21 @@ class ProgramNameDialog final : public REaselNameDialog {
     RDlgEnterName dialog_;
 };
 
+// The sound panel's name for a recording: the sound-name dialog.
+class ProgramSoundNameDialog final : public REaselNameDialog {
+  public:
+    ProgramSoundNameDialog(CListener* owner, uint32_t reply) : dialog_(owner, reply) {}
+    void Open(int16_t, const std::string& initial, NameCheck, int16_t) override {
+        dialog_.Open(initial.c_str());
+    }
+    int16_t Answer() const override { return dialog_.Result(); }
+    std::string Name() const override { return dialog_.Name(); }
+    const void* Identity() const override { return static_cast<const RDlgBase*>(&dialog_); }
+
+  private:
+    RDlgEnterSnd dialog_;
+};
+
 REasel* currentEasel() {
     RApplication* app = GetApplication();
     return app && app->GetCurrentModuleKind() == RModuleKind::Easel
@@ -520,6 +539,22 @@ std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
 
 } // namespace
 
+// The font menu: loading starts at log-in, and no menu step runs while a
+// stroke is being painted.
+void InstallFontMenu() {
+    AppSeams().startFontImageLoading = [] {
+        FontMenuLoader& loader = FontMenuLoader::SharedInstance();
+        loader.SetStrokeCheck([] {
+            REasel* easel = currentEasel();
+            RToolMgr* tools = easel && easel->GetCanvas() ? easel->GetCanvas()->GetToolManager()
+                                                          : nullptr;
+            return tools && tools->IsDrawing() != 0;
+        });
+        loader.SetLoadingEnabled(true);
+        loader.SetPacing(FontMenuLoader::kPaceTimed);
+    };
+}
+
 void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     SetToolServices(&gTools);
@@ -562,6 +597,7 @@ void InstallProgramLayers() {
     });
     InstallDocumentFolders();
     InstallTextEngine();
+    InstallFontMenu();
     // New texts and the next typed characters take the text panel's style.
     SetTextPanelStyleSource([](tTextStyle* style) {
         RStandInTextPanel* panel = RStandInTextPanel::Current();
@@ -569,6 +605,9 @@ void InstallProgramLayers() {
         return panel != nullptr;
     });
     InstallToolPanels();
+    RAudioPanel::SetSoundNameDialogMaker([](CListener* owner, uint32_t reply) {
+        return std::unique_ptr<REaselNameDialog>(std::make_unique<ProgramSoundNameDialog>(owner, reply));
+    });
     InstallCanvasMediaHost();
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
     if (GetPortfolioServices() != &gPortfolio) {
@@ -584,6 +623,7 @@ void RemoveProgramLayers() {
     SetCanvasDialogMaker(nullptr);
     // The lists reach the user's dictionary while the preferences still work.
     RemoveToolPanels();
+    RAudioPanel::SetSoundNameDialogMaker(nullptr);
     RemoveTextEngine();
     OpenRecentMenu::DeleteInstance();
     OpenDialogStuff::ReleaseAllTexts();
@@ -598,6 +638,7 @@ void RemoveProgramLayers() {
     AppSeams().paintZonePage = [] { return static_cast<RPage*>(nullptr); };
     AppSeams().closeEaselPanel = [] {};
     AppSeams().refreshEaselPanel = [] {};
+    AppSeams().startFontImageLoading = [] {};
     SetEaselWarningMaker(nullptr);
     SetEaselNameDialogMaker(nullptr);
     currentPage().reset();
