@@ -209,7 +209,9 @@ TEST(WaveContainer, TheLoopFieldsAreReadOnlyForALoop) {
 TEST(WaveContainer, AReadPastTheSamplesFails) {
     DataChunk d = pcm({1, 2});
     d.frames = 4; // two more frames than bytes
-    Reader w = Container().data(d).read();
+    Container c;
+    c.data(d);
+    Reader w = c.read();
     ASSERT_TRUE(w);
     int16_t out[8] = {};
     EXPECT_EQ(waveObjDecode(w.get(), out, 2, 0), 0);
