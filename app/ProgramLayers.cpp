@@ -29,6 +29,7 @@
 #include "media/CanvasMediaHost.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "painting/effects/RBubbleCleaner.h"
+#include "painting/manager/RToolMgr.h"
 #include "painting/paths/RPointCollectionTool.h"
 #include "painting/tools/ToolServices.h"
 #include "paintzone/PaintZoneServices.h"
@@ -39,6 +40,7 @@
 #include "paintzone/frames/RBMP.h"
 #include "panels/RStandInTextPanel.h"
 #include "panels/ToolPanels.h"
+#include "text/fonts/FontMenuLoader.h"
 #include "interface/pickers/PaintColour.h"
 #include "framework/menus/wkxMenu.h"
 #include "interface/panels/RPanel.h"
@@ -520,6 +522,22 @@ std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
 
 } // namespace
 
+// The font menu: loading starts at log-in, and no menu step runs while a
+// stroke is being painted.
+void InstallFontMenu() {
+    AppSeams().startFontImageLoading = [] {
+        FontMenuLoader& loader = FontMenuLoader::SharedInstance();
+        loader.SetStrokeCheck([] {
+            REasel* easel = currentEasel();
+            RToolMgr* tools = easel && easel->GetCanvas() ? easel->GetCanvas()->GetToolManager()
+                                                          : nullptr;
+            return tools && tools->IsDrawing() != 0;
+        });
+        loader.SetLoadingEnabled(true);
+        loader.SetPacing(FontMenuLoader::kPaceTimed);
+    };
+}
+
 void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     SetToolServices(&gTools);
@@ -562,6 +580,7 @@ void InstallProgramLayers() {
     });
     InstallDocumentFolders();
     InstallTextEngine();
+    InstallFontMenu();
     // New texts and the next typed characters take the text panel's style.
     SetTextPanelStyleSource([](tTextStyle* style) {
         RStandInTextPanel* panel = RStandInTextPanel::Current();
@@ -598,6 +617,7 @@ void RemoveProgramLayers() {
     AppSeams().paintZonePage = [] { return static_cast<RPage*>(nullptr); };
     AppSeams().closeEaselPanel = [] {};
     AppSeams().refreshEaselPanel = [] {};
+    AppSeams().startFontImageLoading = [] {};
     SetEaselWarningMaker(nullptr);
     SetEaselNameDialogMaker(nullptr);
     currentPage().reset();

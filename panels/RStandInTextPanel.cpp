@@ -22,11 +22,14 @@
 #include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/frames/RTextEditFrame.h"
 #include "platform/core/Log.h"
+#include "text/fonts/FontMenuLoader.h"
+#include "text/fonts/RFontPopup.h"
 #include "vdriver/vdCore.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -350,6 +353,42 @@ void RStandInTextPanel::SetColour(dcColor colour) {
                dcColorGreen(colour), dcColorBlue(colour));
 }
 
+void RStandInTextPanel::ShowFontMenu() {
+    const int16_t at = FindButton(kFontButton);
+    RButton* button = at >= 0 ? Button(at) : nullptr;
+    if (!button) return;
+    if (!fontPopup_) {
+        fontPopup_ = std::make_unique<RFontPopup>(this);
+        fontPopup_->Setup(kFontChosenMessage, button->Rect());
+    }
+    // The font of the selection (or of the next typed characters) checked.
+    std::string family = style_.fontName;
+    if (Editor* editor = EditedEditor(); editor && editor->GetTextLength() > 0) {
+        tTextStyle now;
+        editor->GetSelectionStyle(&now);
+        if (now.fontName[0]) family = now.fontName;
+    }
+    const std::vector<FontRecord> fonts = FontMenuLoader::SharedInstance().CurrentList();
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (fonts[i].name == family) fontPopup_->SetCurrentItem(int16_t(i));
+    plat::logf(plat::LogLevel::Info, "text panel: font menu (%zu fonts)", fonts.size());
+    fontPopup_->PopUp();
+}
+
+void RStandInTextPanel::SetFont(uint32_t fontID, const std::string& family) {
+    std::snprintf(style_.fontName, sizeof style_.fontName, "%s", family.c_str());
+    style_.fontID = fontID;
+    StyleValue v;
+    v.fontId = fontID;
+    applyAttribute(kStyleFontIdCode, v);
+    // Another face may keep the text's size: the frame shows it anew.
+    if (RTextEditFrame* frame = editFrame()) frame->AfterAttach();
+    tTextStyle now;
+    if (Editor* editor = EditedEditor()) editor->GetSelectionStyle(&now);
+    plat::logf(plat::LogLevel::Info, "text panel: font %s (the selection's %s)", family.c_str(),
+               now.fontName);
+}
+
 void RStandInTextPanel::showFaceButtons() {
     uint8_t face = style_.face;
     if (Editor* editor = EditedEditor(); editor && editor->GetTextLength() > 0 &&
@@ -393,6 +432,16 @@ void RStandInTextPanel::ListenToMessage(RMessage& message, int value) {
         return StepSize(false);
     case kColourMessage:
         if (message.data) SetColour(*static_cast<const dcColor*>(message.data));
+        return;
+    case kFontMessage:
+        return ShowFontMenu();
+    case kFontChosenMessage:
+        if (fontPopup_ && message.data == static_cast<RPopup*>(fontPopup_.get())) {
+            const std::vector<FontRecord> fonts = FontMenuLoader::SharedInstance().CurrentList();
+            const int16_t index = message.value;
+            if (index >= 0 && size_t(index) < fonts.size())
+                SetFont(fonts[size_t(index)].fontID, fonts[size_t(index)].name);
+        }
         return;
     default:
         break;

@@ -18,7 +18,9 @@
 //     (207-209, or Command-B, I, U) and larger or smaller (18104, 18107)
 //     through the size list, and a colour chosen in the picker (17647)
 //     colours it, each with its undo step; with only a caret the next typed
-//     characters take the style.
+//     characters take the style;
+//   - its font button (18096) pops up the font menu, each font's name
+//     drawn in that font; a pick (333) sets the font the same way.
 // When it closes the edit ends; a new text left empty goes without an undo
 // step.
 
@@ -39,6 +41,7 @@ class RText;
 class RTextEditFrame;
 class RTextPageObject;
 class RToolMgr;
+class RFontPopup;
 
 class RStandInTextPanel : public RPanel, public ClipNode {
   public:
@@ -63,6 +66,11 @@ class RStandInTextPanel : public RPanel, public ClipNode {
     static constexpr uint32_t kLargerMessage = 18104;
     static constexpr uint32_t kSmallerMessage = 18107;
     static constexpr uint32_t kColourMessage = 17647;
+    // The font button (its normal image and its message) and the font
+    // popup's choice.
+    static constexpr int16_t kFontButton = 18096;
+    static constexpr uint32_t kFontMessage = 18096;
+    static constexpr uint32_t kFontChosenMessage = 333;
     // The string table and key of the default text font.
     static constexpr const char* kStringTable = "TextPanel";
     static constexpr const char* kDefaultFontKey = "DefaultTextFont";
@@ -124,6 +132,11 @@ class RStandInTextPanel : public RPanel, public ClipNode {
     void ToggleFace(uint8_t bit);
     void StepSize(bool larger);
     void SetColour(dcColor colour);
+    // The font popup over the font button, the current font checked; a
+    // pick sets the font (SetFont).
+    void ShowFontMenu();
+    void SetFont(uint32_t fontID, const std::string& family);
+    RFontPopup* FontPopup() const { return fontPopup_.get(); }
 
     // The style the panel gives new texts and the next typed characters.
     const tTextStyle& Style() const { return style_; }
@@ -167,6 +180,8 @@ class RStandInTextPanel : public RPanel, public ClipNode {
     bool dragging_ = false;
     // The character the last key inserted, which its text event repeats.
     uint16_t keyTyped_ = 0;
+    // Made on the font button's first press.
+    std::unique_ptr<RFontPopup> fontPopup_;
 };
 
 } // namespace Pictorion

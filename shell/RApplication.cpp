@@ -11,6 +11,7 @@
 #include "platform/toolbox/EventManager.h"
 #include "platform/display/StageRenderer.h"
 #include "platform/toolbox/System.h"
+#include "text/fonts/FontMenuLoader.h"
 #include "vdriver/vdCore.h"
 
 #include <algorithm>
@@ -106,14 +107,16 @@ wkxEventWindow* RApplication::mainWindow() {
     return mMainWindow;
 }
 
-// The font-menu data comes with the font menu's loader; none yet.
+// Every font's name image, for the preferences panel's font pop-up.
 void RApplication::getFontData(std::shared_ptr<plat::Value>* out) {
-    out->reset();
+    *out = FontMenuLoader::SharedInstance().GetFontImages();
 }
 
 void RApplication::idle() {
     if (!wkxIsApplicationActive()) return;
     wkDispatcher::DispatchPending();
+    // The font menu gets its next image (at the loader's pace).
+    FontMenuLoader::SharedInstance().MenuIdle(false);
 }
 
 void RApplication::SendSelf(uint32_t id, void* data, int16_t value) {

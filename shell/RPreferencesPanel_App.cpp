@@ -7,6 +7,7 @@
 #include "framework/events/RMessage.h"
 #include "framework/menus/wkxMenu.h"
 #include "platform/core/bundle/Bundle.h"
+#include "text/fonts/FontMenuLoader.h"
 
 #include <cstdint>
 
@@ -19,10 +20,9 @@ class ApplicationHost final : public RPreferencesPanelHost {
   public:
     RAppState* ModeRecord() override { return app().GetAppState(); }
     bool IsSpeechAvailable() override { return app().IsSpeechAvailable(); }
+    // The image of the user's default font.
     plat::ValueRef CopyFontMenuData() override {
-        std::shared_ptr<plat::Value> data;
-        app().getFontData(&data);
-        return data;
+        return FontMenuLoader::SharedInstance().GetDefaultFontImages();
     }
     std::filesystem::path PlugInsFolder() override {
         return plat::Bundle::main()->resourcesPath() / "PlugIns";

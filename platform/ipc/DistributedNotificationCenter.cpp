@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/notify/RunLoopQueue.h"
+#include "platform/ipc/SocketIO.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -24,48 +25,13 @@ namespace {
 constexpr int kIoTimeoutMs = 1000;
 
 bool fillAddress(const fs::path& path, sockaddr_un* address) {
-    const std::string text = path.string();
-    if (text.size() >= sizeof address->sun_path) return false;
-    std::memset(address, 0, sizeof *address);
-    address->sun_family = AF_UNIX;
-    std::memcpy(address->sun_path, text.c_str(), text.size() + 1);
-    return true;
+    return ipc::fillAddress(path, address);
 }
-
-bool waitFor(int fd, short events) {
-    pollfd p{fd, events, 0};
-    return ::poll(&p, 1, kIoTimeoutMs) == 1 && (p.revents & events);
-}
-
 bool sendAll(int fd, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        if (!waitFor(fd, POLLOUT)) return false;
-        ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
+    return ipc::sendAll(fd, data, size, kIoTimeoutMs);
 }
-
 bool receiveAll(int fd, uint8_t* data, size_t size) {
-    while (size > 0) {
-        if (!waitFor(fd, POLLIN)) return false;
-        ssize_t n = ::recv(fd, data, size, 0);
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// A folder of ours that nobody else can enter or change.
-Status checkFolder(const fs::path& path) {
-    struct stat info{};
-    if (::lstat(path.c_str(), &info) != 0) return statusFromErrno(errno);
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
-        return kStatusPermission;
-    return kStatusOK;
+    return ipc::receiveAll(fd, data, size, kIoTimeoutMs);
 }
 
 } // namespace
@@ -78,21 +44,7 @@ bool peerIsSameUser(int fd) {
 }
 
 std::optional<fs::path> DistributedNotificationCenter::folder(Status* status) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    fs::path path = runtime && runtime[0] == '/'
-                        ? fs::path(runtime) / "daubery-notify"
-                        : fs::path("/tmp") / ("daubery-notify-" + std::to_string(::geteuid()));
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (status) *status = statusFromErrno(errno);
-        return std::nullopt;
-    }
-    Status s = checkFolder(path);
-    if (status) *status = s;
-    if (s != kStatusOK) {
-        logf(LogLevel::Warning, "notifications: %s is not a private folder", path.c_str());
-        return std::nullopt;
-    }
-    return path;
+    return ipc::privateFolder("daubery-notify", status);
 }
 
 std::unique_ptr<DistributedNotificationCenter>
@@ -107,27 +59,11 @@ DistributedNotificationCenter::open(RunLoop& loop, Status* status) {
 
     static std::atomic<unsigned> serial{0};
     fs::path socket = *dir / (std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".sock");
-    sockaddr_un address;
-    if (!fillAddress(socket, &address)) return fail(kStatusParam);
-    int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener < 0) return fail(statusFromErrno(errno));
-    ::unlink(socket.c_str()); // a socket left by an earlier process of the same id
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 16) != 0) {
-        s = statusFromErrno(errno);
-        ::close(listener);
-        return fail(s);
-    }
-    int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (wake < 0) {
-        s = statusFromErrno(errno);
-        ::close(listener);
-        ::unlink(socket.c_str());
-        return fail(s);
-    }
+    ipc::ListeningSocket made;
+    if (!ipc::listenAt(socket, 0, 16, &made, &s)) return fail(s);
     if (status) *status = kStatusOK;
     return std::unique_ptr<DistributedNotificationCenter>(
-        new DistributedNotificationCenter(loop, listener, wake, socket));
+        new DistributedNotificationCenter(loop, made.listener, made.wake, socket));
 }
 
 DistributedNotificationCenter::DistributedNotificationCenter(RunLoop& loop, int listener,
@@ -139,8 +75,7 @@ DistributedNotificationCenter::DistributedNotificationCenter(RunLoop& loop, int 
 
 DistributedNotificationCenter::~DistributedNotificationCenter() {
     stop_ = true;
-    uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = ::write(wake_, &one, sizeof one);
+    ipc::wake(wake_);
     thread_.join();
     ::close(listener_);
     ::close(wake_);

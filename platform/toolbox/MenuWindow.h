@@ -22,8 +22,17 @@ struct MenuWindow {
     void close();
     // Draws the menu when its highlight changed.
     void redraw();
-    // The item under a global point (1-based), 0 for none.
+    // The item under a global point (1-based), 0 for none (also on an
+    // arrow band).
     uint16_t itemAt(Point p) const;
+    // Items hidden above or below the view.
+    bool hiddenAbove() const { return layout.frame.top < layout.view.top; }
+    bool hiddenBelow() const { return layout.frame.bottom > layout.view.bottom; }
+    // Scrolls when the point rests on an arrow band with items hidden
+    // there; true when it did.
+    bool scrollAt(Point p, int step);
+    // Moves the menu under the view by dy (negative: up), kept inside it.
+    void scrollBy(int dy);
 };
 
 } // namespace plat

@@ -45,6 +45,15 @@ enum : uint8_t {
 constexpr uint32_t kHICommandPreferences = 0x70726566; // 'pref'
 constexpr uint32_t kHICommandQuit = 0x71756974;        // 'quit'
 
+// A picture an item shows in place of its text: 8-bit red, green, blue and
+// alpha, alpha premultiplied and last, `rowBytes` a row.
+struct MenuIcon {
+    int width = 0;
+    int height = 0;
+    size_t rowBytes = 0;
+    std::vector<uint8_t> pixels;
+};
+
 struct MenuItem {
     std::string text; // UTF-8
     uint8_t keyEquivalent = 0;
@@ -53,6 +62,8 @@ struct MenuItem {
     bool enabled = true;
     uint32_t commandID = 0;
     bool bold = false; // drawn in the emphasized font
+    std::shared_ptr<const MenuIcon> icon{}; // drawn after the text, when there is one
+    int16_t height = 0;                     // 0: the theme's item height
 };
 
 class Menu {
@@ -208,10 +219,15 @@ int32_t menuSelect(Point start);
 void postQuitEvent();
 
 // The pulled-down menu, its items and their boxes (screen coordinates).
+// `view` is the part on the screen: the frame itself, or for a menu taller
+// than the screen the screen's height, the menu scrolling under it.
 struct MenuLayout {
     Rect frame;
     std::vector<Rect> items;
+    Rect view;
 };
+// Height of the arrow band at a scrolling menu's top or bottom edge.
+inline constexpr int kMenuScrollBand = 16;
 MenuLayout layoutMenu(const Menu& menu, int left, int top);
 // Draws a pulled-down menu onto a port at its local (0, 0), item `hot`
 // (1-based; 0 none) highlighted.
@@ -228,7 +244,11 @@ MenuLayout layoutPopUpMenu(const Menu& menu, int left, int top, uint16_t item, i
 // press: a press on the menu chooses the item under the release, a press
 // elsewhere or Escape closes it without a choice (the press is used up).
 // Answers the menu result, 0 when nothing was chosen.
-int32_t popUpMenuSelect(MenuRef menu, int top, int left, uint16_t item, int minWidth = 0);
+// A menu taller than the screen shows what fits and scrolls by `scrollStep`
+// pixels (0: the theme's item height) while the pointer rests on an arrow
+// band.
+int32_t popUpMenuSelect(MenuRef menu, int top, int left, uint16_t item, int minWidth = 0,
+                        int scrollStep = 0);
 
 void hiliteMenu(int16_t id);
 // The compositor draws the titles of the menu bar, when there is one.

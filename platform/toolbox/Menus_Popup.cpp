@@ -5,6 +5,7 @@
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/MenuWindow.h"
 #include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Theme.h"
 #include "platform/toolbox/Tracking.h"
 #include "platform/toolbox/WindowServer.h"
 
@@ -40,19 +41,31 @@ MenuLayout layoutPopUpMenu(const Menu& menu, int left, int top, uint16_t item, i
     const int barBottom = ws.isMenuBarVisible() ? ws.menuBarHeight() : 0;
     dx = std::min(dx, width - l.frame.right);
     dx = std::max(dx, -l.frame.left);
-    dy = std::min(dy, height - l.frame.bottom);
-    dy = std::max(dy, barBottom - l.frame.top);
+    const bool tall = l.frame.height() > height - barBottom;
+    if (!tall) {
+        dy = std::min(dy, height - l.frame.bottom);
+        dy = std::max(dy, barBottom - l.frame.top);
+    } else {
+        // Taller than the screen: the view is the screen below the bar, and
+        // the menu under it keeps the item at the point where it can.
+        dy = std::min(dy, barBottom - l.frame.top);
+        dy = std::max(dy, height - l.frame.bottom);
+    }
     l.frame = l.frame.offset(dx, dy);
     for (Rect& r : l.items)
         r = r.offset(dx, dy);
+    l.view = tall ? Rect{l.frame.left, barBottom, l.frame.right, height} : l.frame;
     return l;
 }
 
-int32_t popUpMenuSelect(MenuRef menu, int top, int left, uint16_t item, int minWidth) {
+int32_t popUpMenuSelect(MenuRef menu, int top, int left, uint16_t item, int minWidth,
+                        int scrollStep) {
     if (!menu || menu->count() == 0) return 0;
     MenuWindow m;
     m.open(menu, layoutPopUpMenu(*menu, left, top, item, minWidth));
+    const int step = scrollStep > 0 ? scrollStep : theme::kMenuItemHeight;
     auto follow = [&](Point p) {
+        m.scrollAt(p, step);
         m.hot = m.itemAt(p);
         m.redraw();
     };
@@ -60,7 +73,7 @@ int32_t popUpMenuSelect(MenuRef menu, int top, int left, uint16_t item, int minW
     bool onMenu = true;
     if (!events().isButtonDown()) {
         Point at;
-        onMenu = waitForPress(follow, at) && m.layout.frame.contains(at.h, at.v);
+        onMenu = waitForPress(follow, at, kTrackRepeatMillis) && m.layout.view.contains(at.h, at.v);
     }
     int32_t result = 0;
     if (onMenu) {

@@ -44,6 +44,43 @@ MenuRef submenuOf(const MenuItem& item) {
     return m && bar.isHierarchical(m) ? m : nullptr;
 }
 
+int textFont(const MenuItem& item) {
+    return item.bold ? theme::kMenuBoldFont : theme::kMenuFont;
+}
+
+// The gap between an item's text and its picture.
+constexpr int kIconGap = 4;
+
+int itemContentWidth(const MenuItem& item) {
+    int width = themeTextWidth(item.text, textFont(item));
+    if (item.icon) width += (width ? kIconGap : 0) + item.icon->width;
+    return width;
+}
+
+// Premultiplied red, green, blue, alpha over the port's pixels (setPixel
+// keeps to the port, its visible part and its clip).
+void drawIcon(GraphicsPort& port, const MenuIcon& icon, int left, int top) {
+    if (icon.width <= 0 || icon.height <= 0 || icon.rowBytes < size_t(icon.width) * 4 ||
+        icon.pixels.size() < icon.rowBytes * size_t(icon.height))
+        return;
+    const Rect shown = port.portRect();
+    for (int y = std::max(0, shown.top - top); y < icon.height && top + y < shown.bottom; ++y) {
+        const uint8_t* row = icon.pixels.data() + size_t(y) * icon.rowBytes;
+        for (int x = 0; x < icon.width; ++x) {
+            const uint8_t a = row[x * 4 + 3];
+            if (a == 0) continue;
+            // result = source + destination × (1 − source alpha), per channel
+            const RGB under = port.getPixel(left + x, top + y);
+            const auto over = [&](uint8_t source, uint8_t dest) {
+                return uint8_t(std::min(255, source + (dest * (255 - a) + 127) / 255));
+            };
+            port.setPixel(left + x, top + y,
+                          RGB{over(row[x * 4], under.r), over(row[x * 4 + 1], under.g),
+                              over(row[x * 4 + 2], under.b)});
+        }
+    }
+}
+
 } // namespace
 
 MenuLayout layoutMenu(const Menu& menu, int left, int top) {
@@ -52,18 +89,20 @@ MenuLayout layoutMenu(const Menu& menu, int left, int top) {
     for (uint16_t i = 1; i <= menu.count(); ++i) {
         const MenuItem& item = *menu.item(i);
         const int shortcut = themeTextWidth(shortcutText(item), theme::kMenuFont);
-        width =
-            std::max(width, theme::kMenuItemPadding + themeTextWidth(item.text, item.bold ? theme::kMenuBoldFont : theme::kMenuFont) +
-                                (shortcut ? shortcut + 24 : 0) + theme::kMenuTitlePadding);
+        width = std::max(width, theme::kMenuItemPadding + itemContentWidth(item) +
+                                    (shortcut ? shortcut + 24 : 0) + theme::kMenuTitlePadding);
     }
     int y = top + 1;
     for (uint16_t i = 1; i <= menu.count(); ++i) {
-        const int h =
-            isSeparator(*menu.item(i)) ? theme::kMenuSeparatorHeight : theme::kMenuItemHeight;
+        const MenuItem& item = *menu.item(i);
+        const int h = isSeparator(item) ? theme::kMenuSeparatorHeight
+                      : item.height > 0 ? item.height
+                                        : theme::kMenuItemHeight;
         out.items.push_back({left + 1, y, left + 1 + width, y + h});
         y += h;
     }
     out.frame = {left, top, left + width + 2, y + 1};
+    out.view = out.frame;
     return out;
 }
 
@@ -100,8 +139,12 @@ void drawMenu(const Menu& menu, GraphicsPort& port, uint16_t hot) {
         Rect text = box;
         text.left += theme::kMenuItemPadding;
         text.right -= theme::kMenuTitlePadding;
-        drawThemeLine(port, text, item.text, ink,
-                      item.bold ? theme::kMenuBoldFont : theme::kMenuFont);
+        drawThemeLine(port, text, item.text, ink, textFont(item));
+        if (item.icon) {
+            const int textWidth = themeTextWidth(item.text, textFont(item));
+            drawIcon(port, *item.icon, text.left + textWidth + (textWidth ? kIconGap : 0),
+                     box.top + (box.height() - item.icon->height) / 2);
+        }
         if (submenuOf(item)) {
             // A small triangle pointing right: the submenu opens there.
             port.setForeColor(ink);
@@ -230,7 +273,7 @@ void MenuWindow::open(MenuRef m, MenuLayout l) {
     WindowSpec spec;
     spec.windowClass = WindowClass::Overlay;
     spec.procID = kWindowPlainDialogProc;
-    const Rect f = layout.frame;
+    const Rect f = layout.view;
     spec.content = {f.left + 1, f.top + 1, f.right - 1, f.bottom - 1};
     WindowServer& ws = windowServer();
     window = ws.createWindow(spec);
@@ -248,16 +291,54 @@ void MenuWindow::redraw() {
     if (!window || drawnHot == hot) return;
     drawnHot = hot;
     GraphicsPort& port = window->port();
-    port.setOrigin(1, 1);
+    // The menu's own (0, 0) is its frame's corner, which may lie above the
+    // view when it scrolled.
+    port.setOrigin(1, 1 + layout.view.top - layout.frame.top);
     drawMenu(*menu, port, hot);
     port.setOrigin(0, 0);
+    const int width = layout.view.width() - 2, height = layout.view.height() - 2;
+    const auto band = [&](int top, bool up) {
+        port.setForeColor(theme::kMenuBackground);
+        port.paintRect({0, top, width, top + kMenuScrollBand}, TransferMode::SrcCopy);
+        // A small triangle pointing the way the menu scrolls.
+        port.setForeColor(theme::kMenuText);
+        const int x = width / 2, y = top + kMenuScrollBand / 2;
+        for (int i = 0; i < 5; ++i) {
+            const int row = up ? y - 2 + i : y + 2 - i;
+            port.paintRect({x - i, row, x + i + 1, row + 1}, TransferMode::SrcCopy);
+        }
+    };
+    if (hiddenAbove()) band(0, true);
+    if (hiddenBelow()) band(height - kMenuScrollBand, false);
     windowServer().flushPort(window);
 }
 
 uint16_t MenuWindow::itemAt(Point p) const {
+    if (!layout.view.contains(p.h, p.v)) return 0;
+    if (hiddenAbove() && p.v < layout.view.top + 1 + kMenuScrollBand) return 0;
+    if (hiddenBelow() && p.v >= layout.view.bottom - 1 - kMenuScrollBand) return 0;
     for (size_t i = 0; i < layout.items.size(); ++i)
         if (layout.items[i].contains(p.h, p.v)) return uint16_t(i + 1);
     return 0;
+}
+
+void MenuWindow::scrollBy(int dy) {
+    // The frame never leaves a gap inside the view.
+    dy = std::max(dy, layout.view.bottom - layout.frame.bottom);
+    dy = std::min(dy, layout.view.top - layout.frame.top);
+    if (dy == 0) return;
+    layout.frame = layout.frame.offset(0, dy);
+    for (Rect& r : layout.items)
+        r = r.offset(0, dy);
+    drawnHot = 0xFFFF;
+}
+
+bool MenuWindow::scrollAt(Point p, int step) {
+    if (!layout.view.contains(p.h, p.v) || step <= 0) return false;
+    const Rect before = layout.frame;
+    if (hiddenAbove() && p.v < layout.view.top + 1 + kMenuScrollBand) scrollBy(step);
+    else if (hiddenBelow() && p.v >= layout.view.bottom - 1 - kMenuScrollBand) scrollBy(-step);
+    return !(layout.frame == before);
 }
 
 int32_t menuSelect(Point start) {

@@ -43,11 +43,12 @@ void dropTrackedMouseInput() {
     });
 }
 
-bool waitForPress(const std::function<void(Point)>& step, Point& at) {
+bool waitForPress(const std::function<void(Point)>& step, Point& at, int repeatMillis) {
     EventManager& em = events();
     RunLoop& loop = RunLoop::main();
     const Clock::Micros start = loop.now();
     Point last = em.mouseLocation();
+    Clock::Micros lastStep = start;
     // The press and Escape are looked for among the queued events: a
     // quick click or tap may have come and gone by the time the loop looks
     // at the live state.
@@ -77,6 +78,10 @@ bool waitForPress(const std::function<void(Point)>& step, Point& at) {
         });
         if (!(em.mouseLocation() == last)) {
             last = em.mouseLocation();
+            lastStep = loop.now();
+            step(last);
+        } else if (repeatMillis > 0 && loop.now() - lastStep >= Clock::Micros(repeatMillis * 1000LL)) {
+            lastStep = loop.now();
             step(last);
         }
     }

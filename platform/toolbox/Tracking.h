@@ -22,10 +22,10 @@ Point trackMouseWhileDown(const std::function<void(Point)>& step,
                           int repeatMillis = kTrackRepeatMillis);
 
 // Waits with the button up for a press, calling `step` at every pointer
-// move; true with the press's point in `at`, false on Escape or after ten
+// move (and, with a repeat interval, at least that often); true with the press's point in `at`, false on Escape or after ten
 // minutes without one. The press and Escape are taken from the queue; the
 // button may be up again by the time it answers.
-bool waitForPress(const std::function<void(Point)>& step, Point& at);
+bool waitForPress(const std::function<void(Point)>& step, Point& at, int repeatMillis = 0);
 
 // Takes the input a menu left open by a click consumed out of the queue:
 // what a tracking loop consumed, and presses and Escapes that came after.
