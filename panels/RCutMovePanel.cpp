@@ -429,6 +429,17 @@ void RCutMovePanel::ListenToMessage(RMessage& message, int value) {
     case kChooseShape:
         SelectItem(message.value);
         return;
+    case FrameMakerMessages::kAddFrame:
+    case FrameMakerMessages::kRemoveFrame:
+    case FrameMakerMessages::kFlattenEdited:
+    case FrameMakerMessages::kFlattenKinds:
+        // Move mode's frames are the frame maker's; copy and cut want an
+        // object it edits.
+        if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker())) {
+            maker->ListenToMessage(message, value);
+            setClipButtons(maker->EditedFrame() != nullptr);
+        }
+        return;
     case kCutRegionMessage:
         if (message.data) {
             MakeSelection(static_cast<memObject*>(message.data));
