@@ -1,10 +1,12 @@
 #include "flash/host/waveplay.h"
 
+#include "audio/SoundContainer.h"
 #include "audio/audioLayer.h"
 #include "framework/events/wkxTask.h"
 #include "framework/memory/memory.h"
 #include "vdriver/audioObj.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -118,14 +120,20 @@ int waveplay::play(int32_t startMilliseconds, int32_t loops) {
     std::memcpy(r + 8, "WAVE", 4);
     std::memcpy(r + 12, "Data", 4);
     put32(r + 16, 8);
+    // The passes are laid end to end: the sound layer would loop a looping
+    // sound for ever, and the movie asks for a number of passes.
+    const uint64_t passes = uint64_t(loops > 0 ? loops : 0) + 1;
+    const uint32_t pass = uint32_t(samples < 0 ? 0 : samples);
+    const uint32_t total = uint32_t(std::min<uint64_t>(uint64_t(pass) * passes, audiolayer::kMaxSoundFrames));
     put16(r + 20, uint16_t(rate));
-    put32(r + 22, uint32_t(samples));
+    put32(r + 22, total);
     r[26] = uint8_t(bits);
     r[27] = uint8_t(channels);
     put16(r + 28, kWavePlayEncoding);
-    put16(r + 30, uint16_t(loops));
-    put32(r + 36, loops != 0 ? uint32_t(samples) : 0);
+    put16(r + 30, 0); // no loop for the sound layer: the passes are in the frames
+    put32(r + 36, 0);
     put32(r + 40, slot_);
+    put32(r + 44, pass);
 
     finished_ = 0;
     task_ = wkxNewTask(watch, this, 0);
@@ -171,8 +179,10 @@ waveplayXDec::~waveplayXDec() {
 
 int32_t waveplayXDec::Open(int16_t* nativeSamples, int16_t* ownData) {
     if (int32_t e = pcmXDec::Open(nativeSamples, ownData)) return e;
-    uint8_t slot[4];
-    if (int32_t e = ReadDecoderData(slot, 4, 0)) return e;
+    uint8_t slot[8];
+    if (int32_t e = ReadDecoderData(slot, 8, 0)) return e;
+    pass_ = uint32_t(slot[4]) << 24 | uint32_t(slot[5]) << 16 | uint32_t(slot[6]) << 8 | slot[7];
+    if (pass_ == 0) pass_ = format().frames;
     data_ = lookUp(uint32_t(slot[0]) << 24 | uint32_t(slot[1]) << 16 | uint32_t(slot[2]) << 8 | slot[3]);
     if (!data_) return audioErrNoData;
     data_->addRef();
@@ -181,7 +191,21 @@ int32_t waveplayXDec::Open(int16_t* nativeSamples, int16_t* ownData) {
 }
 
 int32_t waveplayXDec::Decode(int16_t* destination, int32_t count, int32_t first) {
-    if (!data_) return audioErrNoData;
+    if (!data_ || count < 0 || first < 0) return audioErrNoData;
+    // Frames past the first pass are the passes after it.
+    while (pass_ && uint32_t(first) % pass_ + uint32_t(count) > pass_) {
+        const int32_t n = int32_t(pass_ - uint32_t(first) % pass_);
+        if (int32_t e = decodePass(destination, n, first)) return e;
+        destination += size_t(n) * format().channels;
+        first += n;
+        count -= n;
+    }
+    return decodePass(destination, count, pass_ ? int32_t(uint32_t(first) % pass_) : first);
+}
+
+int32_t waveplayXDec::decodePass(int16_t* destination, int32_t count, int32_t first) {
+    if (count == 0) return 0;
+    if (pass_) first = int32_t(uint32_t(first) % pass_);
     if (format().bits == 16) return data_->readSamples(first, count, destination);
     if (format().bits != 8) return audioErrNoData;
     // 8-bit samples (unsigned) widened in place, from the back half.

@@ -19,7 +19,9 @@ struct wkxTask;
 
 namespace Pictorion {
 
-// The encoding number of the record.
+// The encoding number of the record. Its data part holds the slot of the
+// wave data and the frames of one pass; the record's frame count covers
+// every pass asked for.
 constexpr uint16_t kWavePlayEncoding = 666;
 constexpr uint32_t kSoundRecordSize = 48;
 
@@ -66,7 +68,9 @@ class waveplayXDec final : public pcmXDec {
     static pcmXDec* make(std::span<const uint8_t> container, size_t samplesAt, const pcmXDecFormat& format);
 
   private:
+    int32_t decodePass(int16_t* destination, int32_t count, int32_t first);
     swf::i_wavedata* data_ = nullptr;
+    uint32_t pass_ = 0; // frames of one pass
 };
 
 } // namespace Pictorion

@@ -130,7 +130,7 @@ int xtagExtensions::read(stream& s, uint32_t length) {
     if (length && s.readBytes(length, body_.data()) != errNone) return setError(s.error());
     // A prefix of the marker text counts as the marker.
     const uint32_t compared = std::min(length, kMarkerLength);
-    recognised_ = std::memcmp(body_.data(), kMarker, compared) == 0;
+    recognised_ = compared == 0 || std::memcmp(body_.data(), kMarker, compared) == 0;
     if (recognised_ && owner() && !owner()->extensions_) owner()->extensions_ = this;
     return setError(errNone);
 }

@@ -11,6 +11,7 @@
 namespace swf {
 
 class movieDef;
+class movie;
 class tagJPEGTables;
 
 // Tag codes of the file format that the engine names.
@@ -18,11 +19,25 @@ enum : uint16_t {
     codeEnd = 0,
     codeShowFrame = 1,
     codeDefineShape = 2,
+    codePlaceObject = 4,
+    codeRemoveObject = 5,
+    codeDefineButton = 7,
+    codeSetBackgroundColor = 9,
     codeDefineFont = 10,
     codeDefineText = 11,
+    codeDoAction = 12,
+    codeDefineSound = 14,
+    codeStartSound = 15,
+    codeDefineButtonSound = 17,
     codeDefineShape2 = 22,
+    codeDefineButtonCxform = 23,
+    codePlaceObject2 = 26,
+    codeRemoveObject2 = 28,
     codeDefineShape3 = 32,
     codeDefineText2 = 33,
+    codeDefineButton2 = 34,
+    codeDefineSprite = 39,
+    codeFrameLabel = 43,
     codeDefineFont2 = 48,
     codeExtensions = 512,
     codeColorXTable = 513,
@@ -88,7 +103,8 @@ class tagShowFrame : public tag {
 class tagAction : public tag {
   public:
     using tag::tag;
-    virtual int execute(movieDef*) { return errNone; }
+    // Does what the tag does when its frame is reached in the timeline.
+    virtual int execute(movie*) { return errNone; }
 };
 
 // What a renderer keeps with a character; owned by the character.
@@ -111,6 +127,13 @@ class tagObject : public tag {
     virtual void addUse() { ++useCount_; }
     virtual void releaseUse() { --useCount_; }
     virtual void bounds(rect* out) const { *out = rect{}; }
+    // Puts the character in a display-list item of the movie's player (kind
+    // 4 shape, 6 text, 2 others) and counts a use; `remove` takes it out
+    // again. Both answer 0 or an error.
+    virtual int place(movie* m, int32_t item);
+    virtual int remove(movie* m, int32_t item);
+    // The item kind a placed character of this class gets.
+    virtual uint8_t placedKind() const { return 2; }
 
     renderCache* cache() const { return cache_.get(); }
     void setCache(std::unique_ptr<renderCache> cache) { cache_ = std::move(cache); }

@@ -27,6 +27,7 @@ class tagDefineText : public tagObject {
     int read(stream& s, uint32_t length) override;
     int write(stream& s) override;
     void bounds(rect* out) const override { *out = bounds_; }
+    uint8_t placedKind() const override { return 6; }
 
     int version() const { return version_; }
     const heapBlock& block() const { return block_; }

@@ -29,7 +29,7 @@ CODES = {name: code for code, name in swfparser.TAG_NAMES.items()}
 # Tags that define a character: where yaswfp keeps its id, else the first
 # two bytes of the raw body.
 ID_FIELDS = ("ShapeId", "FontID", "CharacterID", "CharacterId")
-DEFINES = {2, 6, 10, 11, 20, 21, 22, 32, 33, 35, 36, 39, 48, 60}
+DEFINES = {2, 6, 7, 10, 11, 14, 17, 20, 21, 22, 23, 32, 33, 34, 35, 36, 39, 48, 60}
 # Tags the engine models, which yaswfp must parse rather than keep raw.
 MUST_PARSE = {2, 22, 32, 11, 33, 48}
 
@@ -67,6 +67,13 @@ def fill_style(s):
     return [s.FillStyleType, s.BitmapId, matrix(s.BitmapMatrix)]
 
 
+def skip_inner(tags, lengths):
+    for t in tags:
+        if type(t).__name__ != "UnknownObject":
+            next(lengths)
+        skip_inner(getattr(t, "ControlTags", []), lengths)
+
+
 def second_reader(path):
     guarded_lengths.clear()
     with open(path, "rb") as f:
@@ -86,6 +93,8 @@ def second_reader(path):
         raw = getattr(t, "raw_payload", None)
         # Unparsed tags never passed the guard; failing ones did.
         length = len(raw) if kind == "UnknownObject" else next(lengths)
+        # A sprite's own tags passed the guard after it.
+        skip_inner(getattr(t, "ControlTags", []), lengths)
         entry = {"code": code, "length": length, "parsed": kind not in ("UnknownObject", "FailingObject")}
         if code in DEFINES:
             ids = [getattr(t, f) for f in ID_FIELDS if hasattr(t, f)]

@@ -275,7 +275,11 @@ TEST_F(BufferChain, StopsAndPositionWritesMeetPassesSafely) {
     join(buffer, 30000);
     ASSERT_EQ(buffer.dispatch(plat::kUnitSelectorStart), 0);
     std::atomic<bool> done{false};
+    std::atomic<int> moves{0};
     std::thread render([&] {
+        // The passes begin once the owner has moved the position, so that the
+        // two meet even when this thread would otherwise finish first.
+        while (moves.load() == 0) std::this_thread::yield();
         double t = 0;
         for (int i = 0; i < 400; ++i, t += 512) {
             StereoSlice slice(512);
@@ -284,9 +288,8 @@ TEST_F(BufferChain, StopsAndPositionWritesMeetPassesSafely) {
         }
         done = true;
     });
-    int moves = 0;
     while (!done.load()) {
-        writePosition(buffer, double((moves * 7919) % 100000));
+        writePosition(buffer, double((moves.load() * 7919) % 100000));
         buffer.dispatch(plat::kUnitSelectorStop);
         buffer.dispatch(plat::kUnitSelectorStart);
         ++moves;
@@ -294,7 +297,7 @@ TEST_F(BufferChain, StopsAndPositionWritesMeetPassesSafely) {
     }
     render.join();
     buffer.dispatch(plat::kUnitSelectorStop);
-    EXPECT_GT(moves, 0);
+    EXPECT_GT(moves.load(), 0);
 }
 
 } // namespace

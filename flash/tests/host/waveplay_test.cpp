@@ -4,6 +4,7 @@
 
 #include "flash/host/host.h"
 #include "flash/host/waveplay.h"
+#include "flash/tests/host/SinkTest.h"
 
 #include "audio/XDecoders.h"
 #include "audio/audioLayer.h"
@@ -58,22 +59,8 @@ struct ToneData : swf::i_wavedata {
     }
 };
 
-class WavePlay : public testing::Test {
+class WavePlay : public flashtest::SinkTest {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(wkxInitToolbox(), 0);
-        ASSERT_EQ(memInit(), 0);
-        char pattern[] = "/tmp/daubery-waveplay-XXXXXX";
-        folder = ::mkdtemp(pattern);
-        auto d = std::make_unique<plat::WavSinkDevice>(clock, folder);
-        device = d.get();
-        ASSERT_EQ(audioLayerStartupWith(std::move(d)), 0);
-    }
-    void TearDown() override {
-        audioLayerShutdown();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
     void play(double seconds) {
         for (int i = 0; i < int(seconds * 20); ++i) {
             clock.advance(std::chrono::milliseconds(50));
@@ -82,28 +69,19 @@ class WavePlay : public testing::Test {
     }
     // The loudest sample and the sounding frames written to the sink.
     std::pair<int, size_t> written() {
-        int loudest = 0;
+        int loudest = 0, channels = 1, rate = 0;
         size_t sounding = 0;
-        for (const fs::path& file : device->files()) {
-            std::unique_ptr<plat::SoundFile> f;
-            if (plat::SoundFile::open(file, f) != plat::kAudioOK) continue;
-            std::vector<int16_t> s;
-            f->readInt16(s);
-            const size_t channels = size_t(f->info().channels);
-            for (size_t i = 0; i + channels <= s.size(); i += channels) {
-                int frame = 0;
-                for (size_t c = 0; c < channels; ++c) frame = std::max(frame, std::abs(int(s[i + c])));
-                loudest = std::max(loudest, frame);
-                if (frame > 1000) ++sounding;
-            }
+        const std::vector<int16_t> s = frames(&channels, &rate);
+        for (size_t i = 0; i + size_t(channels) <= s.size(); i += size_t(channels)) {
+            int frame = 0;
+            for (int c = 0; c < channels; ++c) frame = std::max(frame, std::abs(int(s[i + size_t(c)])));
+            loudest = std::max(loudest, frame);
+            if (frame > 1000) ++sounding;
         }
         return {loudest, sounding};
     }
     static uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
 
-    fs::path folder;
-    plat::VirtualClock clock;
-    plat::WavSinkDevice* device = nullptr;
 };
 
 TEST_F(WavePlay, TheToneLandsInTheSinkAndItsEndIsHandledByTheTask) {
@@ -147,18 +125,21 @@ TEST_F(WavePlay, TheToneLandsInTheSinkAndItsEndIsHandledByTheTask) {
 }
 
 TEST_F(WavePlay, LoopsAndStartOffset) {
+    // Loops are passes laid end to end, never the sound layer's endless loop.
     const struct {
         int32_t loops;
-        uint32_t loopEnd;
-    } cases[] = {{0, 0}, {3, 11025}};
+        uint32_t frames;
+    } cases[] = {{0, 11025}, {3, 4 * 11025}};
     for (const auto& c : cases) {
         ToneData tone;
         swf::i_waveplay* player = nullptr;
         ASSERT_EQ(Pictorion::theHost().createWavePlay(&player, &tone), 0);
         ASSERT_EQ(player->play(0, c.loops), 0);
         const auto* r = static_cast<const uint8_t*>(memDerefHandle(static_cast<waveplay*>(player)->soundRecord()));
-        EXPECT_EQ(r[30] << 8 | r[31], c.loops);
-        EXPECT_EQ(be32(r + 36), c.loopEnd);
+        EXPECT_EQ(r[30] << 8 | r[31], 0);
+        EXPECT_EQ(be32(r + 22), c.frames);
+        EXPECT_EQ(be32(r + 36), 0u);
+        EXPECT_EQ(be32(r + 44), 11025u);
         player->release();
     }
     // From 250 ms on, a quarter of a second sounds.

@@ -4,6 +4,7 @@
 // styles (type, colour or gradient stops, matrix), glyph count and display
 // depth.
 
+#include "flash/swf/displayTags.h"
 #include "flash/swf/movieDef.h"
 #include "flash/swf/tagDefineFont.h"
 #include "flash/swf/tagDefineShape.h"
@@ -76,6 +77,8 @@ std::string fields(swf::tag* t, uint32_t length) {
         out += ",\"styles\":" + fillStyles(b);
     }
     if (auto* font = dynamic_cast<swf::tagDefineFont*>(t)) add("glyphs", font->glyphCount());
+    if (auto* place = dynamic_cast<swf::tagPlaceObject*>(t)) add("depth", place->depth);
+    if (auto* removal = dynamic_cast<swf::tagRemoveObject*>(t)) add("depth", removal->depth);
     if (auto* raw = dynamic_cast<swf::tagData*>(t)) {
         const std::vector<uint8_t>& b = raw->body();
         if (rawDefinesCharacter(t->code()) && b.size() >= 2) add("id", u16(b.data()));

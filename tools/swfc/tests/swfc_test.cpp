@@ -7,7 +7,9 @@
 #include "tools/swfc/SwfCompiler.h"
 
 #include "flash/host/host.h"
+#include "flash/swf/displayTags.h"
 #include "flash/swf/movieDef.h"
+#include "flash/swf/sounds.h"
 #include "flash/swf/tagDefineBits.h"
 #include "flash/swf/tagDefineShape.h"
 #include "tools/artc/ArtImages.h"
@@ -50,6 +52,11 @@ struct Loaded {
         s = std::make_unique<swf::mstream>(block, uint32_t(bytes.size()), 0);
         result = def.readHeader(*s);
         if (result == swf::errNone) result = def.readTags();
+    }
+    template <class T> T* first() const {
+        for (swf::tag* t = def.firstTag(); t; t = t->next())
+            if (auto* found = dynamic_cast<T*>(t)) return found;
+        return nullptr;
     }
     std::unique_ptr<swf::mstream> s;
     swf::movieDef def;
@@ -134,7 +141,7 @@ TEST(Swfc, FaultySourcesAreRefusedAtTheirLine) {
         {"# first\nshape sun sun.svg\n", ":2: the movie statement must come first"},
         {"movie 320 240 12\nmovie 320 240 12\n", ":2: a second movie statement"},
         {"movie 320 240 12\nshape sun sun.svg\nshape sun house.svg\n", ":3: a second definition named sun"},
-        {"movie 320 240 12\nsprite sun sun.svg\n", ":2: unknown statement: sprite"},
+        {"movie 320 240 12\nbutton sun sun.svg\n", ":2: unknown statement: button"},
         {"movie 320 240 12\nshape sun missing.svg\n", ":2: cannot read"},
         {"movie 320 240 12\nshape 9lives sun.svg\n", ":2: not a name"},
         {"movie 320 240 12\nbitmap sky picture.svg 40 30 gif\n", ":2: jpeg or lossless expected"},
@@ -147,6 +154,109 @@ TEST(Swfc, FaultySourcesAreRefusedAtTheirLine) {
         std::ofstream(source) << c.source;
         for (const char* f : {"sun.svg", "house.svg", "picture.svg"})
             fs::copy_file(kFixtures / f, work.path / f, fs::copy_options::overwrite_existing);
+        try {
+            swfc::compileMovie(source, work.path / "work");
+            ADD_FAILURE() << "compiled";
+        } catch (const tools::Failure& f) {
+            EXPECT_NE(f.text.find(c.expected), std::string::npos) << f.text;
+        }
+    }
+}
+
+// A source in a fresh folder with the fixture art and a short tone score.
+fs::path writeSource(const TempDir& work, const std::string& text) {
+    const fs::path source = work.path / "timeline.swfs";
+    std::ofstream(source) << text;
+    for (const char* f : {"sun.svg", "house.svg"}) fs::copy_file(kFixtures / f, work.path / f, fs::copy_options::overwrite_existing);
+    std::ofstream(work.path / "ping.tone") << "rate 11025\nnote 0 A5 0.1 bell\n";
+    return source;
+}
+
+TEST(Swfc, CompilesTimelinesAndSounds) {
+    TempDir work;
+    const fs::path source = writeSource(work, R"(movie 320 240 12
+shape sun sun.svg
+sound ping ping.tone adpcm
+sound pong ping.tone pcm
+sprite spin
+frame
+place sun depth 1 at 0 0
+frame
+move depth 1 rotate 90
+end
+frame
+place spin depth 3 at 10 20 alpha 0.5
+start ping loop 2 nomultiple
+frame
+tween depth 3 to 110 120 scale 2 frames 4
+frame top
+start pong stop
+goto top
+stop
+)");
+    Loaded m(swfc::compileMovie(source, work.path / "work"));
+    ASSERT_EQ(m.result, swf::errNone);
+    EXPECT_EQ(m.def.frameCount, 6);
+    EXPECT_EQ(m.def.framesLoaded, 6);
+    // The label names the sixth frame: five frames stand before it.
+    EXPECT_EQ(swf::findLabel(m.def, "top")->frame, 5);
+    // The tween: four moves, one a frame, the last at the target.
+    std::vector<int32_t> xs;
+    for (swf::tag* t = m.def.firstTag(); t; t = t->next())
+        if (auto* p = dynamic_cast<swf::tagPlaceObject*>(t)) xs.push_back(p->transform.translateX / 20);
+    EXPECT_EQ(xs, (std::vector<int32_t>{10, 35, 60, 85, 110}));
+    auto* first = m.first<swf::tagPlaceObject>();
+    EXPECT_EQ(first->colour.multAlpha, 128);
+    auto* sprite = m.def.find<swf::tagDefineSprite>(4);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->sprite()->frameCount, 2);
+    // Sounds: ADPCM and 16-bit PCM of the same score; starts with their flags.
+    auto* ping = m.def.find<swf::tagDefineSound>(2);
+    auto* pong = m.def.find<swf::tagDefineSound>(3);
+    ASSERT_NE(ping, nullptr);
+    ASSERT_NE(pong, nullptr);
+    EXPECT_EQ(ping->format, swf::tagDefineSound::formatADPCM);
+    EXPECT_EQ(pong->format, swf::tagDefineSound::formatPCM);
+    EXPECT_EQ(ping->rate, 11025);
+    EXPECT_EQ(ping->sampleCount, pong->sampleCount);
+    std::vector<uint8_t> flags;
+    for (swf::tag* t = m.def.firstTag(); t; t = t->next())
+        if (auto* s = dynamic_cast<swf::tagStartSound*>(t)) flags.push_back(s->info.flags);
+    EXPECT_EQ(flags, (std::vector<uint8_t>{0x14, 0x20}));
+    EXPECT_EQ(m.first<swf::tagStartSound>()->info.loops, 2);
+    // The last frame's actions: GotoLabel "top", then Stop.
+    std::vector<uint8_t> codes;
+    for (swf::tag* t = m.def.firstTag(); t; t = t->next())
+        if (auto* d = dynamic_cast<swf::tagDoAction*>(t)) codes.push_back(d->block[0]);
+    EXPECT_EQ(codes, (std::vector<uint8_t>{0x8C, 0x07}));
+}
+
+TEST(Swfc, FaultyTimelinesAreRefusedAtTheirLine) {
+    TempDir work;
+    const struct {
+        const char* source;
+        const char* expected;
+    } cases[] = {
+        {"movie 320 240 12\nshape sun sun.svg\nplace sun depth 1 at 0 0\n", ":3: a frame statement must come first"},
+        {"movie 320 240 12\nframe\nplace moon depth 1 at 0 0\n", ":3: nothing is named moon"},
+        {"movie 320 240 12\nshape sun sun.svg\nframe\nplace sun depth 1\n", ":4: at X Y expected"},
+        {"movie 320 240 12\nframe\nmove depth 2 at 1 1\n", ":3: nothing is placed at depth 2"},
+        {"movie 320 240 12\nframe\nremove depth 2\n", ":3: nothing is placed at depth 2"},
+        {"movie 320 240 12\nshape sun sun.svg\nframe\nplace sun depth 1 at 0 0\ntween depth 1 to 5 5\n", ":5: frames N expected"},
+        {"movie 320 240 12\nshape sun sun.svg\nframe\nplace sun depth 1 at 0 0 glow 3\n", ":4: unknown placement word: glow"},
+        {"movie 320 240 12\nshape sun sun.svg\nframe\nplace sun depth 1 at 0 0 alpha 2\n", ":4: a number from 0 to 1"},
+        {"movie 320 240 12\nend\n", ":2: end without a sprite"},
+        {"movie 320 240 12\nsprite a\nsprite b\n", ":3: sprites do not nest"},
+        {"movie 320 240 12\nsprite a\nframe\n", "the sprite a has no end"},
+        {"movie 320 240 12\nsound ping ping.tone mp3\n", ":2: pcm or adpcm expected"},
+        {"movie 320 240 12\nsound ping missing.tone\n", ":2: cannot read"},
+        {"movie 320 240 12\nshape sun sun.svg\nframe\nstart sun\n", ":4: sun is not a sound"},
+        {"movie 320 240 12\nsound ping ping.tone\nframe\nstart ping twice\n", ":4: loop N, nomultiple or stop expected"},
+        {"movie 320 240 12\nsound ping ping.tone\nframe\nplace ping depth 1 at 0 0\n", ":4: ping is not a shape, bitmap or sprite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        const fs::path source = writeSource(work, c.source);
         try {
             swfc::compileMovie(source, work.path / "work");
             ADD_FAILURE() << "compiled";
