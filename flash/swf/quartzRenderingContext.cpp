@@ -73,9 +73,9 @@ std::shared_ptr<bitmapImages> swfQuartzRenderingContext::imagesOf(tagDefineBits*
     if (!bitmap) return nullptr;
     auto& record = const_cast<bitmapRecord&>(bitmap->record());
     if (auto* kept = dynamic_cast<bitmapImageCache*>(record.image.get())) return kept->images;
+    const uint8_t* pixels = bitmap->pixels();
     // Only the 32-bit layout is drawn.
     if ((bitmap->formatCode() & 7) != 5) return nullptr;
-    const uint8_t* pixels = bitmap->pixels();
     const int w = int(bitmap->width()), h = int(bitmap->height());
     if (!pixels || w <= 0 || h <= 0 || bitmap->rowBytes() < w * 4) return nullptr;
     auto images = std::make_shared<bitmapImages>();
