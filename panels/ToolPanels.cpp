@@ -4,6 +4,7 @@
 #include "panels/RPencilPanel.h"
 #include "panels/RRealMediaToolPanel.h"
 #include "panels/RScrollSubPanels.h"
+#include "panels/RStampPanel.h"
 #include "panels/RStandInTextPanel.h"
 #include "panels/RStripToolPanels.h"
 
@@ -19,6 +20,7 @@ constexpr uint16_t kBrushesButton = 233;
 constexpr uint16_t kLibraryButtons[] = {222, 223, 224};
 constexpr uint16_t kSoundButton = 225;
 constexpr uint16_t kTextButton = 229;
+constexpr uint16_t kStampButton = 236;
 
 // The pencil, fill, eraser, mixer and scissors buttons' panels.
 constexpr uint16_t kPencilButton = 232, kFillButton = 234, kEraserButton = 228,
@@ -39,6 +41,10 @@ std::unique_ptr<RPanel> makeWackyPanel(const RToolPanelContext& c) {
 
 std::unique_ptr<RPanel> makeTextPanel(const RToolPanelContext& c) {
     return std::make_unique<RStandInTextPanel>(&c.easel, c.easel.GetToolManager());
+}
+
+std::unique_ptr<RPanel> makeStampPanel(const RToolPanelContext& c) {
+    return std::make_unique<RStampPanel>(&c.easel, c.libraries);
 }
 
 std::unique_ptr<RPanel> makeLibraryPanel(const RToolPanelContext& c) {
@@ -63,6 +69,7 @@ void InstallToolPanels() {
         SetToolPanelMaker(tool, makeLibraryPanel);
     SetToolPanelMaker(kSoundButton, makeSoundPanel);
     SetToolPanelMaker(kTextButton, makeTextPanel);
+    SetToolPanelMaker(kStampButton, makeStampPanel);
     // Any other id is the backgrounds panel.
     SetToolPanelMaker(kAnyToolButton, makeLibraryPanel);
 }
