@@ -9,7 +9,7 @@
 //    (stamppanel_stamps.png).
 // 2. The cat (the fifth cell) is chosen and printed at each of the three
 //    sizes; each print changes the canvas (stamppanel_cats.png).
-// 3. The next-library arrow shows "Animals" and its stamps
+// 3. The next-library arrow shows "Zoo Animals" and its stamps
 //    (stamppanel_animals.png); the previous arrow brings "Stamps" back.
 // 4. A double click on the fish (the sixth cell) opens the stamp editor
 //    (stamppanel_editor.png).
@@ -86,8 +86,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& exe, const
     saveWindowPNG(dpy, r.window, (shots / "stamppanel_cats.png").string());
 
     const Pixels plate = shotOf(dpy, r.window, kNamePlate);
-    if (!r.clickSays(kNextX, kArrowY, "stamp panel: library Animals (8 stamps)")) return 1;
-    if (!r.changes(kNamePlate, plate, "the name plate did not change to Animals")) return 1;
+    if (!r.clickSays(kNextX, kArrowY, "stamp panel: library Zoo Animals (8 stamps)")) return 1;
+    if (!r.changes(kNamePlate, plate, "the name plate did not change to Zoo Animals")) return 1;
     if (!r.prints(300, 300, "the first animal")) return 1;
     saveWindowPNG(dpy, r.window, (shots / "stamppanel_animals.png").string());
     if (!r.clickSays(kPreviousX, kArrowY, "stamp panel: library Stamps (12 stamps)")) return 1;
