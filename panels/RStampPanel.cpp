@@ -21,7 +21,7 @@
 #include "painting/manager/RToolMgr.h"
 #include "painting/stamps/RSimpleBitmap.h"
 #include "platform/core/Log.h"
-#include "platform/core/Normalize.h"
+#include "platform/core/Collate.h"
 #include "platform/core/PropertyList.h"
 #include "platform/fs/BundlePaths.h"
 #include "vdriver/vObject.h"
@@ -158,7 +158,7 @@ void SortStampLibraries(std::vector<StampLibraryEntry>& entries) {
                          const bool sb = isSeparator(b.DisplayName());
                          if (sa != sb) return sb;
                          if (sa) return false;
-                         return plat::compareCaseless(a.DisplayName(), b.DisplayName()) < 0;
+                         return plat::compareLocalizedCaseless(a.DisplayName(), b.DisplayName()) < 0;
                      });
 }
 

@@ -19,7 +19,7 @@
 #include "paintzone/easel/REasel.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 #include "paintzone/tests/easel/EaselDoubles.h"
-#include "platform/core/Normalize.h"
+#include "platform/core/Collate.h"
 #include "platform/core/prefs/PreferencesDomain.h"
 #include "vdriver/tests/StageFixture.h"
 #include "vdriver/vdCore.h"
@@ -54,13 +54,6 @@ TEST(StampLibraryOrder, SeparatorsLastTheRestCaselessByTheirShownNames) {
         for (const auto& e : entries) shown.push_back(e.DisplayName());
         EXPECT_EQ(shown, c.shown);
     }
-}
-
-TEST(CaselessComparison, IgnoresCaseAndOrdersAccentedLetters) {
-    EXPECT_EQ(plat::compareCaseless("Stamps", "stamps"), 0);
-    EXPECT_LT(plat::compareCaseless("apple", "Banana"), 0);
-    EXPECT_LT(plat::compareCaseless("école", "zebra"), 0) << "not byte-wise";
-    EXPECT_GT(plat::compareCaseless("\xff", "zebra"), 0) << "bad UTF-8 sorts after good";
 }
 
 // A plain 8 x 8 picture of one colour.

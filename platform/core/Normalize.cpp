@@ -1,15 +1,10 @@
 #include "platform/core/Normalize.h"
 
 #include <unicode/normalizer2.h>
-#include <unicode/ucol.h>
-#include <unicode/uloc.h>
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
 #include <climits>
-#include <cstring>
-#include <memory>
-#include <mutex>
 
 namespace plat {
 
@@ -37,51 +32,6 @@ std::optional<std::string> normalizeNFC(std::string_view utf8) {
     std::string out;
     composed.toUTF8String(out);
     return out;
-}
-
-} // namespace plat
-
-namespace plat {
-
-namespace {
-
-bool validUTF8(std::string_view text) {
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8(nullptr, 0, &length, text.data(), int32_t(text.size()), &status);
-    return status == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(status);
-}
-
-} // namespace
-
-int compareCaseless(std::string_view a, std::string_view b) {
-    const bool goodA = a.size() <= size_t(INT32_MAX) && validUTF8(a);
-    const bool goodB = b.size() <= size_t(INT32_MAX) && validUTF8(b);
-    if (!goodA || !goodB) {
-        if (goodA != goodB) return goodA ? -1 : 1;
-        return a.compare(b);
-    }
-    // One collator for the program, used under a lock (a collator is not
-    // to be shared between threads unlocked).
-    static std::mutex lock;
-    static UCollator* collator = [] {
-        // The C locale's "en_US_POSIX" orders by code point, capitals
-        // first; it stands for no locale, so the root order is used.
-        const char* locale = uloc_getDefault();
-        if (!locale || std::strcmp(locale, "en_US_POSIX") == 0) locale = "";
-        UErrorCode status = U_ZERO_ERROR;
-        UCollator* c = ucol_open(locale, &status);
-        if (U_FAILURE(status)) return static_cast<UCollator*>(nullptr);
-        ucol_setStrength(c, UCOL_SECONDARY);
-        return c;
-    }();
-    if (!collator) return a.compare(b);
-    std::lock_guard<std::mutex> guard(lock);
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r =
-        ucol_strcollUTF8(collator, a.data(), int32_t(a.size()), b.data(), int32_t(b.size()), &status);
-    if (U_FAILURE(status)) return a.compare(b);
-    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
 }
 
 } // namespace plat

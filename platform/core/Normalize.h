@@ -12,12 +12,3 @@ namespace plat {
 std::optional<std::string> normalizeNFC(std::string_view utf8);
 
 } // namespace plat
-
-namespace plat {
-
-// A localized comparison that ignores letter case (ICU's collator for the
-// default locale at secondary strength): negative, 0 or positive. Text
-// that is not valid UTF-8 compares byte-wise after any valid text.
-int compareCaseless(std::string_view a, std::string_view b);
-
-} // namespace plat
