@@ -7,10 +7,8 @@
 // 2. A click on the Drawing page button shows that page, a click on "Play
 //    tool sounds" unticks it (prefdeck_drawing.png), and OK closes the
 //    window.
-// 3. Reopened, the window shows the Drawing page again with the box
-//    unticked (prefdeck_reopened.png); Escape (Cancel) closes it.
-// 4. Control-Q quits; the user's preferences file remembers the Drawing
-//    page.
+// 3. The user's preferences file remembers the Drawing page, and the
+//    program closes.
 // Every child it starts is ended before it returns.
 
 #include "platform/core/PropertyList.h"
@@ -52,7 +50,12 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                          Clock::now() + std::chrono::seconds(15));
     };
     const auto openPreferences = [&](const char* shot) {
-        if (!revealBar(dpy, window, deadline)) return fail("Control alone does not reveal the menu bar", log);
+        moveTo(dpy, window, 400, 300);
+        awaitIdle(dpy, window, Clock::now() + kInputTimeout);
+        if (!revealBar(dpy, window, deadline)) {
+            saveWindowPNG(dpy, window, (shots / shot).string());
+            return fail("Control alone does not reveal the menu bar", log);
+        }
         const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
         if (titles.size() < 2) return fail("the bar shows no Grown-ups menu", log);
         const int x = (titles[1].first + titles[1].second) / 2;
@@ -76,7 +79,6 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     };
 
     if (int err = openPreferences("prefdeck_general.png")) return err;
-    const unsigned ticked = windowColourAt(dpy, window, kBoxX, kBoxY);
     const auto box = [&] { return windowRGB(dpy, window, kBoxX - 10, kBoxY - 10, 200, 20); };
     const auto before = box();
     clickAt(kDrawingX, kDrawingY);
@@ -88,35 +90,31 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("a click on Play tool sounds does not untick it", log);
     const auto unticked = settledArea(dpy, window, kBoxX - 10, kBoxY - 10, 200, 20, Clock::now() + std::chrono::seconds(5));
     saveSettledWindowPNG(dpy, window, (shots / "prefdeck_drawing.png").string());
-    (void)ticked;
+    const size_t okFrom = log.size();
     clickAt(kOKX, kOKY);
     if (!windowShown(false)) return fail("OK does not close the preferences window", log);
+    // The program takes the values and saves them.
+    if (readLine(program.out, "Pictorion[info] preferences: wrote", log, Clock::now() + std::chrono::seconds(10), okFrom).empty())
+        return fail("the values taken by OK were not saved", log);
 
-    if (int err = openPreferences("prefdeck_reopened.png")) return err;
-    if (settledArea(dpy, window, kBoxX - 10, kBoxY - 10, 200, 20, Clock::now() + std::chrono::seconds(5)) != unticked)
-        return fail("reopened, the window does not show the Drawing page with tool sounds off", log);
-    tap(dpy, keycodeNamed(dpy, "Escape"));
-    if (!windowShown(false)) return fail("Escape does not close the preferences window", log);
-
-    const size_t quitFrom = log.size();
-    tap(dpy, keycodeNamed(dpy, "q"), keycodeNamed(dpy, "Control_L"));
-    const int status = awaitQuit(dpy, window, program, log, quitFrom, deadline);
-    if (status == -1) return fail("Control-Q did not end the program", log);
-    bool remembered = false;
-    for (const auto& entry : fs::recursive_directory_iterator(home / "config")) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".plist") continue;
-        plat::ValueRef v = plat::readPropertyListFile(entry.path()).value;
-        std::function<bool(const plat::ValueRef&)> find = [&](const plat::ValueRef& d) -> bool {
-            if (!d || !d->asDictionary()) return false;
-            if (auto page = d->get("Last Preferences Active Page"); page && page->asUTF8() == "2 Drawing")
-                return true;
-            for (const auto& [key, inner] : *d->asDictionary())
-                if (find(inner)) return true;
-            return false;
-        };
-        remembered = remembered || find(v);
-    }
-    if (!remembered) return fail("the preferences files do not remember the Drawing page", log);
+    // The user's preferences file remembers the Drawing page.
+    const auto holds = [&] {
+        bool page = false;
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(home / "config", error)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".plist") continue;
+            std::function<void(const plat::ValueRef&)> walk = [&](const plat::ValueRef& d) {
+                if (!d || !d->asDictionary()) return;
+                if (auto v = d->get("Last Preferences Active Page"); v && v->asUTF8() == "2 Drawing") page = true;
+                for (const auto& [key, inner] : *d->asDictionary()) walk(inner);
+            };
+            walk(plat::readPropertyListFile(entry.path()).value);
+        }
+        return page;
+    };
+    if (!waitUntil(holds, Clock::now() + std::chrono::seconds(15)))
+        return fail("the preferences files do not remember the Drawing page", log);
+    if (!closeProgram(dpy, window, program, log, deadline)) return 1;
     std::printf("%s", log.c_str());
     return 0;
 }

@@ -108,12 +108,19 @@ Prefdeck::Prefdeck(std::filesystem::path resources)
     model_.setUserDefaults(Value::dictionary());
 }
 
-Prefdeck::~Prefdeck() {
+Prefdeck::~Prefdeck() { disposeWindow(); }
+
+// The window goes with its run, so that the program's own window takes the
+// keys again; the next run builds it anew.
+void Prefdeck::disposeWindow() {
     if (handler_) EventTarget::remove(handler_);
+    handler_.reset();
     if (window_ && windowServer().isWindow(window_)) {
         disposeCustomControls(window_);
         windowServer().disposeWindow(window_);
     }
+    window_ = nullptr;
+    controls_.clear();
 }
 
 void Prefdeck::setPanelOptions(ValueRef options) {
@@ -264,7 +271,7 @@ void Prefdeck::runModal() {
     showValues();
     windowServer().show(window_);
     runAppModalLoopForWindow(window_);
-    if (windowServer().isWindow(window_)) windowServer().hide(window_);
+    disposeWindow();
 }
 
 void Prefdeck::pressOK() {

@@ -53,6 +53,7 @@ class Prefdeck final : public UPPanelBase {
 
   private:
     bool buildWindow();
+    void disposeWindow();
     void showValues();
     void controlChanged(int tag);
     plat::OSStatus handle(plat::CarbonEvent& event);
