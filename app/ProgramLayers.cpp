@@ -6,6 +6,7 @@
 #include "shell/RStartupSeams.h"
 #include "shell/dialogs/RABCTextDlg.h"
 #include "shell/dialogs/RDlgEnterName.h"
+#include "shell/dialogs/RDlgEnterSnd.h"
 #include "shell/dialogs/RDlgWarnings.h"
 #include "shell/dialogs/RFlattenDlg.h"
 #include "shell/dialogs/RPickBgColorDlg.h"
@@ -38,6 +39,7 @@
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/REaselWarning.h"
 #include "paintzone/frames/RBMP.h"
+#include "panels/RAudioPanel.h"
 #include "panels/RStandInTextPanel.h"
 #include "panels/ToolPanels.h"
 #include "text/fonts/FontMenuLoader.h"
@@ -442,6 +444,21 @@ class ProgramNameDialog final : public REaselNameDialog {
     RDlgEnterName dialog_;
 };
 
+// The sound panel's name for a recording: the sound-name dialog.
+class ProgramSoundNameDialog final : public REaselNameDialog {
+  public:
+    ProgramSoundNameDialog(CListener* owner, uint32_t reply) : dialog_(owner, reply) {}
+    void Open(int16_t, const std::string& initial, NameCheck, int16_t) override {
+        dialog_.Open(initial.c_str());
+    }
+    int16_t Answer() const override { return dialog_.Result(); }
+    std::string Name() const override { return dialog_.Name(); }
+    const void* Identity() const override { return static_cast<const RDlgBase*>(&dialog_); }
+
+  private:
+    RDlgEnterSnd dialog_;
+};
+
 REasel* currentEasel() {
     RApplication* app = GetApplication();
     return app && app->GetCurrentModuleKind() == RModuleKind::Easel
@@ -588,6 +605,9 @@ void InstallProgramLayers() {
         return panel != nullptr;
     });
     InstallToolPanels();
+    RAudioPanel::SetSoundNameDialogMaker([](CListener* owner, uint32_t reply) {
+        return std::unique_ptr<REaselNameDialog>(std::make_unique<ProgramSoundNameDialog>(owner, reply));
+    });
     InstallCanvasMediaHost();
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
     if (GetPortfolioServices() != &gPortfolio) {
@@ -603,6 +623,7 @@ void RemoveProgramLayers() {
     SetCanvasDialogMaker(nullptr);
     // The lists reach the user's dictionary while the preferences still work.
     RemoveToolPanels();
+    RAudioPanel::SetSoundNameDialogMaker(nullptr);
     RemoveTextEngine();
     OpenRecentMenu::DeleteInstance();
     OpenDialogStuff::ReleaseAllTexts();

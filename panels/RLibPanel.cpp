@@ -1,25 +1,875 @@
 #include "panels/RLibPanel.h"
 
+#include "audio/RSound.h"
+#include "documents/library/RLibrary.h"
+#include "documents/library/RLibraryMgr.h"
+#include "documents/pages/RBitMapPageObject.h"
+#include "documents/pages/RPageObject.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
+#include "documents/pictures/PictureRecords.h"
+#include "documents/prefs/RUserFile.h"
+#include "framework/bitmaps/bmRecord.h"
+#include "framework/files/filePath.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/graphics/dcText.h"
+#include "framework/global/globals.h"
+#include "framework/memory/memPtr.h"
+#include "framework/memory/memory.h"
+#include "framework/text/RParamText.h"
+#include "interface/buttons/RButton.h"
+#include "interface/hotspots/RSpriteLinks.h"
+#include "interface/modules/RScreenParts.h"
+#include "interface/popups/RTextPopup.h"
+#include "interface/scrollers/RBitmapScroller.h"
+#include "paintzone/easel/RStandInToolPanel.h"
+#include "platform/core/Log.h"
+#include "platform/core/Collate.h"
+#include "vdriver/packedPoint.h"
+#include "vdriver/vObject.h"
+#include "vdriver/vdCore.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
 namespace Pictorion {
 
-RLibPanel::RLibPanel(CListener* canvas, RLibraryMgr* libraries, RToolPanelKind kind)
-    : RPanel(nullptr, kSenderId), canvas_(canvas), libraries_(libraries), kind_(kind) {}
+namespace {
+
+constexpr int16_t kAlertKindOK = 4;
+constexpr uint32_t kDragSpriteFlags = 0xC02000;
+constexpr int16_t kCellSide = RStandInToolPanel::kCellSide;
+// The name area, the previous and next buttons, the caption area.
+constexpr int16_t kNameButton = 0, kPreviousButton = 1, kNextButton = 2, kCaptionButton = 3;
+// A press becomes a drag once the pointer has gone this far.
+constexpr int kDragSlop = 4;
+
+tString textOf(const std::string& text) {
+    return tString(text.data(), text.size());
+}
+
+std::string utf8Of(const plat::ValueRef& value) {
+    if (!value) return {};
+    return value->asUTF8().value_or(std::string());
+}
+
+std::string stem(const std::string& fileName) {
+    const size_t dot = fileName.find('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+std::string pathOf(const fileSpec& file) {
+    const char* path = file.path();
+    return path ? path : "";
+}
+
+std::string baseName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// The panel that shows (one at a time), whose texts the name and caption
+// buttons draw.
+RLibPanel* gShown = nullptr;
+constexpr uint8_t kTextInk[4] = {43, 34, 80, 255};
+constexpr int16_t kCaptionThemeFont = 4;
+constexpr int16_t kTextInset = 4;
+
+void drawText(vObject* sprite, const std::string& text, const dcRect& rect) {
+    voDrawImages(sprite);
+    if (text.empty()) return;
+    dcTextRequest request;
+    request.text = plat::makeString(text);
+    request.rect = {int16_t(rect.left + kTextInset), rect.top, int16_t(rect.right - kTextInset),
+                    rect.bottom};
+    for (int i = 0; i < 4; ++i)
+        request.color[i] = kTextInk[i];
+    request.align = dcAlignCenter | dcAlignMiddle;
+    request.themeFont = kCaptionThemeFont;
+    request.truncate = 1;
+    dcDrawString(request);
+}
+
+} // namespace
+
+void RLibPanel::drawNameSprite(vObject* sprite) {
+    if (!gShown) return voDrawImages(sprite);
+    RButton* button = gShown->Button(kNameButton);
+    drawText(sprite, gShown->shownName_, button ? button->Rect() : dcRect{});
+}
+
+void RLibPanel::drawCaptionSprite(vObject* sprite) {
+    if (!gShown) return voDrawImages(sprite);
+    RButton* button = gShown->Button(kCaptionButton);
+    drawText(sprite, gShown->caption_, button ? button->Rect() : dcRect{});
+}
+
+bool RLibDescriptor::IsSeparator() const {
+    return DisplayName() == "-";
+}
+
+bool LibraryDescriptorBefore(const RLibDescriptor& a, const RLibDescriptor& b) {
+    const bool aDash = a.IsSeparator(), bDash = b.IsSeparator();
+    if (aDash != bDash) return bDash;
+    return plat::compareLocalizedCaseless(a.DisplayName(), b.DisplayName()) < 0;
+}
+
+const char* LibraryCategoryListName(uint32_t type) {
+    switch (type) {
+    case fourCC("tBMP"):
+        return "BGCategories";
+    case fourCC("tSWF"):
+        return "StickersCategories";
+    case fourCC("tSWA"):
+        return "ToonsCategories";
+    case fourCC("tWAV"):
+        return "AudioCategories";
+    case fourCC("tMOV"):
+        return "MoviesCategories";
+    default:
+        return nullptr;
+    }
+}
+
+RLibPanel::RLibPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* libraries,
+                     uint32_t senderId, RToolPanelKind kind)
+    : RPanel(easel, senderId), canvas_(canvas), libraries_(libraries), kind_(kind) {
+    SetName(kContentFile);
+    gShown = this;
+}
+
+RLibPanel::~RLibPanel() {
+    if (gShown == this) gShown = nullptr;
+    cancelDrag();
+    StopPreview();
+    if (library_) {
+        SetRememberedPage(current_, int16_t(page_ - 1));
+        SaveSettings();
+    }
+    popup_.reset();
+    CloseLibrary();
+    DeleteSprite(&card_);
+    if (opened_) vdAnimUnload(kAnimation);
+}
+
+// ---- opening --------------------------------------------------------------------------
+
+int16_t RLibPanel::Open() {
+    RPanel::Open();
+    opened_ = vdAnimLoad(kAnimation, kAnimationImages, 0, false, -1) >= 0;
+    if (LoadPanelButtons() != 0) {
+        // The picture must not be lost over a missing button: the child is
+        // told and painting goes on without the panel's buttons.
+        plat::logf(plat::LogLevel::Error, "library panel: no buttons %d", int(libraryButtonsId_));
+        TellChild("General", "RequestedResourceNotFound");
+        return 0;
+    }
+    if (RButton* name = Button(kNameButton)) name->SetDrawCallbacks(nullptr, drawNameSprite, nullptr, false);
+    if (RButton* caption = Button(kCaptionButton))
+        caption->SetDrawCallbacks(nullptr, drawCaptionSprite, nullptr, false);
+    Register(kInputMouseButtons | kInputMouseMoved);
+    return 0;
+}
+
+int16_t RLibPanel::LoadPanelButtons() {
+    return LoadButtons(libraryButtonsId_);
+}
 
 void RLibPanel::OpenWithContentType(uint32_t type) {
     type_ = type;
     Open();
 }
 
+void RLibPanel::TellChild(const char* table, const char* key) {
+    Ask(table, key, kAlertKindOK);
+}
+
+int16_t RLibPanel::Ask(const char* table, const char* key, int16_t kind) {
+    tString text;
+    GetLocalizedString(text, table, key);
+    return VDriverRunAlert(text, kind, 0, nullptr, 1, 1);
+}
+
+// ---- the category lists ------------------------------------------------------------------
+
+const plat::ValueRef& RLibPanel::CategoryDictionary() {
+    if (!categoriesRead_) {
+        categoriesRead_ = true;
+        const char* name = LibraryCategoryListName(type_);
+        if (name) categories_ = RUserFile::CopyBundlePropertyList(name);
+        if (!categories_ || !categories_->asDictionary()) categories_ = plat::Value::dictionary();
+    }
+    return categories_;
+}
+
+plat::ValueRef RLibPanel::LookUpCategoryEntry(const std::string& key, const std::string& name) {
+    auto search = [&](const plat::ValueRef& dictionary) -> plat::ValueRef {
+        const plat::ValueRef entries = dictionary ? dictionary->get(key) : nullptr;
+        const plat::Array* array = entries ? entries->asArray() : nullptr;
+        if (!array) return nullptr;
+        for (const plat::ValueRef& entry : *array) {
+            const plat::Dictionary* fields = entry ? entry->asDictionary() : nullptr;
+            if (!fields) continue;
+            for (const auto& [field, value] : *fields)
+                if (utf8Of(value) == name) {
+                    std::string localized = utf8Of(entry->get("localizedName"));
+                    if (localized.empty()) localized = name;
+                    return plat::Value::dictionary({{"name", plat::Value::string(name)},
+                                                    {"localizedName", plat::Value::string(localized)}});
+                }
+        }
+        return nullptr;
+    };
+    if (plat::ValueRef found = search(CategoryDictionary())) return found;
+    return search(RUserFile::CopyBundlePropertyList(key));
+}
+
+// ---- the list of libraries ----------------------------------------------------------------
+
+void RLibPanel::BuildLibraryList() {
+    if (!libraries_) return;
+    if (!rebuildList_ && !list_.empty()) return;
+    list_.clear();
+    std::vector<RLibDescriptor> others;
+    const plat::ValueRef& categories = CategoryDictionary();
+    RIterator iterator;
+    char name[kLibNameBytes] = {};
+    int32_t location = 0;
+    while (libraries_->GetNextLibraryFile(iterator, type_, name, &location, false)) {
+        RLibDescriptor d;
+        d.name = stem(name);
+        if (d.name.empty()) continue;
+        d.localizedName = utf8Of(categories->get(d.name));
+        if (d.localizedName.empty())
+            if (plat::ValueRef own = RUserFile::CopyBundlePropertyList(d.name))
+                d.localizedName = utf8Of(own->get(d.name));
+        d.hasPlacement = true;
+        d.placement = location;
+        (d.IsUsers() ? list_ : others).push_back(std::move(d));
+    }
+    std::stable_sort(list_.begin(), list_.end(), LibraryDescriptorBefore);
+    std::stable_sort(others.begin(), others.end(), LibraryDescriptorBefore);
+    list_.insert(list_.end(), others.begin(), others.end());
+    rebuildList_ = false;
+}
+
+int16_t RLibPanel::DefaultLibraryIndex() {
+    BuildLibraryList();
+    for (size_t i = 0; i < list_.size(); ++i)
+        if (list_[i].hasPlacement && list_[i].placement != kLibUser && !list_[i].IsSeparator())
+            return int16_t(i);
+    return 0;
+}
+
+int16_t RLibPanel::IndexOfName(const std::string& name) const {
+    for (size_t i = 0; i < list_.size(); ++i)
+        if (list_[i].name == name) return int16_t(i);
+    return -1;
+}
+
+std::vector<std::string> RLibPanel::PopupEntries() const {
+    std::vector<std::string> names;
+    for (const RLibDescriptor& d : list_)
+        names.push_back(d.DisplayName());
+    return names;
+}
+
+void RLibPanel::RebuildPopup() {
+    popup_.reset();
+    BuildLibraryList();
+    std::vector<tString> items;
+    for (const std::string& name : PopupEntries())
+        if (name.size() <= 2049) items.push_back(textOf(name));
+    popup_ = std::make_unique<RTextPopup>(this);
+    popup_->Init(std::max<int16_t>(0, PopupPositionOf(current_)), items);
+    popup_->SetChoiceMessage(PopupChoiceMessage());
+    if (RButton* name = Button(kNameButton)) popup_->SetBounds(name->Rect());
+    ShowLibraryName();
+}
+
+void RLibPanel::ShowLibraryName() {
+    RButton* button = Button(kNameButton);
+    if (!button) return;
+    const std::string text =
+        current_ >= 0 && size_t(current_) < list_.size() ? list_[size_t(current_)].DisplayName() : "";
+    shownName_ = text;
+    vdInvalidateRect(button->Rect());
+}
+
+void RLibPanel::UpdateLibraryButtons(int16_t index) {
+    const int16_t last = int16_t(PopupEntries().size()) - 1;
+    const int16_t position = PopupPositionOf(index);
+    auto set = [](RButton* button, bool off) {
+        if (!button) return;
+        button->OnHotSpotEvent(off ? RButton::kEventSpend : RButton::kEventReset, 1);
+        button->SetHotSpotActive(!off);
+    };
+    set(Button(kPreviousButton), position <= 0);
+    set(Button(kNextButton), position >= last);
+}
+
+// ---- opening a library --------------------------------------------------------------------
+
+void RLibPanel::CloseLibrary() {
+    cancelDrag();
+    scroller_.reset();
+    ReleaseEntries();
+    library_.reset();
+}
+
+void RLibPanel::ReleaseEntries() {
+    for (RLibItemEntry& entry : entries_)
+        if (entry.thumbnail) memFreeHandle(static_cast<memObject*>(entry.thumbnail));
+    entries_.clear();
+    cells_.clear();
+}
+
+int16_t RLibPanel::OpenLibraryFile(const std::string& path, uint32_t type, bool readOnly,
+                                   bool user) {
+    const std::string fallback = library_ ? pathOf(library_->Path()) : std::string();
+    const bool fallbackUser = libraryUser_;
+    CloseLibrary();
+    auto attempt = [&](const std::string& file, bool ro, bool isUser, bool quiet) -> int16_t {
+        auto library = std::make_unique<RLibrary>(fileSpec(file.c_str(), fileEncodingPOSIX), type, ro, isUser);
+        const int16_t code = LoadLibrary(*library, quiet);
+        if (code != 0) return code;
+        library_ = std::move(library);
+        libraryUser_ = isUser;
+        path_ = file;
+        return 0;
+    };
+    int16_t code = attempt(path, readOnly, user, false);
+    if (code != 0 && !fallback.empty() && fallback != path)
+        if (attempt(fallback, !fallbackUser, fallbackUser, true) == 0) code = 0;
+    if (code != 0) {
+        // Nothing else to show: the first installed library of the kind.
+        std::string first;
+        int32_t location = 0;
+        if (libraries_ && libraries_->GetFirstLibraryFile(type, &first, &location) == 0 &&
+            first != path && first != fallback)
+            if (attempt(first, location != kLibUser, location == kLibUser, true) == 0) code = 0;
+    }
+    if (library_) FillStrip();
+    return code;
+}
+
+int16_t RLibPanel::LoadLibrary(RLibrary& library, bool quiet) {
+    int16_t code = library.ReadHeader();
+    if (code != 0) {
+        const std::string file = pathOf(library.Path());
+        const bool exists = std::filesystem::exists(file);
+        RParamText param("library-file", baseName(file).c_str());
+        RParamText named("file", baseName(file).c_str());
+        RParamText disk("appDiskName", "Daubery Studio");
+        plat::logf(plat::LogLevel::Error, "library panel: %s cannot be read (%d)", file.c_str(),
+                   int(code));
+        if (!quiet) {
+            const bool user = !library.IsReadOnly();
+            if (!exists)
+                TellChild("FileStrings", "CantFindLibrary");
+            else if (code == kLibDamagedHeader && user)
+                TellChild("FileStrings", "CantOpenLibraryFile_Damaged");
+            else if (code == kLibDamagedHeader || code == 10310)
+                TellChild("FileStrings", "CantOpenLibFromBundle");
+            else
+                TellChild("FileStrings", "CantOpenLibrary_NoAccess");
+        }
+        return code;
+    }
+    ReleaseEntries();
+    RIterator iterator;
+    int16_t id = 0, value = 0;
+    const bool thumbnails = (library.Header().Flags() & kLibHasThumbnails) != 0;
+    while (library.GetNextItem(iterator, &id, &value)) {
+        RLibItemEntry entry;
+        entry.itemId = id;
+        memObject* thumbnail = nullptr;
+        if (thumbnails && library.ReadItemResource(nullptr, id, &thumbnail, kLibReadThumbnail) == 0 &&
+            thumbnail) {
+            const dcRect cell{0, 0, kCellSide, kCellSide};
+            entry.thumbnail = DecodeImageRecordToPort(memDerefHandle(thumbnail),
+                                                      uint32_t(memGetHandleSize(thumbnail)), 0,
+                                                      cell, dcRect{});
+            entry.decoded = entry.thumbnail ? 1 : 0;
+        }
+        if (thumbnail) memFreeHandle(thumbnail);
+        entries_.push_back(entry);
+    }
+    return 0;
+}
+
+void RLibPanel::FillStrip() {
+    cells_.clear();
+    for (RLibItemEntry& entry : entries_)
+        if (entry.thumbnail) cells_.push_back(memDerefHandle(static_cast<memObject*>(entry.thumbnail)));
+    if (!card_) {
+        card_ = voCreate(RStandInToolPanel::kCardFlags, RStandInToolPanel::kCardImage, nullptr);
+        if (!LiveSprite(card_)) card_ = 0;
+    }
+    scroller_ = std::make_unique<RDblClckBitmapScroller>(this, 0, RStandInToolPanel::kStripFlags);
+    itemsPerPage_ =
+        scroller_->SetupWithBitmaps(RStandInToolPanel::kLayoutImage, RStandInToolPanel::kArrowImages,
+                                    RStandInToolPanel::kCellImages, cells_);
+    if (itemsPerPage_ <= 0) itemsPerPage_ = scroller_->CellCount();
+    scroller_->SetMarkerImageBase(RStandInToolPanel::kMarkerImages);
+    scroller_->SetPageStep();
+    // Each entry's cell, page by page.
+    size_t k = 0;
+    for (RLibItemEntry& entry : entries_) {
+        if (!entry.thumbnail) continue;
+        const int16_t cell = itemsPerPage_ > 0 ? int16_t(k % size_t(itemsPerPage_)) : 0;
+        entry.slot = scroller_->GetCellRect(cell);
+        ++k;
+    }
+    // The remembered page, or the first when the library is smaller now.
+    int16_t page = RememberedPage(current_);
+    int16_t first = int16_t(itemsPerPage_ * page);
+    if (first < 0 || size_t(first) >= cells_.size()) {
+        first = 0;
+        page = 0;
+    }
+    scroller_->ScrollToItem(first);
+    if (!cells_.empty()) scroller_->SelectItem(first, false);
+    currentItem_ = cells_.empty() ? -1 : entries_[size_t(first)].itemId;
+    ShowPage(page + 1);
+    // The panel hears presses before the strip's cells do, so that a press
+    // on a cell can become a drag.
+    Reregister(1);
+    LibraryLoaded();
+}
+
+void RLibPanel::ShowPage(int page) {
+    page_ = page;
+    plat::logf(plat::LogLevel::Info, "library panel: page %d", page);
+}
+
+int16_t RLibPanel::RememberedPage(int16_t index) const {
+    return index >= 0 && index < kRememberedPages ? pages_[index] : 0;
+}
+
+void RLibPanel::SetRememberedPage(int16_t index, int16_t page) {
+    // Libraries past the remembered ones always open on their first page.
+    if (index >= 0 && index < kRememberedPages) pages_[index] = page < 0 ? 0 : page;
+}
+
+bool RLibPanel::FindLibraryPath(const RLibDescriptor& d, std::string* path, bool* user) {
+    if (!libraries_) return false;
+    fileSpec found;
+    int16_t isUser = 0;
+    if (libraries_->FindLibraryFile(type_, d.name.c_str(), &found, &isUser) != 0) return false;
+    *path = pathOf(found);
+    *user = isUser != 0;
+    return true;
+}
+
+void RLibPanel::SwitchLibrary(int16_t index) {
+    BuildLibraryList();
+    if (index < 0 || size_t(index) >= list_.size()) return;
+    if (list_[size_t(index)].DisplayName() == "-") return;
+    SetCaption("");
+    StopPreview();
+    if (library_) SetRememberedPage(current_, int16_t(page_ - 1));
+    current_ = index;
+    std::string path;
+    bool user = false;
+    if (!FindLibraryPath(list_[size_t(index)], &path, &user)) return;
+    OpenLibraryFile(path, type_, !user, user);
+    if (library_) {
+        const int16_t opened = IndexOfName(stem(baseName(path_)));
+        if (opened >= 0) current_ = opened;
+    }
+    if (popup_) popup_->SetCurrentItem(PopupPositionOf(current_));
+    ShowLibraryName();
+    UpdateLibraryButtons(current_);
+    if (currentItem_ >= 0) ShowItemCaption(currentItem_);
+    plat::logf(plat::LogLevel::Info, "library panel: library %s", list_[size_t(current_)].name.c_str());
+}
+
+void RLibPanel::SelectLibraryByName(const std::string& name) {
+    if (name.empty()) return;
+    rebuildList_ = true;
+    BuildLibraryList();
+    int16_t index = -1;
+    for (size_t i = 0; i < list_.size() && index < 0; ++i)
+        if (!list_[i].DisplayName().empty() && name.rfind(list_[i].DisplayName(), 0) == 0)
+            index = int16_t(i);
+    const bool found = index >= 0;
+    if (!found) index = DefaultLibraryIndex();
+    current_ = index;
+    RebuildPopup();
+    SwitchLibrary(index);
+    if (scroller_ && !cells_.empty())
+        scroller_->SelectItem(found ? int16_t(cells_.size() - 1) : int16_t(-1), true);
+}
+
+void RLibPanel::reloadLibrary(const std::string& path) {
+    if (!library_ || path != path_) return;
+    const size_t before = cells_.size();
+    const int16_t top = scroller_ ? scroller_->GetTopIndex() : 0;
+    const bool user = libraryUser_;
+    library_.reset();
+    CloseLibrary();
+    if (OpenLibraryFile(path, type_, !user, user) != 0 || !scroller_) return;
+    const size_t now = cells_.size();
+    int16_t select = -1;
+    if (now < before) {
+        if (now > 0) select = int16_t(std::min<size_t>(now - 1, size_t(std::max<int16_t>(0, top))));
+        SetCaption("");
+    } else if (now > 0) {
+        select = int16_t(now > before ? before : size_t(std::max<int16_t>(0, top)));
+    }
+    if (select >= 0) {
+        scroller_->ScrollToItem(select);
+        scroller_->SelectItem(select, false);
+        currentItem_ = entries_[size_t(select)].itemId;
+        const int page = itemsPerPage_ > 0 ? select / itemsPerPage_ : 0;
+        SetRememberedPage(current_, int16_t(page));
+        ShowPage(page + 1);
+    } else {
+        currentItem_ = -1;
+        ShowPage(1);
+    }
+    LibraryLoaded();
+}
+
+// ---- the state kept in the child's preferences ----------------------------------------
+
+void RLibPanel::SaveLibraryState() {
+    if (!library_ || list_.empty()) return;
+    plat::Array names, pages;
+    for (size_t i = 0; i < list_.size(); ++i) {
+        names.push_back(plat::Value::string(list_[i].name));
+        pages.push_back(plat::Value::integer(RememberedPage(int16_t(i))));
+    }
+    const std::string currentName =
+        current_ >= 0 && size_t(current_) < list_.size() ? list_[size_t(current_)].name : "";
+    plat::ValueRef state = plat::Value::dictionary(
+        {{"Current Library Name", plat::Value::string(currentName)},
+         {"Library Names", plat::Value::array(std::move(names))},
+         {"Current Pages", plat::Value::array(std::move(pages))}});
+    RUserFile user;
+    user.SetUserValue(state, std::to_string(type_));
+    RUserFile::Synchronize();
+}
+
+void RLibPanel::RestoreLibraryState() {
+    BuildLibraryList();
+    RUserFile user;
+    const plat::ValueRef state = user.CopyUserValue(std::to_string(type_));
+    std::fill(std::begin(pages_), std::end(pages_), int16_t(0));
+    const int16_t index = state ? IndexOfName(utf8Of(state->get("Current Library Name"))) : -1;
+    if (index < 0) {
+        current_ = DefaultLibraryIndex();
+        return;
+    }
+    current_ = index;
+    const plat::ValueRef names = state->get("Library Names");
+    const plat::ValueRef pages = state->get("Current Pages");
+    for (size_t i = 0; names && pages && i < names->count() && i < pages->count(); ++i) {
+        const int16_t at = IndexOfName(utf8Of(names->at(i)));
+        const plat::ValueRef page = pages->at(i);
+        if (at >= 0 && page) SetRememberedPage(at, int16_t(page->asInteger().value_or(0)));
+    }
+}
+
+int16_t RLibPanel::RestoreSettings() {
+    RPanel::RestoreSettings();
+    RestoreLibraryState();
+    return 0;
+}
+
+int16_t RLibPanel::SaveSettings() {
+    RPanel::SaveSettings();
+    if (!library_) return 1;
+    SaveLibraryState();
+    return 0;
+}
+
+// ---- the items ----------------------------------------------------------------------------
+
+void RLibPanel::SetCaption(const std::string& text) {
+    caption_ = text.substr(0, 511);
+    if (RButton* caption = Button(kCaptionButton)) vdInvalidateRect(caption->Rect());
+}
+
+void RLibPanel::ShowItemCaption(int16_t itemId) {
+    memObject* text = nullptr;
+    if (library_ && library_->ReadItemResource(nullptr, itemId, &text, kLibReadText) == 0 && text) {
+        const auto* bytes = static_cast<const char*>(memDerefHandle(text));
+        SetCaption(std::string(bytes, bytes + memGetHandleSize(text)));
+    } else {
+        SetCaption("");
+    }
+    if (text) memFreeHandle(text);
+    plat::logf(plat::LogLevel::Info, "library panel: caption \"%s\"", caption_.c_str());
+}
+
+void RLibPanel::StopPreview() {
+    if (preview_ && preview_->playing()) preview_->Stop();
+}
+
+bool RLibPanel::DeletePreviewSound() {
+    if (!preview_) return false;
+    preview_.reset();
+    previewItem_ = -1;
+    return true;
+}
+
+void RLibPanel::ChooseItem(int16_t index, bool doubleClick) {
+    if (index < 0 || size_t(index) >= cells_.size() || !IsEnabled()) return;
+    // The strip's index counts the items that show a thumbnail.
+    size_t k = 0, at = 0;
+    for (; at < entries_.size(); ++at)
+        if (entries_[at].thumbnail && k++ == size_t(index)) break;
+    if (at >= entries_.size()) return;
+    RLibItemEntry& entry = entries_[at];
+    currentItem_ = entry.itemId;
+    if (Easel()) {
+        RMessage chosen(kMsgItemChosen, nullptr, 0);
+        if (CListener* easel = dynamic_cast<CListener*>(Easel())) easel->ListenToMessage(chosen, 0);
+    }
+    if (type_ == fourCC("tWAV")) {
+        if (!preview_ || previewItem_ != entry.itemId) {
+            StopPreview();
+            preview_ = std::make_unique<RSound>(entry.itemId, 0, library_ ? library_->GetArchive() : nullptr);
+            previewItem_ = entry.itemId;
+        }
+        preview_->SetVolume(0x10000);
+        const int32_t played = preview_->Play();
+        plat::logf(plat::LogLevel::Info, "library panel: sound %d plays (%d)", int(entry.itemId),
+                   int(played));
+    }
+    ShowItemCaption(entry.itemId);
+    if (doubleClick) {
+        doubleClicked_ = 1;
+        const dcRect canvas = GetCanvasRect();
+        PlaceItem(entry, {int16_t(canvas.left + kDoubleClickOffset),
+                          int16_t(canvas.top + kDoubleClickOffset)});
+        doubleClicked_ = 0;
+    } else {
+        doubleClicked_ = 0;
+    }
+}
+
+bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
+    if (!library_ || !canvas_) return false;
+    // At least half of the item, each way, must lie on the canvas.
+    const int16_t w = int16_t(entry.slot.right - entry.slot.left);
+    const int16_t h = int16_t(entry.slot.bottom - entry.slot.top);
+    const dcRect item{where.x, where.y, int16_t(where.x + w), int16_t(where.y + h)};
+    const dcRect canvas = GetCanvasRect();
+    const dcRect visible{std::max(item.left, canvas.left), std::max(item.top, canvas.top),
+                         std::min(item.right, canvas.right), std::min(item.bottom, canvas.bottom)};
+    const int vw = std::max(0, visible.right - visible.left);
+    const int vh = std::max(0, visible.bottom - visible.top);
+    if (vw * 2 < w || vh * 2 < h) {
+        plat::logf(plat::LogLevel::Info, "library panel: item %d not on the canvas",
+                   int(entry.itemId));
+        return false;
+    }
+    std::unique_ptr<RPageObject> object(library_->CreateObject(entry.itemId));
+    if (!object) {
+        plat::logf(plat::LogLevel::Error, "library panel: no object of item %d", int(entry.itemId));
+        return false;
+    }
+    if (type_ == fourCC("tWAV")) StopPreview();
+    void* bytes = nullptr;
+    uint32_t size = 0;
+    RQVKFile* archive = library_->GetArchive();
+    if (!archive ||
+        archive->ReadResourceCopy(uint16_t(entry.itemId), LibraryArchiveType(type_), &bytes, &size) != 0 ||
+        !bytes) {
+        plat::logf(plat::LogLevel::Error, "library panel: item %d cannot be read", int(entry.itemId));
+        return false;
+    }
+    memObject* data = nullptr;
+    NewHandleFromData(&data, bytes, size);
+    std::free(bytes);
+    if (!data) return false;
+    if (type_ == fourCC("tBMP")) {
+        const bmHeader header = bmReadHeader(memDerefHandle(data));
+        object->SetBounds({0, 0, int16_t(header.width), int16_t(header.height)});
+        if (auto* bitmap = dynamic_cast<RBitMapPageObject*>(object.get()))
+            bitmap->ReplaceDataHandle(data);
+        else
+            memFreeHandle(data);
+    } else if (auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object.get())) {
+        object->SetBounds(item);
+        vector->SetSource(data);
+    } else if (type_ == fourCC("tWAV")) {
+        // The sound object takes the container's handle as its data.
+        object->SetBounds(item);
+        object->SetContent(data, uint32_t(memGetHandleSize(data)));
+    } else {
+        // A movie needs its movie opened from the library, which waits for
+        // the movie layer.
+        memFreeHandle(data);
+        plat::logf(plat::LogLevel::Info, "library panel: item %d cannot be placed yet",
+                   int(entry.itemId));
+        return false;
+    }
+    RMessage place(kMsgPlace, object.get(), 0);
+    place.tag = uint32_t(PackPoint(where.x, where.y));
+    canvas_->ListenToMessage(place, 0);
+    plat::logf(plat::LogLevel::Info, "library panel: item %d placed (%d)", int(entry.itemId),
+               int(place.replyCode));
+    // The page took a copy, or the object itself: it stays with its owner.
+    if (place.replyCode == 0 && object->GetOwner() && object->GetOwner()->GetOwnerKind() == kOwnerIsPage)
+        object.release();
+    return place.replyCode == 0;
+}
+
+// ---- dragging out of the strip ------------------------------------------------------------
+
+int16_t RLibPanel::MouseDown(int16_t button, int32_t point, int16_t, int32_t) {
+    StopPreview();
+    pressedEntry_ = -1;
+    if (button != 0 || !scroller_ || !IsEnabled()) return 0;
+    const dcPoint at{PackedX(point), PackedY(point)};
+    for (int16_t c = 0; c < scroller_->CellCount(); ++c) {
+        const dcRect cell = scroller_->GetCellRect(c);
+        if (!rectContainsPoint(cell, at)) continue;
+        const int16_t index = int16_t(scroller_->GetTopIndex() + c);
+        if (index < 0 || size_t(index) >= cells_.size()) break;
+        pressedEntry_ = index;
+        pressPoint_ = at;
+        dragCell_ = {cell.left, cell.top};
+        break;
+    }
+    return 0;
+}
+
+int16_t RLibPanel::MouseMoved(int16_t, int32_t point) {
+    if (pressedEntry_ < 0) return 0;
+    const dcPoint at{PackedX(point), PackedY(point)};
+    if (!dragging_) {
+        if (std::abs(at.x - pressPoint_.x) + std::abs(at.y - pressPoint_.y) < kDragSlop) return 0;
+        dragging_ = true;
+        plat::logf(plat::LogLevel::Debug, "library panel: drag of item %d", int(pressedEntry_));
+        const int16_t cell = int16_t(pressedEntry_ - (scroller_ ? scroller_->GetTopIndex() : 0));
+        dragSprite_ = voCreate(kDragSpriteFlags, int16_t(RStandInToolPanel::kCellImages + cell), nullptr);
+        if (!LiveSprite(dragSprite_)) dragSprite_ = 0;
+    }
+    if (vObject* sprite = LiveSprite(dragSprite_))
+        voMoveTo(sprite, {int16_t(dragCell_.x + at.x - pressPoint_.x),
+                          int16_t(dragCell_.y + at.y - pressPoint_.y)});
+    return 1;
+}
+
+int16_t RLibPanel::MouseUp(int16_t, int32_t point) {
+    if (!dragging_) {
+        pressedEntry_ = -1;
+        return 0;
+    }
+    endDrag(point);
+    return 1;
+}
+
+void RLibPanel::endDrag(int32_t point) {
+    const dcPoint at{PackedX(point), PackedY(point)};
+    const dcPoint where{int16_t(dragCell_.x + at.x - pressPoint_.x),
+                        int16_t(dragCell_.y + at.y - pressPoint_.y)};
+    const int16_t index = pressedEntry_;
+    cancelDrag();
+    size_t k = 0;
+    for (const RLibItemEntry& entry : entries_)
+        if (entry.thumbnail && k++ == size_t(index)) {
+            PlaceItem(entry, where);
+            break;
+        }
+}
+
+void RLibPanel::cancelDrag() {
+    DeleteSprite(&dragSprite_);
+    dragging_ = false;
+    pressedEntry_ = -1;
+}
+
+void RLibPanel::SetEnabled(int16_t value) {
+    RPanel::SetEnabled(value);
+    if (scroller_) value ? scroller_->Enable() : scroller_->Disable();
+}
+
+// ---- messages -----------------------------------------------------------------------------
+
 void RLibPanel::ListenToMessage(RMessage& message, int value) {
-    switch (message.messageId) {
-    case kMsgOpenLibrary:
-        // The path is the sender's; the panel keeps a copy.
+    const uint32_t id = message.messageId;
+    if (scroller_ && message.sender == scroller_.get()) {
+        if ((id & ~RScroller::kDoubleClickBit) == RScroller::kItemPicked) {
+            ChooseItem(int16_t(message.value), (id & RScroller::kDoubleClickBit) != 0);
+            return;
+        }
+        if (id == RScroller::kScrolled) {
+            StopPreview();
+            ShowPage(int(message.value) + 1);
+            return;
+        }
+    }
+    switch (id) {
+    case kMsgChooseItem:
+        ChooseItem(int16_t(message.value), false);
+        break;
+    case kMsgOpenLibrary: {
         path_ = message.data ? static_cast<const char*>(message.data) : "";
         entry_ = message.value;
         if (value != 0) type_ = uint32_t(value);
+        const std::string first = path_;
+        const bool user = entry_ == kLibUser;
+        CloseLibrary();
+        std::fill(std::begin(pages_), std::end(pages_), int16_t(0));
+        rebuildList_ = true;
+        RestoreSettings();
+        if (!list_.empty()) {
+            RebuildPopup();
+            RMessage choose(kMsgChooseLibrary, nullptr, current_);
+            ListenToMessage(choose, 0);
+        }
+        if (!library_) OpenLibraryFile(first, type_, !user, user);
+        if (!library_) {
+            plat::logf(plat::LogLevel::Error, "library panel: no library of its kind opens");
+            TellChild("General", "RequestedResourceNotFound");
+        }
+        break;
+    }
+    case kMsgLibraryChanged:
+        if (message.data) reloadLibrary(static_cast<const char*>(message.data));
         break;
     case kMsgSwitch:
         switching_ = message.value;
+        break;
+    case kMsgLibraryCreated:
+        rebuildList_ = true;
+        if (message.data && uint32_t(uintptr_t(message.data)) == type_ && library_) {
+            const std::string path = path_;
+            reloadLibrary(path);
+            BuildLibraryList();
+            RebuildPopup();
+        }
+        break;
+    case kMsgEndDrag:
+        if (dragging_) endDrag(0);
+        break;
+    case kMsgChooseLibrary:
+        SwitchLibrary(int16_t(message.value));
+        break;
+    case kMsgNameButton:
+        if (popup_) popup_->Open();
+        break;
+    case kMsgPrevious:
+    case kMsgNext: {
+        const std::vector<std::string> entries = PopupEntries();
+        const int16_t step = id == kMsgNext ? 1 : -1;
+        int16_t position = PopupPositionOf(current_);
+        int16_t next = int16_t(position + step);
+        if (next >= 0 && size_t(next) < entries.size() && entries[size_t(next)] == "-")
+            next = int16_t(next + step);
+        if (position < 0 || next < 0 || size_t(next) >= entries.size()) break;
+        ChoosePopupPosition(next);
+        break;
+    }
+    case 1250:
+    case 1251:
+        if (FrameMaker() && MayForwardFrameMessages()) RPanel::ListenToMessage(message, value);
         break;
     default:
         RPanel::ListenToMessage(message, value);

@@ -1,6 +1,8 @@
 #include "panels/ToolPanels.h"
+#include "panels/RAudioPanel.h"
 #include "panels/RCutMovePanel.h"
 #include "panels/RLibPanel.h"
+#include "panels/RLibraryPanels.h"
 #include "panels/RPencilPanel.h"
 #include "panels/RRealMediaToolPanel.h"
 #include "panels/RScrollSubPanels.h"
@@ -16,7 +18,9 @@ namespace {
 
 constexpr uint16_t kWackyButton = 230;
 constexpr uint16_t kBrushesButton = 233;
-constexpr uint16_t kLibraryButtons[] = {222, 223, 224};
+constexpr uint16_t kStickersButton = 222;
+constexpr uint16_t kToonsButton = 223;
+constexpr uint16_t kBackgroundsButton = 224;
 constexpr uint16_t kSoundButton = 225;
 constexpr uint16_t kTextButton = 229;
 
@@ -41,12 +45,20 @@ std::unique_ptr<RPanel> makeTextPanel(const RToolPanelContext& c) {
     return std::make_unique<RStandInTextPanel>(&c.easel, c.easel.GetToolManager());
 }
 
-std::unique_ptr<RPanel> makeLibraryPanel(const RToolPanelContext& c) {
-    return std::make_unique<RLibPanel>(c.canvas, c.libraries);
+std::unique_ptr<RPanel> makeBackgroundPanel(const RToolPanelContext& c) {
+    return std::make_unique<RBackgroundPanel>(&c.easel, c.canvas, c.libraries, c.smallKids);
+}
+
+std::unique_ptr<RPanel> makeStickersPanel(const RToolPanelContext& c) {
+    return std::make_unique<RStickersPanel>(&c.easel, c.canvas, c.libraries);
+}
+
+std::unique_ptr<RPanel> makeToonsPanel(const RToolPanelContext& c) {
+    return std::make_unique<RToonsPanel>(&c.easel, c.canvas, c.libraries);
 }
 
 std::unique_ptr<RPanel> makeSoundPanel(const RToolPanelContext& c) {
-    return std::make_unique<RLibPanel>(c.canvas, c.libraries, RToolPanelKind::Sound);
+    return std::make_unique<RAudioPanel>(&c.easel, c.canvas, c.libraries, c.smallKids);
 }
 
 } // namespace
@@ -59,12 +71,13 @@ void InstallToolPanels() {
     SetToolPanelMaker(kCutButton, makeTrayPanel<RCutMovePanel>);
     SetToolPanelMaker(kBrushesButton, makeBrushesPanel);
     SetToolPanelMaker(kWackyButton, makeWackyPanel);
-    for (uint16_t tool : kLibraryButtons)
-        SetToolPanelMaker(tool, makeLibraryPanel);
+    SetToolPanelMaker(kStickersButton, makeStickersPanel);
+    SetToolPanelMaker(kToonsButton, makeToonsPanel);
+    SetToolPanelMaker(kBackgroundsButton, makeBackgroundPanel);
     SetToolPanelMaker(kSoundButton, makeSoundPanel);
     SetToolPanelMaker(kTextButton, makeTextPanel);
     // Any other id is the backgrounds panel.
-    SetToolPanelMaker(kAnyToolButton, makeLibraryPanel);
+    SetToolPanelMaker(kAnyToolButton, makeBackgroundPanel);
 }
 
 void RemoveToolPanels() {

@@ -218,12 +218,12 @@ class RApplication : public wkxApplication,
     // ---- services: the undo-manager stack ----
     // A new manager for the Edit menu's Undo (201) and Redo (248), single-
     // level in small-kids mode, on top; the current module is told.
-    UndoManager* PushUndoManager();
+    UndoManager* PushUndoManager() override;
     // The top manager, one pushed when there is none.
     UndoManager* GetUndoManager() override;
     // The top manager told it goes ('umwi') and deleted; the Edit menu then
     // follows the new top, or the current page when the stack is empty.
-    void PopUndoManager();
+    void PopUndoManager() override;
     void EndDialogUndo() { PopUndoManager(); }
     size_t UndoManagerCount() const { return mUndoStack.size(); }
 

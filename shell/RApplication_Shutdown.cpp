@@ -3,6 +3,7 @@
 #include "shell/RApplication.h"
 #include "shell/RAppSeams.h"
 #include "shell/RStartupSeams.h"
+#include "text/fonts/FontMenuLoader.h"
 
 #include "documents/clipboard/ClipList.h"
 #include "interface/modules/RModule.h"
@@ -18,6 +19,8 @@ void RApplication::Shutdown() {
     RStartupSeams& seams = StartupSeams();
     plat::logf(plat::LogLevel::Info, "shutdown: the application");
     DestroySpeechHandler();
+    // The font list's thread reads the font layer, which goes after this.
+    FontMenuLoader::StopSharedLoading();
     seams.setFreeSpaceCheck(false);
     mShuttingDown = 1;
     SendToCurrentModule(kMsgQuitting, nullptr, 0);

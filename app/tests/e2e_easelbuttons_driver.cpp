@@ -7,10 +7,10 @@
 //           "Page 1 of 1", its text centred in the plate; after a pencil
 //           line saved with Ctrl+S through the save dialog it still reads
 //           so (easelbuttons_open.png, easelbuttons_saved.png).
-// dimmed:   the slide-show button and the film and music buttons, with
-//           nothing behind them in a fresh build, look dimmed and take no
-//           click: neither an alert nor another screen follows, and they
-//           keep their look (easelbuttons_dimmed.png).
+// dimmed:   the slide-show button, with nothing behind it in a fresh
+//           build, looks dimmed and takes no click: neither an alert nor
+//           another screen follows, and it keeps its look
+//           (easelbuttons_dimmed.png).
 // picker:   the colour button opens the picker (easelbuttons_picker.png);
 //           a click on red closes it and the swatch and the next line are
 //           red (easelbuttons_red.png). Opened again, Escape closes it;
@@ -60,9 +60,7 @@ struct DimmedButton {
     const char* name;
     Area area;
 };
-const DimmedButton kDimmed[] = {{"slide-show", {662, 538, 56, 56}},
-                                {"film", {52, 104, 44, 44}},
-                                {"music", {52, 152, 44, 44}}};
+const DimmedButton kDimmed[] = {{"slide-show", {662, 538, 56, 56}}};
 
 const std::vector<std::pair<double, double>> kLine = {
     {0.15, 0.3}, {0.3, 0.25}, {0.5, 0.35}, {0.7, 0.25}, {0.85, 0.3}};

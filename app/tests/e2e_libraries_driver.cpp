@@ -6,7 +6,8 @@
 // content check does not look for, so the program starts). F8, pressed in
 // the program's window, has the library manager answer the installed
 // folder of every other kind without a prompt, list the installed
-// backgrounds library the build made and open it (2 items), then ask for
+// backgrounds libraries the build made and open the first of them (2
+// items), then ask for
 // the frames folder: the program's alert says the pictures are missing
 // (libraries_prompt.png); QUIT, pressed with the mouse where the log says it
 // stands, has the application agree to quit: the manager comes back
@@ -58,7 +59,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& program,
     if (answers.find("alert: ") != std::string::npos)
         return fail("a prompt showed for an installed folder", log);
     if (answers.find("library Backgrounds.dlb@1\n") == std::string::npos ||
-        answers.find("opened Backgrounds.dlb: 2 items\n") == std::string::npos)
+        answers.find("opened AroundTheWorld.dlb: 2 items\n") == std::string::npos)
         return fail("the built backgrounds library was not listed and opened", log);
 
     const size_t asked = pressed + answers.size();

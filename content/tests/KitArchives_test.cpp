@@ -272,6 +272,7 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"ToolPanels.qvk", 3200}, 40},
         {{"ToolPanels.qvk", 18034}, 85},
         {{"ToolPanels.qvk", 18400}, 36},
+        {{"LibraryPanels.qvk", 18900}, 64},
         {{"Cyclic.qvk", 24000}, 0},
         {{"Cyclic.qvk", 24100}, 0},
         {{"Cyclic.qvk", 24200}, 0},

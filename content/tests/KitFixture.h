@@ -37,7 +37,7 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "Picker.qvk", "StampEditor.qvk",
                                                    "BrushPads.qvk", "TextureMaps.qvk",
                                                    "PuffEffect.qvk", "Cyclic.qvk",
-                                                   "RSprayPanel.qvk"};
+                                                   "RSprayPanel.qvk", "LibraryPanels.qvk"};
     return names;
 }
 

@@ -266,7 +266,7 @@ void XDataBrowser::ItemHelpContent(ControlRef c, DataBrowserItemID item,
 }
 
 void XDataBrowser::GetContextualMenu(ControlRef c, MenuRef* menu, UInt32* helpType,
-                                     CFStringRef* helpItem, AEDesc* selection) {
+                                     std::string* helpItem, AEDesc* selection) {
     if (XDataBrowser* b = wrapperOf(c)) b->GetContextualMenu(menu, helpType, helpItem, selection);
 }
 

@@ -18,7 +18,6 @@ using DragRef = plat::DragRef;
 using ItemReference = plat::DragItemReference;
 using HMHelpContentRec = plat::HelpContentRecord;
 using AEDesc = plat::ContextSelection;
-using CFStringRef = std::string;
 
 inline constexpr OSStatus errDataBrowserPropertyNotSupported = plat::kDataBrowserPropertyNotSupported;
 
@@ -81,7 +80,7 @@ class XDataBrowser : public XControl {
     virtual void ItemNotification(DataBrowserItemID item, DataBrowserItemNotification message);
     virtual void ItemHelpContent(DataBrowserItemID, DataBrowserPropertyID, SInt16, SInt16*,
                                  HMHelpContentRec*) {}
-    virtual void GetContextualMenu(MenuRef*, UInt32*, CFStringRef*, AEDesc*) {}
+    virtual void GetContextualMenu(MenuRef*, UInt32*, std::string*, AEDesc*) {}
     virtual void SelectContextualMenu(MenuRef, UInt32, SInt16, UInt16) {}
 
     // The nine callbacks: each finds the wrapper from the control.
@@ -95,7 +94,7 @@ class XDataBrowser : public XControl {
     static bool AddDragItem(ControlRef, DragRef, DataBrowserItemID, ItemReference*);
     static void ItemHelpContent(ControlRef, DataBrowserItemID, DataBrowserPropertyID, SInt16,
                                 SInt16*, HMHelpContentRec*);
-    static void GetContextualMenu(ControlRef, MenuRef*, UInt32*, CFStringRef*, AEDesc*);
+    static void GetContextualMenu(ControlRef, MenuRef*, UInt32*, std::string*, AEDesc*);
     static void SelectContextualMenu(ControlRef, MenuRef, UInt32, SInt16, UInt16);
 
     ItemIDHandle CopySelectedItems();

@@ -99,6 +99,12 @@ CFArrayRef iAppsImportPanelBase::filenames() {
 
 int iAppsImportPanelBase::runModalForTypes(const std::vector<std::string>* types) {
     iAppsWindowController* window = newWindowController();
+    try {
+        window->PostConstructor();
+    } catch (...) {
+        window->Release();
+        throw;
+    }
     XUserDefaults& defaults = XUserDefaults::standardUserDefaults();
     defaults.synchronize();
     mModelController->SetDisplayableFileTypes(

@@ -29,6 +29,7 @@ class RABCTextDlg final : public RDlgTextBase {
     // default text when it is none or empty; 0, or 1 when the layout cannot
     // be opened.
     int16_t Open(const char* alphabetText, const char* defaultText);
+    using RDlgBase::Open;
 
     void ListenToMessage(RMessage& message, int value) override;
     int16_t KeyDown(wkxKeyWord key) override;

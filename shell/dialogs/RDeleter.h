@@ -18,6 +18,7 @@ class RDeleter : public RDlgBase {
 
     // Asks the request's question (7809 names the user) and replies; 0.
     int16_t Open(int16_t requestId, const char* userName);
+    using RDlgBase::Open;
 
     void ListenToMessage(RMessage& message, int value) override;
     int16_t KeyDown(wkxKeyWord key) override;

@@ -32,6 +32,7 @@ class RDlgEnterName final : public RDlgNameEntry {
     // Layout "Entername"; the text box image 7210 or 7211 (any other:
     // none). 0, or 1 when the layout cannot be opened.
     int16_t Open(int16_t textBox, const char* initialText);
+    using RDlgBase::Open;
 
     const std::u16string& LegalAlphabet() const { return alphabet_; }
 

@@ -20,6 +20,7 @@ class RDlgEnterSnd final : public RDlgNameEntry {
     // Layout "EnterSnd" with the name all selected; 0, or 1 when the
     // layout cannot be opened.
     int16_t Open(const char* initialText);
+    using RDlgBase::Open;
 
   private:
     dcRect FieldRect(const dcRect& area) const override;

@@ -33,6 +33,7 @@ class RDlgWarnings : public RDlgBase {
 
     // Asks the warning's question and replies with the answer; 0.
     int16_t Open(int16_t warningId);
+    using RDlgBase::Open;
 
     void ListenToMessage(RMessage& message, int value) override;
     int16_t KeyDown(wkxKeyWord key) override;

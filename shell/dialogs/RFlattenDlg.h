@@ -23,6 +23,7 @@ class RFlattenDlg final : public RDlgBase {
 
     // Layout "RFlattenDlg"; 0, or 1 when it cannot be opened.
     int16_t Open();
+    using RDlgBase::Open;
 
     void ListenToMessage(RMessage& message, int value) override;
     int16_t KeyDown(wkxKeyWord key) override;

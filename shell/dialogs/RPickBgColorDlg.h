@@ -23,6 +23,7 @@ class RPickBgColorDlg final : public RDlgBase {
     // Layout "RPickBgColorDlg", starting from the document's colour; 0, or
     // 1 when the layout cannot be opened.
     int16_t Open(RSlideShowDocument* document);
+    using RDlgBase::Open;
 
     void ListenToMessage(RMessage& message, int value) override;
     int16_t KeyDown(wkxKeyWord key) override;

@@ -12,6 +12,7 @@
 #include "platform/toolbox/Menus.h"
 #include "text/styled/FontHelpers.h"
 
+#include <atomic>
 #include <algorithm>
 #include <system_error>
 
@@ -32,6 +33,8 @@ constexpr int kPaceCalls = 10;
 
 std::mutex gSharedMutex;
 std::optional<FontMenuLoader::Options> gSharedOptions;
+// The shared loader once made; the shutdown waits for its thread.
+std::atomic<FontMenuLoader*> gSharedLoader{nullptr};
 
 } // namespace
 
@@ -87,9 +90,14 @@ FontMenuLoader::Options FontMenuLoader::ProgramOptions() {
 FontMenuLoader& FontMenuLoader::SharedInstance() {
     static FontMenuLoader* loader = [] {
         std::lock_guard lock(gSharedMutex);
-        return new FontMenuLoader(gSharedOptions ? *gSharedOptions : ProgramOptions());
+        gSharedLoader = new FontMenuLoader(gSharedOptions ? *gSharedOptions : ProgramOptions());
+        return gSharedLoader.load();
     }();
     return *loader;
+}
+
+void FontMenuLoader::StopSharedLoading() {
+    if (FontMenuLoader* loader = gSharedLoader.load()) loader->JoinThread();
 }
 
 void FontMenuLoader::SetSharedOptions(Options options) {

@@ -82,6 +82,9 @@ class FontMenuLoader final : public RByTaskGlyphrun {
     // options given to SetSharedOptions before (a test hook).
     static FontMenuLoader& SharedInstance();
     static void SetSharedOptions(Options options);
+    // Waits for the shared loader's font-list thread, if it was started: the
+    // program's shutdown calls it before the font layer goes.
+    static void StopSharedLoading();
 
     FontMenuLoader& SetPacing(int32_t mode);
     void SetLoadingEnabled(bool enabled);

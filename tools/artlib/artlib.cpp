@@ -3,12 +3,17 @@
 // writer, so that the build and the program write libraries alike.
 //
 //   artlib header FOLDER TYPE[/ITEMTYPE] [ID "TITLE" ...]
+//   artlib thumbs FOLDER OFFSET
 //
 // Every "TYPE.ID" file of the folder becomes an item, in id order (the
 // files "ITEMTYPE.ID" when the items are resources of another type, as the
 // stamps library's pictures are); a
 // "tTHM.ID" file beside it is its thumbnail. Each ID "TITLE" pair writes
 // the item's title as "tATX.ID" (UTF-8, no terminating zero).
+//
+// "thumbs" makes every "tBMP.N" of the folder with N above OFFSET the
+// thumbnail "tTHM.(N - OFFSET)", so that an art source can draw the
+// thumbnails beside the items; run it before "header".
 
 #include "documents/library/RLibHeader.h"
 
@@ -44,7 +49,28 @@ bool write(const fs::path& file, const void* data, size_t size) {
 
 } // namespace
 
+int thumbs(const fs::path& folder, const char* offsetText) {
+    char* end = nullptr;
+    const long offset = std::strtol(offsetText, &end, 10);
+    if (!end || *end || offset < 1 || offset > 32767) return fail("bad offset");
+    std::error_code error;
+    std::map<fs::path, fs::path> moves;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 6 || name.compare(0, 5, "tBMP.") != 0) continue;
+        const long id = std::atol(name.c_str() + 5);
+        if (id > offset) moves[entry.path()] = folder / ("tTHM." + std::to_string(id - offset));
+    }
+    if (error) return fail("cannot list " + folder.string());
+    for (const auto& [from, to] : moves) {
+        fs::rename(from, to, error);
+        if (error) return fail("cannot rename " + from.string());
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "thumbs") return thumbs(argv[2], argv[3]);
     const std::string types = argc >= 4 ? argv[3] : "";
     if (argc < 4 || std::string(argv[1]) != "header" || (types.size() != 4 && types.size() != 9) ||
         (types.size() == 9 && types[4] != '/') || argc % 2 != 0)

@@ -386,7 +386,7 @@ TEST_F(LibraryReading, TheBundlesBackgroundsLibraryOpens) {
     RIterator it;
     int16_t id = 0, value = 0;
     while (library.GetNextItem(it, &id, &value)) {
-        EXPECT_EQ(value, id); // titles only: the value is the title's id
+        EXPECT_EQ(value, 0); // thumbnails and titles: the value names neither
         memObject* title = nullptr;
         ASSERT_EQ(library.ReadItemResource(nullptr, id, &title, kLibReadText), 0);
         titles.push_back(handleText(title));

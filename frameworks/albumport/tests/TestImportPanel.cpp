@@ -1,11 +1,13 @@
 // An import panel of the tests' own over the music library. Its window
 // controller is scripted: the run ends as the option "TestAnswer" says,
 // "OK" choosing the first song of the first playlist, anything else
-// cancelling. Built into a bundle TestImportPanel.importPanel, and into the
+// cancelling. A second class, TestTableImportPanel, runs the real window. Built into a bundle TestImportPanel.importPanel, and into the
 // tests that call its registration directly.
 
 #include "frameworks/albumport/iAppsImportPanelBase.h"
 #include "frameworks/albumport/iTunesDataProvider.h"
+
+#include "frameworks/albumport/tests/TableWindowController.h"
 
 #include "frameworks/fundora/EXBundleID.h"
 
@@ -26,7 +28,14 @@ class TestDataSource : public iAppsWindowControllerDataSource {
 
 class ScriptedWindowController : public iAppsWindowController {
   public:
-    using iAppsWindowController::iAppsWindowController;
+    explicit ScriptedWindowController(iAppsModelController* model) : iAppsWindowController(model) {}
+
+    // No window of its own: nothing to build.
+    void PostConstructor() override {}
+    iAppsFileView* NewFileView() override { return nullptr; }
+    void ShowFolderFiles(iAppsFolderView::Folder*) override {}
+    OSType iAppIconCreator() override { return 0; }
+    OSType iAppIconType() override { return 0; }
 
     CFURLArrayRef CopySelectedFileURLs() override {
         iAppsFile* song = firstSong();
@@ -70,6 +79,17 @@ class TestImportPanel : public iAppsImportPanelBase {
     std::string className() const override { return "TestImportPanel"; }
 };
 
+// The same panel with a real window: the library's playlists in an
+// outline, the chosen playlist's songs in a table, OK and Cancel.
+class TestTableImportPanel : public TestImportPanel {
+  public:
+    iAppsWindowController* newWindowController() override {
+        return new albumport_test::TableWindowController(bundleID()->mainNibReference(),
+                                                         "ImportPanel", modelController());
+    }
+    std::string className() const override { return "TestTableImportPanel"; }
+};
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int
@@ -77,6 +97,9 @@ AlbumportRegisterPanels(iAppsPanelRegistry* registry, uint32_t abi) {
     if (!registry || abi != kAlbumportPanelABI) return -1;
     registry->add({"TestImportPanel",
                    [] { return iAppsImportPanelBase::iAppsImportPanel<TestImportPanel>(); },
+                   [] { return iTunesDataProvider::sourceApplicationPresents(); }});
+    registry->add({"TestTableImportPanel",
+                   [] { return iAppsImportPanelBase::iAppsImportPanel<TestTableImportPanel>(); },
                    [] { return iTunesDataProvider::sourceApplicationPresents(); }});
     return 0;
 }

@@ -10,10 +10,7 @@
 //
 //   e2e_albumport_driver <program> <folder for the pictures>
 
-#include "platform/display/tests/e2e_screenshot.h"
-#include "platform/display/tests/e2e_support.h"
-
-#include <X11/keysym.h>
+#include "frameworks/albumport/tests/e2e_steps.h"
 
 #include <cstdlib>
 #include <map>
@@ -24,10 +21,6 @@ namespace {
 using namespace e2e;
 constexpr auto kTimeout = std::chrono::seconds(60);
 constexpr const char* kTitle = "Daubery albumport e2e";
-
-struct Place {
-    int x = 0, y = 0;
-};
 
 // The program's "at NAME X Y" lines.
 std::map<std::string, Place> placesIn(const std::string& output) {
@@ -42,93 +35,6 @@ std::map<std::string, Place> placesIn(const std::string& output) {
     }
     return places;
 }
-
-class Driver {
-  public:
-    Driver(Display* dpy, Window window, Child& program, std::string& output, std::string folder)
-        : dpy_(dpy), window_(window), program_(program), output_(output),
-          folder_(std::move(folder)), deadline_(Clock::now() + kTimeout) {
-        from_ = output_.size();
-    }
-
-    // Waits for a line holding `text` after the previous step's answer.
-    bool expect(const std::string& step, const std::string& text) {
-        for (;;) {
-            const size_t at = output_.find(text, from_);
-            if (at != std::string::npos) {
-                from_ = at + text.size();
-                std::printf("e2e: %s: %s\n", step.c_str(), text.c_str());
-                return true;
-            }
-            std::string more;
-            if (!readUntil(program_.out, "\n", more, deadline_))
-                return fail(step + ": the program did not say \"" + text + "\"", output_), false;
-            output_ += more;
-        }
-    }
-    // The rest of the line after `prefix`, waiting for it.
-    std::string lineAfter(const std::string& prefix) {
-        const std::string line = readLine(program_.out, prefix, output_, deadline_, from_);
-        if (!line.empty()) from_ = output_.find(line, from_) + line.size();
-        return line.empty() ? "" : line.substr(prefix.size());
-    }
-    void clickAt(Place p) {
-        moveTo(dpy_, window_, p.x, p.y);
-        click(dpy_);
-    }
-    void doubleClickAt(Place p) {
-        awaitDoubleClickTimePassed();
-        moveTo(dpy_, window_, p.x, p.y);
-        click(dpy_);
-        click(dpy_);
-    }
-    void key(KeySym sym) { tap(dpy_, XKeysymToKeycode(dpy_, sym)); }
-    // One step of the wheel: towards the user scrolls down.
-    void wheelDown(Place p) {
-        moveTo(dpy_, window_, p.x, p.y);
-        XTestFakeButtonEvent(dpy_, 5, True, 0);
-        XTestFakeButtonEvent(dpy_, 5, False, 0);
-        XSync(dpy_, False);
-        awaitInputTaken(dpy_, window_);
-    }
-    void dragTo(Place from, Place to) {
-        moveTo(dpy_, window_, from.x, from.y);
-        button(dpy_, true);
-        moveTo(dpy_, window_, to.x, to.y);
-        moveTo(dpy_, window_, to.x + 2, to.y);
-        button(dpy_, false);
-    }
-    // The window's picture now, once it has settled, and saved.
-    std::vector<uint32_t> look(const std::string& name) {
-        XWindowAttributes a;
-        XGetWindowAttributes(dpy_, window_, &a);
-        std::vector<uint32_t> pixels =
-            settledArea(dpy_, window_, 0, 0, a.width, a.height, Clock::now() + kInputTimeout);
-        saveRGBPNG(pixels, a.width, a.height, folder_ + "/albumport_" + name + ".png");
-        width_ = a.width;
-        return pixels;
-    }
-    // Whether the rectangle (x, y, w, h) differs between two pictures.
-    bool changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int x, int y, int w,
-                 int h) const {
-        for (int row = y; row < y + h; ++row)
-            for (int col = x; col < x + w; ++col) {
-                const size_t i = size_t(row) * size_t(width_) + size_t(col);
-                if (i < a.size() && i < b.size() && a[i] != b[i]) return true;
-            }
-        return false;
-    }
-
-  private:
-    Display* dpy_;
-    Window window_;
-    Child& program_;
-    std::string& output_;
-    std::string folder_;
-    Clock::time_point deadline_;
-    size_t from_ = 0;
-    int width_ = 0;
-};
 
 } // namespace
 
@@ -152,7 +58,7 @@ int main(int argc, char** argv) {
                              "table-middle", "popup", "popup-item3"})
         if (!at.count(name)) return fail(std::string("no place for ") + name, output);
 
-    Driver d(dpy, window, program, output, argv[2]);
+    StepDriver d(dpy, window, program, output, argv[2], "albumport_", kTimeout);
     // The outline's and the table's areas in the window (the browsers lie
     // at 20..200 and 210..500 across, 40..260 down).
     const auto start = d.look("start");

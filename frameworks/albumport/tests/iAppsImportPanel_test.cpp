@@ -208,8 +208,12 @@ TEST_F(PanelTest, FlagsPassThroughAndTheLibrariesAreAskedAfter) {
 
 class CountingWindowController : public iAppsWindowController {
   public:
-    using iAppsWindowController::iAppsWindowController;
+    explicit CountingWindowController(iAppsModelController* model) : iAppsWindowController(model) {}
     int stateChanges = 0, filterChanges = 0;
+    iAppsFileView* NewFileView() override { return nullptr; }
+    void ShowFolderFiles(iAppsFolderView::Folder*) override {}
+    OSType iAppIconCreator() override { return 0; }
+    OSType iAppIconType() override { return 0; }
     void ModelStateChanged() override { ++stateChanges; }
     void FilterStateChanged() override { ++filterChanges; }
     CFURLArrayRef CopySelectedFileURLs() override { return nullptr; }

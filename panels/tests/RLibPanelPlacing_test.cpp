@@ -1,0 +1,195 @@
+// The backgrounds panel on an opened easel with the bundle's own libraries:
+// what it places where, and what it tells the child of a damaged library.
+
+#include "panels/RAudioPanel.h"
+#include "panels/RLibraryPanels.h"
+
+#include "audio/RRecord.h"
+#include "audio/VoiceInputMonitor.h"
+#include "platform/audio/headless_capture.h"
+
+#include "documents/library/RLibrary.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/global/globals.h"
+#include "framework/events/wkxEventLoop.h"
+#include "interface/tests/FakeScreenParts.h"
+#include "paintzone/easel/REasel.h"
+#include "paintzone/tests/PaintZoneFixture.h"
+#include "paintzone/tests/easel/EaselDoubles.h"
+#include "vdriver/packedPoint.h"
+#include "vdriver/vdCore.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace paintzonetest;
+namespace fs = std::filesystem;
+
+// The canvas's part the panel places through: the place messages it hears.
+struct PlacingCanvas : CListener {
+    void ListenToMessage(RMessage& m, int) override {
+        if (m.messageId != RLibPanel::kMsgPlace) return;
+        places.push_back(m.tag);
+        m.replyCode = 0;
+    }
+    std::vector<uint32_t> places;
+};
+
+struct Alerts : RAlertService {
+    int16_t RunAlert(const tString& text, int16_t, int32_t, const tString*, int16_t,
+                     int16_t) override {
+        shown.push_back(text.cString());
+        return 1;
+    }
+    std::vector<std::string> shown;
+};
+
+class LibraryPlacing : public PaintZoneTest {
+  protected:
+    void SetUp() override {
+        PaintZoneTest::SetUp();
+        screens = std::make_unique<test::ScreenServices>();
+        screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
+        screens->parts.resources[18901] = {18900, 18902, 18905, 18908};
+        screens->parts.resources[RAudioPanel::kTabButtons] = {18924, 18927};
+        screens->parts.resources[RAudioPanel::kRecorderButtons] = {18942, 18944, 18946};
+        ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
+        easel = std::make_unique<REasel>();
+        zone.module = easel.get();
+        ASSERT_EQ(easel->Open(), 0);
+        previousAlerts = SetAlertService(&alerts);
+        panel = std::make_unique<RBackgroundPanel>(easel.get(), &canvas, nullptr, false);
+        panel->OpenWithContentType(fourCC("tBMP"));
+    }
+    void TearDown() override {
+        panel.reset();
+        SetAlertService(previousAlerts);
+        zone.module = nullptr;
+        easel.reset();
+        screens.reset();
+        vdAnimUnload(REasel::kContentId);
+        wkxResetLoopState();
+        PaintZoneTest::TearDown();
+    }
+    static std::string library(const char* name) {
+        return std::string(DAUBERY_PAINTING_TEST_BUNDLE) + "/Contents/Resources/Library/Backgrounds/" +
+               name;
+    }
+
+    BundleContent content;
+    BundleContent panels{"LibraryPanels.qvk"};
+    std::unique_ptr<test::ScreenServices> screens;
+    std::unique_ptr<REasel> easel;
+    PlacingCanvas canvas;
+    Alerts alerts;
+    RAlertService* previousAlerts = nullptr;
+    std::unique_ptr<RBackgroundPanel> panel;
+};
+
+// An item is placed when at least half of it, each way, lies on the
+// canvas: exactly half is enough, a pixel less is not.
+TEST_F(LibraryPlacing, AnItemHalfOnTheCanvasIsPlacedLessIsNot) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("Backgrounds.dlb"), fourCC("tBMP"), true, false), 0);
+    ASSERT_EQ(panel->Entries().size(), 2u);
+    const RLibItemEntry& meadow = panel->Entries()[0];
+    const int16_t w = int16_t(meadow.slot.right - meadow.slot.left);
+    const int16_t h = int16_t(meadow.slot.bottom - meadow.slot.top);
+    ASSERT_GT(w, 0);
+    const dcRect c = GetCanvasRect();
+    const struct {
+        int x, y;
+        bool placed;
+    } cases[] = {
+        {c.right - w / 2, c.top + 10, true},
+        {c.right - w / 2 + 1, c.top + 10, false},
+        {c.left - w / 2, c.top + 10, true},
+        {c.left - w / 2 - 1, c.top + 10, false},
+        {c.left + 10, c.bottom - h / 2, true},
+        {c.left + 10, c.bottom - h / 2 + 1, false},
+        {c.left + 10, c.top - h / 2 - 1, false},
+    };
+    for (const auto& k : cases) {
+        canvas.places.clear();
+        EXPECT_EQ(panel->PlaceItem(meadow, {int16_t(k.x), int16_t(k.y)}), k.placed) << k.x << "," << k.y;
+        EXPECT_EQ(canvas.places.size(), k.placed ? 1u : 0u) << k.x << "," << k.y;
+    }
+}
+
+// A double click places the item 25 pixels right of and below the canvas's
+// top-left corner.
+TEST_F(LibraryPlacing, ADoubleClickPlacesAtTheCanvasCornerAndTwentyFive) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("ColouringPages.dlb"), fourCC("tBMP"), true, false), 0);
+    panel->ChooseItem(1, true);
+    ASSERT_EQ(canvas.places.size(), 1u);
+    const dcRect c = GetCanvasRect();
+    EXPECT_EQ(PackedX(int32_t(canvas.places[0])), c.left + 25);
+    EXPECT_EQ(PackedY(int32_t(canvas.places[0])), c.top + 25);
+    EXPECT_EQ(panel->CurrentItem(), 2);
+    EXPECT_EQ(panel->Caption(), "House");
+    EXPECT_FALSE(panel->DoubleClickPlacement()) << "the flag is the placement's only";
+}
+
+// A library of the child's whose header is of another kind is damaged: the
+// child hears so, and nothing opens.
+TEST_F(LibraryPlacing, ADamagedLibraryOfTheChildsSaysSo) {
+    const fs::path folder = fs::temp_directory_path() / ("lp-damaged-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string path = (folder / "Mine.dlb").string();
+    {
+        RLibrary stickers(fileSpec(path.c_str(), fileEncodingPOSIX), fourCC("tSWF"), false, true);
+        ASSERT_EQ(stickers.CreateFile(), 0);
+    }
+    EXPECT_NE(panel->OpenLibraryFile(path, fourCC("tBMP"), false, true), 0);
+    EXPECT_EQ(panel->Library(), nullptr);
+    tString damaged;
+    GetLocalizedString(damaged, "FileStrings", "CantOpenLibraryFile_Damaged");
+    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown[0].substr(0, 10), std::string(damaged.cString()).substr(0, 10));
+    fs::remove_all(folder);
+}
+
+// A stopped recording longer than half a second loses its last half
+// second (the press on stop); a shorter one is kept whole.
+TEST(Recording, TheLastHalfSecondGoesFromALongerRecording) {
+    const struct {
+        size_t samples;
+        int32_t rate;
+        int16_t channels;
+        size_t kept;
+    } cases[] = {
+        {0, 44100, 1, 0},          {22049, 44100, 1, 22049}, {22050, 44100, 1, 22050},
+        {22051, 44100, 1, 1},      {44100, 44100, 1, 22050}, {88200, 44100, 2, 44100},
+        {1000, 22050, 2, 1000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeptPartOfRecording(std::vector<int16_t>(c.samples, 7), c.rate, c.channels).size(),
+                  c.kept)
+            << c.samples << " at " << c.rate << " x " << c.channels;
+}
+
+// The sound panel's recorder: with a microphone a recording is made;
+// without one nothing records and the button comes up.
+TEST_F(LibraryPlacing, TheRecorderRecordsOnlyWithAMicrophone) {
+    for (bool microphone : {true, false}) {
+        auto device = std::make_unique<plat::HeadlessCaptureDevice>(*clock);
+        if (!microphone) device->simulate(plat::DeviceState::missing);
+        audioSetCaptureDevice(std::move(device));
+        RAudioPanel sounds(easel.get(), &canvas, nullptr);
+        sounds.Open();
+        RMessage record(RAudioPanel::kMsgRecord, nullptr, 0);
+        sounds.ListenToMessage(record, 0);
+        EXPECT_EQ(sounds.IsRecording(), microphone);
+        EXPECT_EQ(sounds.IsRecordingOrPending(), microphone);
+        advanceMs(1500);
+        sounds.Idle(1500);
+        RMessage stop(RAudioPanel::kMsgStop, nullptr, 0);
+        sounds.ListenToMessage(stop, 0);
+        EXPECT_FALSE(sounds.IsRecording());
+        EXPECT_EQ(!sounds.Recording().empty(), microphone);
+        EXPECT_FALSE(sounds.IsRecordingOrPending());
+        audioSetCaptureDevice(nullptr);
+    }
+}
+
+} // namespace
