@@ -7,7 +7,9 @@
 // 2. A click on the Drawing page button shows that page, a click on "Play
 //    tool sounds" unticks it (prefdeck_drawing.png), and OK closes the
 //    window.
-// 3. The user's preferences file remembers the Drawing page, and the
+// 3. The user's preferences file remembers the Drawing page.
+// 4. Reopened from the menu, the window shows the Drawing page with the box
+//    unticked (prefdeck_reopened.png); Escape (Cancel) closes it, and the
 //    program closes.
 // Every child it starts is ended before it returns.
 
@@ -114,6 +116,14 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     };
     if (!waitUntil(holds, Clock::now() + std::chrono::seconds(15)))
         return fail("the preferences files do not remember the Drawing page", log);
+
+    // Reopened from the menu (Control reveals the hidden bar again), the
+    // window shows the Drawing page with tool sounds off; Escape cancels.
+    if (int err = openPreferences("prefdeck_reopened.png")) return err;
+    if (settledArea(dpy, window, kBoxX - 10, kBoxY - 10, 200, 20, Clock::now() + std::chrono::seconds(5)) != unticked)
+        return fail("reopened, the window does not show the Drawing page with tool sounds off", log);
+    tap(dpy, keycodeNamed(dpy, "Escape"));
+    if (!windowShown(false)) return fail("Escape does not close the preferences window", log);
     if (!closeProgram(dpy, window, program, log, deadline)) return 1;
     std::printf("%s", log.c_str());
     return 0;
