@@ -6,7 +6,7 @@
 #include "panels/RPencilPanel.h"
 #include "panels/RRealMediaToolPanel.h"
 #include "panels/RScrollSubPanels.h"
-#include "panels/RStandInTextPanel.h"
+#include "panels/RTextPanel.h"
 #include "panels/RStripToolPanels.h"
 
 #include "paintzone/easel/REasel.h"
@@ -42,7 +42,7 @@ std::unique_ptr<RPanel> makeWackyPanel(const RToolPanelContext& c) {
 }
 
 std::unique_ptr<RPanel> makeTextPanel(const RToolPanelContext& c) {
-    return std::make_unique<RStandInTextPanel>(&c.easel, c.easel.GetToolManager());
+    return std::make_unique<RTextPanel>(&c.easel, c.easel.GetToolManager());
 }
 
 std::unique_ptr<RPanel> makeBackgroundPanel(const RToolPanelContext& c) {
