@@ -328,6 +328,9 @@ class RApplication : public wkxApplication,
 
     // ---- what the steps made, for the services and the tests ----
     wkxDisplayWindow* GetMainWindow() const { return mMainWindow; }
+    // After a panel: the bar shown or hidden, and the main window forgets
+    // the bar it had revealed, so that Command alone reveals it again.
+    void RestoreMenuBarAfterPanel(bool hide);
     uint16_t WindowPort() const { return mWindowPort; }
     uint16_t OffscreenPort() const { return mOffscreenPort; }
     memObject* OffscreenPixels() const { return mOffscreenPixels; }

@@ -129,6 +129,11 @@ void RApplication::EndEaselInteraction() {
     if (IEaselCommands* easel = GetEaselCommands()) easel->EndInteraction(GetMouseInCanvas());
 }
 
+void RApplication::RestoreMenuBarAfterPanel(bool hide) {
+    hide ? wkxHideMenuBar() : wkxShowMenuBar();
+    if (RDisplayWindow* window = GetDisplayWindow()) window->RestoreMenuBar(!hide);
+}
+
 void RApplication::ApplyMenuHiding() {
     if (mAppState && mAppState->menuHide)
         wkxHideMenuBar();

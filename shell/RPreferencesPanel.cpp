@@ -28,10 +28,11 @@ constexpr const char* kVersion = "DauberyVersion";
 constexpr const char* kVersionKeyName = "DauberyVersionInfoKeyName";
 constexpr const char* kVersionCompareAsVers = "DauberyVersionCompareAsVers";
 constexpr const char* kBundleVersionKey = "CFBundleVersion";
+constexpr const char* kLastPage = "Last Preferences Active Page";
 
 // The user's values passed as stored, and written back as they come.
 constexpr const char* kUserKeys[] = {
-    "Last Preferences Active Page", "Background Color",
+    kLastPage, "Background Color",
     "Provide Coaching Hints", "Delay Before Hints",
     "Provide Auto Help Hints Speaking", "Delay Before Auto Help Hints Speaking",
     "Read Aloud Alerts", "Automatically Updates",
@@ -95,6 +96,9 @@ ValueRef BuildPreferencesDictionary(RPreferencesPanelHost& host) {
     RUserFile prefs;
     for (const char* key : kUserKeys)
         put(dictionary, key, prefs.CopyUserValue(key));
+    // The page shown last goes out even before one was stored, so that the
+    // panel's answer may bring it back.
+    if (!dictionary->get(kLastPage)) put(dictionary, kLastPage, Value::string(""));
     put(dictionary, kAutoHelp, prefs.CopyUserValue(kAutoHelp));
     ValueRef fontName = prefs.CopyUserValue(kFontName);
     put(dictionary, kFontName, fontName ? fontName : Value::string("Franciscan"));

@@ -38,9 +38,7 @@ class ApplicationHost final : public RPreferencesPanelHost {
         RMessage record(message, reinterpret_cast<void*>(intptr_t(data)), value);
         app().ListenToMessage(record, value);
     }
-    void RestoreWindow(bool hideMenuBar) override {
-        hideMenuBar ? wkxHideMenuBar() : wkxShowMenuBar();
-    }
+    void RestoreWindow(bool hideMenuBar) override { app().RestoreMenuBarAfterPanel(hideMenuBar); }
     bool GetSoundsEnabled() override { return app().GetSoundsEnabled(); }
     void SetSoundsEnabled(bool on) override { app().SetSoundsEnabled(on); }
     void SaveGlobalSettings() override { app().SaveGlobalSettings(); }

@@ -8,8 +8,8 @@
 //    lights it up (menuclicks_edit.png), and a second click chooses it.
 // 2. The items with nothing behind them in a fresh build are dimmed, each
 //    looked at in its menu pulled down by a click (menuclicks_<menu>.png),
-//    and a click on each chooses nothing: Tell Us What You Think… and
-//    Preferences… (the grown-ups' menu), Page Setup… (File), Alphabet
+//    and a click on each chooses nothing: Tell Us What You Think… (the
+//    grown-ups' menu), Page Setup… (File), Alphabet
 //    Text… (Edit), Go to the Slide Show (Slide Show) and every item of
 //    Help.
 // 3. A click on a title, then a click outside the menu closes it without a
@@ -47,7 +47,6 @@ struct DimmedItem {
 // Us…, -, Preferences…, -, Small Kids Mode, Someone Else….
 const DimmedItem kDimmed[] = {
     {kGrownUps, "Tell Us What You Think", 2, 2, 320},
-    {kGrownUps, "Preferences", 3, 3, 0},
     {kFile, "Page Setup", 12, 3, 117},
     {kEdit, "Alphabet Text", 9, 2, 224},
     {kSlideShow, "Go to the Slide Show", 0, 0, 234},

@@ -150,6 +150,7 @@ TEST_F(PreferencesPanelTest, TheDictionaryOfTheCurrentValues) {
         {"Play Added Music Or Sounds", Value::integer(1)},
         {"Play Sounds During Slide Show", Value::integer(0)},
         {"Delay Before Hints", Value::integer(7)},
+        {"Last Preferences Active Page", Value::string("")}, // sent even before one was stored
         {"Default Font Name", Value::string("Franciscan")},
         {"Default Font Size", Value::string("48")},
         {"Skip Startup Movie", Value::boolean(true)},
