@@ -1,5 +1,7 @@
 #include "audio/VoiceInputMonitor.h"
 
+#include "audio/engine/AUDeviceMonitors.h"
+
 #include "platform/audio/AudioCapture.h"
 #include "platform/core/Log.h"
 #include "platform/core/runloop/RunLoop.h"
@@ -30,11 +32,15 @@ CaptureService& service() {
 
 plat::CaptureDevice& audioCaptureDevice() {
     CaptureService& s = service();
-    if (!s.device) s.device = plat::chooseCaptureDevice(s.clock);
+    if (!s.device) {
+        s.device = plat::chooseCaptureDevice(s.clock);
+        SHCSetInputDevice(s.device.get());
+    }
     return *s.device;
 }
 
 void audioSetCaptureDevice(std::unique_ptr<plat::CaptureDevice> device) {
+    SHCSetInputDevice(device.get());
     service().device = std::move(device);
 }
 

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
+
+struct waveObj;
 
 // A container's sample format, from the 'Data' chunk's header.
 struct pcmXDecFormat {
@@ -37,15 +40,66 @@ class pcmXDec {
 
     const pcmXDecFormat& format() const { return format_; }
 
+    // Reads go through the container reader from now on (it may sit in an
+    // archive's file or a file rather than in memory), bounded by the
+    // sample byte count.
+    void SetReader(waveObj* reader, uint32_t sampleBytes);
+    // Offered each chunk the reader does not know before Open; true keeps it.
+    virtual bool ClaimChunk(uint32_t type, std::span<const uint8_t> body);
+    // Caches the first `frames` frames' bytes of a reader that is no memory
+    // block; 0, or the read's code (the cache is then dropped).
+    int32_t Prefetch(uint32_t frames);
+
   protected:
     // `length` sample bytes from byte `position` of the samples; 10752 past
-    // the container.
+    // the container, -39 past the reader's samples.
     int32_t ReadDecoderData(void* destination, uint32_t length, uint32_t position);
 
   private:
     std::span<const uint8_t> container_;
     size_t samplesAt_;
     pcmXDecFormat format_;
+    waveObj* reader_ = nullptr;
+    uint32_t sampleBytes_ = 0;
+    std::vector<uint8_t> cache_;
+};
+
+// 4-bit IMA ADPCM: mono two frames a byte, the earlier in the high nibble;
+// stereo one frame a byte, the left sample in the high nibble. The 'ADPC'
+// chunk's checkpoints of the coder state let a seek start near its frame
+// instead of at 0. Decoding runs from a 4096-byte code buffer.
+class adpcmXDec : public pcmXDec {
+  public:
+    using pcmXDec::pcmXDec;
+    ~adpcmXDec() override;
+    // 10705 unless 16 bits and 1 or 2 channels; native samples.
+    int32_t Open(int16_t* nativeSamples, int16_t* ownData) override;
+    // -39 for a frame past the frames or the codes.
+    int32_t Decode(int16_t* destination, int32_t count, int32_t first) override;
+    bool ClaimChunk(uint32_t type, std::span<const uint8_t> body) override;
+
+    struct State {
+        uint32_t frame = 0;
+        int32_t predictor[2] = {0, 0};
+        int32_t index[2] = {0, 0};
+    };
+    // The checkpoints from the 'ADPC' chunk, in frame order.
+    const std::vector<State>& checkpoints() const { return checkpoints_; }
+    // Frames decoded and thrown away to reach the starts asked for so far.
+    uint64_t skippedFrames() const { return skipped_; }
+
+    static pcmXDec* make(std::span<const uint8_t> container, size_t samplesAt, const pcmXDecFormat& format);
+
+  private:
+    int32_t fill(uint32_t frame);
+    int32_t run(int16_t* destination, uint32_t count);
+
+    std::vector<State> checkpoints_;
+    State state_;
+    uint8_t codes_[4096];
+    uint32_t codesFirst_ = 0, codesFrames_ = 0; // frames the code buffer holds
+    uint64_t skipped_ = 0;
+    std::vector<int16_t> scratch_;
 };
 
 using audioDecoderFactory = pcmXDec* (*)(std::span<const uint8_t> container, size_t samplesAt,

@@ -1,6 +1,7 @@
 #include "audio/audioLayer.h"
 #include "audio/RAppleSpeechHandler.h"
 #include "audio/SoundObjects.h"
+#include "audio/engine/AUDeviceMonitors.h"
 #include "audio/engine/TSYUnits.h"
 #include "audio/players/QVPlayerGraphs.h"
 
@@ -50,6 +51,7 @@ int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device) {
     l.hub = std::make_unique<plat::AudioOutputHub>(*l.device);
     // The engine's default outputs play as clients of the hub.
     plat::setDefaultOutputDevice(l.hub.get());
+    audioStartDeviceMonitors();
     l.objects = std::make_unique<audiolayer::SoundObjects>(*l.hub);
     l.previous = audioSetServices(l.objects.get());
     CAAutoRemovableObject::Initialize(CAAutoRemovableObject::kDefaultDeleteInterval);

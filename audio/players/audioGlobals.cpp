@@ -1,5 +1,7 @@
 #include "audio/players/audioGlobals.h"
 
+#include "audio/engine/AUDeviceMonitors.h"
+
 #include "framework/files/FileException.h"
 #include "frameworks/soundbed/AUSystem.h"
 #include "platform/audio/AudioDevice.h"
@@ -171,8 +173,7 @@ void audioGetListenerArea(float out[4]) {
 }
 
 bool audioOutputDeviceAlive() {
-    plat::AudioDevice* device = plat::defaultOutputDevice();
-    return device && device->state() != plat::DeviceState::missing;
+    return AUIODeviceMonitor::GetSharedInstance().output.DevicePresent();
 }
 
 void audioResetGlobals() {

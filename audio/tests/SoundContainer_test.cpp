@@ -71,20 +71,24 @@ TEST(SoundContainer, RefusesMalformedBlocks) {
         {"empty", {}, audioErrNotContainer},
         {"wrong magic", with(0, {'Q', 'R', 'V', 'X'}), audioErrNotContainer},
         {"not a sound", with(8, {'P', 'I', 'C', 'T'}), audioErrNotContainer},
-        {"cut before its sound", Bytes(good.begin(), good.begin() + long(data)), audioErrNoData},
-        {"cut in its codes", Bytes(good.begin(), good.end() - 100), audioErrNoData},
-        {"ADPC chunk past the end", with(16, {0x7F, 0xFF, 0xFF, 0xFF}), audioErrNoData},
-        {"frames beyond its codes", with(data + 10, {0x00, 0x01, 0x00, 0x00}), audioErrNoData},
-        {"eight-bit samples", with(data + 14, {8}), audioErrNoData},
-        {"three channels", with(data + 15, {3}), audioErrNoData},
-        {"unknown encoding", with(data + 16, {0, 2}), audioErrNoData},
-        {"no rate", with(data + 8, {0, 0}), audioErrNoData},
+        {"cut before its sound", Bytes(good.begin(), good.begin() + long(data)), audioErrNotContainer},
+        {"cut in its codes", Bytes(good.begin(), good.end() - 100), audioErrNotContainer},
+        {"ADPC chunk past the end", with(16, {0x7F, 0xFF, 0xFF, 0xFF}), audioErrNotContainer},
+        {"eight-bit samples", with(data + 14, {8}), 10705},
+        {"three channels", with(data + 15, {3}), 10705},
+        {"unknown encoding", with(data + 16, {0, 2}), 10705},
+        {"no rate", with(data + 8, {0, 0}), 10705},
     };
     for (const Case& c : cases) {
         audiolayer::DecodedSound sound;
         EXPECT_EQ(audiolayer::decodeSoundContainer(c.block, sound), c.code) << c.what;
         EXPECT_TRUE(sound.samples.empty()) << c.what;
     }
+    // Frames beyond the codes are read as silence.
+    audiolayer::DecodedSound sound;
+    ASSERT_EQ(audiolayer::decodeSoundContainer(with(data + 10, {0x00, 0x01, 0x00, 0x00}), sound), 0);
+    ASSERT_EQ(sound.frames, 65536u);
+    EXPECT_EQ(sound.samples.back(), 0);
 }
 
 } // namespace
@@ -122,9 +126,10 @@ TEST(SoundContainer, LinearPcmThroughTheRegistry) {
         EXPECT_EQ(sound.rate, 8000);
         EXPECT_EQ(sound.samples, c.expected);
     }
-    // More frames than bytes: refused.
+    // More frames than bytes: the frames past the bytes are silent.
     audiolayer::DecodedSound sound;
-    EXPECT_EQ(audiolayer::decodeSoundContainer(pcmContainer(16, 1, {0, 1}, 5), sound), audioErrNoData);
+    ASSERT_EQ(audiolayer::decodeSoundContainer(pcmContainer(16, 1, {0x40, 1}, 5), sound), 0);
+    EXPECT_EQ(sound.samples, (std::vector<int16_t>{0x4001, 0, 0, 0, 0}));
 }
 
 } // namespace

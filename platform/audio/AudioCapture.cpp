@@ -74,6 +74,14 @@ std::unique_ptr<CaptureDevice> chooseCaptureDevice(Clock& clock) {
     if (choice.starts_with(kWavPrefix) && choice.size() > kWavPrefix.size())
         return std::make_unique<HeadlessCaptureDevice>(
             clock, std::filesystem::path(choice.substr(kWavPrefix.size())));
+    constexpr std::string_view kTonePrefix = "tone:";
+    if (choice.starts_with(kTonePrefix)) {
+        const std::string hz(choice.substr(kTonePrefix.size()));
+        char* end = nullptr;
+        const double frequency = std::strtod(hz.c_str(), &end);
+        if (end && *end == 0 && frequency > 0 && frequency < 20000)
+            return std::make_unique<HeadlessCaptureDevice>(clock, frequency);
+    }
     if (choice == "null") return std::make_unique<HeadlessCaptureDevice>(clock);
     if (choice != "sdl")
         logf(LogLevel::Warning, "audio: unknown DAUBERY_AUDIO_IN \"%.*s\", using SDL",

@@ -46,6 +46,8 @@ class CaptureDevice {
 
     // "null", "wav" or "sdl".
     virtual std::string name() const = 0;
+    // Whether there is an input to open.
+    virtual DeviceState state() { return DeviceState::ready; }
     // A new stream, not capturing yet. kAudioParam for a format outside
     // AudioFormat's limits; kAudioNoDevice when there is no input at all,
     // kAudioDeviceUnavailable when it cannot be opened; the file's code
@@ -80,7 +82,7 @@ class CaptureQueue {
 inline constexpr int kCaptureQueueSeconds = 2;
 
 // The input for this run: DAUBERY_AUDIO_IN names it ("sdl", "null", or
-// "wav:<file>" for the sound file source); without it, the null source while
+// "wav:<file>" for the sound file source, "tone:<hz>" for a sine); without it, the null source while
 // DAUBERY_TESTING is set and SDL otherwise. The headless sources read `clock`,
 // which must outlive the device.
 std::unique_ptr<CaptureDevice> chooseCaptureDevice(Clock& clock);

@@ -5,6 +5,7 @@
 #include "platform/core/runloop/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace plat {
@@ -14,8 +15,8 @@ class HeadlessCaptureStream final : public CaptureStream {
   public:
     HeadlessCaptureStream(Clock& clock, const AudioFormat& format,
                           std::shared_ptr<const std::vector<std::byte>> sound,
-                          std::shared_ptr<std::atomic<int>> capturing)
-        : clock_(clock), format_(format), sound_(std::move(sound)),
+                          std::shared_ptr<std::atomic<int>> capturing, bool repeat)
+        : clock_(clock), format_(format), sound_(std::move(sound)), repeat_(repeat),
           queue_(format.bytesPerFrame(), size_t(format.rate) * kCaptureQueueSeconds),
           count_(std::move(capturing)) {}
     ~HeadlessCaptureStream() override { stop(); }
@@ -75,6 +76,13 @@ class HeadlessCaptureStream final : public CaptureStream {
         scratch.resize(kChunk * frameBytes);
         while (made_ < due) {
             const size_t n = size_t(std::min<uint64_t>(kChunk, due - made_));
+            if (repeat_ && soundFrames > 0) { // the sound again and again
+                const uint64_t at = made_ % soundFrames;
+                const size_t fromSound = size_t(std::min<uint64_t>(n, soundFrames - at));
+                queue_.push(sound_->data() + at * frameBytes, fromSound);
+                made_ += fromSound;
+                continue;
+            }
             if (made_ >= soundFrames) {
                 std::memset(scratch.data(), 0, n * frameBytes);
                 queue_.push(scratch.data(), n);
@@ -90,6 +98,7 @@ class HeadlessCaptureStream final : public CaptureStream {
     Clock& clock_;
     const AudioFormat format_;
     std::shared_ptr<const std::vector<std::byte>> sound_;
+    const bool repeat_;
     mutable std::mutex mutex_;
     CaptureQueue queue_;
     bool capturing_ = false;
@@ -105,6 +114,13 @@ HeadlessCaptureDevice::HeadlessCaptureDevice(Clock& clock) : clock_(clock) {}
 
 HeadlessCaptureDevice::HeadlessCaptureDevice(Clock& clock, std::filesystem::path file)
     : clock_(clock), file_(std::move(file)) {}
+
+HeadlessCaptureDevice::HeadlessCaptureDevice(Clock& clock, double toneHz) : clock_(clock), toneHz_(toneHz) {}
+
+DeviceState HeadlessCaptureDevice::state() {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
 
 void HeadlessCaptureDevice::simulate(DeviceState state) {
     std::lock_guard lock(mutex_);
@@ -123,8 +139,29 @@ Status HeadlessCaptureDevice::openCapture(const AudioFormat& format,
     }
     if (!file_.empty())
         if (Status status = soundIn(format, sound); status != kAudioOK) return status;
-    out = std::make_unique<HeadlessCaptureStream>(clock_, format, std::move(sound), capturing_);
+    if (toneHz_ > 0) sound = toneIn(format);
+    out = std::make_unique<HeadlessCaptureStream>(clock_, format, std::move(sound), capturing_, toneHz_ > 0);
     return kAudioOK;
+}
+
+// One second of the tone at half level on every channel, played again and
+// again (a whole number of periods for a whole number of hertz).
+std::shared_ptr<const std::vector<std::byte>> HeadlessCaptureDevice::toneIn(const AudioFormat& format) const {
+    auto sound = std::make_shared<std::vector<std::byte>>(size_t(format.rate) * format.bytesPerFrame());
+    for (int f = 0; f < format.rate; ++f) {
+        const double v = 0.5 * std::sin(2 * 3.14159265358979323846 * toneHz_ * f / format.rate);
+        for (int c = 0; c < format.channels; ++c) {
+            std::byte* at = sound->data() + (size_t(f) * size_t(format.channels) + size_t(c)) * format.bytesPerSample();
+            if (format.sampleType == SampleType::int16) {
+                const int16_t s = int16_t(std::lround(v * 32767));
+                std::memcpy(at, &s, 2);
+            } else {
+                const float s = float(v);
+                std::memcpy(at, &s, 4);
+            }
+        }
+    }
+    return sound;
 }
 
 Status HeadlessCaptureDevice::soundIn(const AudioFormat& format,

@@ -78,6 +78,10 @@ class SdlCaptureDevice final : public CaptureDevice {
     SdlCaptureDevice() : session_(std::make_shared<SdlAudioSession>()) {}
 
     std::string name() const override { return "sdl"; }
+    DeviceState state() override {
+        if (!session_->ok() || SDL_GetCurrentAudioDriver() == nullptr) return DeviceState::missing;
+        return SDL_GetNumAudioDevices(1) > 0 ? DeviceState::ready : DeviceState::missing;
+    }
 
     Status openCapture(const AudioFormat& format, std::unique_ptr<CaptureStream>& out) override {
         out.reset();

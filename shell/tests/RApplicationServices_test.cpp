@@ -242,9 +242,11 @@ TEST_F(AudioGuardTest, TheSoundDevicesNoticesReachTheApplication) {
     center.post(kAudioDidReviveNotification, std::string(kAudioInputDeviceObject));
     EXPECT_EQ(GetAudioRevived(), 1);
 
+    // The device's own monitor tells its loss as it goes (and its return
+    // from inside the alert); a second notice finds it working again.
     notices.clear();
-    device->simulate(plat::DeviceState::missing);
     onNotice = [&] { device->simulate(plat::DeviceState::ready); };
+    device->simulate(plat::DeviceState::missing);
     center.post(kAudioDidDieNotification, std::string(kAudioOutputDeviceObject));
     EXPECT_EQ(notices, (std::vector<std::string>{"Daubery cannot make sounds"}));
     SetAudioRevived(0);

@@ -1,12 +1,18 @@
-// playsound [--pan P1,P2,...] [--loop] [--seconds S] FILE...
+// playsound [--pan P1,P2,...] [--loop] [--seconds S] [--archive A.qvk --id N]... FILE...
 //
-// Plays every file (WAV, AIFF, MP3 and whatever else the sound-file readers
-// take) at once through players of the plain pool, mixed by one root on the
-// run's output device (DAUBERY_AUDIO: "sdl", "null" or "wav:<folder>").
+// Plays every file (WAV, AIFF, MP3, whatever else the sound-file readers
+// take, and the program's sound containers) at once through players of the
+// plain pool, mixed by one root on the run's output device (DAUBERY_AUDIO:
+// "sdl", "null" or "wav:<folder>"). --archive with --id plays the sound
+// resource ('tWAV') of that id from a resource archive.
 // --pan gives each file its pan from -1 (left) to 1 (right), in order;
 // --loop plays them over and over until --seconds have passed or Ctrl-C.
 
+#include "archive/resArchive.h"
+#include "archive/resStore.h"
 #include "audio/players/QVPlayerGraphs.h"
+#include "audio/waveObjProvider.h"
+#include "framework/memory/memory.h"
 #include "audio/engine/TimeManagerUnit.h"
 #include "framework/events/wkxTask.h"
 #include "framework/events/wkxToolbox.h"
@@ -22,10 +28,15 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -33,7 +44,8 @@ std::atomic<bool> gInterrupted{false};
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: playsound [--pan P1,P2,...] [--loop] [--seconds S] FILE...\n"
+                 "usage: playsound [--pan P1,P2,...] [--loop] [--seconds S] [--archive A.qvk --id N]... "
+                 "FILE...\n"
                  "  pans run from -1 (left) to 1 (right), one per file in order\n");
     return 2;
 }
@@ -46,16 +58,52 @@ std::vector<float> parsePans(const std::string& list) {
     return pans;
 }
 
+// The container of sound resource `id` of an archive file, written to a
+// file of its own for the players' file input; empty on failure.
+std::string extractSound(const std::string& archive, long id) {
+    std::ifstream in(archive, std::ios::binary);
+    if (!in) return {};
+    auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                        std::istreambuf_iterator<char>());
+    resArchive a = resOpenStore(std::make_unique<resMemoryStore>(bytes), true);
+    if (!a) return {};
+    std::string path;
+    resObject r = resFind(resFourCC("tWAV"), uint16_t(id), a);
+    if (resIsValid(r))
+        if (memObject* h = resLoad(r, false)) {
+            path = (std::filesystem::temp_directory_path() /
+                    ("playsound-" + std::to_string(::getpid()) + "-" + std::to_string(id) + ".qwv"))
+                       .string();
+            std::ofstream(path, std::ios::binary)
+                .write(static_cast<const char*>(memDerefHandle(h)), std::streamsize(memGetHandleSize(h)));
+            resReleaseData(r, false);
+        }
+    resCloseArchive(a, false, true);
+    return path;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> files;
+    std::vector<std::string> files, extracted;
     std::vector<float> pans;
     bool loop = false;
     double seconds = -1;
+    std::string archive;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--pan" && i + 1 < argc) pans = parsePans(argv[++i]);
+        else if (arg == "--archive" && i + 1 < argc) archive = argv[++i];
+        else if (arg == "--id" && i + 1 < argc && !archive.empty()) {
+            const long id = std::strtol(argv[++i], nullptr, 10);
+            const std::string path = extractSound(archive, id);
+            if (path.empty()) {
+                std::fprintf(stderr, "playsound: no sound %ld in %s\n", id, archive.c_str());
+                return 1;
+            }
+            files.push_back(path);
+            extracted.push_back(path);
+        }
         else if (arg == "--loop") loop = true;
         else if (arg == "--seconds" && i + 1 < argc) seconds = std::strtod(argv[++i], nullptr);
         else if (!arg.empty() && arg[0] == '-') return usage();
@@ -63,6 +111,7 @@ int main(int argc, char** argv) {
     }
     if (files.empty()) return usage();
     std::signal(SIGINT, [](int) { gInterrupted = true; });
+    waveObjRegisterFileReader();
 
     plat::SteadyClock clock;
     std::unique_ptr<plat::AudioDevice> device = plat::chooseAudioDevice(clock);
@@ -126,5 +175,7 @@ int main(int argc, char** argv) {
     wkxShutdownTasks();
     plat::setDefaultOutputDevice(nullptr);
     hub.reset();
+    for (const std::string& path : extracted)
+        std::filesystem::remove(path);
     return 0;
 }

@@ -173,6 +173,7 @@ TEST(ChooseCaptureDevice, FollowsDaubery_Audio_In) {
     const Case cases[] = {
         {nullptr, "1", "null"},         {"null", nullptr, "null"}, {"wav:/tmp/x.wav", "1", "wav"},
         {"sdl", "1", "sdl"},            {nullptr, nullptr, "sdl"}, {"wav:", "1", "sdl"},
+        {"tone:440", "1", "tone"},      {"tone:x", "1", "sdl"},
         {"microphone", "1", "sdl"},
     };
     for (const Case& c : cases) {
