@@ -85,12 +85,11 @@ void disarmCrashReport() {
     gCrashFrame.store(nullptr);
 }
 
-// A test hook: a fault while rendering the font of this name, under tests
-// only.
-bool crashHookNames(const std::string& name) {
-    const char* testing = std::getenv("DAUBERY_TESTING");
+// A test hook: a fault while rendering the font of this name. It can only
+// make the tool report that font as one it crashed on.
+bool faultHookNames(const std::string& name) {
     const char* hook = std::getenv("GLYPHRUN_TEST_FAULT_ON");
-    return testing && *testing && std::string_view(testing) != "0" && hook && name == hook;
+    return hook && name == hook;
 }
 
 // The tool lives in Daubery.app/Contents/Resources: the program's fonts are
@@ -138,7 +137,7 @@ int run(ToolClient& client) {
             allFromCache = false;
             armCrashReport(i, font.name);
             if (!tell(client, fi::kWillRenderFont, fontArgs(i, font.name))) return 0;
-            if (crashHookNames(font.name)) ::raise(SIGSEGV);
+            if (faultHookNames(font.name)) ::raise(SIGSEGV);
             const FontImage drawn = renderFontNameImage(faces, font.fontID, font.name, minHeight);
             disarmCrashReport();
             image = fontImageDictionary(font.name, drawn, version);
