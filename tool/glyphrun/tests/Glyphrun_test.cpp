@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -297,6 +298,42 @@ TEST_F(GlyphrunTest, AListenerOtherThanItsParentHearsNothing) {
     EXPECT_EQ(::recv(peer, &byte, 1, 0), 0) << "and closed without a word";
     ::close(peer);
     ::close(listener);
+}
+
+// The tool ends with the program that started it: here its parent, a
+// shell, is killed while the tool still tries to connect (no one listens).
+// This process takes the orphan in (a subreaper) and sees how it ended.
+TEST_F(GlyphrunTest, ItEndsWithItsParent) {
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const fs::path pidFile = folder_ / "tool.pid";
+    const pid_t shell = ::fork();
+    ASSERT_GE(shell, 0);
+    if (shell == 0) {
+        const std::string script = "'" + tool_.string() + "' 'Daubery nobody' & echo $! > '" +
+                                   pidFile.string() + "'; wait";
+        ::execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    pid_t tool = 0;
+    while (tool == 0) {
+        std::ifstream in(pidFile);
+        in >> tool;
+        if (tool == 0) ::usleep(10000);
+    }
+    // Once it sleeps between tries it has asked for its parent's death.
+    for (std::string wchan; wchan.find("nanosleep") == std::string::npos;) {
+        ::usleep(10000);
+        std::ifstream in("/proc/" + std::to_string(tool) + "/wchan");
+        std::getline(in, wchan);
+    }
+    ::kill(shell, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(shell, &status, 0), shell);
+    // Given ten tries a second apart it would exit 0; its parent's death
+    // kills it first.
+    ASSERT_EQ(::waitpid(tool, &status, 0), tool);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 } // namespace
