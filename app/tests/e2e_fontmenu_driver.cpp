@@ -1,8 +1,9 @@
 // End-to-end driver of the font menu in the program itself, under its own
 // Xvfb, with "Loginless" set, the font menu's loader pointed at the
-// stand-in font-image tool, which crashes on "DejaVu Sans Mono":
+// stand-in font-image tool or at Glyphrun itself, made to crash on
+// "DejaVu Sans Mono":
 //
-//   e2e_fontmenu_driver <font menu program> <stand-in tool> <screenshot folder>
+//   e2e_fontmenu_driver <font menu program> <tool> <screenshot folder>
 //
 // 1. The text button opens the text panel; a click on the canvas places a
 //    text and "Hello" is typed, then selected by a double click.
@@ -138,9 +139,12 @@ int fontMenu(Display* dpy, const std::string& displayName, const std::string& ex
              const std::string& tool, const fs::path& shots, const fs::path& home) {
     fs::create_directories(shots);
     const fs::path toolLog = home / "tool.log";
+    // Glyphrun itself, or the stand-in with its log.
+    const bool realTool = fs::path(tool).filename() == "Glyphrun";
     CanvasSession s;
     if (!s.open(dpy, displayName, exe, home, shots, "fontmenu",
                 {"DAUBERY_FONT_TOOL=" + tool, std::string("FONT_DOUBLE_CRASH=") + kCrashing,
+                 std::string("GLYPHRUN_TEST_FAULT_ON=") + kCrashing,
                  "FONT_DOUBLE_LOG=" + toolLog.string()}))
         return 1;
     if (!focusWindow(dpy, s.window, Clock::now() + std::chrono::seconds(20))) return 1;
@@ -236,10 +240,16 @@ int fontMenu(Display* dpy, const std::string& displayName, const std::string& ex
     if (items.count(kCrashing)) return fail("the bad font came back", t.log);
     saveSettledWindowPNG(dpy, t.window, (shots / "fontmenu_again.png").string());
     tap(dpy, keycodeNamed(dpy, "Escape"));
+    if (readLine(t.program.out, "font images: Glyphrun done, all from cache", t.log,
+                 Clock::now() + std::chrono::seconds(30))
+            .empty())
+        return fail("started again, the tool did not fill the menu all from the cache", t.log);
+    // The stand-in keeps a log of its own: nothing in it rendered anew.
     for (const std::string& line : lines(toolLog))
         if (line.starts_with("willRenderFont"))
             return fail("started again, the tool rendered a font anew: " + line, t.log);
-    if (lines(toolLog).empty()) return fail("started again, no tool was asked", t.log);
+    if (realTool && !lines(toolLog).empty()) return fail("the stand-in ran, not Glyphrun", t.log);
+    if (!realTool && lines(toolLog).empty()) return fail("started again, no tool was asked", t.log);
     struct stat now{};
     if (::stat(cache.c_str(), &now) != 0 || now.st_ino != written.st_ino ||
         now.st_mtim.tv_nsec != written.st_mtim.tv_nsec || now.st_mtim.tv_sec != written.st_mtim.tv_sec)

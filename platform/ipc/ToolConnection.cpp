@@ -267,7 +267,8 @@ void ToolConnection::reap(bool block) {
 // ---- the tool's side ----
 
 std::unique_ptr<ToolClient> ToolClient::connect(const std::string& name, unsigned attempts,
-                                                milliseconds retry, Status* status) {
+                                                milliseconds retry, Status* status,
+                                                pid_t expectedPeer) {
     Status s = kStatusParam;
     if (!usableName(name)) {
         if (status) *status = s;
@@ -289,7 +290,8 @@ std::unique_ptr<ToolClient> ToolClient::connect(const std::string& name, unsigne
         ucred credentials{};
         socklen_t length = sizeof credentials;
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0 ||
-            credentials.uid != ::geteuid()) {
+            credentials.uid != ::geteuid() ||
+            (expectedPeer != 0 && credentials.pid != expectedPeer)) {
             ::close(fd);
             s = kStatusPermission;
             break;

@@ -120,12 +120,14 @@ class ToolConnection {
 
 // The tool's side: connects to the program's connection name, retrying
 // every `retry` until `attempts` tries are used (0: for ever), and checks
-// that the program is the same user.
+// that the program is the same user and, with `expectedPeer` set, that
+// process (the tool's parent).
 class ToolClient {
   public:
     static std::unique_ptr<ToolClient> connect(const std::string& name, unsigned attempts,
                                                std::chrono::milliseconds retry,
-                                               Status* status = nullptr);
+                                               Status* status = nullptr,
+                                               pid_t expectedPeer = 0);
     ~ToolClient();
     ToolClient(const ToolClient&) = delete;
     ToolClient& operator=(const ToolClient&) = delete;
@@ -138,6 +140,8 @@ class ToolClient {
     ValueRef receive(int timeoutMs = 30000);
     // send, then receive.
     ValueRef ask(const Value& message);
+    // The socket, for a crash guard's single write(2).
+    int fd() const { return fd_; }
 
   private:
     explicit ToolClient(int fd) : fd_(fd) {}

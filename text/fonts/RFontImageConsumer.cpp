@@ -192,6 +192,8 @@ ValueRef RFontImageConsumer::toolMessage(const Value& message) {
         const ValueRef all = message.get(fi::kAllFromCache);
         const bool allFromCache = all && all->asBoolean().value_or(false);
         connection_->setWatchdog(std::chrono::milliseconds(0));
+        plat::logf(plat::LogLevel::Info, "font images: Glyphrun done, %s",
+                   allFromCache ? "all from cache" : "some drawn anew");
         if (delegate_) delegate_->ProvidingFinished(allFromCache);
         {
             std::lock_guard lock(mutex_);
