@@ -40,7 +40,7 @@
 #include "paintzone/easel/REaselWarning.h"
 #include "paintzone/frames/RBMP.h"
 #include "panels/RAudioPanel.h"
-#include "panels/RStandInTextPanel.h"
+#include "panels/RTextPanel.h"
 #include "panels/ToolPanels.h"
 #include "text/fonts/FontMenuLoader.h"
 #include "interface/pickers/PaintColour.h"
@@ -600,7 +600,7 @@ void InstallProgramLayers() {
     InstallFontMenu();
     // New texts and the next typed characters take the text panel's style.
     SetTextPanelStyleSource([](tTextStyle* style) {
-        RStandInTextPanel* panel = RStandInTextPanel::Current();
+        RTextPanel* panel = RTextPanel::Current();
         if (panel && style) *style = panel->Style();
         return panel != nullptr;
     });

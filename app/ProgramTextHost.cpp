@@ -10,7 +10,7 @@
 #include <cmath>
 #include "documents/undo/UndoManager.h"
 #include "interface/panels/RPanel.h"
-#include "panels/RStandInTextPanel.h"
+#include "panels/RTextPanel.h"
 #include "shell/dialogs/RDlgHost.h"
 #include "shell/window/RDisplayWindow.h"
 #include "text/spelling/SpellingService.h"
@@ -67,7 +67,7 @@ class ProgramTextHost : public RTextHost {
     void ShowStyleInTextPanel(const tTextStyle&, int16_t) override {}
     bool FontListFamilyName(uint32_t, char*, size_t) const override { return false; }
     void TakeFirstTextStep(std::unique_ptr<UndoRecord> step) override {
-        if (RStandInTextPanel* panel = RStandInTextPanel::Current()) {
+        if (RTextPanel* panel = RTextPanel::Current()) {
             panel->TakeFirstTextStep(std::move(step));
         } else if (UndoManager* undo = GetUndoManager()) {
             undo->AddRecord(std::move(step));

@@ -7,6 +7,7 @@
 #include "paintzone/easel/RStandInToolPanel.h"
 #include "paintzone/frames/REditFrameMaker.h"
 
+#include "documents/clipboard/ClipList.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RPageObject.h"
@@ -71,7 +72,9 @@ dcRect boundsOf(memObject* region) {
 RCutMovePanel::RCutMovePanel(IEaselView* easel)
     : RScrollToolPanel(easel), ClipNode({fourCC("tSWA"), fourCC("tSWF"), fourCC("t3DA"),
                                          fourCC("tBMP"), fourCC("tMBM"), fourCC("tMOV"),
-                                         fourCC("tTXT")}) {}
+                                         fourCC("tTXT")}) {
+    mItemHelpId = kItemHelp;
+}
 
 RCutMovePanel::~RCutMovePanel() {
     SaveSettings();
@@ -122,9 +125,23 @@ int16_t RCutMovePanel::Open() {
 void RCutMovePanel::PlayCutSound(int16_t i) {
     for (auto& sound : mSounds)
         if (sound && sound->IsPlaying()) sound->Stop();
-    if (i < 0 || i > 3 || !mSounds[i]) return;
-    mSounds[i]->Play(0);
-    plat::logf(plat::LogLevel::Info, "panel: cut sound %d", int(i));
+    if (i >= 0 && i <= 3 && mSounds[size_t(i)]) {
+        mSounds[size_t(i)]->Play(0);
+        plat::logf(plat::LogLevel::Info, "panel: cut sound %d", int(i));
+    }
+    // A piece just cut or being dragged shows the dragging hand.
+    showCursor(i == 1 || i == 2 ? kDragCursor : 0);
+}
+
+void RCutMovePanel::showCursor(int16_t cursor) {
+    if (cursor == 0) cursor = mMode == kMoveMode ? kMoveCursor : kCutCursor;
+    mCursor = cursor;
+    Broadcast(kSetCanvasCursor, nullptr, cursor);
+}
+
+void RCutMovePanel::updatePasteButton() {
+    const bool any = GetClipList().Count() > 0 || plat::scrap().has(kPictFlavour);
+    if (RButton* b = Button(kPasteButton)) b->SetHotSpotActive(any);
 }
 
 int16_t RCutMovePanel::RestoreSettings() {
@@ -204,6 +221,8 @@ void RCutMovePanel::SetMode(uint32_t mode) {
         if (size_t(item) >= ItemCount()) item = 0;
         SelectItem(item);
         if (ItemCount() == 0) ChooseCutTool(0);
+        showCursor(kCutCursor);
+        updatePasteButton();
         return;
     }
     if (RPaintZoneServices* s = GetPaintZoneServices()) s->SetHelpPanelIds(kHelpPanel, kMoveHelp);
@@ -219,6 +238,8 @@ void RCutMovePanel::SetMode(uint32_t mode) {
     // The page's movable objects get their frames.
     CreateFrameMaker();
     if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker())) maker->BuildFrames(0);
+    showCursor(kMoveCursor);
+    updatePasteButton();
     plat::logf(plat::LogLevel::Info, "panel: move mode");
 }
 
@@ -348,6 +369,7 @@ void RCutMovePanel::Copy() {
     scrap.clear();
     scrap.put(kPictFlavour, pict.data(), pict.size(), 0);
     if (!tiff.empty()) scrap.put(kTiffFlavour, tiff.data(), tiff.size(), 0);
+    updatePasteButton();
     plat::logf(plat::LogLevel::Info, "panel: copied %dx%d", int(w), int(h));
 }
 
@@ -406,6 +428,17 @@ void RCutMovePanel::ListenToMessage(RMessage& message, int value) {
         return;
     case kChooseShape:
         SelectItem(message.value);
+        return;
+    case FrameMakerMessages::kAddFrame:
+    case FrameMakerMessages::kRemoveFrame:
+    case FrameMakerMessages::kFlattenEdited:
+    case FrameMakerMessages::kFlattenKinds:
+        // Move mode's frames are the frame maker's; copy and cut want an
+        // object it edits.
+        if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker())) {
+            maker->ListenToMessage(message, value);
+            setClipButtons(maker->EditedFrame() != nullptr);
+        }
         return;
     case kCutRegionMessage:
         if (message.data) {

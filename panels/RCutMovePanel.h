@@ -37,6 +37,12 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     // Items 0-3 are the cut tools; the ready-made shapes follow.
     static constexpr int16_t kCutTools = 4;
     static constexpr int16_t kMarchingAnts = 122;
+    // The canvas's cursors: the scissors, move mode's hand, the hand that
+    // drags a piece.
+    static constexpr int16_t kCutCursor = 13, kMoveCursor = 14, kDragCursor = 27;
+    // The paste button among the panel's buttons, and the strip's hint.
+    static constexpr int16_t kPasteButton = 4;
+    static constexpr int16_t kItemHelp = 98;
 
     explicit RCutMovePanel(IEaselView* easel);
     ~RCutMovePanel() override;
@@ -83,6 +89,8 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     RGraphicClip* Selection() const { return mSelection.get(); }
     RToolModifier* CutTool() const { return mModifier.get(); }
     bool HasSelection() const { return mHasSelection; }
+    // The canvas cursor last asked for.
+    int16_t Cursor() const { return mCursor; }
     // The ready-made shapes' regions, by item from 4; null for one whose
     // region is missing.
     const std::vector<memObject*>& ShapeRegions() const { return mShapeRegions; }
@@ -90,6 +98,11 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
   private:
     RCanvas* canvas() const;
     void setClipButtons(bool on);
+    // The canvas's cursor: 0 for the mode's own.
+    void showCursor(int16_t cursor);
+    // Paste wants something on the program's clip list or a picture on
+    // the scrap.
+    void updatePasteButton();
     void forgetRegions();
     void announce(RTool* tool);
 
@@ -100,6 +113,7 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     uint32_t mMode = 0;
     int16_t mShapeItem = 0;
     int16_t mSavedItem = 0;
+    int16_t mCursor = 0;
     bool mHasSelection = false;
     bool mSkipUndo = false;
     RTrayPanelArt mArt;

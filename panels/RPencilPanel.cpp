@@ -35,6 +35,9 @@ namespace {
 // The help modes of the four pencils.
 constexpr int16_t kHelpPanel = 827;
 constexpr int16_t kPencilHelp[] = {828, 829, 830, 831};
+// The canvas's cursors of the four pencils: the pencil, chalk, crayon,
+// marker.
+constexpr int16_t kPencilCursor[] = {3, 0, 1, 2};
 
 std::unique_ptr<RToolModifier> makeShape(uint32_t button, CListener* owner) {
     switch (button) {
@@ -120,6 +123,7 @@ void RPencilPanel::ChoosePencil(int16_t n) {
     if (mTool) {
         if (RPaintZoneServices* services = GetPaintZoneServices())
             services->SetHelpPanelIds(kHelpPanel, kPencilHelp[n]);
+        Broadcast(kSetCanvasCursor, nullptr, kPencilCursor[n]);
         if (mModifier) {
             // The shape stays the tool; it draws with the new pencil.
             mTool->BeginUseRect(StageCanvasPort(), -1, CanvasRect());

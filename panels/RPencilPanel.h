@@ -40,6 +40,9 @@ class RPencilPanel : public RToolPanel {
     int16_t SaveSettings() override;
     void ListenToMessage(RMessage& message, int value) override;
     RToolPanelKind Kind() const override { return RToolPanelKind::Pencil; }
+    // The four pencils show their tips in the paint colour.
+    int16_t FirstToolButton() const override { return 0; }
+    int16_t LastToolButton() const override { return 3; }
 
     // Pencil n (0-3) becomes the one drawn with; under a shape the shape
     // keeps drawing, with the new pencil, and nothing is announced.

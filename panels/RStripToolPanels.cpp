@@ -59,7 +59,20 @@ constexpr int16_t kFillHelpPanel = 847;
 
 } // namespace
 
-RFillPanel::RFillPanel(IEaselView* easel) : RScrollToolPanel(easel) {}
+namespace {
+// The strips' cell hints and the sizes' hints.
+constexpr int16_t kFillItemHelp = 73, kEraserItemHelp = 148, kEffectItemHelp = 76;
+constexpr int16_t kEffectBrushItemHelp = 136;
+constexpr int16_t kEraserSizeHelp = 101, kMixerSizeHelp = 77;
+// The canvas's cursors: the fill's bucket, the rubber, the whole-picture
+// erasers, the effects and the effect brushes.
+constexpr int16_t kFillCursor = 7, kRubberCursor = 5, kWholeEraserCursor = 4;
+constexpr int16_t kEffectCursor = 10, kEffectBrushCursor = 11;
+} // namespace
+
+RFillPanel::RFillPanel(IEaselView* easel) : RScrollToolPanel(easel) {
+    mItemHelpId = kFillItemHelp;
+}
 
 RFillPanel::~RFillPanel() {
     SaveSettings();
@@ -117,6 +130,7 @@ void RFillPanel::ChooseFill(uint32_t button) {
     mState.fillIndex = int16_t(index);
     DisposeTool();
     setHelp(kFillHelpPanel, fill.helpMode);
+    Broadcast(kSetCanvasCursor, nullptr, kFillCursor);
     int16_t item = mState.fillItem[index];
     if (size_t(item) >= ItemCount()) item = 0;
     // Without its tiles the fill still pours its first one.
@@ -161,7 +175,9 @@ std::unique_ptr<REraser> REraserPanel::MakeEraser(int16_t id, CListener* owner) 
     return std::make_unique<RDFirecracker>(owner);
 }
 
-REraserPanel::REraserPanel(IEaselView* easel) : RScrollToolPanel(easel) {}
+REraserPanel::REraserPanel(IEaselView* easel) : RScrollToolPanel(easel) {
+    mItemHelpId = kEraserItemHelp;
+}
 
 REraserPanel::~REraserPanel() {
     SaveSettings();
@@ -236,6 +252,7 @@ void REraserPanel::loadSizeButtons() {
                     &mSizeButtons, &mSizeButtonCount);
     PressPanelButton(mSizeButtons, size_t(int(mToolOptions.sizeSelector) - 1));
     PressPanelButton(mShapeButtons, mEraserShape == REraserTool::kCircle ? 0 : 1);
+    SetButtonsHelp(mSizeButtons, kEraserSizeHelp);
 }
 
 void REraserPanel::SetEraserMode(uint32_t mode) {
@@ -252,9 +269,11 @@ void REraserPanel::SetEraserMode(uint32_t mode) {
         mTool = MakeTool(kRubberTool);
         if (auto* rubber = dynamic_cast<REraserTool*>(mTool.get())) rubber->SetShape(mEraserShape);
         AnnounceTool();
+        Broadcast(kSetCanvasCursor, nullptr, kRubberCursor);
         return;
     }
     setHelp(kEraserHelpPanel, 899);
+    Broadcast(kSetCanvasCursor, nullptr, kWholeEraserCursor);
     // The shape and size buttons go while the strip shows.
     mSizeButtons.clear();
     mShapeButtons.clear();
@@ -346,6 +365,7 @@ int16_t RMixerPanel::Open() {
     ShowCard(kSixCellCard);
     LoadButtons(kModeButtons);
     LoadButtonsInto(kSizeButtons, &mSizeButtons, &mSizeButtonCount);
+    SetButtonsHelp(mSizeButtons, kMixerSizeHelp);
     RestoreSettings();
     return 0;
 }
@@ -378,7 +398,9 @@ void RMixerPanel::SetMixerMode(uint32_t mode) {
     DisposeTool();
     mMixerMode = mode;
     mState.modeIndex = int16_t(mode - kEffects);
+    mItemHelpId = mode == kEffects ? kEffectItemHelp : kEffectBrushItemHelp;
     OpenScroller(kSixCellLayout, -1);
+    Broadcast(kSetCanvasCursor, nullptr, mode == kEffects ? kEffectCursor : kEffectBrushCursor);
     SelectItem(mode == kEffects ? mState.effectItem : mState.brushItem);
 }
 

@@ -31,6 +31,9 @@ class RFillPanel : public RScrollToolPanel {
     int16_t SaveSettings() override;
     void ListenToMessage(RMessage& message, int value) override;
     RToolPanelKind Kind() const override { return RToolPanelKind::Fill; }
+    // The three fill buttons show the paint colour.
+    int16_t FirstToolButton() const override { return 0; }
+    int16_t LastToolButton() const override { return 2; }
     // The tiles of the current fill, from its first picture up to the
     // first one missing.
     void FillScroller() override;

@@ -6,7 +6,8 @@
 #include "panels/RPencilPanel.h"
 #include "panels/RRealMediaToolPanel.h"
 #include "panels/RScrollSubPanels.h"
-#include "panels/RStandInTextPanel.h"
+#include "panels/RStampPanel.h"
+#include "panels/RTextPanel.h"
 #include "panels/RStripToolPanels.h"
 
 #include "paintzone/easel/REasel.h"
@@ -23,6 +24,7 @@ constexpr uint16_t kToonsButton = 223;
 constexpr uint16_t kBackgroundsButton = 224;
 constexpr uint16_t kSoundButton = 225;
 constexpr uint16_t kTextButton = 229;
+constexpr uint16_t kStampButton = 236;
 
 // The pencil, fill, eraser, mixer and scissors buttons' panels.
 constexpr uint16_t kPencilButton = 232, kFillButton = 234, kEraserButton = 228,
@@ -42,7 +44,11 @@ std::unique_ptr<RPanel> makeWackyPanel(const RToolPanelContext& c) {
 }
 
 std::unique_ptr<RPanel> makeTextPanel(const RToolPanelContext& c) {
-    return std::make_unique<RStandInTextPanel>(&c.easel, c.easel.GetToolManager());
+    return std::make_unique<RTextPanel>(&c.easel, c.easel.GetToolManager());
+}
+
+std::unique_ptr<RPanel> makeStampPanel(const RToolPanelContext& c) {
+    return std::make_unique<RStampPanel>(&c.easel, c.libraries);
 }
 
 std::unique_ptr<RPanel> makeBackgroundPanel(const RToolPanelContext& c) {
@@ -76,6 +82,7 @@ void InstallToolPanels() {
     SetToolPanelMaker(kBackgroundsButton, makeBackgroundPanel);
     SetToolPanelMaker(kSoundButton, makeSoundPanel);
     SetToolPanelMaker(kTextButton, makeTextPanel);
+    SetToolPanelMaker(kStampButton, makeStampPanel);
     // Any other id is the backgrounds panel.
     SetToolPanelMaker(kAnyToolButton, makeBackgroundPanel);
 }

@@ -6,6 +6,7 @@
 
 #include "documents/prefs/RPanelPrefs.h"
 #include "interface/buttons/RButton.h"
+#include "interface/hotspots/RHotSpotItem.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -53,6 +54,20 @@ void SavePanelChoices(const char* section, const SaveData& data) {
     const auto* from = reinterpret_cast<const int16_t*>(&data);
     std::copy(from, from + prefs.GetValueCount(), values);
     prefs.Save();
+}
+
+// The canvas's cursor while a panel's tool is chosen: 'tCUR' 10000 + n.
+constexpr uint32_t kSetCanvasCursor = 6619;
+// To the easel: its texture button (296 off, 297 on) and its small colour
+// picker (290 off, 291 on) while a panel whose tools take no texture or
+// colour shows.
+constexpr uint32_t kTextureButtonOff = 296, kTextureButtonOn = 297;
+constexpr uint32_t kColourPickerOff = 290, kColourPickerOn = 291;
+
+// Both hint ids of every button of the array.
+inline void SetButtonsHelp(RButtonArray& buttons, int16_t helpId) {
+    for (auto& button : buttons)
+        if (button && button->HotSpot()) button->HotSpot()->SetHelpIds(helpId, helpId);
 }
 
 // The button of the array at the index drawn chosen; nothing outside it.

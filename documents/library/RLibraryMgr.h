@@ -88,13 +88,14 @@ class RLibraryMgr {
                             int16_t* outIsUser);
 
     bool UsesLibrariesFromDisc() const { return fromDisc_ != 0; }
+    // The user's own library folder of the type (location kLibUser).
+    fileSpec UserFolder(uint32_t type);
 
   private:
     struct Entry {
         std::string name;
         int32_t location;
     };
-    fileSpec UserFolder(uint32_t type);
     // The disc's folder of the type: 0 when it is there.
     int32_t AskForContentDisc(uint32_t type, fileSpec* out);
     void CollectFrom(const fileSpec& folder, int32_t code);

@@ -94,8 +94,9 @@ void swfRenderingContext::render(const displayList* l, uint32_t passFlags) {
 }
 
 void swfRenderingContext::applyCxform(rgba* c, const cxform& t) {
+    // In 32 bits: 255 x 256 does not fit 16, and the identity would turn white black.
     auto one = [](uint8_t& v, int16_t mul, int16_t add) {
-        const int16_t r = int16_t(add + int16_t((int32_t(v) * mul) >> 8));
+        const int32_t r = int32_t(add) + ((int32_t(v) * mul) >> 8);
         v = r <= 0 ? 0 : r >= 256 ? 255 : uint8_t(r);
     };
     one(c->red, t.multRed, t.addRed);

@@ -43,7 +43,7 @@ namespace {
 uint16_t gRememberedTool = 0;
 
 constexpr uint16_t kStickers = 222, kToons = 223, kBackgrounds = 224, kSounds = 225;
-constexpr uint16_t kText = 229, kWacky = 230;
+constexpr uint16_t kText = 229, kWacky = 230, kStampButton = 236;
 
 // The help panel and mode ids of the panels that set both.
 struct PanelHelp {
@@ -245,6 +245,8 @@ void REasel::CreateToolPanel(uint16_t tool) {
     const bool small = smallKidsMode();
     RToolPanelContext context{*this, mCanvas.get(), nullptr, tool, small};
     const bool toolPanel = isToolPanelButton(tool);
+    // The stamp panel lists the stamp libraries.
+    if (tool == kStampButton) context.libraries = Libraries();
     if (!toolPanel) {
         const uint32_t type = libraryTypeOf(tool);
         const bool ownHelp = tool == kStickers || tool == kToons || tool == kSounds;

@@ -50,9 +50,19 @@ struct Documents : RDocumentServices {
 
 // What a panel broadcasts, in order.
 struct Heard : CListener {
-    void ListenToMessage(RMessage& m, int) override { ids.push_back(m.messageId); }
+    void ListenToMessage(RMessage& m, int) override {
+        ids.push_back(m.messageId);
+        values.push_back(m.value);
+    }
     size_t count(uint32_t id) const { return size_t(std::count(ids.begin(), ids.end(), id)); }
+    // The value of the last message of the id; -1 without one.
+    int last(uint32_t id) const {
+        for (size_t i = ids.size(); i-- > 0;)
+            if (ids[i] == id) return values[i];
+        return -1;
+    }
     std::vector<uint32_t> ids;
+    std::vector<int> values;
 };
 
 class TrayPanels : public PaintZoneTest {
@@ -343,6 +353,47 @@ TEST_F(TrayPanels, TheMixerAppliesAnEffectOnADoubleClickOnly) {
     panel->ListenToMessage(done, 0);
     EXPECT_EQ(heard.count(RMixerPanel::kDropKeptBackground), 1u);
     panel->RemoveListener(&heard);
+}
+
+// Each panel sets the canvas's cursor of the tool it hands over, and its
+// strip's cells tell of what the mode lists.
+TEST_F(TrayPanels, EachChoiceShowsItsCanvasCursor) {
+    const struct {
+        uint16_t button;
+        uint32_t message; // 0: the panel as it opens
+        int16_t value;
+        int cursor;
+        int16_t itemHelp;
+    } cases[] = {
+        {232, 0, 0, 3, -1},
+        {232, RPencilPanel::kPencilMessage, 1, 0, -1},
+        {232, RPencilPanel::kPencilMessage, 2, 1, -1},
+        {232, RPencilPanel::kPencilMessage, 3, 2, -1},
+        {234, 0, 0, 7, 73},
+        {234, RFillPanel::kPattern, 0, 7, 73},
+        {228, 0, 0, 5, 148},
+        {228, REraserPanel::kWholeMode, 0, 4, 148},
+        {237, 0, 0, 10, 76},
+        {237, RMixerPanel::kEffectBrushes, 0, 11, 136},
+        {227, 0, 0, 13, 98},
+        {227, RCutMovePanel::kClipState, RGraphicClip::kDragBegins, 27, 98},
+        {227, RCutMovePanel::kClipState, RGraphicClip::kPressedOutside, 13, 98},
+        {227, RCutMovePanel::kMoveMode, 0, 14, 98},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << " " << c.message << " " << c.value);
+        easel->CreateToolPanel(c.button);
+        auto* panel = dynamic_cast<RToolPanel*>(easel->GetCurrentPanel());
+        ASSERT_NE(panel, nullptr);
+        Heard heard;
+        panel->AddListener(&heard);
+        wkDispatcher::DispatchPending();
+        if (c.message) press(panel, c.message, c.value);
+        EXPECT_EQ(heard.last(kSetCanvasCursor), c.cursor);
+        EXPECT_EQ(panel->ItemHelpID(), c.itemHelp);
+        panel->RemoveListener(&heard);
+        easel->CreateToolPanel(c.button == 232 ? 228 : 232);
+    }
 }
 
 namespace cut {

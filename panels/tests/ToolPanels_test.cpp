@@ -3,7 +3,7 @@
 // type and the library they were opened on, and the table goes again.
 
 #include "panels/RLibPanel.h"
-#include "panels/RStandInTextPanel.h"
+#include "panels/RTextPanel.h"
 #include "panels/ToolPanels.h"
 
 #include "painting/manager/RToolMgr.h"
@@ -85,9 +85,9 @@ TEST_F(ToolPanels, EachButtonGetsItsPanel) {
             EXPECT_EQ(library->Canvas(), static_cast<CListener*>(easel->GetCanvas()));
         } else if (c.tool == 229) {
             // The text panel hands the text tool over and listens to it.
-            auto* text = dynamic_cast<RStandInTextPanel*>(panel);
+            auto* text = dynamic_cast<RTextPanel*>(panel);
             ASSERT_NE(text, nullptr);
-            EXPECT_EQ(RStandInTextPanel::Current(), text);
+            EXPECT_EQ(RTextPanel::Current(), text);
             ASSERT_NE(text->TextTool(), nullptr);
             EXPECT_EQ(easel->GetToolManager()->CurrentTool(), text->TextTool());
         } else {
@@ -102,7 +102,7 @@ TEST_F(ToolPanels, EachButtonGetsItsPanel) {
     }
 }
 
-TEST(StandInTextPanel, SizesStepThroughTheList) {
+TEST(TextPanel, SizesStepThroughTheList) {
     struct Case {
         uint16_t size;
         bool larger;
@@ -113,7 +113,7 @@ TEST(StandInTextPanel, SizesStepThroughTheList) {
         {7, false, 7},   {336, true, 336}, {400, false, 336}, {3, true, 7},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(RStandInTextPanel::NextSize(c.size, c.larger), c.next)
+        EXPECT_EQ(RTextPanel::NextSize(c.size, c.larger), c.next)
             << c.size << (c.larger ? " larger" : " smaller");
 }
 

@@ -35,6 +35,11 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using e2e::textpanel::Box;
+using e2e::textpanel::inkBox;
+using e2e::textpanel::isInk;
+using e2e::textpanel::kRed;
+using e2e::textpanel::near;
 using e2e::textpanel::Run;
 namespace fs = std::filesystem;
 
@@ -42,50 +47,16 @@ namespace fs = std::filesystem;
 // bold and larger buttons, the colour swatch and the picker's red pot, and
 // where the pointer rests (the floor, left of the page number).
 constexpr int kPencilX = 30, kPencilY = 78;
-constexpr int kBoldX = 218, kBoldY = 522;
-constexpr int kLargerX = 418, kLargerY = 522;
+constexpr int kBoldX = 210, kBoldY = 522;
+constexpr int kLargerX = 422, kLargerY = 522;
 constexpr int kSwatchX = 762, kSwatchY = 84;
 constexpr int kRedPotX = 141, kRedPotY = 285;
-constexpr uint32_t kRed = 0xE63946;
 // Where the text is placed, from the canvas's top-left.
 constexpr int kTextX = 60, kTextY = 80;
 const std::string kWords = "Zo\xC3\xAB's caf\xC3\xA9";
 const std::string kMore = " and many more words that wrap";
 
 
-
-bool near(uint32_t c, uint32_t want, int tolerance) {
-    for (int shift : {0, 8, 16})
-        if (std::abs(int((c >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
-bool isInk(uint32_t c) {
-    return !near(c, 0xFFFFFF, 60);
-}
-
-// The box of the ink (or of the red) of the canvas picture inside a
-// rectangle of the canvas, its edges left out (the frame's dashes lie on
-// them).
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    size_t count = 0;
-};
-Box inkBox(const Pixels& p, const Area& a, bool red, int left, int top, int right, int bottom) {
-    Box b;
-    for (int y = std::max(top + 3, 0); y < std::min(bottom - 3, a.height); ++y)
-        for (int x = std::max(left + 3, 0); x < std::min(right - 3, a.width); ++x) {
-            const uint32_t c = p[size_t(y) * size_t(a.width) + size_t(x)];
-            if (!(red ? near(c, kRed, 40) : isInk(c))) continue;
-            b.left = std::min(b.left, x);
-            b.right = std::max(b.right, x);
-            b.top = std::min(b.top, y);
-            b.bottom = std::max(b.bottom, y);
-            ++b.count;
-        }
-    return b;
-}
 
 // The widest run of ink-free columns inside the ink's box between the rows:
 // the space between two words. Its first and last column.

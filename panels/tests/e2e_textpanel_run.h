@@ -7,6 +7,8 @@
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,6 +20,42 @@ using namespace e2e::easel;
 constexpr int kRestX = 240, kRestY = 590;
 // The text button on the tool strip.
 constexpr int kTextButtonX = 74, kTextButtonY = 222;
+
+// The picker's red.
+constexpr uint32_t kRed = 0xE63946;
+
+inline bool near(uint32_t c, uint32_t want, int tolerance) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((c >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+inline bool isInk(uint32_t c) {
+    return !near(c, 0xFFFFFF, 60);
+}
+
+// The box of the ink (or of the red) of the canvas picture inside a
+// rectangle of the canvas, its edges left out (the frame's dashes lie on
+// them).
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    size_t count = 0;
+};
+inline Box inkBox(const Pixels& p, const Area& a, bool red, int left, int top, int right, int bottom) {
+    Box b;
+    for (int y = std::max(top + 3, 0); y < std::min(bottom - 3, a.height); ++y)
+        for (int x = std::max(left + 3, 0); x < std::min(right - 3, a.width); ++x) {
+            const uint32_t c = p[size_t(y) * size_t(a.width) + size_t(x)];
+            if (!(red ? near(c, kRed, 40) : isInk(c))) continue;
+            b.left = std::min(b.left, x);
+            b.right = std::max(b.right, x);
+            b.top = std::min(b.top, y);
+            b.bottom = std::max(b.bottom, y);
+            ++b.count;
+        }
+    return b;
+}
 
 struct Run {
     explicit Run(std::string shotPrefix) : prefix(std::move(shotPrefix)) {}

@@ -143,10 +143,11 @@ std::vector<uint8_t> shapeBody(uint16_t id, const std::vector<SvgPath>& paths, c
     for (const SvgPath& p : paths) {
         uint32_t fill = 0, line = 0;
         if (p.fill || p.gradient) {
-            const Fill f = p.gradient ? Fill(*p.gradient) : Fill(*p.fill);
-            auto at = std::find(fills.begin(), fills.end(), f);
-            if (at == fills.end()) at = fills.insert(fills.end(), f);
-            fill = uint32_t(at - fills.begin()) + 1;
+            // A fill of its own per path, numbered below the paths before it
+            // (renumbered once all are known): a renderer paints the highest
+            // style first, so the drawing's order is kept.
+            fills.push_back(p.gradient ? Fill(*p.gradient) : Fill(*p.fill));
+            fill = uint32_t(fills.size());
         }
         double half = 0;
         if (p.stroke) {
@@ -168,6 +169,9 @@ std::vector<uint8_t> shapeBody(uint16_t id, const std::vector<SvgPath>& paths, c
         }
     }
     if (fills.size() > 65535 || lines.size() > 65535) throw tools::Failure{where + ": too many colours"};
+    std::reverse(fills.begin(), fills.end());
+    for (auto& [fill, line] : styleOf)
+        if (fill) fill = uint32_t(fills.size()) + 1 - fill;
     if (paths.empty()) minX = minY = maxX = maxY = 0;
     if (std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY)}) > 1e9)
         throw tools::Failure{where + ": the drawing is too large"};

@@ -1,15 +1,75 @@
 // swfc build OUT.swf SOURCE.swfs WORKDIR: compiles a movie source (see
 // SwfCompiler.h) into a Flash movie.
+// swfc thumb OUT IN.swf: frame 1 drawn by the default renderer onto white
+// at the library's thumbnail size, as the image record the library keeps.
+// swfc strip OUT.png IN.swf WIDTH HEIGHT: frames 1, n/3, 2n/3 and n side by side.
 
 #include "tools/swfc/SwfCompiler.h"
+#include "tools/swfc/MovieFrames.h"
+
+#include "documents/files/LibraryItems.h"
+#include "documents/pictures/PictureRecords.h"
+#include "framework/memory/memory.h"
+#include "platform/gfx/Surface.h"
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
+namespace {
+
+std::vector<uint8_t> readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw tools::Failure{path + ": cannot be read"};
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeAll(const std::string& out, const void* data, size_t size) {
+    std::ofstream file(out + ".part", std::ios::binary);
+    file.write(static_cast<const char*>(data), std::streamsize(size));
+    file.close();
+    if (!file) throw tools::Failure{out + ": cannot be written"};
+    std::filesystem::rename(out + ".part", out);
+}
+
+int thumb(const std::string& out, const std::string& in) {
+    const int side = Pictorion::kLibraryThumbnailSide;
+    const artc::Picture frame = swfc::drawMovieFrames(readAll(in), {1}, side, side).at(0);
+    auto surface = plat::Surface::create(side, side, 32);
+    if (!surface) throw tools::Failure{"no memory"};
+    for (int y = 0; y < side; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(surface->row(y));
+        for (int x = 0; x < side; ++x) row[x] = frame.pixel(x, y);
+    }
+    uint32_t size = 0;
+    memObject* record = CompressPixMapToJPEG(*surface, &size, kPictureLosslessQuality);
+    if (!record) throw tools::Failure{in + ": the thumbnail cannot be encoded"};
+    writeAll(out, memDerefHandle(record), memGetHandleSize(record));
+    memFreeHandle(record);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 5 || std::string(argv[1]) != "build") {
-        std::fprintf(stderr, "usage: swfc build OUT.swf SOURCE.swfs WORKDIR\n");
+    const std::string command = argc > 1 ? argv[1] : "";
+    try {
+        if (command == "thumb" && argc == 4) return thumb(argv[2], argv[3]);
+        if (command == "strip" && argc == 6) {
+            artc::writePng(swfc::filmStrip(readAll(argv[3]), std::stoi(argv[4]), std::stoi(argv[5])), argv[2]);
+            return 0;
+        }
+    } catch (const tools::Failure& f) {
+        std::fprintf(stderr, "swfc: %s\n", f.text.c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "swfc: %s\n", e.what());
+        return 1;
+    }
+    if (argc != 5 || command != "build") {
+        std::fprintf(stderr, "usage: swfc build OUT.swf SOURCE.swfs WORKDIR\n"
+                             "       swfc thumb OUT IN.swf\n"
+                             "       swfc strip OUT.png IN.swf WIDTH HEIGHT\n");
         return 2;
     }
     try {

@@ -335,13 +335,14 @@ TEST(SwfcGradients, FillsCarryTheirStopsAndMatrix) {
         // lower edge's middle, in the shape's twips.
         swfc::Point centre, right, down;
     } cases[] = {
+        // Fills are numbered from the last path up: the first path's is the highest.
         // Across the box (0, 0)-(40, 20); the middle stop at 40%, half opaque.
-        {1, 0, 0x10, {{0, 0xFF0000FF}, {102, 0x00FF0080}, {255, 0x0000FFFF}}, {400, 0}, {800, 0}, {400, 200}},
+        {1, 2, 0x10, {{0, 0xFF0000FF}, {102, 0x00FF0080}, {255, 0x0000FFFF}}, {400, 0}, {800, 0}, {400, 200}},
         // Borrowed stops under fill-opacity 0.5, from (10, 50) to (30, 70)
         // moved 5 to the right.
         {1, 1, 0x10, {{0, 0xFF000080}, {102, 0x00FF0040}, {255, 0x0000FF80}}, {500, 1200}, {700, 1400}, {300, 1400}},
         // All borrowed, in user space: 0% to 100% of the viewport's width.
-        {1, 2, 0x10, {{0, 0xFF0000FF}, {102, 0x00FF0080}, {255, 0x0000FFFF}}, {1000, 0}, {2000, 0}, {1000, 1000}},
+        {1, 0, 0x10, {{0, 0xFF0000FF}, {102, 0x00FF0080}, {255, 0x0000FFFF}}, {1000, 0}, {2000, 0}, {1000, 1000}},
         // The circle's box (10, 5)-(70, 65) moved (10, 5): centre (50, 40), radius 30.
         {2, 0, 0x12, {{0, 0xFFFF00FF}, {255, 0xFF8000FF}}, {1000, 800}, {1600, 800}, {1000, 1400}},
         // Eight stops; a falling offset is raised to the one before it.

@@ -1,6 +1,6 @@
 #pragma once
-// Pictorion::RStandInTextPanel: the text button's panel until the full text
-// panel comes. While it is open the child writes on the canvas:
+// Pictorion::RTextPanel: the text button's panel. While it is open the
+// child writes on the canvas:
 //   - it hands the text tool (RText) to the tool manager and frames the
 //     page's texts; a press of the tool (235) on empty canvas makes a new
 //     text object there, one line high, from the point to 27 pixels inside
@@ -20,7 +20,13 @@
 //     colours it, each with its undo step; with only a caret the next typed
 //     characters take the style;
 //   - its font button (18096) pops up the font menu, each font's name
-//     drawn in that font; a pick (333) sets the font the same way.
+//     drawn in that font; a pick (333) sets the font the same way;
+//   - its justification buttons (204-206) set the edited text flush left,
+//     centred or flush right, with an undo step; new texts take the choice;
+//   - its read-aloud button (230) reads the edited text with the program's
+//     voice, shown pressed while it reads; a second press, a press on the
+//     canvas or the end of the speech (the easel's 5593) stops it;
+//   - Command with the arrows moves to the line's or the text's ends.
 // When it closes the edit ends; a new text left empty goes without an undo
 // step.
 
@@ -43,14 +49,14 @@ class RTextPageObject;
 class RToolMgr;
 class RFontPopup;
 
-class RStandInTextPanel : public RPanel, public ClipNode {
+class RTextPanel : public RPanel, public ClipNode {
   public:
     static constexpr uint32_t kSenderId = fourCC("TEXT");
     // The content file that holds the panel's pictures and buttons.
     static constexpr const char* kContent = "ToolPanels";
     // The strip's animation (its first image is the card) and its images.
     static constexpr int16_t kAnimation = 18034;
-    static constexpr int16_t kImageCount = 85;
+    static constexpr int16_t kImageCount = 207;
     // Among the stage's back objects, like the buttons made after it: so
     // behind them.
     static constexpr uint32_t kCardFlags = 0x808000;
@@ -59,10 +65,20 @@ class RStandInTextPanel : public RPanel, public ClipNode {
     static constexpr int16_t kBoldButton = 18110;
     static constexpr int16_t kItalicButton = 18113;
     static constexpr int16_t kUnderlineButton = 18116;
+    static constexpr int16_t kLeftButton = 18119;
+    static constexpr int16_t kCentreButton = 18122;
+    static constexpr int16_t kRightButton = 18125;
+    static constexpr int16_t kReadAloudButton = 18238;
     // The messages of the buttons.
     static constexpr uint32_t kBoldMessage = 207;
     static constexpr uint32_t kItalicMessage = 208;
     static constexpr uint32_t kUnderlineMessage = 209;
+    static constexpr uint32_t kLeftMessage = 204;
+    static constexpr uint32_t kCentreMessage = 205;
+    static constexpr uint32_t kRightMessage = 206;
+    static constexpr uint32_t kReadAloudMessage = 230;
+    // The easel's text command: the speech handler ended the reading.
+    static constexpr uint32_t kSpeechEndedMessage = 5593;
     static constexpr uint32_t kLargerMessage = 18104;
     static constexpr uint32_t kSmallerMessage = 18107;
     static constexpr uint32_t kColourMessage = 17647;
@@ -87,18 +103,20 @@ class RStandInTextPanel : public RPanel, public ClipNode {
                                                         22, 24,  28,  32,  36,  48,  72,  96,
                                                         120, 144, 168, 192, 240, 288, 336};
 
-    // The open panel, none while no stand-in text panel is open.
-    static RStandInTextPanel* Current();
+    // The open panel, none while no text panel is open.
+    static RTextPanel* Current();
     // The size after `size` in the list (larger) or before it; `size` itself
     // at either end.
     static uint16_t NextSize(uint16_t size, bool larger);
 
-    RStandInTextPanel(IEaselView* easel, RToolMgr* manager);
-    ~RStandInTextPanel() override;
+    RTextPanel(IEaselView* easel, RToolMgr* manager);
+    ~RTextPanel() override;
 
     // The strip and its buttons, the frames of the page's texts, the text
     // tool handed over, and the panel's input.
     int16_t Open() override;
+    // The easel's text command (5593): the reading ended.
+    int16_t TextCommand(RMessage& message) override;
     void ListenToMessage(RMessage& message, int value) override;
     RToolPanelKind Kind() const override { return RToolPanelKind::Text; }
 
@@ -132,6 +150,14 @@ class RStandInTextPanel : public RPanel, public ClipNode {
     void ToggleFace(uint8_t bit);
     void StepSize(bool larger);
     void SetColour(dcColor colour);
+    // Flush left (-1), centred (0) or flush right (1): the edited text with
+    // an undo step, and the texts made next.
+    void SetJustification(int16_t justification);
+    int16_t Justification() const { return justification_; }
+    // The edited text read aloud, or the reading stopped while it runs.
+    void ReadAloud();
+    void StopSpeaking();
+    bool Speaking() const { return speaking_; }
     // The font popup over the font button, the current font checked; a
     // pick sets the font (SetFont).
     void ShowFontMenu();
@@ -163,10 +189,16 @@ class RStandInTextPanel : public RPanel, public ClipNode {
     void applyAttribute(uint16_t code, const StyleValue& value);
     void followGrowth();
     void showFaceButtons();
+    void showJustificationButtons();
+    void showReadAloudButton();
+    // The button shown on (its selected state) or not.
+    void showButtonOn(int16_t image, bool on);
     int16_t lineHeightOf(const tTextStyle& style) const;
 
     RToolMgr* manager_;
     tTextStyle style_;
+    int16_t justification_ = kJustifyLeft;
+    bool speaking_ = false;
     // The tool's holder hands it to the manager and takes it back.
     std::unique_ptr<RStandInToolPanel> toolHolder_;
     RText* tool_ = nullptr;

@@ -1,5 +1,6 @@
-#include "panels/RStandInTextPanel.h"
+#include "panels/RTextPanel.h"
 
+#include "audio/RAppleSpeechHandler.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RTextEditorService.h"
@@ -37,7 +38,7 @@ namespace Pictorion {
 
 namespace {
 
-RStandInTextPanel* gCurrent = nullptr;
+RTextPanel* gCurrent = nullptr;
 // The undo action of a text placed on the page.
 constexpr uint32_t kPlaceTextAction = fourCC("pAdd");
 
@@ -57,11 +58,11 @@ RPageData* currentPageData() {
 
 } // namespace
 
-RStandInTextPanel* RStandInTextPanel::Current() {
+RTextPanel* RTextPanel::Current() {
     return gCurrent;
 }
 
-uint16_t RStandInTextPanel::NextSize(uint16_t size, bool larger) {
+uint16_t RTextPanel::NextSize(uint16_t size, bool larger) {
     if (larger) {
         for (uint16_t s : kSizes)
             if (s > size) return s;
@@ -72,7 +73,7 @@ uint16_t RStandInTextPanel::NextSize(uint16_t size, bool larger) {
     return std::min(size, kSizes.front());
 }
 
-RStandInTextPanel::RStandInTextPanel(IEaselView* easel, RToolMgr* manager)
+RTextPanel::RTextPanel(IEaselView* easel, RToolMgr* manager)
     : RPanel(easel, kSenderId), ClipNode({kTextObjectType}), manager_(manager) {
     SetName(kContent);
     tString font;
@@ -83,7 +84,8 @@ RStandInTextPanel::RStandInTextPanel(IEaselView* easel, RToolMgr* manager)
     style_.color = GetCurrentColour();
 }
 
-RStandInTextPanel::~RStandInTextPanel() {
+RTextPanel::~RTextPanel() {
+    if (speaking_) StopSpeaking();
     endEditing();
     if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker())) maker->EndEdit();
     // The manager gives the tool back before the tool goes.
@@ -95,7 +97,7 @@ RStandInTextPanel::~RStandInTextPanel() {
     if (gCurrent == this) gCurrent = nullptr;
 }
 
-int16_t RStandInTextPanel::Open() {
+int16_t RTextPanel::Open() {
     RPanel::Open();
     if (vdAnimLoad(kAnimation, kImageCount, 0, false, -1) >= 0) animationLoaded_ = 1;
     card_ = voCreate(kCardFlags, kAnimation, nullptr);
@@ -119,28 +121,29 @@ int16_t RStandInTextPanel::Open() {
     toolHolder_ = std::make_unique<RStandInToolPanel>(manager_, std::move(tool),
                                                       StageCanvasPort(), canvasRect());
     showFaceButtons();
+    showJustificationButtons();
     plat::logf(plat::LogLevel::Info, "text panel: open");
     return 0;
 }
 
 // ---- the edited text ----
 
-RTextEditFrame* RStandInTextPanel::editFrame() const {
+RTextEditFrame* RTextPanel::editFrame() const {
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     return maker ? dynamic_cast<RTextEditFrame*>(maker->GetEditFrame()) : nullptr;
 }
 
-RTextPageObject* RStandInTextPanel::EditedText() const {
+RTextPageObject* RTextPanel::EditedText() const {
     RTextEditFrame* frame = editFrame();
     return frame ? frame->Text() : nullptr;
 }
 
-Editor* RStandInTextPanel::EditedEditor() const {
+Editor* RTextPanel::EditedEditor() const {
     RTextPageObject* text = EditedText();
     return text ? dynamic_cast<Editor*>(text->GetEditor()) : nullptr;
 }
 
-RTextPageObject* RStandInTextPanel::textAt(dcPoint p) const {
+RTextPageObject* RTextPanel::textAt(dcPoint p) const {
     RPageData* data = currentPageData();
     if (!data) return nullptr;
     RTextPageObject* found = nullptr;
@@ -153,7 +156,7 @@ RTextPageObject* RStandInTextPanel::textAt(dcPoint p) const {
     return found;
 }
 
-void RStandInTextPanel::endEditing() {
+void RTextPanel::endEditing() {
     RTextPageObject* text = EditedText();
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     if (!text || !maker) return;
@@ -169,7 +172,7 @@ void RStandInTextPanel::endEditing() {
     maker->EndEdit();
 }
 
-void RStandInTextPanel::edit(RTextPageObject* text) {
+void RTextPanel::edit(RTextPageObject* text) {
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     if (!maker || EditedText() == text) return;
     endEditing();
@@ -180,10 +183,12 @@ void RStandInTextPanel::edit(RTextPageObject* text) {
         }
     if (EditedText() != text) maker->AddFrame(text, true);
     if (RPageData* data = currentPageData()) data->SetEditedTextObject(text);
+    if (Editor* editor = EditedEditor()) justification_ = editor->Justification();
     showFaceButtons();
+    showJustificationButtons();
 }
 
-void RStandInTextPanel::PressAt(dcPoint p) {
+void RTextPanel::PressAt(dcPoint p) {
     const dcRect canvas = canvasRect();
     if (!rectContainsPoint(canvas, p)) return;
     if (RTextPageObject* text = textAt(p)) {
@@ -206,7 +211,7 @@ void RStandInTextPanel::PressAt(dcPoint p) {
     CreateTextAt(p);
 }
 
-int16_t RStandInTextPanel::lineHeightOf(const tTextStyle& style) const {
+int16_t RTextPanel::lineHeightOf(const tTextStyle& style) const {
     const uint32_t font = dcNewFont(style.fontName, int16_t(style.size), style.face);
     const int32_t was = font ? dcSetFont(font) : -1;
     dcFontInfo info{};
@@ -218,7 +223,7 @@ int16_t RStandInTextPanel::lineHeightOf(const tTextStyle& style) const {
     return int16_t(int(info.lineHeight * 1.2 + info.descent + 5));
 }
 
-RTextPageObject* RStandInTextPanel::CreateTextAt(dcPoint p) {
+RTextPageObject* RTextPanel::CreateTextAt(dcPoint p) {
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     RPageData* data = currentPageData();
     if (!maker || !data || !GetTextEditorService()) return nullptr;
@@ -235,7 +240,7 @@ RTextPageObject* RStandInTextPanel::CreateTextAt(dcPoint p) {
     auto* text = new RTextPageObject(kTextObjectType, data->NextObjectId(kTextObjectType));
     text->SetOwner(data);
     text->BuildRecord(r, style_.color, ToObjectStyle(style_), style_.face, int16_t(style_.size),
-                      kJustifyLeft, "", 0);
+                      justification_, "", 0);
     data->AppendObject(text);
     text->CreateRuntime(1);
     text->SetBounds(r);
@@ -257,7 +262,7 @@ class LetGoOfTextRecord : public UndoRecord {
   public:
     explicit LetGoOfTextRecord(RTextPageObject* text) : text_(text) {}
     int16_t Apply() override {
-        if (RStandInTextPanel* panel = RStandInTextPanel::Current()) panel->LetGoOf(text_);
+        if (RTextPanel* panel = RTextPanel::Current()) panel->LetGoOf(text_);
         return 0;
     }
 
@@ -267,7 +272,7 @@ class LetGoOfTextRecord : public UndoRecord {
 
 } // namespace
 
-void RStandInTextPanel::LetGoOf(RTextPageObject* text) {
+void RTextPanel::LetGoOf(RTextPageObject* text) {
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     if (!maker || !text) return;
     if (EditedText() != text)
@@ -280,7 +285,7 @@ void RStandInTextPanel::LetGoOf(RTextPageObject* text) {
     if (newText_ == text) newText_ = nullptr;
 }
 
-void RStandInTextPanel::TakeFirstTextStep(std::unique_ptr<UndoRecord> typing) {
+void RTextPanel::TakeFirstTextStep(std::unique_ptr<UndoRecord> typing) {
     UndoManager* undo = GetUndoManager();
     RPageData* data = currentPageData();
     if (!undo || !typing) return;
@@ -300,20 +305,20 @@ void RStandInTextPanel::TakeFirstTextStep(std::unique_ptr<UndoRecord> typing) {
 
 // ---- styles ----
 
-void RStandInTextPanel::applyAttribute(uint16_t code, const StyleValue& value) {
+void RTextPanel::applyAttribute(uint16_t code, const StyleValue& value) {
     Editor* editor = EditedEditor();
     if (!editor) return;
     editor->SetStyleAttributes(&code, &value, 1, true, true, true, nullptr);
     followGrowth();
 }
 
-void RStandInTextPanel::followGrowth() {
+void RTextPanel::followGrowth() {
     Editor* editor = EditedEditor();
     RTextEditFrame* frame = editFrame();
     if (editor && frame && editor->Grew()) frame->AfterAttach();
 }
 
-void RStandInTextPanel::ToggleFace(uint8_t bit) {
+void RTextPanel::ToggleFace(uint8_t bit) {
     bool on = !(style_.face & bit);
     if (Editor* editor = EditedEditor(); editor && editor->SelectionStart() != editor->SelectionEnd()) {
         tTextStyle now;
@@ -328,7 +333,7 @@ void RStandInTextPanel::ToggleFace(uint8_t bit) {
     plat::logf(plat::LogLevel::Info, "text panel: face %u %s", unsigned(bit), on ? "on" : "off");
 }
 
-void RStandInTextPanel::StepSize(bool larger) {
+void RTextPanel::StepSize(bool larger) {
     uint16_t size = style_.size;
     if (Editor* editor = EditedEditor(); editor && editor->SelectionStart() != editor->SelectionEnd()) {
         tTextStyle now;
@@ -342,7 +347,7 @@ void RStandInTextPanel::StepSize(bool larger) {
     plat::logf(plat::LogLevel::Info, "text panel: size %u", unsigned(style_.size));
 }
 
-void RStandInTextPanel::SetColour(dcColor colour) {
+void RTextPanel::SetColour(dcColor colour) {
     style_.color = colour;
     StyleValue v;
     v.rgb[0] = uint16_t(dcColorRed(colour) * 257);
@@ -353,7 +358,7 @@ void RStandInTextPanel::SetColour(dcColor colour) {
                dcColorGreen(colour), dcColorBlue(colour));
 }
 
-void RStandInTextPanel::ShowFontMenu() {
+void RTextPanel::ShowFontMenu() {
     const int16_t at = FindButton(kFontButton);
     RButton* button = at >= 0 ? Button(at) : nullptr;
     if (!button) return;
@@ -375,7 +380,7 @@ void RStandInTextPanel::ShowFontMenu() {
     fontPopup_->PopUp();
 }
 
-void RStandInTextPanel::SetFont(uint32_t fontID, const std::string& family) {
+void RTextPanel::SetFont(uint32_t fontID, const std::string& family) {
     std::snprintf(style_.fontName, sizeof style_.fontName, "%s", family.c_str());
     style_.fontID = fontID;
     StyleValue v;
@@ -389,7 +394,7 @@ void RStandInTextPanel::SetFont(uint32_t fontID, const std::string& family) {
                now.fontName);
 }
 
-void RStandInTextPanel::showFaceButtons() {
+void RTextPanel::showFaceButtons() {
     uint8_t face = style_.face;
     if (Editor* editor = EditedEditor(); editor && editor->GetTextLength() > 0 &&
                                          editor->SelectionStart() != editor->SelectionEnd()) {
@@ -401,19 +406,80 @@ void RStandInTextPanel::showFaceButtons() {
         int16_t image;
         uint8_t bit;
     } buttons[] = {{kBoldButton, 1}, {kItalicButton, 2}, {kUnderlineButton, 4}};
-    for (const auto& b : buttons) {
-        const int16_t at = FindButton(b.image);
-        if (RButton* button = at >= 0 ? Button(at) : nullptr) {
-            const bool on = face & b.bit;
-            if (on != (button->State() == RButton::kSelected))
-                button->OnHotSpotEvent(on ? RButton::kEventSelect : RButton::kEventClear, 1);
-        }
-    }
+    for (const auto& b : buttons) showButtonOn(b.image, face & b.bit);
 }
+
+void RTextPanel::showButtonOn(int16_t image, bool on) {
+    const int16_t at = FindButton(image);
+    if (RButton* button = at >= 0 ? Button(at) : nullptr)
+        if (on != (button->State() == RButton::kSelected))
+            button->OnHotSpotEvent(on ? RButton::kEventSelect : RButton::kEventClear, 1);
+}
+
+void RTextPanel::showJustificationButtons() {
+    showButtonOn(kLeftButton, justification_ == kJustifyLeft);
+    showButtonOn(kCentreButton, justification_ == kJustifyCentre);
+    showButtonOn(kRightButton, justification_ == kJustifyRight);
+}
+
+void RTextPanel::showReadAloudButton() {
+    showButtonOn(kReadAloudButton, speaking_);
+}
+
+void RTextPanel::SetJustification(int16_t justification) {
+    justification_ = std::clamp<int16_t>(justification, kJustifyLeft, kJustifyRight);
+    if (Editor* editor = EditedEditor(); editor && editor->Justification() != justification_) {
+        editor->SetJustification(justification_, true, true);
+        // The lines move inside the frame: the frame shows the text anew.
+        if (RTextEditFrame* frame = editFrame()) frame->AfterAttach();
+    }
+    showJustificationButtons();
+    plat::logf(plat::LogLevel::Info, "text panel: justification %d", int(justification_));
+}
+
+void RTextPanel::ReadAloud() {
+    if (speaking_) return StopSpeaking();
+    RAppleSpeechHandler* speech = RAppleSpeechHandler::Get();
+    Editor* editor = EditedEditor();
+    const std::string text = editor ? editor->TextUTF8() : std::string();
+    if (!speech || text.empty()) {
+        showReadAloudButton();
+        return;
+    }
+    speech->Stop();
+    // The speech's end comes back through the easel (5593); play mode, if
+    // any, goes on.
+    if (speech->Speak(text.data(), int32_t(text.size()), 1, 0, 1, 0, nullptr) != 0) {
+        showReadAloudButton();
+        return;
+    }
+    speaking_ = true;
+    showReadAloudButton();
+    plat::logf(plat::LogLevel::Info, "text panel: reading %zu bytes", text.size());
+}
+
+void RTextPanel::StopSpeaking() {
+    const bool was = speaking_;
+    speaking_ = false;
+    if (RAppleSpeechHandler::Exists())
+        if (RAppleSpeechHandler* speech = RAppleSpeechHandler::Get(); speech && speech->IsSpeaking())
+            speech->Stop();
+    showReadAloudButton();
+    if (was) plat::logf(plat::LogLevel::Info, "text panel: reading stopped");
+}
+
+int16_t RTextPanel::TextCommand(RMessage& message) {
+    if (message.messageId == kSpeechEndedMessage && speaking_) {
+        StopSpeaking();
+        return 1;
+    }
+    return 0;
+}
+
 
 // ---- messages ----
 
-void RStandInTextPanel::ListenToMessage(RMessage& message, int value) {
+void RTextPanel::ListenToMessage(RMessage& message, int value) {
     switch (message.messageId) {
     case RText::kClickedMessage: {
         const auto data = uint32_t(reinterpret_cast<uintptr_t>(message.data));
@@ -435,6 +501,14 @@ void RStandInTextPanel::ListenToMessage(RMessage& message, int value) {
         return;
     case kFontMessage:
         return ShowFontMenu();
+    case kLeftMessage:
+        return SetJustification(kJustifyLeft);
+    case kCentreMessage:
+        return SetJustification(kJustifyCentre);
+    case kRightMessage:
+        return SetJustification(kJustifyRight);
+    case kReadAloudMessage:
+        return ReadAloud();
     case kFontChosenMessage:
         if (fontPopup_ && message.data == static_cast<RPopup*>(fontPopup_.get())) {
             const std::vector<FontRecord> fonts = FontMenuLoader::SharedInstance().CurrentList();
@@ -451,11 +525,16 @@ void RStandInTextPanel::ListenToMessage(RMessage& message, int value) {
 
 // ---- input ----
 
-int16_t RStandInTextPanel::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
+int16_t RTextPanel::MouseDown(int16_t button, int32_t point, int16_t doubleClick,
                                      int32_t tripleClick) {
     doubleClick_ = button == 0 ? doubleClick : 0;
     tripleClick_ = button == 0 ? tripleClick : 0;
     dragging_ = false;
+    if (speaking_ && rectContainsPoint(canvasRect(), unpackStagePoint(point))) {
+        // While reading, a press on the canvas only stops the reading.
+        StopSpeaking();
+        return 1;
+    }
     // A press on a text is the panel's before the text's hot spot takes
     // it; the frame's corner handles stay the frame's. Elsewhere the press
     // goes on to the text tool, which reports it (235).
@@ -478,7 +557,7 @@ int16_t RStandInTextPanel::MouseDown(int16_t button, int32_t point, int16_t doub
     return 1;
 }
 
-int16_t RStandInTextPanel::MouseUp(int16_t, int32_t) {
+int16_t RTextPanel::MouseUp(int16_t, int32_t) {
     if (dragging_)
         if (Editor* editor = EditedEditor()) {
             editor->MouseUp();
@@ -488,23 +567,39 @@ int16_t RStandInTextPanel::MouseUp(int16_t, int32_t) {
     return 0;
 }
 
-int16_t RStandInTextPanel::MouseMoved(int16_t, int32_t point) {
+int16_t RTextPanel::MouseMoved(int16_t, int32_t point) {
     if (dragging_)
         if (Editor* editor = EditedEditor()) editor->MouseDrag(unpackStagePoint(point));
     return 0;
 }
 
-int16_t RStandInTextPanel::KeyDown(wkxKeyWord key) {
+int16_t RTextPanel::KeyDown(wkxKeyWord key) {
     Editor* editor = EditedEditor();
     if (!editor) return 0;
     const uint8_t code = KeyWordCode(key), mods = KeyWordModifiers(key);
     if (mods & kwkxModCommand) {
         if (mods & (kwkxModShift | kwkxModOption | kwkxModControl)) return 0;
-        if (code == 'B') ToggleFace(1);
-        else if (code == 'I') ToggleFace(2);
-        else if (code == 'U') ToggleFace(4);
-        else return 0;
-        return 1;
+        switch (code) {
+        case 'B':
+            ToggleFace(1);
+            return 1;
+        case 'I':
+            ToggleFace(2);
+            return 1;
+        case 'U':
+            ToggleFace(4);
+            return 1;
+        case kwkxKeyLeft:
+        case kwkxKeyRight:
+        case kwkxKeyUp:
+        case kwkxKeyDown:
+            // To the line's or the text's ends.
+            editor->InsertChar(key);
+            showFaceButtons();
+            return 1;
+        default:
+            return 0;
+        }
     }
     keyTyped_ = 0;
     switch (code) {
@@ -532,7 +627,7 @@ int16_t RStandInTextPanel::KeyDown(wkxKeyWord key) {
     return 1;
 }
 
-int16_t RStandInTextPanel::TextInput(int8_t, const uint16_t* text, uint8_t count) {
+int16_t RTextPanel::TextInput(int8_t, const uint16_t* text, uint8_t count) {
     Editor* editor = EditedEditor();
     if (!editor || !text || count == 0) return 0;
     const uint16_t typed = std::exchange(keyTyped_, uint16_t(0));
@@ -545,35 +640,35 @@ int16_t RStandInTextPanel::TextInput(int8_t, const uint16_t* text, uint8_t count
     return 1;
 }
 
-void RStandInTextPanel::Idle(uint32_t) {
+void RTextPanel::Idle(uint32_t) {
     if (Editor* editor = EditedEditor()) editor->Idle();
 }
 
 // ---- the clip node ----
 
-void RStandInTextPanel::Copy() {
+void RTextPanel::Copy() {
     if (Editor* editor = EditedEditor()) editor->Copy();
 }
 
-void RStandInTextPanel::Cut() {
+void RTextPanel::Cut() {
     if (Editor* editor = EditedEditor()) {
         editor->Cut();
         followGrowth();
     }
 }
 
-void RStandInTextPanel::Paste() {
+void RTextPanel::Paste() {
     if (Editor* editor = EditedEditor()) {
         editor->Paste();
         followGrowth();
     }
 }
 
-int16_t RStandInTextPanel::CanPaste() {
+int16_t RTextPanel::CanPaste() {
     return EditedEditor() ? 1 : 0;
 }
 
-void RStandInTextPanel::SelectAll() {
+void RTextPanel::SelectAll() {
     if (Editor* editor = EditedEditor()) {
         editor->SelectAll();
         showFaceButtons();

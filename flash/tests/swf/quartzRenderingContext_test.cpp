@@ -1,0 +1,372 @@
+// The cairo renderer on small movies built here: upright solid fills, line
+// widths, the gradient and unsupported-fill fallbacks, bitmap fills, flat
+// and outline modes, the per-character caches and their colours.
+
+#include "flash/tests/swf/TimelineBuilder.h"
+
+#include "flash/swf/quartzRenderingContext.h"
+#include "platform/gfx/GraphicsPort.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace {
+
+using namespace swftest;
+
+struct Box {
+    int32_t x, y, w, h; // twips
+    uint16_t fill = 0, line = 0;
+};
+
+// A DefineShape3 of rectangles, each with its fill 0 and line style, over
+// the fill styles given as written bodies (type byte first) and line styles.
+bytes boxes(uint16_t id, const std::vector<bytes>& fills, const std::vector<std::pair<uint16_t, swf::rgba>>& lines,
+            const std::vector<Box>& parts) {
+    return body([&](swf::mstream& s) {
+        s.writeU16(id);
+        s.writeRect({0, 0, 4000, 4000});
+        s.align();
+        s.writeU8(uint8_t(fills.size()));
+        for (const bytes& f : fills) s.writeBytes(uint32_t(f.size()), f.data());
+        s.writeU8(uint8_t(lines.size()));
+        for (auto [w, c] : lines) {
+            s.writeU16(w);
+            s.writeColor(c, true);
+        }
+        s.writeBits(4, 3);
+        s.writeBits(4, 3);
+        for (const Box& b : parts) {
+            s.writeBits(1, 0);
+            s.writeBits(5, 0x01 | 0x02 | 0x08);
+            s.writeBits(5, 17);
+            s.writeBits(17, uint32_t(b.x) & 0x1FFFF);
+            s.writeBits(17, uint32_t(b.y) & 0x1FFFF);
+            s.writeBits(3, b.fill);
+            s.writeBits(3, b.line);
+            for (auto [dx, dy] : {std::pair{b.w, 0}, {0, b.h}, {-b.w, 0}, {0, -b.h}}) {
+                s.writeBits(2, 3);
+                s.writeBits(4, 16 - 2);
+                s.writeBits(1, 1);
+                s.writeBits(16, uint32_t(dx) & 0xFFFF);
+                s.writeBits(16, uint32_t(dy) & 0xFFFF);
+            }
+        }
+        s.writeBits(6, 0);
+    });
+}
+
+bytes solid(swf::rgba c) {
+    return body([&](swf::mstream& s) {
+        s.writeU8(0x00);
+        s.writeColor(c, true);
+    });
+}
+bytes gradient(uint8_t type, swf::rgba first, swf::rgba second) {
+    return body([&](swf::mstream& s) {
+        s.writeU8(type);
+        s.writeMatrix(swf::matrix{});
+        s.align();
+        s.writeU8(2);
+        s.writeU8(0);
+        s.writeColor(first, true);
+        s.writeU8(255);
+        s.writeColor(second, true);
+    });
+}
+bytes bitmapFill(uint16_t bitmap, swf::matrix m) {
+    return body([&](swf::mstream& s) {
+        s.writeU8(0x41);
+        s.writeU16(bitmap);
+        s.writeMatrix(m);
+        s.align();
+    });
+}
+
+// DefineBitsLossless (format 5: a pad byte, then red, green, blue), row by row.
+bytes lossless(uint16_t id, int w, int h, const std::vector<uint32_t>& argb) {
+    bytes raw;
+    for (uint32_t p : argb) raw.insert(raw.end(), {uint8_t(p >> 24), uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    uLongf n = compressBound(uLong(raw.size()));
+    bytes z(n);
+    compress(z.data(), &n, raw.data(), uLong(raw.size()));
+    z.resize(n);
+    bytes b;
+    put16(b, id);
+    b.push_back(5);
+    put16(b, uint16_t(w));
+    put16(b, uint16_t(h));
+    b.insert(b.end(), z.begin(), z.end());
+    return b;
+}
+
+// PlaceObject2 with a colour transform (multipliers and addends, alpha too).
+bytes placeTinted(uint16_t depth, uint16_t id, const swf::cxform& c) {
+    return body([&](swf::mstream& s) {
+        s.writeU8(0x02 | 0x04 | 0x08);
+        s.writeU16(depth);
+        s.writeU16(id);
+        s.writeMatrix(swf::matrix{});
+        s.align();
+        s.writeCxform(c, true);
+        s.align();
+    });
+}
+
+bytes background(uint8_t r, uint8_t g, uint8_t b) { return {r, g, b}; }
+
+constexpr swf::rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 200, 0, 255};
+
+// A movie of side × side pixels at `twipsPerPixel`, drawn by the renderer
+// into a buffer of its own.
+struct Drawn {
+    int side;
+    Played m;
+    std::unique_ptr<swf::swfQuartzRenderingContext> ctx{swf::swfQuartzRenderingContext::create()};
+    std::vector<uint32_t> px;
+    uint32_t now = 0;
+
+    Drawn(int side, int twipsPerPixel, const std::vector<std::pair<uint16_t, bytes>>& tags)
+        : side(side), m(build(side * twipsPerPixel, tags)), px(size_t(side) * side, 0) {
+        EXPECT_EQ(m.loaded.result, 0);
+        m.p->resume(0);
+        EXPECT_EQ(ctx->attachPixels(px.data(), int16_t(side), int16_t(side), side * 4), 0);
+    }
+    static bytes build(int32_t extent, const std::vector<std::pair<uint16_t, bytes>>& tags) {
+        MovieBuilder b(6, {0, 0, extent, extent}, 0x0C00, 1);
+        for (const auto& [code, t] : tags) b.tag(code, t);
+        return b.showFrame().end();
+    }
+    // One drawing of the current frame into a cleared buffer.
+    void draw(uint32_t features = 0) {
+        std::fill(px.begin(), px.end(), 0u);
+        const swf::rect& f = m.loaded.def.frameRect;
+        ctx->featureFlags = features;
+        ASSERT_NE(ctx->beginFrame(f.xmin, f.ymin, f.xmax, f.ymax, 0), nullptr);
+        m.p->forceRedraw();
+        now += 100;
+        EXPECT_EQ(m.p->render(ctx.get(), now), 0);
+        EXPECT_EQ(ctx->endFrame(), 0);
+    }
+    uint32_t at(int x, int y) const { return px[size_t(y) * side + size_t(x)]; }
+    int countInColumn(int x, uint32_t v) const {
+        int n = 0;
+        for (int y = 0; y < side; ++y) n += at(x, y) == v;
+        return n;
+    }
+};
+
+uint32_t word(swf::rgba c) { return uint32_t(c.alpha) << 24 | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | c.blue; }
+
+TEST(QuartzRenderer, ASolidShapeIsUprightOverTheBackground) {
+    // 100 px at 20 twips: the box covers the top-left quarter's upper half.
+    Drawn d(100, 20, {{9, background(255, 255, 255)},
+                      {32, boxes(1, {solid(kRed)}, {}, {{0, 0, 1000, 500, 1}})},
+                      {26, place2(1, 1)}});
+    d.draw();
+    EXPECT_EQ(d.at(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(d.at(10, 40), 0xFFFFFFFFu);
+    EXPECT_EQ(d.at(70, 10), 0xFFFFFFFFu);
+    EXPECT_EQ(d.at(90, 90), 0xFFFFFFFFu);
+}
+
+TEST(QuartzRenderer, AnEmptyListDrawsOnlyTheBackgroundAndNoneAtAlphaZero) {
+    Drawn withBackground(10, 20, {{9, background(0, 0, 255)}});
+    withBackground.draw();
+    EXPECT_EQ(withBackground.at(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(withBackground.at(9, 9), 0xFF0000FFu);
+    Drawn without(10, 20, {});
+    without.draw();
+    EXPECT_EQ(without.at(5, 5), 0u);
+}
+
+TEST(QuartzRenderer, ThinLinesAreTenTwipsAndOthersTheirWidth) {
+    // One twip a pixel, so widths are counted in rows; no fill styles at all.
+    for (auto [width, rows] : {std::pair{19, 10}, {20, 20}, {40, 40}, {0, 10}}) {
+        Drawn d(200, 1, {{32, boxes(1, {}, {{uint16_t(width), kBlue}}, {{20, 20, 160, 160, 0, 1}})},
+                         {26, place2(1, 1)}});
+        d.draw();
+        EXPECT_EQ(d.countInColumn(100, word(kBlue)), 2 * rows) << width;
+        EXPECT_EQ(d.at(100, 100), 0u) << width;
+    }
+}
+
+TEST(QuartzRenderer, HigherStylesArePaintedFirstAndLinesLast) {
+    // Style 3 and style 1 overlap: style 1 is on top; the line over both.
+    Drawn d(100, 20, {{32, boxes(1, {solid(kRed), solid(kGreen), solid(kBlue)}, {{40, {0, 0, 0, 255}}},
+                                 {{0, 0, 1200, 1200, 3}, {600, 600, 1200, 1200, 1}, {0, 1900, 2000, 0, 0, 1}})},
+                      {26, place2(1, 1)}});
+    d.draw();
+    EXPECT_EQ(d.at(10, 10), word(kBlue));
+    EXPECT_EQ(d.at(45, 45), word(kRed));
+    EXPECT_EQ(d.at(95, 5), 0u);
+    EXPECT_EQ(d.at(50, 95), 0xFF000000u);
+}
+
+TEST(QuartzRenderer, GradientsAndOtherFillsFallBack) {
+    const swf::cxform addAlpha{256, 256, 256, 256, 0, 0, 0, 255};
+    struct Case {
+        const char* what;
+        bytes fill;
+        bool tint;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"linear: its first colour", gradient(0x10, kGreen, kBlue), false, word(kGreen)},
+        {"radial: transparent red", gradient(0x12, kGreen, kBlue), false, 0u},
+        {"radial with alpha added: red", gradient(0x12, kGreen, kBlue), true, 0xFFFF0000u},
+        {"a missing bitmap: transparent red", bitmapFill(77, swf::matrix{}), false, 0u},
+    };
+    for (const Case& c : cases) {
+        Drawn d(20, 20, {{32, boxes(1, {c.fill}, {}, {{0, 0, 400, 400, 1}})},
+                         {26, c.tint ? placeTinted(1, 1, addAlpha) : place2(1, 1)}});
+        d.draw();
+        EXPECT_EQ(d.at(10, 10), c.expected) << c.what;
+    }
+}
+
+TEST(QuartzRenderer, ABitmapFillIsUprightAndClipsOnlyItself) {
+    // 4 × 4 bitmap, first row yellow, the rest cyan, scaled 20 twips a pixel,
+    // so it spans 4 px of a box 8 px wide; a later solid box beside it.
+    std::vector<uint32_t> pixels(16, 0xFF00FFFFu);
+    for (int x = 0; x < 4; ++x) pixels[size_t(x)] = 0xFFFFFF00u;
+    swf::matrix m;
+    m.scaleX = m.scaleY = 20 << 16;
+    Drawn d(20, 20, {{20, lossless(5, 4, 4, pixels)},
+                     {32, boxes(1, {solid(kRed), bitmapFill(5, m)}, {}, {{0, 0, 80, 80, 2}, {200, 200, 160, 160, 1}})},
+                     {26, place2(1, 1)}});
+    d.draw();
+    EXPECT_EQ(d.at(1, 0), 0xFFFFFF00u);
+    EXPECT_EQ(d.at(1, 2), 0xFF00FFFFu);
+    EXPECT_EQ(d.at(5, 1), 0u);           // outside the box: clipped
+    EXPECT_EQ(d.at(12, 12), 0xFFFF0000u); // the fill after it is not
+    // Flat mode: all black, the bitmap too, replayed from the cache.
+    d.draw(swf::swfRenderingContext::flagFlat);
+    EXPECT_EQ(d.at(1, 0), 0xFF000000u);
+    EXPECT_EQ(d.at(12, 12), 0xFF000000u);
+    d.draw();
+    EXPECT_EQ(d.at(1, 0), 0xFFFFFF00u); // the override lasts one replay
+}
+
+TEST(QuartzRenderer, TheCachedDrawingIsIdenticalAndKeyedToTheCharacter) {
+    Drawn d(60, 20, {{9, background(250, 250, 250)},
+                     {32, boxes(1, {solid(kRed), solid(kBlue)}, {{60, kGreen}},
+                                {{100, 100, 700, 300, 1, 1}, {300, 200, 500, 800, 2}})},
+                     {26, place2(1, 1, 40, 20)}});
+    d.draw();
+    const std::vector<uint32_t> first = d.px;
+    const swf::tagObject* shape = d.m.loaded.def.findCharacter(1);
+    ASSERT_NE(shape, nullptr);
+    auto* cache = dynamic_cast<swf::swfObjectQuartzContextCacheWrapper*>(shape->cache());
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->kind, swf::kQuartzCacheKind);
+    d.draw();
+    EXPECT_EQ(d.px, first);
+    EXPECT_EQ(shape->cache(), cache);
+}
+
+TEST(QuartzRenderer, EachPlacementShowsItsOwnColourTransform) {
+    // One cached character, placed twice: one plain, one with red taken out
+    // and blue added; a later frame's fade would be drawn the same way.
+    const swf::cxform toBlue{0, 256, 256, 256, 0, 0, 255, 0};
+    Drawn d(40, 20, {{32, boxes(1, {solid(kRed)}, {}, {{0, 0, 400, 400, 1}})},
+                     {26, place2(1, 1)},
+                     {26, body([&](swf::mstream& s) {
+                          s.writeU8(0x02 | 0x04 | 0x08);
+                          s.writeU16(2);
+                          s.writeU16(1);
+                          swf::matrix m;
+                          m.translateX = 400;
+                          s.writeMatrix(m);
+                          s.align();
+                          s.writeCxform(toBlue, true);
+                      })}});
+    d.draw();
+    EXPECT_EQ(d.at(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(d.at(25, 5), 0xFF0000FFu);
+}
+
+TEST(QuartzRenderer, OutlineModeDrawsEdgesAndMakesNoCache) {
+    // One twip a pixel: the outline is 10 pixels wide.
+    Drawn d(100, 1, {{32, boxes(1, {solid(kRed)}, {}, {{20, 20, 60, 60, 1}})}, {26, place2(1, 1)}});
+    d.m.p->setFlags(swf::player::flagOutline);
+    d.draw();
+    EXPECT_EQ(d.m.loaded.def.findCharacter(1)->cache(), nullptr);
+    EXPECT_EQ(d.at(50, 50), 0u);
+    EXPECT_EQ(d.at(50, 20), 0xFF000000u);
+}
+
+TEST(QuartzRenderer, WindowToMovieFlipsThenMapsThroughTheTransform) {
+    std::vector<uint32_t> px(100 * 100);
+    std::unique_ptr<swf::swfQuartzRenderingContext> c(swf::swfQuartzRenderingContext::create());
+    ASSERT_EQ(c->attachPixels(px.data(), 100, 100, 400), 0);
+    int32_t x = 0, y = 100;
+    c->windowToMovie(&x, &y); // the bottom-left pixel, before any frame
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    c->concatMatrix(2 << 16, 0, 0, 3 << 16, 10, 20);
+    x = 5, y = 90;
+    c->windowToMovie(&x, &y);
+    EXPECT_EQ(x, 20);
+    EXPECT_EQ(y, 50);
+}
+
+TEST(QuartzRenderer, AttachingTakes32BitWorldsOnly) {
+    std::unique_ptr<swf::swfQuartzRenderingContext> c(swf::swfQuartzRenderingContext::create());
+    EXPECT_EQ(c->beginFrame(0, 0, 100, 100, 1), nullptr);
+    for (int depth : {8, 16}) {
+        auto world = plat::GraphicsPort::createOffscreen(10, 10, depth);
+        ASSERT_NE(world, nullptr);
+        EXPECT_EQ(c->attachGWorld(world.get(), 10, 10, 0, 0, 10, 10), 4) << depth;
+        EXPECT_EQ(c->beginFrame(0, 0, 100, 100, 1), nullptr);
+    }
+    auto world = plat::GraphicsPort::createOffscreen(10, 10, 32);
+    EXPECT_EQ(c->attachGWorld(world.get(), 10, 10, 0, 0, 10, 10), 0);
+    EXPECT_NE(c->beginFrame(0, 0, 200, 200, 1), nullptr);
+    EXPECT_EQ(c->beginFrame(0, 0, 200, 200, 1), nullptr);
+    EXPECT_EQ(c->endFrame(), 0);
+    EXPECT_EQ(c->endFrame(), 1);
+    EXPECT_EQ(c->attachWindow(nullptr, 0, 0, 10, 10), 1);
+    EXPECT_EQ(c->error, 4);
+    EXPECT_EQ(c->attachWindow(world.get(), 0, 0, 10, 10), 1);
+    EXPECT_EQ(c->error, 0);
+}
+
+TEST(QuartzRenderer, BothCacheKindsReplayTheSamePicture) {
+    auto paths = swf::swfQuartzRenderingContext::makeCache(0x1040);
+    auto elements = swf::swfQuartzRenderingContext::makeCache(0x1010);
+    ASSERT_NE(dynamic_cast<swf::swfObjectCGPathCacheWrapper*>(paths.get()), nullptr);
+    ASSERT_NE(dynamic_cast<swf::swfObjectQuartzCacheWrapper*>(elements.get()), nullptr);
+    std::vector<uint32_t> a(32 * 32), b(32 * 32);
+    for (auto [cache, buffer] : {std::pair{paths.get(), &a}, {elements.get(), &b}}) {
+        swf::swfObjectQuartzContextCacheWrapper::operation fill;
+        fill.colour = kGreen;
+        fill.path = cache->newPath();
+        cache->moveTo(2, 2);
+        cache->lineTo(30, 2);
+        cache->curveTo(30, 20, 20, 30, 2, 30);
+        cache->add(fill);
+        plat::Canvas canvas(buffer->data(), 32, 32, 128);
+        canvas.setAntialias(false);
+        cache->replay(canvas, swf::cxform{}, false);
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a[size_t(16) * 32 + 10], word(kGreen));
+}
+
+TEST(QuartzRenderer, ColourTransformsKeepWhiteAtTheIdentity) {
+    struct Case {
+        uint8_t in;
+        int16_t mul, add;
+        uint8_t out;
+    };
+    for (const Case& c : {Case{255, 256, 0, 255}, {255, 0, 255, 255}, {255, 256, -256, 0}, {100, 512, 0, 200},
+                          {200, 512, 0, 255}, {10, 256, 300, 255}}) {
+        swf::rgba v{c.in, c.in, c.in, c.in};
+        swf::swfRenderingContext::applyCxform(&v, swf::cxform{c.mul, c.mul, c.mul, c.mul, c.add, c.add, c.add, c.add});
+        EXPECT_EQ(v.red, c.out) << int(c.in) << " " << c.mul << " " << c.add;
+        EXPECT_EQ(v.alpha, c.out);
+    }
+}
+
+} // namespace
