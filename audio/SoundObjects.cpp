@@ -96,13 +96,14 @@ SoundObjects::~SoundObjects() {
 }
 
 audioObject* SoundObjects::make(const uint8_t* bytes, size_t size, int16_t mode,
-                                const int32_t* position) {
+                                const int32_t* position, bool viaPool) {
     DecodedSound sound;
     if (decodeSoundContainer({bytes, size}, sound) != 0) return nullptr;
-    // A sound that plays once plays through a player of the plain pool; a
+    // An archive's sound that plays once plays through a player of the
+    // plain pool; a
     // looping one (and any sound while no pool can give a player) on a
     // stream of its own.
-    if (!sound.loops && sound.frames > 0) {
+    if (viaPool && !sound.loops && sound.frames > 0) {
         if (std::unique_ptr<FileSoundChain> chain =
                 FileSoundChain::openContainer(std::vector<uint8_t>(bytes, bytes + size)))
             return adoptChain(std::move(chain), mode, position);
@@ -147,7 +148,9 @@ audioObject* SoundObjects::newFromMemory(memObject* container, int16_t mode,
     const uint32_t size = memGetHandleSize(container);
     const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(container));
     if (!bytes || size < 12) return nullptr;
-    return make(bytes, size, mode, position);
+    // Sounds handed over in memory (the movie player's, whose end times
+    // its frames follow) keep their own stream for now.
+    return make(bytes, size, mode, position, false);
 }
 
 audioObject* SoundObjects::newFromResource(resObject resource, int32_t, int16_t mode,
@@ -157,7 +160,7 @@ audioObject* SoundObjects::newFromResource(resObject resource, int32_t, int16_t 
     std::vector<uint8_t> bytes(size);
     uint32_t count = size;
     if (resReadPartial(resource, bytes.data(), &count, 0) != 0 || count != size) return nullptr;
-    return make(bytes.data(), bytes.size(), mode, position);
+    return make(bytes.data(), bytes.size(), mode, position, true);
 }
 
 uint16_t SoundObjects::getState(audioObject* s) {

@@ -50,7 +50,8 @@ class SoundObjects final : public AudioObjectServices {
     size_t liveCount() const { return live_.size(); }
 
   private:
-    audioObject* make(const uint8_t* bytes, size_t size, int16_t mode, const int32_t* position);
+    audioObject* make(const uint8_t* bytes, size_t size, int16_t mode, const int32_t* position,
+                      bool viaPool);
     audioObject* adopt(DecodedSound sound, int16_t mode, const int32_t* position);
     audioObject* adoptChain(std::unique_ptr<FileSoundChain> chain, int16_t mode,
                             const int32_t* position);

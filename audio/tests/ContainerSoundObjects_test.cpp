@@ -7,6 +7,9 @@
 #include "audio/tests/ToneContainer.h"
 #include "vdriver/audioObj.h"
 
+#include "archive/resArchive.h"
+#include "framework/files/filePath.h"
+
 #include "platform/audio/SoundFile.h"
 #include "platform/audio/StreamConverter.h"
 #include "platform/audio/wav_sink.h"
@@ -71,8 +74,20 @@ TEST(ContainerSoundObjects, APlayOnceSoundPlaysThroughAPlayerOfThePool) {
     ASSERT_EQ(audioLayerStartupWith(std::move(device)), 0);
     const uint32_t before = QVPlayerFactory::GetPlainFactory().ChildCount();
 
+    // The tone as an archive's 'tWAV', as the easel's and the tools' sounds are.
     memObject* container = toneContainer(2205);
-    audioObject* tone = audioObjNewFromMemory(container, 0, nullptr);
+    fileSpec archivePath((folder.path() / "sounds.qvk").c_str(), fileEncodingPOSIX);
+    ASSERT_EQ(resCreateArchive(&archivePath), 0);
+    resArchive archive = resOpenArchive(&archivePath, false);
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(resWriteData(resAdd(resFourCC("tWAV"), 31500, nullptr), memDerefHandle(container),
+                           memGetHandleSize(container), 0),
+              0);
+    ASSERT_EQ(resCloseArchive(archive, false, false), 0);
+    archive = resOpenArchive(&archivePath, true);
+    ASSERT_NE(archive, nullptr);
+    audioObject* tone =
+        audioObjNewFromResource(resFind(resFourCC("tWAV"), 31500, archive), 0, 0, nullptr);
     ASSERT_NE(tone, nullptr);
     EXPECT_EQ(QVPlayerFactory::GetPlainFactory().ChildCount(), before + 1);
     ASSERT_EQ(audioObjOpen(tone, -1), 0);
@@ -109,6 +124,7 @@ TEST(ContainerSoundObjects, APlayOnceSoundPlaysThroughAPlayerOfThePool) {
     audioObjDispose(looping);
     memFreeHandle(loop);
     memFreeHandle(container);
+    resCloseArchive(archive, false, false);
     audioLayerShutdown();
 
     std::unique_ptr<plat::SoundFile> heard;
