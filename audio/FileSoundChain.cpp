@@ -1,17 +1,69 @@
 #include "audio/FileSoundChain.h"
 
+#include "audio/engine/AUInputUnits.h"
 #include "audio/engine/BufferUnit.h"
+#include "audio/waveObjProvider.h"
 #include "audio/players/QVPlayerGraphs.h"
 
 namespace audiolayer {
 
+namespace {
+
+// A container of a chain read through its decoder, in the container's own
+// rate and channels (the input converts).
+class ContainerSource final : public AULimitedSource {
+  public:
+    ContainerSource(AUInputBase* unit, const std::vector<uint8_t>& container)
+        : AULimitedSource(unit), mContainer(container) {}
+    AULimitedDataProvider* CreateDataProvider() override {
+        return waveObjMakeProvider(mContainer).release();
+    }
+
+  private:
+    const std::vector<uint8_t>& mContainer;
+};
+
+AUSourceBase* MakeContainerSource(void* refCon, AUInputBase* unit) {
+    return new ContainerSource(unit, *static_cast<const std::vector<uint8_t>*>(refCon));
+}
+
+// The input property that makes the input's sources by a factory.
+AUPropertyData SourceFactoryProperty(const AUSourceFactory& factory) {
+    AUPropertyData p;
+    p.mID = kAUInputPropSourceFactory;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&factory);
+    p.mData.assign(bytes, bytes + sizeof factory);
+    return p;
+}
+
+} // namespace
+
 std::unique_ptr<FileSoundChain> FileSoundChain::open(const std::string& path) {
     if (path.empty()) return nullptr;
+    return openWith(AUFilePathProperty(path), {});
+}
+
+std::unique_ptr<FileSoundChain> FileSoundChain::openContainer(std::vector<uint8_t> container) {
+    if (container.empty()) return nullptr;
+    // The factory points at the chain's copy, which stays put while the
+    // chain lives (the player's input is let go before it).
+    AUPropertyData input;
+    input.mID = kAUInputPropSourceFactory;
+    return openWith(input, std::move(container));
+}
+
+std::unique_ptr<FileSoundChain> FileSoundChain::openWith(const AUPropertyData& given,
+                                                         std::vector<uint8_t> container) {
     QVSoundPlayer* player = QVPlayerFactory::GetPlayer(0, 0);
     if (!player) return nullptr;
     std::unique_ptr<FileSoundChain> chain(new FileSoundChain(player));
+    chain->mContainer = std::move(container);
+    const AUPropertyData input =
+        given.mID == kAUInputPropSourceFactory
+            ? SourceFactoryProperty({&MakeContainerSource, &chain->mContainer})
+            : given;
     try {
-        player->SetInputProperty(AUFilePathProperty(path));
+        player->SetInputProperty(input);
         player->SetBufferEnabled(true);
         if (!player->IsOpen()) player->Open();
         if (!player->IsInitialized()) player->Initialize();
@@ -33,6 +85,15 @@ FileSoundChain::~FileSoundChain() {
         mEnded = nullptr;
     }
     mPlayer->SetDelegate(nullptr);
+    if (!mContainer.empty()) {
+        // The input lets go of the source that reads the container, so a
+        // player reused from the pool never makes one over freed bytes.
+        try {
+            mPlayer->Stop();
+            mPlayer->SetInputProperty(SourceFactoryProperty({}));
+        } catch (...) {
+        }
+    }
     QVPlayerFactory::ReleasePlayer(mPlayer);
 }
 

@@ -3,7 +3,9 @@
 // input reads it by path, the buffer unit reads it ahead on the pull
 // thread, the time manager keeps its play time and end, and the pool's root
 // mixes it with every other sound on one bus of its mixer. The sound
-// objects made from files (the skinned button's click) play this way.
+// objects made from files (the skinned button's click) and from sound
+// containers (the easel's and the tools' sounds) play this way; a
+// container is read by its decoder through a source of the file input.
 
 #include "audio/engine/AUGraphWrapper.h"
 
@@ -11,8 +13,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class QVSoundPlayer;
+struct AUPropertyData;
 
 namespace audiolayer {
 
@@ -24,6 +28,9 @@ class FileSoundChain final : private AUGraphDelegate {
 
     // Null when the file cannot be read or no player can be had.
     static std::unique_ptr<FileSoundChain> open(const std::string& path);
+    // The same over a sound container in memory (kept by the chain); null
+    // when it is none.
+    static std::unique_ptr<FileSoundChain> openContainer(std::vector<uint8_t> container);
     // Stops the sound and gives the player back to its pool.
     ~FileSoundChain() override;
 
@@ -45,11 +52,14 @@ class FileSoundChain final : private AUGraphDelegate {
 
   private:
     explicit FileSoundChain(QVSoundPlayer* player) : mPlayer(player) {}
+    static std::unique_ptr<FileSoundChain> openWith(const AUPropertyData& input,
+                                                    std::vector<uint8_t> container);
     void GraphDidStart(AUGraphWrapperBase*) override {}
     void GraphDidStop(AUGraphWrapperBase*, bool stoppedOnRequest) override;
 
     QVSoundPlayer* mPlayer;
     double mFrames = 0;
+    std::vector<uint8_t> mContainer; // read by the input's source
     std::mutex mEndedLock;
     std::function<void()> mEnded;
 };

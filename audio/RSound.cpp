@@ -72,7 +72,7 @@ bool RSound::playing() const {
     if (!sound_ || !started_) return false;
     const uint16_t state = audioObjGetState(sound_);
     return state != audioStateError &&
-           (state & (audioStatePlayingSync | audioStatePlayingAsync)) != 0;
+           (state & audioStatePlaying) != 0;
 }
 
 } // namespace Pictorion

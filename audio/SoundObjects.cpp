@@ -96,15 +96,23 @@ SoundObjects::~SoundObjects() {
 }
 
 audioObject* SoundObjects::make(const uint8_t* bytes, size_t size, int16_t mode,
-                                const int32_t* position) {
+                                const int32_t* position, bool viaPool) {
     DecodedSound sound;
     if (decodeSoundContainer({bytes, size}, sound) != 0) return nullptr;
+    // An archive's sound that plays once plays through a player of the
+    // plain pool; a
+    // looping one (and any sound while no pool can give a player) on a
+    // stream of its own.
+    if (viaPool && !sound.loops && sound.frames > 0) {
+        if (std::unique_ptr<FileSoundChain> chain =
+                FileSoundChain::openContainer(std::vector<uint8_t>(bytes, bytes + size)))
+            return adoptChain(std::move(chain), mode, position);
+    }
     return adopt(std::move(sound), mode, position);
 }
 
-audioObject* SoundObjects::newFromFile(const char* path, int16_t mode, const int32_t* position) {
-    if (!path) return nullptr;
-    std::unique_ptr<FileSoundChain> chain = FileSoundChain::open(path);
+audioObject* SoundObjects::adoptChain(std::unique_ptr<FileSoundChain> chain, int16_t mode,
+                                      const int32_t* position) {
     if (!chain || chain->frames() > kMaxSoundFrames) return nullptr;
     DecodedSound sound;
     sound.rate = FileSoundChain::kRate;
@@ -113,6 +121,11 @@ audioObject* SoundObjects::newFromFile(const char* path, int16_t mode, const int
     audioObject* made = adopt(std::move(sound), mode, position);
     made->chain = std::move(chain);
     return made;
+}
+
+audioObject* SoundObjects::newFromFile(const char* path, int16_t mode, const int32_t* position) {
+    if (!path) return nullptr;
+    return adoptChain(FileSoundChain::open(path), mode, position);
 }
 
 audioObject* SoundObjects::adopt(DecodedSound sound, int16_t mode, const int32_t* position) {
@@ -135,7 +148,9 @@ audioObject* SoundObjects::newFromMemory(memObject* container, int16_t mode,
     const uint32_t size = memGetHandleSize(container);
     const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(container));
     if (!bytes || size < 12) return nullptr;
-    return make(bytes, size, mode, position);
+    // Sounds handed over in memory (the movie player's, whose end times
+    // its frames follow) keep their own stream for now.
+    return make(bytes, size, mode, position, false);
 }
 
 audioObject* SoundObjects::newFromResource(resObject resource, int32_t, int16_t mode,
@@ -145,17 +160,17 @@ audioObject* SoundObjects::newFromResource(resObject resource, int32_t, int16_t 
     std::vector<uint8_t> bytes(size);
     uint32_t count = size;
     if (resReadPartial(resource, bytes.data(), &count, 0) != 0 || count != size) return nullptr;
-    return make(bytes.data(), bytes.size(), mode, position);
+    return make(bytes.data(), bytes.size(), mode, position, true);
 }
 
 uint16_t SoundObjects::getState(audioObject* s) {
     if (!isLive(s)) return audioStateError;
-    if (s->chain && (s->state & audioStatePlayingAsync) && !s->pausedByLayer &&
+    if (s->chain && (s->state & audioStatePlaying) && !s->pausedByLayer &&
         !s->chain->playing())
-        s->state &= uint16_t(~audioStatePlayingAsync);
-    if (s->stream && (s->state & audioStatePlayingAsync) &&
+        s->state &= uint16_t(~audioStatePlaying);
+    if (s->stream && (s->state & audioStatePlaying) &&
         s->stream->state() == plat::StreamState::ended)
-        s->state &= uint16_t(~audioStatePlayingAsync);
+        s->state &= uint16_t(~audioStatePlaying);
     return s->state;
 }
 
@@ -217,7 +232,7 @@ int32_t SoundObjects::play(audioObject* s, audioCompletion callback, void* value
             s->ended->forget();
             return audioErrNoDevice;
         }
-        s->state |= audioStatePlayingAsync;
+        s->state |= audioStatePlaying;
         if (!active_) {
             s->chain->stop();
             s->pausedByLayer = true;
@@ -229,7 +244,7 @@ int32_t SoundObjects::play(audioObject* s, audioCompletion callback, void* value
         s->ended->forget();
         return status;
     }
-    s->state |= audioStatePlayingAsync;
+    s->state |= audioStatePlaying;
     if (!active_) {
         s->stream->pause();
         s->pausedByLayer = true;
@@ -242,7 +257,7 @@ int32_t SoundObjects::stop(audioObject* s) {
     if (s->ended) s->ended->forget();
     if (s->stream) s->stream->stop();
     if (s->chain) s->chain->stop();
-    s->state &= uint16_t(~(audioStatePlayingAsync | audioStatePlayingSync | audioStatePaused));
+    s->state &= uint16_t(~(audioStatePlaying | audioStatePaused));
     s->pausedByLayer = false;
     s->cursor = 0;
     return 0;
@@ -291,7 +306,7 @@ const char* SoundObjects::deviceHogName() {
 void SoundObjects::setActive(bool active) {
     active_ = active;
     for (audioObject* s : live_) {
-        if (s->chain && (s->state & audioStatePlayingAsync)) {
+        if (s->chain && (s->state & audioStatePlaying)) {
             // Stopped where it got to, and played on from there.
             if (!active && !s->pausedByLayer && s->chain->playing()) {
                 s->chain->stop();

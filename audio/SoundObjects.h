@@ -1,7 +1,8 @@
 #pragma once
-// The sound objects the media driver plays its sound channels through: each
-// decodes a sound container into 16-bit samples and plays them as one
-// client of the layer's output hub, which converts them to its own format.
+// The sound objects the media driver plays its sound channels through: a
+// sound container or a sound file that plays once borrows a player of the
+// plain pool; a looping container is decoded into 16-bit samples and plays
+// as one client of the layer's output hub, which converts them.
 // The completion callback is called on the device's thread when a sound has
 // played to its end (the driver's callback only posts it on).
 
@@ -18,6 +19,8 @@ class AudioDevice;
 }
 
 namespace audiolayer {
+
+class FileSoundChain;
 
 class SoundObjects final : public AudioObjectServices {
   public:
@@ -47,8 +50,11 @@ class SoundObjects final : public AudioObjectServices {
     size_t liveCount() const { return live_.size(); }
 
   private:
-    audioObject* make(const uint8_t* bytes, size_t size, int16_t mode, const int32_t* position);
+    audioObject* make(const uint8_t* bytes, size_t size, int16_t mode, const int32_t* position,
+                      bool viaPool);
     audioObject* adopt(DecodedSound sound, int16_t mode, const int32_t* position);
+    audioObject* adoptChain(std::unique_ptr<FileSoundChain> chain, int16_t mode,
+                            const int32_t* position);
     bool isLive(audioObject* sound) const { return sound && live_.count(sound); }
 
     plat::AudioDevice& device_;

@@ -36,9 +36,9 @@ using audioCompletion = void (*)(audioObject* sound, const audioEvent& event, vo
 
 // State bits of audioObjGetState.
 constexpr uint16_t audioStateOpen = 0x1;
-constexpr uint16_t audioStatePlayingSync = 0x2;
-constexpr uint16_t audioStatePlayingAsync = 0x4;
-constexpr uint16_t audioStatePaused = 0x8;
+constexpr uint16_t audioStatePaused = 0x2;
+constexpr uint16_t audioStatePlaying = 0x4;
+constexpr uint16_t audioStateLoopReleased = 0x8;
 constexpr uint16_t audioStateLooping = 0x10;
 constexpr uint16_t audioStateError = 0xFFFF;
 

@@ -257,10 +257,31 @@ TEST(SoundFileObjects, SoundsStartedWhileOthersPlayAreMixedWhole) {
                 starts = i / 2;
                 break;
             }
-        ASSERT_EQ(firstLoud(both), firstLead);
-        ASSERT_GE(starts, laterLead);
-        const size_t shift = starts - laterLead; // frames
-        EXPECT_EQ(shift % plat::AudioOutputHub::kSliceFrames, 0u) << shift;
+        // Started in one step, the one that gets loud sooner is heard first
+        // (both come in with their players' fade-in).
+        ASSERT_EQ(firstLoud(both), c.run.toneAfterMs == c.run.clickAfterMs
+                                       ? std::min(toneLead, clickLead)
+                                       : firstLead);
+        // Players start at the root's next pull, not on a slice boundary,
+        // and the later one's fade-in first shows over the earlier sound a
+        // few frames either side of where it starts: its start is the shift
+        // near there that the mix matches best, and the sum below checks it.
+        auto errorAt = [&](size_t shift) {
+            float worst = 0;
+            for (size_t i = 0; i < both.size(); ++i) {
+                const float want = (i < first.size() ? first[i] : 0.f) +
+                                   (i >= 2 * shift && i - 2 * shift < later.size()
+                                        ? later[i - 2 * shift]
+                                        : 0.f);
+                worst = std::max(worst, std::abs(both[i] - want));
+            }
+            return worst;
+        };
+        const size_t slice = plat::AudioOutputHub::kSliceFrames;
+        const size_t guess = starts > laterLead ? starts - laterLead : 0;
+        size_t shift = guess;
+        for (size_t s = guess > 64 ? guess - 64 : 0; s <= guess + 64; ++s)
+            if (errorAt(s) < errorAt(shift)) shift = s;
         float worst = 0;
         size_t worstAt = 0;
         // Both are heard to their ends (what follows is silence).
@@ -269,7 +290,12 @@ TEST(SoundFileObjects, SoundsStartedWhileOthersPlayAreMixedWhole) {
                                 [](float x) { return std::abs(x) > 1e-4f; }).base() -
                    later.begin());
         ASSERT_GE(both.size(), lastLoud + 2 * shift);
+        // The later sound's end fade falls on the root's slices, which lie
+        // elsewhere in the sound when it starts off a boundary: its last
+        // slice (and the quiet tail after it) is left out of the exact sum.
+        const size_t endsAt = 2 * (shift + lastLoud / 2 - std::min(lastLoud / 2, slice));
         for (size_t i = 0; i < both.size(); ++i) {
+            if (i >= endsAt && i < 2 * (shift + slice) + lastLoud) continue;
             const float want = (i < first.size() ? first[i] : 0.f) +
                                (i >= 2 * shift && i - 2 * shift < later.size()
                                     ? later[i - 2 * shift]

@@ -53,14 +53,14 @@ TEST_F(AudioLayerTest, DriverSoundPlaysToItsEnd) {
     ASSERT_EQ(audioObjOpen(sound, -1), 0);
     Ended ended;
     ASSERT_EQ(audioObjPlay(sound, Ended::callback, &ended), 0);
-    EXPECT_TRUE(audioObjGetState(sound) & audioStatePlayingAsync);
+    EXPECT_TRUE(audioObjGetState(sound) & audioStatePlaying);
     play(0.5);
     EXPECT_EQ(ended.count, 0);
     play(0.6);
     play(0.1);
     EXPECT_EQ(ended.count, 1);
     EXPECT_EQ(ended.kind, 1);
-    EXPECT_FALSE(audioObjGetState(sound) & audioStatePlayingAsync);
+    EXPECT_FALSE(audioObjGetState(sound) & audioStatePlaying);
     EXPECT_EQ(audioObjDispose(sound), 0);
     memFreeHandle(data);
 }

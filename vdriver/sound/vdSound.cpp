@@ -260,7 +260,7 @@ void vdSoundStopChannel(int channel) {
     c->busy = 0;
     finishStatus(*c, 1);
     if (c->sound && audioObjGetState(c->sound) != audioStateError &&
-        (audioObjGetState(c->sound) & (audioStatePlayingSync | audioStatePlayingAsync)))
+        (audioObjGetState(c->sound) & audioStatePlaying))
         audioObjStop(c->sound);
 }
 

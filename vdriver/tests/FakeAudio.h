@@ -40,27 +40,27 @@ class FakeAudioServices : public AudioObjectServices {
         return 0;
     }
     int32_t setPosition(audioObject* s, uint32_t) override {
-        return s && (s->state & audioStatePlayingAsync) ? audioErrPlaying : 0;
+        return s && (s->state & audioStatePlaying) ? audioErrPlaying : 0;
     }
     int32_t play(audioObject* s, audioCompletion callback, void* value) override {
         if (!s || !(s->state & audioStateOpen)) return audioErrNotOpen;
-        if (s->state & audioStatePlayingAsync) return audioErrPlaying;
-        s->state |= audioStatePlayingAsync;
+        if (s->state & audioStatePlaying) return audioErrPlaying;
+        s->state |= audioStatePlaying;
         s->callback = callback;
         s->value = value;
         return 0;
     }
     int32_t stop(audioObject* s) override {
         if (!s || !(s->state & audioStateOpen)) return audioErrNotOpen;
-        if (s->state & audioStatePlayingAsync) {
-            s->state &= ~audioStatePlayingAsync;
+        if (s->state & audioStatePlaying) {
+            s->state &= ~audioStatePlaying;
             if (s->callback) s->callback(s, audioEvent{1, 0, nullptr}, s->value);
         }
         return 0;
     }
     int32_t close(audioObject* s) override {
         if (!s || !(s->state & audioStateOpen)) return audioErrNotOpen;
-        if (s->state & audioStatePlayingAsync) return audioErrPlaying;
+        if (s->state & audioStatePlaying) return audioErrPlaying;
         s->state &= ~audioStateOpen;
         return 0;
     }
@@ -73,7 +73,7 @@ class FakeAudioServices : public AudioObjectServices {
         if (s) s->volume = volume;
     }
     audioPlayer* getPlayer(audioObject* s) override {
-        if (!s || !(s->state & audioStatePlayingAsync)) return nullptr;
+        if (!s || !(s->state & audioStatePlaying)) return nullptr;
         player.sound = s;
         return &player;
     }

@@ -34,7 +34,7 @@ TEST(audioObj, CallsReachTheInstalledServices) {
         audioObjPlay(
             s, [](audioObject*, const audioEvent& e, void*) { ended += e.kind == 1; }, nullptr),
         0);
-    EXPECT_EQ(audioObjGetState(s), audioStateOpen | audioStatePlayingAsync);
+    EXPECT_EQ(audioObjGetState(s), audioStateOpen | audioStatePlaying);
     EXPECT_EQ(audioObjClose(s), audioErrPlaying);
     ASSERT_NE(audioObjGetPlayer(s), nullptr);
     EXPECT_EQ(audioPlayerSetPosition(audioObjGetPlayer(s), nullptr), 0);

@@ -76,12 +76,12 @@ class FakeSoundLayer : public AudioObjectServices {
         if (playResult) return playResult;
         fake(s)->callback = callback;
         fake(s)->value = value;
-        fake(s)->state |= audioStatePlayingAsync;
+        fake(s)->state |= audioStatePlaying;
         return 0;
     }
     int32_t stop(audioObject* s) override {
         log.push_back("stop " + std::to_string(fake(s)->id));
-        fake(s)->state &= uint16_t(~(audioStatePlayingSync | audioStatePlayingAsync));
+        fake(s)->state &= uint16_t(~audioStatePlaying);
         if (onStop) onStop(s);
         return 0;
     }
