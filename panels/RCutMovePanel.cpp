@@ -80,6 +80,7 @@ RCutMovePanel::~RCutMovePanel() {
     SaveSettings();
     Unregister();
     EndSelection();
+    mRetiredSelection.reset();
     for (auto& sound : mSounds)
         sound.reset();
     if (mModifier) {
@@ -287,6 +288,7 @@ void RCutMovePanel::PickUpShape(int16_t k) {
 
 void RCutMovePanel::MakeSelection(memObject* region) {
     EndSelection();
+    mRetiredSelection.reset();
     auto selection = std::make_unique<RGraphicClip>(this, 0);
     if (selection->Prepare(nullptr, region, CanvasRect(), HotSpotList(), true) != 0) return;
     mSelection = std::move(selection);
@@ -451,7 +453,7 @@ void RCutMovePanel::ListenToMessage(RMessage& message, int value) {
         return;
     case RGraphicClip::kMsgClipStamped:
         if (message.sender == mSelection.get()) {
-            mSelection.reset();
+            mRetiredSelection = std::move(mSelection);
             setClipButtons(false);
         }
         return;

@@ -109,6 +109,10 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     std::unique_ptr<RToolModifier> mModifier;
     std::unique_ptr<RSpatialSound> mSounds[4];
     std::unique_ptr<RGraphicClip> mSelection;
+    // A selection that said it was stamped: it told us from inside its own
+    // broadcast, so it is deleted later (at the next selection or with the
+    // panel), never while it is still sending.
+    std::unique_ptr<RGraphicClip> mRetiredSelection;
     std::vector<memObject*> mShapeRegions;
     uint32_t mMode = 0;
     int16_t mShapeItem = 0;

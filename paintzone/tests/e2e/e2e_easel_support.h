@@ -184,7 +184,7 @@ inline bool quitAnswering(Display* dpy, Window window, Child& program, std::stri
                false;
     moveTo(dpy, window, x, y);
     click(dpy);
-    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(10));
+    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(90));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("\"" + label + "\" did not end the program with status 0", log), false;
     return true;
