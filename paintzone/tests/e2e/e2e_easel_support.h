@@ -185,8 +185,14 @@ inline bool quitAnswering(Display* dpy, Window window, Child& program, std::stri
     moveTo(dpy, window, x, y);
     click(dpy);
     const int status = waitForExit(program, Clock::now() + std::chrono::seconds(90));
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail("\"" + label + "\" did not end the program with status 0", log), false;
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        // What the program printed last says why.
+        readUntil(program.out, "\x04", log, Clock::now() + std::chrono::seconds(2));
+        return fail("\"" + label + "\" did not end the program with status 0 (status " +
+                        std::to_string(status) + ")",
+                    log),
+               false;
+    }
     return true;
 }
 
