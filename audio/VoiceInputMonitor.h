@@ -8,7 +8,7 @@
 // finds a filled buffer transforms its newest 1024 samples, so Analyse gives
 // the spectrum of the newest sound about every fifth of a second.
 
-#include "audio/VoiceSpectrum.h"
+#include "audio/VoiceAnalysis.h"
 
 #include <cstdint>
 #include <memory>

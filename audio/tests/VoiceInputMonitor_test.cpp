@@ -1,7 +1,7 @@
 // The voice-input monitor on the virtual clock of the main run loop, fed by
 // the headless microphone with the test sounds, and its analyser alone.
 
-#include "audio/VoiceSpectrum.h"
+#include "audio/VoiceAnalysis.h"
 #include "audio/VoiceInputMonitor.h"
 
 #include "platform/audio/headless_capture.h"

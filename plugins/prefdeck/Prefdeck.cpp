@@ -85,7 +85,7 @@ ValueRef findPageTable(const std::filesystem::path& mainResources,
     for (const auto& folder : {mainResources, bundleResources}) {
         if (folder.empty()) continue;
         std::error_code error;
-        const auto file = folder / "preferences.inspector";
+        const auto file = folder / "preferences.pages";
         if (!std::filesystem::is_regular_file(file, error)) continue;
         if (ValueRef table = readPropertyListFile(file).value; table && table->asDictionary()) return table;
     }

@@ -1,4 +1,4 @@
-#include "audio/VoiceSpectrum.h"
+#include "audio/VoiceAnalysis.h"
 
 #include <algorithm>
 #include <cmath>
