@@ -153,19 +153,19 @@ TEST_F(LibraryPlacing, ADamagedLibraryOfTheChildsSaysSo) {
 // second (the press on stop); a shorter one is kept whole.
 TEST(Recording, TheLastHalfSecondGoesFromALongerRecording) {
     const struct {
-        size_t samples;
+        uint32_t bytes;
         int32_t rate;
         int16_t channels;
-        size_t kept;
+        int16_t bits;
+        uint32_t kept;
     } cases[] = {
-        {0, 44100, 1, 0},          {22049, 44100, 1, 22049}, {22050, 44100, 1, 22050},
-        {22051, 44100, 1, 1},      {44100, 44100, 1, 22050}, {88200, 44100, 2, 44100},
-        {1000, 22050, 2, 1000},
+        {0, 44100, 1, 16, 0},          {44098, 44100, 1, 16, 44098}, {44100, 44100, 1, 16, 44100},
+        {44102, 44100, 1, 16, 2},      {88200, 44100, 1, 16, 44100}, {352800, 44100, 2, 16, 264600},
+        {4000, 22050, 2, 16, 4000},    {22052, 22050, 1, 8, 22052 - 11025},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(KeptPartOfRecording(std::vector<int16_t>(c.samples, 7), c.rate, c.channels).size(),
-                  c.kept)
-            << c.samples << " at " << c.rate << " x " << c.channels;
+        EXPECT_EQ(KeptBytesOfRecording(c.bytes, c.rate, c.channels, c.bits), c.kept)
+            << c.bytes << " at " << c.rate << " x " << c.channels << " x " << c.bits;
 }
 
 // The sound panel's recorder: with a microphone a recording is made;
@@ -187,7 +187,9 @@ TEST_F(LibraryPlacing, TheRecorderRecordsOnlyWithAMicrophone) {
         sounds.ListenToMessage(stop, 0);
         EXPECT_FALSE(sounds.IsRecording());
         EXPECT_EQ(!sounds.Recording().empty(), microphone);
-        EXPECT_FALSE(sounds.IsRecordingOrPending());
+        // A take not saved yet is pending: the easel waits for its question.
+        EXPECT_EQ(sounds.IsUnsaved(), microphone);
+        EXPECT_EQ(sounds.IsRecordingOrPending(), microphone);
         audioSetCaptureDevice(nullptr);
     }
 }
