@@ -67,6 +67,7 @@ RAudioPanel::~RAudioPanel() {
     SaveSettings();
     showMeter(false);
     warning_.reset();
+    answeredWarning_.reset();
     playback_.reset();
     recorder_.reset();
 }
@@ -180,6 +181,8 @@ void RAudioPanel::holdAndAsk(const RMessage& message) {
 }
 
 void RAudioPanel::ask() {
+    if (warning_) return; // asked already
+    answeredWarning_.reset();
     warning_ = NewEaselWarning(this, kMsgWarningAnswer);
     if (!warning_) {
         // No question can be asked (a program without the dialog): the
@@ -502,7 +505,9 @@ void RAudioPanel::ListenToMessage(RMessage& message, int value) {
     case kMsgWarningAnswer:
         if (warning_ && message.data == warning_->Identity()) {
             const int16_t answer = warning_->Answer();
-            warning_.reset();
+            // The reply may come from inside the dialog's Open: it goes
+            // with the next question or the panel.
+            answeredWarning_ = std::move(warning_);
             answered(answer);
         }
         return;

@@ -160,6 +160,7 @@ class RAudioPanel : public RLibPanel {
     RMessage heldListenerMessage_;
     CListener* heldListener_ = nullptr;
     std::unique_ptr<REaselWarning> warning_;
+    std::unique_ptr<REaselWarning> answeredWarning_;
     bool playing_ = false;
     std::unique_ptr<REaselNameDialog> nameDialog_;
 };
