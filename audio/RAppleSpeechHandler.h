@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace plat {
 class SpeechSynthesizer;
@@ -23,6 +24,7 @@ class SteadyClock;
 namespace Pictorion {
 
 class CListener;
+class RUserDict;
 
 class RAppleSpeechHandler : public RInputObject {
   public:
@@ -53,13 +55,14 @@ class RAppleSpeechHandler : public RInputObject {
     // Before it is deleted: stops speaking and reports nothing more.
     virtual void ShutDown();
     virtual int16_t IsSpeaking() const;
-    // Speaks `length` bytes of text in the system's encoding (UTF-8), in the
-    // background. With `noWait` its end is reported (above), and the
-    // keep-playing flag is kept for then; the two options and the output
-    // file (callers pass none) are not used. 0, or the speech service's
-    // code; -50 for no text. Nothing is said for a length of 0.
-    virtual int32_t Speak(const char* text, int32_t length, int16_t noWait, int16_t option,
-                          int16_t keepPlaying, int16_t option2, const char* outputFile);
+    // Speaks `length` bytes of text, UTF-8 with `utf8` (else Mac OS Roman),
+    // in the background, the child's pronunciations applied unless
+    // `keepWords`. With `noWait` its end is reported (above), and the
+    // keep-playing flag is kept for then; the output file (callers pass
+    // none) is not used. 0, or the speech service's code; -50 for no text.
+    // Nothing is said for a length of 0.
+    virtual int32_t Speak(const char* text, int32_t length, int16_t noWait, int16_t keepWords,
+                          int16_t keepPlaying, int16_t utf8, const char* outputFile);
     bool KeepPlaying() const { return keepPlaying_; }
     // The end of the speech then ends play mode.
     void ClearKeepPlaying() { keepPlaying_ = false; }
@@ -70,7 +73,19 @@ class RAppleSpeechHandler : public RInputObject {
 
     plat::SpeechSynthesizer* Synthesizer() const { return synthesizer_.get(); }
 
+    // The text to say: every word (between " .,:;\t\n\r?", which stay as
+    // they are) that the child's dictionary knows is replaced by its
+    // pronunciation, unless `keepWords`. A text without a word is " ". The
+    // text is UTF-8 with `utf8`, else Mac OS Roman; so is the answer, except
+    // that a UTF-8 answer whose Mac OS Roman form is 1 to 255 bytes comes
+    // back in that form (`*roman` says which).
+    std::string PrepareText(const char* text, bool keepWords, bool utf8, bool* roman = nullptr);
+    // The dictionary read again (a new user, a word the child added).
+    void ReloadDictionary();
+
   private:
+    // PrepareText without the last step: in the text's own encoding.
+    std::string prepareWords(const std::string& text, bool keepWords, bool utf8);
     void watch(bool on);
     void reportEnd();
 
@@ -78,6 +93,7 @@ class RAppleSpeechHandler : public RInputObject {
     bool watching_ = false;
     std::unique_ptr<plat::SteadyClock> clock_; // the recording form's, when it is made here
     std::unique_ptr<plat::SpeechSynthesizer> synthesizer_;
+    std::unique_ptr<RUserDict> dictionary_;
     friend RAppleSpeechHandler* MakeSpeechHandler();
 };
 

@@ -32,7 +32,7 @@ TEST(SpeechHandler, SpeaksTheBytesItIsGivenThroughItsSynthesizer) {
     handler.Stop();
     EXPECT_EQ(handler.IsSpeaking(), 0);
     EXPECT_EQ(handler.Speak(nullptr, 3, 1, 0, 1, 0, nullptr), -50);
-    EXPECT_EQ(handler.Speak("caf\xE9", 4, 1, 0, 1, 0, nullptr), plat::kStatusParam);
+    EXPECT_EQ(handler.Speak("caf\xE9", 4, 1, 0, 1, 1, nullptr), plat::kStatusParam);
     // Nothing to say: nothing is said, and no end awaited.
     EXPECT_EQ(handler.Speak(text, 0, 1, 0, 0, 0, nullptr), 0);
     EXPECT_FALSE(handler.IsWatching());
