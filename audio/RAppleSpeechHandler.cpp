@@ -9,6 +9,7 @@
 #include "platform/core/runloop/Clock.h"
 #include "platform/speech/Speech.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -67,7 +68,9 @@ bool RAppleSpeechHandler::Exists() {
 }
 
 RAppleSpeechHandler::RAppleSpeechHandler(std::unique_ptr<plat::SpeechSynthesizer> synthesizer)
-    : synthesizer_(std::move(synthesizer)), dictionary_(std::make_unique<RUserDict>()) {}
+    : synthesizer_(std::move(synthesizer)), dictionary_(std::make_unique<RUserDict>()) {
+    readVoices();
+}
 
 RAppleSpeechHandler::~RAppleSpeechHandler() {
     watch(false);
@@ -103,21 +106,74 @@ void RAppleSpeechHandler::reportEnd() {
     listener->ListenToMessage(stop, 0);
 }
 
-int16_t RAppleSpeechHandler::CountVoices() const {
+const RAppleSpeechHandler::Preset RAppleSpeechHandler::kPresets[kPresetCount] = {
+    {46, 148, 100}, {40, 148, 5}, {59, 490, 5}, {30, 100, 5},
+    {33, 148, 0},   {48, 148, 0}, {57, 148, 100}, {47, 148, 100},
+};
+
+// The presets' scales on espeak-ng's: a pitch note of 20 is espeakPITCH 0
+// and every note more is 2 more (45 is espeak-ng's normal 50); the rate is in
+// words a minute on both (espeak-ng takes 80..450); the modulation, 0..100,
+// is espeakRANGE as it is.
+plat::SpeechSettings RAppleSpeechHandler::SettingsOf(const Preset& preset) {
+    plat::SpeechSettings s;
+    s.pitch = std::clamp((preset.pitch - 20) * 2, 0, 100);
+    s.rate = std::clamp(preset.rate, 80, 450);
+    s.range = std::clamp(preset.modulation, 0, 100);
+    return s;
+}
+
+void RAppleSpeechHandler::readVoices() {
+    voiceNames_.clear();
+    if (!synthesizer_) return;
+    for (const plat::SpeechVoice& voice : synthesizer_->voices())
+        voiceNames_.push_back(voice.name);
+}
+
+int16_t RAppleSpeechHandler::GetVoiceCount() const {
     return synthesizer_ ? int16_t(std::min(synthesizer_->voiceCount(), 0x7FFF)) : 0;
 }
 
-void RAppleSpeechHandler::Reset() {
-    Stop();
+int16_t RAppleSpeechHandler::GetDefaultVoiceIndex() const {
+    if (!synthesizer_) return 0;
+    const int index = synthesizer_->defaultVoice();
+    return index >= 0 && index < GetVoiceCount() ? int16_t(index) : 0;
 }
 
-void RAppleSpeechHandler::Stop() {
+int16_t RAppleSpeechHandler::SetVoice(int16_t index) {
+    if (!synthesizer_) return 0;
+    const std::vector<plat::SpeechVoice> voices = synthesizer_->voices();
+    if (index < 0 || size_t(index) >= voices.size()) return 1;
+    const plat::SpeechVoice& voice = voices[size_t(index)];
+    const int number = index + 1;
+    int preset = -1;
+    if (voice.family == kCharacterFamily)
+        preset = voice.gender == 1 ? 7 : voice.gender == 2 ? 6 : number < kPresetCount ? number : -1;
+    if (preset >= 0) {
+        synthesizer_->setVoice(size_t(index), SettingsOf(kPresets[preset]));
+        currentVoice_ = int16_t(preset);
+    } else {
+        // An ordinary voice, and a character voice numbered past the
+        // presets, are said as they are.
+        synthesizer_->setVoice(size_t(index), plat::SpeechSettings{});
+        currentVoice_ = int16_t(number);
+    }
+    return 1;
+}
+
+void RAppleSpeechHandler::ReleaseChannel() {
+    StopSpeaking();
+    currentVoice_ = -1;
+    voiceNames_.clear();
+}
+
+void RAppleSpeechHandler::StopSpeaking() {
     watch(false);
     if (synthesizer_) synthesizer_->stop();
 }
 
 void RAppleSpeechHandler::ShutDown() {
-    Stop();
+    StopSpeaking();
     keepPlaying_ = false;
 }
 
@@ -201,7 +257,7 @@ void SetSpeechHandler(std::unique_ptr<RAppleSpeechHandler> handler) {
 }
 
 void StopSpeech() {
-    if (theHandler) theHandler->Stop();
+    if (theHandler) theHandler->StopSpeaking();
 }
 
 void DestroySpeechHandler() {

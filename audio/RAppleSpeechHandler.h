@@ -15,8 +15,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
+struct SpeechSettings;
 class SpeechSynthesizer;
 class SteadyClock;
 } // namespace plat
@@ -32,6 +34,16 @@ class RAppleSpeechHandler : public RInputObject {
     // waiting.
     static constexpr uint32_t kMsgSpeechEnded = 5593;
     static constexpr uint32_t kMsgStopPlayMode = 244;
+    // The family code of character voices ('gala').
+    static constexpr uint32_t kCharacterFamily = 0x67616C61;
+    static constexpr int kPresetCount = 8;
+    // A character preset: pitch (a note number), rate (words a minute) and
+    // pitch modulation (0..100), and what espeak-ng is told of them.
+    struct Preset {
+        int pitch, rate, modulation;
+    };
+    static const Preset kPresets[kPresetCount];
+    static plat::SpeechSettings SettingsOf(const Preset& preset);
     // The listener to tell now (none: nobody); the paint zone installs it.
     using EndListener = std::function<CListener*()>;
     // Answers the one there was.
@@ -48,10 +60,25 @@ class RAppleSpeechHandler : public RInputObject {
     RAppleSpeechHandler(const RAppleSpeechHandler&) = delete;
     RAppleSpeechHandler& operator=(const RAppleSpeechHandler&) = delete;
 
-    virtual int16_t CountVoices() const;
-    // Stops speaking and forgets what it was saying.
-    virtual void Reset();
-    virtual void Stop();
+    // The voices installed (0 without a speech service), their names in
+    // voice order, and the one SetVoice chose (-1 none).
+    virtual int16_t GetVoiceCount() const;
+    const std::vector<std::string>& GetVoiceNames() const { return voiceNames_; }
+    int16_t GetCurrentVoice() const { return currentVoice_; }
+    // The index of the voice the speech starts with; 0 without a service.
+    virtual int16_t GetDefaultVoiceIndex() const;
+    // Chooses voice `index` (from 0): 1 when there is a speech service,
+    // whether or not the voice changed (an index past the voices changes
+    // nothing), else 0. A character voice (of the family kCharacterFamily)
+    // is said with a preset: a male one with preset 7, a female one with 6,
+    // another one numbered below 8 with its own number's preset; any other
+    // voice as it is.
+    virtual int16_t SetVoice(int16_t index);
+    // Stops speaking and forgets what it was saying, and its voice.
+    virtual void ReleaseChannel();
+    virtual void StopSpeaking();
+    // The name the text panel still calls.
+    void Stop() { StopSpeaking(); }
     // Before it is deleted: stops speaking and reports nothing more.
     virtual void ShutDown();
     virtual int16_t IsSpeaking() const;
@@ -89,8 +116,12 @@ class RAppleSpeechHandler : public RInputObject {
     void watch(bool on);
     void reportEnd();
 
+    void readVoices();
+
     bool keepPlaying_ = false;
     bool watching_ = false;
+    int16_t currentVoice_ = -1;
+    std::vector<std::string> voiceNames_;
     std::unique_ptr<plat::SteadyClock> clock_; // the recording form's, when it is made here
     std::unique_ptr<plat::SpeechSynthesizer> synthesizer_;
     std::unique_ptr<RUserDict> dictionary_;

@@ -224,7 +224,7 @@ OSStatus VDriverAlert::onWindowShown() {
 
 OSStatus VDriverAlert::onWindowHidden() {
     if (RAppleSpeechHandler::Exists() && RAppleSpeechHandler::Get()->IsSpeaking())
-        RAppleSpeechHandler::Get()->Stop();
+        RAppleSpeechHandler::Get()->StopSpeaking();
     return 0;
 }
 

@@ -282,7 +282,7 @@ void RHelpManager::SpeakHint(RAutoHelpItem& item) {
 void RHelpManager::StopSpeaking(RAutoHelpItem&) {
     if (RAppleSpeechHandler::Exists()) {
         RAppleSpeechHandler* voice = RAppleSpeechHandler::Get();
-        if (voice->IsSpeaking()) voice->Stop();
+        if (voice->IsSpeaking()) voice->StopSpeaking();
     }
     HelpState().speechText.clear();
 }
