@@ -6,6 +6,7 @@
 
 #include "audio/VoiceInputMonitor.h"
 #include "audio/engine/AUDeviceMonitors.h"
+#include "audio/tests/TestDeviceBackend.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/memory/memory.h"
 #include "framework/text/tString.h"
@@ -69,6 +70,11 @@ class Recording : public ::testing::Test {
             return f.samplesPerSec == rate && f.bitsPerSample == bits ? 0 : WAVERR_BADFORMAT;
         });
     }
+    // SetFormat of a second of mono on a device that takes just that format.
+    static int32_t formatFor(RRecord& recorder, int32_t rate, int16_t bits) {
+        takesOnly(uint32_t(rate), uint16_t(bits));
+        return recorder.SetFormat(1, &rate, &bits, 1);
+    }
     std::vector<std::string> texts() const {
         std::vector<std::string> t;
         for (const auto& s : alerts.shown)
@@ -76,16 +82,7 @@ class Recording : public ::testing::Test {
         return t;
     }
 
-    struct Backend : SHCDeviceBackend {
-        plat::DeviceState input = plat::DeviceState::ready;
-        plat::DeviceState State(plat::AudioDirection d) override {
-            return d == plat::AudioDirection::input ? input : plat::DeviceState::ready;
-        }
-        std::string DefaultName(plat::AudioDirection d) override {
-            return d == plat::AudioDirection::input ? "Test Microphone" : "Test Output";
-        }
-        std::string HolderName(plat::AudioDirection) override { return {}; }
-    } backend;
+    TestDeviceBackend backend;
     plat::VirtualClock clock;
     Alerts alerts;
     RAlertService* previous = nullptr;
@@ -162,19 +159,13 @@ TEST_F(Recording, NoFormatTakenTellsTheMicrophoneIsGone) {
 // one more. The callback counts them back, and the last ends the take.
 TEST_F(Recording, TheTakeIsCutIntoSmallBuffers) {
     {
-        takesOnly(1251, 8);
         RRecord odd;
-        int32_t rate = 1251;
-        int16_t bits = 8;
-        ASSERT_EQ(odd.SetFormat(1, &rate, &bits, 1), 0);
+        ASSERT_EQ(formatFor(odd, 1251, 8), 0);
         EXPECT_EQ(odd.TotalBytes(), 1252u);
     }
     microphone();
-    takesOnly(1250, 16);
     RRecord recorder;
-    int32_t rate = 1250;
-    int16_t bits = 16;
-    ASSERT_EQ(recorder.SetFormat(1, &rate, &bits, 1), 0);
+    ASSERT_EQ(formatFor(recorder, 1250, 16), 0);
     ASSERT_EQ(recorder.TotalBytes(), 2500u);
     ASSERT_EQ(recorder.Record(), 0);
     EXPECT_EQ(recorder.BufferCount(), 3);
@@ -221,11 +212,8 @@ TEST_F(Recording, AStopKeepsWhatWasHeard) {
     microphone();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        takesOnly(1250, 16);
         RRecord recorder;
-        int32_t rate = 1250;
-        int16_t bits = 16;
-        ASSERT_EQ(recorder.SetFormat(1, &rate, &bits, 1), 0);
+        ASSERT_EQ(formatFor(recorder, 1250, 16), 0);
         ASSERT_EQ(recorder.Record(), 0);
         std::vector<uint8_t> heard;
         for (const auto& [value, count] : c.fed)
@@ -304,11 +292,8 @@ TEST_F(Recording, FailuresAreTold) {
         backend.input = plat::DeviceState::ready;
         audioStartDeviceMonitors();
         alerts.shown.clear();
-        takesOnly(1250, 16);
         RRecord recorder;
-        int32_t rate = 1250;
-        int16_t bits = 16;
-        ASSERT_EQ(recorder.SetFormat(1, &rate, &bits, 1), 0);
+        ASSERT_EQ(formatFor(recorder, 1250, 16), 0);
         EXPECT_EQ(c.act(recorder), 1);
         ASSERT_FALSE(alerts.shown.empty());
         EXPECT_EQ(alerts.shown.front().text, c.message);
