@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-struct memObject;
+class memObject;
 
 namespace Pictorion {
 
