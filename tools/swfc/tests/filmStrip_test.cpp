@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -41,7 +42,11 @@ TEST(FilmStrips, EachMovieMatchesItsGolden) {
         const char* name;
         int width, height;
     };
-    for (const Movie& m : {Movie{"ladybird", 160, 160}, {"robot", 160, 160}, {"ball", 320, 240}}) {
+    const Movie movies[] = {{"ladybird", 160, 160}, {"robot", 160, 160}, {"bee", 160, 160},
+                            {"frog", 160, 160},     {"snail", 160, 160}, {"octopus", 160, 160},
+                            {"parrot", 160, 160},   {"whale", 160, 160}, {"ball", 320, 240},
+                            {"rocket", 320, 240},   {"rain", 320, 240},  {"cat", 320, 240}};
+    for (const Movie& m : movies) {
         SCOPED_TRACE(m.name);
         Work work;
         const std::vector<uint8_t> movie = swfc::compileMovie(kContent / m.name / (std::string(m.name) + ".swfs"), work.path);
@@ -54,9 +59,13 @@ TEST(FilmStrips, EachMovieMatchesItsGolden) {
         // Within one level of the golden: rounding across cairo builds.
         EXPECT_EQ(differing(strip, want, 1), 0);
         // Not one picture four times: the movie moves.
-        const std::vector<artc::Picture> ends = swfc::drawMovieFrames(movie, {1, 2}, m.width, m.height);
+        const int n = swfc::movieFrameCount(movie);
+        const std::vector<artc::Picture> shown =
+            swfc::drawMovieFrames(movie, {1, std::max(2, n / 3), std::max(3, 2 * n / 3), n}, m.width, m.height);
+        int moved = 0;
+        for (size_t k = 1; k < shown.size(); ++k) moved += differing(shown[0], shown[k], 8) > 0;
         if (std::string(m.name) != "robot") {
-            EXPECT_GT(differing(ends[0], ends[1], 8), 0);
+            EXPECT_GT(moved, 0);
         }
     }
 }
