@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -68,6 +70,39 @@ TEST(FilmStrips, EachMovieMatchesItsGolden) {
             EXPECT_GT(moved, 0);
         }
     }
+}
+
+// Every part of the kit's movies, compiled alone and drawn at the stage's
+// origin by the renderer, against rsvg's drawing of the same SVG.
+TEST(FilmStrips, EachKitShapeDrawsAsRsvgDrawsIt) {
+    Work work;
+    int parts = 0;
+    for (const auto& folder : fs::directory_iterator(kContent)) {
+        if (!folder.is_directory()) continue;
+        for (const auto& file : fs::directory_iterator(folder.path())) {
+            if (file.path().extension() != ".svg") continue;
+            SCOPED_TRACE(file.path().string());
+            std::ifstream in(file.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            std::smatch size;
+            ASSERT_TRUE(std::regex_search(text, size, std::regex("width=\"([0-9]+)\" height=\"([0-9]+)\"")));
+            const int w = std::stoi(size[1]), h = std::stoi(size[2]);
+            const fs::path source = work.path / "part.swfs";
+            std::ofstream(source) << "movie " << w << " " << h << " 12\nshape part " << file.path().string()
+                                  << "\nframe\nplace part depth 1 at 0 0\n";
+            const std::vector<uint8_t> movie = swfc::compileMovie(source, work.path);
+            const artc::Picture ours = swfc::drawMovieFrames(movie, {1}, w, h).at(0);
+            artc::Picture theirs = artc::renderSvg(file.path(), w, h, {}, work.path, "part");
+            for (size_t i = 0; i < theirs.argb.size(); i += 4) {
+                const unsigned a = theirs.argb[i];
+                theirs.argb[i] = 255;
+                for (size_t k = 1; k < 4; ++k) theirs.argb[i + k] = uint8_t(theirs.argb[i + k] + (255 - a));
+            }
+            EXPECT_LT(differing(ours, theirs, 48), w * h / 50);
+            ++parts;
+        }
+    }
+    EXPECT_GT(parts, 20);
 }
 
 TEST(FilmStrips, AStillStickerDrawsAsRsvgDrawsItsArt) {
