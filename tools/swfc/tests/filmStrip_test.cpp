@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -84,9 +83,10 @@ TEST(FilmStrips, EachKitShapeDrawsAsRsvgDrawsIt) {
             SCOPED_TRACE(file.path().string());
             std::ifstream in(file.path());
             const std::string text((std::istreambuf_iterator<char>(in)), {});
-            std::smatch size;
-            ASSERT_TRUE(std::regex_search(text, size, std::regex("width=\"([0-9]+)\" height=\"([0-9]+)\"")));
-            const int w = std::stoi(size[1]), h = std::stoi(size[2]);
+            // The outer element's size: the first width and height attributes.
+            const size_t wAt = text.find("width=\""), hAt = text.find("height=\"");
+            ASSERT_TRUE(wAt != std::string::npos && hAt != std::string::npos);
+            const int w = std::stoi(text.substr(wAt + 7)), h = std::stoi(text.substr(hAt + 8));
             const fs::path source = work.path / "part.swfs";
             std::ofstream(source) << "movie " << w << " " << h << " 12\nshape part " << file.path().string()
                                   << "\nframe\nplace part depth 1 at 0 0\n";
