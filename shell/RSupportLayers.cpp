@@ -1,5 +1,6 @@
 #include "shell/RSupportLayers.h"
 #include "shell/RApplication.h"
+#include "shell/RPageSounds.h"
 
 #include "archive/resArchive.h"
 #include "audio/audioLayer.h"
@@ -49,11 +50,13 @@ int32_t StartSoundLayer() {
     audioPointerSource pointer;
     pointer.function = pointerPosition;
     audioSetPointerSource(&pointer);
+    InstallPageSounds();
     return 0;
 }
 
 void StopSoundLayer() {
     plat::logf(plat::LogLevel::Info, "shutdown: the sound layer");
+    RemovePageSounds();
     vdRemoveSoundChannels();
     audioLayerShutdown();
 }
