@@ -62,17 +62,6 @@ namespace fs = std::filesystem;
 // The New button (56 x 56 at (8, 538)) and the easel's button click.
 constexpr int kNewX = 36, kNewY = 566;
 constexpr int kEaselClick = 1005;
-// The sounds the easel starts together as it opens, each in the archive
-// where the program finds it.
-struct StoredSound {
-    const char* archive;
-    int id;
-};
-constexpr StoredSound kOpenSounds[] = {{"Easel.qvk", 31500},
-                                       {"Easel.qvk", 31501},
-                                       {"Easel.qvk", 31502},
-                                       {"SYSTEM.QVK", 31503},
-                                       {"SYSTEM.QVK", 31504}};
 
 
 int hubSounds(Display* dpy, const std::string& displayName, const fs::path& bundle,
@@ -87,16 +76,9 @@ int hubSounds(Display* dpy, const std::string& displayName, const fs::path& bund
     if (!containerSound(tool, resources / "Easel.qvk", kEaselClick, home, easelClick))
         return fail("the easel's click cannot be read from the bundle");
     sounds.push_back({"sound " + std::to_string(kEaselClick), {trimmed(std::move(easelClick))}});
-    // The opening sounds start together and overlap: the mix holds their
-    // sum, each from its own start.
-    Sound opening{"the opening sounds", {}};
-    for (const StoredSound& stored : kOpenSounds) {
-        if (!containerSound(tool, resources / stored.archive, stored.id, home,
-                            opening.parts.emplace_back()))
-            return fail("the easel's opening sound " + std::to_string(stored.id) +
-                        " cannot be read from the bundle");
-    }
-    trimGroup(opening.parts);
+    Sound opening;
+    if (!openingSounds(tool, resources, home, opening))
+        return fail("the easel's opening sounds cannot be read from the bundle");
     sounds.push_back(std::move(opening));
     Sound buttonClick;
     if (!buttonSound(bundle, buttonClick)) return fail("the alert button's click cannot be read");
@@ -119,17 +101,18 @@ int hubSounds(Display* dpy, const std::string& displayName, const fs::path& bund
     moveTo(dpy, window, restX, restY);
     const Pixels blank = settled(dpy, window, canvas, deadline);
     if (whiteCount(blank) != blank.size()) return fail("the canvas is not white at open", log);
+    // The opening sounds have played out before the stroke, whose pencil
+    // sounds would be heard over them, and before New, whose new picture
+    // stops the sounds still playing.
+    std::string opened;
+    if (!awaitSounds(sink, {sounds[1]}, opened, deadline))
+        return fail("the opening sounds did not play: " + opened, log);
     drag(dpy, window,
          {{canvas.x(0.2), canvas.y(0.5)}, {canvas.x(0.5), canvas.y(0.4)}, {canvas.x(0.8), canvas.y(0.5)}});
     moveTo(dpy, window, restX, restY);
     const Pixels stroke = settled(dpy, window, canvas, deadline);
     if (whiteCount(stroke) == stroke.size()) return fail("the stroke drew nothing", log);
 
-    // The opening sounds have played out before New, whose new picture
-    // stops the sounds still playing.
-    std::string opened;
-    if (!awaitSounds(sink, {sounds[1]}, opened, deadline))
-        return fail("the opening sounds did not play: " + opened, log);
 
     // 2. New, and "Don't Save".
     const size_t asked = log.size();

@@ -272,14 +272,23 @@ inline std::vector<double> partCorrelations(const std::vector<float>& mix, const
     return out;
 }
 
-// Each sound's best correlation with the mix in the file, and for a group
-// each part's, as a line of text in `report`; true when every one reaches
-// kFound.
-inline bool allFound(const fs::path& file, const std::vector<Sound>& sounds, std::string& report) {
+// The mix's length in frames, 0 when there is none to read.
+inline size_t mixFrames(const fs::path& file) {
+    std::vector<float> mix;
+    int rate = 0;
+    return fileSound(file, mix, rate) ? mix.size() : 0;
+}
+
+// Each sound's best correlation with the mix in the file from the frame
+// `from` on, and for a group each part's, as a line of text in `report`;
+// true when every one reaches kFound.
+inline bool allFound(const fs::path& file, const std::vector<Sound>& sounds, std::string& report,
+                     size_t from = 0) {
     std::vector<float> mix;
     int rate = 0;
     report.clear();
     if (!fileSound(file, mix, rate) || rate != kRate) return report = "no mix to read", false;
+    mix.erase(mix.begin(), mix.begin() + std::ptrdiff_t(std::min(from, mix.size())));
     bool all = true;
     for (const Sound& s : sounds) {
         size_t at = 0;
@@ -309,12 +318,12 @@ inline bool allFound(const fs::path& file, const std::vector<Sound>& sounds, std
 // Waits until the file in the sink's folder holds every sound, reading it
 // again whenever the folder changes; false at the deadline.
 inline bool awaitSounds(const fs::path& sink, const std::vector<Sound>& sounds, std::string& report,
-                 Clock::time_point deadline) {
+                        Clock::time_point deadline, size_t from = 0) {
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch < 0) return report = "cannot watch the sink", false;
     inotify_add_watch(watch, sink.c_str(), IN_MODIFY | IN_CREATE | IN_CLOSE_WRITE);
     bool found = false;
-    while (!(found = allFound(sink / "stream-1.wav", sounds, report))) {
+    while (!(found = allFound(sink / "stream-1.wav", sounds, report, from))) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) break;
@@ -336,6 +345,31 @@ inline std::vector<std::string> sinkEnvironment(const std::string& display, cons
     for (std::string& variable : environment)
         if (variable.starts_with("DAUBERY_AUDIO=")) variable = "DAUBERY_AUDIO=wav:" + sink.string();
     return environment;
+}
+
+// The sounds the easel starts together as it opens, each in the archive
+// where the program finds it.
+struct StoredSound {
+    const char* archive;
+    int id;
+};
+constexpr StoredSound kOpenSounds[] = {{"Easel.qvk", 31500},
+                                       {"Easel.qvk", 31501},
+                                       {"Easel.qvk", 31502},
+                                       {"SYSTEM.QVK", 31503},
+                                       {"SYSTEM.QVK", 31504}};
+
+// The opening sounds start together and overlap: the mix holds their sum,
+// each from its own start.
+inline bool openingSounds(const std::string& tool, const fs::path& resources,
+                          const fs::path& scratch, Sound& out) {
+    out = Sound{"the opening sounds", {}};
+    for (const StoredSound& stored : kOpenSounds)
+        if (!containerSound(tool, resources / stored.archive, stored.id, scratch,
+                            out.parts.emplace_back()))
+            return false;
+    trimGroup(out.parts);
+    return true;
 }
 
 } // namespace e2e::soundmatch

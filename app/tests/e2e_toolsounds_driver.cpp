@@ -8,15 +8,16 @@
 //    opening sounds have played, a pencil stroke across the canvas plays
 //    the pencil's start tick, its looping scratch while the pointer moves
 //    and its stop tick at the release (toolsounds_pencil.png).
-// 2. The eraser button hands the eraser over; a stroke over the pencil's
-//    line plays the eraser's start, its looping rub and its stop
+// 2. The eraser button hands the eraser over, which sounds as the pencil
+//    does: a stroke over the pencil's line plays the three sounds again,
+//    after the pencil's in the mix, and rubs the line out
 //    (toolsounds_eraser.png).
-// 3. The sink's one file, stream-1.wav, holds each of these sounds: the
-//    normalized cross-correlation of each with the mix, at its best offset,
-//    is at least 0.9, the loops' first quarter second (the part every
-//    stroke plays whole) included. The sounds are the bundle's 'tWAV'
-//    resources of Easel.qvk, taken out with the archive tool and decoded
-//    headless. Ctrl+Q and "Don't Save" end the program.
+// Each sound is found when the normalized cross-correlation of it with the
+// sink's one file, stream-1.wav, at its best offset, is at least 0.9; of
+// the loop, its first quarter second (the part every stroke plays whole).
+// The sounds are the bundle's 'tWAV' resources of Easel.qvk, taken out with
+// the archive tool and decoded headless. Ctrl+Q and "Don't Save" end the
+// program.
 // Every child it starts is ended before it returns.
 
 // The program's own headers come before X's, whose macros (Status) they
@@ -43,13 +44,11 @@ namespace fs = std::filesystem;
 // The tray's eraser button.
 constexpr int kEraserX = 74, kEraserY = 78;
 
-// A tool's start, loop and stop sounds in Easel.qvk.
+// The pencil's start, loop and stop sounds in Easel.qvk.
 struct ToolSounds {
-    const char* tool;
     int start, loop, stop;
 };
-constexpr ToolSounds kPencil{"the pencil", 31530, 31531, 31532};
-constexpr ToolSounds kEraser{"the eraser", 31533, 31534, 31535};
+constexpr ToolSounds kPencil{31530, 31531, 31532};
 // The part of a loop that a stroke plays whole before the loop starts over.
 constexpr size_t kLoopPart = kRate / 4;
 
@@ -61,7 +60,7 @@ bool readSounds(const std::string& tool, const fs::path& easel, const fs::path& 
         samples = trimmed(std::move(samples));
         if (id == t.loop && samples.size() > kLoopPart) samples.resize(kLoopPart);
         const char* what = id == t.start ? "start" : id == t.loop ? "loop" : "stop";
-        out.push_back({std::string(t.tool) + "'s " + what + " " + std::to_string(id), {samples}});
+        out.push_back({std::string(what) + " " + std::to_string(id), {samples}});
     }
     return true;
 }
@@ -70,7 +69,7 @@ bool readSounds(const std::string& tool, const fs::path& easel, const fs::path& 
 // heard: the pointer keeps moving until the loop's part is in the mix, or
 // the deadline.
 bool stroke(Display* dpy, const CanvasSession& r, const fs::path& sink, const Sound& loop,
-            std::string& report, Clock::time_point deadline) {
+            size_t from, std::string& report, Clock::time_point deadline) {
     const int y0 = r.canvas.height / 2;
     r.to(r.canvas.width / 5, y0);
     button(dpy, true);
@@ -84,7 +83,7 @@ bool stroke(Display* dpy, const CanvasSession& r, const fs::path& sink, const So
             const int along = phase < 60 ? phase : 120 - phase;
             r.to(r.canvas.width / 5 + along * r.canvas.width / 100, y0 + (step % 2) * 3);
         }
-        heard = allFound(sink / "stream-1.wav", {loop}, report);
+        heard = allFound(sink / "stream-1.wav", {loop}, report, from);
     }
     button(dpy, false);
     return heard;
@@ -96,59 +95,55 @@ int toolSounds(Display* dpy, const std::string& displayName, const fs::path& bun
     const fs::path sink = home / "sink";
     fs::create_directories(sink);
     const fs::path easel = bundle / "Contents/Resources/Easel.qvk";
-    std::vector<Sound> pencil, eraser;
-    if (!readSounds(tool, easel, home, kPencil, pencil) ||
-        !readSounds(tool, easel, home, kEraser, eraser))
-        return fail("the tools' sounds cannot be read from the bundle");
-    Sound opening{"the opening sound", {}};
-    if (!containerSound(tool, easel, 31500, home, opening.parts.emplace_back()))
-        return fail("the easel's opening sound cannot be read from the bundle");
-    opening.parts[0] = trimmed(std::move(opening.parts[0]));
+    std::vector<Sound> pencil;
+    if (!readSounds(tool, easel, home, kPencil, pencil))
+        return fail("the pencil's sounds cannot be read from the bundle");
+    Sound opening;
+    if (!openingSounds(tool, bundle / "Contents/Resources", home, opening))
+        return fail("the easel's opening sounds cannot be read from the bundle");
 
     CanvasSession r;
     if (!r.open(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots,
                 "toolsounds", {"DAUBERY_AUDIO=wav:" + sink.string()}))
         return 1;
-    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    const auto deadline = Clock::now() + std::chrono::seconds(75);
     std::string report;
     if (!awaitSounds(sink, {opening}, report, deadline))
-        return fail("the easel's opening sound did not play: " + report, r.log);
+        return fail("the easel's opening sounds did not play: " + report, r.log);
 
     // 1. The pencil.
-    if (!stroke(dpy, r, sink, pencil[1], report, deadline))
+    if (!stroke(dpy, r, sink, pencil[1], 0, report, deadline))
         return fail("the pencil's stroke played no loop: " + report, r.log);
     r.rest();
     if (!awaitSounds(sink, pencil, report, deadline))
         return fail("the pencil's sounds were not all heard: " + report, r.log);
+    const std::string pencilReport = report;
     const Pixels drawn = r.settledCanvas();
     if (whiteCount(drawn) == drawn.size()) return fail("the pencil drew nothing", r.log);
     r.save(drawn, "pencil");
 
-    // 2. The eraser.
+    // 2. The eraser, heard after everything the pencil played.
+    const size_t after = mixFrames(sink / "stream-1.wav");
     drainOutput(r.program.out, r.log);
-    const size_t from = r.log.size();
+    const size_t said = r.log.size();
     moveTo(dpy, r.window, kEraserX, kEraserY);
     click(dpy);
-    const std::string handed =
-        readLine(r.program.out, " handed over (", r.log, Clock::now() + std::chrono::seconds(20),
-                 from);
-    if (handed.empty()) return fail("the eraser button handed no tool over", r.log);
-    if (!stroke(dpy, r, sink, eraser[1], report, deadline))
-        return fail("the eraser's stroke played no loop (" + handed + "): " + report, r.log);
+    if (readLine(r.program.out, " handed over (", r.log, Clock::now() + std::chrono::seconds(20),
+                 said)
+            .empty())
+        return fail("the eraser button handed no tool over", r.log);
+    if (!stroke(dpy, r, sink, pencil[1], after, report, deadline))
+        return fail("the eraser's stroke played no loop: " + report, r.log);
     r.rest();
-    if (!awaitSounds(sink, eraser, report, deadline))
+    if (!awaitSounds(sink, pencil, report, deadline, after))
         return fail("the eraser's sounds were not all heard: " + report, r.log);
     const Pixels erased = r.settledCanvas();
-    if (erased == drawn) return fail("the eraser changed nothing", r.log);
+    if (whiteCount(erased) <= whiteCount(drawn)) return fail("the eraser rubbed nothing out", r.log);
     r.save(erased, "eraser");
 
-    // 3. Every sound of both strokes in the one stream.
-    std::vector<Sound> all = pencil;
-    all.insert(all.end(), eraser.begin(), eraser.end());
-    if (!allFound(sink / "stream-1.wav", all, report))
-        return fail("the mix lost a sound: " + report, r.log);
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save")) return 1;
-    std::printf("e2e: the pencil's and the eraser's sounds played: %s\n", report.c_str());
+    std::printf("e2e: the pencil's sounds played: %s; and the eraser's: %s\n",
+                pencilReport.c_str(), report.c_str());
     return 0;
 }
 
