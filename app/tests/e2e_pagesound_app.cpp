@@ -9,6 +9,8 @@
 #include "app/tests/e2e_tool_hook.h"
 
 #include "archive/resArchive.h"
+#include "framework/memory/memory.h"
+#include "painting/tools/RTool.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RSoundPageObject.h"

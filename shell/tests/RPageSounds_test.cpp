@@ -69,17 +69,22 @@ class PageSounds : public ::testing::Test {
             clock.advance(std::chrono::milliseconds(10));
             sink->pump();
         }
-        elapsed += ms;
     }
-    int elapsed = 0;
-    // The mix so far: the mean loudness of its frames from `fromMs` to `toMs`.
-    double loudness(int fromMs, int toMs) {
+    // The mix so far, interleaved stereo.
+    std::vector<float> mix() {
         std::unique_ptr<plat::SoundFile> heard;
-        std::vector<float> mix;
+        std::vector<float> samples;
         if (plat::SoundFile::open(folder.path() / "out/stream-1.wav", heard) != plat::kAudioOK ||
-            heard->readFloat(mix) != plat::kAudioOK)
-            return -1;
-        const size_t from = size_t(fromMs) * 441 / 10 * 2, to = size_t(toMs) * 441 / 10 * 2;
+            heard->readFloat(samples) != plat::kAudioOK)
+            return {};
+        return samples;
+    }
+    // The mean loudness of the mix from `fromMs` to `toMs` after the
+    // sample `origin`.
+    double loudness(int fromMs, int toMs, size_t origin = 0) {
+        const std::vector<float> mix = this->mix();
+        const size_t from = origin + size_t(fromMs) * 441 / 10 * 2,
+                     to = origin + size_t(toMs) * 441 / 10 * 2;
         double sum = 0;
         for (size_t i = from; i < to && i < mix.size(); ++i)
             sum += std::abs(mix[i]);
@@ -111,11 +116,13 @@ TEST_F(PageSounds, ALoopingSoundLoopsOnlyWhenAsked) {
     for (const Case c : {Case{true, true}, Case{false, false}}) {
         std::unique_ptr<RPageSound> sound = maker.MakeSound(kLooping, 0, archive);
         ASSERT_NE(sound, nullptr);
-        const int start = elapsed;
+        // The output may rest while nothing plays: the case's sound starts
+        // where the mix has got to.
+        const size_t origin = mix().size();
         sound->Play(c.loop);
         run(500);
-        EXPECT_GT(loudness(start, start + 80), 0.05) << c.loop;
-        const double late = loudness(start + 300, start + 500);
+        EXPECT_GT(loudness(0, 100, origin), 0.05) << c.loop;
+        const double late = loudness(300, 500, origin);
         EXPECT_EQ(late > 0.05, c.heardLate) << c.loop << " " << late;
         sound->Stop();
         run(100);
