@@ -27,12 +27,6 @@ struct PostedEnd {
 
 } // namespace
 
-// The driver's master volume step (1-32, 16 is 1.0), 0 without a driver.
-static int vdMasterVolumeStepOrNone() {
-    const vdSoundDriver* driver = vdGetSoundDriver();
-    return driver ? driver->VolumeLevel() : 0;
-}
-
 namespace {
 
 // Lives as long as the process, so the engine's thread can always post to it.
@@ -117,8 +111,8 @@ int32_t RSound::openMade(audioObject* made) {
     }
     sound_ = made;
     loaded_ = 1;
-    const int step = vdMasterVolumeStepOrNone();
-    if (step >= 1 && step <= 32) audioObjSetVolume(sound_, vdSoundVolumeOfLevel(step));
+    const int step = vdMasterVolumeStep();
+    if (step >= 1 && step <= 32) audioObjSetVolume(sound_, vdVolumeTable(step));
     return 0;
 }
 
@@ -166,9 +160,9 @@ void RSound::Unload() {
 }
 
 int32_t RSound::playVolume() const {
-    const int step = vdMasterVolumeStepOrNone();
+    const int step = vdMasterVolumeStep();
     if (step < 1 || step > 32) return volume_;
-    return int32_t((int64_t(volume_) * vdSoundVolumeOfLevel(step)) >> 16);
+    return int32_t((int64_t(volume_) * vdVolumeTable(step)) >> 16);
 }
 
 int32_t RSound::Play(int16_t playOnce) {
@@ -288,12 +282,12 @@ void RSound::ApplyPan() {
 
 void RSound::SetFade(int16_t direction) {
     if (direction == 1) {
-        fadeFirst_ = vdSoundVolumeOfLevel(0);
-        fadeLast_ = vdSoundVolumeOfLevel(16);
+        fadeFirst_ = vdVolumeTable(0);
+        fadeLast_ = vdVolumeTable(16);
         fadeStep_ = 0;
     } else if (direction == -1) {
-        fadeFirst_ = vdSoundVolumeOfLevel(16);
-        fadeLast_ = vdSoundVolumeOfLevel(0);
+        fadeFirst_ = vdVolumeTable(16);
+        fadeLast_ = vdVolumeTable(0);
         fadeStep_ = 16;
     }
     fadeDirection_ = direction;

@@ -44,7 +44,7 @@ int32_t pointerPosition(void*) {
 } // namespace
 
 int32_t StartSoundLayer() {
-    if (const int32_t status = audioLayerStartup()) return status;
+    if (const int32_t status = audioStartup()) return status;
     vdInstallSoundChannels();
     audioSetSpatialEnabled(1);
     audioPointerSource pointer;
@@ -58,7 +58,7 @@ void StopSoundLayer() {
     plat::logf(plat::LogLevel::Info, "shutdown: the sound layer");
     RemovePageSounds();
     vdRemoveSoundChannels();
-    audioLayerShutdown();
+    audioShutdown();
 }
 
 const std::vector<RSupportLayer>& ProgramSupportLayers() {

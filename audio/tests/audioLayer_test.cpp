@@ -107,6 +107,28 @@ TEST_F(AudioLayerTest, TheDeviceIsThereUntilItGoes) {
     EXPECT_FALSE(audioOutputDeviceAlive());
 }
 
+TEST_F(AudioLayerTest, EnablingAsksForTheDeviceAndSwitchingTwiceDoesNothing) {
+    EXPECT_EQ(audioEnable(0), 0);
+    EXPECT_EQ(audioEnable(0), 0);
+    EXPECT_EQ(audioEnable(1), 0);
+    EXPECT_EQ(audioEnable(1), 0);
+    device->simulate(plat::DeviceState::busy);
+    EXPECT_EQ(audioEnable(1), 10701);
+    device->simulate(plat::DeviceState::missing);
+    EXPECT_EQ(audioEnable(1), 10700);
+    EXPECT_EQ(audioLastError(), 10700);
+    // Switching off needs no device.
+    EXPECT_EQ(audioEnable(0), 0);
+}
+
+TEST_F(AudioLayerTest, SoundExportAnswersNoDeviceUntilItIsThere) {
+    memObject* data = toneContainer();
+    EXPECT_EQ(audioExportFromMemory(data, "/tmp/x.aiff", 0, 0, nullptr), 10700);
+    EXPECT_EQ(audioExportFromMemory(nullptr, "/tmp/x.aiff", 0, 0, nullptr), 10704);
+    EXPECT_EQ(audioExportFromResource(resObject{}, "/tmp/x.aiff", 0, 0, nullptr), 10700);
+    memFreeHandle(data);
+}
+
 TEST(SpeechHandler, ExistsOnlyOnceAsked) {
     EXPECT_FALSE(Pictorion::RAppleSpeechHandler::Exists());
     Pictorion::RAppleSpeechHandler* handler = Pictorion::RAppleSpeechHandler::Get();
