@@ -65,23 +65,9 @@ TEST_F(AudioLayerTest, DriverSoundPlaysToItsEnd) {
     memFreeHandle(data);
 }
 
-// A container of `frames` frames of a square wave whose loop is the whole sound.
-memObject* loopingContainer(size_t frames) {
-    std::vector<int16_t> samples(frames);
-    for (size_t i = 0; i < frames; ++i)
-        samples[i] = int16_t((i / 25) % 2 ? 9000 : -9000);
-    std::vector<uint8_t> aiff, out;
-    vdsound::vdSamplesToAiff(reinterpret_cast<const uint8_t*>(samples.data()), frames * 2, 16, 1,
-                             22050, aiff);
-    vdsound::vdAiffToContainer(aiff, true, out);
-    memObject* h = memAllocHandle(uint32_t(out.size()));
-    std::memcpy(memDerefHandle(h), out.data(), out.size());
-    return h;
-}
-
 // Pause, resume, loop release and position answer by the object's state.
 TEST_F(AudioLayerTest, CallsAnswerByTheSoundsState) {
-    memObject* data = loopingContainer(2205);
+    memObject* data = toneContainer(2205, true);
     audioObject* sound = audioObjNewFromMemory(data, 0, nullptr);
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(audioObjGetState(sound) & audioStateLooping);
@@ -122,7 +108,7 @@ TEST_F(AudioLayerTest, CallsAnswerByTheSoundsState) {
 
 // A looping sound plays on until its loop is released, then to its end once.
 TEST_F(AudioLayerTest, AReleasedLoopEndsWithTheEndNotice) {
-    memObject* data = loopingContainer(2205);
+    memObject* data = toneContainer(2205, true);
     audioObject* sound = audioObjNewFromMemory(data, 0, nullptr);
     ASSERT_NE(sound, nullptr);
     ASSERT_EQ(audioObjOpen(sound, -1), 0);

@@ -26,19 +26,6 @@ using namespace Pictorion;
 constexpr uint16_t kPlain = 1, kLooping = 2;
 constexpr size_t kFrames = 2205; // 0.1 s at 22050 Hz
 
-memObject* loopContainer() {
-    std::vector<int16_t> samples(kFrames);
-    for (size_t i = 0; i < kFrames; ++i)
-        samples[i] = int16_t((i / 25) % 2 ? 9000 : -9000);
-    std::vector<uint8_t> aiff, out;
-    vdsound::vdSamplesToAiff(reinterpret_cast<const uint8_t*>(samples.data()), kFrames * 2, 16, 1,
-                             22050, aiff);
-    vdsound::vdAiffToContainer(aiff, true, out);
-    memObject* h = memAllocHandle(uint32_t(out.size()));
-    std::memcpy(memDerefHandle(h), out.data(), out.size());
-    return h;
-}
-
 class PageSounds : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -51,7 +38,7 @@ class PageSounds : public ::testing::Test {
         archive = resOpenArchive(&path, false);
         ASSERT_NE(archive, nullptr);
         for (const auto& [id, data] : {std::pair{kPlain, toneContainer(kFrames)},
-                                       std::pair{kLooping, loopContainer()}}) {
+                                       std::pair{kLooping, toneContainer(kFrames, true)}}) {
             resUseArchive(archive);
             ASSERT_EQ(resWriteData(resAdd(resFourCC("tWAV"), id, nullptr), memDerefHandle(data),
                                    memGetHandleSize(data), 0),
