@@ -330,7 +330,8 @@ int32_t SoundObjects::releaseLoop(audioObject* s) {
 
 uint32_t SoundObjects::duration(audioObject* s) {
     if (!isLive(s) || s->sound.rate <= 0) return 0;
-    return uint32_t(uint64_t(s->sound.frames) * 1000 / uint64_t(s->sound.rate));
+    const uint64_t rate = uint64_t(s->sound.rate);
+    return uint32_t((uint64_t(s->sound.frames) * 1000 + rate / 2) / rate);
 }
 
 void SoundObjects::setVolume(audioObject* s, int32_t volume16_16) {
