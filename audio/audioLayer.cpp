@@ -118,7 +118,9 @@ void audioShutdown() {
 int32_t audioEnable(int16_t on) {
     if (on) {
         if (!audioOutputDeviceExists()) return setError(audioErrNoDevice);
-        if (audioDeviceIsHogged()) return setError(audioErrNoDevice + 1);
+        // Held by another program that has a name; a device that is busy
+        // otherwise is the sound objects' and the driver's alert's matter.
+        if (audioDeviceIsHogged() && *audioDeviceHogName()) return setError(audioErrNoDevice + 1);
     }
     return audioSetActive(on != 0);
 }

@@ -49,7 +49,7 @@ dcRect audioScreenRect();
 int32_t audioStartup();
 void audioShutdown();
 // Switches every sound off (0) or on again (non-zero): 10700 while the
-// output device is missing, 10701 while another program holds it.
+// output device is missing, 10701 while another program (named) holds it.
 int32_t audioEnable(int16_t on);
 
 class fileSpec;

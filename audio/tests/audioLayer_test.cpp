@@ -175,7 +175,9 @@ TEST_F(AudioLayerTest, EnablingAsksForTheDeviceAndSwitchingTwiceDoesNothing) {
     EXPECT_EQ(audioEnable(0), 0);
     EXPECT_EQ(audioEnable(1), 0);
     EXPECT_EQ(audioEnable(1), 0);
-    device->simulate(plat::DeviceState::busy);
+    device->simulate(plat::DeviceState::busy); // by nobody known
+    EXPECT_EQ(audioEnable(1), 0);
+    device->simulate(plat::DeviceState::busy, "Tuner");
     EXPECT_EQ(audioEnable(1), 10701);
     device->simulate(plat::DeviceState::missing);
     EXPECT_EQ(audioEnable(1), 10700);
