@@ -18,6 +18,9 @@
 #include "framework/events/wkxEventLoop.h"
 #include "interface/tests/FakeScreenParts.h"
 
+#include <cstring>
+#include <cstdio>
+#include <array>
 #include <set>
 
 namespace {
@@ -102,19 +105,45 @@ TEST_F(ToolPanels, EachButtonGetsItsPanel) {
     }
 }
 
-TEST(TextPanel, SizesStepThroughTheList) {
+TEST(TextPanel, SizesOffTheListShowTwelvePoints) {
     struct Case {
-        uint16_t size;
-        bool larger;
-        uint16_t next;
+        int32_t size;
+        int16_t index;
     };
-    const Case cases[] = {
-        {36, true, 48},  {36, false, 32}, {11, true, 12},   {11, false, 10},
-        {7, false, 7},   {336, true, 336}, {400, false, 336}, {3, true, 7},
-    };
+    const Case cases[] = {{7, 0}, {12, 3}, {11, 3}, {36, 12}, {48, 13}, {336, 22}, {400, 3}, {0, 3}};
     for (const Case& c : cases)
-        EXPECT_EQ(RTextPanel::NextSize(c.size, c.larger), c.next)
-            << c.size << (c.larger ? " larger" : " smaller");
+        EXPECT_EQ(RTextPanel::SizeIndexOf(c.size), c.index) << c.size;
+}
+
+TEST(TextPanel, SettingsKeepTheFontNameAndTheColourWordInTheirKeys) {
+    RTextPanel::tTextPanelSaveData data;
+    data.voiceIndex = 2;
+    std::snprintf(data.fontName, sizeof data.fontName, "%s", "Comic Neue");
+    data.fontSize = 72;
+    data.face = 5;
+    data.colorLow = int16_t(0x3456);
+    data.colorHigh = int16_t(0x0012);
+    data.justification = 1;
+    const auto v = RTextPanel::PackSaveData(data);
+    EXPECT_EQ(v[0], 2);
+    // "Co" in the first key, high byte first.
+    EXPECT_EQ(uint16_t(v[1]), uint16_t('C' << 8 | 'o'));
+    EXPECT_EQ(v[17], 72);
+    EXPECT_EQ(v[18], 5);
+    EXPECT_EQ(v[19], int16_t(0x3456));
+    EXPECT_EQ(v[20], 0x0012);
+    EXPECT_EQ(v[21], 1);
+    const RTextPanel::tTextPanelSaveData back = RTextPanel::UnpackSaveData(v);
+    EXPECT_STREQ(back.fontName, "Comic Neue");
+    EXPECT_EQ(back.fontSize, 72);
+    // A name filling all 32 bytes is cut to end within them; an out of
+    // range justification is kept to the three.
+    std::array<int16_t, RTextPanel::kSaveValueCount> full{};
+    full.fill(int16_t(0x4141));
+    full[21] = 9;
+    const RTextPanel::tTextPanelSaveData cut = RTextPanel::UnpackSaveData(full);
+    EXPECT_EQ(std::strlen(cut.fontName), 31u);
+    EXPECT_EQ(cut.justification, 1);
 }
 
 } // namespace
