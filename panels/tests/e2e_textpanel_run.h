@@ -21,6 +21,22 @@ constexpr int kRestX = 240, kRestY = 590;
 // The text button on the tool strip.
 constexpr int kTextButtonX = 74, kTextButtonY = 222;
 
+// The text panel's strip: the centres of its buttons (the arrows lie
+// stacked beside their displays, the raising one on top), its row's middle.
+constexpr int kStripY = 519, kUpperArrowY = 511, kLowerArrowY = 526;
+constexpr int kFontDisplayX = 190, kFontArrowsX = 234;
+constexpr int kSizeDisplayX = 262, kSizeArrowsX = 287;
+constexpr int kBoldX = 311, kItalicX = 339, kUnderlineX = 367;
+constexpr int kLeftX = 397, kCentreX = 425, kRightX = 453;
+constexpr int kReadX = 483, kReadSelectionX = 511;
+constexpr int kVoiceDisplayX = 556, kVoiceArrowsX = 592;
+constexpr int kPronounceX = 616;
+// The displays and the read-aloud button on the screen.
+const Area kSizeDisplay{245, 505, 34, 28};
+const Area kVoiceDisplay{528, 505, 56, 28};
+const Area kFontDisplay{154, 505, 72, 28};
+const Area kReadButton{470, 505, 26, 28};
+
 // The picker's red.
 constexpr uint32_t kRed = 0xE63946;
 
