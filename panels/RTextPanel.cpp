@@ -946,14 +946,20 @@ void RTextPanel::ShowFontMenu() {
 
 void RTextPanel::ShowSizeList() {
     if (!sizePopup_) return;
-    plat::logf(plat::LogLevel::Info, "text panel: size list");
     sizePopup_->Open();
+    const dcRect& list = sizePopup_->ListRect();
+    plat::logf(plat::LogLevel::Info, "text panel: size list at %d %d %d %d, rows %d, first %d",
+               list.left, list.top, list.right, list.bottom, int(sizePopup_->ItemHeight()),
+               int(sizePopup_->FirstShownRow()));
 }
 
 void RTextPanel::ShowVoiceList() {
     if (!voicePopup_ || !speechOffered() || voicePopup_->ItemCount() == 0) return;
-    plat::logf(plat::LogLevel::Info, "text panel: voice list (%d voices)", int(voicePopup_->ItemCount()));
     voicePopup_->Open();
+    const dcRect& list = voicePopup_->ListRect();
+    plat::logf(plat::LogLevel::Info, "text panel: voice list at %d %d %d %d, rows %d, first %d",
+               list.left, list.top, list.right, list.bottom, int(voicePopup_->ItemHeight()),
+               int(voicePopup_->FirstShownRow()));
 }
 
 void RTextPanel::showFaceButtons() {

@@ -8,6 +8,7 @@
 #include "app/tests/e2e_program.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -124,10 +125,37 @@ struct Run {
         const size_t from = log.size();
         moveTo(dpy, window, canvas.left + x, canvas.top + y);
         click(dpy);
-        if (!await("text panel: new text at ", from)) return fail("a click placed no text", log), false;
+        const std::string line = readLine(program.out, "text panel: new text at ", log,
+                                          Clock::now() + std::chrono::seconds(10), from);
+        if (line.empty()) return fail("a click placed no text", log), false;
+        std::sscanf(line.c_str() + line.find("at "), "at %d %d, %d x %d", &placed.left, &placed.top,
+                    &placed.right, &placed.bottom);
+        placed.right += placed.left;
+        placed.bottom += placed.top;
         rest();
         return true;
     }
+    // The coloured ink (the letters and their highlight) inside the placed
+    // text, its frame's grey dashes and corner handles left out, down to
+    // `bottom` (0: the text's first line).
+    Box textInk(const Pixels& p, int bottom = 0) const {
+        Box b;
+        const int last = std::min(bottom ? bottom : placed.bottom - 6, canvas.height);
+        for (int y = std::max(placed.top + 3, 0); y < last; ++y)
+            for (int x = std::max(placed.left + 6, 0); x < std::min(placed.right - 6, canvas.width); ++x) {
+                const uint32_t c = p[size_t(y) * size_t(canvas.width) + size_t(x)];
+                const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), bl = int(c & 0xFF);
+                if (std::max({r, g, bl}) - std::min({r, g, bl}) < 60) continue;
+                b.left = std::min(b.left, x);
+                b.right = std::max(b.right, x);
+                b.top = std::min(b.top, y);
+                b.bottom = std::max(b.bottom, y);
+                ++b.count;
+            }
+        return b;
+    }
+    // The placed text's rectangle in the canvas (from its log line).
+    struct { int left = 0, top = 0, right = 0, bottom = 0; } placed;
 };
 
 } // namespace e2e::textpanel
