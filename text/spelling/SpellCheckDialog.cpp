@@ -211,6 +211,10 @@ void SpellCheckDialog::finish() {
 }
 
 void SpellCheckDialog::afterWord(int32_t replacedBy) {
+    // The search goes on after what now stands at the word's place: the
+    // replacement, or the word itself when it stays (skipped, learned or
+    // refused), so that it is not found again.
+    if (replacedBy <= 0) replacedBy = int32_t(shownWord_.size());
     position_ += length_ - (int32_t(shownWord_.size()) - replacedBy);
     length_ = replacedBy;
     std::u16string word;
