@@ -105,6 +105,67 @@ TEST_F(ToolPanels, EachButtonGetsItsPanel) {
     }
 }
 
+// A pronunciation dialog that opens or fails as told, and hears 250.
+struct FakePronounceDlg : RPronounceDlg {
+    explicit FakePronounceDlg(int16_t opens, int* alive) : opens_(opens), alive_(alive) { ++*alive_; }
+    ~FakePronounceDlg() override { --*alive_; }
+    int16_t Open() override { return opens_; }
+    void Tell(uint32_t message) override { heard.push_back(message); }
+    int16_t opens_;
+    int* alive_;
+    std::vector<uint32_t> heard;
+};
+
+TEST_F(ToolPanels, TheTextPanelsPronunciationDialogLivesUntilItCloses) {
+    easel->CreateToolPanel(229);
+    auto* panel = dynamic_cast<RTextPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    // No maker: nothing opens.
+    SetPronounceDlgMaker({});
+    RMessage open(RTextPanel::kPronounceMessage, nullptr, 0);
+    panel->ListenToMessage(open, 0);
+    EXPECT_EQ(panel->PronounceDialog(), nullptr);
+
+    struct Case {
+        int16_t opens;
+        bool kept;
+    };
+    for (const Case c : {Case{0, true}, Case{-1, false}}) {
+        int alive = 0;
+        uint32_t closing = 0;
+        SetPronounceDlgMaker([&](CListener* owner, uint32_t message) {
+            EXPECT_EQ(owner, static_cast<CListener*>(panel));
+            closing = message;
+            return std::unique_ptr<RPronounceDlg>(std::make_unique<FakePronounceDlg>(c.opens, &alive));
+        });
+        panel->ListenToMessage(open, 0);
+        EXPECT_EQ(closing, RTextPanel::kPronounceClosedMessage);
+        EXPECT_EQ(panel->PronounceDialog() != nullptr, c.kept) << c.opens;
+        EXPECT_EQ(alive, c.kept ? 1 : 0) << c.opens;
+        if (c.kept) {
+            // A second press opens no second dialog; its closing deletes it.
+            panel->ListenToMessage(open, 0);
+            EXPECT_EQ(alive, 1);
+            RMessage closed(RTextPanel::kPronounceClosedMessage, nullptr, 0);
+            panel->ListenToMessage(closed, 0);
+            EXPECT_EQ(panel->PronounceDialog(), nullptr);
+            EXPECT_EQ(alive, 0);
+        }
+    }
+    SetPronounceDlgMaker({});
+}
+
+TEST_F(ToolPanels, TheTextPanelsSpellingChangeWithoutATextIsNoChange) {
+    easel->CreateToolPanel(229);
+    auto* panel = dynamic_cast<RTextPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    // Nothing checked: the change is refused, not taken as made.
+    EXPECT_EQ(panel->SpellingChange(u"Hello", u"Hello", 0, 4), -1);
+    EXPECT_EQ(panel->SpellingChange(u"", u"", 0, 0), -1);
+    std::u16string next;
+    EXPECT_FALSE(panel->SpellingNextText(&next));
+}
+
 TEST(TextPanel, SizesOffTheListShowTwelvePoints) {
     struct Case {
         int32_t size;
