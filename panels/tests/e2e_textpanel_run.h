@@ -58,6 +58,13 @@ inline bool isInk(uint32_t c) {
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
     size_t count = 0;
+    void add(int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++count;
+    }
 };
 inline Box inkBox(const Pixels& p, const Area& a, bool red, int left, int top, int right, int bottom) {
     Box b;
@@ -65,11 +72,7 @@ inline Box inkBox(const Pixels& p, const Area& a, bool red, int left, int top, i
         for (int x = std::max(left + 3, 0); x < std::min(right - 3, a.width); ++x) {
             const uint32_t c = p[size_t(y) * size_t(a.width) + size_t(x)];
             if (!(red ? near(c, kRed, 40) : isInk(c))) continue;
-            b.left = std::min(b.left, x);
-            b.right = std::max(b.right, x);
-            b.top = std::min(b.top, y);
-            b.bottom = std::max(b.bottom, y);
-            ++b.count;
+            b.add(x, y);
         }
     return b;
 }
@@ -146,11 +149,7 @@ struct Run {
                 const uint32_t c = p[size_t(y) * size_t(canvas.width) + size_t(x)];
                 const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), bl = int(c & 0xFF);
                 if (std::max({r, g, bl}) - std::min({r, g, bl}) < 60) continue;
-                b.left = std::min(b.left, x);
-                b.right = std::max(b.right, x);
-                b.top = std::min(b.top, y);
-                b.bottom = std::max(b.bottom, y);
-                ++b.count;
+                b.add(x, y);
             }
         return b;
     }
