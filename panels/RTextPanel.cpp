@@ -138,6 +138,7 @@ RTextPanel::RTextPanel(IEaselView* easel, RToolMgr* manager)
 }
 
 RTextPanel::~RTextPanel() {
+    if (undo_) undo_->RemoveListener(this);
     pronounceDlg_.reset();
     if (speaking_) StopSpeaking();
     endEditing();
@@ -180,6 +181,11 @@ int16_t RTextPanel::Open() {
     tool_ = tool.get();
     toolHolder_ = std::make_unique<RStandInToolPanel>(manager_, std::move(tool),
                                                       StageCanvasPort(), canvasRect());
+    // An undone or redone text step shows on the canvas and in the controls.
+    if (UndoManager* undo = GetUndoManager()) {
+        undo->AddListener(this);
+        undo_ = undo;
+    }
     RestoreSettings();
     showJustificationButtons();
     UpdateSpeechButtons();
@@ -1148,6 +1154,21 @@ void RTextPanel::ListenToMessage(RMessage& message, int value) {
         return;
     case kPronounceStopMessage:
         if (speaking_) StopSpeaking();
+        return;
+    case UndoManager::kWillUndoMessage:
+    case UndoManager::kWillRedoMessage:
+        stepping_ = true;
+        return;
+    case UndoManager::kWillRetitleMessage:
+        // After the step: the text drawn anew where it stands, the
+        // controls following it.
+        if (std::exchange(stepping_, false)) {
+            if (RTextEditFrame* frame = editFrame()) frame->AfterAttach();
+            RefreshFromEditor();
+        }
+        return;
+    case UndoManager::kWillGoMessage:
+        if (message.data == undo_ || !message.data) undo_ = nullptr;
         return;
     case kFontChosenMessage:
         if (fontPopup_ && message.data == static_cast<RPopup*>(fontPopup_.get()))

@@ -55,6 +55,7 @@ class RTextPageObject;
 class RToolMgr;
 class RFontPopup;
 class RTextPopup;
+class UndoManager;
 class RButton;
 
 class RTextPanel : public RPanel, public ClipNode {
@@ -344,6 +345,9 @@ class RTextPanel : public RPanel, public ClipNode {
     StyleValue pendingValue_{};
     bool speaking_ = false;
     bool placing_ = false;
+    // The undo manager the panel hears, and an undo or redo under way.
+    UndoManager* undo_ = nullptr;
+    bool stepping_ = false;
     // The tool's holder hands it to the manager and takes it back.
     std::unique_ptr<RStandInToolPanel> toolHolder_;
     RText* tool_ = nullptr;

@@ -9,7 +9,8 @@
 //    (popups_sizes); a click two rows below the current one makes the
 //    text that size: its ink grows (popups_bigger) and the display shows
 //    the new size.
-// 3. The smaller arrow steps back one size (popups_smaller).
+// 3. The smaller arrow steps back one size (popups_smaller); Ctrl+Z twice
+//    gives the text its first size again (popups_undone).
 // 4. The voice display opens the voices' list (popups_voices); a click on
 //    a voice chooses it, and the arrows step through the voices.
 // Every child it starts is ended before it returns.
@@ -126,6 +127,20 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
     const Box back = r.textInk(stepped, r.canvas.height);
     if (back.right - back.left >= big.right - big.left)
         return fail("the smaller arrow did not make the text smaller", r.log);
+    // Both steps undone: the first size again.
+    chord(dpy, "z");
+    if (!awaitChange(dpy, r.window, r.canvas, stepped, Clock::now() + std::chrono::seconds(10)))
+        return fail("Ctrl+Z did not take the arrow's step back", r.log);
+    r.settledCanvas();
+    chord(dpy, "z");
+    const bool undone = waitUntil(
+        [&] {
+            const Box now = r.textInk(shotOf(dpy, r.window, r.canvas), r.canvas.height);
+            return std::abs((now.right - now.left) - (small.right - small.left)) <= 3;
+        },
+        Clock::now() + std::chrono::seconds(10));
+    r.save(r.settledCanvas(), "undone");
+    if (!undone) return fail("Ctrl+Z did not give the text its first size again", r.log);
 
     // 4. The voices: the list, a choice, the arrows.
     from = r.log.size();
