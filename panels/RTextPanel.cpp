@@ -181,6 +181,7 @@ int16_t RTextPanel::Open() {
     tool_ = tool.get();
     toolHolder_ = std::make_unique<RStandInToolPanel>(manager_, std::move(tool),
                                                       StageCanvasPort(), canvasRect());
+    SetCanvasCursor(1);
     // An undone or redone text step shows on the canvas and in the controls.
     if (UndoManager* undo = GetUndoManager()) {
         undo->AddListener(this);
@@ -1016,6 +1017,7 @@ void RTextPanel::Speak(const char* text, int32_t length, bool asWritten, bool ut
     // The speech's end comes back through the easel (5593); play mode, if
     // any, goes on.
     if (speech->Speak(text, length, 1, 0, 1, 0, nullptr) != 0) return;
+    SetCanvasCursor(2);
     speaking_ = true;
     showReadAloudButton();
     plat::logf(plat::LogLevel::Info, "text panel: reading %d bytes", int(length));
@@ -1047,9 +1049,17 @@ void RTextPanel::ReadSelection() {
     if (!text.empty()) Speak(text.data(), int32_t(text.size()), false, true);
 }
 
+void RTextPanel::SetCanvasCursor(int16_t kind) {
+    // The canvas's hot spot shows 'tCUR' 10000 + the code.
+    RMessage message(kSetCanvasCursorMessage, nullptr, int16_t(kind == 1 ? 19 : kind == 2 ? 20 : 0));
+    message.sender = this;
+    BroadcastMessage(message, 0);
+}
+
 void RTextPanel::StopSpeaking() {
     const bool was = speaking_;
     speaking_ = false;
+    SetCanvasCursor(1);
     if (RAppleSpeechHandler::Exists())
         if (RAppleSpeechHandler* speech = RAppleSpeechHandler::Get(); speech && speech->IsSpeaking())
             speech->Stop();

@@ -123,6 +123,7 @@ class RTextPanel : public RPanel, public ClipNode {
     static constexpr uint32_t kSpellingMessage = 6621;
     static constexpr uint32_t kPronounceMessage = 6622;
     static constexpr uint32_t kColourMessage = 17647;
+    static constexpr uint32_t kSetCanvasCursorMessage = 6619;
     // The easel's text command: the speech handler ended the reading.
     static constexpr uint32_t kSpeechEndedMessage = 5593;
     // Voice index that greys both voice arrows (no speech offered).
@@ -256,6 +257,9 @@ class RTextPanel : public RPanel, public ClipNode {
     void Speak(const char* text, int32_t length, bool asWritten, bool utf8);
     void StopSpeaking();
     bool Speaking() const { return speaking_; }
+    // The canvas's cursor: the text tool's (1), reading aloud (2), else the
+    // canvas's own (0).
+    void SetCanvasCursor(int16_t kind);
     // The popups over the displays.
     void ShowFontMenu();
     void ShowSizeList();
