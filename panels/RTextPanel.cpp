@@ -278,11 +278,18 @@ void RTextPanel::setUpPopups() {
 }
 
 std::vector<tString> RTextPanel::VoiceNames() const {
-    const int16_t count = RAppleSpeechHandler::Get() ? RAppleSpeechHandler::Get()->CountVoices() : 0;
+    RAppleSpeechHandler* speech = RAppleSpeechHandler::Get();
+    const int16_t count = speech ? speech->GetVoiceCount() : 0;
+    std::vector<tString> names;
+    // The voices' own names, else numbered ones.
+    if (speech && speech->GetVoiceNames().size() == size_t(count) && count > 0) {
+        for (const std::string& name : speech->GetVoiceNames())
+            names.emplace_back(name.c_str(), name.size());
+        return names;
+    }
     tString format;
     GetLocalizedString(format, kStringTable, kVoiceNameKey);
     const std::string pattern = format.isEmpty() ? std::string("Voice %d") : format.cString();
-    std::vector<tString> names;
     for (int16_t i = 0; i < count; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, pattern.find("%d") != std::string::npos ? pattern.c_str()
@@ -396,7 +403,7 @@ void RTextPanel::redrawDisplays() {
 bool RTextPanel::speechOffered() const {
     RPaintZoneServices* services = GetPaintZoneServices();
     return services && services->IsSpeechAvailable() && RAppleSpeechHandler::Get() &&
-           RAppleSpeechHandler::Get()->CountVoices() > 0;
+           RAppleSpeechHandler::Get()->GetVoiceCount() > 0;
 }
 
 void RTextPanel::setArrowEnabled(int16_t image, bool on) {
@@ -1009,14 +1016,16 @@ void RTextPanel::SetJustification(int16_t justification) {
 // ---- reading aloud ----
 
 void RTextPanel::Speak(const char* text, int32_t length, bool asWritten, bool utf8) {
-    (void)asWritten;
     (void)utf8;
     StopSpeaking();
     RAppleSpeechHandler* speech = RAppleSpeechHandler::Get();
     if (!speech || !text || length <= 0) return;
     // The speech's end comes back through the easel (5593); play mode, if
     // any, goes on.
-    if (speech->Speak(text, length, 1, 0, 1, 0, nullptr) != 0) return;
+    speech->SetVoice(voiceIndex_);
+    // Our texts are UTF-8 whatever their source; as written keeps the
+    // child's pronunciations out.
+    if (speech->Speak(text, length, 1, asWritten ? 1 : 0, 1, 1, nullptr) != 0) return;
     SetCanvasCursor(2);
     speaking_ = true;
     showReadAloudButton();
