@@ -39,6 +39,8 @@
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/REaselWarning.h"
 #include "paintzone/frames/RBMP.h"
+#include "media/movie/RMovie.h"
+#include "media/movie/RMovieLayer.h"
 #include "panels/RAudioPanel.h"
 #include "panels/RTextPanel.h"
 #include "panels/ToolPanels.h"
@@ -555,8 +557,27 @@ void InstallFontMenu() {
     };
 }
 
+// The movies of the pages: the one movie manager behind the pages' movie
+// layer, its view the canvas.
+static std::unique_ptr<RMovieLayer> gMovieLayer;
+
+static void InstallMovies() {
+    gMovieLayer = std::make_unique<RMovieLayer>(RMovie::Get(), [] {
+        RApplication* app = GetApplication();
+        return app ? app->GetCanvasRect() : dcRect{};
+    });
+    SetPageMovieLayer(gMovieLayer.get());
+}
+
+static void RemoveMovies() {
+    if (GetPageMovieLayer() == gMovieLayer.get()) SetPageMovieLayer(nullptr);
+    gMovieLayer.reset();
+    RMovie::Install(nullptr);
+}
+
 void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
+    InstallMovies();
     SetToolServices(&gTools);
     // The bubble button's water cleaner.
     SetBubbleCleanerMaker(
@@ -617,6 +638,7 @@ void InstallProgramLayers() {
 }
 
 void RemoveProgramLayers() {
+    RemoveMovies();
     if (GetPortfolioServices() == &gPortfolio) SetPortfolioServices(nullptr);
     gPortfolio.before = nullptr;
     RemoveCanvasMediaHost();

@@ -100,6 +100,10 @@ int32_t RMovieLayer::FlattenMovie(RPageMovie* movie, const fileSpec& file) {
 
 RPageMoviePlayer* RMovieLayer::MakePlayer(RPageMovie* movie, RPageObject* object, int16_t flag) {
     if (!movie) return nullptr;
+    if (viewSource_) {
+        const dcRect view = viewSource_();
+        if (view.right > view.left && view.bottom > view.top) manager_->SetViewRect(view);
+    }
     try {
         return playerOf(manager_->CreateMovieObject(movie, object, flag != 0));
     } catch (int32_t error) {

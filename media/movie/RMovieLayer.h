@@ -5,13 +5,18 @@
 
 #include "documents/pages/PageEngines.h"
 
+#include <functional>
+
 namespace Pictorion {
 
 class RMovie;
 
 class RMovieLayer final : public RPageMovieLayer {
   public:
-    explicit RMovieLayer(RMovie* manager) : manager_(manager) {}
+    // The view source, when given, gives the manager its view rectangle
+    // (the canvas) before each new playback object.
+    explicit RMovieLayer(RMovie* manager, std::function<dcRect()> viewSource = {})
+        : manager_(manager), viewSource_(std::move(viewSource)) {}
 
     int32_t OpenArchiveMovie(RQVKFile* archive, int16_t id, RPageMovie** outMovie,
                              resObject* outReference) override;
@@ -38,6 +43,7 @@ class RMovieLayer final : public RPageMovieLayer {
 
   private:
     RMovie* manager_;
+    std::function<dcRect()> viewSource_;
 };
 
 } // namespace Pictorion
