@@ -704,10 +704,11 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
         object->SetContent(data, uint32_t(memGetHandleSize(data)));
     } else if (auto* movie = dynamic_cast<RMoviePageObject*>(object.get())) {
         // The movie is opened from the library's archive, where its bytes
-        // lie; the page's copy takes it over. Its box is the item's slot.
+        // lie; the page's copy takes it over. Its box is the movie's own
+        // size, from the point.
         memFreeHandle(data);
         movie->SetArchive(archive);
-        object->SetBounds(item);
+        object->SetBounds({where.x, where.y, where.x, where.y});
     } else {
         memFreeHandle(data);
         plat::logf(plat::LogLevel::Info, "library panel: item %d cannot be placed",

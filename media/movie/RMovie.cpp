@@ -129,8 +129,11 @@ MovieObj* RMovie::CreateMovieObject(RPageMovie* movie, RPageObject* object, bool
     if (!m || m->frameTimes().empty()) throw kMovieNoHandler;
     auto o = std::make_unique<MovieObj>();
     dcRect r = object ? object->GetBounds() : dcRect{0, 0, int16_t(m->width()), int16_t(m->height())};
-    if (r.right <= r.left || r.bottom <= r.top)
+    // An object without a size takes the movie's.
+    if (r.right <= r.left || r.bottom <= r.top) {
         r = {r.left, r.top, int16_t(r.left + m->width()), int16_t(r.top + m->height())};
+        if (object) object->SetBounds(r);
+    }
     // A movie outside the view comes to its top-left corner, and its page
     // object with it.
     if (!intersects(r, viewRect_)) {
