@@ -41,6 +41,7 @@
 #include "paintzone/frames/RBMP.h"
 #include "media/movie/RMovie.h"
 #include "media/movie/RMovieLayer.h"
+#include "slideshow/document/RDocument.h"
 #include "panels/RAudioPanel.h"
 #include "panels/RTextPanel.h"
 #include "panels/ToolPanels.h"
@@ -50,6 +51,7 @@
 #include "interface/panels/RPanel.h"
 #include "vdriver/paths/PathObjectServices.h"
 #include "platform/core/Log.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/EventManager.h"
@@ -567,9 +569,22 @@ static void InstallMovies() {
         return app ? app->GetCanvasRect() : dcRect{};
     });
     SetPageMovieLayer(gMovieLayer.get());
+    // The slide shows the paint zone makes and keeps are project documents.
+    SetProjectDocumentMaker([](const fileSpec& path) -> std::unique_ptr<REaselProject> {
+        try {
+            plat::FileStatus st;
+            const bool isNew = !path.path() || plat::statPath(path.path(), st) != 0;
+            return std::make_unique<RDocument>(path, isNew);
+        } catch (int32_t code) {
+            plat::logf(plat::LogLevel::Error, "slide show: %s cannot be read (%d)", path.path(),
+                       int(code));
+            return nullptr;
+        }
+    });
 }
 
 static void RemoveMovies() {
+    SetProjectDocumentMaker(nullptr);
     if (GetPageMovieLayer() == gMovieLayer.get()) SetPageMovieLayer(nullptr);
     gMovieLayer.reset();
     RMovie::Install(nullptr);
