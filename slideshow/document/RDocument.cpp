@@ -73,6 +73,8 @@ int32_t RDocument::AddSlideFile(const fileSpec& file) {
     if (slides_.size() >= size_t(kMaxSlides)) return 1;
     slides_.push_back({file, 0, SlideSettings{}});
     edited_ = std::make_unique<fileSpec>(file);
+    plat::logf(plat::LogLevel::Info, "slide show: %s added, %d slides", file.path() ? file.path() : "",
+               int(GetSlideTotal()));
     return 0;
 }
 
