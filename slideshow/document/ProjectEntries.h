@@ -1,9 +1,9 @@
 #pragma once
 // The value codecs of a project file's entries: a page entry is the
 // picture's path, a comma and ten slide numbers; a sound entry is the
-// escaped sound path, a comma and four numbers. And the table of the slide
-// show's background colours.
+// escaped sound path, a comma and four numbers.
 
+#include "interface/slideshows/BackgroundColors.h"
 #include "interface/slideshows/RSlideShowDocument.h"
 
 #include <cstdint>
@@ -24,16 +24,6 @@ struct BackgroundSoundSettings {
     // Scans "%f,%f,%u,%f,"; the settings change only when all four are there.
     void Parse(std::string_view text);
 };
-
-struct BackgroundColor {
-    const char* name;
-    uint8_t red, green, blue;
-};
-constexpr int kBackgroundColorCount = 21;
-extern const BackgroundColor BackgroundColorTable[kBackgroundColorCount];
-// The entry of a colour number taken as unsigned 16-bit: 21 or more (so
-// also -1) gives entry 14, black.
-const BackgroundColor& BackgroundColorOf(int32_t number);
 
 // The ten numbers of a page entry after its path.
 std::string FormatSlideSettings(const SlideSettings& settings);
