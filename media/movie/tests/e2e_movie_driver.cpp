@@ -8,7 +8,11 @@
 //    picture shows (movie_placed.png).
 // 3. Placed, it plays at once with its sound: the canvas changes
 //    (movie_playing.png), and at its end it plays again.
-// 4. Ctrl+Q, "Don't Save". A stream in the sound folder then holds the
+// 4. The cut panel's move mode gives it its frame (movie_framed.png).
+// 5. The frame's pause button stops it: the picture stays still
+//    (movie_paused.png); the step button shows the next picture
+//    (movie_stepped.png); play goes on.
+// 6. Ctrl+Q, "Don't Save". A stream in the sound folder then holds the
 //    movie's sound track, as decoded here from the kit's movie.
 // Every child it starts is ended before it returns.
 
@@ -36,6 +40,7 @@ constexpr int kSoundsX = 74, kSoundsY = 174;
 constexpr int kMoviesTabX = 236, kMoviesTabY = 566;
 constexpr int kCell1X = 239, kCell1Y = 522;
 constexpr int kRestX = 20, kRestY = 40;
+constexpr int kCutX = 30, kCutY = 222, kMoveModeX = 271, kMoveModeY = 572;
 // The kit's movie: 160 x 120, placed 25 pixels into the canvas.
 constexpr int kPlacedOffset = 25, kMovieWidth = 160, kMovieHeight = 120;
 constexpr auto kWait = std::chrono::seconds(20);
@@ -159,6 +164,31 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     // It loops: played to its end, it starts again.
     if (readLine(p.child.out, "movie: plays again", p.log, Clock::now() + kWait, 0).empty())
         return fail("the movie did not loop at its end", p.log);
+    // 4. The cut panel's move mode gives the movie its frame.
+    if (!clickFor(dpy, p, kCutX, kCutY, "panel: ", "the cut button") ||
+        !clickFor(dpy, p, kMoveModeX, kMoveModeY, "panel: move mode", "the move mode"))
+        return 1;
+    saveWindowPNG(dpy, p.window, (shots / "movie_framed.png").string());
+
+    // 5. The frame's buttons under the movie's middle: back, play/pause,
+    // on. Pause stops it: the picture stays still.
+    const int buttonsY = movie.top + movie.height + 17, playX = movie.x(0.5);
+    if (!clickFor(dpy, p, playX, buttonsY, "movie: stops at ", "the pause button")) return 1;
+    const Pixels paused = settled(dpy, p.window, movie, Clock::now() + kWait);
+    savePixels(paused, movie, shots / "movie_paused.png");
+    // A step on shows the next picture, and it stays paused.
+    awaitDoubleClickTimePassed();
+    moveTo(dpy, p.window, playX + 24, buttonsY);
+    click(dpy);
+    moveTo(dpy, p.window, kRestX, kRestY);
+    if (!awaitChange(dpy, p.window, movie, paused, Clock::now() + kWait))
+        return fail("the step button did not show another picture", p.log);
+    const Pixels stepped = settled(dpy, p.window, movie, Clock::now() + kWait);
+    savePixels(stepped, movie, shots / "movie_stepped.png");
+    // Play goes on from there.
+    if (!clickFor(dpy, p, playX, buttonsY, "movie: plays from ", "the play button")) return 1;
+    if (!awaitChange(dpy, p.window, movie, stepped, Clock::now() + kWait))
+        return fail("the movie did not play on", p.log);
     if (!quitAnswering(dpy, p.window, p.child, p.log, "Don't Save")) return 1;
     return heardTheMovie(sounds, track, p.log);
 }
@@ -176,6 +206,7 @@ int main(int argc, char** argv) {
                          return run(dpy, displayName, bundle, shots, sounds, movieFile, home);
                      });
     if (result == 0)
-        std::printf("e2e: a movie placed from the movies tab plays with its sound and loops\n");
+        std::printf("e2e: a movie placed from the movies tab plays with its sound and loops; its "
+                    "frame pauses, steps and plays it\n");
     return result;
 }
