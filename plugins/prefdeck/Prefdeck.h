@@ -6,12 +6,14 @@
 // closes ({"UPPanelResult": 0 OK, 1 Cancel}; the close box sends nothing).
 
 #include "plugins/prefdeck/PrefdeckModel.h"
+#include "plugins/prefdeck/PrefdeckUpdates.h"
 #include "plugins/prefdeck/UPPanelBase.h"
 #include "platform/toolbox/CarbonEvent.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Window.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,8 +53,21 @@ class Prefdeck final : public UPPanelBase {
     void pressCancel();
     // The window closes: the page remembered, the result sent.
     void windowWillClose();
+    // "Check Now" / "Cancel" on the Updates page.
+    void checkNow();
+    prefdeck::UpdateCheck& updates() { return *updates_; }
+    // The shown sheet's button: 1 the default, 0 the alternate.
+    void pressSheetButton(int code);
+
+  protected:
+    bool hasAttachedSheet() const override { return sheetShown_; }
+    void endAttachedSheet(int code) override;
+    void restoreSheet() override;
 
   private:
+    void setChecking(bool checking);
+    bool showSheet(prefdeck::UpdateSheet sheet);
+    void hideSheet();
     bool buildWindow();
     void disposeWindow();
     void showValues();
@@ -74,4 +89,6 @@ class Prefdeck final : public UPPanelBase {
     // The pop-ups' menus, made with the window and freed with it.
     std::vector<plat::MenuRef> menus_;
     bool ended_ = false;
+    std::unique_ptr<prefdeck::UpdateCheck> updates_;
+    bool sheetShown_ = false;
 };
