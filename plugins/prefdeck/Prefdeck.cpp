@@ -1,5 +1,6 @@
 #include "plugins/prefdeck/Prefdeck.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/bundle/Bundle.h"
 #include "platform/hitoolbox/CustomControls.h"
@@ -590,7 +591,8 @@ bool Prefdeck::showSheet(UpdateSheet sheet) {
     if (HIControlRef buttons = findControlByID(window_, {kSignature, kSheetButtonsID})) {
         setControlTitle(buttons, texts.alternateButton.empty() ? texts.defaultButton
                                                                : texts.alternateButton + '\t' + texts.defaultButton);
-        setCustomControlValue(buttons, 0);
+        // The default button shows chosen.
+        setCustomControlValue(buttons, texts.alternateButton.empty() ? 1 : 2);
     }
     for (const PageClass& c : kPageClasses)
         if (HIControlRef pane = findControlByID(window_, {kSignature, c.pane})) setCustomControlVisible(pane, false);
@@ -599,8 +601,7 @@ bool Prefdeck::showSheet(UpdateSheet sheet) {
     if (HIControlRef pane = findControlByID(window_, {kSignature, kSheetID})) setCustomControlVisible(pane, true);
     sheetShown_ = true;
     windowServer().invalidate(window_, window_->port().surface().bounds());
-    std::printf("preferences: sheet %d\n", int(sheet));
-    std::fflush(stdout);
+    logf(LogLevel::Info, "preferences: sheet %d shown", int(sheet));
     return true;
 }
 
