@@ -11,6 +11,8 @@
 //    a drag, and on the Slide Show page the stepper's up arrow makes the
 //    seconds 6 and the background pop-up picks Sky Blue
 //    (prefdeck_slideshow.png); then the Drawing page is shown again.
+//    The font pop-up's first opening asks the program for its font
+//    pictures (prefdeck_fonts.png), a second one does not.
 // 3. The user's preferences file remembers the Drawing page, the size, the
 //    seconds and the background.
 // 4. Reopened from the menu, the window shows the Drawing page with the box
@@ -51,6 +53,7 @@ constexpr int kOKX = kLeft + 458, kOKY = kTop + 299;
 // background pop-up (White shown); a menu row's height.
 constexpr int kGeneralX = kLeft + 20 + 48, kSlidesX = kLeft + 20 + 192 + 48, kPagesY = kTop + 27;
 constexpr int kSizeX = kLeft + 250, kSizeY = kTop + 206;
+constexpr int kFontX = kLeft + 300, kFontY = kTop + 163;
 constexpr int kStepUpX = kLeft + 276, kStepUpY = kTop + 196;
 constexpr int kSecondsX = kLeft + 228, kSecondsY = kTop + 194;
 constexpr int kColourX = kLeft + 300, kColourY = kTop + 162;
@@ -158,6 +161,31 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return 0;
     };
     clickAt(kGeneralX, kPagesY);
+    // The font pop-up asks the program for its font pictures on its first
+    // opening only; let go beside the menu, nothing is chosen.
+    const size_t fontFrom = log.size();
+    const auto openFonts = [&] {
+        moveTo(dpy, window, kFontX, kFontY);
+        button(dpy, true);
+        awaitInputTaken(dpy, window);
+    };
+    const auto closeFonts = [&] {
+        moveTo(dpy, window, kLeft + 20, kFontY);
+        awaitInputTaken(dpy, window);
+        button(dpy, false);
+        awaitInputTaken(dpy, window);
+    };
+    openFonts();
+    if (readLine(program.out, "preferences: ", log, Clock::now() + std::chrono::seconds(10), fontFrom).find("fonts fetched") ==
+        std::string::npos)
+        return fail("opening the font pop-up does not ask for the font pictures", log);
+    saveSettledWindowPNG(dpy, window, (shots / "prefdeck_fonts.png").string());
+    closeFonts();
+    openFonts();
+    closeFonts();
+    drainOutput(program.out, log);
+    if (log.find("fonts fetched", log.find("fonts fetched", fontFrom) + 1) != std::string::npos)
+        return fail("the font pop-up asks for the font pictures again in the same showing", log);
     if (int err = pick(kSizeX, kSizeY, 4, "the letter size pop-up does not take 72")) return err;
     clickAt(kSlidesX, kPagesY);
     const auto seconds = settledArea(dpy, window, kSecondsX, kSecondsY, 34, 26, Clock::now() + std::chrono::seconds(5));

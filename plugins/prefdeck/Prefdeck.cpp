@@ -232,6 +232,8 @@ Prefdeck::~Prefdeck() {
 void Prefdeck::disposeWindow() {
     if (handler_) EventTarget::remove(handler_);
     handler_.reset();
+    if (fontHandler_) EventTarget::remove(fontHandler_);
+    fontHandler_.reset();
     if (window_ && windowServer().isWindow(window_)) {
         disposeCustomControls(window_);
         windowServer().disposeWindow(window_);
@@ -263,30 +265,19 @@ void Prefdeck::fillPopups() {
     if (findControlByID(window_, {kSignature, kTagFont})) {
         MenuRef menu = newMenu(int16_t(30000 + kTagFont), "");
         PageControl control;
-        const ValueRef defaults = model_.userDefaults();
-        ValueRef list = defaults ? defaults->get("Font Data Array") : nullptr;
-        if (const Array* entries = list ? list->asArray() : nullptr)
-            for (const ValueRef& entry : *entries) {
-                if (!entry || !entry->asDictionary()) continue;
-                const std::string name = text(entry, "Font Name");
-                auto image = fontImage(entry);
-                if (name.empty() || !image) continue;
-                MenuItem item;
-                item.icon = image;
-                item.height = int16_t(std::max(image->height + 4, 18));
-                menu->appendItem(std::move(item));
-                control.titles.emplace_back();
-                control.objects.push_back(name);
-            }
-        if (control.objects.empty()) {
-            const std::string current = text(defaults, "Default Font Name");
-            MenuItem item;
-            item.text = current.empty() ? "Andika" : current;
-            control.titles.push_back(item.text);
-            control.objects.push_back(item.text);
-            menu->appendItem(std::move(item));
-        }
+        fillFontMenu(menu, control, model_.userDefaults());
         install(kTagFont, menu, std::move(control));
+        // The first opening of the pop-up in each showing asks the program
+        // for fresh font pictures.
+        if (HIControlRef font = findControlByID(window_, {kSignature, kTagFont}))
+            fontHandler_ = font->target().install({{kClassControl, kControlKindHit}},
+                                                  [this](EventHandlerCall&, CarbonEvent&) {
+                                                      if (!fontsFetched_) {
+                                                          fontsFetched_ = true;
+                                                          updateFontPopUp();
+                                                      }
+                                                      return kEventNotHandled;
+                                                  });
     }
     for (const TitledPopup& popup : kTitledPopups) {
         MenuRef menu = newMenu(int16_t(30000 + popup.tag), "");
@@ -302,6 +293,61 @@ void Prefdeck::fillPopups() {
         }
         install(popup.tag, menu, std::move(control));
     }
+}
+
+// The font pop-up's items: the pictures of "Font Data Array" in the given
+// preferences, each with its font's name (or the font's name alone when
+// there are none).
+void Prefdeck::fillFontMenu(MenuRef menu, PageControl& control, const ValueRef& defaults) {
+    ValueRef list = defaults ? defaults->get("Font Data Array") : nullptr;
+    if (const Array* entries = list ? list->asArray() : nullptr)
+        for (const ValueRef& entry : *entries) {
+            if (!entry || !entry->asDictionary()) continue;
+            const std::string name = text(entry, "Font Name");
+            auto image = fontImage(entry);
+            if (name.empty() || !image) continue;
+            MenuItem item;
+            item.icon = image;
+            item.height = int16_t(std::max(image->height + 4, 18));
+            menu->appendItem(std::move(item));
+            control.titles.emplace_back();
+            control.objects.push_back(name);
+        }
+    if (control.objects.empty()) {
+        const std::string current = text(model_.userDefaults(), "Default Font Name");
+        MenuItem item;
+        item.text = current.empty() ? "Andika" : current;
+        control.titles.push_back(item.text);
+        control.objects.push_back(item.text);
+        menu->appendItem(std::move(item));
+    }
+}
+
+// Asks the delegate for "Font Data Array" and fills the font pop-up anew
+// from its answer, keeping the chosen font.
+void Prefdeck::updateFontPopUp() {
+    UPPanelDelegate* d = delegate();
+    auto found = controls_.find(kTagFont);
+    HIControlRef c = window_ ? findControlByID(window_, {kSignature, kTagFont}) : nullptr;
+    if (!d || found == controls_.end() || !c) return;
+    std::vector<uint8_t> request;
+    if (writePropertyList(*Value::array({Value::string("Font Data Array")}), PropertyListFormat::XML, &request) != kStatusOK)
+        return;
+    const std::optional<Data> reply = d->requestPanelOptions(request);
+    if (!reply) return;
+    ValueRef answer = readPropertyList(*reply).value;
+    if (!answer || !answer->asDictionary()) return;
+    MenuRef menu = popupButtonMenu(c);
+    if (!menu) return;
+    while (menu->count() > 0)
+        menu->deleteItem(menu->count());
+    PageControl& control = found->second;
+    control.titles.clear();
+    control.objects.clear();
+    fillFontMenu(menu, control, answer);
+    setCustomControlMaximum(c, int32_t(menu->count()));
+    logf(LogLevel::Info, "preferences: %zu fonts fetched", control.objects.size());
+    showValues();
 }
 
 void Prefdeck::popupChanged(PageControl& control) {
@@ -534,6 +580,7 @@ OSStatus Prefdeck::handle(CarbonEvent& e) {
 }
 
 void Prefdeck::runModal() {
+    fontsFetched_ = false;
     if (!buildWindow()) return;
     ended_ = false;
     result_.reset();

@@ -76,6 +76,8 @@ class Prefdeck final : public UPPanelBase {
     void pushValues();
     void fillPopups();
     void popupChanged(prefdeck::PageControl& control);
+    void fillFontMenu(plat::MenuRef menu, prefdeck::PageControl& control, const plat::ValueRef& defaults);
+    void updateFontPopUp();
 
     std::filesystem::path resources_;
     prefdeck::PrefdeckModel model_;
@@ -86,6 +88,8 @@ class Prefdeck final : public UPPanelBase {
     prefdeck::PageControls controls_;
     plat::WindowRef window_ = nullptr;
     plat::EventHandlerRef handler_;
+    plat::EventHandlerRef fontHandler_;
+    bool fontsFetched_ = false; // the font pop-up asked once this showing
     // The pop-ups' menus, made with the window and freed with it.
     std::vector<plat::MenuRef> menus_;
     bool ended_ = false;
