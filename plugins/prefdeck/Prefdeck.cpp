@@ -202,7 +202,10 @@ Prefdeck::Prefdeck(std::filesystem::path resources)
     model_.setTagTable(readPropertyListFile(resources_ / "preferences.keyvalue").value);
     std::filesystem::path mainResources;
     if (auto main = Bundle::main()) mainResources = main->resourcesPath();
-    pages_ = readPageTable(findPageTable(mainResources, resources_));
+    const ValueRef pageTable = findPageTable(mainResources, resources_);
+    pages_ = readPageTable(pageTable);
+    titleKey_ = text(pageTable, "DefaultInspectorTitle");
+    titleTable_ = text(pageTable, "LocalTableName");
     std::vector<std::string> ids;
     for (const PageRecord& page : pages_) ids.push_back(page.identifier);
     items_ = toolbarItemIdentifiers(ids);
@@ -472,6 +475,10 @@ bool Prefdeck::buildWindow() {
         window_ = nullptr;
         return false;
     }
+    // The title from the program's string table, the interface file's own
+    // when the table lacks it.
+    if (!titleKey_.empty())
+        windowServer().setTitle(window_, Bundle::main()->localizedString(titleKey_, window_->title(), titleTable_));
     // The page buttons carry the pages' names, in the toolbar's order.
     std::string names;
     for (const std::string& item : items_) {

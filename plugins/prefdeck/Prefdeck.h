@@ -83,6 +83,7 @@ class Prefdeck final : public UPPanelBase {
     prefdeck::PrefdeckModel model_;
     std::vector<prefdeck::PageRecord> pages_;
     std::vector<std::string> items_;
+    std::string titleKey_, titleTable_; // the window title's key and table
     std::string selected_;
     std::optional<int> result_;
     prefdeck::PageControls controls_;
