@@ -1,6 +1,7 @@
 #include "panels/RLibPanel.h"
 
 #include "audio/RSound.h"
+#include "documents/files/FileMediaServices.h"
 #include "documents/library/RLibrary.h"
 #include "documents/library/RLibraryMgr.h"
 #include "documents/pages/RBitMapPageObject.h"
@@ -694,7 +695,15 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
         else
             memFreeHandle(data);
     } else if (auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object.get())) {
-        object->SetBounds(item);
+        // A sticker or an animation lands at its movie's own size.
+        dcRect frame{};
+        dcRect at = item;
+        if (GetFileMediaServices().GetFlashMovieBounds(memDerefHandle(data),
+                                                       uint32_t(memGetHandleSize(data)), &frame) &&
+            !rectIsEmpty(frame))
+            at = {where.x, where.y, int16_t(where.x + frame.right - frame.left),
+                  int16_t(where.y + frame.bottom - frame.top)};
+        object->SetBounds(at);
         vector->SetSource(data);
     } else if (type_ == fourCC("tWAV")) {
         // The sound object takes the container's handle as its data.
