@@ -54,7 +54,8 @@ void releaseSprite(vObject** sprite) {
 // applied, and puts the page object's packed word back with the mirrors.
 class MovieFlipRecord final : public FlashUndoRecord {
   public:
-    explicit MovieFlipRecord(RFlashMovie* movie) : FlashUndoRecord(kFlashMirrorAction), movie_(movie) {
+    MovieFlipRecord(RFlash* flash, RFlashMovie* movie)
+        : FlashUndoRecord(kFlashMirrorAction), flash_(flash), movie_(movie) {
         movie_->AddRef();
         SetTarget(movie);
         SetSaved(movie->GetMirrorState());
@@ -62,11 +63,12 @@ class MovieFlipRecord final : public FlashUndoRecord {
     ~MovieFlipRecord() override { movie_->Release(); }
     int16_t Apply() override {
         const int16_t r = FlashUndoRecord::Apply();
-        if (RFlash* flash = RFlash::GetInstance(false)) flash->WritePackedWord(movie_);
+        flash_->WritePackedWord(movie_);
         return r;
     }
 
   private:
+    RFlash* flash_;
     RFlashMovie* movie_;
 };
 
@@ -126,7 +128,7 @@ RFlashMovie* RFlash::Attach(const void* data, uint32_t size, RPageObject* object
     auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
     RFlashMovie* movie = vector ? Find(vector->GetMovie()) : nullptr;
     if (!movie) {
-        movie = new RFlashMovie();
+        movie = new RFlashMovie(CreateFlashRenderContext(stage_, 32, 0));
         const uint32_t type = object ? object->GetType() : fourCC("tSWF");
         if (movie->LoadData(data, size, type) != 0) {
             movie->Release();
@@ -378,7 +380,7 @@ std::unique_ptr<UndoRecord> RFlash::Flip(RFlashMovie* movie, uint16_t flags, boo
                                          UndoManager* undo) {
     if (!movie || !(flags & 3)) return nullptr;
     std::unique_ptr<UndoRecord> record;
-    if (withUndo) record = std::make_unique<MovieFlipRecord>(movie);
+    if (withUndo) record = std::make_unique<MovieFlipRecord>(this, movie);
     movie->flipFlags_ ^= flags & 3;
     ApplyFlips(movie, flags & 3);
     WritePackedWord(movie);
