@@ -8,6 +8,7 @@
 #include "documents/pages/RPageObject.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
 #include "documents/pictures/PictureRecords.h"
+#include "paintzone/frames/REditFrameMaker.h"
 #include "documents/prefs/RUserFile.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/files/filePath.h"
@@ -169,6 +170,13 @@ int16_t RLibPanel::Open() {
     if (RButton* caption = Button(kCaptionButton))
         caption->SetDrawCallbacks(nullptr, drawCaptionSprite, nullptr, false);
     Register(kInputMouseButtons | kInputMouseMoved);
+    if (type_ == fourCC("tSWF") || type_ == fourCC("tSWA")) {
+        // The page's stickers and animations get their edit frames: play,
+        // steps and mirrors.
+        CreateFrameMaker();
+        if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker()))
+            maker->BuildFrames(kFlashObjectType);
+    }
     return 0;
 }
 
