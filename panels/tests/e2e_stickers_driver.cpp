@@ -6,9 +6,14 @@
 // 1. The stickers button shows the ladybird and the robot; the ladybird
 //    dragged onto the canvas lands there and plays: two pictures of its
 //    place taken one after the other differ (stickers_ladybird_*.png).
+//    Its edit frame's step button stops it and moves it a frame at a time;
+//    the mirror button turns it left to right (stickers_mirrored.png) and
+//    Ctrl+Z turns it back; mirrored again, Ctrl+S saves the picture.
 // 2. The animations button; the bouncing ball double-clicked lands at the
 //    canvas's corner and bounces (stickers_ball_*.png).
-// 3. Ctrl+Z takes the ball off the picture again.
+// 3. Ctrl+Z takes the ball off the picture again; Ctrl+Q.
+// 4. Started again with the saved picture: the ladybird is still mirrored
+//    (stickers_reopened.png) and the easel's play button plays it.
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -17,6 +22,7 @@
 
 #include "platform/display/tests/e2e_screenshot.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -30,6 +36,8 @@ constexpr int kStickersX = 30, kStickersY = 126;
 constexpr int kToonsX = 74, kToonsY = 126;
 constexpr int kCell1X = 239, kCell1Y = 522;
 constexpr int kRestX = 20, kRestY = 40;
+// The easel's play button.
+constexpr int kPlayX = 763, kPlayY = 220;
 constexpr auto kWait = std::chrono::seconds(20);
 
 struct Program {
@@ -37,7 +45,18 @@ struct Program {
     std::string log;
     Window window = 0;
     Area canvas;
+    // What the first run saved: the picture's file, the sticker's inside
+    // and how it looked before it was mirrored.
+    std::string savedPicture;
+    Area sticker;
+    Pixels unmirrored;
 };
+
+size_t colouredCount(const Pixels& px) {
+    size_t n = 0;
+    for (uint32_t c : px) n += (c & 0xFFFFFF) != 0xFFFFFF;
+    return n;
+}
 
 bool clickFor(Display* dpy, Program& p, int x, int y, const std::string& line,
               const std::string& what) {
@@ -87,6 +106,139 @@ bool plays(Display* dpy, Program& p, const Area& where, const Pixels& before,
     return true;
 }
 
+// The sticker's rectangle from the panel's log line "... placed (0) at L,T,R,B".
+bool placedRect(const std::string& log, size_t from, int r[4]) {
+    const size_t line = log.find("placed (0) at ", from);
+    return line != std::string::npos &&
+           std::sscanf(log.c_str() + line + 14, "%d,%d,%d,%d", &r[0], &r[1], &r[2], &r[3]) == 4;
+}
+
+// How many pixels of b are far from a turned left to right (both w wide).
+size_t farFromMirror(const Pixels& a, const Pixels& b, int w) {
+    size_t n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const size_t y = i / size_t(w), x = i % size_t(w);
+        const uint32_t m = a[y * size_t(w) + size_t(w) - 1 - x];
+        int d = 0;
+        for (int c = 0; c < 24; c += 8) d = std::max(d, std::abs(int(m >> c & 0xFF) - int(b[i] >> c & 0xFF)));
+        n += d > 80;
+    }
+    return n;
+}
+
+// The ladybird's frame: a step stops it and moves it on, the mirror turns
+// it, Ctrl+Z turns it back; mirrored again, the picture is saved.
+bool stepsAndMirrors(Display* dpy, Program& p, const fs::path& shots) {
+    int r[4];
+    if (!placedRect(p.log, 0, r)) return fail("the placement says no rectangle", p.log), false;
+    // The frame's bottom buttons under the sticker: mirror, mirror, back,
+    // play/pause, forward.
+    const int buttonsY = r[3] + 16, mirrorX = r[0] + 30, forwardX = r[0] + 132;
+    Area inside;
+    inside.left = r[0] + 10;
+    inside.top = r[1] + 10;
+    inside.width = r[2] - r[0] - 20;
+    inside.height = r[3] - r[1] - 20;
+    auto press = [&](int x, int y) {
+        awaitDoubleClickTimePassed();
+        moveTo(dpy, p.window, x, y);
+        click(dpy);
+        moveTo(dpy, p.window, kRestX, kRestY);
+    };
+    saveSettledWindowPNG(dpy, p.window, (shots / "stickers_placed.png").string());
+    press(forwardX, buttonsY);
+    const Pixels stepped = settled(dpy, p.window, inside, Clock::now() + kWait);
+    press(forwardX, buttonsY);
+    if (!awaitChange(dpy, p.window, inside, stepped, Clock::now() + kWait))
+        return fail("the step button did not move the ladybird a frame", p.log), false;
+    const Pixels plain = settled(dpy, p.window, inside, Clock::now() + kWait);
+    savePixels(plain, inside, shots / "stickers_stepped.png");
+    saveSettledWindowPNG(dpy, p.window, (shots / "stickers_frame.png").string());
+    press(mirrorX, buttonsY);
+    if (!awaitChange(dpy, p.window, inside, plain, Clock::now() + kWait))
+        return fail("the mirror button did not turn the ladybird", p.log), false;
+    const Pixels mirrored = settled(dpy, p.window, inside, Clock::now() + kWait);
+    savePixels(mirrored, inside, shots / "stickers_mirrored.png");
+    if (farFromMirror(plain, mirrored, inside.width) * 20 > mirrored.size())
+        return fail("the turned ladybird is not the ladybird mirrored", p.log), false;
+    chord(dpy, "z");
+    if (!waitUntil([&] { return farFromMirror(mirrored, shotOf(dpy, p.window, inside), inside.width) * 20 <
+                                 mirrored.size(); },
+                   Clock::now() + kWait))
+        return fail("Ctrl+Z did not turn the ladybird back", p.log), false;
+    press(mirrorX, buttonsY);
+    if (!awaitChange(dpy, p.window, inside, plain, Clock::now() + kWait))
+        return fail("the second mirror did not turn the ladybird", p.log), false;
+    const size_t from = p.log.size();
+    chord(dpy, "s");
+    if (readLine(p.child.out, "easel: save dialog for ", p.log, Clock::now() + kWait, from).empty())
+        return fail("Ctrl+S showed no save dialog", p.log), false;
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    const std::string saved = readLine(p.child.out, "easel: saved ", p.log, Clock::now() + kWait, from);
+    if (saved.empty()) return fail("the picture with the ladybird was not saved", p.log), false;
+    p.savedPicture = saved.substr(saved.find("easel: saved ") + 13);
+    p.sticker = inside;
+    p.unmirrored = plain;
+    return true;
+}
+
+// Started again with the saved picture: the ladybird is still mirrored,
+// and the play button plays it.
+int reopen(Display* dpy, const std::string& displayName, const fs::path& bundle,
+           const fs::path& shots, const fs::path& home, const Program& before) {
+    Program p;
+    const auto deadline = Clock::now() + std::chrono::seconds(40);
+    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
+    if (!spawn(p.child, {exe, before.savedPicture}, programEnvironment(displayName, home),
+               STDERR_FILENO))
+        return fail("cannot start " + exe);
+    if (!readUntil(p.child.out, "start-up: the start\n", p.log, deadline))
+        return fail("the program did not start again", p.log);
+    p.window = waitForWindow(dpy, "Daubery", deadline);
+    if (!p.window || !readCanvas(p.child, p.log, p.canvas, deadline))
+        return fail("the easel did not open again", p.log);
+    if (readLine(p.child.out, "easel: opened " + before.savedPicture, p.log, deadline, 0).empty())
+        return fail("the saved picture was not opened", p.log);
+    moveTo(dpy, p.window, kRestX, kRestY);
+    Pixels shown;
+    if (!waitUntil(
+            [&] {
+                shown = shotOf(dpy, p.window, before.sticker);
+                return colouredCount(shown) * 4 > shown.size();
+            },
+            Clock::now() + kWait))
+        return fail("the reopened picture shows no ladybird where it was", p.log);
+    // The stickers panel gives it its frame again; stepped frame by frame
+    // it comes to the frame it was saved on, mirrored.
+    if (!clickFor(dpy, p, kStickersX, kStickersY, "library panel: library Stickers",
+                  "the stickers button after the restart"))
+        return 1;
+    const int buttonsY = before.sticker.top + before.sticker.height + 10 + 16;
+    const int forwardX = before.sticker.left - 10 + 132;
+    bool mirrored = false;
+    for (int step = 0; step < 40 && !mirrored; ++step) {
+        awaitDoubleClickTimePassed();
+        moveTo(dpy, p.window, forwardX, buttonsY);
+        click(dpy);
+        moveTo(dpy, p.window, kRestX, kRestY);
+        shown = settled(dpy, p.window, before.sticker, Clock::now() + kWait);
+        mirrored = farFromMirror(before.unmirrored, shown, before.sticker.width) * 20 < shown.size();
+    }
+    if (!mirrored) return fail("no frame of the reopened ladybird is the saved one mirrored", p.log);
+    savePixels(shown, before.sticker, shots / "stickers_reopened.png");
+    // The easel's play button plays the picture's animations.
+    awaitDoubleClickTimePassed();
+    moveTo(dpy, p.window, kPlayX, kPlayY);
+    click(dpy);
+    moveTo(dpy, p.window, kRestX, kRestY);
+    if (!waitUntil([&] { return differing(shown, shotOf(dpy, p.window, before.sticker)) > 200; },
+                   Clock::now() + kWait))
+        return fail("the play button did not play the reopened ladybird", p.log);
+    saveSettledWindowPNG(dpy, p.window, (shots / "stickers_reopened_window.png").string());
+    if (!quitAnswering(dpy, p.window, p.child, p.log, "Quit")) return 1;
+    return 0;
+}
+
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         const fs::path& shots, const fs::path& home) {
     Program p;
@@ -117,6 +269,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
             return fail("the ladybird was not placed", p.log);
     }
     if (!plays(dpy, p, ladybird, empty, shots, "ladybird")) return 1;
+    if (!stepsAndMirrors(dpy, p, shots)) return 1;
 
     // 2. The ball double-clicked lands at the canvas's corner and bounces.
     if (!clickFor(dpy, p, kToonsX, kToonsY, "library panel: library Animations",
@@ -148,8 +301,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
                    Clock::now() + kWait))
         return fail("Ctrl+Z did not take the ball away", p.log);
     savePixels(shotOf(dpy, p.window, ball), ball, shots / "stickers_ball_undone.png");
-    if (!quitAnswering(dpy, p.window, p.child, p.log, "Don't Save")) return 1;
-    return 0;
+    if (!quitAnswering(dpy, p.window, p.child, p.log, "Quit")) return 1;
+    return reopen(dpy, displayName, bundle, shots, home, p);
 }
 
 } // namespace

@@ -37,10 +37,8 @@ int thumb(const std::string& out, const std::string& in) {
     const artc::Picture frame = swfc::drawMovieFrames(readAll(in), {1}, side, side).at(0);
     auto surface = plat::Surface::create(side, side, 32);
     if (!surface) throw tools::Failure{"no memory"};
-    for (int y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(surface->row(y));
-        for (int x = 0; x < side; ++x) row[x] = frame.pixel(x, y);
-    }
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) surface->setPixel(x, y, frame.pixel(x, y));
     uint32_t size = 0;
     memObject* record = CompressPixMapToJPEG(*surface, &size, kPictureLosslessQuality);
     if (!record) throw tools::Failure{in + ": the thumbnail cannot be encoded"};
