@@ -16,6 +16,7 @@
 #include "framework/graphics/regions.h"
 #include "interface/layout/RDocumentTransformer.h"
 #include "platform/core/Value.h"
+#include "platform/image/PngCodec.h"
 #include "vdriver/tests/StageFixture.h"
 
 #include <gtest/gtest.h>
@@ -339,6 +340,35 @@ TEST_F(FlashMovies, TheSavedWordHoldsTheSizeAndTheMirrorsAndTheyComeBack) {
     RFlashMovie* again = attach(ladybird, {100, 80, 220, 200}, word);
     EXPECT_EQ(again->VerticalFlip(), -1);
     EXPECT_EQ(again->HorizontalFlip(), 0);
+}
+
+TEST_F(FlashMovies, AFrameOfTheDataIsTheFilmStripsFrame) {
+    // The golden strip: frames 1, n/3, 2n/3 and n of 160 x 160 on white,
+    // 4 pixels apart.
+    std::ifstream in(std::string(DAUBERY_FLASH_CONTENT_SOURCES) + "/ladybird/strip.png", std::ios::binary);
+    const std::vector<uint8_t> png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    plat::SurfaceRef strip;
+    ASSERT_EQ(plat::decodePng(png, &strip), plat::kStatusOK);
+    RFlashMovie probe;
+    ASSERT_EQ(probe.LoadData(ladybird.data(), uint32_t(ladybird.size()), kFlashObjectType), 0);
+    const int n = probe.Definition()->frameCount;
+    struct Case {
+        int slot, frame;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, n / 3}, Case{3, n}}) {
+        clearPort();
+        const int32_t previous = dcSetPort(port);
+        DrawFlashMovieFrame(ladybird.data(), uint32_t(ladybird.size()), c.frame, {20, 30, 180, 190});
+        dcSetPort(previous > 0 ? uint16_t(previous) : 0);
+        const std::vector<uint32_t> drawn = area({20, 30, 180, 190});
+        size_t far = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x)
+                far += channelDifference(drawn[size_t(y * 160 + x)],
+                                         strip->pixel(4 + c.slot * 164 + x, 4 + y)) > 48;
+        EXPECT_LT(far, 160u * 160u / 50) << "frame " << c.frame;
+        EXPECT_GT(colouredPixels(drawn), 2000u);
+    }
 }
 
 TEST_F(FlashMovies, TheExitFunctionDeletesTheInstanceOnce) {
