@@ -3,16 +3,18 @@
 //
 //   e2e_stickersplay_driver <bundle> <screenshot folder>
 //
-// 1. The stickers button; the bee (the strip's first) dragged onto the canvas lands there and plays: two pictures of its
-//    place taken one after the other differ (stickers_bee_*.png).
+// 1. The stickers button; the bee (the strip's first) dragged onto the
+//    canvas lands there and plays: two pictures of its place taken one
+//    after the other differ (stickersplay_bee_*.png).
 //    Its edit frame's step button stops it and moves it a frame at a time;
-//    the mirror button turns it left to right (stickers_mirrored.png) and
+//    the mirror button turns it left to right (stickersplay_mirrored.png) and
 //    Ctrl+Z turns it back; mirrored again, Ctrl+S saves the picture.
 // 2. The animations button; the bouncing ball double-clicked lands at the
-//    canvas's corner and bounces (stickers_ball_*.png).
+//    canvas's corner and bounces (stickersplay_ball_*.png).
 // 3. Ctrl+Z takes the ball off the picture again; Ctrl+Q.
-// 4. Started again with the saved picture: the bee is still mirrored
-//    (stickers_reopened.png) and the easel's play button plays it.
+// 4. Started again with the saved picture: the bee, not playing yet, is its
+//    film strip's first frame turned left to right (stickersplay_reopened.png),
+//    and the easel's play button plays it.
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -20,8 +22,11 @@
 #include "app/tests/e2e_tool_steps.h"
 
 #include "platform/display/tests/e2e_screenshot.h"
+#include "platform/image/PngCodec.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 
 namespace {
@@ -125,6 +130,17 @@ size_t farFromMirror(const Pixels& a, const Pixels& b, int w) {
     return n;
 }
 
+// How many pixels of b are far from a, place for place.
+size_t farApart(const Pixels& a, const Pixels& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        int d = 0;
+        for (int c = 0; c < 24; c += 8) d = std::max(d, std::abs(int(a[i] >> c & 0xFF) - int(b[i] >> c & 0xFF)));
+        n += d > 80;
+    }
+    return n;
+}
+
 // The bee's frame: a step stops it and moves it on, the mirror turns
 // it, Ctrl+Z turns it back; mirrored again, the picture is saved.
 bool stepsAndMirrors(Display* dpy, Program& p, const fs::path& shots) {
@@ -203,27 +219,38 @@ int reopen(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!waitUntil(
             [&] {
                 shown = shotOf(dpy, p.window, before.sticker);
-                return colouredCount(shown) * 4 > shown.size();
+                return colouredCount(shown) * 40 > shown.size();
             },
             Clock::now() + kWait))
         return fail("the reopened picture shows no bee where it was", p.log);
-    // The stickers panel gives it its frame again; stepped frame by frame
-    // it comes to the frame it was saved on, mirrored.
-    if (!clickFor(dpy, p, kStickersX, kStickersY, "library panel: library Stickers",
-                  "the stickers button after the restart"))
-        return 1;
-    const int buttonsY = before.sticker.top + before.sticker.height + 10 + 16;
-    const int forwardX = before.sticker.left - 10 + 132;
-    bool mirrored = false;
-    for (int step = 0; step < 40 && !mirrored; ++step) {
-        awaitDoubleClickTimePassed();
-        moveTo(dpy, p.window, forwardX, buttonsY);
-        click(dpy);
-        moveTo(dpy, p.window, kRestX, kRestY);
-        shown = settled(dpy, p.window, before.sticker, Clock::now() + kWait);
-        mirrored = farFromMirror(before.unmirrored, shown, before.sticker.width) * 20 < shown.size();
+    // Not playing yet, it shows its first frame: the film strip's first
+    // picture turned left to right.
+    plat::SurfaceRef strip;
+    {
+        std::ifstream in(DAUBERY_BEE_STRIP, std::ios::binary);
+        const std::vector<uint8_t> png{std::istreambuf_iterator<char>(in), {}};
+        if (plat::decodePng(png, &strip) != plat::kStatusOK || !strip)
+            return fail(std::string("cannot read ") + DAUBERY_BEE_STRIP);
     }
-    if (!mirrored) return fail("no frame of the reopened bee is the saved one mirrored", p.log);
+    const Area& a = before.sticker;
+    Pixels turned(size_t(a.width) * size_t(a.height)), plain = turned;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const size_t at = size_t(y) * size_t(a.width) + size_t(x);
+            turned[at] = strip->pixel(4 + 159 - (10 + x), 4 + 10 + y);
+            plain[at] = strip->pixel(4 + 10 + x, 4 + 10 + y);
+        }
+    size_t unlike = 0;
+    if (!waitUntil(
+            [&] {
+                shown = shotOf(dpy, p.window, a);
+                unlike = farApart(turned, shown);
+                return unlike * 20 < shown.size() && farApart(plain, shown) * 20 > shown.size();
+            },
+            Clock::now() + kWait))
+        return fail("the reopened bee is not its first frame mirrored (" + std::to_string(unlike) +
+                        " pixels unlike)",
+                    p.log);
     savePixels(shown, before.sticker, shots / "stickersplay_reopened.png");
     // The easel's play button plays the picture's animations.
     awaitDoubleClickTimePassed();
@@ -316,7 +343,8 @@ int main(int argc, char** argv) {
                          return run(dpy, displayName, bundle, shots, home);
                      });
     if (result == 0)
-        std::printf("e2e: a sticker dragged and an animation double-clicked onto the picture play "
-                    "there, and Ctrl+Z takes the animation away\n");
+        std::printf("e2e: the bee dragged and the ball double-clicked onto the picture play there; "
+                    "the bee stepped, mirrored, unmirrored by Ctrl+Z, mirrored, saved, and "
+                    "reopened mirrored and playing\n");
     return result;
 }

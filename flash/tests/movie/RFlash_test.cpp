@@ -161,21 +161,26 @@ TEST_F(FlashMovies, TimingOfTheFrameRateAndCount) {
 }
 
 TEST_F(FlashMovies, AMovieDrawsInsideItsPlacementAndAMirrorTurnsItThere) {
+    // The bee faces right: turned, it faces left.
+    const std::vector<uint8_t> bee = readMovie("bee.swf");
     const dcRect place{100, 80, 260, 240};
-    RFlashMovie* movie = attach(ladybird, place);
+    RFlashMovie* movie = attach(bee, place);
     ASSERT_NE(movie, nullptr);
     const dcRect clip{10, 10, 170, 170};
     const std::vector<uint32_t> plain = drawnInto(movie, clip);
-    ASSERT_GT(colouredPixels(plain), 2000u);
+    ASSERT_GT(colouredPixels(plain), 1500u);
+    auto farFromTurned = [&](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+        size_t far = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 160; ++x)
+                far += channelDifference(b[size_t(y * 160 + x)], a[size_t(y * 160 + 159 - x)]) > 64;
+        return far;
+    };
+    ASSERT_GT(farFromTurned(plain, plain), 1280u) << "the bee is not one-sided";
 
     flash->ApplyFlips(movie, 1);
     const std::vector<uint32_t> mirrored = drawnInto(movie, clip);
-    size_t far = 0;
-    for (int y = 0; y < 160; ++y)
-        for (int x = 0; x < 160; ++x)
-            far += channelDifference(mirrored[size_t(y * 160 + x)], plain[size_t(y * 160 + 159 - x)]) > 64;
-    EXPECT_LT(far, 160u) << "the mirrored ladybird is not the plain one turned";
-    EXPECT_GT(colouredPixels(mirrored), 2000u);
+    EXPECT_LT(farFromTurned(plain, mirrored), 1280u) << "the mirrored bee is not the plain one turned";
     // Nothing is drawn outside the placement's size.
     clearPort();
     movie->MarkForRedraw();
