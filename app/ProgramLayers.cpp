@@ -14,6 +14,7 @@
 #include "shell/help/RHelpState.h"
 #include "shell/window/RDisplayWindow.h"
 
+#include "documents/files/FileMediaServices.h"
 #include "documents/files/ReportFileError.h"
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/library/RLibrary.h"
@@ -24,6 +25,7 @@
 #include "documents/pages/RPageData.h"
 #include "documents/pictures/PictureFiles.h"
 #include "documents/undo/PathAnimationUndoRecord.h"
+#include "flash/movie/RFlash.h"
 #include "framework/global/globals.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
@@ -473,8 +475,8 @@ REasel* currentEasel() {
 // What moving page objects (an undo of a path step among them) asks of the
 // program: the page, its selection and the current panel's frame maker, so
 // that the edited object's frame follows. A movie's player follows its
-// object's bounds by itself; the Flash layer has no mirror without an undo
-// step here, so a flip is refused as it was without these services.
+// object's bounds by itself; a path's mirror turns its movie left to right
+// without an undo step of its own.
 class ProgramPathObjects final : public RPathObjectServices {
   public:
     RPageDataView* CurrentPageData() override {
@@ -492,7 +494,16 @@ class ProgramPathObjects final : public RPathObjectServices {
         return panel ? panel->FrameMaker() : nullptr;
     }
     void PlaceMovie(RPageObjectView*, const dcRect&) override {}
-    bool FlipMovie(FlashMovieRecord*, bool*, RMoviePlacement*) override { return false; }
+    bool FlipMovie(FlashMovieRecord* movie, bool*, RMoviePlacement*) override {
+        RFlash* flash = RFlash::GetInstance(false);
+        if (!flash || !movie) return false;
+        for (RFlashMovie* m : flash->Movies())
+            if (m == movie) {
+                flash->ApplyFlips(m, 1);
+                return true;
+            }
+        return false;
+    }
     uint16_t CanvasPort() override { return StageCanvasPort(); }
 };
 
@@ -532,6 +543,33 @@ class ProgramPortfolioServices final : public RPortfolioServices {
     RPortfolioServices* before = nullptr;
 };
 
+// The program's file media: a frame of an animation's data (the library
+// thumbnails of stickers and animations) through a movie of its own.
+class ProgramFileMedia final : public RFileMediaServices {
+  public:
+    void DrawAnimationFrame(uint32_t type, const void* data, uint32_t size, int32_t frame,
+                            const dcRect& r) override {
+        if (type == fourCC("t3DA")) return;
+        DrawFlashMovieFrame(data, size, frame, r);
+    }
+    RFileMediaServices* before = nullptr;
+};
+
+// The Flash movies of the pages: the manager is the pages' Flash layer and
+// the media driver's movie services.
+void InstallFlashMovies() {
+    RFlash* flash = RFlash::GetInstance(true);
+    SetFlashMovieLayer(flash);
+    SetFlashMovieServices(flash);
+}
+
+void RemoveFlashMovies() {
+    RFlash* flash = RFlash::GetInstance(false);
+    if (flash && GetFlashMovieLayer() == flash) SetFlashMovieLayer(nullptr);
+    if (flash) SetFlashMovieServices(nullptr);
+}
+
+ProgramFileMedia gFileMedia;
 ProgramPaintZone gPaintZone;
 ProgramPortfolioServices gPortfolio;
 ProgramTools gTools;
@@ -645,6 +683,8 @@ void InstallProgramLayers() {
         return std::unique_ptr<REaselNameDialog>(std::make_unique<ProgramSoundNameDialog>(owner, reply));
     });
     InstallCanvasMediaHost();
+    InstallFlashMovies();
+    gFileMedia.before = SetFileMediaServices(&gFileMedia);
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
     if (GetPortfolioServices() != &gPortfolio) {
         gPortfolio.before = GetPortfolioServices();
@@ -657,6 +697,9 @@ void RemoveProgramLayers() {
     if (GetPortfolioServices() == &gPortfolio) SetPortfolioServices(nullptr);
     gPortfolio.before = nullptr;
     RemoveCanvasMediaHost();
+    RemoveFlashMovies();
+    SetFileMediaServices(gFileMedia.before);
+    gFileMedia.before = nullptr;
     SetCanvasDialogMaker(nullptr);
     // The lists reach the user's dictionary while the preferences still work.
     RemoveToolPanels();

@@ -3,6 +3,7 @@
 #include "documents/pages/RMoviePageObject.h"
 
 #include "audio/RSound.h"
+#include "documents/files/FileMediaServices.h"
 #include "documents/library/RLibrary.h"
 #include "documents/library/RLibraryMgr.h"
 #include "documents/pages/RBitMapPageObject.h"
@@ -11,7 +12,9 @@
 #include "documents/pictures/PictureRecords.h"
 #include "documents/prefs/RUserFile.h"
 #include "framework/bitmaps/bmRecord.h"
+#include "framework/drawing/dcDraw.h"
 #include "framework/files/filePath.h"
+#include "framework/graphics/ports.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/graphics/dcText.h"
 #include "framework/global/globals.h"
@@ -24,6 +27,7 @@
 #include "interface/popups/RTextPopup.h"
 #include "interface/scrollers/RBitmapScroller.h"
 #include "paintzone/easel/RStandInToolPanel.h"
+#include "paintzone/frames/REditFrameMaker.h"
 #include "platform/core/Log.h"
 #include "platform/core/Collate.h"
 #include "vdriver/packedPoint.h"
@@ -38,6 +42,38 @@
 namespace Pictorion {
 
 namespace {
+
+// A thumbnail as a plain 32-bit bitmap record of the cell's size: image
+// records ("png" ones come back as image records from a port-less decode)
+// are drawn into a port of their own first. Null when it cannot be drawn.
+memObject* decodeThumbnail(memObject* thumbnail, int16_t side) {
+    const uint16_t port = dcNewMemoryPort(side, side, 32, nullptr, 0);
+    if (!port) return nullptr;
+    dcLockPort(port);
+    const int32_t previous = dcSetPort(port);
+    dcFillRect({0, 0, side, side}, dcColorFromRGB(255, 255, 255), 0);
+    if (previous > 0) dcSetPort(uint16_t(previous));
+    const dcRect cell{0, 0, side, side};
+    DecodeImageRecordToPort(memDerefHandle(thumbnail), uint32_t(memGetHandleSize(thumbnail)), port,
+                            cell, dcRect{});
+    memObject* record = nullptr;
+    const uint32_t rowBytes = uint32_t(side) * 4;
+    if (const plat::Surface* s = dcPortAt(port) ? dcPortAt(port)->pixMap() : nullptr)
+        if ((record = memAllocHandle(uint32_t(bmHeaderSize + rowBytes * uint32_t(side))))) {
+            auto* p = static_cast<uint8_t*>(memDerefHandle(record));
+            bmWriteHeader(p, {uint16_t(side), uint16_t(side), uint16_t(rowBytes), bmDepth32});
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const uint32_t c = s->pixel(x, y) | 0xFF000000u;
+                    uint8_t* at = p + bmHeaderSize + size_t(y) * rowBytes + size_t(x) * 4;
+                    at[0] = uint8_t(c >> 24), at[1] = uint8_t(c >> 16), at[2] = uint8_t(c >> 8),
+                    at[3] = uint8_t(c);
+                }
+        }
+    dcUnlockPort(port);
+    dcDisposePort(port);
+    return record;
+}
 
 constexpr int16_t kAlertKindOK = 4;
 constexpr uint32_t kDragSpriteFlags = 0xC02000;
@@ -170,6 +206,13 @@ int16_t RLibPanel::Open() {
     if (RButton* caption = Button(kCaptionButton))
         caption->SetDrawCallbacks(nullptr, drawCaptionSprite, nullptr, false);
     Register(kInputMouseButtons | kInputMouseMoved);
+    if (type_ == fourCC("tSWF") || type_ == fourCC("tSWA")) {
+        // The page's stickers and animations get their edit frames: play,
+        // steps and mirrors.
+        CreateFrameMaker();
+        if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker()))
+            maker->BuildFrames(kFlashObjectType);
+    }
     return 0;
 }
 
@@ -389,9 +432,13 @@ int16_t RLibPanel::LoadLibrary(RLibrary& library, bool quiet) {
         if (thumbnails && library.ReadItemResource(nullptr, id, &thumbnail, kLibReadThumbnail) == 0 &&
             thumbnail) {
             const dcRect cell{0, 0, kCellSide, kCellSide};
-            entry.thumbnail = DecodeImageRecordToPort(memDerefHandle(thumbnail),
-                                                      uint32_t(memGetHandleSize(thumbnail)), 0,
-                                                      cell, dcRect{});
+            const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(thumbnail));
+            // Image records of the "png" kind (the Flash libraries' thumbnails)
+            // go through a port; the others decode straight to a record.
+            const bool png = memGetHandleSize(thumbnail) > 12 && std::memcmp(bytes + 8, "png", 3) == 0;
+            entry.thumbnail = png ? decodeThumbnail(thumbnail, kCellSide)
+                                  : DecodeImageRecordToPort(bytes, uint32_t(memGetHandleSize(thumbnail)),
+                                                            0, cell, dcRect{});
             entry.decoded = entry.thumbnail ? 1 : 0;
         }
         if (thumbnail) memFreeHandle(thumbnail);
@@ -696,7 +743,15 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
         else
             memFreeHandle(data);
     } else if (auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object.get())) {
-        object->SetBounds(item);
+        // A sticker or an animation lands at its movie's own size.
+        dcRect frame{};
+        dcRect at = item;
+        if (GetFileMediaServices().GetFlashMovieBounds(memDerefHandle(data),
+                                                       uint32_t(memGetHandleSize(data)), &frame) &&
+            !rectIsEmpty(frame))
+            at = {where.x, where.y, int16_t(where.x + frame.right - frame.left),
+                  int16_t(where.y + frame.bottom - frame.top)};
+        object->SetBounds(at);
         vector->SetSource(data);
     } else if (type_ == fourCC("tWAV")) {
         // The sound object takes the container's handle as its data.
@@ -718,8 +773,10 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
     RMessage place(kMsgPlace, object.get(), 0);
     place.tag = uint32_t(PackPoint(where.x, where.y));
     canvas_->ListenToMessage(place, 0);
-    plat::logf(plat::LogLevel::Info, "library panel: item %d placed (%d)", int(entry.itemId),
-               int(place.replyCode));
+    const dcRect placed = object->GetBounds();
+    plat::logf(plat::LogLevel::Info, "library panel: item %d placed (%d) at %d,%d,%d,%d",
+               int(entry.itemId), int(place.replyCode), int(placed.left), int(placed.top),
+               int(placed.right), int(placed.bottom));
     // The page took a copy, or the object itself: it stays with its owner.
     if (place.replyCode == 0 && object->GetOwner() && object->GetOwner()->GetOwnerKind() == kOwnerIsPage)
         object.release();
@@ -876,7 +933,9 @@ void RLibPanel::ListenToMessage(RMessage& message, int value) {
     }
     case 1250:
     case 1251:
-        if (FrameMaker() && MayForwardFrameMessages()) RPanel::ListenToMessage(message, value);
+        if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
+            maker && MayForwardFrameMessages())
+            maker->ListenToMessage(message, value);
         break;
     default:
         RPanel::ListenToMessage(message, value);

@@ -8,6 +8,7 @@
 // Without an installed layer an object has no runtime of that kind.
 
 #include "archive/resArchive.h"
+#include "documents/undo/UndoRecord.h"
 #include "framework/graphics/dcColor.h"
 #include "framework/graphics/rects.h"
 #include "framework/text/tString.h"
@@ -215,6 +216,21 @@ class RFlashMovieLayer {
     virtual void Start(FlashMovieRecord* /*movie*/) {}
     virtual void Stop(FlashMovieRecord* /*movie*/) {}
     virtual void Rewind(FlashMovieRecord* /*movie*/) {}
+    // The canvas rectangle the movies are placed in (the canvas's set-up).
+    virtual void SetStageRect(const dcRect& /*r*/) {}
+    // One frame on or back (the last after the first, the first after the
+    // last), the movie paused; 1 when the movie is not loaded.
+    virtual int32_t NextFrame(FlashMovieRecord* /*movie*/) { return 1; }
+    virtual int32_t PrevFrame(FlashMovieRecord* /*movie*/) { return 1; }
+    virtual bool IsPlaying(FlashMovieRecord* /*movie*/) { return false; }
+    // Mirrors the movie (bit 0 left to right, bit 1 top to bottom); the
+    // undo step that takes it back, none when nothing was mirrored.
+    virtual std::unique_ptr<UndoRecord> Flip(FlashMovieRecord* /*movie*/, uint16_t /*flags*/) {
+        return nullptr;
+    }
+    // Brings the object's packed word (stored size, placement, mirrors) up
+    // to date before the picture is written.
+    virtual void SaveMovieData(FlashMovieRecord* /*movie*/) {}
 };
 // Installs the layer (null removes it); answers the previous one.
 RFlashMovieLayer* SetFlashMovieLayer(RFlashMovieLayer* layer);

@@ -4,12 +4,14 @@
 #include "documents/pages/CompositeParts.h"
 #include "documents/pages/PageFileTypes.h"
 #include "documents/pages/LoadPageObjectResource.h"
+#include "documents/pages/PageEngines.h"
 #include "documents/pages/PageHandles.h"
 #include "documents/pages/RBitMapPageObject.h"
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RSoundPageObject.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
 #include "documents/pictures/PictureRecords.h"
 #include "framework/files/files.h"
 #include "framework/global/globals.h"
@@ -211,6 +213,9 @@ int32_t RPageData::WriteObjects(RPcnFile& file) {
         switch (type) {
         case k3DAnimationObjectType:
         case kFlashObjectType:
+            if (auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object))
+                if (RFlashMovieLayer* flash = GetFlashMovieLayer(); flash && vector->GetMovie())
+                    flash->SaveMovieData(vector->GetMovie());
             Note(WriteObjectResource(file, *object, type, id, int32_t(object->GetHeaderValue()),
                                      object->GetSaveData()),
                  first);

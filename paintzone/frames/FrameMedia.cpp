@@ -3,9 +3,7 @@
 #include "documents/pages/PageEngines.h"
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/pages/RVectorGraphicPageObject.h"
-#include "documents/undo/FlashUndoRecord.h"
 #include "documents/undo/UndoRecord.h"
-#include "vdriver/paths/PathObjectServices.h"
 
 namespace Pictorion {
 
@@ -32,50 +30,30 @@ class LayerMovie final : public RFrameMedia {
     RPageMovieLayer* layer_;
 };
 
-// The undo step of the paths' mirror, which is its own inverse.
-class MirrorAgainRecord final : public UndoRecord {
-  public:
-    explicit MirrorAgainRecord(RVectorGraphicPageObject* object) : object_(object) {
-        SetActionName(kFlashMirrorAction);
-    }
-    int16_t Apply() override { return FlipPageObject(object_) ? 0 : 1; }
-
-  private:
-    RVectorGraphicPageObject* object_;
-};
-
-// An animation's movie instance through the Flash layer, which keeps no
-// playing state of its own to ask.
+// An animation's movie instance through the Flash layer: its steps, its
+// playing state and its mirrors (each an undo step of the layer's).
 class LayerAnimation final : public RFrameMedia {
   public:
     LayerAnimation(RVectorGraphicPageObject* object, RFlashMovieLayer* layer)
         : object_(object), layer_(layer) {}
-    bool IsPlaying() override { return playing_; }
-    void Start() override {
-        layer_->Start(object_->GetMovie());
-        playing_ = true;
-    }
-    void Stop() override {
-        layer_->Stop(object_->GetMovie());
-        playing_ = false;
-    }
-    void StepForward() override {}
-    void StepBack() override {}
+    bool IsPlaying() override { return layer_->IsPlaying(object_->GetMovie()); }
+    void Start() override { layer_->Start(object_->GetMovie()); }
+    void Stop() override { layer_->Stop(object_->GetMovie()); }
+    void StepForward() override { layer_->NextFrame(object_->GetMovie()); }
+    void StepBack() override { layer_->PrevFrame(object_->GetMovie()); }
     bool HasManyFrames() override { return layer_->HasTiming(object_->GetMovie()); }
     dcRect GetRect() override { return object_->GetBounds(); }
     // The layer moves the instance with the object's bounds.
     void SetRect(const dcRect& r) override { object_->SetBounds(r); }
-    // The horizontal mirror of the paths' services (flag 1); the layer has
-    // no other.
+    // Flag 1 mirrors left to right, 2 top to bottom.
     std::unique_ptr<UndoRecord> Flip(int16_t flag) override {
-        if (flag != 1 || !FlipPageObject(object_)) return nullptr;
-        return std::make_unique<MirrorAgainRecord>(object_);
+        if (flag != 1 && flag != 2) return nullptr;
+        return layer_->Flip(object_->GetMovie(), uint16_t(flag));
     }
 
   private:
     RVectorGraphicPageObject* object_;
     RFlashMovieLayer* layer_;
-    bool playing_ = false;
 };
 
 std::unique_ptr<RFrameMedia> defaultMedia(RPageObject* object) {
