@@ -396,6 +396,16 @@ TEST_F(TrayPanels, EachChoiceShowsItsCanvasCursor) {
     }
 }
 
+// The eraser panel's option holds while it shows and takes presses.
+TEST_F(TrayPanels, TheEaselAsksTheEraserPanelForItsOption) {
+    EXPECT_FALSE(easel->IsEraserOptionSet()) << "the pencil panel shows";
+    auto* panel = open<REraserPanel>(228);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(easel->IsEraserOptionSet());
+    press(panel, REraserPanel::kEnableMessage, 0);
+    EXPECT_FALSE(easel->IsEraserOptionSet());
+}
+
 namespace cut {
 
 dcRect boundsOf(memObject* region) {
