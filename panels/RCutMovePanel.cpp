@@ -506,6 +506,11 @@ void RCutMovePanel::ListenToMessage(RMessage& message, int value) {
     case RGraphicClip::kMsgClipState:
         if (mPickingUp) return;
         PlayCutSound(message.value);
+        if (message.value == RGraphicClip::kDropped && mSelection) {
+            const dcRect b = mSelection->GetSpriteRect();
+            plat::logf(plat::LogLevel::Info, "panel: piece set down %d,%d %dx%d", int(b.left),
+                       int(b.top), int(b.right - b.left), int(b.bottom - b.top));
+        }
         // A press outside the selection ended it.
         if (message.value == RGraphicClip::kPressedOutside ||
             message.value == RGraphicClip::kEnded)
