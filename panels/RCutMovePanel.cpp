@@ -118,6 +118,8 @@ RCanvas* RCutMovePanel::canvas() const {
 }
 
 int16_t RCutMovePanel::Open() {
+    // The scissors take neither a texture nor a colour.
+    mSwitches.TurnOff(Easel(), true);
     RToolPanel::Open();
     mArt.Load(false);
     ShowCard(kSixCellCard);

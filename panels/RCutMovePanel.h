@@ -126,6 +126,7 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     bool mSkipUndo = false;
     bool mPickingUp = false;
     RTrayPanelArt mArt;
+    REaselSwitches mSwitches;
 };
 
 static_assert(sizeof(RCutMovePanel::tCutMoveSaveData) == 2 * sizeof(int16_t));

@@ -408,6 +408,23 @@ TEST_F(TrayPanels, TheEaselAsksTheEraserPanelForItsOption) {
     EXPECT_FALSE(easel->IsEraserOptionSet());
 }
 
+// The eraser and cut panels turn the easel's small colour picker off (and,
+// with the fill and mixer panels, its texture button, which the fixture's
+// easel has not); the next panel turns it on again, through the queue.
+TEST_F(TrayPanels, PanelsWithoutTexturesOrColoursTurnTheirButtonsOff) {
+    const struct {
+        uint16_t button;
+        bool colourOff;
+    } cases[] = {{234, false}, {237, false}, {228, true}, {227, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_NE(open<RToolPanel>(c.button), nullptr);
+        EXPECT_EQ(easel->IsColorHotSpotEnabled(), !c.colourOff);
+        ASSERT_NE(open<RPencilPanel>(232), nullptr);
+        EXPECT_TRUE(easel->IsColorHotSpotEnabled());
+    }
+}
+
 namespace cut {
 
 dcRect boundsOf(memObject* region) {
