@@ -52,7 +52,6 @@ constexpr int kCutX = 30, kCutY = 222;
 constexpr int kRowY = 522;
 constexpr int kOutlinedX[] = {412, 455, 498, 541, 584}; // line, curve, square, circle, polygon
 constexpr int kFilledX[] = {215, 246, 277}, kFilledY = 571; // square, circle, polygon
-constexpr int kNoShapeX = 548, kNoShapeY = 570;
 constexpr int kFillButtonX[] = {213, 245, 277}, kFillButtonY = 570; // solid, gradient, pattern
 constexpr int kModeX[] = {225, 271}, kModeY = 572;
 constexpr int kSizeX[] = {617, 643, 669}, kSizeY = 522;
