@@ -4,9 +4,8 @@
 // (232 the round pencil, 228 the round eraser, 234 the solid fill, 230 the
 // drippy brush, 233 the first brush, 237 the first picture effect), handed
 // to the tool manager when the panel opens, as the panels do: "born",
-// "acct", then "chng" with the middle size and the current colour, and
-// "chng" again when the colour picker sets a colour (17647); taken back
-// ("kild") when the panel goes. The flatten dialog's answers go to its
+// "acct", then "chng" with the middle size and the current colour; taken
+// back ("kild") when the panel goes. The flatten dialog's answers go to its
 // frame maker.
 
 #include "paintzone/easel/REasel.h"
@@ -15,7 +14,6 @@
 
 #include "interface/panels/RPanel.h"
 #include "interface/pickers/PaintColour.h"
-#include "interface/pickers/RColorPicker.h"
 #include "painting/brushes/BrushMaker.h"
 #include "painting/brushes/RDrippy.h"
 #include "painting/fill/RPatternFill.h"
@@ -60,11 +58,6 @@ class OneToolPanel : public RPanel {
         return 0;
     }
     void ListenToMessage(RMessage& message, int value) override {
-        if (message.messageId == RColorPicker::kColourSet && tool_) {
-            if (message.data) params_.color = *static_cast<const dcColor*>(message.data);
-            broadcast(RToolMgr::kChangeMessage, &params_);
-            return;
-        }
         if (message.messageId == FrameMakerMessages::kFlattenEdited ||
             message.messageId == FrameMakerMessages::kFlattenKinds) {
             if (auto* maker = dynamic_cast<CListener*>(FrameMaker()))
