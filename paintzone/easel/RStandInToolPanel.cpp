@@ -154,14 +154,17 @@ void RStandInToolPanel::ListenToMessage(RMessage& message, int value) {
         broadcast(RToolMgr::kChangeMessage, &params_);
         return;
     }
-    // The flatten dialog's answers are the frame maker's.
-    if (message.messageId == FrameMakerMessages::kFlattenEdited ||
-        message.messageId == FrameMakerMessages::kFlattenKinds) {
-        if (auto* maker = dynamic_cast<CListener*>(FrameMaker()))
-            maker->ListenToMessage(message, value);
-        return;
-    }
+    if (PassFlattenAnswer(*this, message, value)) return;
     RPanel::ListenToMessage(message, value);
+}
+
+bool RStandInToolPanel::PassFlattenAnswer(RPanel& panel, RMessage& message, int value) {
+    if (message.messageId != FrameMakerMessages::kFlattenEdited &&
+        message.messageId != FrameMakerMessages::kFlattenKinds)
+        return false;
+    if (auto* maker = dynamic_cast<CListener*>(panel.FrameMaker()))
+        maker->ListenToMessage(message, value);
+    return true;
 }
 
 } // namespace Pictorion

@@ -47,6 +47,9 @@ class RStandInToolPanel : public RPanel {
     // A copy of a 32-bit picture at side x side, for a strip's cell; none
     // for a picture of another depth. DisposeBitmapData frees it.
     static void* ShrunkPicture(const void* record, int side);
+    // The flatten dialog's answers (1600, 1601) go to the panel's frame
+    // maker; false for another message.
+    static bool PassFlattenAnswer(RPanel& panel, RMessage& message, int value);
     // Once a run, the first voice brush chosen without a microphone tells
     // the child why it will not paint.
     static void TellWhenNoMicrophone();

@@ -10,7 +10,7 @@
 
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/RToolPanelMakers.h"
-#include "paintzone/frames/REditFrameMaker.h"
+#include "paintzone/easel/RStandInToolPanel.h"
 
 #include "interface/panels/RPanel.h"
 #include "interface/pickers/PaintColour.h"
@@ -58,13 +58,8 @@ class OneToolPanel : public RPanel {
         return 0;
     }
     void ListenToMessage(RMessage& message, int value) override {
-        if (message.messageId == FrameMakerMessages::kFlattenEdited ||
-            message.messageId == FrameMakerMessages::kFlattenKinds) {
-            if (auto* maker = dynamic_cast<CListener*>(FrameMaker()))
-                maker->ListenToMessage(message, value);
-            return;
-        }
-        RPanel::ListenToMessage(message, value);
+        if (!RStandInToolPanel::PassFlattenAnswer(*this, message, value))
+            RPanel::ListenToMessage(message, value);
     }
     RToolPanelKind Kind() const override { return kind_; }
     RTool* Tool() const { return tool_.get(); }
