@@ -26,7 +26,12 @@ inline bool openEasel(Display* dpy, const std::string& displayName, const std::s
     if (!writeLoginless(home)) return fail("cannot write the preferences"), false;
     const auto deadline = Clock::now() + std::chrono::seconds(40);
     std::vector<std::string> environment = programEnvironment(displayName, home);
-    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    // An extra variable of a name already set takes its place.
+    for (const std::string& extra : extraEnvironment) {
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(environment, [&](const std::string& v) { return v.starts_with(name); });
+        environment.push_back(extra);
+    }
     if (!spawn(program, {exe}, environment, STDERR_FILENO))
         return fail("cannot start " + exe), false;
     if (!readUntil(program.out, "start-up: the start\n", log, deadline))
