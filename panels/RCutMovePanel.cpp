@@ -31,6 +31,10 @@
 #include "platform/image/PictWriter.h"
 #include "platform/image/TiffCodec.h"
 #include "platform/textedit/Scrap.h"
+#include "vdriver/ShellServices.h"
+#include "vdriver/packedPoint.h"
+
+#include <algorithm>
 
 namespace Pictorion {
 
@@ -67,6 +71,21 @@ dcRect boundsOf(memObject* region) {
     return header ? header->bounds : dcRect{};
 }
 
+constexpr int32_t kNoPoint = -1;
+
+// A point of the region, its middle when it is inside, else the first one
+// found along the middle row and then the middle column.
+int32_t pointInside(memObject* region) {
+    const dcRect b = boundsOf(region);
+    const int16_t mx = int16_t((b.left + b.right) / 2), my = int16_t((b.top + b.bottom) / 2);
+    if (rgnPtInRgn(region, {mx, my}) == 1) return PackPoint(mx, my);
+    for (int16_t x = b.left; x < b.right; ++x)
+        if (rgnPtInRgn(region, {x, my}) == 1) return PackPoint(x, my);
+    for (int16_t y = b.top; y < b.bottom; ++y)
+        if (rgnPtInRgn(region, {mx, y}) == 1) return PackPoint(mx, y);
+    return kNoPoint;
+}
+
 } // namespace
 
 RCutMovePanel::RCutMovePanel(IEaselView* easel)
@@ -99,6 +118,8 @@ RCanvas* RCutMovePanel::canvas() const {
 }
 
 int16_t RCutMovePanel::Open() {
+    // The scissors take neither a texture nor a colour.
+    mSwitches.TurnOff(Easel(), true);
     RToolPanel::Open();
     mArt.Load(false);
     ShowCard(kSixCellCard);
@@ -127,6 +148,10 @@ void RCutMovePanel::PlayCutSound(int16_t i) {
     for (auto& sound : mSounds)
         if (sound && sound->IsPlaying()) sound->Stop();
     if (i >= 0 && i <= 3 && mSounds[size_t(i)]) {
+        // Heard from where the mouse is.
+        const int32_t mouse = GetMouseInCanvas();
+        const RFloatRect screen = CanvasToScreenRect({float(PackedX(mouse)), float(PackedY(mouse)), 0, 0});
+        mSounds[size_t(i)]->SetPosition(PackPoint(int16_t(screen.x), int16_t(screen.y)));
         mSounds[size_t(i)]->Play(0);
         plat::logf(plat::LogLevel::Info, "panel: cut sound %d", int(i));
     }
@@ -273,15 +298,27 @@ void RCutMovePanel::PickUpShape(int16_t k) {
     if (k < 0 || size_t(k) >= mShapeRegions.size() || !mShapeRegions[size_t(k)]) return;
     if (!mSkipUndo) PushToolUndoRecord(this, CanvasRect(), nullptr);
     mSkipUndo = false;
-    // The shape over the canvas's middle.
     memObject* region = rgnNew();
     if (!region) return;
     rgnCopy(region, mShapeRegions[size_t(k)]);
+    // The shape's middle under the mouse, the whole shape on the canvas.
+    const int32_t mouse = GetMouseInCanvas();
     const dcRect b = boundsOf(region);
     const dcRect& c = CanvasRect();
-    rgnOffset(region, int16_t((c.left + c.right - b.left - b.right) / 2),
-              int16_t((c.top + c.bottom - b.top - b.bottom) / 2));
+    const int w = b.right - b.left, h = b.bottom - b.top;
+    const int left = std::clamp(PackedX(mouse) - w / 2, int(c.left), std::max<int>(c.left, c.right - w));
+    const int top = std::clamp(PackedY(mouse) - h / 2, int(c.top), std::max<int>(c.top, c.bottom - h));
+    rgnOffset(region, int16_t(left - b.left), int16_t(top - b.top));
     MakeSelection(region);
+    // The drag begins at once: the piece follows the mouse from a point of
+    // its own, as if the child had pressed it there.
+    // Its own sound is the picking up's, not the drag's.
+    if (mSelection) {
+        const int32_t grip = pointInside(region);
+        mPickingUp = true;
+        if (grip != kNoPoint && mSelection->Press(grip, false)) mSelection->MouseMoved(0, mouse);
+        mPickingUp = false;
+    }
     rgnDispose(region);
     PlayCutSound(0);
 }
@@ -315,10 +352,21 @@ void RCutMovePanel::DeleteSelection() {
     plat::logf(plat::LogLevel::Info, "panel: selection deleted");
 }
 
-void RCutMovePanel::CancelPendingCut() {
+void RCutMovePanel::CancelPendingCut(int16_t value) {
     if (mMode != kCutMode) return;
     EndSelection();
     HandleChoice(mShapeItem);
+    // After a library item was placed: a ready-made shape picked up again
+    // away from the canvas rests there, silent, instead of following the
+    // mouse.
+    if (value != 1 || !mSelection) return;
+    const int32_t mouse = GetMouseInCanvas();
+    const dcRect& c = CanvasRect();
+    const int16_t x = PackedX(mouse), y = PackedY(mouse);
+    if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) return;
+    for (auto& sound : mSounds)
+        if (sound && sound->IsPlaying()) sound->Stop();
+    mSelection->MouseUp(0, mouse);
 }
 
 void RCutMovePanel::setClipButtons(bool on) {
@@ -458,7 +506,13 @@ void RCutMovePanel::ListenToMessage(RMessage& message, int value) {
         }
         return;
     case RGraphicClip::kMsgClipState:
+        if (mPickingUp) return;
         PlayCutSound(message.value);
+        if (message.value == RGraphicClip::kDropped && mSelection) {
+            const dcRect b = mSelection->GetSpriteRect();
+            plat::logf(plat::LogLevel::Info, "panel: piece set down %d,%d %dx%d", int(b.left),
+                       int(b.top), int(b.right - b.left), int(b.bottom - b.top));
+        }
         // A press outside the selection ended it.
         if (message.value == RGraphicClip::kPressedOutside ||
             message.value == RGraphicClip::kEnded)

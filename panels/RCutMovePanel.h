@@ -52,7 +52,10 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     int16_t SaveSettings() override;
     void ListenToMessage(RMessage& message, int value) override;
     RToolPanelKind Kind() const override { return RToolPanelKind::CutMove; }
-    void CancelPendingCut() override;
+    // The strip's choice again (a new cut, or the ready-made shape picked
+    // up again); value 1 (a library item placed) also lets a shape picked
+    // up away from the canvas rest, its sounds stopped.
+    void CancelPendingCut(int16_t value) override;
     // The strip's pictures, and the ready-made shapes' regions by item.
     void FillScroller() override;
     void HandleChoice(int16_t n) override;
@@ -70,8 +73,9 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     void SetMode(uint32_t mode);
     // Cut tool t (0-3) draws with the marching ants.
     void ChooseCutTool(int16_t t);
-    // Ready-made shape k (strip item k + 4) lifts its piece of the canvas's
-    // middle; nothing for a shape without a region.
+    // Ready-made shape k (strip item k + 4) lifts its piece under the
+    // mouse (kept on the canvas) and starts dragging it; nothing for a
+    // shape without a region.
     void PickUpShape(int16_t k);
     // The region (canvas coordinates) becomes the floating selection.
     void MakeSelection(memObject* region);
@@ -120,7 +124,9 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     int16_t mCursor = 0;
     bool mHasSelection = false;
     bool mSkipUndo = false;
+    bool mPickingUp = false;
     RTrayPanelArt mArt;
+    REaselSwitches mSwitches;
 };
 
 static_assert(sizeof(RCutMovePanel::tCutMoveSaveData) == 2 * sizeof(int16_t));

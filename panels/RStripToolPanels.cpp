@@ -81,6 +81,8 @@ RFillPanel::~RFillPanel() {
 }
 
 int16_t RFillPanel::Open() {
+    // The fills take no texture.
+    mSwitches.TurnOff(Easel(), false);
     RToolPanel::Open();
     mArt.Load(false);
     ShowCard(kSixCellCard);
@@ -189,6 +191,8 @@ REraserPanel::~REraserPanel() {
 }
 
 int16_t REraserPanel::Open() {
+    // The erasers take neither a texture nor a colour.
+    mSwitches.TurnOff(Easel(), true);
     RToolPanel::Open();
     mArt.Load(true);
     LoadButtons(kModeButtons);
@@ -360,6 +364,7 @@ int16_t RMixerPanel::EndToolID() const {
 }
 
 int16_t RMixerPanel::Open() {
+    mSwitches.TurnOff(Easel(), false);
     RToolPanel::Open();
     mArt.Load(true);
     ShowCard(kSixCellCard);

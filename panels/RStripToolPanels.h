@@ -51,6 +51,7 @@ class RFillPanel : public RScrollToolPanel {
     int16_t mBitmapBase = -1;
     tFillPanelSaveData mState{};
     RTrayPanelArt mArt;
+    REaselSwitches mSwitches;
 };
 
 class REraserPanel : public RScrollToolPanel {
@@ -110,6 +111,7 @@ class REraserPanel : public RScrollToolPanel {
     int16_t mEraserItem = 0;
     std::unique_ptr<REraser> mEraser;
     RTrayPanelArt mArt;
+    REaselSwitches mSwitches;
 };
 
 class RMixerPanel : public RScrollToolPanel {
@@ -156,6 +158,7 @@ class RMixerPanel : public RScrollToolPanel {
     tMixerSaveData mState;
     uint32_t mMixerMode = kEffectBrushes;
     RTrayPanelArt mArt;
+    REaselSwitches mSwitches;
 };
 
 static_assert(sizeof(RFillPanel::tFillPanelSaveData) == 4 * sizeof(int16_t));

@@ -5,6 +5,8 @@
 // a record of 16-bit values, and a button drawn chosen.
 
 #include "documents/prefs/RPanelPrefs.h"
+#include "framework/events/wkMessageQueue.h"
+#include "interface/modules/IEaselView.h"
 #include "interface/buttons/RButton.h"
 #include "interface/hotspots/RHotSpotItem.h"
 
@@ -63,6 +65,37 @@ constexpr uint32_t kSetCanvasCursor = 6619;
 // colour shows.
 constexpr uint32_t kTextureButtonOff = 296, kTextureButtonOn = 297;
 constexpr uint32_t kColourPickerOff = 290, kColourPickerOn = 291;
+
+// The easel's texture button, and with `colourPicker` its small colour
+// picker, off while the panel shows and on again when it goes. Both go
+// through the queue, from no sender: a panel going with its easel never
+// reaches the easel being destroyed (the easel's queued messages go with
+// it), and the next panel's "off" arrives after this one's "on".
+class REaselSwitches {
+  public:
+    REaselSwitches() = default;
+    REaselSwitches(const REaselSwitches&) = delete;
+    REaselSwitches& operator=(const REaselSwitches&) = delete;
+    ~REaselSwitches() {
+        post(kTextureButtonOn);
+        if (mColourPicker) post(kColourPickerOn);
+    }
+
+    void TurnOff(IEaselView* easel, bool colourPicker) {
+        mTarget = easel ? easel->MessageTarget() : nullptr;
+        mColourPicker = colourPicker;
+        post(kTextureButtonOff);
+        if (mColourPicker) post(kColourPickerOff);
+    }
+
+  private:
+    void post(uint32_t id) const {
+        if (mTarget) wkMessageQueue::Global().Post(nullptr, mTarget, id, nullptr, 0, 0);
+    }
+
+    CListener* mTarget = nullptr;
+    bool mColourPicker = false;
+};
 
 // Both hint ids of every button of the array.
 inline void SetButtonsHelp(RButtonArray& buttons, int16_t helpId) {

@@ -4,7 +4,9 @@
 //
 //   e2e_fill_driver <fill program> <golden folder> <screenshot folder>
 //
-// F5 makes the test hook hand the easel its next tool (e2e_fill_app.cpp).
+// The tools come from their panels, by the mouse: the pencil panel's ring
+// (with the round pencil at the middle size a new child starts with), the
+// fill panel's solid fill and its pattern button, each on its first tile.
 // The strokes are the headless fill tests' (FillScene_test.cpp), at their
 // points moved by a whole-pixel offset, and the window's area of their
 // 64 x 48 canvas must show their golden images exactly:
@@ -80,8 +82,15 @@ struct Run {
     }
 };
 
-bool nextTool(Run& r, const std::string& name) {
-    return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
+// The pencil panel's ring button, the tray's fill button and the fill
+// panel's pattern button.
+constexpr int kRingX = 541, kRingY = 522;
+constexpr int kFillX = 30, kFillY = 318;
+constexpr int kPatternX = 277, kPatternY = 570;
+
+// A panel's button at the window point hands the tool of the name over.
+bool choose(Run& r, int x, int y, const std::string& name) {
+    return clickHandsOver(r.dpy, r.window, r.program, r.log, x, y, name);
 }
 
 size_t countOf(const Pixels& p, uint32_t colour) {
@@ -134,7 +143,7 @@ int fill(Display* dpy, const std::string& displayName, const std::string& exe,
         return fail("the canvas is too small");
 
     // 1. The pencil's ring.
-    if (!nextTool(r, "ring")) return 1;
+    if (!choose(r, kRingX, kRingY, "ModifierOCircle")) return 1;
     r.to(kRing[0].first, kRing[0].second);
     button(dpy, true);
     for (size_t i = 1; i < kRing.size(); ++i)
@@ -145,7 +154,7 @@ int fill(Display* dpy, const std::string& displayName, const std::string& exe,
     const Pixels ring = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
 
     // 2. The solid fill, plain and with the command key.
-    if (!nextTool(r, "solid-fill")) return 1;
+    if (!choose(r, kFillX, kFillY, "FillSolid")) return 1;
     clickInside(r, false);
     r.rest();
     if (!r.shows("fill-ring-solid", "solid")) return 1;
@@ -163,7 +172,7 @@ int fill(Display* dpy, const std::string& displayName, const std::string& exe,
     if (!undoesTo(r, ring, "wide fill")) return 1;
 
     // 3. The pattern fill follows a drag.
-    if (!nextTool(r, "pattern-fill")) return 1;
+    if (!choose(r, kPatternX, kPatternY, "FillPattern")) return 1;
     r.to(kInsideX, kInsideY);
     button(dpy, true);
     if (!r.shows("fill-ring-pattern", "pattern")) return button(dpy, false), 1;

@@ -5,8 +5,8 @@
 //   e2e_gltools_driver <program> <screenshot folder>
 //
 // The tools come from the brushes panel's wacky-brushes strip, picked by
-// the mouse at their sizes and seeded by F6; F5 makes the test hook hand
-// the easel the gradient fill (e2e_gltools_app.cpp).
+// the mouse at their sizes and seeded by F6 (e2e_gltools_app.cpp), and the
+// gradient fill from the fill panel's gradient button.
 // Each tool is driven by XTest on the canvas and paints through the real
 // OpenGL context: the triangles show their red, blue and yellow corners,
 // the fountain's particles land after the release and stay, the gradient
@@ -37,6 +37,8 @@ using namespace e2e;
 using namespace e2e::easel;
 namespace fs = std::filesystem;
 
+// The tray's fill button, and the fill panel's gradient button.
+constexpr int kFillX = 30, kFillY = 318, kGradientX = 245, kFillModeY = 570;
 // The sunny radial's centre colour (the first of the program's gradients).
 constexpr int kSunR = 0xFF, kSunG = 0xF6, kSunB = 0xA5;
 
@@ -152,7 +154,7 @@ bool undoes(Run& r, const std::string& name) {
 
 // The tools a child picks from the brushes panel's wacky brushes: their
 // item in the strip (tool id less 20), the name they are handed over by,
-// and their size; any other comes from the test hook (F5).
+// and their size.
 struct Pick {
     const char* name;
     int item;
@@ -168,7 +170,7 @@ const Pick kPicks[] = {{"trispin", 4, "TriSpin", 3},     {"whispy-circle", 5, "W
 bool useTool(Run& r, ToolStrip& strip, const std::string& name) {
     for (const Pick& p : kPicks)
         if (name == p.name) return strip.wackyBrush(p.item, p.tool, p.size);
-    return nextTool(r.dpy, r.program, r.log, name);
+    return fail("no tool " + name, r.log), false;
 }
 
 struct DragCase {
@@ -191,6 +193,45 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
         return fail("the new picture's canvas is not white", r.log);
     const int cw = r.canvas.width, ch = r.canvas.height;
     ToolStrip strip{dpy, r.window, &r.program, &r.log};
+
+    // The gradient: pressed in the middle of the white canvas, its centre
+    // colour under the pointer, then under the pointer where it is held.
+    // The fill panel's gradient button: its first gradient is the sunny
+    // radial.
+    if (!strip.open(kFillX, kFillY, "FillSolid")) return 1;
+    if (!clickHandsOver(dpy, r.window, r.program, r.log, kGradientX, kFillModeY, "FillGradient"))
+        return 1;
+    const int ax = cw / 2, ay = ch / 2, bx = cw / 4, by = ch / 3;
+    const auto sunAround = [&](const Pixels& p, int x, int y) {
+        return colourAround(r, p, x, y, 20, kSunR, kSunG, kSunB, 10);
+    };
+    const auto canvasShows = [&](const std::function<bool(const Pixels&)>& test, Pixels& seen) {
+        return awaitArea(dpy, r.window, r.canvas.left, r.canvas.top, cw, ch, test,
+                         Clock::now() + std::chrono::seconds(10), &seen);
+    };
+    r.to(ax, ay);
+    button(dpy, true);
+    Pixels first;
+    const bool pressed = canvasShows([&](const Pixels& p) { return sunAround(p, ax, ay); }, first);
+    r.save(first, "gradient_pressed");
+    if (!pressed) {
+        button(dpy, false);
+        return fail("the radial gradient's centre colour is not under the pointer", r.log);
+    }
+    for (int i = 1; i <= 8; ++i)
+        r.to(ax + (bx - ax) * i / 8, ay + (by - ay) * i / 8);
+    Pixels moved;
+    canvasShows([&](const Pixels& p) { return sunAround(p, bx, by) && !sunAround(p, ax, ay); },
+                moved);
+    r.save(moved, "gradient_followed");
+    button(dpy, false);
+    if (!colourAround(r, moved, bx, by, 20, kSunR, kSunG, kSunB, 10))
+        return fail("the gradient did not follow the held pointer", r.log);
+    if (colourAround(r, moved, ax, ay, 20, kSunR, kSunG, kSunB, 10))
+        return fail("the gradient's centre stayed where it was pressed", r.log);
+    if (whiteCount(moved) > moved.size() / 100)
+        return fail("the gradient left white on the canvas", r.log);
+    if (!undoes(r, "gradient")) return 1;
 
     // The spinning triangles and the rings: a wave across the canvas.
     const std::vector<std::pair<int, int>> wave = {
@@ -230,40 +271,6 @@ int gltools(Display* dpy, const std::string& displayName, const std::string& exe
         return fail("the fountain's dots did not stay as they landed", r.log);
     if (!undoes(r, "fountain")) return 1;
 
-    // The gradient: pressed in the middle of the white canvas, its centre
-    // colour under the pointer, then under the pointer where it is held.
-    if (!nextTool(r.dpy, r.program, r.log, "gradient")) return 1;
-    const int ax = cw / 2, ay = ch / 2, bx = cw / 4, by = ch / 3;
-    const auto sunAround = [&](const Pixels& p, int x, int y) {
-        return colourAround(r, p, x, y, 20, kSunR, kSunG, kSunB, 10);
-    };
-    const auto canvasShows = [&](const std::function<bool(const Pixels&)>& test, Pixels& seen) {
-        return awaitArea(dpy, r.window, r.canvas.left, r.canvas.top, cw, ch, test,
-                         Clock::now() + std::chrono::seconds(10), &seen);
-    };
-    r.to(ax, ay);
-    button(dpy, true);
-    Pixels first;
-    const bool pressed = canvasShows([&](const Pixels& p) { return sunAround(p, ax, ay); }, first);
-    r.save(first, "gradient_pressed");
-    if (!pressed) {
-        button(dpy, false);
-        return fail("the radial gradient's centre colour is not under the pointer", r.log);
-    }
-    for (int i = 1; i <= 8; ++i)
-        r.to(ax + (bx - ax) * i / 8, ay + (by - ay) * i / 8);
-    Pixels moved;
-    canvasShows([&](const Pixels& p) { return sunAround(p, bx, by) && !sunAround(p, ax, ay); },
-                moved);
-    r.save(moved, "gradient_followed");
-    button(dpy, false);
-    if (!colourAround(r, moved, bx, by, 20, kSunR, kSunG, kSunB, 10))
-        return fail("the gradient did not follow the held pointer", r.log);
-    if (colourAround(r, moved, ax, ay, 20, kSunR, kSunG, kSunB, 10))
-        return fail("the gradient's centre stayed where it was pressed", r.log);
-    if (whiteCount(moved) > moved.size() / 100)
-        return fail("the gradient left white on the canvas", r.log);
-    if (!undoes(r, "gradient")) return 1;
 
     // The drag tools: a rectangle from upper left to lower right.
     const std::vector<std::pair<int, int>> box = {{120, 80}, {200, 140}, {300, 220}};

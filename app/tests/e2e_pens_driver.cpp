@@ -4,14 +4,15 @@
 //
 //   e2e_pens_driver <pens program> <golden folder> <screenshot folder>
 //
-// F5 makes the test hook hand the easel the marching ants (e2e_pens_app.cpp);
-// the other pens a child picks from the brushes panel's wacky-brushes strip
-// by the mouse, at the size its buttons give, and F6 seeds the random
-// source for each. Each pen is dragged by XTest over the canvas, some with
-// a modifier held:
-// the window then shows its ink (the marching ants a black line on its
-// one row; the garland held with Shift spokes of the drawing colour only),
-// and Ctrl+Z gives the white canvas back. Last, a click with the tree,
+// The marching ants come from the scissors' panel, whose free-hand cut
+// draws them while the button is held: one black pixel row along a
+// straight line, gone when it is let go. The pens a child picks from the
+// brushes panel's wacky-brushes strip by the mouse, at the size its
+// buttons give, and F6 seeds the random source for each
+// (e2e_pens_app.cpp). Each pen is dragged by XTest over the canvas, some
+// with a modifier held: the window then shows its ink (the garland held
+// with Shift spokes of the drawing colour only), and Ctrl+Z gives the
+// white canvas back. Last, a click with the tree,
 // seeded as the headless test seeds it, at that test's point moved by a
 // whole-pixel offset, shows that test's golden image exactly
 // (PenScene_test.cpp). Screenshots are written into the
@@ -73,8 +74,41 @@ bool drag(const Run& r, const std::vector<std::pair<int, int>>& points, bool tim
                         [&](const Pixels& p) { return p.size() - whiteCount(p) >= minInk; });
 }
 
-bool nextTool(Run& r, const std::string& name) {
-    return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
+// The tray's scissors button.
+constexpr int kCutX = 30, kCutY = 222;
+
+// The free-hand cut of the scissors' panel, held along the line: its
+// marching ants are one black pixel row from x 102 to 258 (where two
+// steps' round ends meet a pixel may be a shade short of black) while the
+// button is held, and the canvas is white again once it is let go (a line
+// cuts nothing).
+bool antsWhileHeld(Run& r, const std::vector<std::pair<int, int>>& line) {
+    if (!clickHandsOver(r.dpy, r.window, r.program, r.log, kCutX, kCutY, "ModifierCutFree"))
+        return false;
+    const auto oneRow = [&](const Pixels& p) {
+        for (int x = 102; x < 259; ++x)
+            if ((r.at(p, x, 120) & 0xE0E0E0) != 0 || r.at(p, x, 119) != kWhite ||
+                r.at(p, x, 121) != kWhite)
+                return false;
+        return true;
+    };
+    r.to(line.front().first, line.front().second);
+    button(r.dpy, true);
+    for (const auto& [x, y] : line)
+        r.to(x, y);
+    Pixels held;
+    const bool drawn = awaitArea(r.dpy, r.window, r.canvas.left, r.canvas.top, r.canvas.width,
+                                 r.canvas.height, oneRow, Clock::now() + std::chrono::seconds(10),
+                                 &held);
+    savePixels(held, r.canvas, r.shots / "pens_ants.png");
+    button(r.dpy, false);
+    if (!drawn) return fail("the ants' line is not one black pixel row while held", r.log), false;
+    Pixels after;
+    if (!awaitArea(r.dpy, r.window, r.canvas.left, r.canvas.top, r.canvas.width, r.canvas.height,
+                   [](const Pixels& p) { return whiteCount(p) == p.size(); },
+                   Clock::now() + std::chrono::seconds(10), &after))
+        return fail("the ants stayed on the canvas after the release", r.log), false;
+    return true;
 }
 
 bool undoesToWhite(Run& r, const std::string& name) {
@@ -110,14 +144,14 @@ struct PenCase {
     bool timed; // paints on its beat while held
     const char* key; // held during the drag, or null
     size_t minInk;
-    int item; // in the wacky brushes' strip (its tool id less 20), -1 the hook's
+    int item; // in the wacky brushes' strip (its tool id less 20)
     const char* tool; // the name the panel hands it over by
     int size;
 };
 
-// The pen of a case current: the hook's, or the strip's at its size.
-bool choosePen(Run& r, ToolStrip& strip, const PenCase& c) {
-    return c.item < 0 ? nextTool(r, c.name) : strip.wackyBrush(c.item, c.tool, c.size);
+// The pen of a case current: the strip's at its size.
+bool choosePen(ToolStrip& strip, const PenCase& c) {
+    return strip.wackyBrush(c.item, c.tool, c.size);
 }
 
 int pens(Display* dpy, const std::string& displayName, const std::string& exe,
@@ -139,7 +173,6 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
         {100, 150}, {140, 120}, {180, 160}, {220, 130}, {260, 150}};
     const std::vector<std::pair<int, int>> still = {{180, 150}, {180, 150}, {180, 150}};
     const PenCase cases[] = {
-        {"ants", line, false, nullptr, 100, -1, "", 0},
         {"mirror", wave, false, nullptr, 200, 22, "8WayMirror", 1},
         {"looping-line", wave, false, nullptr, 100, 10, "LoopingLine", 2},
         {"scratchy", wave, false, "Shift_L", 100, 9, "ScratchyPen", 1},
@@ -151,10 +184,11 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
         {"pyramid", {{180, 150}, {200, 120}, {230, 110}}, false, nullptr, 400, 0, "Madona", 1},
         {"dot-to-dot", wave, true, nullptr, 20, 18, "DotToDot", 1},
     };
+    if (!antsWhileHeld(r, line)) return 1;
     // The brushes panel, not open yet.
     ToolStrip strip{dpy, r.window, &r.program, &r.log};
     for (const PenCase& c : cases) {
-        if (!choosePen(r, strip, c)) return 1;
+        if (!choosePen(strip, c)) return 1;
         const KeyCode key = c.key ? keycodeNamed(dpy, c.key) : 0;
         if (key) pressKey(dpy, key, true);
         const bool painted = drag(r, c.points, c.timed, c.minInk);
@@ -167,16 +201,6 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
             return fail(std::string("the ") + c.name + " left " + std::to_string(ink) +
                             " inked pixels",
                         r.log);
-        if (std::string(c.name) == "ants") {
-            for (int x = 102; x < 259; ++x)
-                // Where two steps' round ends meet, a pixel may be a shade
-                // short of black.
-                if ((r.at(shown, x, 120) & 0xE0E0E0) != 0 || r.at(shown, x, 119) != kWhite ||
-                    r.at(shown, x, 121) != kWhite)
-                    return fail("the ants' line is not one black pixel row at x " +
-                                    std::to_string(x),
-                                r.log);
-        }
         if (std::string(c.name) == "garland" && !oneColour(shown))
             return fail("the garland held with Shift painted more than the drawing colour", r.log);
         if (!undoesToWhite(r, c.name)) return 1;
@@ -184,7 +208,7 @@ int pens(Display* dpy, const std::string& displayName, const std::string& exe,
 
     // The seeded tree against the headless golden, whose 64 x 48 canvas
     // starts at (100, 50) and lies at (120, 100) of the window's canvas.
-    if (!choosePen(r, strip, {"tree-click", {}, false, nullptr, 0, 24, "Tree", 1})) return 1;
+    if (!choosePen(strip, {"tree-click", {}, false, nullptr, 0, 24, "Tree", 1})) return 1;
     r.to(120 + 132 - 100, 100 + 95 - 50);
     click(dpy);
     r.settledCanvas();

@@ -4,16 +4,18 @@
 //
 //   e2e_shapes_driver <shapes program> <golden folder> <screenshot folder>
 //
-// F5 makes the test hook hand the easel its next tool (e2e_shapes_app.cpp).
-// 1. With the pencil, each shape is dragged or clicked by XTest at the
-//    points the headless tests use, moved by a whole-pixel offset: the
-//    window then shows the headless golden image's pixels; Ctrl+Z gives the
-//    white canvas back. Shift held makes a 30-degree line the 45-degree one
-//    and a box the square of its larger extent.
-// 2. With the dab tool as inner tool, each shape leaves its red dabs, and
-//    Ctrl+Z takes them back.
-// 3. The cuts reach the hook's owner with their regions' bounds, and the
-//    canvas shows no outline afterwards.
+// The tools come from their panels, by the mouse (e2e_shapes_app.cpp).
+// 1. With the round pencil, each shape of the pencil panel is dragged or
+//    clicked by XTest at the points the headless tests use, moved by a
+//    whole-pixel offset: the window then shows the headless golden image's
+//    pixels; Ctrl+Z gives the white canvas back. Shift held makes a
+//    30-degree line the 45-degree one and a box the square of its larger
+//    extent.
+// 2. With the marker chosen before them, the shapes draw with the marker,
+//    and Ctrl+Z takes each back.
+// 3. The scissors panel's free-hand, square and polygon cuts each make a
+//    selection (the square's of its drag's bounds), and the canvas shows
+//    no outline afterwards.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -84,8 +86,61 @@ struct Run {
     }
 };
 
-bool nextTool(Run& r, const std::string& name) {
-    return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
+// The pencil panel's buttons: the outlined shapes over the strip's row,
+// the filled ones left of the page plate, no shape right of it; the tray's
+// scissors button.
+constexpr int kRowY = 522;
+constexpr int kLineX = 412, kCurveX = 455, kBoxX = 498, kRingX = 541, kPolygonX = 584;
+constexpr int kFilledBoxX = 215, kFilledCircleX = 246, kFilledPolygonX = 277, kFilledY = 571;
+constexpr int kNoShapeX = 548, kNoShapeY = 570;
+constexpr int kCutX = 30, kCutY = 222;
+
+// A panel's button at the window point hands the tool of the name over.
+bool choose(Run& r, int x, int y, const std::string& name) {
+    return clickHandsOver(r.dpy, r.window, r.program, r.log, x, y, name);
+}
+
+// A shape of the pencil panel: its button, the tool it hands over and the
+// pencil's size (the headless goldens' own).
+struct ShapeButton {
+    const char* name;
+    int x, y;
+    const char* tool;
+    int size;
+};
+const ShapeButton kShapes[] = {
+    {"line", kLineX, kRowY, "ModifierLine", 2},
+    {"box", kBoxX, kRowY, "ModifierOSquare", 2},
+    {"filled-box", kFilledBoxX, kFilledY, "ModifierFSquare", 2},
+    {"ring", kRingX, kRowY, "ModifierOCircle", 2},
+    {"filled-circle", kFilledCircleX, kFilledY, "ModifierFCircle", 2},
+    {"filled-star", kFilledPolygonX, kFilledY, "ModifierFPoly", 1},
+    {"curve", kCurveX, kRowY, "ModifierCurve", 1},
+    {"polygon", kPolygonX, kRowY, "ModifierOPoly", 1},
+};
+
+// The pencil's size button, and the panel says the size.
+bool pencilSize(Run& r, int size) {
+    awaitIdle(r.dpy, r.window, Clock::now() + std::chrono::seconds(10));
+    drainOutput(r.program.out, r.log);
+    const size_t from = r.log.size();
+    moveTo(r.dpy, r.window, kSizeX[size - 1], kSizeY);
+    click(r.dpy);
+    const std::string line = "panel: size " + std::to_string(size);
+    if (readLine(r.program.out, line, r.log, Clock::now() + std::chrono::seconds(10), from).empty())
+        return fail("the program did not say " + line, r.log), false;
+    return true;
+}
+
+// The shape of the name chosen, at its size.
+bool chooseShape(Run& r, const std::string& name, int& size) {
+    for (const ShapeButton& b : kShapes) {
+        if (name != b.name) continue;
+        if (b.size != size && !pencilSize(r, b.size)) return false;
+        size = b.size;
+        return choose(r, b.x, b.y, b.tool);
+    }
+    return fail("no shape " + name, r.log), false;
 }
 
 bool undoesToWhite(Run& r, const std::string& name) {
@@ -114,8 +169,8 @@ void bendCurve(const Run& r) {
 
 // The shape drawn with the pencil shows the golden's pixels.
 bool matchesGolden(Run& r, const std::string& name, const Gesture& gesture,
-                   const fs::path& goldens) {
-    if (!nextTool(r, name)) return false;
+                   const fs::path& goldens, int& size) {
+    if (!chooseShape(r, name, size)) return false;
     gesture(r);
     r.settledCanvas();
     const Pixels shown = shotOf(r.dpy, r.window, r.golden());
@@ -159,35 +214,35 @@ size_t countOf(const Pixels& p, uint32_t colour) {
     return n;
 }
 
-bool dabs(Run& r, const std::string& name, const Gesture& gesture) {
-    if (!nextTool(r, name)) return false;
+// The shape drawn with the marker inks the canvas.
+bool marks(Run& r, const std::string& name, const Gesture& gesture, int& size) {
+    if (!chooseShape(r, name, size)) return false;
     gesture(r);
     const Pixels now = r.settledCanvas();
-    savePixels(now, r.canvas, r.shots / ("shapes_" + name + ".png"));
-    if (countOf(now, 0xE62828) < 100) return fail("the " + name + " left no dabs", r.log), false;
+    savePixels(now, r.canvas, r.shots / ("shapes_marker_" + name + ".png"));
+    if (now.size() - whiteCount(now) < 100)
+        return fail("the marker's " + name + " left no ink", r.log), false;
     return undoesToWhite(r, name);
 }
 
-// The cut's message, and the canvas white as at the press.
-bool cuts(Run& r, const std::string& name, const Gesture& gesture, const std::string& message) {
-    if (!nextTool(r, name)) return false;
+// A cut tool of the scissors panel's strip: its cut makes a selection, the
+// program saying `said` of it, and the canvas shows no black outline.
+bool cuts(Run& r, int cell, const std::string& tool, const Gesture& gesture,
+          const std::string& said) {
+    if (!choose(r, kFirstCellX + kCellPitch * cell, kCellY, tool)) return false;
+    awaitIdle(r.dpy, r.window, Clock::now() + std::chrono::seconds(10));
+    drainOutput(r.program.out, r.log);
     const size_t from = r.log.size();
     gesture(r);
-    const std::string line =
-        readLine(r.program.out, "cut ", r.log, Clock::now() + std::chrono::seconds(10), from);
-    if (line.rfind(message, 0) == std::string::npos && line.find(message) == std::string::npos)
-        return fail("the " + name + " sent \"" + line + "\", not \"" + message + "\"", r.log),
-               false;
+    const std::string line = readLine(r.program.out, "panel: selection ", r.log,
+                                      Clock::now() + std::chrono::seconds(10), from);
+    if (line.find(said) == std::string::npos)
+        return fail("the " + tool + " said \"" + line + "\", not \"" + said + "\"", r.log), false;
     const Pixels now = r.settledCanvas();
-    savePixels(now, r.canvas, r.shots / ("shapes_" + name + ".png"));
-    if (whiteCount(now) != now.size())
-        return fail("the " + name + " left its outline on the canvas", r.log), false;
+    savePixels(now, r.canvas, r.shots / ("shapes_" + tool + ".png"));
+    if (countOf(now, 0x000000) != 0)
+        return fail("the " + tool + " left its outline on the canvas", r.log), false;
     return true;
-}
-
-std::string boundsText(const Run& r, int left, int top, int right, int bottom) {
-    return std::to_string(r.x(left)) + " " + std::to_string(r.y(top)) + " " +
-           std::to_string(r.x(right)) + " " + std::to_string(r.y(bottom));
 }
 
 int shapes(Display* dpy, const std::string& displayName, const std::string& exe,
@@ -204,50 +259,60 @@ int shapes(Display* dpy, const std::string& displayName, const std::string& exe,
     if (whiteCount(blank) != blank.size())
         return fail("the new picture's canvas is not white", r.log);
 
-    // 1. The pencil's shapes against the headless goldens, with shift.
-    if (!matchesGolden(r, "line", dragShape, goldens)) return 1;
+    // 1. The pencil's shapes against the headless goldens, with shift; the
+    //    round pencil at the middle size is a new child's.
+    int size = 2;
+    if (!matchesGolden(r, "line", dragShape, goldens, size)) return 1;
     // 40 by 23 is 30 degrees: the 45-degree line of 23.
     if (!shiftConstrains(r, "line", {150, 83}, {133, 83})) return 1;
-    if (!matchesGolden(r, "box", dragShape, goldens)) return 1;
+    if (!matchesGolden(r, "box", dragShape, goldens, size)) return 1;
     if (!shiftConstrains(r, "box", {140, 70}, {140, 90})) return 1;
     for (const char* name : {"filled-box", "ring", "filled-circle"})
-        if (!matchesGolden(r, name, dragShape, goldens)) return 1;
-    if (!matchesGolden(r, "filled-star", clickStar, goldens)) return 1;
-    if (!matchesGolden(r, "curve", bendCurve, goldens)) return 1;
+        if (!matchesGolden(r, name, dragShape, goldens, size)) return 1;
+    if (!matchesGolden(r, "filled-star", clickStar, goldens, size)) return 1;
+    if (!matchesGolden(r, "curve", bendCurve, goldens, size)) return 1;
 
-    // 2. The dab tool inside the same shapes.
-    if (!dabs(r, "dab-line", dragShape) || !dabs(r, "dab-box", dragShape) ||
-        !dabs(r, "dab-ring", dragShape) || !dabs(r, "dab-polygon", clickStar) ||
-        !dabs(r, "dab-curve", bendCurve))
+    // 2. The marker, chosen with no shape, inside the same shapes.
+    if (!choose(r, kNoShapeX, kNoShapeY, "Circle")) return 1;
+    if (!choose(r, kFirstCellX + 3 * kCellPitch, kRowY, "Marker")) return 1;
+    if (!marks(r, "line", dragShape, size) || !marks(r, "box", dragShape, size) ||
+        !marks(r, "ring", dragShape, size) || !marks(r, "polygon", clickStar, size) ||
+        !marks(r, "curve", bendCurve, size))
         return 1;
 
-    // 3. The cuts.
+    // 3. The cuts of the scissors panel, which opens on the free-hand cut.
+    if (!choose(r, kCutX, kCutY, "ModifierCutFree")) return 1;
+    const auto selection = [&](int left, int top, int right, int bottom) {
+        return std::to_string(r.x(left)) + "," + std::to_string(r.y(top)) + " " +
+               std::to_string(right - left) + "x" + std::to_string(bottom - top);
+    };
     if (!cuts(
-            r, "cut-free",
+            r, 0, "ModifierCutFree",
             [](const Run& run) {
                 run.drag({{110, 56}, {150, 60}, {140, 90}, {112, 84}});
             },
-            "cut 32111"))
+            "panel: selection "))
         return 1;
     if (!cuts(
-            r, "cut-box",
+            r, 3, "ModifierCutSquare",
             [](const Run& run) {
                 run.drag({{110, 56}, {130, 70}, {150, 80}});
             },
-            "cut 32111 " + boundsText(r, 110, 56, 151, 81)))
+            "panel: selection " + selection(110, 56, 151, 81)))
         return 1;
     if (!cuts(
-            r, "cut-polygon",
+            r, 1, "ModifierCutPoly",
             [](const Run& run) {
                 run.clicks({{110, 56}, {150, 60}, {140, 90}, {111, 57}});
             },
-            "cut 32111"))
+            "panel: selection "))
         return 1;
 
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: every shape matched its golden image and went with Ctrl+Z; shift "
-                "constrained the line and the box; the cuts reached their owner cleanly\n");
+                "constrained the line and the box; the marker drew the shapes; the cuts made "
+                "their selections and left no outline\n");
     return 0;
 }
 

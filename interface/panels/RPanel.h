@@ -78,8 +78,9 @@ class RPanel : public RSender, public CListener, public RInputObject {
     virtual void FinishRecording() {}
     virtual bool DeletePreviewSound() { return false; }
     virtual void UpdateSoundButtons() {}
-    // The cut-and-move panel: its pending cut shape is dropped.
-    virtual void CancelPendingCut() {}
+    // The cut-and-move panel: its pending cut shape is dropped; value 1
+    // after the canvas has placed a library item.
+    virtual void CancelPendingCut(int16_t /*value*/) {}
     // The text panel's command operation (26).
     virtual int16_t TextCommand(RMessage& /*message*/) { return 0; }
     // The panel that is a sub-panel of this one and sprays ("scht", sent

@@ -358,7 +358,7 @@ void RCanvas::finishBitmap(REditFrameMaker& maker, uint32_t kind, int16_t cancel
         REasel* easel = currentEasel();
         if (RPanel* panel = easel ? easel->GetCurrentPanel() : nullptr;
             panel && panel->Kind() == RToolPanelKind::CutMove)
-            panel->CancelPendingCut();
+            panel->CancelPendingCut(1);
     }
     if (kind != kMoveableBitmapObjectType || !movable) return;
     maker.RemoveFrameOf(object);

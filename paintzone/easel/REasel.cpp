@@ -146,6 +146,11 @@ RToolPanelKind REasel::CurrentToolPanelKind() {
     return RToolPanelKind::None;
 }
 
+bool REasel::IsEraserOptionSet() {
+    RPanel* panel = GetCurrentPanel();
+    return panel && panel->Kind() == RToolPanelKind::Eraser && panel->IsEnabled() != 0;
+}
+
 RToolMgr* REasel::GetToolManager() const {
     return mCanvas ? mCanvas->GetToolManager() : nullptr;
 }

@@ -168,6 +168,9 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     void CanvasIdle() override;
     RHotSpotList* CurrentPanelHotSpotList() override { return GetHotSpotList(); }
     RToolPanelKind CurrentToolPanelKind() override;
+    // The eraser panel shows and takes the child's presses (the bubble
+    // mode disables it).
+    bool IsEraserOptionSet() override;
     bool IsToolInUse() override;
     bool IsCoachingBusy() override;
     std::unique_ptr<RFrameMaker> NewFrameMaker(CListener* owner, RHotSpotList* hotSpots) override {

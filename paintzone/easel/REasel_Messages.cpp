@@ -1010,7 +1010,7 @@ int16_t REasel::PrintWithFramesClosed() {
 
 void REasel::CancelPendingCutShape() {
     if (RPanel* panel = GetCurrentPanel(); panel && panel->Kind() == RToolPanelKind::CutMove)
-        panel->CancelPendingCut();
+        panel->CancelPendingCut(0);
 }
 
 void REasel::TellEditedFrame(uint32_t message) {

@@ -283,9 +283,6 @@ void REasel::CreateToolPanel(uint16_t tool) {
     }
 
     mCurrentPanel = MakeToolPanel(context);
-    // Without panels of their own the drawing tools keep their stand-in.
-    if (!mCurrentPanel && RStandInToolPanel::KindOf(tool) != RToolPanelKind::None)
-        mCurrentPanel = std::make_unique<RStandInToolPanel>(this, GetToolManager(), tool);
     if (!mCurrentPanel) {
         plat::logf(plat::LogLevel::Info, "easel: no panel for tool %d yet", int(tool));
         return;

@@ -5,6 +5,7 @@
 // what it is told and holds the current page and module.
 
 #include "paintzone/PaintZoneServices.h"
+#include "paintzone/tests/easel/OneToolPanel.h"
 
 #include "documents/pages/RPage.h"
 #include "framework/events/wkxApplication.h"
@@ -87,8 +88,12 @@ class PaintZoneTest : public painttest::ToolTest {
         zone.offscreenPort = dcNewMemoryPort(640, 480, 32, nullptr, 0);
         previousZone = SetPaintZoneServices(&zone);
         SetMainInputList(&inputs);
+        // The drawing buttons' panels (the real ones are above the paint
+        // zone).
+        OneToolPanel::Install();
     }
     void TearDown() override {
+        ClearToolPanelMakers();
         zone.page.reset();
         SetMainInputList(nullptr);
         SetPaintZoneServices(previousZone);

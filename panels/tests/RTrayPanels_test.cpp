@@ -31,6 +31,8 @@
 #include "platform/textedit/Scrap.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 #include "paintzone/tests/easel/EaselDoubles.h"
+#include "vdriver/ShellServices.h"
+#include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
 
 #include <cstdlib>
@@ -396,11 +398,54 @@ TEST_F(TrayPanels, EachChoiceShowsItsCanvasCursor) {
     }
 }
 
+// The eraser panel's option holds while it shows and takes presses.
+TEST_F(TrayPanels, TheEaselAsksTheEraserPanelForItsOption) {
+    EXPECT_FALSE(easel->IsEraserOptionSet()) << "the pencil panel shows";
+    auto* panel = open<REraserPanel>(228);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(easel->IsEraserOptionSet());
+    press(panel, REraserPanel::kEnableMessage, 0);
+    EXPECT_FALSE(easel->IsEraserOptionSet());
+}
+
+// The eraser and cut panels turn the easel's small colour picker off (and,
+// with the fill and mixer panels, its texture button, which the fixture's
+// easel has not); the next panel turns it on again, through the queue.
+TEST_F(TrayPanels, PanelsWithoutTexturesOrColoursTurnTheirButtonsOff) {
+    const struct {
+        uint16_t button;
+        bool colourOff;
+    } cases[] = {{234, false}, {237, false}, {228, true}, {227, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_NE(open<RToolPanel>(c.button), nullptr);
+        EXPECT_EQ(easel->IsColorHotSpotEnabled(), !c.colourOff);
+        ASSERT_NE(open<RPencilPanel>(232), nullptr);
+        EXPECT_TRUE(easel->IsColorHotSpotEnabled());
+    }
+}
+
 namespace cut {
 
 dcRect boundsOf(memObject* region) {
     const auto* header = region ? static_cast<const rgnHeader*>(memDerefHandle(region)) : nullptr;
     return header ? header->bounds : dcRect{};
+}
+
+// The mouse where a test puts it, the canvas as the stage.
+struct Mouse : RApplicationServices {
+    Mouse() : previous(SetApplicationServices(this)) {}
+    ~Mouse() override { SetApplicationServices(previous); }
+    int32_t GetMouseInCanvas() override { return point; }
+    RFloatRect CanvasToScreenRect(const RFloatRect& r) override { return r; }
+    RFloatRect ScreenToCanvasRect(const RFloatRect& r) override { return r; }
+    dcRect GetCanvasRect() override { return {0, 0, 640, 480}; }
+    int32_t point = 0;
+    RApplicationServices* previous;
+};
+
+dcPoint middleOf(const dcRect& r) {
+    return {int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)};
 }
 
 } // namespace cut
@@ -434,28 +479,65 @@ TEST_F(TrayPanels, TheCutPanelOpensInCutModeWithItsShapes) {
     EXPECT_EQ(panel->Mode(), RCutMovePanel::kCutMode) << "the page has nothing to move";
 }
 
-// A ready-made shape takes its own region, lifted over the canvas's middle
-// as one undo step; a cut right after it leaves no second record for the
-// next shape.
+// A ready-made shape takes its own region, lifted under the mouse as one
+// undo step and dragged at once; a cut right after it leaves no second
+// record for the next shape.
 TEST_F(TrayPanels, AReadyMadeShapeLiftsItsOwnRegion) {
+    cut::Mouse mouse;
     auto* panel = open<RCutMovePanel>(227);
     ASSERT_NE(panel, nullptr);
+    const dcRect c = panel->CanvasRect();
+    mouse.point = PackPoint(int16_t(c.left + 200), int16_t(c.top + 150));
     const size_t records = documents.undo.RecordCount();
     pick(panel, 6);
     ASSERT_NE(panel->Selection(), nullptr);
     EXPECT_EQ(documents.undo.RecordCount(), records + 1);
     const dcRect want = cut::boundsOf(panel->ShapeRegions()[2]);
-    const dcRect got = cut::boundsOf(panel->Selection()->Shape());
+    const dcRect got = panel->Selection()->GetSpriteRect();
     EXPECT_EQ(got.right - got.left, want.right - want.left);
     EXPECT_EQ(got.bottom - got.top, want.bottom - want.top);
-    const dcRect c = panel->CanvasRect();
-    EXPECT_NEAR((got.left + got.right) / 2, (c.left + c.right) / 2, 1);
-    EXPECT_NEAR((got.top + got.bottom) / 2, (c.top + c.bottom) / 2, 1);
+    EXPECT_NEAR(cut::middleOf(got).x, c.left + 200, 1);
+    EXPECT_NEAR(cut::middleOf(got).y, c.top + 150, 1);
+    // Dragged: the piece follows the mouse, and rests where it is let go.
+    EXPECT_FALSE(panel->Selection()->IsResting());
+    panel->Selection()->MouseMoved(0, PackPoint(int16_t(c.left + 260), int16_t(c.top + 170)));
+    EXPECT_NEAR(cut::middleOf(panel->Selection()->GetSpriteRect()).x, c.left + 260, 1);
+    EXPECT_EQ(panel->Selection()->MouseUp(0, PackPoint(int16_t(c.left + 260), int16_t(c.top + 170))),
+              1);
+    EXPECT_TRUE(panel->Selection()->IsResting());
     press(panel, RCutMovePanel::kCut);
     EXPECT_EQ(panel->Selection(), nullptr);
     const size_t afterCut = documents.undo.RecordCount();
     pick(panel, 6);
     EXPECT_EQ(documents.undo.RecordCount(), afterCut) << "the cut's record serves the shape";
+}
+
+// Picked up with the mouse over the strip, below the canvas, the shape
+// stays whole on the canvas nearest the mouse; cancelled after a library
+// item was placed (value 1) it is picked up again and rests there, while
+// the plain cancel leaves it following the mouse.
+TEST_F(TrayPanels, AShapePickedUpAwayFromTheCanvasStaysOnIt) {
+    cut::Mouse mouse;
+    auto* panel = open<RCutMovePanel>(227);
+    ASSERT_NE(panel, nullptr);
+    const dcRect c = panel->CanvasRect();
+    for (int16_t value : {0, 1}) {
+        SCOPED_TRACE(value);
+        mouse.point = PackPoint(int16_t(c.left + 100), int16_t(c.bottom + 40));
+        pick(panel, 4);
+        ASSERT_NE(panel->Selection(), nullptr);
+        const dcRect got = panel->Selection()->GetSpriteRect();
+        EXPECT_EQ(got.bottom, c.bottom);
+        EXPECT_NEAR(cut::middleOf(got).x, c.left + 100, 1);
+        panel->CancelPendingCut(value);
+        ASSERT_NE(panel->Selection(), nullptr) << "the shape is picked up again";
+        EXPECT_EQ(panel->Selection()->IsResting(), value == 1);
+    }
+    // Over the canvas the value-1 cancel leaves the drag alone.
+    mouse.point = PackPoint(int16_t(c.left + 100), int16_t(c.top + 100));
+    panel->CancelPendingCut(1);
+    ASSERT_NE(panel->Selection(), nullptr);
+    EXPECT_FALSE(panel->Selection()->IsResting());
 }
 
 // A copied 40 x 30 selection is a 40 x 30 picture on the scrap, as 'PICT'

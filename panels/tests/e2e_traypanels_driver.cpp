@@ -14,8 +14,9 @@
 //    (traypanels_eraser.png).
 // 4. The mixer: a double-clicked effect changes the picture at once; an
 //    effect brush changes only its stroke.
-// 5. The cut panel: the square, circle, free-hand and polygon cuts and the
-//    ready-made heart each lift a piece that is dragged away
+// 5. The cut panel: the square, circle, free-hand and polygon cuts each
+//    lift a piece that is dragged away, the ready-made heart is carried
+//    from the strip to the middle
 //    (traypanels_cut.png, traypanels_heart.png); Ctrl+C and Ctrl+V paste a
 //    copy in the middle; Backspace deletes a piece.
 // 6. Ctrl+Q, "Don't Save", a restart on the same home: each panel comes
@@ -29,6 +30,7 @@
 #include "platform/display/tests/e2e_screenshot.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <string>
@@ -50,7 +52,6 @@ constexpr int kCutX = 30, kCutY = 222;
 constexpr int kRowY = 522;
 constexpr int kOutlinedX[] = {412, 455, 498, 541, 584}; // line, curve, square, circle, polygon
 constexpr int kFilledX[] = {215, 246, 277}, kFilledY = 571; // square, circle, polygon
-constexpr int kNoShapeX = 548, kNoShapeY = 570;
 constexpr int kFillButtonX[] = {213, 245, 277}, kFillButtonY = 570; // solid, gradient, pattern
 constexpr int kModeX[] = {225, 271}, kModeY = 572;
 constexpr int kSizeX[] = {617, 643, 669}, kSizeY = 522;
@@ -252,12 +253,28 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& exe,
             return fail(std::string(c.name) + " left its piece in place", r.log);
     }
     saveWindowPNG(dpy, r.window, (shots / "traypanels_cut.png").string());
-    // The heart, lifted over the canvas's middle and dragged away.
+    // The heart, pressed in the strip and carried to the middle (it is
+    // lifted under the mouse, kept whole on the canvas, and follows it):
+    // let go, it rests there. (What the last drag said is read first.)
+    awaitIdle(dpy, r.window, Clock::now() + std::chrono::seconds(10));
+    drainOutput(r.program.out, r.log);
     from = r.log.size();
-    r.tap(kFirstCellX + kCellPitch * 4, kCellY);
+    const int heartX = kFirstCellX + kCellPitch * 4;
+    moveTo(dpy, r.window, heartX, kCellY);
+    button(dpy, true);
     if (!r.says("panel: selection ", from)) return 1;
     const int midX = r.canvas.width / 2, midY = r.canvas.height / 2;
-    if (!r.draws("the heart dragged", [&] { r.dragBy(midX, midY, 150, 100); })) return 1;
+    const int toX = r.canvas.left + midX, toY = r.canvas.top + midY;
+    for (int step = 1; step <= 8; ++step)
+        moveTo(dpy, r.window, heartX + (toX - heartX) * step / 8, kCellY + (toY - kCellY) * step / 8);
+    button(dpy, false);
+    if (!r.says("panel: piece set down ", from)) return 1;
+    int x = 0, y = 0, w = 0, h = 0;
+    const char* setDown = r.log.c_str() + r.log.find("panel: piece set down ", from);
+    if (std::sscanf(setDown, "panel: piece set down %d,%d %dx%d", &x, &y, &w, &h) != 4 ||
+        std::abs(x + w / 2 - toX) > 2 || std::abs(y + h / 2 - toY) > 2)
+        return fail("the heart was not set down under the mouse", r.log);
+    r.rest();
     saveWindowPNG(dpy, r.window, (shots / "traypanels_heart.png").string());
     // A square piece copied and pasted in the middle, then one deleted.
     if (!r.press(kFirstCellX + kCellPitch * 3, kCellY, "ModifierCutSquare")) return 1;

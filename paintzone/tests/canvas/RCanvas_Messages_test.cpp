@@ -10,7 +10,6 @@
 #include "paintzone/canvas/RCanvasMedia.h"
 #include "paintzone/canvas/RGraphicClip.h"
 #include "paintzone/easel/REasel.h"
-#include "paintzone/easel/RStandInToolPanel.h"
 #include "paintzone/easel/RToolPanelMakers.h"
 #include "paintzone/frames/REditFrameMaker.h"
 #include "paintzone/tests/PaintZoneFixture.h"
@@ -1111,7 +1110,7 @@ TEST_F(CanvasDialogs, TheFlattenAnswersStampTheEditedObjectOrEveryListedOneIntoT
     PaintingFlash flash;
     RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
     RPanel* panel = easel->GetCurrentPanel();
-    ASSERT_NE(dynamic_cast<RStandInToolPanel*>(panel), nullptr);
+    ASSERT_NE(dynamic_cast<OneToolPanel*>(panel), nullptr);
     panel->CreateFrameMaker();
     auto* maker = dynamic_cast<REditFrameMaker*>(panel->FrameMaker());
     ASSERT_NE(maker, nullptr);

@@ -161,7 +161,7 @@ class KindPanel : public RPanel {
     void FinishRecording() override { log_.push_back("finish recording"); }
     bool DeletePreviewSound() override { return std::exchange(preview, false); }
     void UpdateSoundButtons() override { log_.push_back("sound buttons"); }
-    void CancelPendingCut() override { log_.push_back("cancel cut"); }
+    void CancelPendingCut(int16_t) override { log_.push_back("cancel cut"); }
     int16_t TextCommand(RMessage& m) override {
         log_.push_back("text " + std::to_string(m.messageId));
         return 0;
