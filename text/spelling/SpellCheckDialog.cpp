@@ -26,8 +26,6 @@ using namespace plat;
 constexpr uint32_t kSignature = osType("brim");
 constexpr DataBrowserPropertyID kGuessProperty = osType("brim");
 constexpr const char* kStrings = "SpellStrings";
-// Undo and Redo follow the document again (the application's message).
-constexpr uint32_t kResetUndoTitles = 5579;
 
 // The dialog that runs (one at a time), for the list's callbacks.
 SpellCheckDialog* gRunning = nullptr;
