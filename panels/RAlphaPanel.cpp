@@ -2,11 +2,14 @@
 
 #include "panels/RAlphaSimpleBitmap.h"
 #include "panels/TrayPanelParts.h"
+#include "paintzone/PaintZoneServices.h"
 
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcPort.h"
+#include "framework/graphics/ports.h"
+#include "interface/hotspots/RSpriteLinks.h"
 #include "framework/memory/memory.h"
 #include "interface/pickers/PaintColour.h"
 #include "interface/scrollers/RBitmapScroller.h"

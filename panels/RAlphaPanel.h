@@ -10,6 +10,7 @@
 
 #include "panels/RToolPanel.h"
 #include "platform/core/Value.h"
+#include "text/styled/ATSUIStyle.h"
 
 #include <cstdint>
 #include <functional>

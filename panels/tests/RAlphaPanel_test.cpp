@@ -18,6 +18,7 @@
 #include "interface/scrollers/RBitmapScroller.h"
 #include "paintzone/easel/REasel.h"
 #include "paintzone/tests/PaintZoneFixture.h"
+#include "interface/tests/FakeScreenParts.h"
 #include "paintzone/tests/easel/EaselDoubles.h"
 #include "platform/core/prefs/PreferencesDomain.h"
 #include "platform/gfx/Surface.h"
@@ -244,7 +245,8 @@ TEST_F(AlphaPanel, PickingTakesTheLetterAndItsWidthClass) {
         EXPECT_EQ(p.SelectedLetter(), index);
         EXPECT_EQ(p.LetterTool()->Letter(), letter);
         EXPECT_EQ(p.LetterTool()->WidthClass(), widthClass);
-        EXPECT_EQ(p.LetterTool()->Bitmap(), p.Pictures()[size_t(index)]);
+        ASSERT_NE(p.LetterTool()->Copy(), nullptr);
+        EXPECT_EQ(p.LetterTool()->ToolRect().right - p.LetterTool()->ToolRect().left, 48);
     }
 }
 
@@ -258,7 +260,7 @@ TEST_F(AlphaPanel, AKeptLetterPastTheAlphabetPicksNothing) {
     EXPECT_EQ(p.SavedLetter(), 7);
     EXPECT_EQ(p.SelectedLetter(), 7);
     EXPECT_EQ(p.LetterTool()->Letter(), 0) << "the tool keeps the letter it had";
-    EXPECT_EQ(p.LetterTool()->Bitmap(), nullptr);
+    EXPECT_TRUE(p.LetterTool()->IsEmpty()) << "and has no picture";
     // Picked from the strip, a letter is taken again.
     p.PickLetter(2);
     EXPECT_EQ(p.LetterTool()->Letter(), u'C');
@@ -274,7 +276,8 @@ TEST_F(AlphaPanel, WhiteLettersLieOnGreyOtherColoursOnNearWhite) {
     const void* red = p.Pictures()[0];
     EXPECT_EQ(pixelAt(red, 0, 0), 0xFEFEFEu);
     EXPECT_GT(pixelsNear(red, 0xC80000), 40) << "the A drawn in red";
-    EXPECT_EQ(p.LetterTool()->Bitmap(), red) << "the tool has the new picture";
+    ASSERT_NE(p.LetterTool()->Copy(), nullptr);
+    EXPECT_EQ(pixelAt(p.LetterTool()->Copy(), 0, 0), 0xFEFEFEu) << "the tool has the new picture";
 }
 
 // The colour picker's choice recolours every letter and keeps the strip
