@@ -68,13 +68,12 @@ class RAlphaPanel : public RToolPanel {
     static constexpr int16_t kDefaultSound = 22036;
     static constexpr int kLetterSide = 48;
     static constexpr uint32_t kAnnounce = 7839;
-    // The strip: its card, layout (cell rectangles), hovers and markers,
-    // and the easel's six-cell strip arrows.
-    static constexpr int16_t kAnimation = 19100, kImageCount = 16;
+    // The strip on the floor: its card, layout (cell rectangles), hovers,
+    // markers and arrows.
+    static constexpr int16_t kAnimation = 19100, kImageCount = 20;
     static constexpr int16_t kCardImage = 19100, kLayoutImage = 19101, kHoverImages = 19102,
-                             kMarkerImages = 19107;
-    static constexpr int16_t kArrowImages = 18028;
-    static constexpr uint32_t kStripFlags = 0xC08031;
+                             kMarkerImages = 19108, kArrowImages = 19114;
+    static constexpr uint32_t kStripFlags = 0xC00000;
     static constexpr int16_t kLetterHelp = 186, kLetterMoreHelp = 183;
     static constexpr int16_t kLetterCursor = 25;
 

@@ -18,7 +18,8 @@ namespace e2e::easel {
 
 // The program started over the display with "Loginless" set, its window
 // shown and its easel's canvas read from its log; false after saying why.
-// `extraEnvironment` adds settings of the run (NAME=value).
+// `extraEnvironment` adds settings of the run (NAME=value), each in place
+// of the usual one of its name.
 inline bool openEasel(Display* dpy, const std::string& displayName, const std::string& exe,
                       const std::filesystem::path& home, Child& program, std::string& log,
                       Window& window, Area& canvas,
@@ -26,7 +27,12 @@ inline bool openEasel(Display* dpy, const std::string& displayName, const std::s
     if (!writeLoginless(home)) return fail("cannot write the preferences"), false;
     const auto deadline = Clock::now() + std::chrono::seconds(40);
     std::vector<std::string> environment = programEnvironment(displayName, home);
-    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    // A setting of the run replaces the usual one of its name.
+    for (const std::string& extra : extraEnvironment) {
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
+        environment.push_back(extra);
+    }
     if (!spawn(program, {exe}, environment, STDERR_FILENO))
         return fail("cannot start " + exe), false;
     if (!readUntil(program.out, "start-up: the start\n", log, deadline))
