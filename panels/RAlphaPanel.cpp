@@ -134,6 +134,24 @@ LetterColours LetterColoursFor(dcColor colour) {
     return {r, g, b, back, back, back};
 }
 
+std::vector<void*> MakeLetterPictures(const std::u16string& letters, const LetterStyle& style,
+                                      const LetterColours& colours) {
+    std::vector<void*> pictures;
+    LetterLayout layout;
+    layout.SetStyle(style);
+    for (char16_t letter : letters) {
+        layout.SetLetter(letter);
+        void* picture = letterPicture(layout, colours);
+        if (!picture) break;
+        pictures.push_back(picture);
+    }
+    return pictures;
+}
+
+ATSUFontID FindLetterFont(const std::string& family) {
+    return findLetterFont(family);
+}
+
 // ---- the panel ----
 
 RAlphaPanel::RAlphaPanel(IEaselView* easel) : RToolPanel(easel) {
@@ -175,7 +193,7 @@ int16_t RAlphaPanel::Open() {
     ShowCard(kCardImage);
     readSettings();
     mLetterCount = int16_t(std::min<size_t>(mSettings.alphabet.size(), 0x7FFF));
-    mFontId = findLetterFont(mSettings.fontName);
+    mFontId = FindLetterFont(mSettings.fontName);
 
     auto tool = std::make_unique<RAlphaSimpleBitmap>();
     mLetterTool = tool.get();
@@ -237,17 +255,8 @@ void RAlphaPanel::BuildLetterPictures(dcColor colour) {
     style.blue = colours.blue;
     if (mLetterTool) mLetterTool->SetLetterStyle(style);
 
-    std::vector<void*> pictures;
-    {
-        LetterLayout layout;
-        layout.SetStyle(style);
-        for (int16_t i = 0; i < mLetterCount; ++i) {
-            layout.SetLetter(mSettings.alphabet[size_t(i)]);
-            void* picture = letterPicture(layout, colours);
-            if (!picture) break;
-            pictures.push_back(picture);
-        }
-    }
+    std::vector<void*> pictures =
+        MakeLetterPictures(mSettings.alphabet.substr(0, size_t(mLetterCount)), style, colours);
     const int16_t top = mLetterScroller ? mLetterScroller->GetTopIndex() : 0;
     // The tool lets go of the old pictures before they are freed.
     if (mLetterTool) mLetterTool->RemoveCursor();

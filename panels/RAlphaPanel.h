@@ -57,6 +57,17 @@ struct LetterColours {
 };
 LetterColours LetterColoursFor(dcColor colour);
 
+struct LetterStyle;
+
+// The 48 x 48 pictures of the letters (plain 32-bit records, freed with
+// DisposeBitmapData), each drawn bold and centred in the style on the
+// colours' background; it stops at the first that cannot be made.
+std::vector<void*> MakeLetterPictures(const std::u16string& letters, const LetterStyle& style,
+                                      const LetterColours& colours);
+// The font list's family of the name, searched from its end without regard
+// to case; 0 when there is none.
+ATSUFontID FindLetterFont(const std::string& family);
+
 class RAlphaPanel : public RToolPanel {
   public:
     struct tAlphaPanelSaveData {
