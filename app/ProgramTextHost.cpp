@@ -100,8 +100,8 @@ void InstallTextEngine() {
     InstallTextEngineFactory();
     // A refused edit sounds 31503 while sounds are on, else the beep.
     Editor::SetRefusalSignal(RefuseDialogKey);
-    // The spelling bridge over hunspell until the plug-in is shipped.
-    RegisterSpellingBridge(plat::HunspellBridgeTable());
+    // Spelling binds Spellbridge.bundle from the PlugIns folder at first
+    // use; without it spelling is off.
 }
 
 void RemoveTextEngine() {

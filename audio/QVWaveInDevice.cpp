@@ -64,6 +64,7 @@ int32_t QVWaveInDevice::SetFormat(const waveFormatRecord& format) {
 int32_t QVWaveInDevice::Initialize() {
     plat::AudioFormat capture;
     if (!captureFormat(clientFormat, capture)) return WAVERR_BADFORMAT;
+    std::lock_guard cycles(cycleGuard_);
     stream_.reset();
     std::unique_ptr<plat::CaptureStream> stream;
     if (plat::Status s = audioCaptureDevice().openCapture(capture, stream); s != plat::kAudioOK) return waveCodeOf(s);
@@ -82,7 +83,10 @@ int32_t QVWaveInDevice::Initialize() {
 }
 
 void QVWaveInDevice::TearDown() {
-    stream_.reset();
+    {
+        std::lock_guard cycles(cycleGuard_);
+        stream_.reset();
+    }
     if (callback) callback(this, WIM_CLOSE, callbackInstance, 0, 0);
 }
 
@@ -108,8 +112,10 @@ void QVWaveInDevice::Start() {
 
 void QVWaveInDevice::Stop() {
     if (!recording) return;
-    recording = false;
     StopThread();
+    // What was captured up to now still goes into the buffers.
+    RunDueCycles();
+    recording = false;
     if (stream_) stream_->stop();
     std::lock_guard lock(mBufferGuard);
     // The rest of the buffer being filled and every buffer after it are
@@ -177,6 +183,9 @@ void QVWaveInDevice::IOProc(const uint8_t* captured, uint32_t bytes) {
 }
 
 void QVWaveInDevice::RunDueCycles() {
+    // The device's thread and a client that wants what is due now (the
+    // voice monitor's tick) may both run cycles: one at a time.
+    std::lock_guard cycles(cycleGuard_);
     if (!stream_) return;
     const size_t frames = kDefaultInputBufferFrameSize;
     while (recording && stream_->available() >= frames) {

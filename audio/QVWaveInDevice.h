@@ -75,7 +75,8 @@ class QVWaveInDevice {
     // The I/O procedure: one I/O buffer of captured bytes into the queue.
     void IOProc(const uint8_t* captured, uint32_t bytes);
     // Runs every I/O cycle the capture service has ready (the device's
-    // thread does this by itself unless cycles are run by hand).
+    // thread does this by itself unless cycles are run by hand; a client
+    // may run them too, to have what is due now). Any thread.
     void RunDueCycles();
     // Tests on a virtual clock run the cycles themselves.
     static void SetCyclesByHand(bool byHand);
@@ -107,6 +108,7 @@ class QVWaveInDevice {
     void StopThread();
 
     std::unique_ptr<plat::CaptureStream> stream_;
+    std::mutex cycleGuard_;
     std::vector<uint8_t> own_; // one I/O buffer, made before capture starts
     std::thread thread_;
     std::atomic<bool> threadQuit_{false};

@@ -7,6 +7,7 @@
 #include "platform/core/runloop/RunLoop.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -42,26 +43,63 @@ plat::CaptureDevice& audioCaptureDevice() {
 void audioSetCaptureDevice(std::unique_ptr<plat::CaptureDevice> device) {
     SHCSetInputDevice(device.get());
     service().device = std::move(device);
+    // The wave-in asks the input's monitor whether there is a microphone:
+    // another capture device is another input.
+    if (!service().device) audioCaptureDevice();
+    AUIODeviceMonitor::GetSharedInstance().input.MonitorDeviceChanged();
 }
+
+namespace {
+
+// One monitor captures at a time: the wave-in's callback has no instance.
+std::atomic<bool> gDataReady{false};
+std::atomic<bool> gInCallback{false};
+
+waveFormatRecord monitorFormat() {
+    waveFormatRecord f;
+    f.formatTag = 1;
+    f.channels = 1;
+    f.samplesPerSec = VoiceInputMonitor::kSampleRate;
+    f.avgBytesPerSec = VoiceInputMonitor::kSampleRate * 2;
+    f.blockAlign = 2;
+    f.bitsPerSample = 16;
+    return f;
+}
+
+} // namespace
 
 VoiceInputMonitor::VoiceInputMonitor() = default;
 
 VoiceInputMonitor::~VoiceInputMonitor() {
-    if (active_) CloseDevice();
+    if (active_ || waveIn_) CloseDevice();
     StopTimer();
+}
+
+bool VoiceInputMonitor::DataReady() { return gDataReady; }
+
+int VoiceInputMonitor::OnBufferDone(HWAVEIN, uint32_t message, uintptr_t, uintptr_t param1, uintptr_t) {
+    if (message != WIM_DATA || !param1) return 0;
+    if (gInCallback.exchange(true)) return 0;
+    if (reinterpret_cast<const WAVEHDR*>(param1)->bufferLength <= kBufferBytes) gDataReady = true;
+    gInCallback = false;
+    return 0;
 }
 
 void VoiceInputMonitor::StartTimer() {
     range_ = {};
-    filling_.assign(kBufferSamples, 0);
-    ready_.assign(kBufferSamples, 0);
-    filled_ = 0;
-    dataReady_ = false;
+    area_.assign(kBufferSamples * kBufferCount, 0);
+    headers_.assign(kBufferCount, WAVEHDR{});
+    for (int i = 0; i < kBufferCount; ++i) {
+        headers_[size_t(i)].data = reinterpret_cast<char*>(area_.data() + size_t(i) * kBufferSamples);
+        headers_[size_t(i)].bufferLength = uint32_t(kBufferBytes);
+    }
+    gDataReady = false;
     if (!analyser_) {
         analyser_ = std::make_unique<SpectrumAnalyzer>();
         analyser_->Init(kPoints, kSampleRate);
     }
     active_ = false;
+    copy_.assign(kBufferSamples, 0);
     if (timer_) return;
     plat::RunLoop& loop = plat::RunLoop::main();
     timer_ = std::make_shared<plat::RunLoopTimer>(
@@ -70,39 +108,53 @@ void VoiceInputMonitor::StartTimer() {
 }
 
 bool VoiceInputMonitor::CanListen() {
-    std::unique_ptr<plat::CaptureStream> stream;
-    return audioCaptureDevice().openCapture({kSampleRate, 1, plat::SampleType::int16}, stream) ==
-           plat::kAudioOK;
+    const waveFormatRecord format = monitorFormat();
+    return waveInOpen(nullptr, 0xFFFF, &format, OnBufferDone, 0, WAVE_FORMAT_QUERY) == MMSYSERR_NOERROR;
 }
 
 int16_t VoiceInputMonitor::OpenDevice() {
     if (active_) return 0;
-    const plat::AudioFormat format{kSampleRate, 1, plat::SampleType::int16};
-    std::unique_ptr<plat::CaptureStream> stream;
-    plat::CaptureDevice& device = audioCaptureDevice();
-    if (plat::Status status = device.openCapture(format, stream); status != plat::kAudioOK) {
+    if (headers_.size() != size_t(kBufferCount)) return -1; // the timer was not started
+    const waveFormatRecord format = monitorFormat();
+    waveInOpen(nullptr, 0xFFFF, &format, OnBufferDone, 0, WAVE_FORMAT_QUERY);
+    const int32_t opened = waveInOpen(&waveIn_, 0xFFFF, &format, OnBufferDone, 0, 0);
+    if (opened != MMSYSERR_NOERROR) {
+        // Held by another client (a recording) or no microphone: nothing
+        // of it is ours.
         plat::logf(plat::LogLevel::Warning, "voice: the microphone (%s) cannot be opened, code %d",
-                   device.name().c_str(), status);
+                   audioCaptureDevice().name().c_str(), int(opened));
+        waveIn_ = nullptr;
         return -1;
     }
-    if (plat::Status status = stream->start(); status != plat::kAudioOK) {
-        plat::logf(plat::LogLevel::Warning, "voice: the microphone cannot start, code %d", status);
+    ring_ = 0;
+    for (WAVEHDR& header : headers_) {
+        header.bytesRecorded = 0;
+        if (waveInPrepareHeader(waveIn_, &header) != 0 || waveInAddBuffer(waveIn_, &header) != 0) {
+            CloseDevice();
+            return -1;
+        }
+    }
+    if (int32_t status = waveInStart(waveIn_); status != 0) {
+        plat::logf(plat::LogLevel::Warning, "voice: the microphone cannot start, code %d", int(status));
+        CloseDevice();
         return -1;
     }
-    stream_ = std::move(stream);
     analyses_ = 0;
-    filled_ = 0;
-    dataReady_ = false;
+    gDataReady = false;
     active_ = true;
-    plat::logf(plat::LogLevel::Info, "voice: listening (%s)", device.name().c_str());
+    plat::logf(plat::LogLevel::Info, "voice: listening (%s)", audioCaptureDevice().name().c_str());
     return 0;
 }
 
 void VoiceInputMonitor::CloseDevice() {
-    if (stream_)
-        plat::logf(plat::LogLevel::Info, "voice: stopped listening after %u analyses", analyses_);
-    if (stream_) stream_->stop();
-    stream_.reset();
+    if (active_) plat::logf(plat::LogLevel::Info, "voice: stopped listening after %u analyses", analyses_);
+    if (waveIn_) {
+        waveInReset(waveIn_);
+        for (WAVEHDR& header : headers_)
+            waveInUnPrepareHeader(waveIn_, &header);
+        waveInClose(waveIn_);
+    }
+    waveIn_ = nullptr;
     active_ = false;
 }
 
@@ -112,33 +164,32 @@ void VoiceInputMonitor::StopTimer() {
         plat::RunLoop::main().removeTimer(timer_);
         timer_.reset();
     }
-    dataReady_ = false;
-    filling_.clear();
-    ready_.clear();
+    gDataReady = false;
+    headers_.clear();
+    area_.clear();
+    copy_.clear();
     analyser_.reset();
-}
-
-void VoiceInputMonitor::collect() {
-    if (!stream_ || filling_.size() != kBufferSamples) return;
-    for (;;) {
-        const size_t got = stream_->read(filling_.data() + filled_, kBufferSamples - filled_);
-        filled_ += got;
-        if (filled_ < kBufferSamples) return;
-        ready_.swap(filling_);
-        filled_ = 0;
-        dataReady_ = true;
-    }
 }
 
 // Of the eight 512-sample blocks of a buffer only the last transform is
 // ever read, and it is the transform of the buffer's newest 1024 samples.
 void VoiceInputMonitor::OnTimer() {
-    collect();
-    if (!dataReady_ || !analyser_) return;
-    dataReady_ = false;
-    SpectrumAnalyzer::Block block{ready_.data(), uint16_t(kBufferSamples - kPoints), kPoints};
+    // What the microphone has given up to now reaches the buffers first (on
+    // a virtual clock the device's thread may not have run yet).
+    if (active_) QVWaveInDevice::Get().RunDueCycles();
+    if (!gDataReady || !analyser_ || headers_.size() != size_t(kBufferCount)) return;
+    gDataReady = false;
+    WAVEHDR& header = headers_[size_t(ring_)];
+    std::memcpy(copy_.data(), header.data, kBufferBytes);
+    SpectrumAnalyzer::Block block{copy_.data(), uint16_t(kBufferSamples - kPoints), kPoints};
     analyser_->AddSamples(block);
     analyser_->Transform();
+    if (waveIn_) {
+        header.bytesRecorded = 0;
+        waveInPrepareHeader(waveIn_, &header);
+        waveInAddBuffer(waveIn_, &header);
+    }
+    ring_ = (ring_ + 1) % kBufferCount;
     if (++analyses_ == 1 || analyses_ % 10 == 0)
         plat::logf(plat::LogLevel::Info, "voice: %u analyses", analyses_);
 }

@@ -1,14 +1,18 @@
 #pragma once
 // The microphone level and pitch monitor of the voice brushes. Its brush
 // calls, in this order: StartTimer (buffers, analyser and a 0.1-s timer on
-// the main run loop), OpenDevice (capture at 22050 Hz, 16-bit mono from the
-// capture service), Analyse on every brush step, CloseDevice, StopTimer.
+// the main run loop), OpenDevice (the wave-in at 22050 Hz, 16-bit mono),
+// Analyse on every brush step, CloseDevice, StopTimer.
 //
-// Capture fills buffers of 8192 bytes (4096 samples); each timer tick that
-// finds a filled buffer transforms its newest 1024 samples, so Analyse gives
-// the spectrum of the newest sound about every fifth of a second.
+// The wave-in fills a ring of three buffers of 8192 bytes (4096 samples);
+// each timer tick that finds a filled buffer transforms its newest 1024
+// samples and queues it again, so Analyse gives the spectrum of the newest
+// sound about every fifth of a second.
 
+#include "audio/QVWaveInDevice.h"
 #include "audio/VoiceAnalysis.h"
+
+#include <atomic>
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +31,7 @@ class VoiceInputMonitor {
     static constexpr uint16_t kBands = kPoints / 2;
     static constexpr size_t kBufferBytes = 8192;
     static constexpr size_t kBufferSamples = kBufferBytes / sizeof(int16_t);
+    static constexpr int kBufferCount = 3;
     static constexpr int64_t kTickMicros = 100000;
     // A magnitude divided by this is a band's level.
     static constexpr double kLevelScale = 0.00390625;
@@ -60,8 +65,16 @@ class VoiceInputMonitor {
     void StopTimer();
 
     // A timer tick: takes a filled buffer, when there is one, into the
-    // analyser.
+    // analyser and queues it again.
     void OnTimer();
+    // The wave-in's callback (its thread): a filled buffer (960 with its
+    // header) sets dataReady.
+    static int OnBufferDone(HWAVEIN handle, uint32_t message, uintptr_t instance, uintptr_t param1,
+                            uintptr_t param2);
+    static bool DataReady();
+    // The ring index of the next buffer to analyse, and the buffers.
+    int RingIndex() const { return ring_; }
+    const WAVEHDR* Header(int i) const { return &headers_[size_t(i)]; }
 
     // Whether the capture service can open the microphone now.
     static bool CanListen();
@@ -71,19 +84,17 @@ class VoiceInputMonitor {
     const Range& GetRange() const { return range_; }
 
   private:
-    // Moves what the capture gave into the filling buffer; a full buffer
-    // becomes the one the next tick analyses.
-    void collect();
-
     std::shared_ptr<plat::RunLoopTimer> timer_;
-    std::unique_ptr<plat::CaptureStream> stream_;
+    HWAVEIN waveIn_ = nullptr;
     std::unique_ptr<SpectrumAnalyzer> analyser_;
     bool active_ = false;
     Range range_;
-    std::vector<int16_t> filling_;
-    size_t filled_ = 0;
-    std::vector<int16_t> ready_;
-    bool dataReady_ = false;
+    // The capture area (three buffers) and their headers, made by
+    // StartTimer; the analysis copy.
+    std::vector<int16_t> area_;
+    std::vector<WAVEHDR> headers_;
+    std::vector<int16_t> copy_;
+    int ring_ = 0;
     // Buffers analysed since the device opened (the debug log tells them).
     unsigned analyses_ = 0;
 };

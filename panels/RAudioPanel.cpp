@@ -14,7 +14,15 @@
 #include "documents/prefs/RPanelPrefs.h"
 #include "interface/buttons/RButton.h"
 #include "platform/core/Log.h"
+#include "framework/drawing/dcDraw.h"
+#include "framework/memory/memory.h"
+#include "interface/hotspots/RSpriteLinks.h"
+#include "paintzone/easel/RStandInToolPanel.h"
+#include "vdriver/vObject.h"
+#include "vdriver/vdCore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -26,7 +34,7 @@ constexpr uint32_t kSounds = fourCC("tWAV");
 constexpr uint32_t kMovies = fourCC("tMOV");
 using Prefs = RPanelPrefsTmpl<RAudioPanel::tSoundsAndMoviesSaveData>;
 static_assert(sizeof(RAudioPanel::tSoundsAndMoviesSaveData) == 3 * sizeof(int16_t));
-constexpr int16_t kRecordButton = 0, kStopButton = 1, kPlayButton = 2;
+constexpr int16_t kRecordButton = 0, kStopButton = 1, kPlayButton = 2, kSaveButton = 3;
 
 REaselNameDialogMaker& nameDialogMaker() {
     static REaselNameDialogMaker maker;
@@ -57,6 +65,9 @@ RAudioPanel::RAudioPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* libr
 
 RAudioPanel::~RAudioPanel() {
     SaveSettings();
+    showMeter(false);
+    warning_.reset();
+    answeredWarning_.reset();
     playback_.reset();
     recorder_.reset();
 }
@@ -117,26 +128,106 @@ void RAudioPanel::showKind(int16_t kind) {
 // ---- the recorder --------------------------------------------------------------------
 
 bool RAudioPanel::IsRecording() const {
-    return recorder_ && recorder_->recording();
+    return recorder_ != nullptr;
 }
 
 bool RAudioPanel::IsPlayingRecording() const {
     return playback_ && playback_->playing();
 }
 
+bool RAudioPanel::needsQuestion() const {
+    return IsRecording() || (unsaved_ && mode_ == kRecorderMode);
+}
+
 bool RAudioPanel::IsRecordingOrPending() {
-    return IsRecording();
+    return needsQuestion();
 }
 
 void RAudioPanel::DeferMessage(RMessage& message) {
-    // The recording ends first; the message then goes on through the queue,
-    // once this panel's part in the easel's handling is over.
-    FinishRecording();
-    if (message.target) PostToListener(message.target, message.messageId, message.data, message.value);
+    // The easel's message (a tool switch, a quit) goes on once the take is
+    // saved or dropped.
+    holdAndAsk(message);
 }
 
 void RAudioPanel::FinishRecording() {
     if (IsRecording()) stop();
+}
+
+void RAudioPanel::TellListener(RMessage& message, CListener* other) {
+    if (message.messageId == kMsgFileCommand && needsQuestion()) {
+        heldListenerMessage_ = message;
+        heldListener_ = other;
+        holdingListener_ = true;
+        holdAndAsk(RMessage());
+        return;
+    }
+    RLibPanel::TellListener(message, other);
+}
+
+void RAudioPanel::holdAndAsk(const RMessage& message) {
+    holding_ = message.messageId != 0;
+    if (holding_) {
+        held_ = message;
+        if (!held_.target) held_.target = this;
+    }
+    FinishRecording();
+    if (unsaved_ && !recording_.empty()) {
+        ask();
+        return;
+    }
+    // Nothing was kept: nothing to lose.
+    postHeld();
+    leaveRecorderMode();
+}
+
+void RAudioPanel::ask() {
+    if (warning_) return; // asked already
+    answeredWarning_.reset();
+    warning_ = NewEaselWarning(this, kMsgWarningAnswer);
+    if (!warning_) {
+        // No question can be asked (a program without the dialog): the
+        // take stays and the held message waits.
+        plat::logf(plat::LogLevel::Warning, "sound panel: no question for the unsaved recording");
+        return;
+    }
+    plat::logf(plat::LogLevel::Info, "sound panel: asks about the unsaved recording");
+    warning_->Open(kUnsavedWarning);
+}
+
+void RAudioPanel::postHeld() {
+    if (holding_) {
+        holding_ = false;
+        RMessage m = held_;
+        held_ = RMessage();
+        PostToListener(m.target, m.messageId, m.data, m.value);
+    }
+}
+
+void RAudioPanel::answered(int16_t answer) {
+    plat::logf(plat::LogLevel::Info, "sound panel: the question answered %d", int(answer));
+    if (recording_.empty()) return;
+    if (answer == kAnswerSave) {
+        askName(kMsgNameGivenThenLeave);
+        return;
+    }
+    if (answer == kAnswerDontSave) {
+        unsaved_ = false;
+        if (holding_) {
+            // The held message carries out what was asked (it leaves the
+            // recorder, which drops the take, when it switches away).
+            leaveRecorderMode();
+            postHeld();
+        } else {
+            leaveRecorderMode();
+        }
+        PostToListener(this, kMsgDeliverHeld, nullptr, 0);
+        return;
+    }
+    // Cancel: the child stays with her recording.
+    holding_ = false;
+    held_ = RMessage();
+    holdingListener_ = false;
+    heldListener_ = nullptr;
 }
 
 void RAudioPanel::releaseButton(int16_t n) {
@@ -145,20 +236,112 @@ void RAudioPanel::releaseButton(int16_t n) {
             button->OnHotSpotEvent(RButton::kEventReset, 1);
 }
 
+void RAudioPanel::updateRecorderButtons() {
+    const bool busy = IsRecording() || IsPlayingRecording();
+    if (kSaveButton < recorderCount_ && size_t(kSaveButton) < recorderButtons_.size())
+        if (RButton* save = recorderButtons_[size_t(kSaveButton)].get())
+            save->OnHotSpotEvent(unsaved_ && !busy ? RButton::kEventReset : RButton::kEventSpend, 1);
+}
+
+void RAudioPanel::enterRecorderMode() {
+    if (mode_ == kRecorderMode) return;
+    mode_ = kRecorderMode;
+    DeletePreviewSound();
+    if (Scroller()) Scroller()->Disable();
+    plat::logf(plat::LogLevel::Info, "sound panel: recorder mode");
+}
+
+void RAudioPanel::leaveRecorderMode() {
+    if (playback_) playback_->Stop();
+    playing_ = false;
+    if (recorder_) recorder_.reset();
+    recording_.clear();
+    unsaved_ = false;
+    showMeter(false);
+    if (mode_ == kRecorderMode) {
+        mode_ = kLibraryMode;
+        if (Scroller()) Scroller()->Enable();
+        plat::logf(plat::LogLevel::Info, "sound panel: library mode");
+    }
+    releaseButton(kRecordButton);
+    releaseButton(kStopButton);
+    releaseButton(kPlayButton);
+    updateRecorderButtons();
+}
+
+int RAudioPanel::MeterLength(int32_t level) {
+    // Loudness by ear: a square root keeps quiet singing visible.
+    const double share = std::sqrt(std::clamp(level, 0, 32767) / 32767.0);
+    return std::clamp(int(share * kMeterSteps + 0.5), 0, kMeterSteps);
+}
+
+namespace {
+RAudioPanel* gMeterPanel = nullptr;
+}
+
+void RAudioPanel::drawMeterSprite(vObject* sprite) {
+    voDrawImages(sprite);
+    if (!gMeterPanel || !sprite) return;
+    const dcRect area = sprite->bounds;
+    const int inset = 3;
+    const int width = area.right - area.left - 2 * inset;
+    const int length = width * gMeterPanel->meterShown_ / kMeterSteps;
+    if (length <= 0) return;
+    const int loud = gMeterPanel->meterShown_ * 100 / kMeterSteps;
+    const dcColor colour = loud > 85   ? dcColorFromRGB(0xFF, 0x4F, 0x79)
+                           : loud > 60 ? dcColorFromRGB(0xFF, 0xD2, 0x3F)
+                                       : dcColorFromRGB(0x6B, 0xCB, 0x3D);
+    dcFillRect({int16_t(area.left + inset), int16_t(area.top + inset), int16_t(area.left + inset + length),
+                int16_t(area.bottom - inset)},
+               colour, 0);
+}
+
+void RAudioPanel::showMeter(bool on) {
+    if (on && !meter_) {
+        meter_ = voCreateWithCallback(RStandInToolPanel::kCardFlags, kMeterImage, nullptr, nullptr, nullptr,
+                                      drawMeterSprite);
+        if (!LiveSprite(meter_)) meter_ = 0;
+        gMeterPanel = this;
+        meterShown_ = 0;
+    } else if (!on && meter_) {
+        DeleteSprite(&meter_);
+        meter_ = 0;
+        meterShown_ = -1;
+        if (gMeterPanel == this) gMeterPanel = nullptr;
+    }
+}
+
 void RAudioPanel::record() {
     if (IsRecording()) return;
+    if (unsaved_ && mode_ == kRecorderMode) {
+        // A new take would lose the one not saved yet.
+        holdAndAsk(RMessage(kMsgRecord, nullptr, 0));
+        return;
+    }
+    enterRecorderMode();
     if (playback_) playback_->Stop();
-    DeletePreviewSound();
+    playing_ = false;
+    recording_.clear();
+    unsaved_ = false;
+    recordingFinished = 0;
     recorder_ = recorderMaker() ? recorderMaker()() : std::make_unique<RRecord>();
-    const int32_t status = recorder_ ? recorder_->SetFormat(kSeconds, kRate, kRate, kBits, kChannels) : -1;
-    if (status != 0 || recorder_->Record() != 0) {
+    rate_ = kRate;
+    bits_ = kBits;
+    // The recorder may fall back to another rate and size, which the take
+    // then has.
+    int32_t status = recorder_ ? recorder_->SetFormat(kSeconds, &rate_, &bits_, kChannels) : -1;
+    if (status == 0) status = recorder_->Record();
+    if (status != 0) {
         // No microphone: nothing records and the button comes back up.
         plat::logf(plat::LogLevel::Info, "sound panel: no recording (%d)", int(status));
         recorder_.reset();
         releaseButton(kRecordButton);
+        updateRecorderButtons();
         return;
     }
-    plat::logf(plat::LogLevel::Info, "sound panel: recording");
+    showMeter(true);
+    updateRecorderButtons();
+    plat::logf(plat::LogLevel::Info, "sound panel: recording at %d Hz, %d bits", int(rate_), int(bits_));
 }
 
 void RAudioPanel::stop() {
@@ -166,28 +349,35 @@ void RAudioPanel::stop() {
         playback_->Stop();
         releaseButton(kPlayButton);
     }
+    playing_ = false;
     releaseButton(kStopButton);
-    if (!recorder_) return;
-    if (recorder_->recording()) recorder_->Stop();
+    if (!recorder_) {
+        updateRecorderButtons();
+        return;
+    }
+    showMeter(false);
     releaseButton(kRecordButton);
-    const std::vector<int16_t> kept =
-        KeptPartOfRecording(recorder_->TakeRecording(), recorder_->Rate(), recorder_->Channels());
+    recordingFinished = 0;
+    memObject* taken = recorder_->TakeRecording();
+    const uint32_t bytes = recorder_->RecordedBytes();
+    const uint32_t kept = KeptBytesOfRecording(bytes, rate_, kChannels, bits_);
     recording_.clear();
     uint32_t size = 0;
     uint16_t code = 0;
-    void* container = kept.empty() ? nullptr
-                                   : vdSoundImportSamples(kept.data(), uint32_t(kept.size() * 2),
-                                                          kBits, recorder_->Channels(),
-                                                          uint32_t(recorder_->Rate()),
-                                                          kvdImportConvert, &size, &code);
+    void* container = taken && kept > 0
+                          ? vdSoundImportSamples(memDerefHandle(taken), kept, bits_, kChannels, uint32_t(rate_),
+                                                 kvdImportConvert, &size, &code)
+                          : nullptr;
     if (container) {
-        const auto* bytes = static_cast<const uint8_t*>(container);
-        recording_.assign(bytes, bytes + size);
+        const auto* b = static_cast<const uint8_t*>(container);
+        recording_.assign(b, b + size);
         memFreePtr(container);
     }
     unsaved_ = !recording_.empty();
-    plat::logf(plat::LogLevel::Info, "sound panel: recorded %zu samples", kept.size());
+    plat::logf(plat::LogLevel::Info, "sound panel: recorded %u bytes, kept %u", unsigned(bytes),
+               unsigned(kept));
     recorder_.reset();
+    updateRecorderButtons();
 }
 
 void RAudioPanel::play() {
@@ -200,9 +390,9 @@ void RAudioPanel::play() {
     plat::logf(plat::LogLevel::Info, "sound panel: the recording plays (%d)", int(status));
 }
 
-void RAudioPanel::askName() {
+void RAudioPanel::askName(uint32_t reply) {
     if (recording_.empty() || IsRecording() || !nameDialogMaker()) return;
-    nameDialog_ = nameDialogMaker()(this, kMsgNameGiven);
+    nameDialog_ = nameDialogMaker()(this, reply);
     if (!nameDialog_) return;
     tString initial;
     GetLocalizedString(initial, "NavigationStrings", "defaultFileName");
@@ -269,16 +459,34 @@ void RAudioPanel::deleteSound() {
 
 void RAudioPanel::Idle(uint32_t now) {
     RLibPanel::Idle(now);
-    // The longest recording reached: as if stop were pressed.
-    if (recorder_ && recorder_->recordingFinished()) stop();
+    // The longest recording reached (every buffer came back): as if stop
+    // were pressed.
+    if (recorder_ && recordingFinished.exchange(0)) stop();
+    if (meter_ && recorder_) {
+        const int length = MeterLength(RRecord::Level());
+        if (length != meterShown_) {
+            meterShown_ = length;
+            if (vObject* sprite = LiveSprite(meter_)) vdInvalidateRect(sprite->bounds);
+        }
+    }
     if (playing_ && !IsPlayingRecording()) {
         playing_ = false;
         releaseButton(kPlayButton);
+        updateRecorderButtons();
     }
 }
 
 void RAudioPanel::ListenToMessage(RMessage& message, int value) {
     switch (message.messageId) {
+    case kMsgToggleRecorder:
+        if (mode_ == kRecorderMode) {
+            if (needsQuestion()) holdAndAsk(RMessage());
+            else leaveRecorderMode();
+        } else {
+            enterRecorderMode();
+        }
+        updateRecorderButtons();
+        return;
     case kMsgRecord:
         record();
         return;
@@ -291,22 +499,62 @@ void RAudioPanel::ListenToMessage(RMessage& message, int value) {
     case kMsgSaveRecording:
         askName();
         return;
+    case kMsgAskUnsaved:
+        ask();
+        return;
+    case kMsgWarningAnswer:
+        if (warning_ && message.data == warning_->Identity()) {
+            const int16_t answer = warning_->Answer();
+            // The reply may come from inside the dialog's Open: it goes
+            // with the next question or the panel.
+            answeredWarning_ = std::move(warning_);
+            answered(answer);
+        }
+        return;
     case kMsgNameGiven:
+    case kMsgNameGivenThenLeave:
         if (nameDialog_ && message.data == nameDialog_->Identity()) {
             const bool accepted = nameDialog_->Answer() == kNameAccepted;
             const std::string name = nameDialog_->Name();
             nameDialog_.reset();
-            if (accepted) save(name);
+            if (!accepted) return;
+            save(name);
+            if (unsaved_) return; // not saved: the take and what waits stay
+            postHeld();
+            if (message.messageId == kMsgNameGivenThenLeave) leaveRecorderMode();
+            PostToListener(this, kMsgDeliverHeld, nullptr, 0);
+        }
+        return;
+    case kMsgDeliverHeld:
+        if (holdingListener_) {
+            holdingListener_ = false;
+            RMessage m = heldListenerMessage_;
+            CListener* listener = heldListener_;
+            heldListener_ = nullptr;
+            if (listener) RLibPanel::TellListener(m, listener);
         }
         return;
     case kMsgDeleteSound:
         deleteSound();
         return;
     case kMsgShowSounds:
+        if (needsQuestion()) return holdAndAsk(message);
+        leaveRecorderMode();
         showKind(0);
         return;
     case kMsgShowMovies:
+        if (needsQuestion()) return holdAndAsk(message);
+        leaveRecorderMode();
         showKind(1);
+        return;
+    case kMsgChooseLibrary:
+    case kMsgNameButton:
+    case kMsgPrevious:
+    case kMsgNext:
+        // Another library would lose the take.
+        if (needsQuestion()) return holdAndAsk(message);
+        if (mode_ == kRecorderMode) leaveRecorderMode();
+        RLibPanel::ListenToMessage(message, value);
         return;
     case kMsgOpenLibrary:
         if (firstOpen_) {

@@ -3,9 +3,16 @@
 // the sound libraries or the movie libraries; a clicked sound plays, and a
 // sound or movie dragged onto the picture becomes its object. The tab shown
 // last is shown again the next time.
+//
+// The recorder: record puts the panel in recorder mode (the strip still,
+// a level meter while the microphone is heard), stop keeps the take, play
+// plays it, save keeps it under a name in the child's own sounds. Whatever
+// would lose an unsaved take (another tab or library, another tool, a quit)
+// first asks the easel's question 7549: save it, drop it, or stay.
 
 #include "panels/RLibPanel.h"
 #include "paintzone/easel/REaselPictures.h"
+#include "paintzone/easel/REaselWarning.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +39,18 @@ class RAudioPanel : public RLibPanel {
     static constexpr uint32_t kMsgPlay = 203;
     static constexpr uint32_t kMsgDeleteSound = 208;
     static constexpr uint32_t kMsgNameGiven = 209;
+    static constexpr uint32_t kMsgToggleRecorder = 200;
+    static constexpr uint32_t kMsgWarningAnswer = 207;
+    static constexpr uint32_t kMsgNameGivenThenLeave = 210;
+    static constexpr uint32_t kMsgAskUnsaved = 214;
+    static constexpr uint32_t kMsgDeliverHeld = 215;
+    static constexpr uint32_t kMsgFileCommand = 6660;
+    static constexpr int16_t kUnsavedWarning = 7549;
+    static constexpr int16_t kAnswerSave = 1702;
+    static constexpr int16_t kAnswerDontSave = 1703;
+    static constexpr int16_t kMeterImage = 18954;
+    static constexpr int16_t kLibraryMode = 'X';
+    static constexpr int16_t kRecorderMode = 'Y';
     // The save button: the name dialog for the recording.
     static constexpr uint32_t kMsgSaveRecording = 206;
     static constexpr int16_t kNameAccepted = 1396;
@@ -70,6 +89,8 @@ class RAudioPanel : public RLibPanel {
     bool IsRecordingOrPending() override;
     void DeferMessage(RMessage& message) override;
     void FinishRecording() override;
+    // A file command (6660) waits for the unsaved question.
+    void TellListener(RMessage& message, CListener* other) override;
 
     // 0 sounds, 1 movies.
     int16_t ShownKind() const { return kind_; }
@@ -77,6 +98,13 @@ class RAudioPanel : public RLibPanel {
     const std::vector<uint8_t>& Recording() const { return recording_; }
     bool IsRecording() const;
     bool IsPlayingRecording() const;
+    bool IsUnsaved() const { return unsaved_; }
+    int16_t Mode() const { return mode_; }
+    // The level meter's stage object while recording, else 0.
+    int16_t Meter() const { return meter_; }
+    // The meter's length in 0..kMeterSteps, from the recorder's level.
+    static constexpr int kMeterSteps = 20;
+    static int MeterLength(int32_t level);
 
   private:
     void showKind(int16_t kind);
@@ -84,7 +112,22 @@ class RAudioPanel : public RLibPanel {
     void record();
     void stop();
     void play();
-    void askName();
+    void askName(uint32_t reply = kMsgNameGiven);
+    // Whether an action would lose a take: recording, or unsaved in
+    // recorder mode.
+    bool needsQuestion() const;
+    // Keeps the message (none for id 0), ends a running recording and asks
+    // the unsaved question; a take that came out empty asks nothing and the
+    // message goes on at once.
+    void holdAndAsk(const RMessage& message);
+    void ask();
+    void answered(int16_t answer);
+    void postHeld();
+    void enterRecorderMode();
+    void leaveRecorderMode();
+    void showMeter(bool on);
+    void updateRecorderButtons();
+    static void drawMeterSprite(vObject* sprite);
     // The recording goes into the child's own sound library under `name`,
     // which then shows with the new sound chosen.
     void save(const std::string& name);
@@ -103,7 +146,21 @@ class RAudioPanel : public RLibPanel {
     std::unique_ptr<RRecord> recorder_;
     std::unique_ptr<RSound> playback_;
     std::vector<uint8_t> recording_;
+    int32_t rate_ = kRate;
+    int16_t bits_ = kBits;
+    int16_t mode_ = kLibraryMode;
+    int16_t meter_ = 0;
+    int meterShown_ = -1;
     bool unsaved_ = false;
+    // The message waiting for the unsaved question's answer, and a file
+    // command with its listener (delivered by 215).
+    bool holding_ = false;
+    RMessage held_;
+    bool holdingListener_ = false;
+    RMessage heldListenerMessage_;
+    CListener* heldListener_ = nullptr;
+    std::unique_ptr<REaselWarning> warning_;
+    std::unique_ptr<REaselWarning> answeredWarning_;
     bool playing_ = false;
     std::unique_ptr<REaselNameDialog> nameDialog_;
 };

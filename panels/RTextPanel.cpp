@@ -449,7 +449,7 @@ void RTextPanel::ReadAloud() {
     speech->Stop();
     // The speech's end comes back through the easel (5593); play mode, if
     // any, goes on.
-    if (speech->Speak(text.data(), int32_t(text.size()), 1, 0, 1, 0, nullptr) != 0) {
+    if (speech->Speak(text.data(), int32_t(text.size()), 1, 0, 1, 1, nullptr) != 0) {
         showReadAloudButton();
         return;
     }

@@ -95,7 +95,7 @@ bool RApplication::CheckHardware() {
         alert("HardwareStrings", "Low_QT_Version", kAlertLowMovies);
         return false;
     }
-    mSpeechAvailable = RAppleSpeechHandler::Get()->CountVoices() > 0 ? 1 : 0;
+    mSpeechAvailable = RAppleSpeechHandler::Get()->GetVoiceCount() > 0 ? 1 : 0;
     return true;
 }
 

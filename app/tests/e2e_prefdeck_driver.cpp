@@ -7,7 +7,12 @@
 // 2. A click on the Drawing page button shows that page, a click on "Play
 //    tool sounds" unticks it (prefdeck_drawing.png), and OK closes the
 //    window.
-// 3. The user's preferences file remembers the Drawing page.
+//    Before OK, on the General page the letter size pop-up is set to 72 by
+//    a drag, and on the Slide Show page the stepper's up arrow makes the
+//    seconds 6 and the background pop-up picks Sky Blue
+//    (prefdeck_slideshow.png); then the Drawing page is shown again.
+// 3. The user's preferences file remembers the Drawing page, the size, the
+//    seconds and the background.
 // 4. Reopened from the menu, the window shows the Drawing page with the box
 //    unticked (prefdeck_reopened.png); Escape (Cancel) closes it, and the
 //    program closes.
@@ -34,6 +39,15 @@ constexpr int kDrawingX = kLeft + 20 + 96 + 48, kDrawingY = kTop + 27;
 constexpr int kBoxX = kLeft + 50, kBoxY = kTop + 82;
 constexpr int kPreferencesItemY = 107;
 constexpr int kOKX = kLeft + 458, kOKY = kTop + 299;
+// The General and Slide Show page buttons; the letter size pop-up (24 of
+// 18 … 72 shown), the stepper's up arrow, the seconds beside it and the
+// background pop-up (White shown); a menu row's height.
+constexpr int kGeneralX = kLeft + 20 + 48, kSlidesX = kLeft + 20 + 192 + 48, kPagesY = kTop + 27;
+constexpr int kSizeX = kLeft + 250, kSizeY = kTop + 206;
+constexpr int kStepUpX = kLeft + 276, kStepUpY = kTop + 196;
+constexpr int kSecondsX = kLeft + 228, kSecondsY = kTop + 194;
+constexpr int kColourX = kLeft + 300, kColourY = kTop + 162;
+constexpr int kMenuRow = 18;
 
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
         const fs::path& home) {
@@ -92,6 +106,36 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("a click on Play tool sounds does not untick it", log);
     const auto unticked = settledArea(dpy, window, kBoxX - 10, kBoxY - 10, 200, 20, Clock::now() + std::chrono::seconds(5));
     saveSettledWindowPNG(dpy, window, (shots / "prefdeck_drawing.png").string());
+
+    // A pop-up's item chosen by pressing on it and letting go rows below.
+    const auto pick = [&](int x, int y, int rows, const char* what) {
+        const auto shown = windowRGB(dpy, window, x - 38, y - 8, 70, 16);
+        moveTo(dpy, window, x, y);
+        button(dpy, true);
+        awaitInputTaken(dpy, window);
+        moveTo(dpy, window, x, y + rows * kMenuRow);
+        awaitInputTaken(dpy, window);
+        button(dpy, false);
+        awaitInputTaken(dpy, window);
+        if (!awaitAreaChange(dpy, window, x - 38, y - 8, 70, 16, shown, Clock::now() + std::chrono::seconds(10))) {
+            saveWindowPNG(dpy, window, (shots / "prefdeck_failed.png").string());
+            return fail(what, log);
+        }
+        return 0;
+    };
+    clickAt(kGeneralX, kPagesY);
+    if (int err = pick(kSizeX, kSizeY, 4, "the letter size pop-up does not take 72")) return err;
+    clickAt(kSlidesX, kPagesY);
+    const auto seconds = settledArea(dpy, window, kSecondsX, kSecondsY, 34, 26, Clock::now() + std::chrono::seconds(5));
+    clickAt(kStepUpX, kStepUpY);
+    if (!awaitAreaChange(dpy, window, kSecondsX, kSecondsY, 34, 26, seconds, Clock::now() + std::chrono::seconds(10)))
+        return fail("the stepper's up arrow does not change the seconds", log);
+    if (int err = pick(kColourX, kColourY, 2, "the background pop-up does not take Sky Blue")) return err;
+    saveSettledWindowPNG(dpy, window, (shots / "prefdeck_slideshow.png").string());
+    // Back to the Drawing page, which the window then remembers.
+    clickAt(kDrawingX, kDrawingY);
+    if (!waitUntil([&] { return box() == unticked; }, Clock::now() + std::chrono::seconds(10)))
+        return fail("the Drawing page does not come back with tool sounds off", log);
     const size_t okFrom = log.size();
     clickAt(kOKX, kOKY);
     if (!windowShown(false)) return fail("OK does not close the preferences window", log);
@@ -101,21 +145,25 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 
     // The user's preferences file remembers the Drawing page.
     const auto holds = [&] {
-        bool page = false;
+        bool page = false, size = false, interval = false, background = false;
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(home / "config", error)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".plist") continue;
             std::function<void(const plat::ValueRef&)> walk = [&](const plat::ValueRef& d) {
                 if (!d || !d->asDictionary()) return;
                 if (auto v = d->get("Last Preferences Active Page"); v && v->asUTF8() == "2 Drawing") page = true;
+                if (auto v = d->get("Default Font Size"); v && v->asUTF8() == "72") size = true;
+                if (auto v = d->get("Slide Show Interval"); v && v->asReal() == 6.0) interval = true;
+                if (auto v = d->get("Background Color"); v && v->asInteger() == 2) background = true;
                 for (const auto& [key, inner] : *d->asDictionary()) walk(inner);
             };
             walk(plat::readPropertyListFile(entry.path()).value);
         }
-        return page;
+        return page && size && interval && background;
     };
     if (!waitUntil(holds, Clock::now() + std::chrono::seconds(15)))
-        return fail("the preferences files do not remember the Drawing page", log);
+        return fail("the preferences files do not remember the Drawing page, size 72, 6 seconds and "
+                    "Sky Blue", log);
 
     // Reopened from the menu (Control reveals the hidden bar again), the
     // window shows the Drawing page with tool sounds off; Escape cancels.

@@ -5,6 +5,7 @@
 
 #include "audio/VoiceInputMonitor.h"
 #include "audio/engine/AUDeviceMonitors.h"
+#include "audio/tests/TestDeviceBackend.h"
 #include "platform/audio/Resampler.h"
 #include "platform/audio/headless_capture.h"
 #include "platform/audio/tests/AudioTestSupport.h"
@@ -76,16 +77,7 @@ class WaveIn : public ::testing::Test {
         QVWaveInDevice::Get().RunDueCycles();
     }
 
-    struct Backend : SHCDeviceBackend {
-        plat::DeviceState input = plat::DeviceState::ready;
-        plat::DeviceState State(plat::AudioDirection d) override {
-            return d == plat::AudioDirection::input ? input : plat::DeviceState::ready;
-        }
-        std::string DefaultName(plat::AudioDirection d) override {
-            return d == plat::AudioDirection::input ? "Test Microphone" : "Test Output";
-        }
-        std::string HolderName(plat::AudioDirection) override { return {}; }
-    } backend;
+    TestDeviceBackend backend;
     plat::VirtualClock clock;
     HWAVEIN handle = nullptr;
     std::vector<Call> calls;

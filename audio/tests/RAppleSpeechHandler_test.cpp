@@ -25,23 +25,75 @@ TEST(SpeechHandler, SpeaksTheBytesItIsGivenThroughItsSynthesizer) {
     auto owned = std::make_unique<plat::RecordingSynthesizer>(clock, 2);
     plat::RecordingSynthesizer* speech = owned.get();
     RAppleSpeechHandler handler(std::move(owned));
-    EXPECT_EQ(handler.CountVoices(), 2);
+    EXPECT_EQ(handler.GetVoiceCount(), 2);
     const char text[] = "Title. Message and more";
     EXPECT_EQ(handler.Speak(text, 14, 1, 0, 1, 0, nullptr), 0);
     EXPECT_EQ(handler.IsSpeaking(), 1);
-    handler.Stop();
+    handler.StopSpeaking();
     EXPECT_EQ(handler.IsSpeaking(), 0);
     EXPECT_EQ(handler.Speak(nullptr, 3, 1, 0, 1, 0, nullptr), -50);
-    EXPECT_EQ(handler.Speak("caf\xE9", 4, 1, 0, 1, 0, nullptr), plat::kStatusParam);
+    EXPECT_EQ(handler.Speak("caf\xE9", 4, 1, 0, 1, 1, nullptr), plat::kStatusParam);
     // Nothing to say: nothing is said, and no end awaited.
     EXPECT_EQ(handler.Speak(text, 0, 1, 0, 0, 0, nullptr), 0);
     EXPECT_FALSE(handler.IsWatching());
     EXPECT_EQ(speech->spoken(), std::vector<std::string>{"Title. Message"});
 
     RAppleSpeechHandler mute(nullptr);
-    EXPECT_EQ(mute.CountVoices(), 0);
+    EXPECT_EQ(mute.GetVoiceCount(), 0);
     EXPECT_EQ(mute.Speak("hi", 2, 1, 0, 1, 0, nullptr), 0);
     EXPECT_EQ(mute.IsSpeaking(), 0);
+}
+
+// A voice is chosen by its index; character voices get the presets their
+// gender or number names, and an index past the voices changes nothing.
+TEST(SpeechHandler, SetVoiceChoosesAVoiceAndACharacterPreset) {
+    constexpr uint32_t gala = RAppleSpeechHandler::kCharacterFamily;
+    plat::VirtualClock clock;
+    std::vector<plat::SpeechVoice> voices = {
+        {"Plain", 0, 0}, {"Boy", 1, gala}, {"Girl", 2, gala}, {"Robot", 0, gala},
+        {"Fifth", 1, 0}, {"Sixth", 0, 0},  {"Seventh", 0, 0}, {"Eighth", 0, 0}, {"Late", 0, gala},
+    };
+    auto owned = std::make_unique<plat::RecordingSynthesizer>(clock, voices);
+    plat::RecordingSynthesizer* speech = owned.get();
+    RAppleSpeechHandler handler(std::move(owned));
+    EXPECT_EQ(handler.GetVoiceCount(), 9);
+    EXPECT_EQ(handler.GetVoiceNames().front(), "Plain");
+    EXPECT_EQ(handler.GetVoiceNames().back(), "Late");
+    EXPECT_EQ(handler.GetCurrentVoice(), -1);
+    const plat::SpeechSettings plain;
+    const struct {
+        int16_t index;
+        int16_t current;
+        int pitch, rate, range; // what espeak-ng is told (-1: the voice's own)
+    } cases[] = {
+        {0, 1, plain.pitch, plain.rate, plain.range},
+        {1, 7, 54, 148, 100}, // a male character: preset 7
+        {2, 6, 74, 148, 100}, // a female character: preset 6
+        {3, 4, 26, 148, 0},   // neither, number 4: preset 4
+        {4, 5, plain.pitch, plain.rate, plain.range}, // a male ordinary voice: as it is
+        {8, 9, plain.pitch, plain.rate, plain.range}, // a character numbered 9: as it is
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(handler.SetVoice(c.index), 1);
+        EXPECT_EQ(handler.GetCurrentVoice(), c.current);
+        EXPECT_EQ(speech->chosenVoice(), c.index);
+        EXPECT_EQ(speech->chosenSettings().pitch, c.pitch);
+        EXPECT_EQ(speech->chosenSettings().rate, c.rate);
+        EXPECT_EQ(speech->chosenSettings().range, c.range);
+    }
+    // Preset 2's rate is past espeak-ng's fastest.
+    EXPECT_EQ(RAppleSpeechHandler::SettingsOf(RAppleSpeechHandler::kPresets[2]).rate, 450);
+    EXPECT_EQ(handler.SetVoice(9), 1);
+    EXPECT_EQ(handler.GetCurrentVoice(), 9) << "unchanged";
+    EXPECT_EQ(speech->chosenVoice(), 8);
+    handler.ReleaseChannel();
+    EXPECT_EQ(handler.GetCurrentVoice(), -1);
+    EXPECT_TRUE(handler.GetVoiceNames().empty());
+
+    RAppleSpeechHandler mute(nullptr);
+    EXPECT_EQ(mute.SetVoice(0), 0);
+    EXPECT_EQ(mute.GetDefaultVoiceIndex(), 0);
 }
 
 TEST(SpeechHandler, TheRunsHandlerSpeaksThroughTheSoundLayerAndGoesWithIt) {
@@ -50,7 +102,7 @@ TEST(SpeechHandler, TheRunsHandlerSpeaksThroughTheSoundLayerAndGoesWithIt) {
     ASSERT_EQ(audioLayerStartupWith(std::make_unique<plat::NullAudioDevice>(clock)), 0);
     ASSERT_NE(audioLayerDevice(), nullptr);
     RAppleSpeechHandler* handler = RAppleSpeechHandler::Get();
-    EXPECT_GT(handler->CountVoices(), 0);
+    EXPECT_GT(handler->GetVoiceCount(), 0);
     EXPECT_NE(dynamic_cast<plat::RecordingSynthesizer*>(handler->Synthesizer()), nullptr);
     audioLayerShutdown();
     EXPECT_FALSE(RAppleSpeechHandler::Exists());
@@ -102,7 +154,7 @@ TEST(SpeechHandler, TheEndOfASpeechNotWaitedForIsToldOnce) {
             // Still speaking: nothing yet.
             inputs.IdleAll(0);
             EXPECT_TRUE(ears.heard.empty());
-            if (c.stop) handler.Stop();
+            if (c.stop) handler.StopSpeaking();
             clock.advance(std::chrono::seconds(2));
             inputs.IdleAll(2000);
             inputs.IdleAll(2050);

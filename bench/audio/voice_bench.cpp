@@ -25,6 +25,8 @@ namespace {
 void BM_MonitorTick(benchmark::State& state) {
     auto clock = std::make_shared<plat::VirtualClock>();
     plat::RunLoop::resetMain(clock);
+    // The tick runs the wave-in's due cycles itself.
+    QVWaveInDevice::SetCyclesByHand(true);
     audioSetCaptureDevice(std::make_unique<plat::HeadlessCaptureDevice>(*clock));
     VoiceInputMonitor monitor;
     monitor.StartTimer();
@@ -67,6 +69,7 @@ void BM_MonitorTick(benchmark::State& state) {
     monitor.CloseDevice();
     monitor.StopTimer();
     audioSetCaptureDevice(nullptr);
+    QVWaveInDevice::SetCyclesByHand(false);
     plat::RunLoop::resetMain(std::make_shared<plat::SteadyClock>());
 }
 BENCHMARK(BM_MonitorTick);

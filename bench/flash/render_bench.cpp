@@ -115,6 +115,7 @@ void run(benchmark::State& state, bool cached) {
         const auto b = Clock::now();
         {
             plat::Canvas c(px.data(), kW, kH, kW * 4);
+            c.setAntialias(true); // as beginFrame sets it
             c.setRoundCapsAndJoins();
             c.setLineWidth(3);
             for (int k = 0; k < kCharacters; ++k) {

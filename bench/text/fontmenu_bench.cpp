@@ -1,9 +1,9 @@
 // The font menu filled over the machine's fonts: GetFontList, then every
 // item given its image (GetFontImages), by a new loader in each iteration.
-//   - BM_FillFromTheCache: the stand-in font-image tool sends every image
+//   - BM_FillFromTheCache: Glyphrun, the font-image tool, sends every image
 //     from a warm "Fonts.Cache"; beside it, fontconfig listing the fonts and
 //     zlib inflating the same cached images. Goal: within 2x.
-//   - BM_FillRenderedByTheTool: no cache, the stand-in tool renders every
+//   - BM_FillRenderedByTheTool: no cache, Glyphrun renders every
 //     name; beside it, the same names rendered in process. Goal: within 1.5x.
 //   - BM_OneMenuIdleStep: one menu step giving an item its delivered image;
 //     beside it, a memcpy of that image. Goal: under 0.1 of a 60 Hz frame.
@@ -35,9 +35,9 @@
 #include <string>
 #include <unistd.h>
 
-// Built without the tests, there is no stand-in tool.
-#ifndef DAUBERY_FONT_TOOL_DOUBLE
-#define DAUBERY_FONT_TOOL_DOUBLE ""
+// The program's own tool, in the built bundle's Resources.
+#ifndef DAUBERY_FONT_TOOL
+#define DAUBERY_FONT_TOOL ""
 #endif
 
 namespace {
@@ -65,7 +65,7 @@ fs::path CacheFile() {
 std::unique_ptr<FontMenuLoader> NewLoader(bool withTool) {
     FontMenuLoader::Options options;
     options.cacheFile = CacheFile();
-    if (withTool) options.toolPath = DAUBERY_FONT_TOOL_DOUBLE;
+    if (withTool) options.toolPath = DAUBERY_FONT_TOOL;
     return std::make_unique<FontMenuLoader>(options);
 }
 

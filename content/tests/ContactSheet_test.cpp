@@ -7,6 +7,7 @@
 
 #include "content/tests/KitFixture.h"
 
+#include "framework/bitmaps/DecompressImageHandle.h"
 #include "framework/bitmaps/bmRecord.h"
 #include "framework/cursors/dcCursor.h"
 #include "framework/memory/memory.h"
@@ -98,6 +99,16 @@ class ContactSheet : public ArchiveStage {
             for (int n = 1; block && n <= vdFrameCount(block, size); ++n)
                 s.tiles.push_back({std::to_string(id) + "/" + std::to_string(n),
                                    fromRecord(vdFrameRecord(block, size, n, nullptr))});
+            vdResRelease(&cache);
+        }
+        // Library items' thumbnails (the stickers' and animations' first frames).
+        for (int16_t id : ids(resFourCC("tTHM"))) {
+            resObject cache;
+            vdResFetch(&cache, resFourCC("tTHM"), id, 0, false);
+            memObject* h = vdResLoad(cache);
+            if (h && DecompressImageHandle(h, 0) == kDecompressImageDone)
+                s.tiles.push_back({"tTHM " + std::to_string(id),
+                                   fromRecord(static_cast<uint8_t*>(memDerefHandle(h)))});
             vdResRelease(&cache);
         }
         // Cursors: one tile a picture, naming the ids that share it.

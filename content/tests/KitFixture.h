@@ -43,7 +43,8 @@ inline const std::vector<std::string>& archiveNames() {
 
 // The installed art libraries the kit builds, by path in the bundle.
 inline const std::vector<std::string>& libraryNames() {
-    static const std::vector<std::string> names = {"Library/Stamps/Stamps.dlb"};
+    static const std::vector<std::string> names = {"Library/Stamps/Stamps.dlb", "Library/Stickers/Stickers.dlb",
+                                                   "Library/Animations/Animations.dlb"};
     return names;
 }
 

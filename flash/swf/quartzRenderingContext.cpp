@@ -8,9 +8,11 @@
 #include "framework/events/wkxToolbox.h"
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/gfx/Surface.h"
+#include "platform/image/PngCodec.h"
 
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 
 namespace swf {
 
@@ -69,19 +71,41 @@ struct bitmapImageCache : renderCache {
 };
 } // namespace
 
+// A bitmap whose pixel block is a PNG file: every bit of 0xF00 in its
+// format and the file type "png" (any case) beside it.
+bool isPngBitmap(const tagDefineBits& bitmap) {
+    const auto* type = static_cast<const char*>(bitmap.auxiliary());
+    return (bitmap.formatCode() & 0xF00) == 0xF00 && type && strncasecmp(type, "png", 4) == 0;
+}
+
 std::shared_ptr<bitmapImages> swfQuartzRenderingContext::imagesOf(tagDefineBits* bitmap) {
     if (!bitmap) return nullptr;
     auto& record = const_cast<bitmapRecord&>(bitmap->record());
     if (auto* kept = dynamic_cast<bitmapImageCache*>(record.image.get())) return kept->images;
     const uint8_t* pixels = bitmap->pixels();
-    // Only the 32-bit layout is drawn.
-    if ((bitmap->formatCode() & 7) != 5) return nullptr;
-    const int w = int(bitmap->width()), h = int(bitmap->height());
-    if (!pixels || w <= 0 || h <= 0 || bitmap->rowBytes() < w * 4) return nullptr;
     auto images = std::make_shared<bitmapImages>();
-    images->original = std::make_shared<plat::CanvasImage>(w, h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(images->original->pixels() + size_t(y) * w, pixels + size_t(y) * bitmap->rowBytes(), size_t(w) * 4);
+    if (isPngBitmap(*bitmap)) {
+        // The pixel block holds a PNG file.
+        plat::SurfaceRef png;
+        if (!pixels || plat::decodePng({pixels, record.dataSize}, &png) != 0 || !png || png->depth() != 32)
+            return nullptr;
+        images->original = std::make_shared<plat::CanvasImage>(png->width(), png->height());
+        uint32_t* to = images->original->pixels();
+        for (int y = 0; y < png->height(); ++y)
+            for (int x = 0; x < png->width(); ++x) {
+                const uint8_t* p = png->row(y) + 4 * size_t(x);
+                *to++ = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+            }
+    } else {
+        // Otherwise only the 32-bit layout is drawn.
+        if ((bitmap->formatCode() & 7) != 5) return nullptr;
+        const int w = int(bitmap->width()), h = int(bitmap->height());
+        if (!pixels || w <= 0 || h <= 0 || bitmap->rowBytes() < w * 4) return nullptr;
+        images->original = std::make_shared<plat::CanvasImage>(w, h);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(images->original->pixels() + size_t(y) * w, pixels + size_t(y) * bitmap->rowBytes(),
+                        size_t(w) * 4);
+    }
     auto kept = std::make_unique<bitmapImageCache>();
     kept->images = images;
     record.image = std::move(kept);
@@ -404,6 +428,12 @@ void swfQuartzRenderingContext::drawShape(const rect&, const uint8_t* edges, con
     }
     const movie* owner = drawing_ ? drawing_->owner : nullptr;
     const movieDef* def = owner ? owner->definition() : nullptr;
+    // Solid fills are looked up in the nearest colour table along the chain
+    // of movies, unless the pass says not to.
+    const xtagColorXTable* table = nullptr;
+    if (!(flags & flagNoColorTable))
+        for (const movie* m = owner; m && !table; m = m->parentMovie())
+            if (m->definition()) table = m->definition()->colorTable();
 
     const uint8_t* section = edges;
     int32_t penX = 0, penY = 0;
@@ -449,8 +479,13 @@ void swfQuartzRenderingContext::drawShape(const rect&, const uint8_t* edges, con
                 const uint8_t* style = fills + u16(fills + 2 * s);
                 swfObjectQuartzContextCacheWrapper::operation op;
                 op.colour = rgba{255, 0, 0, 0}; // what a fill the renderer cannot draw shows
+                const uint8_t* replaced = table ? table->find(style) : style;
                 const uint8_t type = style[0];
-                if (type == 0x00) {
+                if (replaced != style) {
+                    // The table's record: its type, then a colour for a solid
+                    // one; its gradients and images are not drawn here.
+                    if (replaced[0] == xtagColorXTable::fillSolid) op.colour = colourAt(replaced + 1);
+                } else if (type == 0x00) {
                     op.colour = colourAt(style + 4);
                 } else if (type == 0x10 && u16(style + 28) > 0) {
                     op.colour = colourAt(style + 31);

@@ -5,6 +5,12 @@ namespace swf {
 tagDefineShape::tagDefineShape(uint16_t code)
     : tagObject(code), version_(code == codeDefineShape3 ? 3 : code == codeDefineShape2 ? 2 : 1) {}
 
+tagDefineShape::tagDefineShape(uint16_t code, const rect& bounds, heapBlock block)
+    : tagDefineShape(code) {
+    bounds_ = bounds;
+    block_ = std::move(block);
+}
+
 int tagDefineShape::read(stream& s, uint32_t length) {
     const uint32_t bodyEnd = s.getPosition() + length;
     if (tagObject::read(s, length) != errNone) return error();

@@ -12,6 +12,8 @@ class tagDefineShape : public tagObject {
   public:
     // Version 1, 2 or 3 for codes 2, 22 and 32.
     explicit tagDefineShape(uint16_t code);
+    // A shape over a packed block its maker built (the layout above).
+    tagDefineShape(uint16_t code, const rect& bounds, heapBlock block);
     int read(stream& s, uint32_t length) override;
     int write(stream& s) override;
     void bounds(rect* out) const override { *out = bounds_; }

@@ -158,7 +158,7 @@ void RCanvas::SpeakSelectedText() {
     const std::string bytes = editor->CopyTextUTF8();
     if (bytes.empty()) return;
     if (RAppleSpeechHandler* handler = RAppleSpeechHandler::Get())
-        handler->Speak(bytes.c_str(), int32_t(bytes.size()), 1, 1, 1, 0, nullptr);
+        handler->Speak(bytes.c_str(), int32_t(bytes.size()), 1, 1, 1, 1, nullptr);
     mSpeaking = 1;
 }
 

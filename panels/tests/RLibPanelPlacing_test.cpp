@@ -12,6 +12,7 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/events/wkxEventLoop.h"
+#include "framework/events/wkMessageQueue.h"
 #include "interface/tests/FakeScreenParts.h"
 #include "paintzone/easel/REasel.h"
 #include "paintzone/tests/PaintZoneFixture.h"
@@ -153,19 +154,19 @@ TEST_F(LibraryPlacing, ADamagedLibraryOfTheChildsSaysSo) {
 // second (the press on stop); a shorter one is kept whole.
 TEST(Recording, TheLastHalfSecondGoesFromALongerRecording) {
     const struct {
-        size_t samples;
+        uint32_t bytes;
         int32_t rate;
         int16_t channels;
-        size_t kept;
+        int16_t bits;
+        uint32_t kept;
     } cases[] = {
-        {0, 44100, 1, 0},          {22049, 44100, 1, 22049}, {22050, 44100, 1, 22050},
-        {22051, 44100, 1, 1},      {44100, 44100, 1, 22050}, {88200, 44100, 2, 44100},
-        {1000, 22050, 2, 1000},
+        {0, 44100, 1, 16, 0},          {44098, 44100, 1, 16, 44098}, {44100, 44100, 1, 16, 44100},
+        {44102, 44100, 1, 16, 2},      {88200, 44100, 1, 16, 44100}, {352800, 44100, 2, 16, 264600},
+        {4000, 22050, 2, 16, 4000},    {22052, 22050, 1, 8, 22052 - 11025},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(KeptPartOfRecording(std::vector<int16_t>(c.samples, 7), c.rate, c.channels).size(),
-                  c.kept)
-            << c.samples << " at " << c.rate << " x " << c.channels;
+        EXPECT_EQ(KeptBytesOfRecording(c.bytes, c.rate, c.channels, c.bits), c.kept)
+            << c.bytes << " at " << c.rate << " x " << c.channels << " x " << c.bits;
 }
 
 // The sound panel's recorder: with a microphone a recording is made;
@@ -187,9 +188,91 @@ TEST_F(LibraryPlacing, TheRecorderRecordsOnlyWithAMicrophone) {
         sounds.ListenToMessage(stop, 0);
         EXPECT_FALSE(sounds.IsRecording());
         EXPECT_EQ(!sounds.Recording().empty(), microphone);
-        EXPECT_FALSE(sounds.IsRecordingOrPending());
+        // A take not saved yet is pending: the easel waits for its question.
+        EXPECT_EQ(sounds.IsUnsaved(), microphone);
+        EXPECT_EQ(sounds.IsRecordingOrPending(), microphone);
         audioSetCaptureDevice(nullptr);
     }
+}
+
+// A take not saved yet: whatever would lose it asks first. Not saving drops
+// the take and carries out what was asked; cancel keeps the take and does
+// nothing else. The level meter shows only while the microphone is heard.
+TEST_F(LibraryPlacing, AnUnsavedRecordingIsAskedAboutFirst) {
+    struct Heard : CListener {
+        void ListenToMessage(RMessage& m, int) override { ids.push_back(m.messageId); }
+        std::vector<uint32_t> ids;
+    };
+    enum class Via { panel, fileCommand, deferred };
+    const struct {
+        const char* what;
+        Via via;
+        uint32_t id;
+    } actions[] = {
+        {"the movies tab", Via::panel, RAudioPanel::kMsgShowMovies},
+        {"the next library", Via::panel, RLibPanel::kMsgNext},
+        {"leaving the recorder", Via::panel, RAudioPanel::kMsgToggleRecorder},
+        {"a new take", Via::panel, RAudioPanel::kMsgRecord},
+        {"a file command", Via::fileCommand, RAudioPanel::kMsgFileCommand},
+        {"another tool, through the easel", Via::deferred, 5585},
+    };
+    for (const auto& action : actions)
+        for (int16_t answer : {RAudioPanel::kAnswerDontSave, REasel::kAnswerCancel}) {
+            SCOPED_TRACE(std::string(action.what) + (answer == RAudioPanel::kAnswerDontSave ? ", not saved" : ", cancelled"));
+            audioSetCaptureDevice(std::make_unique<plat::HeadlessCaptureDevice>(*clock, 440.0));
+            ScriptedWarnings warnings;
+            warnings.answerAtOnce = false;
+            Heard heard;
+            RAudioPanel sounds(easel.get(), &canvas, nullptr);
+            sounds.Open();
+            RMessage record(RAudioPanel::kMsgRecord, nullptr, 0);
+            sounds.ListenToMessage(record, 0);
+            ASSERT_TRUE(sounds.IsRecording());
+            EXPECT_EQ(sounds.Mode(), RAudioPanel::kRecorderMode);
+            EXPECT_NE(sounds.Meter(), 0);
+            advanceMs(1500);
+            sounds.Idle(1500);
+            RMessage stop(RAudioPanel::kMsgStop, nullptr, 0);
+            sounds.ListenToMessage(stop, 0);
+            ASSERT_TRUE(sounds.IsUnsaved());
+            EXPECT_EQ(sounds.Meter(), 0);
+            EXPECT_TRUE(warnings.asked.empty());
+
+            RMessage m(action.id, nullptr, 0);
+            switch (action.via) {
+            case Via::panel: sounds.ListenToMessage(m, 0); break;
+            case Via::fileCommand: sounds.TellListener(m, &heard); break;
+            case Via::deferred:
+                m.target = &heard;
+                sounds.DeferMessage(m);
+                break;
+            }
+            EXPECT_EQ(warnings.asked, std::vector<int16_t>{RAudioPanel::kUnsavedWarning});
+            EXPECT_TRUE(heard.ids.empty()) << "nothing is carried out before the answer";
+            ASSERT_NE(warnings.live, nullptr);
+            warnings.live->Answer(answer);
+            // What the panel posted reaches its listeners.
+            for (RMessage posted; wkMessageQueue::Global().Pop(posted);)
+                if (posted.target == &sounds || posted.target == &heard)
+                    posted.target->ListenToMessage(posted, posted.value);
+
+            const bool dropped = answer == RAudioPanel::kAnswerDontSave;
+            EXPECT_EQ(sounds.IsUnsaved(), !dropped);
+            EXPECT_EQ(sounds.Recording().empty(), dropped);
+            const bool toListener = action.via != Via::panel;
+            EXPECT_EQ(heard.ids, toListener && dropped ? std::vector<uint32_t>{action.id} : std::vector<uint32_t>{});
+            if (!dropped) {
+                EXPECT_EQ(sounds.Mode(), RAudioPanel::kRecorderMode);
+                EXPECT_EQ(sounds.ShownKind(), 0);
+            } else if (action.id == RAudioPanel::kMsgRecord) {
+                EXPECT_TRUE(sounds.IsRecording()) << "the new take records";
+                sounds.ListenToMessage(stop, 0);
+            } else {
+                EXPECT_EQ(sounds.Mode(), RAudioPanel::kLibraryMode);
+                EXPECT_EQ(sounds.ShownKind(), action.id == RAudioPanel::kMsgShowMovies ? 1 : 0);
+            }
+            audioSetCaptureDevice(nullptr);
+        }
 }
 
 } // namespace

@@ -12,8 +12,10 @@
 //    (libraries_colouring.png).
 // 3. The sound button: a click on the bell plays it; the drum dragged onto
 //    the canvas becomes a sound object (libraries_sounds.png). With the
-//    microphone fed from DAUBERY_E2E_MICROPHONE's file, record and stop make
-//    a recording and play plays it (libraries_recording.png); save, "My
+//    microphone fed from DAUBERY_E2E_MICROPHONE's file, record fills the
+//    level meter (libraries_meter.png) and stop makes a recording; the
+//    movies tab asks about the unsaved take first (libraries_unsaved.png),
+//    Cancel keeps it; play plays it (libraries_recording.png); save, "My
 //    Song" typed and Return keep it, shown in the child's sounds
 //    (libraries_my_song.png); delete asks, and Delete removes it.
 // 4. The stickers and animations buttons open their panels with no alert.
@@ -45,7 +47,16 @@ constexpr int kCell1X = 239, kCell1Y = 522;
 constexpr int kCell2X = 284, kCell2Y = 522;
 constexpr int kColouringX = 237, kColouringY = 567;
 constexpr int kRecordX = 523, kStopX = 551, kPlayX = 579, kRecorderY = 565;
-constexpr int kSaveX = 269, kDeleteX = 297, kKeepY = 567;
+constexpr int kSaveX = 269, kDeleteX = 297, kKeepY = 567, kMoviesTabX = 235;
+// The recorder's level meter, and how many of its pixels are filled (the
+// green, yellow or pink of its bar).
+constexpr Area kMeter{334, 557, 140, 18};
+inline size_t meterFill(const Pixels& px) {
+    size_t n = 0;
+    for (uint32_t c : px)
+        n += c == 0x6BCB3D || c == 0xFFD23F || c == 0xFF4F79 ? 1 : 0;
+    return n;
+}
 constexpr int kRestX = 20, kRestY = 40;
 constexpr auto kWait = std::chrono::seconds(20);
 
@@ -162,16 +173,51 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
         return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "libraries_sounds.png").string());
     if (std::getenv("DAUBERY_E2E_MICROPHONE")) {
-        if (!clickFor(dpy, p, kRecordX, kRecorderY, "sound panel: recording", "the record button") ||
-            !clickFor(dpy, p, kStopX, kRecorderY, "sound panel: recorded ", "the stop button") ||
-            !clickFor(dpy, p, kPlayX, kRecorderY, "sound panel: the recording plays (0)",
+        if (!clickFor(dpy, p, kRecordX, kRecorderY, "sound panel: recording", "the record button"))
+            return 1;
+        // The level meter fills while the microphone is heard.
+        Pixels meter;
+        if (!awaitArea(
+                dpy, p.window, kMeter.left, kMeter.top, kMeter.width, kMeter.height,
+                [](const Pixels& px) { return meterFill(px) >= 20; }, Clock::now() + kWait, &meter))
+            return fail("the level meter does not fill while recording", p.log);
+        saveSettledWindowPNG(dpy, p.window, (shots / "libraries_meter.png").string());
+        if (!clickFor(dpy, p, kStopX, kRecorderY, "sound panel: recorded ", "the stop button"))
+            return 1;
+        const std::string recorded = readLine(p.child.out, "sound panel: recorded ", p.log,
+                                              Clock::now() + kWait, begun);
+        if (recorded.find("kept 0") != std::string::npos)
+            return fail("the recording is empty", p.log);
+        if (!awaitArea(
+                dpy, p.window, kMeter.left, kMeter.top, kMeter.width, kMeter.height,
+                [](const Pixels& px) { return meterFill(px) == 0; }, Clock::now() + kWait))
+            return fail("the level meter stays after the stop", p.log);
+        // The movies tab would lose the take: the question comes first, and
+        // Cancel keeps the take.
+        {
+            const size_t from = p.log.size();
+            moveTo(dpy, p.window, kMoviesTabX, kKeepY);
+            click(dpy);
+            if (readLine(p.child.out, "sound panel: asks about the unsaved recording", p.log,
+                         Clock::now() + kWait, from)
+                    .empty())
+                return fail("the movies tab asked nothing about the unsaved recording", p.log);
+            int x = 0, y = 0;
+            std::string labels;
+            if (!findAlertButton(p.child, p.log, "Cancel", x, y, labels, Clock::now() + kWait, from))
+                return fail("the unsaved question has no Cancel (" + labels + ")", p.log);
+            saveSettledWindowPNG(dpy, p.window, (shots / "libraries_unsaved.png").string());
+            moveTo(dpy, p.window, x, y);
+            click(dpy);
+            if (readLine(p.child.out, "sound panel: the question answered 1395", p.log,
+                         Clock::now() + kWait, from)
+                    .empty())
+                return fail("Cancel did not answer the unsaved question", p.log);
+        }
+        if (!clickFor(dpy, p, kPlayX, kRecorderY, "sound panel: the recording plays (0)",
                       "the play button"))
             return 1;
         saveSettledWindowPNG(dpy, p.window, (shots / "libraries_recording.png").string());
-        const std::string recorded = readLine(p.child.out, "sound panel: recorded ", p.log,
-                                              Clock::now() + kWait, begun);
-        if (recorded.find("recorded 0 samples") != std::string::npos)
-            return fail("the recording is empty", p.log);
         // Kept as "My Song": the name dialog, typed, Return; the child's
         // sounds then show with it chosen.
         if (!clickFor(dpy, p, kSaveX, kKeepY, "content: EnterSnd opened", "the save button"))

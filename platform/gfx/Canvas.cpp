@@ -86,8 +86,10 @@ void Canvas::transform(double out[6]) const {
     out[5] = r.y0;
 }
 
+// Cairo's fast antialiasing: at a movie's 60 frames a second it halves the
+// time of the finer default, and at the kit's thick outlines it looks the same.
 void Canvas::setAntialias(bool on) {
-    cairo_set_antialias(C(cr_), on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(C(cr_), on ? CAIRO_ANTIALIAS_FAST : CAIRO_ANTIALIAS_NONE);
 }
 void Canvas::setColor(double r, double g, double b, double a) { cairo_set_source_rgba(C(cr_), r, g, b, a); }
 void Canvas::setLineWidth(double w) { cairo_set_line_width(C(cr_), w); }

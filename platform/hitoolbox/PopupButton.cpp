@@ -4,6 +4,7 @@
 #include "platform/toolbox/Theme.h"
 #include "platform/toolbox/ThemeText.h"
 
+#include <algorithm>
 #include <map>
 
 namespace plat {
@@ -42,10 +43,22 @@ void draw(HIControlRef c) {
     const int cx = arrow.left + arrow.width() / 2, cy = arrow.top + arrow.height() / 2 - 2;
     for (int i = 0; i < 4; ++i)
         port.paintRect({cx - 3 + i, cy + i, cx + 4 - i, cy + i + 1}, TransferMode::SrcCopy);
-    // The chosen item's text, else the title.
+    // The chosen item's text, else the title; a picture without text is
+    // drawn in its place, its top and bottom edges kept clear.
     std::string text = c->title();
     if (MenuRef menu = popupButtonMenu(c))
-        if (const MenuItem* item = menu->item(uint16_t(c->value()))) text = item->text;
+        if (const MenuItem* item = menu->item(uint16_t(c->value()))) {
+            text = item->text;
+            if (text.empty() && item->icon) {
+                const Rect r = popupImageRect(b.width(), b.height(), item->icon->width,
+                                              item->icon->height);
+                port.setClipRect({b.left, b.top + 3, arrow.left, b.bottom - 4});
+                MenuIcon shown = *item->icon;
+                shown.width = std::min(shown.width, r.width());
+                drawMenuIcon(port, shown, b.left + r.left, b.top + r.top);
+                port.setClipRect(b);
+            }
+        }
     const ControlFontStyle& style = c->fontStyle();
     const int font = (style.flags & ControlFontStyle::kFont) ? style.font : theme::kControlFont;
     RGB ink = (style.flags & ControlFontStyle::kForeColor) ? style.foreColor : theme::kControlText;
@@ -132,6 +145,12 @@ OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
 }
 
 } // namespace
+
+Rect popupImageRect(int width, int height, int imageWidth, int imageHeight) {
+    const int top = (height - imageHeight) / 2;
+    const int w = std::min(width - (height + 12), imageWidth);
+    return {9, top, 9 + w, top + imageHeight};
+}
 
 bool registerPopupButtonClass() {
     if (findToolboxObjectClass(kPopupButtonClassID)) return true;

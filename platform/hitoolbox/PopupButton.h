@@ -19,6 +19,11 @@ constexpr uint32_t kControlPopupButtonMenuHandleTag = osType("mhan");
 constexpr uint32_t kControlFontStyleTag = osType("font");
 constexpr int16_t kControlMenuPart = 2;
 
+// Where the button shows a chosen item that is a picture without text, in
+// a control `width` by `height`: 9 from the left, centred up and down, at
+// most as wide as leaves the arrow's room (width - (height + 12)).
+Rect popupImageRect(int width, int height, int imageWidth, int imageHeight);
+
 // Registers the class unless it is registered; true when it is.
 bool registerPopupButtonClass();
 // The menu a pop-up button shows; none.

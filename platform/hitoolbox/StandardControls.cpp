@@ -18,7 +18,7 @@ constexpr EventTypeSpec kEvents[] = {
     {kClassControl, kControlKindSetData},    {kClassControl, kControlKindValueFieldChanged},
 };
 
-enum class Kind { Pane, CheckBox, Segments };
+enum class Kind { Pane, CheckBox, Segments, Label, Stepper };
 
 RGB inkOf(HIControlRef c) {
     const ControlFontStyle& s = c->fontStyle();
@@ -85,6 +85,41 @@ void drawSegments(GraphicsPort& port, HIControlRef c) {
     }
 }
 
+void drawLabel(GraphicsPort& port, HIControlRef c) {
+    paintBackground(port, c);
+    drawThemeLine(port, c->bounds(), c->title(), inkOf(c), fontOf(c));
+}
+
+// The stepper's halves: up above, down below.
+Rect stepperHalf(const Rect& b, bool up) {
+    const int middle = b.top + b.height() / 2;
+    return up ? Rect{b.left, b.top, b.right, middle} : Rect{b.left, middle, b.right, b.bottom};
+}
+
+void drawStepper(GraphicsPort& port, HIControlRef c) {
+    for (bool up : {true, false}) {
+        const Rect r = stepperHalf(c->bounds(), up);
+        port.setForeColor(theme::kButtonFace);
+        port.paintRect(r, TransferMode::SrcCopy);
+        port.setForeColor(theme::kButtonEdge);
+        port.frameRect(r);
+        // A small triangle pointing the way the half moves.
+        port.setForeColor(c->isEnabled() ? theme::kButtonEdge : theme::kControlTextDisabled);
+        const int cx = r.left + r.width() / 2, cy = r.top + r.height() / 2;
+        for (int i = 0; i < 4; ++i) {
+            const int row = up ? cy - 2 + i : cy + 1 - i;
+            port.paintRect({cx - i, row, cx + i + 1, row + 1}, TransferMode::SrcCopy);
+        }
+    }
+}
+
+// One step towards the arrow, wrapping at both ends.
+int32_t steppedValue(HIControlRef c, bool up) {
+    const int32_t v = c->value();
+    if (up) return v >= c->maximum() ? c->minimum() : v + 1;
+    return v <= c->minimum() ? c->maximum() : v - 1;
+}
+
 void draw(Kind kind, HIControlRef c) {
     if (kind == Kind::Pane) return;
     GraphicsPort& port = c->window()->port();
@@ -93,14 +128,18 @@ void draw(Kind kind, HIControlRef c) {
     port.setClipRect(c->bounds());
     if (kind == Kind::CheckBox) drawCheckBox(port, c);
     if (kind == Kind::Segments) drawSegments(port, c);
+    if (kind == Kind::Label) drawLabel(port, c);
+    if (kind == Kind::Stepper) drawStepper(port, c);
     port.setClip(clip);
     port.setForeColor(fore);
 }
 
 int16_t hitTest(Kind kind, HIControlRef c, Point where) {
     const Rect& b = c->bounds();
-    if (kind == Kind::Pane || !b.contains(where.h, where.v)) return 0;
+    if (kind == Kind::Pane || kind == Kind::Label || !b.contains(where.h, where.v)) return 0;
     if (kind == Kind::CheckBox) return kControlCheckBoxPart;
+    if (kind == Kind::Stepper)
+        return stepperHalf(b, true).contains(where.h, where.v) ? kStepperUpPart : kStepperDownPart;
     const size_t n = segmentsOf(c).size();
     for (size_t i = 0; i < n; ++i)
         if (segmentRect(b, i, n).contains(where.h, where.v)) return int16_t(i + 1);
@@ -129,13 +168,14 @@ template <Kind kind> OSStatus handle(EventHandlerCall&, CarbonEvent& e, void*) {
         return kNoErr;
     }
     case kControlKindHit: {
-        if (kind == Kind::Pane) return kEventNotHandled;
+        if (kind == Kind::Pane || kind == Kind::Label) return kEventNotHandled;
         uint16_t part = 0;
         uint32_t modifiers = 0;
         e.get(kParamControlPart, &part);
         e.get(kParamKeyModifiers, &modifiers);
         if (kind == Kind::CheckBox) setCustomControlValue(c, c->value() ? 0 : 1);
         if (kind == Kind::Segments) setCustomControlValue(c, part);
+        if (kind == Kind::Stepper) setCustomControlValue(c, steppedValue(c, part == kStepperUpPart));
         sendControlCommand(c, modifiers);
         return kNoErr;
     }
@@ -160,7 +200,9 @@ bool registerStandardControlClasses() {
     };
     const Entry entries[] = {{kPaneClassID, handle<Kind::Pane>},
                              {kCheckBoxClassID, handle<Kind::CheckBox>},
-                             {kSegmentsClassID, handle<Kind::Segments>}};
+                             {kSegmentsClassID, handle<Kind::Segments>},
+                             {kLabelClassID, handle<Kind::Label>},
+                             {kStepperClassID, handle<Kind::Stepper>}};
     bool all = true;
     for (const Entry& entry : entries) {
         if (findToolboxObjectClass(entry.id)) continue;

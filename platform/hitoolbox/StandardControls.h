@@ -1,6 +1,7 @@
 #pragma once
 // The toolbox's own control classes for interface descriptions: a pane
-// that only holds other controls, a check box, and a switch of segments.
+// that only holds other controls, a check box, a switch of segments, a
+// label and a stepper.
 // Their title comes from setControlTitle, their colours and type from the
 // control's font style (the fore and back colours where set).
 //
@@ -8,15 +9,26 @@
 // sends its command. The switch's title holds its segments' labels
 // separated by tabs; a click on a segment makes the value that segment's
 // number (from 1) and sends its command.
+//
+// A label draws its title and takes no clicks. A stepper is two arrows,
+// up above down: a click on one moves the value by one towards it, from
+// the maximum on to the minimum and back (it wraps), and sends its command.
+
+#include <cstdint>
 
 namespace plat {
 
 inline constexpr const char* kPaneClassID = "com.daubery.toolbox.Pane";
 inline constexpr const char* kCheckBoxClassID = "com.daubery.toolbox.CheckBox";
 inline constexpr const char* kSegmentsClassID = "com.daubery.toolbox.Segments";
+inline constexpr const char* kLabelClassID = "com.daubery.toolbox.Label";
+inline constexpr const char* kStepperClassID = "com.daubery.toolbox.Stepper";
 
-// Registers the three classes unless they are registered; true when all
-// three are there.
+// The stepper's parts.
+inline constexpr int16_t kStepperUpPart = 20, kStepperDownPart = 21;
+
+// Registers the five classes unless they are registered; true when all
+// five are there.
 bool registerStandardControlClasses();
 
 } // namespace plat

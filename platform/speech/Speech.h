@@ -11,7 +11,9 @@
 
 #include "platform/core/Status.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +23,37 @@ namespace plat {
 class AudioDevice;
 class Clock;
 
+// A voice the synthesizer has. `gender`: 0 neither, 1 male, 2 female.
+// `family` marks a family of character voices (the handler gives them its
+// character presets); 0 for an ordinary voice.
+struct SpeechVoice {
+    std::string name;
+    int gender = 0;
+    uint32_t family = 0;
+};
+
+// How a voice is said, on espeak-ng's own scales; -1 keeps the voice's own.
+struct SpeechSettings {
+    int pitch = -1; // espeakPITCH, 0..100 (50 is the voice's normal)
+    int rate = -1;  // espeakRATE, words a minute, 80..450
+    int range = -1; // espeakRANGE, 0 (a monotone) ..100
+};
+
 class SpeechSynthesizer {
   public:
     virtual ~SpeechSynthesizer() = default;
+    // The voices in order; by default one voice for each voiceCount.
+    virtual std::vector<SpeechVoice> voices() const {
+        return std::vector<SpeechVoice>(size_t(std::max(0, voiceCount())));
+    }
+    // The index of the voice it starts with.
+    virtual int defaultVoice() const { return 0; }
+    // Chooses the voice of that index, said with the settings; false for an
+    // index it does not have.
+    virtual bool setVoice(size_t index, const SpeechSettings& settings) {
+        (void)settings;
+        return index < voices().size();
+    }
     // 0 when nothing can be spoken.
     virtual int voiceCount() const = 0;
     // Stops what is being spoken and starts the text; kStatusParam for text
@@ -39,8 +69,25 @@ class RecordingSynthesizer final : public SpeechSynthesizer {
   public:
     static constexpr int kMillisPerCharacter = 60;
 
-    explicit RecordingSynthesizer(Clock& clock, int voices = 1) : clock_(clock), voices_(voices) {}
-    int voiceCount() const override { return voices_; }
+    explicit RecordingSynthesizer(Clock& clock, int voices = 1)
+        : clock_(clock), voices_(size_t(std::max(0, voices))) {
+        for (size_t i = 0; i < voices_.size(); ++i)
+            voices_[i].name = "Voice " + std::to_string(i + 1);
+    }
+    // A voice list of the test's.
+    RecordingSynthesizer(Clock& clock, std::vector<SpeechVoice> voices)
+        : clock_(clock), voices_(std::move(voices)) {}
+    int voiceCount() const override { return int(voices_.size()); }
+    std::vector<SpeechVoice> voices() const override { return voices_; }
+    bool setVoice(size_t index, const SpeechSettings& settings) override {
+        if (index >= voices_.size()) return false;
+        chosen_ = int(index);
+        settings_ = settings;
+        return true;
+    }
+    // The voice chosen last (-1 none) and its settings.
+    int chosenVoice() const { return chosen_; }
+    const SpeechSettings& chosenSettings() const { return settings_; }
     Status speak(const std::string& utf8) override;
     bool isSpeaking() const override;
     void stop() override;
@@ -50,7 +97,9 @@ class RecordingSynthesizer final : public SpeechSynthesizer {
 
   private:
     Clock& clock_;
-    int voices_;
+    std::vector<SpeechVoice> voices_;
+    int chosen_ = -1;
+    SpeechSettings settings_;
     std::vector<std::string> spoken_;
     int64_t endsAt_ = 0; // microseconds of the clock
     size_t stops_ = 0;

@@ -17,7 +17,9 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace plat {
 
@@ -41,25 +43,50 @@ struct Shared {
 Shared* gShared = nullptr;
 uint64_t gMaking = 0;
 
-// The library, started once: its sample rate and voice count (0: it did not
-// start), and the lock around its calls.
+// The library, started once: its sample rate and voices (none: it did not
+// start), and the lock around its calls. The voices are espeak-ng's English
+// voice and its variants ("en+<variant>").
 struct Engine {
     int rate = 0;
-    int voices = 0;
+    std::vector<SpeechVoice> voices;
+    std::vector<std::string> names; // what espeak_SetVoiceByName takes
+    int defaultVoice = 0;
     std::mutex calls;
 };
+
+// The program's own way of saying things: a little slower and higher than
+// espeak-ng's.
+constexpr int kFriendlyRate = 150, kFriendlyPitch = 60, kFriendlyRange = 50;
+
+void applySettings(const SpeechSettings& s) {
+    espeak_SetParameter(espeakRATE, s.rate >= 0 ? std::clamp(s.rate, 80, 450) : kFriendlyRate, 0);
+    espeak_SetParameter(espeakPITCH, s.pitch >= 0 ? std::clamp(s.pitch, 0, 100) : kFriendlyPitch, 0);
+    espeak_SetParameter(espeakRANGE, s.range >= 0 ? std::clamp(s.range, 0, 100) : kFriendlyRange, 0);
+}
+
 Engine& engine() {
     static Engine* e = [] {
         auto* made = new Engine();
         made->rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, 0);
         if (made->rate <= 0) return made;
-        if (const espeak_VOICE** list = espeak_ListVoices(nullptr))
-            while (list[made->voices])
-                ++made->voices;
-        // A friendly voice for children: English, a little slower and higher.
-        if (espeak_SetVoiceByName("en+f3") != EE_OK) espeak_SetVoiceByName("en");
-        espeak_SetParameter(espeakRATE, 150, 0);
-        espeak_SetParameter(espeakPITCH, 60, 0);
+        if (espeak_SetVoiceByName("en") != EE_OK) return made;
+        made->voices.push_back({"English", 0, 0});
+        made->names.push_back("en");
+        espeak_VOICE variants{};
+        variants.languages = "variant";
+        if (const espeak_VOICE** list = espeak_ListVoices(&variants))
+            for (; *list; ++list) {
+                const std::string id = (*list)->identifier ? (*list)->identifier : "";
+                const size_t slash = id.rfind('/');
+                const std::string variant = slash == std::string::npos ? id : id.substr(slash + 1);
+                if (variant.empty()) continue;
+                if (variant == "f3") made->defaultVoice = int(made->voices.size());
+                made->voices.push_back({(*list)->name ? (*list)->name : variant, int((*list)->gender), 0});
+                made->names.push_back("en+" + variant);
+            }
+        // A friendly voice for children to start with.
+        espeak_SetVoiceByName(made->names[size_t(made->defaultVoice)].c_str());
+        applySettings({});
         return made;
     }();
     return *e;
@@ -91,14 +118,23 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
     bool start() {
         Engine& e = engine();
         rate_ = e.rate;
-        voices_ = e.voices;
-        if (rate_ <= 0 || voices_ <= 0) return false;
+        if (rate_ <= 0 || e.voices.empty()) return false;
         gShared = &shared_;
         worker_ = std::thread([this] { run(); });
         return true;
     }
 
-    int voiceCount() const override { return voices_; }
+    int voiceCount() const override { return int(engine().voices.size()); }
+    std::vector<SpeechVoice> voices() const override { return engine().voices; }
+    int defaultVoice() const override { return engine().defaultVoice; }
+    bool setVoice(size_t index, const SpeechSettings& settings) override {
+        Engine& e = engine();
+        if (index >= e.names.size()) return false;
+        std::lock_guard call(e.calls);
+        if (espeak_SetVoiceByName(e.names[index].c_str()) != EE_OK) return false;
+        applySettings(settings);
+        return true;
+    }
 
     Status speak(const std::string& utf8) override {
         if (!isSpeakableText(utf8)) return kStatusParam;
@@ -181,7 +217,6 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
     std::thread worker_;
     std::unique_ptr<AudioStream> stream_;
     int rate_ = 0;
-    int voices_ = 0;
 };
 
 } // namespace

@@ -4,6 +4,14 @@ namespace plat::spellbridge {
 
 namespace {
 int32_t gTagOfCheckWithoutOne = 0;
+
+ValueRef arrayOfStrings(const std::vector<String>& strings) {
+    if (strings.empty()) return nullptr;
+    Array items;
+    for (const String& s : strings)
+        items.push_back(Value::string(std::make_shared<String>(s)));
+    return Value::array(std::move(items));
+}
 } // namespace
 
 void InitializeCocoa() {
@@ -33,12 +41,7 @@ Range CheckSpellingOfStringWithOptions(const String& text, int32_t start, const 
 ValueRef GuessesForWord(const String& word) {
     SpellChecker* c = SpellChecker::shared();
     if (!c) return nullptr;
-    const std::vector<String> guesses = c->guesses(word);
-    if (guesses.empty()) return nullptr;
-    Array items;
-    for (const String& g : guesses)
-        items.push_back(Value::string(std::make_shared<String>(g)));
-    return Value::array(std::move(items));
+    return arrayOfStrings(c->guesses(word));
 }
 
 void IgnoreWord(const String& word, int32_t tag) {
@@ -47,11 +50,46 @@ void IgnoreWord(const String& word, int32_t tag) {
 
 bool IsLearnWordAvailable() {
     SpellChecker* c = SpellChecker::shared();
-    return c && c->canLearn();
+    return c && c->canWriteLearned();
 }
 
 void LearnWord(const String& word) {
     if (SpellChecker* c = SpellChecker::shared()) c->learn(word);
+}
+
+void CloseSpellDocumentWithTag(int32_t tag) {
+    if (SpellChecker* c = SpellChecker::shared()) c->closeDocument(tag);
+}
+
+int32_t CountWordsInString(const String& text, const String*) {
+    SpellChecker* c = SpellChecker::shared();
+    return c ? c->countWords(text) : 0;
+}
+
+void SetIgnoredWords(const ValueRef& words, int32_t tag) {
+    SpellChecker* c = SpellChecker::shared();
+    if (!c) return;
+    std::vector<String> list;
+    if (const Array* items = words ? words->asArray() : nullptr)
+        for (const ValueRef& item : *items)
+            if (const StringRef* s = item ? item->asString() : nullptr; s && *s)
+                list.push_back(**s);
+    c->setIgnored(tag, list);
+}
+
+ValueRef CopyIgnoredWordsInSpellDocumentWithTag(int32_t tag) {
+    SpellChecker* c = SpellChecker::shared();
+    return c ? arrayOfStrings(c->ignoredWords(tag)) : nullptr;
+}
+
+StringRef CopyCurrentLanguage() {
+    SpellChecker* c = SpellChecker::shared();
+    return std::make_shared<String>(String::fromUTF8(c ? c->language() : std::string()));
+}
+
+bool SetCurrentLanguage(const String& language) {
+    SpellChecker* c = SpellChecker::shared();
+    return c && c->setLanguage(language.utf8());
 }
 
 } // namespace plat::spellbridge
@@ -70,6 +108,12 @@ SpellBridgeTable HunspellBridgeTable() {
         {"IgnoreWord", fn(&IgnoreWord)},
         {"IsLearnWordAvailable", fn(&IsLearnWordAvailable)},
         {"LearnWord", fn(&LearnWord)},
+        {"CloseSpellDocumentWithTag", fn(&CloseSpellDocumentWithTag)},
+        {"CountWordsInString", fn(&CountWordsInString)},
+        {"SetIgnoredWords", fn(&SetIgnoredWords)},
+        {"CopyIgnoredWordsInSpellDocumentWithTag", fn(&CopyIgnoredWordsInSpellDocumentWithTag)},
+        {"CopyCurrentLanguage", fn(&CopyCurrentLanguage)},
+        {"SetCurrentLanguage", fn(&SetCurrentLanguage)},
     };
 }
 

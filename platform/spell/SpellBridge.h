@@ -1,9 +1,9 @@
 #pragma once
 // The spelling bridge: the plain functions a spelling plug-in exports, here
 // over SpellChecker::shared(). Texts are plat::String, ranges {location,
-// length} in UTF-16 units, guesses an owned array of strings (null: none),
+// length} in UTF-16 units, word lists owned arrays of strings (null: none),
 // document tags 32-bit. The table lists the functions by their exported
-// names, for a program that binds them by name.
+// names, for a program (or a test) that binds them without the plug-in.
 
 #include "platform/core/String.h"
 #include "platform/core/Value.h"
@@ -26,6 +26,12 @@ ValueRef GuessesForWord(const String& word);
 void IgnoreWord(const String& word, int32_t tag);
 bool IsLearnWordAvailable();
 void LearnWord(const String& word);
+void CloseSpellDocumentWithTag(int32_t tag);
+int32_t CountWordsInString(const String& text, const String* language);
+void SetIgnoredWords(const ValueRef& words, int32_t tag);
+ValueRef CopyIgnoredWordsInSpellDocumentWithTag(int32_t tag);
+StringRef CopyCurrentLanguage();
+bool SetCurrentLanguage(const String& language);
 
 // The function types, as a binder casts them.
 using InitializeFn = void (*)();
@@ -37,6 +43,12 @@ using GuessesFn = ValueRef (*)(const String&);
 using IgnoreFn = void (*)(const String&, int32_t);
 using LearnAvailableFn = bool (*)();
 using LearnFn = void (*)(const String&);
+using CloseDocumentFn = void (*)(int32_t);
+using CountWordsFn = int32_t (*)(const String&, const String*);
+using SetIgnoredFn = void (*)(const ValueRef&, int32_t);
+using CopyIgnoredFn = ValueRef (*)(int32_t);
+using CopyLanguageFn = StringRef (*)();
+using SetLanguageFn = bool (*)(const String&);
 
 } // namespace plat::spellbridge
 
@@ -48,7 +60,7 @@ struct SpellBridgeEntry {
 };
 using SpellBridgeTable = std::vector<SpellBridgeEntry>;
 
-// The eight functions above by name.
+// The fourteen functions above by name.
 SpellBridgeTable HunspellBridgeTable();
 // The function named in the table, or null.
 void (*FindBridgeFunction(const SpellBridgeTable& table, std::string_view name))();

@@ -10,6 +10,8 @@
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -81,6 +83,7 @@ std::unique_ptr<SpellChecker> SpellChecker::open(const std::filesystem::path& fo
     status = U_ZERO_ERROR;
     c->words_ = ubrk_open(UBRK_WORD, c->language_.c_str(), nullptr, 0, &status);
     if (U_FAILURE(status)) c->words_ = nullptr;
+    c->folder_ = folder;
     c->learnedFolder_ = learnedFolder;
     if (!learnedFolder.empty()) {
         std::ifstream in(learnedFolder / (language + ".dic"));
@@ -209,6 +212,59 @@ bool SpellChecker::learn(const String& word) {
         logf(LogLevel::Warning, "spelling: cannot keep the learned word");
         return false;
     }
+    return true;
+}
+
+void SpellChecker::closeDocument(int32_t tag) {
+    std::erase_if(ignored_, [tag](const auto& entry) { return entry.first == tag; });
+}
+
+void SpellChecker::setIgnored(int32_t tag, const std::vector<String>& words) {
+    closeDocument(tag);
+    for (const String& word : words)
+        ignore(word, tag);
+}
+
+std::vector<String> SpellChecker::ignoredWords(int32_t tag) const {
+    std::vector<String> out;
+    for (const auto& [t, w] : ignored_)
+        if (t == tag) out.emplace_back(w);
+    return out;
+}
+
+int32_t SpellChecker::countWords(const String& text) {
+    const std::u16string& units = text.units();
+    if (units.empty() || !words_) return 0;
+    UErrorCode status = U_ZERO_ERROR;
+    ubrk_setText(words_, reinterpret_cast<const UChar*>(units.data()), int32_t(units.size()),
+                 &status);
+    if (U_FAILURE(status)) return 0;
+    int32_t count = 0;
+    for (int32_t to = (ubrk_first(words_), ubrk_next(words_)); to != UBRK_DONE;
+         to = ubrk_next(words_))
+        if (ubrk_getRuleStatus(words_) >= UBRK_WORD_NUMBER) ++count;
+    return count;
+}
+
+bool SpellChecker::canWriteLearned() const {
+    if (learnedFolder_.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(learnedFolder_, ec);
+    return std::filesystem::is_directory(learnedFolder_, ec) &&
+           ::access(learnedFolder_.c_str(), W_OK) == 0;
+}
+
+bool SpellChecker::setLanguage(const std::string& language) {
+    if (language == language_) return true;
+    if (!hasDictionary(folder_, language)) return false;
+    std::unique_ptr<SpellChecker> other = open(folder_, language, learnedFolder_);
+    if (!other || other->language_ != language) return false;
+    std::swap(hunspell_, other->hunspell_);
+    std::swap(converter_, other->converter_);
+    std::swap(words_, other->words_);
+    std::swap(language_, other->language_);
+    std::swap(encoding_, other->encoding_);
+    std::swap(learned_, other->learned_);
     return true;
 }
 

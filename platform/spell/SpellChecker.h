@@ -52,6 +52,20 @@ class SpellChecker {
     // the file cannot be written.
     bool learn(const String& word);
     int32_t newDocumentTag() { return ++lastTag_; }
+    // The document's ignored words are forgotten.
+    void closeDocument(int32_t tag);
+    // The document's ignored words, replaced whole or read.
+    void setIgnored(int32_t tag, const std::vector<String>& words);
+    std::vector<String> ignoredWords(int32_t tag) const;
+    // The words the word iterator finds (letters, numbers, kana, ideographs).
+    int32_t countWords(const String& text);
+    // Whether the learned-words file can be written: its folder exists or
+    // can be made, and is writable.
+    bool canWriteLearned() const;
+    // Opens the dictionary of `language` from the same folder in place of
+    // this one (ignored words and tags stay); false, and nothing changed,
+    // when that language has no dictionary there.
+    bool setLanguage(const std::string& language);
 
     // The process's checker, opened at first use over the system folder and
     // the user's learned words; null when no dictionary is installed.
@@ -71,6 +85,7 @@ class SpellChecker {
     UBreakIterator* words_ = nullptr;
     std::string language_;
     std::string encoding_;
+    std::filesystem::path folder_;
     std::filesystem::path learnedFolder_;
     std::vector<std::string> learned_;
     std::vector<std::pair<int32_t, std::u16string>> ignored_;

@@ -54,6 +54,11 @@ struct MenuIcon {
     std::vector<uint8_t> pixels;
 };
 
+// Draws the picture over the port's pixels with its top-left corner there
+// (within the port's visible part and clip); a malformed picture draws
+// nothing.
+void drawMenuIcon(GraphicsPort& port, const MenuIcon& icon, int left, int top);
+
 struct MenuItem {
     std::string text; // UTF-8
     uint8_t keyEquivalent = 0;

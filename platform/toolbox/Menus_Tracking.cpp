@@ -57,9 +57,11 @@ int itemContentWidth(const MenuItem& item) {
     return width;
 }
 
+} // namespace
+
 // Premultiplied red, green, blue, alpha over the port's pixels (setPixel
 // keeps to the port, its visible part and its clip).
-void drawIcon(GraphicsPort& port, const MenuIcon& icon, int left, int top) {
+void drawMenuIcon(GraphicsPort& port, const MenuIcon& icon, int left, int top) {
     if (icon.width <= 0 || icon.height <= 0 || icon.rowBytes < size_t(icon.width) * 4 ||
         icon.pixels.size() < icon.rowBytes * size_t(icon.height))
         return;
@@ -80,8 +82,6 @@ void drawIcon(GraphicsPort& port, const MenuIcon& icon, int left, int top) {
         }
     }
 }
-
-} // namespace
 
 MenuLayout layoutMenu(const Menu& menu, int left, int top) {
     MenuLayout out;
@@ -142,7 +142,7 @@ void drawMenu(const Menu& menu, GraphicsPort& port, uint16_t hot) {
         drawThemeLine(port, text, item.text, ink, textFont(item));
         if (item.icon) {
             const int textWidth = themeTextWidth(item.text, textFont(item));
-            drawIcon(port, *item.icon, text.left + textWidth + (textWidth ? kIconGap : 0),
+            drawMenuIcon(port, *item.icon, text.left + textWidth + (textWidth ? kIconGap : 0),
                      box.top + (box.height() - item.icon->height) / 2);
         }
         if (submenuOf(item)) {

@@ -5,11 +5,17 @@
 #include "platform/hitoolbox/CustomControls.h"
 #include "platform/hitoolbox/InterfaceFile.h"
 #include "platform/hitoolbox/ModalLoop.h"
+#include "platform/hitoolbox/PopupButton.h"
 #include "platform/hitoolbox/StandardControls.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowServer.h"
 
+#include "plugins/prefdeck/PrefdeckChecks.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <dlfcn.h>
 
 using namespace plat;
@@ -51,6 +57,61 @@ std::filesystem::path ownResources() {
     Dl_info info{};
     if (!dladdr(reinterpret_cast<const void*>(&ownResources), &info) || !info.dli_fname) return {};
     return std::filesystem::path(info.dli_fname).parent_path().parent_path() / "Resources";
+}
+
+// The pop-ups whose items are titles: the titles stored (sizes and delays
+// are the preference's text), or their index (the background colour).
+struct TitledPopup {
+    int tag;
+    std::vector<const char*> titles;
+};
+const TitledPopup kTitledPopups[] = {
+    {104, {"18", "24", "36", "48", "60", "72"}},
+    {405, {"1", "2", "3", "5", "10", "15"}},
+    {406, {"0", "1", "2", "3", "5", "10"}},
+    {310, {"White", "Cream", "Sky Blue", "Sunshine", "Mint", "Pink", "Black"}},
+};
+// The slide-show background colours' swatches, in the items' order.
+constexpr RGB kBackgroundSwatches[] = {{255, 255, 255}, {255, 248, 231}, {135, 206, 250},
+                                       {255, 221, 87},  {170, 240, 200}, {255, 182, 213},
+                                       {0, 0, 0}};
+// Seconds a slide may stay, and the step of the stepper beside them.
+constexpr int kIntervalLow = 1, kIntervalHigh = 60;
+
+// A swatch: the colour framed in a darker line, premultiplied and opaque.
+std::shared_ptr<const MenuIcon> swatch(RGB colour) {
+    auto icon = std::make_shared<MenuIcon>();
+    icon->width = 28;
+    icon->height = 16;
+    icon->rowBytes = size_t(icon->width) * 4;
+    icon->pixels.resize(icon->rowBytes * size_t(icon->height));
+    for (int y = 0; y < icon->height; ++y)
+        for (int x = 0; x < icon->width; ++x) {
+            const bool edge = x == 0 || y == 0 || x == icon->width - 1 || y == icon->height - 1;
+            uint8_t* p = icon->pixels.data() + size_t(y) * icon->rowBytes + size_t(x) * 4;
+            p[0] = edge ? 90 : colour.r;
+            p[1] = edge ? 90 : colour.g;
+            p[2] = edge ? 90 : colour.b;
+            p[3] = 255;
+        }
+    return icon;
+}
+
+// A font name's picture from an entry of "Font Data Array"; null when the
+// entry's data does not cover its sides.
+std::shared_ptr<const MenuIcon> fontImage(const ValueRef& entry) {
+    ValueRef data = entry->get("Image Raw Data");
+    ValueRef width = entry->get("Image Width"), height = entry->get("Image Height");
+    const Data* bytes = data ? data->asData() : nullptr;
+    const int64_t w = width ? width->asInteger().value_or(0) : 0;
+    const int64_t h = height ? height->asInteger().value_or(0) : 0;
+    if (!bytes || !prefdeck::fontImageFits(w, h, bytes->size())) return nullptr;
+    auto icon = std::make_shared<MenuIcon>();
+    icon->width = int(w);
+    icon->height = int(h);
+    icon->rowBytes = (size_t(w) * 4 + 15) & ~size_t(15);
+    icon->pixels.assign(bytes->begin(), bytes->begin() + long(icon->rowBytes * size_t(h)));
+    return icon;
 }
 
 // A control's tag from its command "Pnnn".
@@ -121,6 +182,91 @@ void Prefdeck::disposeWindow() {
     }
     window_ = nullptr;
     controls_.clear();
+    for (MenuRef menu : menus_)
+        disposeMenu(menu);
+    menus_.clear();
+}
+
+// The pop-ups get their menus: the font's from the program's font-name
+// pictures (or the font's name alone when it sent none), the others their
+// titles, the background colours with swatches.
+void Prefdeck::fillPopups() {
+    auto install = [&](int tag, MenuRef menu, PageControl control) {
+        HIControlRef c = findControlByID(window_, {kSignature, tag});
+        if (!c) {
+            disposeMenu(menu);
+            return;
+        }
+        menus_.push_back(menu);
+        setCustomControlData(c, 0, kControlPopupButtonMenuHandleTag, &menu, int32_t(sizeof menu));
+        setCustomControlMaximum(c, int32_t(menu->count()));
+        control.tag = tag;
+        control.kind = ControlKind::Popup;
+        controls_[tag] = std::move(control);
+    };
+    if (findControlByID(window_, {kSignature, kTagFont})) {
+        MenuRef menu = newMenu(int16_t(30000 + kTagFont), "");
+        PageControl control;
+        const ValueRef defaults = model_.userDefaults();
+        ValueRef list = defaults ? defaults->get("Font Data Array") : nullptr;
+        if (const Array* entries = list ? list->asArray() : nullptr)
+            for (const ValueRef& entry : *entries) {
+                if (!entry || !entry->asDictionary()) continue;
+                const std::string name = text(entry, "Font Name");
+                auto image = fontImage(entry);
+                if (name.empty() || !image) continue;
+                MenuItem item;
+                item.icon = image;
+                item.height = int16_t(std::max(image->height + 4, 18));
+                menu->appendItem(std::move(item));
+                control.titles.emplace_back();
+                control.objects.push_back(name);
+            }
+        if (control.objects.empty()) {
+            const std::string current = text(defaults, "Default Font Name");
+            MenuItem item;
+            item.text = current.empty() ? "Andika" : current;
+            control.titles.push_back(item.text);
+            control.objects.push_back(item.text);
+            menu->appendItem(std::move(item));
+        }
+        install(kTagFont, menu, std::move(control));
+    }
+    for (const TitledPopup& popup : kTitledPopups) {
+        MenuRef menu = newMenu(int16_t(30000 + popup.tag), "");
+        PageControl control;
+        for (size_t i = 0; i < popup.titles.size(); ++i) {
+            MenuItem item;
+            item.text = popup.titles[i];
+            if (popup.tag == kTagBackground && i < std::size(kBackgroundSwatches))
+                item.icon = swatch(kBackgroundSwatches[i]);
+            control.titles.push_back(item.text);
+            control.objects.push_back(item.text);
+            menu->appendItem(std::move(item));
+        }
+        install(popup.tag, menu, std::move(control));
+    }
+}
+
+void Prefdeck::popupChanged(PageControl& control) {
+    switch (control.tag) {
+    case kTagFont:
+        model_.storeFontName(control);
+        break;
+    case kTagTransition:
+    case kTagTransitionAlt:
+        model_.storeTransition(control, controls_);
+        break;
+    case kTagTransitionSound:
+        model_.storeTransitionSound(control);
+        break;
+    case kTagBackground:
+        model_.storeSelectedIndex(control);
+        break;
+    default:
+        model_.storeSelectedTitle(control);
+        break;
+    }
 }
 
 void Prefdeck::setPanelOptions(ValueRef options) {
@@ -156,9 +302,26 @@ void Prefdeck::pushValues() {
     if (!window_) return;
     for (const auto& [tag, control] : controls_) {
         HIControlRef c = findControlByID(window_, {kSignature, tag});
-        if (!c || control.kind != ControlKind::Button) continue;
-        setCustomControlValue(c, control.state);
-        setCustomControlEnabled(c, control.enabled);
+        if (!c) continue;
+        switch (control.kind) {
+        case ControlKind::Button:
+            setCustomControlValue(c, control.state);
+            setCustomControlEnabled(c, control.enabled);
+            break;
+        case ControlKind::Popup:
+            setCustomControlValue(c, control.selected + 1);
+            setCustomControlEnabled(c, control.enabled);
+            break;
+        case ControlKind::Stepper:
+            setCustomControlValue(c, int32_t(std::lround(control.floatValue)));
+            break;
+        case ControlKind::TextField: {
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%g", control.floatValue);
+            setControlTitle(c, shown);
+            break;
+        }
+        }
     }
 }
 
@@ -167,6 +330,18 @@ void Prefdeck::controlChanged(int tag) {
     HIControlRef c = window_ ? findControlByID(window_, {kSignature, tag}) : nullptr;
     if (found == controls_.end() || !c) return;
     PageControl& control = found->second;
+    if (control.kind == ControlKind::Popup) {
+        control.selected = int(c->value()) - 1;
+        popupChanged(control);
+        showValues();
+        return;
+    }
+    if (control.kind == ControlKind::Stepper) {
+        control.floatValue = c->value();
+        model_.changeSlideShowInterval(controls_, true);
+        showValues();
+        return;
+    }
     control.state = c->value();
     if (tag == kTagAutoUpdates || tag == kTagManualUpdates) {
         // The two update choices act as one: only turning one on counts.
@@ -185,6 +360,7 @@ void Prefdeck::controlChanged(int tag) {
 bool Prefdeck::buildWindow() {
     if (window_) return true;
     registerStandardControlClasses();
+    registerPopupButtonClass();
     std::unique_ptr<InterfaceFile> file;
     if (InterfaceFile::open(resources_ / "PreferencesWindow.plist", file) != 0) return false;
     const WindowDescription* description = file->window("Preferences");
@@ -207,8 +383,21 @@ bool Prefdeck::buildWindow() {
         if (model_.keyForTag(tag).empty() || !findControlByID(window_, {kSignature, tag})) continue;
         PageControl control;
         control.tag = tag;
+        if (tag == kTagInterval) control.kind = ControlKind::TextField;
         controls_[tag] = control;
     }
+    if (HIControlRef stepper = findControlByID(window_, {kSignature, kTagIntervalStepper})) {
+        PageControl control;
+        control.tag = kTagIntervalStepper;
+        control.kind = ControlKind::Stepper;
+        control.minimum = kIntervalLow;
+        control.maximum = kIntervalHigh;
+        control.increment = 1;
+        controls_[kTagIntervalStepper] = control;
+        setCustomControlMinimum(stepper, kIntervalLow);
+        setCustomControlMaximum(stepper, kIntervalHigh);
+    }
+    fillPopups();
     handler_ = window_->target().install(
         {{kClassWindow, kWindowKindClose}, {kClassCommand, kCommandKindProcess}, {kClassKeyboard, kKeyKindRawDown}},
         [this](EventHandlerCall&, CarbonEvent& e) { return handle(e); });
@@ -275,6 +464,8 @@ void Prefdeck::runModal() {
 }
 
 void Prefdeck::pressOK() {
+    // A shown interval is taken as it stands.
+    model_.changeSlideShowInterval(controls_, false);
     result_ = 0;
     terminate();
 }

@@ -8,6 +8,7 @@
 #include "plugins/prefdeck/PrefdeckModel.h"
 #include "plugins/prefdeck/UPPanelBase.h"
 #include "platform/toolbox/CarbonEvent.h"
+#include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Window.h"
 
 #include <filesystem>
@@ -58,6 +59,8 @@ class Prefdeck final : public UPPanelBase {
     void controlChanged(int tag);
     plat::OSStatus handle(plat::CarbonEvent& event);
     void pushValues();
+    void fillPopups();
+    void popupChanged(prefdeck::PageControl& control);
 
     std::filesystem::path resources_;
     prefdeck::PrefdeckModel model_;
@@ -68,5 +71,7 @@ class Prefdeck final : public UPPanelBase {
     prefdeck::PageControls controls_;
     plat::WindowRef window_ = nullptr;
     plat::EventHandlerRef handler_;
+    // The pop-ups' menus, made with the window and freed with it.
+    std::vector<plat::MenuRef> menus_;
     bool ended_ = false;
 };

@@ -1,5 +1,7 @@
 #include "plugins/prefdeck/PrefdeckChecks.h"
 
+#include "platform/hitoolbox/PopupButton.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -51,8 +53,8 @@ bool fontImageFits(int64_t width, int64_t height, size_t dataSize) {
 }
 
 ItemRect imageRectForBounds(int controlWidth, int controlHeight, int imageWidth, int imageHeight) {
-    return {9, (controlHeight - imageHeight) / 2,
-            std::min(controlWidth - (controlHeight + 12), imageWidth), imageHeight};
+    const plat::Rect r = plat::popupImageRect(controlWidth, controlHeight, imageWidth, imageHeight);
+    return {r.left, r.top, r.width(), r.height()};
 }
 
 ChasingFrames::ChasingFrames(int stripWidth, int stripHeight) {

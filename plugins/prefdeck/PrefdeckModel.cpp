@@ -112,6 +112,13 @@ void PrefdeckModel::updatePreferencesView(PageControls& page) const {
         case kTagTransitionSound:
             control.selected = shownIndex(integerOf(value));
             break;
+        case kTagBackground: {
+            // Stored as the item's index, so shown by it too (a title never
+            // equals the number).
+            const int n = integerOf(value);
+            if (n >= 0 && size_t(n) < control.titles.size()) control.selected = n;
+            break;
+        }
         case kTagInterval:
             control.floatValue = realOf(value);
             if (auto stepper = page.find(kTagIntervalStepper); stepper != page.end())

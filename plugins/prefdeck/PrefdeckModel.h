@@ -23,6 +23,7 @@ enum : int {
     kTagInterval = 305,
     kTagTransitionSound = 306,
     kTagIntervalStepper = 307,
+    kTagBackground = 310,
     kTagAutoUpdates = 501,
     kTagManualUpdates = 502,
 };

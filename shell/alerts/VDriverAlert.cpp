@@ -217,14 +217,14 @@ OSStatus VDriverAlert::onPaint() {
 
 OSStatus VDriverAlert::onWindowShown() {
     if (readAloud_ && !speech_.empty())
-        RAppleSpeechHandler::Get()->Speak(speech_.c_str(), int32_t(speech_.size()), 1, 0, 1, 0,
+        RAppleSpeechHandler::Get()->Speak(speech_.c_str(), int32_t(speech_.size()), 1, 0, 1, 1,
                                           nullptr);
     return 0;
 }
 
 OSStatus VDriverAlert::onWindowHidden() {
     if (RAppleSpeechHandler::Exists() && RAppleSpeechHandler::Get()->IsSpeaking())
-        RAppleSpeechHandler::Get()->Stop();
+        RAppleSpeechHandler::Get()->StopSpeaking();
     return 0;
 }
 

@@ -276,13 +276,13 @@ void RHelpManager::SpeakHint(RAutoHelpItem& item) {
     RAppleSpeechHandler* voice = RAppleSpeechHandler::Get();
     if (item.hintText.empty() || !voice || voice->IsSpeaking()) return;
     s.speechText = item.hintText;
-    voice->Speak(s.speechText.c_str(), int32_t(s.speechText.size()), 1, 0, 1, 0, nullptr);
+    voice->Speak(s.speechText.c_str(), int32_t(s.speechText.size()), 1, 0, 1, 1, nullptr);
 }
 
 void RHelpManager::StopSpeaking(RAutoHelpItem&) {
     if (RAppleSpeechHandler::Exists()) {
         RAppleSpeechHandler* voice = RAppleSpeechHandler::Get();
-        if (voice->IsSpeaking()) voice->Stop();
+        if (voice->IsSpeaking()) voice->StopSpeaking();
     }
     HelpState().speechText.clear();
 }

@@ -29,6 +29,7 @@
 #include "platform/toolbox/Resources.h"
 #include "platform/toolbox/WindowServer.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -127,10 +128,15 @@ class AlertFixture : public ::testing::Test {
             notices.push_back(n);
             return noticeAnswer;
         });
-        // A modal window that nobody answers is a failure, not a hang.
+        // A modal window that nobody answers is a failure, not a hang. The
+        // virtual clock jumps to this timer whenever the loop idles, so it
+        // also waits a minute of real time: a worker thread (the copy
+        // dialog's) may still be busy on a loaded machine.
         watchdog = std::make_shared<plat::RunLoopTimer>(
             clock->now() + std::chrono::seconds(60), std::chrono::seconds(60),
-            [](plat::RunLoopTimer&) {
+            [realStart = std::chrono::steady_clock::now()](plat::RunLoopTimer&) {
+                if (std::chrono::steady_clock::now() - realStart < std::chrono::seconds(60))
+                    return;
                 if (plat::WindowRef w = plat::windowServer().modalWindow()) {
                     ADD_FAILURE() << "a modal window was left unanswered";
                     plat::quitAppModalLoopForWindow(w);

@@ -168,7 +168,7 @@ TEST_F(StartupTest, SpeechStopsForANewUserAndGoesAtShutdown) {
     ASSERT_EQ(initialize(), 0);
     ASSERT_TRUE(RAppleSpeechHandler::Exists());
     RAppleSpeechHandler* handler = RAppleSpeechHandler::Get();
-    ASSERT_GT(handler->CountVoices(), 0);
+    ASSERT_GT(handler->GetVoiceCount(), 0);
     // Long enough to be spoken still when the next user comes.
     const std::string text(400, 'o');
     ASSERT_EQ(handler->Speak(text.c_str(), int32_t(text.size()), 1, 0, 0, 1, nullptr), 0);

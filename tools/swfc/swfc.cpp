@@ -1,16 +1,15 @@
 // swfc build OUT.swf SOURCE.swfs WORKDIR: compiles a movie source (see
 // SwfCompiler.h) into a Flash movie.
 // swfc thumb OUT IN.swf: frame 1 drawn by the default renderer onto white
-// at the library's thumbnail size, as the image record the library keeps.
+// at the library's thumbnail size, as a packed 32-bit bitmap record (the
+// form the library panels draw their cells from).
 // swfc strip OUT.png IN.swf WIDTH HEIGHT: frames 1, n/3, 2n/3 and n side by side.
 
 #include "tools/swfc/SwfCompiler.h"
 #include "tools/swfc/MovieFrames.h"
 
 #include "documents/files/LibraryItems.h"
-#include "documents/pictures/PictureRecords.h"
-#include "framework/memory/memory.h"
-#include "platform/gfx/Surface.h"
+#include "tools/artc/ArtRecords.h"
 
 #include <cstdio>
 #include <fstream>
@@ -35,17 +34,8 @@ void writeAll(const std::string& out, const void* data, size_t size) {
 int thumb(const std::string& out, const std::string& in) {
     const int side = Pictorion::kLibraryThumbnailSide;
     const artc::Picture frame = swfc::drawMovieFrames(readAll(in), {1}, side, side).at(0);
-    auto surface = plat::Surface::create(side, side, 32);
-    if (!surface) throw tools::Failure{"no memory"};
-    for (int y = 0; y < side; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(surface->row(y));
-        for (int x = 0; x < side; ++x) row[x] = frame.pixel(x, y);
-    }
-    uint32_t size = 0;
-    memObject* record = CompressPixMapToJPEG(*surface, &size, kPictureLosslessQuality);
-    if (!record) throw tools::Failure{in + ": the thumbnail cannot be encoded"};
-    writeAll(out, memDerefHandle(record), memGetHandleSize(record));
-    memFreeHandle(record);
+    const artc::Bytes record = artc::zlibBitmap(frame);
+    writeAll(out, record.data(), record.size());
     return 0;
 }
 

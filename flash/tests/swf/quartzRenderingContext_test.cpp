@@ -5,7 +5,12 @@
 #include "flash/tests/swf/TimelineBuilder.h"
 
 #include "flash/swf/quartzRenderingContext.h"
+#include "flash/swf/tagDefineBits.h"
 #include "platform/gfx/GraphicsPort.h"
+#include "platform/gfx/Surface.h"
+#include "platform/image/PngCodec.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -222,6 +227,62 @@ TEST(QuartzRenderer, GradientsAndOtherFillsFallBack) {
                          {26, c.tint ? placeTinted(1, 1, addAlpha) : place2(1, 1)}});
         d.draw();
         EXPECT_EQ(d.at(10, 10), c.expected) << c.what;
+    }
+}
+
+TEST(QuartzRenderer, SolidFillsGoThroughTheMoviesColourTable) {
+    // The program's marker, then a table: blue becomes a gradient (not
+    // drawn here), red becomes green. Entries stand in descending order.
+    const bytes marker(swf::xtagExtensions::kMarker, swf::xtagExtensions::kMarker + swf::xtagExtensions::kMarkerLength);
+    bytes table;
+    put16(table, 2);
+    table.insert(table.end(), {0, 0, 255, 255, 240, 1, 0, 10, 20, 30});
+    table.insert(table.end(), {255, 0, 0, 255, 0, 0, 200, 0, 255});
+    const std::vector<std::pair<uint16_t, bytes>> tags = {
+        {512, marker},
+        {513, table},
+        {32, boxes(1, {solid(kRed), solid(kBlue), solid(kGreen)}, {},
+                   {{0, 0, 200, 400, 1}, {200, 0, 200, 400, 2}, {0, 400, 400, 200, 3}})},
+        {26, place2(1, 1)}};
+    struct Case {
+        const char* what;
+        uint32_t features;
+        uint32_t red, blue, green;
+    } cases[] = {
+        {"looked up", 0, word(kGreen), 0u, word(kGreen)},
+        {"not looked up", swf::swfRenderingContext::flagNoColorTable, word(kRed), word(kBlue), word(kGreen)},
+    };
+    for (const Case& c : cases) {
+        Drawn d(30, 20, tags);
+        d.draw(c.features);
+        EXPECT_EQ(d.at(5, 5), c.red) << c.what;
+        EXPECT_EQ(d.at(15, 5), c.blue) << c.what;
+        EXPECT_EQ(d.at(10, 25), c.green) << c.what;
+    }
+}
+
+TEST(QuartzRenderer, APngBitmapIsDecodedFromItsPixelBlock) {
+    // A bitmap character whose block is a PNG file: drawn when its type
+    // says "png" with every bit of 0xF00 in its format, else the fallback.
+    auto surface = plat::Surface::create(4, 4, 32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            uint8_t* p = surface->row(y) + 4 * x;
+            p[0] = 255, p[1] = 255, p[2] = y == 0 ? 255 : 0, p[3] = 0; // a yellow top row, then red
+        }
+    std::vector<uint8_t> png;
+    ASSERT_EQ(plat::encodePng(*surface, {}, &png), 0);
+    swf::matrix m;
+    m.scaleX = m.scaleY = 20 << 16;
+    // Any other file type: the block is taken as 32-bit pixels, never as the picture.
+    for (const char* type : {"PNG", "png", "jpeg"}) {
+        Drawn d(20, 20, {{32, boxes(1, {bitmapFill(5, m)}, {}, {{0, 0, 80, 80, 1}})}, {26, place2(1, 1)}});
+        auto* bits = new swf::tagDefineBits(png.data(), uint32_t(png.size()), 0xF05, strdup(type), 4, 4, true);
+        bits->setCharacterId(5);
+        bits->attach(&d.m.loaded.def);
+        d.draw();
+        const bool decoded = d.at(1, 0) == 0xFFFFFF00u && d.at(1, 2) == 0xFFFF0000u && d.at(3, 3) == 0xFFFF0000u;
+        EXPECT_EQ(decoded, std::strcmp(type, "jpeg") != 0) << type;
     }
 }
 

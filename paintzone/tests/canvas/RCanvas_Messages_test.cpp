@@ -1325,7 +1325,7 @@ struct HeardSpeech : RAppleSpeechHandler {
         said.emplace_back(text, size_t(length));
         return 0;
     }
-    void Stop() override { ++stops; }
+    void StopSpeaking() override { ++stops; }
     std::vector<std::string> said;
     int stops = 0;
 };

@@ -111,6 +111,38 @@ TEST_F(Interface, ADescriptionMakesItsWindowAndControlsInsideTheirContainers) {
     windowServer().disposeWindow(w);
 }
 
+// A stepper moves by one towards the arrow pressed and wraps at both
+// ends; a label takes no click.
+TEST_F(Interface, AStepperStepsAndWrapsALabelTakesNoClick) {
+    WindowSpec spec;
+    spec.windowClass = WindowClass::Plain;
+    spec.content = {0, 0, 200, 100};
+    WindowRef w = windowServer().createWindow(spec);
+    ASSERT_NE(w, nullptr);
+    HIControlRef stepper =
+        createCustomControl(w, {10, 10, 30, 50}, findToolboxObjectClass(kStepperClassID));
+    HIControlRef label =
+        createCustomControl(w, {40, 10, 140, 30}, findToolboxObjectClass(kLabelClassID));
+    ASSERT_TRUE(stepper && label);
+    setCustomControlMinimum(stepper, 1);
+    setCustomControlMaximum(stepper, 3);
+    setCustomControlValue(stepper, 2);
+    const struct {
+        Point at; // v, h
+        int32_t after;
+    } steps[] = {{{15, 20}, 3}, {{15, 20}, 1}, {{45, 20}, 3}, {{45, 20}, 2}};
+    for (const auto& step : steps) {
+        handleCustomControlClick(stepper, step.at, 0);
+        EXPECT_EQ(stepper->value(), step.after) << step.at.v;
+    }
+    int16_t part = 0;
+    EXPECT_EQ(hitTestCustomControl(label, {20, 60}), 0);
+    findControlUnderMouse(w, {20, 60}, &part);
+    EXPECT_EQ(part, 0);
+    disposeCustomControls(w);
+    windowServer().disposeWindow(w);
+}
+
 TEST_F(Interface, AControlOfAClassNobodyRegisteredLeavesNoWindow) {
     TempFolder folder;
     std::ofstream(folder.path() / "Odd.plist")

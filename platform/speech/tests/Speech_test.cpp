@@ -97,6 +97,14 @@ TEST(EspeakSpeech, SpeaksThroughTheOutputDeviceAndStops) {
     ASSERT_NE(speech, nullptr) << "espeak-ng did not start (libespeak-ng1 and its data)";
     EXPECT_GT(speech->voiceCount(), 0);
     EXPECT_EQ(makeEspeakSynthesizer(device), nullptr); // one at a time
+    // The English voice and its variants, each chosen with any settings.
+    const std::vector<SpeechVoice> voices = speech->voices();
+    ASSERT_EQ(voices.size(), size_t(speech->voiceCount()));
+    EXPECT_EQ(voices.front().name, "English");
+    EXPECT_LT(speech->defaultVoice(), speech->voiceCount());
+    EXPECT_TRUE(speech->setVoice(voices.size() - 1, SpeechSettings{54, 148, 100}));
+    EXPECT_FALSE(speech->setVoice(voices.size(), SpeechSettings{}));
+    EXPECT_TRUE(speech->setVoice(size_t(speech->defaultVoice()), SpeechSettings{}));
 
     ASSERT_EQ(speech->speak("Hello, painter."), kStatusOK);
     EXPECT_TRUE(speech->isSpeaking());

@@ -91,6 +91,21 @@ TEST(SpellChecker, LearnedWordsAreKnownAfterARestart) {
     EXPECT_FALSE(forgetful->learn(S("Pippi")));
 }
 
+// Switching the dictionary changes its encoding too; the documents' ignored
+// words stay.
+TEST(SpellChecker, ASwitchedLanguageKeepsTheIgnoredWords) {
+    auto checker = SpellChecker::open(kFixtures, "xx_TEST", {});
+    ASSERT_TRUE(checker);
+    const int32_t tag = checker->newDocumentTag();
+    checker->ignore(S("Zorb"), tag);
+    EXPECT_FALSE(checker->setLanguage("zz_NONE"));
+    EXPECT_EQ("xx_TEST", checker->language());
+    ASSERT_TRUE(checker->setLanguage("yy_LATIN"));
+    EXPECT_EQ("yy_LATIN", checker->language());
+    EXPECT_EQ((SpellRange{4, 4}), checker->firstMisspelled(S("the cafe"), 0, tag));
+    EXPECT_EQ((SpellRange{0, 0}), checker->firstMisspelled(S("the caf\xC3\xA9 Zorb"), 0, tag));
+}
+
 TEST(SpellChecker, AMissingDictionaryFallsBackOrOpensNothing) {
     EXPECT_EQ(nullptr, SpellChecker::open(kFixtures, "zz_NONE", {})); // no en_US there
     EXPECT_EQ(nullptr, SpellChecker::open(kFixtures, "../xx_TEST", {}));
@@ -100,8 +115,9 @@ TEST(SpellChecker, AMissingDictionaryFallsBackOrOpensNothing) {
 TEST(SpellBridge, TheTableBindsTheFunctionsByName) {
     SpellChecker::setShared(SpellChecker::open(kFixtures, "xx_TEST", {}));
     const plat::SpellBridgeTable table = plat::HunspellBridgeTable();
-    EXPECT_EQ(8u, table.size());
-    EXPECT_EQ(nullptr, plat::FindBridgeFunction(table, "CloseSpellDocumentWithTag"));
+    EXPECT_EQ(14u, table.size());
+    EXPECT_NE(nullptr, plat::FindBridgeFunction(table, "CloseSpellDocumentWithTag"));
+    EXPECT_EQ(nullptr, plat::FindBridgeFunction(table, "NoSuchFunction"));
     auto check = reinterpret_cast<plat::spellbridge::CheckFn>(
         plat::FindBridgeFunction(table, "CheckSpellingOfString"));
     ASSERT_NE(nullptr, check);

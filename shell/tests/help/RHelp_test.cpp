@@ -223,7 +223,7 @@ TEST_F(HelpTest, MissingHintSwitchMeansHintsOnAndNotSpoken) {
 struct RecordingVoice : RAppleSpeechHandler {
     std::vector<std::string> said;
     RecordingVoice() : RAppleSpeechHandler(nullptr) {}
-    int16_t CountVoices() const override { return 1; }
+    int16_t GetVoiceCount() const override { return 1; }
     int16_t IsSpeaking() const override { return 0; }
     int32_t Speak(const char* text, int32_t length, int16_t, int16_t, int16_t, int16_t,
                   const char*) override {

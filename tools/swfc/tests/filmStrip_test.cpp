@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -41,7 +43,11 @@ TEST(FilmStrips, EachMovieMatchesItsGolden) {
         const char* name;
         int width, height;
     };
-    for (const Movie& m : {Movie{"ladybird", 160, 160}, {"robot", 160, 160}, {"ball", 320, 240}}) {
+    const Movie movies[] = {{"ladybird", 160, 160}, {"robot", 160, 160}, {"bee", 160, 160},
+                            {"frog", 160, 160},     {"snail", 160, 160}, {"octopus", 160, 160},
+                            {"parrot", 160, 160},   {"whale", 160, 160}, {"ball", 320, 240},
+                            {"rocket", 320, 240},   {"rain", 320, 240},  {"cat", 320, 240}};
+    for (const Movie& m : movies) {
         SCOPED_TRACE(m.name);
         Work work;
         const std::vector<uint8_t> movie = swfc::compileMovie(kContent / m.name / (std::string(m.name) + ".swfs"), work.path);
@@ -54,11 +60,49 @@ TEST(FilmStrips, EachMovieMatchesItsGolden) {
         // Within one level of the golden: rounding across cairo builds.
         EXPECT_EQ(differing(strip, want, 1), 0);
         // Not one picture four times: the movie moves.
-        const std::vector<artc::Picture> ends = swfc::drawMovieFrames(movie, {1, 2}, m.width, m.height);
+        const int n = swfc::movieFrameCount(movie);
+        const std::vector<artc::Picture> shown =
+            swfc::drawMovieFrames(movie, {1, std::max(2, n / 3), std::max(3, 2 * n / 3), n}, m.width, m.height);
+        int moved = 0;
+        for (size_t k = 1; k < shown.size(); ++k) moved += differing(shown[0], shown[k], 8) > 0;
         if (std::string(m.name) != "robot") {
-            EXPECT_GT(differing(ends[0], ends[1], 8), 0);
+            EXPECT_GT(moved, 0);
         }
     }
+}
+
+// Every part of the kit's movies, compiled alone and drawn at the stage's
+// origin by the renderer, against rsvg's drawing of the same SVG.
+TEST(FilmStrips, EachKitShapeDrawsAsRsvgDrawsIt) {
+    Work work;
+    int parts = 0;
+    for (const auto& folder : fs::directory_iterator(kContent)) {
+        if (!folder.is_directory()) continue;
+        for (const auto& file : fs::directory_iterator(folder.path())) {
+            if (file.path().extension() != ".svg") continue;
+            SCOPED_TRACE(file.path().string());
+            std::ifstream in(file.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), {});
+            // The outer element's size: the first width and height attributes.
+            const size_t wAt = text.find("width=\""), hAt = text.find("height=\"");
+            ASSERT_TRUE(wAt != std::string::npos && hAt != std::string::npos);
+            const int w = std::stoi(text.substr(wAt + 7)), h = std::stoi(text.substr(hAt + 8));
+            const fs::path source = work.path / "part.swfs";
+            std::ofstream(source) << "movie " << w << " " << h << " 12\nshape part " << file.path().string()
+                                  << "\nframe\nplace part depth 1 at 0 0\n";
+            const std::vector<uint8_t> movie = swfc::compileMovie(source, work.path);
+            const artc::Picture ours = swfc::drawMovieFrames(movie, {1}, w, h).at(0);
+            artc::Picture theirs = artc::renderSvg(file.path(), w, h, {}, work.path, "part");
+            for (size_t i = 0; i < theirs.argb.size(); i += 4) {
+                const unsigned a = theirs.argb[i];
+                theirs.argb[i] = 255;
+                for (size_t k = 1; k < 4; ++k) theirs.argb[i + k] = uint8_t(theirs.argb[i + k] + (255 - a));
+            }
+            EXPECT_LT(differing(ours, theirs, 48), w * h / 50);
+            ++parts;
+        }
+    }
+    EXPECT_GT(parts, 20);
 }
 
 TEST(FilmStrips, AStillStickerDrawsAsRsvgDrawsItsArt) {
