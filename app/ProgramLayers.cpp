@@ -39,6 +39,9 @@
 #include "paintzone/easel/REasel.h"
 #include "paintzone/easel/REaselWarning.h"
 #include "paintzone/frames/RBMP.h"
+#include "media/movie/RMovie.h"
+#include "media/movie/RMovieLayer.h"
+#include "slideshow/document/RDocument.h"
 #include "panels/RAudioPanel.h"
 #include "panels/RTextPanel.h"
 #include "panels/ToolPanels.h"
@@ -48,6 +51,7 @@
 #include "interface/panels/RPanel.h"
 #include "vdriver/paths/PathObjectServices.h"
 #include "platform/core/Log.h"
+#include "platform/fs/FileSystem.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/EventManager.h"
@@ -555,8 +559,40 @@ void InstallFontMenu() {
     };
 }
 
+// The movies of the pages: the one movie manager behind the pages' movie
+// layer, its view the canvas.
+static std::unique_ptr<RMovieLayer> gMovieLayer;
+
+static void InstallMovies() {
+    gMovieLayer = std::make_unique<RMovieLayer>(RMovie::Get(), [] {
+        RApplication* app = GetApplication();
+        return app ? app->GetCanvasRect() : dcRect{};
+    });
+    SetPageMovieLayer(gMovieLayer.get());
+    // The slide shows the paint zone makes and keeps are project documents.
+    SetProjectDocumentMaker([](const fileSpec& path) -> std::unique_ptr<REaselProject> {
+        try {
+            plat::FileStatus st;
+            const bool isNew = !path.path() || plat::statPath(path.path(), st) != 0;
+            return std::make_unique<RDocument>(path, isNew);
+        } catch (int32_t code) {
+            plat::logf(plat::LogLevel::Error, "slide show: %s cannot be read (%d)", path.path(),
+                       int(code));
+            return nullptr;
+        }
+    });
+}
+
+static void RemoveMovies() {
+    SetProjectDocumentMaker(nullptr);
+    if (GetPageMovieLayer() == gMovieLayer.get()) SetPageMovieLayer(nullptr);
+    gMovieLayer.reset();
+    RMovie::Install(nullptr);
+}
+
 void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
+    InstallMovies();
     SetToolServices(&gTools);
     // The bubble button's water cleaner.
     SetBubbleCleanerMaker(
@@ -617,6 +653,7 @@ void InstallProgramLayers() {
 }
 
 void RemoveProgramLayers() {
+    RemoveMovies();
     if (GetPortfolioServices() == &gPortfolio) SetPortfolioServices(nullptr);
     gPortfolio.before = nullptr;
     RemoveCanvasMediaHost();

@@ -1,5 +1,7 @@
 #include "audio/RSpatialSound.h"
+#include "audio/RSound.h"
 
+#include "vdriver/audioObj.h"
 #include "vdriver/sound/vdSound.h"
 
 namespace Pictorion {
@@ -8,61 +10,96 @@ namespace {
 
 RSpatialSoundMaker gMaker = nullptr;
 
-// Channel owners of the tool sounds: a range of their own, above the
-// stage objects' ids and below the second-voice bit.
-constexpr uint16_t kFirstOwner = 0x7000;
-constexpr uint16_t kOwnerCount = 0x1000;
-uint16_t gNextOwner = 0;
-
-uint16_t nextOwner() {
-    const uint16_t owner = uint16_t(kFirstOwner + gNextOwner);
-    gNextOwner = uint16_t((gNextOwner + 1) % kOwnerCount);
-    return owner;
-}
-
-// Placement mode of a sound heard from a point.
+// Placement mode of a sound heard from a point, when no mode is given.
 constexpr int16_t kPlacedAtPoint = 2;
+
+// The sound of a mode and an optional point.
+class PlacedSound final : public RSound {
+  public:
+    PlacedSound(int16_t mode, const int32_t* position) : mode_(mode) {
+        if (position) {
+            position_ = *position;
+            hasPosition_ = true;
+        }
+    }
+
+  protected:
+    audioObject* NewObjectFromMemory(memObject* block) override {
+        return audioObjNewFromMemory(block, mode_, hasPosition_ ? &position_ : nullptr);
+    }
+    audioObject* NewObjectFromResource(resObject resource, int32_t readAhead) override {
+        return audioObjNewFromResource(resource, readAhead, mode_,
+                                       hasPosition_ ? &position_ : nullptr);
+    }
+
+  private:
+    int16_t mode_;
+    int32_t position_ = 0;
+    bool hasPosition_ = false;
+};
+
+bool stageSoundOn() {
+    const vdSoundDriver* driver = vdGetSoundDriver();
+    return driver && driver->SoundOn();
+}
 
 } // namespace
 
-RSpatialSound::RSpatialSound(int16_t soundId, int16_t, const int32_t* position, int16_t,
-                             const void*)
-    : mSoundId(soundId), mOwner(nextOwner()) {
-    if (position) SetPosition(*position);
+RSpatialSound::RSpatialSound(int16_t soundId, int16_t flags, const int32_t* position, int16_t,
+                             const void* points)
+    : mSoundId(soundId), mMode(flags) {
+    if (position) {
+        mPosition = *position;
+        mHasPosition = true;
+    }
+    if (points) {
+        mGlideTarget = *static_cast<const int32_t*>(points);
+        mHasGlideTarget = true;
+    }
+    if (mMode == 0 && mHasPosition) mMode = kPlacedAtPoint;
 }
 
-RSpatialSound::~RSpatialSound() {
-    Stop();
-    // A channel must never write into a sound that has gone, even when the
-    // driver's sound was switched off meanwhile and the stop did nothing.
-    if (vdSoundDriver* driver = vdGetSoundDriver())
-        if (vdSoundChannelTable* table = driver->Channels())
-            for (vdSoundChannel& channel : table->channels)
-                if (channel.statusWord == &mStatus) channel.statusWord = nullptr;
+RSpatialSound::~RSpatialSound() = default;
+
+bool RSpatialSound::found() {
+    if (!mSound)
+        mSound = std::make_unique<PlacedSound>(mMode, mHasPosition ? &mPosition : nullptr);
+    // Found and loaded at once: placed at once.
+    if (!mSound->hasSource() && mSound->SetResource(mSoundId, 0, nullptr) == 0) ApplySpatial();
+    return mSound->hasSource();
 }
 
-void RSpatialSound::Prepare() {}
+void RSpatialSound::Prepare() {
+    if (found() && !mSound->loaded() && mSound->Load() == 0) ApplySpatial();
+}
 
-void RSpatialSound::Play(int16_t) {
-    mStatus = 0;
-    const int32_t* position = mHasPosition ? &mPosition : nullptr;
-    if (vdSoundPlay(uint16_t(mSoundId), mOwner, false, nullptr, nullptr, 0, &mStatus,
-                    position ? kPlacedAtPoint : 0, position) != 0)
-        mStatus = 1;
+void RSpatialSound::Play(int16_t playOnce) {
+    if (!stageSoundOn() || !found()) return;
+    const bool wasLoaded = mSound->loaded();
+    mSound->Play(playOnce);
+    if (!wasLoaded && mSound->loaded()) ApplySpatial();
 }
 
 void RSpatialSound::Stop() {
-    if (IsPlaying()) vdSoundStopOwner(mOwner);
-    mStatus = 1;
+    if (mSound) mSound->Stop();
 }
 
 bool RSpatialSound::IsPlaying() const {
-    return mStatus == 0;
+    return mSound && mSound->playing();
 }
 
 void RSpatialSound::SetPosition(int32_t screenPoint) {
     mPosition = screenPoint;
     mHasPosition = true;
+    ApplySpatial();
+}
+
+void RSpatialSound::ApplySpatial() {
+    audioPlayer* player =
+        mSound && mSound->loaded() ? audioObjGetPlayer(mSound->soundObject()) : nullptr;
+    // The glide target is kept for the spatial players, which do not glide
+    // yet.
+    if (player && mHasPosition) audioPlayerSetPosition(player, &mPosition);
 }
 
 std::unique_ptr<RSpatialSound> RSpatialSound::Make(int16_t soundId) {

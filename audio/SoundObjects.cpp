@@ -1,6 +1,7 @@
 #include "audio/SoundObjects.h"
 #include "audio/FileSoundChain.h"
 #include "audio/SoundContainer.h"
+#include "audio/players/QVPlayerGraphs.h"
 
 #include "framework/memory/memory.h"
 #include "platform/audio/AudioDevice.h"
@@ -25,6 +26,7 @@ struct audioObject {
     // shared with the device's thread
     std::atomic<uint32_t> cursor{0}; // the next frame
     std::atomic<int32_t> volume{0x10000};
+    std::atomic<bool> loopReleased{false}; // plays through the loop end once
     std::shared_ptr<struct audioEndedSink> ended;
 };
 
@@ -66,10 +68,11 @@ size_t renderFrames(audioObject& s, int16_t* out, size_t frames) {
     const int32_t volume = s.volume.load();
     uint32_t at = s.cursor.load();
     size_t done = 0;
+    const bool loops = d.loops && !s.loopReleased.load();
     while (done < frames) {
-        const uint32_t end = d.loops ? d.loopEnd + 1 : d.frames;
+        const uint32_t end = loops ? d.loopEnd + 1 : d.frames;
         if (at >= end) {
-            if (!d.loops) break;
+            if (!loops) break;
             at = d.loopStart;
         }
         const size_t n = std::min<size_t>(frames - done, end - at);
@@ -200,7 +203,12 @@ int32_t SoundObjects::open(audioObject* s, int32_t) {
 
 int32_t SoundObjects::setPosition(audioObject* s, uint32_t milliseconds) {
     if (!isLive(s)) return audioErrNotOpen;
+    // A paused sound resumes where it was paused.
+    if (s->state & audioStatePaused) return audioErrPlaying;
     const uint64_t frame = uint64_t(milliseconds) * uint64_t(s->sound.rate) / 1000;
+    // Moving the position arms the loop again.
+    s->loopReleased = false;
+    s->state &= uint16_t(~audioStateLoopReleased);
     s->cursor = uint32_t(std::min<uint64_t>(frame, s->sound.frames));
     if (s->chain) s->chain->moveTo(s->cursor);
     return 0;
@@ -280,14 +288,69 @@ int32_t SoundObjects::dispose(audioObject* s) {
     return 0;
 }
 
+int32_t SoundObjects::pause(audioObject* s) {
+    if (!isLive(s)) return audioErrBadObject;
+    if (!(getState(s) & audioStatePlaying)) return audioErrNotPlaying;
+    if (s->chain) {
+        if (!s->pausedByLayer) s->chain->stop();
+    } else if (s->stream && !s->pausedByLayer) {
+        s->stream->pause();
+    }
+    // Paused by the owner: the layer's reactivation leaves it paused.
+    s->pausedByLayer = false;
+    s->state = uint16_t((s->state & ~audioStatePlaying) | audioStatePaused);
+    return 0;
+}
+
+int32_t SoundObjects::resume(audioObject* s) {
+    if (!isLive(s)) return audioErrBadObject;
+    if (!(s->state & audioStatePaused)) return audioErrNotPlaying;
+    s->state = uint16_t((s->state & ~audioStatePaused) | audioStatePlaying);
+    if (!active_) {
+        // Heard again when the program is active again.
+        s->pausedByLayer = true;
+        return 0;
+    }
+    if (s->chain) {
+        if (!playChain(s)) return audioErrNoDevice;
+    } else if (s->stream) {
+        s->stream->resume();
+    }
+    return 0;
+}
+
+int32_t SoundObjects::releaseLoop(audioObject* s) {
+    if (!isLive(s)) return audioErrBadObject;
+    if (s->sound.loops) {
+        s->loopReleased = true;
+        s->state |= audioStateLoopReleased;
+    }
+    return 0;
+}
+
+uint32_t SoundObjects::duration(audioObject* s) {
+    if (!isLive(s) || s->sound.rate <= 0) return 0;
+    const uint64_t rate = uint64_t(s->sound.rate);
+    return uint32_t((uint64_t(s->sound.frames) * 1000 + rate / 2) / rate);
+}
+
 void SoundObjects::setVolume(audioObject* s, int32_t volume16_16) {
     if (!isLive(s)) return;
     s->volume = std::max(0, volume16_16);
     if (s->chain) s->chain->setVolume(float(s->volume.load()) / 65536.f);
 }
 
-audioPlayer* SoundObjects::getPlayer(audioObject*) {
-    return nullptr;
+audioPlayer* SoundObjects::getPlayer(audioObject* s) {
+    if (!isLive(s) || !s->chain) return nullptr;
+    return reinterpret_cast<audioPlayer*>(s->chain->player());
+}
+
+int32_t SoundObjects::playerSetPanRatio(audioPlayer* player, int32_t panWord) {
+    if (!player) return audioErrBadObject;
+    for (audioObject* s : live_)
+        if (s->chain && reinterpret_cast<audioPlayer*>(s->chain->player()) == player)
+            return ::audioPlayerSetPanRatio(s->chain->player(), panWord);
+    return audioErrBadObject;
 }
 
 int32_t SoundObjects::playerSetPosition(audioPlayer*, const int32_t*) {

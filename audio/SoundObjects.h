@@ -42,6 +42,11 @@ class SoundObjects final : public AudioObjectServices {
     void setVolume(audioObject* sound, int32_t volume16_16) override;
     audioPlayer* getPlayer(audioObject* sound) override;
     int32_t playerSetPosition(audioPlayer* player, const int32_t* position) override;
+    int32_t pause(audioObject* sound) override;
+    int32_t resume(audioObject* sound) override;
+    int32_t releaseLoop(audioObject* sound) override;
+    uint32_t duration(audioObject* sound) override;
+    int32_t playerSetPanRatio(audioPlayer* player, int32_t panWord) override;
     bool deviceIsHogged() override;
     const char* deviceHogName() override;
 

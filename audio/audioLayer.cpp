@@ -106,3 +106,35 @@ void audioSetScreenRect(const dcRect& screen) {
 dcRect audioScreenRect() {
     return layer().screen;
 }
+
+int32_t audioStartup() {
+    return audioLayerStartup();
+}
+
+void audioShutdown() {
+    audioLayerShutdown();
+}
+
+int32_t audioEnable(int16_t on) {
+    if (on) {
+        if (!audioOutputDeviceExists()) return setError(audioErrNoDevice);
+        // Held by another program that has a name; a device that is busy
+        // otherwise is the sound objects' and the driver's alert's matter.
+        if (audioDeviceIsHogged() && *audioDeviceHogName()) return setError(audioErrNoDevice + 1);
+    }
+    return audioSetActive(on != 0);
+}
+
+int32_t audioExportToFile(const fileSpec&, const char*, uint32_t, uint32_t, void*, uint32_t,
+                          uint32_t, uint32_t, uint32_t) {
+    return setError(audioErrNoDevice);
+}
+
+int32_t audioExportFromMemory(memObject* container, const char*, uint32_t, uint32_t, void*) {
+    if (!container) return setError(audioErrNotContainer);
+    return setError(audioErrNoDevice);
+}
+
+int32_t audioExportFromResource(resObject, const char*, uint32_t, uint32_t, void*) {
+    return setError(audioErrNoDevice);
+}

@@ -9,6 +9,7 @@
 
 #include "audio/players/audioGlobals.h"
 #include "framework/graphics/rects.h"
+#include "vdriver/audioObj.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,3 +40,24 @@ void audioNoteError(int32_t code);
 bool audioOutputDeviceExists();
 void audioSetScreenRect(const dcRect& screen);
 dcRect audioScreenRect();
+
+// The sound-object interface's names for the layer's calls (the device
+// questions audioOutputDeviceAlive, audioOutputHogged and
+// audioCopyHogProcessName are the device monitors', audioSetListenerArea
+// the player globals').
+// audioLayerStartup; audioLayerShutdown.
+int32_t audioStartup();
+void audioShutdown();
+// Switches every sound off (0) or on again (non-zero): 10700 while the
+// output device is missing, 10701 while another program (named) holds it.
+int32_t audioEnable(int16_t on);
+
+class fileSpec;
+// Writing sounds out into sound files; not supported yet: 10700.
+int32_t audioExportToFile(const fileSpec& source, const char* destination, uint32_t fileType,
+                          uint32_t format, void* progress, uint32_t start, uint32_t end,
+                          uint32_t fadeIn, uint32_t fadeOutStart);
+int32_t audioExportFromMemory(memObject* container, const char* destination, uint32_t fileType,
+                              uint32_t format, void* progress);
+int32_t audioExportFromResource(resObject resource, const char* destination, uint32_t fileType,
+                                uint32_t format, void* progress);

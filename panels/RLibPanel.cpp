@@ -1,5 +1,7 @@
 #include "panels/RLibPanel.h"
 
+#include "documents/pages/RMoviePageObject.h"
+
 #include "audio/RSound.h"
 #include "documents/library/RLibrary.h"
 #include "documents/library/RLibraryMgr.h"
@@ -700,11 +702,16 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
         // The sound object takes the container's handle as its data.
         object->SetBounds(item);
         object->SetContent(data, uint32_t(memGetHandleSize(data)));
-    } else {
-        // A movie needs its movie opened from the library, which waits for
-        // the movie layer.
+    } else if (auto* movie = dynamic_cast<RMoviePageObject*>(object.get())) {
+        // The movie is opened from the library's archive, where its bytes
+        // lie; the page's copy takes it over. Its box is the movie's own
+        // size, from the point.
         memFreeHandle(data);
-        plat::logf(plat::LogLevel::Info, "library panel: item %d cannot be placed yet",
+        movie->SetArchive(archive);
+        object->SetBounds({where.x, where.y, where.x, where.y});
+    } else {
+        memFreeHandle(data);
+        plat::logf(plat::LogLevel::Info, "library panel: item %d cannot be placed",
                    int(entry.itemId));
         return false;
     }

@@ -34,10 +34,16 @@
 #include "documents/clipboard/ClipNode.h"
 #include "interface/panels/RPanel.h"
 #include "text/editor/Editor.h"
+#include "text/fonts/FontMenuLoader.h"
+#include "panels/RPronounceDlg.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
+
+class vObject;
 
 namespace Pictorion {
 
@@ -48,6 +54,9 @@ class RTextEditFrame;
 class RTextPageObject;
 class RToolMgr;
 class RFontPopup;
+class RTextPopup;
+class UndoManager;
+class RButton;
 
 class RTextPanel : public RPanel, public ClipNode {
   public:
@@ -56,12 +65,18 @@ class RTextPanel : public RPanel, public ClipNode {
     static constexpr const char* kContent = "ToolPanels";
     // The strip's animation (its first image is the card) and its images.
     static constexpr int16_t kAnimation = 18034;
-    static constexpr int16_t kImageCount = 207;
+    static constexpr int16_t kImageCount = 220;
     // Among the stage's back objects, like the buttons made after it: so
     // behind them.
     static constexpr uint32_t kCardFlags = 0x808000;
     static constexpr int16_t kButtonSet = 9383;
     // The buttons' normal images, by which the panel finds them.
+    static constexpr int16_t kFontButton = 18096;
+    static constexpr int16_t kSizeButton = 18097;
+    static constexpr int16_t kPreviousFontButton = 18098;
+    static constexpr int16_t kNextFontButton = 18101;
+    static constexpr int16_t kLargerButton = 18104;
+    static constexpr int16_t kSmallerButton = 18107;
     static constexpr int16_t kBoldButton = 18110;
     static constexpr int16_t kItalicButton = 18113;
     static constexpr int16_t kUnderlineButton = 18116;
@@ -69,52 +84,99 @@ class RTextPanel : public RPanel, public ClipNode {
     static constexpr int16_t kCentreButton = 18122;
     static constexpr int16_t kRightButton = 18125;
     static constexpr int16_t kReadAloudButton = 18238;
-    // The messages of the buttons.
-    static constexpr uint32_t kBoldMessage = 207;
-    static constexpr uint32_t kItalicMessage = 208;
-    static constexpr uint32_t kUnderlineMessage = 209;
+    static constexpr int16_t kVoiceButton = 18241;
+    static constexpr int16_t kPreviousVoiceButton = 18242;
+    static constexpr int16_t kNextVoiceButton = 18245;
+    static constexpr int16_t kReadSelectionButton = 18249;
+    // Bold and italic are the tenth and eleventh buttons, the
+    // pronunciation button the sixteenth.
+    static constexpr int16_t kBoldPosition = 9;
+    static constexpr int16_t kItalicPosition = 10;
+    static constexpr int16_t kPronounceButtonPosition = 15;
+    // The messages of the buttons, the popups and the others.
+    static constexpr uint32_t kPreviousFontMessage = 200;
+    static constexpr uint32_t kNextFontMessage = 201;
+    static constexpr uint32_t kLargerMessage = 202;
+    static constexpr uint32_t kSmallerMessage = 203;
     static constexpr uint32_t kLeftMessage = 204;
     static constexpr uint32_t kCentreMessage = 205;
     static constexpr uint32_t kRightMessage = 206;
+    static constexpr uint32_t kBoldMessage = 207;
+    static constexpr uint32_t kItalicMessage = 208;
+    static constexpr uint32_t kUnderlineMessage = 209;
+    static constexpr uint32_t kFontMessage = 210;
+    static constexpr uint32_t kSizeMessage = 211;
     static constexpr uint32_t kReadAloudMessage = 230;
+    static constexpr uint32_t kVoiceMessage = 231;
+    static constexpr uint32_t kReadSelectionMessage = 232;
+    static constexpr uint32_t kPreviousVoiceMessage = 236;
+    static constexpr uint32_t kNextVoiceMessage = 237;
+    static constexpr uint32_t kPronounceClosedMessage = 248;
+    static constexpr uint32_t kPronounceReadMessage = 249;
+    static constexpr uint32_t kPronounceReadingEndedMessage = 250;
+    static constexpr uint32_t kPronounceReadAsWrittenMessage = 251;
+    static constexpr uint32_t kPronounceStopMessage = 252;
+    static constexpr uint32_t kHasTextMessage = 253;
+    static constexpr uint32_t kFontChosenMessage = 333;
+    static constexpr uint32_t kSizeChosenMessage = 334;
+    static constexpr uint32_t kVoiceChosenMessage = 335;
+    static constexpr uint32_t kSpellingMessage = 6621;
+    static constexpr uint32_t kPronounceMessage = 6622;
+    static constexpr uint32_t kColourMessage = 17647;
+    static constexpr uint32_t kSetCanvasCursorMessage = 6619;
     // The easel's text command: the speech handler ended the reading.
     static constexpr uint32_t kSpeechEndedMessage = 5593;
-    static constexpr uint32_t kLargerMessage = 18104;
-    static constexpr uint32_t kSmallerMessage = 18107;
-    static constexpr uint32_t kColourMessage = 17647;
-    // The font button (its normal image and its message) and the font
-    // popup's choice.
-    static constexpr int16_t kFontButton = 18096;
-    static constexpr uint32_t kFontMessage = 18096;
-    static constexpr uint32_t kFontChosenMessage = 333;
-    // The string table and key of the default text font.
+    // Voice index that greys both voice arrows (no speech offered).
+    static constexpr int16_t kNoVoices = -128;
+    // The string table and keys of the default text font and the voices'
+    // names.
     static constexpr const char* kStringTable = "TextPanel";
     static constexpr const char* kDefaultFontKey = "DefaultTextFont";
-    static constexpr int16_t kStartSize = 36;
-    // New texts keep this far inside the canvas's right and bottom edges.
+    static constexpr const char* kVoiceNameKey = "VoiceName";
+    // New texts' size when the user has no default size.
+    static constexpr int16_t kFallbackSize = 48;
+    // The size when the user's default size reads 0.
+    static constexpr int16_t kZeroSizeDefault = 14;
+    // New texts keep this far inside the canvas (27 at the sides and the
+    // bottom, 37 below the top).
     static constexpr int16_t kCanvasMargin = 27;
+    static constexpr int16_t kCanvasTopMargin = 37;
     // How far from a corner of the edited text a press is its frame's
     // handle's.
     static constexpr int16_t kHandleReach = 6;
-    // The narrowest new text.
-    static constexpr int16_t kMinimumWidth = 40;
-    // The sizes larger and smaller step through.
+    // The sizes of the size list.
     static constexpr std::array<uint16_t, 23> kSizes = {7,  9,   10,  12,  14,  16,  18,  20,
                                                         22, 24,  28,  32,  36,  48,  72,  96,
                                                         120, 144, 168, 192, 240, 288, 336};
+    // The panel's settings: 22 values under "TextPanel" in the user's
+    // preferences.
+    struct tTextPanelSaveData {
+        int16_t voiceIndex = -1; // negative: no record stored
+        char fontName[32] = {};
+        int16_t fontSize = 0;
+        int16_t face = 0;
+        int16_t colorLow = 0, colorHigh = 0;
+        int16_t justification = -1;
+    };
+    static constexpr size_t kSaveValueCount = 22;
+    // The record as its 22 values and back.
+    static std::array<int16_t, kSaveValueCount> PackSaveData(const tTextPanelSaveData& data);
+    static tTextPanelSaveData UnpackSaveData(const std::array<int16_t, kSaveValueCount>& values);
+    // The first list entry equal to the size; 3 (12 points) when none is.
+    static int16_t SizeIndexOf(int32_t size);
 
     // The open panel, none while no text panel is open.
     static RTextPanel* Current();
-    // The size after `size` in the list (larger) or before it; `size` itself
-    // at either end.
-    static uint16_t NextSize(uint16_t size, bool larger);
 
     RTextPanel(IEaselView* easel, RToolMgr* manager);
     ~RTextPanel() override;
 
-    // The strip and its buttons, the frames of the page's texts, the text
-    // tool handed over, and the panel's input.
+    // The strip and its buttons, the displays and their lists, the frames
+    // of the page's texts, the text tool handed over, and the panel's
+    // input.
     int16_t Open() override;
+    int16_t SaveSettings() override;
+    int16_t RestoreSettings() override;
     // The easel's text command (5593): the reading ended.
     int16_t TextCommand(RMessage& message) override;
     void ListenToMessage(RMessage& message, int value) override;
@@ -143,26 +205,93 @@ class RTextPanel : public RPanel, public ClipNode {
     // The text tool's press at a stage point: the text there is edited with
     // the remembered clicks, else a new text is made there.
     void PressAt(dcPoint p);
-    // A new text at the point, edited; none without a page or a frame maker.
-    RTextPageObject* CreateTextAt(dcPoint p);
-    // Bold, italic or underline (face bit 1, 2 or 4) switched over the
-    // selection, larger or smaller, or the colour.
+    // A new text at the point, edited, in the panel's style: its size the
+    // largest from the current one down that fits the canvas's height, its
+    // width 25 half characters, kept inside the canvas; none without a
+    // page or a frame maker.
+    RTextPageObject* CreateTextObjectAt(dcPoint p);
+    // Removes the edited text (with a puff); with an undo step unless told.
+    void RemoveTextObject(bool noUndoStep, bool puff);
+    // The panel's choices handed to the edited text: the pending attribute
+    // (or the whole style of a plain text) with an undo step; a change the
+    // text refuses puts the last applied style back. 0 when applied, 1
+    // when nothing was.
+    int16_t ApplyTextSettings(bool styleUndo, bool undo);
+    // The controls follow a style (mixed fonts: an empty name; mixed sizes:
+    // 0) and justification; with apply, it is handed to the edited text.
+    void TakeStyle(const tTextStyle& style, int16_t justification, bool apply);
+    // The controls follow the edited text's selection.
+    void RefreshFromEditor();
+    // When editing of an object begins: the panel takes its style; with
+    // none edited, the defaults.
+    void SyncToTextObject();
+    // The user's default font and size ("Default Font Name", "Default
+    // Font Size"), else the default text font at 48 points; with keepStyle
+    // the face, colour and justification stay.
+    void ApplyDefaults(bool keepStyle);
+    // The arrows of the fonts (kind 0), sizes (1) or voices (2) greyed at
+    // the ends of their list and for a mixed (-1) index.
+    void UpdateArrowButtons(int16_t index, int16_t kind);
+    // Bold and italic greyed and taken off for a font without those faces.
+    void UpdateFaceButtons(bool apply);
+    // The voice display and its arrows follow whether speech is offered.
+    void UpdateSpeechButtons();
+    // Bold, italic or underline (face bit 1, 2 or 4) switched, the size
+    // list stepped, the font list stepped, or the colour.
     void ToggleFace(uint8_t bit);
     void StepSize(bool larger);
+    void StepFont(int16_t by);
+    void StepVoice(int16_t by);
+    void ChooseFont(int16_t index);
+    void ChooseSize(int16_t index);
+    void ChooseVoice(int16_t index);
     void SetColour(dcColor colour);
     // Flush left (-1), centred (0) or flush right (1): the edited text with
     // an undo step, and the texts made next.
     void SetJustification(int16_t justification);
     int16_t Justification() const { return justification_; }
-    // The edited text read aloud, or the reading stopped while it runs.
+    // Reading aloud: the whole edited text, or its selection; a second
+    // press stops it.
     void ReadAloud();
+    void ReadSelection();
+    void Speak(const char* text, int32_t length, bool asWritten, bool utf8);
     void StopSpeaking();
     bool Speaking() const { return speaking_; }
-    // The font popup over the font button, the current font checked; a
-    // pick sets the font (SetFont).
+    // The canvas's cursor: the text tool's (1), reading aloud (2), else the
+    // canvas's own (0).
+    void SetCanvasCursor(int16_t kind);
+    // The popups over the displays.
     void ShowFontMenu();
-    void SetFont(uint32_t fontID, const std::string& family);
+    void ShowSizeList();
+    void ShowVoiceList();
     RFontPopup* FontPopup() const { return fontPopup_.get(); }
+    RTextPopup* SizePopup() const { return sizePopup_.get(); }
+    RTextPopup* VoicePopup() const { return voicePopup_.get(); }
+    int16_t FontIndex() const { return fontIndex_; }
+    int16_t SizeIndex() const { return sizeIndex_; }
+    int16_t VoiceIndex() const { return voiceIndex_; }
+    const tTextPanelSaveData& SaveData() const { return saveData_; }
+    // The voices' names as the voice display shows them.
+    std::vector<tString> VoiceNames() const;
+    // The font list's entry for a name (exact: the name itself, without
+    // regard to case); the default text font's, else 0.
+    int16_t FindFontIndex(const char* name, bool* exact) const;
+
+    // ---- the spelling walk ----
+    // Checks the page's texts one after another in the spelling dialog.
+    void CheckSpelling();
+    // The dialog's callbacks: the replacement put into the checked text
+    // (0 accepted, -1 refused or nothing to change), the word shown
+    // selected, and the next text.
+    int32_t SpellingChange(const std::u16string& newText, const std::u16string& replacement,
+                           int32_t position, int32_t length);
+    void SpellingShowWord(int32_t position, int32_t length);
+    bool SpellingNextText(std::u16string* text);
+
+    // ---- the pronunciation dialog ----
+    // Opens it unless it is open; none is made until a maker is installed.
+    void OpenPronounceDialog();
+    RPronounceDlg* PronounceDialog() const { return pronounceDlg_.get(); }
 
     // The style the panel gives new texts and the next typed characters.
     const tTextStyle& Style() const { return style_; }
@@ -184,21 +313,45 @@ class RTextPanel : public RPanel, public ClipNode {
     // step, else its record made from the editor.
     void endEditing();
     void edit(RTextPageObject* text);
-    // One attribute over the selection with its undo step; the frame
-    // follows a text that grew.
-    void applyAttribute(uint16_t code, const StyleValue& value);
+    // The pending attribute for the next ApplyTextSettings.
+    void setPending(uint16_t code, const StyleValue& value);
     void followGrowth();
     void showFaceButtons();
     void showJustificationButtons();
     void showReadAloudButton();
+    void redrawDisplays();
+    void setUpPopups();
+    RButton* buttonAt(int16_t image) const;
     // The button shown on (its selected state) or not.
     void showButtonOn(int16_t image, bool on);
-    int16_t lineHeightOf(const tTextStyle& style) const;
+    void setArrowEnabled(int16_t image, bool on);
+    int16_t lineHeightOf(const tTextStyle& style, int16_t* widest = nullptr) const;
+    bool speechOffered() const;
+    RTextPageObject* nextTextForSpelling();
+    void editTextObject(RTextPageObject* text);
+    static void drawFontName(vObject* sprite);
+    static void drawSizeText(vObject* sprite);
+    static void drawVoiceName(vObject* sprite);
 
     RToolMgr* manager_;
     tTextStyle style_;
+    tTextPanelSaveData saveData_;
+    int16_t fontIndex_ = 1;
+    int16_t sizeIndex_ = 4;
+    int16_t voiceIndex_ = 0;
     int16_t justification_ = kJustifyLeft;
+    std::vector<FontRecord> fonts_;
+    std::vector<tString> sizeTexts_;
+    // The greyed images of the arrows, by their normal image.
+    std::vector<std::pair<int16_t, int16_t>> disabledImages_;
+    // The one pending attribute (code 0: none).
+    uint16_t pendingCode_ = 0;
+    StyleValue pendingValue_{};
     bool speaking_ = false;
+    bool placing_ = false;
+    // The undo manager the panel hears, and an undo or redo under way.
+    UndoManager* undo_ = nullptr;
+    bool stepping_ = false;
     // The tool's holder hands it to the manager and takes it back.
     std::unique_ptr<RStandInToolPanel> toolHolder_;
     RText* tool_ = nullptr;
@@ -212,8 +365,17 @@ class RTextPanel : public RPanel, public ClipNode {
     bool dragging_ = false;
     // The character the last key inserted, which its text event repeats.
     uint16_t keyTyped_ = 0;
-    // Made on the font button's first press.
     std::unique_ptr<RFontPopup> fontPopup_;
+    std::unique_ptr<RTextPopup> sizePopup_;
+    std::unique_ptr<RTextPopup> voicePopup_;
+    std::unique_ptr<RPronounceDlg> pronounceDlg_;
+    // The spelling walk's state, for one run of the dialog.
+    struct SpellWalk {
+        size_t next = 0;
+        RTextPageObject* first = nullptr;
+        RTextPageObject* current = nullptr;
+        RTextPageObject* shown = nullptr;
+    } spell_;
 };
 
 } // namespace Pictorion

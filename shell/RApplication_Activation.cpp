@@ -66,7 +66,7 @@ void RApplication::OnSuspendResume(bool active) {
             wkxShowMenuBar();
     }
     if (mMonitorAlertOpen) return;
-    audioSetActive(active);
+    audioEnable(active ? 1 : 0);
 
     if (mLayoutReady) {
         if (active) {

@@ -29,7 +29,7 @@ int16_t hardwareAlert(const char* key, int16_t kind) {
 }
 
 bool outputUsable() {
-    return audioOutputDeviceExists() && audioSetActive(true) == 0;
+    return audioOutputDeviceExists() && audioEnable(1) == 0;
 }
 
 } // namespace

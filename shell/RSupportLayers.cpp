@@ -1,5 +1,6 @@
 #include "shell/RSupportLayers.h"
 #include "shell/RApplication.h"
+#include "shell/RPageSounds.h"
 
 #include "archive/resArchive.h"
 #include "audio/audioLayer.h"
@@ -43,19 +44,21 @@ int32_t pointerPosition(void*) {
 } // namespace
 
 int32_t StartSoundLayer() {
-    if (const int32_t status = audioLayerStartup()) return status;
+    if (const int32_t status = audioStartup()) return status;
     vdInstallSoundChannels();
     audioSetSpatialEnabled(1);
     audioPointerSource pointer;
     pointer.function = pointerPosition;
     audioSetPointerSource(&pointer);
+    InstallPageSounds();
     return 0;
 }
 
 void StopSoundLayer() {
     plat::logf(plat::LogLevel::Info, "shutdown: the sound layer");
+    RemovePageSounds();
     vdRemoveSoundChannels();
-    audioLayerShutdown();
+    audioShutdown();
 }
 
 const std::vector<RSupportLayer>& ProgramSupportLayers() {

@@ -55,6 +55,24 @@ void audioObjSetVolume(audioObject* sound, int32_t volume16_16) {
 audioPlayer* audioObjGetPlayer(audioObject* sound) {
     return gServices ? gServices->getPlayer(sound) : nullptr;
 }
+int32_t audioObjPause(audioObject* sound) {
+    return gServices ? gServices->pause(sound) : audioErrNotOpen;
+}
+int32_t audioObjResume(audioObject* sound) {
+    return gServices ? gServices->resume(sound) : audioErrNotOpen;
+}
+int32_t audioObjReleaseLoop(audioObject* sound) {
+    return gServices ? gServices->releaseLoop(sound) : audioErrNotOpen;
+}
+int32_t audioObjSetPitch(audioObject* sound, int32_t pitch16_16) {
+    return gServices ? gServices->setPitch(sound, pitch16_16) : audioErrNotOpen;
+}
+uint32_t audioObjGetDuration(audioObject* sound) {
+    return gServices ? gServices->duration(sound) : 0;
+}
+int32_t audioPlayerSetPanRatio(audioPlayer* player, int32_t panWord) {
+    return gServices ? gServices->playerSetPanRatio(player, panWord) : audioErrNoData;
+}
 int32_t audioPlayerSetPosition(audioPlayer* player, const int32_t* position) {
     return gServices ? gServices->playerSetPosition(player, position) : audioErrNoData;
 }

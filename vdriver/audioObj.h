@@ -49,6 +49,8 @@ constexpr int32_t audioErrNoData = 10752;
 constexpr int32_t audioErrNotOpen = 10755;
 constexpr int32_t audioErrPlaying = 10756; // and 10757
 constexpr int32_t audioErrAlreadyOpen = 10758;
+constexpr int32_t audioErrBadObject = 10751;  // NULL, disposed or foreign object
+constexpr int32_t audioErrNotPlaying = 10753; // pause or resume of a sound that is not in that state
 
 class AudioObjectServices {
   public:
@@ -72,6 +74,19 @@ class AudioObjectServices {
     virtual void setVolume(audioObject* sound, int32_t volume16_16) = 0;
     virtual audioPlayer* getPlayer(audioObject* sound) = 0;
     virtual int32_t playerSetPosition(audioPlayer* player, const int32_t* position) = 0;
+    // Pauses a playing sound where it got to; resumes a paused one from
+    // there. Not supported by default.
+    virtual int32_t pause(audioObject* /*sound*/) { return audioErrNotPlaying; }
+    virtual int32_t resume(audioObject* /*sound*/) { return audioErrNotPlaying; }
+    // The sound plays through its loop end once and on to its end.
+    virtual int32_t releaseLoop(audioObject* /*sound*/) { return 0; }
+    // 16.16 pitch factor; 0 and 1.0 play the sound as stored.
+    virtual int32_t setPitch(audioObject* /*sound*/, int32_t /*pitch16_16*/) { return 0; }
+    // The sound's length in milliseconds, 0 when unknown.
+    virtual uint32_t duration(audioObject* /*sound*/) { return 0; }
+    // The pan word of a page or tool sound (its low 16 bits: -256 left to
+    // 256 right) becomes the pan of the player's mixer input.
+    virtual int32_t playerSetPanRatio(audioPlayer* /*player*/, int32_t /*panWord*/) { return 0; }
     virtual bool deviceIsHogged() = 0;
     // The name of the program that holds the output, empty when none.
     virtual const char* deviceHogName() = 0;
@@ -96,6 +111,15 @@ int32_t audioObjClose(audioObject* sound);
 int32_t audioObjDispose(audioObject* sound);
 void audioObjSetVolume(audioObject* sound, int32_t volume16_16);
 audioPlayer* audioObjGetPlayer(audioObject* sound);
+int32_t audioObjPause(audioObject* sound);
+int32_t audioObjResume(audioObject* sound);
+int32_t audioObjReleaseLoop(audioObject* sound);
+int32_t audioObjSetPitch(audioObject* sound, int32_t pitch16_16);
+// Milliseconds; 0 when unknown.
+uint32_t audioObjGetDuration(audioObject* sound);
+// The pan word's low 16 bits, -256 (left) to 256 (right), place the
+// player's sound on its mixer input.
+int32_t audioPlayerSetPanRatio(audioPlayer* player, int32_t panWord);
 int32_t audioPlayerSetPosition(audioPlayer* player, const int32_t* position);
 bool audioDeviceIsHogged();
 const char* audioDeviceHogName();

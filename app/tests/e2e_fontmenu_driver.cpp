@@ -37,7 +37,7 @@ using namespace e2e::easel;
 namespace fs = std::filesystem;
 
 constexpr int kTextButtonX = 74, kTextButtonY = 222;
-constexpr int kFontButtonX = 554, kFontButtonY = 522;
+constexpr int kFontButtonX = 190, kFontButtonY = 519;
 constexpr int kTextX = 60, kTextY = 80;
 const char* const kCrashing = "DejaVu Sans Mono";
 const char* const kPicked = "DejaVu Serif";

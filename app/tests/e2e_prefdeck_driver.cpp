@@ -11,14 +11,23 @@
 //    a drag, and on the Slide Show page the stepper's up arrow makes the
 //    seconds 6 and the background pop-up picks Sky Blue
 //    (prefdeck_slideshow.png); then the Drawing page is shown again.
+//    The font pop-up's first opening asks the program for its font
+//    pictures (prefdeck_fonts.png), a second one does not.
 // 3. The user's preferences file remembers the Drawing page, the size, the
 //    seconds and the background.
 // 4. Reopened from the menu, the window shows the Drawing page with the box
-//    unticked (prefdeck_reopened.png); Escape (Cancel) closes it, and the
+//    unticked (prefdeck_reopened.png).
+// 5. On the Updates page, "Check Now" by mouse asks the driver's loopback
+//    server (the program is started with DAUBERY_UPDATE_URL naming it); while
+//    the server holds its answer the button reads "Cancel" and the dots
+//    chase (prefdeck_checking.png); the answer names a newer version, and
+//    the new-version sheet shows (prefdeck_update_sheet.png); "Update
+//    Later" puts it away. Escape (Cancel) closes the window, and the
 //    program closes.
 // Every child it starts is ended before it returns.
 
 #include "platform/core/PropertyList.h"
+#include "platform/net/tests/LoopbackHttpServer.h"
 #include "app/tests/e2e_menubar.h"
 
 #include <filesystem>
@@ -44,18 +53,46 @@ constexpr int kOKX = kLeft + 458, kOKY = kTop + 299;
 // background pop-up (White shown); a menu row's height.
 constexpr int kGeneralX = kLeft + 20 + 48, kSlidesX = kLeft + 20 + 192 + 48, kPagesY = kTop + 27;
 constexpr int kSizeX = kLeft + 250, kSizeY = kTop + 206;
+constexpr int kFontX = kLeft + 300, kFontY = kTop + 163;
 constexpr int kStepUpX = kLeft + 276, kStepUpY = kTop + 196;
 constexpr int kSecondsX = kLeft + 228, kSecondsY = kTop + 194;
 constexpr int kColourX = kLeft + 300, kColourY = kTop + 162;
 constexpr int kMenuRow = 18;
+// The Updates page button, "Check Now" and the dots beside it; the sheet's
+// title and its "Update Later" button.
+constexpr int kUpdatesX = kLeft + 20 + 4 * 96 + 48;
+constexpr int kCheckX = kLeft + 120, kCheckY = kTop + 171;
+constexpr int kDotsX = kLeft + 214, kDotsY = kTop + 159;
+constexpr int kSheetX = kLeft + 70, kSheetY = kTop + 76;
+constexpr int kLaterX = kLeft + 255, kLaterY = kTop + 232;
+
+// The update information the driver's server gives: a far newer version.
+const std::string kUpdateAnswer =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+    "<key>CFBundleVersion</key><string>99.0</string>"
+    "<key>Version</key><string>99.0</string>"
+    "<key>DownloadPage</key><string>https://example.org/daubery</string>"
+    "<key>ManualMessageTitle</key><string>A new Daubery is ready!</string>"
+    "<key>ManualMessageDescription</key><string>Daubery 99 has new brushes and stickers. "
+    "Ask a grown-up to fetch it from the web page.</string>"
+    "</dict></plist>\n";
 
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
         const fs::path& home) {
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    const auto deadline = Clock::now() + std::chrono::seconds(90);
+    // The update server answers once the driver opens its gate.
+    plat::testing::LoopbackHttpServer server(
+        {{plat::testing::LoopbackHttpServer::ok(kUpdateAnswer.size()) + kUpdateAnswer, true}});
     Child program;
     std::string log;
-    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline);
-    if (!window) return 1;
+    std::vector<std::string> environment = programEnvironment(displayName, home);
+    environment.push_back("DAUBERY_UPDATE_URL=" + server.url());
+    if (!spawn(program, {(bundle / "Contents/MacOS/daubery").string()}, environment, STDERR_FILENO))
+        return fail("cannot start the program");
+    if (!readUntil(program.out, "start-up: the start\n", log, deadline))
+        return fail("the program did not start", log);
+    const Window window = waitForWindow(dpy, "Daubery", deadline);
+    if (!window) return fail("no window was shown", log);
     if (!readUntil(program.out, "menus: set 128\n", log, deadline))
         return fail("the paint zone's menus were not installed", log);
     if (!focusWindow(dpy, window, deadline)) return 1;
@@ -124,6 +161,31 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return 0;
     };
     clickAt(kGeneralX, kPagesY);
+    // The font pop-up asks the program for its font pictures on its first
+    // opening only; let go beside the menu, nothing is chosen.
+    const size_t fontFrom = log.size();
+    const auto openFonts = [&] {
+        moveTo(dpy, window, kFontX, kFontY);
+        button(dpy, true);
+        awaitInputTaken(dpy, window);
+    };
+    const auto closeFonts = [&] {
+        moveTo(dpy, window, kLeft + 20, kFontY);
+        awaitInputTaken(dpy, window);
+        button(dpy, false);
+        awaitInputTaken(dpy, window);
+    };
+    openFonts();
+    if (readLine(program.out, "preferences: ", log, Clock::now() + std::chrono::seconds(10), fontFrom).find("fonts fetched") ==
+        std::string::npos)
+        return fail("opening the font pop-up does not ask for the font pictures", log);
+    saveSettledWindowPNG(dpy, window, (shots / "prefdeck_fonts.png").string());
+    closeFonts();
+    openFonts();
+    closeFonts();
+    drainOutput(program.out, log);
+    if (log.find("fonts fetched", log.find("fonts fetched", fontFrom) + 1) != std::string::npos)
+        return fail("the font pop-up asks for the font pictures again in the same showing", log);
     if (int err = pick(kSizeX, kSizeY, 4, "the letter size pop-up does not take 72")) return err;
     clickAt(kSlidesX, kPagesY);
     const auto seconds = settledArea(dpy, window, kSecondsX, kSecondsY, 34, 26, Clock::now() + std::chrono::seconds(5));
@@ -170,6 +232,37 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (int err = openPreferences("prefdeck_reopened.png")) return err;
     if (settledArea(dpy, window, kBoxX - 10, kBoxY - 10, 200, 20, Clock::now() + std::chrono::seconds(5)) != unticked)
         return fail("reopened, the window does not show the Drawing page with tool sounds off", log);
+
+    // The update check, by mouse, against the driver's server.
+    clickAt(kUpdatesX, kPagesY);
+    const auto check = settledArea(dpy, window, kCheckX - 80, kCheckY - 15, 200, 30, Clock::now() + std::chrono::seconds(5));
+    const size_t checkFrom = log.size();
+    clickAt(kCheckX, kCheckY);
+    if (!waitUntil([&] { return server.requests() >= 1; }, Clock::now() + std::chrono::seconds(15))) {
+        saveWindowPNG(dpy, window, (shots / "prefdeck_failed.png").string());
+        return fail("Check Now does not ask the update server", log);
+    }
+    if (!awaitAreaChange(dpy, window, kCheckX - 80, kCheckY - 15, 200, 30, check, Clock::now() + std::chrono::seconds(10)))
+        return fail("while checking, the button does not change (Cancel, the dots)", log);
+    // The dots move on while the answer is held back.
+    const auto dots = windowRGB(dpy, window, kDotsX, kDotsY, 24, 24);
+    if (!awaitAreaChange(dpy, window, kDotsX, kDotsY, 24, 24, dots, Clock::now() + std::chrono::seconds(10)))
+        return fail("the busy dots do not chase", log);
+    saveWindowPNG(dpy, window, (shots / "prefdeck_checking.png").string());
+    const auto beforeSheet = settledArea(dpy, window, kSheetX, kSheetY, 300, 26, Clock::now() + std::chrono::seconds(5));
+    server.openGate();
+    if (readLine(program.out, "preferences: sheet 3 shown", log, Clock::now() + std::chrono::seconds(20), checkFrom).empty()) {
+        saveWindowPNG(dpy, window, (shots / "prefdeck_failed.png").string());
+        return fail("the newer version's answer shows no new-version sheet", log);
+    }
+    if (!awaitAreaChange(dpy, window, kSheetX, kSheetY, 300, 26, beforeSheet, Clock::now() + std::chrono::seconds(10)))
+        return fail("the new-version sheet is not drawn", log);
+    saveSettledWindowPNG(dpy, window, (shots / "prefdeck_update_sheet.png").string());
+    const auto sheet = settledArea(dpy, window, kSheetX, kSheetY, 300, 26, Clock::now() + std::chrono::seconds(5));
+    clickAt(kLaterX, kLaterY);
+    if (!awaitAreaChange(dpy, window, kSheetX, kSheetY, 300, 26, sheet, Clock::now() + std::chrono::seconds(10)))
+        return fail("Update Later does not put the sheet away", log);
+    saveSettledWindowPNG(dpy, window, (shots / "prefdeck_after_sheet.png").string());
     tap(dpy, keycodeNamed(dpy, "Escape"));
     if (!windowShown(false)) return fail("Escape does not close the preferences window", log);
     if (!closeProgram(dpy, window, program, log, deadline)) return 1;

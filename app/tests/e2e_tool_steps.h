@@ -18,8 +18,7 @@ namespace e2e::easel {
 
 // The program started over the display with "Loginless" set, its window
 // shown and its easel's canvas read from its log; false after saying why.
-// `extraEnvironment` adds settings of the run (NAME=value), each in place
-// of the usual one of its name.
+// `extraEnvironment` adds settings of the run (NAME=value).
 inline bool openEasel(Display* dpy, const std::string& displayName, const std::string& exe,
                       const std::filesystem::path& home, Child& program, std::string& log,
                       Window& window, Area& canvas,
@@ -27,10 +26,10 @@ inline bool openEasel(Display* dpy, const std::string& displayName, const std::s
     if (!writeLoginless(home)) return fail("cannot write the preferences"), false;
     const auto deadline = Clock::now() + std::chrono::seconds(40);
     std::vector<std::string> environment = programEnvironment(displayName, home);
-    // A setting of the run replaces the usual one of its name.
+    // An extra variable of a name already set takes its place.
     for (const std::string& extra : extraEnvironment) {
         const std::string name = extra.substr(0, extra.find('=') + 1);
-        std::erase_if(environment, [&](const std::string& e) { return e.starts_with(name); });
+        std::erase_if(environment, [&](const std::string& v) { return v.starts_with(name); });
         environment.push_back(extra);
     }
     if (!spawn(program, {exe}, environment, STDERR_FILENO))

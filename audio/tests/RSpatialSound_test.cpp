@@ -1,11 +1,12 @@
-// A tool sound over the media driver's sound channels: it plays on a
-// channel of its own, tells whether it still sounds, stops, and never
-// leaves a channel writing into it once it has gone.
+// A tool sound over the sound-object calls: it finds its resource in the
+// open archives when it is prepared or played, plays as stored or once,
+// tells whether it still sounds, stops, is heard from its point, and stays
+// silent while the stage's sound is off.
 
 #include "audio/RSpatialSound.h"
+#include "audio/RSound.h"
 
 #include "framework/events/wkDispatcher.h"
-#include "vdriver/sound/vdSoundDriverState.h"
 #include "vdriver/tests/StageFixture.h"
 #include "vdriver/tests/sound/FakeSoundServices.h"
 
@@ -16,70 +17,103 @@ namespace {
 using namespace Pictorion;
 using namespace vdsoundtest;
 
+class Layer : public FakeSoundLayer {
+  public:
+    int32_t releaseLoop(audioObject* s) override {
+        log.push_back("release loop");
+        return FakeSoundLayer::releaseLoop(s);
+    }
+};
+
 class SpatialSound : public vdtest::StageTest {
   protected:
     void SetUp() override {
         StageTest::SetUp();
-        vdInstallSoundChannels();
         add(kvdSoundType, 12, vdtest::Bytes(64, 1));
         add(kvdSoundType, 13, vdtest::Bytes(64, 2));
-        start();
+        driver.soundOn = 1;
     }
-    void TearDown() override {
-        StageTest::TearDown();
-        vdRemoveSoundChannels();
-    }
-    FakeSoundLayer layer;
+    Layer layer;
+    FakeSoundDriver driver{layer};
 };
 
-TEST_F(SpatialSound, ItPlaysOnTheNextScreenUpdateUntilStopped) {
+TEST_F(SpatialSound, PrepareLoadsAndPlayPlaysUntilStopped) {
     RSpatialSound sound(12, 0, nullptr, 1, nullptr);
+    EXPECT_TRUE(layer.sounds.empty()); // nothing is read before Prepare
     sound.Prepare();
+    ASSERT_EQ(layer.sounds.size(), 1u);
     EXPECT_FALSE(sound.IsPlaying());
     sound.Play(0);
     EXPECT_TRUE(sound.IsPlaying());
-    vdScreenUpdate(true);
     EXPECT_EQ(layer.log.back(), "play 0");
     sound.Stop();
     EXPECT_FALSE(sound.IsPlaying());
-    EXPECT_TRUE(layer.sounds.back()->disposed);
+    EXPECT_EQ(layer.log.back(), "stop 0");
 }
 
 TEST_F(SpatialSound, ItStopsSoundingWhenItEnds) {
     RSpatialSound sound(12, 0, nullptr, 1, nullptr);
     sound.Play(0);
-    vdScreenUpdate(true);
-    layer.send(reinterpret_cast<audioObject*>(layer.sounds.back().get()), 1);
+    ASSERT_TRUE(sound.IsPlaying());
+    layer.send(sound.Sound()->soundObject(), 1);
+    EXPECT_FALSE(sound.IsPlaying());
     wkDispatcher::DispatchPending();
     EXPECT_FALSE(sound.IsPlaying());
+}
+
+TEST_F(SpatialSound, NonZeroPlaysALoopOnceAndZeroAsStored) {
+    struct Case {
+        int16_t flag;
+        bool released;
+    };
+    for (const Case c : {Case{1, true}, Case{0, false}}) {
+        RSpatialSound sound(12, 0, nullptr, 1, nullptr);
+        const size_t before = layer.log.size();
+        sound.Play(c.flag);
+        const std::vector<std::string> log(layer.log.begin() + std::ptrdiff_t(before),
+                                           layer.log.end());
+        EXPECT_EQ(std::count(log.begin(), log.end(), "release loop"), c.released ? 1 : 0)
+            << c.flag;
+    }
 }
 
 TEST_F(SpatialSound, TwoSoundsPlayTogetherAndStopAlone) {
     RSpatialSound a(12, 0, nullptr, 1, nullptr), b(13, 0, nullptr, 1, nullptr);
     a.Play(0);
     b.Play(0);
-    vdScreenUpdate(true);
     a.Stop();
     EXPECT_FALSE(a.IsPlaying());
     EXPECT_TRUE(b.IsPlaying());
 }
 
 TEST_F(SpatialSound, WithTheStagesSoundOffNothingPlays) {
-    state.soundOn = 0;
+    driver.soundOn = 0;
     RSpatialSound sound(12, 0, nullptr, 1, nullptr);
     sound.Play(0);
     EXPECT_FALSE(sound.IsPlaying());
+    EXPECT_TRUE(layer.sounds.empty());
 }
 
-TEST_F(SpatialSound, AGoneSoundIsNotWrittenToBySoundsSwitchedOffMeanwhile) {
-    {
-        RSpatialSound sound(12, 0, nullptr, 1, nullptr);
-        sound.Play(0);
-        state.soundOn = 0; // the stop now does nothing to the channel
-    }
-    state.soundOn = 1;
-    // Releasing every channel would write a status into the sound.
-    vdSoundStopOwner(0);
+TEST_F(SpatialSound, AMissingResourceIsLookedForAgainAtPlay) {
+    RSpatialSound sound(14, 0, nullptr, 1, nullptr);
+    sound.Prepare();
+    sound.Play(0);
+    EXPECT_FALSE(sound.IsPlaying());
+    add(kvdSoundType, 14, vdtest::Bytes(64, 3));
+    sound.Play(0);
+    EXPECT_TRUE(sound.IsPlaying());
+}
+
+TEST_F(SpatialSound, ItIsHeardFromItsPointInItsMode) {
+    const int32_t point = 0x00280014;
+    RSpatialSound placed(12, 0, &point, 1, nullptr);
+    EXPECT_EQ(placed.Mode(), 2);
+    placed.Prepare();
+    EXPECT_EQ(layer.sounds.back()->positions, std::vector<int32_t>{point});
+    placed.SetPosition(0x00100010);
+    EXPECT_EQ(layer.sounds.back()->positions, (std::vector<int32_t>{point, 0x00100010}));
+    RSpatialSound moded(13, 5, nullptr, 1, nullptr);
+    EXPECT_EQ(moded.Mode(), 5);
 }
 
 TEST_F(SpatialSound, TheMakerGivesTheInstalledKindOfSound) {

@@ -77,6 +77,48 @@ TEST(SoundFileObjects, AFileBecomesASoundThatPlaysToItsEnd) {
     audioLayerShutdown();
 }
 
+// A pool player's sound paused halfway holds its place however long it
+// waits, and resumed plays its rest and ends once.
+TEST(SoundFileObjects, APausedSoundWaitsAndResumesWhereItWas) {
+    plat::testing::TempFolder folder;
+    writeWave(folder.path() / "Click.wav", 8820, 22050); // 400 ms
+    plat::VirtualClock clock;
+    auto device = std::make_unique<plat::NullAudioDevice>(clock);
+    plat::NullAudioDevice* null = device.get();
+    ASSERT_EQ(audioLayerStartupWith(std::move(device)), 0);
+    const auto run = [&](int ms) {
+        for (int i = 0; i < ms / 10; ++i) {
+            clock.advance(std::chrono::milliseconds(10));
+            null->pump();
+        }
+    };
+    audioObject* click = audioObjNewFromFile(
+        fileSpec((folder.path() / "Click.wav").c_str(), fileEncodingPOSIX), 0, 0, nullptr);
+    ASSERT_NE(click, nullptr);
+    ASSERT_EQ(audioObjOpen(click, -1), 0);
+    EXPECT_EQ(audioObjGetDuration(click), 400u);
+    static std::atomic<int> ended;
+    ended = 0;
+    ASSERT_EQ(audioObjPlay(click, [](audioObject*, const audioEvent& e, void*) { ended += e.kind == 1; },
+                           nullptr),
+              0);
+    run(200);
+    ASSERT_EQ(audioObjPause(click), 0);
+    EXPECT_TRUE(audioObjGetState(click) & audioStatePaused);
+    run(1000);
+    EXPECT_EQ(ended.load(), 0);
+    EXPECT_EQ(audioObjSetPosition(click, 0), audioErrPlaying);
+    ASSERT_EQ(audioObjResume(click), 0);
+    EXPECT_TRUE(audioObjGetState(click) & audioStatePlaying);
+    run(100);
+    EXPECT_EQ(ended.load(), 0);
+    run(300);
+    EXPECT_EQ(ended.load(), 1);
+    EXPECT_FALSE(audioObjGetState(click) & audioStatePlaying);
+    audioObjDispose(click);
+    audioLayerShutdown();
+}
+
 // What the hub's file holds is the file as a player of the plain pool reads
 // it: resampled to 44100 Hz, from where it was asked to play.
 TEST(SoundFileObjects, AFilePlaysThroughTheEnginesUnitsFromWhereItIsSet) {

@@ -65,6 +65,69 @@ TEST_F(AudioLayerTest, DriverSoundPlaysToItsEnd) {
     memFreeHandle(data);
 }
 
+// Pause, resume, loop release and position answer by the object's state.
+TEST_F(AudioLayerTest, CallsAnswerByTheSoundsState) {
+    memObject* data = toneContainer(2205, true);
+    audioObject* sound = audioObjNewFromMemory(data, 0, nullptr);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(audioObjGetState(sound) & audioStateLooping);
+    EXPECT_EQ(audioObjGetDuration(sound), 100u);
+    ASSERT_EQ(audioObjOpen(sound, -1), 0);
+    struct Step {
+        const char* what;
+        int32_t (*call)(audioObject*);
+        int32_t code;
+        uint16_t set, clear; // state bits after the call
+    };
+    const auto position = [](audioObject* s) { return audioObjSetPosition(s, 0); };
+    const Step steps[] = {
+        {"pause while open", audioObjPause, audioErrNotPlaying, 0, audioStatePaused},
+        {"resume while open", audioObjResume, audioErrNotPlaying, 0, audioStatePlaying},
+        {"play", [](audioObject* s) { return audioObjPlay(s, nullptr, nullptr); }, 0,
+         audioStatePlaying, audioStatePaused},
+        {"pause while playing", audioObjPause, 0, audioStatePaused, audioStatePlaying},
+        {"position while paused", position, audioErrPlaying, audioStatePaused, 0},
+        {"pause while paused", audioObjPause, audioErrNotPlaying, audioStatePaused, 0},
+        {"resume while paused", audioObjResume, 0, audioStatePlaying, audioStatePaused},
+        {"release the loop", audioObjReleaseLoop, 0, audioStateLoopReleased | audioStateLooping, 0},
+        {"stop", audioObjStop, 0, audioStateOpen, audioStatePlaying | audioStatePaused},
+        {"position arms the loop again", position, 0, 0, audioStateLoopReleased},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(step.call(sound), step.code) << step.what;
+        const uint16_t state = audioObjGetState(sound);
+        EXPECT_EQ(state & step.set, step.set) << step.what;
+        EXPECT_EQ(state & step.clear, 0) << step.what;
+        play(0.02);
+    }
+    audioObjDispose(sound);
+    for (int32_t (*call)(audioObject*) : {audioObjPause, audioObjResume, audioObjReleaseLoop})
+        EXPECT_EQ(call(nullptr), audioErrBadObject);
+    memFreeHandle(data);
+}
+
+// A looping sound plays on until its loop is released, then to its end once.
+TEST_F(AudioLayerTest, AReleasedLoopEndsWithTheEndNotice) {
+    memObject* data = toneContainer(2205, true);
+    audioObject* sound = audioObjNewFromMemory(data, 0, nullptr);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(audioObjOpen(sound, -1), 0);
+    Ended ended;
+    ASSERT_EQ(audioObjPlay(sound, Ended::callback, &ended), 0);
+    play(0.5);
+    play(0.5);
+    EXPECT_EQ(ended.count, 0);
+    EXPECT_TRUE(audioObjGetState(sound) & audioStatePlaying);
+    ASSERT_EQ(audioObjReleaseLoop(sound), 0);
+    play(0.2);
+    play(0.1);
+    EXPECT_EQ(ended.count, 1);
+    EXPECT_EQ(ended.kind, 1);
+    EXPECT_FALSE(audioObjGetState(sound) & audioStatePlaying);
+    audioObjDispose(sound);
+    memFreeHandle(data);
+}
+
 // While the application is inactive its sounds hold their place; a stopped
 // sound never reports an end.
 TEST_F(AudioLayerTest, InactiveSoundsWaitAndStoppedOnesStaySilent) {
@@ -105,6 +168,30 @@ TEST_F(AudioLayerTest, TheDeviceIsThereUntilItGoes) {
     device->simulate(plat::DeviceState::missing);
     EXPECT_FALSE(audioOutputDeviceExists());
     EXPECT_FALSE(audioOutputDeviceAlive());
+}
+
+TEST_F(AudioLayerTest, EnablingAsksForTheDeviceAndSwitchingTwiceDoesNothing) {
+    EXPECT_EQ(audioEnable(0), 0);
+    EXPECT_EQ(audioEnable(0), 0);
+    EXPECT_EQ(audioEnable(1), 0);
+    EXPECT_EQ(audioEnable(1), 0);
+    device->simulate(plat::DeviceState::busy); // by nobody known
+    EXPECT_EQ(audioEnable(1), 0);
+    device->simulate(plat::DeviceState::busy, "Tuner");
+    EXPECT_EQ(audioEnable(1), 10701);
+    device->simulate(plat::DeviceState::missing);
+    EXPECT_EQ(audioEnable(1), 10700);
+    EXPECT_EQ(audioLastError(), 10700);
+    // Switching off needs no device.
+    EXPECT_EQ(audioEnable(0), 0);
+}
+
+TEST_F(AudioLayerTest, SoundExportAnswersNoDeviceUntilItIsThere) {
+    memObject* data = toneContainer();
+    EXPECT_EQ(audioExportFromMemory(data, "/tmp/x.aiff", 0, 0, nullptr), 10700);
+    EXPECT_EQ(audioExportFromMemory(nullptr, "/tmp/x.aiff", 0, 0, nullptr), 10704);
+    EXPECT_EQ(audioExportFromResource(resObject{}, "/tmp/x.aiff", 0, 0, nullptr), 10700);
+    memFreeHandle(data);
 }
 
 TEST(SpeechHandler, ExistsOnlyOnceAsked) {

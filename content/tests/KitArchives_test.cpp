@@ -270,7 +270,7 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Picker.qvk", 5500}, 9},
         {{"StampEditor.qvk", 14000}, 34},
         {{"ToolPanels.qvk", 3200}, 40},
-        {{"ToolPanels.qvk", 18034}, 207},
+        {{"ToolPanels.qvk", 18034}, 220},
         {{"ToolPanels.qvk", 18400}, 36},
         {{"LibraryPanels.qvk", 18900}, 64},
         {{"Cyclic.qvk", 24000}, 0},

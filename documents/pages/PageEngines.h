@@ -260,6 +260,10 @@ class RPageMovieLayer {
     virtual void Rewind(RPageMoviePlayer* /*player*/) {}
     virtual void Play(RPageMoviePlayer* /*player*/) {}
     virtual void Stop(RPageMoviePlayer* /*player*/) {}
+    // One picture on (to the start from the end) or back (to the end from
+    // the start).
+    virtual void StepForward(RPageMoviePlayer* /*player*/) {}
+    virtual void StepBackward(RPageMoviePlayer* /*player*/) {}
 };
 // Installs the layer (null removes it); answers the previous one.
 RPageMovieLayer* SetPageMovieLayer(RPageMovieLayer* layer);

@@ -78,8 +78,8 @@ int16_t TransitionSlideUndoRecord::Apply() {
 
 // ---- the order and set of slides -------------------------------------------------------
 
-RPickerUndoRecord::RPickerUndoRecord(const PickerClipData& slides, const ProjectConfigFile& before,
-                                     const ProjectConfigFile& after)
+RPickerUndoRecord::RPickerUndoRecord(const PickerClipData& slides, const RProjectConfiguration& before,
+                                     const RProjectConfiguration& after)
     : RSender(kSenderId), slides_(slides.Copy()), before_(before.Copy()), after_(after.Copy()) {}
 
 RPickerUndoRecord::~RPickerUndoRecord() = default;
@@ -88,7 +88,7 @@ int16_t RPickerUndoRecord::Apply() {
     RSlideShowDocument* document = CurrentDocument();
     if (!document) return 0;
     const bool restoring = state_ == 1;
-    const ProjectConfigFile* configuration = restoring ? before_.get() : after_.get();
+    const RProjectConfiguration* configuration = restoring ? before_.get() : after_.get();
     if (configuration) document->TakeProjectConfiguration(*configuration);
     PostOwned(*this, restoring ? kMsgSlidesRestored : kMsgSlidesReapplied,
               std::shared_ptr<PickerClipData>(slides_->Copy()));

@@ -82,14 +82,14 @@ class PickerClipData {
 
 // A slide show's project configuration: its slide entries and settings.
 // The slide shows supply the concrete kind.
-class ProjectConfigFile {
+class RProjectConfiguration {
   public:
     // The most slides a project holds.
     static constexpr int16_t kMaxSlides = 96;
-    virtual ~ProjectConfigFile() = default;
+    virtual ~RProjectConfiguration() = default;
     // A new configuration on this one's path, with room for kMaxSlides
     // slides, filled from this one.
-    virtual std::unique_ptr<ProjectConfigFile> Copy() const = 0;
+    virtual std::unique_ptr<RProjectConfiguration> Copy() const = 0;
 };
 
 class DurationToNextSlideUndoRecord : public UndoRecord, public RSender {
@@ -134,8 +134,8 @@ class RPickerUndoRecord : public UndoRecord, public RSender {
     static constexpr uint32_t kSenderId = fourCC("upir");
     // Keeps copies of the slide data and of both configurations; the
     // action name is the maker's ("pMPG", "pPPG" or "pDPG").
-    RPickerUndoRecord(const PickerClipData& slides, const ProjectConfigFile& before,
-                      const ProjectConfigFile& after);
+    RPickerUndoRecord(const PickerClipData& slides, const RProjectConfiguration& before,
+                      const RProjectConfiguration& after);
     ~RPickerUndoRecord() override;
 
     // Nothing without a document. Otherwise the document takes the before
@@ -148,8 +148,8 @@ class RPickerUndoRecord : public UndoRecord, public RSender {
   private:
     int16_t state_ = 1;
     std::unique_ptr<PickerClipData> slides_;
-    std::unique_ptr<ProjectConfigFile> before_;
-    std::unique_ptr<ProjectConfigFile> after_;
+    std::unique_ptr<RProjectConfiguration> before_;
+    std::unique_ptr<RProjectConfiguration> after_;
 };
 
 } // namespace Pictorion

@@ -67,6 +67,8 @@ class INI_LIST : public OpNew {
     int32_t Rebind(const fileSpec& newFile, bool saveOld, bool loadNew);
 
     int16_t Count() const { return count_; }
+    // Forgets that the count changed (its entries keep their marks).
+    void ClearCountChanged() { countChanged_ = 0; }
     bool Relocated() const { return relocated_ != 0; }
     INI_LIST_NODE* First() const { return first_; }
     const fileSpec& File() const { return file_; }

@@ -228,3 +228,9 @@ int CFUCheckForUpdates(const std::string& address, const std::string& object) {
 }
 
 void CFUTerminateCheckForUpdates() { RUpdater::shared().terminate(); }
+
+extern "C" int CFUCheckForUpdatesNamed(const char* address, const char* object) {
+    return CFUCheckForUpdates(address ? address : "", object ? object : "");
+}
+
+extern "C" void CFUTerminateCheckForUpdatesNamed() { CFUTerminateCheckForUpdates(); }

@@ -35,3 +35,11 @@ void CFUTerminateCheckForUpdates();
 
 // The centre the notifications are posted on.
 plat::NotificationCenter& CFUNotificationCenter();
+
+// The same two calls under plain C names, for code that binds them by name
+// from the loaded library (a C++ name is mangled).
+extern "C" int CFUCheckForUpdatesNamed(const char* address, const char* object);
+extern "C" void CFUTerminateCheckForUpdatesNamed();
+// The names to look up.
+inline constexpr const char* kCFUCheckForUpdatesSymbol = "CFUCheckForUpdatesNamed";
+inline constexpr const char* kCFUTerminateCheckForUpdatesSymbol = "CFUTerminateCheckForUpdatesNamed";

@@ -17,10 +17,15 @@
 namespace Pictorion {
 
 class CListener;
-class ProjectConfigFile;
+class RProjectConfiguration;
 
 // A slide's settings as a page keeps them.
 struct SlideSettings {
+    // Flag A plays the slide's sounds, flag B speaks its text; a non-zero
+    // extra value stops sounds and speech instead.
+    uint16_t flagA = 1;
+    uint16_t flagB = 1;
+    uint16_t extraValue = 0;
     int16_t transitionEffect = 4;
     int16_t transitionSound = 4;
     // The time to the next slide in seconds, and whether the show goes on
@@ -80,7 +85,7 @@ class RSlideShowDocument {
         return std::nullopt;
     }
     // The document takes the configuration back (its slides and settings).
-    virtual void TakeProjectConfiguration(const ProjectConfigFile& /*configuration*/) {}
+    virtual void TakeProjectConfiguration(const RProjectConfiguration& /*configuration*/) {}
 };
 
 // The builder's answers.

@@ -70,7 +70,7 @@ REaselPictures& ProgramEaselPictures();
 
 // The project (slide-show) document as the easel uses it: the slide-show
 // layer makes it; the portfolio keeps it aside while the child paints.
-class RDocument : public RPortfolioDocument {
+class REaselProject : public RPortfolioDocument {
   public:
     // The most pages a project holds.
     static constexpr int16_t kMaxPages = 96;
@@ -129,7 +129,7 @@ REaselNameDialogMaker SetEaselNameDialogMaker(REaselNameDialogMaker maker);
 
 // The slide-show layer installs the maker of project documents; without
 // one no project can be made.
-using RDocumentMaker = std::function<std::unique_ptr<RDocument>(const fileSpec& path)>;
+using RDocumentMaker = std::function<std::unique_ptr<REaselProject>(const fileSpec& path)>;
 RDocumentMaker SetProjectDocumentMaker(RDocumentMaker maker);
 
 // Where the picture operations find folders, dialogs and the user's slide
@@ -157,10 +157,10 @@ class REaselPictureHost {
     virtual std::unique_ptr<REaselNameDialog> MakeNameDialog(CListener* owner, uint32_t reply) = 0;
 
     // ---- the portfolio ----
-    virtual RDocument* KeptDocument() = 0;
-    virtual void KeepDocument(std::unique_ptr<RDocument> document) = 0;
+    virtual REaselProject* KeptDocument() = 0;
+    virtual void KeepDocument(std::unique_ptr<REaselProject> document) = 0;
     virtual void DeleteKeptDocument() = 0;
-    virtual std::unique_ptr<RDocument> MakeDocument(const fileSpec& path) = 0;
+    virtual std::unique_ptr<REaselProject> MakeDocument(const fileSpec& path) = 0;
     // "MaxProjectSize" of "PortfolioSettings"; 0 without a limit.
     virtual int32_t MaxProjectSize() = 0;
     // "UntitledProjName" of "Paths".

@@ -289,14 +289,14 @@ class ProgramHost final : public REaselPictureHost {
     std::unique_ptr<REaselNameDialog> MakeNameDialog(CListener* owner, uint32_t reply) override {
         return nameDialogMaker() ? nameDialogMaker()(owner, reply) : nullptr;
     }
-    RDocument* KeptDocument() override {
+    REaselProject* KeptDocument() override {
         RPortfolio* user = portfolio();
-        return user ? dynamic_cast<RDocument*>(user->GetClosedDocument()) : nullptr;
+        return user ? dynamic_cast<REaselProject*>(user->GetClosedDocument()) : nullptr;
     }
-    void KeepDocument(std::unique_ptr<RDocument> document) override {
+    void KeepDocument(std::unique_ptr<REaselProject> document) override {
         RPortfolio* user = portfolio();
         if (!user) return;
-        RDocument* kept = document.release();
+        REaselProject* kept = document.release();
         user->SetDocument(kept);
         user->SetClosedDocument(kept);
     }
@@ -306,7 +306,7 @@ class ProgramHost final : public REaselPictureHost {
         user->SetClosedDocument(nullptr);
         user->SetDocument(nullptr);
     }
-    std::unique_ptr<RDocument> MakeDocument(const fileSpec& path) override {
+    std::unique_ptr<REaselProject> MakeDocument(const fileSpec& path) override {
         return documentMaker() ? documentMaker()(path) : nullptr;
     }
     int32_t MaxProjectSize() override {
@@ -356,14 +356,14 @@ class ProgramPictures final : public REaselPictures {
     void NameDialogReply(REasel& easel, RMessage& message) override;
     void AddToSlideShow(REasel& easel) override;
     int16_t KeptSlideShowPageCount() override {
-        RDocument* kept = host().KeptDocument();
+        REaselProject* kept = host().KeptDocument();
         return kept ? kept->GetPageCount() : int16_t(-1);
     }
     void ForgetKeptSlideShowPicture() override {
-        if (RDocument* kept = host().KeptDocument()) kept->ForgetCurrentPicture();
+        if (REaselProject* kept = host().KeptDocument()) kept->ForgetCurrentPicture();
     }
     void OpenKeptSlideShowPicture(REasel& easel) override {
-        RDocument* kept = host().KeptDocument();
+        REaselProject* kept = host().KeptDocument();
         if (kept && kept->GetCurrentPicture().isValid()) easel.OpenFile(kept->GetCurrentPicture());
     }
     void DeleteKeptSlideShow() override { host().DeleteKeptDocument(); }
@@ -381,7 +381,7 @@ class ProgramPictures final : public REaselPictures {
     // Stores the canvas and writes the page to the path.
     int32_t SavePageToFile(REasel& easel, RPage* page, const fileSpec& path, bool checkOutside,
                            Written* wrote);
-    int32_t SaveProject(RDocument* document, bool askName);
+    int32_t SaveProject(REaselProject* document, bool askName);
 
   private:
     // Stores the canvas and writes the page to the path with the panel's
@@ -393,7 +393,7 @@ class ProgramPictures final : public REaselPictures {
     int32_t WritePageForQuit(REasel& easel, RPage* page, const fileSpec& path, bool checkOutside);
     int32_t KeepProjectForQuit();
     // What follows a project's successful save to the path.
-    void ProjectSaved(RDocument* document, const fileSpec& path, bool throughDialog);
+    void ProjectSaved(REaselProject* document, const fileSpec& path, bool throughDialog);
     bool NeedsDialog(const RPage& page, bool forceDialog);
     int16_t CheckTypedName(const char* name);
     void SmallKidsSaveFailed(REasel& easel, int32_t result, const std::string& name);
@@ -566,7 +566,7 @@ bool ProgramPictures::RunOpenDialog(REasel& easel, bool ideaMode) {
     bool opened = false;
     if (chosen.isValid()) {
         opened = easel.OpenFile(chosen) == 0;
-        if (RDocument* kept = host().KeptDocument()) kept->ForgetCurrentPicture();
+        if (REaselProject* kept = host().KeptDocument()) kept->ForgetCurrentPicture();
     }
     REasel::SetSavePromptFlag(true);
     return opened;
@@ -703,7 +703,7 @@ void ProgramPictures::SetSlidesFolder(REasel&) {
 }
 
 void ProgramPictures::AddToSlideShow(REasel& easel) {
-    RDocument* kept = host().KeptDocument();
+    REaselProject* kept = host().KeptDocument();
     const int32_t limit = host().MaxProjectSize();
     if (kept && limit > 0 && kept->GetPageCount() >= limit) {
         alert(kContentStrings, "CannotAddSlideBecauseMaxPageLimit", kAlertOK);
@@ -736,7 +736,7 @@ void ProgramPictures::AddToSlideShow(REasel& easel) {
             projectPath = fileSpec(folder,
                                    (projectName + " " + std::to_string(n) + kProjectExtension).c_str(),
                                    fileEncodingPOSIX);
-        std::unique_ptr<RDocument> made =
+        std::unique_ptr<REaselProject> made =
             projectPath.isValid() ? host().MakeDocument(projectPath) : nullptr;
         if (!made) {
             plat::logf(plat::LogLevel::Error, "easel: no slide show can be made");
@@ -758,7 +758,7 @@ void ProgramPictures::AddToSlideShow(REasel& easel) {
     vdInvalidateRect(easel.PageNumberRect());
 }
 
-int32_t ProgramPictures::SaveProject(RDocument* document, bool askName) {
+int32_t ProgramPictures::SaveProject(REaselProject* document, bool askName) {
     if (!document) return kStatusNotSaved;
     const fileSpec own = document->GetFile();
     bool dialog = askName || !exists(own);
@@ -780,7 +780,7 @@ int32_t ProgramPictures::SaveProject(RDocument* document, bool askName) {
         int32_t result = 0;
         try {
             result = document->SaveToFile(path, !dialog);
-        } catch (const RDocument::ModifiedOutside& outside) {
+        } catch (const REaselProject::ModifiedOutside& outside) {
             if (reportFor(kFailModifiedOutside, nameOf(outside.GetPath())) != kAlertAnswerSaveAs)
                 return 0;
             dialog = true;
@@ -819,7 +819,7 @@ int32_t ProgramPictures::SaveProject(RDocument* document, bool askName) {
     }
 }
 
-void ProgramPictures::ProjectSaved(RDocument* document, const fileSpec& path, bool throughDialog) {
+void ProgramPictures::ProjectSaved(REaselProject* document, const fileSpec& path, bool throughDialog) {
     if (throughDialog && GetRecentDocuments()) GetRecentDocuments()->AddDocument(path);
     if (host().AddProjectEntry(path)) host().AddSavedSlideShow(path);
     host().SynchronizePreferences();
@@ -889,13 +889,13 @@ int32_t ProgramPictures::WritePageForQuit(REasel& easel, RPage* page, const file
 }
 
 int32_t ProgramPictures::KeepProjectForQuit() {
-    RDocument* document = host().KeptDocument();
+    REaselProject* document = host().KeptDocument();
     if (!document || !document->HasUnsavedChanges()) return 0;
     const fileSpec own = document->GetFile();
     int32_t result = 0;
     try {
         result = document->SaveToFile(own, exists(own));
-    } catch (const RDocument::ModifiedOutside&) {
+    } catch (const REaselProject::ModifiedOutside&) {
         result = kFailModifiedOutside;
     }
     if (result != 0) {
@@ -909,7 +909,7 @@ int32_t ProgramPictures::KeepProjectForQuit() {
 }
 
 bool ProgramPictures::ConfirmSaveProject(REasel&, const char* textKey) {
-    RDocument* document = host().KeptDocument();
+    REaselProject* document = host().KeptDocument();
     if (!document) return false;
     if (document->HasUnsavedChanges()) {
         const int16_t answer =

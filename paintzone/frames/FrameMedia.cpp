@@ -11,8 +11,7 @@ namespace Pictorion {
 
 namespace {
 
-// A movie object's player through the movie layer. The layer has no frame
-// stepping: the step buttons only pause it.
+// A movie object's player through the movie layer.
 class LayerMovie final : public RFrameMedia {
   public:
     LayerMovie(RMoviePageObject* object, RPageMovieLayer* layer)
@@ -20,8 +19,8 @@ class LayerMovie final : public RFrameMedia {
     bool IsPlaying() override { return layer_->IsPlaying(object_->GetPlayer()); }
     void Start() override { layer_->Play(object_->GetPlayer()); }
     void Stop() override { layer_->Stop(object_->GetPlayer()); }
-    void StepForward() override {}
-    void StepBack() override {}
+    void StepForward() override { layer_->StepForward(object_->GetPlayer()); }
+    void StepBack() override { layer_->StepBackward(object_->GetPlayer()); }
     bool HasManyFrames() override { return true; }
     dcRect GetRect() override { return object_->GetBounds(); }
     // The player's rectangle follows the object's.

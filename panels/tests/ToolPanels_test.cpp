@@ -18,6 +18,9 @@
 #include "framework/events/wkxEventLoop.h"
 #include "interface/tests/FakeScreenParts.h"
 
+#include <cstring>
+#include <cstdio>
+#include <array>
 #include <set>
 
 namespace {
@@ -102,19 +105,106 @@ TEST_F(ToolPanels, EachButtonGetsItsPanel) {
     }
 }
 
-TEST(TextPanel, SizesStepThroughTheList) {
+// A pronunciation dialog that opens or fails as told, and hears 250.
+struct FakePronounceDlg : RPronounceDlg {
+    explicit FakePronounceDlg(int16_t opens, int* alive) : opens_(opens), alive_(alive) { ++*alive_; }
+    ~FakePronounceDlg() override { --*alive_; }
+    int16_t Open() override { return opens_; }
+    void Tell(uint32_t message) override { heard.push_back(message); }
+    int16_t opens_;
+    int* alive_;
+    std::vector<uint32_t> heard;
+};
+
+TEST_F(ToolPanels, TheTextPanelsPronunciationDialogLivesUntilItCloses) {
+    easel->CreateToolPanel(229);
+    auto* panel = dynamic_cast<RTextPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    // No maker: nothing opens.
+    SetPronounceDlgMaker({});
+    RMessage open(RTextPanel::kPronounceMessage, nullptr, 0);
+    panel->ListenToMessage(open, 0);
+    EXPECT_EQ(panel->PronounceDialog(), nullptr);
+
     struct Case {
-        uint16_t size;
-        bool larger;
-        uint16_t next;
+        int16_t opens;
+        bool kept;
     };
-    const Case cases[] = {
-        {36, true, 48},  {36, false, 32}, {11, true, 12},   {11, false, 10},
-        {7, false, 7},   {336, true, 336}, {400, false, 336}, {3, true, 7},
+    for (const Case c : {Case{0, true}, Case{-1, false}}) {
+        int alive = 0;
+        uint32_t closing = 0;
+        SetPronounceDlgMaker([&](CListener* owner, uint32_t message) {
+            EXPECT_EQ(owner, static_cast<CListener*>(panel));
+            closing = message;
+            return std::unique_ptr<RPronounceDlg>(std::make_unique<FakePronounceDlg>(c.opens, &alive));
+        });
+        panel->ListenToMessage(open, 0);
+        EXPECT_EQ(closing, RTextPanel::kPronounceClosedMessage);
+        EXPECT_EQ(panel->PronounceDialog() != nullptr, c.kept) << c.opens;
+        EXPECT_EQ(alive, c.kept ? 1 : 0) << c.opens;
+        if (c.kept) {
+            // A second press opens no second dialog; its closing deletes it.
+            panel->ListenToMessage(open, 0);
+            EXPECT_EQ(alive, 1);
+            RMessage closed(RTextPanel::kPronounceClosedMessage, nullptr, 0);
+            panel->ListenToMessage(closed, 0);
+            EXPECT_EQ(panel->PronounceDialog(), nullptr);
+            EXPECT_EQ(alive, 0);
+        }
+    }
+    SetPronounceDlgMaker({});
+}
+
+TEST_F(ToolPanels, TheTextPanelsSpellingChangeWithoutATextIsNoChange) {
+    easel->CreateToolPanel(229);
+    auto* panel = dynamic_cast<RTextPanel*>(easel->GetCurrentPanel());
+    ASSERT_NE(panel, nullptr);
+    // Nothing checked: the change is refused, not taken as made.
+    EXPECT_EQ(panel->SpellingChange(u"Hello", u"Hello", 0, 4), -1);
+    EXPECT_EQ(panel->SpellingChange(u"", u"", 0, 0), -1);
+    std::u16string next;
+    EXPECT_FALSE(panel->SpellingNextText(&next));
+}
+
+TEST(TextPanel, SizesOffTheListShowTwelvePoints) {
+    struct Case {
+        int32_t size;
+        int16_t index;
     };
+    const Case cases[] = {{7, 0}, {12, 3}, {11, 3}, {36, 12}, {48, 13}, {336, 22}, {400, 3}, {0, 3}};
     for (const Case& c : cases)
-        EXPECT_EQ(RTextPanel::NextSize(c.size, c.larger), c.next)
-            << c.size << (c.larger ? " larger" : " smaller");
+        EXPECT_EQ(RTextPanel::SizeIndexOf(c.size), c.index) << c.size;
+}
+
+TEST(TextPanel, SettingsKeepTheFontNameAndTheColourWordInTheirKeys) {
+    RTextPanel::tTextPanelSaveData data;
+    data.voiceIndex = 2;
+    std::snprintf(data.fontName, sizeof data.fontName, "%s", "Comic Neue");
+    data.fontSize = 72;
+    data.face = 5;
+    data.colorLow = int16_t(0x3456);
+    data.colorHigh = int16_t(0x0012);
+    data.justification = 1;
+    const auto v = RTextPanel::PackSaveData(data);
+    EXPECT_EQ(v[0], 2);
+    // "Co" in the first key, high byte first.
+    EXPECT_EQ(uint16_t(v[1]), uint16_t('C' << 8 | 'o'));
+    EXPECT_EQ(v[17], 72);
+    EXPECT_EQ(v[18], 5);
+    EXPECT_EQ(v[19], int16_t(0x3456));
+    EXPECT_EQ(v[20], 0x0012);
+    EXPECT_EQ(v[21], 1);
+    const RTextPanel::tTextPanelSaveData back = RTextPanel::UnpackSaveData(v);
+    EXPECT_STREQ(back.fontName, "Comic Neue");
+    EXPECT_EQ(back.fontSize, 72);
+    // A name filling all 32 bytes is cut to end within them; an out of
+    // range justification is kept to the three.
+    std::array<int16_t, RTextPanel::kSaveValueCount> full{};
+    full.fill(int16_t(0x4141));
+    full[21] = 9;
+    const RTextPanel::tTextPanelSaveData cut = RTextPanel::UnpackSaveData(full);
+    EXPECT_EQ(std::strlen(cut.fontName), 31u);
+    EXPECT_EQ(cut.justification, 1);
 }
 
 } // namespace

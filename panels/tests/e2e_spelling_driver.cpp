@@ -112,7 +112,7 @@ int spelling(Display* dpy, const std::string& displayName, const fs::path& bundl
     const Pixels marked = r.settledCanvas();
     r.save(marked, "marked");
     const auto red = redColumns(marked, r.canvas);
-    const auto ink = inkColumns(marked, r.canvas, kTextY + 12, kTextY + 60);
+    const auto ink = inkColumns(marked, r.canvas, kTextY + 12, kTextY + 52);
     if (red.first < 0) return fail("\"teh\" is not underlined", r.log);
     const int width = ink.second - ink.first;
     // "A happy " is about half the line, " cat" its last quarter.

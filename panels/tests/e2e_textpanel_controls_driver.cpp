@@ -24,6 +24,8 @@
 
 namespace {
 
+using namespace e2e::textpanel;
+
 using namespace e2e;
 using namespace e2e::easel;
 using e2e::textpanel::Box;
@@ -31,9 +33,7 @@ using e2e::textpanel::inkBox;
 using e2e::textpanel::Run;
 namespace fs = std::filesystem;
 
-constexpr int kCentreX = 350, kRightX = 384, kReadX = 494, kStripY = 522;
 // The read-aloud button's picture on the window.
-const Area kReadButton{478, 506, 32, 32};
 constexpr int kTextX = 60, kTextY = 80;
 
 int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,

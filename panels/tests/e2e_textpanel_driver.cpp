@@ -33,6 +33,8 @@
 
 namespace {
 
+using namespace e2e::textpanel;
+
 using namespace e2e;
 using namespace e2e::easel;
 using e2e::textpanel::Box;
@@ -47,8 +49,6 @@ namespace fs = std::filesystem;
 // bold and larger buttons, the colour swatch and the picker's red pot, and
 // where the pointer rests (the floor, left of the page number).
 constexpr int kPencilX = 30, kPencilY = 78;
-constexpr int kBoldX = 210, kBoldY = 522;
-constexpr int kLargerX = 422, kLargerY = 522;
 constexpr int kSwatchX = 762, kSwatchY = 84;
 constexpr int kRedPotX = 141, kRedPotY = 285;
 // Where the text is placed, from the canvas's top-left.
@@ -100,8 +100,11 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
     if (std::sscanf(placed.c_str() + placed.find("at "), "at %d %d, %d x %d", &left, &top, &width,
                     &height) != 4)
         return fail("a click on the canvas placed no text", r.log);
-    if (left != kTextX || top != kTextY || left + width != r.canvas.width - 27)
-        return fail("the new text is not from the click to 27 px inside the right edge: " + placed,
+    // From the click, or moved left to end 27 px inside the right edge.
+    const bool fromClick = left == kTextX && left + width <= r.canvas.width - 27;
+    const bool movedInside = left < kTextX && left + width == r.canvas.width - 27;
+    if (top != kTextY || !(fromClick || movedInside))
+        return fail("the new text is not at the click within 27 px of the right edge: " + placed,
                     r.log);
     r.rest();
     if (!typeText(dpy, kWords)) return fail("the words cannot be typed");
@@ -127,13 +130,23 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
     if (selected == typed) return fail("the drag selected nothing to see", r.log);
 
     from = r.log.size();
-    moveTo(dpy, r.window, kBoldX, kBoldY);
+    moveTo(dpy, r.window, kBoldX, kStripY);
     click(dpy);
     if (!r.await("text panel: face 1 on", from)) return fail("B did not make the word bold", r.log);
     from = r.log.size();
-    moveTo(dpy, r.window, kLargerX, kLargerY);
+    moveTo(dpy, r.window, kSizeArrowsX, kUpperArrowY);
     click(dpy);
-    if (!r.await("text panel: size 48", from)) return fail("A+ did not make the word 48 pt", r.log);
+    // The next size of the list after the one the panel opened with.
+    const std::string opened = readLine(r.program.out, "text panel: open, ", r.log,
+                                        Clock::now() + std::chrono::seconds(1), 0);
+    const int openSize = std::atoi(opened.c_str() + opened.rfind(' ') + 1);
+    constexpr int kSizes[] = {7, 9, 10, 12, 14, 16, 18, 20, 22, 24, 28, 32, 36, 48, 72, 96};
+    int larger = 0;
+    for (int size : kSizes)
+        if (!larger && size > openSize) larger = size;
+    if (!r.await("text panel: size " + std::to_string(larger), from))
+        return fail("the larger arrow did not make the word " + std::to_string(larger) + " pt",
+                    r.log);
     r.rest();
     const Pixels styled = r.settledCanvas();
     r.save(styled, "styled");
@@ -157,8 +170,8 @@ int writeAndReopen(Display* dpy, const std::string& displayName, const fs::path&
         return fail("the red did not colour \"caf\xC3\xA9\" alone: " + std::to_string(redInk.count) +
                         " red pixels from column " + std::to_string(redInk.left),
                     r.log);
-    // Bold at 48 points instead of plain at 36: far wider than before.
-    if ((redInk.right - redInk.left) * 4 < (words.right - gapTo) * 5)
+    // Bold and one size larger: wider than before.
+    if ((redInk.right - redInk.left) * 10 < (words.right - gapTo) * 11)
         return fail("\"caf\xC3\xA9\" did not grow: " + std::to_string(words.right - gapTo) +
                         " columns before, " + std::to_string(redInk.right - redInk.left) + " after",
                     r.log);

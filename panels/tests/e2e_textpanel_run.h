@@ -8,6 +8,7 @@
 #include "app/tests/e2e_program.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -20,6 +21,22 @@ using namespace e2e::easel;
 constexpr int kRestX = 240, kRestY = 590;
 // The text button on the tool strip.
 constexpr int kTextButtonX = 74, kTextButtonY = 222;
+
+// The text panel's strip: the centres of its buttons (the arrows lie
+// stacked beside their displays, the raising one on top), its row's middle.
+constexpr int kStripY = 519, kUpperArrowY = 511, kLowerArrowY = 526;
+constexpr int kFontDisplayX = 190, kFontArrowsX = 234;
+constexpr int kSizeDisplayX = 262, kSizeArrowsX = 287;
+constexpr int kBoldX = 311, kItalicX = 339, kUnderlineX = 367;
+constexpr int kLeftX = 397, kCentreX = 425, kRightX = 453;
+constexpr int kReadX = 483, kReadSelectionX = 511;
+constexpr int kVoiceDisplayX = 556, kVoiceArrowsX = 592;
+constexpr int kPronounceX = 616;
+// The displays and the read-aloud button on the screen.
+const Area kSizeDisplay{245, 505, 34, 28};
+const Area kVoiceDisplay{528, 505, 56, 28};
+const Area kFontDisplay{154, 505, 72, 28};
+const Area kReadButton{470, 505, 26, 28};
 
 // The picker's red.
 constexpr uint32_t kRed = 0xE63946;
@@ -41,6 +58,13 @@ inline bool isInk(uint32_t c) {
 struct Box {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
     size_t count = 0;
+    void add(int x, int y) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        ++count;
+    }
 };
 inline Box inkBox(const Pixels& p, const Area& a, bool red, int left, int top, int right, int bottom) {
     Box b;
@@ -48,11 +72,7 @@ inline Box inkBox(const Pixels& p, const Area& a, bool red, int left, int top, i
         for (int x = std::max(left + 3, 0); x < std::min(right - 3, a.width); ++x) {
             const uint32_t c = p[size_t(y) * size_t(a.width) + size_t(x)];
             if (!(red ? near(c, kRed, 40) : isInk(c))) continue;
-            b.left = std::min(b.left, x);
-            b.right = std::max(b.right, x);
-            b.top = std::min(b.top, y);
-            b.bottom = std::max(b.bottom, y);
-            ++b.count;
+            b.add(x, y);
         }
     return b;
 }
@@ -108,10 +128,33 @@ struct Run {
         const size_t from = log.size();
         moveTo(dpy, window, canvas.left + x, canvas.top + y);
         click(dpy);
-        if (!await("text panel: new text at ", from)) return fail("a click placed no text", log), false;
+        const std::string line = readLine(program.out, "text panel: new text at ", log,
+                                          Clock::now() + std::chrono::seconds(10), from);
+        if (line.empty()) return fail("a click placed no text", log), false;
+        std::sscanf(line.c_str() + line.find("at "), "at %d %d, %d x %d", &placed.left, &placed.top,
+                    &placed.right, &placed.bottom);
+        placed.right += placed.left;
+        placed.bottom += placed.top;
         rest();
         return true;
     }
+    // The coloured ink (the letters and their highlight) inside the placed
+    // text, its frame's grey dashes and corner handles left out, down to
+    // `bottom` (0: the text's first line).
+    Box textInk(const Pixels& p, int bottom = 0) const {
+        Box b;
+        const int last = std::min(bottom ? bottom : placed.bottom - 6, canvas.height);
+        for (int y = std::max(placed.top + 3, 0); y < last; ++y)
+            for (int x = std::max(placed.left + 6, 0); x < std::min(placed.right - 6, canvas.width); ++x) {
+                const uint32_t c = p[size_t(y) * size_t(canvas.width) + size_t(x)];
+                const int r = int(c >> 16 & 0xFF), g = int(c >> 8 & 0xFF), bl = int(c & 0xFF);
+                if (std::max({r, g, bl}) - std::min({r, g, bl}) < 60) continue;
+                b.add(x, y);
+            }
+        return b;
+    }
+    // The placed text's rectangle in the canvas (from its log line).
+    struct { int left = 0, top = 0, right = 0, bottom = 0; } placed;
 };
 
 } // namespace e2e::textpanel

@@ -1,7 +1,8 @@
 #pragma once
 // Movies through FFmpeg: a QuickTime movie read from a byte range of a file
-// (a movie stored inside a larger file), its pictures decoded one after the
-// other into 32-bit surfaces; and a small writer of QuickTime movies.
+// (a movie stored inside a larger file), its pictures decoded into 32-bit
+// surfaces one after the other or at a time, its enabled sound track decoded
+// and resampled; and a small writer of QuickTime movies.
 
 #include "platform/core/Status.h"
 #include "platform/gfx/Surface.h"
@@ -44,6 +45,24 @@ class Movie {
     // kStatusEndOfMovie after the last one.
     Status nextFrame(SurfaceRef* out, int64_t* timeMs);
 
+    // The times of the pictures in milliseconds, in order of showing.
+    const std::vector<int64_t>& frameTimes() const;
+    // The picture on show at `ms`: the last one whose time is not after it
+    // (the first one before it). Decodes on from the picture shown last, or
+    // seeks to the key picture before it. Its own time goes to frameMs.
+    Status pictureAt(int64_t ms, SurfaceRef* out, int64_t* frameMs);
+
+    // Whether the movie has an enabled sound track that can be decoded.
+    bool hasSound() const;
+    // Whether it has a sound track at all, enabled or not.
+    bool hasSoundTrack() const;
+    // Turns the sound track off (or on again) for this movie only.
+    void setSoundEnabled(bool on);
+    // The enabled sound track, decoded and resampled to `rate` and
+    // `channels` (1 or 2), interleaved; at most maxFrames frames.
+    // kStatusParam without an enabled sound track.
+    Status readSound(int rate, int channels, size_t maxFrames, std::vector<int16_t>* out) const;
+
     struct State;
 
   private:
@@ -51,11 +70,18 @@ class Movie {
     std::unique_ptr<State> state_;
 };
 
-enum class MovieCodec { Mpeg4, MotionJpeg };
+enum class MovieCodec { Mpeg4, MotionJpeg, H264 };
+
+// A sound track: interleaved 16-bit samples.
+struct MovieSound {
+    int rate = 44100;
+    int channels = 2;
+    std::vector<int16_t> samples;
+};
 
 // A QuickTime movie of the pictures (all of one size, even sides) at the
-// given rate, as bytes.
+// given rate, with the sound as a linear PCM track when given, as bytes.
 Status writeMovie(const std::vector<SurfaceRef>& frames, int framesPerSecond, MovieCodec codec,
-                  std::vector<uint8_t>* out);
+                  std::vector<uint8_t>* out, const MovieSound* sound = nullptr);
 
 } // namespace plat

@@ -1,5 +1,6 @@
 #include "plugins/prefdeck/Prefdeck.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/bundle/Bundle.h"
 #include "platform/hitoolbox/CustomControls.h"
@@ -7,15 +8,21 @@
 #include "platform/hitoolbox/ModalLoop.h"
 #include "platform/hitoolbox/PopupButton.h"
 #include "platform/hitoolbox/StandardControls.h"
+#include "platform/launch/Launcher.h"
+#include "platform/toolbox/ThemeText.h"
+#include "platform/toolbox/Theme.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowServer.h"
 
+#include "frameworks/upcheck/Upcheck.h"
 #include "plugins/prefdeck/PrefdeckChecks.h"
+#include "plugins/prefdeck/PrefdeckIndicator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <dlfcn.h>
 
 using namespace plat;
@@ -27,6 +34,16 @@ namespace {
 constexpr uint32_t kSignature = osType("Pdck");
 constexpr int32_t kPagesID = 9000, kEndID = 9100;
 constexpr uint32_t kPagesCommand = osType("Ppag"), kEndCommand = osType("Pend");
+// The Updates page's check button and busy indicator; the sheet's pane,
+// its title, its message lines and its buttons.
+constexpr int32_t kCheckID = 9010, kChasingID = 9011;
+constexpr int32_t kSheetID = 9200, kSheetTitleID = 9202, kSheetLineID = 9203, kSheetLines = 4,
+                  kSheetButtonsID = 9210;
+constexpr uint32_t kCheckCommand = osType("Pchk"), kSheetCommand = osType("Pshe");
+// An address the update check uses instead of the program's own, for a
+// test's local server (Upcheck still fetches only https, or http on this
+// machine's loopback).
+constexpr const char* kUpdateAddressVariable = "DAUBERY_UPDATE_URL";
 constexpr uint8_t kKeyEscape = 53, kKeyW = 13;
 
 // The five page classes and the pane of the window each one shows.
@@ -114,6 +131,29 @@ std::shared_ptr<const MenuIcon> fontImage(const ValueRef& entry) {
     return icon;
 }
 
+// The message cut into lines that fit the width, at spaces; the last line
+// takes what is left.
+std::vector<std::string> wrapText(const std::string& text, int width, int font, size_t lines) {
+    std::vector<std::string> out;
+    std::string line, word;
+    size_t at = 0;
+    while (at <= text.size() && out.size() + 1 < lines) {
+        const size_t space = std::min(text.find(' ', at), text.size());
+        word = text.substr(at, space - at);
+        const std::string longer = line.empty() ? word : line + ' ' + word;
+        if (!line.empty() && themeTextWidth(longer, font) > width) {
+            out.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = space + 1;
+    }
+    if (at < text.size()) line += (line.empty() ? "" : " ") + text.substr(at);
+    if (!line.empty()) out.push_back(line);
+    return out;
+}
+
 // A control's tag from its command "Pnnn".
 int tagOfCommand(uint32_t command) {
     if (command >> 24 != 'P') return 0;
@@ -162,20 +202,41 @@ Prefdeck::Prefdeck(std::filesystem::path resources)
     model_.setTagTable(readPropertyListFile(resources_ / "preferences.keyvalue").value);
     std::filesystem::path mainResources;
     if (auto main = Bundle::main()) mainResources = main->resourcesPath();
-    pages_ = readPageTable(findPageTable(mainResources, resources_));
+    const ValueRef pageTable = findPageTable(mainResources, resources_);
+    pages_ = readPageTable(pageTable);
+    titleKey_ = text(pageTable, "DefaultInspectorTitle");
+    titleTable_ = text(pageTable, "LocalTableName");
     std::vector<std::string> ids;
     for (const PageRecord& page : pages_) ids.push_back(page.identifier);
     items_ = toolbarItemIdentifiers(ids);
     model_.setUserDefaults(Value::dictionary());
+
+    const std::filesystem::path folder = resources_.parent_path().parent_path();
+    auto bundle = Bundle::atPath(folder);
+    updates_ = std::make_unique<UpdateCheck>(CFUNotificationCenter());
+    updates_->binder = [folder] {
+        return bindUpdateFunctions(folder, readPropertyListFile(folder / "Contents" / "Info.plist").value);
+    };
+    updates_->setChecking = [this](bool checking) { setChecking(checking); };
+    updates_->showSheet = [this](UpdateSheet sheet) { return showSheet(sheet); };
+    updates_->localized = [bundle](const std::string& text) {
+        return bundle ? bundle->localizedString(text, text) : text;
+    };
+    updates_->openAddress = [](const std::string& address) { openURL(address); };
 }
 
-Prefdeck::~Prefdeck() { disposeWindow(); }
+Prefdeck::~Prefdeck() {
+    updates_.reset();
+    disposeWindow();
+}
 
 // The window goes with its run, so that the program's own window takes the
 // keys again; the next run builds it anew.
 void Prefdeck::disposeWindow() {
     if (handler_) EventTarget::remove(handler_);
     handler_.reset();
+    if (fontHandler_) EventTarget::remove(fontHandler_);
+    fontHandler_.reset();
     if (window_ && windowServer().isWindow(window_)) {
         disposeCustomControls(window_);
         windowServer().disposeWindow(window_);
@@ -207,30 +268,19 @@ void Prefdeck::fillPopups() {
     if (findControlByID(window_, {kSignature, kTagFont})) {
         MenuRef menu = newMenu(int16_t(30000 + kTagFont), "");
         PageControl control;
-        const ValueRef defaults = model_.userDefaults();
-        ValueRef list = defaults ? defaults->get("Font Data Array") : nullptr;
-        if (const Array* entries = list ? list->asArray() : nullptr)
-            for (const ValueRef& entry : *entries) {
-                if (!entry || !entry->asDictionary()) continue;
-                const std::string name = text(entry, "Font Name");
-                auto image = fontImage(entry);
-                if (name.empty() || !image) continue;
-                MenuItem item;
-                item.icon = image;
-                item.height = int16_t(std::max(image->height + 4, 18));
-                menu->appendItem(std::move(item));
-                control.titles.emplace_back();
-                control.objects.push_back(name);
-            }
-        if (control.objects.empty()) {
-            const std::string current = text(defaults, "Default Font Name");
-            MenuItem item;
-            item.text = current.empty() ? "Andika" : current;
-            control.titles.push_back(item.text);
-            control.objects.push_back(item.text);
-            menu->appendItem(std::move(item));
-        }
+        fillFontMenu(menu, control, model_.userDefaults());
         install(kTagFont, menu, std::move(control));
+        // The first opening of the pop-up in each showing asks the program
+        // for fresh font pictures.
+        if (HIControlRef font = findControlByID(window_, {kSignature, kTagFont}))
+            fontHandler_ = font->target().install({{kClassControl, kControlKindHit}},
+                                                  [this](EventHandlerCall&, CarbonEvent&) {
+                                                      if (!fontsFetched_) {
+                                                          fontsFetched_ = true;
+                                                          updateFontPopUp();
+                                                      }
+                                                      return kEventNotHandled;
+                                                  });
     }
     for (const TitledPopup& popup : kTitledPopups) {
         MenuRef menu = newMenu(int16_t(30000 + popup.tag), "");
@@ -246,6 +296,61 @@ void Prefdeck::fillPopups() {
         }
         install(popup.tag, menu, std::move(control));
     }
+}
+
+// The font pop-up's items: the pictures of "Font Data Array" in the given
+// preferences, each with its font's name (or the font's name alone when
+// there are none).
+void Prefdeck::fillFontMenu(MenuRef menu, PageControl& control, const ValueRef& defaults) {
+    ValueRef list = defaults ? defaults->get("Font Data Array") : nullptr;
+    if (const Array* entries = list ? list->asArray() : nullptr)
+        for (const ValueRef& entry : *entries) {
+            if (!entry || !entry->asDictionary()) continue;
+            const std::string name = text(entry, "Font Name");
+            auto image = fontImage(entry);
+            if (name.empty() || !image) continue;
+            MenuItem item;
+            item.icon = image;
+            item.height = int16_t(std::max(image->height + 4, 18));
+            menu->appendItem(std::move(item));
+            control.titles.emplace_back();
+            control.objects.push_back(name);
+        }
+    if (control.objects.empty()) {
+        const std::string current = text(model_.userDefaults(), "Default Font Name");
+        MenuItem item;
+        item.text = current.empty() ? "Andika" : current;
+        control.titles.push_back(item.text);
+        control.objects.push_back(item.text);
+        menu->appendItem(std::move(item));
+    }
+}
+
+// Asks the delegate for "Font Data Array" and fills the font pop-up anew
+// from its answer, keeping the chosen font.
+void Prefdeck::updateFontPopUp() {
+    UPPanelDelegate* d = delegate();
+    auto found = controls_.find(kTagFont);
+    HIControlRef c = window_ ? findControlByID(window_, {kSignature, kTagFont}) : nullptr;
+    if (!d || found == controls_.end() || !c) return;
+    std::vector<uint8_t> request;
+    if (writePropertyList(*Value::array({Value::string("Font Data Array")}), PropertyListFormat::XML, &request) != kStatusOK)
+        return;
+    const std::optional<Data> reply = d->requestPanelOptions(request);
+    if (!reply) return;
+    ValueRef answer = readPropertyList(*reply).value;
+    if (!answer || !answer->asDictionary()) return;
+    MenuRef menu = popupButtonMenu(c);
+    if (!menu) return;
+    while (menu->count() > 0)
+        menu->deleteItem(menu->count());
+    PageControl& control = found->second;
+    control.titles.clear();
+    control.objects.clear();
+    fillFontMenu(menu, control, answer);
+    setCustomControlMaximum(c, int32_t(menu->count()));
+    logf(LogLevel::Info, "preferences: %zu fonts fetched", control.objects.size());
+    showValues();
 }
 
 void Prefdeck::popupChanged(PageControl& control) {
@@ -276,6 +381,7 @@ void Prefdeck::setPanelOptions(ValueRef options) {
 }
 
 void Prefdeck::switchToItem(int item) {
+    if (updates_->checking() || sheetShown_) return; // refused while checking
     if (item < 0) item = firstPageItem(items_, model_.lastActivePage());
     if (item < 0 || size_t(item) >= items_.size() || items_[size_t(item)] == kFlexibleSpace) return;
     const std::string& identifier = items_[size_t(item)];
@@ -361,6 +467,7 @@ bool Prefdeck::buildWindow() {
     if (window_) return true;
     registerStandardControlClasses();
     registerPopupButtonClass();
+    registerChasingIndicatorClass();
     std::unique_ptr<InterfaceFile> file;
     if (InterfaceFile::open(resources_ / "PreferencesWindow.plist", file) != 0) return false;
     const WindowDescription* description = file->window("Preferences");
@@ -368,6 +475,10 @@ bool Prefdeck::buildWindow() {
         window_ = nullptr;
         return false;
     }
+    // The title from the program's string table, the interface file's own
+    // when the table lacks it.
+    if (!titleKey_.empty())
+        windowServer().setTitle(window_, Bundle::main()->localizedString(titleKey_, window_->title(), titleTable_));
     // The page buttons carry the pages' names, in the toolbar's order.
     std::string names;
     for (const std::string& item : items_) {
@@ -398,6 +509,9 @@ bool Prefdeck::buildWindow() {
         setCustomControlMaximum(stepper, kIntervalHigh);
     }
     fillPopups();
+    if (HIControlRef chasing = findControlByID(window_, {kSignature, kChasingID}))
+        setChasingFrames(chasing, loadChasingFrames(resources_ / "Chasing.png"));
+    sheetShown_ = false;
     handler_ = window_->target().install(
         {{kClassWindow, kWindowKindClose}, {kClassCommand, kCommandKindProcess}, {kClassKeyboard, kKeyKindRawDown}},
         [this](EventHandlerCall&, CarbonEvent& e) { return handle(e); });
@@ -419,6 +533,18 @@ OSStatus Prefdeck::handle(CarbonEvent& e) {
             else pressCancel();
             return kNoErr;
         }
+        if (command.commandID == kCheckCommand) {
+            checkNow();
+            return kNoErr;
+        }
+        if (command.commandID == kSheetCommand) {
+            HIControlRef buttons = findControlByID(window_, {kSignature, kSheetButtonsID});
+            const SheetTexts texts = updates_->sheetTexts(updates_->whatSheet());
+            // The default button stands last.
+            const bool two = !texts.alternateButton.empty();
+            pressSheetButton(buttons && two && buttons->value() == 1 ? 0 : 1);
+            return kNoErr;
+        }
         if (int tag = tagOfCommand(command.commandID)) {
             controlChanged(tag);
             return kNoErr;
@@ -426,7 +552,8 @@ OSStatus Prefdeck::handle(CarbonEvent& e) {
         return kEventNotHandled;
     }
     if (e.is(kClassWindow, kWindowKindClose)) {
-        terminate();
+        // The window refuses to close while a check runs or a sheet is up.
+        if (!updates_->checking() && !sheetShown_) terminate();
         return kNoErr;
     }
     if (e.is(kClassKeyboard, kKeyKindRawDown)) {
@@ -435,6 +562,14 @@ OSStatus Prefdeck::handle(CarbonEvent& e) {
         e.get(kParamKeyCharCode, &character);
         e.get(kParamKeyModifiers, &modifiers);
         const uint32_t held = modifiers & (kCmdKey | kShiftKey | kOptionKey | kControlKey);
+        if (sheetShown_) {
+            // The sheet's keys: Return its default button, Escape the other.
+            if (held == 0 && (character == '\r' || character == 3)) pressSheetButton(1);
+            else if (held == 0 && code == kKeyEscape)
+                pressSheetButton(updates_->sheetTexts(updates_->whatSheet()).alternateButton.empty() ? 1 : 0);
+            return kNoErr;
+        }
+        if (updates_->checking()) return kEventNotHandled;
         if (code == kKeyW && (held == kCmdKey || held == kControlKey)) {
             terminate();
             return kNoErr;
@@ -452,6 +587,7 @@ OSStatus Prefdeck::handle(CarbonEvent& e) {
 }
 
 void Prefdeck::runModal() {
+    fontsFetched_ = false;
     if (!buildWindow()) return;
     ended_ = false;
     result_.reset();
@@ -463,7 +599,97 @@ void Prefdeck::runModal() {
     disposeWindow();
 }
 
+void Prefdeck::checkNow() {
+    ValueRef defaults = model_.userDefaults();
+    if (const char* address = std::getenv(kUpdateAddressVariable); address && *address) {
+        defaults = defaults ? defaults->deepCopy() : Value::dictionary();
+        defaults->set("CFBundleDownloadUrl", Value::string(address));
+    }
+    updates_->checkNow(defaults);
+}
+
+// While checking: the button reads "Cancel", the indicator runs, the page
+// buttons, Cancel and OK are dimmed (and the window will not close).
+void Prefdeck::setChecking(bool checking) {
+    if (!window_) return;
+    if (HIControlRef check = findControlByID(window_, {kSignature, kCheckID}))
+        setControlTitle(check, updates_->localized(checking ? "Cancel" : "Check Now"));
+    if (HIControlRef chasing = findControlByID(window_, {kSignature, kChasingID})) {
+        if (checking) startChasing(chasing);
+        else stopChasing(chasing);
+    }
+    for (int32_t id : {kPagesID, kEndID})
+        if (HIControlRef c = findControlByID(window_, {kSignature, id})) setCustomControlEnabled(c, !checking);
+    windowServer().invalidate(window_, window_->port().surface().bounds());
+}
+
+// The sheet drawn over the window: its title, its message as plain text
+// over a few lines, its buttons (the default one last); the page under it
+// is put aside until it ends.
+bool Prefdeck::showSheet(UpdateSheet sheet) {
+    if (!window_ || !windowServer().isWindow(window_) || ended_) {
+        setSheetWasPresent(true);
+        return false;
+    }
+    const SheetTexts texts = updates_->sheetTexts(sheet);
+    if (HIControlRef title = findControlByID(window_, {kSignature, kSheetTitleID})) setControlTitle(title, texts.title);
+    std::vector<std::string> lines;
+    if (HIControlRef first = findControlByID(window_, {kSignature, kSheetLineID})) {
+        const ControlFontStyle& style = first->fontStyle();
+        const int font = (style.flags & ControlFontStyle::kFont) ? style.font : theme::kControlFont;
+        lines = wrapText(texts.message, first->bounds().width(), font, kSheetLines);
+    }
+    for (int i = 0; i < kSheetLines; ++i)
+        if (HIControlRef line = findControlByID(window_, {kSignature, kSheetLineID + i}))
+            setControlTitle(line, size_t(i) < lines.size() ? lines[size_t(i)] : std::string());
+    if (HIControlRef buttons = findControlByID(window_, {kSignature, kSheetButtonsID})) {
+        setControlTitle(buttons, texts.alternateButton.empty() ? texts.defaultButton
+                                                               : texts.alternateButton + '\t' + texts.defaultButton);
+        // The default button shows chosen.
+        setCustomControlValue(buttons, texts.alternateButton.empty() ? 1 : 2);
+    }
+    for (const PageClass& c : kPageClasses)
+        if (HIControlRef pane = findControlByID(window_, {kSignature, c.pane})) setCustomControlVisible(pane, false);
+    for (int32_t id : {kPagesID, kEndID})
+        if (HIControlRef c = findControlByID(window_, {kSignature, id})) setCustomControlEnabled(c, false);
+    if (HIControlRef pane = findControlByID(window_, {kSignature, kSheetID})) setCustomControlVisible(pane, true);
+    sheetShown_ = true;
+    windowServer().invalidate(window_, window_->port().surface().bounds());
+    logf(LogLevel::Info, "preferences: sheet %d shown", int(sheet));
+    return true;
+}
+
+void Prefdeck::hideSheet() {
+    sheetShown_ = false;
+    if (!window_) return;
+    if (HIControlRef pane = findControlByID(window_, {kSignature, kSheetID})) setCustomControlVisible(pane, false);
+    // The page comes back as it was.
+    const std::string shown = selected_;
+    auto page = std::find_if(pages_.begin(), pages_.end(), [&](const PageRecord& p) { return p.identifier == shown; });
+    for (const PageClass& c : kPageClasses)
+        if (HIControlRef pane = findControlByID(window_, {kSignature, c.pane}))
+            setCustomControlVisible(pane, page != pages_.end() && paneOfClass(page->className) == c.pane);
+    for (int32_t id : {kPagesID, kEndID})
+        if (HIControlRef c = findControlByID(window_, {kSignature, id})) setCustomControlEnabled(c, !updates_->checking());
+    windowServer().invalidate(window_, window_->port().surface().bounds());
+}
+
+void Prefdeck::pressSheetButton(int code) {
+    if (!sheetShown_) return;
+    hideSheet();
+    updates_->sheetEnded(code);
+}
+
+void Prefdeck::endAttachedSheet(int code) {
+    if (!sheetShown_) return;
+    hideSheet();
+    updates_->sheetEnded(code);
+}
+
+void Prefdeck::restoreSheet() { updates_->restoreSheet(); }
+
 void Prefdeck::pressOK() {
+    if (updates_->checking() || sheetShown_) return;
     // A shown interval is taken as it stands.
     model_.changeSlideShowInterval(controls_, false);
     result_ = 0;
@@ -471,6 +697,7 @@ void Prefdeck::pressOK() {
 }
 
 void Prefdeck::pressCancel() {
+    if (updates_->checking() || sheetShown_) return;
     result_ = 1;
     terminate();
 }

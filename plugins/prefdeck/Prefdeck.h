@@ -6,12 +6,14 @@
 // closes ({"UPPanelResult": 0 OK, 1 Cancel}; the close box sends nothing).
 
 #include "plugins/prefdeck/PrefdeckModel.h"
+#include "plugins/prefdeck/PrefdeckUpdates.h"
 #include "plugins/prefdeck/UPPanelBase.h"
 #include "platform/toolbox/CarbonEvent.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Window.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,8 +53,21 @@ class Prefdeck final : public UPPanelBase {
     void pressCancel();
     // The window closes: the page remembered, the result sent.
     void windowWillClose();
+    // "Check Now" / "Cancel" on the Updates page.
+    void checkNow();
+    prefdeck::UpdateCheck& updates() { return *updates_; }
+    // The shown sheet's button: 1 the default, 0 the alternate.
+    void pressSheetButton(int code);
+
+  protected:
+    bool hasAttachedSheet() const override { return sheetShown_; }
+    void endAttachedSheet(int code) override;
+    void restoreSheet() override;
 
   private:
+    void setChecking(bool checking);
+    bool showSheet(prefdeck::UpdateSheet sheet);
+    void hideSheet();
     bool buildWindow();
     void disposeWindow();
     void showValues();
@@ -61,17 +76,24 @@ class Prefdeck final : public UPPanelBase {
     void pushValues();
     void fillPopups();
     void popupChanged(prefdeck::PageControl& control);
+    void fillFontMenu(plat::MenuRef menu, prefdeck::PageControl& control, const plat::ValueRef& defaults);
+    void updateFontPopUp();
 
     std::filesystem::path resources_;
     prefdeck::PrefdeckModel model_;
     std::vector<prefdeck::PageRecord> pages_;
     std::vector<std::string> items_;
+    std::string titleKey_, titleTable_; // the window title's key and table
     std::string selected_;
     std::optional<int> result_;
     prefdeck::PageControls controls_;
     plat::WindowRef window_ = nullptr;
     plat::EventHandlerRef handler_;
+    plat::EventHandlerRef fontHandler_;
+    bool fontsFetched_ = false; // the font pop-up asked once this showing
     // The pop-ups' menus, made with the window and freed with it.
     std::vector<plat::MenuRef> menus_;
     bool ended_ = false;
+    std::unique_ptr<prefdeck::UpdateCheck> updates_;
+    bool sheetShown_ = false;
 };

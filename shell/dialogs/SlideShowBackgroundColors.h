@@ -4,6 +4,7 @@
 // show document (its background, RSlideShowDocument).
 
 #include "framework/graphics/dcColor.h"
+#include "interface/slideshows/BackgroundColors.h"
 #include "interface/slideshows/RSlideShowDocument.h"
 
 #include <array>
@@ -12,16 +13,12 @@
 
 namespace Pictorion {
 
-struct SlideShowBackgroundColor {
-    const char* name;
-    uint8_t red, green, blue;
-};
+using SlideShowBackgroundColor = BackgroundColor;
 
-constexpr int16_t kSlideShowBackgroundColorCount = 21;
+constexpr int16_t kSlideShowBackgroundColorCount = kBackgroundColorCount;
 
-// In index order, 0 to 20.
-extern const std::array<SlideShowBackgroundColor, kSlideShowBackgroundColorCount>
-    SlideShowBackgroundColors;
+// In index order, 0 to 20: the projects' own table.
+inline constexpr const auto& SlideShowBackgroundColors = BackgroundColorTable;
 
 // The colour of an index; false for an index outside the table.
 bool SlideShowBackgroundColorAt(int16_t index, dcColor* color);

@@ -191,6 +191,10 @@ int32_t vdSoundVolumeOfLevel(int level) {
     return level == 1 ? 0x100 : level * 0x1000;
 }
 
+int vdMasterVolumeStep() {
+    return gDriver ? gDriver->VolumeLevel() : 0;
+}
+
 int16_t vdSoundPlay(uint16_t soundId, uint16_t owner, bool music, int32_t* doneWord,
                     uint8_t* textBuffer, size_t textCapacity, int16_t* statusWord,
                     int16_t placementMode, const int32_t* position) {

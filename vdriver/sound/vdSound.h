@@ -125,3 +125,9 @@ constexpr int32_t kvdDefaultOutput = -1;
 
 // The 16.16 volume of a level 1-32 (level 16 is 1.0); 0 outside.
 int32_t vdSoundVolumeOfLevel(int level);
+// The same as the driver's volume table: entry 0 is 0, 16 is 1.0, 32 2.0.
+inline int32_t vdVolumeTable(int entry) {
+    return vdSoundVolumeOfLevel(entry);
+}
+// The driver's master volume step (its VolumeLevel, 1-32); 0 without one.
+int vdMasterVolumeStep();

@@ -30,18 +30,18 @@ struct FakeShow : RSlideShowDocument {
         if (it == slides.end()) return std::nullopt;
         return it->second;
     }
-    void TakeProjectConfiguration(const ProjectConfigFile& configuration) override;
+    void TakeProjectConfiguration(const RProjectConfiguration& configuration) override;
 };
 
-struct FakeConfig : ProjectConfigFile {
+struct FakeConfig : RProjectConfiguration {
     explicit FakeConfig(std::string n) : name(std::move(n)) {}
     std::string name;
-    std::unique_ptr<ProjectConfigFile> Copy() const override {
+    std::unique_ptr<RProjectConfiguration> Copy() const override {
         return std::make_unique<FakeConfig>(name);
     }
 };
 
-void FakeShow::TakeProjectConfiguration(const ProjectConfigFile& configuration) {
+void FakeShow::TakeProjectConfiguration(const RProjectConfiguration& configuration) {
     taken.push_back(static_cast<const FakeConfig&>(configuration).name);
 }
 

@@ -28,7 +28,7 @@ inline fileSpec specAt(const std::filesystem::path& path) {
 // A project document: SaveToFile answers the next scripted code (0 when
 // none is left; kOutside throws the changed-outside exception) and writes
 // a file for a code of 0 or 10606, as the writer does.
-struct FakeProject : RDocument {
+struct FakeProject : REaselProject {
     static constexpr int32_t kOutside = -1;
     explicit FakeProject(fileSpec path) : file(std::move(path)) {}
     int32_t LoadSlides(int32_t) override { return 0; }
@@ -123,10 +123,10 @@ struct FakePictureHost : REaselPictureHost {
         nameDialog = dialog.get();
         return dialog;
     }
-    RDocument* KeptDocument() override { return kept.get(); }
-    void KeepDocument(std::unique_ptr<RDocument> d) override { kept = std::move(d); }
+    REaselProject* KeptDocument() override { return kept.get(); }
+    void KeepDocument(std::unique_ptr<REaselProject> d) override { kept = std::move(d); }
     void DeleteKeptDocument() override { kept.reset(); }
-    std::unique_ptr<RDocument> MakeDocument(const fileSpec& path) override {
+    std::unique_ptr<REaselProject> MakeDocument(const fileSpec& path) override {
         ++documentsMade;
         return makeDocuments ? std::make_unique<FakeProject>(path) : nullptr;
     }
@@ -153,7 +153,7 @@ struct FakePictureHost : REaselPictureHost {
     std::vector<int16_t> openDialogs;
     FakeNameDialog* nameDialog = nullptr;
     uint32_t nameReply = 0;
-    std::unique_ptr<RDocument> kept;
+    std::unique_ptr<REaselProject> kept;
     bool makeDocuments = true;
     int documentsMade = 0;
     int32_t maxProjectSize = 0;
