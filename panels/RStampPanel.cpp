@@ -20,6 +20,9 @@
 #include "interface/scrollers/RBitmapScroller.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/stamps/RSimpleBitmap.h"
+#include "painting/tools/ToolServices.h"
+#include "framework/events/wkxEventLoop.h"
+#include "vdriver/packedPoint.h"
 #include "platform/core/Log.h"
 #include "platform/core/Collate.h"
 #include "platform/core/PropertyList.h"
@@ -195,6 +198,7 @@ int16_t RStampPanel::Open() {
         mLibraryButtons[i]->SetBitmapID(RButton::kSpent, 0);
     }
     LoadButtonsInto(kSizeButtons, &mSizeButtonArray, nullptr);
+    Register(kInputMouseMoved);
     computeUserFolder();
     const int16_t none = BuildLibraryList();
     if (none == 0) {
@@ -547,6 +551,31 @@ void RStampPanel::StoreEditedStamp(bool store, memObject* bitmap) {
     plat::logf(plat::LogLevel::Warning, "stamp panel: %s not saved (%d)", mLibraryFileName.c_str(),
                int(err));
     tellAboutLibrary("CantSaveLibraryChanges_Locked", mLibraryFileName);
+}
+
+int16_t RStampPanel::MouseMoved(int16_t, int32_t point) {
+    if (!mStampTool) return 0;
+    if (RToolServices* services = GetToolServices(); services && services->CanvasPlacesObject())
+        return 0;
+    const dcRect& canvas = CanvasRect();
+    const int16_t x = PackedX(point), y = PackedY(point);
+    const bool inside = x >= canvas.left && x < canvas.right && y >= canvas.top && y < canvas.bottom;
+    if (!inside) {
+        mOutsideCanvas = true;
+        return 0;
+    }
+    if (mOutsideCanvas) {
+        mOutsideCanvas = false;
+        sMovesInside = 0;
+    }
+    ++sMovesInside;
+    constexpr int kMovesBeforeRebuild = 9;
+    if (sMovesInside == kMovesBeforeRebuild && mSelectedStamp >= 0 && !mStampTool->InStroke() &&
+        !wkxIsButtonDown()) {
+        selectStamp(mSelectedStamp);
+        ++mCursorRebuilds;
+    }
+    return 0;
 }
 
 void RStampPanel::ListenToMessage(RMessage& message, int value) {

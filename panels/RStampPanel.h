@@ -67,6 +67,14 @@ class RStampPanel : public RScrollToolPanel, public IStampPanel {
     int16_t SaveSettings() override;
     void ListenToMessage(RMessage& message, int value) override;
     RToolPanelKind Kind() const override { return RToolPanelKind::Stamp; }
+    // Back on the canvas after leaving it, the ninth move rebuilds the
+    // stamp's preview (not while a stamp is printed or the button is held).
+    // Always 0: the move goes on to the others.
+    int16_t MouseMoved(int16_t part, int32_t point) override;
+    // The moves on the canvas since the pointer last came back to it,
+    // shared by every stamp panel, and the previews the rule rebuilt.
+    static int MovesInside() { return sMovesInside; }
+    int CursorRebuilds() const { return mCursorRebuilds; }
     void FillScroller() override;
     void HandleChoice(int16_t n) override;
 
@@ -136,6 +144,9 @@ class RStampPanel : public RScrollToolPanel, public IStampPanel {
     std::string mLibraryFileName;
     std::string mUserFolderPath;
     int16_t mNoStamp = 0;
+    bool mOutsideCanvas = true;
+    int mCursorRebuilds = 0;
+    static inline int sMovesInside = 0;
     RTrayPanelArt mArt;
     bool mOwnArt = false;
 };

@@ -246,13 +246,11 @@ RScrollToolPanel::~RScrollToolPanel() {
     releasePictures();
 }
 
-namespace {
-
 // The page number's step: its image as the script shows it (both parts
 // the digit 0), then the tens and the units of the stored number added to
 // the parts' frames. The first frame of the script is kept in user2, so
 // that a step that does not run the script leaves the digits as they are.
-void PageNumberStep(vObject* o, memObject* dirty) {
+static void PageNumberStep(vObject* o, memObject* dirty) {
     voUpdate(o, dirty);
     if (o->images[0].frame <= 0 || o->images[1].frame <= 0) return;
     if (o->user2 == 0) o->user2 = o->images[0].frame;
@@ -261,14 +259,27 @@ void PageNumberStep(vObject* o, memObject* dirty) {
     o->images[1].frame = int16_t(o->user2 + d.units);
 }
 
-} // namespace
+int16_t CreatePageNumberSprite() {
+    const int16_t id = voCreateWithCallback(RScrollToolPanel::kPageNumberFlags,
+                                            RScrollToolPanel::kPageNumberImage, nullptr, nullptr,
+                                            PageNumberStep, nullptr);
+    vObject* o = id > 0 ? voFindById(id) : nullptr;
+    if (!o) return 0;
+    voSetAutoHelpId(o, RScrollToolPanel::kPageNumberHelp);
+    voSetExtendedHelpId(o, RScrollToolPanel::kPageNumberHelp);
+    return id;
+}
 
-void RScrollToolPanel::ShowPageNumber(int n) {
-    mPage = n;
-    vObject* o = mPageNumber ? voFindById(mPageNumber) : nullptr;
+void ShowPageNumberOn(int16_t sprite, int n) {
+    vObject* o = sprite ? voFindById(sprite) : nullptr;
     if (!o) return;
     o->user1 = n;
     voSetImage(o, 0, nullptr, true);
+}
+
+void RScrollToolPanel::ShowPageNumber(int n) {
+    mPage = n;
+    ShowPageNumberOn(mPageNumber, n);
 }
 
 void RScrollToolPanel::releasePictures() {
@@ -331,14 +342,7 @@ void RScrollToolPanel::makeScroller(int16_t layout) {
     mScroller->SetArrowAutoHelp(kBackArrowHelp, kForwardArrowHelp);
     mScroller->SetArrowExtendedHelp(kBackArrowMoreHelp, kForwardArrowMoreHelp);
     DeleteSprite(&mPageNumber);
-    mPageNumber = voCreateWithCallback(kPageNumberFlags, kPageNumberImage, nullptr, nullptr,
-                                       PageNumberStep, nullptr);
-    if (vObject* o = mPageNumber > 0 ? voFindById(mPageNumber) : nullptr) {
-        voSetAutoHelpId(o, kPageNumberHelp);
-        voSetExtendedHelpId(o, kPageNumberHelp);
-    } else {
-        mPageNumber = 0;
-    }
+    mPageNumber = CreatePageNumberSprite();
     ShowPageNumber(1);
 }
 

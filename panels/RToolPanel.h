@@ -33,6 +33,11 @@ struct PageDigits {
 };
 PageDigits PageNumberDigits(int page);
 
+// The two-digit page number beside a strip (image 1078, with its hint); 0
+// when it cannot be made. ShowPageNumberOn shows n on it.
+int16_t CreatePageNumberSprite();
+void ShowPageNumberOn(int16_t sprite, int n);
+
 // Where a tool button's coloured part is drawn: the second frame at its
 // offset from the first (a negative offset counts as 0), as wide and as
 // high as the smaller of the two frames.

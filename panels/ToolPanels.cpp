@@ -1,4 +1,5 @@
 #include "panels/ToolPanels.h"
+#include "panels/RAlphaPanel.h"
 #include "panels/RAudioPanel.h"
 #include "panels/RCutMovePanel.h"
 #include "panels/RLibPanel.h"
@@ -44,6 +45,8 @@ std::unique_ptr<RPanel> makeWackyPanel(const RToolPanelContext& c) {
 }
 
 std::unique_ptr<RPanel> makeTextPanel(const RToolPanelContext& c) {
+    // In small-kids mode the text button stamps letters instead.
+    if (c.smallKids) return std::make_unique<RAlphaPanel>(&c.easel);
     return std::make_unique<RTextPanel>(&c.easel, c.easel.GetToolManager());
 }
 

@@ -251,4 +251,30 @@ TEST_F(StampPanel, SizesOneToThree) {
     EXPECT_EQ(p.ToolOptions().sizeSelector, 2.0f);
 }
 
+// Back on the canvas, the ninth move rebuilds the stamp's preview: not
+// the eighth, not the tenth, and a move outside starts the count again.
+TEST_F(StampPanel, ThePreviewIsRebuiltOnTheNinthMoveBackOnTheCanvas) {
+    RStampPanel& p = openOnLibrary();
+    const dcRect canvas = p.CanvasRect();
+    ASSERT_LT(canvas.left, canvas.right);
+    const auto pack = [](int x, int y) { return int32_t((uint32_t(y) << 16) | uint16_t(x)); };
+    const int32_t outside = pack(canvas.right + 20, canvas.top + 10);
+    const int32_t inside = pack(canvas.left + 30, canvas.top + 30);
+    p.MouseMoved(0, outside);
+    for (int move = 1; move <= 8; ++move)
+        EXPECT_EQ(p.MouseMoved(0, inside), 0);
+    EXPECT_EQ(p.CursorRebuilds(), 0) << "not before the ninth";
+    p.MouseMoved(0, inside);
+    EXPECT_EQ(p.CursorRebuilds(), 1);
+    EXPECT_TRUE(p.StampTool()->HasCursor());
+    for (int move = 10; move <= 30; ++move)
+        p.MouseMoved(0, inside);
+    EXPECT_EQ(p.CursorRebuilds(), 1) << "once for each return";
+    p.MouseMoved(0, outside);
+    for (int move = 1; move <= 9; ++move)
+        p.MouseMoved(0, inside);
+    EXPECT_EQ(p.CursorRebuilds(), 2);
+    EXPECT_EQ(RStampPanel::MovesInside(), 9);
+}
+
 } // namespace
