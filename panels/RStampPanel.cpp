@@ -5,6 +5,7 @@
 #include "paintzone/stampeditor/RStampEditor.h"
 #include "paintzone/stampeditor/StampEditorHost.h"
 
+#include "documents/DocumentServices.h"
 #include "documents/files/FileTypes.h"
 #include "documents/library/RLibraryMgr.h"
 #include "documents/file/RIterator.h"
@@ -124,11 +125,22 @@ void drawNamePlate(vObject* sprite) {
 // is open, the main window's menus modal, the program's colour kept aside.
 class PanelEditorHost : public RStampEditorLiveHost {
   public:
+    // The program's undo stack takes the editor's manager, so that Edit ▸
+    // Undo and Ctrl+Z reach the editor's steps; without the program (a
+    // test) the editor keeps one of its own.
     UndoManager* PushUndoManager() override {
+        if (UndoManager* shared = Pictorion::PushUndoManager()) {
+            mShared = true;
+            return shared;
+        }
         mUndo = std::make_unique<UndoManager>(nullptr, 0, 0, false);
         return mUndo.get();
     }
-    void PopUndoManager() override { mUndo.reset(); }
+    void PopUndoManager() override {
+        if (mShared) Pictorion::PopUndoManager();
+        mShared = false;
+        mUndo.reset();
+    }
     void SetModalMenus() override {
         if (RPaintZoneServices* s = GetPaintZoneServices()) s->SetModalMenus(true);
     }
@@ -140,6 +152,7 @@ class PanelEditorHost : public RStampEditorLiveHost {
 
   private:
     std::unique_ptr<UndoManager> mUndo;
+    bool mShared = false;
 };
 
 // A "FileStrings" text about the library file, with OK only.

@@ -12,7 +12,8 @@
 // 3. The next-library arrow shows "Zoo Animals" and its stamps
 //    (stamppanel_animals.png); the previous arrow brings "Stamps" back.
 // 4. A double click on the fish (the sixth cell) opens the stamp editor
-//    (stamppanel_editor.png); a red spot is painted and Done pressed: the
+//    (stamppanel_editor.png); a red spot is painted, taken back by Ctrl+Z
+//    and painted again, and Done pressed: the
 //    strip shows the changed fish, and a copy of "Stamps.dlb" lies in the
 //    child's folders (stamppanel_edited.png).
 // 5. After a restart the changed fish is picked and printed
@@ -114,6 +115,19 @@ int run(Display* dpy, const std::string& displayName, const fs::path& exe, const
     moveTo(dpy, r.window, kSpotX, kSpotY);
     click(dpy);
     if (!r.changes(kEditorGrid, editor, "the editor's grid did not take the spot")) return 1;
+    // Ctrl+Z takes the spot back, as the editor's own Undo does; painted
+    // again, it stays.
+    const Pixels spotted = shotOf(dpy, r.window, kEditorGrid);
+    tap(dpy, keycodeNamed(dpy, "z"), keycodeNamed(dpy, "Control_L"));
+    if (!r.changes(kEditorGrid, spotted, "Ctrl+Z did not take the spot back")) return 1;
+    if (!waitUntil([&] { return shotOf(dpy, r.window, kEditorGrid) == editor; },
+                   Clock::now() + std::chrono::seconds(10)))
+        return fail("after Ctrl+Z the grid is not as it was", r.log), 1;
+    moveTo(dpy, r.window, kRedPaintX, kRedPaintY);
+    click(dpy);
+    moveTo(dpy, r.window, kSpotX, kSpotY);
+    click(dpy);
+    if (!r.changes(kEditorGrid, editor, "the editor's grid did not take the spot again")) return 1;
     if (!r.clickSays(kDoneX, kDoneY, "stamp panel: stamp 5 stored in Stamps.dlb")) return 1;
     awaitIdle(dpy, r.window, Clock::now() + std::chrono::seconds(10));
     saveWindowPNG(dpy, r.window, (shots / "stamppanel_edited.png").string());
