@@ -68,7 +68,7 @@ bool RAppleSpeechHandler::Exists() {
 }
 
 RAppleSpeechHandler::RAppleSpeechHandler(std::unique_ptr<plat::SpeechSynthesizer> synthesizer)
-    : synthesizer_(std::move(synthesizer)), dictionary_(std::make_unique<RUserDict>()) {
+    : synthesizer_(std::move(synthesizer)) {
     readVoices();
 }
 
@@ -198,9 +198,10 @@ int32_t RAppleSpeechHandler::Speak(const char* text, int32_t length, int16_t noW
     return status;
 }
 
-void RAppleSpeechHandler::ReloadDictionary() {
-    dictionary_ = std::make_unique<RUserDict>();
-}
+// Each text reads the current user's dictionary afresh (prepareWords), so
+// there is nothing kept to reload. None is kept on purpose: the handler may
+// live until the program's exit, after the preferences have gone.
+void RAppleSpeechHandler::ReloadDictionary() {}
 
 std::string RAppleSpeechHandler::prepareWords(const std::string& text, bool keepWords, bool utf8) {
     static constexpr const char* kSeparators = " .,:;\t\n\r?";
@@ -208,6 +209,8 @@ std::string RAppleSpeechHandler::prepareWords(const std::string& text, bool keep
     std::string result;
     size_t position = 0;
     bool anyWord = false;
+    RUserDict dictionary;
+    dictionary.Load();
     for (;;) {
         const size_t start = text.find_first_not_of(kSeparators, position);
         if (start == std::string::npos) break;
@@ -217,10 +220,9 @@ std::string RAppleSpeechHandler::prepareWords(const std::string& text, bool keep
         const std::string word = text.substr(start, end - start);
         position = end;
         anyWord = true;
-        dictionary_->Load();
         char pronunciation[kLookupBytes] = {};
         const std::string key = utf8 ? word : utf8OfRoman(word);
-        if (keepWords || dictionary_->Lookup(key.c_str(), pronunciation, sizeof pronunciation) != 0) {
+        if (keepWords || dictionary.Lookup(key.c_str(), pronunciation, sizeof pronunciation) != 0) {
             result += word;
             continue;
         }

@@ -107,7 +107,7 @@ class RAppleSpeechHandler : public RInputObject {
     // that a UTF-8 answer whose Mac OS Roman form is 1 to 255 bytes comes
     // back in that form (`*roman` says which).
     std::string PrepareText(const char* text, bool keepWords, bool utf8, bool* roman = nullptr);
-    // The dictionary read again (a new user, a word the child added).
+    // Kept for callers: each text reads the user's dictionary afresh.
     void ReloadDictionary();
 
   private:
@@ -124,7 +124,6 @@ class RAppleSpeechHandler : public RInputObject {
     std::vector<std::string> voiceNames_;
     std::unique_ptr<plat::SteadyClock> clock_; // the recording form's, when it is made here
     std::unique_ptr<plat::SpeechSynthesizer> synthesizer_;
-    std::unique_ptr<RUserDict> dictionary_;
     friend RAppleSpeechHandler* MakeSpeechHandler();
 };
 

@@ -29,9 +29,12 @@
 #include "app/tests/e2e_tool_steps.h"
 #include "platform/display/tests/e2e_screenshot.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -67,24 +70,32 @@ bool readSounds(const std::string& tool, const fs::path& easel, const fs::path& 
 
 // A stroke across the canvas and back, long enough for the loop to be
 // heard: the pointer keeps moving until the loop's part is in the mix, or
-// the deadline.
+// the deadline. The mix is looked at on a thread of its own, so that the
+// pointer never rests while it is (a slow, sanitized build takes long to
+// compare), which would let the tool pause its loop.
 bool stroke(Display* dpy, const CanvasSession& r, const fs::path& sink, const Sound& loop,
             size_t from, std::string& report, Clock::time_point deadline) {
     const int y0 = r.canvas.height / 2;
     r.to(r.canvas.width / 5, y0);
     button(dpy, true);
-    bool heard = false;
-    int step = 0;
-    while (!heard && Clock::now() < deadline) {
-        // Eight moves between looks at the mix: the pointer never rests
-        // long enough for the tool to pause its loop.
-        for (int i = 0; i < 8; ++i, ++step) {
-            const int phase = step % 120;
-            const int along = phase < 60 ? phase : 120 - phase;
-            r.to(r.canvas.width / 5 + along * r.canvas.width / 100, y0 + (step % 2) * 3);
+    std::atomic<bool> heard = false, done = false;
+    std::mutex reportLock;
+    std::thread looker([&] {
+        while (!done && !heard && Clock::now() < deadline) {
+            std::string seen;
+            const bool found = allFound(sink / "stream-1.wav", {loop}, seen, from);
+            std::lock_guard guard(reportLock);
+            report = seen;
+            heard = found;
         }
-        heard = allFound(sink / "stream-1.wav", {loop}, report, from);
+    });
+    for (int step = 0; !heard && Clock::now() < deadline; ++step) {
+        const int phase = step % 120;
+        const int along = phase < 60 ? phase : 120 - phase;
+        r.to(r.canvas.width / 5 + along * r.canvas.width / 100, y0 + (step % 2) * 3);
     }
+    done = true;
+    looker.join();
     button(dpy, false);
     return heard;
 }
