@@ -17,6 +17,7 @@
 #include "framework/graphics/regions.h"
 #include "interface/scrollers/RBitmapScroller.h"
 #include "paintzone/easel/REasel.h"
+#include "panels/tests/OpenedEaselFixture.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 #include "interface/tests/FakeScreenParts.h"
 #include "paintzone/tests/easel/EaselDoubles.h"
@@ -145,43 +146,11 @@ int pixelsNear(const void* record, uint32_t rgb) {
     return n;
 }
 
-class AlphaPanel : public PaintZoneTest {
+class AlphaPanel : public OpenedEaselTest {
   protected:
-    void SetUp() override {
-        PaintZoneTest::SetUp();
-        char folder[] = "/tmp/daubery-alphapanel-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        home = folder;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        previousConfig = old ? old : "";
-        setenv("XDG_CONFIG_HOME", folder, 1);
-        plat::PreferencesDomain::forgetAll();
-        user.name = "Poppy";
-        previousUser = SetCurrentUser(&user);
-        InstallToolPanels();
-        screens = std::make_unique<test::ScreenServices>();
-        screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
-        ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
-        easel = std::make_unique<REasel>();
-        zone.module = easel.get();
-        ASSERT_EQ(easel->Open(), 0);
-    }
     void TearDown() override {
         panel.reset();
-        zone.module = nullptr;
-        easel.reset();
-        screens.reset();
-        vdAnimUnload(REasel::kContentId);
-        RemoveToolPanels();
-        wkxResetLoopState();
-        SetCurrentUser(previousUser);
-        plat::PreferencesDomain::forgetAll();
-        if (previousConfig.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
-        fs::remove_all(home);
-        PaintZoneTest::TearDown();
+        OpenedEaselTest::TearDown();
     }
     RAlphaPanel& open(const std::u16string& alphabet = u"ABCDEFGHIJ") {
         AlphabetSettings s = AlphabetSettings::Read(table({{"FontName", "Andika"}}));
@@ -198,15 +167,7 @@ class AlphaPanel : public PaintZoneTest {
         return *panel;
     }
 
-    BundleContent content;
-    BundleContent panels{"ToolPanels.qvk"};
     BundleContent strip{"ToolPanelsAlpha.qvk"};
-    FakeUser user;
-    RCurrentUser* previousUser = nullptr;
-    fs::path home;
-    std::string previousConfig;
-    std::unique_ptr<test::ScreenServices> screens;
-    std::unique_ptr<REasel> easel;
     std::unique_ptr<RAlphaPanel> panel;
 };
 

@@ -17,6 +17,7 @@
 #include "painting/manager/RToolMgr.h"
 #include "painting/stamps/RSimpleBitmap.h"
 #include "paintzone/easel/REasel.h"
+#include "panels/tests/OpenedEaselFixture.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 #include "paintzone/tests/easel/EaselDoubles.h"
 #include "platform/core/Collate.h"
@@ -103,46 +104,17 @@ std::vector<uint16_t> stampIds(const fs::path& path) {
     return ids;
 }
 
-class StampPanel : public PaintZoneTest {
+class StampPanel : public OpenedEaselTest {
   protected:
     void SetUp() override {
-        PaintZoneTest::SetUp();
-        char folder[] = "/tmp/daubery-stamppanel-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        home = folder;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        previousConfig = old ? old : "";
-        setenv("XDG_CONFIG_HOME", folder, 1);
-        plat::PreferencesDomain::forgetAll();
-        user.name = "Poppy";
-        previousUser = SetCurrentUser(&user);
-        InstallToolPanels();
-        screens = std::make_unique<test::ScreenServices>();
-        screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
-        ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
-        easel = std::make_unique<REasel>();
-        zone.module = easel.get();
-        ASSERT_EQ(easel->Open(), 0);
+        OpenedEaselTest::SetUp();
         installed = home / "Library" / "Pets.dlb";
         userFolder = home / "Mine";
         writeLibrary(installed, {{8000, 0xFF0000}, {8001, 0x00FF00}, {8002, 0x0000FF}});
     }
     void TearDown() override {
         panel.reset();
-        zone.module = nullptr;
-        easel.reset();
-        screens.reset();
-        vdAnimUnload(REasel::kContentId);
-        RemoveToolPanels();
-        wkxResetLoopState();
-        SetCurrentUser(previousUser);
-        plat::PreferencesDomain::forgetAll();
-        if (previousConfig.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
-        fs::remove_all(home);
-        PaintZoneTest::TearDown();
+        OpenedEaselTest::TearDown();
     }
     // A panel opened without a library manager, then given the library.
     RStampPanel& openOnLibrary() {
@@ -155,14 +127,7 @@ class StampPanel : public PaintZoneTest {
     }
     fs::path userCopy() const { return userFolder / "Pets.dlb"; }
 
-    BundleContent content;
-    BundleContent panels{"ToolPanels.qvk"};
-    FakeUser user;
-    RCurrentUser* previousUser = nullptr;
-    fs::path home, installed, userFolder;
-    std::string previousConfig;
-    std::unique_ptr<test::ScreenServices> screens;
-    std::unique_ptr<REasel> easel;
+    fs::path installed, userFolder;
     std::unique_ptr<RStampPanel> panel;
 };
 

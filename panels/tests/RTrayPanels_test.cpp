@@ -29,6 +29,7 @@
 #include "painting/shapes/RCutTools.h"
 #include "platform/image/TiffCodec.h"
 #include "platform/textedit/Scrap.h"
+#include "panels/tests/OpenedEaselFixture.h"
 #include "paintzone/tests/PaintZoneFixture.h"
 #include "paintzone/tests/easel/EaselDoubles.h"
 #include "vdriver/ShellServices.h"
@@ -67,46 +68,17 @@ struct Heard : CListener {
     std::vector<int> values;
 };
 
-class TrayPanels : public PaintZoneTest {
+class TrayPanels : public OpenedEaselTest {
   protected:
+    // The choices are kept in a child's preferences, in a folder of the
+    // test's own (the fixture's).
     void SetUp() override {
-        PaintZoneTest::SetUp();
-        // The choices are kept in a child's preferences, in a folder of the
-        // test's own.
-        char folder[] = "/tmp/daubery-traypanels-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        home = folder;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        previousConfig = old ? old : "";
-        setenv("XDG_CONFIG_HOME", folder, 1);
-        plat::PreferencesDomain::forgetAll();
-        user.name = "Poppy";
-        previousUser = SetCurrentUser(&user);
         previousDocuments = SetDocumentServices(&documents);
-        InstallToolPanels();
-        screens = std::make_unique<test::ScreenServices>();
-        screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
-        ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
-        easel = std::make_unique<REasel>();
-        zone.module = easel.get();
-        ASSERT_EQ(easel->Open(), 0);
+        OpenedEaselTest::SetUp();
     }
     void TearDown() override {
-        zone.module = nullptr;
-        easel.reset();
-        screens.reset();
-        vdAnimUnload(REasel::kContentId);
-        RemoveToolPanels();
-        wkxResetLoopState();
+        OpenedEaselTest::TearDown();
         SetDocumentServices(previousDocuments);
-        SetCurrentUser(previousUser);
-        plat::PreferencesDomain::forgetAll();
-        if (previousConfig.empty())
-            unsetenv("XDG_CONFIG_HOME");
-        else
-            setenv("XDG_CONFIG_HOME", previousConfig.c_str(), 1);
-        std::filesystem::remove_all(home);
-        PaintZoneTest::TearDown();
     }
     template <class Panel>
     Panel* open(uint16_t button) {
@@ -129,17 +101,9 @@ class TrayPanels : public PaintZoneTest {
     RTool* current() { return easel->GetToolManager()->CurrentTool(); }
     int currentTool() { return current() ? int(current()->ToolId()) : -1; }
 
-    BundleContent content;
-    BundleContent panels{"ToolPanels.qvk"};
     BundleContent tray{"ToolPanelsTray.qvk"};
     Documents documents;
     RDocumentServices* previousDocuments = nullptr;
-    FakeUser user;
-    RCurrentUser* previousUser = nullptr;
-    std::filesystem::path home;
-    std::string previousConfig;
-    std::unique_ptr<test::ScreenServices> screens;
-    std::unique_ptr<REasel> easel;
 };
 
 // A new user's pencil panel: the round pencil at the middle size and no

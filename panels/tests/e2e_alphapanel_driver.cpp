@@ -35,7 +35,6 @@
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -140,15 +139,15 @@ fs::path sinkFile(const fs::path& sink) {
 // Waits until the sink's file holds, after `from` samples, a voice: at
 // least a tenth of a second's worth of samples that are clearly not quiet.
 bool awaitVoice(const fs::path& sink, size_t from, Clock::time_point deadline) {
-    while (Clock::now() < deadline) {
-        const std::vector<float> s = samplesOf(sinkFile(sink));
-        size_t loud = 0;
-        for (size_t i = from; i < s.size(); ++i)
-            if (std::fabs(s[i]) > 0.05f) ++loud;
-        if (loud > 8820) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return waitUntil(
+        [&] {
+            const std::vector<float> s = samplesOf(sinkFile(sink));
+            size_t loud = 0;
+            for (size_t i = from; i < s.size(); ++i)
+                if (std::fabs(s[i]) > 0.05f) ++loud;
+            return loud > 8820;
+        },
+        deadline, std::chrono::milliseconds(50));
 }
 
 // The grown-ups' menu's title and its "Small Kids Mode" item.
