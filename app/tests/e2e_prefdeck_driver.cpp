@@ -85,14 +85,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         {{plat::testing::LoopbackHttpServer::ok(kUpdateAnswer.size()) + kUpdateAnswer, true}});
     Child program;
     std::string log;
-    std::vector<std::string> environment = programEnvironment(displayName, home);
-    environment.push_back("DAUBERY_UPDATE_URL=" + server.url());
-    if (!spawn(program, {(bundle / "Contents/MacOS/daubery").string()}, environment, STDERR_FILENO))
-        return fail("cannot start the program");
-    if (!readUntil(program.out, "start-up: the start\n", log, deadline))
-        return fail("the program did not start", log);
-    const Window window = waitForWindow(dpy, "Daubery", deadline);
-    if (!window) return fail("no window was shown", log);
+    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline, {},
+                                       {"DAUBERY_UPDATE_URL=" + server.url()});
+    if (!window) return 1;
     if (!readUntil(program.out, "menus: set 128\n", log, deadline))
         return fail("the paint zone's menus were not installed", log);
     if (!focusWindow(dpy, window, deadline)) return 1;
