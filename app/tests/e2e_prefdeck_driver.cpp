@@ -9,8 +9,10 @@
 //    window.
 //    Before OK, on the General page the letter size pop-up is set to 72 by
 //    a drag, and on the Slide Show page the stepper's up arrow makes the
-//    seconds 6 and the background pop-up picks Sky Blue
-//    (prefdeck_slideshow.png); then the Drawing page is shown again.
+//    seconds 6; typed into the field they become 12.5, a letter after them
+//    is refused (prefdeck_typed.png), the up arrow steps on to 13.5; the
+//    background pop-up picks Sky Blue (prefdeck_slideshow.png); then the
+//    Drawing page is shown again.
 //    The font pop-up's first opening asks the program for its font
 //    pictures (prefdeck_fonts.png), a second one does not.
 // 3. The user's preferences file remembers the Drawing page, the size, the
@@ -55,7 +57,8 @@ constexpr int kGeneralX = kLeft + 20 + 48, kSlidesX = kLeft + 20 + 192 + 48, kPa
 constexpr int kSizeX = kLeft + 250, kSizeY = kTop + 206;
 constexpr int kFontX = kLeft + 300, kFontY = kTop + 163;
 constexpr int kStepUpX = kLeft + 276, kStepUpY = kTop + 196;
-constexpr int kSecondsX = kLeft + 228, kSecondsY = kTop + 194;
+constexpr int kSecondsX = kLeft + 210, kSecondsY = kTop + 194;
+constexpr int kFieldX = kLeft + 250, kFieldY = kTop + 208;
 constexpr int kColourX = kLeft + 300, kColourY = kTop + 162;
 constexpr int kMenuRow = 18;
 // The Updates page button, "Check Now" and the dots beside it; the sheet's
@@ -183,10 +186,34 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the font pop-up asks for the font pictures again in the same showing", log);
     if (int err = pick(kSizeX, kSizeY, 4, "the letter size pop-up does not take 72")) return err;
     clickAt(kSlidesX, kPagesY);
-    const auto seconds = settledArea(dpy, window, kSecondsX, kSecondsY, 34, 26, Clock::now() + std::chrono::seconds(5));
+    const auto seconds = settledArea(dpy, window, kSecondsX, kSecondsY, 52, 26, Clock::now() + std::chrono::seconds(5));
     clickAt(kStepUpX, kStepUpY);
-    if (!awaitAreaChange(dpy, window, kSecondsX, kSecondsY, 34, 26, seconds, Clock::now() + std::chrono::seconds(10)))
+    if (!awaitAreaChange(dpy, window, kSecondsX, kSecondsY, 52, 26, seconds, Clock::now() + std::chrono::seconds(10)))
         return fail("the stepper's up arrow does not change the seconds", log);
+    // Typed: the seconds field takes 12.5 and refuses a letter after it.
+    {
+        const auto stepped = settledArea(dpy, window, kSecondsX, kSecondsY, 52, 26, Clock::now() + std::chrono::seconds(5));
+        clickAt(kFieldX, kFieldY);
+        for (int i = 0; i < 3; ++i) tap(dpy, keycodeNamed(dpy, "BackSpace"));
+        for (const char* key : {"1", "2", "period", "5"}) tap(dpy, keycodeNamed(dpy, key));
+        if (!awaitAreaChange(dpy, window, kSecondsX, kSecondsY, 52, 26, stepped, Clock::now() + std::chrono::seconds(10)))
+            return fail("typing does not change the seconds", log);
+        const size_t refusedFrom = log.size();
+        tap(dpy, keycodeNamed(dpy, "a"));
+        if (readLine(program.out, "preferences: interval \"12.5a\" refused", log,
+                     Clock::now() + std::chrono::seconds(10), refusedFrom)
+                .empty())
+            return fail("the seconds field takes a letter", log);
+        saveSettledWindowPNG(dpy, window, (shots / "prefdeck_typed.png").string());
+        // The stepper goes on from what was typed: 13.5.
+        const auto typed = settledArea(dpy, window, kSecondsX, kSecondsY, 52, 26, Clock::now() + std::chrono::seconds(5));
+        clickAt(kStepUpX, kStepUpY);
+        if (readLine(program.out, "preferences: interval typed 12.5", log, Clock::now() + std::chrono::seconds(10),
+                     refusedFrom)
+                .empty() ||
+            !awaitAreaChange(dpy, window, kSecondsX, kSecondsY, 52, 26, typed, Clock::now() + std::chrono::seconds(10)))
+            return fail("the stepper does not step from the typed seconds", log);
+    }
     if (int err = pick(kColourX, kColourY, 2, "the background pop-up does not take Sky Blue")) return err;
     saveSettledWindowPNG(dpy, window, (shots / "prefdeck_slideshow.png").string());
     // Back to the Drawing page, which the window then remembers.
@@ -210,7 +237,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                 if (!d || !d->asDictionary()) return;
                 if (auto v = d->get("Last Preferences Active Page"); v && v->asUTF8() == "2 Drawing") page = true;
                 if (auto v = d->get("Default Font Size"); v && v->asUTF8() == "72") size = true;
-                if (auto v = d->get("Slide Show Interval"); v && v->asReal() == 6.0) interval = true;
+                if (auto v = d->get("Slide Show Interval"); v && v->asReal() == 13.5) interval = true;
                 if (auto v = d->get("Background Color"); v && v->asInteger() == 2) background = true;
                 for (const auto& [key, inner] : *d->asDictionary()) walk(inner);
             };
@@ -219,7 +246,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return page && size && interval && background;
     };
     if (!waitUntil(holds, Clock::now() + std::chrono::seconds(15)))
-        return fail("the preferences files do not remember the Drawing page, size 72, 6 seconds and "
+        return fail("the preferences files do not remember the Drawing page, size 72, 13.5 seconds and "
                     "Sky Blue", log);
 
     // Reopened from the menu (Control reveals the hidden bar again), the
