@@ -11,12 +11,14 @@
 //    a drag, and on the Slide Show page the stepper's up arrow makes the
 //    seconds 6; typed into the field they become 12.5, a letter after them
 //    is refused (prefdeck_typed.png), the up arrow steps on to 13.5; the
-//    background pop-up picks Sky Blue (prefdeck_slideshow.png); then the
-//    Drawing page is shown again.
+//    background pop-up picks Sky Blue and the transition pop-up another
+//    transition (prefdeck_slideshow.png); then the Drawing page is shown
+//    again.
 //    The font pop-up's first opening asks the program for its font
 //    pictures (prefdeck_fonts.png), a second one does not.
 // 3. The user's preferences file remembers the Drawing page, the size, the
-//    seconds and the background.
+//    seconds, the background and the transition (under the transition
+//    sound's key as well).
 // 4. Reopened from the menu, the window shows the Drawing page with the box
 //    unticked (prefdeck_reopened.png).
 // 5. On the Updates page, "Check Now" by mouse asks the driver's loopback
@@ -34,6 +36,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -60,6 +63,7 @@ constexpr int kStepUpX = kLeft + 276, kStepUpY = kTop + 196;
 constexpr int kSecondsX = kLeft + 210, kSecondsY = kTop + 194;
 constexpr int kFieldX = kLeft + 250, kFieldY = kTop + 208;
 constexpr int kColourX = kLeft + 300, kColourY = kTop + 162;
+constexpr int kTransitionX = kLeft + 160, kTransitionY = kTop + 248;
 constexpr int kMenuRow = 18;
 // The Updates page button, "Check Now" and the dots beside it; the sheet's
 // title and its "Update Later" button.
@@ -215,6 +219,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
             return fail("the stepper does not step from the typed seconds", log);
     }
     if (int err = pick(kColourX, kColourY, 2, "the background pop-up does not take Sky Blue")) return err;
+    // A transition chosen from its pop-up, which names them.
+    if (int err = pick(kTransitionX, kTransitionY, 3, "the transition pop-up takes no other transition")) return err;
     saveSettledWindowPNG(dpy, window, (shots / "prefdeck_slideshow.png").string());
     // Back to the Drawing page, which the window then remembers.
     clickAt(kDrawingX, kDrawingY);
@@ -230,6 +236,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     // The user's preferences file remembers the Drawing page.
     const auto holds = [&] {
         bool page = false, size = false, interval = false, background = false;
+        std::optional<int64_t> effect, sound;
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(home / "config", error)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".plist") continue;
@@ -239,15 +246,19 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                 if (auto v = d->get("Default Font Size"); v && v->asUTF8() == "72") size = true;
                 if (auto v = d->get("Slide Show Interval"); v && v->asReal() == 13.5) interval = true;
                 if (auto v = d->get("Background Color"); v && v->asInteger() == 2) background = true;
+                if (auto v = d->get("Transition Effect")) effect = v->asInteger();
+                if (auto v = d->get("Transition Sound Effect")) sound = v->asInteger();
                 for (const auto& [key, inner] : *d->asDictionary()) walk(inner);
             };
             walk(plat::readPropertyListFile(entry.path()).value);
         }
-        return page && size && interval && background;
+        // A transition chosen is stored under the sound's key as well.
+        const bool transition = effect && sound && *effect == *sound && *effect >= 0 && *effect <= 30;
+        return page && size && interval && background && transition;
     };
     if (!waitUntil(holds, Clock::now() + std::chrono::seconds(15)))
-        return fail("the preferences files do not remember the Drawing page, size 72, 13.5 seconds and "
-                    "Sky Blue", log);
+        return fail("the preferences files do not remember the Drawing page, size 72, 13.5 seconds, "
+                    "Sky Blue and the transition", log);
 
     // Reopened from the menu (Control reveals the hidden bar again), the
     // window shows the Drawing page with tool sounds off; Escape cancels.

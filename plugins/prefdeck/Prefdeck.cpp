@@ -110,6 +110,8 @@ const TitledPopup kTitledPopups[] = {
 constexpr RGB kBackgroundSwatches[] = {{255, 255, 255}, {255, 248, 231}, {135, 206, 250},
                                        {255, 221, 87},  {170, 240, 200}, {255, 182, 213},
                                        {0, 0, 0}};
+// The transitions are numbered 0 to 29; 30 is none.
+constexpr int kTransitionNone = 30;
 // Seconds a slide may stay, and the step of the stepper beside them.
 constexpr int kIntervalLow = 1, kIntervalHigh = 60;
 
@@ -218,9 +220,8 @@ using namespace prefdeck;
 Prefdeck::Prefdeck(std::filesystem::path resources)
     : resources_(resources.empty() ? ownResources() : std::move(resources)) {
     model_.setTagTable(readPropertyListFile(resources_ / "preferences.keyvalue").value);
-    std::filesystem::path mainResources;
-    if (auto main = Bundle::main()) mainResources = main->resourcesPath();
-    const ValueRef pageTable = findPageTable(mainResources, resources_);
+    if (auto main = Bundle::main()) mainResources_ = main->resourcesPath();
+    const ValueRef pageTable = findPageTable(mainResources_, resources_);
     pages_ = readPageTable(pageTable);
     titleKey_ = text(pageTable, "DefaultInspectorTitle");
     titleTable_ = text(pageTable, "LocalTableName");
@@ -301,6 +302,37 @@ void Prefdeck::fillPopups() {
                                                       }
                                                       return kEventNotHandled;
                                                   });
+    }
+    // The transitions and their sounds by number, named by the program's
+    // table of them (a number the table does not name shows as itself);
+    // after a line, "None" (stored as 30).
+    const ValueRef transitions = readPropertyListFile(mainResources_ / "Transitions.plist").value;
+    const std::pair<int, const char*> named[] = {{kTagTransition, "GraphicsTransitions"},
+                                                 {kTagTransitionAlt, "SoundTransitions"},
+                                                 {kTagTransitionSound, "SoundTransitions"}};
+    for (const auto& [tag, list] : named) {
+        if (!findControlByID(window_, {kSignature, tag})) continue;
+        const ValueRef names = transitions ? transitions->get(list) : nullptr;
+        const Array* array = names ? names->asArray() : nullptr;
+        MenuRef menu = newMenu(int16_t(30000 + tag), "");
+        PageControl control;
+        for (int i = 0; i <= kTransitionNone + 1; ++i) {
+            MenuItem item;
+            if (i < kTransitionNone) {
+                const ValueRef name = array && size_t(i) < array->size() ? (*array)[size_t(i)] : nullptr;
+                item.text = name && name->asUTF8() && !name->asUTF8()->empty() ? *name->asUTF8()
+                                                                                : std::to_string(i + 1);
+            } else if (i == kTransitionNone) {
+                item.text = "\u2015\u2015\u2015\u2015";
+                item.enabled = false;
+            } else {
+                item.text = "None";
+            }
+            control.titles.push_back(item.text);
+            control.objects.push_back(item.text);
+            menu->appendItem(std::move(item));
+        }
+        install(tag, menu, std::move(control));
     }
     for (const TitledPopup& popup : kTitledPopups) {
         MenuRef menu = newMenu(int16_t(30000 + popup.tag), "");

@@ -86,6 +86,8 @@ class Prefdeck final : public UPPanelBase {
     void updateFontPopUp();
 
     std::filesystem::path resources_;
+    // The program's own resources (the transitions' names).
+    std::filesystem::path mainResources_;
     prefdeck::PrefdeckModel model_;
     std::vector<prefdeck::PageRecord> pages_;
     std::vector<std::string> items_;
