@@ -17,21 +17,15 @@ namespace {
 constexpr uint32_t kContainerMark = 0x33444131; // "3DA1"
 constexpr uint16_t kCompleteFrames = 0x01;
 
-void put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(uint8_t(v >> 8));
-    b.push_back(uint8_t(v));
-}
-void put32(std::vector<uint8_t>& b, uint32_t v) {
-    put16(b, v >> 16);
-    put16(b, v & 0xFFFF);
-}
+using artc::put16;
+using artc::put32;
 
 // The 8-byte image description: size, row bytes, 32 bits in a PNG record.
 void putImageHeader(std::vector<uint8_t>& b, int width, int height) {
-    put16(b, uint32_t(width));
-    put16(b, uint32_t(height));
-    put16(b, uint32_t(width) * 4);
-    put16(b, uint32_t(bmCompressComponent) << 8 | bmDepth32);
+    put16(b, uint16_t(width));
+    put16(b, uint16_t(height));
+    put16(b, uint16_t(width * 4));
+    put16(b, uint16_t(bmCompressComponent << 8 | bmDepth32));
 }
 
 std::vector<uint8_t> pngBytes(const artc::Picture& picture, const fs::path& file) {
