@@ -1,5 +1,7 @@
 #include "media/movie/RMovie.h"
 
+#include "audio/SoundContainer.h"
+
 #include "documents/pages/RMoviePageObject.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/drawing/dcDraw.h"
@@ -47,7 +49,7 @@ const std::vector<uint8_t>& RPageMovie::SoundContainer() {
         std::vector<int16_t> pcm;
         if (plat::Movie* m = Movie(); m && m->hasSound() &&
             m->readSound(44100, 2, kMaxMovieSoundFrames, &pcm) == plat::kStatusOK && !pcm.empty())
-            soundContainer = MakePcmSoundContainer(pcm, 44100, 2);
+            soundContainer = audiolayer::makePcmSoundContainer(pcm, 44100, 2);
     }
     return soundContainer;
 }
