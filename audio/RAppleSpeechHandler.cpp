@@ -230,8 +230,9 @@ int16_t RAppleSpeechHandler::IsSpeaking() const {
 bool RAppleSpeechHandler::play(const std::vector<int16_t>& samples) {
     if (samples.empty()) return false;
     const std::vector<uint8_t> container = audiolayer::makePcmSoundContainer(samples, plat::kSpeechRate, 1);
-    if (!sound_) sound_ = std::make_unique<SpeechSound>(*this);
-    sound_->Unload();
+    // A sound of its own for each speech: the end of an earlier one can
+    // never be taken for this one's.
+    sound_ = std::make_unique<SpeechSound>(*this);
     if (sound_->LoadFromMemory(container.data(), uint32_t(container.size())) != 0) return false;
     return sound_->Play(1) == 0 && sound_->playing();
 }
