@@ -72,8 +72,10 @@ void ArrivalListener::ListenToMessage(RMessage& message, int) {
 } // namespace
 
 void RAppleSpeechHandler::deliver(const std::shared_ptr<Arrival>& arrival) {
-    if (std::shared_ptr<RAppleSpeechHandler*> alive = arrival->handler.lock())
+    if (std::shared_ptr<RAppleSpeechHandler*> alive = arrival->handler.lock()) {
+        --(*alive)->inFlight_;
         (*alive)->samplesArrived(arrival->generation, std::move(arrival->samples));
+    }
 }
 
 RAppleSpeechHandler::EndListener RAppleSpeechHandler::SetEndListener(EndListener listener) {
@@ -124,7 +126,16 @@ void RAppleSpeechHandler::watch(bool on) {
 }
 
 void RAppleSpeechHandler::Idle(uint32_t) {
-    if (!watching_ || (synthesizer_ && synthesizer_->isSpeaking())) return;
+    if (!watching_) return;
+    const bool serviceBusy = synthesizer_ && synthesizer_->isSpeaking();
+    if (synthesising_) {
+        // The service is done and handed nothing over (nothing on its way
+        // either): there was nothing to say.
+        if (serviceBusy || inFlight_.load() > 0) return;
+        synthesising_ = false;
+    } else if (serviceBusy) {
+        return;
+    }
     watch(false);
     speechDone_ = 1;
     if (!awaiting_) return;
@@ -240,7 +251,10 @@ bool RAppleSpeechHandler::play(const std::vector<int16_t>& samples) {
 void RAppleSpeechHandler::samplesArrived(uint64_t generation, std::vector<int16_t>&& samples) {
     if (generation != generation_ || !synthesising_) return;
     synthesising_ = false;
-    if (play(samples)) return; // its end comes from the sound object
+    if (play(samples)) {
+        watch(false); // its end comes from the sound object
+        return;
+    }
     // No sound layer to play it: the service's own time is watched.
     watch(true);
 }
@@ -314,6 +328,9 @@ int32_t RAppleSpeechHandler::Speak(const char* text, int32_t length, int16_t noW
                 inline_.push_back(std::move(samples));
                 return;
             }
+            // Counted before the service says it is done, so an idle pass
+            // in between waits for these samples.
+            ++inFlight_;
             auto arrival = std::make_shared<Arrival>();
             arrival->handler = self;
             arrival->generation = generation;
@@ -332,6 +349,8 @@ int32_t RAppleSpeechHandler::Speak(const char* text, int32_t length, int16_t noW
         std::vector<int16_t> samples = std::move(inline_.back());
         inline_.clear();
         samplesArrived(generation, std::move(samples));
+    } else {
+        watch(true);
     }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "audio/RSpeechHandler.h"
 #include "framework/graphics/InterfaceServices.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -129,6 +130,8 @@ class RAppleSpeechHandler : public RSpeechHandler, public RInputObject {
     bool watching_ = false;  // the service's time, on idle passes
     bool awaiting_ = false;  // the end of a speech started without waiting
     bool synthesising_ = false;
+    // Samples posted from the service's thread and not yet delivered.
+    std::atomic<int> inFlight_{0};
     uint64_t generation_ = 0; // raised by each speech and stop
     std::thread::id mainThread_;
     // Samples handed over inside the service's synthesize call.

@@ -30,7 +30,7 @@ constexpr int32_t kNoReader = 1;
 int32_t exportThroughReader(const fileSpec& source, const fileSpec& aiff,
                             SoundImportProgress progress) {
     std::unique_ptr<AULimitedDataProvider, void (*)(AULimitedDataProvider*)> reader(
-        AUFileDataProvider::Create(plat::String::fromUTF8(source.path().string())),
+        AUFileDataProvider::Create(plat::String::fromUTF8(source.path())),
         AUFileDataProvider::Dispose);
     if (!reader) return kNoReader;
     const plat::StreamFormat& format = reader->GetSourceFormat();

@@ -24,8 +24,8 @@ namespace {
 using namespace Pictorion;
 namespace fs = std::filesystem;
 
-// One second of a 440 Hz tone at half scale, AAC in an M4A file at 22050 Hz
-// mono (made with the ffmpeg tool's sine source).
+// One second of a 440 Hz tone of peak 1/16 (the ffmpeg tool's sine source,
+// 1/8, at half its volume), AAC in an M4A file at 22050 Hz mono.
 const fs::path kTone = fs::path(DAUBERY_TEST_FIXTURES) / "tone440.m4a";
 
 // The tone's frequency from its rising zero crossings, over the middle of
@@ -73,7 +73,7 @@ TEST(MovieSoundReader, AnM4ASongIsReadAsA44100HzStereoSound) {
     float peak = 0;
     for (float s : mono)
         peak = std::max(peak, std::fabs(s));
-    EXPECT_NEAR(peak, 0.5f, 0.05f);
+    EXPECT_NEAR(peak, 0.0625f, 0.015f);
     // A time asked for is where the next piece starts; Reset goes back.
     uint32_t frames = 100;
     plat::UnitBufferList list;
