@@ -114,6 +114,7 @@ RAppleSpeechHandler::~RAppleSpeechHandler() {
     // hands nothing over once it is gone.
     synthesizer_.reset();
     sound_.reset();
+    retired_.reset();
 }
 
 void RAppleSpeechHandler::watch(bool on) {
@@ -242,7 +243,10 @@ bool RAppleSpeechHandler::play(const std::vector<int16_t>& samples) {
     if (samples.empty()) return false;
     const std::vector<uint8_t> container = audiolayer::makePcmSoundContainer(samples, plat::kSpeechRate, 1);
     // A sound of its own for each speech: the end of an earlier one can
-    // never be taken for this one's.
+    // never be taken for this one's. The one before is kept until the next
+    // speech, as this speech may be started from that sound's own end.
+    retired_ = std::move(sound_);
+    if (retired_) retired_->Unload();
     sound_ = std::make_unique<SpeechSound>(*this);
     if (sound_->LoadFromMemory(container.data(), uint32_t(container.size())) != 0) return false;
     return sound_->Play(1) == 0 && sound_->playing();

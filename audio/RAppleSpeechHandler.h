@@ -139,6 +139,7 @@ class RAppleSpeechHandler : public RSpeechHandler, public RInputObject {
     bool inSynthesize_ = false;
     std::shared_ptr<RAppleSpeechHandler*> self_; // what posted arrivals find
     std::unique_ptr<RSound> sound_;
+    std::unique_ptr<RSound> retired_; // the sound of the speech before
     std::unique_ptr<plat::SteadyClock> clock_; // the recording form's, when it is made here
     std::unique_ptr<plat::SpeechSynthesizer> synthesizer_;
 };

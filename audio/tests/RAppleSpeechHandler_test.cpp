@@ -345,6 +345,35 @@ TEST_F(SpeechSoundTest, TheSpeechIsASoundOfTheMixAndEndsWithIt) {
                                                           "moon"}));
 }
 
+// The end of a speech may start the next one (a list read word by word):
+// the next plays, and its own end is told in turn.
+TEST_F(SpeechSoundTest, TheEndOfASpeechMayStartTheNext) {
+    struct Reader : CListener {
+        void ListenToMessage(RMessage& m, int) override {
+            heard.push_back(m.messageId);
+            if (m.messageId == 5593 && words < 2) {
+                ++words;
+                handler->Speak("next", 4, 1, 0, 1, 1, nullptr);
+            }
+        }
+        RAppleSpeechHandler* handler = nullptr;
+        int words = 0;
+        std::vector<uint32_t> heard;
+    } reader;
+    reader.handler = handler.get();
+    RAppleSpeechHandler::SetEndListener([&]() -> CListener* { return &reader; });
+    ASSERT_EQ(handler->Speak("first", 5, 1, 0, 1, 1, nullptr), 0);
+    for (int i = 0; i < 3; ++i) {
+        audioObject* playing = made();
+        ASSERT_TRUE(fake(playing)->state & audioStatePlaying) << i;
+        std::thread([&] { layer.send(playing, 1); }).join();
+        wkDispatcher::DispatchPending();
+    }
+    EXPECT_EQ(reader.heard, (std::vector<uint32_t>{5593, 5593, 5593}));
+    EXPECT_EQ(speech->spoken(), (std::vector<std::string>{"first", "next", "next"}));
+    EXPECT_EQ(handler->IsSpeaking(), 0);
+}
+
 // With an output file the speech is an AIFF file of the synthesised length
 // and plays nothing; without waiting its end is told on the next idle pass.
 TEST_F(SpeechSoundTest, AnOutputFileGetsTheSpeechAsAiff) {
