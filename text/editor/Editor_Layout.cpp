@@ -483,7 +483,9 @@ void Editor::paintHighlight(int32_t originX, int32_t firstBaseline) {
 }
 
 void Editor::Draw(int16_t mode, bool erase, uint16_t port) {
-    if (drawingSuspended) return;
+    // A hidden text (its object taken off the page) stays off the screen,
+    // whoever asks; a picture of it into a port of its own still draws.
+    if (drawingSuspended || (hiddenFlag && !port)) return;
     if (mode == 0) {
         redrawRequest();
         return;
@@ -563,7 +565,7 @@ void Editor::DrawInRect(const dcRect& given) {
 }
 
 void Editor::DrawCaret(bool blink) {
-    if (!showCaret) return;
+    if (!showCaret || hiddenFlag) return;
     if (blink) {
         const uint32_t t = EditorNow();
         if (t - lastBlink > kBlinkInterval) {

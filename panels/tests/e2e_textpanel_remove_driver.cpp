@@ -1,0 +1,93 @@
+// End-to-end driver of taking a text off the picture with the text panel, in the program itself,
+// under its own Xvfb:
+//
+//   e2e_textpanel_remove_driver <bundle> <screenshot folder>
+//
+// 1. The text button, a click on the canvas and "Helo frend" typed
+//    (textremove_typed).
+// 2. Ctrl+Backspace takes the edited text away with a puff: the puff
+//    shows over it (textremove_puff), then the canvas is empty there
+//    (textremove_gone).
+// 3. Ctrl+Z brings the text back where it was (textremove_back).
+// Every child it starts is ended before it returns.
+
+#include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "app/tests/e2e_program.h"
+#include "panels/tests/e2e_textpanel_run.h"
+#include "framework/tests/dialogs/e2e_dialog_support.h"
+
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using namespace e2e;
+using namespace e2e::easel;
+using e2e::textpanel::Box;
+using e2e::textpanel::inkBox;
+using e2e::textpanel::Run;
+namespace fs = std::filesystem;
+
+constexpr int kTextX = 60, kTextY = 80;
+// Ink enough for the two words, and little enough for an empty canvas
+// (the puff's last wisps aside).
+constexpr size_t kWordsInk = 200, kNoInk = 10;
+
+int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
+          const fs::path& shots, const fs::path& home) {
+    fs::create_directories(shots);
+    Run r("textremove_");
+    r.dpy = dpy;
+    r.shots = shots;
+    if (!r.start(displayName, bundle, home, {})) return 1;
+    if (!r.openTextPanel()) return 1;
+
+    // 1. A text typed.
+    if (!r.placeText(kTextX, kTextY)) return 1;
+    if (!typeText(dpy, "Helo frend")) return fail("the words cannot be typed");
+    const auto inkNow = [&] {
+        return inkBox(shotOf(dpy, r.window, r.canvas), r.canvas, false, r.placed.left,
+                      r.placed.top, r.placed.right, r.placed.bottom);
+    };
+    if (!waitUntil([&] { return inkNow().count >= kWordsInk; }, Clock::now() + std::chrono::seconds(10)))
+        return fail("the typed words do not show", r.log);
+    r.save(r.settledCanvas(), "typed");
+
+    // 2. Ctrl+Backspace: the puff, then nothing.
+    size_t from = r.log.size();
+    chord(dpy, "BackSpace");
+    if (!r.await("text panel: text removed with a puff", from))
+        return fail("Ctrl+Backspace did not take the text away with a puff", r.log);
+    r.save(shotOf(dpy, r.window, r.canvas), "puff");
+    if (!waitUntil([&] { return inkNow().count <= kNoInk; }, Clock::now() + std::chrono::seconds(10)))
+        return r.save(shotOf(dpy, r.window, r.canvas), "gone"),
+               fail("the removed text stays drawn: " + std::to_string(inkNow().count) +
+                        " pixels of ink where it was",
+                    r.log);
+    r.save(r.settledCanvas(), "gone");
+
+    // 3. Ctrl+Z: the text back.
+    chord(dpy, "z");
+    if (!waitUntil([&] { return inkNow().count >= kWordsInk; }, Clock::now() + std::chrono::seconds(10)))
+        return r.save(shotOf(dpy, r.window, r.canvas), "back"),
+               fail("Ctrl+Z did not bring the text back", r.log);
+    r.save(r.settledCanvas(), "back");
+
+    if (!closeProgram(dpy, r.window, r.program, r.log, Clock::now() + std::chrono::seconds(20)))
+        return 1;
+    std::printf("e2e: a text taken away by Ctrl+Backspace with a puff and brought back by Ctrl+Z\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_textpanel_remove_driver <bundle> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    return runUnderXvfb("/tmp/daubery-textremove-e2e-XXXXXX",
+                        [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                            return drive(dpy, displayName, argv[1], argv[2], home);
+                        });
+}
