@@ -1461,6 +1461,7 @@ void RTextPanel::helpBegins() {
     endEditing();
     maker->EndEdit();
     maker->HideOtherFrames();
+    plat::logf(plat::LogLevel::Info, "text panel: help mode, editing put aside");
 }
 
 void RTextPanel::helpEnds() {
@@ -1479,6 +1480,7 @@ void RTextPanel::helpEnds() {
             editor->SetSelection(helpSelection_[0], helpSelection_[1]);
             if (RTextEditFrame* frame = editFrame()) frame->AfterAttach();
         }
+        plat::logf(plat::LogLevel::Info, "text panel: help mode over, editing again");
     }
     CommitTextObject();
 }

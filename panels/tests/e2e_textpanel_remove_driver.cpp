@@ -8,7 +8,10 @@
 // 2. Ctrl+Backspace takes the edited text away with a puff: the puff
 //    shows over it (textremove_puff), then the canvas is empty there
 //    (textremove_gone).
-// 3. Ctrl+Z brings the text back where it was (textremove_back).
+// 3. Ctrl+Z brings the text back where it was, edited (textremove_back).
+// 4. The Help key puts the editing aside: the frame goes, the words stay
+//    (textremove_help); a click ends help mode and the text is edited
+//    again, its frame back (textremove_after_help).
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -75,9 +78,29 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
                fail("Ctrl+Z did not bring the text back", r.log);
     r.save(r.settledCanvas(), "back");
 
+    // 4. Help mode and back.
+    const Pixels edited = r.settledCanvas();
+    from = r.log.size();
+    tap(dpy, keycodeNamed(dpy, "Insert"));
+    if (!r.await("text panel: help mode, editing put aside", from))
+        return fail("the Help key did not put the editing aside", r.log);
+    if (!awaitChange(dpy, r.window, r.canvas, edited, Clock::now() + std::chrono::seconds(10)))
+        return fail("the text's frame stayed in help mode", r.log);
+    const Pixels inHelp = r.settledCanvas();
+    r.save(inHelp, "help");
+    if (inkNow().count < kWordsInk) return fail("the words went in help mode", r.log);
+    from = r.log.size();
+    click(dpy);
+    if (!r.await("text panel: help mode over, editing again", from))
+        return fail("the end of help mode did not edit the text again", r.log);
+    if (!awaitChange(dpy, r.window, r.canvas, inHelp, Clock::now() + std::chrono::seconds(10)))
+        return fail("the text's frame did not come back after help mode", r.log);
+    r.save(r.settledCanvas(), "after_help");
+
     if (!closeProgram(dpy, r.window, r.program, r.log, Clock::now() + std::chrono::seconds(20)))
         return 1;
-    std::printf("e2e: a text taken away by Ctrl+Backspace with a puff and brought back by Ctrl+Z\n");
+    std::printf("e2e: a text taken away by Ctrl+Backspace with a puff, brought back by Ctrl+Z, "
+                "and edited again after help mode\n");
     return 0;
 }
 

@@ -99,4 +99,29 @@ TEST_F(EditorDrawing, WrappedCentredAndRightTextWithCaretAndSelections) {
     EXPECT_TRUE(matches("editor_styled.png"));
 }
 
+// A hidden text (its object taken off the page) leaves its port as it was,
+// the caret too; a picture of it into a port of its own still draws.
+TEST_F(EditorDrawing, AHiddenTextDrawsNothingOnTheScreen) {
+    const auto inked = [this] {
+        size_t count = 0;
+        for (int16_t y = 0; y < 300; ++y)
+            for (int16_t x = 0; x < 330; ++x)
+                if (dcPortAt(port)->getPixel(x, y) != dcColorWhite) ++count;
+        return count;
+    };
+    auto e = styledText({8, 8, 170, 140}, true, kJustifyLeft, u"Gone away");
+    e->SetSelection(4, 4);
+    e->SetHidden(true);
+    // What the styling drew before it was hidden goes.
+    dcPortAt(port)->fillRect({0, 0, 330, 300}, dcColorWhite, 0);
+    e->Draw(1, true, 0);
+    e->SetJustification(kJustifyRight, true, false);
+    gBlinkOn = false;
+    e->DrawCaret(false);
+    EXPECT_EQ(inked(), 0u);
+    EXPECT_FALSE(e->CaretDrawn());
+    e->Draw(1, true, port);
+    EXPECT_GT(inked(), 100u) << "drawn into the port it was given";
+}
+
 } // namespace
