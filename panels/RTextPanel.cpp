@@ -14,6 +14,7 @@
 #include "documents/pages/RTextPageObject.h"
 #include "documents/DocumentServices.h"
 #include "documents/undo/AddRemoveObjectUndoRecord.h"
+#include "documents/undo/TextUndoRecords.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcText.h"
@@ -536,26 +537,45 @@ RTextPageObject* RTextPanel::textAt(dcPoint p) const {
     return found;
 }
 
-void RTextPanel::endEditing() {
+bool RTextPanel::endEditing(bool byPress) {
     RTextPageObject* text = EditedText();
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
-    if (!text || !maker) return;
+    if (!text || !maker) return false;
     RPageTextEditor* editor = text->GetEditor();
-    if (text == newText_ && !newTextRecorded_ && editor && editor->GetTextLength() == 0) {
+    const bool empty = editor && editor->GetTextLength() == 0;
+    if (text == newText_ && !newTextRecorded_ && empty) {
         // Nothing was written: the new text goes as if it had never been.
         maker->RemoveCurrent();
         if (RPageData* data = currentPageData()) data->RemoveObject(kTextObjectType, text, 1);
         newText_ = nullptr;
-        return;
+        return false;
+    }
+    RPageData* data = currentPageData();
+    UndoManager* undo = GetUndoManager();
+    auto* words = dynamic_cast<Editor*>(editor);
+    if (byPress && empty && data && undo && words) {
+        // The emptied text and its last words come back with one undo.
+        const tString deleted = words->GetDeletedText();
+        std::unique_ptr<RTextStyleRuns> runs = editor->CopyStyles();
+        auto step = std::make_unique<CompositeUndoRecord>();
+        step->AddRecord(std::make_unique<TextUndoRecord>(
+            editor, int16_t(editor->IsChanged() ? 1 : 0), kTypingAction, runs.get(), deleted, 0,
+            uint16_t(plat::String::fromUTF8(deleted.cString()).units().size())));
+        step->AddRecord(
+            std::make_unique<AddRemoveObjectUndoRecord>(data, text, kRemoveObjectAction));
+        undo->AddRecord(std::move(step));
+        RemoveTextObject(true, true);
+        return true;
     }
     text->SyncFromEditor();
     maker->EndEdit();
+    return false;
 }
 
 void RTextPanel::edit(RTextPageObject* text) {
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     if (!maker || EditedText() == text) return;
-    endEditing();
+    endEditing(true);
     for (size_t i = 0; i < maker->FrameCount(); ++i)
         if (maker->FrameAt(i)->Object() == text) {
             maker->BeginEdit(int32_t(i));
@@ -585,7 +605,8 @@ void RTextPanel::PressAt(dcPoint p) {
         RefreshFromEditor();
         return;
     }
-    endEditing();
+    // A press that takes an emptied text away makes nothing new.
+    if (endEditing(true)) return;
     CreateTextObjectAt(p);
 }
 

@@ -339,8 +339,10 @@ class RTextPanel : public RPanel, public ClipNode {
     RTextEditFrame* editFrame() const;
     RTextPageObject* textAt(dcPoint p) const;
     // The edited text let go: an empty new one removed without an undo
-    // step, else its record made from the editor.
-    void endEditing();
+    // step, else its record made from the editor. Let go by a press
+    // elsewhere, a text emptied by the child goes with a puff as one undo
+    // step that brings it back with its words; true when it went so.
+    bool endEditing(bool byPress = false);
     void edit(RTextPageObject* text);
     // The pending attribute for the next ApplyTextSettings.
     void setPending(uint16_t code, const StyleValue& value);

@@ -12,6 +12,9 @@
 // 4. The Help key puts the editing aside: the frame goes, the words stay
 //    (textremove_help); a click ends help mode and the text is edited
 //    again, its frame back (textremove_after_help).
+// 5. Its words selected by a triple click and rubbed out by Backspace, a click on empty canvas takes the
+//    emptied text away with a puff and makes no new one (textremove_emptied);
+//    one Ctrl+Z brings it back with its words (textremove_unemptied).
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -54,7 +57,12 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
         return inkBox(shotOf(dpy, r.window, r.canvas), r.canvas, false, r.placed.left,
                       r.placed.top, r.placed.right, r.placed.bottom);
     };
-    if (!waitUntil([&] { return inkNow().count >= kWordsInk; }, Clock::now() + std::chrono::seconds(10)))
+    // Both words: ink enough, as wide as they are.
+    const auto wordsShow = [&] {
+        const Box b = inkNow();
+        return b.count >= kWordsInk && b.right - b.left >= 80;
+    };
+    if (!waitUntil(wordsShow, Clock::now() + std::chrono::seconds(10)))
         return fail("the typed words do not show", r.log);
     r.save(r.settledCanvas(), "typed");
 
@@ -73,7 +81,7 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
 
     // 3. Ctrl+Z: the text back.
     chord(dpy, "z");
-    if (!waitUntil([&] { return inkNow().count >= kWordsInk; }, Clock::now() + std::chrono::seconds(10)))
+    if (!waitUntil(wordsShow, Clock::now() + std::chrono::seconds(10)))
         return r.save(shotOf(dpy, r.window, r.canvas), "back"),
                fail("Ctrl+Z did not bring the text back", r.log);
     r.save(r.settledCanvas(), "back");
@@ -88,7 +96,7 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
         return fail("the text's frame stayed in help mode", r.log);
     const Pixels inHelp = r.settledCanvas();
     r.save(inHelp, "help");
-    if (inkNow().count < kWordsInk) return fail("the words went in help mode", r.log);
+    if (!wordsShow()) return fail("the words went in help mode", r.log);
     from = r.log.size();
     click(dpy);
     if (!r.await("text panel: help mode over, editing again", from))
@@ -97,10 +105,38 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
         return fail("the text's frame did not come back after help mode", r.log);
     r.save(r.settledCanvas(), "after_help");
 
+    // 5. Emptied, clicked away, and back with its words.
+    // A triple click selects the line, Backspace rubs it out.
+    moveTo(dpy, r.window, r.canvas.left + r.placed.left + 40,
+           r.canvas.top + (r.placed.top + r.placed.bottom) / 2);
+    for (int i = 0; i < 3; ++i)
+        click(dpy);
+    r.rest();
+    tap(dpy, keycodeNamed(dpy, "BackSpace"));
+    if (!waitUntil([&] { return inkNow().count <= kNoInk; }, Clock::now() + std::chrono::seconds(10)))
+        return fail("Backspace did not rub the words out", r.log);
+    from = r.log.size();
+    moveTo(dpy, r.window, r.canvas.left + 300, r.canvas.top + 350);
+    click(dpy);
+    if (!r.await("text panel: text removed with a puff", from))
+        return fail("a click on empty canvas did not take the emptied text away", r.log);
+    r.rest();
+    if (!waitUntil([&] { return inkNow().count <= kNoInk; }, Clock::now() + std::chrono::seconds(10)))
+        return fail("the puff or the text stayed where the emptied text was", r.log);
+    r.save(r.settledCanvas(), "emptied");
+    if (r.log.find("text panel: new text at", from) != std::string::npos)
+        return fail("the click that took the emptied text away made a new one", r.log);
+    chord(dpy, "z");
+    if (!waitUntil(wordsShow, Clock::now() + std::chrono::seconds(10)))
+        return r.save(shotOf(dpy, r.window, r.canvas), "unemptied"),
+               fail("one Ctrl+Z did not bring the emptied text back with its words", r.log);
+    r.save(r.settledCanvas(), "unemptied");
+
     if (!closeProgram(dpy, r.window, r.program, r.log, Clock::now() + std::chrono::seconds(20)))
         return 1;
     std::printf("e2e: a text taken away by Ctrl+Backspace with a puff, brought back by Ctrl+Z, "
-                "and edited again after help mode\n");
+                "edited again after help mode, and once emptied taken away by a click and "
+                "brought back with its words\n");
     return 0;
 }
 
