@@ -58,10 +58,7 @@ bool parseList(const std::string& line, List* l) {
 
 int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
           const fs::path& shots, const fs::path& home) {
-    fs::create_directories(shots);
-    Run r("popups_");
-    r.dpy = dpy;
-    r.shots = shots;
+    Run r("popups_", dpy, shots);
     if (!r.start(displayName, bundle, home, {})) return 1;
     if (!r.openTextPanel()) return 1;
     const std::string opened = readLine(r.program.out, "text panel: open, ", r.log,

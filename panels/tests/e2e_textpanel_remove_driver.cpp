@@ -43,10 +43,7 @@ constexpr size_t kWordsInk = 200, kNoInk = 10;
 
 int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
           const fs::path& shots, const fs::path& home) {
-    fs::create_directories(shots);
-    Run r("textremove_");
-    r.dpy = dpy;
-    r.shots = shots;
+    Run r("textremove_", dpy, shots);
     if (!r.start(displayName, bundle, home, {})) return 1;
     if (!r.openTextPanel()) return 1;
 
