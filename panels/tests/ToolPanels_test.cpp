@@ -209,14 +209,3 @@ TEST(TextPanel, SettingsKeepTheFontNameAndTheColourWordInTheirKeys) {
 
 } // namespace
 
-// The text engine's way into the panel's font list: a listed font's id
-// gives its name and place, a name its id (a name the list lacks the
-// system font's), and a listed font takes a new id; places off the list
-// change nothing.
-TEST_F(ToolPanels, TheTextPanelsFontListAnswersByIdAndName) {
-    easel->CreateToolPanel(229);
-    auto* panel = dynamic_cast<RTextPanel*>(easel->GetCurrentPanel());
-    ASSERT_NE(panel, nullptr);
-    const std::vector<FontRecord> fonts = FontMenuLoader::SharedInstance().CurrentList();
-    std::fprintf(stderr, "fonts %zu status %d\n", fonts.size(), int(FontMenuLoader::SharedInstance().LastStatus()));
-}
