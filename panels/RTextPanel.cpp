@@ -202,7 +202,7 @@ void RTextPanel::CreateFrameMaker() {
     RPanel::CreateFrameMaker();
     // In front of the frame maker: the edited text takes the keys first.
     Unregister();
-    Register(kInputMouseButtons | kInputMouseMoved | kInputKeys | kInputIdle);
+    Register(kInputMouseButtons | kInputMouseMoved | kInputKeys | kInputIdle | kInputActivate);
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     if (!maker) return;
     maker->BuildFrames(kTextObjectType);
