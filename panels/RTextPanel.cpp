@@ -1508,6 +1508,8 @@ void RTextPanel::helpEnds() {
 
 void RTextPanel::flatten(RMessage& message, int value) {
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
+    plat::logf(plat::LogLevel::Info, "text panel: painting into the picture (%u)",
+               unsigned(message.messageId));
     CommitTextObject();
     if (!maker) return;
     RTextPageObject* text = EditedText();

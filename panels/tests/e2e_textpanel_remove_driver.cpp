@@ -15,10 +15,15 @@
 // 5. Its words selected by a triple click and rubbed out by Backspace, a click on empty canvas takes the
 //    emptied text away with a puff and makes no new one (textremove_emptied);
 //    one Ctrl+Z brings it back with its words (textremove_unemptied).
+// 6. The Picture menu's "Paint the Words into the Picture…" and the dialog's
+//    button for the edited text (textremove_paintdialog): the words stay,
+//    painted into the picture without their selection, their frame gone
+//    (textremove_painted).
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
+#include "app/tests/e2e_menubar.h"
 #include "panels/tests/e2e_textpanel_run.h"
 #include "framework/tests/dialogs/e2e_dialog_support.h"
 
@@ -37,6 +42,12 @@ using e2e::textpanel::Run;
 namespace fs = std::filesystem;
 
 constexpr int kTextX = 60, kTextY = 80;
+// The Picture menu (the application menu first) and its "Paint the Words
+// into the Picture…" (two items and a separator above it); the painting
+// dialog's button for the edited object.
+constexpr size_t kPictureMenu = 5;
+constexpr int kPaintWordsItems = 2, kPaintWordsSeparators = 1;
+const Area kFlattenButton{475, 350, 150, 56};
 // Ink enough for the two words, and little enough for an empty canvas
 // (the puff's last wisps aside).
 constexpr size_t kWordsInk = 200, kNoInk = 10;
@@ -62,6 +73,7 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!waitUntil(wordsShow, Clock::now() + std::chrono::seconds(10)))
         return fail("the typed words do not show", r.log);
     r.save(r.settledCanvas(), "typed");
+    const size_t typedInk = inkNow().count;
 
     // 2. Ctrl+Backspace: the puff, then nothing.
     size_t from = r.log.size();
@@ -128,6 +140,49 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
         return r.save(shotOf(dpy, r.window, r.canvas), "unemptied"),
                fail("one Ctrl+Z did not bring the emptied text back with its words", r.log);
     r.save(r.settledCanvas(), "unemptied");
+
+    // 6. Painted into the picture.
+    if (!revealBar(dpy, r.window, r.log)) return 1;
+    const auto titles = titleSpans(dpy, r.window, 800);
+    if (titles.size() <= kPictureMenu) return fail("the menu bar shows no Picture menu", r.log);
+    from = r.log.size();
+    moveTo(dpy, r.window, (titles[kPictureMenu].first + titles[kPictureMenu].second) / 2, kBarRow);
+    click(dpy);
+    if (!r.await("menus: menu ", from)) return fail("a click on Picture pulls no menu down", r.log);
+    moveTo(dpy, r.window, titles[kPictureMenu].first + 40,
+           kFirstItemY + kPaintWordsItems * kItemHeight + kPaintWordsSeparators * kSeparatorHeight);
+    const Pixels beforeDialog = shotOf(dpy, r.window, kFlattenButton);
+    from = r.log.size();
+    click(dpy);
+    if (!r.await("menus: command 225", from))
+        return fail("\"Paint the Words into the Picture\" was not chosen", r.log);
+    if (!waitUntil([&] { return shotOf(dpy, r.window, kFlattenButton) != beforeDialog; },
+                   Clock::now() + std::chrono::seconds(10)))
+        return fail("the painting dialog did not show", r.log);
+    saveSettledWindowPNG(dpy, r.window, (r.shots / "textremove_paintdialog.png").string());
+    const Pixels framed = r.settledCanvas();
+    from = r.log.size();
+    moveTo(dpy, r.window, kFlattenButton.left + kFlattenButton.width / 2,
+           kFlattenButton.top + kFlattenButton.height / 2);
+    click(dpy);
+    if (!r.await("text panel: painting into the picture (1600)", from))
+        return fail("the dialog's button did not paint the edited text", r.log);
+    r.rest();
+    // The frame's band along the text's top goes; the words stay.
+    const auto bandShows = [&] {
+        const Box band = inkBox(shotOf(dpy, r.window, r.canvas), r.canvas, false, r.placed.left,
+                                r.placed.top - 3, r.placed.right, r.placed.top + 14);
+        return band.count > 200;
+    };
+    if (!waitUntil([&] { return !bandShows() && shotOf(dpy, r.window, r.canvas) != framed; },
+                   Clock::now() + std::chrono::seconds(10)))
+        return r.save(shotOf(dpy, r.window, r.canvas), "painted"),
+               fail("the text's frame stayed after painting it into the picture", r.log);
+    r.save(r.settledCanvas(), "painted");
+    if (!wordsShow()) return fail("the words went when painted into the picture", r.log);
+    // The words alone: the selection's highlight is not painted with them.
+    if (inkNow().count > typedInk * 2)
+        return fail("the selection was painted into the picture with the words", r.log);
 
     if (!closeProgram(dpy, r.window, r.program, r.log, Clock::now() + std::chrono::seconds(20)))
         return 1;

@@ -124,4 +124,27 @@ TEST_F(EditorDrawing, AHiddenTextDrawsNothingOnTheScreen) {
     EXPECT_GT(inked(), 100u) << "drawn into the port it was given";
 }
 
+// A picture of an edited text (into a port other than its own, as the page
+// painted into the picture) shows its words without the selection's
+// highlight; on its own port the highlight shows.
+TEST_F(EditorDrawing, APictureOfAnEditedTextLeavesTheSelectionOut) {
+    const auto highlighted = [this](uint16_t p) {
+        size_t count = 0;
+        for (int16_t y = 0; y < 140; ++y)
+            for (int16_t x = 0; x < 170; ++x)
+                if (dcPortAt(p)->getPixel(x, y) == host.ThemeHighlight()) ++count;
+        return count;
+    };
+    auto e = styledText({8, 8, 170, 140}, true, kJustifyLeft, u"Paint me");
+    e->SetSelection(0, e->Length());
+    dcPortAt(port)->fillRect({0, 0, 330, 300}, dcColorWhite, 0);
+    e->Draw(1, true, 0);
+    ASSERT_GT(highlighted(port), 100u) << "the selection shows on the editor's own port";
+    const uint16_t picture = dcNewMemoryPort(330, 300, 32, nullptr, 0);
+    dcPortAt(picture)->fillRect({0, 0, 330, 300}, dcColorWhite, 0);
+    e->Draw(1, true, picture);
+    EXPECT_EQ(highlighted(picture), 0u);
+    dcDisposePort(picture);
+}
+
 } // namespace
