@@ -1515,8 +1515,8 @@ void RTextPanel::flatten(RMessage& message, int value) {
     RTextPageObject* text = EditedText();
     endEditing();
     maker->EndEdit();
-    if (maker->FrameCount() == 0) return;
-    // The maker stamps the edited text: it is edited again for it.
+    // The maker stamps the edited text: it is edited again for it. Without
+    // texts on the page the maker still stamps the other kinds asked for.
     if (text && !text->IsRemoved())
         for (size_t i = 0; i < maker->FrameCount(); ++i)
             if (maker->FrameAt(i)->Object() == text) maker->BeginEdit(int32_t(i));
