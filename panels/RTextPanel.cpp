@@ -200,9 +200,10 @@ int16_t RTextPanel::Open() {
 
 void RTextPanel::CreateFrameMaker() {
     RPanel::CreateFrameMaker();
-    // In front of the frame maker: the edited text takes the keys first.
-    Unregister();
+    // In front of the frame maker: the edited text takes the keys first
+    // (moved, when listed already, without leaving a walk under way).
     Register(kInputMouseButtons | kInputMouseMoved | kInputKeys | kInputIdle | kInputActivate);
+    Reregister(1);
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     if (!maker) return;
     maker->BuildFrames(kTextObjectType);
