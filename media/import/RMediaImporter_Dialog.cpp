@@ -23,7 +23,9 @@
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/gfx/Region.h"
 #include "platform/gfx/Transfer.h"
+#include "platform/image/ImageFormat.h"
 #include "platform/image/ImageScale.h"
+#include "framework/memory/memory.h"
 #include "platform/toolbox/ThemeText.h"
 #include "vdriver/audioObj.h"
 
@@ -155,6 +157,21 @@ void RegisterPreviewItem() {
 
 void PreviewSoundEnded(audioObject*, const audioEvent&, void*) {}
 
+// The page's picture the caller gave: a JPEG image record (its data after
+// the record's 24-byte header); none when it holds no JPEG.
+plat::SurfaceRef PagePictureSurface(memObject* record) {
+    constexpr size_t kRecordHeader = 24;
+    if (!record) return nullptr;
+    const size_t size = memGetHandleSize(record);
+    const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(record));
+    if (!bytes || size <= kRecordHeader) return nullptr;
+    plat::SurfaceRef out;
+    if (plat::decodeImage(std::span<const uint8_t>(bytes + kRecordHeader, size - kRecordHeader),
+                          plat::ImageKind::Jpeg, &out) != plat::kStatusOK)
+        return nullptr;
+    return out;
+}
+
 RMediaImporter* gRunning = nullptr;
 bool gPreviewOn = false;
 
@@ -233,6 +250,8 @@ class RMediaImporter::Dialog final : public FileGetter {
 
     void start(plat::NavDialog* d, int16_t items) {
         job_.typeFilter_ = kAllTypes;
+        plat::logf(plat::LogLevel::Info, "import: dialog %d in %s", int(job_.dialogKind_),
+                   d ? d->location().c_str() : "");
         if (!items || !d) return;
         AddCustomControls(items, d);
         const int16_t base = first(d);
@@ -260,8 +279,9 @@ class RMediaImporter::Dialog final : public FileGetter {
         if (d) d->setControlText(int16_t(first(d) + kPreviewPictureItem), "");
     }
 
+    // The preview item's size in the item lists.
     int itemWidth() const { return 184; }
-    int itemHeight() const { return 204; }
+    int itemHeight() const { return 208; }
 
     void select(plat::NavDialog* d, const std::string& path) {
         const uint32_t type = GetFileTypeCode(fileSpec(path.c_str(), fileEncodingPOSIX));
@@ -438,6 +458,7 @@ bool RMediaImporter::ChooseFile(fileSpec* file, uint32_t* type, int32_t dialogKi
     dialogKind_ = dialogKind;
     folderKind_ = folderKind;
     previewPicture_ = pagePicture;
+    pagePictureSurface_ = PagePictureSurface(pagePicture);
     libraryAllowed_ = stuff ? stuff->optionFlag : 0;
     placement_ = stuff && stuff->fileTypeChoice >= 5 && stuff->fileTypeChoice <= 8
                      ? stuff->fileTypeChoice
@@ -473,6 +494,7 @@ bool RMediaImporter::ChooseFile(fileSpec* file, uint32_t* type, int32_t dialogKi
     StopPreviewSound();
     gRunning = previous;
     preview_ = MediaPreview{};
+    pagePictureSurface_.reset();
     if (!got) return false;
 
     const fileSpec spec(chosen.c_str(), fileEncodingPOSIX);
@@ -507,6 +529,8 @@ bool RMediaImporter::ChooseFile(fileSpec* file, uint32_t* type, int32_t dialogKi
     }
     fileType_ = detected;
     chosenFile_ = spec;
+    plat::logf(plat::LogLevel::Info, "import: chose %s (placement %d)", chosen.c_str(),
+               int(placement_));
     *file = spec;
     if (type) *type = detected;
     if (addToLibrary) *addToLibrary = int16_t(addToLibrary_);

@@ -6,12 +6,14 @@
 // not here yet answering with its status.
 #include "media/CanvasMediaHost.h"
 #include "media/PictureExport.h"
+#include "media/import/RMediaImporter.h"
 
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/pictures/PictureFiles.h"
 #include "documents/tests/pages/SavingFixture.h"
 #include "framework/global/NeighbourServices.h"
 #include "paintzone/PaintZoneServices.h"
+#include "platform/image/ImageFormat.h"
 #include "platform/navigation/ScriptedNav.h"
 
 #include <chrono>
@@ -66,7 +68,7 @@ class MediaHost : public NewPageTest {
                  ("exports-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         // The kinds' choices as a new user has them.
-        for (int kind : {2, 3, 5})
+        for (int kind : {2, 3, 5, 6})
             Forget(kind);
     }
     static void Forget(int kind) {
@@ -74,6 +76,7 @@ class MediaHost : public NewPageTest {
         stuff->formatChoice = 2;
         stuff->exportBytes[0] = stuff->exportBytes[1] = 0;
         stuff->secondOption = 0;
+        stuff->fileTypeChoice = 7;
     }
     // Where a scripted press lands, on the export panel's own control.
     static plat::NavStep Press(int16_t control) {
@@ -280,28 +283,46 @@ TEST_F(MediaHost, AnExportThatFailsTellsTheChildAndAsksNothingMore) {
 }
 
 TEST_F(MediaHost, TheImportDialogListsTheFilesOfItsKind) {
-    for (const char* name : {"sun.png", "sea.JPG", "song.wav", "film.mov", "notes.txt"})
+    for (const char* name :
+         {"sun.png", "sea.JPG", "song.wav", "tune.aifc", "film.mov", "clip.mp4", "notes.txt"})
         std::ofstream(folder / name) << "x";
     const struct {
-        int16_t kind;
+        int16_t dialogKind, folderKind;
+        uint32_t menuItem; // the type menu's item chosen, 0: all types
         std::vector<std::string> listed;
-    } cases[] = {{5, {"sea.JPG", "sun.png"}}, {7, {"film.mov"}}, {8, {"song.wav"}}};
+        uint32_t type;
+    } cases[] = {
+        {115, 5, 0, {"sea.JPG", "sun.png"}, fourCC("JPEG")},
+        {111, 6, 0, {"sea.JPG", "sun.png"}, fourCC("JPEG")},
+        // PNG is the type menu's eighth entry (after "ALL" and "-").
+        {111, 6, 7, {"sun.png"}, fourCC("PNGf")},
+        {112, 8, 0, {"song.wav", "tune.aifc"}, fourCC("WAVE")},
+        // "AIFF" in the menu also lists AIFC files.
+        {112, 8, 2, {"tune.aifc"}, fourCC("AIFC")},
+        // Movies are chosen in the open panel.
+        {113, 7, 0, {"clip.mp4", "film.mov"}, fourCC("mpg4")},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
-        nav->push({plat::NavStep::goTo(folder.string()), plat::NavStep::select({c.listed[0]}),
-                   plat::NavStep::accept()});
+        SCOPED_TRACE(c.dialogKind);
+        std::vector<plat::NavStep> steps = {plat::NavStep::goTo(folder.string())};
+        if (c.menuItem) steps.push_back(plat::NavStep::popup(c.menuItem));
+        steps.push_back(plat::NavStep::select({c.listed[0]}));
+        steps.push_back(plat::NavStep::accept());
+        nav->push(std::move(steps));
         fileSpec chosen;
         uint32_t type = 1;
         int16_t mode = 0, box = 1;
-        ASSERT_TRUE(host.ChooseFile(&chosen, &type, 115, &mode, c.kind, nullptr, &box));
+        ASSERT_TRUE(host.ChooseFile(&chosen, &type, c.dialogKind, &mode, c.folderKind, nullptr,
+                                    &box));
         EXPECT_EQ(fs::path(chosen.path()), folder / c.listed[0]);
+        EXPECT_EQ(type, c.type);
         EXPECT_EQ(box, 0);
-        // Without placement buttons the picture keeps its own size.
+        // No placement remembered: the picture keeps its own size.
         EXPECT_EQ(mode, kPictureCenter);
         const plat::NavRecord& shown = *nav->records().back();
         std::vector<std::string> listed;
         for (const std::string& n : shown.listed)
-            if (n != "exports") listed.push_back(n);
+            if (n != "exports" && n.find('-') == std::string::npos) listed.push_back(n);
         std::vector<std::string> tail(listed.end() - long(std::min(listed.size(), c.listed.size())),
                                       listed.end());
         EXPECT_EQ(tail, c.listed);
@@ -311,10 +332,13 @@ TEST_F(MediaHost, TheImportDialogListsTheFilesOfItsKind) {
     EXPECT_FALSE(host.ChooseFile(&none, nullptr, 115, nullptr, 5, nullptr, nullptr));
 }
 
-// The backgrounds' dialog has the library box, remembered once a file is
-// chosen; the pictures' dialog has none.
-TEST_F(MediaHost, TheBackgroundsDialogKeepsItsLibraryBox) {
+// The pictures' and backgrounds' dialogs have the preview column: the
+// library box (only the backgrounds' can be used), remembered once a file
+// is chosen; the placement buttons, remembered by the kind; the preview
+// box and the file's lines.
+TEST_F(MediaHost, ThePictureDialogsKeepTheirBoxesAndPlacement) {
     std::ofstream(folder / "sun.png") << "x";
+    int16_t mode = 0;
     const auto choose = [&](int16_t kind, std::vector<plat::NavStep> presses, bool accept) {
         std::vector<plat::NavStep> steps = {plat::NavStep::goTo(folder.string()),
                                             plat::NavStep::select({"sun.png"})};
@@ -323,27 +347,98 @@ TEST_F(MediaHost, TheBackgroundsDialogKeepsItsLibraryBox) {
         nav->push(std::move(steps));
         fileSpec chosen;
         int16_t box = -1;
-        host.ChooseFile(&chosen, nullptr, 115, nullptr, kind, nullptr, &box);
+        host.ChooseFile(&chosen, nullptr, kind == 5 ? 115 : 111, &mode, kind, nullptr, &box);
         return box;
     };
     EXPECT_EQ(choose(5, {}, true), 0);
     EXPECT_EQ(nav->records().back()->controlLists, std::vector<int16_t>{143});
-    EXPECT_EQ(choose(5, {Press(0)}, true), 1);
-    // Remembered for the next time; a press on the label toggles it too,
-    // and a cancelled dialog leaves it as it was.
+    EXPECT_EQ(choose(5, {Press(kLibraryBoxItem)}, true), 1);
+    // Remembered for the next time; a cancelled dialog leaves it as it was.
     EXPECT_EQ(choose(5, {}, true), 1);
-    EXPECT_EQ(Control(0).value, 1);
-    EXPECT_FALSE(Control(1).text.empty());
-    choose(5, {Press(1)}, false);
+    EXPECT_EQ(Control(kLibraryBoxItem).value, 1);
+    choose(5, {Press(kLibraryBoxItem)}, false);
     EXPECT_EQ(choose(5, {}, true), 1);
-    EXPECT_EQ(choose(6, {Press(0)}, true), 0);
-    EXPECT_TRUE(nav->records().back()->controlLists.empty());
+    // The pictures' dialog cannot keep one.
+    EXPECT_EQ(choose(6, {Press(kLibraryBoxItem)}, true), 0);
+    EXPECT_FALSE(Control(kLibraryBoxItem).enabled);
+
+    // The second placement button makes it fit; the kind remembers it.
+    choose(6, {Press(kFirstPlacementItem + 1)}, true);
+    EXPECT_EQ(mode, kPictureFit);
+    EXPECT_EQ(Control(kFirstPlacementItem + 1).value, 1);
+    EXPECT_EQ(Control(kFirstPlacementItem + 2).value, 0);
+    mode = 0;
+    choose(6, {}, true);
+    EXPECT_EQ(mode, kPictureFit);
+    EXPECT_EQ(Control(kFirstPlacementItem + 1).value, 1);
+    OpenDialogStuff::ForKind(6)->fileTypeChoice = kPictureCenter;
+
+    // The preview box is remembered with an accepted dialog.
+    const uint8_t before = OpenDialogStuff::ForKind(6)->firstOption;
+    choose(6, {Press(kPreviewBoxItem)}, true);
+    EXPECT_NE(OpenDialogStuff::ForKind(6)->firstOption, before);
+    EXPECT_EQ(Control(kPreviewBoxItem).value, OpenDialogStuff::ForKind(6)->firstOption);
+    OpenDialogStuff::ForKind(6)->firstOption = before;
+}
+
+// A selected file's lines under the preview: its kind, size and dates.
+TEST_F(MediaHost, TheSelectionShowsItsKindSizeAndDates) {
+    std::ofstream(folder / "song.wav") << std::string(2048, 'x');
+    RMediaImporter job(nullptr, 0);
+    job.UpdatePreview((folder / "song.wav").string(), 184, 204);
+    const MediaPreview& preview = job.Preview();
+    EXPECT_EQ(preview.type, fourCC("WAVE"));
+    ASSERT_EQ(preview.lines.size(), 4u);
+    EXPECT_NE(preview.lines[1].find("2 KB"), std::string::npos) << preview.lines[1];
+    // A sound has no picture; nor has a folder any line.
+    EXPECT_FALSE(preview.picture);
+    job.UpdatePreview(folder.string(), 184, 204);
+    EXPECT_TRUE(job.Preview().lines.empty());
+}
+
+// The preview box shows the picture in the preview area; off, the area
+// stays empty.
+TEST_F(MediaHost, APictureIsPreviewedOnlyWithThePreviewBoxOn) {
+    auto surface = plat::Surface::create(64, 48, 32);
+    ASSERT_TRUE(surface);
+    const uint32_t blue = surface->valueOf({0, 0, 0xFF});
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            surface->setPixel(x, y, blue);
+    std::vector<uint8_t> png;
+    ASSERT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 90, &png), 0);
+    const fs::path file = folder / "blue.png";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                std::streamsize(png.size()));
+    RMediaImporter job(nullptr, 0);
+    const bool was = RMediaImporter::PreviewOn();
+    RMediaImporter::SetPreviewOn(false);
+    job.UpdatePreview(file.string(), 184, 204);
+    EXPECT_FALSE(job.Preview().picture);
+    RMediaImporter::SetPreviewOn(true);
+    job.UpdatePreview(file.string(), 184, 204);
+    ASSERT_TRUE(job.Preview().picture);
+    const dcRect area = RMediaImporter::PreviewArea(184, 204);
+    const plat::Surface& drawn = *job.Preview().picture;
+    EXPECT_EQ(drawn.pixel((area.left + area.right) / 2, (area.top + area.bottom) / 2), blue);
+    RMediaImporter::SetPreviewOn(was);
+}
+
+// A chosen file that is not there, or of no kind the program reads, is
+// refused with its alert.
+TEST_F(MediaHost, AChoiceThatIsNoUsableFileIsRefused) {
+    std::ofstream(folder / "odd.png") << "x";
+    nav->push({plat::NavStep::goTo(folder.string()), plat::NavStep::select({"odd.png"}),
+               plat::NavStep::accept()});
+    // Gone between the listing and the choice.
+    fs::remove(folder / "odd.png");
+    fileSpec chosen;
+    EXPECT_FALSE(host.ChooseFile(&chosen, nullptr, 111, nullptr, 6, nullptr, nullptr));
 }
 
 TEST_F(MediaHost, WhatIsNotHereYetAnswersWithItsStatus) {
     fileSpec file;
     int16_t box = 0, as = 0, placement = 0;
-    EXPECT_THROW(host.ImportFile(file, 0, 0, 0), RMediaStatus);
     EXPECT_THROW(host.ImportFromMusicLibrary(&file, &box), RMediaStatus);
     EXPECT_THROW(host.ImportFromPhotoLibrary(&file, &box, &as, &placement), RMediaStatus);
     EXPECT_EQ(host.ExportToIMovie(&file), kVideoEditorMissing);

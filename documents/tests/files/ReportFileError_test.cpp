@@ -1,4 +1,5 @@
 #include "documents/DocumentServices.h"
+#include "framework/config/shellServices.h"
 #include "documents/files/FileTypes.h"
 #include "documents/files/ReportFileError.h"
 #include "documents/tests/files/FileUtilitiesFixture.h"
@@ -150,7 +151,9 @@ TEST(FileTypes, TheStoredTypeAndTheNamesEndingGiveTheType) {
         const std::string path = ::testing::TempDir() + "/" + c.name;
         std::ofstream(path) << "x";
         const fileSpec file(path.c_str(), fileEncodingPOSIX);
-        if (c.stored) ASSERT_EQ(file.setTypeAndCreator(c.stored, fourCC("test")), 0) << c.name;
+        if (c.stored) {
+            ASSERT_EQ(file.setTypeAndCreator(c.stored, fourCC("test")), 0) << c.name;
+        }
         EXPECT_EQ(GetFileTypeCode(file), c.type) << c.name;
         std::remove(path.c_str());
     }
