@@ -69,7 +69,7 @@ constexpr int kKindsX = 300, kKindsY = 315, kKindRow = 16;
 constexpr int kOptionBoxX = 127, kOptionBoxY = 359;
 // The open dialog's box that keeps a background in the child's library (in
 // its preview column, right of the preview).
-constexpr int kLibraryBoxX = 340, kLibraryBoxY = 304;
+constexpr int kLibraryBoxX = 380, kLibraryBoxY = 355;
 
 // The menus' places in the bar, after the program's and Grown-ups.
 constexpr int kFileMenu = 2, kAddMenu = 4;

@@ -181,10 +181,10 @@ std::string FormatLongDate(std::time_t when) {
     std::tm local{};
     if (!localtime_r(&when, &local)) return {};
     char text[96];
-    const size_t n = std::strftime(text, sizeof text, "%A, %e %B %Y at %H:%M", &local);
+    const size_t n = std::strftime(text, sizeof text, "%e %B %Y, %H:%M", &local);
     std::string out(text, n);
     // "%e" pads a one-digit day with a space.
-    if (const size_t at = out.find(",  "); at != std::string::npos) out.erase(at + 1, 1);
+    if (!out.empty() && out[0] == ' ') out.erase(0, 1);
     return out;
 }
 

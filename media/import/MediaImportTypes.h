@@ -58,7 +58,7 @@ std::string FormatFileSize(uint64_t bytes, const std::string& bytesUnit, const s
                            const std::string& mb, const std::string& gb);
 // The same with the units of "NavigationStrings".
 std::string FormatFileSize(uint64_t bytes);
-// A date as a long date in local time ("Saturday, 2 January 2027 at 14:05").
+// A date as a long date in local time ("2 January 2027, 14:05").
 std::string FormatLongDate(std::time_t when);
 
 // The size a movie of that box takes on the canvas: each side clamped to

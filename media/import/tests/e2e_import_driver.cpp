@@ -23,9 +23,9 @@
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
-#include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_sound_match.h"
 #include "app/tests/e2e_tool_steps.h"
+#include "app/tests/e2e_menubar.h"
 
 #include <X11/keysym.h>
 
@@ -53,8 +53,8 @@ constexpr int kFilesX = 330, kFilesY = 75, kRow = 16;
 constexpr int kKindsX = 300, kKindsY = 286;
 // The preview column, from the dialog's custom area: the picture's area,
 // the box that shows it and the second placement button (fit).
-constexpr int kPreviewLeft = 132, kPreviewTop = 283, kPreviewWidth = 156, kPreviewHeight = 120;
-constexpr int kFitX = 350, kFitY = 376;
+constexpr int kPreviewLeft = 134, kPreviewTop = 334, kPreviewWidth = 156, kPreviewHeight = 120;
+constexpr int kFitX = 380, kFitY = 427;
 constexpr auto kWait = std::chrono::seconds(20);
 
 // The photo: orange with a blue band across its middle.
