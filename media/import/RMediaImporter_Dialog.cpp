@@ -442,6 +442,8 @@ bool RMediaImporter::RunOpenPanel(std::string* chosen) {
         if (t == fourCC("mpg4")) types.push_back(plat::Value::string(std::string("m4v")));
     }
     options[kFileTypesKey] = plat::Value::array(std::move(types));
+    plat::logf(plat::LogLevel::Info, "import: dialog %d in %s", int(dialogKind_),
+               folder.isValid() ? folder.path() : "");
     panel.setInputOptions(plat::Value::dictionary(std::move(options)));
     NavigationBase::IsDialogRunning();
     if (panel.performRunModal() != kRCocoaOpenPanelOK) return false;

@@ -1,7 +1,7 @@
 // End-to-end driver of bringing media in, in the program itself under its
 // own Xvfb, every sound going to WAV files (DAUBERY_AUDIO=wav:<folder>):
 //
-//   e2e_import_driver <bundle> <screenshot folder>
+//   e2e_import_driver <bundle> <screenshot folder> <movie file>
 //
 // 1. Add > A Picture... by mouse opens the open dialog with its preview
 //    column; a photo written into the folder it shows is listed once the
@@ -60,6 +60,8 @@ constexpr auto kWait = std::chrono::seconds(20);
 // The photo: orange with a blue band across its middle.
 constexpr uint32_t kOrange = 0xF07828, kBlue = 0x2850C8;
 constexpr int kPhotoWidth = 400, kPhotoHeight = 300;
+// The kit's ball movie.
+constexpr int kMovieWidth = 160, kMovieHeight = 120;
 
 std::string lower(std::string s) {
     for (char& c : s)
@@ -142,7 +144,7 @@ size_t countOf(const Pixels& p, uint32_t colour) {
 }
 
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
-        const fs::path& shots, const fs::path& home) {
+        const fs::path& shots, const fs::path& movieFile, const fs::path& home) {
     fs::create_directories(shots);
     const fs::path sink = home / "sink";
     fs::create_directories(sink);
@@ -252,6 +254,43 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         return fail("the page's new sound did not play: " + report, r.log);
     saveSettledWindowPNG(dpy, r.window, (shots / "import_sound_placed.png").string());
 
+    // 4. The movie, put where the movies' panel may open.
+    const std::string film = "A Ball.mov";
+    std::error_code copied;
+    for (const fs::path& folder : {pictures, sounds})
+        fs::copy_file(movieFile, folder / film, fs::copy_options::overwrite_existing, copied);
+    if (copied) return fail("the movie cannot be copied: " + copied.message(), r.log);
+    from = r.log.size();
+    if (!chooseFromMenu(dpy, r.window, r.program, r.log, kAddMenu, 4, 0, "113")) return 1;
+    const fs::path movies = dialogFolder(r.program, r.log, "113", from);
+    const int filmRow = rowOf(movies, film, {".mov", ".mpeg", ".mpg", ".mp4", ".m4v"});
+    if (filmRow < 0) return fail("the movies' panel opened where no movie was put", r.log);
+    awaitDoubleClickTimePassed();
+    moveTo(dpy, r.window, kFilesX, kFilesY + filmRow * kRow);
+    from = r.log.size();
+    click(dpy);
+    click(dpy);
+    const std::string line =
+        readLine(r.program.out, "import: a movie at ", r.log, Clock::now() + kWait, from);
+    int m[5] = {};
+    if (std::sscanf(line.c_str() + line.find("import: a movie at "),
+                    "import: a movie at %d %d %d %d (%d)", &m[0], &m[1], &m[2], &m[3],
+                    &m[4]) != 5 ||
+        m[4] != 0)
+        return fail("the movie did not come onto the page: " + line, r.log);
+    // Centred on the canvas at its own size.
+    const int w = m[2] - m[0], h = m[3] - m[1];
+    if (w != kMovieWidth || h != kMovieHeight ||
+        std::abs(m[0] - (r.canvas.left + (r.canvas.width - w) / 2)) > 1 ||
+        std::abs(m[1] - (r.canvas.top + (r.canvas.height - h) / 2)) > 1)
+        return fail("the movie is not in the middle at its own size: " + line, r.log);
+    r.rest();
+    // It plays: what it shows changes.
+    const Area shownMovie{m[0], m[1], w, h};
+    const Pixels first = settled(dpy, r.window, shownMovie, Clock::now() + kWait);
+    if (!r.changes(shownMovie, first, "the placed movie does not play")) return 1;
+    saveWindowPNG(dpy, r.window, (shots / "import_movie_playing.png").string());
+
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save")) return 1;
     std::printf("e2e: a photo previewed, fitted and placed through Add > A Picture, and a tune "
                 "previewed (%s) and put on the page (%s) through Add > A Sound\n",
@@ -262,9 +301,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
 } // namespace
 
 int main(int argc, char** argv) {
-    return driverMain(argc, argv, "import", "<bundle> <screenshot folder>",
+    return driverMain(argc, argv, "import", "<bundle> <screenshot folder> <movie file>",
                       [](Display* dpy, const std::string& displayName, char** args,
                          const fs::path& home) {
-                          return run(dpy, displayName, args[0], args[1], home);
+                          return run(dpy, displayName, args[0], args[1], args[2], home);
                       });
 }
