@@ -28,6 +28,7 @@
 #include "vdriver/audioObj.h"
 
 #include <filesystem>
+#include <utility>
 #include <system_error>
 #include <unistd.h>
 
@@ -111,6 +112,15 @@ bool MoveAside(const fileSpec& library) {
     return false;
 }
 
+fileSpec PortfolioLibrary(uint32_t content) {
+    auto* portfolio = dynamic_cast<RPortfolio*>(GetCurrentUser());
+    if (!portfolio) return fileSpec();
+    portfolio->OpenLibrary(content);
+    return portfolio->GetLibraryFile(content);
+}
+
+RMediaImporter::LibrarySource gLibrary = PortfolioLibrary;
+
 REasel* CurrentEasel() {
     return dynamic_cast<REasel*>(PaintZoneCurrentModule());
 }
@@ -142,6 +152,10 @@ void RMediaImporter::Broadcast(uint32_t message, void* data) {
         RMessage m(message, data, 0);
         services->TellApplication(m);
     }
+}
+
+RMediaImporter::LibrarySource RMediaImporter::SetLibrarySource(LibrarySource source) {
+    return std::exchange(gLibrary, source ? std::move(source) : LibrarySource(PortfolioLibrary));
 }
 
 int16_t RMediaImporter::ImportFile(const fileSpec& file, uint32_t* type, int32_t placement,
@@ -308,12 +322,9 @@ int32_t RMediaImporter::ImportMovie(const fileSpec& file, int32_t placement,
 int16_t RMediaImporter::ImportIntoLibrary(const fileSpec& file, uint32_t type, uint32_t content,
                                           PolyBuf* data, uint32_t size, const dcRect& bounds,
                                           const std::string& name, bool* stop) {
-    auto* portfolio = dynamic_cast<RPortfolio*>(GetCurrentUser());
-    if (!portfolio) return 1;
     fileSpec path;
     try {
-        portfolio->OpenLibrary(content);
-        path = portfolio->GetLibraryFile(content);
+        path = gLibrary(content);
     } catch (const FileException& e) {
         if (e.status() == kNoAccess || e.status() == kLocked)
             LibraryAlert("CantAddFileToLibrary_NoAccess", e.spec());
@@ -327,7 +338,7 @@ int16_t RMediaImporter::ImportIntoLibrary(const fileSpec& file, uint32_t type, u
         return 1;
     }
     int32_t header = 0;
-    {
+    if (path.exists() == 0) {
         RLibrary library(path, content, false, true);
         header = library.ReadHeader();
     }
@@ -337,8 +348,23 @@ int16_t RMediaImporter::ImportIntoLibrary(const fileSpec& file, uint32_t type, u
             kAnswerCancel)
             return 1;
         // Continue: the damaged file is kept aside and a new library made.
-        if (!MoveAside(path)) return 1;
-        portfolio->OpenLibrary(content);
+        if (!MoveAside(path)) {
+            LibraryAlert("CantAddFileToLibrary_NoAccess", path);
+            return 1;
+        }
+        plat::logf(plat::LogLevel::Info, "import: %s moved aside", path.path());
+        try {
+            path = gLibrary(content);
+        } catch (const FileException&) {
+            return 1;
+        }
+    }
+    if (path.exists() != 0) {
+        RLibrary library(path, content, false, true);
+        if (library.CreateFile() != 0) {
+            LibraryAlert("CantAddFileToLibrary_NoAccess", path);
+            return 1;
+        }
     }
     int32_t result = 0;
     {

@@ -11,6 +11,7 @@
 #include "platform/gfx/Surface.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,13 @@ class RMediaImporter {
     // A movie file placed on the current page; 0, 1 when there is nothing
     // to place, else the failure.
     int32_t ImportMovie(const fileSpec& file, int32_t placement, RPageObject** outObject);
+
+    // Where the child's library of a content type is ('tWAV', 'tBMP',
+    // 'tSWF'; made when missing): the current user's portfolio's, or a
+    // test's. Throws FileException when it cannot be had. Answers the
+    // previous source (none: the portfolio).
+    using LibrarySource = std::function<fileSpec(uint32_t contentType)>;
+    static LibrarySource SetLibrarySource(LibrarySource source);
 
     // MPEG-4 movies can be imported (asked once per process).
     static bool MPEG4Available();
