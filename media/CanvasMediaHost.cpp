@@ -5,6 +5,7 @@
 
 #include "media/PictureExport.h"
 #include "media/import/RMediaImporter.h"
+#include "media/library/ImportPanels.h"
 
 #include "documents/files/FileTypes.h"
 
@@ -40,8 +41,6 @@ constexpr const char* kImportExport = "ImportExport";
 constexpr int16_t kAlertOK = 4;
 constexpr int32_t kNoLocation = 10354;
 constexpr int32_t kNameTooLong = int32_t(fourCC("FeTL"));
-// No such window, importer or library here.
-constexpr int32_t kNotHere = -1;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -228,12 +227,13 @@ void CanvasMediaHost::ImportFile(const fileSpec& path, uint32_t type, int16_t mo
     importer().ImportFile(path, &fileType, mode, checkBox, nullptr, 1);
 }
 
-bool CanvasMediaHost::ImportFromMusicLibrary(fileSpec*, int16_t*) {
-    throw RMediaStatus{kNotHere};
+bool CanvasMediaHost::ImportFromMusicLibrary(fileSpec* path, int16_t* checkBox) {
+    return Pictorion::ImportFromMusicLibrary(path, checkBox);
 }
 
-bool CanvasMediaHost::ImportFromPhotoLibrary(fileSpec*, int16_t*, int16_t*, int16_t*) {
-    throw RMediaStatus{kNotHere};
+bool CanvasMediaHost::ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox,
+                                             int16_t* objectOrBackground, int16_t* placement) {
+    return Pictorion::ImportFromPhotoLibrary(path, checkBox, objectOrBackground, placement);
 }
 
 bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, int16_t kind) {

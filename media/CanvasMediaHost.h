@@ -1,11 +1,11 @@
 #pragma once
 // The media host of the canvas's commands: the import commands' open
 // dialog with its preview and the importer of sounds, movies and Flash
-// files (the media import job), the export save panel with its picture
-// format popup and the picture writer behind it. The photo and music
-// libraries, the video editor and the media windows are not here yet:
-// each answers with the text the canvas shows for a missing library,
-// editor or window.
+// files (the media import job), the photo and music library panels, the
+// export save panel with its picture format popup and the picture writer
+// behind it. The video editor and the media windows are not here yet:
+// each answers with the text the canvas shows for a missing editor or
+// window.
 
 #include "paintzone/canvas/RCanvasMedia.h"
 
