@@ -71,9 +71,9 @@ dcRect PreviewImageRect(int width, int height, const dcRect& area, const dcRect&
     }
 }
 
-bool DrawPreviewImage(const plat::Surface& image, plat::Surface& target, const dcRect& area,
-                      const dcRect& canvas, int16_t placement,
-                      const plat::Surface* pagePicture) {
+bool DrawPreviewImage(const plat::Surface& image, int ownWidth, int ownHeight,
+                      plat::Surface& target, const dcRect& area, const dcRect& canvas,
+                      int16_t placement, const plat::Surface* pagePicture) {
     if (image.depth() != 32 || target.depth() != 32 || Width(area) <= 0 || Height(area) <= 0)
         return false;
     const plat::Rect clip = ToPlat(area);
@@ -84,7 +84,7 @@ bool DrawPreviewImage(const plat::Surface& image, plat::Surface& target, const d
     replace.over = false;
     if (pagePicture && pagePicture->depth() == 32)
         plat::drawScaled(*pagePicture, target, ToPlat(shown), clip, replace);
-    const dcRect first = PreviewImageRect(image.width(), image.height(), area, canvas, placement);
+    const dcRect first = PreviewImageRect(ownWidth, ownHeight, area, canvas, placement);
     if (placement != 8) {
         plat::drawScaled(image, target, ToPlat(first), clip);
         return true;

@@ -21,10 +21,11 @@ dcRect PreviewImageRect(int width, int height, const dcRect& area, const dcRect&
 
 // Draws the picture into the area of the target surface (32-bit) by the
 // placement, over the page picture shown at the canvas's scale when one
-// is given, else over white. False when nothing could be drawn.
-bool DrawPreviewImage(const plat::Surface& image, plat::Surface& target, const dcRect& area,
-                      const dcRect& canvas, int16_t placement,
-                      const plat::Surface* pagePicture);
+// is given, else over white. The picture is placed by its own size (the
+// image may have been decoded smaller). False when nothing could be drawn.
+bool DrawPreviewImage(const plat::Surface& image, int ownWidth, int ownHeight,
+                      plat::Surface& target, const dcRect& area, const dcRect& canvas,
+                      int16_t placement, const plat::Surface* pagePicture);
 
 // A picture file read for a preview of at most that size (JPEG files are
 // decoded straight at a smaller scale); null when it cannot be read.

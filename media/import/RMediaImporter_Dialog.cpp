@@ -354,17 +354,8 @@ void RMediaImporter::UpdatePreview(const std::string& path, int itemWidth, int i
         if (image && drawn) {
             plat::paintArea(*drawn, plat::Region(drawn->bounds()), 0xFFFFFFFFu,
                             plat::TransferMode::SrcCopy);
-            // The picture's own size placed, not the decoded one.
-            if (image->width() != width || image->height() != height) {
-                plat::SurfaceRef own = plat::Surface::create(std::max(1, width),
-                                                             std::max(1, height), 32);
-                if (own) {
-                    plat::drawScaled(*image, *own, own->bounds(), own->bounds());
-                    image = own;
-                }
-            }
-            if (DrawPreviewImage(*image, *drawn, area, targetRect_, int16_t(placement_),
-                                 pagePictureSurface_.get()))
+            if (DrawPreviewImage(*image, width, height, *drawn, area, targetRect_,
+                                 int16_t(placement_), pagePictureSurface_.get()))
                 preview_.picture = drawn;
         }
     }
@@ -387,6 +378,9 @@ void RMediaImporter::UpdatePreview(const std::string& path, int itemWidth, int i
 }
 
 bool RMediaImporter::Lists(uint32_t type) const {
+    // A song's dialog has no type list: its mixed-down sound inside the
+    // song's package is chosen as a sound.
+    if (dialogKind_ == kDialogImportSong) return IsPreviewSoundType(type);
     return TypeAdmitted(dialogKind_, typeList_, typeFilter_, type, PictureTypeReadable(type));
 }
 

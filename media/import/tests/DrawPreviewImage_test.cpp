@@ -47,14 +47,23 @@ TEST(DrawPreviewImage, DrawsOverWhiteAndTiles) {
     for (int y = 0; y < 50; ++y)
         for (int x = 0; x < 100; ++x)
             image->setPixel(x, y, red);
-    ASSERT_TRUE(DrawPreviewImage(*image, *target, kArea, kCanvas, 6, nullptr));
+    ASSERT_TRUE(DrawPreviewImage(*image, 100, 50, *target, kArea, kCanvas, 6, nullptr));
     EXPECT_EQ(target->pixel(90, 70), red);
     EXPECT_EQ(target->colorOf(target->pixel(20, 20)), (plat::RGB{0xFF, 0xFF, 0xFF}));
     // Outside the area nothing is drawn.
     EXPECT_EQ(target->pixel(2, 2), 0u);
-    ASSERT_TRUE(DrawPreviewImage(*image, *target, kArea, kCanvas, 8, nullptr));
+    ASSERT_TRUE(DrawPreviewImage(*image, 100, 50, *target, kArea, kCanvas, 8, nullptr));
     for (const auto& [x, y] : {std::pair{11, 11}, {90, 70}, {169, 129}})
         EXPECT_EQ(target->pixel(x, y), red) << x << "," << y;
+    // A picture decoded at a quarter of its size is placed by its own.
+    auto small = plat::Surface::create(25, 12, 32);
+    ASSERT_TRUE(small);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 25; ++x)
+            small->setPixel(x, y, red);
+    ASSERT_TRUE(DrawPreviewImage(*small, 100, 50, *target, kArea, kCanvas, 6, nullptr));
+    EXPECT_EQ(target->pixel(42, 47), red);
+    EXPECT_EQ(target->colorOf(target->pixel(38, 47)), (plat::RGB{0xFF, 0xFF, 0xFF}));
 }
 
 } // namespace
