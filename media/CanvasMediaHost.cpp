@@ -4,6 +4,7 @@
 #include "media/CanvasMediaHost.h"
 
 #include "media/PictureExport.h"
+#include "media/import/MediaImportTypes.h"
 #include "media/import/RMediaImporter.h"
 #include "media/library/ImportPanels.h"
 
@@ -49,9 +50,7 @@ std::string Lower(std::string text) {
 }
 
 std::string Localized(const char* table, const char* key) {
-    tString text;
-    GetLocalizedString(text, table, key);
-    return text.cfString() ? text.cfString()->utf8() : std::string(key);
+    return LocalizedText(table, key);
 }
 
 constexpr uint32_t kPageMovieFormat = fourCC("QTXF");

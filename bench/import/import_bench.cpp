@@ -5,15 +5,14 @@
 // reference (the goal: 1.5 or less).
 
 #include "bench/BenchTiming.h"
+#include "bench/JpegReference.h"
 #include "media/import/RMediaImporter.h"
 #include "platform/core/SafeFile.h"
 #include "platform/image/JpegDecoder.h"
 
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,41 +23,12 @@ namespace {
 
 using bench::timeBoth;
 
-plat::SurfaceRef photo(int w, int h) {
-    plat::SurfaceRef s = plat::Surface::create(w, h, 32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            s->setPixel(x, y,
-                        plat::packARGB({uint8_t(128 + 100 * std::sin(x * 0.02)),
-                                        uint8_t(y * 255 / h),
-                                        uint8_t(((x / 16 + y / 16) & 1) ? 200 : 60)}));
-    return s;
-}
-
-// libjpeg-turbo decoding the file at 1/8 into RGB rows, the file read as
-// the preview reads it.
+// The file read as the preview reads it, then decoded alone.
 size_t libjpegDecode(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-    jpeg_decompress_struct d{};
-    jpeg_error_mgr err{};
-    d.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&d);
-    jpeg_mem_src(&d, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-    jpeg_read_header(&d, TRUE);
-    d.scale_num = 1;
-    d.scale_denom = 8;
-    jpeg_start_decompress(&d);
-    std::vector<uint8_t> row(size_t(d.output_width) * size_t(d.output_components));
-    while (d.output_scanline < d.output_height) {
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_read_scanlines(&d, rows, 1);
-    }
-    const size_t pixels = size_t(d.output_width) * d.output_height;
-    jpeg_finish_decompress(&d);
-    jpeg_destroy_decompress(&d);
-    return pixels;
+    return bench::libjpegDecode(jpeg, 1);
 }
 
 void BM_PhotoPreview(benchmark::State& state) {
@@ -67,7 +37,7 @@ void BM_PhotoPreview(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "photo.jpg";
     std::vector<uint8_t> jpeg;
-    plat::encodeJpeg(*photo(4032, 3024), 90, &jpeg);
+    plat::encodeJpeg(*bench::photo(4032, 3024), 90, &jpeg);
     plat::writeFileSafely(file, jpeg);
     Pictorion::RMediaImporter job(nullptr, 0);
     Pictorion::RMediaImporter::SetPreviewOn(true);

@@ -22,13 +22,13 @@ template <typename List> bool Among(const List& list, uint32_t type) {
     return std::find(std::begin(list), std::end(list), type) != std::end(list);
 }
 
-std::string Text(const char* table, const char* key) {
+} // namespace
+
+std::string LocalizedText(const char* table, const char* key) {
     tString text;
     GetLocalizedString(text, table, key);
     return text.cfString() ? text.cfString()->utf8() : std::string(key);
 }
-
-} // namespace
 
 std::vector<uint32_t> BuildTypeList(int32_t dialogKind, bool supportsAAC, bool mpeg4) {
     switch (dialogKind) {
@@ -173,8 +173,8 @@ std::string FormatFileSize(uint64_t bytes, const std::string& bytesUnit, const s
 
 std::string FormatFileSize(uint64_t bytes) {
     const char* table = "NavigationStrings";
-    return FormatFileSize(bytes, Text(table, "bytesExt"), Text(table, "kbExt"),
-                          Text(table, "mbExt"), Text(table, "gbExt"));
+    return FormatFileSize(bytes, LocalizedText(table, "bytesExt"), LocalizedText(table, "kbExt"),
+                          LocalizedText(table, "mbExt"), LocalizedText(table, "gbExt"));
 }
 
 std::string FormatLongDate(std::time_t when) {

@@ -14,6 +14,9 @@
 
 namespace Pictorion {
 
+// The text of a key in a string table, the key itself when it has none.
+std::string LocalizedText(const char* table, const char* key);
+
 // The dialog kinds.
 enum : int32_t {
     kDialogOpenProject = 101,

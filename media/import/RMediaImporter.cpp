@@ -97,21 +97,6 @@ void LibraryAlert(const char* key, const fileSpec& library) {
     CanvasAlert(kFileStrings, key, kAlertOK);
 }
 
-// A damaged library moved aside under a name no file has, so that nothing
-// of the child's is lost when a new one takes its place.
-bool MoveAside(const fileSpec& library) {
-    const fs::path path(library.path());
-    std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        fs::path aside = path;
-        aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
-        if (fs::exists(aside, ec)) continue;
-        fs::rename(path, aside, ec);
-        return !ec;
-    }
-    return false;
-}
-
 fileSpec PortfolioLibrary(uint32_t content) {
     auto* portfolio = dynamic_cast<RPortfolio*>(GetCurrentUser());
     if (!portfolio) return fileSpec();
@@ -348,7 +333,7 @@ int16_t RMediaImporter::ImportIntoLibrary(const fileSpec& file, uint32_t type, u
             kAnswerCancel)
             return 1;
         // Continue: the damaged file is kept aside and a new library made.
-        if (!MoveAside(path)) {
+        if (!MoveLibraryAside(path)) {
             LibraryAlert("CantAddFileToLibrary_NoAccess", path);
             return 1;
         }

@@ -50,9 +50,7 @@ constexpr int kThemeSmallFont = 1;
 constexpr int kLinesGap = 10, kLineHeight = 16, kLineCount = 4;
 
 std::string Text(const char* table, const char* key) {
-    tString text;
-    GetLocalizedString(text, table, key);
-    return text.cfString() ? text.cfString()->utf8() : std::string(key);
+    return LocalizedText(table, key);
 }
 
 // The key of a type's text in "FILE TYPE DESCRIPTIONS".

@@ -424,16 +424,14 @@ TEST_F(MediaHost, APictureIsPreviewedOnlyWithThePreviewBoxOn) {
     RMediaImporter::SetPreviewOn(was);
 }
 
-// A chosen file that is not there, or of no kind the program reads, is
-// refused with its alert.
-TEST_F(MediaHost, AChoiceThatIsNoUsableFileIsRefused) {
-    std::ofstream(folder / "odd.png") << "x";
-    nav->push({plat::NavStep::goTo(folder.string()), plat::NavStep::select({"odd.png"}),
+// A chosen item that is no file is refused with the file error 'PFnA'.
+TEST_F(MediaHost, AChoiceThatIsNoFileIsRefused) {
+    fs::create_directories(folder / "pics");
+    nav->push({plat::NavStep::goTo(folder.string()), plat::NavStep::select({"pics"}),
                plat::NavStep::accept()});
-    // Gone between the listing and the choice.
-    fs::remove(folder / "odd.png");
     fileSpec chosen;
     EXPECT_FALSE(host.ChooseFile(&chosen, nullptr, 111, nullptr, 6, nullptr, nullptr));
+    EXPECT_EQ(zone.fileErrors, std::vector<int32_t>{int32_t(fourCC("PFnA"))});
 }
 
 TEST_F(MediaHost, WhatIsNotHereYetAnswersWithItsStatus) {

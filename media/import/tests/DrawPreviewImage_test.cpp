@@ -6,6 +6,15 @@ namespace Pictorion {
 namespace {
 
 const dcRect kArea{10, 10, 170, 130}; // 160 x 120
+
+// A picture of one colour.
+plat::SurfaceRef Filled(int width, int height, plat::RGB colour) {
+    auto image = plat::Surface::create(width, height, 32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image->setPixel(x, y, image->valueOf(colour));
+    return image;
+}
 const dcRect kCanvas{0, 0, 800, 600}; // shown at a fifth
 
 TEST(DrawPreviewImage, EachPlacementPutsThePictureWhereTheCanvasWouldHaveIt) {
@@ -40,13 +49,10 @@ TEST(DrawPreviewImage, EachPlacementPutsThePictureWhereTheCanvasWouldHaveIt) {
 // A red picture drawn centred leaves white around it; tiled it covers the
 // canvas's part of the area.
 TEST(DrawPreviewImage, DrawsOverWhiteAndTiles) {
-    auto image = plat::Surface::create(100, 50, 32);
+    auto image = Filled(100, 50, {0xFF, 0, 0});
     auto target = plat::Surface::create(180, 140, 32);
     ASSERT_TRUE(image && target);
     const uint32_t red = image->valueOf({0xFF, 0, 0});
-    for (int y = 0; y < 50; ++y)
-        for (int x = 0; x < 100; ++x)
-            image->setPixel(x, y, red);
     ASSERT_TRUE(DrawPreviewImage(*image, 100, 50, *target, kArea, kCanvas, 6, nullptr));
     EXPECT_EQ(target->pixel(90, 70), red);
     EXPECT_EQ(target->colorOf(target->pixel(20, 20)), (plat::RGB{0xFF, 0xFF, 0xFF}));
@@ -56,11 +62,7 @@ TEST(DrawPreviewImage, DrawsOverWhiteAndTiles) {
     for (const auto& [x, y] : {std::pair{11, 11}, {90, 70}, {169, 129}})
         EXPECT_EQ(target->pixel(x, y), red) << x << "," << y;
     // A picture decoded at a quarter of its size is placed by its own.
-    auto small = plat::Surface::create(25, 12, 32);
-    ASSERT_TRUE(small);
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 25; ++x)
-            small->setPixel(x, y, red);
+    auto small = Filled(25, 12, {0xFF, 0, 0});
     ASSERT_TRUE(DrawPreviewImage(*small, 100, 50, *target, kArea, kCanvas, 6, nullptr));
     EXPECT_EQ(target->pixel(42, 47), red);
     EXPECT_EQ(target->colorOf(target->pixel(38, 47)), (plat::RGB{0xFF, 0xFF, 0xFF}));
