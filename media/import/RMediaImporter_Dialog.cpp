@@ -47,7 +47,7 @@ constexpr int32_t kNoFileURL = 10354;
 constexpr int32_t kNotAFile = int32_t(fourCC("PFnA"));
 constexpr int kThemeSmallFont = 1;
 // The preview column's lines: 10 pixels under the picture, 16 high.
-constexpr int kLinesGap = 10, kLineHeight = 16, kLineCount = 4;
+constexpr int kLinesGap = 10, kLineHeight = 16;
 
 std::string Text(const char* table, const char* key) {
     return LocalizedText(table, key);
