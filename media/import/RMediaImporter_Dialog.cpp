@@ -7,7 +7,14 @@
 #include "media/import/DrawPreviewImage.h"
 #include "media/import/MediaImportTypes.h"
 
+#include "documents/DocumentServices.h"
 #include "documents/files/FileTypes.h"
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "documents/pictures/PictureFiles.h"
+#include "documents/pictures/PictureRecords.h"
+#include "framework/config/shellServices.h"
+#include "slideshow/document/RDocument.h"
 #include "documents/folders/OpenDialogStuff.h"
 #include "framework/bridges/RCocoaOpenPanelController.h"
 #include "framework/controls/wkxControlFactory.h"
@@ -55,6 +62,9 @@ std::string Text(const char* table, const char* key) {
 
 // The key of a type's text in "FILE TYPE DESCRIPTIONS".
 const char* DescriptionKey(uint32_t type) {
+    if (type && type == GetPictureFileType()) return "PICTURE";
+    if (type && type == GetTemplateFileType()) return "IDEA";
+    if (type && type == GetProjectFileType()) return "SLIDESHOW";
     switch (type) {
     case fourCC("BMPf"): return "BMPf";
     case fourCC("GIFf"): return "GIFf";
@@ -168,6 +178,42 @@ plat::SurfaceRef PagePictureSurface(memObject* record) {
                           plat::ImageKind::Jpeg, &out) != plat::kStatusOK)
         return nullptr;
     return out;
+}
+
+// The program's own documents: their whole picture as it was saved; for a
+// slide show the first slide whose picture is there, in slide order.
+plat::SurfaceRef DocumentPicture(const std::string& path, uint32_t type) {
+    try {
+        fileSpec file(path.c_str(), fileEncodingPOSIX);
+        if (type == GetProjectFileType()) {
+            RDocument show(file, false);
+            show.LoadSlides(0);
+            if (show.Slides().empty()) return nullptr;
+            file = show.Slides().front().file;
+        }
+        RPage page(file, nullptr, 0, DefaultSlideSettings(), false, 0);
+        memObject* record = nullptr;
+        if (!page.GetPageData() || page.GetPageData()->GetPictureHandle(&record, 0) != 0 ||
+            !record)
+            return nullptr;
+        std::shared_ptr<const dcImage> image = CreateCGImageFromImageRecord(record, true);
+        if (!image || !image->pixels) return nullptr;
+        plat::SurfaceRef pixels = plat::Surface::create(image->pixels->width(),
+                                                        image->pixels->height(), 32);
+        if (!pixels) return nullptr;
+        // Opaque, whatever the record's first byte held.
+        for (int y = 0; y < pixels->height(); ++y)
+            for (int x = 0; x < pixels->width(); ++x)
+                pixels->setPixel(x, y, image->pixels->pixel(x, y) | 0xFF000000u);
+        return pixels;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+bool IsDocumentType(uint32_t type) {
+    return type && (type == GetPictureFileType() || type == GetTemplateFileType() ||
+                    type == GetProjectFileType());
 }
 
 RMediaImporter* gRunning = nullptr;
@@ -344,7 +390,18 @@ void RMediaImporter::UpdatePreview(const std::string& path, int itemWidth, int i
     const uint32_t type = GetFileTypeCode(fileSpec(path.c_str(), fileEncodingPOSIX));
     preview_.type = type;
     const dcRect area = PreviewArea(itemWidth, itemHeight);
-    if (PreviewOn() && PictureTypeReadable(type)) {
+    if (PreviewOn() && IsDocumentType(type)) {
+        // Documents fill the preview area.
+        plat::SurfaceRef image = DocumentPicture(path, type);
+        plat::SurfaceRef drawn = plat::Surface::create(itemWidth, area.bottom + 1, 32);
+        if (image && drawn) {
+            plat::paintArea(*drawn, plat::Region(drawn->bounds()), 0xFFFFFFFFu,
+                            plat::TransferMode::SrcCopy);
+            if (DrawPreviewImage(*image, image->width(), image->height(), *drawn, area,
+                                 targetRect_, kPictureStretch, nullptr))
+                preview_.picture = drawn;
+        }
+    } else if (PreviewOn() && PictureTypeReadable(type)) {
         int width = 0, height = 0;
         plat::SurfaceRef image = ReadPreviewPicture(path, area.right - area.left,
                                                     area.bottom - area.top, &width, &height);

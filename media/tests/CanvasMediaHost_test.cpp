@@ -8,6 +8,7 @@
 #include "media/PictureExport.h"
 #include "media/import/RMediaImporter.h"
 
+#include "documents/DocumentServices.h"
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/pictures/PictureFiles.h"
 #include "documents/tests/pages/SavingFixture.h"
@@ -421,6 +422,24 @@ TEST_F(MediaHost, APictureIsPreviewedOnlyWithThePreviewBoxOn) {
     const dcRect area = RMediaImporter::PreviewArea(184, 204);
     const plat::Surface& drawn = *job.Preview().picture;
     EXPECT_EQ(drawn.pixel((area.left + area.right) / 2, (area.top + area.bottom) / 2), blue);
+    RMediaImporter::SetPreviewOn(was);
+}
+
+// A saved picture is previewed by its whole picture; a slide show that
+// cannot be read shows none.
+TEST_F(MediaHost, TheProgramsOwnDocumentsArePreviewed) {
+    const fs::path picture = folder / "My Picture.dbx";
+    ASSERT_EQ(page->SaveAs(fileSpec(picture.c_str(), fileEncodingPOSIX), 0, false), 0);
+    const fs::path show = folder / "My Show.dbp";
+    std::ofstream(show) << "no slides here";
+    RMediaImporter job(nullptr, 0);
+    const bool was = RMediaImporter::PreviewOn();
+    RMediaImporter::SetPreviewOn(true);
+    job.UpdatePreview(picture.string(), 184, 208);
+    EXPECT_EQ(job.Preview().type, GetPictureFileType());
+    EXPECT_TRUE(job.Preview().picture);
+    job.UpdatePreview(show.string(), 184, 208);
+    EXPECT_FALSE(job.Preview().picture);
     RMediaImporter::SetPreviewOn(was);
 }
 
