@@ -14,7 +14,7 @@
 // 3. Add > A Sound... opens the sounds' dialog; a click on a tune written
 //    there plays it with the preview box on (import_sound_dialog.png: the
 //    tune's kind, size and dates); Return puts the sound on the page,
-//    which plays it again.
+//    which plays it again, and so does the easel's play button.
 // A sound is found when its normalized cross-correlation with the mix is
 // at least 0.9. Ctrl+Q and "Don't Save" end the program.
 
@@ -55,6 +55,8 @@ constexpr int kKindsX = 300, kKindsY = 286;
 // the box that shows it and the second placement button (fit).
 constexpr int kPreviewLeft = 134, kPreviewTop = 334, kPreviewWidth = 156, kPreviewHeight = 120;
 constexpr int kFitX = 380, kFitY = 427;
+// The easel's play button, right of the canvas.
+constexpr int kPlayX = 763, kPlayY = 217;
 constexpr auto kWait = std::chrono::seconds(20);
 
 // The photo: orange with a blue band across its middle.
@@ -253,6 +255,14 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!awaitSounds(sink, {melody}, report, Clock::now() + kWait, beforeOpen))
         return fail("the page's new sound did not play: " + report, r.log);
     saveSettledWindowPNG(dpy, r.window, (shots / "import_sound_placed.png").string());
+    // The easel's play button plays the page's sound once more.
+    const size_t beforePlay = mixFrames(mix);
+    awaitDoubleClickTimePassed();
+    moveTo(dpy, r.window, kPlayX, kPlayY);
+    click(dpy);
+    r.rest();
+    if (!awaitSounds(sink, {melody}, report, Clock::now() + kWait, beforePlay))
+        return fail("the play button did not play the page's new sound: " + report, r.log);
 
     // 4. The movie, put where the movies' panel may open.
     const std::string film = "A Ball.mov";
