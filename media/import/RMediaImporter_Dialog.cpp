@@ -211,6 +211,21 @@ plat::SurfaceRef DocumentPicture(const std::string& path, uint32_t type) {
     }
 }
 
+// The Idea Machine's folder is there, readable and writable, under its
+// own name; its place is looked up again once when the name differs.
+bool IdeaMachineUsable() {
+    OpenDialogStuff* ideas = OpenDialogStuff::ForKind(OpenDialogStuff::kIdeaMachineKind);
+    fileSpec folder;
+    if (!ideas || ideas->GetFolder(&folder) != 0 || !folder.isValid()) return false;
+    const std::string name = LocalizedText("PaintMode", "IdeaMachineFolderName");
+    if (fs::path(folder.path()).filename() != name) {
+        ideas->ComputeDefaultFolder();
+        if (ideas->GetFolder(&folder) != 0 || !folder.isValid()) return false;
+    }
+    return IsFolder(folder.path()) && ::access(folder.path(), R_OK | W_OK) == 0 &&
+           fs::path(folder.path()).filename() == name;
+}
+
 bool IsDocumentType(uint32_t type) {
     return type && (type == GetPictureFileType() || type == GetTemplateFileType() ||
                     type == GetProjectFileType());
@@ -504,6 +519,10 @@ bool RMediaImporter::ChooseFile(fileSpec* file, uint32_t* type, int32_t dialogKi
                                 int32_t* placement, int32_t folderKind, memObject* pagePicture,
                                 int16_t* addToLibrary) {
     RegisterPreviewItem();
+    if (dialogKind == kDialogIdeaMachine && !IdeaMachineUsable()) {
+        CanvasAlert("FileStrings", "CantOpenIdeaMashine_NoAccess", kAlertOK);
+        return false;
+    }
     OpenDialogStuff* stuff = OpenDialogStuff::ForKind(folderKind);
     if (folderKind == 0) dialogKind = kDialogOpenGeneric;
     dialogKind_ = dialogKind;

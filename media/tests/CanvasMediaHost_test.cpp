@@ -6,6 +6,7 @@
 // not here yet answering with its status.
 #include "media/CanvasMediaHost.h"
 #include "media/PictureExport.h"
+#include "media/import/MediaImportTypes.h"
 #include "media/import/RMediaImporter.h"
 
 #include "documents/DocumentServices.h"
@@ -441,6 +442,27 @@ TEST_F(MediaHost, TheProgramsOwnDocumentsArePreviewed) {
     job.UpdatePreview(show.string(), 184, 208);
     EXPECT_FALSE(job.Preview().picture);
     RMediaImporter::SetPreviewOn(was);
+}
+
+// The Idea Machine's dialog opens only on its folder, there under its own
+// name.
+TEST_F(MediaHost, TheIdeaMachineDialogNeedsItsFolder) {
+    OpenDialogStuff* ideas = OpenDialogStuff::ForKind(OpenDialogStuff::kIdeaMachineKind);
+    fileSpec kept;
+    ideas->GetFolder(&kept);
+    const fs::path other = folder / "Not the Ideas";
+    fs::create_directories(other);
+    ideas->SetFolder(fileSpec(other.c_str(), fileEncodingPOSIX));
+    RMediaImporter job(nullptr, 0);
+    const size_t dialogs = nav->records().size();
+    const size_t shown = alerts.shown.size();
+    fileSpec chosen;
+    int32_t placement = 0;
+    EXPECT_FALSE(job.ChooseFile(&chosen, nullptr, kDialogIdeaMachine, &placement, 4, nullptr,
+                                nullptr));
+    EXPECT_EQ(nav->records().size(), dialogs);
+    EXPECT_EQ(alerts.shown.size(), shown + 1);
+    if (kept.isValid()) ideas->SetFolder(kept);
 }
 
 // A chosen item that is no file is refused with the file error 'PFnA'.
