@@ -16,6 +16,7 @@
 #include "framework/global/NeighbourServices.h"
 #include "paintzone/PaintZoneServices.h"
 #include "platform/image/ImageFormat.h"
+#include "vdriver/audioObj.h"
 #include "platform/navigation/ScriptedNav.h"
 
 #include <chrono>
@@ -381,6 +382,60 @@ TEST_F(MediaHost, ThePictureDialogsKeepTheirBoxesAndPlacement) {
     EXPECT_NE(OpenDialogStuff::ForKind(6)->firstOption, before);
     EXPECT_EQ(Control(kPreviewBoxItem).value, OpenDialogStuff::ForKind(6)->firstOption);
     OpenDialogStuff::ForKind(6)->firstOption = before;
+}
+
+// The sound layer asked for the files a preview plays; it makes none.
+struct PreviewSounds : AudioObjectServices {
+    audioObject* newFromMemory(memObject*, int16_t, const int32_t*) override { return nullptr; }
+    audioObject* newFromResource(resObject, int32_t, int16_t, const int32_t*) override {
+        return nullptr;
+    }
+    audioObject* newFromFile(const char* path, int16_t, const int32_t*) override {
+        asked.push_back(fs::path(path).filename().string());
+        return nullptr;
+    }
+    uint16_t getState(audioObject*) override { return 0; }
+    int32_t open(audioObject*, int32_t) override { return 0; }
+    int32_t setPosition(audioObject*, uint32_t) override { return 0; }
+    int32_t play(audioObject*, audioCompletion, void*) override { return 0; }
+    int32_t stop(audioObject*) override { return 0; }
+    int32_t close(audioObject*) override { return 0; }
+    int32_t dispose(audioObject*) override { return 0; }
+    void setVolume(audioObject*, int32_t) override {}
+    audioPlayer* getPlayer(audioObject*) override { return nullptr; }
+    int32_t playerSetPosition(audioPlayer*, const int32_t*) override { return 0; }
+    bool deviceIsHogged() override { return false; }
+    const char* deviceHogName() override { return ""; }
+    std::vector<std::string> asked;
+};
+
+// A selected sound is played with the preview box on, and not with it
+// off; the box pressed on plays the selection at once.
+TEST_F(MediaHost, TheSoundsDialogPlaysWhatIsPickedOnlyWithThePreviewBoxOn) {
+    std::ofstream(folder / "song.wav") << "x";
+    PreviewSounds sounds;
+    AudioObjectServices* previous = audioSetServices(&sounds);
+    OpenDialogStuff* kind = OpenDialogStuff::ForKind(8);
+    const uint8_t was = kind->firstOption;
+    const auto pick = [&](std::vector<plat::NavStep> presses) {
+        std::vector<plat::NavStep> steps = {plat::NavStep::goTo(folder.string()),
+                                            plat::NavStep::select({"song.wav"})};
+        steps.insert(steps.end(), presses.begin(), presses.end());
+        steps.push_back(plat::NavStep::cancel());
+        nav->push(std::move(steps));
+        fileSpec chosen;
+        host.ChooseFile(&chosen, nullptr, 112, nullptr, 8, nullptr, nullptr);
+    };
+    kind->firstOption = 0;
+    pick({});
+    EXPECT_TRUE(sounds.asked.empty());
+    pick({Press(kPreviewBoxItem)});
+    EXPECT_EQ(sounds.asked, std::vector<std::string>{"song.wav"});
+    kind->firstOption = 1;
+    pick({});
+    EXPECT_EQ(sounds.asked.size(), 2u);
+    kind->firstOption = was;
+    audioSetServices(previous);
 }
 
 // A selected file's lines under the preview: its kind, size and dates.
