@@ -6,8 +6,10 @@
 #include "platform/image/ImageScale.h"
 #include "platform/gfx/Region.h"
 #include "platform/gfx/Transfer.h"
+#include "platform/gfx/VectorContext.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -95,6 +97,32 @@ bool DrawPreviewImage(const plat::Surface& image, int ownWidth, int ownHeight,
         for (int x = shown.left; x < shown.right; x += w)
             plat::drawScaled(image, target, {x, y, x + w, y + h}, tiles);
     return true;
+}
+
+void DrawSoundPicture(plat::Surface& target, const dcRect& area) {
+    const plat::Rect r = ToPlat(area);
+    plat::paintArea(target, plat::Region(r), 0xFFFFFFFFu, plat::TransferMode::SrcCopy);
+    auto vc = plat::VectorContext::open(target, r, nullptr);
+    if (!vc) return;
+    const double w = Width(area), h = Height(area);
+    const double unit = std::min(w, h) / 10;
+    const double cx = w / 2, cy = h / 2;
+    // Two heads, their stems and the beam between them, in a soft purple.
+    vc->setColor(0.45, 0.30, 0.75);
+    const double heads[2][2] = {{cx - 1.6 * unit, cy + 2.2 * unit}, {cx + 1.8 * unit, cy + 1.6 * unit}};
+    for (const auto& head : heads) {
+        vc->arc(head[0], head[1], unit, 0, 2 * M_PI);
+        vc->fill();
+        vc->rectangle(head[0] + 0.7 * unit, head[1] - 4.6 * unit, 0.35 * unit, 4.6 * unit);
+        vc->fill();
+    }
+    vc->moveTo(heads[0][0] + 0.7 * unit, heads[0][1] - 4.6 * unit);
+    vc->lineTo(heads[1][0] + 1.05 * unit, heads[1][1] - 4.6 * unit);
+    vc->lineTo(heads[1][0] + 1.05 * unit, heads[1][1] - 3.7 * unit);
+    vc->lineTo(heads[0][0] + 0.7 * unit, heads[0][1] - 3.7 * unit);
+    vc->closePath();
+    vc->fill();
+    vc->flush();
 }
 
 plat::SurfaceRef ReadPreviewPicture(const std::string& path, int needWidth, int needHeight,

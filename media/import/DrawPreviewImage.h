@@ -27,6 +27,10 @@ bool DrawPreviewImage(const plat::Surface& image, int ownWidth, int ownHeight,
                       plat::Surface& target, const dcRect& area, const dcRect& canvas,
                       int16_t placement, const plat::Surface* pagePicture);
 
+// The preview of a sound: two joined notes in the middle of the area, on
+// white.
+void DrawSoundPicture(plat::Surface& target, const dcRect& area);
+
 // A picture file read for a preview of at most that size (JPEG files are
 // decoded straight at a smaller scale); null when it cannot be read.
 // *width and *height receive the picture's own size.

@@ -416,6 +416,14 @@ void RMediaImporter::UpdatePreview(const std::string& path, int itemWidth, int i
                                  targetRect_, kPictureStretch, nullptr))
                 preview_.picture = drawn;
         }
+    } else if (PreviewOn() && IsPreviewSoundType(type)) {
+        plat::SurfaceRef drawn = plat::Surface::create(itemWidth, area.bottom + 1, 32);
+        if (drawn) {
+            plat::paintArea(*drawn, plat::Region(drawn->bounds()), 0xFFFFFFFFu,
+                            plat::TransferMode::SrcCopy);
+            DrawSoundPicture(*drawn, area);
+            preview_.picture = drawn;
+        }
     } else if (PreviewOn() && PictureTypeReadable(type)) {
         int width = 0, height = 0;
         plat::SurfaceRef image = ReadPreviewPicture(path, area.right - area.left,

@@ -442,15 +442,29 @@ TEST_F(MediaHost, TheSoundsDialogPlaysWhatIsPickedOnlyWithThePreviewBoxOn) {
 TEST_F(MediaHost, TheSelectionShowsItsKindSizeAndDates) {
     std::ofstream(folder / "song.wav") << std::string(2048, 'x');
     RMediaImporter job(nullptr, 0);
+    const bool was = RMediaImporter::PreviewOn();
+    RMediaImporter::SetPreviewOn(false);
     job.UpdatePreview((folder / "song.wav").string(), 184, 204);
     const MediaPreview& preview = job.Preview();
     EXPECT_EQ(preview.type, fourCC("WAVE"));
     ASSERT_EQ(preview.lines.size(), 4u);
     EXPECT_NE(preview.lines[1].find("2 KB"), std::string::npos) << preview.lines[1];
-    // A sound has no picture; nor has a folder any line.
     EXPECT_FALSE(preview.picture);
+    // With the box on a sound shows its notes; a folder shows nothing.
+    RMediaImporter::SetPreviewOn(true);
+    job.UpdatePreview((folder / "song.wav").string(), 184, 204);
+    ASSERT_TRUE(job.Preview().picture);
+    const dcRect area = RMediaImporter::PreviewArea(184, 204);
+    const plat::Surface& notes = *job.Preview().picture;
+    size_t coloured = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            coloured += notes.colorOf(notes.pixel(x, y)) != plat::RGB{0xFF, 0xFF, 0xFF};
+    EXPECT_GT(coloured, 200u);
     job.UpdatePreview(folder.string(), 184, 204);
     EXPECT_TRUE(job.Preview().lines.empty());
+    EXPECT_FALSE(job.Preview().picture);
+    RMediaImporter::SetPreviewOn(was);
 }
 
 // The preview box shows the picture in the preview area; off, the area
