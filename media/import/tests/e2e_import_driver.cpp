@@ -301,6 +301,19 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!r.changes(shownMovie, first, "the placed movie does not play")) return 1;
     saveWindowPNG(dpy, r.window, (shots / "import_movie_playing.png").string());
 
+    // 5. No photo library panel is installed: Add > A Photo from the Photo
+    // Library... tells the child so, and OK goes back to the picture.
+    from = r.log.size();
+    if (!chooseFromMenu(dpy, r.window, r.program, r.log, kAddMenu, 6, 1, "122")) return 1;
+    int okX = 0, okY = 0;
+    std::string labels;
+    if (!findAlertButton(r.program, r.log, "OK", okX, okY, labels, Clock::now() + kWait, from))
+        return fail("the photo library's entry said nothing (buttons: " + labels + ")", r.log);
+    saveSettledWindowPNG(dpy, r.window, (shots / "import_photo_library.png").string());
+    moveTo(dpy, r.window, okX, okY);
+    click(dpy);
+    r.rest();
+
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save")) return 1;
     std::printf("e2e: a photo previewed, fitted and placed through Add > A Picture, and a tune "
                 "previewed (%s) and put on the page (%s) through Add > A Sound\n",
