@@ -17,6 +17,7 @@
 #include "documents/users/CurrentUser.h"
 #include "documents/users/RPortfolio.h"
 #include "framework/files/FileException.h"
+#include "framework/global/NeighbourServices.h"
 #include "framework/memory/PolyBuf.h"
 #include "framework/memory/memory.h"
 #include "framework/text/RParamText.h"
@@ -189,7 +190,8 @@ int16_t RMediaImporter::ImportFile(const fileSpec& file, uint32_t* type, int32_t
     if (opened != 0 || !data) {
         if (data) DisposePolyBuf(data);
         if (errorText.c_str() && *errorText.c_str()) {
-            CanvasAlert("", errorText.c_str(), kAlertOK, 4096);
+            // The opener's own words.
+            VDriverRunAlert(errorText, kAlertOK, 4096, nullptr, 1, 1);
         } else if (opened == kImportInvalid || opened == 0 || opened == kImportNoData) {
             FileAlert("CantImportFile_Invalid", file);
         } else if (opened == kImportPasswordProtected) {
@@ -288,7 +290,8 @@ int32_t RMediaImporter::ImportMovie(const fileSpec& file, int32_t placement,
     RCanvas* canvas = easel ? easel->GetCanvas() : nullptr;
     RPageObject* added = nullptr;
     if (canvas) {
-        failure = canvas->PlaceObject(object);
+        // The canvas tells the child itself when the page refuses it.
+        failure = canvas->PlaceObject(object) ? 1 : 0;
         if (!failure) added = pageData->GetSelectedObject();
     } else {
         int32_t error = 0;
