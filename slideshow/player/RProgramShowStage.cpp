@@ -192,6 +192,8 @@ void RProgramShowStage::PlayTransition(int16_t effect, int16_t sound) {
             }
             runner.Stop();
             if (swish) swish->Stop();
+            plat::logf(plat::LogLevel::Info, "slide show: transition \"%s\" with sound %d, %d steps",
+                       name.c_str(), int(sound), int(stepsShown_));
         } else {
             plat::logf(plat::LogLevel::Warning, "slide show: the effect \"%s\" cannot play",
                        name.c_str());

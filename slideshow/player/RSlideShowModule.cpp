@@ -235,6 +235,7 @@ void RSlideShowModule::StopPlayback() {
 void RSlideShowModule::ReturnFromShow() {
     if (returned_) return;
     returned_ = true;
+    plat::logf(plat::LogLevel::Info, "slide show: over");
     host_->ReturnFromShow();
 }
 
@@ -267,6 +268,7 @@ void RSlideShowModule::Idle(uint32_t) {
     if (!sequencer_) return;
     const ShowSlide* shown = sequencer_->Idle();
     if (!shown || !canvas_ || !canvas_->IsRunning()) return;
+    plat::logf(plat::LogLevel::Info, "slide show: slide %d on show", int(shown->number));
     canvas_->DrawSlide(true);
     canvas_->SetMediaState(RSlideShowCanvas::kMediaStart);
     if (shown->settings.extraValue != 0) {
