@@ -85,11 +85,7 @@ class ProgramShowHost final : public RSlideShowHost {
         Paths* paths = app ? app->GetPaths() : nullptr;
         const fileSpec sounds =
             paths ? paths->GetBundleItemPath(Paths::kSoundTransitionsFilePath) : fileSpec();
-        return std::make_unique<RProgramShowStage>(canvas, effectsFolder(), sounds,
-                                                   [](int16_t id) {
-                                                       plat::logf(plat::LogLevel::Info,
-                                                                  "slide show: cursor %d", int(id));
-                                                   });
+        return std::make_unique<RProgramShowStage>(canvas, effectsFolder(), sounds);
     }
     void PostToApplication(uint32_t message, int16_t value) override {
         RApplication* app = GetApplication();

@@ -15,6 +15,7 @@
 #include "framework/graphics/ports.h"
 #include "framework/media/tQTEffect.h"
 #include "framework/memory/memory.h"
+#include "interface/hotspots/RHotSpotList.h"
 #include "interface/text/StringList.h"
 #include "platform/core/Log.h"
 #include "platform/core/runloop/RunLoop.h"
@@ -68,9 +69,8 @@ uint16_t stagePort() {
 } // namespace
 
 RProgramShowStage::RProgramShowStage(const dcRect& canvas, const fileSpec& effectsFolder,
-                                     const fileSpec& soundArchive,
-                                     std::function<void(int16_t)> setCursor)
-    : canvas_(canvas), effects_(effectsFolder), setCursor_(std::move(setCursor)) {
+                                     const fileSpec& soundArchive)
+    : canvas_(canvas), effects_(effectsFolder), cursors_(std::make_unique<RHotSpotList>(nullptr)) {
     InstallTransitionKinds();
     if (vdState* state = vdGetState()) stage_ = state->stageRect;
     if (!rectIsEmpty(stage_)) previous_ = NewOffscreenPortForRect(stage_, 32, nullptr, 0);
@@ -102,7 +102,8 @@ uint32_t RProgramShowStage::Now() { return wkxMilliseconds(); }
 int RProgramShowStage::Random() { return std::rand(); }
 
 void RProgramShowStage::SetCursor(int16_t id) {
-    if (setCursor_) setCursor_(id);
+    cursors_->SetCursor(id);
+    plat::logf(plat::LogLevel::Debug, "slide show: cursor %d", int(id));
 }
 
 std::string RProgramShowStage::EffectName(int16_t effect) {

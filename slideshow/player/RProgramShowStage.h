@@ -18,15 +18,15 @@ class tQTEffect;
 
 namespace Pictorion {
 
+class RHotSpotList;
 class RQVKFile;
 class StringList;
 
 class RProgramShowStage final : public RShowStage {
   public:
-    // The effects folder and the transition sound archive; the cursor is
-    // shown through `setCursor`.
+    // The effects folder and the transition sound archive.
     RProgramShowStage(const dcRect& canvas, const fileSpec& effectsFolder,
-                      const fileSpec& soundArchive, std::function<void(int16_t)> setCursor);
+                      const fileSpec& soundArchive);
     ~RProgramShowStage() override;
 
     uint32_t Now() override;
@@ -50,7 +50,9 @@ class RProgramShowStage final : public RShowStage {
     fileSpec effects_;
     std::unique_ptr<RQVKFile> sounds_;
     std::unique_ptr<StringList> names_;
-    std::function<void(int16_t)> setCursor_;
+    // Shows the show's cursors ('tCUR' 10000 + id): it is listed behind
+    // the show, which takes every event first, so nothing changes them.
+    std::unique_ptr<RHotSpotList> cursors_;
     uint16_t previous_ = 0;
     int32_t stepsShown_ = 0;
 };
