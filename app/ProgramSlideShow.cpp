@@ -77,10 +77,6 @@ class ProgramShowHost final : public RSlideShowHost {
         return int16_t(most > 0 && most < RDocument::kMaxSlides ? most : RDocument::kMaxSlides);
     }
     std::unique_ptr<RShowStage> MakeStage(const dcRect& canvas) override {
-        // The picture the paint zone shows keeps what was painted on it
-        // before the show draws over the canvas.
-        if (RPage* page = AppSeams().paintZonePage())
-            if (RPageData* data = page->GetPageData()) data->StoreCanvas(0);
         RApplication* app = GetApplication();
         Paths* paths = app ? app->GetPaths() : nullptr;
         const fileSpec sounds =
@@ -121,6 +117,13 @@ void InstallSlideShowPlayer() {
     std::srand(unsigned(std::time(nullptr)));
     gShellPlayerMaker = AppSeams().makePlayer;
     AppSeams().makePlayer = [] {
+        // The picture the paint zone showed keeps what was painted on it,
+        // while the canvas still shows it where the paint zone had it,
+        // before the show draws over the stage.
+        if (RPage* page = AppSeams().paintZonePage())
+            if (RPageData* data = page->GetPageData())
+                plat::logf(plat::LogLevel::Info, "slide show: the paint zone's picture kept (%d)",
+                           int(data->StoreCanvas(0)));
         return std::unique_ptr<RModule>(
             std::make_unique<RSlideShowModule>(std::make_unique<ProgramShowHost>()));
     };

@@ -79,8 +79,10 @@ bool RSlideShowCanvas::SetSlide(const ShowSlide& slide) {
     settings_ = slide.settings;
     auto page = std::make_unique<RPage>(slide.file, nullptr, slide.number, slide.settings, false, 0);
     RPageData* data = page->GetPageData();
-    int32_t result = data ? data->Open(0) : 1;
-    if (result == 0) result = data->Load();
+    // A picture another holder has open (the paint zone's own, when it was
+    // added last) is shown as that holder has it, not read again.
+    int32_t result = !data ? 1 : data->IsFileOpen() ? 0 : data->Open(0);
+    if (result == 0 && !data->AreObjectsLoaded()) result = data->Load();
     if (result != 0) {
         plat::logf(plat::LogLevel::Error, "slide show: slide %d (%s) cannot be read (%d)",
                    int(slide.number), slide.file.path() ? slide.file.path() : "", int(result));
@@ -92,7 +94,10 @@ bool RSlideShowCanvas::SetSlide(const ShowSlide& slide) {
 
 void RSlideShowCanvas::ReleaseSlide() {
     if (!page_) return;
-    if (RPageData* data = page_->GetPageData()) data->SetObjectsActive(0, 0);
+    // The objects leave the stage, unless another holder of the picture
+    // keeps them.
+    if (RPageData* data = page_->GetPageData(); data && RPage::UseCountOf(data) == 1)
+        data->SetObjectsActive(0, 0);
     page_.reset();
 }
 

@@ -8,7 +8,8 @@
 // 2. "Play the Slide Show" (Shift+Ctrl+Y): the first slide shows in the
 //    canvas on the show's background colour; the second comes after its
 //    interval and a transition, caught on the way (show_*.png).
-// 3. Escape stops the show and the easel is back with the picture.
+// 3. Escape stops the show and the easel is back with the picture, a
+//    stroke painted after the last one added included.
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -72,6 +73,15 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         if (added.find(", " + std::to_string(picture) + " slides") == std::string::npos)
             return fail("Shift+Ctrl+A did not add picture " + std::to_string(picture) + ": " + added,
                         log);
+    }
+    // A third stroke, not added: the easel keeps it through the show.
+    {
+        const Pixels before = settled(dpy, window, canvas, Clock::now() + kWait);
+        const int y = canvas.y(0.85);
+        drag(dpy, window, {{canvas.x(0.3), y}, {canvas.x(0.7), y}});
+        moveTo(dpy, window, kRestX, kRestY);
+        if (!awaitChange(dpy, window, canvas, before, Clock::now() + kWait))
+            return fail("the third stroke did not show", log);
     }
     const Pixels painted = settled(dpy, window, canvas, Clock::now() + kWait);
 
