@@ -36,30 +36,6 @@ namespace {
 constexpr int32_t kSteps = 120;
 constexpr int32_t kReadAheadMs = 2000;
 constexpr int32_t kMaxEffectFile = 64 * 1024;
-constexpr uint16_t kOpenRead = 0x0001;
-
-// Sleeps to the next tick of the main clock (a virtual clock jumps there).
-void waitForNextTick() {
-    plat::Clock& clock = plat::RunLoop::main().clock();
-    const int64_t now = clock.now().count();
-    const int64_t next = (now * 60 / 1000000 + 1) * 1000000 / 60 + 1;
-    if (clock.isVirtual())
-        clock.advanceTo(plat::Clock::Micros(next));
-    else
-        std::this_thread::sleep_for(std::chrono::microseconds(next - now));
-}
-
-std::vector<uint8_t> readEffectFile(const fileSpec& spec) {
-    std::vector<uint8_t> bytes;
-    fileRec* file = fileOpen(spec, kOpenRead);
-    if (!file) return bytes;
-    bytes.resize(size_t(kMaxEffectFile));
-    int32_t count = kMaxEffectFile;
-    if (fileRead(file, bytes.data(), &count) != 0 && count <= 0) count = 0;
-    fileClose(file);
-    bytes.resize(size_t(count > 0 ? count : 0));
-    return bytes;
-}
 
 uint16_t stagePort() {
     vdState* state = vdGetState();
@@ -160,7 +136,8 @@ void RProgramShowStage::PlayTransition(int16_t effect, int16_t sound) {
     if (name.empty() || !previous_ || !stagePort()) return;
     std::vector<uint8_t> description;
     if (effects_.isValid())
-        description = readEffectFile(fileSpec(effects_, (name + ".qfx").c_str(), fileEncodingPOSIX));
+        description = QTEffectReadDescription(
+            fileSpec(effects_, (name + ".qfx").c_str(), fileEncodingPOSIX), kMaxEffectFile);
 
     plat::GraphicsPort* screen = dcBeginGWorld(stagePort());
     plat::GraphicsPort* from = dcBeginGWorld(previous_);
@@ -189,7 +166,7 @@ void RProgramShowStage::PlayTransition(int16_t effect, int16_t sound) {
                 vdScreenBlit(PackPoint(canvas_.left, canvas_.top),
                              PackPoint(canvas_.right, canvas_.bottom));
                 ++stepsShown_;
-                if (!runner.IsFinished()) waitForNextTick();
+                if (!runner.IsFinished()) QTEffectWaitForNextTick();
             }
             runner.Stop();
             if (swish) swish->Stop();

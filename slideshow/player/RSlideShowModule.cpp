@@ -157,9 +157,11 @@ void RSlideShowModule::StartBackgroundSound(RDocument& document) {
     plat::FileStatus st;
     if (path.empty() || plat::statPath(path, st) != 0 || !st.isFile) return;
     const fileSpec file(path.c_str(), fileEncodingPOSIX);
-    const int32_t centre[2] = {int32_t((canvasRect_.left + canvasRect_.right) / 2),
-                               int32_t((canvasRect_.top + canvasRect_.bottom) / 2)};
-    background_ = audioObjNewFromFile(file, 0, 2, centre);
+    // Placed at the middle of the canvas (a packed point, vertical high).
+    const int32_t centre = int32_t(uint32_t(uint16_t((canvasRect_.top + canvasRect_.bottom) / 2))
+                                       << 16 |
+                                   uint16_t((canvasRect_.left + canvasRect_.right) / 2));
+    background_ = audioObjNewFromFile(file, 0, 2, &centre);
     if (!background_) return;
     looped_ = settings.looped != 0;
     const bool shaped = BuildBackgroundCurve(audioObjGetDuration(background_), settings, curve_,
