@@ -1,17 +1,25 @@
 // End-to-end driver of a slide show played from the easel, in the program
 // itself under its own Xvfb:
 //
-//   e2e_player_driver <bundle> <screenshot folder>
+//   e2e_player_driver <bundle> <screenshot folder> <archive tool>
 //
+// Every sound goes to the WAV-file sink (DAUBERY_AUDIO=wav:<folder>).
 // 1. The child paints a stroke and adds the picture to the slide show
 //    (Shift+Ctrl+A), paints another and adds that too.
 // 2. "Play the Slide Show" (Shift+Ctrl+Y): the first slide shows in the
 //    canvas on the show's background colour; the second comes after its
-//    interval and a transition, caught on the way (show_*.png).
+//    interval and a transition, caught on the way (show_*.png); the sink's
+//    mix holds the transitions' sound ('tWAV' 12004 of Transitions.qvk).
 // 3. Escape stops the show and the easel is back with the picture, a
 //    stroke painted after the last one added included.
 // Every child it starts is ended before it returns.
 
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "platform/core/PropertyList.h"
+#include "platform/display/png_frame.h"
+
+#include "app/tests/e2e_sound_match.h"
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
 #include "app/tests/e2e_tool_steps.h"
@@ -25,12 +33,15 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using namespace e2e::soundmatch;
 namespace fs = std::filesystem;
 
 constexpr int kRestX = 20, kRestY = 40;
 constexpr auto kWait = std::chrono::seconds(20);
 // A slide stays seven seconds and its transition takes three.
 constexpr auto kSlideWait = std::chrono::seconds(60);
+// The slides' default transition sound.
+constexpr int kTransitionSound = 12004;
 
 void shiftChord(Display* dpy, const char* key) {
     const KeyCode shift = keycodeNamed(dpy, "Shift_L");
@@ -48,13 +59,20 @@ std::set<uint32_t> coloursBeside(Display* dpy, Window window, const Area& canvas
 }
 
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
-        const fs::path& shots, const fs::path& home) {
+        const fs::path& shots, const std::string& tool, const fs::path& home) {
+    const fs::path sink = home / "sink";
+    fs::create_directories(sink);
+    Sound swish{"the transition sound " + std::to_string(kTransitionSound), {{}}};
+    if (!containerSound(tool, bundle / "Contents/Resources/Transitions/Sounds/Transitions.qvk",
+                        kTransitionSound, home, swish.parts[0]))
+        return fail("the transition sound cannot be read from the bundle");
+    swish.parts[0] = trimmed(std::move(swish.parts[0]));
     Child child;
     std::string log;
     Window window = 0;
     Area canvas;
     if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, child, log,
-                   window, canvas))
+                   window, canvas, {"DAUBERY_AUDIO=wav:" + sink.string()}))
         return 1;
     moveTo(dpy, window, kRestX, kRestY);
     const std::set<uint32_t> easelBeside = coloursBeside(dpy, window, canvas);
@@ -86,6 +104,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     const Pixels painted = settled(dpy, window, canvas, Clock::now() + kWait);
 
     // 2. The show plays.
+    const size_t soundsAt = mixFrames(sink / "stream-1.wav");
     const size_t playAt = log.size();
     shiftChord(dpy, "y");
     if (readLine(child.out, "slide show: playing", log, Clock::now() + kWait, playAt).empty())
@@ -108,6 +127,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     // The first slide holds the first stroke only: the second one's place
     // differs from the painted picture.
     if (first == painted) return fail("the first slide shows the second picture", log);
+    std::string report;
+    if (!awaitSounds(sink, {swish}, report, Clock::now() + kWait, soundsAt))
+        return fail("the first slide's transition sound is not in the mix: " + report, log);
 
     // The transition: the canvas changes from the first slide, and shows
     // neither slide while it runs.
@@ -146,13 +168,15 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_player_driver <bundle> <screenshot folder>");
+    if (argc != 4)
+        return fail("usage: e2e_player_driver <bundle> <screenshot folder> <archive tool>");
     signal(SIGPIPE, SIG_IGN);
     const fs::path bundle = argv[1], shots = argv[2];
+    const std::string tool = argv[3];
     const int result =
         runUnderXvfb("/tmp/daubery-player-e2e-XXXXXX",
                      [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                         return run(dpy, displayName, bundle, shots, home);
+                         return run(dpy, displayName, bundle, shots, tool, home);
                      });
     if (result == 0)
         std::printf("e2e: a slide show of two pictures plays from the easel and Escape ends it\n");
