@@ -81,8 +81,11 @@ bool RSlideShowCanvas::SetSlide(const ShowSlide& slide) {
     RPageData* data = page->GetPageData();
     // A picture another holder has open (the paint zone's own, when it was
     // added last) is shown as that holder has it, not read again.
-    int32_t result = !data ? 1 : data->IsFileOpen() ? 0 : data->Open(0);
-    if (result == 0 && !data->AreObjectsLoaded()) result = data->Load();
+    int32_t result = data ? 0 : 1;
+    if (data && !data->AreObjectsLoaded()) {
+        if (!data->IsFileOpen()) result = data->Open(0);
+        if (result == 0) result = data->Load();
+    }
     if (result != 0) {
         plat::logf(plat::LogLevel::Error, "slide show: slide %d (%s) cannot be read (%d)",
                    int(slide.number), slide.file.path() ? slide.file.path() : "", int(result));
@@ -163,6 +166,8 @@ bool RSlideShowCanvas::HasMovieThatEnds() {
 void RSlideShowCanvas::StartSounds() {
     if (!page_ || !PageSoundsOn()) return;
     const bool measure = !(modes_ && modes_->manualAdvance) && wait_ == kWaitMedia;
+    waitingForMedia_ = false;
+    waitForMovies_ = false;
     uint32_t target = 0;
     if (measure) {
         uint32_t longestSound = 0, longestMovie = 0;
@@ -179,9 +184,15 @@ void RSlideShowCanvas::StartSounds() {
         waitForMovies_ = longestSound < longestMovie;
         target = std::max(longestSound, longestMovie);
     }
-    RPageData* data = page_->GetPageData();
+    // Something else plays: a movie, an animation, or the text when it is
+    // read aloud; the sounds themselves do not count.
     const bool speaks = settings_.flagB && SpeechOn();
-    const bool othersPlay = data && data->IsAnyObjectPlaying(!speaks, true);
+    bool othersPlay = false;
+    ForEachActive(kAnyObjectType, [&](RPageObject* object) {
+        const uint32_t type = object->GetType();
+        if (type == kSoundObjectType || (type == kTextObjectType && !speaks)) return;
+        if (object->IsPlaying()) othersPlay = true;
+    });
     ForEachActive(kSoundObjectType, [&](RPageObject* object) {
         auto* owner = dynamic_cast<RSoundPageObject*>(object);
         RPageSound* sound = owner ? owner->GetSound() : nullptr;
