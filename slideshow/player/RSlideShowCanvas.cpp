@@ -105,8 +105,7 @@ void RSlideShowCanvas::ReleaseSlide() {
 }
 
 void RSlideShowCanvas::CommitPending() {
-    // The show changes nothing on its slides' pages: there is nothing to
-    // write back.
+    if (RPageData* data = page_ ? page_->GetPageData() : nullptr) data->CommitPending();
 }
 
 void RSlideShowCanvas::DrawSlide(bool withBackground) {
