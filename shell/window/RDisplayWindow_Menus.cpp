@@ -262,6 +262,7 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
     bar.setItemKey(wkxCommandByNumber(116), 'O', plat::kMenuShiftModifier);
     bar.setItemKey(wkxCommandByNumber(kItemRedo), 'Z', plat::kMenuShiftModifier);
     bar.setItemKey(wkxCommandByNumber(251), 'A', plat::kMenuShiftModifier);
+    bar.setItemKey(wkxCommandByNumber(kItemPlaySlideShow), 'Y', plat::kMenuShiftModifier);
     if (UndoManager* undo = menus->TopUndoManager()) undo->UpdateMenu();
 
     if (menuSet == kMenuSetPicker) {
@@ -296,7 +297,7 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
                   {238, 239},
                   {241, 242},
                   249,
-                  251},
+                  {251, 252}},
                  false);
         IPickerView* picker = menus->PickerView();
         const bool slides = picker && picker->SlideCount() > 0;
@@ -381,7 +382,7 @@ void RDisplayWindow::SetRestrictedMenus() {
               {237, 239},
               {241, 243},
               247,
-              {249, 251},
+              {249, 252},
               320},
              false);
     if (UndoManager* undo = menus ? menus->TopUndoManager() : nullptr) undo->UpdateMenu();
