@@ -1,4 +1,5 @@
 #include "app/ProgramLayers.h"
+#include "app/ProgramSlideShow.h"
 #include "app/ProgramTextHost.h"
 
 #include "shell/RAppSeams.h"
@@ -637,6 +638,7 @@ static void RemoveMovies() {
 void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     InstallMovies();
+    InstallSlideShowPlayer();
     SetToolServices(&gTools);
     // The bubble button's water cleaner.
     SetBubbleCleanerMaker(
@@ -699,6 +701,7 @@ void InstallProgramLayers() {
 }
 
 void RemoveProgramLayers() {
+    RemoveSlideShowPlayer();
     RemoveMovies();
     if (GetPortfolioServices() == &gPortfolio) SetPortfolioServices(nullptr);
     gPortfolio.before = nullptr;
