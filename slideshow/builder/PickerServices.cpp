@@ -5,6 +5,7 @@
 #include "documents/users/CurrentUser.h"
 #include "documents/users/RPortfolio.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
+#include "paintzone/PaintZoneServices.h"
 #include "slideshow/builder/RPicker.h"
 #include "slideshow/document/RDocument.h"
 
@@ -23,8 +24,12 @@ class PickerServices final : public RSlideShowBuilderServices {
         RPicker* picker = RPicker::Current();
         return picker ? picker->Strip() : nullptr;
     }
-    // The menus read the strip's selection themselves when they are drawn.
-    void EnableTransitionMenuItem(bool) override {}
+    // Slide Show > Transition… follows the strip's selection.
+    void EnableTransitionMenuItem(bool enable) override {
+        if (RPaintZoneServices* services = GetPaintZoneServices())
+            services->SetMenuItemEnabled(kTransitionItem, enable);
+    }
+    static constexpr int16_t kTransitionItem = 215;
     RSlideShowBuilderServices* before = nullptr;
 };
 

@@ -53,6 +53,7 @@ constexpr int16_t kPlayHovers = 5090;
 constexpr int16_t kPlayRegions = 5400;
 constexpr int16_t kNoteBadge = 5320;
 constexpr int16_t kEmptySlide = 5322;
+constexpr int16_t kLabelPlaces = 5247;
 constexpr int16_t kTransitionIcons = 12000;
 constexpr int16_t kNoTransitionIcon = 12030;
 constexpr int16_t kLastTransitionIcon = 12031;
@@ -198,7 +199,11 @@ RPicker::~RPicker() {
         }
     }
     strip_.reset();
-    if (opened_) PopUndoManager();
+    if (opened_) {
+        if (RPaintZoneServices* services = GetPaintZoneServices())
+            services->RemoveMainWindowListener(this);
+        PopUndoManager();
+    }
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -221,6 +226,8 @@ int16_t RPicker::Open() {
     vdAnimLoad(kScreenId, -1, 0, false, -1);
     DrawBackdrop(Name().cString(), 0);
     LoadButtons(kButtonRecord, 0);
+    // The menus' commands come through the main window.
+    if (RPaintZoneServices* services = GetPaintZoneServices()) services->AddMainWindowListener(this);
     undo_ = PushUndoManager();
     labels_.clear();
     {
@@ -308,7 +315,7 @@ void RPicker::RebuildStrip() {
     strip_ = std::make_unique<RBMOBitmapScroller>(this, 0);
     strip_->SetupStrip(kStripLayout, kStripArrows, kCardHovers, kCardMarkers, thumbnails, 0);
     strip_->SetupSlideControls(LoadBitmapResource(kNoteBadge), kNotePlaces, kNoteHovers, icons);
-    strip_->SetupLabels(nullptr, 0, 0, labels);
+    strip_->SetupLabels(nullptr, kLabelPlaces, 0, labels);
     strip_->SetupSlideButtons(nullptr, kPlayRegions, kPlayHovers);
     strip_->SetDropTargetType(kDropTargetType);
     strip_->SetKeyboard(true);
@@ -676,7 +683,11 @@ void RPicker::CutOrCopySlide(bool cut) {
     RDocument* document = Document();
     const int16_t cell = selectedCell();
     const RDocument::SlideEntry* slide = document && cell >= 0 ? document->FindSlide(int16_t(cell + 1)) : nullptr;
-    if (!slide) return;
+    if (!slide) {
+        plat::logf(plat::LogLevel::Info, "builder: no slide to %s in cell %d", cut ? "cut" : "copy",
+                   int(cell));
+        return;
+    }
     clip_ = std::make_unique<Clip>(Clip{slide->file, slide->settings, cell});
     if (!cut) return;
     std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
