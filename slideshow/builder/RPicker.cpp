@@ -6,6 +6,7 @@
 #include "documents/folders/RSaveAs.h"
 #include "documents/folders/RecentDocuments.h"
 #include "documents/pages/PageFileTypes.h"
+#include "documents/prefs/RUserFile.h"
 #include "documents/prefs/SavedSlideShows.h"
 #include "documents/undo/SlideShowUndoRecords.h"
 #include "documents/undo/UndoManager.h"
@@ -257,6 +258,7 @@ void RPicker::openLastProject() {
     RPortfolio* user = portfolio();
     if (!user) return;
     // The newest of the child's slide shows that opens.
+    user->Rescan();
     RPortfolioIterator it;
     while (RPortfolioEntry* entry = user->NextEntry(it)) {
         if (!exists(entry->GetFile())) continue;
@@ -295,8 +297,11 @@ void RPicker::RebuildStrip() {
         strip_.reset();
         return;
     }
-    const int16_t top = strip_ ? strip_->GetTopIndex() : 0;
-    const int16_t selection = strip_ ? int16_t(strip_->GetSelectedItem()) : int16_t(-1);
+    // A new strip stands where the show was left (its selected slide).
+    const int16_t top = strip_ ? strip_->GetTopIndex()
+                               : int16_t(std::max<int32_t>(0, document->GetConfig().TopLeftPage().Value() - 1));
+    const int16_t selection = strip_ ? int16_t(strip_->GetSelectedItem())
+                                     : int16_t(document->SelectedSlide() - 1);
     std::vector<void*> thumbnails, icons;
     std::vector<std::string> labels;
     for (int16_t n = 1; n <= RDocument::kMaxSlides; ++n) {
@@ -320,7 +325,10 @@ void RPicker::RebuildStrip() {
     strip_->SetDropTargetType(kDropTargetType);
     strip_->SetKeyboard(true);
     strip_->SetTopIndex(top);
-    if (selection >= 0) strip_->SelectSlide(selection);
+    if (selection >= 0) {
+        strip_->SelectSlide(selection);
+        document->SelectSlide(int16_t(selection + 1));
+    }
     strip_->Redraw();
 }
 
@@ -569,6 +577,7 @@ int32_t RPicker::SaveProject(bool askName) {
                 }
             }
             if (ask && GetRecentDocuments()) GetRecentDocuments()->AddDocument(target);
+            RUserFile::Synchronize();
             document->SetSavedFlag(1);
             shown_ = document->CopyConfig();
             plat::logf(plat::LogLevel::Info, "builder: saved %s with %d slides", target.path(),

@@ -156,6 +156,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         saved.substr(std::string("builder: saved ").size(),
                      saved.find(" with ") - std::string("builder: saved ").size());
     const Pixels before = settled(dpy, window, kStrip, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window, (shots / "builder_saved.png").string());
     from = log.size();
     chord(dpy, "q");
     int x = 0, y = 0;
@@ -188,11 +189,12 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     opened = openBuilder(dpy, window2, again, log2);
     if (opened.find("with 2 slides") == std::string::npos)
         return fail("the builder did not reopen the show: " + opened, log2);
-    if (!awaitPicture(dpy, window2, kStrip, before, Clock::now() + kWait))
+    const bool same = awaitPicture(dpy, window2, kStrip, before, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window2, (shots / "builder_reopened.png").string());
+    if (!same)
         return fail("the reopened strip differs\n" +
                         difference(shotOf(dpy, window2, kStrip), before, kStrip),
                     log2);
-    saveSettledWindowPNG(dpy, window2, (shots / "builder_reopened.png").string());
     from = log2.size();
     chord(dpy, "q");
     if (!findAlertButton(again, log2, "QUIT", x, y, labels, Clock::now() + kWait, from) &&
