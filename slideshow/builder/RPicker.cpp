@@ -171,6 +171,10 @@ RPicker::Host RPicker::ProgramHost() {
         const fileSpec chosen = dialog.chosenFile();
         return chosen.path() ? std::string(chosen.path()) : std::string();
     };
+    host.isPicture = [](const fileSpec& file) {
+        const uint32_t type = GetFileTypeCode(file);
+        return type == GetPictureFileType() || type == GetTemplateFileType();
+    };
     host.thumbnail = readThumbnail;
     host.post = [](uint32_t id, std::shared_ptr<void> data, void* pointer, int16_t value) {
         RDocumentServices* services = GetDocumentServices();
@@ -339,8 +343,9 @@ void RPicker::updateButtons() {
             button->OnHotSpotEvent(on ? RButton::kEventReset : RButton::kEventSpend, 1);
     };
     set(kPlayButton, SlideCount() > 0);
-    set(kUndoButton, undo_ && undo_->CanUndo());
-    set(kRedoButton, undo_ && undo_->CanRedo());
+    UndoManager* manager = undo();
+    set(kUndoButton, manager && manager->CanUndo());
+    set(kRedoButton, manager && manager->CanRedo());
 }
 
 int16_t RPicker::SlideCount() {
@@ -369,6 +374,10 @@ void RPicker::selectCell(int16_t cell) {
     if (RDocument* document = Document()) document->SelectSlide(int16_t(cell + 1));
 }
 
+UndoManager* RPicker::undo() const {
+    return undo_ ? undo_ : GetUndoManager();
+}
+
 int16_t RPicker::alert(const char* table, const char* key, int16_t kind, const std::string& file) {
     const RParamText named("file", file.c_str());
     return host_.alert ? host_.alert(localized(table, key, file), kind) : int16_t(0);
@@ -383,7 +392,8 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         return;
     case kMsgUndo:
     case kMsgRedo:
-        if (undo_) message.messageId == kMsgUndo ? undo_->Undo() : undo_->Redo();
+        if (UndoManager* manager = undo())
+            message.messageId == kMsgUndo ? manager->Undo() : manager->Redo();
         updateButtons();
         return;
     case kMsgAddPictureButton:
@@ -485,10 +495,10 @@ void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> befor
     RDocument* document = Document();
     if (!document) return;
     std::unique_ptr<ProjectConfigFile> after = document->CopyConfig();
-    if (undo_ && before) {
+    if (UndoManager* manager = undo(); manager && before) {
         auto record = std::make_unique<RPickerUndoRecord>(SlideChange(), *before, *after);
         record->SetActionName(action);
-        undo_->AddRecord(std::move(record));
+        manager->AddRecord(std::move(record));
     }
     shown_ = std::move(after);
     updateButtons();
@@ -671,7 +681,7 @@ void RPicker::AddPictureSlide() {
     const int16_t place = PlaceForNewSlide();
     if (place == 0) return;
     const fileSpec file = specOf(chosen);
-    if (GetFileTypeCode(file) != GetPictureFileType() && GetFileTypeCode(file) != GetTemplateFileType()) {
+    if (!exists(file) || (host_.isPicture && !host_.isPicture(file))) {
         alert("FileStrings", "CantOpenPage_InvalidFile", kAlertOK, nameOf(file));
         return;
     }

@@ -75,6 +75,8 @@ class RPicker : public RModule, public IPickerView {
         // The open dialog for pictures (kind 116) or slide shows (101):
         // the chosen path, empty when cancelled.
         std::function<std::string(int16_t dialogKind)> chooseOpenFile;
+        // Whether the file is a picture (or an idea) the page reader takes.
+        std::function<bool(const fileSpec& file)> isPicture;
         // The thumbnail of a picture file as a bitmap record (the strip
         // frees it); null when it has none.
         std::function<void*(const fileSpec& picture)> thumbnail;
@@ -146,6 +148,9 @@ class RPicker : public RModule, public IPickerView {
     void selectCell(int16_t cell);
     int16_t selectedCell() const;
     int16_t alert(const char* table, const char* key, int16_t kind, const std::string& file = {});
+    // The manager of its undo steps: its own once open, else the
+    // application's top one.
+    UndoManager* undo() const;
 
     Host host_;
     std::unique_ptr<RBMOBitmapScroller> strip_;
