@@ -278,8 +278,6 @@ void RPicker::takeDocument(std::unique_ptr<RDocument> document) {
 }
 
 void RPicker::showDocument() {
-    RDocument* document = Document();
-    shown_ = document ? document->CopyConfig() : nullptr;
     RebuildStrip();
     updateButtons();
 }
@@ -299,8 +297,12 @@ void RPicker::RebuildStrip() {
     RDocument* document = Document();
     if (!document) {
         strip_.reset();
+        shown_.reset();
         return;
     }
+    // What the strip shows is the project as the next strip move starts
+    // from.
+    shown_ = document->CopyConfig();
     // A new strip stands where the show was left (its selected slide).
     const int16_t top = strip_ ? strip_->GetTopIndex()
                                : int16_t(std::max<int32_t>(0, document->GetConfig().TopLeftPage().Value() - 1));
@@ -436,7 +438,6 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgSlidesRestored:
     case kMsgSlidesReapplied:
         // An undo or redo gave the document another project copy.
-        shown_ = Document() ? Document()->CopyConfig() : nullptr;
         RebuildStrip();
         updateButtons();
         return;
