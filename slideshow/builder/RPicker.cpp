@@ -27,6 +27,7 @@
 #include "interface/text/StringList.h"
 #include "documents/files/FileTypes.h"
 #include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvasDialogs.h"
 #include "platform/core/Log.h"
 #include "platform/fs/FileSystem.h"
 #include "slideshow/document/RDocument.h"
@@ -203,6 +204,7 @@ RPicker::~RPicker() {
             if (selectedCell() >= 0) document->SelectSlide(int16_t(selectedCell() + 1));
         }
     }
+    dialog_.reset();
     strip_.reset();
     if (opened_) {
         if (RPaintZoneServices* services = GetPaintZoneServices())
@@ -442,7 +444,20 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         updateButtons();
         return;
     case kMsgBackgroundColor:
-        alert("ContentStrings", "NotYetAvailable", kAlertOK);
+        // The dialog sets the show's colour itself when it is answered.
+        if (!dialog_ && Document()) {
+            dialog_ = MakeCanvasDialog({RCanvasDialogKind::BackgroundColour, this,
+                                        kMsgDialogClosed, 0, std::string(), Document()});
+            plat::logf(plat::LogLevel::Info, "builder: background colour dialog %s",
+                       dialog_ ? "open" : "not available");
+        }
+        return;
+    case kMsgDialogClosed:
+    case kMsgWarningClosed:
+        dialog_.reset();
+        if (RDocument* document = Document())
+            plat::logf(plat::LogLevel::Info, "builder: background colour %d",
+                       int(document->GetBackgroundColorIndex()));
         return;
     case kMsgLeaveToEasel:
     case kMsgToEasel:

@@ -21,6 +21,7 @@ class ProjectConfigFile;
 namespace Pictorion {
 
 class RBMOBitmapScroller;
+class RCanvasDialog;
 class RDocument;
 class RPortfolio;
 class UndoManager;
@@ -44,6 +45,8 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kMsgPlay = 1370;
     static constexpr uint32_t kMsgSaveButton = 1373;
     static constexpr uint32_t kMsgCompactCells = 1455;
+    static constexpr uint32_t kMsgWarningClosed = 1438;
+    static constexpr uint32_t kMsgDialogClosed = 1450;
     static constexpr uint32_t kMsgSlidesRestored = 1447;
     static constexpr uint32_t kMsgSlidesReapplied = 1448;
     static constexpr uint32_t kMsgLeaveToEasel = 5567;
@@ -154,6 +157,8 @@ class RPicker : public RModule, public IPickerView {
 
     Host host_;
     std::unique_ptr<RBMOBitmapScroller> strip_;
+    // The dialog open over the builder, at most one.
+    std::unique_ptr<RCanvasDialog> dialog_;
     std::vector<std::string> labels_;
     // The project as it was after the last change the builder made or saw.
     std::unique_ptr<ProjectConfigFile> shown_;

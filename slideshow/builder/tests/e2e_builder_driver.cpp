@@ -4,19 +4,22 @@
 //   e2e_builder_driver <bundle> <screenshot folder>
 //
 // 1. The child paints two pictures and adds each to the slide show
-//    (Shift+Ctrl+A), then clicks the easel's slide-show button.
+//    (Slide Show > Add This Picture to the Slide Show, by mouse), then
+//    clicks the easel's slide-show button.
 // 2. The builder shows both slides in the strip (builder_two_slides.png).
 // 3. She drags slide 2 before slide 1 (builder_reordered.png), cuts the
-//    first slide with Ctrl+X and brings it back with Ctrl+Z.
+//    first slide with Ctrl+X and brings it back with Ctrl+Z, and picks
+//    purple in Slide Show > Background Colour… (builder_colour.png).
 // 4. Ctrl+S saves the show under the name the save dialog proposes; Ctrl+Q
 //    and QUIT end the program.
 // 5. Started again, the slide-show button opens the same show: the strip
 //    shows what it showed before quitting, pixel for pixel
 //    (builder_reopened.png), and the project holds both pages in their new
-//    order.
+//    order and the purple background (colour 6).
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_program.h"
 #include "app/tests/e2e_tool_steps.h"
 
@@ -41,12 +44,30 @@ const Area kStrip{40, 30, 520, 304};
 int cardX(int n) { return 40 + 130 * (n % 4) + 60; }
 int cardY(int n) { return 30 + 104 * (n / 4) + 40; }
 
-void withShift(Display* dpy, const char* key) {
-    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
-    XTestFakeKeyEvent(dpy, shift, True, 0);
-    chord(dpy, key);
-    XTestFakeKeyEvent(dpy, shift, False, 0);
-    XSync(dpy, False);
+// The background-colour dialog: the purple blob (colour 6) and OK.
+constexpr int kPurpleX = 474, kPurpleY = 252, kColourOKX = 530, kColourOKY = 438;
+// The Slide Show menu, seventh on the bar: its rows.
+constexpr int kSlideShowMenu = 6;
+constexpr int kAddThisPictureRow = 1, kBackgroundColourRow = 4;
+
+// The Slide Show menu pulled down by a press on its title and the row
+// `row` chosen by the release (one separator above rows past the second);
+// false (reported) when its command does not come.
+bool chooseSlideShowItem(Display* dpy, Window window, Child& program, std::string& log, int row,
+                         const std::string& command) {
+    if (!revealBar(dpy, window, Clock::now() + kWait))
+        return fail("Control does not show the menu bar", log), false;
+    const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
+    if (titles.size() <= size_t(kSlideShowMenu)) return fail("the menu bar lacks a menu", log), false;
+    const int x = (titles[kSlideShowMenu].first + titles[kSlideShowMenu].second) / 2;
+    const size_t from = log.size();
+    const int y = kFirstItemY + row * kItemHeight + (row >= 2 ? kSeparatorHeight : 0);
+    if (!pullDown(dpy, window, program, log, x, x + 30, y, Clock::now() + kWait))
+        return fail("the Slide Show menu did not come down", log), false;
+    button(dpy, false);
+    if (readLine(program.out, "menus: command " + command, log, Clock::now() + kWait, from).empty())
+        return fail("the menu item " + command + " did not run", log), false;
+    return true;
 }
 
 // Presses at one point, moves in steps and lets go at another.
@@ -102,7 +123,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         if (!awaitChange(dpy, window, canvas, before, Clock::now() + kWait))
             return fail("the stroke did not show", log);
         const size_t from = log.size();
-        withShift(dpy, "a");
+        if (!chooseSlideShowItem(dpy, window, child, log, kAddThisPictureRow, "251")) return 1;
         const std::string added = readLine(child.out, "slide show: ", log, Clock::now() + kWait, from);
         if (added.find(", " + std::to_string(picture) + " slides") == std::string::npos)
             return fail("picture " + std::to_string(picture) + " was not added: " + added, log);
@@ -142,6 +163,23 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                         difference(shotOf(dpy, window, kStrip), reordered, kStrip),
                     log);
 
+    // Background Colour…: purple, and OK.
+    if (!chooseSlideShowItem(dpy, window, child, log, kBackgroundColourRow, "216")) return 1;
+    if (readLine(child.out, "builder: background colour dialog open", log, Clock::now() + kWait,
+                 from)
+            .empty())
+        return fail("no background colour dialog", log);
+    awaitSettled(dpy, window, Clock::now() + kWait);
+    moveTo(dpy, window, kPurpleX, kPurpleY);
+    click(dpy);
+    saveSettledWindowPNG(dpy, window, (shots / "builder_colour.png").string());
+    from = log.size();
+    moveTo(dpy, window, kColourOKX, kColourOKY);
+    click(dpy);
+    if (readLine(child.out, "builder: background colour 6", log, Clock::now() + kWait, from).empty())
+        return fail("purple was not taken", log);
+    moveTo(dpy, window, kRestX + 600, kRestY + 500);
+
     // 4. Saved under the proposed name; the program ends.
     from = log.size();
     chord(dpy, "s");
@@ -179,6 +217,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the slides' pictures are missing:\n" + project, log);
     if (!(fs::path(first).filename().string() > fs::path(second).filename().string()))
         return fail("the second picture is not the first slide:\n" + project, log);
+    if (project.find("BackgroundColor=6\r") == std::string::npos)
+        return fail("the project is not purple:\n" + project, log);
 
     // 5. Again: the slide-show button opens the same show.
     Child again;
