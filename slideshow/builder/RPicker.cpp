@@ -22,6 +22,7 @@
 #include "framework/text/RParamText.h"
 #include "interface/buttons/RButton.h"
 #include "interface/scrollers/DragRecord.h"
+#include "interface/scrollers/RBBitmapScroller.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "interface/scrollers/RScroller.h"
 #include "interface/text/StringList.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <strings.h>
 #include <unistd.h>
 
 namespace Pictorion {
@@ -60,6 +62,15 @@ constexpr int16_t kTransitionIcons = 12000;
 constexpr int16_t kNoTransitionIcon = 12030;
 constexpr int16_t kLastTransitionIcon = 12031;
 constexpr int16_t kLabelList = 7000;
+// The tray: its arrows, its pictures (three paintings of three images
+// each), its markers, its strip's sliding animations and rings, its group.
+constexpr int16_t kTrayArrows = 5110;
+constexpr int16_t kTrayPictures = 5500;
+constexpr int16_t kTrayMarkers = 5130;
+constexpr int16_t kTrayBack = 5140;
+constexpr int16_t kTrayForward = 5141;
+constexpr int16_t kTrayRings = 5150;
+constexpr int16_t kTrayGroup = 920;
 // The drop targets' type of the strip.
 constexpr int32_t kDropTargetType = 0x400077;
 // Alert kinds: OK; SAVE, Cancel, Don't Save; QUIT, Cancel.
@@ -149,6 +160,11 @@ class SlideChange final : public PickerClipData {
 
 } // namespace
 
+struct RPicker::TrayItem {
+    RPictureEntry entry;
+    fileSpec file;
+};
+
 // ---- the program's host ----------------------------------------------------------------
 
 RPicker::Host RPicker::ProgramHost() {
@@ -205,6 +221,7 @@ RPicker::~RPicker() {
         }
     }
     dialog_.reset();
+    tray_.reset();
     strip_.reset();
     if (opened_) {
         if (RPaintZoneServices* services = GetPaintZoneServices())
@@ -231,6 +248,7 @@ int16_t RPicker::Open() {
     if (const int16_t result = RModule::Open()) return result;
     opened_ = true;
     vdAnimLoad(kScreenId, -1, 0, false, -1);
+    vdAnimLoad(kTrayPictures, 9, 0, true, -1);
     DrawBackdrop(Name().cString(), 0);
     LoadButtons(kButtonRecord, 0);
     // The menus' commands come through the main window.
@@ -281,6 +299,7 @@ void RPicker::takeDocument(std::unique_ptr<RDocument> document) {
 
 void RPicker::showDocument() {
     RebuildStrip();
+    if (opened_) FillTray();
     updateButtons();
 }
 
@@ -338,6 +357,36 @@ void RPicker::RebuildStrip() {
         document->SelectSlide(int16_t(selection + 1));
     }
     strip_->Redraw();
+}
+
+void RPicker::FillTray() {
+    tray_.reset();
+    trayItems_.clear();
+    RPortfolio* user = portfolio();
+    if (!user) return;
+    RPortfolioIterator it;
+    while (RPortfolioEntry* entry = user->NextEntry(it)) {
+        if (!exists(entry->GetFile())) continue;
+        auto item = std::make_unique<TrayItem>();
+        item->entry.name = entry->GetName();
+        item->file = entry->GetFile();
+        trayItems_.push_back(std::move(item));
+    }
+    std::stable_sort(trayItems_.begin(), trayItems_.end(), [](const auto& a, const auto& b) {
+        return strcasecmp(a->entry.name.c_str(), b->entry.name.c_str()) < 0;
+    });
+    tray_ = std::make_unique<RBBitmapScroller>(this);
+    tray_->SetupButtons(kTrayArrows, kTrayForward, kTrayBack, kTrayGroup, kTrayRings, 0);
+    RDocument* document = Document();
+    const RPictureEntry* shown = nullptr;
+    for (size_t k = 0; k < trayItems_.size(); ++k) {
+        TrayItem& item = *trayItems_[k];
+        item.entry.document = &item;
+        tray_->AddEntry(int16_t(kTrayPictures + 3 * (k % 3)), kTrayMarkers, &item.entry, false);
+        if (document && document->GetFile().compare(item.file) == 0) shown = &item.entry;
+    }
+    if (shown) tray_->SelectEntry(shown, false);
+    tray_->ActivateVisibleButtons();
 }
 
 void RPicker::updateButtons() {
@@ -469,6 +518,27 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         return;
     case kMsgEditSlide:
         editSelectedSlide();
+        return;
+    case kMsgTrayEntry:
+    case kMsgTrayEntry | RScroller::kDoubleClickBit: {
+        // The tray goes when another show opens: it is opened after the
+        // tray's own handling.
+        const auto* entry = static_cast<const RPictureEntry*>(message.data);
+        const auto* item = entry ? static_cast<const TrayItem*>(entry->document) : nullptr;
+        RDocument* document = Document();
+        if (!item || (document && document->GetFile().compare(item->file) == 0)) return;
+        RMessage open(kMsgOpenTrayEntry, nullptr, 0);
+        auto file = std::make_shared<fileSpec>(item->file);
+        open.data = file.get();
+        open.owned = file;
+        open.target = this;
+        PostMessage(open);
+        return;
+    }
+    case kMsgOpenTrayEntry:
+        if (const auto* file = static_cast<const fileSpec*>(message.data)) {
+            if (OpenProjectFile(*file, true) != 0 && tray_) FillTray();
+        }
         return;
     case RScroller::kItemPicked:
         if (message.owned && message.data == message.owned.get())
@@ -604,6 +674,7 @@ int32_t RPicker::SaveProject(bool askName) {
             }
             if (ask && GetRecentDocuments()) GetRecentDocuments()->AddDocument(target);
             RUserFile::Synchronize();
+            if (opened_) FillTray();
             document->SetSavedFlag(1);
             shown_ = document->CopyConfig();
             plat::logf(plat::LogLevel::Info, "builder: saved %s with %d slides", target.path(),

@@ -20,6 +20,7 @@ class ProjectConfigFile;
 
 namespace Pictorion {
 
+class RBBitmapScroller;
 class RBMOBitmapScroller;
 class RCanvasDialog;
 class RDocument;
@@ -47,6 +48,8 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kMsgCompactCells = 1455;
     static constexpr uint32_t kMsgWarningClosed = 1438;
     static constexpr uint32_t kMsgDialogClosed = 1450;
+    static constexpr uint32_t kMsgTrayEntry = 19500;
+    static constexpr uint32_t kMsgOpenTrayEntry = 19501;
     static constexpr uint32_t kMsgSlidesRestored = 1447;
     static constexpr uint32_t kMsgSlidesReapplied = 1448;
     static constexpr uint32_t kMsgLeaveToEasel = 5567;
@@ -110,6 +113,10 @@ class RPicker : public RModule, public IPickerView {
     // ---- the slide show ----
     RDocument* Document() const;
     RBMOBitmapScroller* Strip() const { return strip_.get(); }
+    RBBitmapScroller* Tray() const { return tray_.get(); }
+    // The tray filled again with the child's saved slide shows, by name,
+    // the shown one selected.
+    void FillTray();
     // The strip filled again from the document (thumbnails, icons, labels).
     void RebuildStrip();
     // The cell's label: "%-2.1f" of the interval, a blank and the unit for
@@ -157,6 +164,10 @@ class RPicker : public RModule, public IPickerView {
 
     Host host_;
     std::unique_ptr<RBMOBitmapScroller> strip_;
+    // The tray of the child's slide shows, and its entries (name, file).
+    std::unique_ptr<RBBitmapScroller> tray_;
+    struct TrayItem;
+    std::vector<std::unique_ptr<TrayItem>> trayItems_;
     // The dialog open over the builder, at most one.
     std::unique_ptr<RCanvasDialog> dialog_;
     std::vector<std::string> labels_;
