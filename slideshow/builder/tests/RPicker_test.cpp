@@ -11,6 +11,7 @@
 #include "documents/DocumentServices.h"
 #include "documents/undo/UndoManager.h"
 #include "documents/users/RPortfolio.h"
+#include "interface/scrollers/RBBitmapScroller.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "slideshow/document/RDocument.h"
 
@@ -305,6 +306,39 @@ TEST_F(Builder, ASaveThatFailsIsToldAndLeavesTheShowChanged) {
     EXPECT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(document().IsModified());
     EXPECT_FALSE(fs::exists(path("gone/Show.dbp")));
+}
+
+TEST_F(Builder, TheTrayListsTheSavedShowsByNameAndOpensTheChosenOne) {
+    for (const char* name : {"zoo", "Beach"}) {
+        show({1}, (std::string(name) + ".dbp").c_str());
+        ASSERT_EQ(document().SaveToFile(spec(std::string(name) + ".dbp"), false), 0);
+        portfolio->AddEntry(std::make_unique<RPortfolioEntry>(spec(std::string(name) + ".dbp"),
+                                                              kUserDocumentType));
+    }
+    std::ofstream(path("gone.dbp")) << "";
+    fs::remove(path("gone.dbp"));
+    portfolio->AddEntry(std::make_unique<RPortfolioEntry>(spec("gone.dbp"), kUserDocumentType));
+    show({2, 3}, "new.dbp");
+    picker->FillTray();
+    RBBitmapScroller* tray = picker->Tray();
+    ASSERT_TRUE(tray);
+    ASSERT_EQ(tray->ButtonCount(), 2) << "a missing file is left out";
+    EXPECT_EQ(tray->GetEntry(0)->name, "Beach");
+    EXPECT_EQ(tray->GetEntry(1)->name, "zoo");
+    // The shown show has changes: the question comes first; Cancel keeps it.
+    answers = {2};
+    RMessage chosen(RPicker::kMsgTrayEntry, const_cast<RPictureEntry*>(tray->GetEntry(1)), 1);
+    picker->ListenToMessage(chosen, 0);
+    run(50);
+    EXPECT_EQ(places(), "_ 2 3");
+    // The tray was filled again (the shown show reselected): its entry now.
+    ASSERT_EQ(picker->Tray()->ButtonCount(), 2);
+    answers = {3}; // Don't Save
+    chosen.data = const_cast<RPictureEntry*>(picker->Tray()->GetEntry(1));
+    picker->ListenToMessage(chosen, 0);
+    run(50);
+    EXPECT_EQ(std::string(document().GetFile().path()), path("zoo.dbp"));
+    EXPECT_EQ(places(), "1");
 }
 
 TEST_F(Builder, EditingASlideHandsItsPictureToTheEasel) {
