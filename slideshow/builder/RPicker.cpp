@@ -636,9 +636,9 @@ int32_t RPicker::AskToSave(const char* textKey) {
     if (!document) return 0;
     if (!document->IsModified()) return 0;
     const int16_t answer = alert("FileStrings", textKey, kAlertSaveCancelDontSave, document->GetName());
-    if (answer == kAnswerCancel) return kNotSaved;
     if (answer == kAnswerSave) return SaveProject(false);
-    return 0;
+    // Only Don't Save goes on without the changes; anything else keeps them.
+    return answer == kAnswerDontSave ? 0 : kNotSaved;
 }
 
 int32_t RPicker::SaveProject(bool askName) {
