@@ -16,6 +16,7 @@
 #include "framework/memory/memory.h"
 #include "interface/tests/BuilderFixture.h"
 #include "slideshow/builder/RPicker.h"
+#include "slideshow/builder/tests/PickerServices.h"
 #include "slideshow/document/RDocument.h"
 
 #include <benchmark/benchmark.h>
@@ -29,14 +30,6 @@ namespace {
 
 using namespace Pictorion;
 namespace fs = std::filesystem;
-
-struct Documents : RDocumentServices {
-    uint32_t GetPictureFileType() override { return fourCC("TPIC"); }
-    uint32_t GetTemplateFileType() override { return fourCC("TTPL"); }
-    UndoManager* GetUndoManager() override { return &undo; }
-    RSlideShowDocument* GetCurrentDocument() override { return CurrentSlideShowDocument(); }
-    UndoManager undo{nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false};
-};
 
 // A picture file holding only its small picture, 96 x 72, of one colour.
 bool writePicture(const fileSpec& file, dcColor colour) {
@@ -96,7 +89,7 @@ class Show : public buildertest::BuilderTest {
         fs::remove_all(folder, error);
         TearDown();
     }
-    Documents documents;
+    pickertest::FakeDocuments documents;
     RDocumentServices* previous = nullptr;
     fs::path folder;
     std::vector<fileSpec> files;

@@ -7,6 +7,7 @@
 #include "slideshow/builder/RPicker.h"
 
 #include "interface/tests/BuilderFixture.h"
+#include "slideshow/builder/tests/PickerServices.h"
 
 #include "documents/DocumentServices.h"
 #include "documents/undo/UndoManager.h"
@@ -23,17 +24,6 @@ namespace {
 
 using namespace Pictorion;
 namespace fs = std::filesystem;
-
-// The application as the undo records and the builder see it.
-struct FakeDocuments : RDocumentServices {
-    uint32_t GetPictureFileType() override { return fourCC("TPIC"); }
-    uint32_t GetTemplateFileType() override { return fourCC("TTPL"); }
-    UndoManager* GetUndoManager() override { return &undo; }
-    RSlideShowDocument* GetCurrentDocument() override { return CurrentSlideShowDocument(); }
-    CListener* GetApplicationListener() override { return &application; }
-    UndoManager undo{nullptr, UndoManager::kUndoItem, UndoManager::kRedoItem, false};
-    hstest::Recorder application;
-};
 
 class Builder : public buildertest::BuilderTest {
   protected:
@@ -121,7 +111,7 @@ class Builder : public buildertest::BuilderTest {
         picker->ListenToMessage(message, 0);
     }
 
-    FakeDocuments documents;
+    pickertest::FakeDocuments documents;
     RDocumentServices* previousDocuments = nullptr;
     fs::path folder;
     std::unique_ptr<RPortfolio> portfolio;
