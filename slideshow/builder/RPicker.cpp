@@ -431,8 +431,9 @@ UndoManager* RPicker::undo() const {
     return undo_ ? undo_ : GetUndoManager();
 }
 
-int16_t RPicker::alert(const char* table, const char* key, int16_t kind, const std::string& file) {
-    const RParamText named("file", file.c_str());
+int16_t RPicker::alert(const char* table, const char* key, int16_t kind, const std::string& file,
+                       const char* parameter) {
+    const RParamText named(parameter, file.c_str());
     return host_.alert ? host_.alert(localized(table, key, file), kind) : int16_t(0);
 }
 
@@ -540,6 +541,23 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
             if (OpenProjectFile(*file, true) != 0 && tray_) FillTray();
         }
         return;
+    case kMsgTransitionDialog:
+    case kMsgTimingDialog:
+    case kMsgOptionsDialog:
+    case kMsgPrint:
+    case kMsgPageSetup:
+    case kMsgBackgroundMusic:
+    case kMsgMusicImport:
+    case kMsgImportMedia:
+    case kMsgExport:
+    case kMsgExportMovie:
+    case kMsgVideoEditor:
+    case kMsgPublish:
+        // Their windows come later: the child is told, nothing changes.
+        plat::logf(plat::LogLevel::Info, "builder: command %u not ready yet",
+                   unsigned(message.messageId));
+        alert("ContentStrings", "NotReadyYet", kAlertOK);
+        return;
     case RScroller::kItemPicked:
         if (message.owned && message.data == message.owned.get())
             onStripRecord(*static_cast<const DragRecord*>(message.data));
@@ -635,7 +653,8 @@ int32_t RPicker::AskToSave(const char* textKey) {
     RDocument* document = Document();
     if (!document) return 0;
     if (!document->IsModified()) return 0;
-    const int16_t answer = alert("FileStrings", textKey, kAlertSaveCancelDontSave, document->GetName());
+    const int16_t answer =
+        alert("FileStrings", textKey, kAlertSaveCancelDontSave, document->GetName(), "slideshow");
     if (answer == kAnswerSave) return SaveProject(false);
     // Only Don't Save goes on without the changes; anything else keeps them.
     return answer == kAnswerDontSave ? 0 : kNotSaved;
@@ -731,7 +750,7 @@ int32_t RPicker::OpenProjectFile(const fileSpec& file, bool ask) {
         document = std::make_unique<RDocument>(file, false);
         document->LoadSlides(0);
     } catch (...) {
-        alert("FileStrings", "CantOpenProject_InvalidFile", kAlertOK, nameOf(file));
+        alert("FileStrings", "CantOpenProject_InvalidFile", kAlertOK, nameOf(file), "slideshow-file");
         return 1;
     }
     takeDocument(std::move(document));
@@ -769,7 +788,7 @@ void RPicker::AddPictureSlide() {
     if (place == 0) return;
     const fileSpec file = specOf(chosen);
     if (!exists(file) || (host_.isPicture && !host_.isPicture(file))) {
-        alert("FileStrings", "CantOpenPage_InvalidFile", kAlertOK, nameOf(file));
+        alert("FileStrings", "CantOpenPage_InvalidFile", kAlertOK, nameOf(file), "picture");
         return;
     }
     SlideSettings settings;

@@ -66,6 +66,20 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kMsgPaste = 6624;
     static constexpr uint32_t kMsgBackgroundColor = 6634;
     static constexpr uint32_t kMsgSaveAs = 6645;
+    // Commands whose windows come later (slide dialogs, printing, export,
+    // publishing, music and media import).
+    static constexpr uint32_t kMsgTransitionDialog = 1340;
+    static constexpr uint32_t kMsgTimingDialog = 1341;
+    static constexpr uint32_t kMsgOptionsDialog = 1342;
+    static constexpr uint32_t kMsgPrint = 1372;
+    static constexpr uint32_t kMsgPageSetup = 1520;
+    static constexpr uint32_t kMsgBackgroundMusic = 1369;
+    static constexpr uint32_t kMsgMusicImport = 1521;
+    static constexpr uint32_t kMsgImportMedia = 6613;
+    static constexpr uint32_t kMsgExport = 6615;
+    static constexpr uint32_t kMsgExportMovie = 6616;
+    static constexpr uint32_t kMsgVideoEditor = 6617;
+    static constexpr uint32_t kMsgPublish = 6666;
     // The undo steps' names.
     static constexpr uint32_t kCutAction = 0x70445047;   // 'pDPG'
     static constexpr uint32_t kPasteAction = 0x70505047; // 'pPPG'
@@ -157,7 +171,8 @@ class RPicker : public RModule, public IPickerView {
     void updateButtons();
     void selectCell(int16_t cell);
     int16_t selectedCell() const;
-    int16_t alert(const char* table, const char* key, int16_t kind, const std::string& file = {});
+    int16_t alert(const char* table, const char* key, int16_t kind, const std::string& file = {},
+                  const char* parameter = "file");
     // The manager of its undo steps: its own once open, else the
     // application's top one.
     UndoManager* undo() const;
