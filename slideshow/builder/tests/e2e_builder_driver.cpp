@@ -16,6 +16,8 @@
 //    shows what it showed before quitting, pixel for pixel
 //    (builder_reopened.png), and the project holds both pages in their new
 //    order and the purple background (colour 6).
+// 6. A double click on slide 2 opens its picture in the easel, "Page 2 of
+//    2" (builder_slide_in_easel.png); Ctrl+Q there ends the program.
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -235,14 +237,23 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the reopened strip differs\n" +
                         difference(shotOf(dpy, window2, kStrip), before, kStrip),
                     log2);
+
+    // 6. A double click on slide 2 opens its picture in the easel.
+    from = log2.size();
+    moveTo(dpy, window2, cardX(1), cardY(1));
+    click(dpy);
+    click(dpy);
+    if (readLine(again.out, "builder: slide 2 opens in the easel", log2, Clock::now() + kWait, from)
+            .empty())
+        return fail("a double click on slide 2 did not open it", log2);
+    if (readLine(again.out, "easel: page number \"Page 2 of 2\"", log2, Clock::now() + kWait, from)
+            .empty())
+        return fail("the easel did not show slide 2 of 2", log2);
+    moveTo(dpy, window2, kRestX, kRestY);
+    saveSettledWindowPNG(dpy, window2, (shots / "builder_slide_in_easel.png").string());
     from = log2.size();
     chord(dpy, "q");
-    if (!findAlertButton(again, log2, "QUIT", x, y, labels, Clock::now() + kWait, from) &&
-        !findAlertButton(again, log2, "Quit", x, y, labels, Clock::now() + kWait, from))
-        return fail("Ctrl+Q did not ask to quit (" + labels + ")", log2);
-    moveTo(dpy, window2, x, y);
-    click(dpy);
-    status = waitForExit(again, Clock::now() + std::chrono::seconds(90));
+    status = awaitQuit(dpy, window2, again, log2, from, Clock::now() + std::chrono::seconds(90));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the program did not end the second time", log2);
     return 0;
