@@ -21,6 +21,12 @@
 #include "framework/navigation/wkxCustomFile.h"
 #include "framework/text/RParamText.h"
 #include "interface/buttons/RButton.h"
+#include "interface/hotspots/RSpriteLinks.h"
+#include "framework/drawing/dcDraw.h"
+#include "framework/graphics/dcText.h"
+#include "framework/graphics/dcPort.h"
+#include "framework/graphics/ports.h"
+#include "vdriver/vObject.h"
 #include "interface/scrollers/DragRecord.h"
 #include "interface/scrollers/RBBitmapScroller.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
@@ -71,6 +77,12 @@ constexpr int16_t kTrayBack = 5140;
 constexpr int16_t kTrayForward = 5141;
 constexpr int16_t kTrayRings = 5150;
 constexpr int16_t kTrayGroup = 920;
+// The name plate and its lettering (the program's own, bold, centred).
+constexpr int16_t kNamePlate = 5248;
+constexpr uint32_t kNameSpriteFlags = 0x4C00000;
+constexpr const char* kNameFont = "Andika";
+constexpr int16_t kNameSize = 17;
+constexpr uint16_t kCentred = 34;
 // The drop targets' type of the strip.
 constexpr int32_t kDropTargetType = 0x400077;
 // Alert kinds: OK; SAVE, Cancel, Don't Save; QUIT, Cancel.
@@ -221,6 +233,8 @@ RPicker::~RPicker() {
         }
     }
     dialog_.reset();
+    DeleteSprite(&nameSprite_);
+    if (nameFont_) dcDisposeFont(nameFont_);
     tray_.reset();
     strip_.reset();
     if (opened_) {
@@ -299,7 +313,10 @@ void RPicker::takeDocument(std::unique_ptr<RDocument> document) {
 
 void RPicker::showDocument() {
     RebuildStrip();
-    if (opened_) FillTray();
+    if (opened_) {
+        FillTray();
+        showName();
+    }
     updateButtons();
 }
 
@@ -357,6 +374,42 @@ void RPicker::RebuildStrip() {
         document->SelectSlide(int16_t(selection + 1));
     }
     strip_->Redraw();
+}
+
+// The plate's sprite draws its picture, then the name over it.
+void RPicker::drawName(vObject* sprite) {
+    const RSpriteLink* link = FindSpriteLink(sprite);
+    auto* picker = link ? static_cast<RPicker*>(link->userData) : nullptr;
+    if (!picker || sprite->hidden) return;
+    voDrawImages(sprite);
+    dcRect plate[1]{};
+    if (vdGetImageRects(kNamePlate, plate, 1) <= 0) return;
+    dcPort* port = dcCurrentPort();
+    const dcColor previousColor = port ? port->setForeColor(dcColorFromRGB(0x5A, 0x2D, 0x8C)) : 0;
+    const int32_t previousFont = dcSetFont(picker->nameFont_);
+    dcRect text = plate[0];
+    text.top = int16_t(text.top + 9);
+    dcDrawText(text, kCentred, picker->shownName_.c_str(), -1, 1);
+    if (previousFont >= 0) dcSetFont(uint32_t(previousFont));
+    if (port) port->setForeColor(previousColor);
+}
+
+void RPicker::showName() {
+    RDocument* document = Document();
+    shownName_ = document ? document->GetName() : std::string();
+    if (!nameFont_) nameFont_ = dcNewFont(kNameFont, kNameSize, dcStyleBold);
+    if (!LiveSprite(nameSprite_)) {
+        nameSprite_ = voCreate(kNameSpriteFlags, kNamePlate, nullptr);
+        vObject* sprite = LiveSprite(nameSprite_);
+        if (!sprite) {
+            nameSprite_ = 0;
+            return;
+        }
+        LinkSprite(sprite).userData = this;
+        voSetCallbacks(sprite, nullptr, voUpdate, drawName);
+    }
+    dcRect plate[1]{};
+    if (vdGetImageRects(kNamePlate, plate, 1) > 0) vdInvalidateRect(plate[0]);
 }
 
 void RPicker::FillTray() {
@@ -693,7 +746,10 @@ int32_t RPicker::SaveProject(bool askName) {
             }
             if (ask && GetRecentDocuments()) GetRecentDocuments()->AddDocument(target);
             RUserFile::Synchronize();
-            if (opened_) FillTray();
+            if (opened_) {
+                FillTray();
+                showName();
+            }
             document->SetSavedFlag(1);
             shown_ = document->CopyConfig();
             plat::logf(plat::LogLevel::Info, "builder: saved %s with %d slides", target.path(),

@@ -17,6 +17,7 @@
 #include <vector>
 
 class ProjectConfigFile;
+class vObject;
 
 namespace Pictorion {
 
@@ -158,6 +159,9 @@ class RPicker : public RModule, public IPickerView {
     bool HasClip() const { return clip_ != nullptr; }
 
   private:
+    // The shown slide show's name on its plate.
+    void showName();
+    static void drawName(vObject* sprite);
     RPortfolio* portfolio() const;
     void takeDocument(std::unique_ptr<RDocument> document);
     void showDocument();
@@ -183,6 +187,9 @@ class RPicker : public RModule, public IPickerView {
     std::unique_ptr<RBBitmapScroller> tray_;
     struct TrayItem;
     std::vector<std::unique_ptr<TrayItem>> trayItems_;
+    int16_t nameSprite_ = 0;
+    uint32_t nameFont_ = 0;
+    std::string shownName_;
     // The dialog open over the builder, at most one.
     std::unique_ptr<RCanvasDialog> dialog_;
     std::vector<std::string> labels_;
