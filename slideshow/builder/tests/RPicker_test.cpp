@@ -331,6 +331,36 @@ TEST_F(Builder, TheTrayListsTheSavedShowsByNameAndOpensTheChosenOne) {
     EXPECT_EQ(places(), "1");
 }
 
+TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
+    show({1, 2});
+    select(0);
+    for (uint32_t id : {RPicker::kMsgTransitionDialog, RPicker::kMsgTimingDialog,
+                        RPicker::kMsgOptionsDialog, RPicker::kMsgPrint, RPicker::kMsgPageSetup,
+                        RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
+                        RPicker::kMsgImportMedia, RPicker::kMsgExport, RPicker::kMsgExportMovie,
+                        RPicker::kMsgVideoEditor, RPicker::kMsgPublish}) {
+        alerts.clear();
+        say(id);
+        EXPECT_EQ(alerts.size(), 1u) << id;
+        EXPECT_TRUE(posted.empty()) << id;
+    }
+    EXPECT_EQ(places(), "1 2");
+    EXPECT_FALSE(documents.undo.CanUndo());
+}
+
+TEST_F(Builder, LoggingInWithAChangedShowAsksToSaveFirst) {
+    show({1});
+    chosen = picture("new.dbx");
+    say(RPicker::kMsgAddPicture);
+    answers = {2}; // Cancel
+    say(RPicker::kMsgLogin);
+    EXPECT_TRUE(posted.empty());
+    answers = {3}; // Don't Save
+    say(RPicker::kMsgLogin);
+    EXPECT_EQ(posted, std::vector<std::string>{"5576 1437"});
+    EXPECT_TRUE(saveDialogs.empty());
+}
+
 TEST_F(Builder, EditingASlideHandsItsPictureToTheEasel) {
     show({1, 2});
     select(1);
