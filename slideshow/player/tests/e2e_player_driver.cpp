@@ -6,12 +6,13 @@
 // Every sound goes to the WAV-file sink (DAUBERY_AUDIO=wav:<folder>).
 // 1. The child paints a stroke and adds the picture to the slide show
 //    (Shift+Ctrl+A), paints another and adds that too.
-// 2. "Play the Slide Show" (Shift+Ctrl+Y): the first slide shows in the
+// 2. The easel's slide-show button opens the builder, whose play button
+//    plays the show: the first slide shows in the
 //    canvas on the show's background colour; the second comes after its
 //    interval and a transition, caught on the way (show_*.png); the sink's
 //    mix holds the transitions' sound ('tWAV' 12004 of Transitions.qvk).
-// 3. Escape stops the show and the easel is back with the picture, a
-//    stroke painted after the last one added included.
+// 3. Escape stops the show and the builder is back; a double click on
+//    slide 2 opens it in the easel with its picture.
 // Every child it starts is ended before it returns.
 
 // The program's own headers come before X's, whose macros (Status) they
@@ -37,6 +38,11 @@ using namespace e2e::soundmatch;
 namespace fs = std::filesystem;
 
 constexpr int kRestX = 20, kRestY = 40;
+// The builder's second card (of 4 x 3, 120 x 96 each, from 40, 30).
+constexpr int kSecondCardX = 40 + 130 + 60, kSecondCardY = 30 + 40;
+// The easel's slide-show button and the builder's play button.
+constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
+constexpr int kPlayButtonX = 722, kPlayButtonY = 68;
 constexpr auto kWait = std::chrono::seconds(20);
 // A slide stays seven seconds and its transition takes three.
 constexpr auto kSlideWait = std::chrono::seconds(60);
@@ -92,23 +98,22 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
             return fail("Shift+Ctrl+A did not add picture " + std::to_string(picture) + ": " + added,
                         log);
     }
-    // A third stroke, not added: the easel keeps it through the show.
-    {
-        const Pixels before = settled(dpy, window, canvas, Clock::now() + kWait);
-        const int y = canvas.y(0.85);
-        drag(dpy, window, {{canvas.x(0.3), y}, {canvas.x(0.7), y}});
-        moveTo(dpy, window, kRestX, kRestY);
-        if (!awaitChange(dpy, window, canvas, before, Clock::now() + kWait))
-            return fail("the third stroke did not show", log);
-    }
     const Pixels painted = settled(dpy, window, canvas, Clock::now() + kWait);
 
     // 2. The show plays.
     const size_t soundsAt = mixFrames(sink / "stream-1.wav");
+    const size_t builderAt = log.size();
+    moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
+    click(dpy);
+    if (readLine(child.out, "builder: open with 2 slides", log, Clock::now() + kWait, builderAt)
+            .empty())
+        return fail("the easel's slide-show button did not open the builder", log);
     const size_t playAt = log.size();
-    shiftChord(dpy, "y");
+    moveTo(dpy, window, kPlayButtonX, kPlayButtonY);
+    click(dpy);
+    moveTo(dpy, window, kRestX, kRestY);
     if (readLine(child.out, "slide show: playing", log, Clock::now() + kWait, playAt).empty())
-        return fail("Shift+Ctrl+Y did not play the slide show", log);
+        return fail("the builder's play button did not play the slide show", log);
     if (readLine(child.out, "slide show: slide 1 on show", log, Clock::now() + kWait, playAt).empty())
         return fail("the first slide did not show", log);
     const Pixels first = settled(dpy, window, canvas, Clock::now() + kWait);
@@ -146,11 +151,22 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (between == second && between == first)
         return fail("no transition was seen between the slides", log);
 
-    // 3. Escape: back to the easel with the picture.
+    // 3. Escape: back to the builder; slide 2, opened from it, holds the
+    // picture as the easel last showed it.
     const size_t stopAt = log.size();
     tap(dpy, keycodeNamed(dpy, "Escape"));
     if (readLine(child.out, "slide show: over", log, Clock::now() + kWait, stopAt).empty())
         return fail("Escape did not stop the show", log);
+    if (readLine(child.out, "builder: open with 2 slides", log, Clock::now() + kWait, stopAt).empty())
+        return fail("the builder did not come back", log);
+    const size_t openAt = log.size();
+    moveTo(dpy, window, kSecondCardX, kSecondCardY);
+    click(dpy);
+    click(dpy);
+    if (readLine(child.out, "easel: page number \"Page 2 of 2\"", log, Clock::now() + kWait, openAt)
+            .empty())
+        return fail("a double click on slide 2 did not open it in the easel", log);
+    moveTo(dpy, window, kRestX, kRestY);
     if (!awaitArea(
             dpy, window, 0, 0, 1, 1, [&](const Pixels&) {
                 return coloursBeside(dpy, window, canvas) == easelBeside;
@@ -179,6 +195,6 @@ int main(int argc, char** argv) {
                          return run(dpy, displayName, bundle, shots, tool, home);
                      });
     if (result == 0)
-        std::printf("e2e: a slide show of two pictures plays from the easel and Escape ends it\n");
+        std::printf("e2e: a slide show of two pictures plays from the builder and Escape ends it\n");
     return result;
 }
