@@ -138,6 +138,10 @@ bool GLContext::makeCurrent() {
     return eglMakeCurrent(impl_->display, impl_->surface, impl_->surface, impl_->context);
 }
 
+bool GLContext::isCurrent() const {
+    return eglGetCurrentContext() == impl_->context;
+}
+
 void GLContext::releaseCurrent() {
     if (eglGetCurrentContext() != EGL_NO_CONTEXT)
         eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

@@ -30,6 +30,8 @@ class GLContext {
     // A window system's context current before (the display's) is set
     // aside until releaseCurrent.
     bool makeCurrent();
+    // Whether this context is the current one on this thread.
+    bool isCurrent() const;
     // No OpenGL context of ours current any more, and the window system's
     // context that was set aside current again. Every use ends with it.
     static void releaseCurrent();

@@ -193,14 +193,15 @@ TEST_F(FlashMovies, ThePreferencesChooseTheRendererAndOutlines) {
     struct Case {
         int64_t type; // -1: none
         int16_t kind;
+        uint32_t wrapper; // with an OpenGL context to be had (llvmpipe)
     };
-    for (const Case& c : {Case{-1, 2}, Case{3, 2}, Case{1, 1}, Case{2, 2}}) {
+    for (const Case& c : {Case{-1, 2, kFlashQuartzKind}, Case{3, 2, kFlashQuartzKind},
+                          Case{1, 1, kFlashOpenGLKind}, Case{2, 2, kFlashQuartzKind}}) {
         RUserFile::SetAppValue(c.type < 0 ? nullptr : plat::Value::integer(c.type),
                                "RFlashRenderingType");
         ForgetFlashPreferences();
         EXPECT_EQ(FlashRenderingType(), c.kind) << c.type;
-        // Every kind draws through cairo for now.
-        EXPECT_EQ(CreateFlashRenderContext(kCanvas, 32, 0)->Kind(), kFlashQuartzKind);
+        EXPECT_EQ(CreateFlashRenderContext(kCanvas, 32, 0)->Kind(), c.wrapper) << c.type;
     }
     RUserFile::SetAppValue(nullptr, "RFlashRenderingType");
 
