@@ -500,13 +500,37 @@ void openGLFlashRenderingContext::drawShapeOutline(const uint8_t* edges) {
     gl::PopName();
 }
 
-// A thick segment as one quad (a triangle strip), at least 25 twips wide.
+namespace {
+
+// A disc of the line's width at a segment's end: opaque lines get the round
+// joins and caps the cairo renderer gives them, so outlines stay closed at
+// their corners and along flattened curves. (Translucent lines keep plain
+// quads: discs over their joints would show as beads.)
+void roundEnd(int32_t x, int32_t y, float radius) {
+    constexpr int kSides = 12;
+    gl::Begin(gl::kTriangleFan);
+    gl::Vertex2i(x, y);
+    for (int i = 0; i <= kSides; ++i) {
+        const double a = 2 * M_PI * i / kSides;
+        gl::Vertex2f(float(x + radius * std::cos(a)), float(y + radius * std::sin(a)));
+    }
+    gl::End();
+}
+
+} // namespace
+
+// A thick segment as one quad (a triangle strip), at least 25 twips wide,
+// with round ends when asked.
 void openGLFlashRenderingContext::thickSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                                               int32_t width) {
+                                               int32_t width, bool round) {
     const float dx = float(x1 - x0), dy = float(y1 - y0);
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) return; // a zero-length piece has no direction
     const float n = width < 25 ? 25.f : float(width);
+    if (round) {
+        roundEnd(x0, y0, n / 2);
+        roundEnd(x1, y1, n / 2);
+    }
     const float k = (n * 0.5f) / length;
     const int32_t g = int32_t(k * dy), h = int32_t(dx * k);
     gl::Begin(gl::kTriangleStrip);
@@ -634,7 +658,7 @@ void openGLFlashRenderingContext::drawShape(const rect& bounds, const uint8_t* e
         gl::PushName(0);
         int32_t x = startX, y = startY;
         int32_t width = 0;
-        bool stroking = false;
+        bool stroking = false, round = false;
         const uint8_t* r = section;
         for (; !sectionEnd(r); r += recordSize(r)) {
             const uint16_t kind = u16(r);
@@ -650,11 +674,14 @@ void openGLFlashRenderingContext::drawShape(const rect& bounds, const uint8_t* e
                     width = u16(ls);
                     const rgba c = colourAt(ls + 2);
                     gl::LoadName(packed(c));
-                    setColor((flags & flagFlat) ? rgba{0, 0, 0, 255} : c);
+                    rgba shown = (flags & flagFlat) ? rgba{0, 0, 0, 255} : c;
+                    setColor(shown);
+                    applyCxform(&shown, colour);
+                    round = shown.alpha == 255;
                 }
             } else if ((kind & 3) == shapeStraight) {
                 const int32_t nx = x + s32(r + 4), ny = y + s32(r + 8);
-                if (stroking) thickSegment(x, y, nx, ny, width);
+                if (stroking) thickSegment(x, y, nx, ny, width, round);
                 x = nx;
                 y = ny;
             } else {
@@ -665,7 +692,7 @@ void openGLFlashRenderingContext::drawShape(const rect& bounds, const uint8_t* e
                     contourPoint out[8];
                     flattenQuadratic(p, out, points);
                     for (int i = 0; i + 1 < points; ++i)
-                        thickSegment(out[i].x, out[i].y, out[i + 1].x, out[i + 1].y, width);
+                        thickSegment(out[i].x, out[i].y, out[i + 1].x, out[i + 1].y, width, round);
                 }
                 x = p[2].x;
                 y = p[2].y;
