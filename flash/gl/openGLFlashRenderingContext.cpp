@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -135,6 +136,10 @@ struct openGLFlashRenderingContext::polygon {
 // ---- the shared context and the cache ----
 
 std::shared_ptr<plat::GLContext> sharedFlashGLContext() {
+    // DAUBERY_GL=off stands for a machine without OpenGL, even after a
+    // context was made.
+    if (const char* setting = std::getenv("DAUBERY_GL"); setting && std::strcmp(setting, "off") == 0)
+        return nullptr;
     static std::shared_ptr<plat::GLContext> shared;
     static bool tried = false;
     if (!shared && !tried) {

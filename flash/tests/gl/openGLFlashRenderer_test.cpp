@@ -69,9 +69,9 @@ struct GLDrawn {
                   0);
     }
     GLDrawn(int side, int twipsPerPixel, const std::vector<std::pair<uint16_t, bytes>>& tags)
-        : GLDrawn(side, side, build(side * twipsPerPixel, tags)) {}
-    static bytes build(int32_t extent, const std::vector<std::pair<uint16_t, bytes>>& tags) {
-        MovieBuilder b(6, {0, 0, extent, extent}, 0x0C00, 1);
+        : GLDrawn(side, side, build(side * twipsPerPixel, side * twipsPerPixel, tags)) {}
+    static bytes build(int32_t w, int32_t h, const std::vector<std::pair<uint16_t, bytes>>& tags) {
+        MovieBuilder b(6, {0, 0, w, h}, 0x0C00, 1);
         for (const auto& [code, t] : tags) b.tag(code, t);
         return b.showFrame().end();
     }
@@ -273,6 +273,64 @@ TEST(GLFlashRenderer, GradientsRunFromTheirFirstColourToTheirLast) {
     }
 }
 
+// The world over white, as a surface (A, R, G, B bytes in memory).
+plat::SurfaceRef overWhiteSurface(const plat::GraphicsPort& world) {
+    const int w = world.surface().width(), h = world.surface().height();
+    plat::SurfaceRef out = plat::Surface::create(w, h, 32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) overWhite(nativeAt(world, x, y), out->row(y) + 4 * size_t(x));
+    return out;
+}
+
+// The picture against a PNG golden of flash/tests/fixtures (rewritten with
+// DAUBERY_WRITE_FLASH_FIXTURES=1): pixels more than 2 levels off.
+int offGolden(const plat::Surface& picture, const std::string& name) {
+    const std::string path = std::string(DAUBERY_TEST_FIXTURES) + "/" + name;
+    if (std::getenv("DAUBERY_WRITE_FLASH_FIXTURES")) {
+        std::vector<uint8_t> file;
+        if (plat::encodePng(picture, {}, &file) == 0)
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    const bytes png = readFile(path);
+    plat::SurfaceRef golden;
+    if (plat::decodePng({png.data(), png.size()}, &golden) != 0 || !golden ||
+        golden->width() != picture.width() || golden->height() != picture.height())
+        return -1;
+    int off = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width() * 4; ++x)
+            off += std::abs(int(picture.row(y)[x]) - int(golden->row(y)[x])) > 2;
+    return off;
+}
+
+TEST(GLFlashRenderer, AGradientAndATextFixtureMatchTheirGoldens) {
+    // Linear green to blue, radial yellow to red, side by side at 10
+    // twips a pixel.
+    const int32_t scale = int32_t(400.0 / 32768 * 65536);
+    auto gradientAt = [&](uint8_t type, int32_t x, swf::rgba a, swf::rgba b) {
+        return body([&](swf::mstream& s) {
+            s.writeU8(type);
+            s.writeMatrix(swf::matrix{scale, 0, 0, scale, x + 200, 200});
+            s.align();
+            s.writeU8(2);
+            s.writeU8(0);
+            s.writeColor(a, true);
+            s.writeU8(255);
+            s.writeColor(b, true);
+        });
+    };
+    GLDrawn gradients(80, 40, GLDrawn::build(800, 400, {{32, boxes(1, {gradientAt(0x10, 0, kGreen, kBlue),
+                                                                gradientAt(0x12, 400, {255, 220, 0, 255}, kRed)},
+                                                               {}, {{0, 0, 400, 400, 1}, {400, 0, 400, 400, 2}})},
+                                                    {26, place2(1, 1)}}));
+    gradients.draw();
+    EXPECT_EQ(offGolden(*overWhiteSurface(*gradients.world), "gl-gradients.png"), 0);
+    GLDrawn text(200, 100, textMovie());
+    text.draw();
+    EXPECT_EQ(offGolden(*overWhiteSurface(*text.world), "gl-text.png"), 0);
+}
+
 TEST(GLFlashRenderer, FlatModeFillsEverythingBlackWithoutTextures) {
     GLDrawn d(20, 20, {{32, boxes(1, {spanningGradient(0x10, kGreen, kBlue)}, {},
                                   {{0, 0, 400, 400, 1}})},
@@ -412,6 +470,16 @@ TEST(GLFlashRenderer, AttachingTheSameWindowAgainKeepsTheContextAndOptionsClearT
     const_cast<swf::openGLSurface&>(ctx->surface()).readBack(all);
     plat::GLContext::releaseCurrent();
     EXPECT_EQ(nativeAt(*window, 5, 5), 0x00FFFFFFu);
+}
+
+TEST(GLFlashRenderer, WithoutOpenGLTheOpenGLKindDrawsThroughCairo) {
+    setenv("DAUBERY_GL", "off", 1);
+    EXPECT_EQ(Pictorion::CreateOpenGLFlashRenderContext({0, 0, 100, 100}, 32), nullptr);
+    EXPECT_EQ(Pictorion::CreateFlashRenderContext({0, 0, 100, 100}, 32, 1)->Kind(),
+              Pictorion::kFlashQuartzKind);
+    unsetenv("DAUBERY_GL");
+    EXPECT_EQ(Pictorion::CreateFlashRenderContext({0, 0, 100, 100}, 32, 1)->Kind(),
+              Pictorion::kFlashOpenGLKind);
 }
 
 TEST(GLFlashRenderer, TheWrapperSwapsOnlyTheAreaTheMovieCovers) {
