@@ -41,9 +41,14 @@ swf::swfRenderingContext* RFlashOpenGLRenderContextWrapper::Prepare(RFlashMovie*
     }
     if (!b.context) {
         std::unique_ptr<swf::swfRenderingContext> made = MakeContext();
-        if (!made || made->attachGWorld(world_.get(), b.Width(), b.Height(), 0, 0, b.Width(),
-                                        b.Height()) != 0)
+        const int error = made ? made->attachGWorld(world_.get(), b.Width(), b.Height(), 0, 0,
+                                                    b.Width(), b.Height())
+                               : 2;
+        if (error != 0) {
+            plat::logf(plat::LogLevel::Warning,
+                       "Flash: the OpenGL renderer cannot draw into the frame buffer (%d)", error);
             return nullptr;
+        }
         b.context = std::move(made);
         b.contextKind = Kind();
     }

@@ -311,6 +311,8 @@ int openGLFlashRenderingContext::endFrame() {
     return r;
 }
 
+// Current until the frame's end (outside a frame the caller lets it go with
+// plat::GLContext::releaseCurrent).
 int openGLFlashRenderingContext::makeCurrent() { return surface_.makeCurrent(); }
 
 void openGLFlashRenderingContext::concatMatrix(int32_t a, int32_t b, int32_t c, int32_t d,
@@ -330,15 +332,19 @@ void openGLFlashRenderingContext::concatFloatMatrix(float a, float b, float c, f
 void openGLFlashRenderingContext::windowToMovie(int32_t* x, int32_t* y) {
     if (!x || !y || surface_.makeCurrent() != 0) return;
     double ox = 0, oy = 0, oz = 0;
-    if (!gl::UnProject(*x, *y, 0, &ox, &oy, &oz)) return;
-    *x = int32_t(ox);
-    *y = int32_t(oy);
+    if (gl::UnProject(*x, *y, 0, &ox, &oy, &oz)) {
+        *x = int32_t(ox);
+        *y = int32_t(oy);
+    }
+    if (!inFrame) plat::GLContext::releaseCurrent();
 }
 
 void openGLFlashRenderingContext::pushState() { gl::PushMatrix(); }
 void openGLFlashRenderingContext::popState() { gl::PopMatrix(); }
+// Outside a frame there is nothing to flush: endFrame read the pixels back,
+// and the context is not made current (the window system's stays).
 void openGLFlashRenderingContext::flush() {
-    if (surface_.makeCurrent() == 0) gl::Flush();
+    if (inFrame) gl::Flush();
 }
 
 int32_t openGLFlashRenderingContext::hitTest(const displayList* l, int32_t x, int32_t y,

@@ -138,7 +138,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
                 return countOf(first, yellow) * 30 > first.size();
             },
             Clock::now() + kWait))
-        return savePixels(first, bee, shots / "glstickers_bee_1.png"),
+        return saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string()),
                fail("the bee shows no yellow", p.log);
     savePixels(first, bee, shots / "glstickers_bee_1.png");
     if (countOf(first, blue) * 100 > first.size())
@@ -165,7 +165,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
                 return countOf(shown, green) * 20 > shown.size();
             },
             Clock::now() + kWait))
-        return savePixels(shown, frog, shots / "glstickers_frog.png"),
+        return saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string()),
                fail("the frog shows no green", p.log);
     press(dpy, p, forwardX, buttonsY);
     const Pixels stepped = settled(dpy, p.window, frog, Clock::now() + kWait);

@@ -500,6 +500,9 @@ TEST(GLFlashRenderer, TheWrapperSwapsOnlyTheAreaTheMovieCovers) {
     movie->Player()->forceRedraw();
     ASSERT_EQ(movie->Player()->render(ctx, 1), 0);
     raw->Finish(1);
+    // The window system's context is current again, not ours: the screen
+    // goes on showing what the program draws.
+    EXPECT_FALSE(swf::sharedFlashGLContext()->isCurrent());
     auto pixel = [&](int x, int y) {
         uint32_t v;
         std::memcpy(&v, b.pixels + size_t(y) * size_t(b.rowBytes) + size_t(x) * 4, 4);

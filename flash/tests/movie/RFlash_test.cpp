@@ -218,6 +218,25 @@ TEST_F(FlashMovies, ThePreferencesChooseTheRendererAndOutlines) {
     EXPECT_LT(lines, filled / 2) << "outlines are thin";
 }
 
+TEST_F(FlashMovies, OpenGLChosenDrawsTheStickerAsCairoDoes) {
+    // The same sticker through each wrapper, copied out to the port.
+    std::vector<uint32_t> drawn[2];
+    for (int type : {2, 1}) {
+        RUserFile::SetAppValue(plat::Value::integer(type), "RFlashRenderingType");
+        ForgetFlashPreferences();
+        RFlashMovie* movie = attach(ladybird, {100, 80, 260, 240});
+        EXPECT_EQ(movie->Wrapper()->Kind(), type == 1 ? kFlashOpenGLKind : kFlashQuartzKind);
+        drawn[type - 1] = drawnInto(movie, {10, 10, 170, 170});
+        flash->ReleaseMovie(movie);
+    }
+    RUserFile::SetAppValue(nullptr, "RFlashRenderingType");
+    ForgetFlashPreferences();
+    EXPECT_GT(colouredPixels(drawn[0]), 5000u);
+    size_t far = 0;
+    for (size_t i = 0; i < drawn[0].size(); ++i) far += channelDifference(drawn[0][i], drawn[1][i]) > 64;
+    EXPECT_LT(far, drawn[0].size() * 6 / 100) << far;
+}
+
 TEST_F(FlashMovies, ASmallMoveKeepsTheFrameAndAResizeDrawsAgain) {
     RFlashMovie* movie = attach(ladybird, {100, 80, 260, 240});
     movie->Draw(port, nullptr, 1);
