@@ -9,6 +9,7 @@
 #include "bench/flash/RenderScene.h"
 
 #include "flash/movie/RFlashMovie.h"
+#include "flash/swf/player.h"
 #include "framework/bitmaps/bmDraw.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"

@@ -511,45 +511,26 @@ void openGLFlashRenderingContext::drawShapeOutline(const uint8_t* edges) {
     gl::PopName();
 }
 
-namespace {
-
-// A disc of the line's width at a segment's end: opaque lines get the round
-// joins and caps the cairo renderer gives them, so outlines stay closed at
-// their corners and along flattened curves. (Translucent lines keep plain
-// quads: discs over their joints would show as beads.)
-void roundEnd(int32_t x, int32_t y, float radius) {
-    constexpr int kSides = 12;
-    gl::Begin(gl::kTriangleFan);
-    gl::Vertex2i(x, y);
-    for (int i = 0; i <= kSides; ++i) {
-        const double a = 2 * M_PI * i / kSides;
-        gl::Vertex2f(float(x + radius * std::cos(a)), float(y + radius * std::sin(a)));
-    }
-    gl::End();
-}
-
-} // namespace
-
-// A thick segment as one quad (a triangle strip), at least 25 twips wide,
-// with round ends when asked.
+// A thick segment as one quad (two triangles, inside a Begin of
+// triangles), at least 25 twips wide.
+// Opaque lines have their quads reach half the width past both ends, so
+// that outlines stay closed at corners and along flattened curves as the
+// cairo renderer's round joins keep them (translucent lines keep plain
+// quads: overlapping ends would show darker).
 void openGLFlashRenderingContext::thickSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1,
-                                               int32_t width, bool round) {
+                                               int32_t width, bool closed) {
     const float dx = float(x1 - x0), dy = float(y1 - y0);
     const float length = std::sqrt(dx * dx + dy * dy);
     if (length == 0) return; // a zero-length piece has no direction
     const float n = width < 25 ? 25.f : float(width);
-    if (round) {
-        roundEnd(x0, y0, n / 2);
-        roundEnd(x1, y1, n / 2);
-    }
     const float k = (n * 0.5f) / length;
     const int32_t g = int32_t(k * dy), h = int32_t(dx * k);
-    gl::Begin(gl::kTriangleStrip);
-    gl::Vertex2i(x0 - g, y0 + h);
-    gl::Vertex2i(x0 + g, y0 - h);
-    gl::Vertex2i(x1 - g, y1 + h);
-    gl::Vertex2i(x1 + g, y1 - h);
-    gl::End();
+    // The extension along the segment: (h, g) is the half width's length
+    // in its direction.
+    const int32_t ex = closed ? h : 0, ey = closed ? g : 0;
+    const int32_t a[2] = {x0 - g - ex, y0 + h - ey}, b[2] = {x0 + g - ex, y0 - h - ey};
+    const int32_t c[2] = {x1 - g + ex, y1 + h + ey}, d[2] = {x1 + g + ex, y1 - h + ey};
+    for (const int32_t* v : {a, b, c, b, d, c}) gl::Vertex2i(v[0], v[1]);
 }
 
 namespace {
@@ -669,11 +650,24 @@ void openGLFlashRenderingContext::drawShape(const rect& bounds, const uint8_t* e
         gl::PushName(0);
         int32_t x = startX, y = startY;
         int32_t width = 0;
-        bool stroking = false, round = false;
+        bool stroking = false, closed = false;
+        // The quads of one run of a line style go in one primitive of
+        // triangles, ended before the style (and its picking name) changes.
+        bool batch = false;
+        auto endBatch = [&] {
+            if (batch) gl::End();
+            batch = false;
+        };
+        auto segment = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+            if (!batch) gl::Begin(gl::kTriangles);
+            batch = true;
+            thickSegment(x0, y0, x1, y1, width, closed);
+        };
         const uint8_t* r = section;
         for (; !sectionEnd(r); r += recordSize(r)) {
             const uint16_t kind = u16(r);
             if ((kind & 3) == shapeStyle) {
+                if (kind & styleLine) endBatch();
                 if (kind & styleMoveTo) x = s32(r + 4), y = s32(r + 8);
                 if (r != section && (kind & styleNewStyles) && u16(r + 2) >= 24)
                     lines = u16(r + 20) ? r + u16(r + 20) : nullptr;
@@ -688,11 +682,11 @@ void openGLFlashRenderingContext::drawShape(const rect& bounds, const uint8_t* e
                     rgba shown = (flags & flagFlat) ? rgba{0, 0, 0, 255} : c;
                     setColor(shown);
                     applyCxform(&shown, colour);
-                    round = shown.alpha == 255;
+                    closed = shown.alpha == 255;
                 }
             } else if ((kind & 3) == shapeStraight) {
                 const int32_t nx = x + s32(r + 4), ny = y + s32(r + 8);
-                if (stroking) thickSegment(x, y, nx, ny, width, round);
+                if (stroking) segment(x, y, nx, ny);
                 x = nx;
                 y = ny;
             } else {
@@ -703,12 +697,13 @@ void openGLFlashRenderingContext::drawShape(const rect& bounds, const uint8_t* e
                     contourPoint out[8];
                     flattenQuadratic(p, out, points);
                     for (int i = 0; i + 1 < points; ++i)
-                        thickSegment(out[i].x, out[i].y, out[i + 1].x, out[i + 1].y, width, round);
+                        segment(out[i].x, out[i].y, out[i + 1].x, out[i + 1].y);
                 }
                 x = p[2].x;
                 y = p[2].y;
             }
         }
+        endBatch();
         gl::PopName();
         gl::PopName();
         penX = x;

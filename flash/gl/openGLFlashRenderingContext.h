@@ -118,7 +118,7 @@ class openGLFlashRenderingContext final : public swfRenderingContext {
 
   private:
     openGLFlashRenderingContext() = default;
-    void thickSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width, bool round);
+    void thickSegment(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t width, bool closed);
     // A texture for the current fill: made outside any list being
     // compiled, kept by that list's cache, else deleted when the fill ends.
     uint32_t makeTexture(polygon& p);
