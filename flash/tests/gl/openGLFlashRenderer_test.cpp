@@ -225,19 +225,10 @@ TEST(GLFlashRenderer, ThinLinesAreDrawnTwentyFiveTwipsWideAndOthersTheirWidth) {
     }
 }
 
-// A gradient whose square spans (0, 0)-(400, 400) twips.
-bytes spanningGradient(uint8_t type, swf::rgba first, swf::rgba second) {
-    return body([&](swf::mstream& s) {
-        s.writeU8(type);
-        const int32_t scale = int32_t(400.0 / 32768 * 65536);
-        s.writeMatrix(swf::matrix{scale, 0, 0, scale, 200, 200});
-        s.align();
-        s.writeU8(2);
-        s.writeU8(0);
-        s.writeColor(first, true);
-        s.writeU8(255);
-        s.writeColor(second, true);
-    });
+// A gradient whose square spans (x, 0)-(x + 400, 400) twips.
+bytes spanningGradient(uint8_t type, swf::rgba first, swf::rgba second, int32_t x = 0) {
+    const int32_t scale = int32_t(400.0 / 32768 * 65536);
+    return gradient(type, first, second, swf::matrix{scale, 0, 0, scale, x + 200, 200});
 }
 
 TEST(GLFlashRenderer, GradientsRunFromTheirFirstColourToTheirLast) {
@@ -307,21 +298,8 @@ int offGolden(const plat::Surface& picture, const std::string& name) {
 TEST(GLFlashRenderer, AGradientAndATextFixtureMatchTheirGoldens) {
     // Linear green to blue, radial yellow to red, side by side at 10
     // twips a pixel.
-    const int32_t scale = int32_t(400.0 / 32768 * 65536);
-    auto gradientAt = [&](uint8_t type, int32_t x, swf::rgba a, swf::rgba b) {
-        return body([&](swf::mstream& s) {
-            s.writeU8(type);
-            s.writeMatrix(swf::matrix{scale, 0, 0, scale, x + 200, 200});
-            s.align();
-            s.writeU8(2);
-            s.writeU8(0);
-            s.writeColor(a, true);
-            s.writeU8(255);
-            s.writeColor(b, true);
-        });
-    };
-    GLDrawn gradients(80, 40, GLDrawn::build(800, 400, {{32, boxes(1, {gradientAt(0x10, 0, kGreen, kBlue),
-                                                                gradientAt(0x12, 400, {255, 220, 0, 255}, kRed)},
+    GLDrawn gradients(80, 40, GLDrawn::build(800, 400, {{32, boxes(1, {spanningGradient(0x10, kGreen, kBlue),
+                                                                spanningGradient(0x12, {255, 220, 0, 255}, kRed, 400)},
                                                                {}, {{0, 0, 400, 400, 1}, {400, 0, 400, 400, 2}})},
                                                     {26, place2(1, 1)}}));
     gradients.draw();

@@ -60,10 +60,12 @@ inline bytes solid(swf::rgba c) {
         s.writeColor(c, true);
     });
 }
-inline bytes gradient(uint8_t type, swf::rgba first, swf::rgba second) {
+// A two-stop gradient under the matrix (the gradient square -16384..16384
+// twips mapped by it).
+inline bytes gradient(uint8_t type, swf::rgba first, swf::rgba second, const swf::matrix& m = {}) {
     return body([&](swf::mstream& s) {
         s.writeU8(type);
-        s.writeMatrix(swf::matrix{});
+        s.writeMatrix(m);
         s.align();
         s.writeU8(2);
         s.writeU8(0);
@@ -72,6 +74,7 @@ inline bytes gradient(uint8_t type, swf::rgba first, swf::rgba second) {
         s.writeColor(second, true);
     });
 }
+
 inline bytes bitmapFill(uint16_t bitmap, swf::matrix m) {
     return body([&](swf::mstream& s) {
         s.writeU8(0x41);
