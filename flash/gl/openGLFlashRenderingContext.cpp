@@ -182,24 +182,16 @@ void tessVertex(void* vertex, void*) {
     const auto* v = static_cast<const vertexEntry*>(vertex);
     gl::Vertex2i(v->x, v->y);
 }
-void tessCombine(const double coords[3], void*[4], const float[4], void** out, void* data);
-void tessEnd(void*) { gl::End(); }
-void tessError(gl::Enum error, void* data);
-void tessEdgeFlag(unsigned char, void*) {}
-
-} // namespace
-
-} // namespace swf
-
-namespace swf {
-namespace {
-
 void tessCombine(const double coords[3], void*[4], const float[4], void** out, void* data) {
     auto* p = static_cast<polygonData*>(data);
     p->pool.push_back({{coords[0], coords[1], 0}, int32_t(coords[0]), int32_t(coords[1])});
     *out = &p->pool.back();
 }
-void tessError(gl::Enum error, void* data) { static_cast<polygonData*>(data)->error = int32_t(error); }
+void tessEnd(void*) { gl::End(); }
+void tessError(gl::Enum error, void* data) {
+    static_cast<polygonData*>(data)->error = int32_t(error);
+}
+void tessEdgeFlag(unsigned char, void*) {}
 
 } // namespace
 
