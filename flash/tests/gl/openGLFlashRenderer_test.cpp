@@ -309,6 +309,33 @@ TEST(GLFlashRenderer, AGradientAndATextFixtureMatchTheirGoldens) {
     EXPECT_EQ(offGolden(*overWhiteSurface(*text.world), "gl-text.png"), 0);
 }
 
+TEST(GLFlashRenderer, ABitmapFillIsUprightAndTilesOrClampsPastItsImage) {
+    // 100 x 60 pixels at 20 twips a pixel: the top 10 rows green, below
+    // them the left half red and the right half blue; the box is twice as
+    // wide as the image.
+    std::vector<uint32_t> image(100 * 60);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x)
+            image[size_t(y) * 100 + size_t(x)] = y < 10 ? 0xFF00C800u : x < 50 ? 0xFFFF0000u : 0xFF0000FFu;
+    swf::matrix m;
+    m.scaleX = m.scaleY = 20 << 16;
+    struct Case {
+        uint8_t type;
+        uint32_t past; // at x 125: image column 25 again, or its last column
+    } cases[] = {{0x40, word(kRed)}, {0x41, word(kBlue)}};
+    for (const Case& c : cases) {
+        GLDrawn d(200, 20, {{20, lossless(5, 100, 60, image)},
+                            {32, boxes(1, {bitmapFill(5, m, c.type)}, {}, {{0, 0, 4000, 1200, 1}})},
+                            {26, place2(1, 1)}});
+        d.draw();
+        EXPECT_EQ(d.at(25, 5), word(kGreen)) << "upright";
+        EXPECT_EQ(d.at(25, 30), word(kRed));
+        EXPECT_EQ(d.at(75, 30), word(kBlue));
+        EXPECT_EQ(d.at(125, 30), c.past) << int(c.type);
+        EXPECT_EQ(d.at(25, 70), 0u) << "the box clips the fill";
+    }
+}
+
 TEST(GLFlashRenderer, FlatModeFillsEverythingBlackWithoutTextures) {
     GLDrawn d(20, 20, {{32, boxes(1, {spanningGradient(0x10, kGreen, kBlue)}, {},
                                   {{0, 0, 400, 400, 1}})},

@@ -75,9 +75,10 @@ inline bytes gradient(uint8_t type, swf::rgba first, swf::rgba second, const swf
     });
 }
 
-inline bytes bitmapFill(uint16_t bitmap, swf::matrix m) {
+// A bitmap fill, clipped (0x41) or tiled (0x40).
+inline bytes bitmapFill(uint16_t bitmap, swf::matrix m, uint8_t type = 0x41) {
     return body([&](swf::mstream& s) {
-        s.writeU8(0x41);
+        s.writeU8(type);
         s.writeU16(bitmap);
         s.writeMatrix(m);
         s.align();
