@@ -134,6 +134,8 @@ std::shared_ptr<plat::GLContext> sharedFlashGLContext() {
     if (!shared && !tried) {
         tried = true;
         shared = plat::GLContext::create();
+        // Antialiased edges, as the cairo renderer draws them.
+        if (shared) shared->setSamples(4);
         if (shared)
             plat::logf(plat::LogLevel::Info, "Flash: drawing through OpenGL (%s)",
                        shared->renderer().c_str());

@@ -38,6 +38,10 @@ class GLContext {
     // Gives the target width x height pixels (its content is then
     // undefined); makes the context current. False when it cannot.
     bool setTargetSize(int width, int height);
+    // Drawing antialiased with that many samples a pixel (0: none), from
+    // the next setTargetSize on; readBack resolves them. False when the
+    // context has fewer (it then takes as many as it has).
+    bool setSamples(int samples);
     int targetWidth() const { return width_; }
     int targetHeight() const { return height_; }
 
