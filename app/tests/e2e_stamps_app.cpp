@@ -1,15 +1,13 @@
 // End-to-end program of the stamp tools and the text tool: the program
 // itself on its easel. The roller and the spray can come from the brushes
 // panel's rollers and spray cans, the letter trail, the bricks and the logs
-// from its wacky brushes, as a child picks them. A test hook after start-up
-// stands in for the stamp and text panels, which are not there yet:
+// from its wacky brushes, and the text tool from the text button, as a
+// child picks them. A test hook after start-up hands over the stamps:
 //   - F5 hands the easel the next tool of its list and prints "tool N NAME"
 //     once it is current: the stamp tool with stamp 8000 of the installed
-//     library "Stamps.dlb" at the three stamp sizes, then the text tool
-//     (last: a click with it starts typing);
+//     library "Stamps.dlb" at the three stamp sizes;
 //   - F6 seeds the random source and, as the alphabet dialog would, gives
-//     the letter trail the text "DAUBERY";
-//   - the text tool's listener prints "text X Y" for each press.
+//     the letter trail the text "DAUBERY".
 
 #include "app/tests/e2e_tool_hook.h"
 #include "app/DauberyMain.h"
@@ -17,7 +15,6 @@
 #include "painting/tests/stamps/LibraryStamp.h"
 
 #include "painting/stamps/RSimpleBitmap.h"
-#include "painting/tools/RText.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "shell/RApplication.h"
@@ -48,41 +45,25 @@ void say(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-struct TextListener : CListener {
-    void ListenToMessage(RMessage& m, int) override {
-        const uint32_t data = uint32_t(reinterpret_cast<uintptr_t>(m.data));
-        say("text " + std::to_string(data >> 16) + " " + std::to_string(data & 0xFFFF));
-    }
-};
-
-// The stamp and the listener outlive the easel's tools; the
-// program's memory layers are gone before static destruction, so none is
-// ever destroyed.
+// The stamp outlives the easel's tools; the program's memory layers are
+// gone before static destruction, so it is never destroyed.
 std::vector<uint8_t>& gStamp = *new std::vector<uint8_t>;
-TextListener& gListener = *new TextListener;
 int gNext = 0;
 
 void useNextTool() {
     REasel* easel = e2e::currentEasel();
-    if (!easel || !easel->GetCanvas() || gNext > 3) return say("no tool");
+    if (!easel || !easel->GetCanvas() || gNext > 2) return say("no tool");
     const int n = gNext++;
-    if (n < 3) {
-        if (gStamp.empty()) gStamp = stamptest::libraryStamp();
-        if (gStamp.empty()) return say("no stamp 8000 in Stamps.dlb");
-        // As the stamp panel does: the size, the stamp, then the preview.
-        auto stamp = std::make_unique<RStampSimpleBitmap>();
-        RStampSimpleBitmap* tool = stamp.get();
-        easel->UseTool(std::move(stamp), float(n + 1));
-        tool->ChooseSize(n);
-        tool->SetBitmap(gStamp.data());
-        tool->BuildCursor(0);
-        say("tool " + std::to_string(n) + " stamp-" + std::to_string(tool->SizeAt(n)));
-        return;
-    }
-    auto text = std::make_unique<RText>();
-    text->AddListener(&gListener);
-    easel->UseTool(std::move(text), 1.0f);
-    say("tool 3 text");
+    if (gStamp.empty()) gStamp = stamptest::libraryStamp();
+    if (gStamp.empty()) return say("no stamp 8000 in Stamps.dlb");
+    // As the stamp panel does: the size, the stamp, then the preview.
+    auto stamp = std::make_unique<RStampSimpleBitmap>();
+    RStampSimpleBitmap* tool = stamp.get();
+    easel->UseTool(std::move(stamp), float(n + 1));
+    tool->ChooseSize(n);
+    tool->SetBitmap(gStamp.data());
+    tool->BuildCursor(0);
+    say("tool " + std::to_string(n) + " stamp-" + std::to_string(tool->SizeAt(n)));
 }
 
 // What the alphabet dialog gives the letter trail.
