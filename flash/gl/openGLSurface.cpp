@@ -25,6 +25,41 @@ int openGLSurface::makeCurrent() {
     return 0;
 }
 
+void openGLSurface::useContext(std::shared_ptr<plat::GLContext> context) {
+    if (context == context_) return;
+    release();
+    context_ = std::move(context);
+}
+
+int openGLSurface::resume() {
+    if (!world_ || makeCurrent() != 0) return error_ = kError;
+    const plat::Rect area = world_->area();
+    if (!context_->setTargetSize(area.width(), area.height())) return error_ = kError;
+    plat::gl::Viewport(viewport_.left, viewport_.top, viewport_.right - viewport_.left,
+                       viewport_.bottom - viewport_.top);
+    return 0;
+}
+
+int openGLSurface::attachWindow(plat::GraphicsPort* window, int x, int y, int width, int height,
+                                int options) {
+    namespace gl = plat::gl;
+    const bool same = window && window == world_ && mode_ == 0;
+    const plat::Rect area = window ? window->area() : plat::Rect{};
+    if (attachOffscreen(window, width, height, 0, 0, area.width(), area.height()) != 0)
+        return error_;
+    mode_ = 0;
+    viewport_ = {int16_t(x), int16_t(y), int16_t(x + width), int16_t(y + height)};
+    gl::Viewport(x, y, width, height);
+    if (!same) {
+        if (options & 1) {
+            const dcRect all{0, 0, int16_t(area.width()), int16_t(area.height())};
+            context_->clear(rectToPlat(all), 0x00FFFFFF);
+        }
+        if (options & 2) gl::Disable(gl::kDither);
+    }
+    return error_ = 0;
+}
+
 int openGLSurface::attachOffscreen(plat::GraphicsPort* world, int width, int height, int left,
                                    int top, int right, int bottom) {
     if (!world) {
@@ -48,6 +83,7 @@ int openGLSurface::attachOffscreen(plat::GraphicsPort* world, int width, int hei
         return error_;
     }
     world_ = world;
+    mode_ = 1;
     depth_ = world->depth();
     // The target holds the whole world, row for row.
     const plat::Rect area = world->area();
@@ -107,6 +143,16 @@ void openGLSurface::clearWhite(const dcRect& r) {
     dcRect bounds{};
     if (!context_ || !pixels(nullptr, nullptr, &bounds)) return;
     context_->clear(rectToPlat(r).offset(-bounds.left, -bounds.top), 0xFFFFFFFF);
+}
+
+void openGLSurface::beginKeepingAlpha(const dcRect& r) {
+    namespace gl = plat::gl;
+    dcRect bounds{};
+    if (!context_ || !pixels(nullptr, nullptr, &bounds)) return;
+    context_->clear(rectToPlat(r).offset(-bounds.left, -bounds.top), 0);
+    gl::ColorMask(true, true, true, true);
+    gl::Enable(gl::kBlend);
+    gl::BlendFuncSeparate(gl::kSrcAlpha, gl::kOneMinusSrcAlpha, gl::kOne, gl::kOneMinusSrcAlpha);
 }
 
 void openGLSurface::readBack(const dcRect& r) {

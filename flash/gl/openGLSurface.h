@@ -32,11 +32,26 @@ class openGLSurface {
     void release();
     // 0, or 4 (stored) when there is no context or it cannot be current.
     int makeCurrent();
+    // Makes the context current and gives it this surface's target size and
+    // viewport again (a context shared with other surfaces); 0 or 4.
+    int resume();
+    // The context to draw with from the next attach on, instead of one of
+    // the surface's own (the movies share one).
+    void useContext(std::shared_ptr<plat::GLContext> context);
     // Binds to the world: the same world only makes the context current
     // again; the first world makes the context. The viewport's left, top,
     // right and bottom are in the world's coordinates. Answers the error.
     int attachOffscreen(plat::GraphicsPort* world, int width, int height, int left, int top,
                         int right, int bottom);
+    // Binds to a window's port (a plat::GraphicsPort): the same window again
+    // keeps the context, takes a changed size and sets the viewport; another
+    // makes the target. Options: bit 0 clears the target to white with
+    // alpha 0, bit 1 turns dithering off (bits 2 and 3, the window's surface
+    // order and opacity, have no meaning off screen). Answers the error.
+    int attachWindow(plat::GraphicsPort* window, int x, int y, int width, int height,
+                     int options);
+    // 1 off screen, 0 a window.
+    int mode() const { return mode_; }
     // Pixel units over the rectangle: (left, top) is the viewport's top-left
     // corner, y grows downwards. With smooth: flat shading, line smoothing
     // and 1-D vertex evaluation.
@@ -51,6 +66,10 @@ class openGLSurface {
     // Or r opaque white in the context, instead of the world's pixels.
     void clearWhite(const dcRect& r);
     void readBack(const dcRect& r);
+    // The Flash mode: r transparent in the context, drawing blended into
+    // premultiplied pixels and every channel written, so that readBack
+    // brings the frame's alpha back.
+    void beginKeepingAlpha(const dcRect& r);
 
     int error() const { return error_; }
     int width() const { return width_; }
@@ -64,7 +83,8 @@ class openGLSurface {
     int width_ = 0;
     int height_ = 0;
     plat::GraphicsPort* world_ = nullptr;
-    std::unique_ptr<plat::GLContext> context_;
+    std::shared_ptr<plat::GLContext> context_;
+    int mode_ = 1;
     int depth_ = 0;
     dcRect projection_{};
     dcRect viewport_{};

@@ -3,6 +3,7 @@
 #include "documents/pages/RPageObject.h"
 #include "documents/prefs/RUserFile.h"
 #include "flash/container/multiFrameContainer.h"
+#include "flash/gl/RFlashOpenGLRenderContextWrapper.h"
 #include "flash/host/host.h"
 #include "flash/swf/movieDef.h"
 #include "flash/swf/player.h"
@@ -201,7 +202,9 @@ std::unique_ptr<RFlashRenderContextWrapper> CreateFlashRenderContext(const dcRec
                                                                      int16_t depth, int16_t kind) {
     if (kind != 1 && kind != 2) kind = FlashRenderingType();
     else readPreferences();
-    // Kind 1 (OpenGL) draws through cairo until its wrapper is in the program.
+    // Kind 1 draws through OpenGL; where no OpenGL context can be had, cairo.
+    if (kind == 1)
+        if (auto gl = CreateOpenGLFlashRenderContext(r, depth)) return gl;
     auto wrapper = std::make_unique<RFlashQuartzRenderContextWrapper>();
     wrapper->SetUpBuffer(r, depth);
     return wrapper;

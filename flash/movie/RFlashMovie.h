@@ -110,8 +110,8 @@ class RFlashQuartzRenderContextWrapper final : public RFlashRenderContextWrapper
 };
 
 // A wrapper over the rectangle (stage coordinates) and depth: kind 1
-// OpenGL, 2 cairo, anything else the kind the preferences choose. The
-// OpenGL wrapper is not in the program yet: its kind draws through cairo.
+// OpenGL (cairo where no OpenGL context can be had), 2 cairo, anything
+// else the kind the preferences choose.
 std::unique_ptr<RFlashRenderContextWrapper> CreateFlashRenderContext(const dcRect& r,
                                                                      int16_t depth, int16_t kind);
 // The preferences as first read ("RFlashRenderingType" 1 or 2, and the

@@ -4,6 +4,7 @@
 #include "flash/swf/movieDef.h"
 #include "flash/swf/player.h"
 #include "flash/swf/shapeRecords.h"
+#include "flash/swf/shapeSections.h"
 #include "flash/swf/tagDefineBits.h"
 #include "framework/events/wkxToolbox.h"
 #include "platform/gfx/GraphicsPort.h"
@@ -26,15 +27,6 @@ constexpr cxform kIdentity{};
 
 bool flatMode(uint32_t flags) { return (flags & swfRenderingContext::flagFlat) != 0; }
 
-// A record's size in the packed edge list.
-uint32_t recordSize(const uint8_t* r) {
-    switch (u16(r) & 3) {
-    case shapeCurve: return 20;
-    case shapeStraight: return 12;
-    case shapeStyle: return u16(r + 2) ? u16(r + 2) : 4;
-    default: return 2;
-    }
-}
 
 } // namespace
 
@@ -371,7 +363,7 @@ void swfQuartzRenderingContext::drawShapeOutline(const uint8_t* edges) {
     canvas_->setColor(0, 0, 0, 1);
     canvas_->newPath();
     int32_t x = 0, y = 0;
-    for (const uint8_t* r = edges; (u16(r) & 3) != 0; r += recordSize(r)) {
+    for (const uint8_t* r = edges; (u16(r) & 3) != 0; r += shapeRecordSize(r)) {
         const uint16_t kind = u16(r);
         if ((kind & 3) == shapeStraight) {
             x += s32(r + 4);
@@ -399,10 +391,6 @@ void swfQuartzRenderingContext::drawShapeOutline(const uint8_t* edges) {
 
 namespace {
 
-// Is this record the start of a new section (new style arrays with fills)?
-bool startsSection(const uint8_t* r) {
-    return (u16(r) & 3) == shapeStyle && (u16(r) & styleNewStyles) && u16(r + 2) >= 24 && u16(r + 18) != 0;
-}
 
 struct emitTarget {
     swfObjectQuartzContextCacheWrapper* cache;
@@ -440,41 +428,19 @@ void swfQuartzRenderingContext::drawShape(const rect&, const uint8_t* edges, con
     while ((u16(section) & 3) != 0) {
         const uint8_t* fills = fillStyles;
         const uint8_t* lines = lineStyles;
-        if (section != edges && startsSection(section)) {
+        if (section != edges && startsShapeSection(section)) {
             fills = section + u16(section + 18);
             lines = u16(section + 20) ? section + u16(section + 20) : nullptr;
         }
         const uint16_t fillCount = fills ? u16(fills) : 0;
         const int32_t startX = penX, startY = penY;
-        auto sectionEnd = [&](const uint8_t* r) { return (u16(r) & 3) == 0 || (r != section && startsSection(r)); };
+        auto sectionEnd = [&](const uint8_t* r) { return endsShapeSection(section, r); };
 
         for (int s = fillCount ? fillCount : 1; s >= 1; --s) {
             uint8_t buffer[4096];
             contourBuilder builder;
             contourBuilderInit(&builder, buffer, sizeof buffer);
-            for (int pass = 0; pass < 2; ++pass) {
-                int32_t x = startX, y = startY;
-                int tracked = 0;
-                for (const uint8_t* r = section; !sectionEnd(r); r += recordSize(r)) {
-                    const uint16_t kind = u16(r);
-                    if ((kind & 3) == shapeStyle) {
-                        if (pass == 0 && (kind & styleFill0)) tracked = u16(r + 12);
-                        if (pass == 1 && (kind & styleFill1)) tracked = u16(r + 14);
-                        if (kind & styleMoveTo) x = s32(r + 4), y = s32(r + 8);
-                        if (tracked == s) contourMoveTo(&builder, x, y);
-                    } else if ((kind & 3) == shapeStraight) {
-                        x += s32(r + 4);
-                        y += s32(r + 8);
-                        if (tracked == s) contourLineTo(&builder, x, y);
-                    } else {
-                        const int32_t cx = x + s32(r + 4), cy = y + s32(r + 8);
-                        const int32_t ax = cx + s32(r + 12), ay = cy + s32(r + 16);
-                        if (tracked == s) contourCurveTo(&builder, x, y, cx, cy, ax, ay, 0);
-                        x = ax;
-                        y = ay;
-                    }
-                }
-            }
+            addFillEdges(&builder, section, startX, startY, s, 0);
             if (builder.closed && s <= fillCount) {
                 const uint8_t* style = fills + u16(fills + 2 * s);
                 swfObjectQuartzContextCacheWrapper::operation op;
@@ -520,7 +486,7 @@ void swfQuartzRenderingContext::drawShape(const rect&, const uint8_t* edges, con
         int lineStyle = 0;
         const uint8_t* r = section;
         bool stroking = false;
-        for (; !sectionEnd(r); r += recordSize(r)) {
+        for (; !sectionEnd(r); r += shapeRecordSize(r)) {
             const uint16_t kind = u16(r);
             if ((kind & 3) == shapeStyle) {
                 if (kind & styleMoveTo) x = s32(r + 4), y = s32(r + 8);

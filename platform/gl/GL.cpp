@@ -25,6 +25,17 @@ static_assert(kUnpackRowLength == GL_UNPACK_ROW_LENGTH && kUnsignedInt8888 == GL
 static_assert(kBGRA == GL_BGRA && kUnsignedInt8888Rev == GL_UNSIGNED_INT_8_8_8_8_REV &&
               kRGB == GL_RGB && kRGBA == GL_RGBA);
 
+static_assert(kLineStrip == GL_LINE_STRIP && kTriangleStrip == GL_TRIANGLE_STRIP &&
+              kTextureGenS == GL_TEXTURE_GEN_S && kTextureGenT == GL_TEXTURE_GEN_T &&
+              kObjectLinear == GL_OBJECT_LINEAR && kTextureGenMode == GL_TEXTURE_GEN_MODE &&
+              kObjectPlane == GL_OBJECT_PLANE && kS == GL_S && kT == GL_T &&
+              kCompileAndExecute == GL_COMPILE_AND_EXECUTE && kRender == GL_RENDER &&
+              kSelect == GL_SELECT && kDither == GL_DITHER && kClamp == GL_CLAMP);
+
+struct Tessellator {
+    GLUtesselator* t;
+};
+
 struct Quadric {
     GLUquadric* q;
 };
@@ -96,6 +107,63 @@ void TexImage2D(int32_t internalFormat, int32_t width, int32_t height, Enum form
                 const void* pixels) {
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, type, pixels);
 }
+
+void BlendFuncSeparate(Enum sc, Enum dc, Enum sa, Enum da) { glBlendFuncSeparate(sc, dc, sa, da); }
+void ClearColor(float r, float g, float b, float a) { glClearColor(r, g, b, a); }
+void ClearColourBuffer() { glClear(GL_COLOR_BUFFER_BIT); }
+void Vertex2i(int32_t x, int32_t y) { glVertex2i(x, y); }
+void MultMatrixf(const float m[16]) { glMultMatrixf(m); }
+void GetCurrentColor(float out[4]) { glGetFloatv(GL_CURRENT_COLOR, out); }
+void GetViewport(int32_t out[4]) { glGetIntegerv(GL_VIEWPORT, out); }
+void TexGenObjectLinear(Enum coord, const double plane[4]) {
+    glTexGeni(coord, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+    glTexGendv(coord, GL_OBJECT_PLANE, plane);
+}
+
+void SelectBuffer(int32_t size, uint32_t* buffer) { glSelectBuffer(size, buffer); }
+int32_t RenderMode(Enum mode) { return glRenderMode(mode); }
+void InitNames() { glInitNames(); }
+void PushName(uint32_t name) { glPushName(name); }
+void PopName() { glPopName(); }
+void LoadName(uint32_t name) { glLoadName(name); }
+void PickMatrix(double x, double y, double width, double height, const int32_t viewport[4]) {
+    GLint v[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+    gluPickMatrix(x, y, width, height, v);
+}
+bool UnProject(double wx, double wy, double wz, double* ox, double* oy, double* oz) {
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return gluUnProject(wx, wy, wz, model, projection, viewport, ox, oy, oz) == GL_TRUE;
+}
+
+Tessellator* NewTessellator(const TessCallbacks& c) {
+    GLUtesselator* t = gluNewTess();
+    if (!t) return nullptr;
+    using F = _GLUfuncptr;
+    if (c.begin) gluTessCallback(t, GLU_TESS_BEGIN_DATA, reinterpret_cast<F>(c.begin));
+    if (c.vertex) gluTessCallback(t, GLU_TESS_VERTEX_DATA, reinterpret_cast<F>(c.vertex));
+    if (c.combine) gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<F>(c.combine));
+    if (c.end) gluTessCallback(t, GLU_TESS_END_DATA, reinterpret_cast<F>(c.end));
+    if (c.error) gluTessCallback(t, GLU_TESS_ERROR_DATA, reinterpret_cast<F>(c.error));
+    if (c.edgeFlag) gluTessCallback(t, GLU_TESS_EDGE_FLAG_DATA, reinterpret_cast<F>(c.edgeFlag));
+    return new Tessellator{t};
+}
+void DeleteTessellator(Tessellator* tess) {
+    if (!tess) return;
+    gluDeleteTess(tess->t);
+    delete tess;
+}
+void TessNormal(Tessellator* tess, double x, double y, double z) { gluTessNormal(tess->t, x, y, z); }
+void TessBeginPolygon(Tessellator* tess, void* polygon) { gluTessBeginPolygon(tess->t, polygon); }
+void TessBeginContour(Tessellator* tess) { gluTessBeginContour(tess->t); }
+void TessVertex(Tessellator* tess, double coords[3], void* vertex) {
+    gluTessVertex(tess->t, coords, vertex);
+}
+void TessEndContour(Tessellator* tess) { gluTessEndContour(tess->t); }
+void TessEndPolygon(Tessellator* tess) { gluTessEndPolygon(tess->t); }
 
 void Flush() { glFlush(); }
 void Finish() { glFinish(); }

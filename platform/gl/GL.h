@@ -11,7 +11,8 @@ namespace plat::gl {
 using Enum = uint32_t;
 
 // Primitives.
-constexpr Enum kPoints = 0x0000, kLines = 0x0001, kLineLoop = 0x0002, kTriangles = 0x0004,
+constexpr Enum kPoints = 0x0000, kLines = 0x0001, kLineLoop = 0x0002, kLineStrip = 0x0003,
+               kTriangles = 0x0004, kTriangleStrip = 0x0005,
                kTriangleFan = 0x0006, kQuads = 0x0007, kQuadStrip = 0x0008, kPolygon = 0x0009;
 // Capabilities.
 constexpr Enum kBlend = 0x0BE2, kLineSmooth = 0x0B20, kPolygonSmooth = 0x0B41,
@@ -39,8 +40,28 @@ constexpr Enum kRGB = 0x1907, kRGBA = 0x1908, kBGRA = 0x80E1, kUnsignedByte = 0x
 constexpr Enum kModelview = 0x1700, kProjection = 0x1701, kFlat = 0x1D00, kSmooth = 0x1D01,
                kMap1Vertex3 = 0x0D97;
 
+// Texture-coordinate generation, selection and matrices of the Flash renderer.
+constexpr Enum kS = 0x2000, kT = 0x2001, kTextureGenMode = 0x2500, kObjectPlane = 0x2501,
+               kObjectLinear = 0x2401, kTextureGenS = 0x0C60, kTextureGenT = 0x0C61,
+               kCompileAndExecute = 0x1301, kRender = 0x1C00, kSelect = 0x1C02,
+               kDither = 0x0BD0, kClamp = 0x2900;
+
 // GLU quadrics.
 struct Quadric;
+
+// The GLU tessellator: each callback gets the polygon data given to
+// TessBeginPolygon as its last argument.
+struct Tessellator;
+struct TessCallbacks {
+    void (*begin)(Enum type, void* polygon) = nullptr;
+    void (*vertex)(void* vertex, void* polygon) = nullptr;
+    void (*combine)(const double coords[3], void* vertices[4], const float weights[4], void** out,
+                    void* polygon) = nullptr;
+    void (*end)(void* polygon) = nullptr;
+    void (*error)(Enum error, void* polygon) = nullptr;
+    // With an edge-flag callback the tessellator hands out triangles only.
+    void (*edgeFlag)(unsigned char flag, void* polygon) = nullptr;
+};
 
 void Begin(Enum mode);
 void End();
@@ -92,6 +113,44 @@ void PixelStorei(Enum name, int32_t value);
 void TexImage1D(int32_t internalFormat, int32_t width, Enum format, Enum type, const void* pixels);
 void TexImage2D(int32_t internalFormat, int32_t width, int32_t height, Enum format, Enum type,
                 const void* pixels);
+
+// Colour written as (source alpha, 1 - source alpha) and alpha as (1, 1 -
+// source alpha): straight colours drawn over a premultiplied target keep it
+// premultiplied.
+void BlendFuncSeparate(Enum sourceColour, Enum destinationColour, Enum sourceAlpha,
+                       Enum destinationAlpha);
+void ClearColor(float r, float g, float b, float a);
+void ClearColourBuffer();
+void Vertex2i(int32_t x, int32_t y);
+void MultMatrixf(const float m[16]);
+// The current colour (red, green, blue, alpha).
+void GetCurrentColor(float out[4]);
+// x, y, width, height.
+void GetViewport(int32_t out[4]);
+void TexGenObjectLinear(Enum coord, const double plane[4]);
+
+// Selection: the buffer stays the caller's until RenderMode(kRender)
+// answers the hit count (negative on overflow).
+void SelectBuffer(int32_t size, uint32_t* buffer);
+int32_t RenderMode(Enum mode);
+void InitNames();
+void PushName(uint32_t name);
+void PopName();
+void LoadName(uint32_t name);
+void PickMatrix(double x, double y, double width, double height, const int32_t viewport[4]);
+// Window to object coordinates with the current matrices and viewport;
+// false when the matrices are singular.
+bool UnProject(double wx, double wy, double wz, double* ox, double* oy, double* oz);
+
+Tessellator* NewTessellator(const TessCallbacks& callbacks);
+void DeleteTessellator(Tessellator* tess);
+void TessNormal(Tessellator* tess, double x, double y, double z);
+void TessBeginPolygon(Tessellator* tess, void* polygon);
+void TessBeginContour(Tessellator* tess);
+// The coordinates must live until TessEndPolygon.
+void TessVertex(Tessellator* tess, double coords[3], void* vertex);
+void TessEndContour(Tessellator* tess);
+void TessEndPolygon(Tessellator* tess);
 
 void Flush();
 void Finish();

@@ -10,6 +10,7 @@
 #include <GL/glext.h>
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -70,6 +71,11 @@ struct GLContext::Impl {
     EGLSurface surface = EGL_NO_SURFACE;
     GLuint framebuffer = 0;
     GLuint colour = 0;
+    // With samples: drawing goes to a multisampled target, resolved into
+    // the plain one before pixels are read.
+    int samples = 0;
+    GLuint msFramebuffer = 0;
+    GLuint msColour = 0;
 
     ~Impl() {
         if (context != EGL_NO_CONTEXT) {
@@ -77,6 +83,8 @@ struct GLContext::Impl {
             if (eglMakeCurrent(display, surface, surface, context)) {
                 if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
                 if (colour) glDeleteRenderbuffers(1, &colour);
+                if (msFramebuffer) glDeleteFramebuffers(1, &msFramebuffer);
+                if (msColour) glDeleteRenderbuffers(1, &msColour);
             }
             eglDestroyContext(display, context);
         }
@@ -138,6 +146,10 @@ bool GLContext::makeCurrent() {
     return eglMakeCurrent(impl_->display, impl_->surface, impl_->surface, impl_->context);
 }
 
+bool GLContext::isCurrent() const {
+    return eglGetCurrentContext() == impl_->context;
+}
+
 void GLContext::releaseCurrent() {
     if (eglGetCurrentContext() != EGL_NO_CONTEXT)
         eglMakeCurrent(eglGetCurrentDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
@@ -160,9 +172,35 @@ bool GLContext::setTargetSize(int width, int height) {
     }
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glReadBuffer(GL_COLOR_ATTACHMENT0);
+    if (impl_->samples > 0) {
+        if (!impl_->msFramebuffer) glGenFramebuffers(1, &impl_->msFramebuffer);
+        if (!impl_->msColour) glGenRenderbuffers(1, &impl_->msColour);
+        glBindRenderbuffer(GL_RENDERBUFFER, impl_->msColour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, impl_->samples, GL_RGBA8, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, impl_->msFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  impl_->msColour);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // No multisampling here: the plain target.
+            impl_->samples = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, impl_->framebuffer);
+        } else {
+            glDrawBuffer(GL_COLOR_ATTACHMENT0);
+            glReadBuffer(GL_COLOR_ATTACHMENT0);
+        }
+    }
     width_ = width;
     height_ = height;
     return true;
+}
+
+bool GLContext::setSamples(int samples) {
+    if (!makeCurrent()) return false;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    impl_->samples = std::min(samples, int(most));
+    width_ = height_ = 0; // the targets are made again at the next size
+    return impl_->samples == samples;
 }
 
 // Target row y is buffer row y: the rows go in bottom-up in OpenGL's terms,
@@ -205,12 +243,21 @@ void GLContext::clear(Rect r, uint32_t argb) {
 void GLContext::readBack(uint8_t* base, size_t rowBytes, Rect r) {
     r = intersect(r, {0, 0, width_, height_});
     if (r.empty() || !base || !makeCurrent()) return;
+    if (impl_->samples > 0) {
+        // The drawing resolved into the plain target, read from there.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->msFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, impl_->framebuffer);
+        glBlitFramebuffer(r.left, r.top, r.right, r.bottom, r.left, r.top, r.right, r.bottom,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->framebuffer);
+    }
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, GLint(rowBytes / 4));
     glReadPixels(r.left, r.top, r.width(), r.height(), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                  base + size_t(r.top) * rowBytes + size_t(r.left) * 4);
     glPopClientAttrib();
+    if (impl_->samples > 0) glBindFramebuffer(GL_FRAMEBUFFER, impl_->msFramebuffer);
 }
 
 std::string GLContext::renderer() {

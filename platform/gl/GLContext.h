@@ -30,12 +30,18 @@ class GLContext {
     // A window system's context current before (the display's) is set
     // aside until releaseCurrent.
     bool makeCurrent();
+    // Whether this context is the current one on this thread.
+    bool isCurrent() const;
     // No OpenGL context of ours current any more, and the window system's
     // context that was set aside current again. Every use ends with it.
     static void releaseCurrent();
     // Gives the target width x height pixels (its content is then
     // undefined); makes the context current. False when it cannot.
     bool setTargetSize(int width, int height);
+    // Drawing antialiased with that many samples a pixel (0: none), from
+    // the next setTargetSize on; readBack resolves them. False when the
+    // context has fewer (it then takes as many as it has).
+    bool setSamples(int samples);
     int targetWidth() const { return width_; }
     int targetHeight() const { return height_; }
 

@@ -193,14 +193,15 @@ TEST_F(FlashMovies, ThePreferencesChooseTheRendererAndOutlines) {
     struct Case {
         int64_t type; // -1: none
         int16_t kind;
+        uint32_t wrapper; // with an OpenGL context to be had (llvmpipe)
     };
-    for (const Case& c : {Case{-1, 2}, Case{3, 2}, Case{1, 1}, Case{2, 2}}) {
+    for (const Case& c : {Case{-1, 2, kFlashQuartzKind}, Case{3, 2, kFlashQuartzKind},
+                          Case{1, 1, kFlashOpenGLKind}, Case{2, 2, kFlashQuartzKind}}) {
         RUserFile::SetAppValue(c.type < 0 ? nullptr : plat::Value::integer(c.type),
                                "RFlashRenderingType");
         ForgetFlashPreferences();
         EXPECT_EQ(FlashRenderingType(), c.kind) << c.type;
-        // Every kind draws through cairo for now.
-        EXPECT_EQ(CreateFlashRenderContext(kCanvas, 32, 0)->Kind(), kFlashQuartzKind);
+        EXPECT_EQ(CreateFlashRenderContext(kCanvas, 32, 0)->Kind(), c.wrapper) << c.type;
     }
     RUserFile::SetAppValue(nullptr, "RFlashRenderingType");
 
@@ -215,6 +216,25 @@ TEST_F(FlashMovies, ThePreferencesChooseTheRendererAndOutlines) {
     ForgetFlashPreferences();
     EXPECT_GT(lines, 100u);
     EXPECT_LT(lines, filled / 2) << "outlines are thin";
+}
+
+TEST_F(FlashMovies, OpenGLChosenDrawsTheStickerAsCairoDoes) {
+    // The same sticker through each wrapper, copied out to the port.
+    std::vector<uint32_t> drawn[2];
+    for (int type : {2, 1}) {
+        RUserFile::SetAppValue(plat::Value::integer(type), "RFlashRenderingType");
+        ForgetFlashPreferences();
+        RFlashMovie* movie = attach(ladybird, {100, 80, 260, 240});
+        EXPECT_EQ(movie->Wrapper()->Kind(), type == 1 ? kFlashOpenGLKind : kFlashQuartzKind);
+        drawn[type - 1] = drawnInto(movie, {10, 10, 170, 170});
+        flash->ReleaseMovie(movie);
+    }
+    RUserFile::SetAppValue(nullptr, "RFlashRenderingType");
+    ForgetFlashPreferences();
+    EXPECT_GT(colouredPixels(drawn[0]), 5000u);
+    size_t far = 0;
+    for (size_t i = 0; i < drawn[0].size(); ++i) far += channelDifference(drawn[0][i], drawn[1][i]) > 64;
+    EXPECT_LT(far, drawn[0].size() * 6 / 100) << far;
 }
 
 TEST_F(FlashMovies, ASmallMoveKeepsTheFrameAndAResizeDrawsAgain) {

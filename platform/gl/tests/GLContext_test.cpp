@@ -77,6 +77,37 @@ TEST_F(OffscreenGL, DrawingLandsTopDownAndLeavesAlphaAsUploaded) {
               (std::vector<uint8_t>{255, 255, 255, 200}));
 }
 
+TEST_F(OffscreenGL, SamplesAntialiasEdgesAndAreResolvedWhenRead) {
+    // A triangle across the target: with samples its slanted edge comes
+    // back with part-covered pixels; without, every pixel is in or out.
+    for (int samples : {0, 4}) {
+        ASSERT_TRUE(context->setSamples(samples));
+        ASSERT_TRUE(context->setTargetSize(8, 6));
+        context->clear({0, 0, 8, 6}, 0);
+        gl::ColorMask(true, true, true, true);
+        pixelProjection();
+        gl::Color4ub(255, 255, 255, 255);
+        gl::Begin(gl::kTriangles);
+        gl::Vertex2f(0, 0);
+        gl::Vertex2f(8, 0);
+        gl::Vertex2f(0, 6);
+        gl::End();
+        std::vector<uint32_t> px(8 * 6, 0x12345678u);
+        context->readBack(reinterpret_cast<uint8_t*>(px.data()), 8 * 4, {0, 0, 8, 6});
+        int partial = 0, full = 0;
+        for (uint32_t p : px) {
+            partial += (p >> 24) != 0 && (p >> 24) != 255;
+            full += (p >> 24) == 255;
+        }
+        EXPECT_GT(full, 10) << samples;
+        if (samples) {
+            EXPECT_GT(partial, 3);
+        } else {
+            EXPECT_EQ(partial, 0);
+        }
+    }
+}
+
 TEST(OffscreenGLSwitchedOff, MakesNoContext) {
     setenv("DAUBERY_GL", "off", 1);
     EXPECT_EQ(GLContext::create(), nullptr);

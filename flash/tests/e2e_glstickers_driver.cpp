@@ -1,0 +1,205 @@
+// End-to-end driver of stickers drawn through OpenGL, in the program itself
+// under its own Xvfb:
+//
+//   e2e_glstickers_driver <bundle> <screenshot folder>
+//
+// The preferences file sets "RFlashRenderingType" to 1 before the start.
+// 1. The stickers button; the bee dragged onto the left of the picture: the
+//    log says movies draw through OpenGL, the bee plays (two pictures of it
+//    differ, glstickers_bee_*.png) in its own colours: its yellow shows and
+//    nothing turned blue (a byte-order fault would).
+// 2. The frog dragged onto the right: its frame's step button moves it a
+//    frame, its mirror button turns it left to right (glstickers_frog_*.png).
+// 3. Ctrl+Q, "Don't Save". Every child it starts is ended before it returns.
+
+#include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "app/tests/e2e_program.h"
+#include "app/tests/e2e_tool_steps.h"
+
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using namespace e2e;
+using namespace e2e::easel;
+namespace fs = std::filesystem;
+
+constexpr int kStickersX = 30, kStickersY = 126;
+constexpr int kBeeCellX = 239, kFrogCellX = 284, kCellY = 522;
+constexpr int kRestX = 20, kRestY = 40;
+constexpr auto kWait = std::chrono::seconds(20);
+
+struct Program {
+    Child child;
+    std::string log;
+    Window window = 0;
+    Area canvas;
+};
+
+// The preferences a grown-up set: OpenGL for the movies.
+bool writeOpenGLPreference(const fs::path& home) {
+    const fs::path file = home / "config/daubery/org.daubery.Daubery.plist";
+    fs::create_directories(file.parent_path());
+    plat::ValueRef prefs = plat::Value::dictionary();
+    prefs->set("RFlashRenderingType", plat::Value::integer(1));
+    return plat::writePropertyListFile(*prefs, plat::PropertyListFormat::XML, file) == 0;
+}
+
+void press(Display* dpy, const Program& p, int x, int y) {
+    awaitDoubleClickTimePassed();
+    moveTo(dpy, p.window, x, y);
+    click(dpy);
+    moveTo(dpy, p.window, kRestX, kRestY);
+}
+
+size_t differing(const Pixels& a, const Pixels& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        n += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+    return n;
+}
+
+size_t countOf(const Pixels& px, bool (*test)(int r, int g, int b)) {
+    size_t n = 0;
+    for (uint32_t c : px) n += test(int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF));
+    return n;
+}
+
+// How many pixels of b are far from a turned left to right (both w wide).
+size_t farFromMirror(const Pixels& a, const Pixels& b, int w) {
+    size_t n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const size_t y = i / size_t(w), x = i % size_t(w);
+        const uint32_t m = a[y * size_t(w) + size_t(w) - 1 - x];
+        int d = 0;
+        for (int c = 0; c < 24; c += 8)
+            d = std::max(d, std::abs(int(m >> c & 0xFF) - int(b[i] >> c & 0xFF)));
+        n += d > 80;
+    }
+    return n;
+}
+
+// The sticker from the cell dragged to (x, y) of the canvas; its inside
+// (from the panel's "placed (0) at L,T,R,B") in `inside` and its rectangle
+// in `r`.
+bool place(Display* dpy, Program& p, int cellX, int toX, int toY, Area& inside, int r[4],
+           const std::string& name) {
+    const size_t from = p.log.size();
+    awaitDoubleClickTimePassed();
+    std::vector<std::pair<int, int>> points;
+    for (int i = 0; i <= 8; ++i)
+        points.push_back({cellX + (toX - cellX) * i / 8, kCellY + (toY - kCellY) * i / 8});
+    drag(dpy, p.window, points);
+    moveTo(dpy, p.window, kRestX, kRestY);
+    const std::string line =
+        readLine(p.child.out, "placed (0) at ", p.log, Clock::now() + kWait, from);
+    if (line.empty() || std::sscanf(line.c_str() + line.find("placed (0) at ") + 14,
+                                    "%d,%d,%d,%d", &r[0], &r[1], &r[2], &r[3]) != 4)
+        return fail("the " + name + " was not placed", p.log), false;
+    inside.left = r[0] + 10;
+    inside.top = r[1] + 10;
+    inside.width = r[2] - r[0] - 20;
+    inside.height = r[3] - r[1] - 20;
+    return true;
+}
+
+int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
+        const fs::path& shots, const fs::path& home) {
+    Program p;
+    if (!writeOpenGLPreference(home)) return fail("cannot write the preferences");
+    if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, p.child,
+                   p.log, p.window, p.canvas, {}))
+        return 1;
+    moveTo(dpy, p.window, kRestX, kRestY);
+    press(dpy, p, kStickersX, kStickersY);
+    if (readLine(p.child.out, "library panel: library Stickers", p.log, Clock::now() + kWait, 0)
+            .empty())
+        return fail("the stickers button opened no stickers", p.log);
+
+    // 1. The bee, through OpenGL, plays in its colours.
+    Area bee;
+    int r[4];
+    const Pixels before = settled(dpy, p.window, p.canvas, Clock::now() + kWait);
+    if (!place(dpy, p, kBeeCellX, p.canvas.x(0.25), p.canvas.y(0.4), bee, r, "bee")) return 1;
+    if (readLine(p.child.out, "Flash: drawing through OpenGL", p.log, Clock::now() + kWait, 0)
+            .empty())
+        return fail("the movies do not draw through OpenGL", p.log);
+    if (!awaitChange(dpy, p.window, p.canvas, before, Clock::now() + kWait))
+        return fail("the bee did not show on the canvas", p.log);
+    const auto yellow = [](int red, int g, int b) { return red > 220 && g > 170 && b < 100; };
+    const auto blue = [](int red, int g, int b) { return b > 180 && red < 90 && g < 120; };
+    Pixels first;
+    if (!waitUntil(
+            [&] {
+                first = shotOf(dpy, p.window, bee);
+                return countOf(first, yellow) * 30 > first.size();
+            },
+            Clock::now() + kWait))
+        return saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string()),
+               fail("the bee shows no yellow", p.log);
+    savePixels(first, bee, shots / "glstickers_bee_1.png");
+    if (countOf(first, blue) * 100 > first.size())
+        return fail("the bee turned blue: the pixels' bytes are out of order", p.log);
+    Pixels second;
+    if (!waitUntil(
+            [&] {
+                second = shotOf(dpy, p.window, bee);
+                return differing(first, second) > 200;
+            },
+            Clock::now() + kWait))
+        return fail("the bee does not fly", p.log);
+    savePixels(second, bee, shots / "glstickers_bee_2.png");
+
+    // 2. The frog steps and turns round.
+    Area frog;
+    if (!place(dpy, p, kFrogCellX, p.canvas.x(0.72), p.canvas.y(0.45), frog, r, "frog")) return 1;
+    const int buttonsY = r[3] + 16, mirrorX = r[0] + 30, forwardX = r[0] + 132;
+    const auto green = [](int red, int g, int b) { return red < 140 && g > 150 && b < 140; };
+    Pixels shown;
+    if (!waitUntil(
+            [&] {
+                shown = shotOf(dpy, p.window, frog);
+                return countOf(shown, green) * 20 > shown.size();
+            },
+            Clock::now() + kWait))
+        return saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string()),
+               fail("the frog shows no green", p.log);
+    press(dpy, p, forwardX, buttonsY);
+    const Pixels stepped = settled(dpy, p.window, frog, Clock::now() + kWait);
+    press(dpy, p, forwardX, buttonsY);
+    if (!awaitChange(dpy, p.window, frog, stepped, Clock::now() + kWait))
+        return fail("the step button did not move the frog a frame", p.log);
+    const Pixels plain = settled(dpy, p.window, frog, Clock::now() + kWait);
+    savePixels(plain, frog, shots / "glstickers_frog_stepped.png");
+    press(dpy, p, mirrorX, buttonsY);
+    if (!awaitChange(dpy, p.window, frog, plain, Clock::now() + kWait))
+        return fail("the mirror button did not turn the frog", p.log);
+    const Pixels mirrored = settled(dpy, p.window, frog, Clock::now() + kWait);
+    savePixels(mirrored, frog, shots / "glstickers_frog_mirrored.png");
+    if (farFromMirror(plain, mirrored, frog.width) * 20 > mirrored.size())
+        return fail("the turned frog is not the frog mirrored", p.log);
+    saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string());
+
+    if (!quitAnswering(dpy, p.window, p.child, p.log, "Don't Save")) return 1;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_glstickers_driver <bundle> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    const fs::path bundle = argv[1], shots = argv[2];
+    const int result =
+        runUnderXvfb("/tmp/daubery-glstickers-e2e-XXXXXX",
+                     [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                         return run(dpy, displayName, bundle, shots, home);
+                     });
+    if (result == 0)
+        std::printf("e2e: with OpenGL chosen, the bee flies in its colours and the frog steps "
+                    "and turns round on the picture\n");
+    return result;
+}
