@@ -277,10 +277,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& exe, const
     saveWindowPNG(dpy, r.window, (shots / "alphapanel_red.png").string());
     if (!isRed(red))
         return fail("the letters are " + hex(red) + " after red was picked", r.log), 1;
-    // The program is ended here rather than quit: after a pick on the
-    // small colour picker the program stops taking input (the picker's
-    // fault, not the panel's), and in small-kids mode only the grown-ups'
-    // menu leads out.
+    // The program goes on taking input after the pick: the grown-ups leave
+    // the mode (in it, only their menu leads out) and Ctrl+Q quits.
+    if (!r.toggleSmallKids("text panel: open")) return 1;
+    if (!quitsCleanly(dpy, r.window, r.program, r.log)) return 1;
     return 0;
 }
 
