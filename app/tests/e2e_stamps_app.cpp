@@ -1,12 +1,10 @@
 // End-to-end program of the stamp tools and the text tool: the program
-// itself on its easel. The roller and the spray can come from the brushes
-// panel's rollers and spray cans, the letter trail, the bricks and the logs
-// from its wacky brushes, as a child picks them. A test hook after start-up
-// stands in for the stamp and text panels, which are not there yet:
-//   - F5 hands the easel the next tool of its list and prints "tool N NAME"
-//     once it is current: the stamp tool with stamp 8000 of the installed
-//     library "Stamps.dlb" at the three stamp sizes, then the text tool
-//     (last: a click with it starts typing);
+// itself on its easel. The stamps come from the stamp panel, the roller and
+// the spray can from the brushes panel's rollers and spray cans, the letter
+// trail, the bricks and the logs from its wacky brushes, as a child picks
+// them. A test hook after start-up stands in for the text panel:
+//   - F5 hands the easel the text tool and prints "tool 0 text" once it is
+//     current (a click with it starts typing);
 //   - F6 seeds the random source and, as the alphabet dialog would, gives
 //     the letter trail the text "DAUBERY";
 //   - the text tool's listener prints "text X Y" for each press.
@@ -14,9 +12,7 @@
 #include "app/tests/e2e_tool_hook.h"
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
-#include "painting/tests/stamps/LibraryStamp.h"
 
-#include "painting/stamps/RSimpleBitmap.h"
 #include "painting/tools/RText.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
@@ -55,34 +51,17 @@ struct TextListener : CListener {
     }
 };
 
-// The stamp and the listener outlive the easel's tools; the
-// program's memory layers are gone before static destruction, so none is
-// ever destroyed.
-std::vector<uint8_t>& gStamp = *new std::vector<uint8_t>;
+// The listener outlives the easel's tools; the program's memory layers are
+// gone before static destruction, so it is never destroyed.
 TextListener& gListener = *new TextListener;
-int gNext = 0;
 
-void useNextTool() {
+void useTextTool() {
     REasel* easel = e2e::currentEasel();
-    if (!easel || !easel->GetCanvas() || gNext > 3) return say("no tool");
-    const int n = gNext++;
-    if (n < 3) {
-        if (gStamp.empty()) gStamp = stamptest::libraryStamp();
-        if (gStamp.empty()) return say("no stamp 8000 in Stamps.dlb");
-        // As the stamp panel does: the size, the stamp, then the preview.
-        auto stamp = std::make_unique<RStampSimpleBitmap>();
-        RStampSimpleBitmap* tool = stamp.get();
-        easel->UseTool(std::move(stamp), float(n + 1));
-        tool->ChooseSize(n);
-        tool->SetBitmap(gStamp.data());
-        tool->BuildCursor(0);
-        say("tool " + std::to_string(n) + " stamp-" + std::to_string(tool->SizeAt(n)));
-        return;
-    }
+    if (!easel || !easel->GetCanvas()) return say("no tool");
     auto text = std::make_unique<RText>();
     text->AddListener(&gListener);
     easel->UseTool(std::move(text), 1.0f);
-    say("tool 3 text");
+    say("tool 0 text");
 }
 
 // What the alphabet dialog gives the letter trail.
@@ -94,5 +73,5 @@ void letterText() {
 
 int main(int argc, char** argv) {
     e2e::gBeforeSeed = letterText;
-    return e2e::runWithF5Hook(argc, argv, useNextTool);
+    return e2e::runWithF5Hook(argc, argv, useTextTool);
 }
