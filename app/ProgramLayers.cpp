@@ -549,8 +549,7 @@ class ProgramFileMedia final : public RFileMediaServices {
   public:
     void DrawAnimationFrame(uint32_t type, const void* data, uint32_t size, int32_t frame,
                             const dcRect& r) override {
-        if (type == fourCC("t3DA")) return;
-        DrawFlashMovieFrame(data, size, frame, r);
+        DrawFlashMovieFrame(data, size, frame, r, type == fourCC("t3DA") ? type : fourCC("tSWF"));
     }
     RFileMediaServices* before = nullptr;
 };

@@ -31,6 +31,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Collate.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/t3da.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
@@ -746,9 +747,15 @@ bool RLibPanel::PlaceItem(const RLibItemEntry& entry, dcPoint where) {
         // A sticker or an animation lands at its movie's own size.
         dcRect frame{};
         dcRect at = item;
-        if (GetFileMediaServices().GetFlashMovieBounds(memDerefHandle(data),
-                                                       uint32_t(memGetHandleSize(data)), &frame) &&
-            !rectIsEmpty(frame))
+        const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(data));
+        const size_t length = size_t(memGetHandleSize(data));
+        t3da::Header container;
+        if (object->GetType() == k3DAnimationObjectType && t3da::ReadHeader(bytes, length, &container) &&
+            container.width <= 4096 && container.height <= 4096)
+            frame = {0, 0, int16_t(container.width), int16_t(container.height)};
+        else if (!GetFileMediaServices().GetFlashMovieBounds(bytes, uint32_t(length), &frame))
+            frame = {};
+        if (!rectIsEmpty(frame))
             at = {where.x, where.y, int16_t(where.x + frame.right - frame.left),
                   int16_t(where.y + frame.bottom - frame.top)};
         object->SetBounds(at);

@@ -9,12 +9,16 @@
 //    window.
 //    Before OK, on the General page the letter size pop-up is set to 72 by
 //    a drag, and on the Slide Show page the stepper's up arrow makes the
-//    seconds 6 and the background pop-up picks Sky Blue
-//    (prefdeck_slideshow.png); then the Drawing page is shown again.
+//    seconds 6; typed into the field they become 12.5, a letter after them
+//    is refused (prefdeck_typed.png), the up arrow steps on to 13.5; the
+//    background pop-up picks Sky Blue and the transition pop-up another
+//    transition (prefdeck_slideshow.png); then the Drawing page is shown
+//    again.
 //    The font pop-up's first opening asks the program for its font
 //    pictures (prefdeck_fonts.png), a second one does not.
 // 3. The user's preferences file remembers the Drawing page, the size, the
-//    seconds and the background.
+//    seconds, the background and the transition (under the transition
+//    sound's key as well).
 // 4. Reopened from the menu, the window shows the Drawing page with the box
 //    unticked (prefdeck_reopened.png).
 // 5. On the Updates page, "Check Now" by mouse asks the driver's loopback
@@ -32,6 +36,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -55,8 +60,10 @@ constexpr int kGeneralX = kLeft + 20 + 48, kSlidesX = kLeft + 20 + 192 + 48, kPa
 constexpr int kSizeX = kLeft + 250, kSizeY = kTop + 206;
 constexpr int kFontX = kLeft + 300, kFontY = kTop + 163;
 constexpr int kStepUpX = kLeft + 276, kStepUpY = kTop + 196;
-constexpr int kSecondsX = kLeft + 228, kSecondsY = kTop + 194;
+constexpr int kSecondsX = kLeft + 210, kSecondsY = kTop + 194;
+constexpr int kFieldX = kLeft + 250, kFieldY = kTop + 208;
 constexpr int kColourX = kLeft + 300, kColourY = kTop + 162;
+constexpr int kTransitionX = kLeft + 160, kTransitionY = kTop + 248;
 constexpr int kMenuRow = 18;
 // The Updates page button, "Check Now" and the dots beside it; the sheet's
 // title and its "Update Later" button.
@@ -85,14 +92,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         {{plat::testing::LoopbackHttpServer::ok(kUpdateAnswer.size()) + kUpdateAnswer, true}});
     Child program;
     std::string log;
-    std::vector<std::string> environment = programEnvironment(displayName, home);
-    environment.push_back("DAUBERY_UPDATE_URL=" + server.url());
-    if (!spawn(program, {(bundle / "Contents/MacOS/daubery").string()}, environment, STDERR_FILENO))
-        return fail("cannot start the program");
-    if (!readUntil(program.out, "start-up: the start\n", log, deadline))
-        return fail("the program did not start", log);
-    const Window window = waitForWindow(dpy, "Daubery", deadline);
-    if (!window) return fail("no window was shown", log);
+    const Window window = startProgram(dpy, displayName, bundle, home, program, log, deadline, {},
+                                       {"DAUBERY_UPDATE_URL=" + server.url()});
+    if (!window) return 1;
     if (!readUntil(program.out, "menus: set 128\n", log, deadline))
         return fail("the paint zone's menus were not installed", log);
     if (!focusWindow(dpy, window, deadline)) return 1;
@@ -188,11 +190,37 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the font pop-up asks for the font pictures again in the same showing", log);
     if (int err = pick(kSizeX, kSizeY, 4, "the letter size pop-up does not take 72")) return err;
     clickAt(kSlidesX, kPagesY);
-    const auto seconds = settledArea(dpy, window, kSecondsX, kSecondsY, 34, 26, Clock::now() + std::chrono::seconds(5));
+    const auto seconds = settledArea(dpy, window, kSecondsX, kSecondsY, 52, 26, Clock::now() + std::chrono::seconds(5));
     clickAt(kStepUpX, kStepUpY);
-    if (!awaitAreaChange(dpy, window, kSecondsX, kSecondsY, 34, 26, seconds, Clock::now() + std::chrono::seconds(10)))
+    if (!awaitAreaChange(dpy, window, kSecondsX, kSecondsY, 52, 26, seconds, Clock::now() + std::chrono::seconds(10)))
         return fail("the stepper's up arrow does not change the seconds", log);
+    // Typed: the seconds field takes 12.5 and refuses a letter after it.
+    {
+        const auto stepped = settledArea(dpy, window, kSecondsX, kSecondsY, 52, 26, Clock::now() + std::chrono::seconds(5));
+        clickAt(kFieldX, kFieldY);
+        for (int i = 0; i < 3; ++i) tap(dpy, keycodeNamed(dpy, "BackSpace"));
+        for (const char* key : {"1", "2", "period", "5"}) tap(dpy, keycodeNamed(dpy, key));
+        if (!awaitAreaChange(dpy, window, kSecondsX, kSecondsY, 52, 26, stepped, Clock::now() + std::chrono::seconds(10)))
+            return fail("typing does not change the seconds", log);
+        const size_t refusedFrom = log.size();
+        tap(dpy, keycodeNamed(dpy, "a"));
+        if (readLine(program.out, "preferences: interval \"12.5a\" refused", log,
+                     Clock::now() + std::chrono::seconds(10), refusedFrom)
+                .empty())
+            return fail("the seconds field takes a letter", log);
+        saveSettledWindowPNG(dpy, window, (shots / "prefdeck_typed.png").string());
+        // The stepper goes on from what was typed: 13.5.
+        const auto typed = settledArea(dpy, window, kSecondsX, kSecondsY, 52, 26, Clock::now() + std::chrono::seconds(5));
+        clickAt(kStepUpX, kStepUpY);
+        if (readLine(program.out, "preferences: interval typed 12.5", log, Clock::now() + std::chrono::seconds(10),
+                     refusedFrom)
+                .empty() ||
+            !awaitAreaChange(dpy, window, kSecondsX, kSecondsY, 52, 26, typed, Clock::now() + std::chrono::seconds(10)))
+            return fail("the stepper does not step from the typed seconds", log);
+    }
     if (int err = pick(kColourX, kColourY, 2, "the background pop-up does not take Sky Blue")) return err;
+    // A transition chosen from its pop-up, which names them.
+    if (int err = pick(kTransitionX, kTransitionY, 3, "the transition pop-up takes no other transition")) return err;
     saveSettledWindowPNG(dpy, window, (shots / "prefdeck_slideshow.png").string());
     // Back to the Drawing page, which the window then remembers.
     clickAt(kDrawingX, kDrawingY);
@@ -208,6 +236,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     // The user's preferences file remembers the Drawing page.
     const auto holds = [&] {
         bool page = false, size = false, interval = false, background = false;
+        std::optional<int64_t> effect, sound;
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(home / "config", error)) {
             if (!entry.is_regular_file() || entry.path().extension() != ".plist") continue;
@@ -215,17 +244,21 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                 if (!d || !d->asDictionary()) return;
                 if (auto v = d->get("Last Preferences Active Page"); v && v->asUTF8() == "2 Drawing") page = true;
                 if (auto v = d->get("Default Font Size"); v && v->asUTF8() == "72") size = true;
-                if (auto v = d->get("Slide Show Interval"); v && v->asReal() == 6.0) interval = true;
+                if (auto v = d->get("Slide Show Interval"); v && v->asReal() == 13.5) interval = true;
                 if (auto v = d->get("Background Color"); v && v->asInteger() == 2) background = true;
+                if (auto v = d->get("Transition Effect")) effect = v->asInteger();
+                if (auto v = d->get("Transition Sound Effect")) sound = v->asInteger();
                 for (const auto& [key, inner] : *d->asDictionary()) walk(inner);
             };
             walk(plat::readPropertyListFile(entry.path()).value);
         }
-        return page && size && interval && background;
+        // A transition chosen is stored under the sound's key as well.
+        const bool transition = effect && sound && *effect == *sound && *effect >= 0 && *effect <= 30;
+        return page && size && interval && background && transition;
     };
     if (!waitUntil(holds, Clock::now() + std::chrono::seconds(15)))
-        return fail("the preferences files do not remember the Drawing page, size 72, 6 seconds and "
-                    "Sky Blue", log);
+        return fail("the preferences files do not remember the Drawing page, size 72, 13.5 seconds, "
+                    "Sky Blue and the transition", log);
 
     // Reopened from the menu (Control reveals the hidden bar again), the
     // window shows the Drawing page with tool sounds off; Escape cancels.

@@ -78,16 +78,20 @@ inline void typeLetters(Display* dpy, const std::string& text) {
     }
 }
 
-// Starts the program of the bundle (with the arguments) and waits for its
+// Starts the program of the bundle (with the arguments, and the "NAME=value"
+// entries of `extraEnvironment` added to its environment) and waits for its
 // start and its window "Daubery"; the window, or 0 after a failure
 // (reported).
 inline Window startProgram(Display* dpy, const std::string& displayName,
                            const std::filesystem::path& bundle, const std::filesystem::path& home,
                            Child& program, std::string& log, Clock::time_point deadline,
-                           const std::vector<std::string>& arguments = {}) {
+                           const std::vector<std::string>& arguments = {},
+                           const std::vector<std::string>& extraEnvironment = {}) {
     std::vector<std::string> argv = {(bundle / "Contents/MacOS/daubery").string()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    if (!spawn(program, argv, programEnvironment(displayName, home), STDERR_FILENO))
+    std::vector<std::string> environment = programEnvironment(displayName, home);
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    if (!spawn(program, argv, environment, STDERR_FILENO))
         return fail("cannot start the program"), Window(0);
     if (!readUntil(program.out, "start-up: the start\n", log, deadline))
         return fail("the program did not start", log), Window(0);

@@ -129,8 +129,10 @@ int16_t RLibraryData::ReadHeader(bool reload) {
     void* block = nullptr;
     uint32_t size = 0;
     code = file.ReadResourceCopy(kLibHeaderId, kLibHeaderType, &block, &size);
+    // A frames header (form word 16) reads as 't3DA', kept in a sticker
+    // archive: it is compared by the archive type it is kept in.
     const bool parsed = code == 0 && data->header.Parse(block, size) == 0 &&
-                        data->header.ContentType() == data->archiveType;
+                        LibraryArchiveType(data->header.ContentType()) == data->archiveType;
     std::free(block);
     if (!parsed) {
         data->headerValid = 0;

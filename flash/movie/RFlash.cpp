@@ -557,11 +557,12 @@ void RFlash::DragSprite(vObject* sprite, memObject* dirty) {
 
 // ---- a frame of a movie's data ----
 
-void DrawFlashMovieFrame(const void* data, uint32_t size, int32_t frame, const dcRect& r) {
+void DrawFlashMovieFrame(const void* data, uint32_t size, int32_t frame, const dcRect& r,
+                         uint32_t type) {
     const int16_t w = int16_t(r.right - r.left), h = int16_t(r.bottom - r.top);
     if (w <= 0 || h <= 0) return;
     RFlashMovie movie(CreateFlashRenderContext({0, 0, w, h}, 32, 2));
-    if (movie.LoadData(data, size, fourCC("tSWF")) != 0) return;
+    if (movie.LoadData(data, size, type) != 0) return;
     if (frame > 1) movie.Player()->gotoFrame(uint16_t(frame));
     movie.SetPlacement({0, 0}, {w, h});
     movie.MarkForRedraw();

@@ -116,7 +116,9 @@ class RFlash : public RFlashMovieLayer, public RFlashMovieServices {
 };
 
 // Draws frame `frame` (from 1) of a Flash movie's data into the rectangle
-// of the current port, through a movie of its own.
-void DrawFlashMovieFrame(const void* data, uint32_t size, int32_t frame, const dcRect& r);
+// of the current port, through a movie of its own ('t3DA': a multi-frame
+// container's data).
+void DrawFlashMovieFrame(const void* data, uint32_t size, int32_t frame, const dcRect& r,
+                         uint32_t type = fourCC("tSWF"));
 
 } // namespace Pictorion

@@ -2,6 +2,7 @@
 
 #include "documents/pages/RPageObject.h"
 #include "documents/prefs/RUserFile.h"
+#include "flash/container/multiFrameContainer.h"
 #include "flash/host/host.h"
 #include "flash/swf/movieDef.h"
 #include "flash/swf/player.h"
@@ -216,6 +217,7 @@ RFlashMovie::RFlashMovie(std::unique_ptr<RFlashRenderContextWrapper> wrapper)
 
 RFlashMovie::~RFlashMovie() {
     player_.reset();
+    player_.reset();
     definition_.reset();
     input_.reset();
 }
@@ -238,11 +240,18 @@ int RFlashMovie::PlayerCallback(swf::player*, const swf::playerEvent& event, voi
 
 int RFlashMovie::LoadData(const void* data, uint32_t size, uint32_t type) {
     int result = 0;
-    definition_ = std::make_unique<swf::movieDef>();
+    player_.reset();
+    definition_.reset();
+    input_.reset();
     if (type == fourCC("t3DA")) {
-        // The multi-frame containers are not converted here.
-        result = swf::errFailure;
+        // A multi-frame container becomes a movie of one picture a frame.
+        definition_ = swf::ConvertMultiFrameContainer(data, size);
+        if (!definition_) {
+            definition_ = std::make_unique<swf::movieDef>();
+            result = swf::errFailure;
+        }
     } else {
+        definition_ = std::make_unique<swf::movieDef>();
         void* block = std::malloc(size ? size : 1);
         if (!block) {
             result = swf::errMemory;

@@ -130,9 +130,9 @@ class RFlashMovie : public FlashMovieRecord, public RFlashUndoTarget {
     RFlashMovie(const RFlashMovie&) = delete;
     RFlashMovie& operator=(const RFlashMovie&) = delete;
 
-    // Parses a 'tSWF' movie ('t3DA' containers are not converted: 1) and
-    // makes its player at the end of its first frame. 0 or the engine's
-    // error.
+    // Parses a 'tSWF' movie, or converts a 't3DA' multi-frame container,
+    // and makes its player at the end of its first frame. 0 or the
+    // engine's error.
     int LoadData(const void* data, uint32_t size, uint32_t type);
     // Draws the current frame into the buffer, then copies it to the port
     // (0: the current one): at the clip's top-left when a clip is given,

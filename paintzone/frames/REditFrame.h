@@ -214,6 +214,10 @@ class REditFrame : public RInputObject {
     virtual void StopPlaying();
     // The play button: pauses a playing frame, plays a paused one.
     int16_t TogglePlaying();
+    // The play button comes to show what the media does now, when it was
+    // started or stopped elsewhere (the canvas starts a sticker it has just
+    // placed after its frame was made). Nothing for frames without media.
+    virtual void FollowPlayState() {}
 
     // ---- moving ----
     // Starts dragging the body from the point; records a "pMov" step

@@ -453,6 +453,7 @@ int16_t REditFrameMaker::MouseDown(int16_t, int32_t point, int16_t, int32_t) {
 
 int16_t REditFrameMaker::MouseMoved(int16_t, int32_t point) {
     if (!editFrame_) return 0;
+    editFrame_->FollowPlayState();
     if (editFrame_->IsMoving()) editFrame_->TrackMove(point);
     if (editFrame_->IsResizing()) editFrame_->TrackResize(point);
     return 0;

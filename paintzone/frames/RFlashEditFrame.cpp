@@ -71,6 +71,7 @@ void RFlashEditFrame::flip(int16_t flag) {
 }
 
 int16_t RFlashEditFrame::HitButton(dcPoint p) {
+    FollowPlayState();
     const int entry = HitBottomButton(p);
     if (media_ && !controls_) {
         if (entry == 0) return flip(2), kButtonHandled;
@@ -95,6 +96,17 @@ void RFlashEditFrame::StartPlaying() {
     media_->Start();
     REditFrame::StartPlaying();
     playing_ = 1;
+}
+
+void RFlashEditFrame::FollowPlayState() {
+    if (!controls_ || !animated()) return;
+    const int16_t now = media_->IsPlaying() ? 1 : 0;
+    if (now == playing_) return;
+    playing_ = now;
+    if (now)
+        REditFrame::StartPlaying();
+    else
+        REditFrame::StopPlaying();
 }
 
 void RFlashEditFrame::StopPlaying() {

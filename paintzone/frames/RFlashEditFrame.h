@@ -27,6 +27,7 @@ class RFlashEditFrame : public REditFrame {
     int16_t HitButton(dcPoint p) override;
     void StartPlaying() override;
     void StopPlaying() override;
+    void FollowPlayState() override;
 
     RFrameMedia* Media() const { return media_.get(); }
 

@@ -18,7 +18,8 @@
 //    Cancel keeps it; play plays it (libraries_recording.png); save, "My
 //    Song" typed and Return keep it, shown in the child's sounds
 //    (libraries_my_song.png); delete asks, and Delete removes it.
-// 4. The stickers and animations buttons open their panels with no alert.
+// 4. The stickers and animations buttons open their panels with no alert
+//    (the animations panel on its 3-D animations).
 // 5. Ctrl+Q, "Don't Save", a restart on the same home: the backgrounds
 //    button opens the colouring pages again.
 // Every child it starts is ended before it returns.
@@ -255,7 +256,7 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
     // 4. Stickers and animations open without an alert.
     if (!clickFor(dpy, p, kStickersX, kStickersY, "library panel: library Stickers",
                   "the stickers button") ||
-        !clickFor(dpy, p, kToonsX, kToonsY, "library panel: library Animations",
+        !clickFor(dpy, p, kToonsX, kToonsY, "library panel: library 3DAnimations",
                   "the animations button"))
         return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "libraries_animations.png").string());

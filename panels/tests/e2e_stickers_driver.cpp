@@ -6,8 +6,10 @@
 // 1. The stickers button opens the stickers library: its strip shows the
 //    stickers' pictures, the bee's yellow, the frog's green and the
 //    ladybird's red among them (stickers_panel.png).
-// 2. The animations button opens the animations library: the rocket's
-//    night sky and the ball's grass are in its strip (animations_panel.png).
+// 2. The animations button opens the 3-D animations: the beach ball's sky
+//    and the star's gold and night are in its strip (toons3d_panel.png);
+//    the plain animations' category button opens the animations library:
+//    the rocket's night sky and the ball's grass (animations_panel.png).
 // 3. Ctrl+Q, "Quit" (nothing was drawn).
 // Every child it starts is ended before it returns.
 
@@ -30,6 +32,8 @@ namespace fs = std::filesystem;
 constexpr int kStickersX = 30, kStickersY = 126;
 constexpr int kToonsX = 74, kToonsY = 126;
 constexpr int kRestX = 20, kRestY = 40;
+// The animations panel's plain-animations category button.
+constexpr int kRegularToonsX = 237, kRegularToonsY = 567;
 const Area kStrip{212, 498, 420, 50};
 constexpr auto kWait = std::chrono::seconds(20);
 
@@ -93,8 +97,18 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     saveSettledWindowPNG(dpy, p.window, (shots / "stickers_panel.png").string());
     if (!stickers) return 1;
 
-    // 2. The animations.
-    if (!clickFor(dpy, p, kToonsX, kToonsY, "library panel: library Animations", "the animations button"))
+    // 2. The animations: the panel opens on the 3-D ones, the beach ball's
+    // sky and the star's gold in its strip.
+    if (!clickFor(dpy, p, kToonsX, kToonsY, "library panel: library 3DAnimations", "the animations button"))
+        return 1;
+    const Test sky = [](int r, int g, int b) { return r > 120 && r < 180 && g > 200 && b > 240; };
+    const Test gold = [](int r, int g, int b) { return r > 200 && g > 150 && g < 230 && b < 110; };
+    const Test purple = [](int r, int g, int b) { return r < 110 && g < 90 && b > 100 && b > r + 30; };
+    const bool toons = stripShows(dpy, p, {{"beach sky", sky}, {"star gold", gold}, {"star night", purple}});
+    saveSettledWindowPNG(dpy, p.window, (shots / "toons3d_panel.png").string());
+    if (!toons) return 1;
+    if (!clickFor(dpy, p, kRegularToonsX, kRegularToonsY, "library panel: library Animations",
+                  "the plain animations button"))
         return 1;
     const Test night = [](int r, int g, int b) { return r < 70 && g > 40 && g < 80 && b > 100 && b < 150; };
     const bool animations = stripShows(dpy, p, {{"rocket night", night}, {"grass green", green}});

@@ -9,8 +9,11 @@
 //    Its edit frame's step button stops it and moves it a frame at a time;
 //    the mirror button turns it left to right (stickersplay_mirrored.png) and
 //    Ctrl+Z turns it back; mirrored again, Ctrl+S saves the picture.
-// 2. The animations button; the bouncing ball double-clicked lands at the
-//    canvas's corner and bounces (stickersplay_ball_*.png).
+// 2. The animations button opens the 3-D animations; the beach ball
+//    double-clicked lands at the canvas's corner and spins
+//    (stickersplay_beachball_*.png), Ctrl+Z takes it away; the plain
+//    animations' button, the bouncing ball double-clicked lands there and
+//    bounces (stickersplay_ball_*.png).
 // 3. Ctrl+Z takes the ball off the picture again; Ctrl+Q.
 // 4. Started again with the saved picture: the bee, not playing yet, is its
 //    film strip's first frame turned left to right (stickersplay_reopened.png),
@@ -38,6 +41,8 @@ namespace fs = std::filesystem;
 // The tray's buttons and the first cell of the library strip.
 constexpr int kStickersX = 30, kStickersY = 126;
 constexpr int kToonsX = 74, kToonsY = 126;
+// The animations panel's plain-animations category button.
+constexpr int kRegularToonsX = 237, kRegularToonsY = 567;
 constexpr int kCell1X = 239, kCell1Y = 522;
 constexpr int kRestX = 20, kRestY = 40;
 // The easel's play button.
@@ -297,13 +302,15 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!plays(dpy, p, bee, empty, shots, "bee")) return 1;
     if (!stepsAndMirrors(dpy, p, shots)) return 1;
 
-    // 2. The ball double-clicked lands at the canvas's corner and bounces.
-    if (!clickFor(dpy, p, kToonsX, kToonsY, "library panel: library Animations",
+    // 2. The animations panel opens on the 3-D animations: the beach ball
+    // double-clicked lands at the canvas's corner and spins; Ctrl+Z takes
+    // it away. Then the plain animations' bouncing ball, likewise.
+    if (!clickFor(dpy, p, kToonsX, kToonsY, "library panel: library 3DAnimations",
                   "the animations button"))
         return 1;
     const Area ball = part(p.canvas, 0.0, 0.0, 0.42, 0.5);
     const Pixels white = settled(dpy, p.window, ball, Clock::now() + kWait);
-    {
+    const auto placeFirstCell = [&](const std::string& what) {
         const size_t from = p.log.size();
         awaitDoubleClickTimePassed();
         moveTo(dpy, p.window, kCell1X, kCell1Y);
@@ -316,16 +323,27 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         if (readLine(p.child.out, "library panel: item 1 placed (0)", p.log, Clock::now() + kWait,
                      from)
                 .empty())
-            return fail("the double-clicked ball was not placed", p.log);
-    }
+            return fail("the double-clicked " + what + " was not placed", p.log), false;
+        return true;
+    };
+    const auto takenAway = [&] {
+        return waitUntil([&] { return whiteCount(shotOf(dpy, p.window, ball)) * 10 > size_t(ball.width) * size_t(ball.height) * 9; },
+                         Clock::now() + kWait);
+    };
+    if (!placeFirstCell("beach ball")) return 1;
+    if (!plays(dpy, p, ball, white, shots, "beachball")) return 1;
+    chord(dpy, "z");
+    if (!takenAway()) return fail("Ctrl+Z did not take the beach ball away", p.log);
+    if (!clickFor(dpy, p, kRegularToonsX, kRegularToonsY, "library panel: library Animations",
+                  "the plain animations button"))
+        return 1;
+    if (!placeFirstCell("ball")) return 1;
     if (!plays(dpy, p, ball, white, shots, "ball")) return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "stickersplay_both.png").string());
 
     // 3. Ctrl+Z takes the ball off again.
     chord(dpy, "z");
-    if (!waitUntil([&] { return whiteCount(shotOf(dpy, p.window, ball)) * 10 > size_t(ball.width) * size_t(ball.height) * 9; },
-                   Clock::now() + kWait))
-        return fail("Ctrl+Z did not take the ball away", p.log);
+    if (!takenAway()) return fail("Ctrl+Z did not take the ball away", p.log);
     savePixels(shotOf(dpy, p.window, ball), ball, shots / "stickersplay_ball_undone.png");
     if (!quitAnswering(dpy, p.window, p.child, p.log, "Quit")) return 1;
     return reopen(dpy, displayName, bundle, shots, home, p);

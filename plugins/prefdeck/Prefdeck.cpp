@@ -4,13 +4,16 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/bundle/Bundle.h"
 #include "platform/hitoolbox/CustomControls.h"
+#include "platform/hitoolbox/EditTextField.h"
 #include "platform/hitoolbox/InterfaceFile.h"
 #include "platform/hitoolbox/ModalLoop.h"
 #include "platform/hitoolbox/PopupButton.h"
 #include "platform/hitoolbox/StandardControls.h"
 #include "platform/launch/Launcher.h"
+#include "platform/toolbox/EditTextControl.h"
 #include "platform/toolbox/ThemeText.h"
 #include "platform/toolbox/Theme.h"
+#include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowServer.h"
@@ -23,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <clocale>
 #include <dlfcn.h>
 
 using namespace plat;
@@ -30,6 +34,20 @@ using namespace plat;
 namespace prefdeck {
 
 namespace {
+
+// The user's decimal separator.
+std::string decimalSeparator() {
+    const std::lconv* l = std::localeconv();
+    return l && l->decimal_point && *l->decimal_point ? l->decimal_point : ".";
+}
+
+// The interval as the field shows it.
+std::string shownInterval(double value) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", value);
+    return shown;
+}
+
 
 constexpr uint32_t kSignature = osType("Pdck");
 constexpr int32_t kPagesID = 9000, kEndID = 9100;
@@ -92,6 +110,8 @@ const TitledPopup kTitledPopups[] = {
 constexpr RGB kBackgroundSwatches[] = {{255, 255, 255}, {255, 248, 231}, {135, 206, 250},
                                        {255, 221, 87},  {170, 240, 200}, {255, 182, 213},
                                        {0, 0, 0}};
+// The transitions are numbered 0 to 29; 30 is none.
+constexpr int kTransitionNone = 30;
 // Seconds a slide may stay, and the step of the stepper beside them.
 constexpr int kIntervalLow = 1, kIntervalHigh = 60;
 
@@ -200,9 +220,8 @@ using namespace prefdeck;
 Prefdeck::Prefdeck(std::filesystem::path resources)
     : resources_(resources.empty() ? ownResources() : std::move(resources)) {
     model_.setTagTable(readPropertyListFile(resources_ / "preferences.keyvalue").value);
-    std::filesystem::path mainResources;
-    if (auto main = Bundle::main()) mainResources = main->resourcesPath();
-    const ValueRef pageTable = findPageTable(mainResources, resources_);
+    if (auto main = Bundle::main()) mainResources_ = main->resourcesPath();
+    const ValueRef pageTable = findPageTable(mainResources_, resources_);
     pages_ = readPageTable(pageTable);
     titleKey_ = text(pageTable, "DefaultInspectorTitle");
     titleTable_ = text(pageTable, "LocalTableName");
@@ -237,6 +256,8 @@ void Prefdeck::disposeWindow() {
     handler_.reset();
     if (fontHandler_) EventTarget::remove(fontHandler_);
     fontHandler_.reset();
+    if (intervalHandler_) EventTarget::remove(intervalHandler_);
+    intervalHandler_.reset();
     if (window_ && windowServer().isWindow(window_)) {
         disposeCustomControls(window_);
         windowServer().disposeWindow(window_);
@@ -281,6 +302,37 @@ void Prefdeck::fillPopups() {
                                                       }
                                                       return kEventNotHandled;
                                                   });
+    }
+    // The transitions and their sounds by number, named by the program's
+    // table of them (a number the table does not name shows as itself);
+    // after a line, "None" (stored as 30).
+    const ValueRef transitions = readPropertyListFile(mainResources_ / "Transitions.plist").value;
+    const std::pair<int, const char*> named[] = {{kTagTransition, "GraphicsTransitions"},
+                                                 {kTagTransitionAlt, "SoundTransitions"},
+                                                 {kTagTransitionSound, "SoundTransitions"}};
+    for (const auto& [tag, list] : named) {
+        if (!findControlByID(window_, {kSignature, tag})) continue;
+        const ValueRef names = transitions ? transitions->get(list) : nullptr;
+        const Array* array = names ? names->asArray() : nullptr;
+        MenuRef menu = newMenu(int16_t(30000 + tag), "");
+        PageControl control;
+        for (int i = 0; i <= kTransitionNone + 1; ++i) {
+            MenuItem item;
+            if (i < kTransitionNone) {
+                const ValueRef name = array && size_t(i) < array->size() ? (*array)[size_t(i)] : nullptr;
+                item.text = name && name->asUTF8() && !name->asUTF8()->empty() ? *name->asUTF8()
+                                                                                : std::to_string(i + 1);
+            } else if (i == kTransitionNone) {
+                item.text = "\u2015\u2015\u2015\u2015";
+                item.enabled = false;
+            } else {
+                item.text = "None";
+            }
+            control.titles.push_back(item.text);
+            control.objects.push_back(item.text);
+            menu->appendItem(std::move(item));
+        }
+        install(tag, menu, std::move(control));
     }
     for (const TitledPopup& popup : kTitledPopups) {
         MenuRef menu = newMenu(int16_t(30000 + popup.tag), "");
@@ -421,14 +473,42 @@ void Prefdeck::pushValues() {
         case ControlKind::Stepper:
             setCustomControlValue(c, int32_t(std::lround(control.floatValue)));
             break;
-        case ControlKind::TextField: {
-            char shown[32];
-            std::snprintf(shown, sizeof shown, "%g", control.floatValue);
-            setControlTitle(c, shown);
+        case ControlKind::TextField:
+            setControlTitle(c, shownInterval(control.floatValue));
             break;
         }
-        }
     }
+}
+
+OSStatus Prefdeck::intervalKey(EventHandlerCall& next, CarbonEvent& e) {
+    HIControlRef field = window_ ? findControlByID(window_, {kSignature, kTagInterval}) : nullptr;
+    if (!field) return next.callNext(e);
+    const std::string before = editTextFieldText(field);
+    const OSStatus status = next.callNext(e);
+    const std::string after = editTextFieldText(field);
+    if (after == before) return status;
+    // At most two digits before the separator and one after it.
+    const prefdeck::NumberRefusal refused = prefdeck::checkNumberText(after, 4, 1, decimalSeparator());
+    if (refused != prefdeck::NumberRefusal::None) {
+        logf(LogLevel::Info, "preferences: interval \"%s\" refused: %s", after.c_str(),
+             prefdeck::refusalReason(refused));
+        setEditTextFieldText(field, before);
+        events().beep();
+    }
+    return status;
+}
+
+bool Prefdeck::takeTypedInterval() {
+    auto found = controls_.find(kTagInterval);
+    HIControlRef field = window_ ? findControlByID(window_, {kSignature, kTagInterval}) : nullptr;
+    if (found == controls_.end() || !field || !editTextOf(field)) return false;
+    std::string text = editTextFieldText(field);
+    if (text == shownInterval(found->second.floatValue)) return false;
+    const std::string separator = decimalSeparator();
+    if (const size_t at = text.find(separator); at != std::string::npos) text.replace(at, separator.size(), ".");
+    found->second.floatValue = std::strtod(text.c_str(), nullptr);
+    logf(LogLevel::Info, "preferences: interval typed %g", found->second.floatValue);
+    return true;
 }
 
 void Prefdeck::controlChanged(int tag) {
@@ -436,6 +516,10 @@ void Prefdeck::controlChanged(int tag) {
     HIControlRef c = window_ ? findControlByID(window_, {kSignature, tag}) : nullptr;
     if (found == controls_.end() || !c) return;
     PageControl& control = found->second;
+    // What was typed into the interval field counts first: the stepper
+    // steps from it, any other control ends its editing.
+    if (takeTypedInterval() && control.kind != ControlKind::Stepper)
+        model_.changeSlideShowInterval(controls_, false);
     if (control.kind == ControlKind::Popup) {
         control.selected = int(c->value()) - 1;
         popupChanged(control);
@@ -468,6 +552,7 @@ bool Prefdeck::buildWindow() {
     registerStandardControlClasses();
     registerPopupButtonClass();
     registerChasingIndicatorClass();
+    registerEditTextFieldClass();
     std::unique_ptr<InterfaceFile> file;
     if (InterfaceFile::open(resources_ / "PreferencesWindow.plist", file) != 0) return false;
     const WindowDescription* description = file->window("Preferences");
@@ -508,6 +593,10 @@ bool Prefdeck::buildWindow() {
         setCustomControlMinimum(stepper, kIntervalLow);
         setCustomControlMaximum(stepper, kIntervalHigh);
     }
+    if (HIControlRef field = findControlByID(window_, {kSignature, kTagInterval}); field && editTextOf(field))
+        intervalHandler_ = editTextOf(field)->target().install(
+            {{kClassKeyboard, kKeyKindRawDown}, {kClassKeyboard, kKeyKindRawRepeat}},
+            [this](EventHandlerCall& next, CarbonEvent& e) { return intervalKey(next, e); });
     fillPopups();
     if (HIControlRef chasing = findControlByID(window_, {kSignature, kChasingID}))
         setChasingFrames(chasing, loadChasingFrames(resources_ / "Chasing.png"));
@@ -690,7 +779,8 @@ void Prefdeck::restoreSheet() { updates_->restoreSheet(); }
 
 void Prefdeck::pressOK() {
     if (updates_->checking() || sheetShown_) return;
-    // A shown interval is taken as it stands.
+    // A shown interval is taken as it stands, typed or not.
+    takeTypedInterval();
     model_.changeSlideShowInterval(controls_, false);
     result_ = 0;
     terminate();

@@ -72,6 +72,12 @@ class Prefdeck final : public UPPanelBase {
     void disposeWindow();
     void showValues();
     void controlChanged(int tag);
+    // The interval field's typed text becomes its value; false when
+    // nothing new was typed.
+    bool takeTypedInterval();
+    // The interval field's keys: text the number check refuses is put back
+    // with a beep.
+    plat::OSStatus intervalKey(plat::EventHandlerCall& next, plat::CarbonEvent& e);
     plat::OSStatus handle(plat::CarbonEvent& event);
     void pushValues();
     void fillPopups();
@@ -80,6 +86,8 @@ class Prefdeck final : public UPPanelBase {
     void updateFontPopUp();
 
     std::filesystem::path resources_;
+    // The program's own resources (the transitions' names).
+    std::filesystem::path mainResources_;
     prefdeck::PrefdeckModel model_;
     std::vector<prefdeck::PageRecord> pages_;
     std::vector<std::string> items_;
@@ -90,6 +98,7 @@ class Prefdeck final : public UPPanelBase {
     plat::WindowRef window_ = nullptr;
     plat::EventHandlerRef handler_;
     plat::EventHandlerRef fontHandler_;
+    plat::EventHandlerRef intervalHandler_;
     bool fontsFetched_ = false; // the font pop-up asked once this showing
     // The pop-ups' menus, made with the window and freed with it.
     std::vector<plat::MenuRef> menus_;

@@ -14,6 +14,9 @@
 // "thumbs" makes every "tBMP.N" of the folder with N above OFFSET the
 // thumbnail "tTHM.(N - OFFSET)", so that an art source can draw the
 // thumbnails beside the items; run it before "header".
+//
+// TYPE "t3DA" writes a frames library: the items are 3-D animations kept
+// as "tSWF.ID" files, the header the sticker type with form word 16.
 
 #include "documents/library/RLibHeader.h"
 
@@ -101,8 +104,11 @@ int main(int argc, char** argv) {
         if (!write(folder / ("tATX." + std::to_string(id)), title.data(), title.size()))
             return fail("cannot write a title");
     }
+    // A frames library ('t3DA') keeps its items as stickers: its header
+    // names the sticker type with the frames form word.
+    const bool frames = type == "t3DA";
     RLibHeader header;
-    header.SetContentType(typeCode(type));
+    header.SetContentType(frames ? typeCode("tSWF") : typeCode(type));
     for (const auto& [id, thumbnail] : items) {
         header.AddEntry(int16_t(id), thumbnail ? int16_t(id) : 0, Pictorion::kLibThumbnailType);
         if (titles.count(id)) header.SetEntryIds(int16_t(id), 0, int16_t(id));
@@ -110,6 +116,11 @@ int main(int argc, char** argv) {
     void* block = nullptr;
     uint32_t size = 0;
     if (header.Serialize(&block, &size) != 0) return fail("no memory");
+    if (frames) {
+        auto* form = static_cast<uint8_t*>(block) + 8;
+        form[0] = form[1] = form[2] = 0;
+        form[3] = uint8_t(Pictorion::kLibFramesForm);
+    }
     const bool written = write(folder / "rLHR.1", block, size);
     std::free(block);
     return written ? 0 : fail("cannot write the header");

@@ -4,9 +4,13 @@
 // at the library's thumbnail size, as a packed 32-bit bitmap record (the
 // form the library panels draw their cells from).
 // swfc strip OUT.png IN.swf WIDTH HEIGHT: frames 1, n/3, 2n/3 and n side by side.
+// swfc toon OUT.t3da THUMB SCORE.t3ds WORKDIR: a 3-D animation's frames (see
+// ToonFrames.h) into a multi-frame container, and its first frame as the
+// library thumbnail (the packed record thumb writes).
 
 #include "tools/swfc/SwfCompiler.h"
 #include "tools/swfc/MovieFrames.h"
+#include "tools/swfc/ToonFrames.h"
 
 #include "documents/files/LibraryItems.h"
 #include "tools/artc/ArtRecords.h"
@@ -39,12 +43,23 @@ int thumb(const std::string& out, const std::string& in) {
     return 0;
 }
 
+int toon(const std::string& out, const std::string& thumbnail, const std::string& score,
+         const std::string& work) {
+    const swfc::Toon compiled = swfc::compileToon(score, work);
+    const artc::Bytes record =
+        artc::zlibBitmap(swfc::toonThumbnail(compiled.firstFrame, Pictorion::kLibraryThumbnailSide));
+    writeAll(out, compiled.container.data(), compiled.container.size());
+    writeAll(thumbnail, record.data(), record.size());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     try {
         if (command == "thumb" && argc == 4) return thumb(argv[2], argv[3]);
+        if (command == "toon" && argc == 6) return toon(argv[2], argv[3], argv[4], argv[5]);
         if (command == "strip" && argc == 6) {
             artc::writePng(swfc::filmStrip(readAll(argv[3]), std::stoi(argv[4]), std::stoi(argv[5])), argv[2]);
             return 0;
@@ -59,7 +74,8 @@ int main(int argc, char** argv) {
     if (argc != 5 || command != "build") {
         std::fprintf(stderr, "usage: swfc build OUT.swf SOURCE.swfs WORKDIR\n"
                              "       swfc thumb OUT IN.swf\n"
-                             "       swfc strip OUT.png IN.swf WIDTH HEIGHT\n");
+                             "       swfc strip OUT.png IN.swf WIDTH HEIGHT\n"
+                             "       swfc toon OUT.t3da THUMB SCORE.t3ds WORKDIR\n");
         return 2;
     }
     try {

@@ -84,9 +84,16 @@ TEST_F(LibraryReading, ToonsAndFramesKeepTheirItemsAsStickers) {
     const fileSpec file = archive("Frames.dlb", {{kHeader, 1, HeaderBytes().word(code4("tSWF")).word(1).word(16).entry(3, 0, 0).b}});
     RLibrary frames(file, code4("t3DA"), true, false);
     EXPECT_EQ(frames.Data()->archiveType, code4("tSWF"));
-    // The header says frames, the archive holds stickers: they differ.
-    EXPECT_EQ(frames.ReadHeader(), kLibDamagedHeader);
+    // The header says frames, kept in a sticker archive: read, and its
+    // items are 3-D animations.
+    EXPECT_EQ(frames.ReadHeader(), 0);
     EXPECT_EQ(frames.Header().ContentType(), code4("t3DA"));
+    // A toons panel opens it too (the same archive type).
+    RLibrary toons(file, code4("tSWA"), true, false);
+    EXPECT_EQ(toons.ReadHeader(), 0);
+    std::unique_ptr<RPageObject> item(toons.CreateObject(3));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->GetType(), code4("t3DA"));
     EXPECT_EQ(LibraryArchiveType(code4("tSWA")), code4("tSWF"));
     EXPECT_EQ(LibraryArchiveType(kStamp), kStamp);
 }

@@ -5,6 +5,8 @@
 #include "documents/tests/pages/SavingFixture.h"
 
 #include "flash/movie/RFlash.h"
+#include "flash/swf/movieDef.h"
+#include "framework/memory/memory.h"
 
 #include <gtest/gtest.h>
 
@@ -37,11 +39,12 @@ class FlashPages : public NewPageTest {
         flash.reset();
         NewPageTest::TearDown();
     }
-    RVectorGraphicPageObject* Add(const Bytes& movie, const dcRect& r) {
+    RVectorGraphicPageObject* Add(const Bytes& movie, const dcRect& r,
+                                  uint32_t type = kFlashObjectType) {
         auto* object = static_cast<RVectorGraphicPageObject*>(
-            CreatePageObject(0, kFlashObjectType, &r, 0, nullptr, data));
+            CreatePageObject(0, type, &r, 0, nullptr, data));
         object->SetSource(HandleOf(movie));
-        EXPECT_EQ(data->AddObject(kFlashObjectType, nullptr, 0, object, nullptr, 0, true, 1,
+        EXPECT_EQ(data->AddObject(type, nullptr, 0, object, nullptr, 0, true, 1,
                                   nullptr, nullptr),
                   object);
         // Shown on the page: its movie plays on the stage.
@@ -106,6 +109,43 @@ TEST_F(FlashPages, TwoStickersAndAnAnimationComeBackWithTheirWordsBytesAndMirror
         EXPECT_EQ(MovieOf(vector)->HorizontalFlip(), it->second.mirrored) << object->GetId();
     });
     EXPECT_EQ(found, 3u);
+    again.reset();
+}
+
+TEST_F(FlashPages, AThreeDAnimationComesBackAndPlaysItsPictures) {
+    // The kit's beach ball, a multi-frame container, saved with the page
+    // and read back: the same bytes, and a movie of its 16 pictures again.
+    const Bytes toon = movieBytes("beachball.t3da");
+    ASSERT_FALSE(toon.empty());
+    RVectorGraphicPageObject* ball = Add(toon, {60, 40, 260, 200}, k3DAnimationObjectType);
+    ASSERT_NE(MovieOf(ball), nullptr);
+    EXPECT_EQ(MovieOf(ball)->Definition()->frameCount, 16);
+    data->MarkModified(1);
+    ASSERT_EQ(page->Save(true), 0);
+    const int16_t id = ball->GetId();
+
+    const fileSpec path = data->GetFile();
+    app.current = nullptr;
+    page.reset();
+    auto again = PageOn(path);
+    RPageData& loaded = *again->GetPageData();
+    ASSERT_EQ(loaded.Load(), 0);
+    size_t found = 0;
+    loaded.ForEachObject([&](RPageObject* object) {
+        if (object->GetType() != k3DAnimationObjectType) return;
+        auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
+        ASSERT_NE(vector, nullptr);
+        ++found;
+        EXPECT_EQ(object->GetId(), id);
+        EXPECT_EQ(object->GetBounds(), (dcRect{60, 40, 260, 200}));
+        if (!vector->GetMovie()) vector->CreateRuntime(1);
+        ASSERT_NE(MovieOf(vector), nullptr);
+        ASSERT_NE(vector->GetData(), nullptr);
+        const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(vector->GetData()));
+        EXPECT_EQ(Bytes(bytes, bytes + memGetHandleSize(vector->GetData())), toon);
+        EXPECT_EQ(MovieOf(vector)->Definition()->frameCount, 16);
+    });
+    EXPECT_EQ(found, 1u);
     again.reset();
 }
 

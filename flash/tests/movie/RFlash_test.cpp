@@ -376,6 +376,58 @@ TEST_F(FlashMovies, AFrameOfTheDataIsTheFilmStripsFrame) {
     }
 }
 
+TEST_F(FlashMovies, AThreeDAnimationPlaysItsContainersPictures) {
+    // The kit's beach ball: 16 pictures at 12 a second in a multi-frame
+    // container, each drawn as the picture it was rendered from.
+    const std::vector<uint8_t> toon = readMovie("beachball.t3da");
+    ASSERT_FALSE(toon.empty());
+    objects.push_back(std::make_unique<RVectorGraphicPageObject>(k3DAnimationObjectType, 1, 0));
+    objects.back()->SetBounds({50, 40, 250, 200});
+    auto* movie = static_cast<RFlashMovie*>(
+        flash->AttachMovie(toon.data(), uint32_t(toon.size()), objects.back().get(), 1));
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->Definition()->frameCount, 16);
+    EXPECT_EQ(movie->Definition()->frameRect.xmax, 200 * 20);
+    EXPECT_EQ(movie->Definition()->frameRect.ymax, 160 * 20);
+    int32_t period = 0;
+    uint16_t count = 0;
+    EXPECT_TRUE(RFlash::GetTiming(movie, &period, &count));
+    EXPECT_EQ(period, 83);
+    EXPECT_EQ(count, 16);
+
+    for (int frame : {1, 5, 16}) {
+        SCOPED_TRACE(frame);
+        std::ifstream in(std::string(DAUBERY_FLASH_CONTENT_MOVIES) + "/beachball.work/frame" +
+                             std::to_string(frame) + ".png",
+                         std::ios::binary);
+        const std::vector<uint8_t> png{std::istreambuf_iterator<char>(in), {}};
+        plat::SurfaceRef picture;
+        ASSERT_EQ(plat::decodePng(png, &picture), plat::kStatusOK);
+        clearPort();
+        const int32_t previous = dcSetPort(port);
+        DrawFlashMovieFrame(toon.data(), uint32_t(toon.size()), frame, {20, 30, 220, 190},
+                            k3DAnimationObjectType);
+        dcSetPort(previous > 0 ? uint16_t(previous) : 0);
+        const std::vector<uint32_t> drawn = area({20, 30, 220, 190});
+        size_t far = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 200; ++x)
+                far += channelDifference(drawn[size_t(y * 200 + x)], picture->pixel(x, y) | 0xFF000000u) > 8;
+        EXPECT_LT(far, 200u * 160u / 100);
+    }
+    // The pictures differ from frame to frame: the ball spins and bounces.
+    const dcRect ball{20, 30, 220, 190};
+    std::vector<uint32_t> first, fifth;
+    for (auto [frame, out] : {std::pair{1, &first}, std::pair{5, &fifth}}) {
+        clearPort();
+        const int32_t previous = dcSetPort(port);
+        DrawFlashMovieFrame(toon.data(), uint32_t(toon.size()), frame, ball, k3DAnimationObjectType);
+        dcSetPort(previous > 0 ? uint16_t(previous) : 0);
+        *out = area(ball);
+    }
+    EXPECT_NE(first, fifth);
+}
+
 TEST_F(FlashMovies, TheExitFunctionDeletesTheInstanceOnce) {
     ASSERT_EQ(RFlash::GetInstance(false), nullptr);
     RFlash* made = RFlash::GetInstance(true);

@@ -353,6 +353,43 @@ TEST_F(MediaFrameTest, FitStartsAMovieThatPlayedAtThePressAgain) {
     EXPECT_FALSE(media[still].playing);
 }
 
+TEST_F(MediaFrameTest, AnAnimationFrameFollowsAMovieStartedOrStoppedElsewhere) {
+    // The frame is made while the sticker stands still; the canvas starts
+    // it afterwards. The next pointer move over the maker shows pause.
+    REditFrameMaker maker(nullptr, EFrameMakerOwner::kPanel, nullptr, &host);
+    RPageObject* o = addMedia(kFlashObjectType, kMovieFrame);
+    ASSERT_EQ(maker.BuildFrames(0), 1);
+    ASSERT_NE(maker.GetEditFrame(), nullptr);
+    ASSERT_FALSE(maker.GetEditFrame()->IsPlaying());
+    media[o].playing = true;
+    maker.MouseMoved(0, at(500, 400));
+    EXPECT_TRUE(maker.GetEditFrame()->IsPlaying());
+    EXPECT_EQ(maker.GetEditFrame()->BottomButtonImage(0), img::kPause);
+
+    // A press on a frame that shows play while its movie plays pauses the
+    // movie (not starts it again); stopped elsewhere while it shows pause,
+    // a press plays it.
+    RPageObject* still = addMedia(kFlashObjectType, {100, 100, 400, 180});
+    Sized<RFlashEditFrame> frame(&host);
+    frame.AttachObject(still, 1);
+    // The play button's right end, clear of the flips' row in these
+    // pictures' layout.
+    const auto play = [&] {
+        const dcRect b = frame.BottomButtonBounds(0);
+        return dcPoint{int16_t(b.right - 3), int16_t((b.top + b.bottom) / 2)};
+    };
+    media[still].playing = true;
+    ASSERT_EQ(frame.HitButton(play()), kButtonPlayback);
+    EXPECT_FALSE(media[still].playing);
+    EXPECT_EQ(frame.BottomButtonImage(0), img::kPlay);
+    frame.HitButton(play());
+    ASSERT_TRUE(media[still].playing);
+    media[still].playing = false;
+    EXPECT_EQ(frame.HitButton(play()), kButtonPlayback);
+    EXPECT_TRUE(media[still].playing);
+    EXPECT_EQ(frame.BottomButtonImage(0), img::kPause);
+}
+
 TEST_F(MediaFrameTest, TheMakerGivesMoviesAndAnimationsTheirFrames) {
     REditFrameMaker maker(nullptr, EFrameMakerOwner::kPanel, nullptr, &host);
     RPageObject* movie = addMedia(kMoviePageObjectType, kMovieRect, true);
