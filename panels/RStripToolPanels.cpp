@@ -405,6 +405,8 @@ void RMixerPanel::SetMixerMode(uint32_t mode) {
     mState.modeIndex = int16_t(mode - kEffects);
     mItemHelpId = mode == kEffects ? kEffectItemHelp : kEffectBrushItemHelp;
     OpenScroller(kLayout, -1);
+    // The effects' colorize takes the paint colour; no effect brush does.
+    mSwitches.SetColourPicker(Easel(), mode == kEffects);
     Broadcast(kSetCanvasCursor, nullptr, mode == kEffects ? kEffectCursor : kEffectBrushCursor);
     SelectItem(mode == kEffects ? mState.effectItem : mState.brushItem);
 }
