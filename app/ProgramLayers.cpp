@@ -43,6 +43,7 @@
 #include "paintzone/frames/RBMP.h"
 #include "media/movie/RMovie.h"
 #include "media/movie/RMovieLayer.h"
+#include "media/movie/MovieSoundReader.h"
 #include "slideshow/document/RDocument.h"
 #include "panels/RAudioPanel.h"
 #include "panels/RTextPanel.h"
@@ -606,6 +607,11 @@ static void InstallMovies() {
         return app ? app->GetCanvasRect() : dcRect{};
     });
     SetPageMovieLayer(gMovieLayer.get());
+    // M4A songs are read by the movie decoder: they play and import as sounds.
+    RegisterMovieSoundReader();
+    // The easel hears a movie start and stop (its edit frame follows).
+    RMovie::SetEaselListener(
+        []() -> CListener* { return dynamic_cast<REasel*>(PaintZoneCurrentModule()); });
     // The slide shows the paint zone makes and keeps are project documents.
     SetProjectDocumentMaker([](const fileSpec& path) -> std::unique_ptr<REaselProject> {
         try {
@@ -624,6 +630,7 @@ static void RemoveMovies() {
     SetProjectDocumentMaker(nullptr);
     if (GetPageMovieLayer() == gMovieLayer.get()) SetPageMovieLayer(nullptr);
     gMovieLayer.reset();
+    RMovie::SetEaselListener(nullptr);
     RMovie::Install(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "vdriver/ShellServices.h"
 
 #include <cmath>
+#include <cstdio>
 #include "documents/undo/UndoManager.h"
 #include "interface/panels/RPanel.h"
 #include "panels/RTextPanel.h"
@@ -65,10 +66,19 @@ class ProgramTextHost : public RTextHost {
         return styleSource_ && styleSource_(style);
     }
     void ShowStyleInTextPanel(const tTextStyle&, int16_t) override {}
-    bool FontListFamilyName(uint32_t, char*, size_t) const override { return false; }
+    bool FontListFamilyName(uint32_t fontId, char* name, size_t size) const override {
+        RTextPanel* panel = RTextPanel::Current();
+        std::string found;
+        if (!panel || !name || size == 0 || panel->FindFontById(fontId, &found, nullptr) != 0)
+            return false;
+        std::snprintf(name, size, "%s", found.c_str());
+        return true;
+    }
     void TakeFirstTextStep(std::unique_ptr<UndoRecord> step) override {
         if (RTextPanel* panel = RTextPanel::Current()) {
-            panel->TakeFirstTextStep(std::move(step));
+            // The panel takes the step (and owns it) as its message.
+            RMessage first(RTextPanel::kFirstTextStepMessage, step.release(), 0);
+            panel->ListenToMessage(first, 0);
         } else if (UndoManager* undo = GetUndoManager()) {
             undo->AddRecord(std::move(step));
         }

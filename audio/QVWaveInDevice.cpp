@@ -69,6 +69,9 @@ int32_t QVWaveInDevice::Initialize() {
     std::unique_ptr<plat::CaptureStream> stream;
     if (plat::Status s = audioCaptureDevice().openCapture(capture, stream); s != plat::kAudioOK) return waveCodeOf(s);
     stream_ = std::move(stream);
+    // The capture service hands its I/O buffers over itself where it can.
+    callbackMode_ = stream_->setCallback(kDefaultInputBufferFrameSize, &QVWaveInDevice::Captured,
+                                         this) == plat::kAudioOK;
     {
         std::lock_guard lock(mBufferGuard);
         current = nullptr;
@@ -182,11 +185,20 @@ void QVWaveInDevice::IOProc(const uint8_t* captured, uint32_t bytes) {
     delivered = true;
 }
 
+void QVWaveInDevice::Captured(void* device, const void* data, size_t frames) {
+    auto* self = static_cast<QVWaveInDevice*>(device);
+    self->IOProc(static_cast<const uint8_t*>(data), uint32_t(frames * self->clientFormat.blockAlign));
+}
+
 void QVWaveInDevice::RunDueCycles() {
     // The device's thread and a client that wants what is due now (the
     // voice monitor's tick) may both run cycles: one at a time.
     std::lock_guard cycles(cycleGuard_);
     if (!stream_) return;
+    if (callbackMode_) {
+        if (recording) stream_->pump();
+        return;
+    }
     const size_t frames = kDefaultInputBufferFrameSize;
     while (recording && stream_->available() >= frames) {
         const size_t got = stream_->read(own_.data(), frames);

@@ -76,8 +76,12 @@ class QVWaveInDevice {
     void IOProc(const uint8_t* captured, uint32_t bytes);
     // Runs every I/O cycle the capture service has ready (the device's
     // thread does this by itself unless cycles are run by hand; a client
-    // may run them too, to have what is due now). Any thread.
+    // may run them too, to have what is due now). Any thread. In the
+    // capture service's callback mode its buffers reach IOProc as they
+    // come; this makes a headless source's due frames come now.
     void RunDueCycles();
+    // Whether the capture stream hands its buffers to IOProc itself.
+    bool CallbackMode() const { return callbackMode_; }
     // Tests on a virtual clock run the cycles themselves.
     static void SetCyclesByHand(bool byHand);
 
@@ -104,12 +108,14 @@ class QVWaveInDevice {
   private:
     QVWaveInDevice() = default;
     void Advance(uint32_t bytes);
+    static void Captured(void* device, const void* data, size_t frames);
     void StartThread();
     void StopThread();
 
     std::unique_ptr<plat::CaptureStream> stream_;
     std::mutex cycleGuard_;
     std::vector<uint8_t> own_; // one I/O buffer, made before capture starts
+    bool callbackMode_ = false;
     std::thread thread_;
     std::atomic<bool> threadQuit_{false};
 };

@@ -1,15 +1,18 @@
 #include "audio/RAppleSpeechHandler.h"
-#include "audio/RUserDict.h"
-#include "audio/audioLayer.h"
+#include "audio/RSound.h"
+#include "audio/SoundContainer.h"
 
 #include "framework/events/CListener.h"
 #include "framework/events/ExitFunctions.h"
+#include "framework/events/RMessage.h"
+#include "framework/events/wkMessageQueue.h"
 
-#include "platform/core/String.h"
 #include "platform/core/runloop/Clock.h"
+#include "platform/core/runloop/RunLoop.h"
 #include "platform/speech/Speech.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -24,26 +27,56 @@ void keep(std::unique_ptr<RAppleSpeechHandler> handler) {
     if (theHandler) SetExitSingletonDeleter(ExitSingleton::SpeechHandler, DestroySpeechHandler);
 }
 
-// Mac OS Roman of UTF-8 text, a character the encoding lacks as a space.
-std::string romanOf(const std::string& utf8) {
-    const std::u16string units = plat::String::fromUTF8(utf8).units();
-    std::string out;
-    for (size_t i = 0; i < units.size(); ++i) {
-        const bool pair = i + 1 < units.size() && units[i] >= 0xD800 && units[i] < 0xDC00;
-        const plat::String one(units.substr(i, pair ? 2 : 1));
-        if (pair) ++i;
-        const std::string bytes = one.toBytes(plat::Encoding::MacRoman);
-        out += bytes.empty() ? std::string(" ") : bytes;
-    }
-    return out;
-}
+constexpr uint32_t kSamplesArrived = fourCC("spSm");
 
-std::string utf8OfRoman(const std::string& roman) {
-    const auto text = plat::String::fromBytes(roman, plat::Encoding::MacRoman);
-    return text ? text->utf8() : roman;
+// Lives as long as the process, so the service's thread can always post to it.
+class ArrivalListener final : public CListener {
+  public:
+    void ListenToMessage(RMessage& message, int) override;
+};
+
+ArrivalListener& arrivalListener() {
+    static ArrivalListener* listener = new ArrivalListener();
+    return *listener;
 }
 
 } // namespace
+
+// The samples of one speech on their way to the main thread; they find the
+// handler only while it lives.
+struct RAppleSpeechHandler::Arrival {
+    std::weak_ptr<RAppleSpeechHandler*> handler;
+    uint64_t generation = 0;
+    std::vector<int16_t> samples;
+};
+
+// The sound the speech plays through: its end is the speech's.
+class RAppleSpeechHandler::SpeechSound final : public RSound {
+  public:
+    explicit SpeechSound(RAppleSpeechHandler& handler) : handler_(handler) {}
+    void OnFinished() override {
+        RSound::OnFinished();
+        handler_.soundEnded();
+    }
+
+  private:
+    RAppleSpeechHandler& handler_;
+};
+
+namespace {
+void ArrivalListener::ListenToMessage(RMessage& message, int) {
+    if (message.messageId != kSamplesArrived || !message.owned) return;
+    auto arrival = std::static_pointer_cast<RAppleSpeechHandler::Arrival>(message.owned);
+    RAppleSpeechHandler::deliver(arrival);
+}
+} // namespace
+
+void RAppleSpeechHandler::deliver(const std::shared_ptr<Arrival>& arrival) {
+    if (std::shared_ptr<RAppleSpeechHandler*> alive = arrival->handler.lock()) {
+        --(*alive)->inFlight_;
+        (*alive)->samplesArrived(arrival->generation, std::move(arrival->samples));
+    }
+}
 
 RAppleSpeechHandler::EndListener RAppleSpeechHandler::SetEndListener(EndListener listener) {
     std::swap(theEndListener, listener);
@@ -53,7 +86,7 @@ RAppleSpeechHandler::EndListener RAppleSpeechHandler::SetEndListener(EndListener
 RAppleSpeechHandler* MakeSpeechHandler() {
     auto clock = std::make_unique<plat::SteadyClock>();
     auto handler = std::make_unique<RAppleSpeechHandler>(
-        plat::chooseSpeechSynthesizer(audioLayerDevice(), *clock));
+        plat::chooseSpeechSynthesizer(*clock));
     handler->clock_ = std::move(clock);
     keep(std::move(handler));
     return theHandler.get();
@@ -68,14 +101,20 @@ bool RAppleSpeechHandler::Exists() {
 }
 
 RAppleSpeechHandler::RAppleSpeechHandler(std::unique_ptr<plat::SpeechSynthesizer> synthesizer)
-    : synthesizer_(std::move(synthesizer)) {
+    : mainThread_(std::this_thread::get_id()),
+      self_(std::make_shared<RAppleSpeechHandler*>(this)),
+      synthesizer_(std::move(synthesizer)) {
     readVoices();
 }
 
 RAppleSpeechHandler::~RAppleSpeechHandler() {
     watch(false);
-    // The synthesizer may speak on the recording clock: it goes first.
+    self_.reset();
+    // The synthesizer may speak on the recording clock: it goes first, and
+    // hands nothing over once it is gone.
     synthesizer_.reset();
+    sound_.reset();
+    retired_.reset();
 }
 
 void RAppleSpeechHandler::watch(bool on) {
@@ -88,17 +127,31 @@ void RAppleSpeechHandler::watch(bool on) {
 }
 
 void RAppleSpeechHandler::Idle(uint32_t) {
-    if (!watching_ || IsSpeaking()) return;
+    if (!watching_) return;
+    const bool serviceBusy = synthesizer_ && synthesizer_->isSpeaking();
+    if (synthesising_) {
+        // The service is done and handed nothing over (nothing on its way
+        // either): there was nothing to say.
+        if (serviceBusy || inFlight_.load() > 0) return;
+        synthesising_ = false;
+    } else if (serviceBusy) {
+        return;
+    }
     watch(false);
+    speechDone_ = 1;
+    if (!awaiting_) return;
+    awaiting_ = false;
     reportEnd();
 }
 
 // The listener may stop play mode, which stops speech again: the watch is
-// over before it is told.
+// over before it is told. The end reaches the main thread as a message (the
+// sound object's end, or an idle pass), so the listener hears it from the
+// message loop.
 void RAppleSpeechHandler::reportEnd() {
     CListener* listener = theEndListener ? theEndListener() : nullptr;
     if (!listener) return;
-    const bool keepPlaying = keepPlaying_;
+    const bool keepPlaying = notifyMode_ != 0;
     RMessage ended(kMsgSpeechEnded, nullptr, 0);
     listener->ListenToMessage(ended, 0);
     if (keepPlaying) return;
@@ -168,89 +221,142 @@ void RAppleSpeechHandler::ReleaseChannel() {
 }
 
 void RAppleSpeechHandler::StopSpeaking() {
+    ++generation_;
     watch(false);
+    awaiting_ = false;
+    synthesising_ = false;
     if (synthesizer_) synthesizer_->stop();
+    if (sound_) sound_->Stop();
 }
 
 void RAppleSpeechHandler::ShutDown() {
     StopSpeaking();
-    keepPlaying_ = false;
+    notifyMode_ = 1;
 }
 
 int16_t RAppleSpeechHandler::IsSpeaking() const {
-    return synthesizer_ && synthesizer_->isSpeaking() ? 1 : 0;
+    if (synthesising_ || (sound_ && sound_->playing())) return 1;
+    return watching_ && synthesizer_ && synthesizer_->isSpeaking() ? 1 : 0;
+}
+
+bool RAppleSpeechHandler::play(const std::vector<int16_t>& samples) {
+    if (samples.empty()) return false;
+    const std::vector<uint8_t> container = audiolayer::makePcmSoundContainer(samples, plat::kSpeechRate, 1);
+    // A sound of its own for each speech: the end of an earlier one can
+    // never be taken for this one's. The one before is kept until the next
+    // speech, as this speech may be started from that sound's own end.
+    retired_ = std::move(sound_);
+    if (retired_) retired_->Unload();
+    sound_ = std::make_unique<SpeechSound>(*this);
+    if (sound_->LoadFromMemory(container.data(), uint32_t(container.size())) != 0) return false;
+    return sound_->Play(1) == 0 && sound_->playing();
+}
+
+void RAppleSpeechHandler::samplesArrived(uint64_t generation, std::vector<int16_t>&& samples) {
+    if (generation != generation_ || !synthesising_) return;
+    synthesising_ = false;
+    if (play(samples)) {
+        watch(false); // its end comes from the sound object
+        return;
+    }
+    // No sound layer to play it: the service's own time is watched.
+    watch(true);
+}
+
+void RAppleSpeechHandler::soundEnded() {
+    speechDone_ = 1;
+    if (!awaiting_) return;
+    awaiting_ = false;
+    reportEnd();
 }
 
 int32_t RAppleSpeechHandler::Speak(const char* text, int32_t length, int16_t noWait, int16_t keepWords,
-                                   int16_t keepPlaying, int16_t utf8, const char*) {
+                                   int16_t notifyMode, int16_t utf8, const char* outputFile) {
     if (!text || length < 0) return -50;
     if (!synthesizer_ || length == 0) return 0;
-    // A new speech replaces the one watched, whose end is not reported.
-    watch(false);
-    keepPlaying_ = keepPlaying != 0;
+    // A new speech replaces the one going on, whose end is not reported.
+    StopSpeaking();
+    notifyMode_ = notifyMode;
     // The whole text by its bytes (a count of characters would cut accented
     // text short); espeak-ng takes UTF-8, so the prepared text stays in it.
     const std::string given(text, size_t(length));
     std::string said = prepareWords(given.c_str(), keepWords != 0, utf8 != 0);
-    if (!utf8) said = utf8OfRoman(said);
-    const int32_t status = synthesizer_->speak(said);
-    if (status == 0 && noWait && synthesizer_->isSpeaking()) watch(true);
-    return status;
-}
+    if (!utf8) said = SpeechUtf8OfRoman(said);
+    speechDone_ = 0;
 
-// Each text reads the current user's dictionary afresh (prepareWords), so
-// there is nothing kept to reload. None is kept on purpose: the handler may
-// live until the program's exit, after the preferences have gone.
-void RAppleSpeechHandler::ReloadDictionary() {}
-
-std::string RAppleSpeechHandler::prepareWords(const std::string& text, bool keepWords, bool utf8) {
-    static constexpr const char* kSeparators = " .,:;\t\n\r?";
-    static constexpr size_t kLookupBytes = 256;
-    std::string result;
-    size_t position = 0;
-    bool anyWord = false;
-    RUserDict dictionary;
-    dictionary.Load();
-    for (;;) {
-        const size_t start = text.find_first_not_of(kSeparators, position);
-        if (start == std::string::npos) break;
-        size_t end = text.find_first_of(kSeparators, start);
-        if (end == std::string::npos) end = text.size();
-        result.append(text, position, start - position);
-        const std::string word = text.substr(start, end - start);
-        position = end;
-        anyWord = true;
-        char pronunciation[kLookupBytes] = {};
-        const std::string key = utf8 ? word : utf8OfRoman(word);
-        if (keepWords || dictionary.Lookup(key.c_str(), pronunciation, sizeof pronunciation) != 0) {
-            result += word;
-            continue;
+    if (outputFile || !noWait) {
+        std::vector<int16_t> samples;
+        int32_t status = plat::synthesizeNow(*synthesizer_, said, samples);
+        if (status != 0) return status;
+        if (outputFile) {
+            status = plat::writeSpeechAiff(outputFile, samples, plat::kSpeechRate);
+            if (status != 0) return status;
+            // Its end is the file's: reported on the next idle pass.
+            if (noWait) {
+                awaiting_ = true;
+                synthesizer_->stop();
+                watch(true);
+            } else {
+                speechDone_ = 1;
+            }
+            return 0;
         }
-        if (utf8) {
-            result += pronunciation;
-            continue;
+        if (play(samples)) {
+            // The main run loop turns until the speech has been said (and a
+            // little past its length at the most, should the output stall).
+            const auto limit = std::chrono::steady_clock::now() +
+                               std::chrono::milliseconds(sound_->GetDuration()) + std::chrono::seconds(2);
+            plat::RunLoop& loop = plat::RunLoop::main();
+            while (sound_->playing() && std::chrono::steady_clock::now() < limit)
+                loop.runUntil(plat::kDefaultMode, loop.now() + std::chrono::milliseconds(100),
+                              [this] { return !sound_->playing(); });
+            sound_->Stop();
         }
-        // A pronunciation with no Roman form worth saying leaves the word as
-        // it is written rather than saying nothing for it.
-        const std::string roman = romanOf(pronunciation);
-        result += roman.empty() || roman.size() >= kLookupBytes ? word : roman;
+        synthesizer_->stop();
+        speechDone_ = 1;
+        return 0;
     }
-    if (!anyWord) return " ";
-    result.append(text, position, std::string::npos);
-    return result;
-}
 
-std::string RAppleSpeechHandler::PrepareText(const char* text, bool keepWords, bool utf8, bool* roman) {
-    if (roman) *roman = !utf8;
-    std::string result = prepareWords(text ? text : "", keepWords, utf8);
-    if (utf8 && !result.empty()) {
-        std::string inRoman = romanOf(result);
-        if (!inRoman.empty() && inRoman.size() <= 255) {
-            result = std::move(inRoman);
-            if (roman) *roman = true;
-        }
+    // Without waiting: the samples come from the service's thread as a
+    // message, or at once (the recording form) and are played from here.
+    awaiting_ = true;
+    synthesising_ = true;
+    const uint64_t generation = generation_;
+    std::weak_ptr<RAppleSpeechHandler*> self = self_;
+    const std::thread::id main = mainThread_;
+    inline_.clear();
+    inSynthesize_ = true;
+    const int32_t status = synthesizer_->synthesize(
+        said, [this, self, generation, main](std::vector<int16_t>&& samples) {
+            if (std::this_thread::get_id() == main && inSynthesize_) {
+                inline_.push_back(std::move(samples));
+                return;
+            }
+            // Counted before the service says it is done, so an idle pass
+            // in between waits for these samples.
+            ++inFlight_;
+            auto arrival = std::make_shared<Arrival>();
+            arrival->handler = self;
+            arrival->generation = generation;
+            arrival->samples = std::move(samples);
+            RMessage m(kSamplesArrived, arrival.get(), 0);
+            m.owned = arrival;
+            m.target = &arrivalListener();
+            wkMessageQueue::Global().Post(m);
+        });
+    inSynthesize_ = false;
+    if (status != 0) {
+        awaiting_ = synthesising_ = false;
+        return status;
     }
-    return result;
+    if (!inline_.empty()) {
+        std::vector<int16_t> samples = std::move(inline_.back());
+        inline_.clear();
+        samplesArrived(generation, std::move(samples));
+    } else {
+        watch(true);
+    }
+    return 0;
 }
 
 void SetSpeechHandler(std::unique_ptr<RAppleSpeechHandler> handler) {

@@ -33,4 +33,9 @@ struct DecodedSound {
 // fewer codes than its frames need.
 int32_t decodeSoundContainer(std::span<const uint8_t> block, DecodedSound& out);
 
+// A sound container (16-bit linear PCM, no loop) of interleaved samples at
+// the rate (1 to 65535 Hz) and channels (1 or 2); empty for other ones.
+std::vector<uint8_t> makePcmSoundContainer(const std::vector<int16_t>& samples, int rate,
+                                           int channels);
+
 } // namespace audiolayer

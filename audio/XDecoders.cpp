@@ -178,6 +178,8 @@ int32_t adpcmXDec::Open(int16_t* nativeSamples, int16_t* ownData) {
     differences();
     state_ = State{};
     codesFrames_ = 0;
+    kept_.clear();
+    kept_.reserve(size_t(format().frames / kKeepEvery) + 1);
     return 0;
 }
 
@@ -221,9 +223,14 @@ int32_t adpcmXDec::run(int16_t* destination, uint32_t count) {
     const bool mono = format().channels == 1;
     while (count > 0) {
         const uint32_t frame = state_.frame;
+        // A checkpoint of its own at every multiple of kKeepEvery passed.
+        if (frame % kKeepEvery == 0 && frame > 0 && (kept_.empty() || kept_.back().frame < frame) &&
+            kept_.size() < kept_.capacity())
+            kept_.push_back(state_);
         if (frame < codesFirst_ || frame >= codesFirst_ + codesFrames_)
             if (int32_t e = fill(frame)) return e;
-        const uint32_t n = std::min(count, codesFirst_ + codesFrames_ - frame);
+        const uint32_t toNextKept = kKeepEvery - frame % kKeepEvery;
+        const uint32_t n = std::min({count, codesFirst_ + codesFrames_ - frame, toNextKept});
         int32_t p0 = state_.predictor[0], i0 = state_.index[0];
         if (mono) {
             const uint8_t* byte = codes_ + (frame - codesFirst_) / 2;
@@ -258,10 +265,11 @@ int32_t adpcmXDec::Decode(int16_t* destination, int32_t count, int32_t first) {
     if (count < 0 || first < 0 || uint64_t(first) + uint64_t(count) > format().frames) return waveErrRead;
     const uint32_t start = uint32_t(first);
     // Back to frame 0 for a start behind us; then the latest checkpoint
-    // between where we are and the start.
+    // (the chunk's or one kept) between where we are and the start.
     if (start < state_.frame) state_ = State{};
-    for (const State& c : checkpoints_)
-        if (c.frame <= start && c.frame >= state_.frame) state_ = c;
+    for (const std::vector<State>* list : {&checkpoints_, &kept_})
+        for (const State& c : *list)
+            if (c.frame <= start && c.frame >= state_.frame) state_ = c;
     const size_t channels = size_t(format().channels);
     const uint32_t perBuffer = channels == 1 ? 8192 : 4096;
     while (state_.frame < start) {

@@ -67,7 +67,9 @@ class pcmXDec {
 // 4-bit IMA ADPCM: mono two frames a byte, the earlier in the high nibble;
 // stereo one frame a byte, the left sample in the high nibble. The 'ADPC'
 // chunk's checkpoints of the coder state let a seek start near its frame
-// instead of at 0. Decoding runs from a 4096-byte code buffer.
+// instead of at 0, and so do the decoder's own: the coder state at every
+// multiple of kKeepEvery frames it decodes through. Decoding runs from a
+// 4096-byte code buffer.
 class adpcmXDec : public pcmXDec {
   public:
     using pcmXDec::pcmXDec;
@@ -85,6 +87,10 @@ class adpcmXDec : public pcmXDec {
     };
     // The checkpoints from the 'ADPC' chunk, in frame order.
     const std::vector<State>& checkpoints() const { return checkpoints_; }
+    // Those the decoder kept itself, in frame order (room for all of them
+    // is made at Open, so decoding allocates nothing).
+    static constexpr uint32_t kKeepEvery = 8192;
+    const std::vector<State>& kept() const { return kept_; }
     // Frames decoded and thrown away to reach the starts asked for so far.
     uint64_t skippedFrames() const { return skipped_; }
 
@@ -95,6 +101,7 @@ class adpcmXDec : public pcmXDec {
     int32_t run(int16_t* destination, uint32_t count);
 
     std::vector<State> checkpoints_;
+    std::vector<State> kept_;
     State state_;
     uint8_t codes_[4096];
     uint32_t codesFirst_ = 0, codesFrames_ = 0; // frames the code buffer holds

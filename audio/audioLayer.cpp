@@ -5,7 +5,10 @@
 #include "audio/engine/TSYUnits.h"
 #include "audio/players/QVPlayerGraphs.h"
 
+#include "framework/config/profile.h"
+#include "framework/files/filePath.h"
 #include "frameworks/extrabase/CAAutoRemovableObject.h"
+#include "platform/core/bundle/Bundle.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/audio/AudioOutputHub.h"
 #include "platform/audiounit/DefaultOutputUnit.h"
@@ -23,6 +26,7 @@ struct Layer {
     AudioObjectServices* previous = nullptr;
     dcRect screen{0, 0, 0, 0};
     int32_t lastError = 0;
+    audioProfileSettings settings;
 };
 
 Layer& layer() {
@@ -107,7 +111,26 @@ dcRect audioScreenRect() {
     return layer().screen;
 }
 
+audioProfileSettings audioReadProfileSettings(const fileSpec& profile) {
+    audioProfileSettings settings;
+    uint16_t on = 0;
+    if (profileGetBool(&profile, "Audio", "fEnableMidi", &on) == 0) settings.enableMidi = on != 0;
+    if (profileGetBool(&profile, "Audio", "fTranslateWaveRateOnError", &on) == 0)
+        settings.translateWaveRateOnError = on != 0;
+    return settings;
+}
+
+const audioProfileSettings& audioSettings() {
+    return layer().settings;
+}
+
 int32_t audioStartup() {
+    Layer& l = layer();
+    l.settings = audioProfileSettings{};
+    if (std::shared_ptr<plat::Bundle> bundle = plat::Bundle::main()) {
+        const std::string path = (bundle->resourcesPath() / "DBSX.ini").string();
+        l.settings = audioReadProfileSettings(fileSpec(path.c_str(), fileEncodingPOSIX));
+    }
     return audioLayerStartup();
 }
 

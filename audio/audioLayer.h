@@ -41,18 +41,30 @@ bool audioOutputDeviceExists();
 void audioSetScreenRect(const dcRect& screen);
 dcRect audioScreenRect();
 
+class fileSpec;
+// The profile's "Audio" keys: "fEnableMidi" (on by default) and
+// "fTranslateWaveRateOnError" (off), booleans; a missing key keeps its
+// default.
+struct audioProfileSettings {
+    bool enableMidi = true;
+    bool translateWaveRateOnError = false;
+};
+audioProfileSettings audioReadProfileSettings(const fileSpec& profile);
+// What audioStartup read from the program's profile ("DBSX.ini" in the
+// bundle's resources), the defaults before it ran.
+const audioProfileSettings& audioSettings();
+
 // The sound-object interface's names for the layer's calls (the device
 // questions audioOutputDeviceAlive, audioOutputHogged and
 // audioCopyHogProcessName are the device monitors', audioSetListenerArea
 // the player globals').
-// audioLayerStartup; audioLayerShutdown.
+// audioLayerStartup, after reading the profile's "Audio" keys; audioLayerShutdown.
 int32_t audioStartup();
 void audioShutdown();
 // Switches every sound off (0) or on again (non-zero): 10700 while the
 // output device is missing, 10701 while another program (named) holds it.
 int32_t audioEnable(int16_t on);
 
-class fileSpec;
 // Writing sounds out into sound files; not supported yet: 10700.
 int32_t audioExportToFile(const fileSpec& source, const char* destination, uint32_t fileType,
                           uint32_t format, void* progress, uint32_t start, uint32_t end,

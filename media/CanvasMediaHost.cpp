@@ -4,6 +4,11 @@
 #include "media/CanvasMediaHost.h"
 
 #include "media/PictureExport.h"
+#include "media/import/MediaImportTypes.h"
+#include "media/import/RMediaImporter.h"
+#include "media/library/ImportPanels.h"
+
+#include "documents/files/FileTypes.h"
 
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/pages/RPage.h"
@@ -37,8 +42,6 @@ constexpr const char* kImportExport = "ImportExport";
 constexpr int16_t kAlertOK = 4;
 constexpr int32_t kNoLocation = 10354;
 constexpr int32_t kNameTooLong = int32_t(fourCC("FeTL"));
-// No such window, importer or library here.
-constexpr int32_t kNotHere = -1;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -46,87 +49,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Which files each import kind lists: pictures for 5 and 6, movies for 7,
-// sounds for 8 and 9.
-bool Listed(int16_t kind, const std::string& path) {
-    static const char* const kPictures[] = {".png", ".jpg",  ".jpeg", ".bmp",
-                                            ".tif", ".tiff", ".gif"};
-    static const char* const kMovies[] = {".mov", ".mp4", ".m4v", ".avi", ".mkv", ".webm"};
-    static const char* const kSounds[] = {".wav", ".aif", ".aiff", ".mp3", ".ogg", ".flac", ".m4a"};
-    const std::string extension = Lower(fs::path(path).extension().string());
-    auto in = [&](const auto& list) {
-        return std::any_of(std::begin(list), std::end(list),
-                           [&](const char* e) { return extension == e; });
-    };
-    if (kind == 5 || kind == 6) return in(kPictures);
-    if (kind == 7) return in(kMovies);
-    return in(kSounds);
-}
-
 std::string Localized(const char* table, const char* key) {
-    tString text;
-    GetLocalizedString(text, table, key);
-    return text.cfString() ? text.cfString()->utf8() : std::string(key);
+    return LocalizedText(table, key);
 }
-
-// The backgrounds' open dialog also has a box that keeps the picture in
-// the child's background library, remembered for the kind.
-constexpr int16_t kBackgroundKind = 5;
-constexpr int16_t kLibraryBoxItems = 143;
-constexpr int16_t kLibraryBox = 0;
-constexpr int16_t kLibraryLabel = 1;
-
-// The open dialog of an import kind.
-class ImportDialog : public FileGetter {
-  public:
-    ImportDialog(int16_t kind, OpenDialogStuff* stuff)
-        : kind_(kind), stuff_(kind == kBackgroundKind ? stuff : nullptr),
-          addToLibrary_(stuff_ && stuff_->optionFlag && stuff_->secondOption) {}
-    // The state of the library box; 0 for a kind without one.
-    int16_t AddToLibrary() const { return addToLibrary_ ? 1 : 0; }
-
-  protected:
-    bool Filter(const plat::NavItem& item, plat::NavFilterMode) override {
-        return item.isFolder || Listed(kind_, item.path);
-    }
-    void HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) override {
-        plat::NavDialog* d = parameters.dialog ? parameters.dialog : dialog();
-        if (!stuff_ || !d) return FileGetter::HandleNavEvent(selector, parameters);
-        const int16_t first = d->firstControlID();
-        switch (selector) {
-        case plat::kNavCBCustomize:
-            FitRectToDialogResource(kLibraryBoxItems, parameters.customRect);
-            return;
-        case plat::kNavCBStart:
-            AddCustomControls(kLibraryBoxItems, d);
-            d->setControlText(int16_t(first + kLibraryLabel),
-                              Localized(kImportExport, "addToLibraryLabel"));
-            d->setControlEnabled(int16_t(first + kLibraryBox), stuff_->optionFlag != 0);
-            d->setControlEnabled(int16_t(first + kLibraryLabel), stuff_->optionFlag != 0);
-            d->setControlValue(int16_t(first + kLibraryBox), AddToLibrary());
-            break;
-        case plat::kNavCBEvent: {
-            if (parameters.event.what != plat::kMouseDown) break;
-            const int16_t item = int16_t(d->hitItem(parameters.event.where) - first);
-            if (item != kLibraryBox && item != kLibraryLabel) break;
-            if (stuff_->optionFlag) addToLibrary_ = !addToLibrary_;
-            d->setControlValue(int16_t(first + kLibraryBox), AddToLibrary());
-            return;
-        }
-        case plat::kNavCBAccept:
-            if (stuff_->optionFlag) stuff_->secondOption = uint8_t(AddToLibrary());
-            break;
-        default:
-            break;
-        }
-        FileGetter::HandleNavEvent(selector, parameters);
-    }
-
-  private:
-    int16_t kind_;
-    OpenDialogStuff* stuff_;
-    bool addToLibrary_;
-};
 
 constexpr uint32_t kPageMovieFormat = fourCC("QTXF");
 
@@ -277,37 +202,37 @@ std::string WithExportExtension(const std::string& name, const char* extension) 
     return stem + wanted;
 }
 
-bool CanvasMediaHost::ChooseFile(fileSpec* path, uint32_t* type, int16_t, int16_t* mode,
-                                 int16_t dialogKind, memObject*, int16_t* checkBox) {
-    OpenDialogStuff* kind = OpenDialogStuff::ForKind(dialogKind);
-    ImportDialog dialog(dialogKind, kind);
-    fileSpec folder;
-    if (kind && kind->GetFolder(&folder) == 0 && folder.isValid())
-        dialog.SetStartLocation(folder.path());
-    if (dialog.Run() != 0 || !dialog.replyValid()) return false;
-    std::string chosen;
-    if (dialog.GetNthSelection(0, &chosen) != 0 || chosen.empty()) return false;
-    *path = fileSpec(chosen.c_str(), fileEncodingPOSIX);
-    if (kind) kind->SetFolder(fileSpec(fs::path(chosen).parent_path().c_str(), fileEncodingPOSIX));
-    if (type) *type = 0;
-    // No placement buttons yet: the choice is the one a dialog starts on.
-    if (mode) *mode = kPictureCenter;
-    if (checkBox) *checkBox = dialog.AddToLibrary();
+RMediaImporter& CanvasMediaHost::importer() {
+    // The canvas's one job, made on first use.
+    if (!importer_) importer_ = std::make_unique<RMediaImporter>(nullptr, StageCanvasPort());
+    return *importer_;
+}
+
+bool CanvasMediaHost::ChooseFile(fileSpec* path, uint32_t* type, int16_t menuItem, int16_t* mode,
+                                 int16_t dialogKind, memObject* preview, int16_t* checkBox) {
+    int32_t placement = kPictureCenter;
+    int16_t addToLibrary = 0;
+    if (!importer().ChooseFile(path, type, menuItem, &placement, dialogKind, preview,
+                               &addToLibrary))
+        return false;
+    if (mode) *mode = int16_t(placement);
+    if (checkBox) *checkBox = addToLibrary;
     return path->isValid();
 }
 
-void CanvasMediaHost::ImportFile(const fileSpec&, uint32_t, int16_t, int16_t) {
-    // No sound or movie importer yet: the canvas tells the child that this
-    // kind of file cannot be brought in.
-    throw RMediaStatus{kMediaNoImporter};
+void CanvasMediaHost::ImportFile(const fileSpec& path, uint32_t type, int16_t mode,
+                                 int16_t checkBox) {
+    uint32_t fileType = type ? type : GetFileTypeCode(path);
+    importer().ImportFile(path, &fileType, mode, checkBox, nullptr, 1);
 }
 
-bool CanvasMediaHost::ImportFromMusicLibrary(fileSpec*, int16_t*) {
-    throw RMediaStatus{kNotHere};
+bool CanvasMediaHost::ImportFromMusicLibrary(fileSpec* path, int16_t* checkBox) {
+    return Pictorion::ImportFromMusicLibrary(path, checkBox);
 }
 
-bool CanvasMediaHost::ImportFromPhotoLibrary(fileSpec*, int16_t*, int16_t*, int16_t*) {
-    throw RMediaStatus{kNotHere};
+bool CanvasMediaHost::ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox,
+                                             int16_t* objectOrBackground, int16_t* placement) {
+    return Pictorion::ImportFromPhotoLibrary(path, checkBox, objectOrBackground, placement);
 }
 
 bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, int16_t kind) {
@@ -403,6 +328,9 @@ bool CanvasMediaHost::destinationChanged(const fileSpec& path) const {
     path.getModificationDate(stamp);
     return std::memcmp(stamp, rememberedStamp_, sizeof stamp) != 0;
 }
+
+CanvasMediaHost::CanvasMediaHost() = default;
+CanvasMediaHost::~CanvasMediaHost() = default;
 
 namespace {
 CanvasMediaHost gHost;

@@ -1,17 +1,18 @@
 #pragma once
-// The media host of the canvas's commands until the media subsystem comes:
-// the import commands' open dialog over the program's own file dialog (the
-// kind's folder, the files of the kind listed), the export save panel with
-// its picture format popup and the picture writer behind it. Sounds,
-// movies, the photo and music libraries, the video editor and the media
-// windows are not here yet: each answers with the text the canvas shows
-// for a missing importer, library, editor or window.
+// The media host of the canvas's commands: the import commands' open
+// dialog with its preview and the importer of sounds, movies and Flash
+// files (the media import job), the photo and music library panels, the
+// export save panel with its picture format popup and the picture writer
+// behind it. The video editor and the media windows are not here yet:
+// each answers with the text the canvas shows for a missing editor or
+// window.
 
 #include "paintzone/canvas/RCanvasMedia.h"
 
 #include "framework/files/filePath.h"
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 
@@ -47,8 +48,12 @@ constexpr int16_t kExportPanelItems = 137;
 // without case; a name without one gets it).
 std::string WithExportExtension(const std::string& name, const char* extension);
 
+class RMediaImporter;
+
 class CanvasMediaHost : public RCanvasMedia {
   public:
+    CanvasMediaHost();
+    ~CanvasMediaHost() override;
     bool ChooseFile(fileSpec* path, uint32_t* type, int16_t menuItem, int16_t* mode,
                     int16_t dialogKind, memObject* preview, int16_t* checkBox) override;
     void ImportFile(const fileSpec& path, uint32_t type, int16_t mode, int16_t checkBox) override;
@@ -62,6 +67,9 @@ class CanvasMediaHost : public RCanvasMedia {
     bool RunMovieFrameWindow(int32_t* frameId, fileSpec* library) override;
 
   private:
+    RMediaImporter& importer();
+    std::unique_ptr<RMediaImporter> importer_;
+
     // The destination as the save panel left it: whether it existed then
     // and its modification stamp, to tell a change made by someone else.
     void rememberDestination(const fileSpec& path);

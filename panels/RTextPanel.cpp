@@ -14,6 +14,7 @@
 #include "documents/pages/RTextPageObject.h"
 #include "documents/DocumentServices.h"
 #include "documents/undo/AddRemoveObjectUndoRecord.h"
+#include "documents/undo/TextUndoRecords.h"
 #include "documents/undo/UndoManager.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcText.h"
@@ -23,6 +24,7 @@
 #include "interface/hotspots/RSpriteLinks.h"
 #include "interface/modules/RScreenParts.h"
 #include "interface/pickers/PaintColour.h"
+#include "painting/effects/RPuffEffect.h"
 #include "painting/manager/RToolMgr.h"
 #include "painting/tools/RText.h"
 #include "paintzone/PaintZoneServices.h"
@@ -32,6 +34,7 @@
 #include "platform/core/Log.h"
 #include "text/fonts/FontMenuLoader.h"
 #include "text/fonts/RFontPopup.h"
+#include "text/styled/FontHelpers.h"
 #include "vdriver/vdCore.h"
 
 #include <algorithm>
@@ -167,14 +170,8 @@ int16_t RTextPanel::Open() {
     setUpPopups();
 
     CreateFrameMaker();
-    if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker())) {
-        // The frames of the page's texts, none edited until the child
-        // presses on one.
-        maker->BuildFrames(kTextObjectType);
-        maker->EndEdit();
-    }
-    // In front of the frame maker: the edited text takes the keys first.
-    Register(kInputMouseButtons | kInputMouseMoved | kInputKeys | kInputIdle);
+    // None edited until the child presses on one.
+    if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker())) maker->EndEdit();
 
     auto tool = std::make_unique<RText>();
     tool->AddListener(this);
@@ -199,6 +196,22 @@ int16_t RTextPanel::Open() {
     plat::logf(plat::LogLevel::Info, "text panel: open, %s %u", style_.fontName,
                unsigned(style_.size));
     return 0;
+}
+
+void RTextPanel::CreateFrameMaker() {
+    RPanel::CreateFrameMaker();
+    // In front of the frame maker: the edited text takes the keys first
+    // (moved, when listed already, without leaving a walk under way).
+    Register(kInputMouseButtons | kInputMouseMoved | kInputKeys | kInputIdle | kInputActivate);
+    Reregister(1);
+    auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
+    if (!maker) return;
+    maker->BuildFrames(kTextObjectType);
+    maker->ShowOtherFrames();
+    if (Editor* editor = EditedEditor()) {
+        editor->SetSelection(0, 0);
+        if (RTextEditFrame* frame = editFrame()) frame->AfterAttach();
+    }
 }
 
 int16_t RTextPanel::RestoreSettings() {
@@ -525,26 +538,45 @@ RTextPageObject* RTextPanel::textAt(dcPoint p) const {
     return found;
 }
 
-void RTextPanel::endEditing() {
+bool RTextPanel::endEditing(bool byPress) {
     RTextPageObject* text = EditedText();
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
-    if (!text || !maker) return;
+    if (!text || !maker) return false;
     RPageTextEditor* editor = text->GetEditor();
-    if (text == newText_ && !newTextRecorded_ && editor && editor->GetTextLength() == 0) {
+    const bool empty = editor && editor->GetTextLength() == 0;
+    if (text == newText_ && !newTextRecorded_ && empty) {
         // Nothing was written: the new text goes as if it had never been.
         maker->RemoveCurrent();
         if (RPageData* data = currentPageData()) data->RemoveObject(kTextObjectType, text, 1);
         newText_ = nullptr;
-        return;
+        return false;
+    }
+    RPageData* data = currentPageData();
+    UndoManager* undo = GetUndoManager();
+    auto* words = dynamic_cast<Editor*>(editor);
+    if (byPress && empty && data && undo && words) {
+        // The emptied text and its last words come back with one undo.
+        const tString deleted = words->GetDeletedText();
+        std::unique_ptr<RTextStyleRuns> runs = editor->CopyStyles();
+        auto step = std::make_unique<CompositeUndoRecord>();
+        step->AddRecord(std::make_unique<TextUndoRecord>(
+            editor, int16_t(editor->IsChanged() ? 1 : 0), kTypingAction, runs.get(), deleted, 0,
+            uint16_t(plat::String::fromUTF8(deleted.cString()).units().size())));
+        step->AddRecord(
+            std::make_unique<AddRemoveObjectUndoRecord>(data, text, kRemoveObjectAction));
+        undo->AddRecord(std::move(step));
+        RemoveTextObject(true, true);
+        return true;
     }
     text->SyncFromEditor();
     maker->EndEdit();
+    return false;
 }
 
 void RTextPanel::edit(RTextPageObject* text) {
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     if (!maker || EditedText() == text) return;
-    endEditing();
+    endEditing(true);
     for (size_t i = 0; i < maker->FrameCount(); ++i)
         if (maker->FrameAt(i)->Object() == text) {
             maker->BeginEdit(int32_t(i));
@@ -574,7 +606,8 @@ void RTextPanel::PressAt(dcPoint p) {
         RefreshFromEditor();
         return;
     }
-    endEditing();
+    // A press that takes an emptied text away makes nothing new.
+    if (endEditing(true)) return;
     CreateTextObjectAt(p);
 }
 
@@ -1077,6 +1110,10 @@ void RTextPanel::StopSpeaking() {
 }
 
 int16_t RTextPanel::TextCommand(RMessage& message) {
+    if (message.messageId == kRemoveEmptyTextMessage) {
+        ListenToMessage(message, message.value);
+        return 1;
+    }
     if (message.messageId == kSpeechEndedMessage && speaking_) {
         StopSpeaking();
         if (pronounceDlg_) pronounceDlg_->Tell(RPronounceDlg::kReadingEndedMessage);
@@ -1152,6 +1189,24 @@ void RTextPanel::ListenToMessage(RMessage& message, int value) {
         return;
     case kSpellingMessage:
         return CheckSpelling();
+    case kHelpBeginsMessage:
+        return helpBegins();
+    case kHelpEndsMessage:
+        return helpEnds();
+    case kFlattenEditedMessage:
+    case kFlattenKindsMessage:
+        return flatten(message, value);
+    case kPreferencesClosedMessage:
+        // The user's new default font and size, for the texts made next.
+        if (!EditedText()) ApplyDefaults(true);
+        return;
+    case kRemoveEmptyTextMessage:
+        if (Editor* editor = EditedEditor(); editor && editor->GetTextLength() == 0)
+            RemoveTextObject(true, message.value != 0);
+        return;
+    case kFirstTextStepMessage:
+        TakeFirstTextStep(std::unique_ptr<UndoRecord>(static_cast<UndoRecord*>(message.data)));
+        return;
     case kPronounceMessage:
         return OpenPronounceDialog();
     case kPronounceClosedMessage:
@@ -1273,6 +1328,11 @@ int16_t RTextPanel::KeyDown(wkxKeyWord key) {
         case 'U':
             ToggleFace(4);
             return 1;
+        case kwkxKeyBackspace:
+            // The edited text goes with a puff, undoably; none is edited
+            // after it.
+            RemoveTextObject(false, true);
+            return 1;
         case kwkxKeyLeft:
         case kwkxKeyRight:
         case kwkxKeyUp:
@@ -1328,6 +1388,17 @@ void RTextPanel::Idle(uint32_t) {
     if (Editor* editor = EditedEditor()) editor->Idle();
 }
 
+void RTextPanel::Activate(int16_t active) {
+    if (!active) {
+        if (speaking_) StopSpeaking();
+        return;
+    }
+    if (Editor* editor = EditedEditor()) {
+        editor->Activate();
+        editor->UpdateTextPanel();
+    }
+}
+
 // ---- the clip node ----
 
 void RTextPanel::Copy() {
@@ -1349,6 +1420,9 @@ void RTextPanel::Paste() {
 }
 
 int16_t RTextPanel::CanPaste() {
+    // Nothing is pasted while automatic help explains the screen.
+    RPaintZoneServices* services = GetPaintZoneServices();
+    if (services && services->IsAutoHelpActive()) return 0;
     return EditedEditor() ? 1 : 0;
 }
 
@@ -1366,16 +1440,127 @@ namespace Pictorion {
 // ---- removing a text ----
 
 void RTextPanel::RemoveTextObject(bool noUndoStep, bool puff) {
-    (void)puff;
     RTextPageObject* text = EditedText();
     auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
     RPageData* data = currentPageData();
     if (!text || !maker || !data) return;
+    const dcRect bounds = text->GetEditor() ? text->GetEditor()->GetTextRect() : text->GetBounds();
+    if (puff) RPuffEffect::Get()->Play(bounds);
     maker->RemoveCurrent();
     data->RemoveObject(kTextObjectType, text, noUndoStep ? 1 : 0);
+    if (data->GetSelectedObject() == text) data->SetSelectedObject(nullptr);
     if (data->GetEditedTextObject() == text) data->SetEditedTextObject(nullptr);
     if (newText_ == text) newText_ = nullptr;
-    plat::logf(plat::LogLevel::Info, "text panel: text removed");
+    plat::logf(plat::LogLevel::Info, "text panel: text removed%s", puff ? " with a puff" : "");
+}
+
+int16_t RTextPanel::CommitTextObject() {
+    RTextPageObject* text = EditedText();
+    RPageTextEditor* editor = text ? text->GetEditor() : nullptr;
+    if (!editor) return 1;
+    if (editor->GetTextLength() == 0) {
+        RemoveTextObject(true, true);
+        return 0;
+    }
+    text->SyncFromEditor();
+    return 1;
+}
+
+// ---- help mode and flattening ----
+
+void RTextPanel::helpBegins() {
+    auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
+    if (!maker) return;
+    helpText_ = EditedText();
+    if (Editor* editor = EditedEditor()) {
+        helpSelection_[0] = editor->SelectionStart();
+        helpSelection_[1] = editor->SelectionEnd();
+        if (editor->GetTextLength() == 0) {
+            RemoveTextObject(true, true);
+            helpText_ = nullptr;
+        }
+    }
+    endEditing();
+    maker->EndEdit();
+    maker->HideOtherFrames();
+    plat::logf(plat::LogLevel::Info, "text panel: help mode, editing put aside");
+}
+
+void RTextPanel::helpEnds() {
+    auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
+    if (!maker) return;
+    maker->ShowOtherFrames();
+    RTextPageObject* text = std::exchange(helpText_, nullptr);
+    RPageData* data = currentPageData();
+    bool listed = false;
+    for (size_t i = 0; data && text && i < data->ObjectCount(); ++i)
+        listed = listed || data->ObjectAt(i) == text;
+    if (listed && !text->IsRemoved()) {
+        // Editing goes on where it was.
+        edit(text);
+        if (Editor* editor = EditedEditor()) {
+            editor->SetSelection(helpSelection_[0], helpSelection_[1]);
+            if (RTextEditFrame* frame = editFrame()) frame->AfterAttach();
+        }
+        plat::logf(plat::LogLevel::Info, "text panel: help mode over, editing again");
+    }
+    CommitTextObject();
+}
+
+void RTextPanel::flatten(RMessage& message, int value) {
+    auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
+    plat::logf(plat::LogLevel::Info, "text panel: painting into the picture (%u)",
+               unsigned(message.messageId));
+    CommitTextObject();
+    if (!maker) return;
+    RTextPageObject* text = EditedText();
+    endEditing();
+    maker->EndEdit();
+    // The maker stamps the edited text: it is edited again for it. Without
+    // texts on the page the maker still stamps the other kinds asked for.
+    if (text && !text->IsRemoved())
+        for (size_t i = 0; i < maker->FrameCount(); ++i)
+            if (maker->FrameAt(i)->Object() == text) maker->BeginEdit(int32_t(i));
+    maker->ListenToMessage(message, value);
+    RPageData* data = currentPageData();
+    if (RTextPageObject* now = EditedText(); now && data && !data->GetSelectedObject())
+        data->SetSelectedObject(now);
+}
+
+// ---- the font list as the text engine reads it ----
+
+uint32_t RTextPanel::FontIdForName(const char* name, int16_t* index) const {
+    bool exact = false;
+    int16_t at = FindFontIndex(name, &exact);
+    if (!exact) {
+        // The system font stands in for a font the list lacks.
+        const auto system = SystemFontID();
+        for (size_t i = 0; i < fonts_.size(); ++i)
+            if (fonts_[i].fontID == system) {
+                at = int16_t(i);
+                break;
+            }
+    }
+    if (index) *index = at;
+    return at >= 0 && size_t(at) < fonts_.size() ? uint32_t(fonts_[size_t(at)].fontID) : 0;
+}
+
+int32_t RTextPanel::FindFontById(uint32_t fontId, std::string* name, int16_t* index) const {
+    if (const int32_t status = FontMenuLoader::SharedInstance().LastStatus(); status != 0)
+        return status;
+    for (size_t i = 0; i < fonts_.size(); ++i)
+        if (uint32_t(fonts_[i].fontID) == fontId) {
+            if (name) *name = fonts_[i].name;
+            if (index) *index = int16_t(i);
+            return 0;
+        }
+    return -1;
+}
+
+void RTextPanel::SetFontIdAt(int16_t index, uint32_t fontId) {
+    if (FontMenuLoader::SharedInstance().LastStatus() != 0) return;
+    if (index < 0 || size_t(index) >= fonts_.size()) return;
+    fonts_[size_t(index)].fontID = decltype(fonts_[0].fontID)(fontId);
 }
 
 // ---- the spelling walk ----

@@ -124,6 +124,18 @@ class RTextPanel : public RPanel, public ClipNode {
     static constexpr uint32_t kPronounceMessage = 6622;
     static constexpr uint32_t kColourMessage = 17647;
     static constexpr uint32_t kSetCanvasCursorMessage = 6619;
+    // The easel's: help mode ends (1257) or begins (1258), its objects'
+    // flattening (1600 the edited one, 1601 every one of some kinds), the
+    // preferences window closed (5592), and an empty edited text to go
+    // (266, value: with a puff).
+    static constexpr uint32_t kHelpEndsMessage = 1257;
+    static constexpr uint32_t kHelpBeginsMessage = 1258;
+    static constexpr uint32_t kFlattenEditedMessage = 1600;
+    static constexpr uint32_t kFlattenKindsMessage = 1601;
+    static constexpr uint32_t kPreferencesClosedMessage = 5592;
+    static constexpr uint32_t kRemoveEmptyTextMessage = 266;
+    // The text engine's first step of an empty text (data: the record).
+    static constexpr uint32_t kFirstTextStepMessage = 30100;
     // The easel's text command: the speech handler ended the reading.
     static constexpr uint32_t kSpeechEndedMessage = 5593;
     // Voice index that greys both voice arrows (no speech offered).
@@ -175,6 +187,10 @@ class RTextPanel : public RPanel, public ClipNode {
     // of the page's texts, the text tool handed over, and the panel's
     // input.
     int16_t Open() override;
+    // The frame maker over the page's texts only (again after an undone
+    // or redone page step): a selected text is edited, its caret at the
+    // start, and the panel takes the keys before the maker.
+    void CreateFrameMaker() override;
     int16_t SaveSettings() override;
     int16_t RestoreSettings() override;
     // The easel's text command (5593): the reading ended.
@@ -193,6 +209,9 @@ class RTextPanel : public RPanel, public ClipNode {
     int16_t KeyDown(wkxKeyWord key) override;
     int16_t TextInput(int8_t character, const uint16_t* text, uint8_t count) override;
     void Idle(uint32_t now) override;
+    // Leaving the window stops the reading; coming back wakes the edited
+    // text's caret and the controls follow it.
+    void Activate(int16_t active) override;
 
     // ---- the clip node ----
     void Copy() override;
@@ -276,6 +295,16 @@ class RTextPanel : public RPanel, public ClipNode {
     // The font list's entry for a name (exact: the name itself, without
     // regard to case); the default text font's, else 0.
     int16_t FindFontIndex(const char* name, bool* exact) const;
+    // The font list as the text engine reads it: the font id of a name
+    // (the system font's when the list lacks it), the name and index of a
+    // font id (0; -1 when none is listed, the loader's status while it has
+    // no list), and a listed font's id set.
+    uint32_t FontIdForName(const char* name, int16_t* index) const;
+    int32_t FindFontById(uint32_t fontId, std::string* name, int16_t* index) const;
+    void SetFontIdAt(int16_t index, uint32_t fontId);
+    // Stores the edited text's words and style in its object; 0 when it
+    // was empty and went, else 1.
+    int16_t CommitTextObject();
 
     // ---- the spelling walk ----
     // Checks the page's texts one after another in the spelling dialog.
@@ -310,8 +339,10 @@ class RTextPanel : public RPanel, public ClipNode {
     RTextEditFrame* editFrame() const;
     RTextPageObject* textAt(dcPoint p) const;
     // The edited text let go: an empty new one removed without an undo
-    // step, else its record made from the editor.
-    void endEditing();
+    // step, else its record made from the editor. Let go by a press
+    // elsewhere, a text emptied by the child goes with a puff as one undo
+    // step that brings it back with its words; true when it went so.
+    bool endEditing(bool byPress = false);
     void edit(RTextPageObject* text);
     // The pending attribute for the next ApplyTextSettings.
     void setPending(uint16_t code, const StyleValue& value);
@@ -328,6 +359,9 @@ class RTextPanel : public RPanel, public ClipNode {
     int16_t lineHeightOf(const tTextStyle& style, int16_t* widest = nullptr) const;
     bool speechOffered() const;
     RTextPageObject* nextTextForSpelling();
+    void helpBegins();
+    void helpEnds();
+    void flatten(RMessage& message, int value);
     void editTextObject(RTextPageObject* text);
     static void drawFontName(vObject* sprite);
     static void drawSizeText(vObject* sprite);
@@ -376,6 +410,9 @@ class RTextPanel : public RPanel, public ClipNode {
         RTextPageObject* current = nullptr;
         RTextPageObject* shown = nullptr;
     } spell_;
+    // The text edited when help mode began, and its selection.
+    RTextPageObject* helpText_ = nullptr;
+    uint16_t helpSelection_[2] = {0, 0};
 };
 
 } // namespace Pictorion

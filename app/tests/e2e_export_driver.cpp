@@ -67,38 +67,15 @@ std::string check(const std::string& script, const fs::path& canvas, const fs::p
 // layout puts it); the 3-D box below it.
 constexpr int kKindsX = 300, kKindsY = 315, kKindRow = 16;
 constexpr int kOptionBoxX = 127, kOptionBoxY = 359;
-// The open dialog's box that keeps a background in the child's library.
-constexpr int kLibraryBoxX = 127, kLibraryBoxY = 279;
+// The open dialog's box that keeps a background in the child's library (in
+// its preview column, right of the preview).
+constexpr int kLibraryBoxX = 380, kLibraryBoxY = 355;
 
 // The menus' places in the bar, after the program's and Grown-ups.
 constexpr int kFileMenu = 2, kAddMenu = 4;
 // The open dialog's list of files: the centre of its first row (its rows
 // are as tall as the kinds').
 constexpr int kFilesX = 330, kFilesY = 75;
-
-// An item of a menu by mouse: Control shows the menu bar, a press on the
-// title pulls it down and the release on the row below that many items
-// and separators chooses it; waits for its command and for what it opens.
-bool chooseFromMenu(Display* dpy, Window window, Child& program, std::string& log, int title,
-                    int items, int separators, const std::string& command) {
-    if (!revealBar(dpy, window, Clock::now() + std::chrono::seconds(20)))
-        return fail("Control does not show the menu bar", log), false;
-    const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
-    if (titles.size() <= size_t(title)) return fail("the menu bar lacks a menu", log), false;
-    const int fileX = (titles[size_t(title)].first + titles[size_t(title)].second) / 2;
-    const size_t from = log.size();
-    if (!pullDown(dpy, window, program, log, fileX, fileX + 30,
-                  kFirstItemY + items * kItemHeight + separators * kSeparatorHeight,
-                  Clock::now() + std::chrono::seconds(10)))
-        return fail("the press on the title did not pull a menu down", log), false;
-    button(dpy, false);
-    if (readLine(program.out, "menus: command " + command, log,
-                 Clock::now() + std::chrono::seconds(10), from)
-            .empty())
-        return fail("the menu item " + command + " did not run", log), false;
-    // What the command opens is shown.
-    return awaitSettled(dpy, window, Clock::now() + std::chrono::seconds(20));
-}
 
 int exportPicture(Display* dpy, const std::string& displayName, const std::string& exe,
                   const std::string& script, const fs::path& shots, const fs::path& home) {

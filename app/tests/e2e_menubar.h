@@ -89,4 +89,28 @@ inline bool revealBar(Display* dpy, Window window, const std::string& log) {
     return true;
 }
 
+// An item of a menu by mouse: Control shows the menu bar, a press on the
+// `title`-th title pulls it down and the release on the row below that many
+// items and separators chooses it; waits for its command and for what it
+// opens to settle.
+inline bool chooseFromMenu(Display* dpy, Window window, Child& program, std::string& log,
+                           int title, int items, int separators, const std::string& command) {
+    if (!revealBar(dpy, window, Clock::now() + std::chrono::seconds(20)))
+        return fail("Control does not show the menu bar", log), false;
+    const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
+    if (titles.size() <= size_t(title)) return fail("the menu bar lacks a menu", log), false;
+    const int titleX = (titles[size_t(title)].first + titles[size_t(title)].second) / 2;
+    const size_t from = log.size();
+    if (!pullDown(dpy, window, program, log, titleX, titleX + 30,
+                  kFirstItemY + items * kItemHeight + separators * kSeparatorHeight,
+                  Clock::now() + std::chrono::seconds(10)))
+        return fail("the press on the title did not pull a menu down", log), false;
+    button(dpy, false);
+    if (readLine(program.out, "menus: command " + command, log,
+                 Clock::now() + std::chrono::seconds(10), from)
+            .empty())
+        return fail("the menu item " + command + " did not run", log), false;
+    return awaitSettled(dpy, window, Clock::now() + std::chrono::seconds(20));
+}
+
 } // namespace e2e

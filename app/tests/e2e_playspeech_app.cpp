@@ -7,6 +7,8 @@
 //     the null sound device. It prints "text ready play L T R B stop L T R B": the
 //     play and stop buttons' rectangles from the canvas's top-left.
 //   - F5 again prints "spoken N": how many texts the voice was given.
+//   With DAUBERY_SPEECH=espeak the run's own voice (espeak-ng) reads the
+//   text through the sound layer's mix, and F5 does only the first.
 
 #include "app/tests/e2e_tool_hook.h"
 #include "paintzone/tests/frames/MeasuringTextEditor.h"
@@ -24,7 +26,9 @@
 #include "platform/speech/Speech.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -66,10 +70,13 @@ void placeText() {
     page->SetModified(1);
     mode->speechState = 1;
 
-    gClock = new plat::SteadyClock;
-    auto voice = std::make_unique<plat::RecordingSynthesizer>(*gClock);
-    gVoice = voice.get();
-    SetSpeechHandler(std::make_unique<RAppleSpeechHandler>(std::move(voice)));
+    const char* named = std::getenv("DAUBERY_SPEECH");
+    if (!named || std::string(named) != "espeak") {
+        gClock = new plat::SteadyClock;
+        auto voice = std::make_unique<plat::RecordingSynthesizer>(*gClock);
+        gVoice = voice.get();
+        SetSpeechHandler(std::make_unique<RAppleSpeechHandler>(std::move(voice)));
+    }
     // The easel sees the text and shows its play button.
     canvas->RedrawPage(page, 1);
     const dcRect p = play->Rect(), s = stop->Rect();

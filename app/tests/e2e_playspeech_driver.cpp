@@ -1,7 +1,7 @@
 // End-to-end driver of playing a picture with text in the program itself,
 // under its own Xvfb, with "Loginless" set:
 //
-//   e2e_playspeech_driver <play-speech program> <screenshot folder>
+//   e2e_playspeech_driver <play-speech program> <screenshot folder> [mix]
 //
 // F5 makes the test hook put "Hello there friends, look at my picture" on
 // the page and say where the play and stop buttons are
@@ -12,6 +12,11 @@
 //    the play button is back and the stop button gone, without a click,
 //    and not before the speech could have ended.
 // 3. F5 again: the voice was given the text once. Ctrl+Q and "Don't Save".
+// With "mix" the run's own voice, espeak-ng, reads the text
+// (DAUBERY_SPEECH=espeak) and every sound is written by the WAV-file sink
+// (DAUBERY_AUDIO=wav:<folder>): after steps 1 and 2 the sink's mix holds the
+// text as espeak-ng synthesises it headless here (normalized
+// cross-correlation at least 0.9), and lasts as long within 10%.
 // Screenshots of the buttons (playspeech_*.png) are written into the folder
 // for a person to look at; every child it starts is ended before it
 // returns.
@@ -21,7 +26,10 @@
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
+#include "app/tests/e2e_sound_match.h"
 #include "app/tests/e2e_tool_steps.h"
+#include "platform/audio/Resampler.h"
+#include "platform/speech/Speech.h"
 
 #include <X11/keysym.h>
 
@@ -41,6 +49,34 @@ using Run = CanvasSession;
 // The speech's length on the recording voice: the text and a space read
 // at 60 ms a byte.
 constexpr auto kSpeech = std::chrono::milliseconds(40 * 60);
+constexpr const char kText[] = "Hello there friends, look at my picture";
+
+// The text as espeak-ng says it, headless, mono at the mix's rate, its
+// silent ends cut off.
+bool headlessSpeech(std::vector<float>& out) {
+    auto voice = plat::makeEspeakSynthesizer();
+    if (!voice) return false;
+    plat::SpeechSamples samples;
+    if (plat::synthesizeNow(*voice, kText, samples) != plat::kStatusOK || samples.empty())
+        return false;
+    std::vector<float> floats(samples.begin(), samples.end());
+    for (float& f : floats)
+        f /= 32768.f;
+    if (plat::resample(floats, 1, plat::kSpeechRate, soundmatch::kRate, out) != plat::kAudioOK)
+        return false;
+    out = soundmatch::trimmed(std::move(out));
+    return true;
+}
+
+// How long the mix sounds from `at` on: to its last loud sample before a
+// quarter of a second of quiet.
+size_t soundingFrom(const std::vector<float>& mix, size_t at) {
+    const size_t quiet = soundmatch::kRate / 4;
+    size_t last = at;
+    for (size_t i = at; i < mix.size() && i - last < quiet; ++i)
+        if (soundmatch::loud(mix[i])) last = i;
+    return last - at + 1;
+}
 
 // The two buttons' area, from the canvas's top-left, as the hook says.
 struct Buttons {
@@ -64,9 +100,19 @@ bool readButtons(const Run& r, const std::string& line, Buttons* out) {
 }
 
 int playSpeech(Display* dpy, const std::string& displayName, const std::string& exe,
-               const fs::path& shots, const fs::path& home) {
+               const fs::path& shots, const fs::path& home, bool throughMix) {
+    const fs::path sink = home / "sink";
+    std::vector<float> speech;
+    std::vector<std::string> environment;
+    if (throughMix) {
+        if (!headlessSpeech(speech)) return fail("espeak-ng cannot say the text headless");
+        fs::create_directories(sink);
+        environment = {"DAUBERY_AUDIO=wav:" + sink.string(), "DAUBERY_SPEECH=espeak"};
+    }
     Run r;
-    if (!r.open(dpy, displayName, exe, home, shots, "playspeech")) return 1;
+    if (!r.open(dpy, displayName, exe, home, shots, throughMix ? "playspeech_mix" : "playspeech",
+                environment))
+        return 1;
 
     const size_t from = r.log.size();
     tap(dpy, keycodeNamed(dpy, "F5"));
@@ -103,8 +149,39 @@ int playSpeech(Display* dpy, const std::string& displayName, const std::string& 
     }
     const auto ended = Clock::now();
     savePixels(shotOf(dpy, r.window, b.both), b.both, shots / "playspeech_ended.png");
-    if (ended - pressed < kSpeech - std::chrono::milliseconds(200))
+    if (!throughMix && ended - pressed < kSpeech - std::chrono::milliseconds(200))
         return fail("play mode ended before the speech could have", r.log);
+
+    if (throughMix) {
+        // The speech is in the mix, whole, once play mode has ended.
+        std::string report;
+        const soundmatch::Sound said{"the speech", {speech}};
+        if (!soundmatch::awaitSounds(sink, {said}, report, Clock::now() + std::chrono::seconds(20)))
+            return fail("the mix does not hold the speech: " + report, r.log);
+        std::vector<float> mix;
+        int rate = 0;
+        if (!soundmatch::fileSound(sink / "stream-1.wav", mix, rate))
+            return fail("the mix cannot be read", r.log);
+        size_t at = 0;
+        std::vector<size_t> late;
+        soundmatch::bestCorrelation(mix, said, at, late);
+        const double lasted = double(soundingFrom(mix, at)) / double(speech.size());
+        if (lasted < 0.9 || lasted > 1.1)
+            return fail("the speech in the mix lasts " + std::to_string(lasted) +
+                            " times its headless length (" + report + ")",
+                        r.log);
+        if (ended - pressed < std::chrono::milliseconds(int64_t(speech.size() * 1000 /
+                                                                soundmatch::kRate)) -
+                                  std::chrono::milliseconds(200))
+            return fail("play mode ended before the speech could have", r.log);
+        if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save"))
+            return fail("Ctrl+Q did not end the program with status 0", r.log);
+        fs::remove_all(sink);
+        std::printf("e2e: the page's text was read aloud through the mix (%s; %.3f of its "
+                    "length), and play mode ended with it\n",
+                    report.c_str(), lasted);
+        return 0;
+    }
 
     // 3. The voice read the text once.
     const size_t beforeCount = r.log.size();
@@ -123,10 +200,12 @@ int playSpeech(Display* dpy, const std::string& displayName, const std::string& 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: e2e_playspeech_driver <program> <screenshot folder>");
+    const bool throughMix = argc == 4 && std::string(argv[3]) == "mix";
+    if (argc != 3 && !throughMix)
+        return fail("usage: e2e_playspeech_driver <program> <screenshot folder> [mix]");
     signal(SIGPIPE, SIG_IGN);
     return runUnderXvfb("/tmp/daubery-playspeech-e2e-XXXXXX",
                         [&](Display* dpy, const std::string& displayName, const fs::path& home) {
-                            return playSpeech(dpy, displayName, argv[1], argv[2], home);
+                            return playSpeech(dpy, displayName, argv[1], argv[2], home, throughMix);
                         });
 }

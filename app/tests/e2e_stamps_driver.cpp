@@ -6,8 +6,8 @@
 //
 // The stamps a child picks from the stamp panel by the mouse, and the
 // roller, the spray can, the letter trail, the bricks and the logs from the
-// brushes panel (F6 seeding the random source after each); F5 makes the
-// test hook hand the easel the text tool (e2e_stamps_app.cpp).
+// brushes panel (F6 seeding the random source after each), the text tool
+// from the text button (e2e_stamps_app.cpp).
 // 1. The stamps button shows the stamp panel; its first stamp, 8000 (the
 //    sun of the installed library), is picked. At each of the three sizes,
 //    pressed on the panel, the sun's preview follows the XTest pointer over
@@ -24,8 +24,8 @@
 //    them back.
 // 5. Drags with the bricks and the logs build a row of tiles each, one
 //    tile high; Ctrl+Z takes each row back.
-// 6. A click with the text tool reaches the hook's listener with the
-//    clicked point, and paints nothing.
+// 6. The text button opens the text panel; a click on the canvas places a
+//    new text there and "Hi" typed shows in it.
 // Screenshots are written into the folder for a person to look at; every
 // child it starts is ended before it returns.
 
@@ -47,6 +47,9 @@
 
 namespace {
 
+// The text button on the tool strip.
+constexpr int kTextButtonX = 74, kTextButtonY = 222;
+
 using namespace e2e;
 using namespace e2e::easel;
 namespace fs = std::filesystem;
@@ -59,10 +62,6 @@ struct Run {
     Area canvas;
     fs::path goldens, shots;
 };
-
-bool nextTool(Run& r, const std::string& name) {
-    return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
-}
 
 // The box of the pixels of an area that are not white, in window
 // coordinates; width 0 when there are none.
@@ -344,25 +343,49 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
         if (!undone(name)) return 1;
     }
 
-    // 6. The text tool tells where it was clicked and paints nothing.
+    // 6. The text button's panel: a click on the canvas places a text
+    // there, and typing writes in it.
     const int tx = r.canvas.left + 150, ty = r.canvas.top + 200;
-    if (!nextTool(r, "text")) return 1;
-    const size_t from = r.log.size();
+    size_t from = r.log.size();
+    moveTo(dpy, r.window, kTextButtonX, kTextButtonY);
+    click(dpy);
+    if (readLine(r.program.out, "text panel: open", r.log, Clock::now() + std::chrono::seconds(10),
+                 from)
+            .empty())
+        return fail("the text button opened no text panel", r.log);
+    from = r.log.size();
     moveTo(dpy, r.window, tx, ty);
     click(dpy);
-    const std::string line =
-        readLine(r.program.out, "text ", r.log, Clock::now() + std::chrono::seconds(10), from);
-    if (line.find("text " + std::to_string(tx) + " " + std::to_string(ty)) == std::string::npos)
-        return fail("the text tool's press said \"" + line + "\"", r.log);
+    const std::string line = readLine(r.program.out, "text panel: new text at ", r.log,
+                                      Clock::now() + std::chrono::seconds(10), from);
+    // (A new text runs as wide as the canvas lets it: the click lies in it.)
+    int placedX = 0, placedY = 0, placedWidth = 0;
+    if (std::sscanf(line.c_str() + line.find("at "), "at %d %d, %d", &placedX, &placedY,
+                    &placedWidth) != 3 ||
+        tx < r.canvas.left + placedX || tx > r.canvas.left + placedX + placedWidth ||
+        std::abs(r.canvas.top + placedY - ty) > 40)
+        return fail("a click with the text tool placed no text there: \"" + line + "\"", r.log);
     moveTo(dpy, r.window, r.canvas.left + r.canvas.width + 40, restY);
-    const Pixels after = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
-    savePixels(after, r.canvas, shots / "stamps_text.png");
-    if (after != blank) return fail("the text tool painted on the canvas", r.log);
+    tap(dpy, XKeysymToKeycode(dpy, XK_H), XKeysymToKeycode(dpy, XK_Shift_L));
+    tap(dpy, XKeysymToKeycode(dpy, XK_i));
+    const Area writing{r.canvas.left + placedX, r.canvas.top + placedY, 120, 60};
+    const bool typed = waitUntil(
+        [&] {
+            const Pixels p = shotOf(dpy, r.window, writing);
+            return std::count_if(p.begin(), p.end(), [](uint32_t c) {
+                       const int red = int(c >> 16 & 0xFF), green = int(c >> 8 & 0xFF), blue = int(c & 0xFF);
+                       return std::max({red, green, blue}) - std::min({red, green, blue}) > 60;
+                   }) > 40;
+        },
+        Clock::now() + std::chrono::seconds(10));
+    savePixels(settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10)), r.canvas,
+               shots / "stamps_text.png");
+    if (!typed) return fail("\"Hi\" typed into the new text does not show", r.log);
 
     if (!quitsCleanly(dpy, r.window, r.program, r.log))
         return fail("Ctrl+Q did not end the program with status 0", r.log);
     std::printf("e2e: the stamp's preview followed the pointer and clicks printed it at 32, 64 "
-                "and 128; Ctrl+Z took them back; the text tool told its click; the roller left "
+                "and 128; Ctrl+Z took them back; the text button's panel wrote \"Hi\"; the roller left "
                 "%zu prints, the spray its pictures along the drag and the letter trail %zu "
                 "letters, each taken back by Ctrl+Z\n",
                 prints.size(), letters.size());

@@ -120,6 +120,8 @@ TEST_F(WaveIn, BuffersFillInIOBuffersOnTheClock) {
     WAVEHDR& second = queue(1000);
     ASSERT_EQ(waveInStart(handle), 0);
     QVWaveInDevice& device = QVWaveInDevice::Get();
+    // The capture service hands its 512-frame buffers over itself.
+    EXPECT_TRUE(device.CallbackMode());
     play(std::chrono::microseconds(511 * 1000000 / 44100));
     EXPECT_EQ(device.sampleTime, 0u);
     play(std::chrono::microseconds(2 * 1000000 / 44100));

@@ -2,6 +2,7 @@
 #include "audio/RAppleSpeechHandler.h"
 #include "audio/tests/ToneContainer.h"
 
+#include "framework/files/filePath.h"
 #include "framework/memory/memory.h"
 #include "platform/audio/null_device.h"
 #include "platform/core/notify/NotificationCenter.h"
@@ -12,6 +13,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -192,6 +196,35 @@ TEST_F(AudioLayerTest, SoundExportAnswersNoDeviceUntilItIsThere) {
     EXPECT_EQ(audioExportFromMemory(nullptr, "/tmp/x.aiff", 0, 0, nullptr), 10704);
     EXPECT_EQ(audioExportFromResource(resObject{}, "/tmp/x.aiff", 0, 0, nullptr), 10700);
     memFreeHandle(data);
+}
+
+// The profile's "Audio" keys, each read as a boolean; what is missing (a
+// key, or the whole file) keeps its default: MIDI on, no rate translation.
+TEST(AudioProfile, TheAudioKeysAreReadAndMissingOnesKeepTheirDefaults) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("audio_profile_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const struct {
+        const char* text;
+        bool midi, translate;
+    } cases[] = {
+        {"[Audio]\nfEnableMidi=FALSE\nfTranslateWaveRateOnError=TRUE\n", false, true},
+        {"[Audio]\nfEnableMidi=TRUE\nfTranslateWaveRateOnError=FALSE\n", true, false},
+        {"[Audio]\nfTranslateWaveRateOnError=TRUE\n", true, true},
+        {"[Other]\nfEnableMidi=FALSE\n", true, false},
+        {nullptr, true, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "no file");
+        const std::filesystem::path ini = folder / ("DBSX" + std::to_string(n++) + ".ini");
+        if (c.text) std::ofstream(ini) << c.text;
+        const audioProfileSettings got =
+            audioReadProfileSettings(fileSpec(ini.c_str(), fileEncodingPOSIX));
+        EXPECT_EQ(got.enableMidi, c.midi);
+        EXPECT_EQ(got.translateWaveRateOnError, c.translate);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SpeechHandler, ExistsOnlyOnceAsked) {

@@ -256,7 +256,9 @@ AdpcmSound adpcmSound(uint32_t frames, int channels, std::vector<uint32_t> check
 }
 
 // Seeks go from the last checkpoint at or before the start (or from frame
-// 0 when there is none): the frames decoded and thrown away show which.
+// 0 when there is none): the chunk's, or one the decoder kept at a multiple
+// of 8192 frames it decoded through. The frames decoded and thrown away
+// show which.
 // Every piece equals the same frames of one decode from the start,
 // including runs that start on an odd mono frame (a low nibble).
 TEST(WaveContainer, AdpcmSeeksFromTheNearestCheckpoint) {
@@ -272,7 +274,9 @@ TEST(WaveContainer, AdpcmSeeksFromTheNearestCheckpoint) {
     } cases[] = {
         {"mono, three checkpoints", 1, {0, 10000, 20000},
          {{25001, 7, 5001}, {15000, 100, 5000}, {15100, 9000, 0}, {9999, 3, 9999}, {0, 1, 0}}},
-        {"mono, frame 0 only", 1, {0}, {{25000, 512, 25000}, {12001, 1, 12001}, {20000, 30, 7998}}},
+        // Decoding to 25000 kept 8192, 16384 and 24576: back to 12001 starts at
+        // 8192, and on to 20000 at 16384.
+        {"mono, frame 0 only", 1, {0}, {{25000, 512, 25000}, {12001, 1, 3809}, {20000, 30, 3616}}},
         {"stereo, two checkpoints", 2, {0, 16000}, {{17001, 5000, 1001}, {5, 5, 5}, {16000, 2, 0}}},
     };
     for (const auto& c : cases) {

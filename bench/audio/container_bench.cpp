@@ -4,9 +4,10 @@
 // linear PCM against a 16-bit big-endian AIFF (sf_readf_short). Counters:
 // "ratio" = libsndfile's time / ours (at least 1: ours is as fast),
 // "Mfps" = our million frames per second. The worst seek: backward, with
-// only the frame-0 checkpoint, to the sound's last run, beside a forward
-// decode of the same span; "share" = its time as a share of an 11.6 ms
-// output slice (goal: at most 0.5).
+// only the container's frame-0 checkpoint (and those the decoder kept while
+// it decoded to the end), to the sound's last run, beside a forward decode
+// of the same span; "share" = its time as a share of an 11.6 ms output
+// slice (goal: at most 0.5).
 
 #include "audio/waveObj.h"
 #include "bench/BenchTiming.h"
@@ -153,7 +154,7 @@ void BM_WorstAdpcmSeek(benchmark::State& state) {
         waveObjDecode(forward, out.data(), 1, 0);                        // at the start
         bench::timeBoth(
             seekTime, forwardTime,
-            [&] { // back by one run: only frame 0 to start from
+            [&] { // back by one run: from the checkpoint kept before it
                 waveObjDecode(reader, out.data(), int32_t(kRun), int32_t(last - 1));
                 benchmark::DoNotOptimize(out.data());
             },

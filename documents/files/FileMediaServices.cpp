@@ -13,6 +13,7 @@
 #include "platform/core/Status.h"
 #include "platform/toolbox/EventManager.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Pictorion {
@@ -20,6 +21,37 @@ namespace Pictorion {
 namespace {
 
 RFileMediaServices* gServices = nullptr;
+
+constexpr int32_t kNoReader = 1;
+
+// The sound of a file no sound file reads, through the file readers the
+// sound layer has registered that hand out interleaved float frames;
+// kNoReader when none takes it.
+int32_t exportThroughReader(const fileSpec& source, const fileSpec& aiff,
+                            SoundImportProgress progress) {
+    std::unique_ptr<AULimitedDataProvider, void (*)(AULimitedDataProvider*)> reader(
+        AUFileDataProvider::Create(plat::String::fromUTF8(source.path())),
+        AUFileDataProvider::Dispose);
+    if (!reader) return kNoReader;
+    const plat::StreamFormat& format = reader->GetSourceFormat();
+    const uint32_t channels = format.mChannelsPerFrame;
+    if (!format.isPCM() || !format.isFloat() || !format.isInterleaved() || channels < 1 ||
+        channels > 2 || format.mBitsPerChannel != 32)
+        return kNoReader;
+    std::vector<int16_t> samples;
+    for (;;) {
+        uint32_t frames = AURawDataProviderBase::kDefaultInputBufferFrameSize;
+        plat::UnitBufferList list;
+        if (OSStatus status = reader->GetRawData(plat::UnitTimeStamp{}, frames, list, nullptr))
+            return status;
+        if (frames == 0 || list.count == 0 || !list.buffers[0].data) break;
+        const auto* from = static_cast<const float*>(list.buffers[0].data);
+        for (size_t i = 0; i < size_t(frames) * channels; ++i)
+            samples.push_back(int16_t(std::clamp(from[i], -1.f, 1.f) * 32767.f));
+    }
+    if (progress && progress(1, 0x10000) == 1) return kUserCancelled;
+    return WriteAiffFile(aiff, samples, int(channels), int(format.mSampleRate));
+}
 
 // A SWF file of the uncompressed form: "FWS", a version byte, the 32-bit
 // length, then the frame rectangle: a 5-bit field width n and four signed
@@ -79,7 +111,11 @@ int32_t RFileMediaServices::ExportSoundToAIFF(const fileSpec& source, const file
                                               SoundImportProgress progress) {
     if (!source.isValid() || !aiff.isValid()) return plat::kStatusParam;
     std::unique_ptr<plat::SoundFile> sound;
-    if (plat::Status status = plat::SoundFile::open(source.path(), sound)) return status;
+    if (plat::Status status = plat::SoundFile::open(source.path(), sound)) {
+        // Another kind (an M4A song) through a reader registered for it.
+        const int32_t read = exportThroughReader(source, aiff, progress);
+        return read == kNoReader ? status : read;
+    }
     std::vector<int16_t> samples;
     if (plat::Status status = sound->readInt16(samples)) return status;
     if (progress && progress(1, 0x10000) == 1) return kUserCancelled;

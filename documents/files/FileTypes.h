@@ -6,6 +6,7 @@
 #include "framework/events/RMessage.h"
 
 #include <cstdint>
+#include <string>
 
 class fileSpec;
 
@@ -28,10 +29,17 @@ constexpr uint32_t kContentTextCompanion = fourCC("tATX");
 uint32_t GetContentKindForFileType(uint32_t type, int16_t asMoveable);
 // The name ending of a file type, without the dot; empty for others.
 const char* GetExtensionForFileType(uint32_t type);
-// The type code of a file: its stored type, else the type its name ending
-// has in the table GetExtensionForFileType reads (without regard to case);
-// 0 when neither tells.
+// The type code of a file, from its stored type and its name's ending: the
+// ending wins over the stored type, and both agreeing give their class
+// ('AIFF' for AIFF and AIFC, 'AU  ' for the u-law and A-law kinds); 'nTyp'
+// when neither tells. The stored types kept are the picture, sound and
+// movie types the program reads and its own document types.
 uint32_t GetFileTypeCode(const fileSpec& file);
+// The same from the stored type (when it could be read) and the name.
+uint32_t GetFileTypeCode(uint32_t storedType, bool storedRead, const std::string& name);
+// The type a name's ending gives (letters compared in lower case); 'nTyp'
+// for none.
+uint32_t GetTypeOfNameEnding(const std::string& name);
 // 'tTHM' for Flash, sound, frame and bitmap items, 'tATX' for text items,
 // 0 for others.
 uint32_t GetCompanionResourceType(uint32_t contentType);

@@ -11,8 +11,12 @@
 
 #include "framework/files/files.h"
 #include "framework/memory/memPtr.h"
+#include "platform/core/Log.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -184,6 +188,21 @@ int16_t RLibrary::GetNextItem(RIterator& iterator, int16_t* outItemId, int16_t* 
 
 int16_t RLibrary::FileExists() {
     return fileExists(data_->file.Path()) == 0 ? 1 : 0;
+}
+
+bool MoveLibraryAside(const fileSpec& library) {
+    if (!library.isValid()) return false;
+    const std::filesystem::path path(library.path());
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        std::filesystem::path aside = path;
+        aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+        if (std::filesystem::exists(aside, ec)) continue;
+        std::filesystem::rename(path, aside, ec);
+        if (ec) plat::logf(plat::LogLevel::Error, "library: %s not moved aside", path.c_str());
+        return !ec;
+    }
+    return false;
 }
 
 void PostLibraryChanged(const fileSpec& path) {

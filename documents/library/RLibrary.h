@@ -138,6 +138,11 @@ class RLibrary : public wkxObject, public RPageObjectOwner {
 // Posts the change of a library file to the application (message 5569,
 // a copy of the path as its data).
 void PostLibraryChanged(const fileSpec& path);
+// A damaged library file moved aside under a name no file has
+// ("<name>.damaged", then "<name>.damaged-2" ...), so that a new one can
+// take its place and nothing of the child's is lost; false when it could
+// not be moved.
+bool MoveLibraryAside(const fileSpec& library);
 // The number of library files open (tests).
 size_t OpenLibraryCount();
 

@@ -5,6 +5,7 @@
 
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
+#include "framework/keys/wkxKeyInfo.h"
 #include "interface/hotspots/HotSpotServices.h"
 #include "vdriver/ShellServices.h"
 
@@ -170,6 +171,52 @@ int16_t RTextPopup::PopupMouseDown(int16_t, int32_t point, int16_t, int32_t) {
         chosen_ = -1;
     }
     Close();
+    return 1;
+}
+
+int16_t RTextPopup::PopupKeyDown(wkxKeyWord key) {
+    const int16_t count = ItemCount();
+    if (!ListSprite() || count == 0) return 1;
+    const int16_t from = chosen_ >= 0 ? chosen_ : std::max<int16_t>(current_, 0);
+    const int16_t page = int16_t(std::max(1, LastShownRow() - FirstShownRow()));
+    int16_t to = from;
+    switch (KeyWordCode(key)) {
+    case kwkxKeyUp:
+        to = chosen_ < 0 ? from : int16_t(from - 1);
+        break;
+    case kwkxKeyDown:
+        to = chosen_ < 0 ? from : int16_t(from + 1);
+        break;
+    case kwkxKeyPageUp:
+        to = int16_t(from - page);
+        break;
+    case kwkxKeyPageDown:
+        to = int16_t(from + page);
+        break;
+    case kwkxKeyHome:
+        to = 0;
+        break;
+    case kwkxKeyEnd:
+        to = int16_t(count - 1);
+        break;
+    case kwkxKeyReturn:
+    case kwkxKeySpace:
+        chosen_ = from;
+        current_ = from;
+        Close();
+        return 1;
+    case kwkxKeyEscape:
+        chosen_ = -1;
+        Close();
+        return 1;
+    default:
+        return 1;
+    }
+    // The keys keep the list until a choice: the pointer's release no
+    // longer chooses.
+    sticky_ = true;
+    wandered_ = true;
+    SetChosenItem(std::clamp<int16_t>(to, 0, int16_t(count - 1)));
     return 1;
 }
 

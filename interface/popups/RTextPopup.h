@@ -46,6 +46,10 @@ class RTextPopup : public RPopup {
                            int32_t tripleClick) override;
     int16_t PopupMouseMoved(int16_t part, int32_t point) override;
     int16_t PopupMouseUp(int16_t button, int32_t point) override;
+    // The keys of the open list: the up and down arrows (page up and down,
+    // home and end) move the highlight, Return (and Enter) or space chooses the
+    // highlighted item, Escape closes without a choice. Every key is taken.
+    int16_t PopupKeyDown(wkxKeyWord key) override;
 
     // The items as a popup menu at the popup's place on the screen; a
     // choice other than the current item becomes the current item and is

@@ -15,15 +15,6 @@ uint32_t milliseconds() {
     return gSource ? gSource() : wkxMilliseconds();
 }
 
-void put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(uint8_t(v >> 8));
-    b.push_back(uint8_t(v));
-}
-void put32(std::vector<uint8_t>& b, uint32_t v) {
-    put16(b, v >> 16);
-    put16(b, v & 0xFFFF);
-}
-
 } // namespace
 
 RMovieClock::MillisecondsSource RMovieClock::SetMillisecondsSource(MillisecondsSource source) {
@@ -71,31 +62,6 @@ int64_t RMovieClock::NowMs() const {
     // While the sound plays its position is the time; after its end the
     // milliseconds go on.
     return sound_->playing() ? SoundMs() : wall;
-}
-
-std::vector<uint8_t> MakePcmSoundContainer(const std::vector<int16_t>& samples, int rate,
-                                           int channels) {
-    std::vector<uint8_t> b;
-    if (channels < 1 || channels > 2 || rate <= 0 || rate > 0xFFFF) return b;
-    const uint32_t frames = uint32_t(samples.size() / size_t(channels));
-    const uint32_t bytes = frames * uint32_t(channels) * 2;
-    constexpr uint32_t kDataHeader = 28;
-    b.reserve(20 + kDataHeader + bytes);
-    put32(b, 0x5152564B); // 'QRVK'
-    put32(b, 4 + kDataHeader + bytes); // what follows the size
-    put32(b, 0x57415645); // 'WAVE'
-    put32(b, 0x44617461); // 'Data'
-    put32(b, kDataHeader + bytes);
-    put16(b, uint32_t(rate));
-    put32(b, frames);
-    b.push_back(16);
-    b.push_back(uint8_t(channels));
-    put16(b, 0); // linear PCM
-    put16(b, 0); // no loop
-    put32(b, 0);
-    put32(b, 0);
-    for (size_t i = 0; i < size_t(frames) * size_t(channels); ++i) put16(b, uint16_t(samples[i]));
-    return b;
 }
 
 } // namespace Pictorion

@@ -44,8 +44,5 @@ class RMovieClock {
     int64_t stoppedMs_ = 0;
 };
 
-// A sound container (16-bit linear PCM) of interleaved samples at the rate.
-std::vector<uint8_t> MakePcmSoundContainer(const std::vector<int16_t>& samples, int rate,
-                                           int channels);
 
 } // namespace Pictorion

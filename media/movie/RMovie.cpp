@@ -1,6 +1,10 @@
 #include "media/movie/RMovie.h"
 
+#include "audio/SoundContainer.h"
+
 #include "documents/pages/RMoviePageObject.h"
+#include "framework/events/CListener.h"
+#include "framework/events/RMessage.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/ports.h"
@@ -47,7 +51,7 @@ const std::vector<uint8_t>& RPageMovie::SoundContainer() {
         std::vector<int16_t> pcm;
         if (plat::Movie* m = Movie(); m && m->hasSound() &&
             m->readSound(44100, 2, kMaxMovieSoundFrames, &pcm) == plat::kStatusOK && !pcm.empty())
-            soundContainer = MakePcmSoundContainer(pcm, 44100, 2);
+            soundContainer = audiolayer::makePcmSoundContainer(pcm, 44100, 2);
     }
     return soundContainer;
 }
@@ -281,6 +285,22 @@ dcRect RMovie::GetMovieRect(MovieObj* object) const {
     return object->displayRect;
 }
 
+namespace {
+RMovie::EaselListener gEaselListener;
+
+void tellEasel(uint32_t message) {
+    CListener* easel = gEaselListener ? gEaselListener() : nullptr;
+    if (!easel) return;
+    RMessage m(message, nullptr, 0);
+    easel->ListenToMessage(m, 0);
+}
+} // namespace
+
+RMovie::EaselListener RMovie::SetEaselListener(EaselListener listener) {
+    std::swap(gEaselListener, listener);
+    return listener;
+}
+
 void RMovie::Play(MovieObj* object) {
     if (!object || !object->attached || !object->movie) return;
     if (object->clock_->Running()) return;
@@ -301,6 +321,10 @@ void RMovie::Play(MovieObj* object) {
     }
     plat::logf(plat::LogLevel::Info, "movie: plays from %lld ms%s", (long long)object->stoppedAt_,
                object->clock_->HasSound() ? " with its sound" : "");
+    // A movie on the stage: the easel's edit frame follows (its play and
+    // pause buttons). It is playing already, so a frame that starts it again
+    // finds nothing to do.
+    if (object->stageObject) tellEasel(kMsgMoviePlays);
 }
 
 void RMovie::Stop(MovieObj* object) {
@@ -310,8 +334,11 @@ void RMovie::Stop(MovieObj* object) {
     object->clock_->Stop();
     object->stoppedAt_ = object->clock_->NowMs();
     if (object->stageObject) object->stageObject->nextStepTime = kMovieNeverDue;
-    if (was)
-        plat::logf(plat::LogLevel::Info, "movie: stops at %lld ms", (long long)object->stoppedAt_);
+    if (!was) return;
+    plat::logf(plat::LogLevel::Info, "movie: stops at %lld ms", (long long)object->stoppedAt_);
+    // Told once, after it has stopped: a frame that stops it again is
+    // not told again.
+    if (object->stageObject) tellEasel(kMsgMovieStops);
 }
 
 void RMovie::Tick(MovieObj* object, void* dirty) {

@@ -10,12 +10,15 @@
 #include "platform/gfx/Surface.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class vObject;
 
 namespace Pictorion {
+
+class CListener;
 
 class RPageObject;
 struct RPageMovie;
@@ -83,6 +86,13 @@ class RMovie {
     // someone sets it); Install gives it up to the caller's one.
     static RMovie* Get();
     static void Install(RMovie* manager);
+    // Who hears that a movie on the stage starts (304) and stops (305): the
+    // easel while it is the current module (none: nobody). Answers the
+    // one there was.
+    static constexpr uint32_t kMsgMoviePlays = 304;
+    static constexpr uint32_t kMsgMovieStops = 305;
+    using EaselListener = std::function<CListener*()>;
+    static EaselListener SetEaselListener(EaselListener listener);
 
     void SetViewRect(const dcRect& r) { viewRect_ = r; }
     const dcRect& GetViewRect() const { return viewRect_; }

@@ -6,12 +6,17 @@
 // not here yet answering with its status.
 #include "media/CanvasMediaHost.h"
 #include "media/PictureExport.h"
+#include "media/import/MediaImportTypes.h"
+#include "media/import/RMediaImporter.h"
 
+#include "documents/DocumentServices.h"
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/pictures/PictureFiles.h"
 #include "documents/tests/pages/SavingFixture.h"
 #include "framework/global/NeighbourServices.h"
 #include "paintzone/PaintZoneServices.h"
+#include "platform/image/ImageFormat.h"
+#include "vdriver/audioObj.h"
 #include "platform/navigation/ScriptedNav.h"
 
 #include <chrono>
@@ -66,7 +71,7 @@ class MediaHost : public NewPageTest {
                  ("exports-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         // The kinds' choices as a new user has them.
-        for (int kind : {2, 3, 5})
+        for (int kind : {2, 3, 5, 6})
             Forget(kind);
     }
     static void Forget(int kind) {
@@ -74,6 +79,7 @@ class MediaHost : public NewPageTest {
         stuff->formatChoice = 2;
         stuff->exportBytes[0] = stuff->exportBytes[1] = 0;
         stuff->secondOption = 0;
+        stuff->fileTypeChoice = 7;
     }
     // Where a scripted press lands, on the export panel's own control.
     static plat::NavStep Press(int16_t control) {
@@ -280,28 +286,46 @@ TEST_F(MediaHost, AnExportThatFailsTellsTheChildAndAsksNothingMore) {
 }
 
 TEST_F(MediaHost, TheImportDialogListsTheFilesOfItsKind) {
-    for (const char* name : {"sun.png", "sea.JPG", "song.wav", "film.mov", "notes.txt"})
+    for (const char* name :
+         {"sun.png", "sea.JPG", "song.wav", "tune.aifc", "film.mov", "clip.mp4", "notes.txt"})
         std::ofstream(folder / name) << "x";
     const struct {
-        int16_t kind;
+        int16_t dialogKind, folderKind;
+        uint32_t menuItem; // the type menu's item chosen, 0: all types
         std::vector<std::string> listed;
-    } cases[] = {{5, {"sea.JPG", "sun.png"}}, {7, {"film.mov"}}, {8, {"song.wav"}}};
+        uint32_t type;
+    } cases[] = {
+        {115, 5, 0, {"sea.JPG", "sun.png"}, fourCC("JPEG")},
+        {111, 6, 0, {"sea.JPG", "sun.png"}, fourCC("JPEG")},
+        // PNG is the type menu's eighth entry (after "ALL" and "-").
+        {111, 6, 7, {"sun.png"}, fourCC("PNGf")},
+        {112, 8, 0, {"song.wav", "tune.aifc"}, fourCC("WAVE")},
+        // "AIFF" in the menu also lists AIFC files.
+        {112, 8, 2, {"tune.aifc"}, fourCC("AIFC")},
+        // Movies are chosen in the open panel.
+        {113, 7, 0, {"clip.mp4", "film.mov"}, fourCC("mpg4")},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.kind);
-        nav->push({plat::NavStep::goTo(folder.string()), plat::NavStep::select({c.listed[0]}),
-                   plat::NavStep::accept()});
+        SCOPED_TRACE(c.dialogKind);
+        std::vector<plat::NavStep> steps = {plat::NavStep::goTo(folder.string())};
+        if (c.menuItem) steps.push_back(plat::NavStep::popup(c.menuItem));
+        steps.push_back(plat::NavStep::select({c.listed[0]}));
+        steps.push_back(plat::NavStep::accept());
+        nav->push(std::move(steps));
         fileSpec chosen;
         uint32_t type = 1;
         int16_t mode = 0, box = 1;
-        ASSERT_TRUE(host.ChooseFile(&chosen, &type, 115, &mode, c.kind, nullptr, &box));
+        ASSERT_TRUE(host.ChooseFile(&chosen, &type, c.dialogKind, &mode, c.folderKind, nullptr,
+                                    &box));
         EXPECT_EQ(fs::path(chosen.path()), folder / c.listed[0]);
+        EXPECT_EQ(type, c.type);
         EXPECT_EQ(box, 0);
-        // Without placement buttons the picture keeps its own size.
+        // No placement remembered: the picture keeps its own size.
         EXPECT_EQ(mode, kPictureCenter);
         const plat::NavRecord& shown = *nav->records().back();
         std::vector<std::string> listed;
         for (const std::string& n : shown.listed)
-            if (n != "exports") listed.push_back(n);
+            if (n != "exports" && n.find('-') == std::string::npos) listed.push_back(n);
         std::vector<std::string> tail(listed.end() - long(std::min(listed.size(), c.listed.size())),
                                       listed.end());
         EXPECT_EQ(tail, c.listed);
@@ -311,10 +335,13 @@ TEST_F(MediaHost, TheImportDialogListsTheFilesOfItsKind) {
     EXPECT_FALSE(host.ChooseFile(&none, nullptr, 115, nullptr, 5, nullptr, nullptr));
 }
 
-// The backgrounds' dialog has the library box, remembered once a file is
-// chosen; the pictures' dialog has none.
-TEST_F(MediaHost, TheBackgroundsDialogKeepsItsLibraryBox) {
+// The pictures' and backgrounds' dialogs have the preview column: the
+// library box (only the backgrounds' can be used), remembered once a file
+// is chosen; the placement buttons, remembered by the kind; the preview
+// box and the file's lines.
+TEST_F(MediaHost, ThePictureDialogsKeepTheirBoxesAndPlacement) {
     std::ofstream(folder / "sun.png") << "x";
+    int16_t mode = 0;
     const auto choose = [&](int16_t kind, std::vector<plat::NavStep> presses, bool accept) {
         std::vector<plat::NavStep> steps = {plat::NavStep::goTo(folder.string()),
                                             plat::NavStep::select({"sun.png"})};
@@ -323,27 +350,203 @@ TEST_F(MediaHost, TheBackgroundsDialogKeepsItsLibraryBox) {
         nav->push(std::move(steps));
         fileSpec chosen;
         int16_t box = -1;
-        host.ChooseFile(&chosen, nullptr, 115, nullptr, kind, nullptr, &box);
+        host.ChooseFile(&chosen, nullptr, kind == 5 ? 115 : 111, &mode, kind, nullptr, &box);
         return box;
     };
     EXPECT_EQ(choose(5, {}, true), 0);
     EXPECT_EQ(nav->records().back()->controlLists, std::vector<int16_t>{143});
-    EXPECT_EQ(choose(5, {Press(0)}, true), 1);
-    // Remembered for the next time; a press on the label toggles it too,
-    // and a cancelled dialog leaves it as it was.
+    EXPECT_EQ(choose(5, {Press(kLibraryBoxItem)}, true), 1);
+    // Remembered for the next time; a cancelled dialog leaves it as it was.
     EXPECT_EQ(choose(5, {}, true), 1);
-    EXPECT_EQ(Control(0).value, 1);
-    EXPECT_FALSE(Control(1).text.empty());
-    choose(5, {Press(1)}, false);
+    EXPECT_EQ(Control(kLibraryBoxItem).value, 1);
+    choose(5, {Press(kLibraryBoxItem)}, false);
     EXPECT_EQ(choose(5, {}, true), 1);
-    EXPECT_EQ(choose(6, {Press(0)}, true), 0);
-    EXPECT_TRUE(nav->records().back()->controlLists.empty());
+    // The pictures' dialog cannot keep one.
+    EXPECT_EQ(choose(6, {Press(kLibraryBoxItem)}, true), 0);
+    EXPECT_FALSE(Control(kLibraryBoxItem).enabled);
+
+    // The second placement button makes it fit; the kind remembers it.
+    choose(6, {Press(kFirstPlacementItem + 1)}, true);
+    EXPECT_EQ(mode, kPictureFit);
+    EXPECT_EQ(Control(kFirstPlacementItem + 1).value, 1);
+    EXPECT_EQ(Control(kFirstPlacementItem + 2).value, 0);
+    mode = 0;
+    choose(6, {}, true);
+    EXPECT_EQ(mode, kPictureFit);
+    EXPECT_EQ(Control(kFirstPlacementItem + 1).value, 1);
+    OpenDialogStuff::ForKind(6)->fileTypeChoice = kPictureCenter;
+
+    // The preview box is remembered with an accepted dialog.
+    const uint8_t before = OpenDialogStuff::ForKind(6)->firstOption;
+    choose(6, {Press(kPreviewBoxItem)}, true);
+    EXPECT_NE(OpenDialogStuff::ForKind(6)->firstOption, before);
+    EXPECT_EQ(Control(kPreviewBoxItem).value, OpenDialogStuff::ForKind(6)->firstOption);
+    OpenDialogStuff::ForKind(6)->firstOption = before;
+}
+
+// The sound layer asked for the files a preview plays; it makes none.
+struct PreviewSounds : AudioObjectServices {
+    audioObject* newFromMemory(memObject*, int16_t, const int32_t*) override { return nullptr; }
+    audioObject* newFromResource(resObject, int32_t, int16_t, const int32_t*) override {
+        return nullptr;
+    }
+    audioObject* newFromFile(const char* path, int16_t, const int32_t*) override {
+        asked.push_back(fs::path(path).filename().string());
+        return nullptr;
+    }
+    uint16_t getState(audioObject*) override { return 0; }
+    int32_t open(audioObject*, int32_t) override { return 0; }
+    int32_t setPosition(audioObject*, uint32_t) override { return 0; }
+    int32_t play(audioObject*, audioCompletion, void*) override { return 0; }
+    int32_t stop(audioObject*) override { return 0; }
+    int32_t close(audioObject*) override { return 0; }
+    int32_t dispose(audioObject*) override { return 0; }
+    void setVolume(audioObject*, int32_t) override {}
+    audioPlayer* getPlayer(audioObject*) override { return nullptr; }
+    int32_t playerSetPosition(audioPlayer*, const int32_t*) override { return 0; }
+    bool deviceIsHogged() override { return false; }
+    const char* deviceHogName() override { return ""; }
+    std::vector<std::string> asked;
+};
+
+// A selected sound is played with the preview box on, and not with it
+// off; the box pressed on plays the selection at once.
+TEST_F(MediaHost, TheSoundsDialogPlaysWhatIsPickedOnlyWithThePreviewBoxOn) {
+    std::ofstream(folder / "song.wav") << "x";
+    PreviewSounds sounds;
+    AudioObjectServices* previous = audioSetServices(&sounds);
+    OpenDialogStuff* kind = OpenDialogStuff::ForKind(8);
+    const uint8_t was = kind->firstOption;
+    const auto pick = [&](std::vector<plat::NavStep> presses) {
+        std::vector<plat::NavStep> steps = {plat::NavStep::goTo(folder.string()),
+                                            plat::NavStep::select({"song.wav"})};
+        steps.insert(steps.end(), presses.begin(), presses.end());
+        steps.push_back(plat::NavStep::cancel());
+        nav->push(std::move(steps));
+        fileSpec chosen;
+        host.ChooseFile(&chosen, nullptr, 112, nullptr, 8, nullptr, nullptr);
+    };
+    kind->firstOption = 0;
+    pick({});
+    EXPECT_TRUE(sounds.asked.empty());
+    pick({Press(kPreviewBoxItem)});
+    EXPECT_EQ(sounds.asked, std::vector<std::string>{"song.wav"});
+    kind->firstOption = 1;
+    pick({});
+    EXPECT_EQ(sounds.asked.size(), 2u);
+    kind->firstOption = was;
+    audioSetServices(previous);
+}
+
+// A selected file's lines under the preview: its kind, size and dates.
+TEST_F(MediaHost, TheSelectionShowsItsKindSizeAndDates) {
+    std::ofstream(folder / "song.wav") << std::string(2048, 'x');
+    RMediaImporter job(nullptr, 0);
+    const bool was = RMediaImporter::PreviewOn();
+    RMediaImporter::SetPreviewOn(false);
+    job.UpdatePreview((folder / "song.wav").string(), 184, 204);
+    const MediaPreview& preview = job.Preview();
+    EXPECT_EQ(preview.type, fourCC("WAVE"));
+    ASSERT_EQ(preview.lines.size(), 4u);
+    EXPECT_NE(preview.lines[1].find("2 KB"), std::string::npos) << preview.lines[1];
+    EXPECT_FALSE(preview.picture);
+    // With the box on a sound shows its notes; a folder shows nothing.
+    RMediaImporter::SetPreviewOn(true);
+    job.UpdatePreview((folder / "song.wav").string(), 184, 204);
+    ASSERT_TRUE(job.Preview().picture);
+    const dcRect area = RMediaImporter::PreviewArea(184, 204);
+    const plat::Surface& notes = *job.Preview().picture;
+    size_t coloured = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            coloured += notes.colorOf(notes.pixel(x, y)) != plat::RGB{0xFF, 0xFF, 0xFF};
+    EXPECT_GT(coloured, 200u);
+    job.UpdatePreview(folder.string(), 184, 204);
+    EXPECT_TRUE(job.Preview().lines.empty());
+    EXPECT_FALSE(job.Preview().picture);
+    RMediaImporter::SetPreviewOn(was);
+}
+
+// The preview box shows the picture in the preview area; off, the area
+// stays empty.
+TEST_F(MediaHost, APictureIsPreviewedOnlyWithThePreviewBoxOn) {
+    auto surface = plat::Surface::create(64, 48, 32);
+    ASSERT_TRUE(surface);
+    const uint32_t blue = surface->valueOf({0, 0, 0xFF});
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            surface->setPixel(x, y, blue);
+    std::vector<uint8_t> png;
+    ASSERT_EQ(plat::encodeImage(*surface, plat::ImageKind::Png, 90, &png), 0);
+    const fs::path file = folder / "blue.png";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                std::streamsize(png.size()));
+    RMediaImporter job(nullptr, 0);
+    const bool was = RMediaImporter::PreviewOn();
+    RMediaImporter::SetPreviewOn(false);
+    job.UpdatePreview(file.string(), 184, 204);
+    EXPECT_FALSE(job.Preview().picture);
+    RMediaImporter::SetPreviewOn(true);
+    job.UpdatePreview(file.string(), 184, 204);
+    ASSERT_TRUE(job.Preview().picture);
+    const dcRect area = RMediaImporter::PreviewArea(184, 204);
+    const plat::Surface& drawn = *job.Preview().picture;
+    EXPECT_EQ(drawn.pixel((area.left + area.right) / 2, (area.top + area.bottom) / 2), blue);
+    RMediaImporter::SetPreviewOn(was);
+}
+
+// A saved picture is previewed by its whole picture; a slide show that
+// cannot be read shows none.
+TEST_F(MediaHost, TheProgramsOwnDocumentsArePreviewed) {
+    const fs::path picture = folder / "My Picture.dbx";
+    ASSERT_EQ(page->SaveAs(fileSpec(picture.c_str(), fileEncodingPOSIX), 0, false), 0);
+    const fs::path show = folder / "My Show.dbp";
+    std::ofstream(show) << "no slides here";
+    RMediaImporter job(nullptr, 0);
+    const bool was = RMediaImporter::PreviewOn();
+    RMediaImporter::SetPreviewOn(true);
+    job.UpdatePreview(picture.string(), 184, 208);
+    EXPECT_EQ(job.Preview().type, GetPictureFileType());
+    EXPECT_TRUE(job.Preview().picture);
+    job.UpdatePreview(show.string(), 184, 208);
+    EXPECT_FALSE(job.Preview().picture);
+    RMediaImporter::SetPreviewOn(was);
+}
+
+// The Idea Machine's dialog opens only on its folder, there under its own
+// name.
+TEST_F(MediaHost, TheIdeaMachineDialogNeedsItsFolder) {
+    OpenDialogStuff* ideas = OpenDialogStuff::ForKind(OpenDialogStuff::kIdeaMachineKind);
+    fileSpec kept;
+    ideas->GetFolder(&kept);
+    const fs::path other = folder / "Not the Ideas";
+    fs::create_directories(other);
+    ideas->SetFolder(fileSpec(other.c_str(), fileEncodingPOSIX));
+    RMediaImporter job(nullptr, 0);
+    const size_t dialogs = nav->records().size();
+    const size_t shown = alerts.shown.size();
+    fileSpec chosen;
+    int32_t placement = 0;
+    EXPECT_FALSE(job.ChooseFile(&chosen, nullptr, kDialogIdeaMachine, &placement, 4, nullptr,
+                                nullptr));
+    EXPECT_EQ(nav->records().size(), dialogs);
+    EXPECT_EQ(alerts.shown.size(), shown + 1);
+    if (kept.isValid()) ideas->SetFolder(kept);
+}
+
+// A chosen item that is no file is refused with the file error 'PFnA'.
+TEST_F(MediaHost, AChoiceThatIsNoFileIsRefused) {
+    fs::create_directories(folder / "pics");
+    nav->push({plat::NavStep::goTo(folder.string()), plat::NavStep::select({"pics"}),
+               plat::NavStep::accept()});
+    fileSpec chosen;
+    EXPECT_FALSE(host.ChooseFile(&chosen, nullptr, 111, nullptr, 6, nullptr, nullptr));
+    EXPECT_EQ(zone.fileErrors, std::vector<int32_t>{int32_t(fourCC("PFnA"))});
 }
 
 TEST_F(MediaHost, WhatIsNotHereYetAnswersWithItsStatus) {
     fileSpec file;
     int16_t box = 0, as = 0, placement = 0;
-    EXPECT_THROW(host.ImportFile(file, 0, 0, 0), RMediaStatus);
     EXPECT_THROW(host.ImportFromMusicLibrary(&file, &box), RMediaStatus);
     EXPECT_THROW(host.ImportFromPhotoLibrary(&file, &box, &as, &placement), RMediaStatus);
     EXPECT_EQ(host.ExportToIMovie(&file), kVideoEditorMissing);

@@ -68,22 +68,6 @@ void ReportLibrary(const char* key, const fileSpec& library) {
     CanvasAlert(kFileStrings, key, kAlertOK);
 }
 
-// A damaged library file moved aside under a name no file has, so that a
-// fresh one can take its place and nothing of the child's is lost.
-bool MoveAside(const fileSpec& library) {
-    const std::filesystem::path path(library.path());
-    std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        std::filesystem::path aside = path;
-        aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
-        if (std::filesystem::exists(aside, ec)) continue;
-        std::filesystem::rename(path, aside, ec);
-        if (ec) plat::logf(plat::LogLevel::Error, "canvas: %s not moved aside", path.c_str());
-        return !ec;
-    }
-    return false;
-}
-
 // The picture decoded for the canvas by the mode: a raw record of the
 // canvas's size with the picture at *placed (a rectangle of the stage).
 memObject* Decode(const fileSpec& file, const dcRect& canvas, int16_t mode, dcRect* placed) {
@@ -187,7 +171,7 @@ bool RCanvas::addBackgroundToLibrary(const fileSpec& file, memObject** picture,
         RParamText param("library-file", path.path());
         if (CanvasAlert(kFileStrings, "CantAddFileToLibrary_Damaged", kAlertContinueCancel) ==
                 kAnswerContinue &&
-            MoveAside(path))
+            MoveLibraryAside(path))
             *again = true;
         return false;
     }

@@ -208,3 +208,4 @@ TEST(TextPanel, SettingsKeepTheFontNameAndTheColourWordInTheirKeys) {
 }
 
 } // namespace
+

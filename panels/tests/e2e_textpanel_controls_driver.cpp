@@ -38,10 +38,7 @@ constexpr int kTextX = 60, kTextY = 80;
 
 int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
           const fs::path& shots, const fs::path& home) {
-    fs::create_directories(shots);
-    Run r("textcontrols_");
-    r.dpy = dpy;
-    r.shots = shots;
+    Run r("textcontrols_", dpy, shots);
     if (!r.start(displayName, bundle, home, {})) return 1;
     if (!r.openTextPanel()) return 1;
 

@@ -11,8 +11,12 @@
 //    the new size.
 // 3. The smaller arrow steps back one size (popups_smaller); Ctrl+Z twice
 //    gives the text its first size again (popups_undone).
-// 4. The voice display opens the voices' list (popups_voices); a click on
+// 4. By keyboard: the size list opened again, the down arrow twice and
+//    Return choose the size two rows below (popups_keys shows the list
+//    with its highlight moved).
+// 5. The voice display opens the voices' list (popups_voices); a click on
 //    a voice chooses it, and the arrows step through the voices.
+// 6. The pointer resting on the bold button shows its hint (popups_hint).
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -54,10 +58,7 @@ bool parseList(const std::string& line, List* l) {
 
 int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
           const fs::path& shots, const fs::path& home) {
-    fs::create_directories(shots);
-    Run r("popups_");
-    r.dpy = dpy;
-    r.shots = shots;
+    Run r("popups_", dpy, shots);
     if (!r.start(displayName, bundle, home, {})) return 1;
     if (!r.openTextPanel()) return 1;
     const std::string opened = readLine(r.program.out, "text panel: open, ", r.log,
@@ -142,7 +143,27 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
     r.save(r.settledCanvas(), "undone");
     if (!undone) return fail("Ctrl+Z did not give the text its first size again", r.log);
 
-    // 4. The voices: the list, a choice, the arrows.
+    // 4. The size list by keyboard.
+    from = r.log.size();
+    moveTo(dpy, r.window, kSizeDisplayX, kStripY);
+    click(dpy);
+    if (!r.await("text panel: size list at ", from))
+        return fail("a second click on the size display opened no list", r.log);
+    r.rest();
+    const Pixels listShown = shotOf(dpy, r.window, r.canvas);
+    tap(dpy, keycodeNamed(dpy, "Down"));
+    tap(dpy, keycodeNamed(dpy, "Down"));
+    if (!awaitChange(dpy, r.window, r.canvas, listShown, Clock::now() + std::chrono::seconds(10)))
+        return fail("the down arrow did not move the list's highlight", r.log);
+    saveSettledWindowPNG(dpy, r.window, (shots / "popups_keys.png").string());
+    from = r.log.size();
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (!r.await("text panel: size " + std::to_string(kSizes[firstIndex + 2]), from))
+        return fail("the down arrow twice and Return did not choose " +
+                        std::to_string(kSizes[firstIndex + 2]) + " points",
+                    r.log);
+
+    // 5. The voices: the list, a choice, the arrows.
     from = r.log.size();
     moveTo(dpy, r.window, kVoiceDisplayX, kStripY);
     click(dpy);
@@ -169,6 +190,14 @@ int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
         r.rest();
     }
     saveSettledWindowPNG(dpy, r.window, (shots / "popups_window.png").string());
+
+    // 6. The bold button's hint.
+    from = r.log.size();
+    moveTo(dpy, r.window, kBoldX, kStripY);
+    if (!r.await("help: hint 2299 shown", from, 15))
+        return fail("the bold button showed no hint", r.log);
+    saveSettledWindowPNG(dpy, r.window, (shots / "popups_hint.png").string());
+    r.rest();
 
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save"))
         return fail("Ctrl+Q did not end the program with status 0", r.log);

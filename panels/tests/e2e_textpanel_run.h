@@ -79,6 +79,11 @@ inline Box inkBox(const Pixels& p, const Area& a, bool red, int left, int top, i
 
 struct Run {
     explicit Run(std::string shotPrefix) : prefix(std::move(shotPrefix)) {}
+    // On the display, its screenshots into the folder (made here).
+    Run(std::string shotPrefix, Display* display, std::filesystem::path folder)
+        : dpy(display), shots(std::move(folder)), prefix(std::move(shotPrefix)) {
+        std::filesystem::create_directories(shots);
+    }
     Display* dpy = nullptr;
     Window window = 0;
     Child program;

@@ -85,10 +85,7 @@ bool openCheck(Run& r, int lastInkX) {
 
 int drive(Display* dpy, const std::string& displayName, const fs::path& bundle,
           const fs::path& shots, const fs::path& home) {
-    fs::create_directories(shots);
-    Run r("spellcheck_");
-    r.dpy = dpy;
-    r.shots = shots;
+    Run r("spellcheck_", dpy, shots);
     if (!r.start(displayName, bundle, home, {})) return 1;
     if (!r.openTextPanel()) return 1;
 

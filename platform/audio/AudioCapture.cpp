@@ -11,6 +11,32 @@
 
 namespace plat {
 
+void CaptureDelivery::configure(size_t frameBytes, size_t ioFrames, CaptureCallback callback,
+                                void* context) {
+    frameBytes_ = frameBytes;
+    ioFrames_ = callback ? ioFrames : 0;
+    callback_ = callback;
+    context_ = context;
+    buffer_.assign(frameBytes * ioFrames_, std::byte{0});
+    filled_ = 0;
+}
+
+void CaptureDelivery::feed(const void* data, size_t frames) {
+    if (!callback_ || ioFrames_ == 0) return;
+    const auto* in = static_cast<const std::byte*>(data);
+    while (frames > 0) {
+        const size_t n = std::min(frames, ioFrames_ - filled_);
+        std::memcpy(buffer_.data() + filled_ * frameBytes_, in, n * frameBytes_);
+        filled_ += n;
+        in += n * frameBytes_;
+        frames -= n;
+        if (filled_ == ioFrames_) {
+            filled_ = 0;
+            callback_(context_, buffer_.data(), ioFrames_);
+        }
+    }
+}
+
 CaptureQueue::CaptureQueue(size_t frameBytes, size_t capacityFrames)
     : frameBytes_(frameBytes), capacity_(std::max<size_t>(1, capacityFrames)),
       ring_(frameBytes * std::max<size_t>(1, capacityFrames)) {}

@@ -3,7 +3,10 @@
 // stream is opened at the caller's format (rate, channels, sample type) and,
 // once started, keeps what the device captured in a queue that the caller
 // takes from on its own thread, oldest frames first; when the caller falls
-// behind by more than the queue holds, the oldest frames are dropped.
+// behind by more than the queue holds, the oldest frames are dropped. In the
+// callback mode it hands the frames instead, in buffers of a fixed I/O size,
+// to a callback on the thread they arrive on (SDL's, or the caller's pump
+// for the headless sources), allocating nothing there.
 //
 // Sources: "null" (silence at the clock's pace), "wav" (a sound file at the
 // clock's pace, then silence: the headless microphone the tests feed) and
@@ -23,6 +26,29 @@ namespace plat {
 
 class Clock;
 
+// The callback mode's callback: `frames` frames of the stream's format.
+using CaptureCallback = void (*)(void* context, const void* data, size_t frames);
+
+// Gathers frames into buffers of the I/O size and hands each full one to
+// the callback. configure allocates (before capture); feed does not. The
+// caller keeps it to one thread at a time.
+class CaptureDelivery {
+  public:
+    void configure(size_t frameBytes, size_t ioFrames, CaptureCallback callback, void* context);
+    bool active() const { return callback_ != nullptr; }
+    void feed(const void* data, size_t frames);
+    // Drops a buffer not yet full.
+    void clear() { filled_ = 0; }
+
+  private:
+    size_t frameBytes_ = 0;
+    size_t ioFrames_ = 0;
+    CaptureCallback callback_ = nullptr;
+    void* context_ = nullptr;
+    std::vector<std::byte> buffer_;
+    size_t filled_ = 0; // frames in the buffer
+};
+
 class CaptureStream {
   public:
     virtual ~CaptureStream() = default;
@@ -38,6 +64,18 @@ class CaptureStream {
     // Moves up to `frames` of the oldest frames waiting into `out` (room for
     // frames x channels samples) and answers how many.
     virtual size_t read(void* out, size_t frames) = 0;
+    // The callback mode: from the next start on, what is captured goes to
+    // `callback` in buffers of `ioFrames` frames instead of the queue (a
+    // null callback: back to the queue). Before start; kAudioParam for 0
+    // frames or a source that has no callback mode.
+    virtual Status setCallback(size_t ioFrames, CaptureCallback callback, void* context) {
+        (void)ioFrames, (void)callback, (void)context;
+        return kAudioParam;
+    }
+    // A source without a thread of its own (the headless ones) makes the
+    // frames due now and hands them over on the caller's thread; the others
+    // do nothing here.
+    virtual void pump() {}
 };
 
 class CaptureDevice {

@@ -38,6 +38,20 @@ class HeadlessCaptureStream final : public CaptureStream {
         if (capturing_) --*count_;
         capturing_ = false;
         queue_.clear();
+        delivery_.clear();
+    }
+
+    Status setCallback(size_t ioFrames, CaptureCallback callback, void* context) override {
+        if (callback && ioFrames == 0) return kAudioParam;
+        std::lock_guard lock(mutex_);
+        if (capturing_) return kAudioParam;
+        delivery_.configure(format_.bytesPerFrame(), ioFrames, callback, context);
+        return kAudioOK;
+    }
+
+    void pump() override {
+        std::lock_guard lock(mutex_);
+        if (delivery_.active()) catchUp();
     }
 
     bool capturing() const override {
@@ -73,26 +87,34 @@ class HeadlessCaptureStream final : public CaptureStream {
         const uint64_t soundFrames = sound_ ? sound_->size() / frameBytes : 0;
         constexpr size_t kChunk = 4096;
         std::vector<std::byte>& scratch = scratch_;
-        scratch.resize(kChunk * frameBytes);
+        if (scratch.size() != kChunk * frameBytes) scratch.resize(kChunk * frameBytes);
         while (made_ < due) {
             const size_t n = size_t(std::min<uint64_t>(kChunk, due - made_));
             if (repeat_ && soundFrames > 0) { // the sound again and again
                 const uint64_t at = made_ % soundFrames;
                 const size_t fromSound = size_t(std::min<uint64_t>(n, soundFrames - at));
-                queue_.push(sound_->data() + at * frameBytes, fromSound);
+                emit(sound_->data() + at * frameBytes, fromSound);
                 made_ += fromSound;
                 continue;
             }
             if (made_ >= soundFrames) {
                 std::memset(scratch.data(), 0, n * frameBytes);
-                queue_.push(scratch.data(), n);
+                emit(scratch.data(), n);
                 made_ += n;
                 continue;
             }
             const size_t fromSound = size_t(std::min<uint64_t>(n, soundFrames - made_));
-            queue_.push(sound_->data() + made_ * frameBytes, fromSound);
+            emit(sound_->data() + made_ * frameBytes, fromSound);
             made_ += fromSound;
         }
+    }
+
+    // To the callback in the callback mode, else to the queue.
+    void emit(const void* data, size_t frames) {
+        if (delivery_.active())
+            delivery_.feed(data, frames);
+        else
+            queue_.push(data, frames);
     }
 
     Clock& clock_;
@@ -101,6 +123,7 @@ class HeadlessCaptureStream final : public CaptureStream {
     const bool repeat_;
     mutable std::mutex mutex_;
     CaptureQueue queue_;
+    CaptureDelivery delivery_;
     bool capturing_ = false;
     Clock::Micros since_{0};
     uint64_t made_ = 0; // frames of the capture made so far

@@ -50,8 +50,17 @@ class SdlCaptureStream final : public CaptureStream {
         // Past this lock no callback runs: nothing more is kept.
         SDL_LockAudioDevice(device_);
         capturing_ = false;
+        delivery_.clear();
         SDL_UnlockAudioDevice(device_);
         queue_.clear();
+    }
+
+    Status setCallback(size_t ioFrames, CaptureCallback callback, void* context) override {
+        if ((callback && ioFrames == 0) || capturing_.load()) return kAudioParam;
+        SDL_LockAudioDevice(device_);
+        delivery_.configure(format_.bytesPerFrame(), ioFrames, callback, context);
+        SDL_UnlockAudioDevice(device_);
+        return kAudioOK;
     }
 
     bool capturing() const override { return capturing_.load(); }
@@ -63,12 +72,17 @@ class SdlCaptureStream final : public CaptureStream {
     static void callback(void* userdata, Uint8* data, int len) {
         auto* self = static_cast<SdlCaptureStream*>(userdata);
         if (!self->capturing_.load()) return;
-        self->queue_.push(data, size_t(len) / self->format_.bytesPerFrame());
+        const size_t frames = size_t(len) / self->format_.bytesPerFrame();
+        if (self->delivery_.active())
+            self->delivery_.feed(data, frames);
+        else
+            self->queue_.push(data, frames);
     }
 
     std::shared_ptr<SdlAudioSession> session_;
     const AudioFormat format_;
     CaptureQueue queue_;
+    CaptureDelivery delivery_; // SDL's thread, or under the device lock
     SDL_AudioDeviceID device_ = 0;
     std::atomic<bool> capturing_{false};
 };

@@ -70,6 +70,13 @@ class Movie {
     std::unique_ptr<State> state_;
 };
 
+// The sound track of a QuickTime or MPEG-4 file of its own (an M4A song:
+// AAC, or any sound the decoders take; pictures are not needed), decoded
+// and resampled as Movie::readSound does. kStatusFileNotFound, or
+// kStatusParam for a file without a sound track.
+Status readSoundFile(const std::string& path, int rate, int channels, size_t maxFrames,
+                     std::vector<int16_t>* out);
+
 enum class MovieCodec { Mpeg4, MotionJpeg, H264 };
 
 // A sound track: interleaved 16-bit samples.

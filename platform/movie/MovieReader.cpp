@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" {
@@ -324,18 +325,11 @@ void Movie::setSoundEnabled(bool on) {
     state_->soundOff = !on;
 }
 
-Status Movie::readSound(int rate, int channels, size_t maxFrames, std::vector<int16_t>* out) const {
-    if (!out || rate <= 0 || (channels != 1 && channels != 2)) return kStatusParam;
-    out->clear();
-    if (!hasSound()) return kStatusParam;
-    // A demuxer of its own over the same bytes, so the pictures keep their
-    // place.
-    RangeSource source = state_->source;
-    source.position = 0;
-    Demuxer demuxer;
-    if (Status st = demuxer.open(&source)) return st;
-    const int index = soundStream(demuxer.format, true);
-    if (index < 0) return kStatusParam;
+namespace {
+
+// The stream `index` of the demuxer, decoded and resampled.
+Status decodeSoundOf(Demuxer& demuxer, int index, int rate, int channels, size_t maxFrames,
+                     std::vector<int16_t>* out) {
     AVStream* st = demuxer.format->streams[index];
     const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
     struct Owned {
@@ -401,6 +395,44 @@ Status Movie::readSound(int rate, int channels, size_t maxFrames, std::vector<in
     avcodec_send_packet(o.decoder, nullptr);
     if (Status s = drain()) return s;
     return convert(nullptr);
+}
+
+} // namespace
+
+Status Movie::readSound(int rate, int channels, size_t maxFrames, std::vector<int16_t>* out) const {
+    if (!out || rate <= 0 || (channels != 1 && channels != 2)) return kStatusParam;
+    out->clear();
+    if (!hasSound()) return kStatusParam;
+    // A demuxer of its own over the same bytes, so the pictures keep their
+    // place.
+    RangeSource source = state_->source;
+    source.position = 0;
+    Demuxer demuxer;
+    if (Status st = demuxer.open(&source)) return st;
+    const int index = soundStream(demuxer.format, true);
+    if (index < 0) return kStatusParam;
+    return decodeSoundOf(demuxer, index, rate, channels, maxFrames, out);
+}
+
+Status readSoundFile(const std::string& path, int rate, int channels, size_t maxFrames,
+                     std::vector<int16_t>* out) {
+    if (!out || rate <= 0 || (channels != 1 && channels != 2)) return kStatusParam;
+    out->clear();
+    FileHandle file;
+    do {
+        file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (file.fd < 0 && errno == EINTR);
+    if (file.fd < 0) return kStatusFileNotFound;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return kStatusParam;
+    RangeSource source;
+    source.fd = file.fd;
+    source.length = uint64_t(info.st_size);
+    Demuxer demuxer;
+    if (Status st = demuxer.open(&source)) return st;
+    const int index = soundStream(demuxer.format, false);
+    if (index < 0) return kStatusParam;
+    return decodeSoundOf(demuxer, index, rate, channels, maxFrames, out);
 }
 
 } // namespace plat

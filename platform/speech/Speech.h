@@ -1,27 +1,37 @@
 #pragma once
-// Speech: text read aloud in the background. A synthesizer tells whether it
-// has a voice, speaks UTF-8 text asynchronously (a new text stops the one
-// being spoken), tells whether it is still speaking and stops.
+// Speech: text turned into sound. A synthesizer tells whether it has a
+// voice and synthesises UTF-8 text in the background into 16-bit mono
+// samples at its rate, which it hands over whole (a new text or a stop drops
+// the one being made); the caller plays them (the program: as a sound
+// object, through the mix and under the master volume) or writes them into
+// a sound file.
 //
-// Forms: espeak-ng, whose sound plays as one stream of an output device of
-// platform/audio (in the program the output hub, where it is one client
-// among the sounds), and a recording one for headless runs and tests, which
-// keeps every text and "speaks" each for a time on a clock. Which one runs
-// is chosen at run time by chooseSpeechSynthesizer(). Main thread only.
+// Forms: espeak-ng, synthesising on a worker thread of its own, and a
+// recording one for headless runs and tests, which keeps every text and
+// hands over silence of its length at once (and "speaks" it for that time
+// on a clock). Which one runs is chosen at run time by
+// chooseSpeechSynthesizer(). Main thread only, but for the hand-over.
 
 #include "platform/core/Status.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace plat {
 
-class AudioDevice;
 class Clock;
+
+// The rate every synthesizer hands its samples over at.
+inline constexpr int kSpeechRate = 22050;
+using SpeechSamples = std::vector<int16_t>;
+// Takes the samples of a text; espeak-ng's worker thread calls it.
+using SpeechDone = std::function<void(SpeechSamples&&)>;
 
 // A voice the synthesizer has. `gender`: 0 neither, 1 male, 2 female.
 // `family` marks a family of character voices (the handler gives them its
@@ -56,15 +66,25 @@ class SpeechSynthesizer {
     }
     // 0 when nothing can be spoken.
     virtual int voiceCount() const = 0;
-    // Stops what is being spoken and starts the text; kStatusParam for text
-    // that is not UTF-8 or holds a NUL.
-    virtual Status speak(const std::string& utf8) = 0;
+    // Drops the text being made and starts on this one; `done` gets its
+    // samples (kSpeechRate, mono) unless a newer text or a stop comes
+    // first. kStatusParam for text that is not UTF-8 or holds a NUL.
+    virtual Status synthesize(const std::string& utf8, SpeechDone done) = 0;
+    // Still making the samples of the last text (the recording form: still
+    // "speaking" it on its clock).
     virtual bool isSpeaking() const = 0;
     virtual void stop() = 0;
 };
 
+// Synthesises the text and waits for its samples.
+Status synthesizeNow(SpeechSynthesizer& synthesizer, const std::string& utf8, SpeechSamples& out);
+// Writes mono samples at the rate as a 16-bit AIFF file (libsndfile);
+// kAudioIO when it cannot be written.
+Status writeSpeechAiff(const std::filesystem::path& path, const SpeechSamples& samples, int rate);
+
 // Keeps the texts; each takes kMillisPerCharacter per byte of the clock's
-// time (at least one step), from its start.
+// time (at least one step), from its start, and is handed over as that much
+// silence at once.
 class RecordingSynthesizer final : public SpeechSynthesizer {
   public:
     static constexpr int kMillisPerCharacter = 60;
@@ -88,7 +108,7 @@ class RecordingSynthesizer final : public SpeechSynthesizer {
     // The voice chosen last (-1 none) and its settings.
     int chosenVoice() const { return chosen_; }
     const SpeechSettings& chosenSettings() const { return settings_; }
-    Status speak(const std::string& utf8) override;
+    Status synthesize(const std::string& utf8, SpeechDone done) override;
     bool isSpeaking() const override;
     void stop() override;
 
@@ -105,15 +125,15 @@ class RecordingSynthesizer final : public SpeechSynthesizer {
     size_t stops_ = 0;
 };
 
-// espeak-ng with its English voice, played on the device (which must
-// outlive it); none when espeak-ng cannot start or has no voice.
-std::unique_ptr<SpeechSynthesizer> makeEspeakSynthesizer(AudioDevice& device);
+// espeak-ng with its English voice; none when espeak-ng cannot start or has
+// no voice, or while another one lives.
+std::unique_ptr<SpeechSynthesizer> makeEspeakSynthesizer();
 
 // The synthesizer for this run: DAUBERY_SPEECH names it ("espeak", "record"
 // or "none"); without it the recording one while DAUBERY_TESTING is set and
-// espeak-ng otherwise (none without a device). The recording one runs on
-// `clock`, which must outlive it.
-std::unique_ptr<SpeechSynthesizer> chooseSpeechSynthesizer(AudioDevice* device, Clock& clock);
+// espeak-ng otherwise. The recording one runs on `clock`, which must outlive
+// it.
+std::unique_ptr<SpeechSynthesizer> chooseSpeechSynthesizer(Clock& clock);
 
 // Whether text is UTF-8 without NUL bytes.
 bool isSpeakableText(const std::string& text);

@@ -2,12 +2,11 @@
 // process and never ended (its termination can wait for ever on threads of
 // its own); it is not thread-safe, so its calls are made one at a time
 // under one lock. A worker thread of the synthesizer's own synthesises each
-// text into a buffer, which a stream of the output device plays as it
-// comes. A newer text or a stop makes the worker drop what it was doing.
+// text into a buffer and hands it over whole when the text is done. A newer
+// text or a stop makes the worker drop what it was doing.
 
 #include "platform/speech/Speech.h"
 
-#include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 
 #include <espeak-ng/speak_lib.h>
@@ -31,10 +30,10 @@ struct Shared {
     std::condition_variable wake;
     uint64_t generation = 0;       // raised by every speak and stop
     std::optional<std::string> job; // the text waiting to be synthesised
+    SpeechDone done;                // of the job
     bool synthesising = false;
     bool quit = false;
     std::vector<int16_t> samples; // of the current text
-    size_t played = 0;            // samples handed to the device
 };
 
 // The synthesis callback has no user data of its own that survives every
@@ -101,7 +100,6 @@ int takeSamples(short* wav, int count, espeak_EVENT*) {
 
 class EspeakSynthesizer final : public SpeechSynthesizer {
   public:
-    EspeakSynthesizer(AudioDevice& device) : device_(device) {}
     ~EspeakSynthesizer() override {
         stop();
         {
@@ -110,15 +108,17 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
         }
         shared_.wake.notify_all();
         if (worker_.joinable()) worker_.join();
-        stream_.reset();
         gShared = nullptr;
     }
 
     // Starts the worker; false when espeak-ng cannot run.
     bool start() {
         Engine& e = engine();
-        rate_ = e.rate;
-        if (rate_ <= 0 || e.voices.empty()) return false;
+        if (e.rate <= 0 || e.voices.empty()) return false;
+        if (e.rate != kSpeechRate) {
+            logf(LogLevel::Warning, "speech: espeak-ng runs at %d Hz, not %d", e.rate, kSpeechRate);
+            return false;
+        }
         gShared = &shared_;
         worker_ = std::thread([this] { run(); });
         return true;
@@ -136,62 +136,35 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
         return true;
     }
 
-    Status speak(const std::string& utf8) override {
+    Status synthesize(const std::string& utf8, SpeechDone done) override {
         if (!isSpeakableText(utf8)) return kStatusParam;
-        stop();
         {
             std::lock_guard guard(shared_.lock);
             ++shared_.generation;
             shared_.job = utf8;
+            shared_.done = std::move(done);
             shared_.synthesising = true;
             shared_.samples.clear();
-            shared_.played = 0;
         }
         shared_.wake.notify_all();
-        if (!stream_) {
-            StreamConfig config;
-            config.format = {rate_, 1, SampleType::int16};
-            config.render = [this](void* out, size_t frames) { return render(out, frames); };
-            if (device_.openStream(config, stream_) != kAudioOK) {
-                stream_.reset();
-                return kAudioNoDevice;
-            }
-        }
-        return stream_->start();
+        return kStatusOK;
     }
 
     bool isSpeaking() const override {
         std::lock_guard guard(shared_.lock);
-        return shared_.synthesising || shared_.played < shared_.samples.size();
+        return shared_.synthesising;
     }
 
     void stop() override {
-        {
-            std::lock_guard guard(shared_.lock);
-            ++shared_.generation;
-            shared_.job.reset();
-            shared_.synthesising = false;
-            shared_.samples.clear();
-            shared_.played = 0;
-        }
-        if (stream_) stream_->stop();
+        std::lock_guard guard(shared_.lock);
+        ++shared_.generation;
+        shared_.job.reset();
+        shared_.done = nullptr;
+        shared_.synthesising = false;
+        shared_.samples.clear();
     }
 
   private:
-    // The device's thread: what has been synthesised, silence while more is
-    // coming, and the end once the text is done.
-    size_t render(void* out, size_t frames) {
-        auto* to = static_cast<int16_t*>(out);
-        std::lock_guard guard(shared_.lock);
-        const size_t ready = std::min(frames, shared_.samples.size() - shared_.played);
-        if (ready) // nothing synthesised yet leaves the buffer without storage
-            std::memcpy(to, shared_.samples.data() + shared_.played, ready * sizeof(int16_t));
-        shared_.played += ready;
-        if (ready == frames || !shared_.synthesising) return ready;
-        std::memset(to + ready, 0, (frames - ready) * sizeof(int16_t));
-        return frames;
-    }
-
     void run() {
         std::unique_lock guard(shared_.lock);
         while (true) {
@@ -199,6 +172,8 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
             if (shared_.quit) break;
             const std::string text = std::move(*shared_.job);
             shared_.job.reset();
+            SpeechDone done = std::move(shared_.done);
+            shared_.done = nullptr;
             gMaking = shared_.generation;
             guard.unlock();
             {
@@ -208,25 +183,30 @@ class EspeakSynthesizer final : public SpeechSynthesizer {
                              nullptr, nullptr);
             }
             guard.lock();
+            if (shared_.generation != gMaking) continue; // dropped
+            SpeechSamples made = std::move(shared_.samples);
+            shared_.samples.clear();
+            // Handed over outside the lock (the taker may ask isSpeaking),
+            // and only then is the text done.
+            guard.unlock();
+            if (done) done(std::move(made));
+            guard.lock();
             if (shared_.generation == gMaking) shared_.synthesising = false;
         }
     }
 
-    AudioDevice& device_;
     mutable Shared shared_;
     std::thread worker_;
-    std::unique_ptr<AudioStream> stream_;
-    int rate_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<SpeechSynthesizer> makeEspeakSynthesizer(AudioDevice& device) {
+std::unique_ptr<SpeechSynthesizer> makeEspeakSynthesizer() {
     if (gShared) {
         logf(LogLevel::Warning, "speech: espeak-ng is already running");
         return nullptr;
     }
-    auto synth = std::make_unique<EspeakSynthesizer>(device);
+    auto synth = std::make_unique<EspeakSynthesizer>();
     if (!synth->start()) {
         logf(LogLevel::Warning, "speech: espeak-ng has no voice");
         return nullptr;

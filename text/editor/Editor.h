@@ -282,6 +282,8 @@ class Editor : public CListener, public RPageTextEditor, public RTextFrameEditor
     uint16_t MaxLength() const { return maxLength; }
     uint16_t DrawPort() const { return drawPort; }
     void SetWindowFlag(bool on) override { windowFlag = on; }
+    // A hidden editor draws nothing on the screen (Draw into a port of its
+    // own still does).
     void SetHidden(bool hidden) override { hiddenFlag = hidden; }
     bool IsHidden() const override { return hiddenFlag; }
     bool IsSecondDisplay() const override { return false; }

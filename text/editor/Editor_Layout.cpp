@@ -483,13 +483,19 @@ void Editor::paintHighlight(int32_t originX, int32_t firstBaseline) {
 }
 
 void Editor::Draw(int16_t mode, bool erase, uint16_t port) {
-    if (drawingSuspended) return;
+    // A hidden text (its object taken off the page) stays off the screen,
+    // whoever asks; a picture of it into a port of its own still draws.
+    if (drawingSuspended || (hiddenFlag && !port)) return;
     if (mode == 0) {
         redrawRequest();
         return;
     }
     if (!initialised) return;
     const uint16_t target = port ? port : drawPort;
+    // A picture of the text (into a port of its own: the page's picture,
+    // its thumbnail) shows the words alone: no selection, no spelling
+    // marks.
+    const bool picture = target != drawPort;
     PortScope scope(target);
     dcRect frame = textRect;
     if (canvasText) rectSect(frame, canvasRect());
@@ -501,7 +507,7 @@ void Editor::Draw(int16_t mode, bool erase, uint16_t port) {
     if (erase && hasWhiteText)
         dcFillRect(textRect, dcColorFromRGB(kDarkBack[0], kDarkBack[1], kDarkBack[2]), 0);
     std::unique_ptr<MultiStyleStorage> kept;
-    const bool highlight = active && showCaret && selEnd > selStart;
+    const bool highlight = !picture && active && showCaret && selEnd > selStart;
     if (highlight) {
         if (!canvasText) {
             kept = layout->CopyStyles();
@@ -519,7 +525,7 @@ void Editor::Draw(int16_t mode, bool erase, uint16_t port) {
     }
     drawLines(originX, y, textRect, target == drawPort);
     if (kept) layout->SetStyles(kept.get());
-    if (active && showCaret && spelling->enabled)
+    if (!picture && active && showCaret && spelling->enabled)
         spelling->DrawMarks(canvasText ? canvasRect() : dcRect{-32768, -32768, 32767, 32767});
     if (active && (singleLine || (selStart == selEnd && selStart == length))) {
         updateCaretPoint();
@@ -563,7 +569,7 @@ void Editor::DrawInRect(const dcRect& given) {
 }
 
 void Editor::DrawCaret(bool blink) {
-    if (!showCaret) return;
+    if (!showCaret || hiddenFlag) return;
     if (blink) {
         const uint32_t t = EditorNow();
         if (t - lastBlink > kBlinkInterval) {

@@ -99,4 +99,52 @@ TEST_F(EditorDrawing, WrappedCentredAndRightTextWithCaretAndSelections) {
     EXPECT_TRUE(matches("editor_styled.png"));
 }
 
+// A hidden text (its object taken off the page) leaves its port as it was,
+// the caret too; a picture of it into a port of its own still draws.
+TEST_F(EditorDrawing, AHiddenTextDrawsNothingOnTheScreen) {
+    const auto inked = [this] {
+        size_t count = 0;
+        for (int16_t y = 0; y < 300; ++y)
+            for (int16_t x = 0; x < 330; ++x)
+                if (dcPortAt(port)->getPixel(x, y) != dcColorWhite) ++count;
+        return count;
+    };
+    auto e = styledText({8, 8, 170, 140}, true, kJustifyLeft, u"Gone away");
+    e->SetSelection(4, 4);
+    e->SetHidden(true);
+    // What the styling drew before it was hidden goes.
+    dcPortAt(port)->fillRect({0, 0, 330, 300}, dcColorWhite, 0);
+    e->Draw(1, true, 0);
+    e->SetJustification(kJustifyRight, true, false);
+    gBlinkOn = false;
+    e->DrawCaret(false);
+    EXPECT_EQ(inked(), 0u);
+    EXPECT_FALSE(e->CaretDrawn());
+    e->Draw(1, true, port);
+    EXPECT_GT(inked(), 100u) << "drawn into the port it was given";
+}
+
+// A picture of an edited text (into a port other than its own, as the page
+// painted into the picture) shows its words without the selection's
+// highlight; on its own port the highlight shows.
+TEST_F(EditorDrawing, APictureOfAnEditedTextLeavesTheSelectionOut) {
+    const auto highlighted = [this](uint16_t p) {
+        size_t count = 0;
+        for (int16_t y = 0; y < 140; ++y)
+            for (int16_t x = 0; x < 170; ++x)
+                if (dcPortAt(p)->getPixel(x, y) == host.ThemeHighlight()) ++count;
+        return count;
+    };
+    auto e = styledText({8, 8, 170, 140}, true, kJustifyLeft, u"Paint me");
+    e->SetSelection(0, e->Length());
+    dcPortAt(port)->fillRect({0, 0, 330, 300}, dcColorWhite, 0);
+    e->Draw(1, true, 0);
+    ASSERT_GT(highlighted(port), 100u) << "the selection shows on the editor's own port";
+    const uint16_t picture = dcNewMemoryPort(330, 300, 32, nullptr, 0);
+    dcPortAt(picture)->fillRect({0, 0, 330, 300}, dcColorWhite, 0);
+    e->Draw(1, true, picture);
+    EXPECT_EQ(highlighted(picture), 0u);
+    dcDisposePort(picture);
+}
+
 } // namespace

@@ -207,10 +207,14 @@ class Reader {
     std::vector<size_t> lines_;
 };
 
+// Letters, digits and _, words parted by single spaces ("FILE TYPE
+// DESCRIPTIONS").
 bool validTableName(const std::string& name) {
-    if (name.empty()) return false;
+    if (name.empty() || name.front() == ' ' || name.back() == ' ') return false;
+    if (name.find("  ") != std::string::npos) return false;
     for (char c : name)
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == ' '))
             return false;
     return true;
 }
@@ -226,7 +230,7 @@ int run(int argc, char** argv) {
         const fs::path source = argv[i];
         if (source.extension() != ".strings") throw Failure{source.string() + ": not a .strings source"};
         const std::string table = source.stem().string();
-        if (!validTableName(table)) throw Failure{source.string() + ": a table name is letters, digits and _"};
+        if (!validTableName(table)) throw Failure{source.string() + ": a table name is letters, digits and _, words parted by single spaces"};
         std::ifstream in(source, std::ios::binary);
         if (!in) throw Failure{source.string() + ": cannot be read"};
         std::stringstream bytes;

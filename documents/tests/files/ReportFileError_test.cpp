@@ -1,9 +1,11 @@
 #include "documents/DocumentServices.h"
+#include "framework/config/shellServices.h"
 #include "documents/files/FileTypes.h"
 #include "documents/files/ReportFileError.h"
 #include "documents/tests/files/FileUtilitiesFixture.h"
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -116,28 +118,50 @@ TEST(FileTypes, ExtensionsAndCompanions) {
         EXPECT_EQ(GetCompanionResourceType(type), 0u);
 }
 
-// A file without a stored type has the type of its name's ending, in any
-// case; picture endings beside each type's own count too.
-TEST(FileTypes, TheNamesEndingGivesTheType) {
+// A file's type from its stored type and its name's ending: the ending
+// wins, both agreeing give their class, and a name that tells nothing
+// leaves the stored type when it is one the program reads.
+TEST(FileTypes, TheStoredTypeAndTheNamesEndingGiveTheType) {
     const struct {
         const char* name;
+        uint32_t stored; // 0: none written
         uint32_t type;
     } cases[] = {
-        {"sun.bmp", fourCC("BMPf")},
-        {"sun.JPG", fourCC("JPEG")},
-        {"sun.jpeg", fourCC("JPEG")},
-        {"sun.png", fourCC("PNGf")},
-        {"sun.Gif", fourCC("GIFf")},
-        {"sun.tif", fourCC("TIFF")},
-        {"sun.tiff", fourCC("TIFF")},
-        {"sun.txt", 0u},
-        {"sun", 0u},
+        {"photo.JPG", fourCC("PICT"), fourCC("JPEG")},
+        {"song.aif", fourCC("AIFC"), fourCC("AIFF")},
+        {"clip.au", fourCC("ULAW"), fourCC("AU  ")},
+        {"picture", fourCC("BMP "), fourCC("BMPf")},
+        {"noise", fourCC("MPG3"), fourCC("Mp3 ")},
+        {"film", fourCC("MPG "), fourCC("mpeg")},
+        {"other", fourCC("XYZW"), fourCC("nTyp")},
+        {"x.MPEG", 0, fourCC("mpeg")},
+        {"x.mpg4", 0, fourCC("nTyp")},
+        {"find.savedsearch", 0, fourCC("SSQR")},
+        {"song.band", 0, fourCC("band")},
+        {"sun.bmp", 0, fourCC("BMPf")},
+        {"sun.jpeg", 0, fourCC("JPEG")},
+        {"sun.Gif", 0, fourCC("GIFf")},
+        {"sun.tif", 0, fourCC("TIFF")},
+        {"a.b.wav", 0, fourCC("WAVE")},
+        {"voice.m4a", 0, fourCC("M4A ")},
+        {"sun.txt", 0, fourCC("nTyp")},
+        {"sun", 0, fourCC("nTyp")},
     };
     for (const auto& c : cases) {
         const std::string path = ::testing::TempDir() + "/" + c.name;
         std::ofstream(path) << "x";
-        EXPECT_EQ(GetFileTypeCode(fileSpec(path.c_str(), fileEncodingPOSIX)), c.type) << c.name;
+        const fileSpec file(path.c_str(), fileEncodingPOSIX);
+        if (c.stored) {
+            ASSERT_EQ(file.setTypeAndCreator(c.stored, fourCC("test")), 0) << c.name;
+        }
+        EXPECT_EQ(GetFileTypeCode(file), c.type) << c.name;
+        std::remove(path.c_str());
     }
+    // The program's own documents by their endings and by their stored type.
+    EXPECT_EQ(GetTypeOfNameEnding("a.dbx"), GetPictureFileType());
+    EXPECT_EQ(GetTypeOfNameEnding("a.DBT"), GetTemplateFileType());
+    EXPECT_EQ(GetFileTypeCode(GetProjectFileType(), true, "show"), GetProjectFileType());
+    EXPECT_EQ(GetFileTypeCode(GetProjectFileType(), false, "show"), fourCC("nTyp"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "interface/tests/HotSpotFixture.h"
 
 #include "interface/popups/RTextPopup.h"
+#include "framework/keys/wkxKeyInfo.h"
 
 #include "platform/display/tests/ScriptedPointer.h"
 #include "platform/toolbox/Menus.h"
@@ -245,6 +246,70 @@ TEST_F(Popups, TheItemsAsAPopupMenu) {
     input(plat::InputEvent::Kind::MouseUp, int16_t(item3.left + 5), int16_t(item3.top + 3), 100);
     p->ShowMenu(false);
     EXPECT_EQ(1u, owner.heard.size());
+}
+
+} // namespace
+
+namespace {
+
+using Pictorion::wkxKeyWord;
+
+// The keys of an open list of 30 items (more than a 480-high stage shows),
+// opened on item 5: where the highlight ends, and the choice told (-1:
+// none, the list still open; -2: closed without a choice).
+struct KeyCase {
+    const char* name;
+    std::vector<uint8_t> keys;
+    int16_t highlighted;
+    int16_t told;
+};
+
+TEST_F(Popups, KeysMoveTheHighlightAndChoose) {
+    const KeyCase cases[] = {
+        {"down twice", {kwkxKeyDown, kwkxKeyDown}, 7, -1},
+        {"up", {kwkxKeyUp}, 4, -1},
+        {"home, up stays at the first", {kwkxKeyHome, kwkxKeyUp}, 0, -1},
+        {"end, down stays at the last", {kwkxKeyEnd, kwkxKeyDown}, 29, -1},
+        {"down, return chooses", {kwkxKeyDown, kwkxKeyReturn}, -1, 6},
+        {"space chooses the current item", {kwkxKeySpace}, -1, 5},
+        {"escape closes without a choice", {kwkxKeyDown, kwkxKeyEscape}, -1, -2},
+        {"other keys change nothing", {'A', kwkxKeyLeft}, 5, -1},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner.heard.clear();
+        auto p = popup(30, 5);
+        p->Open();
+        for (uint8_t key : c.keys)
+            EXPECT_EQ(1, p->KeyDown(wkxKeyWord(key))) << "every key is taken";
+        deliver();
+        if (c.told == -1) {
+            ASSERT_TRUE(p->IsOpen());
+            EXPECT_EQ(c.highlighted, p->ChosenItem());
+            EXPECT_TRUE(owner.heard.empty());
+            EXPECT_GE(c.highlighted, p->FirstShownRow()) << "the highlight is scrolled into view";
+            EXPECT_LE(c.highlighted, p->LastShownRow());
+        } else if (c.told == -2) {
+            EXPECT_FALSE(p->IsOpen());
+            EXPECT_TRUE(owner.heard.empty());
+            EXPECT_EQ(5, p->GetCurrentItem());
+        } else {
+            EXPECT_FALSE(p->IsOpen());
+            EXPECT_EQ((std::vector<std::string>{"333 " + std::to_string(c.told)}), owner.heard);
+            EXPECT_EQ(c.told, p->GetCurrentItem());
+        }
+    }
+}
+
+TEST_F(Popups, AfterAKeyTheReleaseOfTheOpeningPressDoesNotChoose) {
+    auto p = popup(6, 1);
+    shell.buttonDown = true;
+    p->Open();
+    p->KeyDown(wkxKeyWord(kwkxKeyDown));
+    shell.buttonDown = false;
+    p->MouseUp(0, at(600, 400));
+    EXPECT_TRUE(p->IsOpen()) << "the keys keep the list";
+    EXPECT_EQ(2, p->ChosenItem());
 }
 
 } // namespace

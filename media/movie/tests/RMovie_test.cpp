@@ -9,6 +9,9 @@
 
 #include "audio/audioLayer.h"
 #include "documents/pages/RMoviePageObject.h"
+#include "framework/events/CListener.h"
+#include "framework/events/RMessage.h"
+#include "vdriver/vObject.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
 #include "framework/memory/memory.h"
@@ -176,6 +179,51 @@ TEST_F(MovieObjects, PlayingFollowsTheClockAndTheEndLoopsOrStops) {
     gNow += 1000;
     EXPECT_EQ(o->TimeMs(), at);
     EXPECT_FALSE(o->playing);
+}
+
+// A movie on the stage tells the easel when it starts (304) and stops
+// (305), once each: playing again while it plays, stopping a stopped one,
+// and an edit frame that stops it again when told are not told again; its
+// own end is a stop. A movie off the stage tells nothing.
+TEST_F(MovieObjects, TheEaselHearsAMovieOnTheStageStartAndStop) {
+    struct Easel : CListener {
+        void ListenToMessage(RMessage& m, int) override {
+            heard.push_back(m.messageId);
+            if (m.messageId == RMovie::kMsgMovieStops && manager) manager->Stop(object);
+        }
+        std::vector<uint32_t> heard;
+        RMovie* manager = nullptr;
+        MovieObj* object = nullptr;
+    } easel;
+    RMovie::EaselListener previous =
+        RMovie::SetEaselListener([&]() -> CListener* { return &easel; });
+    RPageMovie* movie = open(writeMovie(5));
+    RMoviePageObject page(kMoviePageObjectType, 1, 0);
+    page.SetBounds({0, 0, 32, 16});
+    MovieObj* o = manager.CreateMovieObject(movie, &page, false);
+    manager.SetLoop(o, 0);
+    manager.Play(o);
+    manager.Stop(o);
+    EXPECT_TRUE(easel.heard.empty()) << "off the stage";
+
+    vObject stand{};
+    o->stageObject = &stand;
+    easel.manager = &manager;
+    easel.object = o;
+    manager.Play(o);
+    manager.Play(o);
+    manager.Stop(o);
+    manager.Stop(o);
+    EXPECT_EQ(easel.heard, (std::vector<uint32_t>{304, 305}));
+    // Played to its end.
+    easel.heard.clear();
+    manager.Play(o);
+    gNow += 1000;
+    manager.Tick(o, nullptr);
+    EXPECT_FALSE(o->playing);
+    EXPECT_EQ(easel.heard, (std::vector<uint32_t>{304, 305}));
+    o->stageObject = nullptr;
+    RMovie::SetEaselListener(std::move(previous));
 }
 
 TEST_F(MovieObjects, SteppingWrapsAtBothEnds) {

@@ -1381,10 +1381,10 @@ TEST_F(EaselMediaCommands, ThePagesTextIsSpokenByTheSpeechWord) {
 
 namespace {
 
-// A voice that speaks until the test lets it end.
+// A voice that speaks until the test lets it end (it hands no sound over).
 struct EndingVoice : plat::SpeechSynthesizer {
     int voiceCount() const override { return 1; }
-    plat::Status speak(const std::string& text) override {
+    plat::Status synthesize(const std::string& text, plat::SpeechDone) override {
         said.push_back(text);
         speaking = true;
         return plat::kStatusOK;

@@ -133,6 +133,51 @@ TEST(HeadlessCapture, TheFileSourceArrivesInTheStreamsFormatThenSilence) {
     EXPECT_EQ(std::vector<int16_t>(got.begin(), got.begin() + 2205), second);
 }
 
+// The callback mode: the same frames as the queue gives, in buffers of the
+// I/O size, in order, on the pumping thread; a buffer not yet full waits,
+// and a stop drops it. Not while capturing, and not with 0 frames.
+TEST(HeadlessCapture, TheCallbackModeHandsOverFixedBuffersInOrder) {
+    AudioTempFolder folder;
+    const auto path = folder / "tone.wav";
+    ASSERT_TRUE(testing::writeSoundFile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 1,
+                                        testing::sine(22050, 1, 22050, 441.0, 0.5)));
+    VirtualClock clock;
+    HeadlessCaptureDevice device(clock, path);
+    std::unique_ptr<CaptureStream> queued, called;
+    ASSERT_EQ(kAudioOK, device.openCapture(kMono22k, queued));
+    ASSERT_EQ(kAudioOK, device.openCapture(kMono22k, called));
+    struct Taker {
+        std::vector<int16_t> samples;
+        std::vector<size_t> sizes;
+        static void take(void* self, const void* data, size_t frames) {
+            auto* t = static_cast<Taker*>(self);
+            const auto* s = static_cast<const int16_t*>(data);
+            t->samples.insert(t->samples.end(), s, s + frames);
+            t->sizes.push_back(frames);
+        }
+    } taker;
+    EXPECT_EQ(kAudioParam, called->setCallback(0, &Taker::take, &taker));
+    ASSERT_EQ(kAudioOK, called->setCallback(512, &Taker::take, &taker));
+    queued->start();
+    called->start();
+    EXPECT_EQ(kAudioParam, called->setCallback(256, &Taker::take, &taker)) << "while capturing";
+    clock.advance(100ms); // 2205 frames: four buffers and 157 frames
+    called->pump();
+    EXPECT_EQ(taker.sizes, (std::vector<size_t>{512, 512, 512, 512}));
+    EXPECT_EQ(0u, called->available()) << "nothing kept in the queue";
+    const std::vector<int16_t> all = readAll(*queued);
+    ASSERT_EQ(2205u, all.size());
+    EXPECT_EQ(std::vector<int16_t>(all.begin(), all.begin() + 2048), taker.samples);
+    clock.advance(20ms); // 441 more: the waiting 157 and 355 make a buffer
+    called->pump();
+    EXPECT_EQ(taker.sizes.size(), 5u);
+    called->stop();
+    called->start();
+    clock.advance(10ms); // 220 frames: the 86 left before the stop are gone
+    called->pump();
+    EXPECT_EQ(taker.sizes.size(), 5u);
+}
+
 TEST(HeadlessCapture, OpeningFailsWithTheCauseAndNoStream) {
     AudioTempFolder folder;
     const auto notSound = folder / "notes.wav";

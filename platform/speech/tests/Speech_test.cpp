@@ -1,12 +1,15 @@
 #include "platform/speech/Speech.h"
 
-#include "platform/audio/null_device.h"
+#include "platform/audio/SoundFile.h"
 #include "platform/core/runloop/Clock.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <unistd.h>
 #include <chrono>
 #include <thread>
 
@@ -21,7 +24,12 @@ TEST(RecordingSpeech, KeepsEachTextAndSpeaksItForItsLengthOnTheClock) {
     RecordingSynthesizer speech(clock);
     EXPECT_EQ(speech.voiceCount(), 1);
     EXPECT_FALSE(speech.isSpeaking());
-    ASSERT_EQ(speech.speak("Title. Message"), kStatusOK);
+    // Handed over at once: silence of the text's length.
+    SpeechSamples got{1};
+    ASSERT_EQ(speech.synthesize("Title. Message", [&](SpeechSamples&& s) { got = std::move(s); }),
+              kStatusOK);
+    EXPECT_EQ(got.size(), size_t(14 * RecordingSynthesizer::kMillisPerCharacter * kSpeechRate / 1000));
+    EXPECT_TRUE(std::all_of(got.begin(), got.end(), [](int16_t v) { return v == 0; }));
     EXPECT_TRUE(speech.isSpeaking());
     clock.advance(std::chrono::milliseconds(14 * RecordingSynthesizer::kMillisPerCharacter - 1));
     EXPECT_TRUE(speech.isSpeaking());
@@ -29,8 +37,8 @@ TEST(RecordingSpeech, KeepsEachTextAndSpeaksItForItsLengthOnTheClock) {
     EXPECT_FALSE(speech.isSpeaking());
 
     // A new text stops the one being spoken; stop ends it at once.
-    speech.speak("one");
-    speech.speak("two");
+    speech.synthesize("one", {});
+    speech.synthesize("two", {});
     EXPECT_EQ(speech.stopCount(), 1u);
     speech.stop();
     EXPECT_FALSE(speech.isSpeaking());
@@ -41,62 +49,61 @@ TEST(RecordingSpeech, KeepsEachTextAndSpeaksItForItsLengthOnTheClock) {
 TEST(RecordingSpeech, RefusesTextThatIsNotUTF8) {
     VirtualClock clock;
     RecordingSynthesizer speech(clock);
-    EXPECT_EQ(speech.speak("caf\xE9"), kStatusParam);
-    EXPECT_EQ(speech.speak(std::string("a\0b", 3)), kStatusParam);
-    EXPECT_EQ(speech.speak("caf\xC3\xA9"), kStatusOK);
+    EXPECT_EQ(speech.synthesize("caf\xE9", {}), kStatusParam);
+    EXPECT_EQ(speech.synthesize(std::string("a\0b", 3), {}), kStatusParam);
+    EXPECT_EQ(speech.synthesize("caf\xC3\xA9", {}), kStatusOK);
     EXPECT_EQ(speech.spoken().size(), 1u);
 }
 
 TEST(SpeechChoice, TheSettingNamesTheForm) {
     VirtualClock clock;
-    NullAudioDevice device(clock);
     {
         ScopedEnv none("DAUBERY_SPEECH", "none");
-        EXPECT_EQ(chooseSpeechSynthesizer(&device, clock), nullptr);
+        EXPECT_EQ(chooseSpeechSynthesizer(clock), nullptr);
     }
     {
         ScopedEnv record("DAUBERY_SPEECH", "record");
-        auto s = chooseSpeechSynthesizer(nullptr, clock);
+        auto s = chooseSpeechSynthesizer(clock);
         EXPECT_NE(dynamic_cast<RecordingSynthesizer*>(s.get()), nullptr);
     }
     {
         ScopedEnv espeak("DAUBERY_SPEECH", "espeak");
-        EXPECT_EQ(chooseSpeechSynthesizer(nullptr, clock), nullptr); // no device
+        auto s = chooseSpeechSynthesizer(clock);
+        EXPECT_NE(s, nullptr);
+        EXPECT_EQ(dynamic_cast<RecordingSynthesizer*>(s.get()), nullptr);
     }
 }
 
-// The null device, counting the samples that are not silence.
-class CountingDevice final : public NullAudioDevice {
-  public:
-    using NullAudioDevice::NullAudioDevice;
-    ~CountingDevice() override { shutdown(); }
-    std::atomic<size_t> sounding{0};
-
-  protected:
-    void framesPlayed(uint64_t, const void* data, size_t frames) override {
-        const auto* s = static_cast<const int16_t*>(data);
-        for (size_t i = 0; i < frames; ++i)
-            if (s[i] != 0) ++sounding;
-    }
-};
-
-// Waits in real time (the worker thread synthesises) while the clock moves.
-template <class Done> bool within(VirtualClock& clock, CountingDevice& device, Done done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-        clock.advance(20ms);
-        device.pump();
-        std::this_thread::sleep_for(2ms);
-    }
-    return done();
+// The samples of a text written as an AIFF file read back as they were.
+TEST(SpeechFile, TheSamplesGoIntoAnAiffFile) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("speech_test_" + std::to_string(::getpid()) + ".aiff");
+    SpeechSamples samples(1000);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = int16_t(int(i) * 37 - 18000);
+    ASSERT_EQ(writeSpeechAiff(path, samples, kSpeechRate), kStatusOK);
+    std::unique_ptr<SoundFile> file;
+    ASSERT_EQ(SoundFile::open(path, file), kStatusOK);
+    EXPECT_EQ(file->info().container, SoundContainer::aiff);
+    EXPECT_EQ(file->info().rate, kSpeechRate);
+    EXPECT_EQ(file->info().channels, 1);
+    SpeechSamples back;
+    ASSERT_EQ(file->readInt16(back), kStatusOK);
+    EXPECT_EQ(back, samples);
+    file.reset();
+    std::filesystem::remove(path);
+    EXPECT_EQ(writeSpeechAiff(path.parent_path() / "no such folder" / "x.aiff", samples, kSpeechRate),
+              kAudioIO);
 }
 
-TEST(EspeakSpeech, SpeaksThroughTheOutputDeviceAndStops) {
-    VirtualClock clock;
-    CountingDevice device(clock);
-    auto speech = makeEspeakSynthesizer(device);
+size_t sounding(const SpeechSamples& samples) {
+    return size_t(std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v != 0; }));
+}
+
+TEST(EspeakSpeech, SynthesisesEachTextIntoSamplesAndDropsAStoppedOne) {
+    auto speech = makeEspeakSynthesizer();
     ASSERT_NE(speech, nullptr) << "espeak-ng did not start (libespeak-ng1 and its data)";
     EXPECT_GT(speech->voiceCount(), 0);
-    EXPECT_EQ(makeEspeakSynthesizer(device), nullptr); // one at a time
+    EXPECT_EQ(makeEspeakSynthesizer(), nullptr); // one at a time
     // The English voice and its variants, each chosen with any settings.
     const std::vector<SpeechVoice> voices = speech->voices();
     ASSERT_EQ(voices.size(), size_t(speech->voiceCount()));
@@ -106,24 +113,38 @@ TEST(EspeakSpeech, SpeaksThroughTheOutputDeviceAndStops) {
     EXPECT_FALSE(speech->setVoice(voices.size(), SpeechSettings{}));
     EXPECT_TRUE(speech->setVoice(size_t(speech->defaultVoice()), SpeechSettings{}));
 
-    ASSERT_EQ(speech->speak("Hello, painter."), kStatusOK);
-    EXPECT_TRUE(speech->isSpeaking());
-    EXPECT_TRUE(within(clock, device, [&] { return !speech->isSpeaking(); }));
-    EXPECT_GT(device.sounding.load(), 1000u);
+    // A short text: a second or so of sound, most of it not silence.
+    SpeechSamples hello;
+    ASSERT_EQ(synthesizeNow(*speech, "Hello, painter.", hello), kStatusOK);
+    EXPECT_FALSE(speech->isSpeaking());
+    EXPECT_GT(hello.size(), size_t(kSpeechRate / 2));
+    EXPECT_LT(hello.size(), size_t(kSpeechRate * 3));
+    EXPECT_GT(sounding(hello), hello.size() / 4);
 
-    // Stopped mid-way: nothing more comes.
-    ASSERT_EQ(speech->speak("This is a long sentence that takes a good while to say aloud."),
-              kStatusOK);
-    EXPECT_TRUE(within(clock, device, [&] { return device.sounding.load() > 3000u; }));
+    // A text replaced before it is done hands nothing over; the newer one does.
+    std::atomic<int> first{0}, second{0};
+    std::string longText;
+    for (int i = 0; i < 20; ++i)
+        longText += "This is a long sentence that takes a good while to say aloud. ";
+    ASSERT_EQ(speech->synthesize(longText, [&](SpeechSamples&&) { ++first; }), kStatusOK);
+    ASSERT_EQ(speech->synthesize("Hi.", [&](SpeechSamples&& s) { second = int(s.size()); }), kStatusOK);
+    for (int i = 0; i < 2000 && speech->isSpeaking(); ++i) std::this_thread::sleep_for(5ms);
+    EXPECT_FALSE(speech->isSpeaking());
+    EXPECT_GT(second.load(), 0);
+    EXPECT_EQ(first.load(), 0);
+
+    // A stop drops the text: nothing comes.
+    std::atomic<int> stopped{0};
+    ASSERT_EQ(speech->synthesize("Stop me now.", [&](SpeechSamples&&) { ++stopped; }), kStatusOK);
     speech->stop();
     EXPECT_FALSE(speech->isSpeaking());
-    const size_t stoppedAt = device.sounding.load();
-    for (int i = 0; i < 20; ++i) {
-        clock.advance(20ms);
-        device.pump();
-    }
-    EXPECT_EQ(device.sounding.load(), stoppedAt);
-    EXPECT_EQ(speech->speak("bad\xFF"), kStatusParam);
+    // The worker takes one text after another: once the next is handed over
+    // the stopped one is past.
+    SpeechSamples after;
+    ASSERT_EQ(synthesizeNow(*speech, "Next.", after), kStatusOK);
+    EXPECT_FALSE(after.empty());
+    EXPECT_EQ(stopped.load(), 0);
+    EXPECT_EQ(speech->synthesize("bad\xFF", {}), kStatusParam);
 }
 
 } // namespace

@@ -1,0 +1,217 @@
+// The entry into the photo and music library panels.
+#include "media/library/ImportPanels.h"
+
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "documents/prefs/RUserFile.h"
+#include "framework/memory/memory.h"
+#include "frameworks/albumport/iAppsImport.h"
+#include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvasMedia.h"
+#include "platform/core/Log.h"
+#include "platform/core/bundle/Bundle.h"
+#include "platform/fs/FileRef.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace Pictorion {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kNoPlugInsFolder = -114;
+constexpr uint32_t kMsgModalBegins = 5578;
+constexpr uint32_t kMsgModalEnds = 5573;
+// A JPEG image record: its data after a 24-byte header.
+constexpr size_t kRecordHeader = 24;
+
+int32_t AlbumportLoader(const std::string& folder) {
+    return iAppsImportLoadImportPanelsFromURL(plat::FileURL::fromPath(folder, true));
+}
+
+PanelLoader gLoader = AlbumportLoader;
+bool gLoaded = false;
+
+void Tell(uint32_t message, int16_t value) {
+    if (RPaintZoneServices* services = GetPaintZoneServices()) {
+        RMessage m(message, reinterpret_cast<void*>(intptr_t(1)), value);
+        services->TellApplication(m);
+    }
+}
+
+plat::ValueRef SavedOptions(const char* key) {
+    return RUserFile().CopyUserValue(key);
+}
+
+void SaveOptions(const char* key, const plat::ValueRef& options) {
+    if (options) RUserFile().SetUserValue(options, key);
+}
+
+// The panel given back however the run ends.
+struct Panel {
+    iAppsImportPanelRef ref = nullptr;
+    ~Panel() {
+        if (ref) iAppsImportPanelDispose(ref);
+    }
+};
+
+// Single selection, files only, the options saved under the key.
+bool Configure(iAppsImportPanelRef panel, const char* preference) {
+    return iAppsImportPanelSetAllowsMultipleSelection(panel, false) == 0 &&
+           iAppsImportPanelSetCanChooseDirectories(panel, false) == 0 &&
+           iAppsImportPanelSetCanChooseFiles(panel, true) == 0 &&
+           iAppsImportPanelSetOptions(panel, SavedOptions(preference)) == 0;
+}
+
+// The first chosen file of an OK run.
+bool FirstChosen(iAppsImportPanelRef panel, fileSpec* file) {
+    CFURLArrayRef urls = iAppsImportPanelCopyURLs(panel);
+    if (!urls || urls->empty() || !urls->front() || urls->front()->string().empty()) return false;
+    *file = fileSpec(urls->front()->path().c_str(), fileEncodingPOSIX);
+    return file->isValid();
+}
+
+// The page's picture written to a new private temporary file; its path.
+std::string WritePageImage() {
+    RPage* page = PaintZoneCurrentPage();
+    if (!page || !page->GetPageData()) throw RMediaStatus{kLibraryPageImageNotWritten};
+    page->GetPageData()->StoreCanvas(0);
+    memObject* record = RenderPageToJPEG(*page);
+    const size_t size = record ? memGetHandleSize(record) : 0;
+    const auto* bytes = record ? static_cast<const uint8_t*>(memDerefHandle(record)) : nullptr;
+    if (!bytes || size <= kRecordHeader || bytes[kRecordHeader] != 0xFF ||
+        bytes[kRecordHeader + 1] != 0xD8) {
+        if (record) memFreeHandle(record);
+        throw RMediaStatus{kLibraryPageImageNotWritten};
+    }
+    std::error_code ec;
+    std::string path = (fs::temp_directory_path(ec) / "daubery-page-XXXXXX").string();
+    // mkstemp makes it exclusively, readable and writable by the user only.
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) {
+        memFreeHandle(record);
+        throw RMediaStatus{kLibraryPageImageNotWritten};
+    }
+    const size_t length = size - kRecordHeader;
+    const bool written = ::write(fd, bytes + kRecordHeader, length) == ssize_t(length);
+    memFreeHandle(record);
+    const int flushed = ::fsync(fd);
+    ::close(fd);
+    if (!written || flushed != 0) {
+        ::unlink(path.c_str());
+        throw RMediaStatus{written ? int32_t(-errno) : kLibraryPageImageNotWritten};
+    }
+    return path;
+}
+
+} // namespace
+
+PanelLoader SetPanelLoader(PanelLoader loader) {
+    gLoaded = false;
+    return std::exchange(gLoader, loader ? std::move(loader) : PanelLoader(AlbumportLoader));
+}
+
+int32_t LoadImportPanels() {
+    if (gLoaded) return 0;
+    auto bundle = plat::Bundle::main();
+    if (!bundle) return kNoPlugInsFolder;
+    const int32_t status = gLoader((bundle->resourcesPath() / "PlugIns").string());
+    gLoaded = status == 0;
+    return status;
+}
+
+std::array<uint8_t, 8> EaselSizeData(const dcRect& canvas) {
+    const float size[2] = {float(canvas.right - canvas.left), float(canvas.bottom - canvas.top)};
+    std::array<uint8_t, 8> out{};
+    std::memcpy(out.data(), size, sizeof size);
+    return out;
+}
+
+bool ReadPhotoOptions(const plat::ValueRef& options, int16_t* addToLibrary, int16_t* importAs,
+                      int16_t* importHow) {
+    if (!options || options->kind() != plat::ValueKind::Dictionary) return false;
+    const plat::ValueRef add = options->get(kPhotoAddToLibraryKey);
+    const plat::ValueRef as = options->get(kPhotoImportAsKey);
+    const plat::ValueRef how = options->get(kPhotoImportHowKey);
+    if (!add || !as || !how) return false;
+    const auto number = [](const plat::ValueRef& v) -> int64_t {
+        if (auto n = v->asInteger()) return *n;
+        if (auto b = v->asBoolean()) return *b ? 1 : 0;
+        return 0;
+    };
+    *importAs = int16_t(number(as));
+    *importHow = int16_t(number(how));
+    *addToLibrary = *importAs == 1 ? 0 : int16_t(number(add) != 0);
+    return true;
+}
+
+bool ImportFromPhotoLibrary(fileSpec* file, int16_t* addToLibrary, int16_t* importAs,
+                            int16_t* importHow, plat::ValueRef* options) {
+    if (!file || !addToLibrary || !importAs || !importHow)
+        throw RMediaStatus{kLibraryMissingArgument};
+    if (LoadImportPanels() != 0) return false;
+    const CFStringRef name = plat::makeString(kPhotoPanelClass);
+    if (!iAppsImportSourceApplicationPresents(name)) throw RMediaStatus{kLibraryAppNotInstalled};
+    if (!iAppsImportPanelIsThereIPhotoRecentDatabases()) throw RMediaStatus{kPhotoLibraryNoDatabase};
+    Panel panel{iAppsImportPanelNew(name)};
+    if (!panel.ref) return false;
+    const std::string image = WritePageImage();
+    struct Remove {
+        const std::string& path;
+        ~Remove() { ::unlink(path.c_str()); }
+    } remove{image};
+    if (!Configure(panel.ref, kPhotoOptionsPreference)) return false;
+    plat::ValueRef current = iAppsImportPanelOptions(panel.ref);
+    plat::Dictionary entries;
+    if (current && current->kind() == plat::ValueKind::Dictionary) entries = *current->asDictionary();
+    entries[kPhotoPageImagePathKey] = plat::Value::string(image);
+    const std::array<uint8_t, 8> size = EaselSizeData(PaintZoneCanvasRect());
+    entries[kPhotoEaselSizeKey] = plat::Value::data(plat::Data(size.begin(), size.end()));
+    if (iAppsImportPanelSetOptions(panel.ref, plat::Value::dictionary(std::move(entries))) != 0)
+        return false;
+    Tell(kMsgModalBegins, 1);
+    const int result = iAppsImportPanelRunModalForTypes(panel.ref, nullptr);
+    Tell(kMsgModalEnds, 0);
+    if (result != 1 || !FirstChosen(panel.ref, file)) return false;
+    const plat::ValueRef chosen = iAppsImportPanelOptions(panel.ref);
+    if (!ReadPhotoOptions(chosen, addToLibrary, importAs, importHow)) return false;
+    if (options) *options = chosen;
+    SaveOptions(kPhotoOptionsPreference, chosen);
+    return true;
+}
+
+bool ImportFromMusicLibrary(fileSpec* file, int16_t* addToLibrary, plat::ValueRef* options,
+                            bool builderVariant) {
+    if (!file || !addToLibrary) throw RMediaStatus{kLibraryMissingArgument};
+    if (LoadImportPanels() != 0) return false;
+    const CFStringRef name =
+        plat::makeString(builderVariant ? kBuilderMusicPanelClass : kMusicPanelClass);
+    if (!iAppsImportSourceApplicationPresents(name)) throw RMediaStatus{kLibraryAppNotInstalled};
+    if (!iAppsImportPanelIsThereITunesRecentDatabases()) throw RMediaStatus{kMusicLibraryNoDatabase};
+    Panel panel{iAppsImportPanelNew(name)};
+    if (!panel.ref || !Configure(panel.ref, kMusicOptionsPreference)) return false;
+    // The sound files the sound layer reads, by their endings.
+    plat::Array types;
+    for (const char* ending : {"aif", "aiff", "aifc", "wav", "mp3", "m4a", "au", "snd", "ogg",
+                               "flac"})
+        types.push_back(plat::Value::string(std::string(ending)));
+    Tell(kMsgModalBegins, 1);
+    const int result = iAppsImportPanelRunModalForTypes(panel.ref, plat::Value::array(types));
+    Tell(kMsgModalEnds, 0);
+    if (result != 1 || !FirstChosen(panel.ref, file)) return false;
+    const plat::ValueRef chosen = iAppsImportPanelOptions(panel.ref);
+    const plat::ValueRef add = chosen ? chosen->get(kMusicAddToLibraryKey) : nullptr;
+    const auto flag = add ? add->asBoolean() : std::nullopt;
+    *addToLibrary = flag && *flag ? 1 : 0;
+    SaveOptions(kMusicOptionsPreference, chosen);
+    if (options) *options = chosen;
+    return true;
+}
+
+} // namespace Pictorion

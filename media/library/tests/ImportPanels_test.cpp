@@ -1,0 +1,97 @@
+// The library panels' entry: the panels loaded once and a failed load
+// tried again; a missing panel or library answered before any panel is
+// made; the easel's size and the photo panel's results as the panel hands
+// them over.
+#include "media/library/ImportPanels.h"
+
+#include "paintzone/canvas/RCanvasMedia.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace Pictorion {
+namespace {
+
+struct CountingLoader {
+    CountingLoader() {
+        previous = SetPanelLoader([this](const std::string& folder) {
+            ++calls;
+            this->folder = folder;
+            return answer;
+        });
+    }
+    ~CountingLoader() { SetPanelLoader(previous); }
+    int calls = 0;
+    int32_t answer = 0;
+    std::string folder;
+    PanelLoader previous;
+};
+
+TEST(ImportPanels, LoadOnceAndTryAFailedLoadAgain) {
+    CountingLoader loader;
+    loader.answer = -43;
+    EXPECT_EQ(LoadImportPanels(), -43);
+    EXPECT_EQ(LoadImportPanels(), -43);
+    EXPECT_EQ(loader.calls, 2);
+    EXPECT_TRUE(loader.folder.ends_with("/Contents/Resources/PlugIns")) << loader.folder;
+    loader.answer = 0;
+    EXPECT_EQ(LoadImportPanels(), 0);
+    EXPECT_EQ(LoadImportPanels(), 0);
+    EXPECT_EQ(loader.calls, 3);
+}
+
+// No panel registered under the names: "not installed", for photos and
+// for both music variants; a failed load answers false without a word.
+TEST(ImportPanels, APanelNotInstalledIsThrownBeforeAnyRun) {
+    CountingLoader loader;
+    fileSpec file;
+    int16_t add = 0, as = 0, how = 0;
+    const auto code = [](auto run) {
+        try {
+            run();
+        } catch (const RMediaStatus& status) {
+            return status.code;
+        }
+        return int32_t(0);
+    };
+    EXPECT_EQ(code([&] { ImportFromPhotoLibrary(&file, &add, &as, &how); }),
+              kLibraryAppNotInstalled);
+    EXPECT_EQ(code([&] { ImportFromMusicLibrary(&file, &add); }), kLibraryAppNotInstalled);
+    EXPECT_EQ(code([&] { ImportFromMusicLibrary(&file, &add, nullptr, true); }),
+              kLibraryAppNotInstalled);
+    EXPECT_EQ(code([&] { ImportFromMusicLibrary(nullptr, &add); }), kLibraryMissingArgument);
+    CountingLoader failing;
+    failing.answer = -43;
+    EXPECT_FALSE(ImportFromMusicLibrary(&file, &add));
+}
+
+TEST(ImportPanels, TheEaselSizeIsItsWidthThenItsHeight) {
+    const std::array<uint8_t, 8> data = EaselSizeData({0, 0, 800, 600});
+    float size[2];
+    std::memcpy(size, data.data(), sizeof size);
+    EXPECT_EQ(size[0], 800.0f);
+    EXPECT_EQ(size[1], 600.0f);
+}
+
+TEST(ImportPanels, ThePhotoPanelsResults) {
+    const auto options = [](bool add, int64_t as, bool withHow) {
+        plat::Dictionary d{{kPhotoAddToLibraryKey, plat::Value::boolean(add)},
+                           {kPhotoImportAsKey, plat::Value::integer(as)}};
+        if (withHow) d[kPhotoImportHowKey] = plat::Value::integer(2);
+        return plat::Value::dictionary(std::move(d));
+    };
+    int16_t add = -1, as = -1, how = -1;
+    ASSERT_TRUE(ReadPhotoOptions(options(true, 2, true), &add, &as, &how));
+    EXPECT_EQ(add, 1);
+    EXPECT_EQ(as, 2);
+    EXPECT_EQ(how, 2);
+    // Brought in as an object: never kept in the library.
+    ASSERT_TRUE(ReadPhotoOptions(options(true, 1, true), &add, &as, &how));
+    EXPECT_EQ(add, 0);
+    EXPECT_FALSE(ReadPhotoOptions(options(true, 2, false), &add, &as, &how));
+    EXPECT_FALSE(ReadPhotoOptions(nullptr, &add, &as, &how));
+}
+
+} // namespace
+} // namespace Pictorion
