@@ -10,6 +10,7 @@
 #include "app/DauberyMain.h"
 #include "app/ProgramLayers.h"
 
+#include "painting/tools/RTool.h"
 #include "paintzone/canvas/RCanvas.h"
 #include "paintzone/easel/REasel.h"
 #include "shell/RApplication.h"
