@@ -1,4 +1,5 @@
 #include "app/ProgramLayers.h"
+#include "app/ProgramSlideShow.h"
 #include "app/ProgramTextHost.h"
 
 #include "shell/RAppSeams.h"
@@ -44,6 +45,7 @@
 #include "media/movie/RMovie.h"
 #include "media/movie/RMovieLayer.h"
 #include "media/movie/MovieSoundReader.h"
+#include "slideshow/builder/RPicker.h"
 #include "slideshow/document/RDocument.h"
 #include "panels/RAudioPanel.h"
 #include "panels/RTextPanel.h"
@@ -530,8 +532,16 @@ class ProgramPortfolioServices final : public RPortfolioServices {
       private:
         RLibrary library_;
     };
+    // A slide show the portfolio opens is a project document read from its
+    // file; none when the file is not a project.
     std::unique_ptr<RPortfolioDocument> MakeDocument(const fileSpec& file) override {
-        return before ? before->MakeDocument(file) : nullptr;
+        try {
+            return std::make_unique<RDocument>(file, false);
+        } catch (int32_t code) {
+            plat::logf(plat::LogLevel::Error, "slide show: %s cannot be read (%d)", file.path(),
+                       int(code));
+            return nullptr;
+        }
     }
     std::unique_ptr<RPortfolioLibrary> MakeLibrary(const fileSpec& file, uint32_t type, int16_t,
                                                    int16_t access) override {
@@ -578,6 +588,8 @@ ProgramPathObjects gPathObjects;
 RPathAnimationUndoService gPathUndo;
 // The shell's own easel maker (its stand-in), put back when the layers go.
 std::function<std::unique_ptr<RModule>()> gShellEaselMaker;
+// The shell's stand-in slide-show builder, put back likewise.
+std::function<std::unique_ptr<RModule>()> gShellPickerMaker;
 
 } // namespace
 
@@ -637,6 +649,7 @@ static void RemoveMovies() {
 void InstallProgramLayers() {
     SetPaintZoneServices(&gPaintZone);
     InstallMovies();
+    InstallSlideShowPlayer();
     SetToolServices(&gTools);
     // The bubble button's water cleaner.
     SetBubbleCleanerMaker(
@@ -647,6 +660,12 @@ void InstallProgramLayers() {
     InstallApplicationHelp();
     gShellEaselMaker = AppSeams().makeEasel;
     AppSeams().makeEasel = [] { return std::unique_ptr<RModule>(std::make_unique<REasel>()); };
+    // The slide-show builder: its screen and its answers to the strip, the
+    // undo records and the menus.
+    gShellPickerMaker = AppSeams().makePicker;
+    AppSeams().makePicker = [] { return std::unique_ptr<RModule>(std::make_unique<RPicker>()); };
+    AppSeams().slideShowBuilder = true;
+    InstallSlideShowBuilderServices();
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
     AppSeams().showCurrentPage = [] {
         RApplication* app = GetApplication();
@@ -699,6 +718,7 @@ void InstallProgramLayers() {
 }
 
 void RemoveProgramLayers() {
+    RemoveSlideShowPlayer();
     RemoveMovies();
     if (GetPortfolioServices() == &gPortfolio) SetPortfolioServices(nullptr);
     gPortfolio.before = nullptr;
@@ -716,6 +736,10 @@ void RemoveProgramLayers() {
     OpenDialogStuff::SetPathsSource(nullptr);
     if (gShellEaselMaker) AppSeams().makeEasel = std::move(gShellEaselMaker);
     gShellEaselMaker = nullptr;
+    RemoveSlideShowBuilderServices();
+    if (gShellPickerMaker) AppSeams().makePicker = std::move(gShellPickerMaker);
+    gShellPickerMaker = nullptr;
+    AppSeams().slideShowBuilder = false;
     AppSeams().releaseDocuments = [] {};
     AppSeams().showCurrentPage = [] {};
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(nullptr); };

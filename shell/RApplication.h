@@ -221,6 +221,8 @@ class RApplication : public wkxApplication,
     UndoManager* PushUndoManager() override;
     // The top manager, one pushed when there is none.
     UndoManager* GetUndoManager() override;
+    // The slide show the builder shows (the undo records' document).
+    RSlideShowDocument* GetCurrentDocument() override;
     // The top manager told it goes ('umwi') and deleted; the Edit menu then
     // follows the new top, or the current page when the stack is empty.
     void PopUndoManager() override;

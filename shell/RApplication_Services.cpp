@@ -13,6 +13,7 @@
 #include "framework/files/files.h"
 #include "framework/global/globals.h"
 #include "framework/menus/wkxMenu.h"
+#include "interface/slideshows/RSlideShowDocument.h"
 #include "platform/toolbox/EventManager.h"
 #include "vdriver/vdCore.h"
 
@@ -116,6 +117,10 @@ bool RApplication::GetUserNumber(const char* key, double* out) {
     if (!number || !out) return false;
     *out = *number;
     return true;
+}
+
+RSlideShowDocument* RApplication::GetCurrentDocument() {
+    return CurrentSlideShowDocument();
 }
 
 UndoManager* RApplication::GetUndoManager() {

@@ -18,6 +18,8 @@ class RAudioPageSound final : public RPageSound {
     void Stop() override { sound_->Stop(); }
     void SetVolume(int32_t volume) override { sound_->SetVolume(volume); }
     int32_t GetVolume() const override { return sound_->volume(); }
+    uint32_t GetDuration() const override { return sound_->GetDuration(); }
+    bool IsPlayingOnce() const override { return sound_->IsLoopReleased() && sound_->playing(); }
 
   private:
     std::unique_ptr<RSound> sound_;

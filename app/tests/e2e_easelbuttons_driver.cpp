@@ -7,10 +7,9 @@
 //           "Page 1 of 1", its text centred in the plate; after a pencil
 //           line saved with Ctrl+S through the save dialog it still reads
 //           so (easelbuttons_open.png, easelbuttons_saved.png).
-// dimmed:   the slide-show button, with nothing behind it in a fresh
-//           build, looks dimmed and takes no click: neither an alert nor
-//           another screen follows, and it keeps its look
-//           (easelbuttons_dimmed.png).
+// slideshow: the slide-show button, with the builder behind it, does not
+//           look dimmed, and a click on it opens the slide-show builder
+//           (easelbuttons_slideshow.png).
 // picker:   the colour button opens the picker (easelbuttons_picker.png);
 //           a click on red closes it and the swatch and the next line are
 //           red (easelbuttons_red.png). Opened again, Escape closes it;
@@ -53,14 +52,9 @@ constexpr Area kPalette{88, 108, 626, 386};
 constexpr Area kTrayTop{0, 40, 300, 110};
 // The undo and redo buttons, 56 x 56.
 constexpr int kUndoX = 762, kUndoY = 424, kRedoX = 762, kRedoY = 482;
-// The dimmed look's fill.
+// The dimmed look's fill, and the slide-show button.
 constexpr uint32_t kDimFill = 0xE6E6EF;
-
-struct DimmedButton {
-    const char* name;
-    Area area;
-};
-const DimmedButton kDimmed[] = {{"slide-show", {662, 538, 56, 56}}};
+constexpr Area kSlideShowButton{662, 538, 56, 56};
 
 const std::vector<std::pair<double, double>> kLine = {
     {0.15, 0.3}, {0.3, 0.25}, {0.5, 0.35}, {0.7, 0.25}, {0.85, 0.3}};
@@ -171,42 +165,23 @@ bool pageCounter(Easel& e) {
     return true;
 }
 
-// The buttons with nothing behind them.
-bool dimmedButtons(Easel& e) {
-    const size_t from = e.log.size();
-    std::vector<Pixels> looks;
-    for (const DimmedButton& b : kDimmed) {
-        const Pixels look = e.settledAt(b.area);
-        // Left of its picture, below the button's shine.
-        const uint32_t fill = windowColourAt(e.dpy, e.window, b.area.x(0.1), b.area.y(0.62));
-        if (fill != kDimFill) {
-            e.shot("easelbuttons_dimmed.png");
-            char text[120];
-            std::snprintf(text, sizeof text, "the %s button does not look dimmed (fill %06X)",
-                          b.name, fill);
-            return fail(text, e.log), false;
-        }
-        looks.push_back(look);
-        moveTo(e.dpy, e.window, b.area.x(0.5), b.area.y(0.5));
-        click(e.dpy);
+// The slide-show button is live: not dimmed, and it opens the builder.
+bool slideShowButton(Easel& e) {
+    const Area& b = kSlideShowButton;
+    e.settledAt(b);
+    // Left of its picture, below the button's shine.
+    const uint32_t fill = windowColourAt(e.dpy, e.window, b.x(0.1), b.y(0.62));
+    if (fill == kDimFill) {
+        e.shot("easelbuttons_slideshow.png");
+        return fail("the slide-show button looks dimmed", e.log), false;
     }
-    e.rest();
-    e.shot("easelbuttons_dimmed.png");
-    // Whatever the clicks did is done once a later click is: the pencil's.
-    moveTo(e.dpy, e.window, 30, 78);
+    const size_t from = e.log.size();
+    moveTo(e.dpy, e.window, b.x(0.5), b.y(0.5));
     click(e.dpy);
+    if (!e.logs("builder: open with ", from))
+        return fail("the slide-show button did not open the builder", e.log), false;
     e.rest();
-    if (!e.logs("easel: message 232", from))
-        return fail("the pencil button after the dimmed ones did nothing", e.log), false;
-    if (e.logged("alert: ", from))
-        return fail("a dimmed button showed an alert", e.log), false;
-    if (e.logged("menus: set 129", from) || e.logged("screens: ", from))
-        return fail("a dimmed button led to another screen", e.log), false;
-    for (size_t i = 0; i < std::size(kDimmed); ++i)
-        if (shotOf(e.dpy, e.window, kDimmed[i].area) != looks[i])
-            return fail(std::string("the dimmed ") + kDimmed[i].name + " button changed its look",
-                        e.log),
-                   false;
+    e.shot("easelbuttons_slideshow.png");
     return true;
 }
 
@@ -362,7 +337,7 @@ int run(Display* dpy, const std::string& displayName, const std::string& which,
         bool (*body)(Easel&);
         const char* quit;
     } cases[] = {{"pagecounter", pageCounter, "Quit"},
-                 {"dimmed", dimmedButtons, "Quit"},
+                 {"slideshow", slideShowButton, "Quit"},
                  {"picker", colourPicker, "Don't Save"},
                  {"smallkids", smallKids, "Don't Save"}};
     const auto* chosen = std::find_if(std::begin(cases), std::end(cases),

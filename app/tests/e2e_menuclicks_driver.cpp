@@ -10,8 +10,7 @@
 //    looked at in its menu pulled down by a click (menuclicks_<menu>.png),
 //    and a click on each chooses nothing: Tell Us What You Think… (the
 //    grown-ups' menu), Page Setup… (File), Alphabet
-//    Text… (Edit), Go to the Slide Show (Slide Show) and every item of
-//    Help.
+//    Text… (Edit) and every item of Help.
 // 3. A click on a title, then a click outside the menu closes it without a
 //    choice; Copy chosen after every dimmed item runs, and no dimmed
 //    item's command ran before it.
@@ -49,7 +48,6 @@ const DimmedItem kDimmed[] = {
     {kGrownUps, "Tell Us What You Think", 2, 2, 320},
     {kFile, "Page Setup", 12, 3, 117},
     {kEdit, "Alphabet Text", 9, 2, 224},
-    {kSlideShow, "Go to the Slide Show", 0, 0, 234},
     {kHelp, "Daubery Guide", 0, 0, 237},
     {kHelp, "Show Me How", 1, 0, 250},
     {kHelp, "What's New", 2, 0, 244},

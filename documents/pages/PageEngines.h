@@ -299,6 +299,10 @@ class RPageSound {
     // 16.16 fixed point.
     virtual void SetVolume(int32_t volume) = 0;
     virtual int32_t GetVolume() const = 0;
+    // Its length in milliseconds (0 when unknown), and whether a play
+    // started once-only still runs.
+    virtual uint32_t GetDuration() const { return 0; }
+    virtual bool IsPlayingOnce() const { return false; }
 };
 
 // Makes the sounds of sound objects from the archives' 'tWAV' resources.

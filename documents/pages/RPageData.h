@@ -171,6 +171,10 @@ class RPageData : public RPageObjectOwner, public OpNew, public RPageDataView {
     // Deletes an object other than a bitmap at once, its resources removed.
     void DeleteObjectNow(uint32_t type, RPageObject* object);
 
+    // A change held back to be written later is written now: 0. A page
+    // data writes its changes at once, so there is none.
+    int32_t CommitPending() { return 0; }
+
     // ---- queries ----
     // 1 when an active object plays (text objects left out with the first
     // flag, object sounds of kind 0 with the second).

@@ -1,9 +1,13 @@
 #include "framework/media/tQTEffect.h"
 #include "framework/media/effectDescription.h"
+#include "framework/files/files.h"
 
 #include "platform/core/runloop/RunLoop.h"
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/movie/Effects.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -28,6 +32,32 @@ bool within(const plat::GraphicsPort& port, const dcRect& local) {
 uint32_t QTEffectTickCount() {
     const int64_t micros = plat::RunLoop::main().now().count();
     return uint32_t(micros * 60 / 1000000);
+}
+
+void QTEffectWaitForNextTick() {
+    plat::Clock& clock = plat::RunLoop::main().clock();
+    const int64_t now = clock.now().count();
+    const int64_t next = (now * 60 / 1000000 + 1) * 1000000 / 60 + 1;
+    if (clock.isVirtual())
+        clock.advanceTo(plat::Clock::Micros(next));
+    else
+        std::this_thread::sleep_for(std::chrono::microseconds(next - now));
+}
+
+std::vector<uint8_t> QTEffectReadDescription(const fileSpec& file, int32_t limit) {
+    constexpr uint16_t kOpenRead = 0x0001;
+    std::vector<uint8_t> bytes;
+    fileRec* opened = fileOpen(file, kOpenRead);
+    if (!opened || limit <= 0) {
+        if (opened) fileClose(opened);
+        return bytes;
+    }
+    bytes.resize(size_t(limit));
+    int32_t count = limit;
+    if (fileRead(opened, bytes.data(), &count) != 0 && count <= 0) count = 0;
+    fileClose(opened);
+    bytes.resize(size_t(count > 0 ? count : 0));
+    return bytes;
 }
 
 tQTEffect::tQTEffect() = default;

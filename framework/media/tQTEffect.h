@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class fileSpec;
+
 namespace plat {
 class GraphicsPort;
 }
@@ -35,6 +37,12 @@ constexpr int16_t kQTErrNoCodec = -8961;
 
 // The tick count: 1/60 s of the main run loop's clock.
 uint32_t QTEffectTickCount();
+// Sleeps to the next tick of the main clock (a virtual clock jumps there):
+// the pause between two steps of a transition drawn in a loop.
+void QTEffectWaitForNextTick();
+// Up to `limit` bytes of an effect description file; none when it cannot
+// be read.
+std::vector<uint8_t> QTEffectReadDescription(const fileSpec& file, int32_t limit);
 
 class tQTEffect {
   public:

@@ -20,7 +20,6 @@ namespace Pictorion {
 namespace {
 
 constexpr const char* kSettingsFile = "DBSX.cfg";
-constexpr uint16_t kOpenRead = 0x0001;
 constexpr uint16_t kMaxFolderName = 2050;
 
 struct EffectFile {
@@ -33,28 +32,6 @@ constexpr EffectFile kEffectFiles[] = {
     {133, "Fade"},       {134, "Explode"},    {135, "Kaleidoscope"}, {136, "Waterfall"},
     {137, "Wipe Right"},
 };
-
-// Up to `limit` bytes of the file.
-std::vector<uint8_t> readAtMost(const fileSpec& spec, int32_t limit) {
-    std::vector<uint8_t> bytes;
-    fileRec* file = fileOpen(spec, kOpenRead);
-    if (!file) return bytes;
-    bytes.resize(size_t(limit));
-    int32_t count = limit;
-    if (fileRead(file, bytes.data(), &count) != 0 && count <= 0) count = 0;
-    fileClose(file);
-    bytes.resize(size_t(count > 0 ? count : 0));
-    return bytes;
-}
-
-// Sleeps to the next tick of the main clock (a virtual clock jumps there).
-void waitForNextTick() {
-    plat::Clock& clock = plat::RunLoop::main().clock();
-    const int64_t now = clock.now().count();
-    const int64_t next = (now * 60 / 1000000 + 1) * 1000000 / 60 + 1;
-    if (clock.isVirtual()) clock.advanceTo(plat::Clock::Micros(next));
-    else std::this_thread::sleep_for(std::chrono::microseconds(next - now));
-}
 
 } // namespace
 
@@ -83,7 +60,7 @@ void RQuickTimeFX::Run() {
     if (folderName[0]) {
         const fileSpec folder(base, folderName, fileEncodingPOSIX);
         const std::string file = std::string(name) + ".qfx";
-        mDescription = readAtMost(fileSpec(folder, file.c_str(), fileEncodingPOSIX), kMaxDescription);
+        mDescription = QTEffectReadDescription(fileSpec(folder, file.c_str(), fileEncodingPOSIX), kMaxDescription);
     }
 
     plat::GraphicsPort* screen = dcBeginGWorld(mScreenPort);
@@ -109,7 +86,7 @@ void RQuickTimeFX::Run() {
                 if (vdState* state = vdGetState()) state->blit.flushPending = 1;
                 vdScreenBlit(PackPoint(rect.left, rect.top), PackPoint(rect.right, rect.bottom));
                 ++mStepsShown;
-                if (!mEffect->IsFinished()) waitForNextTick();
+                if (!mEffect->IsFinished()) QTEffectWaitForNextTick();
             }
             mEffect->Stop();
         }

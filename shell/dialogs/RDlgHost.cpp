@@ -3,6 +3,7 @@
 #include "audio/audioLayer.h"
 #include "framework/navigation/NavigationBase.h"
 #include "interface/scrollers/ScrollerShell.h"
+#include "interface/slideshows/RSlideShowDocument.h"
 #include "shell/RApplication.h"
 #include "shell/dialogs/RDlgBase.h"
 #include "shell/window/RDisplayWindow.h"
@@ -26,6 +27,8 @@ class ApplicationDlgHost final : public RDlgHost {
         ApplicationWindowHost().SendToApplication(id, data, value);
     }
     IEaselView* CurrentEasel() override { return ApplicationWindowHost().CurrentEasel(); }
+    // The slide show the builder shows (the background-colour dialog's).
+    RSlideShowDocument* CurrentSlideShow() override { return CurrentSlideShowDocument(); }
     void SetModalMenus(bool modal) override {
         if (RDisplayWindow* w = mainWindow()) w->SetModalMenus(modal);
     }

@@ -62,6 +62,7 @@ enum : uint16_t {
     kItemManualAdvance = 232,
     kItemGoTo = 234,
     kItemLoop = 243,
+    kItemPlaySlideShow = 252,
     kItemRedo = 248,
     kItemExport = 105,
     kItemPublish = 247,
@@ -103,6 +104,7 @@ enum : uint32_t {
     kMsgHelpTagsChanged = 5583,
     kMsgBeforePreferences = 6641,
     kMsgLogIn = 5576,
+    kMsgPlaySlideShowItem = 5570,
 };
 
 // The system interface of small-kids mode: the content hidden, the Apple
@@ -122,7 +124,7 @@ using Items = std::initializer_list<Range>;
 const Items kPlayerDisabled = {{101, 103}, {105, 108}, {110, 113}, {115, 119}, {121, 122},
                                {124, 126}, 134,        {201, 204}, 210,        {213, 217},
                                222,        {224, 225}, 234,        {237, 239}, {241, 242},
-                               {247, 251}, 320};
+                               {247, 252}, 320};
 
 void setItems(wkxMenu& menu, Items items, bool enabled) {
     for (const Range& r : items)
@@ -260,6 +262,7 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
     bar.setItemKey(wkxCommandByNumber(116), 'O', plat::kMenuShiftModifier);
     bar.setItemKey(wkxCommandByNumber(kItemRedo), 'Z', plat::kMenuShiftModifier);
     bar.setItemKey(wkxCommandByNumber(251), 'A', plat::kMenuShiftModifier);
+    bar.setItemKey(wkxCommandByNumber(kItemPlaySlideShow), 'Y', plat::kMenuShiftModifier);
     if (UndoManager* undo = menus->TopUndoManager()) undo->UpdateMenu();
 
     if (menuSet == kMenuSetPicker) {
@@ -294,7 +297,7 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
                   {238, 239},
                   {241, 242},
                   249,
-                  251},
+                  {251, 252}},
                  false);
         IPickerView* picker = menus->PickerView();
         const bool slides = picker && picker->SlideCount() > 0;
@@ -379,7 +382,7 @@ void RDisplayWindow::SetRestrictedMenus() {
               {237, 239},
               {241, 243},
               247,
-              {249, 251},
+              {249, 252},
               320},
              false);
     if (UndoManager* undo = menus ? menus->TopUndoManager() : nullptr) undo->UpdateMenu();
@@ -721,6 +724,10 @@ void RDisplayWindow::DoCommand(uint16_t item) {
         return;
     case 251:
         return broadcast(301);
+    case kItemPlaySlideShow:
+        // The slide show the child is making plays from its first slide.
+        if (paint) host_->SendToApplication(kMsgPlaySlideShowItem, nullptr, 0);
+        return;
     default:
         if (const WebItem* web = webItemOf(item)) OpenWebLink(web->key, web->withVersion);
         return;

@@ -4,6 +4,7 @@
 #include "framework/saving/relativePaths.h"
 #include "platform/fs/FileSystem.h"
 
+#include <algorithm>
 #include <ctime>
 
 using Pictorion::BackgroundSoundSettings;
@@ -132,6 +133,17 @@ int32_t ProjectConfigFile::SetPagePath(const fileSpec& file, int16_t n, bool rel
 
 int32_t ProjectConfigFile::RemovePage(int16_t n) {
     return pages_.Remove(n, false);
+}
+
+void ProjectConfigFile::ReplacePages(const std::vector<PageEntry>& entries) {
+    std::vector<int16_t> gone;
+    for (INI_LIST_NODE* node = pages_.First(); node; node = node->next) {
+        const bool kept = std::any_of(entries.begin(), entries.end(),
+                                      [&](const PageEntry& e) { return e.n == node->number; });
+        if (!kept && !node->IsEmpty()) gone.push_back(node->number);
+    }
+    for (int16_t n : gone) RemovePage(n);
+    for (const PageEntry& e : entries) SetPage(e.path, e.settings, e.n);
 }
 
 void ProjectConfigFile::ForEachPage(const PageVisitor& visit) const {

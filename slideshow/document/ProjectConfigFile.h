@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The extension of project files.
 constexpr const char* kProjectFileExtension = "dbp";
@@ -43,6 +44,14 @@ class ProjectConfigFile : public OpNew, public Pictorion::RProjectConfiguration 
     // relative, the path is made relative to the project file's folder.
     int32_t SetPagePath(const fileSpec& file, int16_t n, bool relative);
     int32_t RemovePage(int16_t n);
+    // The page list becomes exactly these entries: entries of other numbers
+    // are removed, equal ones stay unchanged.
+    struct PageEntry {
+        std::string path;
+        Pictorion::SlideSettings settings;
+        int16_t n = 0;
+    };
+    void ReplacePages(const std::vector<PageEntry>& entries);
     using PageVisitor =
         std::function<void(const std::string& path, const Pictorion::SlideSettings&, int16_t n)>;
     void ForEachPage(const PageVisitor& visit) const;

@@ -40,26 +40,27 @@ void RDocument::SnapshotConfig() {
     current_ = working_.get();
 }
 
+fileSpec RDocument::ResolveEntry(const std::string& path) const {
+    // A relative path names a file beside the project.
+    if (path.empty() || path[0] == '/') return fileSpec(path.c_str(), fileEncodingPOSIX);
+    fileSpec file;
+    if (ResolveRelativePath(file_, false, path, &file) == 0) return file;
+    const std::string folder = plat::dirName(file_.path() ? file_.path() : "");
+    return fileSpec((folder + "/" + path).c_str(), fileEncodingPOSIX);
+}
+
 int32_t RDocument::LoadSlides(int32_t) {
     slides_.clear();
     int16_t highest = 0;
-    const std::string folder = plat::dirName(file_.path() ? file_.path() : "");
     std::vector<int16_t> missing;
     current_->ForEachPage([&](const std::string& path, const SlideSettings& settings, int16_t n) {
-        // A relative path names a file beside the project.
-        fileSpec file;
-        if (!path.empty() && path[0] != '/') {
-            if (ResolveRelativePath(file_, false, path, &file) != 0)
-                file = fileSpec((folder + "/" + path).c_str(), fileEncodingPOSIX);
-        } else {
-            file = fileSpec(path.c_str(), fileEncodingPOSIX);
-        }
+        const fileSpec file = ResolveEntry(path);
         highest = std::max(highest, n);
         if (!exists(file)) {
             missing.push_back(n);
             return;
         }
-        slides_.push_back({file, n, settings});
+        slides_.push_back({file, n, settings, path});
     });
     // Without anyone to ask, a missing picture's slide goes with its entry.
     for (int16_t n : missing) current_->RemovePage(n);
@@ -71,7 +72,7 @@ int32_t RDocument::LoadSlides(int32_t) {
 
 int32_t RDocument::AddSlideFile(const fileSpec& file) {
     if (slides_.size() >= size_t(kMaxSlides)) return 1;
-    slides_.push_back({file, 0, SlideSettings{}});
+    slides_.push_back({file, 0, SlideSettings{}, std::string()});
     edited_ = std::make_unique<fileSpec>(file);
     plat::logf(plat::LogLevel::Info, "slide show: %s added, %d slides", file.path() ? file.path() : "",
                int(GetSlideTotal()));
@@ -83,7 +84,14 @@ int16_t RDocument::GetSlideTotal() const {
     // the added ones come on top.
     int16_t added = 0;
     for (const SlideEntry& e : slides_) added = int16_t(added + (e.number == 0 ? 1 : 0));
-    return int16_t(current_->HighestPageNumber() + added);
+    return int16_t(HighestNumber() + added);
+}
+
+int16_t RDocument::HighestNumber() const {
+    int16_t highest = 0;
+    for (const SlideEntry& e : slides_) highest = std::max(highest, e.number);
+    // Before the slides are read, the page list's own count answers.
+    return slides_.empty() ? current_->HighestPageNumber() : highest;
 }
 
 std::string RDocument::GetName() const {
@@ -105,7 +113,9 @@ bool RDocument::IsUnchangedOnDisk(const fileSpec& file) const {
 }
 
 void RDocument::NumberAddedSlides() {
-    int16_t next = std::max<int16_t>(nextSlide_, int16_t(current_->HighestPageNumber() + 1));
+    int16_t highest = 0;
+    for (const SlideEntry& e : slides_) highest = std::max(highest, e.number);
+    int16_t next = std::max<int16_t>(nextSlide_, int16_t(highest + 1));
     for (SlideEntry& e : slides_) {
         if (e.number != 0) continue;
         e.number = next++;
@@ -158,6 +168,208 @@ fileSpec RDocument::GetCurrentPicture() const {
 void RDocument::SetNewProjectItems() {
     current_->TopLeftPage().SetValue(1, false);
     current_->SelectedPage().SetValue(1, false);
+}
+
+// ---- the builder's operations ----
+
+void RDocument::SortSlides() {
+    std::stable_sort(slides_.begin(), slides_.end(),
+                     [](const SlideEntry& a, const SlideEntry& b) { return a.number < b.number; });
+}
+
+void RDocument::WritePages() {
+    std::vector<ProjectConfigFile::PageEntry> entries;
+    int16_t highest = 0;
+    for (const SlideEntry& e : slides_) {
+        if (e.number <= 0) continue;
+        entries.push_back({e.stored.empty() ? std::string(e.file.path() ? e.file.path() : "")
+                                            : e.stored,
+                           e.settings, e.number});
+        highest = std::max(highest, e.number);
+    }
+    current_->ReplacePages(entries);
+    nextSlide_ = int16_t(highest + 1);
+}
+
+const RDocument::SlideEntry* RDocument::FindSlide(int16_t number) const {
+    for (const SlideEntry& e : slides_)
+        if (e.number == number && number > 0) return &e;
+    return nullptr;
+}
+
+int32_t RDocument::AddSlidePage(const fileSpec& file, int16_t number,
+                                const SlideSettings& settings) {
+    if (number < 1 || number > kMaxSlides) return 1;
+    slides_.erase(std::remove_if(slides_.begin(), slides_.end(),
+                                 [&](const SlideEntry& e) { return e.number == number; }),
+                  slides_.end());
+    slides_.push_back({file, number, settings, std::string()});
+    SortSlides();
+    WritePages();
+    return 0;
+}
+
+int32_t RDocument::RemoveSlide(int16_t number) {
+    const auto before = slides_.size();
+    slides_.erase(std::remove_if(slides_.begin(), slides_.end(),
+                                 [&](const SlideEntry& e) { return e.number == number && number > 0; }),
+                  slides_.end());
+    if (slides_.size() == before) return 1;
+    if (selected_ == number) selected_ = 0;
+    WritePages();
+    return 0;
+}
+
+int16_t RDocument::FindFreeSlot() const {
+    return FindFreeSlotWrapping(1);
+}
+
+int16_t RDocument::FindFreeSlotWrapping(int16_t from) const {
+    if (from < 1 || from > kMaxSlides) from = 1;
+    for (int16_t k = 0; k < kMaxSlides; ++k) {
+        const int16_t n = int16_t((from - 1 + k) % kMaxSlides + 1);
+        if (!FindSlide(n)) return n;
+    }
+    return 0;
+}
+
+bool RDocument::CloseGaps() {
+    bool changed = false;
+    int16_t n = 1;
+    for (SlideEntry& e : slides_) {
+        if (e.number <= 0) continue;
+        if (e.number != n) {
+            if (selected_ == e.number) selected_ = n;
+            e.number = n;
+            changed = true;
+        }
+        ++n;
+    }
+    if (changed) WritePages();
+    return changed;
+}
+
+std::unique_ptr<ProjectConfigFile> RDocument::CopyConfig() const {
+    return std::make_unique<ProjectConfigFile>(*current_);
+}
+
+void RDocument::SelectSlide(int16_t number) {
+    selected_ = number > 0 && number <= kMaxSlides ? number : 0;
+    current_->SelectedPage().SetValue(selected_ > 0 ? selected_ : 1, false);
+}
+
+int16_t RDocument::GetBackgroundColorIndex() const {
+    return int16_t(current_->BackgroundColor().Value());
+}
+
+void RDocument::SetBackgroundColor(int16_t index) {
+    current_->BackgroundColor().SetValue(index, false);
+}
+
+int16_t RDocument::GetHighestSlideNumber() {
+    return HighestNumber();
+}
+
+std::optional<RSlidePage> RDocument::GetSlidePage(int16_t number) {
+    const int16_t highest = HighestNumber();
+    if (highest <= 0) return std::nullopt;
+    if (number == kFirstSlide) number = slides_.empty() ? 1 : slides_.front().number;
+    if (number == kLastSlide) number = highest;
+    if (number < 1 || number > highest) return std::nullopt;
+    RSlidePage page;
+    if (const SlideEntry* e = FindSlide(number)) {
+        page.slideNumber = number;
+        page.file = e->file;
+        page.name = plat::baseName(e->file.path() ? e->file.path() : "");
+    }
+    return page;
+}
+
+int32_t RDocument::MoveSlide(int16_t from, int16_t to) {
+    const int16_t highest = HighestNumber();
+    if (from < 1 || from > highest || to < 1) return 1;
+    // The places 1 to highest, gaps included: the moved place goes before
+    // the place now at `to` (past the end: last), the others close up.
+    std::vector<const SlideEntry*> places(size_t(highest), nullptr);
+    for (const SlideEntry& e : slides_)
+        if (e.number >= 1 && e.number <= highest) places[size_t(e.number - 1)] = &e;
+    const SlideEntry* moved = places[size_t(from - 1)];
+    places.erase(places.begin() + (from - 1));
+    const int at = std::clamp(to > from ? to - 2 : to - 1, 0, int(places.size()));
+    places.insert(places.begin() + at, moved);
+    std::vector<SlideEntry> now;
+    for (size_t k = 0; k < places.size(); ++k)
+        if (places[k]) {
+            now.push_back(*places[k]);
+            now.back().number = int16_t(k + 1);
+        }
+    for (const SlideEntry& e : slides_)
+        if (e.number <= 0 || e.number > highest) now.push_back(e);
+    slides_ = std::move(now);
+    SortSlides();
+    if (selected_ == from) selected_ = int16_t(at + 1);
+    WritePages();
+    return 0;
+}
+
+void RDocument::RenumberSlides(int16_t first, int16_t last, int16_t delta) {
+    if (delta == 0 || last < first) return;
+    std::vector<SlideEntry> shifted, others;
+    for (const SlideEntry& e : slides_) {
+        if (e.number >= first && e.number <= last) {
+            shifted.push_back(e);
+            shifted.back().number = int16_t(e.number + delta);
+        } else {
+            others.push_back(e);
+        }
+    }
+    // A shifted slide takes its new number from any slide that had it.
+    slides_.clear();
+    for (const SlideEntry& e : others) {
+        const bool taken = std::any_of(shifted.begin(), shifted.end(), [&](const SlideEntry& s) {
+            return e.number > 0 && s.number == e.number;
+        });
+        if (!taken) slides_.push_back(e);
+    }
+    for (const SlideEntry& e : shifted)
+        if (e.number >= 1 && e.number <= kMaxSlides) slides_.push_back(e);
+    SortSlides();
+    WritePages();
+}
+
+int32_t RDocument::RenumberSlide(int16_t oldNumber, int16_t newNumber) {
+    if (newNumber < 1 || newNumber > kMaxSlides || FindSlide(newNumber)) return 1;
+    for (SlideEntry& e : slides_)
+        if (e.number == oldNumber && oldNumber > 0) {
+            e.number = newNumber;
+            SortSlides();
+            WritePages();
+            return 0;
+        }
+    return 1;
+}
+
+std::optional<SlideSettings> RDocument::GetSlideSettings(int32_t number) {
+    if (const SlideEntry* e = FindSlide(int16_t(number))) return e->settings;
+    return std::nullopt;
+}
+
+void RDocument::TakeProjectConfiguration(const RProjectConfiguration& configuration) {
+    const auto* config = dynamic_cast<const ProjectConfigFile*>(&configuration);
+    if (!config) return;
+    *working_ = *config;
+    current_ = working_.get();
+    // The slides as the configuration holds them (no entry is dropped).
+    std::vector<SlideEntry> added;
+    for (const SlideEntry& e : slides_)
+        if (e.number == 0) added.push_back(e);
+    slides_.clear();
+    current_->ForEachPage([&](const std::string& path, const SlideSettings& settings, int16_t n) {
+        slides_.push_back({ResolveEntry(path), n, settings, path});
+    });
+    for (const SlideEntry& e : added) slides_.push_back(e);
+    SortSlides();
+    if (selected_ && !FindSlide(selected_)) selected_ = 0;
 }
 
 } // namespace Pictorion

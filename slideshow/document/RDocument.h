@@ -3,8 +3,10 @@
 // slides in slide-number order, the picture the paint zone edits for it,
 // and the project file in a working and a snapshot copy. The paint zone
 // adds the pictures it paints ("Add This Picture to the Slide Show") as
-// entries without a page; saving gives each its page entry.
+// entries without a page; saving gives each its page entry. The builder
+// moves, removes and places slides by number (1 to 96, gaps allowed).
 
+#include "interface/slideshows/RSlideShowDocument.h"
 #include "paintzone/easel/REaselPictures.h"
 #include "slideshow/document/ProjectConfigFile.h"
 
@@ -13,7 +15,7 @@
 
 namespace Pictorion {
 
-class RDocument : public REaselProject {
+class RDocument : public REaselProject, public RSlideShowDocument {
   public:
     static constexpr int16_t kMaxSlides = 96;
 
@@ -27,6 +29,9 @@ class RDocument : public REaselProject {
         fileSpec file;
         int16_t number = 0; // 0 for an entry without its page entry yet
         SlideSettings settings;
+        // The path as the project file holds it (relative to its folder);
+        // empty: the file's full path.
+        std::string stored;
     };
     const std::vector<SlideEntry>& Slides() const { return slides_; }
     // The entries of the project file (pictures that exist; missing ones are
@@ -41,6 +46,44 @@ class RDocument : public REaselProject {
     int16_t GetSlideTotal() const;
     int16_t NextSlideNumber() const { return nextSlide_; }
     std::string GetName() const;
+
+    // ---- the builder's operations ----
+    // Gives every entry added from the easel its page entry (numbered on
+    // from the highest slide), so that each has its place in the strip.
+    void NumberAddedSlides();
+    // The entry of slide `number`, or none.
+    const SlideEntry* FindSlide(int16_t number) const;
+    // The picture becomes slide `number` with the settings, in place of any
+    // slide there: 0, or 1 for a number out of 1 to 96.
+    int32_t AddSlidePage(const fileSpec& file, int16_t number, const SlideSettings& settings);
+    // Slide `number` and its entry go: 0, or 1 when there is none.
+    int32_t RemoveSlide(int16_t number);
+    // The first number from 1 without a slide; 0 when all 96 are taken.
+    int16_t FindFreeSlot() const;
+    // The first free number from `from` on, wrapping round to 1; 0 when
+    // none is free.
+    int16_t FindFreeSlotWrapping(int16_t from) const;
+    // Every slide after a gap moves down, so that the slides are 1 to n.
+    // True when a number changed.
+    bool CloseGaps();
+    // A copy of the project file as it is now (for undo records).
+    std::unique_ptr<ProjectConfigFile> CopyConfig() const;
+    // The selected slide's number, 0 for none.
+    int16_t SelectedSlide() const { return selected_; }
+    void SelectSlide(int16_t number);
+    // The picture the paint zone opens from the builder.
+    void SetEditedSlideFile(const fileSpec& file) { edited_ = std::make_unique<fileSpec>(file); }
+
+    // ---- RSlideShowDocument ----
+    int16_t GetBackgroundColorIndex() const override;
+    void SetBackgroundColor(int16_t index) override;
+    int16_t GetHighestSlideNumber() override;
+    std::optional<RSlidePage> GetSlidePage(int16_t number) override;
+    int32_t MoveSlide(int16_t from, int16_t to) override;
+    void RenumberSlides(int16_t first, int16_t last, int16_t delta) override;
+    int32_t RenumberSlide(int16_t oldNumber, int16_t newNumber) override;
+    std::optional<SlideSettings> GetSlideSettings(int32_t number) override;
+    void TakeProjectConfiguration(const RProjectConfiguration& configuration) override;
 
     ProjectConfigFile& GetConfig() { return *current_; }
     bool IsModified() const;
@@ -64,14 +107,18 @@ class RDocument : public REaselProject {
     int16_t GetSavedFlag() const { return saved_; }
 
   private:
-    // Gives every entry added without a page entry its entry, numbered on
-    // from the next slide number.
-    void NumberAddedSlides();
     void SnapshotConfig();
+    // The file a page entry's stored path names.
+    fileSpec ResolveEntry(const std::string& path) const;
+    // The page list written again from the entries (numbered ones only).
+    void WritePages();
+    void SortSlides();
+    int16_t HighestNumber() const;
 
     fileSpec file_;
     int16_t nextSlide_ = 1;
     int16_t saved_ = 1;
+    int16_t selected_ = 0;
     std::vector<SlideEntry> slides_;
     std::unique_ptr<fileSpec> edited_;
     std::unique_ptr<ProjectConfigFile> working_;

@@ -116,6 +116,8 @@ TEST(EspeakSpeech, SynthesisesEachTextIntoSamplesAndDropsAStoppedOne) {
     // A short text: a second or so of sound, most of it not silence.
     SpeechSamples hello;
     ASSERT_EQ(synthesizeNow(*speech, "Hello, painter.", hello), kStatusOK);
+    // The samples are handed over first; the worker then marks the text done.
+    for (int i = 0; i < 2000 && speech->isSpeaking(); ++i) std::this_thread::sleep_for(5ms);
     EXPECT_FALSE(speech->isSpeaking());
     EXPECT_GT(hello.size(), size_t(kSpeechRate / 2));
     EXPECT_LT(hello.size(), size_t(kSpeechRate * 3));

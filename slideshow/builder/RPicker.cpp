@@ -1,0 +1,906 @@
+#include "slideshow/builder/RPicker.h"
+
+#include "documents/DocumentServices.h"
+#include "documents/file/RPcnFile.h"
+#include "documents/folders/Paths.h"
+#include "documents/folders/RSaveAs.h"
+#include "documents/folders/RecentDocuments.h"
+#include "documents/pages/PageFileTypes.h"
+#include "documents/prefs/RUserFile.h"
+#include "documents/prefs/SavedSlideShows.h"
+#include "documents/undo/SlideShowUndoRecords.h"
+#include "documents/undo/UndoManager.h"
+#include "documents/users/CurrentUser.h"
+#include "documents/users/RPortfolio.h"
+#include "framework/bitmaps/DecompressImageHandle.h"
+#include "framework/events/RMessage.h"
+#include "framework/global/NeighbourServices.h"
+#include "framework/global/globals.h"
+#include "framework/memory/memory.h"
+#include "framework/navigation/NavigationBase.h"
+#include "framework/navigation/wkxCustomFile.h"
+#include "framework/text/RParamText.h"
+#include "interface/buttons/RButton.h"
+#include "interface/hotspots/RSpriteLinks.h"
+#include "framework/drawing/dcDraw.h"
+#include "framework/graphics/dcText.h"
+#include "framework/graphics/dcPort.h"
+#include "framework/graphics/ports.h"
+#include "vdriver/vObject.h"
+#include "interface/scrollers/DragRecord.h"
+#include "interface/scrollers/RBBitmapScroller.h"
+#include "interface/scrollers/RBMOBitmapScroller.h"
+#include "interface/scrollers/RScroller.h"
+#include "interface/text/StringList.h"
+#include "documents/files/FileTypes.h"
+#include "paintzone/PaintZoneServices.h"
+#include "paintzone/canvas/RCanvasDialogs.h"
+#include "platform/core/Log.h"
+#include "platform/fs/FileSystem.h"
+#include "slideshow/document/RDocument.h"
+#include "vdriver/vdCore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <strings.h>
+#include <unistd.h>
+
+namespace Pictorion {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The builder's archive: the strip's images and bitmaps.
+constexpr int16_t kStripLayout = 5000;
+constexpr int16_t kStripArrows = 5010;
+constexpr int16_t kCardHovers = 5020;
+constexpr int16_t kCardMarkers = 5040;
+constexpr int16_t kNoteHovers = 5060;
+constexpr int16_t kNotePlaces = 5080;
+constexpr int16_t kPlayHovers = 5090;
+constexpr int16_t kPlayRegions = 5400;
+constexpr int16_t kNoteBadge = 5320;
+constexpr int16_t kEmptySlide = 5322;
+constexpr int16_t kLabelPlaces = 5247;
+constexpr int16_t kTransitionIcons = 12000;
+constexpr int16_t kNoTransitionIcon = 12030;
+constexpr int16_t kLastTransitionIcon = 12031;
+constexpr int16_t kLabelList = 7000;
+// The tray: its arrows, its pictures (three paintings of three images
+// each), its markers, its strip's sliding animations and rings, its group.
+constexpr int16_t kTrayArrows = 5110;
+constexpr int16_t kTrayPictures = 5500;
+constexpr int16_t kTrayMarkers = 5130;
+constexpr int16_t kTrayBack = 5140;
+constexpr int16_t kTrayForward = 5141;
+constexpr int16_t kTrayRings = 5150;
+constexpr int16_t kTrayGroup = 920;
+// The name plate and its lettering (the program's own, bold, centred).
+constexpr int16_t kNamePlate = 5248;
+constexpr uint32_t kNameSpriteFlags = 0x4C00000;
+constexpr const char* kNameFont = "Andika";
+constexpr int16_t kNameSize = 17;
+constexpr uint16_t kCentred = 34;
+// The drop targets' type of the strip.
+constexpr int32_t kDropTargetType = 0x400077;
+// Alert kinds: OK; SAVE, Cancel, Don't Save; QUIT, Cancel.
+constexpr int16_t kAlertOK = 4;
+constexpr int16_t kAlertSaveCancelDontSave = 4095;
+constexpr int16_t kAlertQuitCancel = 4112;
+constexpr int16_t kAnswerSave = 1, kAnswerCancel = 2, kAnswerDontSave = 3;
+// Dialog kinds of the save and open dialogs.
+constexpr int kProjectSaveKind = 11;
+constexpr int16_t kPictureOpenKind = 116;
+constexpr int16_t kProjectOpenKind = 101;
+// The codes a save answers.
+constexpr int32_t kNotSaved = 1;
+
+RPicker* gCurrent = nullptr;
+
+std::string utf8(const tString& text) {
+    return text.cfString() ? text.cfString()->utf8() : std::string();
+}
+
+std::string localized(const char* table, const char* key, const std::string& file = {}) {
+    tString format;
+    GetLocalizedString(format, table, key);
+    std::string text = utf8(format);
+    if (text.empty()) text = key;
+    if (const size_t at = text.find("%@"); at != std::string::npos) text.replace(at, 2, file);
+    return text;
+}
+
+bool exists(const fileSpec& f) {
+    plat::FileStatus st;
+    return f.path() && plat::statPath(f.path(), st) == 0;
+}
+
+fileSpec specOf(const std::string& path) {
+    return fileSpec(path.c_str(), fileEncodingPOSIX);
+}
+
+std::string nameOf(const fileSpec& file) {
+    return file.path() ? fs::path(file.path()).filename().string() : std::string();
+}
+
+// The picture file's own small picture ('tTHM' 1), decoded.
+void* readThumbnail(const fileSpec& picture) {
+    if (!exists(picture)) return nullptr;
+    RPcnFile file(picture, true);
+    if (file.Open() != 0) return nullptr;
+    memObject* handle = nullptr;
+    if (file.ReadResource(1, kThumbnailResourceType, &handle, nullptr) != 0 || !handle)
+        return nullptr;
+    if (DecompressImageHandle(handle, 0) != 0) {
+        memFreeHandle(handle);
+        return nullptr;
+    }
+    void* data = memLockHandle(handle);
+    if (!data) memFreeHandle(handle);
+    return data;
+}
+
+Paths* folderLayout() {
+    RPaintZoneServices* services = GetPaintZoneServices();
+    return services ? services->GetFolderLayout() : nullptr;
+}
+
+// Lists folders and slide shows, or folders and pictures.
+bool listProjects(wkxGetFileNotice& notice, void*) {
+    if (notice.code == kwkxGetFileShowFolder) return true;
+    if (notice.code != kwkxGetFileShowFile) return false;
+    const std::string name = nameOf(notice.file);
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".dbp") == 0;
+}
+bool listPictures(wkxGetFileNotice& notice, void*) {
+    if (notice.code == kwkxGetFileShowFolder) return true;
+    if (notice.code != kwkxGetFileShowFile) return false;
+    const uint32_t type = GetFileTypeCode(notice.file);
+    return type == GetPictureFileType() || type == GetTemplateFileType();
+}
+
+// The slides a change touched, as the undo record keeps them: nothing the
+// builder needs beyond the two project copies.
+class SlideChange final : public PickerClipData {
+  public:
+    std::unique_ptr<PickerClipData> Copy() const override {
+        return std::make_unique<SlideChange>(*this);
+    }
+};
+
+} // namespace
+
+struct RPicker::TrayItem {
+    RPictureEntry entry;
+    fileSpec file;
+};
+
+// ---- the program's host ----------------------------------------------------------------
+
+RPicker::Host RPicker::ProgramHost() {
+    Host host;
+    host.alert = [](const std::string& text, int16_t kind) {
+        return VDriverRunAlert(tString(text.c_str(), text.size()), kind, 0, nullptr, 0, 0);
+    };
+    host.chooseSaveFile = [](const std::string& name) {
+        RSaveAs dialog;
+        if (dialog.Run(kProjectSaveKind, name, kProjectExtension, false) != 0) return std::string();
+        return dialog.ChosenFile();
+    };
+    host.chooseOpenFile = [](int16_t kind) {
+        Paths* paths = folderLayout();
+        const fileSpec start =
+            paths ? paths->GetNavigationPath(kind == kProjectOpenKind ? Paths::kPickerDocumentsPath
+                                                                      : Paths::kEaselDocumentsPath)
+                  : fileSpec();
+        wkxCustomGetFile dialog(nullptr, 0, start.isValid() ? &start : nullptr,
+                                kind == kProjectOpenKind ? listProjects : listPictures, nullptr);
+        const fileSpec chosen = dialog.chosenFile();
+        return chosen.path() ? std::string(chosen.path()) : std::string();
+    };
+    host.isPicture = [](const fileSpec& file) {
+        const uint32_t type = GetFileTypeCode(file);
+        return type == GetPictureFileType() || type == GetTemplateFileType();
+    };
+    host.thumbnail = readThumbnail;
+    host.post = [](uint32_t id, std::shared_ptr<void> data, void* pointer, int16_t value) {
+        RDocumentServices* services = GetDocumentServices();
+        CListener* app = services ? services->GetApplicationListener() : nullptr;
+        if (!gCurrent || !app) return;
+        RMessage message(id, pointer, value);
+        message.target = app;
+        message.owned = std::move(data);
+        gCurrent->PostMessage(message);
+    };
+    return host;
+}
+
+// ---- the module ------------------------------------------------------------------------
+
+RPicker::RPicker(Host host) : RModule("Picker"), host_(std::move(host)) {
+    SetScreenId(kScreenId);
+    gCurrent = this;
+}
+
+RPicker::~RPicker() {
+    if (RDocument* document = Document()) {
+        // The strip's place is kept with the show.
+        if (strip_) {
+            document->GetConfig().TopLeftPage().SetValue(strip_->GetTopIndex() + 1, false);
+            if (selectedCell() >= 0) document->SelectSlide(int16_t(selectedCell() + 1));
+        }
+    }
+    dialog_.reset();
+    DeleteSprite(&nameSprite_);
+    if (nameFont_) dcDisposeFont(nameFont_);
+    tray_.reset();
+    strip_.reset();
+    if (opened_) {
+        if (RPaintZoneServices* services = GetPaintZoneServices())
+            services->RemoveMainWindowListener(this);
+        PopUndoManager();
+    }
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+RPicker* RPicker::Current() {
+    return gCurrent;
+}
+
+RPortfolio* RPicker::portfolio() const {
+    return dynamic_cast<RPortfolio*>(GetCurrentUser());
+}
+
+RDocument* RPicker::Document() const {
+    RPortfolio* user = portfolio();
+    return user ? dynamic_cast<RDocument*>(user->GetDocument()) : nullptr;
+}
+
+int16_t RPicker::Open() {
+    if (const int16_t result = RModule::Open()) return result;
+    opened_ = true;
+    vdAnimLoad(kScreenId, -1, 0, false, -1);
+    vdAnimLoad(kTrayPictures, 9, 0, true, -1);
+    DrawBackdrop(Name().cString(), 0);
+    LoadButtons(kButtonRecord, 0);
+    // The menus' commands come through the main window.
+    if (RPaintZoneServices* services = GetPaintZoneServices()) services->AddMainWindowListener(this);
+    undo_ = PushUndoManager();
+    labels_.clear();
+    {
+        StringList list;
+        list.Load(kLabelList);
+        for (int32_t n = 0; n < list.Count(); ++n) {
+            const char* text = list.GetString(n);
+            labels_.push_back(text ? text : "");
+        }
+    }
+    // The paint zone's slide show (pictures added from the easel), else the
+    // child's last one, else a new one.
+    if (RDocument* document = Document()) {
+        document->NumberAddedSlides();
+        if (RPortfolio* user = portfolio()) user->SetClosedDocument(nullptr);
+    } else {
+        openLastProject();
+    }
+    if (!Document()) NewSlideShow(false);
+    showDocument();
+    vdInvalidateStage();
+    plat::logf(plat::LogLevel::Info, "builder: open with %d slides", int(SlideCount()));
+    return 0;
+}
+
+void RPicker::openLastProject() {
+    RPortfolio* user = portfolio();
+    if (!user) return;
+    // The newest of the child's slide shows that opens.
+    user->Rescan();
+    RPortfolioIterator it;
+    while (RPortfolioEntry* entry = user->NextEntry(it)) {
+        if (!exists(entry->GetFile())) continue;
+        if (OpenProjectFile(entry->GetFile(), false) == 0 && Document()) return;
+    }
+}
+
+void RPicker::takeDocument(std::unique_ptr<RDocument> document) {
+    RPortfolio* user = portfolio();
+    if (!user || !document) return;
+    user->SetClosedDocument(nullptr);
+    user->SetDocument(document.release());
+}
+
+void RPicker::showDocument() {
+    RebuildStrip();
+    if (opened_) {
+        FillTray();
+        showName();
+    }
+    updateButtons();
+}
+
+std::string RPicker::SlideLabel(const SlideSettings& settings,
+                                const std::vector<std::string>& labels) {
+    if (settings.advanceFlag != 0) {
+        const size_t n = settings.advanceFlag;
+        return n < labels.size() ? labels[n] : std::string();
+    }
+    char number[32];
+    std::snprintf(number, sizeof number, "%-2.1f", double(settings.interval));
+    return std::string(number) + " " + (labels.empty() ? std::string() : labels[0]);
+}
+
+void RPicker::RebuildStrip() {
+    RDocument* document = Document();
+    if (!document) {
+        strip_.reset();
+        shown_.reset();
+        return;
+    }
+    // What the strip shows is the project as the next strip move starts
+    // from.
+    shown_ = document->CopyConfig();
+    // A new strip stands where the show was left (its selected slide).
+    const int16_t top = strip_ ? strip_->GetTopIndex()
+                               : int16_t(std::max<int32_t>(0, document->GetConfig().TopLeftPage().Value() - 1));
+    const int16_t selection = strip_ ? int16_t(strip_->GetSelectedItem())
+                                     : int16_t(document->SelectedSlide() - 1);
+    std::vector<void*> thumbnails, icons;
+    std::vector<std::string> labels;
+    for (int16_t n = 1; n <= RDocument::kMaxSlides; ++n) {
+        const RDocument::SlideEntry* slide = document->FindSlide(n);
+        void* thumbnail = slide ? host_.thumbnail(slide->file) : nullptr;
+        if (!thumbnail) thumbnail = LoadBitmapResource(kEmptySlide);
+        thumbnails.push_back(thumbnail);
+        int16_t icon = kNoTransitionIcon;
+        if (slide)
+            icon = int16_t(kTransitionIcons +
+                           std::clamp<int>(slide->settings.transitionEffect, 0, kLastTransitionIcon - kTransitionIcons));
+        icons.push_back(LoadBitmapResource(uint16_t(icon)));
+        labels.push_back(slide ? SlideLabel(slide->settings, labels_) : std::string());
+    }
+    strip_.reset();
+    strip_ = std::make_unique<RBMOBitmapScroller>(this, 0);
+    strip_->SetupStrip(kStripLayout, kStripArrows, kCardHovers, kCardMarkers, thumbnails, 0);
+    strip_->SetupSlideControls(LoadBitmapResource(kNoteBadge), kNotePlaces, kNoteHovers, icons);
+    strip_->SetupLabels(nullptr, kLabelPlaces, 0, labels);
+    strip_->SetupSlideButtons(nullptr, kPlayRegions, kPlayHovers);
+    strip_->SetDropTargetType(kDropTargetType);
+    strip_->SetKeyboard(true);
+    strip_->SetTopIndex(top);
+    if (selection >= 0) {
+        strip_->SelectSlide(selection);
+        document->SelectSlide(int16_t(selection + 1));
+    }
+    strip_->Redraw();
+}
+
+// The plate's sprite draws its picture, then the name over it.
+void RPicker::drawName(vObject* sprite) {
+    const RSpriteLink* link = FindSpriteLink(sprite);
+    auto* picker = link ? static_cast<RPicker*>(link->userData) : nullptr;
+    if (!picker || sprite->hidden) return;
+    voDrawImages(sprite);
+    dcRect plate[1]{};
+    if (vdGetImageRects(kNamePlate, plate, 1) <= 0) return;
+    dcPort* port = dcCurrentPort();
+    const dcColor previousColor = port ? port->setForeColor(dcColorFromRGB(0x5A, 0x2D, 0x8C)) : 0;
+    const int32_t previousFont = dcSetFont(picker->nameFont_);
+    dcRect text = plate[0];
+    text.top = int16_t(text.top + 9);
+    dcDrawText(text, kCentred, picker->shownName_.c_str(), -1, 1);
+    if (previousFont >= 0) dcSetFont(uint32_t(previousFont));
+    if (port) port->setForeColor(previousColor);
+}
+
+void RPicker::showName() {
+    RDocument* document = Document();
+    shownName_ = document ? document->GetName() : std::string();
+    if (!nameFont_) nameFont_ = dcNewFont(kNameFont, kNameSize, dcStyleBold);
+    if (!LiveSprite(nameSprite_)) {
+        nameSprite_ = voCreate(kNameSpriteFlags, kNamePlate, nullptr);
+        vObject* sprite = LiveSprite(nameSprite_);
+        if (!sprite) {
+            nameSprite_ = 0;
+            return;
+        }
+        LinkSprite(sprite).userData = this;
+        voSetCallbacks(sprite, nullptr, voUpdate, drawName);
+    }
+    dcRect plate[1]{};
+    if (vdGetImageRects(kNamePlate, plate, 1) > 0) vdInvalidateRect(plate[0]);
+}
+
+void RPicker::FillTray() {
+    tray_.reset();
+    trayItems_.clear();
+    RPortfolio* user = portfolio();
+    if (!user) return;
+    RPortfolioIterator it;
+    while (RPortfolioEntry* entry = user->NextEntry(it)) {
+        if (!exists(entry->GetFile())) continue;
+        auto item = std::make_unique<TrayItem>();
+        item->entry.name = entry->GetName();
+        item->file = entry->GetFile();
+        trayItems_.push_back(std::move(item));
+    }
+    std::stable_sort(trayItems_.begin(), trayItems_.end(), [](const auto& a, const auto& b) {
+        return strcasecmp(a->entry.name.c_str(), b->entry.name.c_str()) < 0;
+    });
+    tray_ = std::make_unique<RBBitmapScroller>(this);
+    tray_->SetupButtons(kTrayArrows, kTrayForward, kTrayBack, kTrayGroup, kTrayRings, 0);
+    RDocument* document = Document();
+    const RPictureEntry* shown = nullptr;
+    for (size_t k = 0; k < trayItems_.size(); ++k) {
+        TrayItem& item = *trayItems_[k];
+        item.entry.document = &item;
+        tray_->AddEntry(int16_t(kTrayPictures + 3 * (k % 3)), kTrayMarkers, &item.entry, false);
+        if (document && document->GetFile().compare(item.file) == 0) shown = &item.entry;
+    }
+    if (shown) tray_->SelectEntry(shown, false);
+    tray_->ActivateVisibleButtons();
+}
+
+void RPicker::updateButtons() {
+    auto set = [this](int16_t image, bool on) {
+        const int16_t index = FindButton(image);
+        if (RButton* button = index >= 0 ? Button(index) : nullptr)
+            button->OnHotSpotEvent(on ? RButton::kEventReset : RButton::kEventSpend, 1);
+    };
+    set(kPlayButton, SlideCount() > 0);
+    UndoManager* manager = undo();
+    set(kUndoButton, manager && manager->CanUndo());
+    set(kRedoButton, manager && manager->CanRedo());
+}
+
+int16_t RPicker::SlideCount() {
+    RDocument* document = Document();
+    if (!document) return 0;
+    int16_t count = 0;
+    for (const RDocument::SlideEntry& e : document->Slides())
+        if (e.number > 0) ++count;
+    return count;
+}
+
+bool RPicker::SlideAfterSelectionExists() {
+    RDocument* document = Document();
+    const int16_t cell = selectedCell();
+    return document && cell >= 0 && document->FindSlide(int16_t(cell + 1)) != nullptr;
+}
+
+int16_t RPicker::selectedCell() const {
+    return strip_ ? int16_t(strip_->GetSelectedItem()) : int16_t(-1);
+}
+
+void RPicker::selectCell(int16_t cell) {
+    if (!strip_ || cell < 0) return;
+    strip_->ScrollToShow(cell, false, RBMOBitmapScroller::kColumns, RBMOBitmapScroller::kRows);
+    strip_->SelectSlide(cell);
+    if (RDocument* document = Document()) document->SelectSlide(int16_t(cell + 1));
+}
+
+UndoManager* RPicker::undo() const {
+    return undo_ ? undo_ : GetUndoManager();
+}
+
+int16_t RPicker::alert(const char* table, const char* key, int16_t kind, const std::string& file,
+                       const char* parameter) {
+    const RParamText named(parameter, file.c_str());
+    return host_.alert ? host_.alert(localized(table, key, file), kind) : int16_t(0);
+}
+
+// ---- messages --------------------------------------------------------------------------
+
+void RPicker::ListenToMessage(RMessage& message, int value) {
+    switch (message.messageId) {
+    case kMsgQuit:
+        RequestQuit();
+        return;
+    case kMsgUndo:
+    case kMsgRedo:
+        if (UndoManager* manager = undo())
+            message.messageId == kMsgUndo ? manager->Undo() : manager->Redo();
+        updateButtons();
+        return;
+    case kMsgAddPictureButton:
+    case kMsgAddPicture:
+        AddPictureSlide();
+        return;
+    case kMsgNewShow:
+        NewSlideShow(true);
+        return;
+    case kMsgNewShowNoAsk:
+        NewSlideShow(false);
+        return;
+    case kMsgPlay:
+        play();
+        return;
+    case kMsgSaveButton:
+    case kMsgSave:
+        SaveProject(false);
+        return;
+    case kMsgSaveAs:
+        SaveProject(true);
+        return;
+    case kMsgOpenProject: {
+        if (AskToSave() == kNotSaved) return;
+        const std::string chosen = host_.chooseOpenFile ? host_.chooseOpenFile(kProjectOpenKind)
+                                                        : std::string();
+        if (!chosen.empty()) OpenProjectFile(specOf(chosen), false);
+        return;
+    }
+    case kMsgCut:
+    case kMsgCopy:
+        CutOrCopySlide(message.messageId == kMsgCut);
+        return;
+    case kMsgPaste:
+        PasteSlide();
+        return;
+    case kMsgCompactCells:
+        CloseGaps();
+        return;
+    case kMsgSlidesRestored:
+    case kMsgSlidesReapplied:
+        // An undo or redo gave the document another project copy.
+        RebuildStrip();
+        updateButtons();
+        return;
+    case kMsgBackgroundColor:
+        // The dialog sets the show's colour itself when it is answered.
+        if (!dialog_ && Document()) {
+            dialog_ = MakeCanvasDialog({RCanvasDialogKind::BackgroundColour, this,
+                                        kMsgDialogClosed, 0, std::string(), Document()});
+            plat::logf(plat::LogLevel::Info, "builder: background colour dialog %s",
+                       dialog_ ? "open" : "not available");
+        }
+        return;
+    case kMsgDialogClosed:
+    case kMsgWarningClosed:
+        dialog_.reset();
+        if (RDocument* document = Document())
+            plat::logf(plat::LogLevel::Info, "builder: background colour %d",
+                       int(document->GetBackgroundColorIndex()));
+        return;
+    case kMsgLeaveToEasel:
+    case kMsgToEasel:
+        leaveToEasel();
+        return;
+    case kMsgLogin:
+        if (AskToSave("LoginWithCurrentSlideShow") != kNotSaved)
+            host_.post(kMsgLogin, nullptr, nullptr, 1437);
+        return;
+    case kMsgEditSlide:
+        editSelectedSlide();
+        return;
+    case kMsgTrayEntry:
+    case kMsgTrayEntry | RScroller::kDoubleClickBit: {
+        // The tray goes when another show opens: it is opened after the
+        // tray's own handling.
+        const auto* entry = static_cast<const RPictureEntry*>(message.data);
+        const auto* item = entry ? static_cast<const TrayItem*>(entry->document) : nullptr;
+        RDocument* document = Document();
+        if (!item || (document && document->GetFile().compare(item->file) == 0)) return;
+        RMessage open(kMsgOpenTrayEntry, nullptr, 0);
+        auto file = std::make_shared<fileSpec>(item->file);
+        open.data = file.get();
+        open.owned = file;
+        open.target = this;
+        PostMessage(open);
+        return;
+    }
+    case kMsgOpenTrayEntry:
+        if (const auto* file = static_cast<const fileSpec*>(message.data)) {
+            if (OpenProjectFile(*file, true) != 0 && tray_) FillTray();
+        }
+        return;
+    case kMsgTransitionDialog:
+    case kMsgTimingDialog:
+    case kMsgOptionsDialog:
+    case kMsgPrint:
+    case kMsgPageSetup:
+    case kMsgBackgroundMusic:
+    case kMsgMusicImport:
+    case kMsgImportMedia:
+    case kMsgExport:
+    case kMsgExportMovie:
+    case kMsgVideoEditor:
+    case kMsgPublish:
+        // Their windows come later: the child is told, nothing changes.
+        plat::logf(plat::LogLevel::Info, "builder: command %u not ready yet",
+                   unsigned(message.messageId));
+        alert("ContentStrings", "NotReadyYet", kAlertOK);
+        return;
+    case RScroller::kItemPicked:
+        if (message.owned && message.data == message.owned.get())
+            onStripRecord(*static_cast<const DragRecord*>(message.data));
+        return;
+    default:
+        break;
+    }
+    RModule::ListenToMessage(message, value);
+}
+
+void RPicker::onStripRecord(const DragRecord& record) {
+    RDocument* document = Document();
+    if (!document || record.origin != DragRecord::kFromStrip) return;
+    if (record.kind == DragRecord::kMove) {
+        // The strip has moved the slide in the document already.
+        pushUndo(kMoveAction, shown_ ? std::make_unique<ProjectConfigFile>(*shown_) : nullptr);
+        selectCell(int16_t(strip_ ? strip_->GetSelectedItem() : -1));
+        plat::logf(plat::LogLevel::Info, "builder: slide %d moved to %d", int(record.sourceIndex + 1),
+                   int(record.destinationIndex + 1));
+    } else if (record.kind == DragRecord::kCopy) {
+        const RDocument::SlideEntry* slide = document->FindSlide(int16_t(record.sourceIndex + 1));
+        if (!slide) return;
+        std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
+        const SlideSettings settings = slide->settings;
+        const fileSpec file = slide->file;
+        const int16_t target = int16_t(record.destinationIndex + 1);
+        if (document->AddSlidePage(file, target, settings) != 0) return;
+        pushUndo(kPasteAction, std::move(before));
+        RebuildStrip();
+        selectCell(int16_t(target - 1));
+    } else if (record.kind == DragRecord::kDropped) {
+        // Onto the trash or deleted by key: a cut.
+        selectCell(record.sourceIndex);
+        CutOrCopySlide(true);
+    }
+}
+
+void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> before) {
+    RDocument* document = Document();
+    if (!document) return;
+    std::unique_ptr<ProjectConfigFile> after = document->CopyConfig();
+    if (UndoManager* manager = undo(); manager && before) {
+        auto record = std::make_unique<RPickerUndoRecord>(SlideChange(), *before, *after);
+        record->SetActionName(action);
+        manager->AddRecord(std::move(record));
+    }
+    shown_ = std::move(after);
+    updateButtons();
+}
+
+// ---- leaving -----------------------------------------------------------------------------
+
+void RPicker::play() {
+    if (SlideCount() <= 0) return;
+    host_.post(kMsgPlayShow, nullptr, nullptr, 0);
+}
+
+void RPicker::leaveToEasel() {
+    RDocument* document = Document();
+    const bool edited = document && document->GetCurrentPicture().isValid() &&
+                        exists(document->GetCurrentPicture());
+    // The easel keeps the slide show as its own while it paints.
+    if (RPortfolio* user = portfolio(); user && document) user->SetClosedDocument(document);
+    host_.post(edited ? kMsgEditKeptSlide : kMsgToEasel, nullptr, nullptr, 0);
+}
+
+void RPicker::editSelectedSlide() {
+    RDocument* document = Document();
+    const int16_t cell = selectedCell();
+    const RDocument::SlideEntry* slide = document && cell >= 0 ? document->FindSlide(int16_t(cell + 1)) : nullptr;
+    if (!slide) return;
+    document->SetEditedSlideFile(slide->file);
+    if (RPortfolio* user = portfolio()) user->SetClosedDocument(document);
+    auto file = std::make_shared<fileSpec>(slide->file);
+    fileSpec* pointer = file.get();
+    plat::logf(plat::LogLevel::Info, "builder: slide %d opens in the easel", int(cell + 1));
+    host_.post(kMsgEditSlide, file, pointer, int16_t(cell + 1));
+}
+
+int16_t RPicker::RequestQuit() {
+    RDocument* document = Document();
+    if (!document || !document->IsModified()) {
+        if (alert("ContentStrings", "AreYouSureQuit", kAlertQuitCancel) == kAnswerCancel) return 0;
+    } else if (AskToSave("QuitWithCurrentSlideShow") == kNotSaved) {
+        return 0;
+    }
+    return RModule::RequestQuit();
+}
+
+// ---- the file operations ---------------------------------------------------------------
+
+int32_t RPicker::AskToSave(const char* textKey) {
+    RDocument* document = Document();
+    if (!document) return 0;
+    if (!document->IsModified()) return 0;
+    const int16_t answer =
+        alert("FileStrings", textKey, kAlertSaveCancelDontSave, document->GetName(), "slideshow");
+    if (answer == kAnswerSave) return SaveProject(false);
+    // Only Don't Save goes on without the changes; anything else keeps them.
+    return answer == kAnswerDontSave ? 0 : kNotSaved;
+}
+
+int32_t RPicker::SaveProject(bool askName) {
+    RDocument* document = Document();
+    if (!document) return kNotSaved;
+    const fileSpec own = document->GetFile();
+    bool ask = askName || !exists(own) || document->GetSavedFlag() == 0 ||
+               document->GetConfig().Relocated();
+    for (;;) {
+        fileSpec target = own;
+        if (ask) {
+            const std::string chosen = host_.chooseSaveFile ? host_.chooseSaveFile(document->GetName())
+                                                            : std::string();
+            if (chosen.empty()) return kNotSaved;
+            target = specOf(chosen);
+        }
+        int32_t result = 0;
+        try {
+            result = document->SaveAs(target, !ask);
+        } catch (const REaselProject::ModifiedOutside& outside) {
+            if (alert("FileStrings", "SaveFilePromptModified", 4121, nameOf(outside.GetPath())) != 16)
+                return 0;
+            ask = true;
+            continue;
+        }
+        if (result == 0) {
+            if (RPortfolio* user = portfolio()) {
+                auto entry = std::make_unique<RPortfolioEntry>(target, kUserDocumentType);
+                if (!user->ContainsEntry(*entry)) {
+                    user->AddEntry(std::move(entry));
+                    AddSavedSlideShow(target);
+                }
+            }
+            if (ask && GetRecentDocuments()) GetRecentDocuments()->AddDocument(target);
+            RUserFile::Synchronize();
+            if (opened_) {
+                FillTray();
+                showName();
+            }
+            document->SetSavedFlag(1);
+            shown_ = document->CopyConfig();
+            plat::logf(plat::LogLevel::Info, "builder: saved %s with %d slides", target.path(),
+                       int(SlideCount()));
+            return 0;
+        }
+        plat::logf(plat::LogLevel::Error, "builder: %s not saved (%d)", target.path(), int(result));
+        if (ask && target.compare(own) != 0) target.remove();
+        const int16_t answer = alert("FileStrings", result == 10313 ? "CantPerformOperation_SystemDiskFull"
+                                                                    : "CantSaveFile",
+                                     kAlertOK, nameOf(target));
+        (void)answer;
+        return result;
+    }
+}
+
+void RPicker::NewSlideShow(bool ask) {
+    if (ask && AskToSave() == kNotSaved) return;
+    RPortfolio* user = portfolio();
+    Paths* paths = folderLayout();
+    char untitled[256] = {0};
+    if (user) user->GetUntitledProjectName(untitled);
+    std::string name = untitled[0] ? untitled : "My Slide Show";
+    fileSpec folder = paths ? paths->GetNavigationPath(Paths::kPickerDocumentsPath) : fileSpec();
+    std::string base = folder.path() ? std::string(folder.path()) : std::string("/tmp");
+    fileSpec path = specOf(base + "/" + name + kProjectExtension);
+    for (int n = 2; exists(path) && n < 10000; ++n)
+        path = specOf(base + "/" + name + " " + std::to_string(n) + kProjectExtension);
+    try {
+        auto document = std::make_unique<RDocument>(path, true);
+        document->SetNewProjectItems();
+        document->SetSavedFlag(0);
+        takeDocument(std::move(document));
+    } catch (...) {
+        plat::logf(plat::LogLevel::Error, "builder: no new slide show at %s", path.path());
+        return;
+    }
+    if (undo_) {
+        PopUndoManager();
+        undo_ = PushUndoManager();
+    }
+    if (opened_) showDocument();
+}
+
+int32_t RPicker::OpenProjectFile(const fileSpec& file, bool ask) {
+    if (!exists(file)) return 1;
+    if (::access(file.path(), R_OK) != 0) {
+        alert("FileStrings", "CantOpenFile_NoAccess", kAlertOK, nameOf(file));
+        return 1;
+    }
+    if (ask && AskToSave() == kNotSaved) return 1;
+    std::unique_ptr<RDocument> document;
+    try {
+        document = std::make_unique<RDocument>(file, false);
+        document->LoadSlides(0);
+    } catch (...) {
+        alert("FileStrings", "CantOpenProject_InvalidFile", kAlertOK, nameOf(file), "slideshow-file");
+        return 1;
+    }
+    takeDocument(std::move(document));
+    if (RDocument* opened = Document()) {
+        const int16_t selected = int16_t(opened->GetConfig().SelectedPage().Value());
+        if (opened->FindSlide(selected)) opened->SelectSlide(selected);
+    }
+    if (GetRecentDocuments()) GetRecentDocuments()->AddDocument(file);
+    plat::logf(plat::LogLevel::Info, "builder: opened %s with %d slides", file.path(),
+               int(SlideCount()));
+    if (opened_) showDocument();
+    return 0;
+}
+
+int16_t RPicker::OpenFile(const fileSpec& file) {
+    OpenProjectFile(file, true);
+    return 1;
+}
+
+int16_t RPicker::PlaceForNewSlide() const {
+    RDocument* document = Document();
+    if (!document) return 0;
+    const int16_t cell = selectedCell();
+    const int16_t after = int16_t(cell + 2);
+    if (cell >= 0 && after <= RDocument::kMaxSlides && !document->FindSlide(after)) return after;
+    return document->FindFreeSlotWrapping(cell >= 0 ? after : int16_t(1));
+}
+
+void RPicker::AddPictureSlide() {
+    RDocument* document = Document();
+    if (!document || !host_.chooseOpenFile) return;
+    const std::string chosen = host_.chooseOpenFile(kPictureOpenKind);
+    if (chosen.empty()) return;
+    const int16_t place = PlaceForNewSlide();
+    if (place == 0) return;
+    const fileSpec file = specOf(chosen);
+    if (!exists(file) || (host_.isPicture && !host_.isPicture(file))) {
+        alert("FileStrings", "CantOpenPage_InvalidFile", kAlertOK, nameOf(file), "picture");
+        return;
+    }
+    SlideSettings settings;
+    // The show's first slide comes on without an effect or its sound.
+    if (place == 1) settings.transitionEffect = settings.transitionSound = 30;
+    std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
+    if (document->AddSlidePage(file, place, settings) != 0) return;
+    pushUndo(kPasteAction, std::move(before));
+    RebuildStrip();
+    selectCell(int16_t(place - 1));
+    plat::logf(plat::LogLevel::Info, "builder: %s added as slide %d", file.path(), int(place));
+}
+
+// ---- the slide clipboard ---------------------------------------------------------------
+
+void RPicker::CutOrCopySlide(bool cut) {
+    RDocument* document = Document();
+    const int16_t cell = selectedCell();
+    const RDocument::SlideEntry* slide = document && cell >= 0 ? document->FindSlide(int16_t(cell + 1)) : nullptr;
+    if (!slide) {
+        plat::logf(plat::LogLevel::Info, "builder: no slide to %s in cell %d", cut ? "cut" : "copy",
+                   int(cell));
+        return;
+    }
+    clip_ = std::make_unique<Clip>(Clip{slide->file, slide->settings, cell});
+    if (!cut) return;
+    std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
+    document->RemoveSlide(int16_t(cell + 1));
+    pushUndo(kCutAction, std::move(before));
+    RebuildStrip();
+    selectCell(cell);
+    plat::logf(plat::LogLevel::Info, "builder: slide %d cut", int(cell + 1));
+}
+
+void RPicker::PasteSlide() {
+    RDocument* document = Document();
+    const int16_t cell = selectedCell();
+    if (!document || !clip_ || cell < 0) return;
+    // A slide pasted onto itself changes nothing.
+    if (const RDocument::SlideEntry* there = document->FindSlide(int16_t(cell + 1));
+        there && there->file.compare(clip_->file) == 0)
+        return;
+    std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
+    if (document->AddSlidePage(clip_->file, int16_t(cell + 1), clip_->settings) != 0) return;
+    pushUndo(kPasteAction, std::move(before));
+    RebuildStrip();
+    selectCell(cell);
+}
+
+void RPicker::CloseGaps() {
+    RDocument* document = Document();
+    if (!document) return;
+    std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
+    if (!document->CloseGaps()) return;
+    pushUndo(kMoveAction, std::move(before));
+    RebuildStrip();
+}
+
+} // namespace Pictorion

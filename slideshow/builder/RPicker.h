@@ -1,0 +1,213 @@
+#pragma once
+// Pictorion::RPicker: the slide-show builder screen ("Picker"). It shows
+// the current slide show's slides in the strip (cell n is slide n + 1),
+// lets the child move, cut, copy, paste and add slides, play the show,
+// open a slide in the easel, and start, open and save slide shows. The
+// slide show is the portfolio's current document; every change to its
+// slides is an undo step.
+
+#include "interface/modules/IPickerView.h"
+#include "interface/modules/RModule.h"
+#include "interface/slideshows/RSlideShowDocument.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ProjectConfigFile;
+class vObject;
+
+namespace Pictorion {
+
+class RBBitmapScroller;
+class RBMOBitmapScroller;
+class RCanvasDialog;
+class RDocument;
+class RPortfolio;
+class UndoManager;
+struct DragRecord;
+
+class RPicker : public RModule, public IPickerView {
+  public:
+    // The screen's stage id (its backdrop and animation), its buttons.
+    static constexpr int16_t kScreenId = 5000;
+    static constexpr int16_t kButtonRecord = 888;
+    static constexpr int16_t kPlayButton = 5232;
+    static constexpr int16_t kUndoButton = 5241;
+    static constexpr int16_t kRedoButton = 5244;
+    // The messages it takes.
+    static constexpr uint32_t kMsgQuit = 107;
+    static constexpr uint32_t kMsgUndo = 302;
+    static constexpr uint32_t kMsgRedo = 303;
+    static constexpr uint32_t kMsgAddPictureButton = 1343;
+    static constexpr uint32_t kMsgNewShow = 1365;
+    static constexpr uint32_t kMsgNewShowNoAsk = 1367;
+    static constexpr uint32_t kMsgPlay = 1370;
+    static constexpr uint32_t kMsgSaveButton = 1373;
+    static constexpr uint32_t kMsgCompactCells = 1455;
+    static constexpr uint32_t kMsgWarningClosed = 1438;
+    static constexpr uint32_t kMsgDialogClosed = 1450;
+    static constexpr uint32_t kMsgTrayEntry = 19500;
+    static constexpr uint32_t kMsgOpenTrayEntry = 19501;
+    static constexpr uint32_t kMsgSlidesRestored = 1447;
+    static constexpr uint32_t kMsgSlidesReapplied = 1448;
+    static constexpr uint32_t kMsgLeaveToEasel = 5567;
+    static constexpr uint32_t kMsgToEasel = 5568;
+    static constexpr uint32_t kMsgPlayShow = 5570;
+    static constexpr uint32_t kMsgLogin = 5576;
+    static constexpr uint32_t kMsgEditSlide = 5598;
+    static constexpr uint32_t kMsgEditKeptSlide = 5599;
+    static constexpr uint32_t kMsgSave = 6604;
+    static constexpr uint32_t kMsgOpenProject = 6605;
+    static constexpr uint32_t kMsgAddPicture = 6648;
+    static constexpr uint32_t kMsgCut = 6622;
+    static constexpr uint32_t kMsgCopy = 6623;
+    static constexpr uint32_t kMsgPaste = 6624;
+    static constexpr uint32_t kMsgBackgroundColor = 6634;
+    static constexpr uint32_t kMsgSaveAs = 6645;
+    // Commands whose windows come later (slide dialogs, printing, export,
+    // publishing, music and media import).
+    static constexpr uint32_t kMsgTransitionDialog = 1340;
+    static constexpr uint32_t kMsgTimingDialog = 1341;
+    static constexpr uint32_t kMsgOptionsDialog = 1342;
+    static constexpr uint32_t kMsgPrint = 1372;
+    static constexpr uint32_t kMsgPageSetup = 1520;
+    static constexpr uint32_t kMsgBackgroundMusic = 1369;
+    static constexpr uint32_t kMsgMusicImport = 1521;
+    static constexpr uint32_t kMsgImportMedia = 6613;
+    static constexpr uint32_t kMsgExport = 6615;
+    static constexpr uint32_t kMsgExportMovie = 6616;
+    static constexpr uint32_t kMsgVideoEditor = 6617;
+    static constexpr uint32_t kMsgPublish = 6666;
+    // The undo steps' names.
+    static constexpr uint32_t kCutAction = 0x70445047;   // 'pDPG'
+    static constexpr uint32_t kPasteAction = 0x70505047; // 'pPPG'
+    static constexpr uint32_t kMoveAction = 0x704D5047;  // 'pMPG'
+
+    // What the builder asks of the program around it; tests put fakes in.
+    struct Host {
+        // The alert with the text, of the kind: the answer.
+        std::function<int16_t(const std::string& text, int16_t kind)> alert;
+        // The save dialog for a slide show with the proposed name: the
+        // chosen path, empty when cancelled.
+        std::function<std::string(const std::string& name)> chooseSaveFile;
+        // The open dialog for pictures (kind 116) or slide shows (101):
+        // the chosen path, empty when cancelled.
+        std::function<std::string(int16_t dialogKind)> chooseOpenFile;
+        // Whether the file is a picture (or an idea) the page reader takes.
+        std::function<bool(const fileSpec& file)> isPicture;
+        // The thumbnail of a picture file as a bitmap record (the strip
+        // frees it); null when it has none.
+        std::function<void*(const fileSpec& picture)> thumbnail;
+        // A message to the application, queued.
+        std::function<void(uint32_t id, std::shared_ptr<void> data, void* pointer, int16_t value)>
+            post;
+    };
+    // The program's own host (the real dialogs, alerts and queue).
+    static Host ProgramHost();
+
+    explicit RPicker(Host host = ProgramHost());
+    ~RPicker() override;
+
+    // The builder that is open now, none when none is.
+    static RPicker* Current();
+
+    // ---- the module ----
+    int16_t Open() override;
+    void ListenToMessage(RMessage& message, int value) override;
+    int16_t RequestQuit() override;
+    int16_t OpenFile(const fileSpec& file) override;
+
+    // ---- what the menus read ----
+    int16_t SlideCount() override;
+    bool HasSlideStrip() override { return strip_ != nullptr; }
+    bool SlideAfterSelectionExists() override;
+
+    // ---- the slide show ----
+    RDocument* Document() const;
+    RBMOBitmapScroller* Strip() const { return strip_.get(); }
+    RBBitmapScroller* Tray() const { return tray_.get(); }
+    // The tray filled again with the child's saved slide shows, by name,
+    // the shown one selected.
+    void FillTray();
+    // The strip filled again from the document (thumbnails, icons, labels).
+    void RebuildStrip();
+    // The cell's label: "%-2.1f" of the interval, a blank and the unit for
+    // a slide that waits its time (advance 0), else the advance's text.
+    static std::string SlideLabel(const SlideSettings& settings,
+                                  const std::vector<std::string>& labels);
+
+    // ---- the file operations ----
+    // A new untitled slide show, asking first to save the shown one unless
+    // told not to.
+    void NewSlideShow(bool ask);
+    // 0 saved or nothing to save; 1 cancelled; else the failure.
+    int32_t AskToSave(const char* textKey = "SaveProjectPrompt");
+    int32_t SaveProject(bool askName);
+    int32_t OpenProjectFile(const fileSpec& file, bool ask);
+    void AddPictureSlide();
+    // Where a new slide goes: after the selection, else the first free
+    // place; 0 when all are taken.
+    int16_t PlaceForNewSlide() const;
+
+    // ---- the slide clipboard ----
+    void CutOrCopySlide(bool cut);
+    void PasteSlide();
+    void CloseGaps();
+    bool HasClip() const { return clip_ != nullptr; }
+
+  private:
+    // The shown slide show's name on its plate.
+    void showName();
+    static void drawName(vObject* sprite);
+    RPortfolio* portfolio() const;
+    void takeDocument(std::unique_ptr<RDocument> document);
+    void showDocument();
+    void openLastProject();
+    void onStripRecord(const DragRecord& record);
+    void editSelectedSlide();
+    void leaveToEasel();
+    void play();
+    // An undo step with the project as it was before the change.
+    void pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> before);
+    void updateButtons();
+    void selectCell(int16_t cell);
+    int16_t selectedCell() const;
+    int16_t alert(const char* table, const char* key, int16_t kind, const std::string& file = {},
+                  const char* parameter = "file");
+    // The manager of its undo steps: its own once open, else the
+    // application's top one.
+    UndoManager* undo() const;
+
+    Host host_;
+    std::unique_ptr<RBMOBitmapScroller> strip_;
+    // The tray of the child's slide shows, and its entries (name, file).
+    std::unique_ptr<RBBitmapScroller> tray_;
+    struct TrayItem;
+    std::vector<std::unique_ptr<TrayItem>> trayItems_;
+    int16_t nameSprite_ = 0;
+    uint32_t nameFont_ = 0;
+    std::string shownName_;
+    // The dialog open over the builder, at most one.
+    std::unique_ptr<RCanvasDialog> dialog_;
+    std::vector<std::string> labels_;
+    // The project as it was after the last change the builder made or saw.
+    std::unique_ptr<ProjectConfigFile> shown_;
+    struct Clip {
+        fileSpec file;
+        SlideSettings settings;
+        int16_t cell = -1;
+    };
+    std::unique_ptr<Clip> clip_;
+    UndoManager* undo_ = nullptr;
+    bool opened_ = false;
+};
+
+// The builder's answers for the strip, the undo records and the menus:
+// the portfolio's slide show, the builder while it is current.
+void InstallSlideShowBuilderServices();
+void RemoveSlideShowBuilderServices();
+
+} // namespace Pictorion

@@ -1,0 +1,26 @@
+#pragma once
+// The application as the builder's tests and benchmark see it: the file
+// types, an undo manager of their own, the builder's slide show as the
+// undo records' document, and a listener that hears what they post.
+
+#include "documents/DocumentServices.h"
+#include "documents/undo/UndoManager.h"
+#include "interface/slideshows/RSlideShowDocument.h"
+#include "interface/tests/HotSpotFixture.h"
+
+namespace pickertest {
+
+struct FakeDocuments : Pictorion::RDocumentServices {
+    uint32_t GetPictureFileType() override { return Pictorion::fourCC("TPIC"); }
+    uint32_t GetTemplateFileType() override { return Pictorion::fourCC("TTPL"); }
+    Pictorion::UndoManager* GetUndoManager() override { return &undo; }
+    Pictorion::RSlideShowDocument* GetCurrentDocument() override {
+        return Pictorion::CurrentSlideShowDocument();
+    }
+    Pictorion::CListener* GetApplicationListener() override { return &application; }
+    Pictorion::UndoManager undo{nullptr, Pictorion::UndoManager::kUndoItem,
+                                Pictorion::UndoManager::kRedoItem, false};
+    hstest::Recorder application;
+};
+
+} // namespace pickertest

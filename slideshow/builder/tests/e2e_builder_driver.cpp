@@ -1,0 +1,276 @@
+// End-to-end driver of the slide-show builder, in the program itself under
+// its own Xvfb:
+//
+//   e2e_builder_driver <bundle> <screenshot folder>
+//
+// 1. The child paints two pictures and adds each to the slide show
+//    (Slide Show > Add This Picture to the Slide Show, by mouse), then
+//    clicks the easel's slide-show button.
+// 2. The builder shows both slides in the strip (builder_two_slides.png).
+// 3. She drags slide 2 before slide 1 (builder_reordered.png), cuts the
+//    first slide with Ctrl+X and brings it back with Ctrl+Z, and picks
+//    purple in Slide Show > Background Colour… (builder_colour.png).
+// 4. Ctrl+S saves the show under the name the save dialog proposes; Ctrl+Q
+//    and QUIT end the program.
+// 5. Started again, the slide-show button opens the same show: the strip
+//    shows what it showed before quitting, pixel for pixel
+//    (builder_reopened.png), and the project holds both pages in their new
+//    order and the purple background (colour 6).
+// 6. A double click on slide 2 opens its picture in the easel, "Page 2 of
+//    2" (builder_slide_in_easel.png); Ctrl+Q there ends the program.
+// Every child it starts is ended before it returns.
+
+#include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "app/tests/e2e_menubar.h"
+#include "app/tests/e2e_program.h"
+#include "app/tests/e2e_tool_steps.h"
+
+#include "platform/display/tests/e2e_screenshot.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace e2e;
+using namespace e2e::easel;
+namespace fs = std::filesystem;
+
+constexpr int kRestX = 20, kRestY = 40;
+constexpr auto kWait = std::chrono::seconds(30);
+// The easel's slide-show button, and the builder's strip: card n of 4 x 3
+// (120 x 96, 130 across and 104 down from 40, 30).
+constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
+const Area kStrip{40, 30, 520, 304};
+int cardX(int n) { return 40 + 130 * (n % 4) + 60; }
+int cardY(int n) { return 30 + 104 * (n / 4) + 40; }
+
+// The background-colour dialog: the purple blob (colour 6) and OK.
+constexpr int kPurpleX = 474, kPurpleY = 252, kColourOKX = 530, kColourOKY = 438;
+// The Slide Show menu, seventh on the bar: its rows.
+constexpr int kSlideShowMenu = 6;
+constexpr int kAddThisPictureRow = 1, kBackgroundColourRow = 4;
+
+// The Slide Show menu pulled down by a press on its title and the row
+// `row` chosen by the release (one separator above rows past the second);
+// false (reported) when its command does not come.
+bool chooseSlideShowItem(Display* dpy, Window window, Child& program, std::string& log, int row,
+                         const std::string& command) {
+    if (!revealBar(dpy, window, Clock::now() + kWait))
+        return fail("Control does not show the menu bar", log), false;
+    const std::vector<std::pair<int, int>> titles = titleSpans(dpy, window, 800);
+    if (titles.size() <= size_t(kSlideShowMenu)) return fail("the menu bar lacks a menu", log), false;
+    const int x = (titles[kSlideShowMenu].first + titles[kSlideShowMenu].second) / 2;
+    const size_t from = log.size();
+    const int y = kFirstItemY + row * kItemHeight + (row >= 2 ? kSeparatorHeight : 0);
+    if (!pullDown(dpy, window, program, log, x, x + 30, y, Clock::now() + kWait))
+        return fail("the Slide Show menu did not come down", log), false;
+    button(dpy, false);
+    if (readLine(program.out, "menus: command " + command, log, Clock::now() + kWait, from).empty())
+        return fail("the menu item " + command + " did not run", log), false;
+    return true;
+}
+
+// Presses at one point, moves in steps and lets go at another.
+void slowDrag(Display* dpy, Window window, int x0, int y0, int x1, int y1) {
+    std::vector<std::pair<int, int>> points;
+    for (int k = 0; k <= 12; ++k)
+        points.push_back({x0 + (x1 - x0) * k / 12, y0 + (y1 - y0) * k / 12});
+    drag(dpy, window, points);
+}
+
+// The builder, opened by the easel's slide-show button: the log line that
+// tells how many slides it shows.
+std::string openBuilder(Display* dpy, Window window, Child& child, std::string& log) {
+    const size_t from = log.size();
+    moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
+    click(dpy);
+    moveTo(dpy, window, kRestX + 600, kRestY + 500);
+    return readLine(child.out, "builder: open with ", log, Clock::now() + kWait, from);
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The picture file of page entry `n` of a project's text.
+std::string pagePicture(const std::string& project, int n) {
+    const std::string key = "Page" + std::to_string(n) + "=";
+    const size_t at = project.find(key);
+    if (at == std::string::npos) return {};
+    const size_t start = at + key.size();
+    return project.substr(start, project.find(',', start) - start);
+}
+
+int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
+        const fs::path& home) {
+    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
+    Child child;
+    std::string log;
+    Window window = 0;
+    Area canvas;
+    if (!openEasel(dpy, displayName, exe, home, child, log, window, canvas)) return 1;
+
+    // 1. Two pictures, each added to the slide show.
+    moveTo(dpy, window, kRestX, kRestY);
+    for (int picture = 1; picture <= 2; ++picture) {
+        const Pixels before = settled(dpy, window, canvas, Clock::now() + kWait);
+        const int y = canvas.y(0.2 * picture + 0.1);
+        drag(dpy, window, {{canvas.x(0.2), y}, {canvas.x(0.5), y + 30 * picture}, {canvas.x(0.8), y}});
+        moveTo(dpy, window, kRestX, kRestY);
+        if (!awaitChange(dpy, window, canvas, before, Clock::now() + kWait))
+            return fail("the stroke did not show", log);
+        const size_t from = log.size();
+        if (!chooseSlideShowItem(dpy, window, child, log, kAddThisPictureRow, "251")) return 1;
+        const std::string added = readLine(child.out, "slide show: ", log, Clock::now() + kWait, from);
+        if (added.find(", " + std::to_string(picture) + " slides") == std::string::npos)
+            return fail("picture " + std::to_string(picture) + " was not added: " + added, log);
+    }
+
+    // 2. The builder with both slides.
+    std::string opened = openBuilder(dpy, window, child, log);
+    if (opened.find("with 2 slides") == std::string::npos)
+        return fail("the builder did not show two slides: " + opened, log);
+    const Pixels empty = settled(dpy, window, kStrip, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window, (shots / "builder_two_slides.png").string());
+
+    // 3. Slide 2 dragged before slide 1.
+    size_t from = log.size();
+    slowDrag(dpy, window, cardX(1), cardY(1), cardX(0) - 40, cardY(0));
+    moveTo(dpy, window, kRestX + 600, kRestY + 500);
+    if (readLine(child.out, "builder: slide 2 moved to 1", log, Clock::now() + kWait, from).empty())
+        return fail("dragging slide 2 before slide 1 moved nothing", log);
+    const Pixels reordered = settled(dpy, window, kStrip, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window, (shots / "builder_reordered.png").string());
+    if (reordered == empty) return fail("the strip did not change after the move", log);
+
+    // Ctrl+X cuts the first slide (selected by a click), Ctrl+Z brings it back.
+    moveTo(dpy, window, cardX(0), cardY(0));
+    click(dpy);
+    from = log.size();
+    chord(dpy, "x");
+    if (readLine(child.out, "builder: slide 1 cut", log, Clock::now() + kWait, from).empty())
+        return fail("Ctrl+X did not cut slide 1", log);
+    moveTo(dpy, window, kRestX + 600, kRestY + 500);
+    if (!awaitChange(dpy, window, kStrip, reordered, Clock::now() + kWait))
+        return fail("the cut slide stayed in the strip", log);
+    saveSettledWindowPNG(dpy, window, (shots / "builder_cut.png").string());
+    chord(dpy, "z");
+    if (!awaitPicture(dpy, window, kStrip, reordered, Clock::now() + kWait))
+        return fail("Ctrl+Z did not bring the slide back\n" +
+                        difference(shotOf(dpy, window, kStrip), reordered, kStrip),
+                    log);
+
+    // Background Colour…: purple, and OK.
+    if (!chooseSlideShowItem(dpy, window, child, log, kBackgroundColourRow, "216")) return 1;
+    if (readLine(child.out, "builder: background colour dialog open", log, Clock::now() + kWait,
+                 from)
+            .empty())
+        return fail("no background colour dialog", log);
+    awaitSettled(dpy, window, Clock::now() + kWait);
+    moveTo(dpy, window, kPurpleX, kPurpleY);
+    click(dpy);
+    saveSettledWindowPNG(dpy, window, (shots / "builder_colour.png").string());
+    from = log.size();
+    moveTo(dpy, window, kColourOKX, kColourOKY);
+    click(dpy);
+    if (readLine(child.out, "builder: background colour 6", log, Clock::now() + kWait, from).empty())
+        return fail("purple was not taken", log);
+    moveTo(dpy, window, kRestX + 600, kRestY + 500);
+
+    // 4. Saved under the proposed name; the program ends.
+    from = log.size();
+    chord(dpy, "s");
+    if (readLine(child.out, "dialog: save ", log, Clock::now() + kWait, from).empty() &&
+        log.find("save dialog", from) == std::string::npos) {
+        // The dialog says nothing of its own: its field takes the Return.
+    }
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    const std::string saved = readLine(child.out, "builder: saved ", log, Clock::now() + kWait, from);
+    if (saved.find("with 2 slides") == std::string::npos) return fail("Ctrl+S did not save: " + saved, log);
+    const std::string path =
+        saved.substr(std::string("builder: saved ").size(),
+                     saved.find(" with ") - std::string("builder: saved ").size());
+    const Pixels before = settled(dpy, window, kStrip, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window, (shots / "builder_saved.png").string());
+    from = log.size();
+    chord(dpy, "q");
+    int x = 0, y = 0;
+    std::string labels;
+    if (!findAlertButton(child, log, "QUIT", x, y, labels, Clock::now() + kWait, from) &&
+        !findAlertButton(child, log, "Quit", x, y, labels, Clock::now() + kWait, from))
+        return fail("Ctrl+Q did not ask to quit (" + labels + ")", log);
+    moveTo(dpy, window, x, y);
+    click(dpy);
+    int status = waitForExit(child, Clock::now() + std::chrono::seconds(90));
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not end (status " + std::to_string(status) + ")", log);
+
+    // The project: both pages, the second picture first.
+    const std::string project = readFile(path);
+    if (project.find("Page_highnumber=2\r") == std::string::npos)
+        return fail("the project does not hold two pages:\n" + project, log);
+    const std::string first = pagePicture(project, 1), second = pagePicture(project, 2);
+    if (first.empty() || second.empty() || !fs::exists(first) || !fs::exists(second))
+        return fail("the slides' pictures are missing:\n" + project, log);
+    if (!(fs::path(first).filename().string() > fs::path(second).filename().string()))
+        return fail("the second picture is not the first slide:\n" + project, log);
+    if (project.find("BackgroundColor=6\r") == std::string::npos)
+        return fail("the project is not purple:\n" + project, log);
+
+    // 5. Again: the slide-show button opens the same show.
+    Child again;
+    std::string log2;
+    Window window2 = 0;
+    Area canvas2;
+    if (!openEasel(dpy, displayName, exe, home, again, log2, window2, canvas2)) return 1;
+    opened = openBuilder(dpy, window2, again, log2);
+    if (opened.find("with 2 slides") == std::string::npos)
+        return fail("the builder did not reopen the show: " + opened, log2);
+    const bool same = awaitPicture(dpy, window2, kStrip, before, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window2, (shots / "builder_reopened.png").string());
+    if (!same)
+        return fail("the reopened strip differs\n" +
+                        difference(shotOf(dpy, window2, kStrip), before, kStrip),
+                    log2);
+
+    // 6. A double click on slide 2 opens its picture in the easel.
+    from = log2.size();
+    moveTo(dpy, window2, cardX(1), cardY(1));
+    click(dpy);
+    click(dpy);
+    if (readLine(again.out, "builder: slide 2 opens in the easel", log2, Clock::now() + kWait, from)
+            .empty())
+        return fail("a double click on slide 2 did not open it", log2);
+    if (readLine(again.out, "easel: page number \"Page 2 of 2\"", log2, Clock::now() + kWait, from)
+            .empty())
+        return fail("the easel did not show slide 2 of 2", log2);
+    moveTo(dpy, window2, kRestX, kRestY);
+    saveSettledWindowPNG(dpy, window2, (shots / "builder_slide_in_easel.png").string());
+    from = log2.size();
+    chord(dpy, "q");
+    status = awaitQuit(dpy, window2, again, log2, from, Clock::now() + std::chrono::seconds(90));
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the program did not end the second time", log2);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return fail("usage: e2e_builder_driver <bundle> <screenshot folder>");
+    signal(SIGPIPE, SIG_IGN);
+    const fs::path bundle = argv[1], shots = argv[2];
+    const int result =
+        runUnderXvfb("/tmp/daubery-builder-e2e-XXXXXX",
+                     [&](Display* dpy, const std::string& displayName, const fs::path& home) {
+                         return run(dpy, displayName, bundle, shots, home);
+                     });
+    if (result == 0)
+        std::printf("e2e: two pictures arranged in the builder are saved and found again\n");
+    return result;
+}

@@ -1,0 +1,200 @@
+// The show canvas over a slide's page: which sounds play in which sound
+// mode, their volume while something else on the slide plays, and when the
+// wait for the slide's sounds is over.
+
+#include "slideshow/player/RSlideShowCanvas.h"
+
+#include "audio/RAppleSpeechHandler.h"
+#include "platform/speech/Speech.h"
+#include "documents/pages/RSoundPageObject.h"
+#include "documents/pages/RTextPageObject.h"
+#include "documents/prefs/RAppState.h"
+#include "documents/tests/pages/PageFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace pagetest;
+
+// A page sound whose length the test gives and whose once-only play the
+// test ends.
+struct TimedSound : RPageSound {
+    uint32_t length = 0;
+    bool playing = false, once = false;
+    int32_t volume = 0x10000;
+    std::unique_ptr<RPageSound> Clone() const override { return std::make_unique<TimedSound>(*this); }
+    void Play(bool loop) override {
+        playing = true;
+        once = !loop;
+    }
+    void Stop() override { playing = false; }
+    void SetVolume(int32_t v) override { volume = v; }
+    int32_t GetVolume() const override { return volume; }
+    uint32_t GetDuration() const override { return length; }
+    bool IsPlayingOnce() const override { return playing && once; }
+};
+
+struct TimedMaker : RPageSoundMaker {
+    std::vector<uint32_t> lengths;
+    std::vector<TimedSound*> made;
+    std::unique_ptr<RPageSound> MakeSound(uint16_t, int16_t, resArchive) override {
+        auto sound = std::make_unique<TimedSound>();
+        sound->length = made.size() < lengths.size() ? lengths[made.size()] : 1000;
+        made.push_back(sound.get());
+        return sound;
+    }
+};
+
+class ShowCanvas : public PageTest {
+  protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        previousSounds = SetPageSoundMaker(&maker);
+        holder = PageOn(spec("slide.dbx"));
+    }
+    void TearDown() override {
+        canvas.reset();
+        holder.reset();
+        SetPageSoundMaker(previousSounds);
+        PageTest::TearDown();
+    }
+    TimedSound* AddSound(int16_t id, uint32_t length) {
+        maker.lengths.push_back(length);
+        RPageData* data = holder->GetPageData();
+        const dcRect r{200, 100, 240, 140};
+        auto* object = static_cast<RSoundPageObject*>(
+            CreatePageObject(id, kSoundObjectType, &r, 0, nullptr, data));
+        data->AppendObject(object);
+        object->CreateRuntime(0);
+        return maker.made.empty() ? nullptr : maker.made.back();
+    }
+    void AddText(const std::u16string& words) {
+        RPageData* data = holder->GetPageData();
+        const dcRect r{50, 300, 250, 340};
+        auto* text = static_cast<RTextPageObject*>(
+            CreatePageObject(1, kTextObjectType, &r, 0, nullptr, data));
+        editors.push_back(std::make_unique<FakeEditor>(words, r));
+        text->SetEditor(editors.back().get());
+        data->AppendObject(text);
+    }
+    // The canvas on the holder's slide, waiting for `condition`.
+    void Show(uint16_t flagB = 1, int32_t condition = RSlideShowCanvas::kWaitNothing) {
+        canvas = std::make_unique<RSlideShowCanvas>(kStage, &modes, [this](int32_t c) {
+            reports.push_back(c);
+        });
+        ShowSlide slide;
+        slide.number = 1;
+        slide.file = spec("slide.dbx");
+        slide.settings.flagB = flagB;
+        ASSERT_TRUE(canvas->SetSlide(slide));
+        canvas->SetRunning(true);
+        canvas->SetWaitCondition(condition);
+    }
+
+    TimedMaker maker;
+    RPageSoundMaker* previousSounds = nullptr;
+    std::unique_ptr<RPage> holder;
+    std::vector<std::unique_ptr<FakeEditor>> editors;
+    RAppState modes;
+    std::unique_ptr<RSlideShowCanvas> canvas;
+    std::vector<int32_t> reports;
+};
+
+TEST_F(ShowCanvas, OnlyTheSoundModesForShowsPlayTheSlidesSounds) {
+    TimedSound* sound = AddSound(1, 1000);
+    ASSERT_NE(sound, nullptr);
+    for (auto [mode, plays] : {std::pair{0, false}, {1, true}, {2, true}, {3, false}}) {
+        modes.attachedSounds = int16_t(mode);
+        Show();
+        canvas->StartSounds();
+        EXPECT_EQ(sound->playing, plays) << mode;
+        canvas->StopSounds();
+        EXPECT_FALSE(sound->playing) << mode;
+    }
+}
+
+TEST_F(ShowCanvas, SoundsAreQuieterWhileTheTextIsReadAndGetTheirVolumeBack) {
+    TimedSound* sound = AddSound(1, 1000);
+    AddText(u"caf\u00e9 et cr\u00e8me");
+    // Without reading aloud the text plays nothing: the sound keeps its volume.
+    Show(0);
+    canvas->StartSounds();
+    EXPECT_EQ(sound->volume, 0x10000);
+    canvas->StopSounds();
+
+    Show(1);
+    canvas->StartSounds();
+    canvas->StartSounds();
+    EXPECT_NEAR(sound->volume, 0.7 * 0x10000, 2) << "lowered once";
+    canvas->StopSounds();
+    EXPECT_NEAR(sound->volume, 0x10000, 2);
+    EXPECT_FALSE(sound->playing);
+}
+
+TEST_F(ShowCanvas, TheLongestSoundPlaysOnceAndItsEndEndsTheWait) {
+    TimedSound* longest = AddSound(1, 4000);
+    TimedSound* shorter = AddSound(2, 1500);
+    Show(1, RSlideShowCanvas::kWaitMedia);
+    canvas->StartSounds();
+    EXPECT_TRUE(longest->once);
+    EXPECT_FALSE(shorter->once) << "the shorter one loops until then";
+    canvas->Idle(0);
+    EXPECT_TRUE(reports.empty());
+    longest->playing = false; // it came to its end
+    canvas->Idle(0);
+    EXPECT_EQ(reports, std::vector<int32_t>{RSlideShowCanvas::kWaitMedia});
+    EXPECT_EQ(canvas->WaitCondition(), RSlideShowCanvas::kWaitNone);
+    canvas->Idle(0);
+    EXPECT_EQ(reports.size(), 1u) << "reported once";
+}
+
+TEST_F(ShowCanvas, NothingIsReportedOnceTheShowStopped) {
+    AddSound(1, 4000);
+    Show(1, RSlideShowCanvas::kWaitMedia);
+    canvas->StartSounds();
+    canvas->SetRunning(false);
+    canvas->Idle(0);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_FALSE(maker.made[0]->playing) << "a stopped show stops its sounds";
+}
+
+// A speech handler that keeps the whole text it was given and the length
+// passed with it.
+struct HeardSpeech : RAppleSpeechHandler {
+    HeardSpeech() : RAppleSpeechHandler(nullptr) {}
+    int32_t Speak(const char* text, int32_t length, int16_t, int16_t, int16_t, int16_t utf8,
+                  const char*) override {
+        said.emplace_back(text, length);
+        isUtf8 = utf8;
+        return 0;
+    }
+    int16_t IsSpeaking() const override { return speaking; }
+    std::vector<std::pair<std::string, int32_t>> said;
+    int16_t isUtf8 = 0;
+    int16_t speaking = 1;
+};
+
+TEST_F(ShowCanvas, TheTextIsSpokenWholeAndItsEndIsReported) {
+    auto owned = std::make_unique<HeardSpeech>();
+    HeardSpeech* speech = owned.get();
+    SetSpeechHandler(std::move(owned));
+    AddText(u"caf\u00e9 et cr\u00e8me");
+    Show(1, RSlideShowCanvas::kWaitSpeech);
+    canvas->SpeakSlideText();
+    // The UTF-8 text whole, with its length in UTF-16 units (the handler
+    // reads the text to its end).
+    ASSERT_EQ(speech->said.size(), 1u);
+    EXPECT_EQ(speech->said[0].first, "caf\u00e9 et cr\u00e8me ");
+    EXPECT_EQ(speech->said[0].second, 14);
+    EXPECT_EQ(speech->isUtf8, 1);
+    canvas->Idle(0);
+    EXPECT_TRUE(reports.empty()) << "still speaking";
+    speech->speaking = 0;
+    canvas->Idle(0);
+    EXPECT_EQ(reports, std::vector<int32_t>{RSlideShowCanvas::kWaitSpeech});
+    canvas.reset();
+    SetSpeechHandler(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+// The player screen: the background sound's volume curve, what keys and
+// clicks do to a running show, and the way back.
+
+#include "slideshow/player/RSlideShowModule.h"
+#include "slideshow/player/RSlideShowCanvas.h"
+#include "slideshow/player/tests/ShowFakes.h"
+
+#include "documents/prefs/RAppState.h"
+#include "framework/events/RMessage.h"
+#include "framework/tests/config/ProfileFixture.h"
+#include "platform/toolbox/EventManager.h"
+#include "slideshow/document/RDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace showtest;
+
+// ---- the background sound's curve ----
+
+TEST(BackgroundCurve, TheThreeShapesOfTheSound) {
+    struct Case {
+        const char* what;
+        BackgroundSoundSettings settings;
+        bool shaped;
+        int32_t stop;
+        std::vector<std::pair<int32_t, double>> levels; // position, volume as a gain
+    };
+    const Case cases[] = {
+        {"the whole sound", {0.0f, 1.0f, 1, 1.0f}, false, 10000,
+         {{0, 1.0625}, {5000, 1.0625}, {10000, 1.0625}}},
+        {"fading from the middle", {0.0f, 1.0f, 1, 0.5f}, true, 10000,
+         {{0, 1.0625}, {5000, 1.0625}, {7500, 0.53125}, {10000, 0.0}}},
+        {"a part of it", {0.25f, 0.75f, 1, 1.0f}, true, 7500,
+         {{2500, 1.0625}, {7500, 1.0625}}},
+    };
+    for (const Case& c : cases) {
+        CAVolumeCurve curve;
+        int32_t stop = 0;
+        EXPECT_EQ(BuildBackgroundCurve(10000, c.settings, curve, &stop), c.shaped) << c.what;
+        EXPECT_EQ(stop, c.stop) << c.what;
+        for (auto [at, gain] : c.levels)
+            EXPECT_NEAR(CurveVolume(curve, at), gain * 65536.0, 40.0) << c.what << " at " << at;
+    }
+}
+
+// ---- the screen ----
+
+// A canvas whose slides need no files.
+class PaperCanvas : public RSlideShowCanvas {
+  public:
+    using RSlideShowCanvas::RSlideShowCanvas;
+    bool SetSlide(const ShowSlide& slide) override {
+        number = slide.number;
+        return true;
+    }
+    int16_t number = 0;
+};
+
+struct Host : RSlideShowHost {
+    RDocument* document = nullptr;
+    RAppState modes;
+    FakeStage* stage = nullptr;
+    int returns = 0;
+    RDocument* CurrentDocument() override { return document; }
+    const RAppState* Modes() override { return &modes; }
+    dcRect CanvasRect() override { return {0, 0, 480, 640}; }
+    int16_t MaxSlide() override { return 96; }
+    std::unique_ptr<RShowStage> MakeStage(const dcRect&) override {
+        auto made = std::make_unique<FakeStage>();
+        stage = made.get();
+        return made;
+    }
+    std::unique_ptr<RSlideShowCanvas> MakeCanvas(const dcRect& canvas,
+                                                 std::function<void(int32_t)> report) override {
+        return std::make_unique<PaperCanvas>(canvas, &modes, std::move(report));
+    }
+    void PostToApplication(uint32_t, int16_t) override {}
+    void ReturnFromShow() override { ++returns; }
+    void ShowStarting(const dcRect&) override {}
+    uint32_t Now() override { return stage ? stage->now : 0; }
+};
+
+class PlayerScreen : public ProfileFixture {
+  protected:
+    // A project of slides with the advance modes, numbered from 1.
+    void makeShow(std::initializer_list<uint8_t> advances) {
+        std::string text = "[Pages]\r";
+        int n = 0;
+        for (uint8_t advance : advances) {
+            ++n;
+            const std::string picture = "p" + std::to_string(n) + ".dbx";
+            tree.write(picture, "x");
+            SlideSettings s;
+            s.advanceFlag = advance;
+            s.interval = 1.0f;
+            text += "Page" + std::to_string(n) + "=" + tree.path(picture) + "," +
+                    FormatSlideSettings(s) + "\r";
+        }
+        text += "Page_highnumber=" + std::to_string(n) + "\r[SlideShow]\rBackgroundColor=3\r";
+        // A project file of its own each time: the profile layer keeps what
+        // it read of a path.
+        const std::string name = "show" + std::to_string(++shows) + ".dbp";
+        tree.write(name, text);
+        document = std::make_unique<RDocument>(spec(name.c_str()), false);
+        ASSERT_EQ(document->LoadSlides(0), 0);
+        ASSERT_EQ(document->Slides().size(), advances.size());
+    }
+    void start(int16_t slide = 0) {
+        auto made = std::make_unique<Host>();
+        host = made.get();
+        host->document = document.get();
+        host->modes = modes;
+        module = std::make_unique<RSlideShowModule>(std::move(made));
+        ASSERT_EQ(module->Open(), 0);
+        RMessage play(RSlideShowModule::kMsgStart, nullptr, slide);
+        module->ListenToMessage(play, slide);
+    }
+    // Idle passes over `ms`; the slide on the canvas afterwards.
+    int16_t idle(uint32_t ms = 50) {
+        for (uint32_t t = 0; t < ms; t += 10) {
+            module->Idle(0);
+            if (module->Canvas()) module->Canvas()->Idle(0);
+            if (host->stage) host->stage->now += 10;
+        }
+        auto* canvas = static_cast<PaperCanvas*>(module->Canvas());
+        return canvas ? canvas->number : 0;
+    }
+    void type(char c) {
+        // A key comes both as a key and as its text; it counts once.
+        const wkxKeyWord key = wkxKeyWord(uint8_t(c)) << 16;
+        module->KeyDown(key);
+        module->TextInput(int8_t(c), nullptr, 0);
+        module->KeyUp(key);
+    }
+    static void hold(uint8_t key, bool down) {
+        plat::InputEvent e;
+        e.kind = down ? plat::InputEvent::Kind::KeyDown : plat::InputEvent::Kind::KeyUp;
+        e.keyCode = key;
+        plat::events().deliverInput(e);
+    }
+    void TearDown() override {
+        hold(plat::kVKShift, false);
+        module.reset();
+        document.reset();
+        ProfileFixture::TearDown();
+    }
+
+    RAppState modes;
+    int shows = 0;
+    std::unique_ptr<RDocument> document;
+    std::unique_ptr<RSlideShowModule> module;
+    Host* host = nullptr;
+};
+
+TEST_F(PlayerScreen, LowerCaseQAdvancesAKeySlideAndCapitalQStops) {
+    makeShow({2, 2, 2});
+    start();
+    EXPECT_EQ(idle(), 1);
+    type('q');
+    EXPECT_EQ(idle(), 2);
+    EXPECT_EQ(host->returns, 0);
+    type('Q');
+    EXPECT_EQ(host->returns, 1);
+    EXPECT_EQ(module->Sequencer()->GetState(), RTransition::State::Stopped);
+    EXPECT_FALSE(module->Canvas()->IsRunning());
+    // Nothing more moves, and the way back is asked for once.
+    type('x');
+    type(27);
+    EXPECT_EQ(idle(), 2);
+    EXPECT_EQ(host->returns, 1);
+}
+
+TEST_F(PlayerScreen, EscapeStopsAndKeysDoNothingOnAClickSlide) {
+    makeShow({1, 1});
+    start();
+    EXPECT_EQ(idle(), 1);
+    type('a');
+    EXPECT_EQ(idle(), 1);
+    module->MouseDown(0, 0, 0, 0);
+    module->MouseUp(0, 0);
+    EXPECT_EQ(idle(), 2);
+    type(27);
+    EXPECT_EQ(host->returns, 1);
+}
+
+TEST_F(PlayerScreen, AModifiedClickStopsEvenOnAClickSlide) {
+    makeShow({1, 1});
+    start();
+    EXPECT_EQ(idle(), 1);
+    hold(plat::kVKShift, true);
+    module->MouseDown(0, 0, 0, 0);
+    EXPECT_EQ(host->returns, 1);
+    EXPECT_EQ(idle(), 1);
+}
+
+TEST_F(PlayerScreen, ManualAdvanceLetsAnyClickOrKeyMoveOn) {
+    modes.manualAdvance = 1;
+    makeShow({0, 0, 0});
+    start();
+    EXPECT_EQ(idle(5000), 1);
+    module->MouseDown(0, 0, 0, 0);
+    EXPECT_EQ(idle(), 2);
+    type('z');
+    EXPECT_EQ(idle(), 3);
+}
+
+TEST_F(PlayerScreen, TheShowEndsAfterItsLastSlideAndGoesBack) {
+    makeShow({0, 0});
+    start();
+    EXPECT_EQ(idle(), 1);
+    EXPECT_EQ(idle(1100), 2);
+    idle(1100);
+    EXPECT_EQ(host->returns, 1);
+}
+
+TEST_F(PlayerScreen, AStartAtASlideNoSlideHasGoesStraightBack) {
+    makeShow({0, 0});
+    start(5);
+    EXPECT_EQ(host->returns, 1);
+    EXPECT_EQ(idle(), 0);
+}
+
+TEST_F(PlayerScreen, WithoutADocumentNothingPlays) {
+    start();
+    EXPECT_EQ(host->returns, 1);
+    EXPECT_EQ(module->Sequencer(), nullptr);
+}
+
+TEST_F(PlayerScreen, TheCanvasWaitsAsTheSequencerSays) {
+    struct Case {
+        uint8_t advance;
+        int32_t wait;
+    };
+    // Modes 3 to 6 are the canvas's to watch; the others leave it nothing.
+    for (const Case& c : {Case{0, 7}, Case{1, 7}, Case{2, 7}, Case{5, 5}, Case{6, 6}}) {
+        makeShow({c.advance, 0});
+        start();
+        module->Idle(0);
+        EXPECT_EQ(module->Canvas()->WaitCondition(), c.wait) << int(c.advance);
+        // At once: the canvas reports and the show moves on.
+        if (c.advance == 5) {
+            EXPECT_EQ(idle(), 2);
+        }
+        module.reset();
+    }
+}
+
+} // namespace
