@@ -14,6 +14,7 @@
 #include "interface/pickers/PaintColour.h"
 #include "interface/scrollers/RBitmapScroller.h"
 #include "painting/manager/RToolMgr.h"
+#include "painting/tools/ToolServices.h"
 #include "platform/core/Collate.h"
 #include "platform/core/Log.h"
 #include "platform/core/PropertyList.h"
@@ -241,8 +242,11 @@ void RAlphaPanel::makeScroller() {
                                           RScrollToolPanel::kForwardArrowMoreHelp);
 }
 
+// The letters take the colour the tools paint with, which the swatch
+// shows: black until a colour is picked.
 void RAlphaPanel::BuildLetterPictures() {
-    BuildLetterPictures(GetCurrentColour());
+    const dcColor tools = ToolCurrentColor();
+    BuildLetterPictures(dcColorFromRGB(dcColorRed(tools), dcColorGreen(tools), dcColorBlue(tools)));
 }
 
 void RAlphaPanel::BuildLetterPictures(dcColor colour) {

@@ -66,6 +66,7 @@ RAudioPanel::RAudioPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* libr
 RAudioPanel::~RAudioPanel() {
     SaveSettings();
     showMeter(false);
+    DeleteSprite(&cover_);
     warning_.reset();
     answeredWarning_.reset();
     playback_.reset();
@@ -248,6 +249,10 @@ void RAudioPanel::enterRecorderMode() {
     mode_ = kRecorderMode;
     DeletePreviewSound();
     if (Scroller()) Scroller()->Disable();
+    // The strip sleeps under its cover while the recorder is shown.
+    DeleteSprite(&cover_);
+    cover_ = voCreate(RStandInToolPanel::kCardFlags, kRecorderCover, nullptr);
+    if (!LiveSprite(cover_)) cover_ = 0;
     plat::logf(plat::LogLevel::Info, "sound panel: recorder mode");
 }
 
@@ -260,6 +265,7 @@ void RAudioPanel::leaveRecorderMode() {
     showMeter(false);
     if (mode_ == kRecorderMode) {
         mode_ = kLibraryMode;
+        DeleteSprite(&cover_);
         if (Scroller()) Scroller()->Enable();
         plat::logf(plat::LogLevel::Info, "sound panel: library mode");
     }

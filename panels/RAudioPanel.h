@@ -49,6 +49,8 @@ class RAudioPanel : public RLibPanel {
     static constexpr int16_t kAnswerSave = 1702;
     static constexpr int16_t kAnswerDontSave = 1703;
     static constexpr int16_t kMeterImage = 18954;
+    // The cover over the strip while the recorder is shown.
+    static constexpr int16_t kRecorderCover = 18043;
     static constexpr int16_t kLibraryMode = 'X';
     static constexpr int16_t kRecorderMode = 'Y';
     // The save button: the name dialog for the recording.
@@ -102,6 +104,8 @@ class RAudioPanel : public RLibPanel {
     int16_t Mode() const { return mode_; }
     // The level meter's stage object while recording, else 0.
     int16_t Meter() const { return meter_; }
+    // The strip's cover's stage object in recorder mode, else 0.
+    int16_t Cover() const { return cover_; }
     // The meter's length in 0..kMeterSteps, from the recorder's level.
     static constexpr int kMeterSteps = 20;
     static int MeterLength(int32_t level);
@@ -150,6 +154,7 @@ class RAudioPanel : public RLibPanel {
     int16_t bits_ = kBits;
     int16_t mode_ = kLibraryMode;
     int16_t meter_ = 0;
+    int16_t cover_ = 0;
     int meterShown_ = -1;
     bool unsaved_ = false;
     // The message waiting for the unsaved question's answer, and a file

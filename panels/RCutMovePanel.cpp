@@ -122,7 +122,7 @@ int16_t RCutMovePanel::Open() {
     mSwitches.TurnOff(Easel(), true);
     RToolPanel::Open();
     mArt.Load(false);
-    ShowCard(kSixCellCard);
+    ShowCard(kBoard, true);
     LoadButtons(kButtons);
     setClipButtons(false);
     // The cut tools draw their outline with black marching ants.
@@ -241,8 +241,8 @@ void RCutMovePanel::SetMode(uint32_t mode) {
             mTool = MakeTool(kMarchingAnts);
             if (mTool) mTool->BeginUseRect(StageCanvasPort(), -1, CanvasRect());
         }
-        ShowCard(kSixCellCard);
-        OpenScroller(kSixCellLayout, -1);
+        ShowCard(kBoard, true);
+        OpenScroller(kLayout, -1);
         int16_t item = mSavedItem;
         if (size_t(item) >= ItemCount()) item = 0;
         SelectItem(item);
@@ -260,7 +260,7 @@ void RCutMovePanel::SetMode(uint32_t mode) {
     mTool.reset();
     mScroller.reset();
     FillScroller();
-    DeleteSprite(&mCard);
+    ShowCard(kBoard, true);
     // The page's movable objects get their frames.
     CreateFrameMaker();
     if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker())) maker->BuildFrames(0);

@@ -29,6 +29,8 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     };
     static constexpr const char* kSection = "CutPanel";
     static constexpr uint32_t kCutMode = 22300, kMoveMode = 22301;
+    // Its board and its strip's layout.
+    static constexpr int16_t kBoard = 18050, kLayout = 18020;
     static constexpr uint32_t kCopy = 22350, kPaste = 22351, kCut = 22352;
     static constexpr uint32_t kClipState = 22353, kClipButtons = 22354;
     static constexpr uint32_t kChooseShape = 13001;

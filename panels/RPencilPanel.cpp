@@ -72,6 +72,7 @@ RPencilPanel::~RPencilPanel() {
 
 int16_t RPencilPanel::Open() {
     RToolPanel::Open();
+    ShowCard(kBoard, true);
     mArt.Load(true);
     LoadButtons(kMainButtons);
     LoadButtonsInto(kSizeButtons, &mSizeButtons, &mSizeButtonCount);

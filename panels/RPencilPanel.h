@@ -22,6 +22,8 @@ class RPencilPanel : public RToolPanel {
     };
     static constexpr const char* kSection = "PencilPanel";
     static constexpr int16_t kMainButtons = 18400;
+    // The board the buttons lie on.
+    static constexpr int16_t kBoard = 18044;
     static constexpr int16_t kSizeButtons = 18200;
     static constexpr uint32_t kPencilMessage = 18400;
     static constexpr uint32_t kSizeMessage = 18200;

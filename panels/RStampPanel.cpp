@@ -211,7 +211,7 @@ int16_t RStampPanel::Open() {
         mLibraryButtons[i]->SetBitmapID(RButton::kSpent, 0);
     }
     LoadButtonsInto(kSizeButtons, &mSizeButtonArray, nullptr);
-    Register(kInputMouseMoved);
+    Register(kInputMouseMoved | kInputMouseButtons | kInputActivate);
     computeUserFolder();
     const int16_t none = BuildLibraryList();
     if (none == 0) {
@@ -589,6 +589,29 @@ int16_t RStampPanel::MouseMoved(int16_t, int32_t point) {
         ++mCursorRebuilds;
     }
     return 0;
+}
+
+int16_t RStampPanel::MouseDown(int16_t, int32_t point, int16_t, int32_t) {
+    if (!mStampTool) return 0;
+    const dcRect& canvas = CanvasRect();
+    const int16_t x = PackedX(point), y = PackedY(point);
+    if (x < canvas.left || x >= canvas.right || y < canvas.top || y >= canvas.bottom) {
+        mStampTool->RemoveCursor();
+        return 0;
+    }
+    if (mSelectedStamp >= 0 && !mStampTool->InStroke()) {
+        selectStamp(mSelectedStamp);
+        Broadcast(kHotSpotOn, nullptr, kStampCursor);
+    }
+    return 0;
+}
+
+void RStampPanel::Activate(int16_t active) {
+    if (!mStampTool) return;
+    if (!active)
+        mStampTool->RemoveCursor();
+    else if (mSelectedStamp >= 0 && !mStampEditor)
+        selectStamp(mSelectedStamp);
 }
 
 void RStampPanel::ListenToMessage(RMessage& message, int value) {

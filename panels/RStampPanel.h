@@ -71,6 +71,14 @@ class RStampPanel : public RScrollToolPanel, public IStampPanel {
     // stamp's preview (not while a stamp is printed or the button is held).
     // Always 0: the move goes on to the others.
     int16_t MouseMoved(int16_t part, int32_t point) override;
+    // A press off the canvas takes the stamp's preview away; one on it,
+    // with a stamp chosen and none being printed, rebuilds the preview and
+    // asks for the stamp cursor. Always 0: the press goes on to the tool.
+    int16_t MouseDown(int16_t button, int32_t point, int16_t doubleClick,
+                      int32_t tripleClick) override;
+    // The window left: the preview goes; back, with a stamp chosen and the
+    // editor closed, it is rebuilt.
+    void Activate(int16_t active) override;
     // The moves on the canvas since the pointer last came back to it,
     // shared by every stamp panel, and the previews the rule rebuilt.
     static int MovesInside() { return sMovesInside; }

@@ -85,7 +85,7 @@ int16_t RFillPanel::Open() {
     mSwitches.TurnOff(Easel(), false);
     RToolPanel::Open();
     mArt.Load(false);
-    ShowCard(kSixCellCard);
+    ShowCard(kBoard, true);
     LoadButtons(kButtons);
     RestoreSettings();
     return 0;
@@ -127,7 +127,7 @@ void RFillPanel::ChooseFill(uint32_t button) {
     const int index = int(button - kSolid);
     const FillKind& fill = kFills[index];
     mBitmapBase = fill.tiles;
-    OpenScroller(kSixCellLayout, -1);
+    OpenScroller(kLayout, -1);
     mFillButton = int16_t(button);
     mState.fillIndex = int16_t(index);
     DisposeTool();
@@ -267,7 +267,7 @@ void REraserPanel::SetEraserMode(uint32_t mode) {
         setHelp(kEraserHelpPanel, 898);
         mScroller.reset();
         FillScroller();
-        DeleteSprite(&mCard);
+        ShowCard(kBoard, true);
         if (mShapeButtons.empty()) LoadButtonsInto(kShapeButtons, &mShapeButtons, &mShapeButtonCount);
         loadSizeButtons();
         mTool = MakeTool(kRubberTool);
@@ -281,8 +281,8 @@ void REraserPanel::SetEraserMode(uint32_t mode) {
     // The shape and size buttons go while the strip shows.
     mSizeButtons.clear();
     mShapeButtons.clear();
-    ShowCard(kSixCellCard);
-    OpenScroller(kSixCellLayout, -1);
+    ShowCard(kBoard, true);
+    OpenScroller(kLayout, -1);
     SelectItem(mEraserItem);
 }
 
@@ -367,7 +367,7 @@ int16_t RMixerPanel::Open() {
     mSwitches.TurnOff(Easel(), false);
     RToolPanel::Open();
     mArt.Load(true);
-    ShowCard(kSixCellCard);
+    ShowCard(kBoard, true);
     LoadButtons(kModeButtons);
     LoadButtonsInto(kSizeButtons, &mSizeButtons, &mSizeButtonCount);
     SetButtonsHelp(mSizeButtons, kMixerSizeHelp);
@@ -404,7 +404,9 @@ void RMixerPanel::SetMixerMode(uint32_t mode) {
     mMixerMode = mode;
     mState.modeIndex = int16_t(mode - kEffects);
     mItemHelpId = mode == kEffects ? kEffectItemHelp : kEffectBrushItemHelp;
-    OpenScroller(kSixCellLayout, -1);
+    OpenScroller(kLayout, -1);
+    // The effects' colorize takes the paint colour; no effect brush does.
+    mSwitches.SetColourPicker(Easel(), mode == kEffects);
     Broadcast(kSetCanvasCursor, nullptr, mode == kEffects ? kEffectCursor : kEffectBrushCursor);
     SelectItem(mode == kEffects ? mState.effectItem : mState.brushItem);
 }

@@ -21,6 +21,8 @@ class RFillPanel : public RScrollToolPanel {
     };
     static constexpr const char* kSection = "FillPanel";
     static constexpr int16_t kButtons = 18300;
+    // Its board and its strip's layout.
+    static constexpr int16_t kBoard = 18046, kLayout = 18018;
     static constexpr uint32_t kSolid = 18300, kGradient = 18301, kPattern = 18302;
 
     explicit RFillPanel(IEaselView* easel);
@@ -68,6 +70,7 @@ class REraserPanel : public RScrollToolPanel {
     static constexpr uint32_t kSizeMessage = 18200;
     static constexpr uint32_t kEnableMessage = 292;
     static constexpr int16_t kModeButtons = 18500;
+    static constexpr int16_t kBoard = 18051, kLayout = 18024;
     static constexpr int16_t kShapeButtons = 18203;
     // The whole-picture erasers: the thirteen transitions, Vanish, then
     // the firecracker.
@@ -125,6 +128,7 @@ class RMixerPanel : public RScrollToolPanel {
     static constexpr const char* kSection = "MixerPanel";
     static constexpr uint32_t kEffects = 18600, kEffectBrushes = 18601;
     static constexpr int16_t kModeButtons = 18600;
+    static constexpr int16_t kBoard = 18047, kLayout = 18021;
     static constexpr int16_t kSizeButtons = 18200;
     static constexpr uint32_t kSizeMessage = 18200;
     // What the canvas hears after a picture effect changed the picture:

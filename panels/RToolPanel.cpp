@@ -182,9 +182,10 @@ void RToolPanel::RefreshToolButtons() {
             if (vObject* sprite = button->Sprite()) voSetImage(sprite, 0, nullptr, true);
 }
 
-void RToolPanel::ShowCard(int16_t image) {
+void RToolPanel::ShowCard(int16_t image, bool behind) {
     DeleteSprite(&mCard);
-    mCard = voCreate(0x800030, image, nullptr);
+    // A panel's own board lies at the back, under its buttons and strip.
+    mCard = voCreate(behind ? 0x808030 : 0x800030, image, nullptr);
     if (!LiveSprite(mCard)) mCard = 0;
 }
 

@@ -88,8 +88,9 @@ class RToolPanel : public RPanel {
     void AnnounceTool();
     void Broadcast(uint32_t id, void* data, int16_t value = 0);
     // The strip's card on the floor below the canvas, behind the panel:
-    // the stand-in strip's eight-cell card, or the one given.
-    void ShowCard(int16_t image = 1001);
+    // the stand-in strip's eight-cell card, or the one given; `behind`, a
+    // panel's own board, under everything the panel shows.
+    void ShowCard(int16_t image = 1001, bool behind = false);
 
     RTool* Tool() const { return mTool.get(); }
     tToolParams& ToolOptions() { return mToolOptions; }

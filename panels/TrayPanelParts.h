@@ -88,6 +88,15 @@ class REaselSwitches {
         if (mColourPicker) post(kColourPickerOff);
     }
 
+    // The colour picker on or off while the panel shows, as its mode takes
+    // a colour or not; on again when the panel goes.
+    void SetColourPicker(IEaselView* easel, bool on) {
+        mTarget = easel ? easel->MessageTarget() : nullptr;
+        if (on != mColourPicker) return;
+        mColourPicker = !on;
+        post(on ? kColourPickerOn : kColourPickerOff);
+    }
+
   private:
     void post(uint32_t id) const {
         if (mTarget) wkMessageQueue::Global().Post(nullptr, mTarget, id, nullptr, 0, 0);

@@ -215,7 +215,10 @@ void RApplication::ResetUserState() {
     seams.computeDefaultFolders();
     seams.rebuildOpenRecent(seams.portfolioUserName(), IsPickerCurrent() ? 2 : 0);
     LoadGlobalSettings();
-    mAppState->smallKidsMode = 0;
+    // With a log-in the mode starts off for each user. Without one there is
+    // no other way in: the preferences' small-kids mode is the only switch a
+    // grown-up has before the program opens, so it is kept.
+    if (!IsLoginless()) mAppState->smallKidsMode = 0;
 }
 
 } // namespace Pictorion

@@ -4,11 +4,14 @@
 //
 //   e2e_stamps_driver <stamps program> <golden folder> <screenshot folder>
 //
-// F5 makes the test hook hand the easel its next stamp (e2e_stamps_app.cpp); the roller, the spray can, the letter trail,
-// the bricks and the logs a child picks from the brushes panel by the mouse
-// (F6 seeding the random source after each).
-// 1. At each of the three stamp sizes the preview of stamp 8000 (the sun of
-//    the installed library) follows the XTest pointer over the canvas; a
+// The stamps a child picks from the stamp panel by the mouse, and the
+// roller, the spray can, the letter trail, the bricks and the logs from the
+// brushes panel (F6 seeding the random source after each), the text tool
+// from the text button (e2e_stamps_app.cpp).
+// 1. The stamps button shows the stamp panel; its first stamp, 8000 (the
+//    sun of the installed library), is picked. At each of the three sizes,
+//    pressed on the panel, the sun's preview follows the XTest pointer over
+//    the canvas; a
 //    click prints it there, the size asked for, and it stays when the
 //    pointer moves on; the print at 32 shows the headless golden image of
 //    the same click exactly (StampScene_test.cpp). Ctrl+Z takes each print
@@ -59,10 +62,6 @@ struct Run {
     Area canvas;
     fs::path goldens, shots;
 };
-
-bool nextTool(Run& r, const std::string& name) {
-    return e2e::easel::nextTool(r.dpy, r.program, r.log, name);
-}
 
 // The box of the pixels of an area that are not white, in window
 // coordinates; width 0 when there are none.
@@ -149,8 +148,26 @@ std::string boxText(const Area& a) {
            std::to_string(a.left) + ", " + std::to_string(a.top);
 }
 
-bool stampAt(Run& r, int size, int x, int y, int restX, int restY) {
-    if (!nextTool(r, "stamp-" + std::to_string(size))) return false;
+// A click at a window point, and the program says the line.
+bool clickSays(Run& r, int x, int y, const std::string& line) {
+    awaitIdle(r.dpy, r.window, Clock::now() + std::chrono::seconds(10));
+    drainOutput(r.program.out, r.log);
+    const size_t from = r.log.size();
+    moveTo(r.dpy, r.window, x, y);
+    click(r.dpy);
+    if (readLine(r.program.out, line, r.log, Clock::now() + std::chrono::seconds(20), from).empty())
+        return fail("the click did not make the program say " + line, r.log), false;
+    return true;
+}
+
+// The tray's stamps button.
+constexpr int kStampsX = 30, kStampsY = 366;
+
+// The stamp panel's size button n (1-3) pressed, then the stamp printed at
+// (x, y) in `size` pixels.
+bool stampAt(Run& r, int n, int size, int x, int y, int restX, int restY) {
+    if (!clickSays(r, kSizeX[n - 1], kSizeY, "stamp panel: size " + std::to_string(n)))
+        return false;
     const std::string name = "stamps_" + std::to_string(size);
     // The preview under the pointer, before any print.
     moveTo(r.dpy, r.window, x - 30, y - 20);
@@ -182,16 +199,18 @@ int stamps(Display* dpy, const std::string& displayName, const std::string& exe,
     const Pixels blank = settled(dpy, r.window, r.canvas, Clock::now() + std::chrono::seconds(10));
     if (whiteCount(blank) != blank.size()) return fail("the new picture's canvas is not white", r.log);
 
-    // 1. The three sizes side by side.
-    if (!stampAt(r, 32, r.canvas.left + 60, top, restX, restY)) return 1;
+    // 1. The stamp panel's first stamp at the three sizes side by side.
+    if (!clickSays(r, kStampsX, kStampsY, "stamp panel: library Stamps (")) return 1;
+    if (!clickSays(r, kFirstCellX, kCellY, "stamp panel: stamp 0")) return 1;
+    if (!stampAt(r, 1, 32, r.canvas.left + 60, top, restX, restY)) return 1;
     // The headless click was at (132, 74) of a 64 x 48 canvas from (100, 50).
     const Area golden{r.canvas.left + 60 - 32, top - 24, 64, 48};
     settled(dpy, r.window, golden, Clock::now() + std::chrono::seconds(10));
     if (!showsGolden(dpy, r.window, golden, goldens / "stamp-sun-32.png",
                      shots / "stamps_32_golden.png", r.log))
         return 1;
-    if (!stampAt(r, 64, r.canvas.left + 160, top, restX, restY) ||
-        !stampAt(r, 128, r.canvas.left + 300, top, restX, restY))
+    if (!stampAt(r, 2, 64, r.canvas.left + 160, top, restX, restY) ||
+        !stampAt(r, 3, 128, r.canvas.left + 300, top, restX, restY))
         return 1;
     // Ctrl+Z three times gives the white canvas back (with the roller,
     // whose cursor shows only while the button is held): the brushes

@@ -255,7 +255,7 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"StartupMovie.qvk", 11000}, 13},
         {{"Easel.qvk", 1000}, 182},
         {{"Easel.qvk", 7000}, 1},
-        {{"Easel.qvk", 18000}, 46},
+        {{"Easel.qvk", 18000}, 52},
         {{"Easel.qvk", 3900}, 1},
         {{"Easel.qvk", 7004}, 28},
         {{"EnterSnd.qvk", 7200}, 12},

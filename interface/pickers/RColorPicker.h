@@ -153,8 +153,9 @@ class RColorPicker : public RSender, public RInputObject, public CListener {
     RHotSpotItem* screenHotSpot_ = nullptr;
     memObject* paletteRegion_ = nullptr;
     // While the palette opens or closes a press on it is lost: the
-    // program is busy till it has its buttons, or has gone.
-    plat::InputBusyWatch busy_{[this] { return open_ && !hotSpots_; }};
+    // program is busy till it has its buttons, or has gone. The small
+    // palette neither opens nor closes: it is never busy.
+    plat::InputBusyWatch busy_{[this] { return !small_ && open_ && !hotSpots_; }};
     dcRect paletteRect_{};
     dcRect colourButton_{};
     dcColor picked_ = dcColorNone;

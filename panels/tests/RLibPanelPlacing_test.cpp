@@ -230,6 +230,7 @@ TEST_F(LibraryPlacing, AnUnsavedRecordingIsAskedAboutFirst) {
             ASSERT_TRUE(sounds.IsRecording());
             EXPECT_EQ(sounds.Mode(), RAudioPanel::kRecorderMode);
             EXPECT_NE(sounds.Meter(), 0);
+            EXPECT_NE(sounds.Cover(), 0) << "the strip is covered while recording";
             advanceMs(1500);
             sounds.Idle(1500);
             RMessage stop(RAudioPanel::kMsgStop, nullptr, 0);
@@ -261,6 +262,8 @@ TEST_F(LibraryPlacing, AnUnsavedRecordingIsAskedAboutFirst) {
             EXPECT_EQ(sounds.Recording().empty(), dropped);
             const bool toListener = action.via != Via::panel;
             EXPECT_EQ(heard.ids, toListener && dropped ? std::vector<uint32_t>{action.id} : std::vector<uint32_t>{});
+            // The strip's cover goes with the recorder mode, and only then.
+            EXPECT_EQ(sounds.Cover() != 0, sounds.Mode() == RAudioPanel::kRecorderMode);
             if (!dropped) {
                 EXPECT_EQ(sounds.Mode(), RAudioPanel::kRecorderMode);
                 EXPECT_EQ(sounds.ShownKind(), 0);

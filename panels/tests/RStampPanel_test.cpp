@@ -27,6 +27,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -240,6 +241,33 @@ TEST_F(StampPanel, ThePreviewIsRebuiltOnTheNinthMoveBackOnTheCanvas) {
         p.MouseMoved(0, inside);
     EXPECT_EQ(p.CursorRebuilds(), 2);
     EXPECT_EQ(RStampPanel::MovesInside(), 9);
+}
+
+// The preview follows the presses and the window: a press off the canvas
+// or the window's leaving takes it away; a press on the canvas or the
+// window's return brings it back. Every press goes on (0).
+TEST_F(StampPanel, PressesAndTheWindowTakeThePreviewAwayAndBringItBack) {
+    RStampPanel& p = openOnLibrary();
+    const dcRect canvas = p.CanvasRect();
+    const auto pack = [](int x, int y) { return int32_t((uint32_t(y) << 16) | uint16_t(x)); };
+    const int32_t outside = pack(canvas.right + 20, canvas.top + 10);
+    const int32_t inside = pack(canvas.left + 30, canvas.top + 30);
+    ASSERT_GE(p.SelectedStamp(), 0);
+    ASSERT_TRUE(p.StampTool()->HasCursor());
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        bool cursor;
+    } steps[] = {
+        {"a press off the canvas", [&] { EXPECT_EQ(p.MouseDown(0, outside, 0, 0), 0); }, false},
+        {"a press on the canvas", [&] { EXPECT_EQ(p.MouseDown(0, inside, 0, 0), 0); }, true},
+        {"the window left", [&] { p.Activate(0); }, false},
+        {"the window back", [&] { p.Activate(1); }, true},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(p.StampTool()->HasCursor(), s.cursor) << s.what;
+    }
 }
 
 } // namespace

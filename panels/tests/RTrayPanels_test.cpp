@@ -290,6 +290,28 @@ TEST_F(TrayPanels, TheEraserPanelsTwoModes) {
 
 // The mixer's modes list the picture effects and the effect brushes; a
 // double click applies an effect at once but only chooses a brush.
+// The mixer's effects take the paint colour (colorize), its effect brushes
+// none: the colour picker is on with the effects only, and on again when
+// the panel goes.
+TEST_F(TrayPanels, TheMixerTurnsTheColourPickerOffForItsEffectBrushes) {
+    auto* panel = open<RMixerPanel>(237);
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        uint32_t mode;
+        bool picker;
+    } steps[] = {{RMixerPanel::kEffectBrushes, false},
+                 {RMixerPanel::kEffectBrushes, false},
+                 {RMixerPanel::kEffects, true},
+                 {RMixerPanel::kEffects, true},
+                 {RMixerPanel::kEffectBrushes, false}};
+    for (const auto& step : steps) {
+        press(panel, step.mode);
+        EXPECT_EQ(easel->IsColorHotSpotEnabled(), step.picker) << step.mode;
+    }
+    open<RPencilPanel>(232);
+    EXPECT_TRUE(easel->IsColorHotSpotEnabled()) << "the next panel has the picker back";
+}
+
 TEST_F(TrayPanels, TheMixerAppliesAnEffectOnADoubleClickOnly) {
     auto* panel = open<RMixerPanel>(237);
     ASSERT_NE(panel, nullptr);

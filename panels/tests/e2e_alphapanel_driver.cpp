@@ -4,10 +4,10 @@
 //
 //   e2e_alphapanel_driver <bundle> <screenshot folder>
 //
-// By XTest mouse and keyboard:
-// 1. "Small Kids Mode" is chosen in the grown-ups' menu; the text button
-//    then shows the alphabet panel: the letters on the floor below the
-//    canvas, the small colour picker still on the shelf
+// Her preferences hold "SmallKidsMode" before the program starts, so the
+// easel opens with the small colour picker. By XTest mouse and keyboard:
+// 1. The text button shows the alphabet panel: the letters on the floor
+//    below the canvas, the small colour picker still on the shelf
 //    (alphapanel_letters.png).
 // 2. A click on "B" says its name: the program says which sound, and the
 //    sink's file then holds a voice after the click.
@@ -17,7 +17,8 @@
 // 4. Leaving the mode puts the text panel in the letters' place
 //    (alphapanel_text.png); choosing it again brings the letters back.
 // 5. Red picked on the small colour picker turns the letters red
-//    (alphapanel_red.png).
+//    (alphapanel_red.png), and the program goes on taking input: the
+//    grown-ups' menu leaves the mode and Ctrl+Q quits.
 // Every wait is for a condition: a log line, a screen area, the sink's file.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -34,6 +35,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <pwd.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -208,14 +211,36 @@ struct Run : CanvasSession {
     }
 };
 
+// The child's preferences in `home` with "SmallKidsMode" set, stored under
+// her user key, the computer's account name, as the program logs in
+// without the dialog.
+bool writeSmallKidsMode(const fs::path& home) {
+    const passwd* account = getpwuid(getuid());
+    if (!account || !account->pw_name) return fail("no account name"), false;
+    const fs::path file = home / "config/daubery/org.daubery.Daubery.plist";
+    fs::create_directories(file.parent_path());
+    plat::ValueRef global = plat::Value::dictionary();
+    global->set("SmallKidsMode", plat::Value::boolean(true));
+    plat::ValueRef user = plat::Value::dictionary();
+    user->set("GlobalUser", global);
+    plat::ValueRef prefs = plat::Value::dictionary();
+    prefs->set("Loginless", plat::Value::integer(1));
+    prefs->set(account->pw_name, user);
+    return plat::writePropertyListFile(*prefs, plat::PropertyListFormat::XML, file) == 0;
+}
+
 int run(Display* dpy, const std::string& displayName, const fs::path& exe, const fs::path& shots,
         const fs::path& home) {
     Run r;
     r.sink = home / "sink";
+    if (!writeSmallKidsMode(home)) return 1;
     if (!r.open(dpy, displayName, exe.string(), home, shots, "alphapanel",
                 {"DAUBERY_AUDIO=wav:" + r.sink.string()}))
         return 1;
-    if (!r.toggleSmallKids("content: SmallPicker opened")) return 1;
+    if (readLine(r.program.out, "content: SmallPicker opened", r.log,
+                 Clock::now() + std::chrono::seconds(20), 0)
+            .empty())
+        return fail("the easel did not open in small-kids mode", r.log), 1;
     if (!r.clickSays(kTextButtonX, kTextButtonY, "alphabet panel: 71 letters in Andika 36"))
         return 1;
     r.rest();
@@ -252,10 +277,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& exe, const
     saveWindowPNG(dpy, r.window, (shots / "alphapanel_red.png").string());
     if (!isRed(red))
         return fail("the letters are " + hex(red) + " after red was picked", r.log), 1;
-    // The program is ended here rather than quit: after a pick on the
-    // small colour picker the program stops taking input (the picker's
-    // fault, not the panel's), and in small-kids mode only the grown-ups'
-    // menu leads out.
+    // The program goes on taking input after the pick: the grown-ups leave
+    // the mode (in it, only their menu leads out) and Ctrl+Q quits.
+    if (!r.toggleSmallKids("text panel: open")) return 1;
+    if (!quitsCleanly(dpy, r.window, r.program, r.log)) return 1;
     return 0;
 }
 

@@ -195,6 +195,9 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& exe,
     saveWindowPNG(dpy, r.window, (shots / "traypanels_eraser.png").string());
     const Pixels picture = r.settledCanvas();
     if (!r.press(kModeX[0], kModeY, "ClockFace")) return 1;
+    r.rest();
+    settled(dpy, r.window, kPanelArea, Clock::now() + std::chrono::seconds(10));
+    saveWindowPNG(dpy, r.window, (shots / "traypanels_erasers.png").string());
     moveTo(dpy, r.window, kFirstCellX + kCellPitch, kCellY);
     click(dpy);
     click(dpy);

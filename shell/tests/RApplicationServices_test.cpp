@@ -259,6 +259,27 @@ TEST_F(AudioGuardTest, TheSoundDevicesNoticesReachTheApplication) {
     EXPECT_TRUE(notices.empty());
 }
 
+// ---- the user's state at a log-in ----
+
+// The stored small-kids mode survives a log-in only without a log-in
+// dialog; with one, each user starts with it off.
+TEST_F(ServicesTest, SmallKidsModeFromThePreferencesHoldsOnlyWithoutALogin) {
+    const struct {
+        bool loginless, stored;
+        int16_t mode;
+    } cases[] = {{true, true, 1}, {true, false, 0}, {false, true, 0}, {false, false, 0}};
+    for (const auto& c : cases) {
+        RUserFile::SetAppValue(plat::Value::integer(c.loginless ? 1 : 0), "Loginless");
+        RUserFile store;
+        store.SetSectionValue("GlobalUser", "SmallKidsMode", plat::Value::boolean(c.stored));
+        auto other = std::make_unique<RApplication>(tString("Daubery", 0));
+        other->ResetUserState();
+        ASSERT_NE(other->GetAppState(), nullptr);
+        EXPECT_EQ(other->GetAppState()->smallKidsMode, c.mode)
+            << "loginless " << c.loginless << ", stored " << c.stored;
+    }
+}
+
 // ---- the undo-manager stack ----
 
 class CountingPage final : public RCurrentPage {

@@ -425,6 +425,9 @@ TEST_F(ColorPicker, TheSmallPickerLetsEventsGoOnAndNeverClosesByAPressBeside) {
     run(500);
     EXPECT_TRUE(inputs.Contains(&picker));
     EXPECT_EQ(nullptr, picker.HotSpots());
+    // Without buttons of its own to wait for, it keeps the program ready
+    // for input.
+    EXPECT_TRUE(plat::events().inputFenceSettled(1));
     // What the stage shows on the palette's first swatch is picked.
     const int32_t swatch = PackPoint(165, 155);
     const uint32_t there = stagePixel(165, 155);
@@ -436,6 +439,7 @@ TEST_F(ColorPicker, TheSmallPickerLetsEventsGoOnAndNeverClosesByAPressBeside) {
     EXPECT_EQ(0, picker.MouseMoved(0, kBesideCard));
     EXPECT_EQ(0, picker.KeyUp(27));
     EXPECT_TRUE(inputs.Contains(&picker));
+    EXPECT_TRUE(plat::events().inputFenceSettled(1));
     EXPECT_EQ((std::vector<std::string>{"17646 " + rgb(shown), "17647 " + rgb(shown)}),
               colours.heard);
     picker.SetColour(Pictorion::kStartPaintColour, 0);
