@@ -722,6 +722,8 @@ int32_t RPicker::SaveProject(bool askName) {
     for (;;) {
         fileSpec target = own;
         if (ask) {
+            plat::logf(plat::LogLevel::Info, "builder: save dialog for \"%s\"",
+                       document->GetName().c_str());
             const std::string chosen = host_.chooseSaveFile ? host_.chooseSaveFile(document->GetName())
                                                             : std::string();
             if (chosen.empty()) return kNotSaved;

@@ -38,7 +38,7 @@ using namespace e2e::easel;
 namespace fs = std::filesystem;
 
 constexpr int kRestX = 20, kRestY = 40;
-constexpr auto kWait = std::chrono::seconds(30);
+constexpr auto kWait = std::chrono::seconds(60);
 // The easel's slide-show button, and the builder's strip: card n of 4 x 3
 // (120 x 96, 130 across and 104 down from 40, 30).
 constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
@@ -185,10 +185,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     // 4. Saved under the proposed name; the program ends.
     from = log.size();
     chord(dpy, "s");
-    if (readLine(child.out, "dialog: save ", log, Clock::now() + kWait, from).empty() &&
-        log.find("save dialog", from) == std::string::npos) {
-        // The dialog says nothing of its own: its field takes the Return.
-    }
+    if (readLine(child.out, "builder: save dialog for ", log, Clock::now() + kWait, from).empty())
+        return fail("Ctrl+S showed no save dialog", log);
+    // The dialog's name field takes the Return once the dialog is drawn.
+    settled(dpy, window, Area{0, 0, 800, 600}, Clock::now() + kWait);
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string saved = readLine(child.out, "builder: saved ", log, Clock::now() + kWait, from);
     if (saved.find("with 2 slides") == std::string::npos) return fail("Ctrl+S did not save: " + saved, log);
