@@ -527,3 +527,11 @@ TEST(GLFlashRenderer, TheWrapperSwapsOnlyTheAreaTheMovieCovers) {
 }
 
 } // namespace
+
+// Under the address sanitizer: the software GL driver keeps blocks of its
+// own (picking's selection buffer among them) that LeakSanitizer counts as
+// leaks at exit; only the driver's are let through, ours are still checked.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n";
+}
