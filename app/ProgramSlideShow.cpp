@@ -1,5 +1,7 @@
 #include "app/ProgramSlideShow.h"
 
+#include "app/ProgramSlideDialogs.h"
+
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
 
@@ -91,6 +93,7 @@ decltype(RAppSeams::makePlayer) gShellPlayerMaker;
 void InstallSlideShowPlayer() {
     // Each run draws its own surprises.
     std::srand(unsigned(std::time(nullptr)));
+    InstallSlideDialogs();
     gShellPlayerMaker = AppSeams().makePlayer;
     AppSeams().makePlayer = [] {
         return std::unique_ptr<RModule>(
@@ -99,6 +102,7 @@ void InstallSlideShowPlayer() {
 }
 
 void RemoveSlideShowPlayer() {
+    RemoveSlideDialogs();
     if (gShellPlayerMaker) AppSeams().makePlayer = std::move(gShellPlayerMaker);
     gShellPlayerMaker = nullptr;
 }

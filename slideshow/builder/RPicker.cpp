@@ -41,6 +41,7 @@
 #include "vdriver/vdCore.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 #include <filesystem>
 #include <strings.h>
@@ -597,6 +598,8 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgTransitionDialog:
     case kMsgTimingDialog:
     case kMsgOptionsDialog:
+        if (slideDialogOpener() && slideDialogOpener()(message.messageId, *this)) return;
+        [[fallthrough]];
     case kMsgPrint:
     case kMsgPageSetup:
     case kMsgBackgroundMusic:
@@ -646,6 +649,20 @@ void RPicker::onStripRecord(const DragRecord& record) {
         selectCell(record.sourceIndex);
         CutOrCopySlide(true);
     }
+}
+
+RPicker::SlideDialogOpener& RPicker::slideDialogOpener() {
+    static SlideDialogOpener opener;
+    return opener;
+}
+
+RPicker::SlideDialogOpener RPicker::SetSlideDialogOpener(SlideDialogOpener opener) {
+    return std::exchange(slideDialogOpener(), std::move(opener));
+}
+
+void RPicker::SlidesChanged(uint32_t action, std::unique_ptr<ProjectConfigFile> before) {
+    if (action) pushUndo(action, std::move(before));
+    RebuildStrip();
 }
 
 void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> before) {

@@ -152,6 +152,18 @@ class RPicker : public RModule, public IPickerView {
     // place; 0 when all are taken.
     int16_t PlaceForNewSlide() const;
 
+    // ---- the per-slide dialogs ----
+    // Opens the dialog of 1340 (transition), 1341 (timing) or 1342
+    // (options) for the selected slide: true when it took the command.
+    using SlideDialogOpener = std::function<bool(uint32_t command, RPicker& builder)>;
+    // Installs the opener (none: the child is told they are not ready);
+    // answers the previous one.
+    static SlideDialogOpener SetSlideDialogOpener(SlideDialogOpener opener);
+    // The slides were changed from outside the builder (a dialog's
+    // answer): one undo step back to `before` (none for action 0), and
+    // the strip again.
+    void SlidesChanged(uint32_t action, std::unique_ptr<ProjectConfigFile> before);
+
     // ---- the slide clipboard ----
     void CutOrCopySlide(bool cut);
     void PasteSlide();
@@ -159,6 +171,7 @@ class RPicker : public RModule, public IPickerView {
     bool HasClip() const { return clip_ != nullptr; }
 
   private:
+    static SlideDialogOpener& slideDialogOpener();
     // The shown slide show's name on its plate.
     void showName();
     static void drawName(vObject* sprite);
