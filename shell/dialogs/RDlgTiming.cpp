@@ -3,6 +3,7 @@
 #include "interface/buttons/RButton.h"
 #include "shell/dialogs/RDlgHost.h"
 #include "vdriver/packedPoint.h"
+#include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
 #include <cmath>
@@ -44,7 +45,9 @@ uint32_t tenths(float value) {
 RDlgTiming::RDlgTiming(CListener* owner, uint32_t replyId)
     : RDlgTextBase(owner, replyId, "TimerSettings") {}
 
-RDlgTiming::~RDlgTiming() = default;
+RDlgTiming::~RDlgTiming() {
+    if (IsLayoutOpen()) voDelete(&box_);
+}
 
 int16_t RDlgTiming::LoadButtons() {
     return LoadButtonsFrom(kButtons);
@@ -57,6 +60,10 @@ int16_t RDlgTiming::Open(const SlideSettings* slide) {
     hasSlide_ = true;
     vdGetImageRects(kDialogImage, parts_, kMaxParts);
     vdGetImageRects(kFieldImage, fieldParts_, kMaxParts);
+    // The white box the seconds are typed into, behind the field.
+    box_ = voCreate(kDialogSpriteFlags, kFieldImage, nullptr);
+    if (box_ < 0) box_ = 0;
+    if (box_ && SpriteId()) voMoveRelativeById(box_, true, SpriteId());
 
     interval_ = slide_.interval;
     mode_ = slide_.advanceFlag > kLargestMode ? uint8_t(0) : slide_.advanceFlag;

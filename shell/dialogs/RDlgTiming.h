@@ -65,6 +65,7 @@ class RDlgTiming final : public RDlgTextBase {
 
     SlideSettings slide_{};
     bool hasSlide_ = false;
+    int16_t box_ = 0;
     float interval_ = kDefaultInterval;
     uint8_t mode_ = 0;
     float shown_ = 0;

@@ -367,6 +367,9 @@ void RPicker::RebuildStrip() {
     strip_->SetupSlideControls(LoadBitmapResource(kNoteBadge), kNotePlaces, kNoteHovers, icons);
     strip_->SetupLabels(nullptr, kLabelPlaces, 0, labels);
     strip_->SetupSlideButtons(nullptr, kPlayRegions, kPlayHovers);
+    // Every card shows its transition picture and time label as buttons
+    // (their dialogs).
+    strip_->ShowSlideControls(RBMOBitmapScroller::kButtonsOnAll);
     strip_->SetDropTargetType(kDropTargetType);
     strip_->SetKeyboard(true);
     strip_->SetTopIndex(top);
