@@ -2,6 +2,7 @@
 
 #include "shell/dialogs/RDlgTiming.h"
 #include "shell/dialogs/RDlgToggle.h"
+#include "shell/dialogs/RTransDialogue.h"
 
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "platform/core/Log.h"
@@ -18,8 +19,10 @@ namespace {
 
 constexpr uint32_t kTimingReply = 1420;
 constexpr uint32_t kToggleReply = 1422;
-// The timing's undo step; the switches make none.
-constexpr uint32_t kTimingAction = 0x70445552; // 'pDUR'
+constexpr uint32_t kTransitionReply = 1418;
+// The timing's and the transition's undo steps; the switches make none.
+constexpr uint32_t kTimingAction = 0x70445552;     // 'pDUR'
+constexpr uint32_t kTransitionAction = 0x70545241; // 'pTRA'
 
 // The one dialog open over the builder, and what its answer goes to.
 class SlideDialogs final : public CListener {
@@ -39,6 +42,10 @@ class SlideDialogs final : public CListener {
             auto dialog = std::make_unique<RDlgTiming>(this, kTimingReply);
             if (dialog->Open(&slide->settings) != 0) return true;
             dialog_ = std::move(dialog);
+        } else if (command == RPicker::kMsgTransitionDialog) {
+            auto dialog = std::make_unique<RTransDialogue>(this, kTransitionReply);
+            if (dialog->Open(&slide->settings, number) != 0) return true;
+            dialog_ = std::move(dialog);
         } else if (command == RPicker::kMsgOptionsDialog) {
             auto dialog = std::make_unique<RDlgToggle>(this, kToggleReply);
             if (dialog->Open(&slide->settings) != 0) return true;
@@ -52,7 +59,9 @@ class SlideDialogs final : public CListener {
     }
 
     void ListenToMessage(RMessage& message, int) override {
-        if (message.messageId != kTimingReply && message.messageId != kToggleReply) return;
+        if (message.messageId != kTimingReply && message.messageId != kToggleReply &&
+            message.messageId != kTransitionReply)
+            return;
         if (!dialog_ || message.data != dialog_.get()) return;
         std::unique_ptr<RDlgBase> dialog = std::move(dialog_);
         RPicker* builder = RPicker::Current();
@@ -72,6 +81,15 @@ class SlideDialogs final : public CListener {
             plat::logf(plat::LogLevel::Info, "builder: timing %.1f s, advance %d%s",
                        double(timing->Interval()), int(timing->AdvanceMode()),
                        timing->ApplyToAll() ? " for every slide" : "");
+        } else if (auto* transition = dynamic_cast<RTransDialogue*>(dialog.get())) {
+            action = kTransitionAction;
+            change(*document, transition->ApplyToAll(), [&](SlideSettings& s) {
+                s.transitionEffect = transition->Effect();
+                s.transitionSound = transition->Sound();
+            });
+            plat::logf(plat::LogLevel::Info, "builder: transition %d, sound %d%s",
+                       int(transition->Effect()), int(transition->Sound()),
+                       transition->ApplyToAll() ? " for every slide" : "");
         } else if (auto* toggle = dynamic_cast<RDlgToggle*>(dialog.get())) {
             change(*document, toggle->ApplyToAll(), [&](SlideSettings& s) {
                 s.flagA = toggle->PlaySounds() ? 1 : 0;

@@ -41,9 +41,9 @@
 #include "vdriver/vdCore.h"
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <strings.h>
 #include <unistd.h>
 

@@ -2,6 +2,7 @@
 
 #include "shell/dialogs/RDlgTiming.h"
 #include "shell/dialogs/RDlgToggle.h"
+#include "shell/dialogs/RTransDialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -237,6 +238,133 @@ TEST_F(SlideSwitches, ReturnEnterAndEscapeAnswerAndOtherKeysAreTaken) {
         run(400);
         EXPECT_NE(0, taken) << int(c.key);
         EXPECT_EQ(c.result, replied()) << int(c.key);
+    }
+}
+
+class SlideTransition : public TextDialogTest {
+  protected:
+    std::unique_ptr<RTransDialogue> open(int16_t effect, int16_t sound) {
+        slide.transitionEffect = effect;
+        slide.transitionSound = sound;
+        auto dialog = std::make_unique<RTransDialogue>(&owner, kReply);
+        EXPECT_EQ(0, dialog->Open(&slide, 3));
+        return dialog;
+    }
+    SlideSettings slide;
+};
+
+TEST_F(SlideTransition, RowsAndSoundsConvertBothWays) {
+    const std::pair<int16_t, int16_t> rowsAndSounds[] = {{0, 30}, {1, 0}, {6, 5}, {30, 29}, {31, 31}};
+    for (auto [row, sound] : rowsAndSounds) {
+        EXPECT_EQ(sound, RTransDialogue::SoundOfRow(row)) << row;
+        EXPECT_EQ(row, RTransDialogue::RowOfSound(sound)) << sound;
+    }
+}
+
+TEST_F(SlideTransition, OpensAtTheSlidesChoiceWithThePreviewOnlyForATransition) {
+    struct Case {
+        int16_t effect, sound;
+        bool preview;
+        int16_t effectTop, soundTop;
+        const char* effectLabel;
+        const char* soundLabel;
+    };
+    const Case cases[] = {{30, 30, false, 28, 0, "None", "No Sound"},
+                          {4, 4, true, 0, 4, "Dissolve", "Swoosh"},
+                          {31, 31, true, 28, 28, "Surprise", "Surprise"},
+                          {12, 2, true, 7, 0, "Barn Doors", "Pop"}};
+    for (const Case& c : cases) {
+        text.sounds.clear();
+        auto dialog = open(c.effect, c.sound);
+        EXPECT_EQ(32, dialog->EffectCount());
+        EXPECT_EQ(32, dialog->SoundRowCount());
+        EXPECT_EQ(c.preview, dialog->PreviewActive()) << c.effect;
+        EXPECT_EQ(c.effectTop, dialog->EffectTop()) << c.effect;
+        EXPECT_EQ(c.soundTop, dialog->SoundTop()) << c.sound;
+        EXPECT_EQ(c.effectLabel, dialog->EffectLabel());
+        EXPECT_EQ(c.soundLabel, dialog->SoundLabel());
+        EXPECT_EQ(std::vector<int16_t>{RTransDialogue::kPickSound}, text.sounds);
+    }
+}
+
+TEST_F(SlideTransition, ATransitionPicksItsOwnSoundAndARowWithoutANameNothing) {
+    struct Case {
+        int16_t row;
+        int16_t effect, sound, soundTop;
+        bool preview;
+    };
+    const Case cases[] = {{5, 5, 5, 4, true},      {30, 30, 30, 0, false}, {31, 31, 31, 28, true},
+                          {32, 4, 4, 4, true},      {-1, 4, 4, 4, true}};
+    for (const Case& c : cases) {
+        auto dialog = open(4, 4);
+        RMessage pick(RTransDialogue::kMsgEffect, nullptr, c.row);
+        dialog->ListenToMessage(pick, 0);
+        EXPECT_EQ(c.effect, dialog->Effect()) << c.row;
+        EXPECT_EQ(c.sound, dialog->Sound()) << c.row;
+        EXPECT_EQ(c.soundTop, dialog->SoundTop()) << c.row;
+        EXPECT_EQ(c.preview, dialog->PreviewActive()) << c.row;
+    }
+    // A sound alone leaves the transition as it is.
+    auto dialog = open(4, 4);
+    RMessage pick(RTransDialogue::kMsgSound, nullptr, 0);
+    dialog->ListenToMessage(pick, 0);
+    EXPECT_EQ(4, dialog->Effect());
+    EXPECT_EQ(30, dialog->Sound());
+    EXPECT_EQ("No Sound", dialog->SoundLabel());
+}
+
+TEST_F(SlideTransition, ClicksOnTheRowsPickAndTheArrowsTurnThePages) {
+    auto dialog = open(4, 4);
+    clickButton(*dialog, RTransDialogue::kMsgEffectsOn);
+    EXPECT_EQ(7, dialog->EffectTop());
+    clickButton(*dialog, RTransDialogue::kMsgSoundsOn);
+    EXPECT_EQ(8, dialog->SoundTop());
+    clickButton(*dialog, RTransDialogue::kMsgSoundsBack);
+    clickButton(*dialog, RTransDialogue::kMsgSoundsBack);
+    EXPECT_EQ(0, dialog->SoundTop()) << "no page before the first";
+    // The third cell of the effects' row: transition 9.
+    dcRect cells[RDlgBase::kMaxParts] = {};
+    ASSERT_EQ(7, vdGetImageRects(RTransDialogue::kEffectCells, cells, RDlgBase::kMaxParts));
+    click(PackPoint(int16_t((cells[2].left + cells[2].right) / 2), int16_t((cells[2].top + cells[2].bottom) / 2)));
+    EXPECT_EQ(9, dialog->Effect());
+    EXPECT_EQ(9, dialog->Sound());
+    ASSERT_EQ(4, vdGetImageRects(RTransDialogue::kSoundCells, cells, RDlgBase::kMaxParts));
+    click(PackPoint(int16_t((cells[0].left + cells[0].right) / 2), int16_t((cells[0].top + cells[0].bottom) / 2)));
+    EXPECT_EQ(9, dialog->Effect());
+    EXPECT_EQ(7, dialog->Sound()) << "the page of sound 9 starts at row 8";
+    clickButton(*dialog, RTransDialogue::kMsgApplyToAll);
+    EXPECT_TRUE(dialog->ApplyToAll());
+    clickButton(*dialog, kDlgOK);
+    EXPECT_EQ(kDlgOK, replied());
+}
+
+TEST_F(SlideTransition, PreviewPlaysTheChoiceThroughTheProgramsPreviewer) {
+    std::vector<std::pair<int16_t, int16_t>> previews;
+    RTransDialogue::Previewer before = RTransDialogue::SetPreviewer(
+        [&](const RTransDialogue& d) { previews.emplace_back(d.Effect(), d.Sound()); });
+    auto dialog = open(31, 31);
+    clickButton(*dialog, RTransDialogue::kMsgPreview);
+    RMessage pick(RTransDialogue::kMsgEffect, nullptr, 30);
+    dialog->ListenToMessage(pick, 0);
+    // Off for no transition: a click does nothing.
+    for (const auto& b : dialog->Buttons())
+        if (b->HotSpot() && b->HotSpot()->Message() == RTransDialogue::kMsgPreview) {
+            const dcRect& r = b->HotSpot()->Rect();
+            click(PackPoint(int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)));
+        }
+    RTransDialogue::SetPreviewer(std::move(before));
+    EXPECT_EQ((std::vector<std::pair<int16_t, int16_t>>{{31, 31}}), previews);
+}
+
+TEST_F(SlideTransition, ReturnEnterAndEscapeAnswer) {
+    const std::pair<uint8_t, int16_t> keys[] = {{13, kDlgOK}, {3, kDlgOK}, {27, kDlgCancel}};
+    for (auto [key, result] : keys) {
+        owner.clear();
+        auto dialog = open(4, 4);
+        const uint16_t unit = key;
+        inputs.OfferTextInput(int8_t(key), &unit, 1, 0);
+        run(400);
+        EXPECT_EQ(result, replied()) << int(key);
     }
 }
 
