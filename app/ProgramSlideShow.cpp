@@ -18,6 +18,7 @@
 #include "vdriver/vdCore.h"
 #include "media/movie/RMovie.h"
 #include "platform/core/Log.h"
+#include "slideshow/builder/RPicker.h"
 #include "slideshow/document/RDocument.h"
 #include "slideshow/player/RProgramShowStage.h"
 #include "slideshow/player/RSlideShowModule.h"
@@ -117,6 +118,8 @@ void previewTransition(const RTransDialogue& dialog) {
     plat::logf(plat::LogLevel::Info, "builder: previewed transition %d with sound %d",
                int(effect), int(sound));
     stage.reset();
+    // The builder's backdrop again where the preview drew.
+    if (RPicker* builder = RPicker::Current()) builder->DrawBackdrop(builder->Name().cString(), 0);
     vdInvalidateStage();
     vdScreenUpdate(true);
 }

@@ -264,10 +264,9 @@ void RTransDialogue::ListenToMessage(RMessage& message, int value) {
         return;
     }
     case kMsgPreview:
-        if (previewer()) {
-            previewer()(*this);
-            redraw();
-        }
+        if (!previewer()) return;
+        previewer()(*this);
+        redraw();
         return;
     case kMsgApplyToAll:
         applyToAll_ = applyToAll_ ? 0 : 1;

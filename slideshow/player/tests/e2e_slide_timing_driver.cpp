@@ -9,8 +9,12 @@
 //    types 2 and presses Return; the label says "2.0 sec".
 // 3. Slide 2's label: the child clicks "On a click" and OK; the label says
 //    "click" (timing_*.png).
-// 4. Play: slide 1, then slide 2 by itself after its two seconds; slide 2
-//    waits for the click that ends the show, and the builder is back.
+// 4. Slide 1's transition picture opens the transition dialog: the child
+//    picks the fifth transition ("Push", with its own sound), previews it
+//    and presses Return.
+// 5. Play: slide 1 comes on with that transition, then slide 2 by itself
+//    after its two seconds; slide 2 waits for the click that ends the
+//    show, and the builder is back.
 // Every child it starts is ended before it returns.
 
 // The program's own headers come before X's, whose macros (Status) they
@@ -44,6 +48,12 @@ constexpr int kPlayButtonX = 722, kPlayButtonY = 68;
 constexpr int kOnClickX = 260, kOnClickY = 293;
 constexpr int kOKX = 510, kOKY = 486;
 const Area kDialog{100, 80, 600, 440};
+// Slide 1's transition picture; in the transition dialog, transition 5 of
+// the first page and the preview button.
+constexpr int kNoteX = 142, kNoteY = 48;
+constexpr int kPushX = 134 + 5 * 76 + 35, kPushY = 176 + 28;
+constexpr int kPreviewX = 215, kPreviewY = 408;
+const Area kTransitionDialog{80, 70, 640, 460};
 constexpr auto kWait = std::chrono::seconds(20);
 constexpr auto kSlideWait = std::chrono::seconds(60);
 
@@ -132,11 +142,49 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     settled(dpy, window, kLabels, Clock::now() + kWait);
     saveSettledWindowPNG(dpy, window, (shots / "timing_labels.png").string());
 
-    // 4. The show: slide 2 comes by itself and waits for the click.
+    // 4. Slide 1 comes on with a push: picked, previewed, Return.
+    from = log.size();
+    moveTo(dpy, window, kNoteX, kNoteY);
+    click(dpy);
+    if (readLine(child.out, "builder: slide dialog 1340 open for slide 1", log, Clock::now() + kWait,
+                 from)
+            .empty())
+        return fail("slide 1's transition picture did not open the transition dialog", log);
+    settled(dpy, window, kTransitionDialog, Clock::now() + kWait);
+    moveTo(dpy, window, kPushX, kPushY);
+    click(dpy);
+    moveTo(dpy, window, kRestX + 600, kRestY + 500);
+    settled(dpy, window, kTransitionDialog, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window, (shots / "transition_dialog.png").string());
+    from = log.size();
+    moveTo(dpy, window, kPreviewX, kPreviewY);
+    // The press and release go without waiting for the program, which is
+    // busy with the preview until it has played.
+    XTestFakeButtonEvent(dpy, 1, True, 0);
+    XTestFakeButtonEvent(dpy, 1, False, 0);
+    XFlush(dpy);
+    if (readLine(child.out, "builder: previewed transition 5 with sound 5", log,
+                 Clock::now() + kWait, from)
+            .empty())
+        return fail("the preview did not play the push", log);
+    settled(dpy, window, kTransitionDialog, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window, (shots / "transition_after_preview.png").string());
+    from = log.size();
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (readLine(child.out, "builder: transition 5, sound 5", log, Clock::now() + kWait, from)
+            .empty())
+        return fail("Return did not give slide 1 the push", log);
+
+    // 5. The show: slide 1 pushes on, slide 2 comes by itself and waits
+    // for the click.
     const size_t playAt = log.size();
     moveTo(dpy, window, kPlayButtonX, kPlayButtonY);
     click(dpy);
     moveTo(dpy, window, kRestX, kRestY);
+    if (readLine(child.out, "slide show: transition \"Push\" with sound 5", log,
+                 Clock::now() + kWait, playAt)
+            .empty())
+        return fail("slide 1 did not come on with the push", log);
     if (readLine(child.out, "slide show: slide 1 on show", log, Clock::now() + kWait, playAt).empty())
         return fail("the show did not start at slide 1", log);
     if (readLine(child.out, "slide show: slide 2 on show", log, Clock::now() + kSlideWait, playAt)
