@@ -110,6 +110,12 @@ int16_t RDlgBase::LoadButtons() {
     return LoadButtonsFrom(kButtonResource);
 }
 
+int16_t RDlgBase::PressAnswerKey(uint16_t key) {
+    if (key == kKeyReturn || key == kCharEnter) PressButton(kDlgOK);
+    if (key == kKeyEscape) PressButton(kDlgCancel);
+    return 1;
+}
+
 int16_t RDlgBase::LoadButtonsFrom(int16_t resource) {
     hotSpots_ = std::make_unique<RHotSpotList>(this);
     // The dialog stays the first input object and hands its buttons every

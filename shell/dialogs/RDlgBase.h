@@ -85,6 +85,8 @@ class RDlgBase : public CListener, public RSender, public RInputObject, public R
     virtual int16_t LoadButtons();
     // The same from another button resource, labels "<resource>/n".
     int16_t LoadButtonsFrom(int16_t resource);
+    // Return and Enter press OK, Escape cancel; every key is taken (1).
+    int16_t PressAnswerKey(uint16_t key);
     // The button whose state-0 image is the id, -1 when none.
     virtual int16_t FindButtonIndex(int16_t bitmapId) const;
 

@@ -50,17 +50,11 @@ void RDlgToggle::ListenToMessage(RMessage& message, int value) {
 }
 
 int16_t RDlgToggle::KeyDown(wkxKeyWord key) {
-    const uint8_t code = KeyWordCode(key);
-    if (code == kKeyReturn || code == kCharEnter) PressButton(kDlgOK);
-    if (code == kKeyEscape) PressButton(kDlgCancel);
-    return 1;
+    return PressAnswerKey(KeyWordCode(key));
 }
 
 int16_t RDlgToggle::TextInput(int8_t character, const uint16_t* text, uint8_t count) {
-    const uint16_t c = text && count ? text[0] : uint8_t(character);
-    if (c == kCharEnter || c == kKeyReturn) PressButton(kDlgOK);
-    if (c == kKeyEscape) PressButton(kDlgCancel);
-    return 1;
+    return PressAnswerKey(text && count ? text[0] : uint8_t(character));
 }
 
 } // namespace Pictorion

@@ -302,17 +302,11 @@ int16_t RTransDialogue::MouseDown(int16_t button, int32_t point, int16_t doubleC
 }
 
 int16_t RTransDialogue::KeyDown(wkxKeyWord key) {
-    const uint8_t code = KeyWordCode(key);
-    if (code == kKeyReturn || code == kCharEnter) PressButton(kDlgOK);
-    if (code == kKeyEscape) PressButton(kDlgCancel);
-    return 1;
+    return PressAnswerKey(KeyWordCode(key));
 }
 
 int16_t RTransDialogue::TextInput(int8_t character, const uint16_t* text, uint8_t count) {
-    const uint16_t c = text && count ? text[0] : uint8_t(character);
-    if (c == kCharEnter || c == kKeyReturn) PressButton(kDlgOK);
-    if (c == kKeyEscape) PressButton(kDlgCancel);
-    return 1;
+    return PressAnswerKey(text && count ? text[0] : uint8_t(character));
 }
 
 } // namespace Pictorion

@@ -23,6 +23,7 @@
 #include "platform/display/png_frame.h"
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "slideshow/player/tests/e2e_show_steps.h"
 #include "app/tests/e2e_program.h"
 #include "app/tests/e2e_tool_steps.h"
 
@@ -34,6 +35,7 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using e2e::show::shiftChord;
 namespace fs = std::filesystem;
 
 constexpr int kRestX = 20, kRestY = 40;
@@ -56,14 +58,6 @@ constexpr int kPreviewX = 215, kPreviewY = 408;
 const Area kTransitionDialog{80, 70, 640, 460};
 constexpr auto kWait = std::chrono::seconds(20);
 constexpr auto kSlideWait = std::chrono::seconds(60);
-
-void shiftChord(Display* dpy, const char* key) {
-    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
-    XTestFakeKeyEvent(dpy, shift, True, 0);
-    chord(dpy, key);
-    XTestFakeKeyEvent(dpy, shift, False, 0);
-    XSync(dpy, False);
-}
 
 // The timing dialog of slide `n` (1-based) opened from its card's label,
 // drawn and settled.
