@@ -116,6 +116,13 @@ int16_t RDlgBase::PressAnswerKey(uint16_t key) {
     return 1;
 }
 
+bool RDlgBase::PostAnswer(uint32_t message) {
+    if (message != uint32_t(kDlgOK) && message != uint32_t(kDlgCancel)) return false;
+    if (message == uint32_t(kDlgOK)) SetResult(kDlgOK);
+    PostReply();
+    return true;
+}
+
 int16_t RDlgBase::LoadButtonsFrom(int16_t resource) {
     hotSpots_ = std::make_unique<RHotSpotList>(this);
     // The dialog stays the first input object and hands its buttons every

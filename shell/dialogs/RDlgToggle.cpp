@@ -37,15 +37,8 @@ void RDlgToggle::ListenToMessage(RMessage& message, int value) {
     case kMsgApplyToAll:
         applyToAll_ = applyToAll_ ? 0 : 1;
         return;
-    case uint32_t(kDlgOK):
-        SetResult(kDlgOK);
-        PostReply();
-        return;
-    case uint32_t(kDlgCancel):
-        PostReply();
-        return;
     default:
-        RDlgBase::ListenToMessage(message, value);
+        if (!PostAnswer(message.messageId & 0x7FFFFFFF)) RDlgBase::ListenToMessage(message, value);
     }
 }
 
