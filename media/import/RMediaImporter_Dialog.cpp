@@ -43,6 +43,7 @@
 #include "platform/toolbox/ThemeText.h"
 #include "vdriver/audioObj.h"
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <system_error>
 #include <sys/stat.h>
@@ -552,6 +553,9 @@ void TellModalState(uint32_t message, int value) {
 // true when the bundle ran (its choice, if any, in `chosen`); false when it
 // cannot be loaded.
 bool RunGlimpselPanel(const plat::ValueRef& options, std::string* chosen) {
+    // The bundle draws with the program's own windows and dialogs, which a
+    // program lends it only when it exports them (a test program does not).
+    if (!::dlsym(RTLD_DEFAULT, "_Z16wkxSystemVersionv")) return false;
     const std::filesystem::path bundle =
         plat::Bundle::main()->resourcesPath() / "PlugIns" / "Glimpsel.bundle";
     MoviePanelLoader loader;

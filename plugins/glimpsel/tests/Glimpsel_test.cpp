@@ -60,7 +60,8 @@ struct Folder {
     }
 };
 
-// A two-second movie of coloured pictures with a tone.
+// A two-second movie of coloured pictures (its sound is played by the
+// program's end-to-end run).
 std::vector<uint8_t> twoSecondMovie() {
     std::vector<plat::SurfaceRef> frames;
     for (int i = 0; i < 20; ++i) {
@@ -70,14 +71,8 @@ std::vector<uint8_t> twoSecondMovie() {
                 s->setPixel(x, y, 0xFF000000u | uint32_t(i * 12) << 16 | uint32_t(x) << 8);
         frames.push_back(s);
     }
-    plat::MovieSound sound;
-    sound.samples.resize(size_t(44100) * 2 * 2);
-    for (size_t i = 0; i < sound.samples.size() / 2; ++i)
-        sound.samples[2 * i] = sound.samples[2 * i + 1] =
-            int16_t(8000 * std::sin(2 * M_PI * 440.0 * double(i) / 44100.0));
     std::vector<uint8_t> bytes;
-    EXPECT_EQ(plat::writeMovie(frames, 10, plat::MovieCodec::MotionJpeg, &bytes, &sound),
-              plat::kStatusOK);
+    EXPECT_EQ(plat::writeMovie(frames, 10, plat::MovieCodec::MotionJpeg, &bytes), plat::kStatusOK);
     return bytes;
 }
 

@@ -22,9 +22,9 @@
 #include "platform/display/png_frame.h"
 #include "platform/movie/Movie.h"
 
-#include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_sound_match.h"
 #include "app/tests/e2e_tool_steps.h"
+#include "app/tests/e2e_menubar.h"
 
 #include <X11/keysym.h>
 
@@ -111,8 +111,9 @@ bool near(uint32_t a, uint32_t b, int tolerance = 40) {
     return true;
 }
 
-size_t countNear(const Pixels& p, uint32_t colour) {
-    return size_t(std::count_if(p.begin(), p.end(), [&](uint32_t v) { return near(v, colour); }));
+size_t countNear(const Pixels& p, uint32_t colour, int tolerance = 40) {
+    return size_t(
+        std::count_if(p.begin(), p.end(), [&](uint32_t v) { return near(v, colour, tolerance); }));
 }
 
 // Opens the movie panel by mouse; false (said) when it did not open in the
@@ -190,7 +191,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         return fail("the play button did not play the movie", r.log);
     const bool moved = awaitArea(
         dpy, r.window, kMovieLeft, kMovieTop, kMovieWidth, kMovieHeight,
-        [&](const Pixels& p) { return countNear(p, colourOf(0), 12) < countNear(still, colourOf(0), 12) / 2; },
+        [&](const Pixels& p) {
+            return countNear(p, colourOf(0), 12) < countNear(still, colourOf(0), 12) / 2;
+        },
         Clock::now() + kWait);
     saveWindowPNG(dpy, r.window, (shots / "glimpsel_playing.png").string());
     if (!moved) return fail("the movie's pictures do not change while it plays", r.log);
