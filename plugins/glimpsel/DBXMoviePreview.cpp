@@ -113,8 +113,11 @@ wkxControl* makePreview(wkxWindow* window, uint16_t id, const dcRect& rect, cons
 std::string LocalizedString(const std::string& key) {
     auto bundle = ownBundle();
     if (!bundle) return {};
-    const std::string text = bundle->localizedString(key);
-    return text == key ? std::string() : text;
+    // A missing key comes back as the marker, not as the key itself (a unit
+    // such as "KB" is its own key).
+    static const std::string kMissing = "\x01";
+    const std::string text = bundle->localizedString(key, kMissing);
+    return text == kMissing ? std::string() : text;
 }
 
 // ---- the movie view ----

@@ -19,10 +19,10 @@
 namespace plat {
 class Movie;
 }
+struct wkxTask;
 namespace Pictorion {
 class RMovieClock;
 }
-struct wkxTask;
 
 namespace glimpsel {
 
@@ -101,6 +101,7 @@ class DBXMoviePreview final : public wkxStaticControl {
     DBXMovieView view_;
     std::string duration_, dimensions_;
     std::vector<std::string> captions_; // name, kind, size, created, modified
+    // Ticks the playing movie.
     wkxTask* task_ = nullptr;
     plat::ObserverRegistration stop_;
     int infoNeeded_ = 0;
