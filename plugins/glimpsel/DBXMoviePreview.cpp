@@ -12,6 +12,8 @@
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/image/ImageFormat.h"
 #include "platform/movie/Movie.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/ThemeText.h"
 
 #include <algorithm>
@@ -174,7 +176,16 @@ int64_t DBXMovieView::timeMs() const {
 void DBXMovieView::play() {
     if (!movie_ || playing_) return;
     const int64_t length = movie_->durationMs();
-    if (length > 0 && stoppedAt_ >= length) stoppedAt_ = 0; // from the start again
+    if (length > 0 && stoppedAt_ >= length) {
+        // From the start again, its first picture at once.
+        stoppedAt_ = 0;
+        int64_t at = 0;
+        plat::SurfaceRef first;
+        if (movie_->pictureAt(0, &first, &at) == plat::kStatusOK && first) {
+            picture_ = std::move(first);
+            pictureMs_ = at;
+        }
+    }
     clock_->Start(stoppedAt_);
     playing_ = true;
     plat::logf(plat::LogLevel::Info, "glimpsel: plays from %lld ms", (long long)stoppedAt_);
@@ -229,6 +240,7 @@ DBXMoviePreview::DBXMoviePreview(wkxWindow* window, uint16_t id, const dcRect& r
 
 DBXMoviePreview::~DBXMoviePreview() {
     stop_.reset();
+    stopWaker();
     if (task_) wkxDisposeTask(task_);
     if (gShown == this) gShown = nullptr;
 }
@@ -270,6 +282,7 @@ void DBXMoviePreview::clear() {
 }
 
 void DBXMoviePreview::stopPlaying() {
+    stopWaker();
     if (task_) {
         wkxDisposeTask(task_);
         task_ = nullptr;
@@ -287,7 +300,29 @@ void DBXMoviePreview::togglePlaying() {
     }
     view_.play();
     if (!task_) task_ = wkxNewTask(&DBXMoviePreview::tick, this, kTickMs);
+    startWaker();
     redraw();
+}
+
+void DBXMoviePreview::startWaker() {
+    if (waker_.joinable()) return;
+    wakerStop_ = false;
+    waker_ = std::thread([this] {
+        std::unique_lock lock(wakerLock_);
+        while (!wakerSignal_.wait_for(lock, std::chrono::milliseconds(kTickMs),
+                                      [this] { return wakerStop_; }))
+            plat::events().postEvent(plat::kOSEvent, 0);
+    });
+}
+
+void DBXMoviePreview::stopWaker() {
+    if (!waker_.joinable()) return;
+    {
+        std::lock_guard lock(wakerLock_);
+        wakerStop_ = true;
+    }
+    wakerSignal_.notify_all();
+    waker_.join();
 }
 
 void DBXMoviePreview::tick(wkxTask*, void* self) {

@@ -11,8 +11,11 @@
 #include "platform/core/notify/NotificationCenter.h"
 #include "platform/gfx/Surface.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,16 @@ class DBXMoviePreview final : public wkxStaticControl {
     std::vector<std::string> captions_; // name, kind, size, created, modified
     // Ticks the playing movie.
     wkxTask* task_ = nullptr;
+    // While the movie plays, the program's wait for input is cut short
+    // every tick (an ignored system event), so that its tasks, and so the
+    // movie's tick, run in the modal open dialog too: there they run only
+    // after a wait ends.
+    void startWaker();
+    void stopWaker();
+    std::thread waker_;
+    std::mutex wakerLock_;
+    std::condition_variable wakerSignal_;
+    bool wakerStop_ = false;
     plat::ObserverRegistration stop_;
     int infoNeeded_ = 0;
 };

@@ -9,8 +9,10 @@
 // 1. A click on "party.mov" shows its first picture in the preview column
 //    with its duration, dimensions, name, kind, size and dates
 //    (glimpsel_preview.png).
-// 2. The play button starts it (glimpsel_playing.png).
-// 3. Cancel leaves the page as it was; the panel again, "party.mov" and
+// 2. The play button plays it: the pictures change (glimpsel_playing.png)
+//    and its tone reaches the sink (correlation at least 0.9).
+// 3. Played again, a press on the list's scroll bar stops it.
+// 4. Cancel leaves the page as it was; the panel again, "party.mov" and
 //    Return bring the movie onto the picture (glimpsel_placed.png).
 // Ctrl+Q and "Don't Save" end the program.
 
@@ -43,8 +45,10 @@ using namespace e2e::soundmatch;
 namespace fs = std::filesystem;
 
 constexpr int kAddMenu = 4;
-// The open dialog's first file row.
+// The open dialog's first file row; its file list's scroll bar (the arrow
+// at its foot).
 constexpr int kFilesX = 330, kFilesY = 75;
+constexpr int kScrollDownX = 520, kScrollDownY = 252;
 // The preview column's movie (its picture and the controller bar under it,
 // which starts with the play button).
 constexpr int kMovieLeft = 251, kMovieTop = 284, kMovieWidth = 144, kMovieHeight = 108;
@@ -144,6 +148,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         std::snprintf(name, sizeof name, "zoo-%02d.mov", i);
         fs::copy_file(videos / "party.mov", videos / name);
     }
+    const Sound party{"the party's tone", {sound}};
 
     CanvasSession r;
     if (!r.open(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots,
@@ -176,15 +181,45 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         400)
         return fail("no information is written under the preview", r.log);
 
-    // 2. The play button starts it (the bar's button turns to pause).
+    // 2. The play button plays it, pictures and sound.
+    const Pixels still = windowRGB(dpy, r.window, kMovieLeft, kMovieTop, kMovieWidth, kMovieHeight);
+    const size_t beforePlay = mixFrames(sink / "stream-1.wav");
     moveTo(dpy, r.window, kPlayX, kPlayY);
     from = r.log.size();
     click(dpy);
     if (readLine(r.program.out, "glimpsel: plays from 0", r.log, Clock::now() + kWait, from).empty())
         return fail("the play button did not play the movie", r.log);
-    saveSettledWindowPNG(dpy, r.window, (shots / "glimpsel_playing.png").string());
+    const bool moved = awaitArea(
+        dpy, r.window, kMovieLeft, kMovieTop, kMovieWidth, kMovieHeight,
+        [&](const Pixels& p) {
+            return countNear(p, colourOf(0), 12) < countNear(still, colourOf(0), 12) / 2;
+        },
+        Clock::now() + kWait);
+    saveWindowPNG(dpy, r.window, (shots / "glimpsel_playing.png").string());
+    if (!moved) return fail("the movie's pictures do not change while it plays", r.log);
+    std::string report;
+    if (!awaitSounds(sink, {party}, report, Clock::now() + kWait, beforePlay))
+        return fail("the movie's tone did not play: " + report, r.log);
+    if (readLine(r.program.out, "glimpsel: stopped at", r.log, Clock::now() + kWait, from).empty())
+        return fail("the movie did not stop at its end", r.log);
 
-    // 3. Cancel leaves the page; OK brings the movie in.
+    // 3. Played again, the scroll bar stops it.
+    awaitDoubleClickTimePassed();
+    from = r.log.size();
+    click(dpy);
+    if (readLine(r.program.out, "glimpsel: plays from 0", r.log, Clock::now() + kWait, from).empty())
+        return fail("the play button did not play the movie again", r.log);
+    moveTo(dpy, r.window, kScrollDownX, kScrollDownY);
+    from = r.log.size();
+    click(dpy);
+    const std::string stopped =
+        readLine(r.program.out, "glimpsel: stopped at ", r.log, Clock::now() + kWait, from);
+    saveSettledWindowPNG(dpy, r.window, (shots / "glimpsel_scrolled.png").string());
+    if (stopped.empty()) return fail("scrolling the list did not stop the movie", r.log);
+    if (std::atoi(stopped.c_str() + stopped.find("at ") + 3) >= 2000)
+        return fail("the movie played to its end although the list scrolled: " + stopped, r.log);
+
+    // 4. Cancel leaves the page; OK brings the movie in.
     from = r.log.size();
     tap(dpy, keycodeNamed(dpy, "Escape"));
     if (readLine(r.program.out, "glimpsel: ended with 2, 0 chosen", r.log, Clock::now() + kWait,
@@ -226,8 +261,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!onPage) return fail("party.mov is not on the picture", r.log);
 
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save")) return 1;
-    std::printf("e2e: party.mov previewed, started, cancelled and then brought onto the picture "
-                "through Add > A Movie\n");
+    std::printf("e2e: party.mov previewed, played (%s), stopped by a scroll, cancelled and then "
+                "brought onto the picture through Add > A Movie\n",
+                report.c_str());
     return 0;
 }
 
