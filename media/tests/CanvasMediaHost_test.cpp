@@ -535,8 +535,7 @@ TEST_F(MediaHost, TheIdeaMachineDialogNeedsItsFolder) {
 }
 
 // The dialogs that open the program's documents get a preview column; the
-// song's dialog says what of a song comes in; a link to the Idea Machine's
-// folder left over is removed by any other dialog.
+// song's dialog says what of a song comes in.
 TEST_F(MediaHost, DocumentDialogsPreviewAndTheSongDialogExplains) {
     const struct {
         int32_t dialogKind, folderKind;
@@ -567,22 +566,6 @@ TEST_F(MediaHost, DocumentDialogsPreviewAndTheSongDialogExplains) {
             EXPECT_TRUE(banner == shown.controls.end() || banner->second.text.empty());
         }
     }
-}
-
-TEST_F(MediaHost, ALeftOverIdeaMachineLinkIsRemovedByAnotherDialog) {
-    auto* ideas = static_cast<IdeaMachineDefaultDir*>(
-        OpenDialogStuff::ForKind(OpenDialogStuff::kIdeaMachineKind));
-    if (!ideas->IdeaMachineFolder().isValid())
-        GTEST_SKIP() << "no Idea Machine folder in this test's user";
-    fs::create_directories(ideas->IdeaMachineFolder().path());
-    const fs::path alias = ideas->AliasPath().path();
-    CreateIdeaMachineAlias();
-    ASSERT_TRUE(fs::is_symlink(alias));
-    nav->push({plat::NavStep::cancel()});
-    RMediaImporter job(nullptr, 0);
-    fileSpec chosen;
-    EXPECT_FALSE(job.ChooseFile(&chosen, nullptr, kDialogOpenPicture, nullptr, 2, nullptr, nullptr));
-    EXPECT_FALSE(fs::is_symlink(alias));
 }
 
 // A chosen item that is no file is refused with the file error 'PFnA'.

@@ -245,20 +245,16 @@ TEST(GlimpselMovieView, AMovieWithPicturesOpensASoundOnlyFileDoesNot) {
     ASSERT_TRUE(view.picture());
     EXPECT_EQ(view.picture()->width(), 160);
     // A tone alone in a movie's name: nothing to show.
-    std::vector<uint8_t> wav(44);
-    const char header[] = "RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00"
-                          "\x44\xac\x00\x00\x88\x58\x01\x00\x02\x00\x10\x00data\x00\x00\x00\x00";
-    std::copy(header, header + 44, wav.begin());
-    for (int i = 0; i < 4410; ++i) {
-        const int16_t s = int16_t(8000 * std::sin(i * 0.06));
-        wav.push_back(uint8_t(s & 0xFF));
-        wav.push_back(uint8_t(s >> 8));
-    }
-    const uint32_t data = uint32_t(wav.size() - 44), riff = uint32_t(wav.size() - 8);
-    for (int i = 0; i < 4; ++i) {
-        wav[size_t(40 + i)] = uint8_t(data >> (8 * i));
-        wav[size_t(4 + i)] = uint8_t(riff >> (8 * i));
-    }
+    std::vector<uint8_t> wav;
+    const auto text = [&](const char* t) { wav.insert(wav.end(), t, t + 4); };
+    const auto word = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(uint8_t(v >> (8 * i)));
+    };
+    const uint32_t frames = 4410;
+    text("RIFF"), word(36 + frames * 2, 4), text("WAVE"), text("fmt "), word(16, 4), word(1, 2),
+        word(1, 2), word(44100, 4), word(88200, 4), word(2, 2), word(16, 2), text("data"),
+        word(frames * 2, 4);
+    for (uint32_t i = 0; i < frames; ++i) word(uint16_t(int16_t(8000 * std::sin(i * 0.06))), 2);
     EXPECT_FALSE(view.setMovieWithPath(folder.file("tune.mov", wav)));
     EXPECT_FALSE(view.hasMovie());
     EXPECT_FALSE(view.setMovieWithPath((folder.path / "missing.mov").string()));
