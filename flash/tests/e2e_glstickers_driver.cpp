@@ -7,10 +7,16 @@
 // 1. The stickers button; the bee dragged onto the left of the picture: the
 //    log says movies draw through OpenGL, the bee plays (two pictures of it
 //    differ, glstickers_bee_*.png) in its own colours: its yellow shows and
-//    nothing turned blue (a byte-order fault would).
+//    nothing turned blue (a byte-order fault would); it buzzes: the
+//    WAV-file sink's mix (DAUBERY_AUDIO=wav:<folder>) holds the buzz its
+//    movie stores, after it was placed.
 // 2. The frog dragged onto the right: its frame's step button moves it a
 //    frame, its mirror button turns it left to right (glstickers_frog_*.png).
 // 3. Ctrl+Q, "Don't Save". Every child it starts is ended before it returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "flash/tests/e2e_bee_buzz.h"
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
@@ -110,8 +116,13 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         const fs::path& shots, const fs::path& home) {
     Program p;
     if (!writeOpenGLPreference(home)) return fail("cannot write the preferences");
+    soundmatch::Sound buzz;
+    if (!beebuzz::movieSound(DAUBERY_BEE_MOVIE, buzz))
+        return fail(std::string("cannot read the buzz from ") + DAUBERY_BEE_MOVIE);
+    const fs::path sink = home / "sink";
+    fs::create_directories(sink);
     if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, p.child,
-                   p.log, p.window, p.canvas, {}))
+                   p.log, p.window, p.canvas, {"DAUBERY_AUDIO=wav:" + sink.string()}))
         return 1;
     moveTo(dpy, p.window, kRestX, kRestY);
     press(dpy, p, kStickersX, kStickersY);
@@ -123,6 +134,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     Area bee;
     int r[4];
     const Pixels before = settled(dpy, p.window, p.canvas, Clock::now() + kWait);
+    const size_t placedAt = soundmatch::mixFrames(sink / "stream-1.wav");
     if (!place(dpy, p, kBeeCellX, p.canvas.x(0.25), p.canvas.y(0.4), bee, r, "bee")) return 1;
     if (readLine(p.child.out, "Flash: drawing through OpenGL", p.log, Clock::now() + kWait, 0)
             .empty())
@@ -152,6 +164,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
             Clock::now() + kWait))
         return fail("the bee does not fly", p.log);
     savePixels(second, bee, shots / "glstickers_bee_2.png");
+    std::string heard;
+    if (!soundmatch::awaitSounds(sink, {buzz}, heard, Clock::now() + kWait, placedAt))
+        return fail("the bee does not buzz: " + heard, p.log);
+    std::printf("e2e: the bee buzzes (%s)\n", heard.c_str());
 
     // 2. The frog steps and turns round.
     Area frog;
@@ -199,7 +215,7 @@ int main(int argc, char** argv) {
                          return run(dpy, displayName, bundle, shots, home);
                      });
     if (result == 0)
-        std::printf("e2e: with OpenGL chosen, the bee flies in its colours and the frog steps "
+        std::printf("e2e: with OpenGL chosen, the bee flies in its colours and buzzes, and the frog steps "
                     "and turns round on the picture\n");
     return result;
 }
