@@ -133,9 +133,10 @@ std::shared_ptr<plat::GLContext> sharedFlashGLContext() {
     static bool tried = false;
     if (!shared && !tried) {
         tried = true;
+        // No multisampling: four samples a pixel made llvmpipe's frames
+        // three times as dear; edges are smoothed with antialiased lines
+        // instead (drawShape).
         shared = plat::GLContext::create();
-        // Antialiased edges, as the cairo renderer draws them.
-        if (shared) shared->setSamples(4);
         if (shared)
             plat::logf(plat::LogLevel::Info, "Flash: drawing through OpenGL (%s)",
                        shared->renderer().c_str());
@@ -277,6 +278,7 @@ void* openGLFlashRenderingContext::beginFrame(int32_t xmin, int32_t ymin, int32_
     gl::Enable(gl::kBlend);
     gl::BlendFuncSeparate(gl::kSrcAlpha, gl::kOneMinusSrcAlpha, gl::kOne, gl::kOneMinusSrcAlpha);
     surface_.setProjection(xmin, ymin, xmax, ymax, antialias != 0);
+    smoothEdges_ = antialias != 0;
     return swfRenderingContext::beginFrame(xmin, ymin, xmax, ymax, antialias);
 }
 
@@ -536,6 +538,13 @@ void emitToTessellator(int kind, const contourPoint* p, void* user) {
     }
 }
 
+// A fill's contours again, as line loops.
+void emitAsLines(int kind, const contourPoint* p, void*) {
+    if (kind == contourBegin) gl::Begin(gl::kLineLoop);
+    else if (kind == contourEnd) gl::End();
+    else gl::Vertex2i(p->x, p->y);
+}
+
 } // namespace
 
 void openGLFlashRenderingContext::drawShape(const rect& bounds, const uint8_t* edges,
@@ -586,6 +595,15 @@ void openGLFlashRenderingContext::drawShape(const rect& bounds, const uint8_t* e
                     gl::TessEndPolygon(tessellator_);
                     gl::PopName();
                     gl::PopName();
+                    // Smooth edges: the contours once more as antialiased
+                    // lines a pixel wide, in the fill's colour or texture,
+                    // unless the fill is translucent (its edge would show
+                    // twice).
+                    if (smoothEdges_ && !selecting_ && p.error == 0) {
+                        float c[4];
+                        gl::GetCurrentColor(c);
+                        if (c[3] >= 1.0f) contourEmit(&builder, emitAsLines, nullptr);
+                    }
                 }
                 if (p.texture) {
                     gl::Disable(gl::kTexture1D);

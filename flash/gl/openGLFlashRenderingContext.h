@@ -147,6 +147,9 @@ class openGLFlashRenderingContext final : public swfRenderingContext {
     bool cleared_ = false;
     bool selecting_ = false;
     bool glyph_ = false;
+    // Antialiasing asked for by the frame: each opaque fill's contours are
+    // drawn again as smoothed lines.
+    bool smoothEdges_ = false;
     std::pair<int, int> lastImageTexture_{0, 0};
     objectOpenGLCacheWrapper* compiling_ = nullptr;
     const displayItem* drawing_ = nullptr;
