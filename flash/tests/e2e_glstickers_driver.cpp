@@ -11,7 +11,9 @@
 //    WAV-file sink's mix (DAUBERY_AUDIO=wav:<folder>) holds the buzz its
 //    movie stores, after it was placed.
 // 2. The frog dragged onto the right: its frame's step button moves it a
-//    frame, its mirror button turns it left to right (glstickers_frog_*.png).
+//    frame; stepped on, it comes to its film strip's first picture (the
+//    kit's golden, which the cairo renderer drew), and its mirror button
+//    turns it left to right: the golden turned (glstickers_frog_*.png).
 // 3. Ctrl+Q, "Don't Save". Every child it starts is ended before it returns.
 
 // The program's own headers come before X's, whose macros (Status) they
@@ -23,9 +25,12 @@
 #include "app/tests/e2e_tool_steps.h"
 
 #include "platform/display/tests/e2e_screenshot.h"
+#include "platform/image/PngCodec.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -86,6 +91,32 @@ size_t farFromMirror(const Pixels& a, const Pixels& b, int w) {
         n += d > 80;
     }
     return n;
+}
+
+// How many pixels of b are far from a, place for place.
+size_t farApart(const Pixels& a, const Pixels& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        int d = 0;
+        for (int c = 0; c < 24; c += 8)
+            d = std::max(d, std::abs(int(a[i] >> c & 0xFF) - int(b[i] >> c & 0xFF)));
+        n += d > 80;
+    }
+    return n;
+}
+
+// The film strip's first picture (160 x 160, 4 pixels in) under the area
+// of a sticker placed at `r` at its own size, turned left to right when
+// asked.
+Pixels stripPicture(const plat::Surface& strip, const int r[4], const Area& a, bool turned) {
+    Pixels out(size_t(a.width) * size_t(a.height));
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const int sx = a.left - r[0] + x, sy = a.top - r[1] + y;
+            out[size_t(y) * size_t(a.width) + size_t(x)] =
+                strip.pixel(4 + (turned ? 159 - sx : sx), 4 + sy);
+        }
+    return out;
 }
 
 // The sticker from the cell dragged to (x, y) of the canvas; its inside
@@ -188,8 +219,28 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     press(dpy, p, forwardX, buttonsY);
     if (!awaitChange(dpy, p.window, frog, stepped, Clock::now() + kWait))
         return fail("the step button did not move the frog a frame", p.log);
-    const Pixels plain = settled(dpy, p.window, frog, Clock::now() + kWait);
-    savePixels(plain, frog, shots / "glstickers_frog_stepped.png");
+    savePixels(settled(dpy, p.window, frog, Clock::now() + kWait), frog,
+               shots / "glstickers_frog_stepped.png");
+    // Stepped on, the frog comes round to its first picture: the film
+    // strip's (the frame's buttons above it left out).
+    plat::SurfaceRef strip;
+    {
+        std::ifstream in(DAUBERY_FROG_STRIP, std::ios::binary);
+        const std::vector<uint8_t> png{std::istreambuf_iterator<char>(in), {}};
+        if (plat::decodePng(png, &strip) != plat::kStatusOK || !strip)
+            return fail(std::string("cannot read ") + DAUBERY_FROG_STRIP);
+    }
+    Area body = frog;
+    body.top += 30;
+    body.height -= 30;
+    const Pixels golden = stripPicture(*strip, r, body, false);
+    Pixels plain = settled(dpy, p.window, frog, Clock::now() + kWait);
+    for (int steps = 0; farApart(golden, shotOf(dpy, p.window, body)) * 20 > golden.size(); ++steps) {
+        if (steps == 40) return fail("stepping never brought the frog to its first picture", p.log);
+        press(dpy, p, forwardX, buttonsY);
+        plain = settled(dpy, p.window, frog, Clock::now() + kWait);
+    }
+    savePixels(plain, frog, shots / "glstickers_frog_first.png");
     press(dpy, p, mirrorX, buttonsY);
     if (!awaitChange(dpy, p.window, frog, plain, Clock::now() + kWait))
         return fail("the mirror button did not turn the frog", p.log);
@@ -197,6 +248,22 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     savePixels(mirrored, frog, shots / "glstickers_frog_mirrored.png");
     if (farFromMirror(plain, mirrored, frog.width) * 20 > mirrored.size())
         return fail("the turned frog is not the frog mirrored", p.log);
+    const Pixels turnedGolden = stripPicture(*strip, r, body, true);
+    const size_t unlike = farApart(turnedGolden, shotOf(dpy, p.window, body));
+    if (unlike * 20 > turnedGolden.size())
+        return fail("the turned frog is not its film strip's first picture turned", p.log);
+    std::printf("e2e: the frog as its film strip's first picture, turned: %zu of %zu pixels "
+                "unlike (its jumping picture: %zu)\n",
+                unlike, turnedGolden.size(),
+                farApart(stripPicture(*strip, r, body, false), [&] {
+                    // The strip's third picture, the frog in the air, for scale.
+                    Pixels next = turnedGolden;
+                    for (int y = 0; y < body.height; ++y)
+                        for (int x = 0; x < body.width; ++x)
+                            next[size_t(y) * size_t(body.width) + size_t(x)] = strip->pixel(
+                                4 + 2 * 164 + body.left - r[0] + x, 4 + body.top - r[1] + y);
+                    return next;
+                }()));
     saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string());
 
     if (!quitAnswering(dpy, p.window, p.child, p.log, "Don't Save")) return 1;
