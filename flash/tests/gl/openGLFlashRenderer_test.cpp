@@ -433,7 +433,10 @@ TEST(GLFlashRenderer, AColourTablesGradientsAndImagesSpanTheShapesBounds) {
     // twips.
     const std::vector<uint8_t> linear = {xtagColorXTable::fillLinear, 2, 0, 0, 0, 200, 0, 255,
                                          255, 0, 0, 255, 255};
-    const std::vector<uint8_t> twoPixels = {0, 200, 0, 0, 0, 255}; // green, blue
+    // An image of two pixels, 2 x 1: green, blue.
+    const auto twoPixels = [](uint8_t type) {
+        return std::vector<uint8_t>{type, 2, 0, 1, 0, 0, 200, 0, 0, 0, 255};
+    };
     struct Case {
         const char* what;
         std::vector<uint8_t> fill;
@@ -442,20 +445,8 @@ TEST(GLFlashRenderer, AColourTablesGradientsAndImagesSpanTheShapesBounds) {
         bool tiled;
     } cases[] = {
         {"linear gradient", linear, word(kGreen), word(kBlue), false},
-        {"stretched image",
-         [&] {
-             std::vector<uint8_t> f = {xtagColorXTable::fillStretched, 2, 0, 1, 0};
-             f.insert(f.end(), twoPixels.begin(), twoPixels.end());
-             return f;
-         }(),
-         word(kGreen), word(kBlue), false},
-        {"tiled image",
-         [&] {
-             std::vector<uint8_t> f = {xtagColorXTable::fillTiled, 2, 0, 1, 0};
-             f.insert(f.end(), twoPixels.begin(), twoPixels.end());
-             return f;
-         }(),
-         word(kGreen), word(kBlue), true},
+        {"stretched image", twoPixels(xtagColorXTable::fillStretched), word(kGreen), word(kBlue), false},
+        {"tiled image", twoPixels(xtagColorXTable::fillTiled), word(kGreen), word(kBlue), true},
     };
     for (const Case& c : cases) {
         GLDrawn d(80, 20, GLDrawn::build(800, 200, {{32, boxes(1, {solid(kRed)}, {}, {{0, 0, 200, 200, 1}}, {0, 0, 200, 200})},
