@@ -14,7 +14,11 @@
 //    frame; stepped on, it comes to its film strip's first picture (the
 //    kit's golden, which the cairo renderer drew), and its mirror button
 //    turns it left to right: the golden turned (glstickers_frog_*.png).
-// 3. Ctrl+Q, "Don't Save". Every child it starts is ended before it returns.
+// 3. The animations button opens the 3-D animations; the beach ball (a
+//    container of pictures, one bitmap fill a frame) double-clicked lands at
+//    the canvas's corner, shows its beach and spins there
+//    (glstickers_beachball_*.png).
+// 4. Ctrl+Q, "Don't Save". Every child it starts is ended before it returns.
 
 // The program's own headers come before X's, whose macros (Status) they
 // would meet otherwise.
@@ -39,6 +43,7 @@ using namespace e2e::easel;
 namespace fs = std::filesystem;
 
 constexpr int kStickersX = 30, kStickersY = 126;
+constexpr int kToonsX = 74, kToonsY = 126;
 constexpr int kBeeCellX = 239, kFrogCellX = 284, kCellY = 522;
 constexpr int kRestX = 20, kRestY = 40;
 constexpr auto kWait = std::chrono::seconds(20);
@@ -166,7 +171,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     int r[4];
     const Pixels before = settled(dpy, p.window, p.canvas, Clock::now() + kWait);
     const size_t placedAt = soundmatch::mixFrames(sink / "stream-1.wav");
-    if (!place(dpy, p, kBeeCellX, p.canvas.x(0.25), p.canvas.y(0.4), bee, r, "bee")) return 1;
+    if (!place(dpy, p, kBeeCellX, p.canvas.x(0.45), p.canvas.y(0.4), bee, r, "bee")) return 1;
     if (readLine(p.child.out, "Flash: drawing through OpenGL", p.log, Clock::now() + kWait, 0)
             .empty())
         return fail("the movies do not draw through OpenGL", p.log);
@@ -264,6 +269,55 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
                                 4 + 2 * 164 + body.left - r[0] + x, 4 + body.top - r[1] + y);
                     return next;
                 }()));
+
+    // 3. The beach ball, a 3-D animation (a bitmap fill a frame), shows its
+    // beach and spins.
+    press(dpy, p, kToonsX, kToonsY);
+    if (readLine(p.child.out, "library panel: library 3DAnimations", p.log, Clock::now() + kWait, 0)
+            .empty())
+        return fail("the animations button opened no 3-D animations", p.log);
+    {
+        const size_t from = p.log.size();
+        awaitDoubleClickTimePassed();
+        moveTo(dpy, p.window, kBeeCellX, kCellY);
+        for (int i = 0; i < 2; ++i) {
+            XTestFakeButtonEvent(dpy, 1, True, 0);
+            XTestFakeButtonEvent(dpy, 1, False, 0);
+        }
+        XSync(dpy, False);
+        moveTo(dpy, p.window, kRestX, kRestY);
+        const std::string line =
+            readLine(p.child.out, "placed (0) at ", p.log, Clock::now() + kWait, from);
+        if (line.empty() || std::sscanf(line.c_str() + line.find("placed (0) at ") + 14,
+                                        "%d,%d,%d,%d", &r[0], &r[1], &r[2], &r[3]) != 4)
+            return fail("the double-clicked beach ball was not placed", p.log);
+    }
+    Area ball;
+    ball.left = r[0] + 10;
+    ball.top = r[1] + 10;
+    ball.width = r[2] - r[0] - 20;
+    ball.height = r[3] - r[1] - 20;
+    const auto white = [](int red, int g, int b) { return red > 245 && g > 245 && b > 245; };
+    const auto sky = [](int red, int, int b) { return b > 180 && b > red + 40; };
+    Pixels beach;
+    if (!waitUntil(
+            [&] {
+                beach = shotOf(dpy, p.window, ball);
+                return countOf(beach, white) * 4 < beach.size() && countOf(beach, sky) * 4 > beach.size();
+            },
+            Clock::now() + kWait))
+        return saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string()),
+               fail("the beach ball shows no beach", p.log);
+    savePixels(beach, ball, shots / "glstickers_beachball_1.png");
+    Pixels spun;
+    if (!waitUntil(
+            [&] {
+                spun = shotOf(dpy, p.window, ball);
+                return differing(beach, spun) > 200;
+            },
+            Clock::now() + kWait))
+        return fail("the beach ball does not spin", p.log);
+    savePixels(spun, ball, shots / "glstickers_beachball_2.png");
     saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string());
 
     if (!quitAnswering(dpy, p.window, p.child, p.log, "Don't Save")) return 1;
@@ -282,7 +336,7 @@ int main(int argc, char** argv) {
                          return run(dpy, displayName, bundle, shots, home);
                      });
     if (result == 0)
-        std::printf("e2e: with OpenGL chosen, the bee flies in its colours and buzzes, and the frog steps "
+        std::printf("e2e: with OpenGL chosen, the bee flies in its colours and buzzes, the beach ball spins, and the frog steps "
                     "and turns round on the picture\n");
     return result;
 }
