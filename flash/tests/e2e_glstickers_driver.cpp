@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace {
@@ -96,6 +97,35 @@ size_t farFromMirror(const Pixels& a, const Pixels& b, int w) {
         n += d > 80;
     }
     return n;
+}
+
+// Waits until the area looks as asked (that picture in `first`,
+// glstickers_<name>_1.png), then until it changes from it
+// (glstickers_<name>_2.png): it plays. The window is kept when it never
+// looks so.
+enum class Shown { never, still, moving };
+Shown showsThenMoves(Display* dpy, const Program& p, const Area& a,
+                     const std::function<bool(const Pixels&)>& looks, const fs::path& shots,
+                     const std::string& name, Pixels& first) {
+    if (!waitUntil(
+            [&] {
+                first = shotOf(dpy, p.window, a);
+                return looks(first);
+            },
+            Clock::now() + kWait))
+        return saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string()),
+               Shown::never;
+    savePixels(first, a, shots / ("glstickers_" + name + "_1.png"));
+    Pixels second;
+    if (!waitUntil(
+            [&] {
+                second = shotOf(dpy, p.window, a);
+                return differing(first, second) > 200;
+            },
+            Clock::now() + kWait))
+        return Shown::still;
+    savePixels(second, a, shots / ("glstickers_" + name + "_2.png"));
+    return Shown::moving;
 }
 
 // How many pixels of b are far from a, place for place.
@@ -180,26 +210,14 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     const auto yellow = [](int red, int g, int b) { return red > 220 && g > 170 && b < 100; };
     const auto blue = [](int red, int g, int b) { return b > 180 && red < 90 && g < 120; };
     Pixels first;
-    if (!waitUntil(
-            [&] {
-                first = shotOf(dpy, p.window, bee);
-                return countOf(first, yellow) * 30 > first.size();
-            },
-            Clock::now() + kWait))
-        return saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string()),
-               fail("the bee shows no yellow", p.log);
-    savePixels(first, bee, shots / "glstickers_bee_1.png");
+    switch (showsThenMoves(dpy, p, bee, [&](const Pixels& px) { return countOf(px, yellow) * 30 > px.size(); },
+                           shots, "bee", first)) {
+    case Shown::never: return fail("the bee shows no yellow", p.log);
+    case Shown::still: return fail("the bee does not fly", p.log);
+    case Shown::moving: break;
+    }
     if (countOf(first, blue) * 100 > first.size())
         return fail("the bee turned blue: the pixels' bytes are out of order", p.log);
-    Pixels second;
-    if (!waitUntil(
-            [&] {
-                second = shotOf(dpy, p.window, bee);
-                return differing(first, second) > 200;
-            },
-            Clock::now() + kWait))
-        return fail("the bee does not fly", p.log);
-    savePixels(second, bee, shots / "glstickers_bee_2.png");
     std::string heard;
     if (!soundmatch::awaitSounds(sink, {buzz}, heard, Clock::now() + kWait, placedAt))
         return fail("the bee does not buzz: " + heard, p.log);
@@ -280,11 +298,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         const size_t from = p.log.size();
         awaitDoubleClickTimePassed();
         moveTo(dpy, p.window, kBeeCellX, kCellY);
-        for (int i = 0; i < 2; ++i) {
-            XTestFakeButtonEvent(dpy, 1, True, 0);
-            XTestFakeButtonEvent(dpy, 1, False, 0);
-        }
-        XSync(dpy, False);
+        doubleClick(dpy);
         moveTo(dpy, p.window, kRestX, kRestY);
         const std::string line =
             readLine(p.child.out, "placed (0) at ", p.log, Clock::now() + kWait, from);
@@ -300,24 +314,15 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     const auto white = [](int red, int g, int b) { return red > 245 && g > 245 && b > 245; };
     const auto sky = [](int red, int, int b) { return b > 180 && b > red + 40; };
     Pixels beach;
-    if (!waitUntil(
-            [&] {
-                beach = shotOf(dpy, p.window, ball);
-                return countOf(beach, white) * 4 < beach.size() && countOf(beach, sky) * 4 > beach.size();
-            },
-            Clock::now() + kWait))
-        return saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string()),
-               fail("the beach ball shows no beach", p.log);
-    savePixels(beach, ball, shots / "glstickers_beachball_1.png");
-    Pixels spun;
-    if (!waitUntil(
-            [&] {
-                spun = shotOf(dpy, p.window, ball);
-                return differing(beach, spun) > 200;
-            },
-            Clock::now() + kWait))
-        return fail("the beach ball does not spin", p.log);
-    savePixels(spun, ball, shots / "glstickers_beachball_2.png");
+    switch (showsThenMoves(dpy, p, ball,
+                           [&](const Pixels& px) {
+                               return countOf(px, white) * 4 < px.size() && countOf(px, sky) * 4 > px.size();
+                           },
+                           shots, "beachball", beach)) {
+    case Shown::never: return fail("the beach ball shows no beach", p.log);
+    case Shown::still: return fail("the beach ball does not spin", p.log);
+    case Shown::moving: break;
+    }
     saveSettledWindowPNG(dpy, p.window, (shots / "glstickers_window.png").string());
 
     if (!quitAnswering(dpy, p.window, p.child, p.log, "Don't Save")) return 1;

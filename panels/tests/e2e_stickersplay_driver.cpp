@@ -330,11 +330,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         const size_t from = p.log.size();
         awaitDoubleClickTimePassed();
         moveTo(dpy, p.window, kCell1X, kCell1Y);
-        for (int i = 0; i < 2; ++i) {
-            XTestFakeButtonEvent(dpy, 1, True, 0);
-            XTestFakeButtonEvent(dpy, 1, False, 0);
-        }
-        XSync(dpy, False);
+        doubleClick(dpy);
         moveTo(dpy, p.window, kRestX, kRestY);
         if (readLine(p.child.out, "library panel: item 1 placed (0)", p.log, Clock::now() + kWait,
                      from)
