@@ -11,7 +11,9 @@
 //    cell: the page is placed, its black outlines on the canvas
 //    (libraries_colouring.png).
 // 3. The sound button: a click on the bell plays it; the drum dragged onto
-//    the canvas becomes a sound object (libraries_sounds.png). With the
+//    the canvas becomes a sound object (libraries_sounds.png), which wakes
+//    the panel's "off the page" button: pressed, the drum's sound leaves the
+//    page and the button rests again (libraries_unpaged.png). With the
 //    microphone fed from DAUBERY_E2E_MICROPHONE's file, record fills the
 //    level meter (libraries_meter.png) and stop makes a recording; the
 //    movies tab asks about the unsaved take first (libraries_unsaved.png),
@@ -19,7 +21,7 @@
 //    Song" typed and Return keep it, shown in the child's sounds
 //    (libraries_my_song.png); delete asks, and Delete removes it.
 // 4. The stickers and animations buttons open their panels with no alert
-//    (the animations panel on its 3-D animations).
+//    (the animations panel on its 3-D animations, the cube's button chosen).
 // 5. Ctrl+Q, "Don't Save", a restart on the same home: the backgrounds
 //    button opens the colouring pages again.
 // Every child it starts is ended before it returns.
@@ -49,6 +51,22 @@ constexpr int kCell2X = 284, kCell2Y = 522;
 constexpr int kColouringX = 237, kColouringY = 567;
 constexpr int kRecordX = 523, kStopX = 551, kPlayX = 579, kRecorderY = 565;
 constexpr int kSaveX = 269, kDeleteX = 297, kKeepY = 567, kMoviesTabX = 235;
+// The sound panel's "off the page" button takes the save button's place
+// while the recorder is away.
+constexpr int kUnpageX = kSaveX;
+constexpr Area kUnpage{256, 554, 26, 26};
+// A resting button's face.
+constexpr uint32_t kRestingGrey = 0xE6E6EF;
+// The animations' category buttons: the film strip (the plain ones), the
+// cube (the 3-D ones).
+constexpr Area kFilmButton{190, 552, 30, 30}, kCubeButton{222, 552, 30, 30};
+// The chosen category button's yellow.
+inline size_t chosenYellow(const Pixels& px) {
+    size_t n = 0;
+    for (uint32_t c : px)
+        n += c == 0xFFD23F ? 1 : 0;
+    return n;
+}
 // The recorder's level meter, and how many of its pixels are filled (the
 // green, yellow or pink of its bar).
 constexpr Area kMeter{334, 557, 140, 18};
@@ -173,6 +191,34 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
                  "library panel: item 2 placed (0)", "the drum dragged onto the canvas"))
         return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "libraries_sounds.png").string());
+    {
+        // The drum's sound on the page wakes the button; pressed, the sound
+        // goes and the button rests (drawn again in its resting grey).
+        auto resting = [](const Pixels& px) {
+            size_t n = 0;
+            for (uint32_t c : px)
+                n += c == kRestingGrey ? 1 : 0;
+            return n > 200;
+        };
+        if (resting(settled(dpy, p.window, kUnpage, Clock::now() + kWait)))
+            return fail("the off-the-page button rests with the drum on the page", p.log);
+        if (!clickFor(dpy, p, kUnpageX, kKeepY, "sound panel: the page's sound removed (0)",
+                      "the off-the-page button"))
+            return 1;
+        if (!awaitArea(dpy, p.window, kUnpage.left, kUnpage.top, kUnpage.width, kUnpage.height,
+                       resting, Clock::now() + kWait))
+            return fail("the off-the-page button does not rest after its sound went", p.log);
+        saveSettledWindowPNG(dpy, p.window, (shots / "libraries_unpaged.png").string());
+        const size_t from = p.log.size();
+        moveTo(dpy, p.window, kUnpageX, kKeepY);
+        click(dpy);
+        moveTo(dpy, p.window, kRestX, kRestY);
+        if (!awaitIdle(dpy, p.window, Clock::now() + kWait))
+            return fail("the program did not settle after the resting button", p.log);
+        drainOutput(p.child.out, p.log);
+        if (p.log.find("the page's sound removed", from) != std::string::npos)
+            return fail("the resting off-the-page button removed a sound again", p.log);
+    }
     if (std::getenv("DAUBERY_E2E_MICROPHONE")) {
         if (!clickFor(dpy, p, kRecordX, kRecorderY, "sound panel: recording", "the record button"))
             return 1;
@@ -260,6 +306,16 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
                   "the animations button"))
         return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "libraries_animations.png").string());
+    {
+        // The 3-D animations are shown: their button, the cube, is chosen.
+        const Pixels cube = settled(dpy, p.window, kCubeButton, Clock::now() + kWait);
+        const Pixels film = shotOf(dpy, p.window, kFilmButton);
+        if (chosenYellow(cube) < 200 || chosenYellow(film) > 20)
+            return fail("the 3-D animations' cube is not the chosen button (" +
+                            std::to_string(chosenYellow(cube)) + " / " +
+                            std::to_string(chosenYellow(film)) + ")",
+                        p.log);
+    }
     drainOutput(p.child.out, p.log);
     if (p.log.find("alert: button", begun) != std::string::npos ||
         p.log.find("missing some of its pictures", begun) != std::string::npos)
