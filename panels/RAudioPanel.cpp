@@ -208,6 +208,8 @@ void RAudioPanel::layOut() {
             else remove->Show(1);
         }
     }
+    // A tab pressed while the question was asked shows the kind shown.
+    pressTabs();
     std::fill(std::begin(toolLook_), std::end(toolLook_), int8_t(-1));
     UpdateTools();
     updateRecorderButtons();
@@ -385,7 +387,9 @@ void RAudioPanel::answered(int16_t answer) {
         PostToListener(this, kMsgDeliverHeld, nullptr, 0);
         return;
     }
-    // Cancel: the child stays with her recording.
+    // Cancel: the child stays with her recording (and the tabs with the
+    // kind shown).
+    pressTabs();
     holding_ = false;
     held_ = RMessage();
     holdingListener_ = false;
@@ -690,7 +694,8 @@ void RAudioPanel::ListenToMessage(RMessage& message, int value) {
             save(name);
             if (unsaved_) return; // not saved: the take and what waits stay
             postHeld();
-            if (message.messageId == kMsgNameGivenThenLeave) leaveRecorderMode();
+            // Kept: the recorder makes way for the child's sounds again.
+            leaveRecorderMode();
             PostToListener(this, kMsgDeliverHeld, nullptr, 0);
         }
         return;

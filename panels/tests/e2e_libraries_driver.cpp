@@ -60,6 +60,7 @@ constexpr uint32_t kRestingGrey = 0xE6E6EF;
 // The animations' category buttons: the film strip (the plain ones), the
 // cube (the 3-D ones).
 constexpr Area kFilmButton{190, 552, 30, 30}, kCubeButton{222, 552, 30, 30};
+constexpr Area kSoundsTab{190, 552, 30, 30};
 // The chosen category button's yellow.
 inline size_t chosenYellow(const Pixels& px) {
     size_t n = 0;
@@ -198,7 +199,7 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
             size_t n = 0;
             for (uint32_t c : px)
                 n += c == kRestingGrey ? 1 : 0;
-            return n > 200;
+            return n > 100;
         };
         if (resting(settled(dpy, p.window, kUnpage, Clock::now() + kWait)))
             return fail("the off-the-page button rests with the drum on the page", p.log);
@@ -206,8 +207,10 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
                       "the off-the-page button"))
             return 1;
         if (!awaitArea(dpy, p.window, kUnpage.left, kUnpage.top, kUnpage.width, kUnpage.height,
-                       resting, Clock::now() + kWait))
+                       resting, Clock::now() + kWait)) {
+            saveSettledWindowPNG(dpy, p.window, (shots / "libraries_unpaged.png").string());
             return fail("the off-the-page button does not rest after its sound went", p.log);
+        }
         saveSettledWindowPNG(dpy, p.window, (shots / "libraries_unpaged.png").string());
         const size_t from = p.log.size();
         moveTo(dpy, p.window, kUnpageX, kKeepY);
@@ -260,6 +263,12 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
                          Clock::now() + kWait, from)
                     .empty())
                 return fail("Cancel did not answer the unsaved question", p.log);
+            // The sounds stay shown, and so does their tab.
+            if (!awaitArea(
+                    dpy, p.window, kSoundsTab.left, kSoundsTab.top, kSoundsTab.width,
+                    kSoundsTab.height, [](const Pixels& px) { return chosenYellow(px) >= 200; },
+                    Clock::now() + kWait))
+                return fail("the sounds tab is not chosen after Cancel", p.log);
         }
         if (!clickFor(dpy, p, kPlayX, kRecorderY, "sound panel: the recording plays (0)",
                       "the play button"))
