@@ -148,13 +148,6 @@ void RAudioPanel::showKind(int16_t kind) {
     std::string path;
     int32_t location = 0;
     pressTabs();
-    if (!Libraries() || Libraries()->GetFirstLibraryFile(type, &path, &location) != 0) {
-        plat::logf(plat::LogLevel::Error, "sound panel: no %s library", kind == 1 ? "movie" : "sound");
-        layOut();
-        return;
-    }
-    RMessage open(kMsgOpenLibrary, const_cast<char*>(path.c_str()), int16_t(location));
-    RLibPanel::ListenToMessage(open, int(type));
     // The page's movies get their edit frames, which the movie tools use.
     if (kind == 1) {
         CreateFrameMaker();
@@ -163,6 +156,13 @@ void RAudioPanel::showKind(int16_t kind) {
     } else {
         DeleteFrameMaker();
     }
+    if (!Libraries() || Libraries()->GetFirstLibraryFile(type, &path, &location) != 0) {
+        plat::logf(plat::LogLevel::Error, "sound panel: no %s library", kind == 1 ? "movie" : "sound");
+        layOut();
+        return;
+    }
+    RMessage open(kMsgOpenLibrary, const_cast<char*>(path.c_str()), int16_t(location));
+    RLibPanel::ListenToMessage(open, int(type));
     layOut();
     plat::logf(plat::LogLevel::Info, "sound panel: %s shown", kind == 1 ? "movies" : "sounds");
 }

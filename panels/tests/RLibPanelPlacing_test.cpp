@@ -13,6 +13,7 @@
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "interface/buttons/RButton.h"
+#include "paintzone/frames/REditFrameMaker.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/events/wkxEventLoop.h"
@@ -34,11 +35,13 @@ namespace fs = std::filesystem;
 // The canvas's part the panel places through: the place messages it hears.
 struct PlacingCanvas : CListener {
     void ListenToMessage(RMessage& m, int) override {
+        heard.push_back({m.messageId, m.data});
         if (m.messageId != RLibPanel::kMsgPlace) return;
         places.push_back(m.tag);
         m.replyCode = 0;
     }
     std::vector<uint32_t> places;
+    std::vector<std::pair<uint32_t, void*>> heard;
 };
 
 struct Alerts : RAlertService {
@@ -349,11 +352,29 @@ TEST_F(LibraryPlacing, TheSoundToolsFollowTheModeTheKindAndThePage) {
         send(RAudioPanel::kMsgShowMovies);
         ASSERT_EQ(panel.ShownKind(), 1);
         EXPECT_EQ(looks(), "---" + files + "ss");
+        // A movie edited: its tools wake; its frame is asked of the canvas.
+        const dcRect r{150, 80, 230, 140};
+        RPageObject* movie = CreatePageObject(data->NextObjectId(kMoviePageObjectType),
+                                              kMoviePageObjectType, &r, 0, nullptr, data);
+        data->AppendObject(movie);
+        auto* maker = dynamic_cast<REditFrameMaker*>(panel.FrameMaker());
+        ASSERT_NE(maker, nullptr) << "the movies have their edit frames";
+        maker->AddFrame(movie, true);
+        EXPECT_EQ(looks(), "---" + files + "LL");
+        canvas.heard.clear();
+        send(RAudioPanel::kMsgMovieFrame);
+        EXPECT_EQ(canvas.heard, (std::vector<std::pair<uint32_t, void*>>{{6668, movie}}));
+        maker->EndEdit();
+        EXPECT_EQ(looks(), "---" + files + "ss");
+        canvas.heard.clear();
+        send(RAudioPanel::kMsgMovieFrame);
+        EXPECT_TRUE(canvas.heard.empty()) << "no movie edited, no frame asked";
         send(RAudioPanel::kMsgRecord);
         EXPECT_FALSE(panel.IsRecording()) << "movies have no recorder";
         send(RAudioPanel::kMsgShowSounds);
         EXPECT_EQ(looks(), "s" + files + "----");
         data->RemoveObject(kSoundObjectType, mine, 0);
+        data->RemoveObject(kMoviePageObjectType, movie, 0);
     }
     zone.page.reset();
 }
