@@ -9,7 +9,6 @@
 #include "documents/pages/RSoundPageObject.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "paintzone/PaintZoneServices.h"
-#include "paintzone/frames/REditFrameMaker.h"
 #include "documents/users/CurrentUser.h"
 #include "documents/users/RPortfolio.h"
 #include "framework/global/globals.h"
@@ -148,14 +147,6 @@ void RAudioPanel::showKind(int16_t kind) {
     std::string path;
     int32_t location = 0;
     pressTabs();
-    // The page's movies get their edit frames, which the movie tools use.
-    if (kind == 1) {
-        CreateFrameMaker();
-        if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker()))
-            maker->BuildFrames(kMoviePageObjectType);
-    } else {
-        DeleteFrameMaker();
-    }
     if (!Libraries() || Libraries()->GetFirstLibraryFile(type, &path, &location) != 0) {
         plat::logf(plat::LogLevel::Error, "sound panel: no %s library", kind == 1 ? "movie" : "sound");
         layOut();
@@ -225,12 +216,12 @@ RSoundPageObject* RAudioPanel::PageSound() const {
 }
 
 RPageObject* RAudioPanel::EditedMovie() const {
-    auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker());
-    if (!maker) return nullptr;
-    const int32_t edited = maker->EditedIndex();
-    if (edited < 0 || size_t(edited) >= maker->FrameCount()) return nullptr;
-    RPageObject* object = maker->FrameAt(size_t(edited))->Object();
-    return object && object->GetType() == kMoviePageObjectType ? object : nullptr;
+    // The movie the child chose on the page (a placed one is chosen).
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    RPageObject* object = data ? data->GetSelectedObject() : nullptr;
+    return object && !object->IsRemoved() && object->GetType() == kMoviePageObjectType ? object
+                                                                                          : nullptr;
 }
 
 void RAudioPanel::UpdateTools() {

@@ -144,7 +144,7 @@ class RAudioPanel : public RLibPanel {
     bool ToolLive(int16_t n) const;
     // The page's sound of the open library's kind, or none.
     RSoundPageObject* PageSound() const;
-    // The movie the frame maker edits, or none.
+    // The movie chosen on the page, or none.
     RPageObject* EditedMovie() const;
     // The tools follow the page and the edited object (also on idle).
     void UpdateTools();

@@ -13,7 +13,6 @@
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "interface/buttons/RButton.h"
-#include "paintzone/frames/REditFrameMaker.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/events/wkxEventLoop.h"
@@ -352,23 +351,21 @@ TEST_F(LibraryPlacing, TheSoundToolsFollowTheModeTheKindAndThePage) {
         send(RAudioPanel::kMsgShowMovies);
         ASSERT_EQ(panel.ShownKind(), 1);
         EXPECT_EQ(looks(), "---" + files + "ss");
-        // A movie edited: its tools wake; its frame is asked of the canvas.
+        // A movie chosen: its tools wake; its frame is asked of the canvas.
         const dcRect r{150, 80, 230, 140};
         RPageObject* movie = CreatePageObject(data->NextObjectId(kMoviePageObjectType),
                                               kMoviePageObjectType, &r, 0, nullptr, data);
         data->AppendObject(movie);
-        auto* maker = dynamic_cast<REditFrameMaker*>(panel.FrameMaker());
-        ASSERT_NE(maker, nullptr) << "the movies have their edit frames";
-        maker->AddFrame(movie, true);
+        data->SetSelectedObject(movie);
         EXPECT_EQ(looks(), "---" + files + "LL");
         canvas.heard.clear();
         send(RAudioPanel::kMsgMovieFrame);
         EXPECT_EQ(canvas.heard, (std::vector<std::pair<uint32_t, void*>>{{6668, movie}}));
-        maker->EndEdit();
+        data->SetSelectedObject(nullptr);
         EXPECT_EQ(looks(), "---" + files + "ss");
         canvas.heard.clear();
         send(RAudioPanel::kMsgMovieFrame);
-        EXPECT_TRUE(canvas.heard.empty()) << "no movie edited, no frame asked";
+        EXPECT_TRUE(canvas.heard.empty()) << "no movie chosen, no frame asked";
         send(RAudioPanel::kMsgRecord);
         EXPECT_FALSE(panel.IsRecording()) << "movies have no recorder";
         send(RAudioPanel::kMsgShowSounds);

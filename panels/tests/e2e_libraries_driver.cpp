@@ -38,14 +38,11 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using namespace e2e::easel::library;
 namespace fs = std::filesystem;
 
-// The tray's buttons and the library panels' places (LibraryPanels.qvk and
+// The library panels' places (LibraryPanels.qvk and
 // the easel's strip): the first two cells of the strip, the category row.
-constexpr int kStickersX = 30, kStickersY = 126;
-constexpr int kToonsX = 74, kToonsY = 126;
-constexpr int kBackgroundsX = 30, kBackgroundsY = 174;
-constexpr int kSoundsX = 74, kSoundsY = 174;
 constexpr int kCell1X = 239, kCell1Y = 522;
 constexpr int kCell2X = 284, kCell2Y = 522;
 constexpr int kColouringX = 237, kColouringY = 567;
@@ -77,7 +74,6 @@ inline size_t meterFill(const Pixels& px) {
         n += c == 0x6BCB3D || c == 0xFFD23F || c == 0xFF4F79 ? 1 : 0;
     return n;
 }
-constexpr int kRestX = 20, kRestY = 40;
 constexpr auto kWait = std::chrono::seconds(20);
 
 struct Program {
@@ -99,18 +95,6 @@ bool start(Display* dpy, const std::string& displayName, const fs::path& bundle,
     return true;
 }
 
-// Clicks the place and waits for the log line that says what it did.
-bool clickFor(Display* dpy, Program& p, int x, int y, const std::string& line,
-              const std::string& what) {
-    const size_t from = p.log.size();
-    awaitDoubleClickTimePassed();
-    moveTo(dpy, p.window, x, y);
-    click(dpy);
-    moveTo(dpy, p.window, kRestX, kRestY);
-    if (readLine(p.child.out, line, p.log, Clock::now() + kWait, from).empty())
-        return fail(what + ": no \"" + line + "\" in the log", p.log), false;
-    return true;
-}
 
 bool dragFor(Display* dpy, Program& p, int x, int y, int toX, int toY, const std::string& line,
              const std::string& what) {
