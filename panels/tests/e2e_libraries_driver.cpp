@@ -13,7 +13,9 @@
 // 3. The sound button: a click on the bell plays it; the drum dragged onto
 //    the canvas becomes a sound object (libraries_sounds.png), which wakes
 //    the panel's "off the page" button: pressed, the drum's sound leaves the
-//    page and the button rests again (libraries_unpaged.png). With the
+//    page and the button rests again (libraries_unpaged.png). The sound
+//    from a file opens the open dialog (libraries_sound_file.png), which
+//    Escape closes. With the
 //    microphone fed from DAUBERY_E2E_MICROPHONE's file, record fills the
 //    level meter (libraries_meter.png) and stop makes a recording; the
 //    movies tab asks about the unsaved take first (libraries_unsaved.png),
@@ -51,6 +53,8 @@ constexpr int kSaveX = 269, kDeleteX = 297, kKeepY = 567, kMoviesTabX = 235;
 // The sound panel's "off the page" button takes the save button's place
 // while the recorder is away.
 constexpr int kUnpageX = kSaveX;
+// The sound from a file takes the stop button's place.
+constexpr int kSoundFileX = kStopX;
 constexpr Area kUnpage{256, 554, 26, 26};
 // A resting button's face.
 constexpr uint32_t kRestingGrey = 0xE6E6EF;
@@ -205,6 +209,12 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
         drainOutput(p.child.out, p.log);
         if (p.log.find("the page's sound removed", from) != std::string::npos)
             return fail("the resting off-the-page button removed a sound again", p.log);
+        // A sound from a file: the open dialog comes; Escape closes it.
+        if (!clickFor(dpy, p, kSoundFileX, kRecorderY, "import: dialog ",
+                      "the sound-from-a-file button"))
+            return 1;
+        saveSettledWindowPNG(dpy, p.window, (shots / "libraries_sound_file.png").string());
+        tap(dpy, keycodeNamed(dpy, "Escape"));
     }
     if (std::getenv("DAUBERY_E2E_MICROPHONE")) {
         if (!clickFor(dpy, p, kRecordX, kRecorderY, "sound panel: recording", "the record button"))
