@@ -10,7 +10,8 @@
 // 2. The colouring pages' category, and a double-click on the flower's
 //    cell: the page is placed, its black outlines on the canvas
 //    (libraries_colouring.png).
-// 3. The sound button: a click on the bell plays it; the drum dragged onto
+// 3. The sound button: a click on the bell plays it (found in the WAV-file
+//    sink's mix, decoded from the library); the drum dragged onto
 //    the canvas becomes a sound object (libraries_sounds.png), which wakes
 //    the panel's "off the page" button: pressed, the drum's sound leaves the
 //    page and the button rests again (libraries_unpaged.png). The sound
@@ -27,6 +28,10 @@
 // 5. Ctrl+Q, "Don't Save", a restart on the same home: the backgrounds
 //    button opens the colouring pages again.
 // Every child it starts is ended before it returns.
+
+// Before X11's headers, which define Status.
+#include "platform/core/Status.h"
+#include "app/tests/e2e_sound_match.h"
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
@@ -89,7 +94,10 @@ struct Program {
 
 bool start(Display* dpy, const std::string& displayName, const fs::path& bundle,
            const fs::path& home, Program& p) {
-    std::vector<std::string> environment;
+    // The sounds go to the WAV-file sink, where the bell is looked for.
+    std::error_code error;
+    fs::create_directories(home / "sink", error);
+    std::vector<std::string> environment{"DAUBERY_AUDIO=wav:" + (home / "sink").string()};
     if (const char* microphone = std::getenv("DAUBERY_E2E_MICROPHONE"))
         environment.push_back(std::string("DAUBERY_AUDIO_IN=wav:") + microphone);
     if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, p.child,
@@ -174,8 +182,21 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
     // 3. The sounds: the bell plays, the drum becomes a sound object.
     if (!clickFor(dpy, p, kSoundsX, kSoundsY, "library panel: library Sounds", "the sound button"))
         return 1;
-    if (!clickFor(dpy, p, kCell1X, kCell1Y, "library panel: sound 1 plays (0)", "the bell"))
-        return 1;
+    {
+        // The bell, as the archive holds it, is heard in the sink's mix.
+        const char* tool = std::getenv("DAUBERY_E2E_ARCHIVE_TOOL");
+        soundmatch::Sound bell{"the bell", {{}}};
+        if (!tool || !soundmatch::containerSound(tool,
+                                                 bundle / "Contents/Resources/Library/Sounds/Sounds.dlb",
+                                                 1, home, bell.parts[0]))
+            return fail("the bell cannot be read from the sounds library", p.log);
+        const size_t before = soundmatch::mixFrames(home / "sink/stream-1.wav");
+        if (!clickFor(dpy, p, kCell1X, kCell1Y, "library panel: sound 1 plays (0)", "the bell"))
+            return 1;
+        std::string report;
+        if (!soundmatch::awaitSounds(home / "sink", {bell}, report, Clock::now() + kWait, before))
+            return fail("the clicked bell was not heard: " + report, p.log);
+    }
     if (!dragFor(dpy, p, kCell2X, kCell2Y, p.canvas.x(0.5), p.canvas.y(0.5),
                  "library panel: item 2 placed (0)", "the drum dragged onto the canvas"))
         return 1;
