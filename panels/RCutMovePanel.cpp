@@ -264,11 +264,19 @@ void RCutMovePanel::SetMode(uint32_t mode) {
     ShowCard(kBoard, true);
     // The page's movable objects get their frames.
     CreateFrameMaker();
-    if (REditFrameMaker* maker = frameMaker()) maker->BuildFrames(0);
-    setClipButtons(frameMaker() && frameMaker()->EditedFrame());
     showCursor(kMoveCursor);
     updatePasteButton();
     plat::logf(plat::LogLevel::Info, "panel: move mode");
+}
+
+void RCutMovePanel::CreateFrameMaker() {
+    RScrollToolPanel::CreateFrameMaker();
+    // In move mode the page's objects get their frames at once, also when
+    // an undo has made the maker anew.
+    REditFrameMaker* maker = frameMaker();
+    if (mMode != kMoveMode || !maker) return;
+    maker->BuildFrames(0);
+    setClipButtons(maker->EditedFrame() != nullptr);
 }
 
 void RCutMovePanel::ChooseCutTool(int16_t t) {
@@ -385,7 +393,8 @@ REditFrameMaker* RCutMovePanel::frameMaker() const {
 void RCutMovePanel::Copy() {
     if (mMode == kMoveMode) {
         // The object being edited becomes the clip.
-        if (REditFrameMaker* maker = frameMaker()) maker->CopyEdited();
+        if (REditFrameMaker* maker = frameMaker(); maker && maker->CopyEdited())
+            plat::logf(plat::LogLevel::Info, "panel: object copied");
         updatePasteButton();
         return;
     }
@@ -471,7 +480,7 @@ void RCutMovePanel::Cut() {
     if (mMode == kMoveMode) {
         Copy();
         if (REditFrameMaker* maker = frameMaker()) {
-            maker->CutEdited();
+            if (maker->CutEdited()) plat::logf(plat::LogLevel::Info, "panel: object cut");
             setClipButtons(maker->EditedFrame() != nullptr);
         }
         return;

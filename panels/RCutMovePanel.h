@@ -79,6 +79,7 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     void Cut() override;
 
     void SetMode(uint32_t mode);
+    void CreateFrameMaker() override;
     // Cut tool t (0-3) draws with the marching ants.
     void ChooseCutTool(int16_t t);
     // Ready-made shape k (strip item k + 4) lifts its piece under the
