@@ -98,6 +98,7 @@ RCutMovePanel::RCutMovePanel(IEaselView* easel)
 
 RCutMovePanel::~RCutMovePanel() {
     SaveSettings();
+    mStripCover.Hide();
     Unregister();
     EndSelection();
     mRetiredSelection.reset();
@@ -243,6 +244,7 @@ void RCutMovePanel::SetMode(uint32_t mode) {
             if (mTool) mTool->BeginUseRect(StageCanvasPort(), -1, CanvasRect());
         }
         ShowCard(kBoard, true);
+        mStripCover.Hide();
         OpenScroller(kLayout, -1);
         int16_t item = mSavedItem;
         if (size_t(item) >= ItemCount()) item = 0;
@@ -261,7 +263,9 @@ void RCutMovePanel::SetMode(uint32_t mode) {
     mTool.reset();
     mScroller.reset();
     FillScroller();
-    ShowCard(kBoard, true);
+    // Move mode's own board; the empty strip rests under its cover.
+    ShowCard(RPanelCover::kMoveBoard, true);
+    mStripCover.Show(RPanelCover::kStripCover);
     // The page's movable objects get their frames.
     CreateFrameMaker();
     showCursor(kMoveCursor);

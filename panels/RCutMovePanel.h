@@ -104,6 +104,8 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     bool HasSelection() const { return mHasSelection; }
     // The canvas cursor last asked for.
     int16_t Cursor() const { return mCursor; }
+    // The strip's cover shown (0 for none).
+    int16_t StripCover() const { return mStripCover.Image(); }
     // The ready-made shapes' regions, by item from 4; null for one whose
     // region is missing.
     const std::vector<memObject*>& ShapeRegions() const { return mShapeRegions; }
@@ -139,6 +141,8 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     bool mPickingUp = false;
     RTrayPanelArt mArt;
     REaselSwitches mSwitches;
+    // Over the empty strip in move mode.
+    RPanelCover mStripCover;
 };
 
 static_assert(sizeof(RCutMovePanel::tCutMoveSaveData) == 2 * sizeof(int16_t));
