@@ -8,8 +8,8 @@
 //    and the bee gets its edit frame (movemode_frame.png).
 // 3. Ctrl+C, Ctrl+V: a copy of the bee lands in the middle of the picture
 //    and is edited (movemode_pasted.png); Ctrl+Z takes the copy away.
-// 4. A click on the bee; Ctrl+X takes it off the picture; Ctrl+V puts it
-//    back in its place (movemode_cut_back.png).
+// 4. A click on the bee; the panel's cut button takes it off the picture,
+//    its paste button puts it back in its place (movemode_cut_back.png).
 // 5. Ctrl+Q, "Don't Save".
 // Every wait is for a condition: a log line, a screen area.
 
@@ -28,12 +28,14 @@ using namespace e2e;
 using namespace e2e::easel;
 namespace fs = std::filesystem;
 
-// The tray's buttons, the stickers strip's first cell, the cut panel's
-// move-mode button beside the page plate, and the Edit menu's title.
+// The tray's buttons, the stickers strip's first cell and the cut panel's
+// move-mode button beside the page plate.
 constexpr int kStickersX = 30, kStickersY = 126;
 constexpr int kCutX = 30, kCutY = 222;
 constexpr int kCell1X = 239, kCell1Y = 522;
 constexpr int kMoveModeX = 271, kMoveModeY = 572;
+// Its cut and paste buttons on the board, right of the strip.
+constexpr int kCutButtonX = 648, kPasteButtonX = 678, kClipButtonsY = 522;
 constexpr int kRestX = 20, kRestY = 40;
 const Area kPanelArea{118, 500, 564, 96};
 constexpr auto kWait = std::chrono::seconds(20);
@@ -144,15 +146,18 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     chord(dpy, "z");
     if (!becomes(dpy, p, middle, false, "Ctrl+Z did not take the copy away")) return 1;
 
-    // 4. A click on the bee edits it again; Ctrl+X takes it away; Ctrl+V
-    // brings it back where it was.
+    // 4. A click on the bee edits it again; the panel's cut button takes it
+    // away, its paste button brings it back where it was.
     awaitDoubleClickTimePassed();
     moveTo(dpy, p.window, topLeft.x(0.5), topLeft.y(0.5));
     click(dpy);
     moveTo(dpy, p.window, kRestX, kRestY);
-    if (!chordFor(dpy, p, "x", "panel: object cut", "Ctrl+X")) return 1;
+    if (!clickFor(dpy, p, kCutButtonX, kClipButtonsY, "panel: object cut", "the cut button"))
+        return 1;
     if (!becomes(dpy, p, topLeft, false, "the cut bee is still there")) return 1;
-    if (!chordFor(dpy, p, "v", "panel: pasted an object", "Ctrl+V after the cut")) return 1;
+    if (!clickFor(dpy, p, kPasteButtonX, kClipButtonsY, "panel: pasted an object",
+                  "the paste button"))
+        return 1;
     if (!becomes(dpy, p, topLeft, true, "the pasted bee is not back in its place")) return 1;
     if (!becomes(dpy, p, middle, false, "the pasted bee went to the middle")) return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "movemode_cut_back.png").string());
