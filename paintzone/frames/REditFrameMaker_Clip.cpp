@@ -2,14 +2,12 @@
 
 #include "paintzone/frames/REditFrameMaker.h"
 
-#include "documents/clipboard/ClipList.h"
 #include "documents/clipboard/PageClip.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RPageObject.h"
 #include "documents/pages/RTextPageObject.h"
 #include "paintzone/frames/EditFrameHost.h"
 #include "paintzone/frames/REditFrame.h"
-#include "platform/textedit/Scrap.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
 #include "vdriver/vObject.h"
 
@@ -28,14 +26,7 @@ bool REditFrameMaker::CopyEdited() {
     // What was typed into a text since its record was built goes along.
     if (auto* text = dynamic_cast<RTextPageObject*>(object)) text->SyncFromEditor();
     RPathAnimationsRegistry* paths = page->PathAnimationsIfAny();
-    ClipList& clips = GetClipList();
-    clips.Clear();
-    clips.AddClip(std::make_unique<PageClip>(object, paths ? paths->Find(object) : nullptr));
-    // The scrap only says that the clip list holds it.
-    plat::Scrap& scrap = plat::scrap();
-    scrap.clear();
-    const uint32_t waiting = 1;
-    scrap.put(kClipWaitingFlavor, &waiting, sizeof waiting, plat::kScrapSenderOnly);
+    ClipPageObject(object, paths ? paths->Find(object) : nullptr);
     host_->ResetPastePosition();
     lastClipOperation_ = msg::kCopyEdited;
     return true;

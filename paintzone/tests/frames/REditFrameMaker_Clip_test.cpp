@@ -21,24 +21,6 @@ namespace {
 
 namespace msg = FrameMakerMessages;
 
-// Flash objects get the plain test frame; what goes to the canvas to be
-// placed is logged (and then joins the page as without a canvas).
-class ClipMaker : public REditFrameMaker {
-  public:
-    using REditFrameMaker::REditFrameMaker;
-    std::vector<RPageObject*> placed;
-
-  protected:
-    std::unique_ptr<REditFrame> NewEditFrame(RPageObject* object) override {
-        if (IsFlashFrameKind(object->GetResourceType())) return std::make_unique<TestFrame>(Host());
-        return REditFrameMaker::NewEditFrame(object);
-    }
-    void PlaceNewObject(RPageObject* object, int32_t centre) override {
-        placed.push_back(object);
-        REditFrameMaker::PlaceNewObject(object, centre);
-    }
-};
-
 class FrameClipboard : public TextFrameTest {
   protected:
     void SetUp() override {
@@ -46,7 +28,7 @@ class FrameClipboard : public TextFrameTest {
         previousFactory = SetTextEditorFactory(&factory);
         GetClipList().Clear();
         plat::scrap().clear();
-        clipper = std::make_unique<ClipMaker>(nullptr, EFrameMakerOwner::kCutMovePanel,
+        clipper = std::make_unique<PlacingMaker>(nullptr, EFrameMakerOwner::kCutMovePanel,
                                               hotSpots.get(), &host);
     }
     void TearDown() override {
@@ -93,7 +75,7 @@ class FrameClipboard : public TextFrameTest {
 
     enginefakes::FakeEditorFactory factory;
     RTextEditorFactory* previousFactory = nullptr;
-    std::unique_ptr<ClipMaker> clipper;
+    std::unique_ptr<PlacingMaker> clipper;
 };
 
 // Copy and paste by message, for a sticker, a 3-D animation and a text: the
@@ -123,7 +105,7 @@ TEST_F(FrameClipboard, ACopiedObjectIsPastedAsACopyInTheMiddle) {
         const size_t before = shownObjects();
         send(msg::kPasteClip, clip);
         ASSERT_EQ(clipper->placed.size(), 1u);
-        RPageObject* copy = clipper->placed[0];
+        RPageObject* copy = clipper->placed[0].first;
         EXPECT_EQ(shownObjects(), before + 1);
         EXPECT_NE(copy, source);
         EXPECT_EQ(copy->GetResourceType(), kind);

@@ -17,24 +17,7 @@ namespace paintzonetest {
 
 namespace {
 
-// Flash objects get the plain test frame (theirs come with their own
-// files); the canvas's placing is logged.
-class CopyingMaker : public REditFrameMaker {
-  public:
-    using REditFrameMaker::REditFrameMaker;
-    std::vector<std::pair<RPageObject*, int32_t>> placed;
-
-  protected:
-    std::unique_ptr<REditFrame> NewEditFrame(RPageObject* object) override {
-        if (object->GetResourceType() == kFlashObjectType)
-            return std::make_unique<TestFrame>(Host());
-        return REditFrameMaker::NewEditFrame(object);
-    }
-    void PlaceNewObject(RPageObject* object, int32_t centre) override {
-        placed.push_back({object, centre});
-        REditFrameMaker::PlaceNewObject(object, centre);
-    }
-};
+using CopyingMaker = PlacingMaker;
 
 class OptionDrag : public TextFrameTest {
   protected:

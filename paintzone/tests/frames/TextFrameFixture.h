@@ -32,6 +32,25 @@ inline int queuedSounds(const vdSoundChannelTable& table, uint16_t id) {
     return n;
 }
 
+// A maker whose Flash and 3-D objects get the plain test frame (theirs come
+// with their own files) and that logs what goes to the canvas to be placed
+// (it then joins the page as without a canvas).
+class PlacingMaker : public REditFrameMaker {
+  public:
+    using REditFrameMaker::REditFrameMaker;
+    std::vector<std::pair<RPageObject*, int32_t>> placed;
+
+  protected:
+    std::unique_ptr<REditFrame> NewEditFrame(RPageObject* object) override {
+        if (IsFlashFrameKind(object->GetResourceType())) return std::make_unique<TestFrame>(Host());
+        return REditFrameMaker::NewEditFrame(object);
+    }
+    void PlaceNewObject(RPageObject* object, int32_t centre) override {
+        placed.push_back({object, centre});
+        REditFrameMaker::PlaceNewObject(object, centre);
+    }
+};
+
 class TextFrameTest : public EditFrameTest {
   protected:
     void SetUp() override {
