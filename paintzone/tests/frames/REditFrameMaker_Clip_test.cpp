@@ -40,17 +40,6 @@ class FrameClipboard : public TextFrameTest {
         SetTextEditorFactory(previousFactory);
         TextFrameTest::TearDown();
     }
-    RVectorGraphicPageObject* addFlash(uint32_t kind, dcRect r) {
-        auto* flash = new RVectorGraphicPageObject(kind, ++lastId, 0);
-        const char bytes[] = "FWS sticker bytes";
-        memObject* data = memAllocHandle(sizeof bytes);
-        std::memcpy(memDerefHandle(data), bytes, sizeof bytes);
-        flash->SetSource(data);
-        flash->SetBounds(r);
-        flash->SetOwner(page.get());
-        page->AppendObject(flash);
-        return flash;
-    }
     // The maker edits the object, as a click on its frame would.
     void editWith(RPageObject* object) {
         clipper->BuildFrames(0);
@@ -88,7 +77,7 @@ TEST_F(FrameClipboard, ACopiedObjectIsPastedAsACopyInTheMiddle) {
         SCOPED_TRACE(kind);
         const dcRect r{120, 70, 180, 110};
         RPageObject* source = kind == kTextObjectType ? static_cast<RPageObject*>(addText(r))
-                                                      : addFlash(kind, r);
+                                                      : addFlash(r, kind);
         page->GetPathAnimations()->SetRecord(
             source, std::make_unique<RPathAnimationData>(std::vector<int32_t>{at(5, 6)}, false, true));
         // An older clip of another kind goes.
@@ -124,7 +113,7 @@ TEST_F(FrameClipboard, ACopiedObjectIsPastedAsACopyInTheMiddle) {
             ASSERT_NE(flash, nullptr);
             ASSERT_NE(flash->GetData(), nullptr);
             EXPECT_EQ(std::string(static_cast<const char*>(memDerefHandle(flash->GetData()))),
-                      "FWS sticker bytes");
+                      "FWS flash bytes");
         }
         clipper->Clear();
         clipper->placed.clear();
@@ -135,7 +124,7 @@ TEST_F(FrameClipboard, ACopiedObjectIsPastedAsACopyInTheMiddle) {
 // back) with its frame; pasted right after, the copy lands where it was.
 TEST_F(FrameClipboard, ACutObjectLeavesAndComesBackInItsPlace) {
     const dcRect r{150, 90, 230, 150};
-    RVectorGraphicPageObject* sticker = addFlash(kFlashObjectType, r);
+    RVectorGraphicPageObject* sticker = addFlash(r);
     editWith(sticker);
     send(msg::kCopyEdited);
     send(msg::kCutEdited);
@@ -156,7 +145,7 @@ TEST_F(FrameClipboard, ACutObjectLeavesAndComesBackInItsPlace) {
 
 TEST_F(FrameClipboard, NothingIsCutCopiedOrPastedWithoutWhatItNeeds) {
     const dcRect r{150, 90, 230, 150};
-    RVectorGraphicPageObject* sticker = addFlash(kFlashObjectType, r);
+    RVectorGraphicPageObject* sticker = addFlash(r);
     // Nothing edited: no clip, the object stays.
     clipper->BuildFrames(0);
     clipper->EndEdit();

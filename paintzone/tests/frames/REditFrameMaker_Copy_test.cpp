@@ -49,17 +49,6 @@ class OptionDrag : public TextFrameTest {
         copier->MouseMoved(0, at(from.x + dx, from.y + dy));
         copier->MouseUp(0, at(from.x + dx, from.y + dy));
     }
-    RVectorGraphicPageObject* addFlash(dcRect r) {
-        auto* flash = new RVectorGraphicPageObject(kFlashObjectType, ++lastId, 0);
-        const char bytes[] = "FWS flash bytes";
-        memObject* data = memAllocHandle(sizeof bytes);
-        std::memcpy(memDerefHandle(data), bytes, sizeof bytes);
-        flash->SetSource(data);
-        flash->SetBounds(r);
-        flash->SetOwner(page.get());
-        page->AppendObject(flash);
-        return flash;
-    }
 
     enginefakes::FakeEditorFactory factory;
     RTextEditorFactory* previousFactory = nullptr;

@@ -10,6 +10,8 @@
 #include "paintzone/tests/frames/MeasuringTextEditor.h"
 
 #include "documents/pages/RTextPageObject.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
+#include "framework/memory/memory.h"
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
 #include "interface/hotspots/RHotSpotItem.h"
@@ -18,6 +20,7 @@
 #include "vdriver/tests/sound/FakeSoundServices.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +97,19 @@ class TextFrameTest : public EditFrameTest {
         text->SetOwner(page.get());
         page->AppendObject(text);
         return text;
+    }
+    // A Flash object (a sticker, unless another kind is asked for) of some
+    // bytes on the page.
+    RVectorGraphicPageObject* addFlash(dcRect r, uint32_t kind = kFlashObjectType) {
+        auto* flash = new RVectorGraphicPageObject(kind, ++lastId, 0);
+        const char bytes[] = "FWS flash bytes";
+        memObject* data = memAllocHandle(sizeof bytes);
+        std::memcpy(memDerefHandle(data), bytes, sizeof bytes);
+        flash->SetSource(data);
+        flash->SetBounds(r);
+        flash->SetOwner(page.get());
+        page->AppendObject(flash);
+        return flash;
     }
     static FrameTextEditor* editorOf(RTextPageObject* text) {
         return static_cast<FrameTextEditor*>(text->GetEditor());
