@@ -286,7 +286,8 @@ int16_t CanvasMediaHost::Export(const fileSpec& path, const ExportRequest& reque
     // Someone else wrote the file since the panel chose it: asked again,
     // nothing of theirs is replaced.
     if (destinationChanged(path)) return kExportChangedOutside;
-    const int32_t result = ExportPicture(*page->GetPageData(), path, request.format);
+    const int32_t result =
+        ExportPicture(*page->GetPageData(), path, request.format, request.option);
     if (result == 0) plat::logf(plat::LogLevel::Info, "export: wrote %s", path.path());
     if (const char* text = ExportFailureText(result)) {
         plat::logf(plat::LogLevel::Error, "export: %s failed (%d)", path.path(), int(result));
