@@ -167,16 +167,14 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     if (line.find("exported 4") == std::string::npos)
         return fail("the page was not exported: " + line, log);
 
-    // The checker reads the panel's JPEG and BMP in place of the hook's.
+    // The checker reads the panel's JPEG in place of the hook's (the
+    // panel's BMP has the 3-D look, which e2e_picture3d_driver checks).
     const auto pathAfter = [](const std::string& line) {
         return fs::path(line.substr(std::string("export: wrote ").size()));
     };
     std::error_code copied;
     fs::copy_file(pathAfter(wrote), home / "exports/picture.jpg",
                   fs::copy_options::overwrite_existing, copied);
-    if (!copied)
-        fs::copy_file(pathAfter(bmp), home / "exports/picture.bmp",
-                      fs::copy_options::overwrite_existing, copied);
     if (copied) return fail("the panel's pictures cannot be copied: " + copied.message(), log);
 
     const fs::path scratch = home / "check";

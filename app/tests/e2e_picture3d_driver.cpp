@@ -1,0 +1,105 @@
+// End-to-end driver of the 3-D picture export in the program itself,
+// under its own Xvfb:
+//
+//   e2e_picture3d_driver <export program> <checker script> <screenshot folder>
+//
+// F5 hands the easel the pencil (e2e_export_app.cpp) and a drag draws a
+// zig-zag; File > Export... by mouse opens the export panel on JPEG, a click
+// ticks its 3-D box (picture3d_panel.png) and Return writes the picture.
+// The checker reads the JPEG back with Pillow: its red is the luminance of
+// the canvas as the window shows it, its green and blue the canvas moved 7
+// pixels left. The close box ends the program.
+
+#include "platform/core/Status.h" // before X11, whose Status is a macro
+#include "platform/display/png_frame.h"
+
+#include "app/tests/e2e_menubar.h"
+#include "app/tests/e2e_tool_steps.h"
+
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace e2e;
+using namespace e2e::easel;
+namespace fs = std::filesystem;
+
+// The export panel's 3-D box, in the window.
+constexpr int kOptionBoxX = 127, kOptionBoxY = 359;
+constexpr int kFileMenu = 2;
+
+std::string check(const std::string& script, const fs::path& canvas, const fs::path& picture) {
+    Child checker;
+    if (!spawn(checker, {"/usr/bin/python3", script, canvas, picture}, {}, STDOUT_FILENO))
+        return "the checker did not start";
+    std::string seen;
+    readUntil(checker.out, "\n", seen, Clock::now() + std::chrono::seconds(30));
+    waitForExit(checker, Clock::now() + std::chrono::seconds(20));
+    return seen.substr(0, seen.find('\n'));
+}
+
+int export3D(Display* dpy, const std::string& displayName, const std::string& exe,
+             const std::string& script, const fs::path& shots, const fs::path& home) {
+    Child program;
+    std::string log;
+    Window window = 0;
+    Area canvas;
+    if (!openEasel(dpy, displayName, exe, home, program, log, window, canvas)) return 1;
+    const int restX = canvas.left + canvas.width + 40, restY = canvas.top + canvas.height - 10;
+
+    if (!nextTool(dpy, program, log, "pencil")) return 1;
+    const std::vector<std::pair<double, double>> zigzag = {
+        {0.1, 0.2}, {0.3, 0.8}, {0.5, 0.2}, {0.7, 0.8}, {0.9, 0.2}};
+    moveTo(dpy, window, canvas.x(zigzag[0].first), canvas.y(zigzag[0].second));
+    button(dpy, true);
+    for (const auto& [fx, fy] : zigzag)
+        moveTo(dpy, window, canvas.x(fx), canvas.y(fy));
+    button(dpy, false);
+    moveTo(dpy, window, restX, restY);
+    const Pixels drawn = settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
+    const fs::path shot = shots / "picture3d_canvas.png";
+    savePixels(drawn, canvas, shot);
+    if (whiteCount(drawn) == drawn.size()) return fail("the pencil drew nothing", log);
+
+    if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
+    moveTo(dpy, window, kOptionBoxX, kOptionBoxY);
+    click(dpy);
+    saveSettledWindowPNG(dpy, window, (shots / "picture3d_panel.png").string());
+    size_t from = log.size();
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    const std::string wrote =
+        readLine(program.out, "export: wrote ", log, Clock::now() + std::chrono::seconds(20), from);
+    if (wrote.size() < 4 || wrote.substr(wrote.size() - 4) != ".jpg")
+        return fail("the export panel wrote no JPEG: " + wrote, log);
+    const fs::path picture(wrote.substr(std::string("export: wrote ").size()));
+    std::error_code copied;
+    fs::copy_file(picture, shots / "picture3d.jpg", fs::copy_options::overwrite_existing, copied);
+
+    const std::string verdict = check(script, shot, picture);
+    if (verdict != "ok")
+        return fail("the 3-D picture is not the canvas in red and cyan: " + verdict, log);
+
+    requestClose(dpy, window);
+    const int status = waitForExit(program, Clock::now() + std::chrono::seconds(30));
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail("the close box did not end the program with status 0", log);
+    std::printf("e2e: File > Export... with the 3-D box ticked wrote a JPEG whose red is the "
+                "canvas's luminance and whose green and blue are the canvas moved 7 pixels "
+                "left\n");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return driverMain(
+        argc, argv, "picture3d", "<export program> <checker> <screenshot folder>",
+        [](Display* dpy, const std::string& displayName, char** args, const fs::path& home) {
+            return export3D(dpy, displayName, args[0], args[1], args[2], home);
+        });
+}
