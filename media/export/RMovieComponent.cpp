@@ -8,7 +8,6 @@
 #include "framework/files/filePath.h"
 #include "framework/files/files.h"
 #include "platform/gfx/Surface.h"
-#include "platform/movie/Movie.h"
 #include "platform/movie/MovieFileWriter.h"
 
 #include <algorithm>
@@ -187,9 +186,8 @@ int32_t RMovieComponent::EndSegment(const MovieTimeRange& range) {
 int32_t RMovieComponent::AddSoundFile(const fileSpec& file, const MovieTimeRange& range) {
     if (!file.isValid()) return kMovieBadArguments;
     if (file.exists() != 0) return kMovieFileMissing;
-    std::vector<int16_t> decoded;
-    if (plat::readSoundFile(file.path(), plat::kMovieSoundRate, 2, kMaxSoundFrames * 2, &decoded) !=
-        plat::kStatusOK)
+    std::vector<float> decoded;
+    if (plat::readMovieSound(file.path(), kMaxSoundFrames, &decoded) != plat::kStatusOK)
         return kMovieFailed;
     const auto frameOf = [](uint32_t ms) {
         return size_t(uint64_t(ms) * plat::kMovieSoundRate / 1000);
@@ -206,7 +204,7 @@ int32_t RMovieComponent::AddSoundFile(const fileSpec& file, const MovieTimeRange
     for (size_t i = 0; i < wanted; ++i) {
         const size_t source = from + i % (own - from);
         for (int c = 0; c < 2; ++c)
-            sound_[(at + i) * 2 + c] += float(decoded[source * 2 + c]) / 32768.0f * volume;
+            sound_[(at + i) * 2 + c] += decoded[source * 2 + c] * volume;
     }
     return 0;
 }

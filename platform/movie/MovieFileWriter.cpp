@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
+#include <libswresample/swresample.h>
 }
 
 namespace plat {
@@ -37,6 +39,8 @@ struct MovieFileWriter::State {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     std::vector<uint8_t> poster;
+    // Each picture's length by its time: encoded packets carry it on.
+    std::map<int64_t, int64_t> durations;
     bool headerWritten = false;
     bool finished = false;
     int64_t end = 0;
@@ -57,6 +61,13 @@ struct MovieFileWriter::State {
             const int got = avcodec_receive_packet(encoder, packet);
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return kStatusOK;
             if (got < 0) return kStatusIO;
+            if (encoder == video) {
+                const auto found = durations.find(packet->pts);
+                if (found != durations.end()) {
+                    packet->duration = found->second;
+                    durations.erase(found);
+                }
+            }
             av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
             packet->stream_index = stream->index;
             // The sound comes after every picture: written as it comes,
@@ -84,10 +95,20 @@ struct MovieFileWriter::State {
         }
         AVDictionary* options = nullptr;
         if (settings.form == MovieFileForm::mov) av_dict_set(&options, "movflags", "+faststart", 0);
+        av_dict_set_int(&options, "video_track_timescale", kMovieTimeScale, 0);
         const int written = avformat_write_header(format, &options);
         av_dict_free(&options);
         if (written < 0) return kStatusIO;
         headerWritten = true;
+        // The muxer takes the poster from its stream's one packet.
+        if (posterStream) {
+            AVPacket* picture = av_packet_clone(&posterStream->attached_pic);
+            if (!picture) return kStatusMemory;
+            picture->stream_index = posterStream->index;
+            const int put = av_write_frame(format, picture);
+            av_packet_free(&picture);
+            if (put < 0) return kStatusIO;
+        }
         return kStatusOK;
     }
 };
@@ -131,7 +152,9 @@ Status MovieFileWriter::create(const std::string& path, const MovieFileSettings&
     v->time_base = {1, kMovieTimeScale};
     v->pix_fmt = jpeg ? AV_PIX_FMT_YUVJ420P : AV_PIX_FMT_YUV420P;
     v->gop_size = 24;
-    v->colorspace = AVCOL_SPC_BT709;
+    // H.264 tagged BT.709 throughout; JPEG pictures keep JPEG's own matrix
+    // (BT.601), which their decoders assume.
+    v->colorspace = jpeg ? AVCOL_SPC_BT470BG : AVCOL_SPC_BT709;
     v->color_primaries = AVCOL_PRI_BT709;
     v->color_trc = AVCOL_TRC_BT709;
     v->color_range = jpeg ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
@@ -142,7 +165,7 @@ Status MovieFileWriter::create(const std::string& path, const MovieFileSettings&
         v->flags |= AV_CODEC_FLAG_QSCALE;
         v->global_quality = FF_QP2LAMBDA * (31 - std::clamp(settings.quality, 0, 1024) * 30 / 1024);
     } else {
-        v->max_b_frames = 2;
+        v->max_b_frames = 0;
         const int crf = h264RateFactor(settings.quality);
         if (crf < 0)
             av_dict_set(&options, "qp", "0", 0);
@@ -162,7 +185,7 @@ Status MovieFileWriter::create(const std::string& path, const MovieFileSettings&
     a->bit_rate = 128000;
     av_channel_layout_default(&a->ch_layout, 2);
     a->time_base = {1, kMovieSoundRate};
-    a->profile = AV_PROFILE_AAC_LOW;
+    a->profile = FF_PROFILE_AAC_LOW;
     if (s->format->oformat->flags & AVFMT_GLOBALHEADER) a->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (avcodec_open2(a, soundCodec, nullptr) < 0) return kStatusParam;
     if (avcodec_parameters_from_context(s->soundStream->codecpar, a) < 0) return kStatusIO;
@@ -229,7 +252,7 @@ Status MovieFileWriter::addPicture(const Surface& picture, int64_t start, int64_
     if (av_frame_make_writable(s.frame) < 0) return kStatusMemory;
     if (Status status = surfaceToFrame(picture, s.frame)) return status;
     s.frame->pts = start;
-    s.frame->duration = duration;
+    s.durations[start] = duration;
     if (s.settings.codec == MovieFileCodec::jpeg) s.frame->quality = s.video->global_quality;
     s.end = start + duration;
     return s.writePackets(s.video, s.videoStream, s.frame);
@@ -304,22 +327,16 @@ Status remuxMovie(const std::string& from, const std::string& to, MovieFileForm 
         copy->codecpar->codec_tag = 0;
         copy->time_base = source->time_base;
         copy->disposition = source->disposition;
-        if (source->disposition & AV_DISPOSITION_ATTACHED_PIC &&
-            av_packet_ref(&copy->attached_pic, &source->attached_pic) < 0)
-            return kStatusMemory;
     }
     if (avio_open(&out->pb, to.c_str(), AVIO_FLAG_WRITE) < 0) return kStatusIO;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "+faststart", 0);
+    av_dict_set_int(&options, "video_track_timescale", kMovieTimeScale, 0);
     const int header = avformat_write_header(out, &options);
     av_dict_free(&options);
     if (header < 0) return kStatusIO;
     while (av_read_frame(in, packet) >= 0) {
         const AVStream* source = in->streams[packet->stream_index];
-        if (source->disposition & AV_DISPOSITION_ATTACHED_PIC) {
-            av_packet_unref(packet);
-            continue;
-        }
         av_packet_rescale_ts(packet, source->time_base,
                              out->streams[packet->stream_index]->time_base);
         packet->pos = -1;
@@ -327,6 +344,88 @@ Status remuxMovie(const std::string& from, const std::string& to, MovieFileForm 
     }
     if (av_write_trailer(out) < 0) return kStatusIO;
     return kStatusOK;
+}
+
+Status readMovieSound(const std::string& path, size_t maxFrames, std::vector<float>* out) {
+    if (!out) return kStatusParam;
+    out->clear();
+    AVFormatContext* in = nullptr;
+    AVCodecContext* decoder = nullptr;
+    SwrContext* resampler = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    struct Free {
+        AVFormatContext*& in;
+        AVCodecContext*& decoder;
+        SwrContext*& resampler;
+        AVPacket*& packet;
+        AVFrame*& frame;
+        ~Free() {
+            av_frame_free(&frame);
+            av_packet_free(&packet);
+            swr_free(&resampler);
+            avcodec_free_context(&decoder);
+            avformat_close_input(&in);
+        }
+    } freeing{in, decoder, resampler, packet, frame};
+    if (!packet || !frame) return kStatusMemory;
+    if (avformat_open_input(&in, path.c_str(), nullptr, nullptr) < 0) return kStatusFileNotFound;
+    if (avformat_find_stream_info(in, nullptr) < 0) return kStatusParam;
+    const AVCodec* codec = nullptr;
+    const int index = av_find_best_stream(in, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (index < 0 || !codec) return kStatusParam;
+    decoder = avcodec_alloc_context3(codec);
+    if (!decoder || avcodec_parameters_to_context(decoder, in->streams[index]->codecpar) < 0 ||
+        avcodec_open2(decoder, codec, nullptr) < 0)
+        return kStatusParam;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&decoder->ch_layout, decoder->ch_layout.nb_channels);
+    if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLT, kMovieSoundRate,
+                            &decoder->ch_layout, decoder->sample_fmt, decoder->sample_rate, 0,
+                            nullptr) < 0 ||
+        swr_init(resampler) < 0)
+        return kStatusParam;
+    const auto take = [&](const AVFrame* f) -> Status {
+        const int room = swr_get_out_samples(resampler, f ? f->nb_samples : 0);
+        if (room <= 0) return kStatusOK;
+        const size_t at = out->size();
+        out->resize(at + size_t(room) * 2);
+        auto* to = reinterpret_cast<uint8_t*>(out->data() + at);
+        const int got = swr_convert(resampler, &to, room,
+                                    f ? const_cast<const uint8_t**>(f->extended_data) : nullptr,
+                                    f ? f->nb_samples : 0);
+        if (got < 0) return kStatusIO;
+        out->resize(at + size_t(got) * 2);
+        if (out->size() / 2 > maxFrames) out->resize(maxFrames * 2);
+        return kStatusOK;
+    };
+    const auto drain = [&]() -> Status {
+        for (;;) {
+            const int got = avcodec_receive_frame(decoder, frame);
+            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return kStatusOK;
+            if (got < 0) return kStatusIO;
+            const Status s = take(frame);
+            av_frame_unref(frame);
+            if (s) return s;
+        }
+    };
+    while (out->size() / 2 < maxFrames && av_read_frame(in, packet) >= 0) {
+        if (packet->stream_index == index) {
+            if (avcodec_send_packet(decoder, packet) < 0) {
+                av_packet_unref(packet);
+                return kStatusIO;
+            }
+            if (Status s = drain()) {
+                av_packet_unref(packet);
+                return s;
+            }
+        }
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(decoder, nullptr);
+    if (Status s = drain()) return s;
+    return take(nullptr);
 }
 
 } // namespace plat

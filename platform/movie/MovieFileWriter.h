@@ -63,6 +63,11 @@ class MovieFileWriter {
     std::unique_ptr<State> state_;
 };
 
+// The first sound stream of any file libavformat reads (AIFF, WAVE, MP3,
+// M4A, a movie), decoded and resampled to 44.1 kHz stereo floats, at most
+// maxFrames frames. kStatusFileNotFound, or kStatusParam without sound.
+Status readMovieSound(const std::string& path, size_t maxFrames, std::vector<float>* out);
+
 // The movie file at `from` copied into `to` in the form, its streams as
 // they are (the poster picture kept). kStatusIO when either file fails.
 Status remuxMovie(const std::string& from, const std::string& to, MovieFileForm form);

@@ -123,6 +123,9 @@ TEST_F(MovieWriter, PicturesAreFittedToTheMovie) {
 
 TEST_F(MovieWriter, AShortSegmentRepeatsToFillItsPage) {
     RMovieComponent writer({0, 0}, {64, 48}, kCodecH264, 768);
+    // Half a second of blue, then a page of one second whose two frames
+    // last 0.2 s.
+    ASSERT_EQ(writer.AddFrame(*Solid(64, 48, kBlue), false, Range(0, 500)), 0);
     writer.BeginSegment();
     ASSERT_EQ(writer.AddFrame(*Solid(64, 48, kRed), false, Range(0, 100)), 0);
     ASSERT_EQ(writer.AddFrame(*Solid(64, 48, kGreen), false, Range(0, 100)), 0);
@@ -136,6 +139,7 @@ TEST_F(MovieWriter, AShortSegmentRepeatsToFillItsPage) {
     auto movie = Open("repeat.mp4");
     ASSERT_TRUE(movie);
     EXPECT_NEAR(double(movie->durationMs()), 1500.0, 70.0);
+    EXPECT_TRUE(Near(At(*movie, 250, 32, 24), kBlue));
     EXPECT_TRUE(Near(At(*movie, 550, 32, 24), kRed));
     EXPECT_TRUE(Near(At(*movie, 650, 32, 24), kGreen));
     EXPECT_TRUE(Near(At(*movie, 1350, 32, 24), kRed));

@@ -38,7 +38,7 @@ TEST(MovieFileWriter, QualityGivesTheRateFactor) {
 
 class MovieFile : public ::testing::TestWithParam<std::tuple<MovieFileCodec, MovieFileForm>> {
   protected:
-    testing::TempFolder folder;
+    plat::testing::TempFolder folder;
     std::string Path() const {
         return (folder / (std::get<1>(GetParam()) == MovieFileForm::mp4 ? "m.mp4" : "m.mov"))
             .string();
@@ -82,7 +82,9 @@ TEST_P(MovieFile, PicturesKeepTheirTimesAndTheSoundItsPlace) {
         int64_t at = 0;
         ASSERT_EQ(movie->pictureAt(starts[i] * 1000 / 600 + 100, &picture, &at), kStatusOK);
         EXPECT_EQ(at, starts[i] * 1000 / 600) << i;
-        EXPECT_TRUE(Near(picture->colorOf(picture->pixel(32, 24)), colours[i], 24)) << i;
+        const RGB seen = picture->colorOf(picture->pixel(32, 24));
+        EXPECT_TRUE(Near(seen, colours[i], 24))
+            << i << ": " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
     }
     ASSERT_TRUE(movie->hasSound());
     std::vector<int16_t> heard;
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(CodecsAndForms, MovieFile,
                                            std::tuple{MovieFileCodec::jpeg, MovieFileForm::mov}));
 
 TEST(MovieFileWriter, RefusesWhatItCannotWrite) {
-    testing::TempFolder folder;
+    plat::testing::TempFolder folder;
     std::unique_ptr<MovieFileWriter> writer;
     MovieFileSettings odd;
     odd.width = 63;
