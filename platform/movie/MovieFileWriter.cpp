@@ -124,6 +124,8 @@ Status MovieFileWriter::create(const std::string& path, const MovieFileSettings&
                                std::unique_ptr<MovieFileWriter>* out) {
     if (!out) return kStatusParam;
     out->reset();
+    // Warnings and the encoders' reports stay out of the program's log.
+    av_log_set_level(AV_LOG_ERROR);
     if (settings.width <= 0 || settings.height <= 0 || settings.width % 2 || settings.height % 2 ||
         path.empty())
         return kStatusParam;
