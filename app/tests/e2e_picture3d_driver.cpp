@@ -8,7 +8,10 @@
 // ticks its 3-D box (picture3d_panel.png) and Return writes the picture.
 // The checker reads the JPEG back with Pillow: its red is the luminance of
 // the canvas as the window shows it, its green and blue the canvas moved 7
-// pixels left. The close box ends the program.
+// pixels left. Then the kinds list's Movie entry, reached by the arrow
+// key, writes the page as a movie: ffprobe finds one H.264 stream of the
+// canvas's size in 1/600 s, one AAC stream, and five seconds. The close box
+// ends the program.
 
 #include "platform/core/Status.h" // before X11, whose Status is a macro
 #include "platform/display/png_frame.h"
@@ -31,11 +34,13 @@ namespace fs = std::filesystem;
 
 // The export panel's 3-D box, in the window.
 constexpr int kOptionBoxX = 127, kOptionBoxY = 359;
+// The list of kinds: the centre of its first row, and a row's height.
+constexpr int kKindsX = 300, kKindsY = 315, kKindRow = 16, kKindsScrollX = 520;
 constexpr int kFileMenu = 2;
 
-std::string check(const std::string& script, const fs::path& canvas, const fs::path& picture) {
+std::string check(const std::string& script, const std::string& first, const fs::path& second) {
     Child checker;
-    if (!spawn(checker, {"/usr/bin/python3", script, canvas, picture}, {}, STDOUT_FILENO))
+    if (!spawn(checker, {"/usr/bin/python3", script, first, second}, {}, STDOUT_FILENO))
         return "the checker did not start";
     std::string seen;
     readUntil(checker.out, "\n", seen, Clock::now() + std::chrono::seconds(30));
@@ -84,13 +89,39 @@ int export3D(Display* dpy, const std::string& displayName, const std::string& ex
     if (verdict != "ok")
         return fail("the 3-D picture is not the canvas in red and cyan: " + verdict, log);
 
+    // Again, with the list of kinds taken down to its last entry, the
+    // movie: the page as a movie.
+    moveTo(dpy, window, restX, restY);
+    if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
+    // Its scroll bar's down arrow three times brings TIFF and Movie up.
+    for (int i = 0; i < 3; ++i) {
+        moveTo(dpy, window, kKindsScrollX, kKindsY + kKindRow + 7);
+        click(dpy);
+        saveSettledWindowPNG(
+            dpy, window,
+            (shots / ("picture3d_movie_scroll" + std::to_string(i) + ".png")).string());
+    }
+    moveTo(dpy, window, kKindsX, kKindsY + kKindRow);
+    click(dpy);
+    saveSettledWindowPNG(dpy, window, (shots / "picture3d_movie_panel.png").string());
+    from = log.size();
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    const std::string movie =
+        readLine(program.out, "export: wrote ", log, Clock::now() + std::chrono::seconds(20), from);
+    if (movie.size() < 4 || movie.substr(movie.size() - 4) != ".mov")
+        return fail("the Movie entry wrote no movie: " + movie, log);
+    const std::string seen =
+        check(script, "movie", fs::path(movie.substr(std::string("export: wrote ").size())));
+    if (seen != "ok") return fail("the page's movie is not as asked: " + seen, log);
+
     requestClose(dpy, window);
     const int status = waitForExit(program, Clock::now() + std::chrono::seconds(30));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the close box did not end the program with status 0", log);
     std::printf("e2e: File > Export... with the 3-D box ticked wrote a JPEG whose red is the "
                 "canvas's luminance and whose green and blue are the canvas moved 7 pixels "
-                "left\n");
+                "left, and its Movie entry wrote the page as an H.264 movie with its sound "
+                "track\n");
     return 0;
 }
 
