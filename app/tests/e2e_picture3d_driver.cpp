@@ -16,6 +16,7 @@
 #include "platform/core/Status.h" // before X11, whose Status is a macro
 #include "platform/display/png_frame.h"
 
+#include "app/tests/e2e_export_steps.h"
 #include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_tool_steps.h"
 
@@ -57,19 +58,9 @@ int export3D(Display* dpy, const std::string& displayName, const std::string& ex
     if (!openEasel(dpy, displayName, exe, home, program, log, window, canvas)) return 1;
     const int restX = canvas.left + canvas.width + 40, restY = canvas.top + canvas.height - 10;
 
-    if (!nextTool(dpy, program, log, "pencil")) return 1;
-    const std::vector<std::pair<double, double>> zigzag = {
-        {0.1, 0.2}, {0.3, 0.8}, {0.5, 0.2}, {0.7, 0.8}, {0.9, 0.2}};
-    moveTo(dpy, window, canvas.x(zigzag[0].first), canvas.y(zigzag[0].second));
-    button(dpy, true);
-    for (const auto& [fx, fy] : zigzag)
-        moveTo(dpy, window, canvas.x(fx), canvas.y(fy));
-    button(dpy, false);
-    moveTo(dpy, window, restX, restY);
-    const Pixels drawn = settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
     const fs::path shot = shots / "picture3d_canvas.png";
-    savePixels(drawn, canvas, shot);
-    if (whiteCount(drawn) == drawn.size()) return fail("the pencil drew nothing", log);
+    Pixels drawn;
+    if (!drawZigzag(dpy, window, program, log, canvas, restX, restY, shot, &drawn)) return 1;
 
     if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
     moveTo(dpy, window, kOptionBoxX, kOptionBoxY);

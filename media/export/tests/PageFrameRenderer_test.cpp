@@ -3,7 +3,7 @@
 // timing, and the states in which it renders nothing.
 #include "media/export/PageFrameRenderer.h"
 
-#include "documents/tests/pages/SavingFixture.h"
+#include "media/export/tests/PaintedPage.h"
 #include "platform/gfx/Surface.h"
 
 #include <gtest/gtest.h>
@@ -62,15 +62,8 @@ TEST(Anaglyph, LuminanceWeightsSumToWhite) {
     EXPECT_EQ(AnaglyphRed(0, 0, 255), 29);
 }
 
-class Renderer : public NewPageTest {
+class Renderer : public exporttest::PaintedPageTest {
   protected:
-    void SetUp() override {
-        NewPageTest::SetUp();
-        Paint(Canvas(), 0xFFFFFF);
-        Paint({40, 30, 240, 130}, 0xD02030);
-        Paint({300, 200, 500, 400}, 0x2050E0);
-        data->MarkModified(1);
-    }
     int Width() const { return Canvas().right - Canvas().left; }
     int Height() const { return Canvas().bottom - Canvas().top; }
     std::vector<uint32_t> Pixels(uint16_t port) const {

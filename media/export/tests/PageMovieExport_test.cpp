@@ -5,8 +5,8 @@
 #include "media/export/PageMovieExport.h"
 
 #include "audio/SoundContainer.h"
-#include "documents/tests/pages/SavingFixture.h"
 #include "media/export/PageFrameRenderer.h"
+#include "media/export/tests/PaintedPage.h"
 #include "platform/movie/Movie.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +48,8 @@ TEST(PageMovieStatus, WhatEachFailureShowsAndAnswers) {
     }
 }
 
-class PageMovie : public NewPageTest {
+class PageMovie : public exporttest::PaintedPageTest {
   protected:
-    void SetUp() override {
-        NewPageTest::SetUp();
-        Paint(Canvas(), 0xFFFFFF);
-        Paint({40, 30, 240, 130}, 0xD02030);
-        Paint({300, 200, 500, 400}, 0x2050E0);
-        data->MarkModified(1);
-    }
     std::string Path(const char* name) const { return (fs::path(spec("").path()) / name).string(); }
     std::unique_ptr<plat::Movie> Open(const std::string& path) {
         std::unique_ptr<plat::Movie> movie;
