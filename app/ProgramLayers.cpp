@@ -31,6 +31,8 @@
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
 #include "media/CanvasMediaHost.h"
+#include "media/export/PageMovieExport.h"
+#include "shell/progress/VDriverProgressDialog.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "painting/effects/RBubbleCleaner.h"
 #include "painting/manager/RToolMgr.h"
@@ -708,6 +710,8 @@ void InstallProgramLayers() {
         return std::unique_ptr<REaselNameDialog>(std::make_unique<ProgramSoundNameDialog>(owner, reply));
     });
     InstallCanvasMediaHost();
+    // A movie export shows its progress in the program's progress dialog.
+    SetMovieExportProgress(&VDriverMovieExportProgress);
     InstallFlashMovies();
     gFileMedia.before = SetFileMediaServices(&gFileMedia);
     SetCanvasDialogMaker(MakeProgramCanvasDialog);

@@ -40,6 +40,14 @@ constexpr int32_t kDiskFull = 10313;
 constexpr int32_t kBusy = -47;
 
 // Only a file goes: never a folder of that name.
+MovieExportProgress gProgress = nullptr;
+constexpr int32_t kCancelled = -128;
+
+// Stage 1 at the share done (0 ... 1); a nonzero answer cancels.
+bool Cancelled(double done) {
+    return gProgress && gProgress(1, int32_t(std::clamp(done, 0.0, 1.0) * 65536.0)) != 0;
+}
+
 void RemoveQuietly(const std::string& path) {
     std::error_code ignored;
     if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
@@ -95,6 +103,12 @@ int32_t AddPageSound(RMovieComponent& writer, memObject* handle, uint32_t startM
 
 } // namespace
 
+MovieExportProgress SetMovieExportProgress(MovieExportProgress progress) {
+    const MovieExportProgress previous = gProgress;
+    gProgress = progress;
+    return previous;
+}
+
 uint32_t GetPageMovieDuration(RPageData& page) {
     uint32_t longest = 0;
     for (memObject* handle : Sounds(page))
@@ -139,10 +153,16 @@ int32_t ExportPageFrames(RMovieComponent& writer, RPageData& page, int16_t optio
             if ((status = writer.AddFrame(*picture, false, range))) break;
             range.duration = std::max<uint32_t>(durationMs - first, 1);
             status = writer.AddFrame(*picture, false, range);
+            if (status == 0 && Cancelled(0.9)) status = kCancelled;
             break;
         }
         range.duration = uint32_t(frameMs);
         if ((status = writer.AddFrame(*picture, false, range))) break;
+        // The frames take 90 % of the bar.
+        if (Cancelled(0.9 * double(at + frameMs) / double(std::max<uint32_t>(durationMs, 1)))) {
+            status = kCancelled;
+            break;
+        }
     }
     MovieTimeRange page_;
     page_.duration = durationMs;
@@ -202,8 +222,12 @@ PageMovieResult ExportPageAsMovie(RPageData& page, const fileSpec& destination, 
                      : errno == ENOSPC                   ? -34
                                                          : -36;
         const uint32_t duration = GetPageMovieDuration(page);
+        if (gProgress) gProgress(0, 0);
         if (status == 0) status = ExportPageFrames(writer, page, option, true, 0, duration);
         if (status == 0) status = writer.WriteToFile(destination, small ? 1 : 2);
+        // A cancel at the very end still takes the written movie away.
+        if (status == 0 && Cancelled(1.0)) status = kCancelled;
+        if (gProgress) gProgress(2, 0x10000);
     }
     const PageMovieResult result = MapPageMovieStatus(status);
     // Every failure, cancel and mapped ones included, takes the file away.

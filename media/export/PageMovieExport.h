@@ -35,6 +35,12 @@ struct PageMovieResult {
 PageMovieResult ExportPageAsMovie(RPageData& page, const fileSpec& destination, int16_t option,
                                   int16_t small);
 
+// The progress shown while a movie is written: stage 0 before, 1 with the
+// fraction done (16.16; a nonzero answer cancels), 2 at the end. None by
+// default; the program gives its progress dialog.
+using MovieExportProgress = int16_t (*)(int16_t stage, int32_t fraction);
+MovieExportProgress SetMovieExportProgress(MovieExportProgress progress);
+
 // What a page movie's failure shows and answers: the callers act only on
 // 10308 (changed by someone else), so the rest answer 0 once shown.
 PageMovieResult MapPageMovieStatus(int32_t status);

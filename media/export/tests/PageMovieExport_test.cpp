@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,50 @@ TEST_F(PageMovie, AFailureLeavesNoFile) {
     EXPECT_STREQ(r.text, "CantExportObject_DiskSpaceRequired");
     EXPECT_EQ(ExportPageAsMovie(*data, fileSpec(), 0, 0).text,
               std::string("CantExportPageAsMovie"));
+}
+
+// The progress the child sees: stages 0, then 1 rising to the whole, then
+// 2; a cancel on the frames or at 100 % after writing leaves no file.
+struct ProgressScript {
+    int cancelAtCall = -1; // the stage-1 call that answers "cancel"
+    std::vector<std::pair<int16_t, int32_t>> calls;
+    static ProgressScript* current;
+    static int16_t Call(int16_t stage, int32_t fraction) {
+        current->calls.emplace_back(stage, fraction);
+        if (stage != 1) return 0;
+        const int ones = int(std::count_if(current->calls.begin(), current->calls.end(),
+                                           [](const auto& c) { return c.first == 1; }));
+        return ones - 1 == current->cancelAtCall ? 1 : 0;
+    }
+};
+ProgressScript* ProgressScript::current = nullptr;
+
+TEST_F(PageMovie, ProgressIsShownAndACancelLeavesNoFile) {
+    const struct {
+        const char* name;
+        int cancelAt;
+        int32_t status;
+    } cases[] = {{"to the end", -1, 0}, {"on the frames", 0, -128}, {"at 100 %", 1, -128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgressScript script{c.cancelAt, {}};
+        ProgressScript::current = &script;
+        const MovieExportProgress previous = SetMovieExportProgress(&ProgressScript::Call);
+        const fileSpec out(Path("progress.mov").c_str(), fileEncodingPOSIX);
+        const PageMovieResult r = ExportPageAsMovie(*data, out, 0, 0);
+        SetMovieExportProgress(previous);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.text, nullptr);
+        EXPECT_EQ(fs::exists(out.path()), c.status == 0);
+        ASSERT_GE(script.calls.size(), 3u);
+        EXPECT_EQ(script.calls.front().first, 0);
+        EXPECT_EQ(script.calls.back().first, 2);
+        if (c.status == 0) {
+            EXPECT_EQ(script.calls[script.calls.size() - 2].second, 0x10000);
+        }
+        for (size_t i = 2; i + 1 < script.calls.size(); ++i)
+            EXPECT_GE(script.calls[i].second, script.calls[i - 1].second);
+    }
 }
 
 } // namespace
