@@ -5,7 +5,9 @@
 //
 // 1. The stickers button; the bee (the strip's first) dragged onto the
 //    canvas lands there and plays: two pictures of its place taken one
-//    after the other differ (stickersplay_bee_*.png).
+//    after the other differ (stickersplay_bee_*.png), and it buzzes: the
+//    WAV-file sink's mix (DAUBERY_AUDIO=wav:<folder>) holds the buzz its
+//    movie stores, after it was placed.
 //    Its edit frame's step button stops it and moves it a frame at a time;
 //    the mirror button turns it left to right (stickersplay_mirrored.png) and
 //    Ctrl+Z turns it back; mirrored again, Ctrl+S saves the picture.
@@ -19,6 +21,10 @@
 //    film strip's first frame turned left to right (stickersplay_reopened.png),
 //    and the easel's play button plays it.
 // Every child it starts is ended before it returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "flash/tests/e2e_bee_buzz.h"
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
@@ -273,18 +279,24 @@ int reopen(Display* dpy, const std::string& displayName, const fs::path& bundle,
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         const fs::path& shots, const fs::path& home) {
     Program p;
+    soundmatch::Sound buzz;
+    if (!beebuzz::movieSound(DAUBERY_BEE_MOVIE, buzz))
+        return fail(std::string("cannot read the buzz from ") + DAUBERY_BEE_MOVIE);
+    const fs::path sink = home / "sink";
+    fs::create_directories(sink);
     if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, p.child,
-                   p.log, p.window, p.canvas, {}))
+                   p.log, p.window, p.canvas, {"DAUBERY_AUDIO=wav:" + sink.string()}))
         return 1;
     moveTo(dpy, p.window, kRestX, kRestY);
 
-    // 1. The bee dragged onto the picture plays there.
+    // 1. The bee dragged onto the picture plays there and buzzes.
     if (!clickFor(dpy, p, kStickersX, kStickersY, "library panel: library Stickers",
                   "the stickers button"))
         return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "stickersplay_panel.png").string());
     const Area bee = part(p.canvas, 0.45, 0.35, 0.85, 0.9);
     const Pixels empty = settled(dpy, p.window, bee, Clock::now() + kWait);
+    const size_t placedAt = soundmatch::mixFrames(sink / "stream-1.wav");
     {
         const size_t from = p.log.size();
         awaitDoubleClickTimePassed();
@@ -300,6 +312,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
             return fail("the bee was not placed", p.log);
     }
     if (!plays(dpy, p, bee, empty, shots, "bee")) return 1;
+    std::string heard;
+    if (!soundmatch::awaitSounds(sink, {buzz}, heard, Clock::now() + kWait, placedAt))
+        return fail("the bee does not buzz: " + heard, p.log);
+    std::printf("e2e: the bee buzzes (%s)\n", heard.c_str());
     if (!stepsAndMirrors(dpy, p, shots)) return 1;
 
     // 2. The animations panel opens on the 3-D animations: the beach ball
@@ -314,11 +330,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         const size_t from = p.log.size();
         awaitDoubleClickTimePassed();
         moveTo(dpy, p.window, kCell1X, kCell1Y);
-        for (int i = 0; i < 2; ++i) {
-            XTestFakeButtonEvent(dpy, 1, True, 0);
-            XTestFakeButtonEvent(dpy, 1, False, 0);
-        }
-        XSync(dpy, False);
+        doubleClick(dpy);
         moveTo(dpy, p.window, kRestX, kRestY);
         if (readLine(p.child.out, "library panel: item 1 placed (0)", p.log, Clock::now() + kWait,
                      from)
