@@ -42,15 +42,11 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using namespace e2e::easel::library;
 namespace fs = std::filesystem;
 
-// The tray's buttons and the first cell of the library strip.
-constexpr int kStickersX = 30, kStickersY = 126;
-constexpr int kToonsX = 74, kToonsY = 126;
-// The animations panel's plain-animations category button.
-constexpr int kRegularToonsX = 237, kRegularToonsY = 567;
+// The first cell of the library strip.
 constexpr int kCell1X = 239, kCell1Y = 522;
-constexpr int kRestX = 20, kRestY = 40;
 // The easel's play button.
 constexpr int kPlayX = 763, kPlayY = 220;
 constexpr auto kWait = std::chrono::seconds(20);
@@ -73,17 +69,6 @@ size_t colouredCount(const Pixels& px) {
     return n;
 }
 
-bool clickFor(Display* dpy, Program& p, int x, int y, const std::string& line,
-              const std::string& what) {
-    const size_t from = p.log.size();
-    awaitDoubleClickTimePassed();
-    moveTo(dpy, p.window, x, y);
-    click(dpy);
-    moveTo(dpy, p.window, kRestX, kRestY);
-    if (readLine(p.child.out, line, p.log, Clock::now() + kWait, from).empty())
-        return fail(what + ": no \"" + line + "\" in the log", p.log), false;
-    return true;
-}
 
 // The part of the canvas's picture in the area (fractions of the canvas).
 Area part(const Area& canvas, double left, double top, double right, double bottom) {
@@ -346,7 +331,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!plays(dpy, p, ball, white, shots, "beachball")) return 1;
     chord(dpy, "z");
     if (!takenAway()) return fail("Ctrl+Z did not take the beach ball away", p.log);
-    if (!clickFor(dpy, p, kRegularToonsX, kRegularToonsY, "library panel: library Animations",
+    if (!clickFor(dpy, p, kRegularToonsX, kToonsCategoryY, "library panel: library Animations",
                   "the plain animations button"))
         return 1;
     if (!placeFirstCell("ball")) return 1;
