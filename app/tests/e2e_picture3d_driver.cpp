@@ -101,8 +101,10 @@ int export3D(Display* dpy, const std::string& displayName, const std::string& ex
         readLine(program.out, "export: wrote ", log, Clock::now() + std::chrono::seconds(20), from);
     if (movie.size() < 4 || movie.substr(movie.size() - 4) != ".mov")
         return fail("the Movie entry wrote no movie: " + movie, log);
-    const std::string seen =
-        check(script, "movie", fs::path(movie.substr(std::string("export: wrote ").size())));
+    const fs::path moviePath(movie.substr(std::string("export: wrote ").size()));
+    fs::copy_file(moviePath, shots / "picture3d_page.mov", fs::copy_options::overwrite_existing,
+                  copied);
+    const std::string seen = check(script, "movie", moviePath);
     if (seen != "ok") return fail("the page's movie is not as asked: " + seen, log);
 
     requestClose(dpy, window);
