@@ -4,6 +4,7 @@
 #include "media/CanvasMediaHost.h"
 
 #include "media/PictureExport.h"
+#include "media/export/ExportDestination.h"
 #include "media/export/PageMovieExport.h"
 #include "media/import/MediaImportTypes.h"
 #include "media/import/RMediaImporter.h"
@@ -275,7 +276,7 @@ bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, 
     }
     if (stuff) stuff->SetFolder(chosenFolder);
     *path = destination;
-    rememberDestination(destination);
+    RememberDestination(destination);
     return true;
 }
 
@@ -287,7 +288,7 @@ int16_t CanvasMediaHost::Export(const fileSpec& path, const ExportRequest& reque
     if (!picture) return 0;
     // Someone else wrote the file since the panel chose it: asked again,
     // nothing of theirs is replaced.
-    if (destinationChanged(path)) return kExportChangedOutside;
+    if (DestinationChanged(path)) return kExportChangedOutside;
     if (request.format == kPopupPageMovie) return exportPageMovie(*page, path, request);
     const int32_t result =
         ExportPicture(*page->GetPageData(), path, request.format, request.option);
@@ -330,23 +331,6 @@ bool CanvasMediaHost::RunWindow(const char* className) {
 
 bool CanvasMediaHost::RunMovieFrameWindow(int32_t*, fileSpec*) {
     return RunWindow("RMovieFrameWindowController");
-}
-
-void CanvasMediaHost::rememberDestination(const fileSpec& path) {
-    remembered_ = path.path();
-    rememberedExisted_ = path.exists() == 0;
-    std::memset(rememberedStamp_, 0, sizeof rememberedStamp_);
-    if (rememberedExisted_) path.getModificationDate(rememberedStamp_);
-}
-
-bool CanvasMediaHost::destinationChanged(const fileSpec& path) const {
-    if (!path.isValid() || remembered_ != path.path()) return false;
-    const bool exists = path.exists() == 0;
-    if (!rememberedExisted_) return exists;
-    if (!exists) return false;
-    uint8_t stamp[6] = {};
-    path.getModificationDate(stamp);
-    return std::memcmp(stamp, rememberedStamp_, sizeof stamp) != 0;
 }
 
 CanvasMediaHost::CanvasMediaHost() = default;

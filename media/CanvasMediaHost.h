@@ -75,15 +75,6 @@ class CanvasMediaHost : public RCanvasMedia {
     // The page as a movie; its failure shown. 10308 or 0.
     int16_t exportPageMovie(RPage& page, const fileSpec& path, const ExportRequest& request);
     std::unique_ptr<RMediaImporter> importer_;
-
-    // The destination as the save panel left it: whether it existed then
-    // and its modification stamp, to tell a change made by someone else.
-    void rememberDestination(const fileSpec& path);
-    bool destinationChanged(const fileSpec& path) const;
-
-    std::string remembered_;
-    bool rememberedExisted_ = false;
-    uint8_t rememberedStamp_[6] = {};
 };
 
 // Installs the host as the canvas's media (the application at start-up)

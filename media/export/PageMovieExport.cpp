@@ -14,6 +14,7 @@
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
 #include "framework/memory/memory.h"
+#include "media/export/ExportDestination.h"
 #include "media/export/PageFrameRenderer.h"
 #include "vdriver/ShellServices.h"
 
@@ -214,9 +215,10 @@ PageMovieResult ExportPageAsMovie(RPageData& page, const fileSpec& destination, 
     int32_t status = 0;
     {
         RMovieComponent writer({0, 0}, size);
-        if (FILE* created = std::fopen(path.c_str(), "wb"))
+        if (FILE* created = std::fopen(path.c_str(), "wb")) {
             std::fclose(created);
-        else
+            RememberDestination(destination);
+        } else
             status = errno == ENOENT || errno == ENOTDIR ? -43
                      : errno == EACCES || errno == EPERM ? -54
                      : errno == ENOSPC                   ? -34
