@@ -54,13 +54,7 @@ namespace fs = std::filesystem;
 // Runs the checker; its verdict line.
 std::string check(const std::string& script, const fs::path& canvas, const fs::path& exports,
                   const fs::path& scratch) {
-    Child checker;
-    if (!spawn(checker, {"/usr/bin/python3", script, canvas, exports, scratch}, {}, STDOUT_FILENO))
-        return "the checker did not start";
-    std::string seen;
-    readUntil(checker.out, "\n", seen, Clock::now() + std::chrono::seconds(30));
-    waitForExit(checker, Clock::now() + std::chrono::seconds(20));
-    return seen.substr(0, seen.find('\n'));
+    return runChecker(script, {canvas, exports, scratch});
 }
 
 // The export panel's list of kinds: the centre of its first row (BMP),

@@ -1,6 +1,7 @@
 #pragma once
 // Steps of the export drivers on the program's easel (e2e_export_app.cpp):
-// the pencil handed over by F5 and a zig-zag drawn across the canvas.
+// the pencil handed over by F5 and a zig-zag drawn across the canvas, and
+// the checkers that read the exported files back.
 
 #include "app/tests/e2e_tool_steps.h"
 
@@ -31,6 +32,18 @@ inline bool drawZigzag(Display* dpy, Window window, Child& program, std::string&
     if (whiteCount(*drawn) != drawn->size()) return true;
     fail("the pencil drew nothing", log);
     return false;
+}
+
+// Runs a Python checker with its arguments; the first line it prints (its
+// verdict).
+inline std::string runChecker(const std::string& script, std::vector<std::string> args) {
+    args.insert(args.begin(), {"/usr/bin/python3", script});
+    Child checker;
+    if (!spawn(checker, args, {}, STDOUT_FILENO)) return "the checker did not start";
+    std::string seen;
+    readUntil(checker.out, "\n", seen, Clock::now() + std::chrono::seconds(30));
+    waitForExit(checker, Clock::now() + std::chrono::seconds(20));
+    return seen.substr(0, seen.find('\n'));
 }
 
 } // namespace e2e::easel

@@ -40,13 +40,7 @@ constexpr int kKindsX = 300, kKindsY = 315, kKindRow = 16, kKindsScrollX = 520;
 constexpr int kFileMenu = 2;
 
 std::string check(const std::string& script, const std::string& first, const fs::path& second) {
-    Child checker;
-    if (!spawn(checker, {"/usr/bin/python3", script, first, second}, {}, STDOUT_FILENO))
-        return "the checker did not start";
-    std::string seen;
-    readUntil(checker.out, "\n", seen, Clock::now() + std::chrono::seconds(30));
-    waitForExit(checker, Clock::now() + std::chrono::seconds(20));
-    return seen.substr(0, seen.find('\n'));
+    return runChecker(script, {first, second});
 }
 
 int export3D(Display* dpy, const std::string& displayName, const std::string& exe,
