@@ -9,6 +9,7 @@
 #include "interface/modules/IPickerView.h"
 #include "interface/modules/RModule.h"
 #include "interface/slideshows/RSlideShowDocument.h"
+#include "slideshow/document/RDocument.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,8 +25,8 @@ namespace Pictorion {
 class RBBitmapScroller;
 class RBMOBitmapScroller;
 class RCanvasDialog;
-class RDocument;
 class RPortfolio;
+class RPortfolioEntry;
 class UndoManager;
 struct DragRecord;
 
@@ -145,12 +146,30 @@ class RPicker : public RModule, public IPickerView {
     void NewSlideShow(bool ask);
     // 0 saved or nothing to save; 1 cancelled; else the failure.
     int32_t AskToSave(const char* textKey = "SaveProjectPrompt");
+    // AskToSave of the open builder, else of one made for the question (the
+    // player asks at shutdown, when no builder is open).
+    static int32_t AskToSaveShow(const char* textKey = "SaveProjectPrompt", Host host = ProgramHost());
     int32_t SaveProject(bool askName);
     int32_t OpenProjectFile(const fileSpec& file, bool ask);
+    // A tray show whose file went: REMOVE takes it off, FIND looks for it.
+    void OpenMissingTrayEntry(const fileSpec& file);
+    // A tray show thrown away after a question (dragged onto the trash).
+    void DeleteTrayShow(const fileSpec& file);
     void AddPictureSlide();
     // Where a new slide goes: after the selection, else the first free
     // place; 0 when all are taken.
     int16_t PlaceForNewSlide() const;
+
+    // ---- the new slides' settings ----
+    // What a new slide takes: the child's preferences ("Transition Effect",
+    // "Transition Sound Effect", "Slide Show Interval"), read on first use;
+    // a dialog's apply-to-all changes them. Customised once a transition
+    // was applied to all: the show's first slide then keeps it.
+    static const SlideSettings& NewSlideDefaults();
+    static bool NewSlideDefaultsCustomised();
+    static void SetNewSlideDefaults(const SlideSettings& settings, bool customised);
+    // Read again from the preferences, not customised (a new or opened show).
+    static void ResetNewSlideDefaults();
 
     // ---- the slide clipboard ----
     void CutOrCopySlide(bool cut);
@@ -163,9 +182,15 @@ class RPicker : public RModule, public IPickerView {
     void showName();
     static void drawName(vObject* sprite);
     RPortfolio* portfolio() const;
+    // The portfolio's slide-show entry for the file, none when it has none.
+    RPortfolioEntry* portfolioEntry(const fileSpec& file) const;
+    // The show off the tray, the portfolio, the recent and saved shows.
+    void forgetShow(const fileSpec& file);
     void takeDocument(std::unique_ptr<RDocument> document);
     void showDocument();
     void openLastProject();
+    // The questions about the missing pictures of a show being read.
+    RDocument::MissingPictureQuestions missingPictureQuestions();
     void onStripRecord(const DragRecord& record);
     void editSelectedSlide();
     void leaveToEasel();

@@ -1,5 +1,7 @@
 #include "slideshow/document/RDocument.h"
 
+#include "documents/DocumentServices.h"
+#include "documents/pages/RPage.h"
 #include "framework/files/files.h"
 #include "framework/saving/relativePaths.h"
 #include "platform/core/Log.h"
@@ -30,6 +32,13 @@ RDocument::RDocument(const fileSpec& projectFile, bool isNew)
       snapshot_(std::make_unique<ProjectConfigFile>(projectFile, ProjectConfigFile::kEntryLimit,
                                                     false, true)),
       current_(working_.get()) {
+    // A new show takes the child's background colour, which is no change.
+    double colour = 0;
+    RDocumentServices* services = GetDocumentServices();
+    if (isNew && services && services->GetUserNumber("Background Color", &colour)) {
+        working_->BackgroundColor().SetValue(int32_t(colour), false);
+        working_->ClearChangedFlags();
+    }
     SnapshotConfig();
 }
 
@@ -49,30 +58,60 @@ fileSpec RDocument::ResolveEntry(const std::string& path) const {
     return fileSpec((folder + "/" + path).c_str(), fileEncodingPOSIX);
 }
 
-int32_t RDocument::LoadSlides(int32_t) {
+int32_t RDocument::LoadSlides(int32_t) { return LoadSlidesAsking({}); }
+
+int32_t RDocument::LoadSlidesAsking(const MissingPictureQuestions& questions) {
     slides_.clear();
     int16_t highest = 0;
-    std::vector<int16_t> missing;
+    struct Missing {
+        int16_t n;
+        std::string name;
+        SlideSettings settings;
+    };
+    std::vector<Missing> missing;
     current_->ForEachPage([&](const std::string& path, const SlideSettings& settings, int16_t n) {
         const fileSpec file = ResolveEntry(path);
         highest = std::max(highest, n);
         if (!exists(file)) {
-            missing.push_back(n);
+            missing.push_back({n, plat::baseName(path), settings});
             return;
         }
         slides_.push_back({file, n, settings, path});
     });
-    // Without anyone to ask, a missing picture's slide goes with its entry.
-    for (int16_t n : missing) current_->RemovePage(n);
-    nextSlide_ = int16_t(highest + 1);
     std::stable_sort(slides_.begin(), slides_.end(),
                      [](const SlideEntry& a, const SlideEntry& b) { return a.number < b.number; });
+    std::sort(missing.begin(), missing.end(),
+              [](const Missing& a, const Missing& b) { return a.n < b.n; });
+    // Without anyone to ask (or once told to remove them all), a missing
+    // picture's slide goes with its entry.
+    bool removeAll = !questions.ask;
+    for (const Missing& m : missing) {
+        for (;;) {
+            const int16_t answer = removeAll ? kRemoveMissing : questions.ask(m.name, m.n);
+            if (answer == kRemoveAllMissing) removeAll = true;
+            if (answer != kFindMissing || !questions.find) {
+                current_->RemovePage(m.n);
+                break;
+            }
+            const std::string chosen = questions.find();
+            if (chosen.empty()) continue;
+            const fileSpec file(chosen.c_str(), fileEncodingPOSIX);
+            if (exists(file) && (!questions.opens || questions.opens(file))) {
+                AddSlidePage(file, m.n, m.settings);
+            } else {
+                current_->RemovePage(m.n);
+                if (questions.cantOpen) questions.cantOpen(plat::baseName(chosen));
+            }
+            break;
+        }
+    }
+    nextSlide_ = int16_t(highest + 1);
     return 0;
 }
 
 int32_t RDocument::AddSlideFile(const fileSpec& file) {
     if (slides_.size() >= size_t(kMaxSlides)) return 1;
-    slides_.push_back({file, 0, SlideSettings{}, std::string()});
+    slides_.push_back({file, 0, DefaultSlideSettings(), std::string()});
     edited_ = std::make_unique<fileSpec>(file);
     plat::logf(plat::LogLevel::Info, "slide show: %s added, %d slides", file.path() ? file.path() : "",
                int(GetSlideTotal()));

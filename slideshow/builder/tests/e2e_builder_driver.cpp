@@ -3,10 +3,14 @@
 //
 //   e2e_builder_driver <bundle> <screenshot folder>
 //
-// 1. The child paints two pictures and adds each to the slide show
-//    (Slide Show > Add This Picture to the Slide Show, by mouse), then
-//    clicks the easel's slide-show button.
-// 2. The builder shows both slides in the strip (builder_two_slides.png).
+// 1. The child paints two pictures and saves each (Ctrl+S, the save
+//    dialog's name taken by Return; Ctrl+N between them), then clicks the
+//    easel's slide-show button: the builder shows a new show with an empty
+//    strip and the tray (builder_empty.png).
+// 2. Slide Show > Add a Picture… twice, each picture chosen in the open
+//    dialog by keyboard: each comes into the next cell with its thumbnail,
+//    transition icon and "7.0 sec" (builder_one_slide.png,
+//    builder_two_slides.png).
 // 3. She drags slide 2 before slide 1 (builder_reordered.png), cuts the
 //    first slide with Ctrl+X and brings it back with Ctrl+Z, and picks
 //    purple in Slide Show > Background Colour… (builder_colour.png).
@@ -27,6 +31,7 @@
 
 #include "platform/display/tests/e2e_screenshot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,7 +55,7 @@ int cardY(int n) { return 30 + 104 * (n / 4) + 40; }
 constexpr int kPurpleX = 474, kPurpleY = 252, kColourOKX = 530, kColourOKY = 438;
 // The Slide Show menu, seventh on the bar: its rows.
 constexpr int kSlideShowMenu = 6;
-constexpr int kAddThisPictureRow = 1, kBackgroundColourRow = 4;
+constexpr int kAddAPictureRow = 2, kBackgroundColourRow = 4;
 
 // The Slide Show menu pulled down by a press on its title and the row
 // `row` chosen by the release (one separator above rows past the second);
@@ -115,28 +120,72 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     Area canvas;
     if (!openEasel(dpy, displayName, exe, home, child, log, window, canvas)) return 1;
 
-    // 1. Two pictures, each added to the slide show.
+    // 1. Two pictures, each saved; a new picture between them.
     moveTo(dpy, window, kRestX, kRestY);
+    std::vector<std::string> pictures;
     for (int picture = 1; picture <= 2; ++picture) {
         const Pixels before = settled(dpy, window, canvas, Clock::now() + kWait);
         const int y = canvas.y(0.2 * picture + 0.1);
         drag(dpy, window, {{canvas.x(0.2), y}, {canvas.x(0.5), y + 30 * picture}, {canvas.x(0.8), y}});
         moveTo(dpy, window, kRestX, kRestY);
-        if (!awaitChange(dpy, window, canvas, before, Clock::now() + kWait))
-            return fail("the stroke did not show", log);
-        const size_t from = log.size();
-        if (!chooseSlideShowItem(dpy, window, child, log, kAddThisPictureRow, "251")) return 1;
-        const std::string added = readLine(child.out, "slide show: ", log, Clock::now() + kWait, from);
-        if (added.find(", " + std::to_string(picture) + " slides") == std::string::npos)
-            return fail("picture " + std::to_string(picture) + " was not added: " + added, log);
+        const Pixels painted = settled(dpy, window, canvas, Clock::now() + kWait);
+        if (painted == before) return fail("the stroke did not show", log);
+        size_t from = log.size();
+        chord(dpy, "s");
+        if (readLine(child.out, "easel: save dialog for ", log, Clock::now() + kWait, from).empty())
+            return fail("Ctrl+S showed no save dialog", log);
+        awaitSettled(dpy, window, Clock::now() + kWait);
+        tap(dpy, keycodeNamed(dpy, "Return"));
+        const std::string saved = readLine(child.out, "easel: saved ", log, Clock::now() + kWait, from);
+        if (saved.empty()) return fail("picture " + std::to_string(picture) + " was not saved", log);
+        pictures.push_back(saved.substr(saved.find("easel: saved ") + 13));
+        if (picture == 2) break;
+        // A new, white picture.
+        chord(dpy, "n");
+        if (!awaitChange(dpy, window, canvas, painted, Clock::now() + kWait))
+            return fail("Ctrl+N did not start a new picture", log);
     }
 
-    // 2. The builder with both slides.
+    // 2. The builder: a new show, an empty strip.
     std::string opened = openBuilder(dpy, window, child, log);
-    if (opened.find("with 2 slides") == std::string::npos)
-        return fail("the builder did not show two slides: " + opened, log);
+    if (opened.find("with 0 slides") == std::string::npos)
+        return fail("the builder did not start a new show: " + opened, log);
     const Pixels empty = settled(dpy, window, kStrip, Clock::now() + kWait);
-    saveSettledWindowPNG(dpy, window, (shots / "builder_two_slides.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "builder_empty.png").string());
+
+    // Slide Show > Add a Picture… twice: the open dialog, Down to the
+    // picture and Return.
+    Pixels strip = empty;
+    std::vector<std::string> added;
+    for (int slide = 1; slide <= 2; ++slide) {
+        const size_t from = log.size();
+        if (!chooseSlideShowItem(dpy, window, child, log, kAddAPictureRow, "116")) return 1;
+        if (readLine(child.out, "builder: open dialog for pictures", log, Clock::now() + kWait, from)
+                .empty())
+            return fail("Add a Picture… showed no open dialog", log);
+        awaitSettled(dpy, window, Clock::now() + kWait);
+        for (int down = 0; down < slide; ++down) tap(dpy, keycodeNamed(dpy, "Down"));
+        tap(dpy, keycodeNamed(dpy, "Return"));
+        const std::string line = readLine(child.out, "builder: ", log, Clock::now() + kWait,
+                                          log.find("builder: open dialog for pictures", from) + 10);
+        const std::string cell = " added as slide " + std::to_string(slide) + " (\"7.0 sec\")";
+        if (line.find(cell) == std::string::npos)
+            return fail("picture " + std::to_string(slide) + " did not come into cell " +
+                            std::to_string(slide) + " with 7.0 sec: " + line,
+                        log);
+        added.push_back(line.substr(line.find("builder: ") + 9, line.find(cell) - line.find("builder: ") - 9));
+        moveTo(dpy, window, kRestX + 600, kRestY + 500);
+        if (!awaitChange(dpy, window, kStrip, strip, Clock::now() + kWait))
+            return fail("the strip did not show slide " + std::to_string(slide), log);
+        strip = settled(dpy, window, kStrip, Clock::now() + kWait);
+        saveSettledWindowPNG(
+            dpy, window, (shots / (slide == 1 ? "builder_one_slide.png" : "builder_two_slides.png")).string());
+    }
+    std::vector<std::string> expected = pictures, got = added;
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    if (got != expected) return fail("the slides are not the two saved pictures", log);
+    const std::string firstSlide = added[0], secondSlide = added[1];
 
     // 3. Slide 2 dragged before slide 1.
     size_t from = log.size();
@@ -146,7 +195,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("dragging slide 2 before slide 1 moved nothing", log);
     const Pixels reordered = settled(dpy, window, kStrip, Clock::now() + kWait);
     saveSettledWindowPNG(dpy, window, (shots / "builder_reordered.png").string());
-    if (reordered == empty) return fail("the strip did not change after the move", log);
+    if (reordered == strip) return fail("the strip did not change after the move", log);
 
     // Ctrl+X cuts the first slide (selected by a click), Ctrl+Z brings it back.
     moveTo(dpy, window, cardX(0), cardY(0));
@@ -217,8 +266,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     const std::string first = pagePicture(project, 1), second = pagePicture(project, 2);
     if (first.empty() || second.empty() || !fs::exists(first) || !fs::exists(second))
         return fail("the slides' pictures are missing:\n" + project, log);
-    if (!(fs::path(first).filename().string() > fs::path(second).filename().string()))
-        return fail("the second picture is not the first slide:\n" + project, log);
+    if (first != secondSlide || second != firstSlide)
+        return fail("the second slide is not the first one now:\n" + project, log);
     if (project.find("BackgroundColor=6\r") == std::string::npos)
         return fail("the project is not purple:\n" + project, log);
 

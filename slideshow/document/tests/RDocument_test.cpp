@@ -3,7 +3,11 @@
 
 #include "slideshow/document/RDocument.h"
 
+#include "documents/DocumentServices.h"
 #include "framework/tests/config/ProfileFixture.h"
+#include "slideshow/document/ProjectEntries.h"
+
+#include <deque>
 
 namespace {
 
@@ -219,3 +223,107 @@ TEST_F(ArrangedShow, SlidesAddedFromTheEaselTakeTheNextPlaces) {
 
 } // namespace
 
+
+// ---- reading a show whose pictures went ----
+
+TEST_F(SlideShowDocument, EachMissingPictureIsAskedAboutInSlideOrder) {
+    tree.write("here.dbx", "x");
+    tree.write("found.dbx", "x");
+    tree.write("notes.txt", "x");
+    // Slides 1 and 4 are here; 2, 3 and 5 went.
+    Pictorion::SlideSettings kept;
+    kept.transitionEffect = 9;
+    kept.interval = 3.0f;
+    std::string text = "[Pages]\rPage_highnumber=5\r";
+    for (int n = 1; n <= 5; ++n)
+        text += "Page" + std::to_string(n) + "=" +
+                tree.path(n == 1 || n == 4 ? "here.dbx" : "gone" + std::to_string(n) + ".dbx") +
+                "," + Pictorion::FormatSlideSettings(kept) + "\r";
+    text += "[BackgroundSound]\rSound_highnumber=0\r[SlideShow]\rBackgroundColor=0\r[PickerDisplay]\rTopLeftPage=1\rSelectedPage=1\r";
+    using Q = RDocument;
+    struct Case {
+        const char* name;
+        std::vector<int16_t> answers;
+        std::vector<std::string> picks; // the open dialog's, in turn
+        std::string asked;              // the slides asked about
+        std::string slides;             // the numbers read
+        int told = 0;                   // "cannot open" told
+    };
+    const Case cases[] = {
+        {"remove each", {Q::kRemoveMissing, Q::kRemoveMissing, Q::kRemoveMissing}, {}, "2 3 5", "1 4"},
+        {"remove all at the first", {Q::kRemoveAllMissing}, {}, "2", "1 4"},
+        {"remove, then all", {Q::kRemoveMissing, Q::kRemoveAllMissing}, {}, "2 3", "1 4"},
+        {"found", {Q::kFindMissing, Q::kRemoveAllMissing}, {"found.dbx"}, "2 3", "1 2 4"},
+        {"cancelled find asks again", {Q::kFindMissing, Q::kRemoveAllMissing}, {""}, "2 2", "1 4"},
+        {"not a picture", {Q::kFindMissing, Q::kRemoveAllMissing}, {"notes.txt"}, "2 3", "1 4", 1},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        // A file of its own each time: the profile layer keeps what it read.
+        const fileSpec project = write("show" + std::to_string(++file) + ".dbp", text);
+        std::deque<int16_t> answers(c.answers.begin(), c.answers.end());
+        std::deque<std::string> picks(c.picks.begin(), c.picks.end());
+        std::string asked;
+        int told = 0;
+        RDocument::MissingPictureQuestions questions;
+        questions.ask = [&](const std::string& name, int16_t n) {
+            EXPECT_EQ(name, "gone" + std::to_string(n) + ".dbx");
+            asked += (asked.empty() ? "" : " ") + std::to_string(n);
+            const int16_t answer = answers.empty() ? Q::kRemoveMissing : answers.front();
+            if (!answers.empty()) answers.pop_front();
+            return answer;
+        };
+        questions.find = [&] {
+            const std::string pick = picks.empty() ? std::string() : picks.front();
+            if (!picks.empty()) picks.pop_front();
+            return pick.empty() ? pick : tree.path(pick);
+        };
+        questions.opens = [](const fileSpec& file) {
+            return std::string(file.path()).ends_with(".dbx");
+        };
+        questions.cantOpen = [&](const std::string&) { ++told; };
+        RDocument document(project, false);
+        ASSERT_EQ(document.LoadSlidesAsking(questions), 0) << c.name;
+        std::string slides;
+        for (const RDocument::SlideEntry& e : document.Slides())
+            slides += (slides.empty() ? "" : " ") + std::to_string(e.number);
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(slides, c.slides) << c.name;
+        EXPECT_EQ(told, c.told) << c.name;
+        EXPECT_EQ(document.NextSlideNumber(), 6) << c.name;
+        // A found picture keeps the lost one's settings, and the project
+        // holds it in that place.
+        if (const RDocument::SlideEntry* found = document.FindSlide(2)) {
+            EXPECT_EQ(std::string(found->file.path()), tree.path("found.dbx"));
+            EXPECT_EQ(found->settings.transitionEffect, 9);
+            EXPECT_FLOAT_EQ(found->settings.interval, 3.0f);
+        }
+        ASSERT_EQ(document.SaveToFile(project, false), 0) << c.name;
+        RDocument again(project, false);
+        ASSERT_EQ(again.LoadSlides(0), 0);
+        EXPECT_EQ(again.Slides().size(), document.Slides().size()) << c.name;
+    }
+}
+
+// The child's background colour, as the program's preferences answer it.
+struct ColourPreference : Pictorion::RDocumentServices {
+    uint32_t GetPictureFileType() override { return 0; }
+    uint32_t GetTemplateFileType() override { return 0; }
+    Pictorion::UndoManager* GetUndoManager() override { return nullptr; }
+    bool GetUserNumber(const char* key, double* out) override {
+        if (std::string(key) != "Background Color") return false;
+        *out = 11;
+        return true;
+    }
+};
+
+TEST_F(SlideShowDocument, ANewShowTakesTheChildsBackgroundColourAndAnOpenedOneKeepsItsOwn) {
+    ColourPreference preferences;
+    Pictorion::RDocumentServices* before = Pictorion::SetDocumentServices(&preferences);
+    RDocument fresh(spec("new.dbp"), true);
+    EXPECT_EQ(fresh.GetBackgroundColorIndex(), 11);
+    EXPECT_FALSE(fresh.HasUnsavedChanges()) << "the colour is no change of the child's";
+    RDocument opened(write("old.dbp", "[SlideShow]\rBackgroundColor=6\r"), false);
+    EXPECT_EQ(opened.GetBackgroundColorIndex(), 6);
+    Pictorion::SetDocumentServices(before);
+}
