@@ -255,7 +255,9 @@ RPicker::Host RPicker::ProgramHost() {
 
 // ---- the module ------------------------------------------------------------------------
 
-RPicker::RPicker(Host host) : RModule("Picker"), host_(std::move(host)) {
+RPicker::RPicker(Host host)
+    : RModule("Picker"), host_(std::move(host)),
+      characterTimer_(this, kMsgCharacterTimeOut, nullptr, 0) {
     SetScreenId(kScreenId);
     gCurrent = this;
     // A slide clip left by the last builder is this one's.
@@ -277,6 +279,8 @@ RPicker::~RPicker() {
     if (clip_)
         GetClipList().AddClip(
             std::make_unique<PickerClip>(SlideClip(clip_->file, clip_->settings, clip_->cell)));
+    characterTimer_.Stop();
+    for (int16_t& character : characters_) DeleteSprite(&character);
     dialog_.reset();
     DeleteSprite(&nameSprite_);
     if (nameFont_) dcDisposeFont(nameFont_);
@@ -310,6 +314,7 @@ int16_t RPicker::Open() {
     vdAnimLoad(kTrayPictures, 9, 0, true, -1);
     DrawBackdrop(Name().cString(), 0);
     LoadButtons(kButtonRecord, 0);
+    StartCharacters();
     // The menus' commands come through the main window.
     if (RPaintZoneServices* services = GetPaintZoneServices()) services->AddMainWindowListener(this);
     undo_ = PushUndoManager();
@@ -637,6 +642,9 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         PostMessage(open);
         return;
     }
+    case kMsgCharacterTimeOut:
+        CharacterActs(RandomInRange(0, 2));
+        return;
     case kMsgOpenTrayEntry:
         if (const auto* file = static_cast<const fileSpec*>(message.data)) {
             if (!exists(*file))
@@ -1022,6 +1030,39 @@ void RPicker::AddPictureSlide() {
     selectCell(int16_t(place - 1));
     plat::logf(plat::LogLevel::Info, "builder: %s added as slide %d (\"%s\")", file.path(), int(place),
                SlideLabel(settings, labels_).c_str());
+}
+
+// ---- the three friends -------------------------------------------------------------------
+
+namespace {
+constexpr uint32_t kCharacterFlags = 0xC00000;
+constexpr int16_t kCharacterRest[3] = {RPicker::kCatRest, RPicker::kSnailRest, RPicker::kBirdRest};
+} // namespace
+
+void RPicker::StartCharacters() {
+    for (int k = 0; k < 3; ++k) {
+        if (LiveSprite(characters_[k])) continue;
+        characters_[k] = voCreate(kCharacterFlags, kCharacterRest[k], nullptr);
+        if (!LiveSprite(characters_[k])) characters_[k] = 0;
+    }
+    characterTimer_.StartRandom(kCharacterLeastMs, kCharacterGreatestMs, kMsgCharacterTimeOut,
+                                nullptr, 0);
+}
+
+int16_t RPicker::CharacterActs(int32_t which) {
+    if (which < 0 || which > 2) return 0;
+    vObject* sprite = LiveSprite(characters_[which]);
+    if (!sprite) return 0;
+    const int16_t image = which == 0   ? kCatWaves
+                          : which == 1 ? kSnailPeeks
+                                       : (RandomInRange(0, 1) == 0 ? kBirdFlaps : kBirdSings);
+    voSetImage(sprite, image, nullptr, true);
+    return image;
+}
+
+int16_t RPicker::CharacterImage(int32_t which) const {
+    const vObject* sprite = which >= 0 && which <= 2 ? LiveSprite(characters_[which]) : nullptr;
+    return sprite ? sprite->imageId : int16_t(0);
 }
 
 // ---- the new slides' settings -----------------------------------------------------------

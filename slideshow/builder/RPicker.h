@@ -6,6 +6,7 @@
 // slide show is the portfolio's current document; every change to its
 // slides is an undo step.
 
+#include "framework/events/RTimer.h"
 #include "interface/modules/IPickerView.h"
 #include "interface/modules/RModule.h"
 #include "interface/slideshows/RSlideShowDocument.h"
@@ -82,6 +83,14 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kMsgExportMovie = 6616;
     static constexpr uint32_t kMsgVideoEditor = 6617;
     static constexpr uint32_t kMsgPublish = 6666;
+    // The friends' timer: every 3 to 7 seconds one of them does something.
+    static constexpr uint32_t kMsgCharacterTimeOut = 0x544F7574; // 'TOut'
+    static constexpr uint32_t kCharacterLeastMs = 3000, kCharacterGreatestMs = 7000;
+    // Each friend at rest, and what it does: the cat waves, the snail
+    // peeks, the bird flaps or sings.
+    static constexpr int16_t kCatRest = 5170, kCatWaves = 5171;
+    static constexpr int16_t kSnailRest = 5172, kSnailPeeks = 5173;
+    static constexpr int16_t kBirdRest = 5174, kBirdFlaps = 5175, kBirdSings = 5176;
     // The undo steps' names.
     static constexpr uint32_t kCutAction = 0x70445047;   // 'pDPG'
     static constexpr uint32_t kPasteAction = 0x70505047; // 'pPPG'
@@ -171,6 +180,16 @@ class RPicker : public RModule, public IPickerView {
     // Read again from the preferences, not customised (a new or opened show).
     static void ResetNewSlideDefaults();
 
+    // ---- the three friends ----
+    // They come onto the stage at rest and the timer starts.
+    void StartCharacters();
+    // Friend `which` (0 the cat, 1 the snail, 2 the bird) does something:
+    // the image it plays.
+    int16_t CharacterActs(int32_t which);
+    const RandomPeriodicTimer& CharacterTimer() const { return characterTimer_; }
+    // The image friend `which` shows now (0 without it).
+    int16_t CharacterImage(int32_t which) const;
+
     // ---- the slide clipboard ----
     void CutOrCopySlide(bool cut);
     void PasteSlide();
@@ -228,6 +247,8 @@ class RPicker : public RModule, public IPickerView {
     std::unique_ptr<Clip> clip_;
     UndoManager* undo_ = nullptr;
     bool opened_ = false;
+    int16_t characters_[3] = {0, 0, 0};
+    RandomPeriodicTimer characterTimer_;
 };
 
 // The builder's answers for the strip, the undo records and the menus:

@@ -602,4 +602,34 @@ TEST_F(Builder, TheSavePromptIsAskedAlsoWithoutAnOpenBuilder) {
     }
 }
 
+TEST_F(Builder, TheThreeFriendsTakeTurnsEveryThreeToSevenSeconds) {
+    show({});
+    picker->StartCharacters();
+    const RandomPeriodicTimer& timer = picker->CharacterTimer();
+    EXPECT_TRUE(timer.IsRunning());
+    EXPECT_EQ(timer.MessageId(), RPicker::kMsgCharacterTimeOut);
+    EXPECT_EQ(timer.LeastUnits(), 30u);
+    EXPECT_EQ(timer.GreatestUnits(), 70u);
+    const int16_t rest[3] = {RPicker::kCatRest, RPicker::kSnailRest, RPicker::kBirdRest};
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(picker->CharacterImage(k), rest[k]) << k;
+    // The timer's message sets one of them going.
+    say(RPicker::kMsgCharacterTimeOut);
+    int acting = 0;
+    for (int k = 0; k < 3; ++k) acting += picker->CharacterImage(k) != rest[k];
+    EXPECT_EQ(acting, 1);
+    struct Case {
+        int which;
+        std::vector<int16_t> acts;
+    };
+    const Case cases[] = {{0, {RPicker::kCatWaves}},
+                          {1, {RPicker::kSnailPeeks}},
+                          {2, {RPicker::kBirdFlaps, RPicker::kBirdSings}}};
+    for (const Case& c : cases) {
+        const int16_t image = picker->CharacterActs(c.which);
+        EXPECT_NE(std::find(c.acts.begin(), c.acts.end(), image), c.acts.end()) << c.which;
+        EXPECT_EQ(picker->CharacterImage(c.which), image) << c.which;
+    }
+    EXPECT_EQ(picker->CharacterActs(3), 0) << "there are three";
+}
+
 } // namespace
