@@ -813,12 +813,12 @@ int32_t RPicker::SaveProject(bool askName) {
             continue;
         }
         if (result == 0) {
+            // Into the saved shows first: they take only a show the portfolio
+            // does not list yet, and they are how it is found next time.
+            AddSavedSlideShow(target);
             if (RPortfolio* user = portfolio()) {
                 auto entry = std::make_unique<RPortfolioEntry>(target, kUserDocumentType);
-                if (!user->ContainsEntry(*entry)) {
-                    user->AddEntry(std::move(entry));
-                    AddSavedSlideShow(target);
-                }
+                if (!user->ContainsEntry(*entry)) user->AddEntry(std::move(entry));
             }
             if (ask && GetRecentDocuments()) GetRecentDocuments()->AddDocument(target);
             RUserFile::Synchronize();
@@ -936,8 +936,8 @@ void RPicker::OpenMissingTrayEntry(const fileSpec& file) {
             }
             forgetShow(file);
             if (OpenProjectFile(found, true) == 0 && !portfolioEntry(found)) {
-                user->AddEntry(std::make_unique<RPortfolioEntry>(found, kUserDocumentType));
                 AddSavedSlideShow(found);
+                user->AddEntry(std::make_unique<RPortfolioEntry>(found, kUserDocumentType));
             }
             plat::logf(plat::LogLevel::Info, "builder: %s found as %s", file.path(), found.path());
             break;

@@ -1,6 +1,7 @@
 #include "slideshow/document/RDocument.h"
 
 #include "documents/DocumentServices.h"
+#include "interface/slideshows/BackgroundColors.h"
 #include "documents/pages/RPage.h"
 #include "framework/files/files.h"
 #include "framework/saving/relativePaths.h"
@@ -35,7 +36,10 @@ RDocument::RDocument(const fileSpec& projectFile, bool isNew)
     // A new show takes the child's background colour, which is no change.
     double colour = 0;
     RDocumentServices* services = GetDocumentServices();
-    if (isNew && services && services->GetUserNumber("Background Color", &colour)) {
+    // Only one of the shows' colours counts (not the plain white the
+    // preferences start with).
+    if (isNew && services && services->GetUserNumber("Background Color", &colour) && colour >= 0 &&
+        colour < kBackgroundColorCount) {
         working_->BackgroundColor().SetValue(int32_t(colour), false);
         working_->ClearChangedFlags();
     }

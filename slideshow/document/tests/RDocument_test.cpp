@@ -312,17 +312,28 @@ struct ColourPreference : Pictorion::RDocumentServices {
     Pictorion::UndoManager* GetUndoManager() override { return nullptr; }
     bool GetUserNumber(const char* key, double* out) override {
         if (std::string(key) != "Background Color") return false;
-        *out = 11;
+        *out = value;
         return true;
     }
+    double value = 0;
 };
 
 TEST_F(SlideShowDocument, ANewShowTakesTheChildsBackgroundColourAndAnOpenedOneKeepsItsOwn) {
+    const int16_t builtIn = RDocument(spec("plain.dbp"), true).GetBackgroundColorIndex();
     ColourPreference preferences;
     Pictorion::RDocumentServices* before = Pictorion::SetDocumentServices(&preferences);
-    RDocument fresh(spec("new.dbp"), true);
-    EXPECT_EQ(fresh.GetBackgroundColorIndex(), 11);
-    EXPECT_FALSE(fresh.HasUnsavedChanges()) << "the colour is no change of the child's";
+    // A colour of the shows' table is taken; anything else (the plain
+    // white the preferences start with) leaves the show's own.
+    const std::pair<double, int16_t> cases[] = {{11, 11}, {0, 0}, {20, 20}, {21, builtIn},
+                                                {16777215, builtIn}, {-1, builtIn}};
+    int n = 0;
+    for (const auto& [preferred, taken] : cases) {
+        preferences.value = preferred;
+        RDocument fresh(spec("new" + std::to_string(++n) + ".dbp"), true);
+        EXPECT_EQ(fresh.GetBackgroundColorIndex(), taken) << preferred;
+        EXPECT_FALSE(fresh.HasUnsavedChanges()) << "the colour is no change of the child's";
+    }
+    preferences.value = 11;
     RDocument opened(write("old.dbp", "[SlideShow]\rBackgroundColor=6\r"), false);
     EXPECT_EQ(opened.GetBackgroundColorIndex(), 6);
     Pictorion::SetDocumentServices(before);
