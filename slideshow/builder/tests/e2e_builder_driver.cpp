@@ -236,8 +236,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     chord(dpy, "s");
     if (readLine(child.out, "builder: save dialog for ", log, Clock::now() + kWait, from).empty())
         return fail("Ctrl+S showed no save dialog", log);
-    // The dialog's name field takes the Return once the dialog is drawn.
-    settled(dpy, window, Area{0, 0, 800, 600}, Clock::now() + kWait);
+    // The dialog's name field takes the Return once the dialog is drawn (its
+    // text cursor blinks: the window is still between blinks).
+    awaitSettled(dpy, window, Clock::now() + kWait);
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string saved = readLine(child.out, "builder: saved ", log, Clock::now() + kWait, from);
     if (saved.find("with 2 slides") == std::string::npos) return fail("Ctrl+S did not save: " + saved, log);
@@ -250,8 +251,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     chord(dpy, "q");
     int x = 0, y = 0;
     std::string labels;
-    if (!findAlertButton(child, log, "QUIT", x, y, labels, Clock::now() + kWait, from) &&
-        !findAlertButton(child, log, "Quit", x, y, labels, Clock::now() + kWait, from))
+    if (!findAlertButton(child, log, "Quit", x, y, labels, Clock::now() + kWait, from))
         return fail("Ctrl+Q did not ask to quit (" + labels + ")", log);
     moveTo(dpy, window, x, y);
     click(dpy);
