@@ -85,8 +85,10 @@ constexpr uint32_t kNameSpriteFlags = 0x4C00000;
 constexpr const char* kNameFont = "Andika";
 constexpr int16_t kNameSize = 17;
 constexpr uint16_t kCentred = 34;
-// The drop targets' type of the strip.
+// The drop targets' type of the strip and the tray, and the trash that is one.
 constexpr int32_t kDropTargetType = 0x400077;
+constexpr uint32_t kTrashFlags = 0x4000000;
+constexpr int16_t kTrash = 5160;
 // Alert kinds: OK; SAVE, Cancel, Don't Save; QUIT, Cancel.
 constexpr int16_t kAlertOK = 4;
 constexpr int16_t kAlertSaveCancelDontSave = 4095;
@@ -281,6 +283,7 @@ RPicker::~RPicker() {
             std::make_unique<PickerClip>(SlideClip(clip_->file, clip_->settings, clip_->cell)));
     characterTimer_.Stop();
     for (int16_t& character : characters_) DeleteSprite(&character);
+    DeleteSprite(&trash_);
     dialog_.reset();
     DeleteSprite(&nameSprite_);
     if (nameFont_) dcDisposeFont(nameFont_);
@@ -314,6 +317,9 @@ int16_t RPicker::Open() {
     vdAnimLoad(kTrayPictures, 9, 0, true, -1);
     DrawBackdrop(Name().cString(), 0);
     LoadButtons(kButtonRecord, 0);
+    // The trash beside the strip: a slide or a tray show dropped on it goes.
+    trash_ = voCreate(kTrashFlags | uint32_t(kDropTargetType), kTrash, nullptr);
+    if (!LiveSprite(trash_)) trash_ = 0;
     StartCharacters();
     // The menus' commands come through the main window.
     if (RPaintZoneServices* services = GetPaintZoneServices()) services->AddMainWindowListener(this);

@@ -248,6 +248,7 @@ class RPicker : public RModule, public IPickerView {
     UndoManager* undo_ = nullptr;
     bool opened_ = false;
     int16_t characters_[3] = {0, 0, 0};
+    int16_t trash_ = 0;
     RandomPeriodicTimer characterTimer_;
 };
 

@@ -21,7 +21,11 @@
 //    (builder_reopened.png), and the project holds both pages in their new
 //    order and the purple background (colour 6).
 // 6. A double click on slide 2 opens its picture in the easel, "Page 2 of
-//    2" (builder_slide_in_easel.png); Ctrl+Q there ends the program.
+//    2" (builder_slide_in_easel.png).
+// 7. The slide-show button again; the show dragged from the tray onto the
+//    trash asks to be thrown away (builder_delete_question.png), Delete
+//    removes its file and the builder shows a new, empty show
+//    (builder_show_thrown_away.png); Ctrl+Q ends the program.
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -51,6 +55,8 @@ const Area kStrip{40, 30, 520, 304};
 int cardX(int n) { return 40 + 130 * (n % 4) + 60; }
 int cardY(int n) { return 30 + 104 * (n / 4) + 40; }
 
+// The tray's first show and the trash beside the strip.
+constexpr int kTrayCellX = 122, kTrayCellY = 405, kTrashX = 612, kTrashY = 160;
 // The background-colour dialog: the purple blob (colour 6) and OK.
 constexpr int kPurpleX = 474, kPurpleY = 252, kColourOKX = 530, kColourOKY = 438;
 // The Slide Show menu, seventh on the bar: its rows.
@@ -300,6 +306,30 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the easel did not show slide 2 of 2", log2);
     moveTo(dpy, window2, kRestX, kRestY);
     saveSettledWindowPNG(dpy, window2, (shots / "builder_slide_in_easel.png").string());
+
+    // 7. Back in the builder, the show dragged from the tray onto the trash
+    // and Delete: its file goes and a new, empty show takes its place.
+    opened = openBuilder(dpy, window2, again, log2);
+    if (opened.find("with 2 slides") == std::string::npos)
+        return fail("the builder did not come back with the show: " + opened, log2);
+    awaitSettled(dpy, window2, Clock::now() + kWait);
+    from = log2.size();
+    slowDrag(dpy, window2, kTrayCellX, kTrayCellY, kTrashX, kTrashY);
+    moveTo(dpy, window2, kRestX + 600, kRestY + 500);
+    std::string deleteLabels;
+    if (!findAlertButton(again, log2, "Delete", x, y, deleteLabels, Clock::now() + kWait, from))
+        return fail("the show dropped on the trash was not asked about (" + deleteLabels + ")", log2);
+    saveSettledWindowPNG(dpy, window2, (shots / "builder_delete_question.png").string());
+    moveTo(dpy, window2, x, y);
+    click(dpy);
+    if (readLine(again.out, "builder: " + path + " thrown away", log2, Clock::now() + kWait, from)
+            .empty())
+        return fail("Delete did not throw the show away", log2);
+    if (fs::exists(path)) return fail("the thrown-away show's file is still there", log2);
+    moveTo(dpy, window2, kRestX + 600, kRestY + 500);
+    if (!awaitChange(dpy, window2, kStrip, before, Clock::now() + kWait))
+        return fail("the strip still shows the thrown-away show", log2);
+    saveSettledWindowPNG(dpy, window2, (shots / "builder_show_thrown_away.png").string());
     from = log2.size();
     chord(dpy, "q");
     status = awaitQuit(dpy, window2, again, log2, from, Clock::now() + std::chrono::seconds(90));
