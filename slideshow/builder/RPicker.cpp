@@ -648,6 +648,9 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         PostMessage(open);
         return;
     }
+    case kMsgExport:
+        ExportAsFolder();
+        return;
     case kMsgCharacterTimeOut:
         CharacterActs(RandomInRange(0, 2));
         return;
@@ -667,7 +670,6 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgBackgroundMusic:
     case kMsgMusicImport:
     case kMsgImportMedia:
-    case kMsgExport:
     case kMsgExportMovie:
     case kMsgVideoEditor:
     case kMsgPublish:
@@ -1036,6 +1038,40 @@ void RPicker::AddPictureSlide() {
     selectCell(int16_t(place - 1));
     plat::logf(plat::LogLevel::Info, "builder: %s added as slide %d (\"%s\")", file.path(), int(place),
                SlideLabel(settings, labels_).c_str());
+}
+
+// ---- writing the show into a folder ------------------------------------------------------
+
+int32_t RPicker::ExportAsFolder() {
+    RDocument* document = Document();
+    if (!document || !host_.chooseSaveFile) return kNotSaved;
+    plat::logf(plat::LogLevel::Info, "builder: export dialog for \"%s\"", document->GetName().c_str());
+    const std::string chosen = host_.chooseSaveFile(document->GetName());
+    if (chosen.empty()) return kNotSaved;
+    // The folder is named as chosen (without the extension); the show in it
+    // after the folder.
+    fs::path folder(chosen);
+    if (folder.extension() == kProjectExtension) folder.replace_extension();
+    std::error_code error;
+    const bool made = !fs::exists(folder, error);
+    int32_t result = 0;
+    if (!made && !fs::is_directory(folder, error))
+        result = kNotSaved;
+    else if (made && !fs::create_directories(folder, error))
+        result = kNotSaved;
+    const fs::path project = folder / (folder.filename().string() + kProjectExtension);
+    if (result == 0)
+        result = document->ExportProjectInto(specOf(project.string()), specOf(folder.string()),
+                                             missingPictureQuestions());
+    if (result != 0) {
+        plat::logf(plat::LogLevel::Error, "builder: %s not written (%d)", folder.c_str(), int(result));
+        if (made) fs::remove_all(folder, error);
+        alert("FileStrings", result == 10313 ? "CantPerformOperation_SystemDiskFull" : "CantSaveFile",
+              kAlertOK, folder.filename().string());
+        return result;
+    }
+    plat::logf(plat::LogLevel::Info, "builder: written into %s", folder.c_str());
+    return 0;
 }
 
 // ---- the three friends -------------------------------------------------------------------

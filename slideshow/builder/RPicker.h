@@ -165,6 +165,10 @@ class RPicker : public RModule, public IPickerView {
     // A tray show thrown away after a question (dragged onto the trash).
     void DeleteTrayShow(const fileSpec& file);
     void AddPictureSlide();
+    // File > Export…: the show written with copies of its pictures and its
+    // sound into a folder of the chosen name (the show in it named after
+    // it). 0, or the failure (told; a folder made for it goes again).
+    int32_t ExportAsFolder();
     // Where a new slide goes: after the selection, else the first free
     // place; 0 when all are taken.
     int16_t PlaceForNewSlide() const;

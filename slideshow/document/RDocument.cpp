@@ -1,5 +1,7 @@
 #include "slideshow/document/RDocument.h"
 
+#include "slideshow/document/ProjectEntries.h"
+
 #include "documents/DocumentServices.h"
 #include "interface/slideshows/BackgroundColors.h"
 #include "documents/pages/RPage.h"
@@ -9,6 +11,8 @@
 #include "platform/fs/FileSystem.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace Pictorion {
@@ -194,6 +198,76 @@ int32_t RDocument::SaveAs(const fileSpec& file, bool checkDisk) {
     } catch (...) {
         return kSaveFailed;
     }
+}
+
+namespace {
+
+// A name in the folder that no file has yet: the file's own, else with " 2",
+// " 3"… before its extension.
+std::filesystem::path freeNameIn(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    std::filesystem::path target = folder / file.filename();
+    for (int n = 2; std::filesystem::exists(target); ++n)
+        target = folder / (file.stem().string() + " " + std::to_string(n) + file.extension().string());
+    return target;
+}
+
+} // namespace
+
+int32_t RDocument::SaveWithPagesInto(const fileSpec& file, const fileSpec& folder) {
+    if (!folder.path()) return kNoTargetOrFolder;
+    if (int32_t code = SaveAs(file, false)) return code;
+    for (SlideEntry& e : slides_) {
+        if (e.number <= 0 || !e.file.path()) continue;
+        const std::filesystem::path copy = freeNameIn(folder.path(), e.file.path());
+        std::error_code error;
+        std::filesystem::copy_file(e.file.path(), copy, error);
+        if (error) return error.value() == ENOSPC ? 10313 : kSaveFailed;
+        e.file = fileSpec(copy.c_str(), fileEncodingPOSIX);
+        if (int32_t code = current_->SetPagePath(e.file, e.number, true)) return code;
+        if (const char* stored = current_->GetEntryText(ProjectConfigFile::List::Pages, e.number)) {
+            std::string path;
+            ParsePageEntry(stored, &path, nullptr);
+            e.stored = path;
+        }
+    }
+    return Save(false);
+}
+
+int32_t RDocument::CopyBackgroundSoundInto(RDocument* target, const fileSpec& folder) const {
+    std::string path;
+    BackgroundSoundSettings settings;
+    bool found = false;
+    current_->ForEachBackgroundSound([&](const std::string& p, const BackgroundSoundSettings& s, int16_t n) {
+        if (n != 1 || found) return;
+        path = p;
+        settings = s;
+        found = true;
+    });
+    if (!found || path.empty()) return 0;
+    if (!target || !folder.path()) return kNoTargetOrFolder;
+    const fileSpec sound = ResolveEntry(path);
+    const std::string full = sound.path() ? sound.path() : "";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(full, error)) return kSoundNotAFile;
+    const std::filesystem::path copy = freeNameIn(folder.path(), full);
+    std::filesystem::copy_file(full, copy, error);
+    if (error) return error.value() == ENOSPC ? 10313 : kSaveFailed;
+    return target->current_->SetBackgroundSound(copy.filename().string(), settings, 1);
+}
+
+int32_t RDocument::ExportProjectInto(const fileSpec& file, const fileSpec& folder,
+                                     const MissingPictureQuestions& questions) {
+    // A copy of the show as it is now is what goes; this one stays.
+    RDocument copy(file_, true);
+    *copy.working_ = *current_;
+    copy.current_ = copy.working_.get();
+    if (int32_t code = copy.LoadSlidesAsking(questions)) return code;
+    for (const SlideEntry& e : slides_)
+        if (e.number == 0) copy.slides_.push_back(e);
+    copy.NumberAddedSlides();
+    if (int32_t code = copy.SaveWithPagesInto(file, folder)) return code;
+    if (int32_t code = CopyBackgroundSoundInto(&copy, folder)) return code;
+    return copy.Save(false);
 }
 
 int32_t RDocument::SaveToFile(const fileSpec& path, bool checkOutside) {

@@ -104,6 +104,24 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     std::optional<SlideSettings> GetSlideSettings(int32_t number) override;
     void TakeProjectConfiguration(const RProjectConfiguration& configuration) override;
 
+    // ---- writing the show elsewhere ----
+    // Saved as `file` with a copy of every slide's picture in `folder`
+    // (unique names), each page entry naming its copy relative to the
+    // project: this document takes the new file and the copies. The first
+    // error.
+    int32_t SaveWithPagesInto(const fileSpec& file, const fileSpec& folder);
+    // A copy of the show written as `file` with its pictures and background
+    // sound in `folder` (the missing pictures asked about); this document
+    // stays as it is. The first error.
+    int32_t ExportProjectInto(const fileSpec& file, const fileSpec& folder,
+                              const MissingPictureQuestions& questions = {});
+    // The background sound copied into `folder` and given to the target
+    // (entry 1, by its bare name, the same settings): 0 also without a
+    // sound; 6 when the sound is no plain file; 9 without a target or a
+    // folder.
+    int32_t CopyBackgroundSoundInto(RDocument* target, const fileSpec& folder) const;
+    static constexpr int32_t kSoundNotAFile = 6, kNoTargetOrFolder = 9;
+
     ProjectConfigFile& GetConfig() { return *current_; }
     bool IsModified() const;
     bool IsUnchangedOnDisk(const fileSpec& file) const;

@@ -401,7 +401,7 @@ TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
     for (uint32_t id : {RPicker::kMsgTransitionDialog, RPicker::kMsgTimingDialog,
                         RPicker::kMsgOptionsDialog, RPicker::kMsgPrint, RPicker::kMsgPageSetup,
                         RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
-                        RPicker::kMsgImportMedia, RPicker::kMsgExport, RPicker::kMsgExportMovie,
+                        RPicker::kMsgImportMedia, RPicker::kMsgExportMovie,
                         RPicker::kMsgVideoEditor, RPicker::kMsgPublish}) {
         alerts.clear();
         say(id);
@@ -630,6 +630,29 @@ TEST_F(Builder, TheThreeFriendsTakeTurnsEveryThreeToSevenSeconds) {
         EXPECT_EQ(picker->CharacterImage(c.which), image) << c.which;
     }
     EXPECT_EQ(picker->CharacterActs(3), 0) << "there are three";
+}
+
+TEST_F(Builder, ExportWritesTheShowWithItsPicturesIntoAFolderOfTheChosenName) {
+    show({1, 2});
+    saveAs = path("Trip.dbp");
+    say(RPicker::kMsgExport);
+    EXPECT_EQ(saveDialogs, std::vector<std::string>{"show"});
+    EXPECT_TRUE(fs::exists(path("Trip/Trip.dbp")));
+    EXPECT_TRUE(fs::exists(path("Trip/1.dbx")));
+    EXPECT_TRUE(fs::exists(path("Trip/2.dbx")));
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(std::string(document().GetFile().path()), path("show.dbp")) << "the show stays itself";
+    // Cancelled: nothing written.
+    saveAs.clear();
+    say(RPicker::kMsgExport);
+    EXPECT_FALSE(fs::exists(path(".dbp")));
+    // A file where the folder would go: told, the file left alone.
+    std::ofstream(path("Taken")) << "mine";
+    saveAs = path("Taken.dbp");
+    say(RPicker::kMsgExport);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerted("CantSaveFile"));
+    EXPECT_TRUE(fs::is_regular_file(path("Taken")));
 }
 
 } // namespace

@@ -338,3 +338,58 @@ TEST_F(SlideShowDocument, ANewShowTakesTheChildsBackgroundColourAndAnOpenedOneKe
     EXPECT_EQ(opened.GetBackgroundColorIndex(), 6);
     Pictorion::SetDocumentServices(before);
 }
+
+// ---- writing the show elsewhere ----
+
+TEST_F(SlideShowDocument, AnExportedShowTakesCopiesOfItsPicturesAndSoundAndTheShowStaysAsItWas) {
+    tree.folder("one");
+    tree.folder("two");
+    tree.folder("out");
+    tree.write("one/sun.dbx", "first");
+    tree.write("two/sun.dbx", "second");
+    tree.write("tune.aiff", "la");
+    const fileSpec project = spec("show.dbp");
+    RDocument document(project, true);
+    document.SetNewProjectItems();
+    ASSERT_EQ(document.AddSlidePage(spec("one/sun.dbx"), 1, Pictorion::SlideSettings{}), 0);
+    ASSERT_EQ(document.AddSlidePage(spec("two/sun.dbx"), 3, Pictorion::SlideSettings{}), 0);
+    Pictorion::BackgroundSoundSettings loud;
+    loud.stop = 0.5f;
+    ASSERT_EQ(document.GetConfig().SetBackgroundSound(tree.path("tune.aiff"), loud, 1), 0);
+    ASSERT_EQ(document.SaveToFile(project, false), 0);
+
+    ASSERT_EQ(document.ExportProjectInto(spec("out/Trip.dbp"), spec("out")), 0);
+    // Two pictures of one name: the second copy takes another.
+    EXPECT_EQ(read("out/sun.dbx"), "first");
+    EXPECT_EQ(read("out/sun 2.dbx"), "second");
+    EXPECT_EQ(read("out/tune.aiff"), "la");
+    const std::string written = read("out/Trip.dbp");
+    EXPECT_NE(written.find("Page1=sun.dbx,"), std::string::npos) << written;
+    EXPECT_NE(written.find("Page3=sun 2.dbx,"), std::string::npos) << written;
+    RDocument exported(spec("out/Trip.dbp"), false);
+    ASSERT_EQ(exported.LoadSlides(0), 0);
+    ASSERT_EQ(exported.Slides().size(), 2u);
+    EXPECT_EQ(std::string(exported.Slides()[1].file.path()), tree.path("out/sun 2.dbx"));
+    std::string sound;
+    exported.GetConfig().ForEachBackgroundSound(
+        [&](const std::string& path, const Pictorion::BackgroundSoundSettings& s, int16_t) {
+            sound = path;
+            EXPECT_FLOAT_EQ(s.stop, 0.5f);
+        });
+    EXPECT_EQ(sound, "tune.aiff");
+    // The show itself still names its own file and pictures.
+    EXPECT_EQ(std::string(document.GetFile().path()), tree.path("show.dbp"));
+    EXPECT_EQ(std::string(document.FindSlide(3)->file.path()), tree.path("two/sun.dbx"));
+    EXPECT_FALSE(document.HasUnsavedChanges());
+}
+
+TEST_F(SlideShowDocument, ASoundThatIsNoFileOrNoPlaceToCopyItToIsRefused) {
+    tree.folder("out");
+    tree.folder("notasound.aiff");
+    RDocument document(spec("show.dbp"), true);
+    RDocument target(spec("out/t.dbp"), true);
+    EXPECT_EQ(document.CopyBackgroundSoundInto(&target, spec("out")), 0) << "no sound: nothing to do";
+    ASSERT_EQ(document.GetConfig().SetBackgroundSound(tree.path("notasound.aiff"), {}, 1), 0);
+    EXPECT_EQ(document.CopyBackgroundSoundInto(&target, spec("out")), RDocument::kSoundNotAFile);
+    EXPECT_EQ(document.CopyBackgroundSoundInto(nullptr, spec("out")), RDocument::kNoTargetOrFolder);
+}
