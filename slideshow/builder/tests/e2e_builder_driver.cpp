@@ -3,7 +3,7 @@
 //
 //   e2e_builder_driver <bundle> <screenshot folder>
 //
-// 1. The child paints two pictures and saves each (Ctrl+S, the save
+// 1. Ann logs in, paints two pictures and saves each (Ctrl+S, the save
 //    dialog's name taken by Return; Ctrl+N between them), then clicks the
 //    easel's slide-show button: the builder shows a new show with an empty
 //    strip and the tray (builder_empty.png).
@@ -16,7 +16,7 @@
 //    purple in Slide Show > Background Colour… (builder_colour.png).
 // 4. Ctrl+S saves the show under the name the save dialog proposes; Ctrl+Q
 //    and QUIT end the program.
-// 5. Started again, the slide-show button opens the same show: the strip
+// 5. Started again and logged in, the slide-show button opens the same show: the strip
 //    shows what it showed before quitting, pixel for pixel
 //    (builder_reopened.png), and the project holds both pages in their new
 //    order and the purple background (colour 6).
@@ -117,14 +117,35 @@ std::string pagePicture(const std::string& project, int n) {
     return project.substr(start, project.find(',', start) - start);
 }
 
+// Started in the home (its log-in dialog on) and logged in as Ann by
+// keyboard: the window and the easel's canvas; false after saying why.
+bool startAndLogIn(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                   const fs::path& home, Child& child, std::string& log, Window& window,
+                   Area& canvas) {
+    const auto deadline = Clock::now() + kWait;
+    window = startProgram(dpy, displayName, bundle, home, child, log, deadline);
+    if (!window) return false;
+    if (!readUntil(child.out, "content: RDlgLogin opened", log, deadline))
+        return fail("the log-in dialog did not open", log), false;
+    if (!focusWindow(dpy, window, deadline)) return false;
+    moveTo(dpy, window, 700, 560);
+    typeLetters(dpy, "Ann");
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (!readCanvas(child, log, canvas, deadline))
+        return fail("the easel did not open after the log-in", log), false;
+    if (!readUntil(child.out, "menus: set 128\n", log, deadline))
+        return fail("the log-in did not reach the paint zone's menus", log), false;
+    moveTo(dpy, window, kRestX, kRestY);
+    return awaitSettled(dpy, window, deadline);
+}
+
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
         const fs::path& home) {
-    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
     Child child;
     std::string log;
     Window window = 0;
     Area canvas;
-    if (!openEasel(dpy, displayName, exe, home, child, log, window, canvas)) return 1;
+    if (!startAndLogIn(dpy, displayName, bundle, home, child, log, window, canvas)) return 1;
 
     // 1. Two pictures, each saved; a new picture between them.
     moveTo(dpy, window, kRestX, kRestY);
@@ -282,7 +303,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     std::string log2;
     Window window2 = 0;
     Area canvas2;
-    if (!openEasel(dpy, displayName, exe, home, again, log2, window2, canvas2)) return 1;
+    if (!startAndLogIn(dpy, displayName, bundle, home, again, log2, window2, canvas2)) return 1;
     opened = openBuilder(dpy, window2, again, log2);
     if (opened.find("with 2 slides") == std::string::npos)
         return fail("the builder did not reopen the show: " + opened, log2);
@@ -348,7 +369,8 @@ int main(int argc, char** argv) {
         runUnderXvfb("/tmp/daubery-builder-e2e-XXXXXX",
                      [&](Display* dpy, const std::string& displayName, const fs::path& home) {
                          return run(dpy, displayName, bundle, shots, home);
-                     });
+                     },
+                     true);
     if (result == 0)
         std::printf("e2e: two pictures arranged in the builder are saved and found again\n");
     return result;
