@@ -665,6 +665,8 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgTransitionDialog:
     case kMsgTimingDialog:
     case kMsgOptionsDialog:
+        OpenSlideDialog(message.messageId, int16_t(message.value));
+        return;
     case kMsgPrint:
     case kMsgPageSetup:
     case kMsgBackgroundMusic:
@@ -1038,6 +1040,15 @@ void RPicker::AddPictureSlide() {
     selectCell(int16_t(place - 1));
     plat::logf(plat::LogLevel::Info, "builder: %s added as slide %d (\"%s\")", file.path(), int(place),
                SlideLabel(settings, labels_).c_str());
+}
+
+// ---- the per-slide dialogs ---------------------------------------------------------------
+
+void RPicker::OpenSlideDialog(uint32_t which, int16_t cell) {
+    // Their windows come later: the child is told, nothing changes.
+    plat::logf(plat::LogLevel::Info, "builder: command %u not ready yet (cell %d)", unsigned(which),
+               int(cell < 0 ? selectedCell() : cell));
+    alert("ContentStrings", "NotReadyYet", kAlertOK);
 }
 
 // ---- writing the show into a folder ------------------------------------------------------

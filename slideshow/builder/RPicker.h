@@ -184,6 +184,12 @@ class RPicker : public RModule, public IPickerView {
     // Read again from the preferences, not customised (a new or opened show).
     static void ResetNewSlideDefaults();
 
+    // ---- the per-slide dialogs ----
+    // The transition (1340), timing (1341) or options (1342) dialog for the
+    // slide in the cell (-1: the selected one), from the strip's buttons and
+    // the Slide Show menu.
+    void OpenSlideDialog(uint32_t which, int16_t cell);
+
     // ---- the three friends ----
     // They come onto the stage at rest and the timer starts.
     void StartCharacters();
