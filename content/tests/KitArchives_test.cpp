@@ -263,6 +263,7 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"RFlattenDlg.qvk", 8000}, 12},
         {{"RPickBgColorDlg.qvk", 7700}, 103},
         {{"RABCTextDlg.qvk", 8200}, 14},
+        {{"RPronounceDlg.qvk", 6500}, 19},
         {{"AutoHelp.qvk", 22000}, 5},
         {{"EaselHelp.qvk", 20000}, 3},
         {{"PickerHelp.qvk", 21000}, 1},
