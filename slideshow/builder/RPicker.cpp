@@ -89,6 +89,9 @@ constexpr uint16_t kCentred = 34;
 constexpr int32_t kDropTargetType = 0x400077;
 constexpr uint32_t kTrashFlags = 0x4000000;
 constexpr int16_t kTrash = 5160;
+constexpr int16_t kTrashGulps = 5161;
+// Sprites that play their image's script once and stop at its end.
+constexpr uint32_t kPlayOnceFlags = 0xC00000;
 // Alert kinds: OK; SAVE, Cancel, Don't Save; QUIT, Cancel.
 constexpr int16_t kAlertOK = 4;
 constexpr int16_t kAlertSaveCancelDontSave = 4095;
@@ -283,6 +286,7 @@ RPicker::~RPicker() {
             std::make_unique<PickerClip>(SlideClip(clip_->file, clip_->settings, clip_->cell)));
     characterTimer_.Stop();
     for (int16_t& character : characters_) DeleteSprite(&character);
+    DeleteSprite(&gulp_);
     DeleteSprite(&trash_);
     dialog_.reset();
     DeleteSprite(&nameSprite_);
@@ -975,6 +979,7 @@ void RPicker::DeleteTrayShow(const fileSpec& file) {
     }
     user->RemoveEntry(entry);
     clip_.reset();
+    gulp();
     plat::logf(plat::LogLevel::Info, "builder: %s thrown away", file.path());
     RDocument* document = Document();
     if (document && document->GetFile().compare(file) == 0) {
@@ -1088,14 +1093,43 @@ int32_t RPicker::ExportAsFolder() {
 // ---- the three friends -------------------------------------------------------------------
 
 namespace {
-constexpr uint32_t kCharacterFlags = 0xC00000;
+
+// The gulp has played: the trash stands again, its flapping picture goes.
+void gulpEnded(vObject* gulp, int16_t code) {
+    if (code != kvoEventStopped || !gulp) return;
+    voHide(gulp, true, false);
+    if (RPicker* picker = RPicker::Current()) picker->ShowTrash();
+}
+
+} // namespace
+
+void RPicker::ShowTrash() {
+    if (vObject* trash = LiveSprite(trash_); trash && trash->hidden) voShow(trash, false);
+}
+
+void RPicker::gulp() {
+    // Played in the trash's place, which is hidden meanwhile.
+    vObject* trash = LiveSprite(trash_);
+    if (!trash) return;
+    if (!LiveSprite(gulp_)) gulp_ = voCreate(kPlayOnceFlags, kTrashGulps, nullptr);
+    vObject* gulp = LiveSprite(gulp_);
+    if (!gulp) {
+        gulp_ = 0;
+        return;
+    }
+    if (!trash->hidden) voHide(trash, true, false);
+    if (gulp->hidden) voShow(gulp, false);
+    voSetImage(gulp, kTrashGulps, gulpEnded, true);
+}
+
+namespace {
 constexpr int16_t kCharacterRest[3] = {RPicker::kCatRest, RPicker::kSnailRest, RPicker::kBirdRest};
 } // namespace
 
 void RPicker::StartCharacters() {
     for (int k = 0; k < 3; ++k) {
         if (LiveSprite(characters_[k])) continue;
-        characters_[k] = voCreate(kCharacterFlags, kCharacterRest[k], nullptr);
+        characters_[k] = voCreate(kPlayOnceFlags, kCharacterRest[k], nullptr);
         if (!LiveSprite(characters_[k])) characters_[k] = 0;
     }
     characterTimer_.StartRandom(kCharacterLeastMs, kCharacterGreatestMs, kMsgCharacterTimeOut,
@@ -1152,6 +1186,7 @@ void RPicker::CutOrCopySlide(bool cut) {
     std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
     document->RemoveSlide(int16_t(cell + 1));
     pushUndo(kCutAction, std::move(before));
+    gulp();
     RebuildStrip();
     selectCell(cell);
     plat::logf(plat::LogLevel::Info, "builder: slide %d cut", int(cell + 1));

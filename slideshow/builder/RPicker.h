@@ -184,6 +184,9 @@ class RPicker : public RModule, public IPickerView {
     // Read again from the preferences, not customised (a new or opened show).
     static void ResetNewSlideDefaults();
 
+    // The trash on the stage again after it flapped its lid.
+    void ShowTrash();
+
     // ---- the per-slide dialogs ----
     // The transition (1340), timing (1341) or options (1342) dialog for the
     // slide in the cell (-1: the selected one), from the strip's buttons and
@@ -227,6 +230,8 @@ class RPicker : public RModule, public IPickerView {
     // An undo step with the project as it was before the change.
     void pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> before);
     void updateButtons();
+    // The trash flaps its lid: something was thrown away.
+    void gulp();
     void selectCell(int16_t cell);
     int16_t selectedCell() const;
     int16_t alert(const char* table, const char* key, int16_t kind, const std::string& file = {},
@@ -259,6 +264,7 @@ class RPicker : public RModule, public IPickerView {
     bool opened_ = false;
     int16_t characters_[3] = {0, 0, 0};
     int16_t trash_ = 0;
+    int16_t gulp_ = 0;
     RandomPeriodicTimer characterTimer_;
 };
 

@@ -12,7 +12,8 @@
 //    transition icon and "7.0 sec" (builder_one_slide.png,
 //    builder_two_slides.png).
 // 3. She drags slide 2 before slide 1 (builder_reordered.png), cuts the
-//    first slide with Ctrl+X and brings it back with Ctrl+Z, and picks
+//    first slide with Ctrl+X (the trash flaps its lid, builder_cut.png) and
+//    brings it back with Ctrl+Z, and picks
 //    purple in Slide Show > Background Colour… (builder_colour.png).
 // 4. Ctrl+S saves the show under the name the save dialog proposes; Ctrl+Q
 //    and QUIT end the program.
@@ -57,6 +58,7 @@ int cardY(int n) { return 30 + 104 * (n / 4) + 40; }
 
 // The tray's first show and the trash beside the strip.
 constexpr int kTrayCellX = 122, kTrayCellY = 405, kTrashX = 612, kTrashY = 160;
+const Area kTrashArea{584, 118, 56, 76};
 // The background-colour dialog: the purple blob (colour 6) and OK.
 constexpr int kPurpleX = 474, kPurpleY = 252, kColourOKX = 530, kColourOKY = 438;
 // The Slide Show menu, seventh on the bar: its rows.
@@ -225,6 +227,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (reordered == strip) return fail("the strip did not change after the move", log);
 
     // Ctrl+X cuts the first slide (selected by a click), Ctrl+Z brings it back.
+    // The trash flaps its lid and closes it again.
+    const Pixels trashClosed = settled(dpy, window, kTrashArea, Clock::now() + kWait);
     moveTo(dpy, window, cardX(0), cardY(0));
     click(dpy);
     from = log.size();
@@ -234,7 +238,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     moveTo(dpy, window, kRestX + 600, kRestY + 500);
     if (!awaitChange(dpy, window, kStrip, reordered, Clock::now() + kWait))
         return fail("the cut slide stayed in the strip", log);
-    saveSettledWindowPNG(dpy, window, (shots / "builder_cut.png").string());
+    if (!awaitChange(dpy, window, kTrashArea, trashClosed, Clock::now() + kWait))
+        return fail("the trash did not flap its lid", log);
+    saveWindowPNG(dpy, window, (shots / "builder_cut.png").string());
+    if (!awaitPicture(dpy, window, kTrashArea, trashClosed, Clock::now() + kWait))
+        return fail("the trash did not close its lid again", log);
     chord(dpy, "z");
     if (!awaitPicture(dpy, window, kStrip, reordered, Clock::now() + kWait))
         return fail("Ctrl+Z did not bring the slide back\n" +
