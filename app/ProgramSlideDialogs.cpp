@@ -83,10 +83,13 @@ class SlideDialogs final : public CListener {
                        timing->ApplyToAll() ? " for every slide" : "");
         } else if (auto* transition = dynamic_cast<RTransDialogue*>(dialog.get())) {
             action = kTransitionAction;
-            change(*document, transition->ApplyToAll(), [&](SlideSettings& s) {
-                s.transitionEffect = transition->Effect();
-                s.transitionSound = transition->Sound();
-            });
+            change(
+                *document, transition->ApplyToAll(),
+                [&](SlideSettings& s) {
+                    s.transitionEffect = transition->Effect();
+                    s.transitionSound = transition->Sound();
+                },
+                true);
             plat::logf(plat::LogLevel::Info, "builder: transition %d, sound %d%s",
                        int(transition->Effect()), int(transition->Sound()),
                        transition->ApplyToAll() ? " for every slide" : "");
@@ -106,8 +109,17 @@ class SlideDialogs final : public CListener {
     void Close() { dialog_.reset(); }
 
   private:
-    // The slide the dialog was opened for, or every slide, takes the change.
-    template <class Change> void change(RDocument& document, bool all, Change&& apply) {
+    // The slide the dialog was opened for, or every slide, takes the change;
+    // for every slide, the new slides take it too (a transition for all
+    // marks them customised).
+    template <class Change>
+    void change(RDocument& document, bool all, Change&& apply, bool transition = false) {
+        if (all) {
+            SlideSettings defaults = RPicker::NewSlideDefaults();
+            apply(defaults);
+            RPicker::SetNewSlideDefaults(defaults,
+                                         transition || RPicker::NewSlideDefaultsCustomised());
+        }
         std::vector<int16_t> numbers;
         for (const RDocument::SlideEntry& e : document.Slides())
             if (e.number > 0 && (all || e.number == number_)) numbers.push_back(e.number);
