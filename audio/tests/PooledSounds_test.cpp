@@ -254,6 +254,27 @@ TEST_F(PooledSounds, ALoopingSoundLoopsInItsPlayerUntilItsLoopIsReleased) {
     EXPECT_LT(longestQuiet(mix, first, last), 64u);
 }
 
+TEST_F(PooledSounds, AStoppedSoundsBlockMayBeFreedAtOnceWhileItsFadeStillPlays) {
+    memObject* block = toneContainer(22050);
+    audioObject* s = opened(block);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(audioObjPlay(s, nullptr, nullptr), 0);
+    pumpUntil([] { return false; }, 200);
+    // Stopped, let go of and its block freed before the player renders the
+    // stop's fade: what is still rendered comes from the player's own copy.
+    ASSERT_EQ(audioObjStop(s), 0);
+    ASSERT_EQ(audioObjClose(s), 0);
+    ASSERT_EQ(audioObjDispose(s), 0);
+    memFreeHandle(block);
+    pumpUntil([] { return false; }, 200);
+    const std::vector<float> mix = heard();
+    const auto [first, last] = soundingSpan(mix);
+    ASSERT_LT(first, last);
+    // About the 0.2 s it played and its fade, nothing of the rest.
+    EXPECT_LT(double(last - first), 0.3 * 44100);
+    EXPECT_LT(longestQuiet(mix, first, last), 64u);
+}
+
 TEST(PooledSoundMarkers, TheFirstMarkerInASliceIsTheOneTold) {
     const std::vector<FileSoundChain::Marker> markers = {{512, "a"}, {1024, "b"}, {1030, "c"}};
     struct Case {
