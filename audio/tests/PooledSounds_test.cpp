@@ -149,11 +149,11 @@ std::pair<size_t, size_t> soundingSpan(const std::vector<float>& mix, float leve
     return {first, last};
 }
 
-// The longest run of quiet frames between `from` and `to`.
-size_t longestQuiet(const std::vector<float>& mix, size_t from, size_t to) {
+// The longest run of frames quieter than `level` between `from` and `to`.
+size_t longestQuiet(const std::vector<float>& mix, size_t from, size_t to, float level = 0.01f) {
     size_t run = 0, longest = 0;
     for (size_t f = from; f <= to && 2 * f + 1 < mix.size(); ++f) {
-        const bool quiet = std::abs(mix[2 * f]) < 0.01f && std::abs(mix[2 * f + 1]) < 0.01f;
+        const bool quiet = std::abs(mix[2 * f]) < level && std::abs(mix[2 * f + 1]) < level;
         run = quiet ? run + 1 : 0;
         longest = std::max(longest, run);
     }
@@ -251,7 +251,10 @@ TEST_F(PooledSounds, ALoopingSoundLoopsInItsPlayerUntilItsLoopIsReleased) {
     // 0.6 s and the tail, with no gap at the loop's seams.
     EXPECT_GE(double(last - first), 0.6 * 44100);
     EXPECT_LE(double(last - first), 0.9 * 44100);
-    EXPECT_LT(longestQuiet(mix, first, last), 64u);
+    // The square wave keeps its level across the seams: no fade at a loop's
+    // turn, which would hold it low for a hundred frames and more (the
+    // start's fade-in and the end's fade-out left out).
+    EXPECT_LT(longestQuiet(mix, first + 300, last - 300, 0.2f), 64u);
 }
 
 TEST_F(PooledSounds, AStoppedSoundsBlockMayBeFreedAtOnceWhileItsFadeStillPlays) {
