@@ -12,6 +12,7 @@
 #include "platform/audio/AudioOutputHub.h"
 #include "platform/audio/Resampler.h"
 #include "platform/audio/SoundFile.h"
+#include "platform/audio/StreamConverter.h"
 
 #include "app/tests/e2e_program.h"
 
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -85,10 +87,33 @@ inline std::vector<float> mono(const std::vector<float>& frames, int channels) {
     return out;
 }
 
+// Mono samples from `rate` to the hub's rate as a player's input converts
+// them (the engine's lowest render quality).
+inline bool convertAsPlayers(const std::vector<float>& samples, int rate, std::vector<float>& out) {
+    std::unique_ptr<plat::StreamConverter> converter;
+    bool pulled = false;
+    if (plat::StreamConverter::create({double(rate), 1}, {double(kRate), 1}, plat::StreamConverter::kLowestQuality,
+                                      [&](size_t, const void** planes) -> size_t {
+                                          if (pulled) return 0;
+                                          pulled = true;
+                                          planes[0] = samples.data();
+                                          return samples.size();
+                                      },
+                                      converter) != plat::kAudioOK)
+        return false;
+    out.assign(samples.size() * size_t(kRate) / size_t(rate) + 64, 0.f);
+    size_t got = 0;
+    void* planes[] = {out.data()};
+    converter->fill(planes, out.size(), got);
+    out.resize(got);
+    return !out.empty();
+}
+
 // A 'tWAV' resource of the archive, taken out with the archive tool and
-// decoded as the sound layer decodes it, at the hub's rate.
+// decoded as the sound layer decodes it, at the hub's rate; `asPlayed`
+// converts it as a player's input does.
 inline bool containerSound(const std::string& tool, const fs::path& archive, int id,
-                    const fs::path& scratch, std::vector<float>& out) {
+                    const fs::path& scratch, std::vector<float>& out, bool asPlayed = false) {
     const fs::path record = scratch / ("sound-" + std::to_string(id) + ".twav");
     Child extract;
     if (!spawn(extract,
@@ -105,6 +130,7 @@ inline bool containerSound(const std::string& tool, const fs::path& archive, int
     std::vector<float> floats;
     for (int16_t s : decoded.samples)
         floats.push_back(float(s) / 32768.0f);
+    if (asPlayed) return convertAsPlayers(mono(floats, decoded.channels), decoded.rate, out);
     return plat::resample(mono(floats, decoded.channels), 1, decoded.rate, kRate, out) ==
                plat::kAudioOK &&
            !out.empty();

@@ -72,7 +72,7 @@ bool readSounds(const std::string& tool, const fs::path& easel, const fs::path& 
                 const ToolSounds& t, std::vector<Sound>& out) {
     for (const int id : {t.start, t.loop, t.stop}) {
         std::vector<float> samples;
-        if (!containerSound(tool, easel, id, scratch, samples)) return false;
+        if (!containerSound(tool, easel, id, scratch, samples, true)) return false;
         samples = trimmed(std::move(samples));
         if (id != t.loop) samples = asPlayed(std::move(samples));
         // The stop tick starts as the loop is stopped: the loop's fade-out
