@@ -47,6 +47,7 @@
 #include "media/movie/MovieSoundReader.h"
 #include "slideshow/builder/RPicker.h"
 #include "slideshow/document/RDocument.h"
+#include "panels/PronounceDlgMaker.h"
 #include "panels/RAudioPanel.h"
 #include "panels/RTextPanel.h"
 #include "panels/ToolPanels.h"
@@ -707,6 +708,9 @@ void InstallProgramLayers() {
     RAudioPanel::SetSoundNameDialogMaker([](CListener* owner, uint32_t reply) {
         return std::unique_ptr<REaselNameDialog>(std::make_unique<ProgramSoundNameDialog>(owner, reply));
     });
+    SetPronounceDlgMaker([](CListener* owner, uint32_t closing) {
+        return std::unique_ptr<IPronounceDlg>(std::make_unique<RPronounceDlg>(owner, closing));
+    });
     InstallCanvasMediaHost();
     InstallFlashMovies();
     gFileMedia.before = SetFileMediaServices(&gFileMedia);
@@ -730,6 +734,7 @@ void RemoveProgramLayers() {
     // The lists reach the user's dictionary while the preferences still work.
     RemoveToolPanels();
     RAudioPanel::SetSoundNameDialogMaker(nullptr);
+    SetPronounceDlgMaker({});
     RemoveTextEngine();
     OpenRecentMenu::DeleteInstance();
     OpenDialogStuff::ReleaseAllTexts();

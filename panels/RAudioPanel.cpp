@@ -4,6 +4,11 @@
 #include "audio/RSound.h"
 #include "documents/library/RLibrary.h"
 #include "documents/library/RLibraryMgr.h"
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "documents/pages/RSoundPageObject.h"
+#include "interface/hotspots/RHotSpotList.h"
+#include "paintzone/PaintZoneServices.h"
 #include "documents/users/CurrentUser.h"
 #include "documents/users/RPortfolio.h"
 #include "framework/global/globals.h"
@@ -34,7 +39,28 @@ constexpr uint32_t kSounds = fourCC("tWAV");
 constexpr uint32_t kMovies = fourCC("tMOV");
 using Prefs = RPanelPrefsTmpl<RAudioPanel::tSoundsAndMoviesSaveData>;
 static_assert(sizeof(RAudioPanel::tSoundsAndMoviesSaveData) == 3 * sizeof(int16_t));
-constexpr int16_t kRecordButton = 0, kStopButton = 1, kPlayButton = 2, kSaveButton = 3;
+constexpr int16_t kRecordButton = 0, kStopButton = 1, kPlayButton = 2, kSaveButton = 3,
+                  kDeleteButton = 4;
+// The easel's menu commands the tools give (a sound, a song from the music
+// folder, a movie), and what goes to the canvas: film it, a movie's frame.
+constexpr uint32_t kMsgEaselMenuCommand = 6613;
+constexpr int16_t kMenuSoundFromFile = 112, kMenuMovieFromFile = 113, kMenuSongFromMusic = 121;
+constexpr uint32_t kMsgPlaySelected = 6608;
+constexpr uint32_t kMsgRecordVideo = 6667;
+constexpr uint32_t kMsgMovieFrameWindow = 6668;
+// ApplyToRange's actions.
+constexpr int16_t kShowRange = 0, kHideRange = 1, kActivateRange = 2, kDeactivateRange = 3;
+
+RButton* buttonOf(const RButtonArray& buttons, int16_t count, int16_t n) {
+    return n >= 0 && n < count && size_t(n) < buttons.size() ? buttons[size_t(n)].get() : nullptr;
+}
+
+// Hidden, and its hot spot asleep (a reset would wake a hidden one).
+void conceal(RButton* button) {
+    if (!button) return;
+    button->Hide();
+    button->SetHotSpotActive(false);
+}
 
 REaselNameDialogMaker& nameDialogMaker() {
     static REaselNameDialogMaker maker;
@@ -71,12 +97,15 @@ RAudioPanel::~RAudioPanel() {
     answeredWarning_.reset();
     playback_.reset();
     recorder_.reset();
+    if (moviesBoardLoaded_) vdAnimUnload(kMoviesBoard);
 }
 
 int16_t RAudioPanel::Open() {
     RLibPanel::Open();
     LoadButtonsInto(kTabButtons, &tabs_, &tabCount_);
     LoadButtonsInto(kRecorderButtons, &recorderButtons_, &recorderCount_);
+    LoadButtonsInto(kToolButtons, &toolButtons_, &toolCount_);
+    moviesBoardLoaded_ = vdAnimLoad(kMoviesBoard, 1, 0, false, -1) >= 0;
     Register(EventMask() | kInputIdle);
     // The tab shown last; the easel's first library follows (5568).
     Prefs prefs(kSection);
@@ -84,6 +113,7 @@ int16_t RAudioPanel::Open() {
     kind_ = values && values[0] == 1 ? 1 : 0;
     second_ = values && values[0] >= 0 && values[2] >= 0 ? values[2] : 0;
     pressTabs();
+    layOut();
     return 0;
 }
 
@@ -119,11 +149,135 @@ void RAudioPanel::showKind(int16_t kind) {
     pressTabs();
     if (!Libraries() || Libraries()->GetFirstLibraryFile(type, &path, &location) != 0) {
         plat::logf(plat::LogLevel::Error, "sound panel: no %s library", kind == 1 ? "movie" : "sound");
+        layOut();
         return;
     }
     RMessage open(kMsgOpenLibrary, const_cast<char*>(path.c_str()), int16_t(location));
     RLibPanel::ListenToMessage(open, int(type));
+    layOut();
     plat::logf(plat::LogLevel::Info, "sound panel: %s shown", kind == 1 ? "movies" : "sounds");
+}
+
+// ---- the layouts and the tools ------------------------------------------------------------
+
+RButton* RAudioPanel::ToolButton(int16_t n) const {
+    return buttonOf(toolButtons_, toolCount_, n);
+}
+
+RButton* RAudioPanel::RecorderButton(int16_t n) const {
+    return buttonOf(recorderButtons_, recorderCount_, n);
+}
+
+bool RAudioPanel::ToolLive(int16_t n) const {
+    return n >= 0 && n < kToolCount && toolLook_[n] == 2;
+}
+
+void RAudioPanel::layOut() {
+    RHotSpotList* spots = HotSpotList();
+    if (mode_ == kRecorderMode) {
+        // The take's buttons come; the tools go; delete rests.
+        if (spots) {
+            spots->ApplyToRange(kToolRange, 0, kHideRange);
+            spots->ApplyToRange(kTakeRange, 0, kShowRange);
+            spots->ApplyToRange(kLibraryRange, 0, kDeactivateRange);
+        }
+    } else {
+        ShowBoard(kind_ == 1 ? kMoviesBoard : kSoundsBoard);
+        if (spots) {
+            spots->ApplyToRange(kLibraryRange, 0, kActivateRange);
+            spots->ApplyToRange(kTakeRange, 0, kHideRange);
+            spots->ApplyToRange(kToolRange, 0, kShowRange);
+        }
+        for (int16_t n : {kStopButton, kPlayButton, kSaveButton})
+            conceal(RecorderButton(n));
+        // Movies have no recorder and no sounds of the child's to delete:
+        // record rests, delete goes (the movie's frame takes its place).
+        if (RButton* record = RecorderButton(kRecordButton))
+            record->OnHotSpotEvent(kind_ == 1 ? RButton::kEventSpend : RButton::kEventReset, 1);
+        if (RButton* remove = RecorderButton(kDeleteButton)) {
+            if (kind_ == 1) conceal(remove);
+            else remove->Show(1);
+        }
+    }
+    // A tab pressed while the question was asked shows the kind shown.
+    pressTabs();
+    std::fill(std::begin(toolLook_), std::end(toolLook_), int8_t(-1));
+    UpdateTools();
+    updateRecorderButtons();
+}
+
+RSoundPageObject* RAudioPanel::PageSound() const {
+    if (kind_ != 0 || !Library()) return nullptr;
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    // The open library's kind: the child's own sounds are the page's
+    // sound, the others an object's.
+    return data ? data->FindSoundObject(LibraryIsUsers() ? 1 : 0) : nullptr;
+}
+
+RPageObject* RAudioPanel::EditedMovie() const {
+    // The movie the child chose on the page (a placed one is chosen).
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    RPageObject* object = data ? data->GetSelectedObject() : nullptr;
+    return object && !object->IsRemoved() && object->GetType() == kMoviePageObjectType ? object
+                                                                                          : nullptr;
+}
+
+void RAudioPanel::UpdateTools() {
+    const bool recorder = mode_ == kRecorderMode;
+    for (int16_t n = 0; n < kToolCount; ++n) {
+        RButton* button = ToolButton(n);
+        if (!button) continue;
+        const bool ofKind = n <= kToolSong ? kind_ == 0 : kind_ == 1;
+        int8_t look = 0;
+        if (!recorder && ofKind) {
+            bool live = false;
+            switch (n) {
+            case kToolUnpage:
+                live = PageSound() != nullptr;
+                break;
+            case kToolPlayMovie:
+            case kToolMovieFrame:
+                live = EditedMovie() != nullptr;
+                break;
+            default:
+                // Files and the music folder are the grown-ups' way in.
+                live = !SmallKids();
+                break;
+            }
+            look = live ? 2 : 1;
+        }
+        if (look == toolLook_[n]) continue;
+        toolLook_[n] = look;
+        if (look == 0) {
+            conceal(button);
+        } else {
+            button->Show(1);
+            button->OnHotSpotEvent(look == 2 ? RButton::kEventReset : RButton::kEventSpend, 1);
+        }
+    }
+}
+
+void RAudioPanel::SetEnabled(int16_t value) {
+    if (mode_ != kRecorderMode) return RLibPanel::SetEnabled(value);
+    if (RHotSpotList* spots = HotSpotList())
+        spots->ApplyToRange(kLibraryRange, 0, value ? kActivateRange : kDeactivateRange);
+}
+
+void RAudioPanel::removePageSound() {
+    RSoundPageObject* sound = PageSound();
+    RPage* page = PaintZoneCurrentPage();
+    RPageData* data = page ? page->GetPageData() : nullptr;
+    if (!sound || !data) return;
+    const int32_t code = data->RemoveObject(kSoundObjectType, sound, 0);
+    plat::logf(plat::LogLevel::Info, "sound panel: the page's sound removed (%d)", int(code));
+    UpdateTools();
+}
+
+void RAudioPanel::toEasel(uint32_t id, int16_t value) {
+    RMessage message(id, nullptr, value);
+    if (CListener* easel = dynamic_cast<CListener*>(Easel())) easel->ListenToMessage(message, 0);
 }
 
 // ---- the recorder --------------------------------------------------------------------
@@ -224,7 +378,9 @@ void RAudioPanel::answered(int16_t answer) {
         PostToListener(this, kMsgDeliverHeld, nullptr, 0);
         return;
     }
-    // Cancel: the child stays with her recording.
+    // Cancel: the child stays with her recording (and the tabs with the
+    // kind shown).
+    pressTabs();
     holding_ = false;
     held_ = RMessage();
     holdingListener_ = false;
@@ -232,16 +388,14 @@ void RAudioPanel::answered(int16_t answer) {
 }
 
 void RAudioPanel::releaseButton(int16_t n) {
-    if (n < recorderCount_ && size_t(n) < recorderButtons_.size())
-        if (RButton* button = recorderButtons_[size_t(n)].get())
-            button->OnHotSpotEvent(RButton::kEventReset, 1);
+    if (RButton* button = RecorderButton(n); button && button->IsVisible())
+        button->OnHotSpotEvent(RButton::kEventReset, 1);
 }
 
 void RAudioPanel::updateRecorderButtons() {
     const bool busy = IsRecording() || IsPlayingRecording();
-    if (kSaveButton < recorderCount_ && size_t(kSaveButton) < recorderButtons_.size())
-        if (RButton* save = recorderButtons_[size_t(kSaveButton)].get())
-            save->OnHotSpotEvent(unsaved_ && !busy ? RButton::kEventReset : RButton::kEventSpend, 1);
+    if (RButton* save = RecorderButton(kSaveButton); save && save->IsVisible())
+        save->OnHotSpotEvent(unsaved_ && !busy ? RButton::kEventReset : RButton::kEventSpend, 1);
 }
 
 void RAudioPanel::enterRecorderMode() {
@@ -253,6 +407,7 @@ void RAudioPanel::enterRecorderMode() {
     DeleteSprite(&cover_);
     cover_ = voCreate(RStandInToolPanel::kCardFlags, kRecorderCover, nullptr);
     if (!LiveSprite(cover_)) cover_ = 0;
+    layOut();
     plat::logf(plat::LogLevel::Info, "sound panel: recorder mode");
 }
 
@@ -272,7 +427,7 @@ void RAudioPanel::leaveRecorderMode() {
     releaseButton(kRecordButton);
     releaseButton(kStopButton);
     releaseButton(kPlayButton);
-    updateRecorderButtons();
+    layOut();
 }
 
 int RAudioPanel::MeterLength(int32_t level) {
@@ -318,7 +473,8 @@ void RAudioPanel::showMeter(bool on) {
 }
 
 void RAudioPanel::record() {
-    if (IsRecording()) return;
+    // Movies have no recorder.
+    if (IsRecording() || kind_ == 1) return;
     if (unsaved_ && mode_ == kRecorderMode) {
         // A new take would lose the one not saved yet.
         holdAndAsk(RMessage(kMsgRecord, nullptr, 0));
@@ -480,6 +636,8 @@ void RAudioPanel::Idle(uint32_t now) {
         releaseButton(kPlayButton);
         updateRecorderButtons();
     }
+    // The page's sound may come and go by undo, the edited movie by a click.
+    UpdateTools();
 }
 
 void RAudioPanel::ListenToMessage(RMessage& message, int value) {
@@ -527,7 +685,8 @@ void RAudioPanel::ListenToMessage(RMessage& message, int value) {
             save(name);
             if (unsaved_) return; // not saved: the take and what waits stay
             postHeld();
-            if (message.messageId == kMsgNameGivenThenLeave) leaveRecorderMode();
+            // Kept: the recorder makes way for the child's sounds again.
+            leaveRecorderMode();
             PostToListener(this, kMsgDeliverHeld, nullptr, 0);
         }
         return;
@@ -542,6 +701,36 @@ void RAudioPanel::ListenToMessage(RMessage& message, int value) {
         return;
     case kMsgDeleteSound:
         deleteSound();
+        return;
+    case kMsgRemovePageSound:
+        if (ToolLive(kToolUnpage)) removePageSound();
+        return;
+    case kMsgSoundFromFile:
+    case kMsgSongFromMusic:
+        if (!ToolLive(message.messageId == kMsgSoundFromFile ? kToolSoundFile : kToolSong)) return;
+        DeletePreviewSound();
+        toEasel(kMsgEaselMenuCommand,
+                message.messageId == kMsgSoundFromFile ? kMenuSoundFromFile : kMenuSongFromMusic);
+        return;
+    case kMsgMovieFromFile:
+        if (ToolLive(kToolMovieFile)) toEasel(kMsgEaselMenuCommand, kMenuMovieFromFile);
+        return;
+    case kMsgFilm:
+        if (ToolLive(kToolFilm)) toEasel(kMsgRecordVideo, 0);
+        return;
+    case kMsgPlayMovie:
+        if (EditedMovie()) toEasel(kMsgPlaySelected, 0);
+        return;
+    case kMsgMovieFrame:
+        if (RPageObject* movie = EditedMovie(); movie && Canvas()) {
+            ClearDoubleClickPlacement();
+            RMessage frame(kMsgMovieFrameWindow, movie, 0);
+            Canvas()->ListenToMessage(frame, 0);
+        }
+        return;
+    case kMsgDrop:
+        RLibPanel::ListenToMessage(message, value);
+        UpdateTools();
         return;
     case kMsgShowSounds:
         if (needsQuestion()) return holdAndAsk(message);

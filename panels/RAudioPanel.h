@@ -21,8 +21,10 @@
 
 namespace Pictorion {
 
+class RPageObject;
 class RRecord;
 class RSound;
+class RSoundPageObject;
 
 class RAudioPanel : public RLibPanel {
   public:
@@ -51,6 +53,34 @@ class RAudioPanel : public RLibPanel {
     static constexpr int16_t kMeterImage = 18954;
     // The cover over the strip while the recorder is shown.
     static constexpr int16_t kRecorderCover = 18043;
+    // The boards under the sounds' and the movies' strips.
+    static constexpr int16_t kSoundsBoard = 18042;
+    static constexpr int16_t kMoviesBoard = 18356;
+    // The tools: the page's sound off the page, a sound from a file, a
+    // song from the music folder; a movie from a file, film it, the chosen
+    // movie plays, its frame.
+    static constexpr int16_t kToolButtons = 680;
+    enum Tool : int16_t {
+        kToolUnpage,
+        kToolSoundFile,
+        kToolSong,
+        kToolMovieFile,
+        kToolFilm,
+        kToolPlayMovie,
+        kToolMovieFrame,
+        kToolCount
+    };
+    static constexpr uint32_t kMsgRemovePageSound = 211;
+    static constexpr uint32_t kMsgSoundFromFile = 212;
+    static constexpr uint32_t kMsgSongFromMusic = 213;
+    static constexpr uint32_t kMsgPlayMovie = 307;
+    static constexpr uint32_t kMsgMovieFromFile = 308;
+    static constexpr uint32_t kMsgFilm = 309;
+    static constexpr uint32_t kMsgMovieFrame = 310;
+    // The button ranges the layouts show, hide and rest: the take's
+    // buttons (stop, play, keep), shown only with the recorder; what rests
+    // while the recorder is shown (delete); the tools, away while it is.
+    static constexpr int16_t kTakeRange = 1, kLibraryRange = 2, kToolRange = 3;
     static constexpr int16_t kLibraryMode = 'X';
     static constexpr int16_t kRecorderMode = 'Y';
     // The save button: the name dialog for the recording.
@@ -106,12 +136,28 @@ class RAudioPanel : public RLibPanel {
     int16_t Meter() const { return meter_; }
     // The strip's cover's stage object in recorder mode, else 0.
     int16_t Cover() const { return cover_; }
+    void SetEnabled(int16_t value) override;
+    // The tool button, the recorder's (record, stop, play, keep, delete).
+    RButton* ToolButton(int16_t n) const;
+    RButton* RecorderButton(int16_t n) const;
+    // Whether a tool can be pressed now: shown, and not spent.
+    bool ToolLive(int16_t n) const;
+    // The page's sound of the open library's kind, or none.
+    RSoundPageObject* PageSound() const;
+    // The movie chosen on the page, or none.
+    RPageObject* EditedMovie() const;
+    // The tools follow the page and the edited object (also on idle).
+    void UpdateTools();
     // The meter's length in 0..kMeterSteps, from the recorder's level.
     static constexpr int kMeterSteps = 20;
     static int MeterLength(int32_t level);
 
   private:
     void showKind(int16_t kind);
+    // The layout of the mode and kind: board, ranges, the kind's tools.
+    void layOut();
+    void removePageSound();
+    void toEasel(uint32_t id, int16_t value);
     void pressTabs();
     void record();
     void stop();
@@ -146,6 +192,11 @@ class RAudioPanel : public RLibPanel {
     bool firstOpen_ = true;
     bool smallKids_ = false;
     RButtonArray recorderButtons_;
+    RButtonArray toolButtons_;
+    int16_t toolCount_ = 0;
+    // Each tool's last look: -1 unknown, 0 hidden, 1 spent, 2 live.
+    int8_t toolLook_[kToolCount] = {-1, -1, -1, -1, -1, -1, -1};
+    bool moviesBoardLoaded_ = false;
     int16_t recorderCount_ = 0;
     std::unique_ptr<RRecord> recorder_;
     std::unique_ptr<RSound> playback_;

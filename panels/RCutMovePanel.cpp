@@ -8,6 +8,7 @@
 #include "paintzone/frames/REditFrameMaker.h"
 
 #include "documents/clipboard/ClipList.h"
+#include "documents/clipboard/ClipObject.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RPageObject.h"
@@ -97,6 +98,7 @@ RCutMovePanel::RCutMovePanel(IEaselView* easel)
 
 RCutMovePanel::~RCutMovePanel() {
     SaveSettings();
+    mStripCover.Hide();
     Unregister();
     EndSelection();
     mRetiredSelection.reset();
@@ -242,6 +244,7 @@ void RCutMovePanel::SetMode(uint32_t mode) {
             if (mTool) mTool->BeginUseRect(StageCanvasPort(), -1, CanvasRect());
         }
         ShowCard(kBoard, true);
+        mStripCover.Hide();
         OpenScroller(kLayout, -1);
         int16_t item = mSavedItem;
         if (size_t(item) >= ItemCount()) item = 0;
@@ -260,13 +263,24 @@ void RCutMovePanel::SetMode(uint32_t mode) {
     mTool.reset();
     mScroller.reset();
     FillScroller();
-    ShowCard(kBoard, true);
+    // Move mode's own board; the empty strip rests under its cover.
+    ShowCard(RPanelCover::kMoveBoard, true);
+    mStripCover.Show(RPanelCover::kStripCover);
     // The page's movable objects get their frames.
     CreateFrameMaker();
-    if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker())) maker->BuildFrames(0);
     showCursor(kMoveCursor);
     updatePasteButton();
     plat::logf(plat::LogLevel::Info, "panel: move mode");
+}
+
+void RCutMovePanel::CreateFrameMaker() {
+    RScrollToolPanel::CreateFrameMaker();
+    // In move mode the page's objects get their frames at once, also when
+    // an undo has made the maker anew.
+    REditFrameMaker* maker = frameMaker();
+    if (mMode != kMoveMode || !maker) return;
+    maker->BuildFrames(0);
+    setClipButtons(maker->EditedFrame() != nullptr);
 }
 
 void RCutMovePanel::ChooseCutTool(int16_t t) {
@@ -376,8 +390,19 @@ void RCutMovePanel::setClipButtons(bool on) {
         if (RButton* b = Button(i)) b->SetHotSpotActive(on);
 }
 
+REditFrameMaker* RCutMovePanel::frameMaker() const {
+    return dynamic_cast<REditFrameMaker*>(FrameMaker());
+}
+
 void RCutMovePanel::Copy() {
-    if (mMode != kCutMode || !mSelection) return;
+    if (mMode == kMoveMode) {
+        // The object being edited becomes the clip.
+        if (REditFrameMaker* maker = frameMaker(); maker && maker->CopyEdited())
+            plat::logf(plat::LogLevel::Info, "panel: object copied");
+        updatePasteButton();
+        return;
+    }
+    if (!mSelection) return;
     const dcRect b = boundsOf(mSelection->Shape());
     const int16_t w = int16_t(b.right - b.left), h = int16_t(b.bottom - b.top);
     if (w <= 0 || h <= 0) return;
@@ -430,14 +455,38 @@ int16_t RCutMovePanel::CanPaste() {
 
 void RCutMovePanel::Paste() {
     RCanvas* c = canvas();
+    ClipObject* clip = plat::scrap().has(kClipWaitingFlavor) ? GetClipList().FindClipFor(this) : nullptr;
+    const uint32_t type = clip ? clip->GetType() : 0;
+    if (type == fourCC("t3DA") || type == fourCC("tSWA") || type == fourCC("tSWF") ||
+        type == fourCC("tTXT")) {
+        // A placed object copied or cut: its copy is placed and edited.
+        // Placing it is its own undo step.
+        if (!frameMaker()) CreateFrameMaker();
+        REditFrameMaker* maker = frameMaker();
+        if (!maker) return;
+        EndSelection();
+        RPageObject* pasted = maker->PasteClip(clip);
+        if (mMode == kCutMode) {
+            maker->Clear();
+        } else {
+            setClipButtons(maker->EditedFrame() != nullptr);
+        }
+        plat::logf(plat::LogLevel::Info, "panel: pasted %s", pasted ? "an object" : "nothing");
+        return;
+    }
+    // Pictures and pieces of the picture go through the canvas.
     if (!c || !c->CanPaste()) return;
     EndSelection();
     c->Paste();
 }
 
 void RCutMovePanel::Cut() {
-    if (mMode != kCutMode) {
-        if (RCanvas* c = canvas()) c->Cut();
+    if (mMode == kMoveMode) {
+        Copy();
+        if (REditFrameMaker* maker = frameMaker()) {
+            if (maker->CutEdited()) plat::logf(plat::LogLevel::Info, "panel: object cut");
+            setClipButtons(maker->EditedFrame() != nullptr);
+        }
         return;
     }
     if (!mSelection) return;
@@ -485,10 +534,26 @@ void RCutMovePanel::ListenToMessage(RMessage& message, int value) {
     case FrameMakerMessages::kFlattenKinds:
         // Move mode's frames are the frame maker's; copy and cut want an
         // object it edits.
-        if (auto* maker = dynamic_cast<REditFrameMaker*>(FrameMaker())) {
+        if (REditFrameMaker* maker = frameMaker()) {
             maker->ListenToMessage(message, value);
             setClipButtons(maker->EditedFrame() != nullptr);
         }
+        return;
+    case kHelpModeEnds:
+        // Help mode is over: the object edited before comes back.
+        if (REditFrameMaker* maker = frameMaker()) {
+            maker->ShowOtherFrames();
+            maker->BeginEdit(mHelpEdited);
+            setClipButtons(maker->EditedFrame() != nullptr);
+        }
+        return;
+    case kHelpModeBegins:
+        if (REditFrameMaker* maker = frameMaker()) {
+            mHelpEdited = maker->EditedIndex();
+            maker->EndEdit();
+            maker->HideOtherFrames();
+        }
+        RScrollToolPanel::ListenToMessage(message, value);
         return;
     case kCutRegionMessage:
         if (message.data) {

@@ -18,6 +18,7 @@ class memObject;
 namespace Pictorion {
 
 class RCanvas;
+class REditFrameMaker;
 class RGraphicClip;
 class RSpatialSound;
 
@@ -34,6 +35,8 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     static constexpr uint32_t kCopy = 22350, kPaste = 22351, kCut = 22352;
     static constexpr uint32_t kClipState = 22353, kClipButtons = 22354;
     static constexpr uint32_t kChooseShape = 13001;
+    // The easel's help mode ends and begins.
+    static constexpr uint32_t kHelpModeEnds = 1257, kHelpModeBegins = 1258;
     static constexpr int16_t kButtons = 926;
     static constexpr int16_t kFirstIcon = 13000;
     // Items 0-3 are the cut tools; the ready-made shapes follow.
@@ -66,13 +69,17 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     int16_t KeyDown(wkxKeyWord key) override;
     int16_t TextInput(int8_t character, const uint16_t* text, uint8_t count) override;
 
-    // The selection as a picture on the scrap; nothing without one.
+    // Cut mode: the selection as a picture on the scrap; nothing without
+    // one. Move mode: the object being edited as the clip, and cut takes
+    // it off the page. Paste places a copied object again (edited in move
+    // mode) or pastes a picture.
     void Copy() override;
     int16_t CanPaste() override;
     void Paste() override;
     void Cut() override;
 
     void SetMode(uint32_t mode);
+    void CreateFrameMaker() override;
     // Cut tool t (0-3) draws with the marching ants.
     void ChooseCutTool(int16_t t);
     // Ready-made shape k (strip item k + 4) lifts its piece under the
@@ -97,12 +104,15 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     bool HasSelection() const { return mHasSelection; }
     // The canvas cursor last asked for.
     int16_t Cursor() const { return mCursor; }
+    // The strip's cover shown (0 for none).
+    int16_t StripCover() const { return mStripCover.Image(); }
     // The ready-made shapes' regions, by item from 4; null for one whose
     // region is missing.
     const std::vector<memObject*>& ShapeRegions() const { return mShapeRegions; }
 
   private:
     RCanvas* canvas() const;
+    REditFrameMaker* frameMaker() const;
     void setClipButtons(bool on);
     // The canvas's cursor: 0 for the mode's own.
     void showCursor(int16_t cursor);
@@ -124,11 +134,15 @@ class RCutMovePanel : public RScrollToolPanel, public ClipNode {
     int16_t mShapeItem = 0;
     int16_t mSavedItem = 0;
     int16_t mCursor = 0;
+    // The object edited when help mode began.
+    int32_t mHelpEdited = -1;
     bool mHasSelection = false;
     bool mSkipUndo = false;
     bool mPickingUp = false;
     RTrayPanelArt mArt;
     REaselSwitches mSwitches;
+    // Over the empty strip in move mode.
+    RPanelCover mStripCover;
 };
 
 static_assert(sizeof(RCutMovePanel::tCutMoveSaveData) == 2 * sizeof(int16_t));

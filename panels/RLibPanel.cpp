@@ -78,6 +78,8 @@ memObject* decodeThumbnail(memObject* thumbnail, int16_t side) {
 
 constexpr int16_t kAlertKindOK = 4;
 constexpr uint32_t kDragSpriteFlags = 0xC02000;
+// A board at the back, under the buttons and the strip.
+constexpr uint32_t kBoardFlags = 0x808030;
 constexpr int16_t kCellSide = RStandInToolPanel::kCellSide;
 // The name area, the previous and next buttons, the caption area.
 constexpr int16_t kNameButton = 0, kPreviousButton = 1, kNextButton = 2, kCaptionButton = 3;
@@ -446,6 +448,12 @@ int16_t RLibPanel::LoadLibrary(RLibrary& library, bool quiet) {
         entries_.push_back(entry);
     }
     return 0;
+}
+
+void RLibPanel::ShowBoard(int16_t image) {
+    DeleteSprite(&card_);
+    card_ = voCreate(kBoardFlags, image, nullptr);
+    if (!LiveSprite(card_)) card_ = 0;
 }
 
 void RLibPanel::FillStrip() {

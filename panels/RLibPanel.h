@@ -82,7 +82,7 @@ class RLibPanel : public RPanel {
     // pictures.
     static constexpr const char* kContentFile = "LibraryPanels";
     static constexpr int16_t kAnimation = 18900;
-    static constexpr int16_t kAnimationImages = 64;
+    static constexpr int16_t kAnimationImages = 76;
     static constexpr int16_t kLibraryButtons = 18900;
     static constexpr int16_t kAlertNoPanel = 7550;
     static constexpr int kRememberedPages = 75;
@@ -179,6 +179,7 @@ class RLibPanel : public RPanel {
     RDblClckBitmapScroller* Scroller() const { return scroller_.get(); }
     RTextPopup* Popup() const { return popup_.get(); }
     bool DoubleClickPlacement() const { return doubleClicked_ != 0; }
+    void ClearDoubleClickPlacement() { doubleClicked_ = 0; }
     bool IsDragging() const { return dragging_; }
     RSound* PreviewSound() const { return preview_.get(); }
 
@@ -196,6 +197,9 @@ class RLibPanel : public RPanel {
     // The descriptor's file: 0 with its path and whether it is the child's.
     bool FindLibraryPath(const RLibDescriptor& descriptor, std::string* path, bool* user);
     void SetLibraryButtons(int16_t id) { libraryButtonsId_ = id; }
+    // The panel's own board lies at the back under its strip, in place of
+    // the shared card.
+    void ShowBoard(int16_t image);
     // Another content type (the sound panel's movies tab): its own
     // category list and libraries.
     void SetContentType(uint32_t type) {

@@ -11,9 +11,16 @@
 #include "painting/shapes/ROSquare.h"
 #include "interface/pickers/PaintColour.h"
 #include "platform/core/Log.h"
+#include "interface/hotspots/RSpriteLinks.h"
+#include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
 namespace Pictorion {
+
+namespace {
+// Over what the panel has shown so far.
+constexpr uint32_t kCoverFlags = 0x800000;
+} // namespace
 
 // ---- RTrayPanelArt ----------------------------------------------------------------------
 
@@ -26,6 +33,21 @@ void RTrayPanelArt::Load(bool withSizes) {
     if (!mOwn) mOwn = vdAnimLoad(kAnimation, kImageCount, 0, false, -1) >= 0;
     if (withSizes && !mSizes)
         mSizes = vdAnimLoad(kSizeAnimation, kSizeImageCount, 0, false, -1) >= 0;
+}
+
+// ---- RPanelCover ------------------------------------------------------------------------
+
+void RPanelCover::Show(int16_t image) {
+    if (mSprite && mImage == image) return;
+    Hide();
+    mSprite = voCreate(kCoverFlags, image, nullptr);
+    if (!LiveSprite(mSprite)) mSprite = 0;
+    mImage = image;
+}
+
+void RPanelCover::Hide() {
+    DeleteSprite(&mSprite);
+    mSprite = 0;
 }
 
 // ---- RPencilPanel -----------------------------------------------------------------------

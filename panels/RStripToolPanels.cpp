@@ -184,6 +184,9 @@ REraserPanel::REraserPanel(IEaselView* easel) : RScrollToolPanel(easel) {
 REraserPanel::~REraserPanel() {
     SaveSettings();
     mEraser.reset();
+    mStripCover.Hide();
+    mModeCover.Hide();
+    mShapeMarker.Hide();
     DisposeTool();
     mSizeButtons.clear();
     mShapeButtons.clear();
@@ -269,7 +272,13 @@ void REraserPanel::SetEraserMode(uint32_t mode) {
         FillScroller();
         ShowCard(kBoard, true);
         if (mShapeButtons.empty()) LoadButtonsInto(kShapeButtons, &mShapeButtons, &mShapeButtonCount);
+        for (auto& b : mShapeButtons)
+            if (b) b->SetHotSpotActive(true);
         loadSizeButtons();
+        // The strip rests under its cover; the shapes and sizes are live.
+        mModeCover.Hide();
+        mShapeMarker.Hide();
+        mStripCover.Show(RPanelCover::kStripCover);
         mTool = MakeTool(kRubberTool);
         if (auto* rubber = dynamic_cast<REraserTool*>(mTool.get())) rubber->SetShape(mEraserShape);
         AnnounceTool();
@@ -278,11 +287,17 @@ void REraserPanel::SetEraserMode(uint32_t mode) {
     }
     setHelp(kEraserHelpPanel, 899);
     Broadcast(kSetCanvasCursor, nullptr, kWholeEraserCursor);
-    // The shape and size buttons go while the strip shows.
-    mSizeButtons.clear();
-    mShapeButtons.clear();
     ShowCard(kBoard, true);
+    mStripCover.Hide();
     OpenScroller(kLayout, -1);
+    // The shape and size buttons rest under a cover that shows the shape
+    // kept for the rubber.
+    for (RButtonArray* buttons : {&mShapeButtons, &mSizeButtons})
+        for (auto& b : *buttons)
+            if (b) b->SetHotSpotActive(false);
+    mModeCover.Show(RPanelCover::kModeCover);
+    mShapeMarker.Show(mEraserShape == REraserTool::kCircle ? RPanelCover::kRoundMarker
+                                                           : RPanelCover::kSquareMarker);
     SelectItem(mEraserItem);
 }
 

@@ -97,6 +97,11 @@ class REraserPanel : public RScrollToolPanel {
     void ChooseEraser(int16_t n, bool now);
 
     REraser* Eraser() const { return mEraser.get(); }
+    // The covers shown: the strip's, the buttons', the shape's marker (0
+    // for none).
+    int16_t StripCover() const { return mStripCover.Image(); }
+    int16_t ModeCover() const { return mModeCover.Image(); }
+    int16_t ShapeMarker() const { return mShapeMarker.Image(); }
     uint32_t Mode() const { return mMode; }
     int32_t EraserShape() const { return mEraserShape; }
     tEraserSaveData Saved() const;
@@ -113,6 +118,11 @@ class REraserPanel : public RScrollToolPanel {
     int32_t mEraserShape = 887;
     int16_t mEraserItem = 0;
     std::unique_ptr<REraser> mEraser;
+    // The strip's cover in rubber mode; the buttons' cover and the shape
+    // shown on it with the whole-picture erasers.
+    RPanelCover mStripCover;
+    RPanelCover mModeCover;
+    RPanelCover mShapeMarker;
     RTrayPanelArt mArt;
     REaselSwitches mSwitches;
 };

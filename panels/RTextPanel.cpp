@@ -1116,7 +1116,7 @@ int16_t RTextPanel::TextCommand(RMessage& message) {
     }
     if (message.messageId == kSpeechEndedMessage && speaking_) {
         StopSpeaking();
-        if (pronounceDlg_) pronounceDlg_->Tell(RPronounceDlg::kReadingEndedMessage);
+        if (pronounceDlg_) pronounceDlg_->Tell(IPronounceDlg::kReadingEndedMessage);
         return 1;
     }
     return 0;

@@ -35,7 +35,7 @@
 #include "interface/panels/RPanel.h"
 #include "text/editor/Editor.h"
 #include "text/fonts/FontMenuLoader.h"
-#include "panels/RPronounceDlg.h"
+#include "panels/PronounceDlgMaker.h"
 
 #include <array>
 #include <cstdint>
@@ -320,7 +320,7 @@ class RTextPanel : public RPanel, public ClipNode {
     // ---- the pronunciation dialog ----
     // Opens it unless it is open; none is made until a maker is installed.
     void OpenPronounceDialog();
-    RPronounceDlg* PronounceDialog() const { return pronounceDlg_.get(); }
+    IPronounceDlg* PronounceDialog() const { return pronounceDlg_.get(); }
 
     // The style the panel gives new texts and the next typed characters.
     const tTextStyle& Style() const { return style_; }
@@ -402,7 +402,7 @@ class RTextPanel : public RPanel, public ClipNode {
     std::unique_ptr<RFontPopup> fontPopup_;
     std::unique_ptr<RTextPopup> sizePopup_;
     std::unique_ptr<RTextPopup> voicePopup_;
-    std::unique_ptr<RPronounceDlg> pronounceDlg_;
+    std::unique_ptr<IPronounceDlg> pronounceDlg_;
     // The spelling walk's state, for one run of the dialog.
     struct SpellWalk {
         size_t next = 0;

@@ -183,10 +183,17 @@ void RToolPanel::RefreshToolButtons() {
 }
 
 void RToolPanel::ShowCard(int16_t image, bool behind) {
+    // Another board at the back keeps its place there: made anew it would
+    // lie over the buttons made since.
+    if (vObject* card = LiveSprite(mCard); card && behind && mCardBehind) {
+        if (card->imageId != image) voSetImage(card, image, nullptr, false);
+        return;
+    }
     DeleteSprite(&mCard);
     // A panel's own board lies at the back, under its buttons and strip.
     mCard = voCreate(behind ? 0x808030 : 0x800030, image, nullptr);
     if (!LiveSprite(mCard)) mCard = 0;
+    mCardBehind = behind;
 }
 
 void RToolPanel::Broadcast(uint32_t id, void* data, int16_t value) {

@@ -102,6 +102,7 @@ class RToolPanel : public RPanel {
     std::unique_ptr<RTool> mTool;
     bool mContentOpen = false;
     int16_t mCard = 0;
+    bool mCardBehind = false;
     int16_t mItemHelpId = -1;
 };
 

@@ -36,6 +36,36 @@ class RTrayPanelArt {
     bool mSizes = false;
 };
 
+// A cover over a part of a panel that rests in the panel's present mode: a
+// stage object of its own over what lies there, gone with the panel. The
+// pictures are the easel's (its animation 18000).
+class RPanelCover {
+  public:
+    // The misty cover over the strip's place (arrows, cells, page number).
+    static constexpr int16_t kStripCover = 18035;
+    // The eraser's cover over its shape and size buttons, and the shape
+    // chosen (round, square) shown on it.
+    static constexpr int16_t kModeCover = 18036;
+    static constexpr int16_t kRoundMarker = 18037, kSquareMarker = 18038;
+    // The scissors panel's board in move mode.
+    static constexpr int16_t kMoveBoard = 18039;
+
+    RPanelCover() = default;
+    RPanelCover(const RPanelCover&) = delete;
+    RPanelCover& operator=(const RPanelCover&) = delete;
+    ~RPanelCover() { Hide(); }
+
+    // Shows the image; one of another image is replaced.
+    void Show(int16_t image);
+    void Hide();
+    // The image shown, 0 when none.
+    int16_t Image() const { return mSprite ? mImage : 0; }
+
+  private:
+    int16_t mSprite = 0;
+    int16_t mImage = 0;
+};
+
 // The record of a panel's choices for the current user; false (and `out`
 // untouched) for a new user, whose first value reads -1, or when there is
 // no user.

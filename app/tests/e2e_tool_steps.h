@@ -7,6 +7,7 @@
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "platform/display/png_frame.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -370,5 +371,38 @@ struct CanvasSession {
                false;
     }
 };
+
+// What the library panels' drivers share: the tray's library buttons, the
+// animations panel's category buttons, and a click that waits for the log
+// line saying what it did.
+namespace library {
+
+constexpr int kStickersX = 30, kStickersY = 126;
+constexpr int kToonsX = 74, kToonsY = 126;
+constexpr int kBackgroundsX = 30, kBackgroundsY = 174;
+constexpr int kSoundsX = 74, kSoundsY = 174;
+// The animations' categories: the plain ones (the film strip), the 3-D ones
+// (the cube).
+constexpr int kRegularToonsX = 205, k3DToonsX = 237, kToonsCategoryY = 567;
+// Where the pointer rests between clicks, and how long a step may take.
+constexpr int kRestX = 20, kRestY = 40;
+constexpr auto kStepWait = std::chrono::seconds(20);
+
+// A click at (x, y), the pointer then at rest, and the program's log line
+// `line` after it; false after saying why. `Run` holds the program's child,
+// log and window.
+template <class Run>
+bool clickFor(Display* dpy, Run& p, int x, int y, const std::string& line, const std::string& what) {
+    const size_t from = p.log.size();
+    awaitDoubleClickTimePassed();
+    moveTo(dpy, p.window, x, y);
+    click(dpy);
+    moveTo(dpy, p.window, kRestX, kRestY);
+    if (readLine(p.child.out, line, p.log, Clock::now() + kStepWait, from).empty())
+        return fail(what + ": no \"" + line + "\" in the log", p.log), false;
+    return true;
+}
+
+} // namespace library
 
 } // namespace e2e::easel

@@ -37,7 +37,8 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "Picker.qvk", "StampEditor.qvk",
                                                    "BrushPads.qvk", "TextureMaps.qvk",
                                                    "PuffEffect.qvk", "Cyclic.qvk",
-                                                   "RSprayPanel.qvk", "LibraryPanels.qvk"};
+                                                   "RSprayPanel.qvk", "LibraryPanels.qvk",
+                                                   "RPronounceDlg.qvk"};
     return names;
 }
 

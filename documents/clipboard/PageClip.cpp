@@ -1,6 +1,8 @@
 #include "documents/clipboard/PageClip.h"
 
+#include "documents/clipboard/ClipList.h"
 #include "documents/pages/RPageObject.h"
+#include "platform/textedit/Scrap.h"
 
 namespace Pictorion {
 
@@ -20,6 +22,16 @@ PageClip::~PageClip() {
 
 bool PageClip::isKindOf(const wkxClassRecord& record) const {
     return wkxClassMatches(PageClipClass, record) || ClipObject::isKindOf(record);
+}
+
+void ClipPageObject(RPageObject* object, const RPathAnimationData* pathAnimation) {
+    ClipList& clips = GetClipList();
+    clips.Clear();
+    clips.AddClip(std::make_unique<PageClip>(object, pathAnimation));
+    plat::Scrap& scrap = plat::scrap();
+    scrap.clear();
+    const uint32_t waiting = 1;
+    scrap.put(kClipWaitingFlavor, &waiting, sizeof waiting, plat::kScrapSenderOnly);
 }
 
 } // namespace Pictorion

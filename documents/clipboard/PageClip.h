@@ -34,4 +34,9 @@ class PageClip : public ClipObject {
     std::unique_ptr<RPathAnimationData> pathAnimation_;
 };
 
+// The object (with its path animation, when it has one) as the program's
+// only clip, and on the system scrap the word that says so, for this
+// program alone.
+void ClipPageObject(RPageObject* object, const RPathAnimationData* pathAnimation);
+
 } // namespace Pictorion

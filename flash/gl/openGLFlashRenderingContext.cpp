@@ -133,9 +133,10 @@ std::shared_ptr<plat::GLContext> sharedFlashGLContext() {
     static bool tried = false;
     if (!shared && !tried) {
         tried = true;
+        // No multisampling: four samples a pixel made llvmpipe's frames
+        // three times as dear; edges are smoothed with antialiased lines
+        // instead (drawShape).
         shared = plat::GLContext::create();
-        // Antialiased edges, as the cairo renderer draws them.
-        if (shared) shared->setSamples(4);
         if (shared)
             plat::logf(plat::LogLevel::Info, "Flash: drawing through OpenGL (%s)",
                        shared->renderer().c_str());
@@ -277,6 +278,7 @@ void* openGLFlashRenderingContext::beginFrame(int32_t xmin, int32_t ymin, int32_
     gl::Enable(gl::kBlend);
     gl::BlendFuncSeparate(gl::kSrcAlpha, gl::kOneMinusSrcAlpha, gl::kOne, gl::kOneMinusSrcAlpha);
     surface_.setProjection(xmin, ymin, xmax, ymax, antialias != 0);
+    smoothEdges_ = antialias != 0;
     return swfRenderingContext::beginFrame(xmin, ymin, xmax, ymax, antialias);
 }
 
@@ -536,6 +538,13 @@ void emitToTessellator(int kind, const contourPoint* p, void* user) {
     }
 }
 
+// A fill's contours again, as line loops.
+void emitAsLines(int kind, const contourPoint* p, void*) {
+    if (kind == contourBegin) gl::Begin(gl::kLineLoop);
+    else if (kind == contourEnd) gl::End();
+    else gl::Vertex2i(p->x, p->y);
+}
+
 } // namespace
 
 void openGLFlashRenderingContext::drawShape(const rect& bounds, const uint8_t* edges,
@@ -586,6 +595,15 @@ void openGLFlashRenderingContext::drawShape(const rect& bounds, const uint8_t* e
                     gl::TessEndPolygon(tessellator_);
                     gl::PopName();
                     gl::PopName();
+                    // Smooth edges: the contours once more as antialiased
+                    // lines a pixel wide, in the fill's colour or texture,
+                    // unless the fill is translucent (its edge would show
+                    // twice).
+                    if (smoothEdges_ && !selecting_ && p.error == 0) {
+                        float c[4];
+                        gl::GetCurrentColor(c);
+                        if (c[3] >= 1.0f) contourEmit(&builder, emitAsLines, nullptr);
+                    }
                 }
                 if (p.texture) {
                     gl::Disable(gl::kTexture1D);
@@ -732,6 +750,164 @@ void useTexture(gl::Enum target, uint32_t name, const double s[4], const double 
 
 } // namespace
 
+namespace {
+
+int powerOfTwoAtLeast(int n) {
+    int p = 1;
+    while (p < n) p <<= 1;
+    return p;
+}
+
+// Native premultiplied words 0xAARRGGBB into straight RGBA texels (blending
+// multiplies by alpha again), each under the colour transform.
+void straightTexels(const uint32_t* words, size_t count, const cxform& colour,
+                    std::vector<uint8_t>& texels) {
+    texels.resize(count * 4);
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t v = words[i], a = v >> 24;
+        auto straight = [&](int shift) {
+            return a ? uint8_t(std::min<uint32_t>(255, ((v >> shift) & 255) * 255 / a)) : uint8_t(0);
+        };
+        rgba c{straight(16), straight(8), straight(0), uint8_t(a)};
+        if (!(colour == kIdentity)) swfRenderingContext::applyCxform(&c, colour);
+        uint8_t* to = &texels[i * 4];
+        to[0] = c.red, to[1] = c.green, to[2] = c.blue, to[3] = c.alpha;
+    }
+}
+
+// The JPEG tables in force for a definition's DefineBits images.
+const tagJPEGTables* tablesFor(const movieDef* def) {
+    for (; def; def = def->parent())
+        if (def->jpegTables()) return def->jpegTables();
+    return nullptr;
+}
+
+// A bitmap character's picture as texels: a PNG block at its own size; a
+// JPEG image decoded by the host's JPEG service scaled into the smallest
+// powers of two not below its size (a 100 x 60 image fills 128 x 64
+// texels); otherwise its decoded 32-bit pixels at their own size. w and h
+// are the image's own size, tw and th the texture's. False when there is
+// no picture.
+bool bitmapTexels(tagDefineBits& bitmap, const movieDef* def, const cxform& colour,
+                  std::vector<uint8_t>& texels, int& tw, int& th, int& w, int& h) {
+    std::vector<uint32_t> words;
+    if (isPngBitmap(bitmap)) {
+        if (!decodePngBitmap(bitmap, words, w, h) || w <= 0 || h <= 0) return false;
+        tw = w, th = h;
+        straightTexels(words.data(), words.size(), colour, texels);
+        return true;
+    }
+    const std::vector<uint8_t>& data = bitmap.encodedData();
+    const uint8_t *tables = nullptr, *image = nullptr;
+    uint32_t tablesLength = 0, imageLength = 0;
+    if (auto* jpeg2 = dynamic_cast<tagDefineBitsJPEG2*>(&bitmap)) {
+        if (jpeg2->imageOffset() != tagDefineBitsJPEG2::kNoImage) {
+            tablesLength = jpeg2->imageOffset();
+            tables = tablesLength ? data.data() : nullptr;
+            image = data.data() + tablesLength;
+            imageLength = uint32_t(data.size()) - tablesLength;
+        }
+    } else if (bitmap.code() == codeDefineBits && !data.empty()) {
+        if (const tagJPEGTables* shared = tablesFor(def)) {
+            tables = shared->body().data();
+            tablesLength = uint32_t(shared->body().size());
+        }
+        image = data.data();
+        imageLength = uint32_t(data.size());
+    }
+    if (image) {
+        i_jpeg* jpeg = hostJpeg();
+        if (!jpeg) return false;
+        i_jpeg::dimensions size;
+        void* pixels = nullptr;
+        bool made = false;
+        if (jpeg->size(&size, image, imageLength) == 0 && size.width > 0 && size.height > 0 &&
+            bitmapSizeAllowed(uint64_t(size.width), uint64_t(size.height))) {
+            w = size.width, h = size.height;
+            tw = powerOfTwoAtLeast(w), th = powerOfTwoAtLeast(h);
+            if (bitmapSizeAllowed(uint64_t(tw), uint64_t(th)) &&
+                jpeg->decode(&pixels, tw * 4, tw, th, tables, tablesLength, image, imageLength) ==
+                    0 &&
+                pixels) {
+                straightTexels(static_cast<const uint32_t*>(pixels), size_t(tw) * size_t(th),
+                               colour, texels);
+                made = true;
+            }
+        }
+        std::free(pixels);
+        jpeg->release();
+        return made;
+    }
+    const uint8_t* pixels = bitmap.pixels();
+    w = int(bitmap.width()), h = int(bitmap.height());
+    if (!pixels || (bitmap.formatCode() & 7) != 5 || w <= 0 || h <= 0 || bitmap.rowBytes() < w * 4)
+        return false;
+    tw = w, th = h;
+    words.resize(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&words[size_t(y) * size_t(w)], pixels + size_t(y) * size_t(bitmap.rowBytes()),
+                    size_t(w) * 4);
+    straightTexels(words.data(), words.size(), colour, texels);
+    return true;
+}
+
+} // namespace
+
+void openGLFlashRenderingContext::gradientFill(polygon& p, bool radial, const uint8_t* g,
+                                               const Matrix3 m) {
+    double s[4], t[4];
+    if (!texturePlanes(kGradientSquare, m, s, t)) {
+        // A singular matrix: the first colour, no texture.
+        setColor(u16(g) ? colourAt(g + 3) : rgba{0, 0, 0, 0});
+        return;
+    }
+    uint8_t ramp[256][4];
+    gradientRamp(g, colour, ramp);
+    const gl::Enum target = radial ? gl::kTexture2D : gl::kTexture1D;
+    const uint32_t name = makeTexture(p);
+    gl::BindTexture(target, name);
+    gl::PixelStorei(gl::kUnpackAlignment, 1);
+    if (!radial) {
+        gl::TexImage1D(textureFormat_, 256, gl::kRGBA, gl::kUnsignedByte, ramp);
+    } else {
+        // A texel at distance d (in texels) from the centre takes entry
+        // min(255, 4d): the ramp's last colour is reached at the edge.
+        std::vector<uint8_t> texels(128 * 128 * 4);
+        for (int j = -64; j < 64; ++j)
+            for (int i = -64; i < 64; ++i) {
+                const int e = std::min(255, int(4 * std::sqrt(double(i * i + j * j))));
+                std::memcpy(&texels[(size_t(j + 64) * 128 + size_t(i + 64)) * 4], ramp[e], 4);
+            }
+        gl::TexImage2D(textureFormat_, 128, 128, gl::kRGBA, gl::kUnsignedByte, texels.data());
+    }
+    gl::PixelStorei(gl::kUnpackAlignment, 4);
+    textureParameters(target, false);
+    resumeList(compiling_);
+    p.textureTarget = target;
+    useTexture(target, name, s, t);
+}
+
+void openGLFlashRenderingContext::imageFill(polygon& p, const std::vector<uint8_t>& texels,
+                                            int tw, int th, int w, int h, const Matrix3 m,
+                                            bool repeat) {
+    const Matrix3 k = {{1.0 / w, 0, 0}, {0, 1.0 / h, 0}, {0, 0, 1}};
+    double s[4], t[4];
+    if (!texturePlanes(k, m, s, t)) {
+        gl::Color4ub(0, 0, 0, 0);
+        return;
+    }
+    const uint32_t name = makeTexture(p);
+    gl::BindTexture(gl::kTexture2D, name);
+    gl::PixelStorei(gl::kUnpackAlignment, 1);
+    gl::TexImage2D(textureFormat_, tw, th, gl::kRGBA, gl::kUnsignedByte, texels.data());
+    gl::PixelStorei(gl::kUnpackAlignment, 4);
+    lastImageTexture_ = {tw, th};
+    textureParameters(gl::kTexture2D, repeat);
+    resumeList(compiling_);
+    p.textureTarget = gl::kTexture2D;
+    useTexture(gl::kTexture2D, name, s, t);
+}
+
 void openGLFlashRenderingContext::setUpFill(polygon& p) {
     if (p.texture) {
         // A later primitive of the same fill: the texture is bound already.
@@ -745,10 +921,11 @@ void openGLFlashRenderingContext::setUpFill(polygon& p) {
         if (table) {
             const uint8_t* replaced = table->find(style);
             if (replaced != style) {
-                // The table's record: a solid one gives its colour; its
-                // gradients and images are not drawn.
-                if (replaced[0] == xtagColorXTable::fillSolid) setColor(colourAt(replaced + 1));
-                else gl::Color4ub(0, 0, 0, 0);
+                if (flags & flagFlat) {
+                    gl::Color4ub(0, 0, 0, 255);
+                    return;
+                }
+                tableFill(p, replaced);
                 return;
             }
         }
@@ -763,39 +940,9 @@ void openGLFlashRenderingContext::setUpFill(polygon& p) {
         return;
     }
     if (type == 0x10 || type == 0x12) {
-        const uint8_t* g = style + 28;
         Matrix3 m;
         styleMatrix(style + 4, m);
-        double s[4], t[4];
-        if (!texturePlanes(kGradientSquare, m, s, t)) {
-            // A singular matrix: the first colour, no texture.
-            setColor(u16(g) ? colourAt(g + 3) : rgba{0, 0, 0, 0});
-            return;
-        }
-        uint8_t ramp[256][4];
-        gradientRamp(g, colour, ramp);
-        const gl::Enum target = type == 0x10 ? gl::kTexture1D : gl::kTexture2D;
-        const uint32_t name = makeTexture(p);
-        gl::BindTexture(target, name);
-        gl::PixelStorei(gl::kUnpackAlignment, 1);
-        if (type == 0x10) {
-            gl::TexImage1D(textureFormat_, 256, gl::kRGBA, gl::kUnsignedByte, ramp);
-        } else {
-            // A texel at distance d (in texels) from the centre takes entry
-            // min(255, 4d): the ramp's last colour is reached at the edge.
-            std::vector<uint8_t> texels(128 * 128 * 4);
-            for (int j = -64; j < 64; ++j)
-                for (int i = -64; i < 64; ++i) {
-                    const int e = std::min(255, int(4 * std::sqrt(double(i * i + j * j))));
-                    std::memcpy(&texels[(size_t(j + 64) * 128 + size_t(i + 64)) * 4], ramp[e], 4);
-                }
-            gl::TexImage2D(textureFormat_, 128, 128, gl::kRGBA, gl::kUnsignedByte, texels.data());
-        }
-        gl::PixelStorei(gl::kUnpackAlignment, 4);
-        textureParameters(target, false);
-        resumeList(compiling_);
-        p.textureTarget = target;
-        useTexture(target, name, s, t);
+        gradientFill(p, type == 0x12, style + 28, m);
         return;
     }
     if (type == 0x40 || type == 0x41) {
@@ -803,49 +950,62 @@ void openGLFlashRenderingContext::setUpFill(polygon& p) {
         tagObject* character = def ? def->findCharacter(u16(style + 4)) : nullptr;
         if (!character) return; // the colour stays as it is
         auto* bitmap = dynamic_cast<tagDefineBits*>(character);
-        const uint8_t* pixels = bitmap ? bitmap->pixels() : nullptr;
-        const int w = bitmap ? int(bitmap->width()) : 0, h = bitmap ? int(bitmap->height()) : 0;
-        if (!pixels || (bitmap->formatCode() & 7) != 5 || w <= 0 || h <= 0 ||
-            bitmap->rowBytes() < w * 4) {
+        std::vector<uint8_t> texels;
+        int tw = 0, th = 0, w = 0, h = 0;
+        if (!bitmap || !bitmapTexels(*bitmap, def, colour, texels, tw, th, w, h)) {
             gl::Color4ub(0, 0, 0, 0);
             return;
         }
         Matrix3 m;
         styleMatrix(style + 8, m);
-        const Matrix3 k = {{1.0 / w, 0, 0}, {0, 1.0 / h, 0}, {0, 0, 1}};
-        double s[4], t[4];
-        if (!texturePlanes(k, m, s, t)) {
-            gl::Color4ub(0, 0, 0, 0);
-            return;
-        }
-        // The decoded pixels are premultiplied native words; the texture
-        // takes straight colours (blending multiplies by alpha), each under
-        // the colour transform.
-        std::vector<uint8_t> texels(size_t(w) * size_t(h) * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint32_t v;
-                std::memcpy(&v, pixels + size_t(y) * size_t(bitmap->rowBytes()) + size_t(x) * 4, 4);
-                const uint32_t a = v >> 24;
-                auto straight = [&](int shift) {
-                    return a ? uint8_t(std::min<uint32_t>(255, ((v >> shift) & 255) * 255 / a))
-                             : uint8_t(0);
-                };
-                rgba c{straight(16), straight(8), straight(0), uint8_t(a)};
-                if (!(colour == kIdentity)) applyCxform(&c, colour);
-                uint8_t* to = &texels[(size_t(y) * size_t(w) + size_t(x)) * 4];
-                to[0] = c.red, to[1] = c.green, to[2] = c.blue, to[3] = c.alpha;
-            }
-        const uint32_t name = makeTexture(p);
-        gl::BindTexture(gl::kTexture2D, name);
-        gl::TexImage2D(textureFormat_, w, h, gl::kRGBA, gl::kUnsignedByte, texels.data());
-        textureParameters(gl::kTexture2D, type == 0x40);
-        resumeList(compiling_);
-        p.textureTarget = gl::kTexture2D;
-        useTexture(gl::kTexture2D, name, s, t);
+        imageFill(p, texels, tw, th, w, h, m, type == 0x40);
         return;
     }
     gl::Color4ub(0, 0, 0, 0); // a fill this renderer does not draw: transparent
+}
+
+// A colour table's replacement (its type byte, then the record): a colour,
+// a gradient or an RGB image fitted to the shape's bounds.
+void openGLFlashRenderingContext::tableFill(polygon& p, const uint8_t* replaced) {
+    const rect& b = p.bounds;
+    const double width = double(b.xmax) - b.xmin, height = double(b.ymax) - b.ymin;
+    switch (replaced[0]) {
+    case xtagColorXTable::fillSolid:
+        setColor(colourAt(replaced + 1));
+        return;
+    case xtagColorXTable::fillLinear:
+    case xtagColorXTable::fillRadial: {
+        // The gradient square onto the bounds, centred.
+        const Matrix3 m = {{width / 32768, 0, (double(b.xmin) + b.xmax) / 2},
+                           {0, height / 32768, (double(b.ymin) + b.ymax) / 2},
+                           {0, 0, 1}};
+        gradientFill(p, replaced[0] == xtagColorXTable::fillRadial, replaced + 1, m);
+        return;
+    }
+    case xtagColorXTable::fillStretched:
+    case xtagColorXTable::fillTiled: {
+        const int w = u16(replaced + 1), h = u16(replaced + 3);
+        if (w <= 0 || h <= 0) {
+            gl::Color4ub(0, 0, 0, 0);
+            return;
+        }
+        // Stretched over the bounds, or tiled a pixel per 20 twips from
+        // their top-left.
+        const bool stretched = replaced[0] == xtagColorXTable::fillStretched;
+        const double a = stretched ? width / w : 20.0, d = stretched ? height / h : 20.0;
+        const Matrix3 m = {{a, 0, double(b.xmin)}, {0, d, double(b.ymin)}, {0, 0, 1}};
+        std::vector<uint8_t> texels(size_t(w) * size_t(h) * 4);
+        const uint8_t* from = replaced + 5;
+        for (size_t i = 0; i < size_t(w) * size_t(h); ++i, from += 3) {
+            uint8_t* to = &texels[i * 4];
+            to[0] = from[0], to[1] = from[1], to[2] = from[2], to[3] = 255;
+        }
+        imageFill(p, texels, w, h, w, h, m, !stretched);
+        return;
+    }
+    default:
+        gl::Color4ub(0, 0, 0, 0);
+    }
 }
 
 // ---- text ----

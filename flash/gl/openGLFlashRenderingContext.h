@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -110,6 +111,9 @@ class openGLFlashRenderingContext final : public swfRenderingContext {
     // Test aid: asked before each fill is tessellated with the curve point
     // count; true makes that tessellation fail.
     static std::function<bool(int points)>& tessellationFailure();
+    // Test aid: the texture size of the last image fill made (width,
+    // height).
+    std::pair<int, int> lastImageTexture() const { return lastImageTexture_; }
 
     // Polygon data of one fill (the tessellator's callbacks get it).
     struct polygon;
@@ -122,6 +126,16 @@ class openGLFlashRenderingContext final : public swfRenderingContext {
     // A texture for the current fill: made outside any list being
     // compiled, kept by that list's cache, else deleted when the fill ends.
     uint32_t makeTexture(polygon& p);
+    // The ramp of the gradient records at g as the fill's texture: 1-D for
+    // a linear gradient, 128 x 128 for a radial one; m maps the gradient
+    // square into the shape.
+    void gradientFill(polygon& p, bool radial, const uint8_t* g, const Matrix3 m);
+    // A colour table's replacement record for the fill.
+    void tableFill(polygon& p, const uint8_t* replaced);
+    // Straight RGBA texels (tw x th) as the fill's texture over an image of
+    // w x h units that m maps into the shape; repeated or clamped past it.
+    void imageFill(polygon& p, const std::vector<uint8_t>& texels, int tw, int th, int w, int h,
+                   const Matrix3 m, bool repeat);
 
     plat::gl::Tessellator* tessellator_ = nullptr;
     int32_t textureFormat_ = kTextureRGBA8;
@@ -133,6 +147,10 @@ class openGLFlashRenderingContext final : public swfRenderingContext {
     bool cleared_ = false;
     bool selecting_ = false;
     bool glyph_ = false;
+    // Antialiasing asked for by the frame: each opaque fill's contours are
+    // drawn again as smoothed lines.
+    bool smoothEdges_ = false;
+    std::pair<int, int> lastImageTexture_{0, 0};
     objectOpenGLCacheWrapper* compiling_ = nullptr;
     const displayItem* drawing_ = nullptr;
 };

@@ -9,11 +9,9 @@
 #include "framework/events/wkxToolbox.h"
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/gfx/Surface.h"
-#include "platform/image/PngCodec.h"
 
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 namespace swf {
 
@@ -63,13 +61,6 @@ struct bitmapImageCache : renderCache {
 };
 } // namespace
 
-// A bitmap whose pixel block is a PNG file: every bit of 0xF00 in its
-// format and the file type "png" (any case) beside it.
-bool isPngBitmap(const tagDefineBits& bitmap) {
-    const auto* type = static_cast<const char*>(bitmap.auxiliary());
-    return (bitmap.formatCode() & 0xF00) == 0xF00 && type && strncasecmp(type, "png", 4) == 0;
-}
-
 std::shared_ptr<bitmapImages> swfQuartzRenderingContext::imagesOf(tagDefineBits* bitmap) {
     if (!bitmap) return nullptr;
     auto& record = const_cast<bitmapRecord&>(bitmap->record());
@@ -78,16 +69,11 @@ std::shared_ptr<bitmapImages> swfQuartzRenderingContext::imagesOf(tagDefineBits*
     auto images = std::make_shared<bitmapImages>();
     if (isPngBitmap(*bitmap)) {
         // The pixel block holds a PNG file.
-        plat::SurfaceRef png;
-        if (!pixels || plat::decodePng({pixels, record.dataSize}, &png) != 0 || !png || png->depth() != 32)
-            return nullptr;
-        images->original = std::make_shared<plat::CanvasImage>(png->width(), png->height());
-        uint32_t* to = images->original->pixels();
-        for (int y = 0; y < png->height(); ++y)
-            for (int x = 0; x < png->width(); ++x) {
-                const uint8_t* p = png->row(y) + 4 * size_t(x);
-                *to++ = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-            }
+        std::vector<uint32_t> words;
+        int w = 0, h = 0;
+        if (!decodePngBitmap(*bitmap, words, w, h)) return nullptr;
+        images->original = std::make_shared<plat::CanvasImage>(w, h);
+        std::memcpy(images->original->pixels(), words.data(), words.size() * 4);
     } else {
         // Otherwise only the 32-bit layout is drawn.
         if ((bitmap->formatCode() & 7) != 5) return nullptr;

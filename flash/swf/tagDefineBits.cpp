@@ -1,13 +1,16 @@
 #include "flash/swf/tagDefineBits.h"
 
 #include "flash/swf/movieDef.h"
+#include "platform/gfx/Surface.h"
 #include "platform/image/ImagePixels.h"
+#include "platform/image/PngCodec.h"
 
 #include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <strings.h>
 
 namespace swf {
 
@@ -245,6 +248,30 @@ void tagJPEGTables::linked() {
 
 void tagJPEGTables::unlinking() {
     if (owner()->jpegTables_ == this) owner()->jpegTables_ = nullptr;
+}
+
+bool isPngBitmap(const tagDefineBits& bitmap) {
+    const auto* type = static_cast<const char*>(bitmap.auxiliary());
+    return (bitmap.formatCode() & 0xF00) == 0xF00 && type && strncasecmp(type, "png", 4) == 0;
+}
+
+bool decodePngBitmap(tagDefineBits& bitmap, std::vector<uint32_t>& words, int& width,
+                     int& height) {
+    const uint8_t* block = bitmap.pixels();
+    plat::SurfaceRef png;
+    if (!block || plat::decodePng({block, bitmap.record().dataSize}, &png) != 0 || !png ||
+        png->depth() != 32)
+        return false;
+    width = png->width();
+    height = png->height();
+    words.resize(size_t(width) * size_t(height));
+    uint32_t* to = words.data();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = png->row(y) + 4 * size_t(x);
+            *to++ = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+        }
+    return true;
 }
 
 } // namespace swf

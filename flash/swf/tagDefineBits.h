@@ -125,4 +125,12 @@ class tagJPEGTables : public tagData {
 // within the decoding limit.
 bool bitmapSizeAllowed(uint64_t width, uint64_t height);
 
+// A bitmap whose pixel block is a PNG file: every bit of 0xF00 in its
+// format and the file type "png" (any case) beside it.
+bool isPngBitmap(const tagDefineBits& bitmap);
+// A PNG bitmap's picture as native premultiplied words 0xAARRGGBB, row
+// after row; false when its block is not a PNG file that can be read.
+bool decodePngBitmap(tagDefineBits& bitmap, std::vector<uint32_t>& words, int& width,
+                     int& height);
+
 } // namespace swf

@@ -458,13 +458,7 @@ void RCanvas::Copy() {
     RPageObject* selected = data ? data->GetSelectedObject() : nullptr;
     if (!selected) return;
     RPathAnimationsRegistry* paths = data->PathAnimationsIfAny();
-    ClipList& clips = GetClipList();
-    clips.Clear();
-    clips.AddClip(std::make_unique<PageClip>(selected, paths ? paths->Find(selected) : nullptr));
-    plat::Scrap& scrap = plat::scrap();
-    scrap.clear();
-    const uint32_t waiting = 1;
-    scrap.put(kClipWaitingFlavor, &waiting, sizeof waiting, plat::kScrapSenderOnly);
+    ClipPageObject(selected, paths ? paths->Find(selected) : nullptr);
     ResetPastePosition();
 }
 

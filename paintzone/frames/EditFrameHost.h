@@ -57,6 +57,16 @@ class REditFrameHost {
     // The keyboard modifiers held now (1 control, 2 command, 4 shift, 8
     // option).
     virtual uint8_t Modifiers() = 0;
+
+    // ---- pasting ----
+    // The top-left for the next object pasted of that size (the canvas
+    // steps it along from paste to paste); the canvas's middle here.
+    virtual dcPoint NextPastePosition(int16_t width, int16_t height) {
+        const dcRect c = CanvasRect();
+        return {int16_t((c.left + c.right) / 2 - width / 2), int16_t((c.top + c.bottom) / 2 - height / 2)};
+    }
+    // A new copy: the next paste starts again from the middle.
+    virtual void ResetPastePosition() {}
 };
 
 // The keyboard modifier bits.

@@ -69,4 +69,15 @@ uint8_t RCanvasFrameHost::Modifiers() {
     return held;
 }
 
+dcPoint RCanvasFrameHost::NextPastePosition(int16_t width, int16_t height) {
+    dcPoint position = RCanvas::PastePosition();
+    RCanvas::NextPastePosition(position, width, height);
+    RCanvas::SetPastePosition(position);
+    return position;
+}
+
+void RCanvasFrameHost::ResetPastePosition() {
+    RCanvas::ResetPastePosition();
+}
+
 } // namespace Pictorion

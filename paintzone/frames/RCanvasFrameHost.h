@@ -29,6 +29,9 @@ class RCanvasFrameHost : public REditFrameHost {
     void SetCursor(int32_t code) override;
     void SetCanvasHotSpotActive(bool active) override;
     uint8_t Modifiers() override;
+    // The canvas's paste position, stepped on.
+    dcPoint NextPastePosition(int16_t width, int16_t height) override;
+    void ResetPastePosition() override;
 
   private:
     RCanvas* canvas_;

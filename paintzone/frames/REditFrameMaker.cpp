@@ -544,6 +544,9 @@ void REditFrameMaker::ListenToMessage(RMessage& message, int) {
     case msg::kRemoveFrame:
         if (message.data) RemoveFrameOf(static_cast<RPageObject*>(message.data));
         return;
+    case msg::kCutEdited: CutEdited(); return;
+    case msg::kCopyEdited: CopyEdited(); return;
+    case msg::kPasteClip: PasteClip(static_cast<ClipObject*>(message.data)); return;
     case msg::kFlattenEdited:
     case msg::kFlattenKinds: {
         const auto* kinds = static_cast<const std::vector<uint32_t>*>(message.data);

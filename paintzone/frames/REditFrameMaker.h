@@ -21,6 +21,7 @@ class vObject;
 
 namespace Pictorion {
 
+class ClipObject;
 class REditFrame;
 class REditFrameHost;
 class REditFrameMaker;
@@ -40,6 +41,10 @@ constexpr uint32_t kFramesChanging = 244;
 // The flatten dialog's answers; data: the list of kinds (std::vector<uint32_t>).
 constexpr uint32_t kFlattenEdited = 1600; // the edited object, when its kind is listed
 constexpr uint32_t kFlattenKinds = 1601;  // every object of the listed kinds
+// The edited object cut and copied; data of a paste: the clip.
+constexpr uint32_t kCutEdited = 1253;
+constexpr uint32_t kCopyEdited = 1254;
+constexpr uint32_t kPasteClip = 1255;
 } // namespace FrameMakerMessages
 
 // Who made the maker: what it is asked depends on it.
@@ -160,6 +165,22 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     // To the canvas: place the new object in the data.
     static constexpr uint32_t kPlaceObjectMessage = 5570;
 
+    // ---- the clipboard (REditFrameMaker_Clip.cpp) ----
+    // 1254: the edited and selected object (with its path animation) as
+    // the program's only clip, "DBIF" on the scrap for this program; false
+    // when nothing is edited.
+    bool CopyEdited();
+    // 1253: the edited and selected object leaves the page, with its undo
+    // step, and its frame goes; false when nothing is edited.
+    bool CutEdited();
+    // 1255: a copy of the clip's object, with an id of its own, placed by
+    // the canvas and edited: where the cut object was right after a cut,
+    // else at the canvas's next paste position. Movies are not pasted. The
+    // copy, or null when nothing was pasted.
+    RPageObject* PasteClip(ClipObject* clip);
+    // The last of 1253, 1254 and 1255 handled; 0 before any.
+    uint32_t LastClipOperation() const { return lastClipOperation_; }
+
   protected:
     // The canvas places a new object: message 5570 with the object as its
     // data. The canvas adds it to the page with its undo step and replies;
@@ -172,7 +193,12 @@ class REditFrameMaker : public RFrameMaker, public CListener, public RInputObjec
     dcPoint RowSize(std::initializer_list<int16_t> images);
 
   private:
+    // A copy of the source in the rectangle, with the next id of its kind
+    // and, for Flash, 3-D and text, its data prepared from the source's;
+    // null with the failure in status.
+    RPageObject* NewCopyOf(RPageObject* source, const dcRect& to, int32_t* status);
     int16_t pathButtons_ = 0;
+    uint32_t lastClipOperation_ = 0;
     // ---- end of path buttons, option-drag copies and full extent ----
 
   protected:

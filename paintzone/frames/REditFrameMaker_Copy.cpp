@@ -104,6 +104,38 @@ void REditFrameMaker::PlaceNewObject(RPageObject* object, int32_t) {
     page->AppendObject(object);
 }
 
+RPageObject* REditFrameMaker::NewCopyOf(RPageObject* source, const dcRect& to, int32_t* status) {
+    RPageData* page = host_->CurrentPageData();
+    const uint32_t kind = source ? source->GetResourceType() : 0;
+    *status = 1;
+    if (!page || !source) return nullptr;
+    // What was typed since the text's record was built goes with the copy.
+    if (auto* text = dynamic_cast<RTextPageObject*>(source)) text->SyncFromEditor();
+    // A copy never shares its source's id (its data is stored under it): it
+    // takes the next one of its kind.
+    const int16_t id = page->NextObjectId(kind);
+    RPageObject* copy = CreatePageObject(id, kind, &to, 0, source, page);
+    if (!copy) return nullptr;
+    copy->SetId(id);
+    if (kind != kFlashObjectType && kind != k3DAnimationObjectType &&
+        kind != kFlashAnimationObjectType && kind != kTextObjectType) {
+        *status = 0;
+        return copy;
+    }
+    memObject* data = nullptr;
+    if (auto* vector = dynamic_cast<RVectorGraphicPageObject*>(source))
+        data = CopyOfHandle(vector->GetData());
+    void* runtime = nullptr;
+    const int32_t prepared = page->PrepareObjectData(&runtime, copy, nullptr, 0, data, 0, nullptr, 1);
+    if (prepared != 0 && prepared != -1) {
+        delete copy;
+        *status = prepared;
+        return nullptr;
+    }
+    *status = 0;
+    return copy;
+}
+
 int32_t REditFrameMaker::OptionDragCopy(int32_t point) {
     REditFrame* frame = editFrame_.get();
     if (!frame) return 1;
@@ -126,22 +158,9 @@ int32_t REditFrameMaker::OptionDragCopy(int32_t point) {
     // 3. Flash, 3-D and text objects are copied with a new id.
     if (kind != kFlashObjectType && kind != k3DAnimationObjectType && kind != kTextObjectType)
         return 1;
-    // What was typed since the text's record was built goes with the copy.
-    if (auto* text = dynamic_cast<RTextPageObject*>(source)) text->SyncFromEditor();
-    // A copy keeps its source's id: it takes the next one of its kind.
-    const int16_t id = page->NextObjectId(kind);
-    RPageObject* copy = CreatePageObject(id, kind, &to, 0, source, page);
-    if (!copy) return 1;
-    copy->SetId(id);
-    memObject* data = nullptr;
-    if (auto* vector = dynamic_cast<RVectorGraphicPageObject*>(source))
-        data = CopyOfHandle(vector->GetData());
-    void* runtime = nullptr;
-    const int32_t status = page->PrepareObjectData(&runtime, copy, nullptr, 0, data, 0, nullptr, 1);
-    if (status != 0 && status != -1) {
-        delete copy;
-        return status;
-    }
+    int32_t status = 0;
+    RPageObject* copy = NewCopyOf(source, to, &status);
+    if (!copy) return status;
     // 4. The copy is edited, the canvas places it, and it moves along the
     // source's path.
     copy->SetBounds(to);

@@ -9,6 +9,10 @@
 #include "platform/audio/headless_capture.h"
 
 #include "documents/library/RLibrary.h"
+#include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
+#include "documents/pages/RSoundPageObject.h"
+#include "interface/buttons/RButton.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/events/wkxEventLoop.h"
@@ -30,11 +34,13 @@ namespace fs = std::filesystem;
 // The canvas's part the panel places through: the place messages it hears.
 struct PlacingCanvas : CListener {
     void ListenToMessage(RMessage& m, int) override {
+        heard.push_back({m.messageId, m.data});
         if (m.messageId != RLibPanel::kMsgPlace) return;
         places.push_back(m.tag);
         m.replyCode = 0;
     }
     std::vector<uint32_t> places;
+    std::vector<std::pair<uint32_t, void*>> heard;
 };
 
 struct Alerts : RAlertService {
@@ -54,7 +60,9 @@ class LibraryPlacing : public PaintZoneTest {
         screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
         screens->parts.resources[18901] = {18900, 18902, 18905, 18908};
         screens->parts.resources[RAudioPanel::kTabButtons] = {18924, 18927};
-        screens->parts.resources[RAudioPanel::kRecorderButtons] = {18942, 18944, 18946};
+        screens->parts.resources[RAudioPanel::kRecorderButtons] = {18942, 18944, 18946, 18948, 18951};
+        screens->parts.resources[RAudioPanel::kToolButtons] = {18955, 18958, 18961, 18964,
+                                                               18967, 18970, 18973};
         ASSERT_GE(vdAnimLoad(REasel::kContentId, -1, 0, false, -1), 0);
         easel = std::make_unique<REasel>();
         zone.module = easel.get();
@@ -276,6 +284,96 @@ TEST_F(LibraryPlacing, AnUnsavedRecordingIsAskedAboutFirst) {
             }
             audioSetCaptureDevice(nullptr);
         }
+}
+
+// The sound panel's tools, by the mode, the kind shown and the page: each
+// tool hidden (-), shown but resting (s) or live (L), in the order: the
+// page's sound off the page, a sound from a file, a song from the music
+// folder, a movie from a file, film it, the chosen movie plays, its frame.
+// The page's sound that comes off is the one of the open library's kind.
+TEST_F(LibraryPlacing, TheSoundToolsFollowTheModeTheKindAndThePage) {
+    const fs::path folder = fs::path(::testing::TempDir()) / "sound-tools";
+    fs::create_directories(folder);
+    zone.page = std::make_unique<RPage>(fileSpec((folder / "tools.dbx").c_str(), fileEncodingPOSIX),
+                                        nullptr, 0, SlideSettings{}, true, 0);
+    RPageData* data = zone.page->GetPageData();
+    auto addSound = [&](int16_t kind) {
+        const dcRect r{120, 60, 140, 80};
+        auto* sound = static_cast<RSoundPageObject*>(CreatePageObject(
+            data->NextObjectId(kSoundObjectType), kSoundObjectType, &r, 0, nullptr, data));
+        sound->SetSoundKind(kind);
+        data->AppendObject(sound);
+        return sound;
+    };
+    const std::string sounds =
+        std::string(DAUBERY_PAINTING_TEST_BUNDLE) + "/Contents/Resources/Library/Sounds/Sounds.dlb";
+    for (bool smallKids : {false, true}) {
+        SCOPED_TRACE(smallKids ? "small kids" : "grown-ups");
+        RAudioPanel panel(easel.get(), &canvas, nullptr, smallKids);
+        panel.Open();
+        ASSERT_EQ(panel.OpenLibraryFile(sounds, fourCC("tWAV"), true, false), 0);
+        auto looks = [&] {
+            panel.Idle(0);
+            std::string out;
+            for (int16_t n = 0; n < RAudioPanel::kToolCount; ++n) {
+                RButton* tool = panel.ToolButton(n);
+                out += !tool || !tool->IsVisible() ? '-' : panel.ToolLive(n) ? 'L' : 's';
+            }
+            return out;
+        };
+        auto send = [&](uint32_t id) {
+            RMessage m(id, nullptr, 0);
+            panel.ListenToMessage(m, 0);
+        };
+        const std::string files = smallKids ? "ss" : "LL";
+        EXPECT_EQ(looks(), "s" + files + "----") << "no sound on the page";
+        RSoundPageObject* mine = addSound(1);
+        EXPECT_EQ(looks(), "s" + files + "----") << "the page's own sound is another kind's";
+        RSoundPageObject* drum = addSound(0);
+        EXPECT_EQ(looks(), "L" + files + "----");
+        send(RAudioPanel::kMsgRemovePageSound);
+        EXPECT_EQ(data->FindSoundObject(0), nullptr) << "the drum is off the page";
+        EXPECT_TRUE(data->IsInTrash(drum)) << "kept for undo";
+        EXPECT_EQ(data->FindSoundObject(1), mine) << "the other kind's stays";
+        EXPECT_EQ(looks(), "s" + files + "----");
+        send(RAudioPanel::kMsgRemovePageSound);
+        EXPECT_EQ(data->FindSoundObject(1), mine) << "a resting button removes nothing";
+
+        // The recorder shown: the tools go, and come back with the library.
+        send(RAudioPanel::kMsgToggleRecorder);
+        ASSERT_EQ(panel.Mode(), RAudioPanel::kRecorderMode);
+        EXPECT_EQ(looks(), "-------");
+        send(RAudioPanel::kMsgToggleRecorder);
+        EXPECT_EQ(panel.Mode(), RAudioPanel::kLibraryMode);
+        EXPECT_EQ(looks(), "s" + files + "----");
+
+        // Movies: their tools instead; the chosen movie's wait for one.
+        send(RAudioPanel::kMsgShowMovies);
+        ASSERT_EQ(panel.ShownKind(), 1);
+        EXPECT_EQ(looks(), "---" + files + "ss");
+        // A movie chosen: its tools wake; its frame is asked of the canvas.
+        const dcRect r{150, 80, 230, 140};
+        RPageObject* movie = CreatePageObject(data->NextObjectId(kMoviePageObjectType),
+                                              kMoviePageObjectType, &r, 0, nullptr, data);
+        data->AppendObject(movie);
+        data->SetSelectedObject(movie);
+        EXPECT_EQ(looks(), "---" + files + "LL");
+        canvas.heard.clear();
+        send(RAudioPanel::kMsgMovieFrame);
+        EXPECT_EQ(canvas.heard, (std::vector<std::pair<uint32_t, void*>>{{6668, movie}}));
+        data->SetSelectedObject(nullptr);
+        EXPECT_EQ(looks(), "---" + files + "ss");
+        canvas.heard.clear();
+        send(RAudioPanel::kMsgMovieFrame);
+        EXPECT_TRUE(canvas.heard.empty()) << "no movie chosen, no frame asked";
+        send(RAudioPanel::kMsgRecord);
+        EXPECT_FALSE(panel.IsRecording()) << "movies have no recorder";
+        send(RAudioPanel::kMsgShowSounds);
+        EXPECT_EQ(looks(), "s" + files + "----");
+        data->RemoveObject(kSoundObjectType, mine, 0);
+        data->RemoveObject(kMoviePageObjectType, movie, 0);
+    }
+    zone.page.reset();
 }
 
 } // namespace

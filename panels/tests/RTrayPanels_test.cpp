@@ -259,8 +259,18 @@ TEST_F(TrayPanels, TheEraserPanelsTwoModes) {
     EXPECT_EQ(dynamic_cast<REraserTool*>(current())->Shape(), REraserTool::kCircle);
     EXPECT_EQ(panel->ToolOptions().sizeSelector, 3.0f);
     EXPECT_EQ(panel->Saved().mode, int16_t(REraserPanel::kRubberMode));
+    // The strip rests under its cover (the buttons' places are looked at
+    // in panels.e2e.PencilFillEraserAndMixerPanelsByMouse).
+    EXPECT_EQ(panel->StripCover(), RPanelCover::kStripCover);
+    EXPECT_EQ(panel->ModeCover(), 0);
 
+    // Whole-picture mode: the strip shows; the shape and size buttons rest
+    // under a cover, the shape kept (square here) marked on it.
+    press(panel, REraserPanel::kSquare);
     press(panel, REraserPanel::kWholeMode);
+    EXPECT_EQ(panel->StripCover(), 0);
+    EXPECT_EQ(panel->ModeCover(), RPanelCover::kModeCover);
+    EXPECT_EQ(panel->ShapeMarker(), RPanelCover::kSquareMarker);
     EXPECT_EQ(current(), nullptr) << "a whole-picture eraser is not a drawing tool";
     ASSERT_EQ(panel->ItemCount(), 15u);
     for (int16_t n = 0; n < 15; ++n) {
@@ -286,6 +296,13 @@ TEST_F(TrayPanels, TheEraserPanelsTwoModes) {
     pick(panel, 5);
     ASSERT_NE(panel->Eraser(), nullptr);
     EXPECT_EQ(panel->Eraser()->ToolId(), 129);
+
+    // The rubber again, square: the covers go but the strip's.
+    press(panel, REraserPanel::kRubberMode);
+    EXPECT_EQ(panel->StripCover(), RPanelCover::kStripCover);
+    EXPECT_EQ(panel->ModeCover(), 0);
+    EXPECT_EQ(panel->ShapeMarker(), 0);
+    EXPECT_EQ(dynamic_cast<REraserTool*>(current())->Shape(), REraserTool::kSquare);
 }
 
 // The mixer's modes list the picture effects and the effect brushes; a
@@ -457,9 +474,14 @@ TEST_F(TrayPanels, TheCutPanelOpensInCutModeWithItsShapes) {
         pick(panel, n);
         EXPECT_EQ(currentTool(), tools[n]) << n;
     }
+    EXPECT_EQ(panel->StripCover(), 0);
     press(panel, RCutMovePanel::kMoveMode);
     EXPECT_EQ(panel->Mode(), RCutMovePanel::kMoveMode);
     EXPECT_EQ(current(), nullptr);
+    EXPECT_EQ(panel->StripCover(), RPanelCover::kStripCover) << "the empty strip rests";
+    press(panel, RCutMovePanel::kCutMode);
+    EXPECT_EQ(panel->StripCover(), 0);
+    press(panel, RCutMovePanel::kMoveMode);
     panel = open<RCutMovePanel>(227);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Mode(), RCutMovePanel::kCutMode) << "the page has nothing to move";

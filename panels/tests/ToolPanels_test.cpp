@@ -106,7 +106,7 @@ TEST_F(ToolPanels, EachButtonGetsItsPanel) {
 }
 
 // A pronunciation dialog that opens or fails as told, and hears 250.
-struct FakePronounceDlg : RPronounceDlg {
+struct FakePronounceDlg : IPronounceDlg {
     explicit FakePronounceDlg(int16_t opens, int* alive) : opens_(opens), alive_(alive) { ++*alive_; }
     ~FakePronounceDlg() override { --*alive_; }
     int16_t Open() override { return opens_; }
@@ -136,7 +136,7 @@ TEST_F(ToolPanels, TheTextPanelsPronunciationDialogLivesUntilItCloses) {
         SetPronounceDlgMaker([&](CListener* owner, uint32_t message) {
             EXPECT_EQ(owner, static_cast<CListener*>(panel));
             closing = message;
-            return std::unique_ptr<RPronounceDlg>(std::make_unique<FakePronounceDlg>(c.opens, &alive));
+            return std::unique_ptr<IPronounceDlg>(std::make_unique<FakePronounceDlg>(c.opens, &alive));
         });
         panel->ListenToMessage(open, 0);
         EXPECT_EQ(closing, RTextPanel::kPronounceClosedMessage);

@@ -10,8 +10,13 @@
 // 2. The colouring pages' category, and a double-click on the flower's
 //    cell: the page is placed, its black outlines on the canvas
 //    (libraries_colouring.png).
-// 3. The sound button: a click on the bell plays it; the drum dragged onto
-//    the canvas becomes a sound object (libraries_sounds.png). With the
+// 3. The sound button: a click on the bell plays it (found in the WAV-file
+//    sink's mix, decoded from the library); the drum dragged onto
+//    the canvas becomes a sound object (libraries_sounds.png), which wakes
+//    the panel's "off the page" button: pressed, the drum's sound leaves the
+//    page and the button rests again (libraries_unpaged.png). The sound
+//    from a file opens the open dialog (libraries_sound_file.png), which
+//    Escape closes. With the
 //    microphone fed from DAUBERY_E2E_MICROPHONE's file, record fills the
 //    level meter (libraries_meter.png) and stop makes a recording; the
 //    movies tab asks about the unsaved take first (libraries_unsaved.png),
@@ -19,10 +24,14 @@
 //    Song" typed and Return keep it, shown in the child's sounds
 //    (libraries_my_song.png); delete asks, and Delete removes it.
 // 4. The stickers and animations buttons open their panels with no alert
-//    (the animations panel on its 3-D animations).
+//    (the animations panel on its 3-D animations, the cube's button chosen).
 // 5. Ctrl+Q, "Don't Save", a restart on the same home: the backgrounds
 //    button opens the colouring pages again.
 // Every child it starts is ended before it returns.
+
+// Before X11's headers, which define Status.
+#include "platform/core/Status.h"
+#include "app/tests/e2e_sound_match.h"
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
@@ -36,19 +45,35 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using namespace e2e::easel::library;
 namespace fs = std::filesystem;
 
-// The tray's buttons and the library panels' places (LibraryPanels.qvk and
+// The library panels' places (LibraryPanels.qvk and
 // the easel's strip): the first two cells of the strip, the category row.
-constexpr int kStickersX = 30, kStickersY = 126;
-constexpr int kToonsX = 74, kToonsY = 126;
-constexpr int kBackgroundsX = 30, kBackgroundsY = 174;
-constexpr int kSoundsX = 74, kSoundsY = 174;
 constexpr int kCell1X = 239, kCell1Y = 522;
 constexpr int kCell2X = 284, kCell2Y = 522;
 constexpr int kColouringX = 237, kColouringY = 567;
 constexpr int kRecordX = 523, kStopX = 551, kPlayX = 579, kRecorderY = 565;
 constexpr int kSaveX = 269, kDeleteX = 297, kKeepY = 567, kMoviesTabX = 235;
+// The sound panel's "off the page" button takes the save button's place
+// while the recorder is away.
+constexpr int kUnpageX = kSaveX;
+// The sound from a file takes the stop button's place.
+constexpr int kSoundFileX = kStopX;
+constexpr Area kUnpage{256, 554, 26, 26};
+// A resting button's face.
+constexpr uint32_t kRestingGrey = 0xE6E6EF;
+// The animations' category buttons: the film strip (the plain ones), the
+// cube (the 3-D ones).
+constexpr Area kFilmButton{190, 552, 30, 30}, kCubeButton{222, 552, 30, 30};
+constexpr Area kSoundsTab{190, 552, 30, 30};
+// The chosen category button's yellow.
+inline size_t chosenYellow(const Pixels& px) {
+    size_t n = 0;
+    for (uint32_t c : px)
+        n += c == 0xFFD23F ? 1 : 0;
+    return n;
+}
 // The recorder's level meter, and how many of its pixels are filled (the
 // green, yellow or pink of its bar).
 constexpr Area kMeter{334, 557, 140, 18};
@@ -58,7 +83,6 @@ inline size_t meterFill(const Pixels& px) {
         n += c == 0x6BCB3D || c == 0xFFD23F || c == 0xFF4F79 ? 1 : 0;
     return n;
 }
-constexpr int kRestX = 20, kRestY = 40;
 constexpr auto kWait = std::chrono::seconds(20);
 
 struct Program {
@@ -70,7 +94,10 @@ struct Program {
 
 bool start(Display* dpy, const std::string& displayName, const fs::path& bundle,
            const fs::path& home, Program& p) {
-    std::vector<std::string> environment;
+    // The sounds go to the WAV-file sink, where the bell is looked for.
+    std::error_code error;
+    fs::create_directories(home / "sink", error);
+    std::vector<std::string> environment{"DAUBERY_AUDIO=wav:" + (home / "sink").string()};
     if (const char* microphone = std::getenv("DAUBERY_E2E_MICROPHONE"))
         environment.push_back(std::string("DAUBERY_AUDIO_IN=wav:") + microphone);
     if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, p.child,
@@ -80,18 +107,6 @@ bool start(Display* dpy, const std::string& displayName, const fs::path& bundle,
     return true;
 }
 
-// Clicks the place and waits for the log line that says what it did.
-bool clickFor(Display* dpy, Program& p, int x, int y, const std::string& line,
-              const std::string& what) {
-    const size_t from = p.log.size();
-    awaitDoubleClickTimePassed();
-    moveTo(dpy, p.window, x, y);
-    click(dpy);
-    moveTo(dpy, p.window, kRestX, kRestY);
-    if (readLine(p.child.out, line, p.log, Clock::now() + kWait, from).empty())
-        return fail(what + ": no \"" + line + "\" in the log", p.log), false;
-    return true;
-}
 
 bool dragFor(Display* dpy, Program& p, int x, int y, int toX, int toY, const std::string& line,
              const std::string& what) {
@@ -167,12 +182,61 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
     // 3. The sounds: the bell plays, the drum becomes a sound object.
     if (!clickFor(dpy, p, kSoundsX, kSoundsY, "library panel: library Sounds", "the sound button"))
         return 1;
-    if (!clickFor(dpy, p, kCell1X, kCell1Y, "library panel: sound 1 plays (0)", "the bell"))
-        return 1;
+    {
+        // The bell, as the archive holds it, is heard in the sink's mix.
+        const char* tool = std::getenv("DAUBERY_E2E_ARCHIVE_TOOL");
+        soundmatch::Sound bell{"the bell", {{}}};
+        if (!tool || !soundmatch::containerSound(tool,
+                                                 bundle / "Contents/Resources/Library/Sounds/Sounds.dlb",
+                                                 1, home, bell.parts[0]))
+            return fail("the bell cannot be read from the sounds library", p.log);
+        const size_t before = soundmatch::mixFrames(home / "sink/stream-1.wav");
+        if (!clickFor(dpy, p, kCell1X, kCell1Y, "library panel: sound 1 plays (0)", "the bell"))
+            return 1;
+        std::string report;
+        if (!soundmatch::awaitSounds(home / "sink", {bell}, report, Clock::now() + kWait, before))
+            return fail("the clicked bell was not heard: " + report, p.log);
+    }
     if (!dragFor(dpy, p, kCell2X, kCell2Y, p.canvas.x(0.5), p.canvas.y(0.5),
                  "library panel: item 2 placed (0)", "the drum dragged onto the canvas"))
         return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "libraries_sounds.png").string());
+    {
+        // The drum's sound on the page wakes the button; pressed, the sound
+        // goes and the button rests (drawn again in its resting grey).
+        auto resting = [](const Pixels& px) {
+            size_t n = 0;
+            for (uint32_t c : px)
+                n += c == kRestingGrey ? 1 : 0;
+            return n > 100;
+        };
+        if (resting(settled(dpy, p.window, kUnpage, Clock::now() + kWait)))
+            return fail("the off-the-page button rests with the drum on the page", p.log);
+        if (!clickFor(dpy, p, kUnpageX, kKeepY, "sound panel: the page's sound removed (0)",
+                      "the off-the-page button"))
+            return 1;
+        if (!awaitArea(dpy, p.window, kUnpage.left, kUnpage.top, kUnpage.width, kUnpage.height,
+                       resting, Clock::now() + kWait)) {
+            saveSettledWindowPNG(dpy, p.window, (shots / "libraries_unpaged.png").string());
+            return fail("the off-the-page button does not rest after its sound went", p.log);
+        }
+        saveSettledWindowPNG(dpy, p.window, (shots / "libraries_unpaged.png").string());
+        const size_t from = p.log.size();
+        moveTo(dpy, p.window, kUnpageX, kKeepY);
+        click(dpy);
+        moveTo(dpy, p.window, kRestX, kRestY);
+        if (!awaitIdle(dpy, p.window, Clock::now() + kWait))
+            return fail("the program did not settle after the resting button", p.log);
+        drainOutput(p.child.out, p.log);
+        if (p.log.find("the page's sound removed", from) != std::string::npos)
+            return fail("the resting off-the-page button removed a sound again", p.log);
+        // A sound from a file: the open dialog comes; Escape closes it.
+        if (!clickFor(dpy, p, kSoundFileX, kRecorderY, "import: dialog ",
+                      "the sound-from-a-file button"))
+            return 1;
+        saveSettledWindowPNG(dpy, p.window, (shots / "libraries_sound_file.png").string());
+        tap(dpy, keycodeNamed(dpy, "Escape"));
+    }
     if (std::getenv("DAUBERY_E2E_MICROPHONE")) {
         if (!clickFor(dpy, p, kRecordX, kRecorderY, "sound panel: recording", "the record button"))
             return 1;
@@ -214,6 +278,12 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
                          Clock::now() + kWait, from)
                     .empty())
                 return fail("Cancel did not answer the unsaved question", p.log);
+            // The sounds stay shown, and so does their tab.
+            if (!awaitArea(
+                    dpy, p.window, kSoundsTab.left, kSoundsTab.top, kSoundsTab.width,
+                    kSoundsTab.height, [](const Pixels& px) { return chosenYellow(px) >= 200; },
+                    Clock::now() + kWait))
+                return fail("the sounds tab is not chosen after Cancel", p.log);
         }
         if (!clickFor(dpy, p, kPlayX, kRecorderY, "sound panel: the recording plays (0)",
                       "the play button"))
@@ -260,6 +330,16 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& bundl
                   "the animations button"))
         return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "libraries_animations.png").string());
+    {
+        // The 3-D animations are shown: their button, the cube, is chosen.
+        const Pixels cube = settled(dpy, p.window, kCubeButton, Clock::now() + kWait);
+        const Pixels film = shotOf(dpy, p.window, kFilmButton);
+        if (chosenYellow(cube) < 200 || chosenYellow(film) > 20)
+            return fail("the 3-D animations' cube is not the chosen button (" +
+                            std::to_string(chosenYellow(cube)) + " / " +
+                            std::to_string(chosenYellow(film)) + ")",
+                        p.log);
+    }
     drainOutput(p.child.out, p.log);
     if (p.log.find("alert: button", begun) != std::string::npos ||
         p.log.find("missing some of its pictures", begun) != std::string::npos)

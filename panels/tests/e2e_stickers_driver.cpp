@@ -26,14 +26,10 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using namespace e2e::easel::library;
 namespace fs = std::filesystem;
 
-// The tray's buttons and the library panel's strip of cells.
-constexpr int kStickersX = 30, kStickersY = 126;
-constexpr int kToonsX = 74, kToonsY = 126;
-constexpr int kRestX = 20, kRestY = 40;
-// The animations panel's plain-animations category button.
-constexpr int kRegularToonsX = 237, kRegularToonsY = 567;
+// The library panel's strip of cells.
 const Area kStrip{212, 498, 420, 50};
 constexpr auto kWait = std::chrono::seconds(20);
 
@@ -44,17 +40,6 @@ struct Program {
     Area canvas;
 };
 
-bool clickFor(Display* dpy, Program& p, int x, int y, const std::string& line,
-              const std::string& what) {
-    const size_t from = p.log.size();
-    awaitDoubleClickTimePassed();
-    moveTo(dpy, p.window, x, y);
-    click(dpy);
-    moveTo(dpy, p.window, kRestX, kRestY);
-    if (readLine(p.child.out, line, p.log, Clock::now() + kWait, from).empty())
-        return fail(what + ": no \"" + line + "\" in the log", p.log), false;
-    return true;
-}
 
 using Test = std::function<bool(int r, int g, int b)>;
 
@@ -107,7 +92,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     const bool toons = stripShows(dpy, p, {{"beach sky", sky}, {"star gold", gold}, {"star night", purple}});
     saveSettledWindowPNG(dpy, p.window, (shots / "toons3d_panel.png").string());
     if (!toons) return 1;
-    if (!clickFor(dpy, p, kRegularToonsX, kRegularToonsY, "library panel: library Animations",
+    if (!clickFor(dpy, p, kRegularToonsX, kToonsCategoryY, "library panel: library Animations",
                   "the plain animations button"))
         return 1;
     const Test night = [](int r, int g, int b) { return r < 70 && g > 40 && g < 80 && b > 100 && b < 150; };

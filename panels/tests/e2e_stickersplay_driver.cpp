@@ -5,7 +5,9 @@
 //
 // 1. The stickers button; the bee (the strip's first) dragged onto the
 //    canvas lands there and plays: two pictures of its place taken one
-//    after the other differ (stickersplay_bee_*.png).
+//    after the other differ (stickersplay_bee_*.png), and it buzzes: the
+//    WAV-file sink's mix (DAUBERY_AUDIO=wav:<folder>) holds the buzz its
+//    movie stores, after it was placed.
 //    Its edit frame's step button stops it and moves it a frame at a time;
 //    the mirror button turns it left to right (stickersplay_mirrored.png) and
 //    Ctrl+Z turns it back; mirrored again, Ctrl+S saves the picture.
@@ -19,6 +21,10 @@
 //    film strip's first frame turned left to right (stickersplay_reopened.png),
 //    and the easel's play button plays it.
 // Every child it starts is ended before it returns.
+
+// The program's own headers come before X's, whose macros (Status) they
+// would meet otherwise.
+#include "flash/tests/e2e_bee_buzz.h"
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
 #include "app/tests/e2e_program.h"
@@ -36,15 +42,11 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using namespace e2e::easel::library;
 namespace fs = std::filesystem;
 
-// The tray's buttons and the first cell of the library strip.
-constexpr int kStickersX = 30, kStickersY = 126;
-constexpr int kToonsX = 74, kToonsY = 126;
-// The animations panel's plain-animations category button.
-constexpr int kRegularToonsX = 237, kRegularToonsY = 567;
+// The first cell of the library strip.
 constexpr int kCell1X = 239, kCell1Y = 522;
-constexpr int kRestX = 20, kRestY = 40;
 // The easel's play button.
 constexpr int kPlayX = 763, kPlayY = 220;
 constexpr auto kWait = std::chrono::seconds(20);
@@ -67,17 +69,6 @@ size_t colouredCount(const Pixels& px) {
     return n;
 }
 
-bool clickFor(Display* dpy, Program& p, int x, int y, const std::string& line,
-              const std::string& what) {
-    const size_t from = p.log.size();
-    awaitDoubleClickTimePassed();
-    moveTo(dpy, p.window, x, y);
-    click(dpy);
-    moveTo(dpy, p.window, kRestX, kRestY);
-    if (readLine(p.child.out, line, p.log, Clock::now() + kWait, from).empty())
-        return fail(what + ": no \"" + line + "\" in the log", p.log), false;
-    return true;
-}
 
 // The part of the canvas's picture in the area (fractions of the canvas).
 Area part(const Area& canvas, double left, double top, double right, double bottom) {
@@ -273,18 +264,24 @@ int reopen(Display* dpy, const std::string& displayName, const fs::path& bundle,
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         const fs::path& shots, const fs::path& home) {
     Program p;
+    soundmatch::Sound buzz;
+    if (!beebuzz::movieSound(DAUBERY_BEE_MOVIE, buzz))
+        return fail(std::string("cannot read the buzz from ") + DAUBERY_BEE_MOVIE);
+    const fs::path sink = home / "sink";
+    fs::create_directories(sink);
     if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, p.child,
-                   p.log, p.window, p.canvas, {}))
+                   p.log, p.window, p.canvas, {"DAUBERY_AUDIO=wav:" + sink.string()}))
         return 1;
     moveTo(dpy, p.window, kRestX, kRestY);
 
-    // 1. The bee dragged onto the picture plays there.
+    // 1. The bee dragged onto the picture plays there and buzzes.
     if (!clickFor(dpy, p, kStickersX, kStickersY, "library panel: library Stickers",
                   "the stickers button"))
         return 1;
     saveSettledWindowPNG(dpy, p.window, (shots / "stickersplay_panel.png").string());
     const Area bee = part(p.canvas, 0.45, 0.35, 0.85, 0.9);
     const Pixels empty = settled(dpy, p.window, bee, Clock::now() + kWait);
+    const size_t placedAt = soundmatch::mixFrames(sink / "stream-1.wav");
     {
         const size_t from = p.log.size();
         awaitDoubleClickTimePassed();
@@ -300,6 +297,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
             return fail("the bee was not placed", p.log);
     }
     if (!plays(dpy, p, bee, empty, shots, "bee")) return 1;
+    std::string heard;
+    if (!soundmatch::awaitSounds(sink, {buzz}, heard, Clock::now() + kWait, placedAt))
+        return fail("the bee does not buzz: " + heard, p.log);
+    std::printf("e2e: the bee buzzes (%s)\n", heard.c_str());
     if (!stepsAndMirrors(dpy, p, shots)) return 1;
 
     // 2. The animations panel opens on the 3-D animations: the beach ball
@@ -314,11 +315,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         const size_t from = p.log.size();
         awaitDoubleClickTimePassed();
         moveTo(dpy, p.window, kCell1X, kCell1Y);
-        for (int i = 0; i < 2; ++i) {
-            XTestFakeButtonEvent(dpy, 1, True, 0);
-            XTestFakeButtonEvent(dpy, 1, False, 0);
-        }
-        XSync(dpy, False);
+        doubleClick(dpy);
         moveTo(dpy, p.window, kRestX, kRestY);
         if (readLine(p.child.out, "library panel: item 1 placed (0)", p.log, Clock::now() + kWait,
                      from)
@@ -334,7 +331,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (!plays(dpy, p, ball, white, shots, "beachball")) return 1;
     chord(dpy, "z");
     if (!takenAway()) return fail("Ctrl+Z did not take the beach ball away", p.log);
-    if (!clickFor(dpy, p, kRegularToonsX, kRegularToonsY, "library panel: library Animations",
+    if (!clickFor(dpy, p, kRegularToonsX, kToonsCategoryY, "library panel: library Animations",
                   "the plain animations button"))
         return 1;
     if (!placeFirstCell("ball")) return 1;

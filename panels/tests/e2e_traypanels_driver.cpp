@@ -55,6 +55,8 @@ constexpr int kFilledX[] = {215, 246, 277}, kFilledY = 571; // square, circle, p
 constexpr int kFillButtonX[] = {213, 245, 277}, kFillButtonY = 570; // solid, gradient, pattern
 constexpr int kModeX[] = {225, 271}, kModeY = 572;
 constexpr int kSizeX[] = {617, 643, 669}, kSizeY = 522;
+// The eraser's shapes (round, square) on the floor right of the plate.
+constexpr int kEraserShapeX[] = {528, 572};
 const Area kPanelArea{118, 500, 564, 96};
 
 const char* const kPencils[] = {"Circle", "Chalk", "Crayon", "Marker"};
@@ -190,7 +192,7 @@ int firstRun(Display* dpy, const std::string& displayName, const fs::path& exe,
     // 3. The erasers.
     if (!r.openPanel(kEraserX, kEraserY, "Circle", "traypanels_eraser_open.png")) return 1;
     if (!r.draws("the round eraser", [&] { r.dragBy(300, 60, 200, 0); })) return 1;
-    r.tap(kFirstCellX + kCellPitch, kRowY);
+    r.tap(kEraserShapeX[1], kModeY);
     if (!r.draws("the square eraser", [&] { r.dragBy(300, 100, 200, 0); })) return 1;
     saveWindowPNG(dpy, r.window, (shots / "traypanels_eraser.png").string());
     const Pixels picture = r.settledCanvas();

@@ -85,6 +85,11 @@ void voTextEdit::Activate() {
     fieldActive_ = true;
 }
 
+void voTextEdit::Deactivate() {
+    Editor::Deactivate();
+    fieldActive_ = false;
+}
+
 int16_t voTextEdit::FilterCharacters(const char16_t* chars, size_t count, EditKeyFilter filter) {
     if (!filter) return 1;
     const uint32_t modifiers = plat::events().currentModifiers();

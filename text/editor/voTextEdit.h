@@ -24,8 +24,10 @@ class voTextEdit : public Editor {
     // rectangle, style, lines and length.
     virtual void Setup(const dcRect& rect, const RTextStyle& style, uint16_t maxLines,
                        uint16_t maxLength);
-    // Shows the caret once Setup has been done; a second call does nothing.
+    // Shows the caret once Setup has been done; a second call does nothing
+    // until the field is deactivated.
     void Activate() override;
+    void Deactivate() override;
     // Each character through the filter in order; 0 at the first refusal,
     // 1 when all passed.
     virtual int16_t FilterCharacters(const char16_t* chars, size_t count, EditKeyFilter filter);

@@ -9,13 +9,18 @@
 #include "flash/tests/swf/FixtureMovies.h"
 #include "flash/tests/swf/ShapeBuilders.h"
 
+#include "flash/host/host.h"
+#include "flash/host/jpegStreams.h"
 #include "flash/swf/movieDef.h"
+#include "flash/swf/stream.h"
+#include "flash/swf/tagDefineBits.h"
 #include "flash/swf/player.h"
 #include "flash/swf/quartzRenderingContext.h"
 #include "platform/gfx/GraphicsPort.h"
 #include "platform/gfx/Surface.h"
 #include "platform/gl/GL.h"
 #include "platform/gl/GLContext.h"
+#include "platform/image/JpegDecoder.h"
 #include "platform/image/PngCodec.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +36,7 @@ namespace {
 
 using namespace swftest;
 using swf::openGLFlashRenderingContext;
+using swf::xtagColorXTable;
 
 constexpr swf::rgba kRed{255, 0, 0, 255}, kBlue{0, 0, 255, 255}, kGreen{0, 200, 0, 255};
 
@@ -309,30 +315,168 @@ TEST(GLFlashRenderer, AGradientAndATextFixtureMatchTheirGoldens) {
     EXPECT_EQ(offGolden(*overWhiteSurface(*text.world), "gl-text.png"), 0);
 }
 
-TEST(GLFlashRenderer, ABitmapFillIsUprightAndTilesOrClampsPastItsImage) {
+// The picture as a surface (A, R, G, B bytes in memory).
+plat::SurfaceRef surfaceOf(int w, int h, const std::vector<uint32_t>& argb) {
+    plat::SurfaceRef s = plat::Surface::create(w, h, 32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t v = argb[size_t(y) * size_t(w) + size_t(x)];
+            uint8_t* p = s->row(y) + 4 * size_t(x);
+            p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
+        }
+    return s;
+}
+
+bool near(uint32_t a, uint32_t b, int levels) {
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(channel(a, shift) - channel(b, shift)) > levels) return false;
+    return true;
+}
+
+// Bitmap characters of every kind hold one 100 x 60 picture: kept as
+// 32-bit pixels (lossless), a PNG file in the pixel block, a JPEG image
+// with its tables, a JPEG image with the movie's shared tables.
+enum class Kept { Lossless, Png, Jpeg, SharedTablesJpeg };
+
+void addBitmap(GLDrawn& d, Kept kept, uint16_t id, int w, int h, const std::vector<uint32_t>& argb) {
+    swf::tag* t = nullptr;
+    if (kept == Kept::Png) {
+        std::vector<uint8_t> png;
+        EXPECT_EQ(plat::encodePng(*surfaceOf(w, h, argb), {}, &png), 0);
+        t = new swf::tagDefineBits(png.data(), uint32_t(png.size()), 0xF05, strdup("png"), uint32_t(w),
+                                   uint32_t(h), true);
+    } else {
+        std::vector<uint8_t> jpeg;
+        EXPECT_EQ(plat::encodeJpeg(*surfaceOf(w, h, argb), 95, &jpeg), plat::kStatusOK);
+        const uint8_t idBytes[2] = {uint8_t(id), uint8_t(id >> 8)};
+        swf::mstream body;
+        body.writeBytes(2, idBytes);
+        if (kept == Kept::Jpeg) {
+            body.writeBytes(uint32_t(jpeg.size()), jpeg.data());
+            t = new swf::tagDefineBitsJPEG2;
+        } else {
+            uint32_t tablesLength = 0;
+            const std::vector<uint8_t> split = swf::splitJpegTables(jpeg, &tablesLength);
+            EXPECT_GT(tablesLength, 0u);
+            auto* tables = new swf::tagJPEGTables;
+            swf::mstream tableBody;
+            tableBody.writeBytes(tablesLength, split.data());
+            tableBody.setPosition(0);
+            EXPECT_EQ(tables->read(tableBody, tablesLength), 0);
+            tables->attach(&d.m.loaded.def);
+            body.writeBytes(uint32_t(split.size() - tablesLength), split.data() + tablesLength);
+            t = new swf::tagDefineBits;
+        }
+        const uint32_t length = body.size();
+        body.setPosition(0);
+        EXPECT_EQ(t->read(body, length), 0);
+    }
+    if (auto* o = dynamic_cast<swf::tagObject*>(t); o && kept == Kept::Png) o->setCharacterId(id);
+    t->attach(&d.m.loaded.def);
+}
+
+TEST(GLFlashRenderer, BitmapFillsOfEveryKindAreUprightAndTileOrClampPastTheirImage) {
+    swf::i_host* previous = *swf::hostCell();
+    swf::setHost(&Pictorion::theHost());
     // 100 x 60 pixels at 20 twips a pixel: the top 10 rows green, below
     // them the left half red and the right half blue; the box is twice as
-    // wide as the image.
+    // wide as the image. JPEG images come back within a few levels; they
+    // are scaled into a texture of powers of two.
     std::vector<uint32_t> image(100 * 60);
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 100; ++x)
             image[size_t(y) * 100 + size_t(x)] = y < 10 ? 0xFF00C800u : x < 50 ? 0xFFFF0000u : 0xFF0000FFu;
     swf::matrix m;
     m.scaleX = m.scaleY = 20 << 16;
+    struct Source {
+        Kept kept;
+        const char* what;
+        int levels;
+        std::pair<int, int> texture;
+    } sources[] = {{Kept::Lossless, "lossless", 0, {100, 60}},
+                   {Kept::Png, "PNG", 0, {100, 60}},
+                   {Kept::Jpeg, "JPEG", 24, {128, 64}},
+                   {Kept::SharedTablesJpeg, "JPEG with shared tables", 24, {128, 64}}};
     struct Case {
         uint8_t type;
         uint32_t past; // at x 125: image column 25 again, or its last column
     } cases[] = {{0x40, word(kRed)}, {0x41, word(kBlue)}};
+    for (const Source& source : sources)
+        for (const Case& c : cases) {
+            const std::string what = std::string(source.what) + ", type " + std::to_string(c.type);
+            std::vector<std::pair<uint16_t, bytes>> tags;
+            if (source.kept == Kept::Lossless) tags.push_back({20, lossless(5, 100, 60, image)});
+            tags.push_back({32, boxes(1, {bitmapFill(5, m, c.type)}, {}, {{0, 0, 4000, 1200, 1}})});
+            tags.push_back({26, place2(1, 1)});
+            GLDrawn d(200, 20, tags);
+            if (source.kept != Kept::Lossless) addBitmap(d, source.kept, 5, 100, 60, image);
+            d.draw();
+            EXPECT_TRUE(near(d.at(25, 5), word(kGreen), source.levels)) << what << ": upright";
+            EXPECT_TRUE(near(d.at(25, 30), word(kRed), source.levels)) << what;
+            EXPECT_TRUE(near(d.at(75, 30), word(kBlue), source.levels)) << what;
+            EXPECT_TRUE(near(d.at(125, 30), c.past, source.levels)) << what;
+            EXPECT_EQ(d.at(25, 70), 0u) << what << ": the box clips the fill";
+            EXPECT_EQ(d.ctx->lastImageTexture(), source.texture) << what;
+        }
+    *swf::hostCell() = previous;
+}
+
+// A colour-table record replacing red: the colour bytes, then its fill.
+swf::xtagColorXTable::entry replacingRed(std::vector<uint8_t> fill) {
+    return {kRed, std::move(fill)};
+}
+
+TEST(GLFlashRenderer, AColourTablesGradientsAndImagesSpanTheShapesBounds) {
+    // Two red boxes, 20 and 60 pixels wide (10 twips a pixel), their red
+    // replaced by the table's fill: a gradient spans each box whatever its
+    // width; a stretched image too; a tiled one repeats a pixel per 20
+    // twips.
+    const std::vector<uint8_t> linear = {xtagColorXTable::fillLinear, 2, 0, 0, 0, 200, 0, 255,
+                                         255, 0, 0, 255, 255};
+    // An image of two pixels, 2 x 1: green, blue.
+    const auto twoPixels = [](uint8_t type) {
+        return std::vector<uint8_t>{type, 2, 0, 1, 0, 0, 200, 0, 0, 0, 255};
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> fill;
+        // Colours seen near the left and the right of each box.
+        uint32_t left, right;
+        bool tiled;
+    } cases[] = {
+        {"linear gradient", linear, word(kGreen), word(kBlue), false},
+        {"stretched image", twoPixels(xtagColorXTable::fillStretched), word(kGreen), word(kBlue), false},
+        {"tiled image", twoPixels(xtagColorXTable::fillTiled), word(kGreen), word(kBlue), true},
+    };
     for (const Case& c : cases) {
-        GLDrawn d(200, 20, {{20, lossless(5, 100, 60, image)},
-                            {32, boxes(1, {bitmapFill(5, m, c.type)}, {}, {{0, 0, 4000, 1200, 1}})},
-                            {26, place2(1, 1)}});
+        GLDrawn d(80, 20, GLDrawn::build(800, 200, {{32, boxes(1, {solid(kRed)}, {}, {{0, 0, 200, 200, 1}}, {0, 0, 200, 200})},
+                                                     {32, boxes(2, {solid(kRed)}, {}, {{0, 0, 600, 200, 1}}, {0, 0, 600, 200})},
+                                                     {26, place2(1, 1)},
+                                                     {26, place2(2, 2, 200)}}));
+        auto* table = new xtagColorXTable;
+        table->setEntries({replacingRed(c.fill)});
+        table->attach(&d.m.loaded.def);
         d.draw();
-        EXPECT_EQ(d.at(25, 5), word(kGreen)) << "upright";
-        EXPECT_EQ(d.at(25, 30), word(kRed));
-        EXPECT_EQ(d.at(75, 30), word(kBlue));
-        EXPECT_EQ(d.at(125, 30), c.past) << int(c.type);
-        EXPECT_EQ(d.at(25, 70), 0u) << "the box clips the fill";
+        struct Box {
+            int from, to;
+        } boxes[] = {{0, 20}, {20, 80}};
+        for (const Box& b : boxes) {
+            // Two pixels in from each side: the neighbour's smoothed edge
+            // reaches half a pixel over.
+            const uint32_t l = d.at(b.from + 2, 10), r = d.at(b.to - 3, 10);
+            if (c.tiled) {
+                // Two pixels a tile: green, blue, green, blue ...
+                EXPECT_TRUE(near(d.at(b.from + 4, 10), word(kGreen), 8)) << c.what;
+                EXPECT_TRUE(near(d.at(b.from + 6, 10), word(kBlue), 8)) << c.what;
+                EXPECT_TRUE(near(d.at(b.from + 8, 10), word(kGreen), 8)) << c.what;
+                continue;
+            }
+            EXPECT_TRUE(near(l, c.left, 40)) << c.what << " at " << b.from + 2 << ": " << std::hex << l;
+            EXPECT_TRUE(near(r, c.right, 40)) << c.what << " at " << b.to - 3 << ": " << std::hex << r;
+        }
+        // Flat mode: black whatever the table says.
+        d.draw(swf::swfRenderingContext::flagFlat);
+        EXPECT_EQ(d.at(10, 10), 0xFF000000u) << c.what;
     }
 }
 

@@ -20,10 +20,10 @@ struct Box {
 // A DefineShape3 of rectangles, each with its fill 0 and line style, over
 // the fill styles given as written bodies (type byte first) and line styles.
 inline bytes boxes(uint16_t id, const std::vector<bytes>& fills, const std::vector<std::pair<uint16_t, swf::rgba>>& lines,
-            const std::vector<Box>& parts) {
+            const std::vector<Box>& parts, const swf::rect& bounds = {0, 0, 4000, 4000}) {
     return body([&](swf::mstream& s) {
         s.writeU16(id);
-        s.writeRect({0, 0, 4000, 4000});
+        s.writeRect(bounds);
         s.align();
         s.writeU8(uint8_t(fills.size()));
         for (const bytes& f : fills) s.writeBytes(uint32_t(f.size()), f.data());

@@ -17,24 +17,7 @@ namespace paintzonetest {
 
 namespace {
 
-// Flash objects get the plain test frame (theirs come with their own
-// files); the canvas's placing is logged.
-class CopyingMaker : public REditFrameMaker {
-  public:
-    using REditFrameMaker::REditFrameMaker;
-    std::vector<std::pair<RPageObject*, int32_t>> placed;
-
-  protected:
-    std::unique_ptr<REditFrame> NewEditFrame(RPageObject* object) override {
-        if (object->GetResourceType() == kFlashObjectType)
-            return std::make_unique<TestFrame>(Host());
-        return REditFrameMaker::NewEditFrame(object);
-    }
-    void PlaceNewObject(RPageObject* object, int32_t centre) override {
-        placed.push_back({object, centre});
-        REditFrameMaker::PlaceNewObject(object, centre);
-    }
-};
+using CopyingMaker = PlacingMaker;
 
 class OptionDrag : public TextFrameTest {
   protected:
@@ -65,17 +48,6 @@ class OptionDrag : public TextFrameTest {
         copier->MouseDown(0, at(from.x, from.y), 0, 0);
         copier->MouseMoved(0, at(from.x + dx, from.y + dy));
         copier->MouseUp(0, at(from.x + dx, from.y + dy));
-    }
-    RVectorGraphicPageObject* addFlash(dcRect r) {
-        auto* flash = new RVectorGraphicPageObject(kFlashObjectType, ++lastId, 0);
-        const char bytes[] = "FWS flash bytes";
-        memObject* data = memAllocHandle(sizeof bytes);
-        std::memcpy(memDerefHandle(data), bytes, sizeof bytes);
-        flash->SetSource(data);
-        flash->SetBounds(r);
-        flash->SetOwner(page.get());
-        page->AppendObject(flash);
-        return flash;
     }
 
     enginefakes::FakeEditorFactory factory;

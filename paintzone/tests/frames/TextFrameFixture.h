@@ -10,6 +10,8 @@
 #include "paintzone/tests/frames/MeasuringTextEditor.h"
 
 #include "documents/pages/RTextPageObject.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
+#include "framework/memory/memory.h"
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/ports.h"
 #include "interface/hotspots/RHotSpotItem.h"
@@ -18,6 +20,7 @@
 #include "vdriver/tests/sound/FakeSoundServices.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +34,25 @@ inline int queuedSounds(const vdSoundChannelTable& table, uint16_t id) {
         n += c.state == kvdChannelQueued && c.soundId == id ? 1 : 0;
     return n;
 }
+
+// A maker whose Flash and 3-D objects get the plain test frame (theirs come
+// with their own files) and that logs what goes to the canvas to be placed
+// (it then joins the page as without a canvas).
+class PlacingMaker : public REditFrameMaker {
+  public:
+    using REditFrameMaker::REditFrameMaker;
+    std::vector<std::pair<RPageObject*, int32_t>> placed;
+
+  protected:
+    std::unique_ptr<REditFrame> NewEditFrame(RPageObject* object) override {
+        if (IsFlashFrameKind(object->GetResourceType())) return std::make_unique<TestFrame>(Host());
+        return REditFrameMaker::NewEditFrame(object);
+    }
+    void PlaceNewObject(RPageObject* object, int32_t centre) override {
+        placed.push_back({object, centre});
+        REditFrameMaker::PlaceNewObject(object, centre);
+    }
+};
 
 class TextFrameTest : public EditFrameTest {
   protected:
@@ -75,6 +97,19 @@ class TextFrameTest : public EditFrameTest {
         text->SetOwner(page.get());
         page->AppendObject(text);
         return text;
+    }
+    // A Flash object (a sticker, unless another kind is asked for) of some
+    // bytes on the page.
+    RVectorGraphicPageObject* addFlash(dcRect r, uint32_t kind = kFlashObjectType) {
+        auto* flash = new RVectorGraphicPageObject(kind, ++lastId, 0);
+        const char bytes[] = "FWS flash bytes";
+        memObject* data = memAllocHandle(sizeof bytes);
+        std::memcpy(memDerefHandle(data), bytes, sizeof bytes);
+        flash->SetSource(data);
+        flash->SetBounds(r);
+        flash->SetOwner(page.get());
+        page->AppendObject(flash);
+        return flash;
     }
     static FrameTextEditor* editorOf(RTextPageObject* text) {
         return static_cast<FrameTextEditor*>(text->GetEditor());

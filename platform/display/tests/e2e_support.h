@@ -599,6 +599,16 @@ inline void click(Display* dpy) {
     button(dpy, false);
 }
 
+// Two presses and releases of the first button where the pointer is, sent
+// together so that they make a double click.
+inline void doubleClick(Display* dpy) {
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeButtonEvent(dpy, 1, True, 0);
+        XTestFakeButtonEvent(dpy, 1, False, 0);
+    }
+    XSync(dpy, False);
+}
+
 // Presses or releases a key (a keycode), and waits until the program has
 // taken it.
 inline void pressKey(Display* dpy, KeyCode code, bool down) {

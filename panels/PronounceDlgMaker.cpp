@@ -1,4 +1,4 @@
-#include "panels/RPronounceDlg.h"
+#include "panels/PronounceDlgMaker.h"
 
 #include <utility>
 
@@ -21,7 +21,7 @@ bool HasPronounceDlgMaker() {
     return bool(maker());
 }
 
-std::unique_ptr<RPronounceDlg> MakePronounceDlg(CListener* owner, uint32_t closingMessage) {
+std::unique_ptr<IPronounceDlg> MakePronounceDlg(CListener* owner, uint32_t closingMessage) {
     return maker() ? maker()(owner, closingMessage) : nullptr;
 }
 
