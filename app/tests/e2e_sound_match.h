@@ -44,6 +44,8 @@ constexpr double kFound = 0.9;
 struct Sound {
     std::string name;
     std::vector<std::vector<float>> parts;
+    // The correlation at which it counts as found.
+    double found = kFound;
 };
 
 // The hub takes a client in from the slice after its start, so each part
@@ -107,6 +109,19 @@ inline bool convertAsPlayers(const std::vector<float>& samples, int rate, std::v
     converter->fill(planes, out.size(), got);
     out.resize(got);
     return !out.empty();
+}
+
+// A sound as its player plays it: every start fades in and every end fades
+// out over the player's 256 frames.
+inline std::vector<float> withPlayerFades(std::vector<float> samples) {
+    constexpr size_t kFade = 256;
+    const size_t n = std::min(kFade, samples.size() / 2);
+    for (size_t i = 0; i < n; ++i) {
+        const float gain = float(i) / float(kFade);
+        samples[i] *= gain;
+        samples[samples.size() - 1 - i] *= gain;
+    }
+    return samples;
 }
 
 // A 'tWAV' resource of the archive, taken out with the archive tool and
@@ -324,13 +339,13 @@ inline bool allFound(const fs::path& file, const std::vector<Sound>& sounds, std
         std::snprintf(line, sizeof line, "%s: %.3f at %.3f s", s.name.c_str(), ncc,
                       double(at) / kRate);
         report += line;
-        all = all && ncc >= kFound;
+        all = all && ncc >= s.found;
         if (s.parts.size() > 1 && ncc > 0) {
             report += ", parts";
             for (double part : partCorrelations(mix, s, at, late)) {
                 std::snprintf(line, sizeof line, " %.3f", part);
                 report += line;
-                all = all && part >= kFound;
+                all = all && part >= s.found;
             }
             report += ", slices late";
             for (size_t d : late)
@@ -390,10 +405,13 @@ constexpr StoredSound kOpenSounds[] = {{"Easel.qvk", 31500},
 inline bool openingSounds(const std::string& tool, const fs::path& resources,
                           const fs::path& scratch, Sound& out) {
     out = Sound{"the opening sounds", {}};
-    for (const StoredSound& stored : kOpenSounds)
-        if (!containerSound(tool, resources / stored.archive, stored.id, scratch,
-                            out.parts.emplace_back()))
+    // Each plays through a player: converted and faded as a player does.
+    for (const StoredSound& stored : kOpenSounds) {
+        std::vector<float>& part = out.parts.emplace_back();
+        if (!containerSound(tool, resources / stored.archive, stored.id, scratch, part, true))
             return false;
+        part = withPlayerFades(std::move(part));
+    }
     trimGroup(out.parts);
     return true;
 }

@@ -55,26 +55,13 @@ constexpr ToolSounds kPencil{31530, 31531, 31532};
 // The part of a loop that a stroke plays whole before the loop starts over.
 constexpr size_t kLoopPart = kRate / 4;
 
-// A sound as its player plays it: every start fades in and every end fades
-// out over the player's 256 frames.
-std::vector<float> asPlayed(std::vector<float> samples) {
-    constexpr size_t kFade = 256;
-    const size_t n = std::min(kFade, samples.size() / 2);
-    for (size_t i = 0; i < n; ++i) {
-        const float gain = float(i) / float(kFade);
-        samples[i] *= gain;
-        samples[samples.size() - 1 - i] *= gain;
-    }
-    return samples;
-}
-
 bool readSounds(const std::string& tool, const fs::path& easel, const fs::path& scratch,
                 const ToolSounds& t, std::vector<Sound>& out) {
     for (const int id : {t.start, t.loop, t.stop}) {
         std::vector<float> samples;
         if (!containerSound(tool, easel, id, scratch, samples, true)) return false;
         samples = trimmed(std::move(samples));
-        if (id != t.loop) samples = asPlayed(std::move(samples));
+        if (id != t.loop) samples = withPlayerFades(std::move(samples));
         // The stop tick starts as the loop is stopped: the loop's fade-out
         // sounds under the tick's first 256 frames, which are left out.
         if (id == t.stop && samples.size() > 512)
@@ -82,6 +69,9 @@ bool readSounds(const std::string& tool, const fs::path& easel, const fs::path& 
         if (id == t.loop && samples.size() > kLoopPart) samples.resize(kLoopPart);
         const char* what = id == t.start ? "start" : id == t.loop ? "loop" : "stop";
         out.push_back({std::string(what) + " " + std::to_string(id), {samples}});
+        // The scratch still sounds under the stop tick until its stop reaches
+        // its player (0.92 on an idle machine, 0.89 on a loaded one).
+        if (id == t.stop) out.back().found = 0.85;
     }
     return true;
 }
