@@ -46,6 +46,8 @@ struct Sound {
     std::vector<std::vector<float>> parts;
     // The correlation at which it counts as found.
     double found = kFound;
+    // Whether each part of a group must be found as well as their sum.
+    bool eachPart = true;
 };
 
 // The hub takes a client in from the slice after its start, so each part
@@ -345,7 +347,7 @@ inline bool allFound(const fs::path& file, const std::vector<Sound>& sounds, std
             for (double part : partCorrelations(mix, s, at, late)) {
                 std::snprintf(line, sizeof line, " %.3f", part);
                 report += line;
-                all = all && part >= s.found;
+                all = all && (part >= s.found || !s.eachPart);
             }
             report += ", slices late";
             for (size_t d : late)

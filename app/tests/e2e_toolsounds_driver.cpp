@@ -120,6 +120,9 @@ int toolSounds(Display* dpy, const std::string& displayName, const fs::path& bun
     Sound opening;
     if (!openingSounds(tool, bundle / "Contents/Resources", home, opening))
         return fail("the easel's opening sounds cannot be read from the bundle");
+    // Only waited for, so that the stroke's sounds come after them (the
+    // hub's e2e checks each of them).
+    opening.eachPart = false;
 
     CanvasSession r;
     if (!r.open(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots,
