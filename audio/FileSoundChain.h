@@ -8,6 +8,7 @@
 // container is read by its decoder through a source of the file input.
 
 #include "audio/engine/AUGraphWrapper.h"
+#include "audio/engine/AUPlayer.h"
 
 #include <functional>
 #include <memory>
@@ -20,17 +21,33 @@ struct AUPropertyData;
 
 namespace audiolayer {
 
-class FileSoundChain final : private AUGraphDelegate {
+class FileSoundChain final : private AUGraphDelegate, private AUTimeDelegate {
   public:
     // The engine's rate and channels.
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 2;
 
-    // Null when the file cannot be read or no player can be had.
-    static std::unique_ptr<FileSoundChain> open(const std::string& path);
+    // A named place in the sound, in frames of the sound's own rate.
+    struct Marker {
+        uint32_t frame = 0;
+        std::string name;
+    };
+    // Called on the render thread with the marker the play passed.
+    using MarkerPassed = std::function<void(const Marker&)>;
+
+    // The first marker in a slice of `frames` frames of kRate from
+    // `sliceStart`, both taken to frames of `dataRate` (truncated): its
+    // index, or -1.
+    static int markerInSlice(const std::vector<Marker>& markers, double sliceStart,
+                             uint32_t frames, double dataRate);
+
+    // Null when the file cannot be read or no player can be had. `kind` is
+    // the player asked for (0 plain, else spatial in that mode).
+    static std::unique_ptr<FileSoundChain> open(const std::string& path, int32_t kind = 0);
     // The same over a sound container in memory (kept by the chain); null
     // when it is none.
-    static std::unique_ptr<FileSoundChain> openContainer(std::vector<uint8_t> container);
+    static std::unique_ptr<FileSoundChain> openContainer(std::vector<uint8_t> container,
+                                                         int32_t kind = 0);
     // Stops the sound and gives the player back to its pool.
     ~FileSoundChain() override;
 
@@ -41,9 +58,23 @@ class FileSoundChain final : private AUGraphDelegate {
     // The play position.
     double position() const;
     void setVolume(float gain);
+    // Repeats [start, end) (frames of kRate) endlessly while the loop is
+    // armed; armed at once.
+    void setLoop(double start, double end);
+    // Disarmed, the sound plays through the loop's end on to its end.
+    void armLoop(bool armed);
+    bool loopArmed() const;
+    // The sound's markers and its own rate; at most one is reported per
+    // slice (the first in it). Set before the first play.
+    void setMarkers(std::vector<Marker> markers, double dataRate) {
+        mMarkers = std::move(markers);
+        mDataRate = dataRate;
+    }
+    const std::vector<Marker>& markers() const { return mMarkers; }
     // Plays from the position (fading in); `ended` is called on the render
-    // thread once the sound has played to its end. False when it fails.
-    bool play(std::function<void()> ended);
+    // thread once the sound has played to its end, `passed` for each marker
+    // the play passes. False when it fails.
+    bool play(std::function<void()> ended, MarkerPassed passed = {});
     // Stops (fading out); the position stays where it got to.
     void stop();
     // Between play and the sound's end or stop.
@@ -53,15 +84,24 @@ class FileSoundChain final : private AUGraphDelegate {
   private:
     explicit FileSoundChain(QVSoundPlayer* player) : mPlayer(player) {}
     static std::unique_ptr<FileSoundChain> openWith(const AUPropertyData& input,
-                                                    std::vector<uint8_t> container);
+                                                    std::vector<uint8_t> container, int32_t kind);
     void GraphDidStart(AUGraphWrapperBase*) override {}
     void GraphDidStop(AUGraphWrapperBase*, bool stoppedOnRequest) override;
+    // Every rendered slice: the markers in it, then the player's step in
+    // space (a glide, or following the pointer).
+    void TimeNotification(AUPlayerBase* player, const AudioTimeStamp& timeStamp,
+                          const AudioTimeStamp& renderTimeStamp, uint32_t frames,
+                          uint32_t flags) override;
+    uint32_t WantedTimeNotifications() override { return 1; }
 
     QVSoundPlayer* mPlayer;
     double mFrames = 0;
     std::vector<uint8_t> mContainer; // read by the input's source
     std::mutex mEndedLock;
     std::function<void()> mEnded;
+    MarkerPassed mPassed;
+    std::vector<Marker> mMarkers;
+    double mDataRate = kRate;
 };
 
 } // namespace audiolayer

@@ -97,9 +97,12 @@ void RSpatialSound::SetPosition(int32_t screenPoint) {
 void RSpatialSound::ApplySpatial() {
     audioPlayer* player =
         mSound && mSound->loaded() ? audioObjGetPlayer(mSound->soundObject()) : nullptr;
-    // The glide target is kept for the spatial players, which do not glide
-    // yet.
-    if (player && mHasPosition) audioPlayerSetPosition(player, &mPosition);
+    if (!player) return;
+    // The mode, then the place, then where it glides to; a point not given
+    // leaves the player's as it was.
+    audioPlayerSetSpatialMode(player, mMode);
+    if (mHasPosition) audioPlayerSetPosition(player, &mPosition);
+    if (mHasGlideTarget) audioPlayerGlideTo(player, &mGlideTarget);
 }
 
 std::unique_ptr<RSpatialSound> RSpatialSound::Make(int16_t soundId) {

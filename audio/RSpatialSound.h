@@ -55,7 +55,7 @@ class RSpatialSound {
     // Whether the sound is there to play, found in the open archives now
     // if it was not before.
     bool found();
-    // Hands the position and the glide target to the sound's player.
+    // Hands the mode, the position and the glide target to the sound's player.
     void ApplySpatial();
 
     int16_t mSoundId;

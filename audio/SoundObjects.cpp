@@ -2,6 +2,7 @@
 #include "audio/FileSoundChain.h"
 #include "audio/SoundContainer.h"
 #include "audio/players/QVPlayerGraphs.h"
+#include "audio/waveObj.h"
 
 #include "framework/memory/memory.h"
 #include "platform/audio/AudioDevice.h"
@@ -26,6 +27,7 @@ struct audioObject {
     // shared with the device's thread
     std::atomic<uint32_t> cursor{0}; // the next frame
     std::atomic<int32_t> volume{0x10000};
+    int32_t pitch = 0x10000; // kept; graph-played sounds play unchanged
     std::atomic<bool> loopReleased{false}; // plays through the loop end once
     std::shared_ptr<struct audioEndedSink> ended;
 };
@@ -51,11 +53,53 @@ struct audioEndedSink final : plat::AudioNoticeSink {
         std::lock_guard lock(mutex);
         sound = nullptr;
     }
+    // A marker's notice (code 0): the name's length and characters.
+    void marker(const std::string& name) {
+        std::lock_guard lock(mutex);
+        if (!sound || !callback) return;
+        audioEvent passed;
+        passed.kind = 0;
+        passed.byteCount = uint32_t(name.size());
+        passed.bytes = name.data();
+        callback(sound, passed, value);
+    }
 };
 
 namespace audiolayer {
 
 namespace {
+
+// The notices told inside the calls.
+constexpr int16_t kNoticePaused = 2, kNoticeResumed = 3, kNoticeStarted = 4, kNoticeStopped = 5;
+// A player call without a player.
+constexpr int32_t kNoPlayer = 5;
+
+// Tells the owner's callback a notice of the call (codes 2 to 5), on the
+// caller's thread.
+void notify(audioObject* s, int16_t code) {
+    if (!s->ended) return;
+    audioCompletion call = nullptr;
+    void* value = nullptr;
+    {
+        std::lock_guard lock(s->ended->mutex);
+        call = s->ended->callback;
+        value = s->ended->value;
+    }
+    if (!call) return;
+    audioEvent notice;
+    notice.kind = code;
+    call(s, notice, value);
+}
+
+// The markers of a container, in play order.
+std::vector<FileSoundChain::Marker> containerMarkers(std::span<const uint8_t> bytes) {
+    std::vector<FileSoundChain::Marker> out;
+    waveObj* reader = waveObjReadBlock(bytes);
+    if (!reader) return out;
+    for (const waveMarker& m : reader->markers) out.push_back({m.position, m.name});
+    waveObjRelease(reader);
+    return out;
+}
 
 // The most bytes a sound resource may hold.
 constexpr uint32_t kMaxResourceBytes = 64u << 20;
@@ -102,14 +146,24 @@ audioObject* SoundObjects::make(const uint8_t* bytes, size_t size, int16_t mode,
                                 const int32_t* position, bool viaPool) {
     DecodedSound sound;
     if (decodeSoundContainer({bytes, size}, sound) != 0) return nullptr;
-    // An archive's sound that plays once plays through a player of the
-    // plain pool; a
-    // looping one (and any sound while no pool can give a player) on a
-    // stream of its own.
-    if (viaPool && !sound.loops && sound.frames > 0) {
+    // Every sound plays through a player of a pool (of its kind), its loop
+    // kept by the player's time manager; only while no pool can give a
+    // player does a sound play on a stream of its own.
+    if (viaPool && sound.frames > 0 && sound.rate > 0) {
         if (std::unique_ptr<FileSoundChain> chain =
-                FileSoundChain::openContainer(std::vector<uint8_t>(bytes, bytes + size)))
-            return adoptChain(std::move(chain), mode, position);
+                FileSoundChain::openContainer(std::vector<uint8_t>(bytes, bytes + size), mode)) {
+            const double ratio = double(FileSoundChain::kRate) / double(sound.rate);
+            if (sound.loops)
+                chain->setLoop(double(sound.loopStart) * ratio, double(sound.loopEnd + 1) * ratio);
+            chain->setMarkers(containerMarkers({bytes, size}), double(sound.rate));
+            audioObject* made = adoptChain(std::move(chain), mode, position);
+            if (made) {
+                made->sound.loops = sound.loops;
+                if (sound.loops) made->state |= audioStateLooping;
+                if (position) playerSetPosition(getPlayer(made), position);
+            }
+            return made;
+        }
     }
     return adopt(std::move(sound), mode, position);
 }
@@ -128,7 +182,9 @@ audioObject* SoundObjects::adoptChain(std::unique_ptr<FileSoundChain> chain, int
 
 audioObject* SoundObjects::newFromFile(const char* path, int16_t mode, const int32_t* position) {
     if (!path) return nullptr;
-    return adoptChain(FileSoundChain::open(path), mode, position);
+    audioObject* made = adoptChain(FileSoundChain::open(path, mode), mode, position);
+    if (made && position) playerSetPosition(getPlayer(made), position);
+    return made;
 }
 
 audioObject* SoundObjects::adopt(DecodedSound sound, int16_t mode, const int32_t* position) {
@@ -151,9 +207,7 @@ audioObject* SoundObjects::newFromMemory(memObject* container, int16_t mode,
     const uint32_t size = memGetHandleSize(container);
     const auto* bytes = static_cast<const uint8_t*>(memDerefHandle(container));
     if (!bytes || size < 12) return nullptr;
-    // Sounds handed over in memory (the movie player's, whose end times
-    // its frames follow) keep their own stream for now.
-    return make(bytes, size, mode, position, false);
+    return make(bytes, size, mode, position, true);
 }
 
 audioObject* SoundObjects::newFromResource(resObject resource, int32_t, int16_t mode,
@@ -205,20 +259,29 @@ int32_t SoundObjects::setPosition(audioObject* s, uint32_t milliseconds) {
     if (!isLive(s)) return audioErrNotOpen;
     // A paused sound resumes where it was paused.
     if (s->state & audioStatePaused) return audioErrPlaying;
-    const uint64_t frame = uint64_t(milliseconds) * uint64_t(s->sound.rate) / 1000;
+    // -1 moves to the end.
+    const uint64_t frame = milliseconds == uint32_t(-1)
+                               ? uint64_t(s->sound.frames)
+                               : uint64_t(milliseconds) * uint64_t(s->sound.rate) / 1000;
     // Moving the position arms the loop again.
     s->loopReleased = false;
     s->state &= uint16_t(~audioStateLoopReleased);
     s->cursor = uint32_t(std::min<uint64_t>(frame, s->sound.frames));
-    if (s->chain) s->chain->moveTo(s->cursor);
+    if (s->chain) {
+        s->chain->moveTo(s->cursor);
+        if (s->sound.loops) s->chain->armLoop(true);
+    }
     return 0;
 }
 
 namespace {
-// Plays a file sound; its end reaches the owner as a stream's would.
+// Plays a sound through its player; its end reaches the owner as a
+// stream's would, and each marker passed as a notice of code 0 with its
+// name (both on the render thread).
 bool playChain(audioObject* s) {
     std::shared_ptr<audioEndedSink> ended = s->ended;
-    return s->chain->play([ended] { ended->post(plat::AudioNotice{}); });
+    return s->chain->play([ended] { ended->post(plat::AudioNotice{}); },
+                          [ended](const FileSoundChain::Marker& m) { ended->marker(m.name); });
 }
 } // namespace
 
@@ -245,6 +308,7 @@ int32_t SoundObjects::play(audioObject* s, audioCompletion callback, void* value
             s->chain->stop();
             s->pausedByLayer = true;
         }
+        notify(s, kNoticeStarted);
         return 0;
     }
     const plat::Status status = s->stream->start();
@@ -257,11 +321,14 @@ int32_t SoundObjects::play(audioObject* s, audioCompletion callback, void* value
         s->stream->pause();
         s->pausedByLayer = true;
     }
+    notify(s, kNoticeStarted);
     return 0;
 }
 
 int32_t SoundObjects::stop(audioObject* s) {
     if (!isLive(s)) return audioErrNotOpen;
+    // Told only when it was playing or paused, before the owner is let go.
+    if (getState(s) & (audioStatePlaying | audioStatePaused)) notify(s, kNoticeStopped);
     if (s->ended) s->ended->forget();
     if (s->stream) s->stream->stop();
     if (s->chain) s->chain->stop();
@@ -299,6 +366,7 @@ int32_t SoundObjects::pause(audioObject* s) {
     // Paused by the owner: the layer's reactivation leaves it paused.
     s->pausedByLayer = false;
     s->state = uint16_t((s->state & ~audioStatePlaying) | audioStatePaused);
+    notify(s, kNoticePaused);
     return 0;
 }
 
@@ -309,13 +377,18 @@ int32_t SoundObjects::resume(audioObject* s) {
     if (!active_) {
         // Heard again when the program is active again.
         s->pausedByLayer = true;
+        notify(s, kNoticeResumed);
         return 0;
     }
     if (s->chain) {
-        if (!playChain(s)) return audioErrNoDevice;
+        if (!playChain(s)) {
+            s->state = uint16_t((s->state & ~audioStatePlaying) | audioStatePaused);
+            return audioErrNoDevice;
+        }
     } else if (s->stream) {
         s->stream->resume();
     }
+    notify(s, kNoticeResumed);
     return 0;
 }
 
@@ -324,8 +397,40 @@ int32_t SoundObjects::releaseLoop(audioObject* s) {
     if (s->sound.loops) {
         s->loopReleased = true;
         s->state |= audioStateLoopReleased;
+        if (s->chain) s->chain->armLoop(false);
     }
     return 0;
+}
+
+int32_t SoundObjects::setPitch(audioObject* s, int32_t pitch16_16) {
+    if (!isLive(s)) return audioErrBadObject;
+    s->pitch = pitch16_16;
+    return 0;
+}
+
+int32_t SoundObjects::pitch(audioObject* s) const {
+    return isLive(s) ? s->pitch : 0;
+}
+
+int32_t SoundObjects::setPositionToMarker(audioObject* s, const char* name, int32_t length) {
+    if (!isLive(s)) return audioErrBadObject;
+    if (s->state & audioStatePaused) return audioErrPlaying;
+    if (!name || !s->chain) return audioCodeNoMarker;
+    const size_t asked = length < 0 ? std::strlen(name) : size_t(length);
+    // The first marker at least as long whose name starts with the one
+    // asked for, ignoring case.
+    auto fold = [](char c) { return char(c | 0x20); };
+    for (const FileSoundChain::Marker& m : s->chain->markers()) {
+        if (m.name.size() < asked) continue;
+        bool same = true;
+        for (size_t i = 0; i < asked && same; ++i) same = fold(m.name[i]) == fold(name[i]);
+        if (!same) continue;
+        const double ratio = double(FileSoundChain::kRate) / double(std::max(1, s->sound.rate));
+        s->cursor = std::min(s->sound.frames, uint32_t(double(m.frame) * ratio));
+        s->chain->moveTo(double(m.frame) * ratio);
+        return 0;
+    }
+    return audioCodeNoMarker;
 }
 
 uint32_t SoundObjects::duration(audioObject* s) {
@@ -346,15 +451,48 @@ audioPlayer* SoundObjects::getPlayer(audioObject* s) {
 }
 
 int32_t SoundObjects::playerSetPanRatio(audioPlayer* player, int32_t panWord) {
-    if (!player) return audioErrBadObject;
-    for (audioObject* s : live_)
-        if (s->chain && reinterpret_cast<audioPlayer*>(s->chain->player()) == player)
-            return ::audioPlayerSetPanRatio(s->chain->player(), panWord);
-    return audioErrBadObject;
+    QVSoundPlayer* p = playerOf(player);
+    return p ? ::audioPlayerSetPanRatio(p, panWord) : audioErrBadObject;
 }
 
-int32_t SoundObjects::playerSetPosition(audioPlayer*, const int32_t*) {
-    return 0;
+QVSoundPlayer* SoundObjects::playerOf(audioPlayer* player) const {
+    if (!player) return nullptr;
+    for (audioObject* s : live_)
+        if (s->chain && reinterpret_cast<audioPlayer*>(s->chain->player()) == player)
+            return s->chain->player();
+    return nullptr;
+}
+
+namespace {
+// A player call with the engine's failures as codes.
+template <class F> int32_t guarded(F&& f) {
+    try {
+        f();
+        return 0;
+    } catch (...) {
+        return audioCodeOfCurrentException();
+    }
+}
+} // namespace
+
+int32_t SoundObjects::playerSetPosition(audioPlayer* player, const int32_t* position) {
+    QVSoundPlayer* p = playerOf(player);
+    if (!p) return kNoPlayer;
+    if (!position) return 0;
+    return guarded([&] { p->SetPosition(*position); });
+}
+
+int32_t SoundObjects::playerGlideTo(audioPlayer* player, const int32_t* target) {
+    QVSoundPlayer* p = playerOf(player);
+    if (!p) return kNoPlayer;
+    if (!target) return 0;
+    return guarded([&] { p->GlideTo(*target); });
+}
+
+int32_t SoundObjects::playerSetSpatialMode(audioPlayer* player, int32_t mode) {
+    QVSoundPlayer* p = playerOf(player);
+    if (!p) return kNoPlayer;
+    return guarded([&] { p->SetSpatialMode(mode); });
 }
 
 bool SoundObjects::deviceIsHogged() {

@@ -1,8 +1,9 @@
 #pragma once
-// The sound objects the media driver plays its sound channels through: a
-// sound container or a sound file that plays once borrows a player of the
-// plain pool; a looping container is decoded into 16-bit samples and plays
-// as one client of the layer's output hub, which converts them.
+// The sound objects the program plays its sounds through: a sound container
+// (in memory or an archive's) or a sound file borrows a player of the pool
+// of its kind, whose time manager keeps its loop; only while no player can
+// be had is a container decoded into 16-bit samples and played as one
+// client of the layer's output hub, which converts them.
 // The completion callback is called on the device's thread when a sound has
 // played to its end (the driver's callback only posts it on).
 
@@ -17,6 +18,7 @@
 namespace plat {
 class AudioDevice;
 }
+class QVSoundPlayer;
 
 namespace audiolayer {
 
@@ -47,12 +49,18 @@ class SoundObjects final : public AudioObjectServices {
     int32_t releaseLoop(audioObject* sound) override;
     uint32_t duration(audioObject* sound) override;
     int32_t playerSetPanRatio(audioPlayer* player, int32_t panWord) override;
+    int32_t playerGlideTo(audioPlayer* player, const int32_t* target) override;
+    int32_t playerSetSpatialMode(audioPlayer* player, int32_t mode) override;
+    int32_t setPitch(audioObject* sound, int32_t pitch16_16) override;
+    int32_t setPositionToMarker(audioObject* sound, const char* name, int32_t length) override;
     bool deviceIsHogged() override;
     const char* deviceHogName() override;
 
     // Pauses every playing sound (false) or resumes those it paused.
     void setActive(bool active);
     size_t liveCount() const { return live_.size(); }
+    // The pitch factor last set (16.16).
+    int32_t pitch(audioObject* sound) const;
 
   private:
     audioObject* make(const uint8_t* bytes, size_t size, int16_t mode, const int32_t* position,
@@ -61,6 +69,8 @@ class SoundObjects final : public AudioObjectServices {
     audioObject* adoptChain(std::unique_ptr<FileSoundChain> chain, int16_t mode,
                             const int32_t* position);
     bool isLive(audioObject* sound) const { return sound && live_.count(sound); }
+    // The pool player of a live sound, null for any other.
+    QVSoundPlayer* playerOf(audioPlayer* player) const;
 
     plat::AudioDevice& device_;
     std::set<audioObject*> live_;

@@ -76,6 +76,15 @@ int32_t audioPlayerSetPanRatio(audioPlayer* player, int32_t panWord) {
 int32_t audioPlayerSetPosition(audioPlayer* player, const int32_t* position) {
     return gServices ? gServices->playerSetPosition(player, position) : audioErrNoData;
 }
+int32_t audioPlayerGlideTo(audioPlayer* player, const int32_t* target) {
+    return gServices ? gServices->playerGlideTo(player, target) : audioErrNoData;
+}
+int32_t audioPlayerSetSpatialMode(audioPlayer* player, int32_t mode) {
+    return gServices ? gServices->playerSetSpatialMode(player, mode) : audioErrNoData;
+}
+int32_t audioObjSetPositionToMarker(audioObject* sound, const char* name, int32_t length) {
+    return gServices ? gServices->setPositionToMarker(sound, name, length) : audioErrNotOpen;
+}
 bool audioDeviceIsHogged() {
     return gServices && gServices->deviceIsHogged();
 }

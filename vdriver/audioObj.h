@@ -87,6 +87,17 @@ class AudioObjectServices {
     // The pan word of a page or tool sound (its low 16 bits: -256 left to
     // 256 right) becomes the pan of the player's mixer input.
     virtual int32_t playerSetPanRatio(audioPlayer* /*player*/, int32_t /*panWord*/) { return 0; }
+    // The player moves its sound step by step toward the target (a packed
+    // point); a null target changes nothing.
+    virtual int32_t playerGlideTo(audioPlayer* /*player*/, const int32_t* /*target*/) { return 0; }
+    // 0 off, 1 follows the pointer, 2 stays where it is placed.
+    virtual int32_t playerSetSpatialMode(audioPlayer* /*player*/, int32_t /*mode*/) { return 0; }
+    // Moves the position to the first marker whose name begins with the
+    // name (ignoring case; length -1: zero-terminated); 10709 when none.
+    virtual int32_t setPositionToMarker(audioObject* /*sound*/, const char* /*name*/,
+                                        int32_t /*length*/) {
+        return 10709;
+    }
     virtual bool deviceIsHogged() = 0;
     // The name of the program that holds the output, empty when none.
     virtual const char* deviceHogName() = 0;
@@ -120,6 +131,12 @@ uint32_t audioObjGetDuration(audioObject* sound);
 // The pan word's low 16 bits, -256 (left) to 256 (right), place the
 // player's sound on its mixer input.
 int32_t audioPlayerSetPanRatio(audioPlayer* player, int32_t panWord);
+// On a player of audioObjGetPlayer; 5 without one. The position stops a
+// glide; the glide target is moved toward step by step.
 int32_t audioPlayerSetPosition(audioPlayer* player, const int32_t* position);
+int32_t audioPlayerGlideTo(audioPlayer* player, const int32_t* target);
+int32_t audioPlayerSetSpatialMode(audioPlayer* player, int32_t mode);
+// Paused 10756; 10709 when the sound has no marker of the name.
+int32_t audioObjSetPositionToMarker(audioObject* sound, const char* name, int32_t length);
 bool audioDeviceIsHogged();
 const char* audioDeviceHogName();

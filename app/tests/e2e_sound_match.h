@@ -12,6 +12,7 @@
 #include "platform/audio/AudioOutputHub.h"
 #include "platform/audio/Resampler.h"
 #include "platform/audio/SoundFile.h"
+#include "platform/audio/StreamConverter.h"
 
 #include "app/tests/e2e_program.h"
 
@@ -25,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -42,6 +44,10 @@ constexpr double kFound = 0.9;
 struct Sound {
     std::string name;
     std::vector<std::vector<float>> parts;
+    // The correlation at which it counts as found.
+    double found = kFound;
+    // Whether each part of a group must be found as well as their sum.
+    bool eachPart = true;
 };
 
 // The hub takes a client in from the slice after its start, so each part
@@ -85,10 +91,46 @@ inline std::vector<float> mono(const std::vector<float>& frames, int channels) {
     return out;
 }
 
+// Mono samples from `rate` to the hub's rate as a player's input converts
+// them (the engine's lowest render quality).
+inline bool convertAsPlayers(const std::vector<float>& samples, int rate, std::vector<float>& out) {
+    std::unique_ptr<plat::StreamConverter> converter;
+    bool pulled = false;
+    if (plat::StreamConverter::create({double(rate), 1}, {double(kRate), 1}, plat::StreamConverter::kLowestQuality,
+                                      [&](size_t, const void** planes) -> size_t {
+                                          if (pulled) return 0;
+                                          pulled = true;
+                                          planes[0] = samples.data();
+                                          return samples.size();
+                                      },
+                                      converter) != plat::kAudioOK)
+        return false;
+    out.assign(samples.size() * size_t(kRate) / size_t(rate) + 64, 0.f);
+    size_t got = 0;
+    void* planes[] = {out.data()};
+    converter->fill(planes, out.size(), got);
+    out.resize(got);
+    return !out.empty();
+}
+
+// A sound as its player plays it: every start fades in and every end fades
+// out over the player's 256 frames.
+inline std::vector<float> withPlayerFades(std::vector<float> samples) {
+    constexpr size_t kFade = 256;
+    const size_t n = std::min(kFade, samples.size() / 2);
+    for (size_t i = 0; i < n; ++i) {
+        const float gain = float(i) / float(kFade);
+        samples[i] *= gain;
+        samples[samples.size() - 1 - i] *= gain;
+    }
+    return samples;
+}
+
 // A 'tWAV' resource of the archive, taken out with the archive tool and
-// decoded as the sound layer decodes it, at the hub's rate.
+// decoded as the sound layer decodes it, at the hub's rate; `asPlayed`
+// converts it as a player's input does.
 inline bool containerSound(const std::string& tool, const fs::path& archive, int id,
-                    const fs::path& scratch, std::vector<float>& out) {
+                    const fs::path& scratch, std::vector<float>& out, bool asPlayed = false) {
     const fs::path record = scratch / ("sound-" + std::to_string(id) + ".twav");
     Child extract;
     if (!spawn(extract,
@@ -105,6 +147,7 @@ inline bool containerSound(const std::string& tool, const fs::path& archive, int
     std::vector<float> floats;
     for (int16_t s : decoded.samples)
         floats.push_back(float(s) / 32768.0f);
+    if (asPlayed) return convertAsPlayers(mono(floats, decoded.channels), decoded.rate, out);
     return plat::resample(mono(floats, decoded.channels), 1, decoded.rate, kRate, out) ==
                plat::kAudioOK &&
            !out.empty();
@@ -298,13 +341,13 @@ inline bool allFound(const fs::path& file, const std::vector<Sound>& sounds, std
         std::snprintf(line, sizeof line, "%s: %.3f at %.3f s", s.name.c_str(), ncc,
                       double(at) / kRate);
         report += line;
-        all = all && ncc >= kFound;
+        all = all && ncc >= s.found;
         if (s.parts.size() > 1 && ncc > 0) {
             report += ", parts";
             for (double part : partCorrelations(mix, s, at, late)) {
                 std::snprintf(line, sizeof line, " %.3f", part);
                 report += line;
-                all = all && part >= kFound;
+                all = all && (part >= s.found || !s.eachPart);
             }
             report += ", slices late";
             for (size_t d : late)
@@ -364,10 +407,13 @@ constexpr StoredSound kOpenSounds[] = {{"Easel.qvk", 31500},
 inline bool openingSounds(const std::string& tool, const fs::path& resources,
                           const fs::path& scratch, Sound& out) {
     out = Sound{"the opening sounds", {}};
-    for (const StoredSound& stored : kOpenSounds)
-        if (!containerSound(tool, resources / stored.archive, stored.id, scratch,
-                            out.parts.emplace_back()))
+    // Each plays through a player: converted and faded as a player does.
+    for (const StoredSound& stored : kOpenSounds) {
+        std::vector<float>& part = out.parts.emplace_back();
+        if (!containerSound(tool, resources / stored.archive, stored.id, scratch, part, true))
             return false;
+        part = withPlayerFades(std::move(part));
+    }
     trimGroup(out.parts);
     return true;
 }

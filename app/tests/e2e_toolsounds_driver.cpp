@@ -59,11 +59,19 @@ bool readSounds(const std::string& tool, const fs::path& easel, const fs::path& 
                 const ToolSounds& t, std::vector<Sound>& out) {
     for (const int id : {t.start, t.loop, t.stop}) {
         std::vector<float> samples;
-        if (!containerSound(tool, easel, id, scratch, samples)) return false;
+        if (!containerSound(tool, easel, id, scratch, samples, true)) return false;
         samples = trimmed(std::move(samples));
+        if (id != t.loop) samples = withPlayerFades(std::move(samples));
+        // The stop tick starts as the loop is stopped: the loop's fade-out
+        // sounds under the tick's first 256 frames, which are left out.
+        if (id == t.stop && samples.size() > 512)
+            samples.erase(samples.begin(), samples.begin() + 256);
         if (id == t.loop && samples.size() > kLoopPart) samples.resize(kLoopPart);
         const char* what = id == t.start ? "start" : id == t.loop ? "loop" : "stop";
         out.push_back({std::string(what) + " " + std::to_string(id), {samples}});
+        // The scratch still sounds under the stop tick until its stop reaches
+        // its player (0.92 on an idle machine, 0.89 on a loaded one).
+        if (id == t.stop) out.back().found = 0.85;
     }
     return true;
 }
@@ -112,6 +120,9 @@ int toolSounds(Display* dpy, const std::string& displayName, const fs::path& bun
     Sound opening;
     if (!openingSounds(tool, bundle / "Contents/Resources", home, opening))
         return fail("the easel's opening sounds cannot be read from the bundle");
+    // Only waited for, so that the stroke's sounds come after them (the
+    // hub's e2e checks each of them).
+    opening.eachPart = false;
 
     CanvasSession r;
     if (!r.open(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots,

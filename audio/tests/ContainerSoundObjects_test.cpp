@@ -1,6 +1,5 @@
 // Sound objects made from sound containers (the easel's and the tools'
-// sounds): one that plays once borrows a player of the plain pool, a
-// looping one keeps its own stream.
+// sounds): each borrows a player of the plain pool, a looping one too.
 
 #include "audio/audioLayer.h"
 #include "audio/players/QVPlayerGraphs.h"
@@ -105,7 +104,7 @@ TEST(ContainerSoundObjects, APlayOnceSoundPlaysThroughAPlayerOfThePool) {
     EXPECT_FALSE(audioObjGetState(tone) & audioStatePlaying);
     EXPECT_EQ(audioObjDispose(tone), 0);
 
-    // A looping sound borrows no player.
+    // A looping sound borrows a player as well.
     memObject* loop = nullptr;
     {
         std::vector<int16_t> samples(2205, 9000);
@@ -116,11 +115,10 @@ TEST(ContainerSoundObjects, APlayOnceSoundPlaysThroughAPlayerOfThePool) {
         loop = memAllocHandle(uint32_t(out.size()));
         std::memcpy(memDerefHandle(loop), out.data(), out.size());
     }
-    const uint32_t idle = QVPlayerFactory::GetPlainFactory().ChildCount();
     audioObject* looping = audioObjNewFromMemory(loop, 0, nullptr);
     ASSERT_NE(looping, nullptr);
     EXPECT_TRUE(audioObjGetState(looping) & audioStateLooping);
-    EXPECT_EQ(QVPlayerFactory::GetPlainFactory().ChildCount(), idle);
+    EXPECT_NE(audioObjGetPlayer(looping), nullptr);
     audioObjDispose(looping);
     memFreeHandle(loop);
     memFreeHandle(container);

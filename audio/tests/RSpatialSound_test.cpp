@@ -23,6 +23,14 @@ class Layer : public FakeSoundLayer {
         log.push_back("release loop");
         return FakeSoundLayer::releaseLoop(s);
     }
+    int32_t playerSetSpatialMode(audioPlayer*, int32_t mode) override {
+        log.push_back("mode " + std::to_string(mode));
+        return 0;
+    }
+    int32_t playerGlideTo(audioPlayer*, const int32_t* target) override {
+        log.push_back("glide " + std::to_string(target ? *target : -1));
+        return 0;
+    }
 };
 
 class SpatialSound : public vdtest::StageTest {
@@ -114,6 +122,20 @@ TEST_F(SpatialSound, ItIsHeardFromItsPointInItsMode) {
     EXPECT_EQ(layer.sounds.back()->positions, (std::vector<int32_t>{point, 0x00100010}));
     RSpatialSound moded(13, 5, nullptr, 1, nullptr);
     EXPECT_EQ(moded.Mode(), 5);
+}
+
+TEST_F(SpatialSound, ItsModeAndGlideTargetReachThePlayerOnceLoaded) {
+    const int32_t point = 0x00280014, target = 0x00500060;
+    RSpatialSound gliding(12, 1, &point, 1, &target);
+    EXPECT_TRUE(layer.log.empty());
+    gliding.Prepare();
+    // The mode first, then the place, then where it glides to.
+    const std::vector<std::string> want = {"mode 1", "glide " + std::to_string(target)};
+    std::vector<std::string> spatial;
+    for (const std::string& line : layer.log)
+        if (line.rfind("mode", 0) == 0 || line.rfind("glide", 0) == 0) spatial.push_back(line);
+    EXPECT_EQ(spatial, want);
+    EXPECT_EQ(layer.sounds.back()->positions, std::vector<int32_t>{point});
 }
 
 TEST_F(SpatialSound, TheMakerGivesTheInstalledKindOfSound) {

@@ -55,6 +55,9 @@ TEST(SoundFileObjects, AFileBecomesASoundThatPlaysToItsEnd) {
     const fileSpec file((folder.path() / "Click.wav").c_str(), fileEncodingPOSIX);
     audioObject* click = audioObjNewFromFile(file, 0, 0, nullptr);
     ASSERT_NE(click, nullptr);
+    // A plain sound file has no loop, and its length comes from its player.
+    EXPECT_FALSE(audioObjGetState(click) & audioStateLooping);
+    EXPECT_EQ(audioObjGetDuration(click), 100u);
     ASSERT_EQ(audioObjOpen(click, -1), 0);
     static std::atomic<int> ended;
     ended = 0;

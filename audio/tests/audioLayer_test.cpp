@@ -38,10 +38,12 @@ class AudioLayerTest : public testing::Test {
     plat::NullAudioDevice* device = nullptr;
 };
 
+// Counts the ends (code 1); the notices of the calls are not ends.
 struct Ended {
     std::atomic<int> count{0};
     std::atomic<int> kind{-1};
     static void callback(audioObject*, const audioEvent& e, void* value) {
+        if (e.kind != 1) return;
         auto* self = static_cast<Ended*>(value);
         self->kind = e.kind;
         ++self->count;
