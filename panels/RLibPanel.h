@@ -173,6 +173,18 @@ class RLibPanel : public RPanel {
     int16_t CurrentItem() const { return currentItem_; }
     const std::string& Caption() const { return caption_; }
     int Page() const { return page_; }
+    // The two-digit page number right of the library's name; 0 before the
+    // strip is filled.
+    int16_t PageNumberObject() const { return pageNumber_; }
+    // Where it lies: on the library row, right of the name and caption.
+    static constexpr dcPoint kPageNumberAt{690, 509};
+    // The chosen item's caption under the library's name (the easel's
+    // picture); made once, on demand.
+    static constexpr int16_t kCaptionImage = 18037;
+    void CreateCaption();
+    int16_t CaptionObject() const { return captionObject_; }
+    // Where the caption's text goes: the picture's second part.
+    static dcRect CaptionTextRect();
     int16_t RememberedPage(int16_t index) const;
     void SetRememberedPage(int16_t index, int16_t page);
     int16_t ItemsPerPage() const { return itemsPerPage_; }
@@ -255,6 +267,8 @@ class RLibPanel : public RPanel {
     std::string caption_;
     std::string shownName_;
     int16_t card_ = 0;
+    int16_t pageNumber_ = 0;
+    int16_t captionObject_ = 0;
     int16_t doubleClicked_ = 0;
     bool opened_ = false;
 

@@ -13,6 +13,7 @@
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "interface/buttons/RButton.h"
+#include "interface/scrollers/RBitmapScroller.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/events/wkxEventLoop.h"
@@ -23,6 +24,7 @@
 #include "paintzone/tests/easel/EaselDoubles.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
+#include "vdriver/vObject.h"
 
 #include <filesystem>
 
@@ -58,7 +60,7 @@ class LibraryPlacing : public PaintZoneTest {
         PaintZoneTest::SetUp();
         screens = std::make_unique<test::ScreenServices>();
         screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
-        screens->parts.resources[18901] = {18900, 18902, 18905, 18908};
+        screens->parts.resources[18901] = {18900, 18902, 18905};
         screens->parts.resources[RAudioPanel::kTabButtons] = {18924, 18927};
         screens->parts.resources[RAudioPanel::kRecorderButtons] = {18942, 18944, 18946, 18948, 18951};
         screens->parts.resources[RAudioPanel::kToolButtons] = {18955, 18958, 18961, 18964,
@@ -137,6 +139,71 @@ TEST_F(LibraryPlacing, ADoubleClickPlacesAtTheCanvasCornerAndTwentyFive) {
     EXPECT_EQ(panel->CurrentItem(), 2);
     EXPECT_EQ(panel->Caption(), "House");
     EXPECT_FALSE(panel->DoubleClickPlacement()) << "the flag is the placement's only";
+}
+
+// The chosen item's caption is drawn on its own picture under the name, in
+// that picture's text area; the easel's word before another library clears
+// it, and the one after keeps the same caption object.
+TEST_F(LibraryPlacing, TheCaptionLiesUnderTheNameAndGoesBeforeAnotherLibrary) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("ColouringPages.dlb"), fourCC("tBMP"), true, false), 0);
+    panel->ChooseItem(1, true);
+    EXPECT_EQ(panel->Caption(), "House");
+    const int16_t id = panel->CaptionObject();
+    vObject* caption = voFindById(id);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->imageId, RLibPanel::kCaptionImage);
+    voUpdate(caption, state.dirtyRegion);
+    const dcRect area = voArea(caption), text = RLibPanel::CaptionTextRect();
+    const dcRect name = panel->Button(0)->Rect();
+    EXPECT_GE(area.top, name.bottom) << "under the name";
+    EXPECT_LT(text.left, text.right);
+    EXPECT_GT(text.left, area.left);
+    EXPECT_LT(text.right, area.right);
+    EXPECT_GE(text.top, area.top);
+    EXPECT_LE(text.bottom, area.bottom);
+
+    RMessage before(RLibPanel::kMsgSwitch, nullptr, 0);
+    panel->ListenToMessage(before, 0);
+    EXPECT_EQ(panel->Caption(), "");
+    RMessage after(RLibPanel::kMsgSwitch, nullptr, 1);
+    panel->ListenToMessage(after, 0);
+    EXPECT_EQ(panel->CaptionObject(), id);
+}
+
+// The page number shows the strip's page in its two digits, on the library
+// row right of the name and the caption, clear of the strip; it stays there
+// when its pictures restart for another page.
+TEST_F(LibraryPlacing, ThePageNumberShowsThePageOnTheLibraryRow) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("Backgrounds.dlb"), fourCC("tBMP"), true, false), 0);
+    vObject* number = voFindById(panel->PageNumberObject());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->imageId, 1078);
+    const dcRect name = panel->Button(0)->Rect();
+    vObject* captionObject = voFindById(panel->CaptionObject());
+    ASSERT_NE(captionObject, nullptr);
+    voUpdate(captionObject, state.dirtyRegion);
+    const dcRect caption = voArea(captionObject);
+    const struct {
+        int16_t scrolled;
+        int tens, units;
+    } cases[] = {{0, 0, 1}, {11, 1, 2}, {2, 0, 3}};
+    int16_t zero = 0;
+    for (const auto& c : cases) {
+        RMessage scrolled(RScroller::kScrolled, nullptr, c.scrolled);
+        scrolled.sender = panel->Scroller();
+        panel->ListenToMessage(scrolled, 0);
+        number->onStep(number, state.dirtyRegion);
+        if (!zero) zero = int16_t(number->images[0].frame - c.tens);
+        EXPECT_EQ(number->images[0].frame, zero + c.tens) << c.scrolled;
+        EXPECT_EQ(number->images[1].frame, zero + c.units) << c.scrolled;
+        EXPECT_EQ(panel->Page(), c.scrolled + 1);
+        const dcRect at = voArea(number);
+        EXPECT_EQ(at.left, RLibPanel::kPageNumberAt.x) << c.scrolled;
+        EXPECT_GE(at.left, std::max(name.right, caption.right)) << c.scrolled;
+        EXPECT_GE(at.top, name.top);
+        EXPECT_LE(at.bottom, caption.bottom);
+        EXPECT_LE(at.right, 722) << "the right-hand tray begins there";
+    }
 }
 
 // A library of the child's whose header is of another kind is damaged: the
