@@ -30,6 +30,7 @@
 #include "paintzone/frames/REditFrameMaker.h"
 #include "panels/RToolPanel.h"
 #include "platform/core/Log.h"
+#include "platform/toolbox/EventManager.h"
 #include "platform/core/Collate.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/t3da.h"
@@ -209,6 +210,7 @@ RLibPanel::~RLibPanel() {
     DeleteSprite(&card_);
     DeleteSprite(&pageNumber_);
     DeleteSprite(&captionObject_);
+    plat::EventTarget::remove(appHandler_);
     if (opened_) vdAnimUnload(kAnimation);
 }
 
@@ -227,6 +229,17 @@ int16_t RLibPanel::Open() {
     if (RButton* name = Button(kNameButton)) name->SetDrawCallbacks(nullptr, drawNameSprite, nullptr, false);
     CreateCaption();
     Register(kInputMouseButtons | kInputMouseMoved);
+    if (!appHandler_)
+        appHandler_ = plat::events().applicationTarget().install(
+            {{plat::kClassApplication, plat::kAppKindActivated}, {kReactivateClass, kReactivateKind}},
+            [this](plat::EventHandlerCall&, plat::CarbonEvent& e) -> plat::OSStatus {
+                if (e.is(kReactivateClass, kReactivateKind)) {
+                    Reactivate();
+                    return plat::kNoErr;
+                }
+                plat::events().postCarbonEvent(plat::CarbonEvent(kReactivateClass, kReactivateKind));
+                return plat::kEventNotHandled;
+            });
     if (type_ == fourCC("tSWF") || type_ == fourCC("tSWA")) {
         // The page's stickers and animations get their edit frames: play,
         // steps and mirrors.
@@ -651,6 +664,35 @@ void RLibPanel::RestoreLibraryState() {
         const plat::ValueRef page = pages->at(i);
         if (at >= 0 && page) SetRememberedPage(at, int16_t(page->asInteger().value_or(0)));
     }
+}
+
+void RLibPanel::Reactivate() {
+    // A drag carries an entry of the open library: it finishes first.
+    if (dragging_) return;
+    const std::string name =
+        current_ >= 0 && size_t(current_) < list_.size() ? list_[size_t(current_)].name : "";
+    const int16_t selected = currentItem_;
+    rebuildList_ = true;
+    SaveSettings();
+    RebuildPopup();
+    if (cells_.empty()) return;
+    RestoreSettings();
+    SwitchLibrary(current_);
+    const bool same = current_ >= 0 && size_t(current_) < list_.size() &&
+                      list_[size_t(current_)].name == name;
+    if (!same || selected < 0 || !scroller_) return;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].itemId == selected && entries_[i].thumbnail) {
+            const int16_t cell = int16_t(i);
+            const int16_t page = itemsPerPage_ > 0 ? int16_t(cell / itemsPerPage_) : 0;
+            scroller_->ScrollToItem(int16_t(page * std::max<int16_t>(itemsPerPage_, 1)));
+            scroller_->SelectItem(cell, false);
+            currentItem_ = selected;
+            ShowPage(page + 1);
+            ShowItemCaption(selected);
+            break;
+        }
+    plat::logf(plat::LogLevel::Info, "library panel: reactivated on %s", name.c_str());
 }
 
 int16_t RLibPanel::RestoreSettings() {

@@ -16,6 +16,7 @@
 
 #include "framework/graphics/rects.h"
 #include "platform/core/Value.h"
+#include "platform/toolbox/CarbonEvent.h"
 
 #include <cstdint>
 #include <memory>
@@ -177,7 +178,7 @@ class RLibPanel : public RPanel {
     // strip is filled.
     int16_t PageNumberObject() const { return pageNumber_; }
     // Where it lies: on the library row, right of the name and caption.
-    static constexpr dcPoint kPageNumberAt{690, 509};
+    static constexpr dcPoint kPageNumberAt{688, 509};
     // The chosen item's caption under the library's name (the easel's
     // picture); made once, on demand.
     static constexpr int16_t kCaptionImage = 18037;
@@ -185,6 +186,13 @@ class RLibPanel : public RPanel {
     int16_t CaptionObject() const { return captionObject_; }
     // Where the caption's text goes: the picture's second part.
     static dcRect CaptionTextRect();
+    // The program came to the front again: it tells itself so through the
+    // queue, and then the panel reads the library files afresh (a library
+    // may have come or gone meanwhile), keeping the library, page and item
+    // shown.
+    static constexpr uint32_t kReactivateClass = fourCC("uapp");
+    static constexpr uint32_t kReactivateKind = fourCC("diac");
+    void Reactivate();
     int16_t RememberedPage(int16_t index) const;
     void SetRememberedPage(int16_t index, int16_t page);
     int16_t ItemsPerPage() const { return itemsPerPage_; }
@@ -269,6 +277,7 @@ class RLibPanel : public RPanel {
     int16_t card_ = 0;
     int16_t pageNumber_ = 0;
     int16_t captionObject_ = 0;
+    plat::EventHandlerRef appHandler_;
     int16_t doubleClicked_ = 0;
     bool opened_ = false;
 

@@ -25,6 +25,7 @@
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
 #include "vdriver/vObject.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <filesystem>
 
@@ -170,6 +171,34 @@ TEST_F(LibraryPlacing, TheCaptionLiesUnderTheNameAndGoesBeforeAnotherLibrary) {
     EXPECT_EQ(panel->CaptionObject(), id);
 }
 
+// When the program comes to the front again the panel tells itself so
+// through the queue; then it reads the libraries afresh and keeps the
+// library, the chosen item and its caption.
+TEST_F(LibraryPlacing, BackInFrontThePanelKeepsItsLibraryAndItem) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("ColouringPages.dlb"), fourCC("tBMP"), true, false), 0);
+    panel->ChooseItem(1, true);
+    const std::string path = panel->LibraryPath();
+    plat::EventTarget& app = plat::events().applicationTarget();
+    bool told = false;
+    auto watch = app.install({{RLibPanel::kReactivateClass, RLibPanel::kReactivateKind}},
+                             [&](plat::EventHandlerCall& call, plat::CarbonEvent& e) {
+                                 told = true;
+                                 return call.callNext(e);
+                             });
+    plat::CarbonEvent activated(plat::kClassApplication, plat::kAppKindActivated);
+    app.send(activated);
+    EXPECT_FALSE(told) << "not at once: through the queue";
+    plat::EventRecord record;
+    while (plat::events().waitNextEvent(plat::kEveryEvent, 0, &record)) {
+    }
+    EXPECT_TRUE(told);
+    plat::EventTarget::remove(watch);
+    EXPECT_EQ(panel->LibraryPath(), path);
+    EXPECT_EQ(panel->CurrentItem(), 2);
+    EXPECT_EQ(panel->Caption(), "House");
+    EXPECT_EQ(panel->Page(), 1);
+}
+
 // The page number shows the strip's page in its two digits, on the library
 // row right of the name and the caption, clear of the strip; it stays there
 // when its pictures restart for another page.
@@ -183,23 +212,25 @@ TEST_F(LibraryPlacing, ThePageNumberShowsThePageOnTheLibraryRow) {
     ASSERT_NE(captionObject, nullptr);
     voUpdate(captionObject, state.dirtyRegion);
     const dcRect caption = voArea(captionObject);
-    const struct {
-        int16_t scrolled;
-        int tens, units;
-    } cases[] = {{0, 0, 1}, {11, 1, 2}, {2, 0, 3}};
-    int16_t zero = 0;
-    for (const auto& c : cases) {
-        RMessage scrolled(RScroller::kScrolled, nullptr, c.scrolled);
+    // The digits shown, as the frames past the "0" the first page's tens
+    // show.
+    number->onStep(number, state.dirtyRegion);
+    const int16_t zero = number->images[0].frame;
+    auto shown = [&] {
+        number->onStep(number, state.dirtyRegion);
+        return std::to_string(number->images[0].frame - zero) +
+               std::to_string(number->images[1].frame - zero);
+    };
+    EXPECT_EQ(shown(), "01");
+    for (const auto& [scrolledTo, digits] : {std::pair{11, "12"}, {2, "03"}}) {
+        RMessage scrolled(RScroller::kScrolled, nullptr, scrolledTo);
         scrolled.sender = panel->Scroller();
         panel->ListenToMessage(scrolled, 0);
-        number->onStep(number, state.dirtyRegion);
-        if (!zero) zero = int16_t(number->images[0].frame - c.tens);
-        EXPECT_EQ(number->images[0].frame, zero + c.tens) << c.scrolled;
-        EXPECT_EQ(number->images[1].frame, zero + c.units) << c.scrolled;
-        EXPECT_EQ(panel->Page(), c.scrolled + 1);
+        EXPECT_EQ(shown(), digits) << scrolledTo;
+        EXPECT_EQ(panel->Page(), scrolledTo + 1);
         const dcRect at = voArea(number);
-        EXPECT_EQ(at.left, RLibPanel::kPageNumberAt.x) << c.scrolled;
-        EXPECT_GE(at.left, std::max(name.right, caption.right)) << c.scrolled;
+        EXPECT_EQ(at.left, RLibPanel::kPageNumberAt.x) << scrolledTo;
+        EXPECT_GE(at.left, std::max(name.right, caption.right));
         EXPECT_GE(at.top, name.top);
         EXPECT_LE(at.bottom, caption.bottom);
         EXPECT_LE(at.right, 722) << "the right-hand tray begins there";
