@@ -227,6 +227,7 @@ int16_t RLibPanel::Open() {
         return 0;
     }
     if (RButton* name = Button(kNameButton)) name->SetDrawCallbacks(nullptr, drawNameSprite, nullptr, false);
+    ShowBoard(kBoardImage);
     CreateCaption();
     Register(kInputMouseButtons | kInputMouseMoved);
     if (!appHandler_)
@@ -491,10 +492,7 @@ void RLibPanel::FillStrip() {
     cells_.clear();
     for (RLibItemEntry& entry : entries_)
         if (entry.thumbnail) cells_.push_back(memDerefHandle(static_cast<memObject*>(entry.thumbnail)));
-    if (!card_) {
-        card_ = voCreate(RStandInToolPanel::kCardFlags, RStandInToolPanel::kCardImage, nullptr);
-        if (!LiveSprite(card_)) card_ = 0;
-    }
+    if (!card_) ShowBoard(kBoardImage);
     scroller_ = std::make_unique<RDblClckBitmapScroller>(this, 0, RStandInToolPanel::kStripFlags);
     itemsPerPage_ =
         scroller_->SetupWithBitmaps(RStandInToolPanel::kLayoutImage, RStandInToolPanel::kArrowImages,

@@ -182,6 +182,10 @@ class RLibPanel : public RPanel {
     // The chosen item's caption under the library's name (the easel's
     // picture); made once, on demand.
     static constexpr int16_t kCaptionImage = 18037;
+    // The board the strip lies on (the easel's picture); a kind may lay its
+    // own instead.
+    static constexpr int16_t kBoardImage = 18039;
+    int16_t BoardObject() const { return card_; }
     void CreateCaption();
     int16_t CaptionObject() const { return captionObject_; }
     // Where the caption's text goes: the picture's second part.

@@ -199,6 +199,20 @@ TEST_F(LibraryPlacing, BackInFrontThePanelKeepsItsLibraryAndItem) {
     EXPECT_EQ(panel->Page(), 1);
 }
 
+// The backgrounds' strip lies on the library panels' own board, the sounds'
+// strip on the sounds board laid in its place.
+TEST_F(LibraryPlacing, TheStripLiesOnTheLibraryBoard) {
+    vObject* board = voFindById(panel->BoardObject());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->imageId, RLibPanel::kBoardImage);
+    panel.reset();
+    RAudioPanel sounds(easel.get(), &canvas, nullptr);
+    sounds.Open();
+    vObject* soundsBoard = voFindById(sounds.BoardObject());
+    ASSERT_NE(soundsBoard, nullptr);
+    EXPECT_EQ(soundsBoard->imageId, RAudioPanel::kSoundsBoard);
+}
+
 // The page number shows the strip's page in its two digits, on the library
 // row right of the name and the caption, clear of the strip; it stays there
 // when its pictures restart for another page.
