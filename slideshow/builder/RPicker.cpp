@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <strings.h>
 #include <unistd.h>
 
@@ -426,6 +427,9 @@ void RPicker::RebuildStrip() {
     strip_->SetupSlideControls(LoadBitmapResource(kNoteBadge), kNotePlaces, kNoteHovers, icons);
     strip_->SetupLabels(nullptr, kLabelPlaces, 0, labels);
     strip_->SetupSlideButtons(nullptr, kPlayRegions, kPlayHovers);
+    // Every card shows its transition picture and time label as buttons
+    // (their dialogs).
+    strip_->ShowSlideControls(RBMOBitmapScroller::kButtonsOnAll);
     strip_->SetDropTargetType(kDropTargetType);
     strip_->SetKeyboard(true);
     strip_->SetTopIndex(top);
@@ -727,6 +731,20 @@ void RPicker::onStripRecord(const DragRecord& record) {
         selectCell(record.sourceIndex);
         CutOrCopySlide(true);
     }
+}
+
+RPicker::SlideDialogOpener& RPicker::slideDialogOpener() {
+    static SlideDialogOpener opener;
+    return opener;
+}
+
+RPicker::SlideDialogOpener RPicker::SetSlideDialogOpener(SlideDialogOpener opener) {
+    return std::exchange(slideDialogOpener(), std::move(opener));
+}
+
+void RPicker::SlidesChanged(uint32_t action, std::unique_ptr<ProjectConfigFile> before) {
+    if (action) pushUndo(action, std::move(before));
+    RebuildStrip();
 }
 
 void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> before) {
@@ -1050,7 +1068,9 @@ void RPicker::AddPictureSlide() {
 // ---- the per-slide dialogs ---------------------------------------------------------------
 
 void RPicker::OpenSlideDialog(uint32_t which, int16_t cell) {
-    // Their windows come later: the child is told, nothing changes.
+    if (cell >= 0) selectCell(cell);
+    if (slideDialogOpener() && slideDialogOpener()(which, *this)) return;
+    // Without the program's dialogs: the child is told, nothing changes.
     plat::logf(plat::LogLevel::Info, "builder: command %u not ready yet (cell %d)", unsigned(which),
                int(cell < 0 ? selectedCell() : cell));
     alert("ContentStrings", "NotReadyYet", kAlertOK);

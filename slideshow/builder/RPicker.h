@@ -203,6 +203,17 @@ class RPicker : public RModule, public IPickerView {
     // The image friend `which` shows now (0 without it).
     int16_t CharacterImage(int32_t which) const;
 
+    // What OpenSlideDialog asks first: the program opens the dialog of
+    // 1340, 1341 or 1342 for the selected slide; true when it took it.
+    using SlideDialogOpener = std::function<bool(uint32_t command, RPicker& builder)>;
+    // Installs the opener (none: the child is told they are not ready);
+    // answers the previous one.
+    static SlideDialogOpener SetSlideDialogOpener(SlideDialogOpener opener);
+    // The slides were changed from outside the builder (a dialog's
+    // answer): one undo step back to `before` (none for action 0), and
+    // the strip again.
+    void SlidesChanged(uint32_t action, std::unique_ptr<ProjectConfigFile> before);
+
     // ---- the slide clipboard ----
     void CutOrCopySlide(bool cut);
     void PasteSlide();
@@ -210,6 +221,7 @@ class RPicker : public RModule, public IPickerView {
     bool HasClip() const { return clip_ != nullptr; }
 
   private:
+    static SlideDialogOpener& slideDialogOpener();
     // The shown slide show's name on its plate.
     void showName();
     static void drawName(vObject* sprite);
