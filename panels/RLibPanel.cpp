@@ -28,7 +28,9 @@
 #include "interface/scrollers/RBitmapScroller.h"
 #include "paintzone/easel/RStandInToolPanel.h"
 #include "paintzone/frames/REditFrameMaker.h"
+#include "panels/RToolPanel.h"
 #include "platform/core/Log.h"
+#include "platform/toolbox/EventManager.h"
 #include "platform/core/Collate.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/t3da.h"
@@ -82,7 +84,10 @@ constexpr uint32_t kDragSpriteFlags = 0xC02000;
 constexpr uint32_t kBoardFlags = 0x808030;
 constexpr int16_t kCellSide = RStandInToolPanel::kCellSide;
 // The name area, the previous and next buttons, the caption area.
-constexpr int16_t kNameButton = 0, kPreviousButton = 1, kNextButton = 2, kCaptionButton = 3;
+constexpr int16_t kNameButton = 0, kPreviousButton = 1, kNextButton = 2;
+// The caption lies on the library row under the name: its plate, and the
+// text's area as its second part.
+constexpr uint32_t kCaptionFlags = 0xC08000;
 // A press becomes a drag once the pointer has gone this far.
 constexpr int kDragSlop = 4;
 
@@ -113,10 +118,12 @@ std::string baseName(const std::string& path) {
 // buttons draw.
 RLibPanel* gShown = nullptr;
 constexpr uint8_t kTextInk[4] = {43, 34, 80, 255};
+constexpr uint8_t kCaptionInk[4] = {0x80, 0xBA, 0xF8, 0xFF};
 constexpr int16_t kCaptionThemeFont = 4;
 constexpr int16_t kTextInset = 4;
 
-void drawText(vObject* sprite, const std::string& text, const dcRect& rect) {
+void drawText(vObject* sprite, const std::string& text, const dcRect& rect,
+              const uint8_t (&ink)[4] = kTextInk) {
     voDrawImages(sprite);
     if (text.empty()) return;
     dcTextRequest request;
@@ -124,7 +131,7 @@ void drawText(vObject* sprite, const std::string& text, const dcRect& rect) {
     request.rect = {int16_t(rect.left + kTextInset), rect.top, int16_t(rect.right - kTextInset),
                     rect.bottom};
     for (int i = 0; i < 4; ++i)
-        request.color[i] = kTextInk[i];
+        request.color[i] = ink[i];
     request.align = dcAlignCenter | dcAlignMiddle;
     request.themeFont = kCaptionThemeFont;
     request.truncate = 1;
@@ -141,8 +148,19 @@ void RLibPanel::drawNameSprite(vObject* sprite) {
 
 void RLibPanel::drawCaptionSprite(vObject* sprite) {
     if (!gShown) return voDrawImages(sprite);
-    RButton* button = gShown->Button(kCaptionButton);
-    drawText(sprite, gShown->caption_, button ? button->Rect() : dcRect{});
+    drawText(sprite, gShown->caption_, CaptionTextRect(), kCaptionInk);
+}
+
+dcRect RLibPanel::CaptionTextRect() {
+    dcRect parts[2]{};
+    return vdGetImageRects(kCaptionImage, parts, 2) >= 2 ? parts[1] : dcRect{};
+}
+
+void RLibPanel::CreateCaption() {
+    if (captionObject_) return;
+    captionObject_ = voCreateWithCallback(kCaptionFlags, kCaptionImage, nullptr, nullptr, nullptr,
+                                          drawCaptionSprite);
+    if (!LiveSprite(captionObject_)) captionObject_ = 0;
 }
 
 bool RLibDescriptor::IsSeparator() const {
@@ -190,6 +208,9 @@ RLibPanel::~RLibPanel() {
     popup_.reset();
     CloseLibrary();
     DeleteSprite(&card_);
+    DeleteSprite(&pageNumber_);
+    DeleteSprite(&captionObject_);
+    plat::EventTarget::remove(appHandler_);
     if (opened_) vdAnimUnload(kAnimation);
 }
 
@@ -206,9 +227,20 @@ int16_t RLibPanel::Open() {
         return 0;
     }
     if (RButton* name = Button(kNameButton)) name->SetDrawCallbacks(nullptr, drawNameSprite, nullptr, false);
-    if (RButton* caption = Button(kCaptionButton))
-        caption->SetDrawCallbacks(nullptr, drawCaptionSprite, nullptr, false);
+    ShowBoard(kBoardImage);
+    CreateCaption();
     Register(kInputMouseButtons | kInputMouseMoved);
+    if (!appHandler_)
+        appHandler_ = plat::events().applicationTarget().install(
+            {{plat::kClassApplication, plat::kAppKindActivated}, {kReactivateClass, kReactivateKind}},
+            [this](plat::EventHandlerCall&, plat::CarbonEvent& e) -> plat::OSStatus {
+                if (e.is(kReactivateClass, kReactivateKind)) {
+                    Reactivate();
+                    return plat::kNoErr;
+                }
+                plat::events().postCarbonEvent(plat::CarbonEvent(kReactivateClass, kReactivateKind));
+                return plat::kEventNotHandled;
+            });
     if (type_ == fourCC("tSWF") || type_ == fourCC("tSWA")) {
         // The page's stickers and animations get their edit frames: play,
         // steps and mirrors.
@@ -460,10 +492,7 @@ void RLibPanel::FillStrip() {
     cells_.clear();
     for (RLibItemEntry& entry : entries_)
         if (entry.thumbnail) cells_.push_back(memDerefHandle(static_cast<memObject*>(entry.thumbnail)));
-    if (!card_) {
-        card_ = voCreate(RStandInToolPanel::kCardFlags, RStandInToolPanel::kCardImage, nullptr);
-        if (!LiveSprite(card_)) card_ = 0;
-    }
+    if (!card_) ShowBoard(kBoardImage);
     scroller_ = std::make_unique<RDblClckBitmapScroller>(this, 0, RStandInToolPanel::kStripFlags);
     itemsPerPage_ =
         scroller_->SetupWithBitmaps(RStandInToolPanel::kLayoutImage, RStandInToolPanel::kArrowImages,
@@ -486,6 +515,7 @@ void RLibPanel::FillStrip() {
         first = 0;
         page = 0;
     }
+    if (!pageNumber_) pageNumber_ = CreatePageNumberSprite();
     scroller_->ScrollToItem(first);
     if (!cells_.empty()) scroller_->SelectItem(first, false);
     currentItem_ = cells_.empty() ? -1 : entries_[size_t(first)].itemId;
@@ -498,6 +528,10 @@ void RLibPanel::FillStrip() {
 
 void RLibPanel::ShowPage(int page) {
     page_ = page;
+    // The tool panels' page number, moved from beside their shorter strip
+    // to the library row.
+    ShowPageNumberOn(pageNumber_, page);
+    if (vObject* o = pageNumber_ ? voFindById(pageNumber_) : nullptr) voMoveTo(o, kPageNumberAt);
     plat::logf(plat::LogLevel::Info, "library panel: page %d", page);
 }
 
@@ -630,6 +664,35 @@ void RLibPanel::RestoreLibraryState() {
     }
 }
 
+void RLibPanel::Reactivate() {
+    // A drag carries an entry of the open library: it finishes first.
+    if (dragging_) return;
+    const std::string name =
+        current_ >= 0 && size_t(current_) < list_.size() ? list_[size_t(current_)].name : "";
+    const int16_t selected = currentItem_;
+    rebuildList_ = true;
+    SaveSettings();
+    RebuildPopup();
+    if (cells_.empty()) return;
+    RestoreSettings();
+    SwitchLibrary(current_);
+    const bool same = current_ >= 0 && size_t(current_) < list_.size() &&
+                      list_[size_t(current_)].name == name;
+    if (!same || selected < 0 || !scroller_) return;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].itemId == selected && entries_[i].thumbnail) {
+            const int16_t cell = int16_t(i);
+            const int16_t page = itemsPerPage_ > 0 ? int16_t(cell / itemsPerPage_) : 0;
+            scroller_->ScrollToItem(int16_t(page * std::max<int16_t>(itemsPerPage_, 1)));
+            scroller_->SelectItem(cell, false);
+            currentItem_ = selected;
+            ShowPage(page + 1);
+            ShowItemCaption(selected);
+            break;
+        }
+    plat::logf(plat::LogLevel::Info, "library panel: reactivated on %s", name.c_str());
+}
+
 int16_t RLibPanel::RestoreSettings() {
     RPanel::RestoreSettings();
     RestoreLibraryState();
@@ -647,7 +710,11 @@ int16_t RLibPanel::SaveSettings() {
 
 void RLibPanel::SetCaption(const std::string& text) {
     caption_ = text.substr(0, 511);
-    if (RButton* caption = Button(kCaptionButton)) vdInvalidateRect(caption->Rect());
+    if (!caption_.empty()) CreateCaption();
+    if (vObject* o = captionObject_ ? voFindById(captionObject_) : nullptr) {
+        o->needsDrawing = 1;
+        vdInvalidateRect(voArea(o));
+    }
 }
 
 void RLibPanel::ShowItemCaption(int16_t itemId) {
@@ -914,7 +981,13 @@ void RLibPanel::ListenToMessage(RMessage& message, int value) {
         if (message.data) reloadLibrary(static_cast<const char*>(message.data));
         break;
     case kMsgSwitch:
+        // Before another library (0) the caption goes; after it (1) its
+        // object is there for the next one.
         switching_ = message.value;
+        if (message.value)
+            CreateCaption();
+        else if (captionObject_)
+            SetCaption("");
         break;
     case kMsgLibraryCreated:
         rebuildList_ = true;

@@ -16,6 +16,7 @@
 
 #include "framework/graphics/rects.h"
 #include "platform/core/Value.h"
+#include "platform/toolbox/CarbonEvent.h"
 
 #include <cstdint>
 #include <memory>
@@ -173,6 +174,29 @@ class RLibPanel : public RPanel {
     int16_t CurrentItem() const { return currentItem_; }
     const std::string& Caption() const { return caption_; }
     int Page() const { return page_; }
+    // The two-digit page number right of the library's name; 0 before the
+    // strip is filled.
+    int16_t PageNumberObject() const { return pageNumber_; }
+    // Where it lies: on the library row, right of the name and caption.
+    static constexpr dcPoint kPageNumberAt{688, 509};
+    // The chosen item's caption under the library's name (the easel's
+    // picture); made once, on demand.
+    static constexpr int16_t kCaptionImage = 18037;
+    // The board the strip lies on (the easel's picture); a kind may lay its
+    // own instead.
+    static constexpr int16_t kBoardImage = 18039;
+    int16_t BoardObject() const { return card_; }
+    void CreateCaption();
+    int16_t CaptionObject() const { return captionObject_; }
+    // Where the caption's text goes: the picture's second part.
+    static dcRect CaptionTextRect();
+    // The program came to the front again: it tells itself so through the
+    // queue, and then the panel reads the library files afresh (a library
+    // may have come or gone meanwhile), keeping the library, page and item
+    // shown.
+    static constexpr uint32_t kReactivateClass = fourCC("uapp");
+    static constexpr uint32_t kReactivateKind = fourCC("diac");
+    void Reactivate();
     int16_t RememberedPage(int16_t index) const;
     void SetRememberedPage(int16_t index, int16_t page);
     int16_t ItemsPerPage() const { return itemsPerPage_; }
@@ -255,6 +279,9 @@ class RLibPanel : public RPanel {
     std::string caption_;
     std::string shownName_;
     int16_t card_ = 0;
+    int16_t pageNumber_ = 0;
+    int16_t captionObject_ = 0;
+    plat::EventHandlerRef appHandler_;
     int16_t doubleClicked_ = 0;
     bool opened_ = false;
 

@@ -46,9 +46,9 @@ class RPanelCover {
     // The eraser's cover over its shape and size buttons, and the shape
     // chosen (round, square) shown on it.
     static constexpr int16_t kModeCover = 18036;
-    static constexpr int16_t kRoundMarker = 18037, kSquareMarker = 18038;
+    static constexpr int16_t kRoundMarker = 18040, kSquareMarker = 18041;
     // The scissors panel's board in move mode.
-    static constexpr int16_t kMoveBoard = 18039;
+    static constexpr int16_t kMoveBoard = 18025;
 
     RPanelCover() = default;
     RPanelCover(const RPanelCover&) = delete;

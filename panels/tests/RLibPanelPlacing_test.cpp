@@ -13,6 +13,7 @@
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "interface/buttons/RButton.h"
+#include "interface/scrollers/RBitmapScroller.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/events/wkxEventLoop.h"
@@ -23,6 +24,8 @@
 #include "paintzone/tests/easel/EaselDoubles.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/vdCore.h"
+#include "vdriver/vObject.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <filesystem>
 
@@ -58,7 +61,7 @@ class LibraryPlacing : public PaintZoneTest {
         PaintZoneTest::SetUp();
         screens = std::make_unique<test::ScreenServices>();
         screens->parts.resources[REasel::kButtonRecord] = {1020, 1024};
-        screens->parts.resources[18901] = {18900, 18902, 18905, 18908};
+        screens->parts.resources[18901] = {18900, 18902, 18905};
         screens->parts.resources[RAudioPanel::kTabButtons] = {18924, 18927};
         screens->parts.resources[RAudioPanel::kRecorderButtons] = {18942, 18944, 18946, 18948, 18951};
         screens->parts.resources[RAudioPanel::kToolButtons] = {18955, 18958, 18961, 18964,
@@ -137,6 +140,115 @@ TEST_F(LibraryPlacing, ADoubleClickPlacesAtTheCanvasCornerAndTwentyFive) {
     EXPECT_EQ(panel->CurrentItem(), 2);
     EXPECT_EQ(panel->Caption(), "House");
     EXPECT_FALSE(panel->DoubleClickPlacement()) << "the flag is the placement's only";
+}
+
+// The chosen item's caption is drawn on its own picture under the name, in
+// that picture's text area; the easel's word before another library clears
+// it, and the one after keeps the same caption object.
+TEST_F(LibraryPlacing, TheCaptionLiesUnderTheNameAndGoesBeforeAnotherLibrary) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("ColouringPages.dlb"), fourCC("tBMP"), true, false), 0);
+    panel->ChooseItem(1, true);
+    EXPECT_EQ(panel->Caption(), "House");
+    const int16_t id = panel->CaptionObject();
+    vObject* caption = voFindById(id);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->imageId, RLibPanel::kCaptionImage);
+    voUpdate(caption, state.dirtyRegion);
+    const dcRect area = voArea(caption), text = RLibPanel::CaptionTextRect();
+    const dcRect name = panel->Button(0)->Rect();
+    EXPECT_GE(area.top, name.bottom) << "under the name";
+    EXPECT_LT(text.left, text.right);
+    EXPECT_GT(text.left, area.left);
+    EXPECT_LT(text.right, area.right);
+    EXPECT_GE(text.top, area.top);
+    EXPECT_LE(text.bottom, area.bottom);
+
+    RMessage before(RLibPanel::kMsgSwitch, nullptr, 0);
+    panel->ListenToMessage(before, 0);
+    EXPECT_EQ(panel->Caption(), "");
+    RMessage after(RLibPanel::kMsgSwitch, nullptr, 1);
+    panel->ListenToMessage(after, 0);
+    EXPECT_EQ(panel->CaptionObject(), id);
+}
+
+// When the program comes to the front again the panel tells itself so
+// through the queue; then it reads the libraries afresh and keeps the
+// library, the chosen item and its caption.
+TEST_F(LibraryPlacing, BackInFrontThePanelKeepsItsLibraryAndItem) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("ColouringPages.dlb"), fourCC("tBMP"), true, false), 0);
+    panel->ChooseItem(1, true);
+    const std::string path = panel->LibraryPath();
+    plat::EventTarget& app = plat::events().applicationTarget();
+    bool told = false;
+    auto watch = app.install({{RLibPanel::kReactivateClass, RLibPanel::kReactivateKind}},
+                             [&](plat::EventHandlerCall& call, plat::CarbonEvent& e) {
+                                 told = true;
+                                 return call.callNext(e);
+                             });
+    plat::CarbonEvent activated(plat::kClassApplication, plat::kAppKindActivated);
+    app.send(activated);
+    EXPECT_FALSE(told) << "not at once: through the queue";
+    plat::EventRecord record;
+    while (plat::events().waitNextEvent(plat::kEveryEvent, 0, &record)) {
+    }
+    EXPECT_TRUE(told);
+    plat::EventTarget::remove(watch);
+    EXPECT_EQ(panel->LibraryPath(), path);
+    EXPECT_EQ(panel->CurrentItem(), 2);
+    EXPECT_EQ(panel->Caption(), "House");
+    EXPECT_EQ(panel->Page(), 1);
+}
+
+// The backgrounds' strip lies on the library panels' own board, the sounds'
+// strip on the sounds board laid in its place.
+TEST_F(LibraryPlacing, TheStripLiesOnTheLibraryBoard) {
+    vObject* board = voFindById(panel->BoardObject());
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->imageId, RLibPanel::kBoardImage);
+    panel.reset();
+    RAudioPanel sounds(easel.get(), &canvas, nullptr);
+    sounds.Open();
+    vObject* soundsBoard = voFindById(sounds.BoardObject());
+    ASSERT_NE(soundsBoard, nullptr);
+    EXPECT_EQ(soundsBoard->imageId, RAudioPanel::kSoundsBoard);
+}
+
+// The page number shows the strip's page in its two digits, on the library
+// row right of the name and the caption, clear of the strip; it stays there
+// when its pictures restart for another page.
+TEST_F(LibraryPlacing, ThePageNumberShowsThePageOnTheLibraryRow) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("Backgrounds.dlb"), fourCC("tBMP"), true, false), 0);
+    vObject* number = voFindById(panel->PageNumberObject());
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->imageId, 1078);
+    const dcRect name = panel->Button(0)->Rect();
+    vObject* captionObject = voFindById(panel->CaptionObject());
+    ASSERT_NE(captionObject, nullptr);
+    voUpdate(captionObject, state.dirtyRegion);
+    const dcRect caption = voArea(captionObject);
+    // The digits shown, as the frames past the "0" the first page's tens
+    // show.
+    number->onStep(number, state.dirtyRegion);
+    const int16_t zero = number->images[0].frame;
+    auto shown = [&] {
+        number->onStep(number, state.dirtyRegion);
+        return std::to_string(number->images[0].frame - zero) +
+               std::to_string(number->images[1].frame - zero);
+    };
+    EXPECT_EQ(shown(), "01");
+    for (const auto& [scrolledTo, digits] : {std::pair{11, "12"}, {2, "03"}}) {
+        RMessage scrolled(RScroller::kScrolled, nullptr, scrolledTo);
+        scrolled.sender = panel->Scroller();
+        panel->ListenToMessage(scrolled, 0);
+        EXPECT_EQ(shown(), digits) << scrolledTo;
+        EXPECT_EQ(panel->Page(), scrolledTo + 1);
+        const dcRect at = voArea(number);
+        EXPECT_EQ(at.left, RLibPanel::kPageNumberAt.x) << scrolledTo;
+        EXPECT_GE(at.left, std::max(name.right, caption.right));
+        EXPECT_GE(at.top, name.top);
+        EXPECT_LE(at.bottom, caption.bottom);
+        EXPECT_LE(at.right, 722) << "the right-hand tray begins there";
+    }
 }
 
 // A library of the child's whose header is of another kind is damaged: the
