@@ -6,7 +6,8 @@
 #include "platform/core/Value.h"
 #include "platform/print/PrintSession.h"
 
-#include <charconv>
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -245,6 +246,11 @@ int16_t PrintSettingsStore::Print(int32_t mode, RPrintSource& source) {
         context->previewClickHandler = &PrintSettingsStore::PreviewClickHandler;
         context->mode = 1;
         context->layout = pictureLayout_;
+        // The pane opens afresh with each dialog: no tiles chosen yet, the
+        // dialog's copies.
+        std::fill(std::begin(context->tiles), std::end(context->tiles), uint8_t(0));
+        context->copies = 0;
+        context->collate = 0;
     }
     RPictureJob job(*this, source, pictureLayout_);
     currentJob_ = &job;

@@ -22,7 +22,6 @@ namespace Pictorion {
 namespace {
 
 constexpr int16_t kAlertOK = 4;
-constexpr uint16_t kCopyMirrored = 0x10;
 constexpr dcColor kWhite = dcColorFromRGB(255, 255, 255);
 
 int16_t alert(const char* table, const char* key, const char* parameter = nullptr,
@@ -286,7 +285,12 @@ int32_t RPictureJob::PrintBand() {
         // The whole canvas turned left to right, then the tile taken from it.
         mirrored = dcNewMemoryPort(canvas_.right, canvas_.bottom, 32, nullptr, 0);
         if (mirrored && dcLockPort(mirrored) == 0) {
-            dcCopyBitsScaled(mirrored, sourcePort_, canvas_, canvas_, 0, kCopyMirrored);
+            // Column by column: the copies between ports do not turn pictures.
+            for (int16_t x = canvas_.left; x < canvas_.right; ++x) {
+                const int16_t to = int16_t(canvas_.left + canvas_.right - 1 - x);
+                dcCopyBits(mirrored, sourcePort_, {to, canvas_.top, int16_t(to + 1), canvas_.bottom},
+                           {x, canvas_.top, int16_t(x + 1), canvas_.bottom}, 0);
+            }
             source = mirrored;
         }
     }

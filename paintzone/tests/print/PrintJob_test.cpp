@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace Pictorion;
@@ -58,6 +60,22 @@ class QuartersSource final : public RPrintSource {
     std::vector<uint16_t> rendered;
 };
 
+// The print dialog with the program's pane: the child's choices in the pane
+// are made while the dialog is up, then the scripted answer is given.
+class PaneDialog final : public plat::PrintDialog {
+  public:
+    plat::Status run(const plat::PrintSession& session, plat::PrintSettings& settings,
+                     bool* accepted) override {
+        PrintPaneContext& context = *getPDECallbackContext(nullptr);
+        shownLayout = context.layout;
+        if (choose) choose(context);
+        return answers.run(session, settings, accepted);
+    }
+    std::function<void(PrintPaneContext&)> choose;
+    int32_t shownLayout = 0;
+    plat::ScriptedPrintDialog answers;
+};
+
 class PrintJobTest : public DocumentsFixture {
   protected:
     void SetUp() override {
@@ -80,7 +98,7 @@ class PrintJobTest : public DocumentsFixture {
         a.destination = plat::PrintDestination::File;
         a.outputPath = pdf().string();
         a.copies = copies;
-        dialog->push(a);
+        dialog->answers.push(a);
     }
     PrintPaneContext& pane() { return *getPDECallbackContext(nullptr); }
     std::filesystem::path pdf() const { return tmp.path() / "job.pdf"; }
@@ -92,8 +110,7 @@ class PrintJobTest : public DocumentsFixture {
 
     plat::testing::TempFolder tmp;
     plat::testing::FakeSpawner cups;
-    std::shared_ptr<plat::ScriptedPrintDialog> dialog =
-        std::make_shared<plat::ScriptedPrintDialog>();
+    std::shared_ptr<PaneDialog> dialog = std::make_shared<PaneDialog>();
 };
 
 // ---- the store ----------------------------------------------------------------------------
@@ -177,16 +194,27 @@ TEST_F(PrintJobTest, PagesFollowTheLayoutAndTheSelectedTiles) {
     for (const Case& c : cases) {
         PrintSettingsStore store;
         QuartersSource source;
-        pane() = PrintPaneContext{};
-        pane().layout = c.layout;
-        for (int t : c.tiles)
-            pane().tiles[t - 1] = 1;
+        dialog->choose = [&](PrintPaneContext& pane) {
+            pane.layout = c.layout;
+            for (int t : c.tiles)
+                pane.tiles[t - 1] = 1;
+        };
         answerToFile();
         ASSERT_EQ(0, store.Print(kPrintModePictures, source)) << "layout " << c.layout;
         EXPECT_EQ(c.printed, source.rendered) << "layout " << c.layout;
         EXPECT_EQ(int(c.printed.size()), plat::testing::pdfPageCount(pdf()));
         EXPECT_EQ(c.layout <= 3 ? c.layout : 1, store.PictureLayout());
     }
+    // The layout printed last is offered first next time.
+    PrintSettingsStore store;
+    QuartersSource source;
+    dialog->choose = [](PrintPaneContext& pane) { pane.layout = 3; };
+    answerToFile();
+    ASSERT_EQ(0, store.Print(kPrintModePictures, source));
+    dialog->choose = nullptr;
+    answerToFile();
+    ASSERT_EQ(0, store.Print(kPrintModePictures, source));
+    EXPECT_EQ(3, dialog->shownLayout);
 }
 
 // Layout 2 stretched: each sheet is one quarter of the picture over the
@@ -203,7 +231,7 @@ TEST_F(PrintJobTest, TilesAreStretchedAndMirrored) {
     for (const Case& c : cases) {
         PrintSettingsStore store;
         QuartersSource source;
-        pane().layout = 2;
+        dialog->choose = [](PrintPaneContext& pane) { pane.layout = 2; };
         answerToFile();
         // The job as the store makes it, with the pane's mirror choice.
         RPictureJob job(store, source, 2);
@@ -220,8 +248,8 @@ TEST_F(PrintJobTest, TilesAreStretchedAndMirrored) {
     }
 }
 
-// Unstretched, a square picture on a wide sheet keeps its shape: white on
-// both sides of it.
+// Unstretched, a square picture on the tall sheet (the test paper turned to
+// landscape) keeps its shape: white above and below it.
 TEST_F(PrintJobTest, UnstretchedPictureKeepsItsProportions) {
     PrintSettingsStore store;
     QuartersSource source;
@@ -233,10 +261,11 @@ TEST_F(PrintJobTest, UnstretchedPictureKeepsItsProportions) {
     const auto sheets = pages();
     ASSERT_EQ(1u, sheets.size());
     const auto& s = sheets[0];
-    ASSERT_GT(s.width, s.height);
-    EXPECT_EQ(0xFFFFFFu, s.at(s.width / 2 - s.height / 2 + 5 - 20, s.height / 2));
-    EXPECT_EQ(kRedRGB, s.at(s.width / 2 - 10, s.height / 2 - 20));
-    EXPECT_EQ(kYellowRGB, s.at(s.width / 2 + 10, s.height / 2 + 20));
+    ASSERT_GT(s.height, s.width);
+    EXPECT_EQ(0xFFFFFFu, s.at(s.width / 2, s.height / 2 - s.width / 2 - 5));
+    EXPECT_EQ(0xFFFFFFu, s.at(s.width / 2, s.height / 2 + s.width / 2 + 5));
+    EXPECT_EQ(kRedRGB, s.at(s.width / 2 - 10, s.height / 2 - 10));
+    EXPECT_EQ(kYellowRGB, s.at(s.width / 2 + 10, s.height / 2 + 10));
 }
 
 TEST_F(PrintJobTest, CopiesRepeatEachSheetOrTheWholeDocument) {
@@ -251,11 +280,12 @@ TEST_F(PrintJobTest, CopiesRepeatEachSheetOrTheWholeDocument) {
     for (const Case& c : cases) {
         PrintSettingsStore store;
         QuartersSource source;
-        pane() = PrintPaneContext{};
-        pane().layout = 2;
-        pane().tiles[0] = pane().tiles[1] = 1;
-        pane().copies = 2;
-        pane().collate = c.collate;
+        dialog->choose = [&](PrintPaneContext& pane) {
+            pane.layout = 2;
+            pane.tiles[0] = pane.tiles[1] = 1;
+            pane.copies = 2;
+            pane.collate = c.collate;
+        };
         answerToFile();
         ASSERT_EQ(0, store.Print(kPrintModePictures, source));
         const auto sheets = pages();
@@ -273,11 +303,11 @@ TEST_F(PrintJobTest, NothingIsPrintedWithoutTheExtensionOrWhenCancelled) {
     PrintSettingsStore::SetExtensionEntry(nullptr);
     answerToFile();
     EXPECT_EQ(1, store.Print(kPrintModePictures, source));
-    EXPECT_EQ(0, dialog->shown()) << "no dialog without the extension";
+    EXPECT_EQ(0, dialog->answers.shown()) << "no dialog without the extension";
     // A failed load is tried again: with the extension back it prints.
     PrintSettingsStore::SetExtensionEntry(&getPDECallbackContext);
     EXPECT_EQ(0, store.Print(kPrintModePictures, source));
-    EXPECT_EQ(1, dialog->shown());
+    EXPECT_EQ(1, dialog->answers.shown());
     // The dialog cancelled: nothing printed, the layout not remembered.
     std::filesystem::remove(pdf());
     pane().layout = 3;
