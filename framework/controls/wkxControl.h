@@ -38,6 +38,8 @@ enum : int32_t {
     kwkxNoticeThumbReleased = 37,
     kwkxNoticeListDoubleClick = 40,
     kwkxNoticeListSelection = 41,
+    kwkxNoticeListScrollBegins = 42, // a press on a list's scroll bar, before it scrolls
+    kwkxNoticeListScrollEnds = 43,   // and after
     kwkxNoticeButtonPressed = 1000,
 };
 

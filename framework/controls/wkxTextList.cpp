@@ -124,6 +124,17 @@ void wkxTextList::click(const plat::EventRecord& event, uint8_t) {
     const int remembered = list_->isSelected(list_->lastClick()) ? list_->lastClick() : -1;
     const dcPoint local = w->globalToLocal({event.where.h, event.where.v});
     plat::EventManager& em = plat::events();
+    if (list_->hasScrollBar() && list_->scrollBarRect().contains(local.x, local.y)) {
+        wkxControlNotice scroll;
+        scroll.id = getId();
+        scroll.code = kwkxNoticeListScrollBegins;
+        postNotice(scroll);
+        list_->click({local.y, local.x}, event.modifiers, event.when, em.doubleClickTime());
+        scroll.code = kwkxNoticeListScrollEnds;
+        postNotice(scroll);
+        redraw();
+        return;
+    }
     const bool onRow = list_->rowAt({local.y, local.x}) >= 0;
     const bool twice = list_->click({local.y, local.x}, event.modifiers, event.when,
                                     em.doubleClickTime());

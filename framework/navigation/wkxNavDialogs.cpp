@@ -255,6 +255,8 @@ void wkxNavDialogImpl::handle(const wkxControlNotice& n) {
     const bool chosen = n.code == kwkxNoticeListSelection;
     switch (n.id) {
     case kwkxNavFileList:
+        if (n.code == kwkxNoticeListScrollBegins) send(plat::kNavCBScrollBegins);
+        if (n.code == kwkxNoticeListScrollEnds) send(plat::kNavCBScrollEnds);
         if (chosen) choose(window_->chosenRow());
         if (n.code == kwkxNoticeListDoubleClick) open(window_->chosenRow());
         return;

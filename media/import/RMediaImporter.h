@@ -37,6 +37,8 @@ constexpr uint32_t kMsgLibraryChanged = 5569;
 constexpr int16_t kPictureDialogItems = 143;
 constexpr int16_t kSoundDialogItems = 144;
 constexpr int16_t kMovieDialogItems = 146;
+// The preview column of the dialogs that open the program's documents.
+constexpr int16_t kDocumentDialogItems = 148;
 // The extra controls, counted from the first.
 enum : int16_t {
     kPlacementLabelItem = 0,

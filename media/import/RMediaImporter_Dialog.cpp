@@ -13,10 +13,17 @@
 #include "documents/pages/RPageData.h"
 #include "documents/pictures/PictureFiles.h"
 #include "documents/pictures/PictureRecords.h"
+#include "documents/undo/UndoManager.h"
 #include "framework/config/shellServices.h"
 #include "slideshow/document/RDocument.h"
 #include "documents/folders/OpenDialogStuff.h"
 #include "framework/bridges/RCocoaOpenPanelController.h"
+#include "framework/bridges/wkxUPLoader.h"
+#include "framework/events/CListener.h"
+#include "framework/events/RMessage.h"
+#include "framework/events/wkxApplication.h"
+#include "framework/events/wkxToolbox.h"
+#include "platform/core/bundle/Bundle.h"
 #include "framework/controls/wkxControlFactory.h"
 #include "framework/controls/wkxStaticControl.h"
 #include "framework/global/globals.h"
@@ -36,6 +43,7 @@
 #include "platform/toolbox/ThemeText.h"
 #include "vdriver/audioObj.h"
 
+#include <dlfcn.h>
 #include <filesystem>
 #include <system_error>
 #include <sys/stat.h>
@@ -94,8 +102,15 @@ bool IsFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-// The item list of a folder kind's extra controls; 0 for none.
-int16_t ItemListOf(int32_t folderKind) {
+// The dialog kinds that preview the program's own documents.
+bool PreviewsDocuments(int32_t dialogKind) {
+    return dialogKind == kDialogOpenProject || dialogKind == kDialogOpenPicture ||
+           dialogKind == kDialogIdeaMachine || dialogKind == kDialogOpenGeneric;
+}
+
+// The item list of a folder kind's extra controls (the documents' preview
+// column for the dialogs that open them); 0 for none.
+int16_t ItemListOf(int32_t folderKind, int32_t dialogKind) {
     switch (folderKind) {
     case 5:
     case 6:
@@ -106,7 +121,7 @@ int16_t ItemListOf(int32_t folderKind) {
     case 9:
         return kSoundDialogItems;
     default:
-        return 0;
+        return PreviewsDocuments(dialogKind) ? kDocumentDialogItems : int16_t(0);
     }
 }
 
@@ -270,7 +285,7 @@ class RMediaImporter::Dialog final : public FileGetter {
 
     void HandleNavEvent(plat::NavSelector selector, plat::NavCBRec& parameters) override {
         plat::NavDialog* d = parameters.dialog ? parameters.dialog : dialog();
-        const int16_t items = ItemListOf(job_.folderKind_);
+        const int16_t items = ItemListOf(job_.folderKind_, job_.dialogKind_);
         switch (selector) {
         case plat::kNavCBCustomize:
             if (items) FitRectToDialogResource(items, parameters.customRect);
@@ -320,6 +335,10 @@ class RMediaImporter::Dialog final : public FileGetter {
         d->setControlValue(int16_t(base + kPreviewBoxItem), RMediaImporter::PreviewOn() ? 1 : 0);
         d->setControlValue(int16_t(base + kLibraryBoxItem), int16_t(job_.addToLibrary_));
         d->setControlEnabled(int16_t(base + kLibraryBoxItem), job_.libraryAllowed_ != 0);
+        // The song's dialog tells what of a song comes in.
+        if (job_.dialogKind_ == kDialogImportSong)
+            d->setControlText(int16_t(base + kPlacementLabelItem),
+                              Text(kNavigationStrings, "importGarageBandSoundDlgBannerMessage"));
         if (job_.dialogKind_ == kDialogAddMovie)
             for (int i = 0; i < 4; ++i)
                 d->setControlEnabled(int16_t(base + kFirstPlacementItem + i), false);
@@ -494,6 +513,75 @@ void RMediaImporter::StopPreviewSound() {
     previewSound_ = nullptr;
 }
 
+namespace {
+
+// The panel loader, telling whether a panel came out of the bundle.
+class MoviePanelLoader final : public wkxUPLoader {
+  public:
+    bool loaded() const { return panel() != nullptr; }
+};
+
+// A URL's path with its %XX escapes undone.
+std::string PercentDecoded(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto hex = [](char c) {
+            return c >= '0' && c <= '9' ? c - '0'
+                 : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                 : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                        : -1;
+        };
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 &&
+            hex(text[i + 2]) >= 0) {
+            out += char(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void TellModalState(uint32_t message, int value) {
+    auto* listener = dynamic_cast<CListener*>(wkxGetApplication());
+    if (!listener) return;
+    RMessage record(message, nullptr, static_cast<int16_t>(value));
+    listener->ListenToMessage(record, value);
+}
+
+// The movie panel of the Glimpsel bundle in the program's PlugIns folder:
+// true when the bundle ran (its choice, if any, in `chosen`); false when it
+// cannot be loaded.
+bool RunGlimpselPanel(const plat::ValueRef& options, std::string* chosen) {
+    // The bundle draws with the program's own windows and dialogs, which a
+    // program lends it only when it exports them (a test program does not).
+    if (!::dlsym(RTLD_DEFAULT, "_Z16wkxSystemVersionv")) return false;
+    const std::filesystem::path bundle =
+        plat::Bundle::main()->resourcesPath() / "PlugIns" / "Glimpsel.bundle";
+    MoviePanelLoader loader;
+    loader.load(bundle.string());
+    if (!loader.loaded()) {
+        plat::logf(plat::LogLevel::Info, "import: no movie panel in %s", bundle.c_str());
+        return false;
+    }
+    loader.setOptions(options);
+    TellModalState(kRCocoaModalBeginsMessage, 1);
+    const plat::ValueRef result = loader.run();
+    TellModalState(kRCocoaModalEndsMessage, 0);
+    chosen->clear();
+    const plat::ValueRef code = result ? result->get(kUPPanelResultKey) : nullptr;
+    const plat::ValueRef urls = result ? result->get(kUsersSelectionKey) : nullptr;
+    if (code && code->asInteger().value_or(-1) == 0 && urls && urls->count() > 0)
+        if (auto url = urls->at(0) ? urls->at(0)->asUTF8() : std::nullopt) {
+            std::string path = *url;
+            if (path.rfind("file://", 0) == 0) path.erase(0, 7);
+            *chosen = PercentDecoded(path);
+        }
+    return true;
+}
+
+} // namespace
+
 bool RMediaImporter::RunOpenPanel(std::string* chosen) {
     RCocoaOpenPanelController panel;
     plat::Dictionary options;
@@ -510,13 +598,24 @@ bool RMediaImporter::RunOpenPanel(std::string* chosen) {
     for (uint32_t t : typeList_) {
         const char* ext = GetExtensionForFileType(t);
         if (ext && *ext) types.push_back(plat::Value::string(std::string(ext)));
-        if (t == fourCC("mpeg")) types.push_back(plat::Value::string(std::string("mpg")));
-        if (t == fourCC("mpg4")) types.push_back(plat::Value::string(std::string("m4v")));
+        static const char* kMpeg[] = {"mpg", "Mpg", "mPg", "mpG", "MPg", "MpG", "mPG", "MPG"};
+        static const char* kMooV[] = {"Mov", "mOv", "moV", "MOv", "MoV", "mOV", "MOV"};
+        static const char* kMpg4[] = {"mP4", "Mp4", "MP4", "m4v", "M4v", "m4V", "M4V"};
+        const auto add = [&](const auto& names) {
+            for (const char* name : names) types.push_back(plat::Value::string(std::string(name)));
+        };
+        if (t == fourCC("mpeg")) add(kMpeg);
+        if (t == fourCC("MooV")) add(kMooV);
+        if (t == fourCC("mpg4")) add(kMpg4);
     }
     options[kFileTypesKey] = plat::Value::array(std::move(types));
     plat::logf(plat::LogLevel::Info, "import: dialog %d in %s", int(dialogKind_),
                folder.isValid() ? folder.path() : "");
-    panel.setInputOptions(plat::Value::dictionary(std::move(options)));
+    const plat::ValueRef given = plat::Value::dictionary(std::move(options));
+    // Before the newer systems the bundle's panel with its movie preview
+    // runs; the program's own open panel only when the bundle is missing.
+    if (wkxSystemVersion() < 0x1050 && RunGlimpselPanel(given, chosen)) return !chosen->empty();
+    panel.setInputOptions(given);
     NavigationBase::IsDialogRunning();
     if (panel.performRunModal() != kRCocoaOpenPanelOK) return false;
     *chosen = panel.panel().chosen;
@@ -550,6 +649,13 @@ bool RMediaImporter::ChooseFile(fileSpec* file, uint32_t* type, int32_t dialogKi
     preview_ = MediaPreview{};
     RMediaImporter* previous = gRunning;
     gRunning = this;
+    // The Edit menu names no action while the dialog is up.
+    UndoManager* undo = GetUndoManager();
+    if (undo) undo->ResetMenuTitles();
+    // The Idea Machine's dialog starts from a link to its folder; any other
+    // removes such a link left over.
+    if (dialogKind == kDialogIdeaMachine) CreateIdeaMachineAlias();
+    else RemoveIdeaMachineAlias();
 
     std::string chosen;
     bool got = false;
@@ -570,6 +676,8 @@ bool RMediaImporter::ChooseFile(fileSpec* file, uint32_t* type, int32_t dialogKi
         }
     }
     StopPreviewSound();
+    if (dialogKind == kDialogIdeaMachine) RemoveIdeaMachineAlias();
+    if (undo) undo->UpdateMenu();
     gRunning = previous;
     preview_ = MediaPreview{};
     pagePictureSurface_.reset();

@@ -534,6 +534,40 @@ TEST_F(MediaHost, TheIdeaMachineDialogNeedsItsFolder) {
     if (kept.isValid()) ideas->SetFolder(kept);
 }
 
+// The dialogs that open the program's documents get a preview column; the
+// song's dialog says what of a song comes in.
+TEST_F(MediaHost, DocumentDialogsPreviewAndTheSongDialogExplains) {
+    const struct {
+        int32_t dialogKind, folderKind;
+        std::vector<int16_t> lists;
+    } cases[] = {
+        {kDialogOpenPicture, 2, {kDocumentDialogItems}},
+        {kDialogOpenProject, 3, {kDocumentDialogItems}},
+        {kDialogImportSong, 9, {kSoundDialogItems}},
+        {kDialogAddFlash, 10, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialogKind);
+        nav->push({plat::NavStep::cancel()});
+        RMediaImporter job(nullptr, 0);
+        fileSpec chosen;
+        EXPECT_FALSE(job.ChooseFile(&chosen, nullptr, c.dialogKind, nullptr, c.folderKind, nullptr,
+                                    nullptr));
+        const plat::NavRecord& shown = *nav->records().back();
+        EXPECT_EQ(shown.controlLists, c.lists);
+        // The scripted dialogs number their first custom control 1000.
+        const auto banner = shown.controls.find(int16_t(1000 + kPlacementLabelItem));
+        tString text;
+        GetLocalizedString(text, "NavigationStrings", "importGarageBandSoundDlgBannerMessage");
+        if (c.dialogKind == kDialogImportSong) {
+            ASSERT_NE(banner, shown.controls.end());
+            EXPECT_EQ(banner->second.text, text.cfString()->utf8());
+        } else {
+            EXPECT_TRUE(banner == shown.controls.end() || banner->second.text.empty());
+        }
+    }
+}
+
 // A chosen item that is no file is refused with the file error 'PFnA'.
 TEST_F(MediaHost, AChoiceThatIsNoFileIsRefused) {
     fs::create_directories(folder / "pics");

@@ -34,6 +34,9 @@ enum NavSelector : int32_t {
     kNavCBPopupMenuSelect = 8,
     kNavCBAccept = 9,
     kNavCBCancel = 10,
+    // The file list is about to scroll, and has scrolled.
+    kNavCBScrollBegins = 100,
+    kNavCBScrollEnds = 101,
     kNavCBOpenSelection = int32_t(0x80000000),
 };
 

@@ -6,17 +6,14 @@
 // word to it. Subclasses give the window; main thread only.
 
 #include "frameworks/dialoom/UPUniPanel.h"
-#include "platform/core/notify/NotificationCenter.h"
-
-inline constexpr const char* kUPPanelDelegateInvalidNotification =
-    "UPPanelDelegateDidBecameInvalidNotificationName";
+#include "plugins/panelbase/UPDelegateHolder.h"
 // The screen-saver level, where the panel starts.
 inline constexpr int kUPScreenSaverWindowLevel = 1000;
 
 class UPPanelBase : public UPUniPanel {
   public:
-    UPPanelBase();
-    ~UPPanelBase() override;
+    UPPanelBase() = default;
+    ~UPPanelBase() override = default;
 
     void setPanelOptions(plat::ValueRef options) override;
     void setDelegate(UPPanelDelegate* delegate) override;
@@ -27,7 +24,7 @@ class UPPanelBase : public UPUniPanel {
     void showWindow() override;
     void hideWindow() override;
 
-    UPPanelDelegate* delegate() const { return delegate_; }
+    UPPanelDelegate* delegate() const { return delegate_.get(); }
     int windowLevel() const { return windowLevel_; }
     bool sheetWasPresent() const { return sheetWasPresent_; }
     void setSheetWasPresent(bool flag) { sheetWasPresent_ = flag; }
@@ -43,10 +40,7 @@ class UPPanelBase : public UPUniPanel {
     virtual void restoreSheet() {}
 
   private:
-    void delegateDidBecomeInvalid();
-
-    UPPanelDelegate* delegate_ = nullptr;
+    UPDelegateHolder delegate_;
     int windowLevel_ = kUPScreenSaverWindowLevel;
     bool sheetWasPresent_ = false;
-    plat::ObserverRegistration invalid_;
 };
