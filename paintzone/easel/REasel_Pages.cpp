@@ -92,10 +92,11 @@ class EaselPrintSource final : public RPrintSource {
         *canvas = drawn_->canvas;
         return drawn_->port != 0;
     }
-    void Finished() override {
+    void Finished(const std::string& jobName, int32_t result) override {
         selectMainWindow();
         vdInvalidateRect(GetAppCanvasRect());
         vdScreenUpdate(true);
+        plat::logf(plat::LogLevel::Info, "easel: printed %s (%d)", jobName.c_str(), int(result));
     }
 
   private:

@@ -9,7 +9,6 @@
 #include "framework/printing/dcPrintSession.h"
 #include "framework/text/RParamText.h"
 #include "paintzone/print/PrintSettingsStore.h"
-#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -147,10 +146,11 @@ int16_t RPrintJob::Run(int32_t mode) {
     if (context) context->orientation = orientation_;
     SetOrientation(nullptr, orientation_);
 
-    const auto close = [&](int16_t result) {
+    const auto close = [&](int32_t result) -> int16_t {
+        const std::string printed = job.jobName;
         dcClosePrintJob(&job);
-        source_.Finished();
-        return result;
+        source_.Finished(printed, result);
+        return result == 0 ? 0 : 1;
     };
     if (dcGetLastError() != 0 || dcPrintDialog(&job) == 0) return close(1);
     if (destinationRefused(session->settings)) {
@@ -234,9 +234,7 @@ int16_t RPrintJob::Run(int32_t mode) {
     dcSetPort(previous);
     dcUnlockPort(printerPort_);
     printerPort_ = 0; // disposed of with the job
-    plat::logf(plat::LogLevel::Info, "print: %s, layout %d (%d)", job.jobName.c_str(),
-               int(layout_), int(result));
-    return close(result == 0 ? 0 : 1);
+    return close(result);
 }
 
 // ---- pictures -----------------------------------------------------------------------------

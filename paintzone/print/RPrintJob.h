@@ -27,8 +27,9 @@ class RPrintSource {
     // Draws the page; false when there is none. The port stays valid until
     // the next call or the source goes.
     virtual bool RenderPage(uint16_t page, uint16_t* port, dcRect* canvas) = 0;
-    // After the job: the canvas is shown again.
-    virtual void Finished() {}
+    // After the job (printed or not): the job's name and the document's
+    // result, 0 when it was printed.
+    virtual void Finished(const std::string& /*jobName*/, int32_t /*result*/) {}
 };
 
 struct PrintOptions {
