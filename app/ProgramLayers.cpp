@@ -30,7 +30,11 @@
 #include "framework/global/globals.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
+#include "audio/SoundExport.h"
+#include "audio/audioLayer.h"
 #include "media/CanvasMediaHost.h"
+#include "media/export/PageMovieExport.h"
+#include "shell/progress/VDriverProgressDialog.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "painting/effects/RBubbleCleaner.h"
 #include "painting/manager/RToolMgr.h"
@@ -555,10 +559,34 @@ class ProgramPortfolioServices final : public RPortfolioServices {
     RPortfolioServices* before = nullptr;
 };
 
+// The sound import's progress while the sound export converts a file.
+SoundImportProgress gConvertProgress = nullptr;
+int16_t ConvertProgress(int32_t code, double fraction, uint32_t) {
+    if (!gConvertProgress || code != 1) return 0;
+    return gConvertProgress(1, int32_t(fraction * 65536.0)) == 1 ? 1 : 0;
+}
+
 // The program's file media: a frame of an animation's data (the library
-// thumbnails of stickers and animations) through a movie of its own.
+// thumbnails of stickers and animations) through a movie of its own; an
+// imported sound file converted to AIFF by the sound export (the kinds it
+// does not read, an M4A song, by the readers as before).
 class ProgramFileMedia final : public RFileMediaServices {
   public:
+    int32_t ExportSoundToAIFF(const fileSpec& source, const fileSpec& aiff,
+                              SoundImportProgress progress) override {
+        if (!source.isValid() || !aiff.isValid())
+            return RFileMediaServices::ExportSoundToAIFF(source, aiff, progress);
+        gConvertProgress = progress;
+        audiolayer::audioExportProgress record{&ConvertProgress, 0};
+        const int32_t status = audioExportToFile(
+            source, aiff.path(), audiolayer::kExportAiff, audiolayer::kExportNative, &record, 0,
+            audiolayer::kExportWhole, 0, audiolayer::kExportWhole);
+        gConvertProgress = nullptr;
+        if (status == audiolayer::kExportCancelled) return kUserCancelled;
+        if (status == 0) return 0;
+        return RFileMediaServices::ExportSoundToAIFF(source, aiff, progress);
+    }
+
     void DrawAnimationFrame(uint32_t type, const void* data, uint32_t size, int32_t frame,
                             const dcRect& r) override {
         DrawFlashMovieFrame(data, size, frame, r, type == fourCC("t3DA") ? type : fourCC("tSWF"));
@@ -712,6 +740,8 @@ void InstallProgramLayers() {
         return std::unique_ptr<IPronounceDlg>(std::make_unique<RPronounceDlg>(owner, closing));
     });
     InstallCanvasMediaHost();
+    // A movie export shows its progress in the program's progress dialog.
+    SetMovieExportProgress(&VDriverMovieExportProgress);
     InstallFlashMovies();
     gFileMedia.before = SetFileMediaServices(&gFileMedia);
     SetCanvasDialogMaker(MakeProgramCanvasDialog);

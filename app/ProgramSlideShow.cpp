@@ -1,5 +1,7 @@
 #include "app/ProgramSlideShow.h"
 
+#include "app/ProgramSlideDialogs.h"
+
 #include "shell/RAppSeams.h"
 #include "shell/RApplication.h"
 
@@ -11,7 +13,12 @@
 #include "framework/events/RMessage.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/files/files.h"
+#include "interface/slideshows/BackgroundColors.h"
+#include "shell/dialogs/RTransDialogue.h"
+#include "vdriver/vdCore.h"
 #include "media/movie/RMovie.h"
+#include "platform/core/Log.h"
+#include "slideshow/builder/RPicker.h"
 #include "slideshow/document/RDocument.h"
 #include "slideshow/player/RProgramShowStage.h"
 #include "slideshow/player/RSlideShowModule.h"
@@ -86,11 +93,44 @@ class ProgramShowHost final : public RSlideShowHost {
 
 decltype(RAppSeams::makePlayer) gShellPlayerMaker;
 
+// The transition dialog's preview: the slide on the show's background in
+// the canvas rectangle, come on with the chosen transition and sound as
+// the show brings it (a surprise drawn apart for each); then the screen
+// under the dialog again.
+void previewTransition(const RTransDialogue& dialog) {
+    ProgramShowHost host;
+    RDocument* document = host.CurrentDocument();
+    const RDocument::SlideEntry* slide =
+        document ? document->FindSlide(dialog.SlideNumber()) : nullptr;
+    if (!slide) return;
+    const int16_t effect = dialog.Effect() > kTransitionCount ? int16_t(std::rand() % kTransitionCount)
+                                                              : dialog.Effect();
+    const int16_t sound = dialog.Sound() > kTransitionCount ? int16_t(std::rand() % kTransitionCount)
+                                                            : dialog.Sound();
+    const dcRect canvas = host.CanvasRect();
+    std::unique_ptr<RShowStage> stage = host.MakeStage(canvas);
+    const BackgroundColor& colour =
+        BackgroundColorOf(document->GetConfig().BackgroundColor().Value());
+    stage->FillBackground(colour.red, colour.green, colour.blue);
+    stage->ShowStage();
+    ShowSlide shown{slide->number, slide->file, slide->settings};
+    if (stage->DrawPicture(shown)) stage->PlayTransition(effect, sound);
+    plat::logf(plat::LogLevel::Info, "builder: previewed transition %d with sound %d",
+               int(effect), int(sound));
+    stage.reset();
+    // The builder's backdrop again where the preview drew.
+    if (RPicker* builder = RPicker::Current()) builder->DrawBackdrop(builder->Name().cString(), 0);
+    vdInvalidateStage();
+    vdScreenUpdate(true);
+}
+
 } // namespace
 
 void InstallSlideShowPlayer() {
     // Each run draws its own surprises.
     std::srand(unsigned(std::time(nullptr)));
+    InstallSlideDialogs();
+    RTransDialogue::SetPreviewer(previewTransition);
     gShellPlayerMaker = AppSeams().makePlayer;
     AppSeams().makePlayer = [] {
         return std::unique_ptr<RModule>(
@@ -99,6 +139,8 @@ void InstallSlideShowPlayer() {
 }
 
 void RemoveSlideShowPlayer() {
+    RemoveSlideDialogs();
+    RTransDialogue::SetPreviewer(nullptr);
     if (gShellPlayerMaker) AppSeams().makePlayer = std::move(gShellPlayerMaker);
     gShellPlayerMaker = nullptr;
 }

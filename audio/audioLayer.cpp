@@ -1,5 +1,6 @@
 #include "audio/audioLayer.h"
 #include "audio/RAppleSpeechHandler.h"
+#include "audio/SoundExport.h"
 #include "audio/SoundObjects.h"
 #include "audio/engine/AUDeviceMonitors.h"
 #include "audio/engine/TSYUnits.h"
@@ -148,16 +149,28 @@ int32_t audioEnable(int16_t on) {
     return audioSetActive(on != 0);
 }
 
-int32_t audioExportToFile(const fileSpec&, const char*, uint32_t, uint32_t, void*, uint32_t,
-                          uint32_t, uint32_t, uint32_t) {
-    return setError(audioErrNoDevice);
+// The sound export's entry points; `progress` is an audioExportProgress.
+int32_t audioExportToFile(const fileSpec& source, const char* destination, uint32_t fileType,
+                          uint32_t format, void* progress, uint32_t start, uint32_t end,
+                          uint32_t fadeIn, uint32_t fadeOutStart) {
+    using audiolayer::audioExportProgress;
+    return setError(audiolayer::ExportSoundFileSpec(
+        source, destination, fileType, format, static_cast<const audioExportProgress*>(progress),
+        start, end, fadeIn, fadeOutStart));
 }
 
-int32_t audioExportFromMemory(memObject* container, const char*, uint32_t, uint32_t, void*) {
-    if (!container) return setError(audioErrNotContainer);
-    return setError(audioErrNoDevice);
+int32_t audioExportFromMemory(memObject* container, const char* destination, uint32_t fileType,
+                              uint32_t format, void* progress) {
+    using audiolayer::audioExportProgress;
+    return setError(audiolayer::ExportContainerHandle(
+        container, destination, fileType, format,
+        static_cast<const audioExportProgress*>(progress)));
 }
 
-int32_t audioExportFromResource(resObject, const char*, uint32_t, uint32_t, void*) {
-    return setError(audioErrNoDevice);
+int32_t audioExportFromResource(resObject resource, const char* destination, uint32_t fileType,
+                                uint32_t format, void* progress) {
+    using audiolayer::audioExportProgress;
+    return setError(audiolayer::ExportContainerHandle(
+        resLoad(resource, false), destination, fileType, format,
+        static_cast<const audioExportProgress*>(progress)));
 }

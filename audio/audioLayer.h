@@ -65,7 +65,7 @@ void audioShutdown();
 // output device is missing, 10701 while another program (named) holds it.
 int32_t audioEnable(int16_t on);
 
-// Writing sounds out into sound files; not supported yet: 10700.
+// Writing sounds out into AIFF files (audio/SoundExport.h).
 int32_t audioExportToFile(const fileSpec& source, const char* destination, uint32_t fileType,
                           uint32_t format, void* progress, uint32_t start, uint32_t end,
                           uint32_t fadeIn, uint32_t fadeOutStart);

@@ -4,6 +4,8 @@
 #include "media/CanvasMediaHost.h"
 
 #include "media/PictureExport.h"
+#include "media/export/ExportDestination.h"
+#include "media/export/PageMovieExport.h"
 #include "media/import/MediaImportTypes.h"
 #include "media/import/RMediaImporter.h"
 #include "media/library/ImportPanels.h"
@@ -26,11 +28,12 @@
 
 namespace Pictorion {
 
-const std::array<ExportPopupEntry, 4> kExportPopup = {{
+const std::array<ExportPopupEntry, 5> kExportPopup = {{
     {1, "BMP", "bmp", kPopupBMP},
     {kExportPopupJPEG, "JPEG", "jpg", kPopupJPEG},
     {3, "PDF", "pdf", kPopupPDF},
     {5, "TIFF", "tif", kPopupTIFF},
+    {7, "Movie", "mov", kPopupPageMovie},
 }};
 
 namespace {
@@ -53,7 +56,7 @@ std::string Localized(const char* table, const char* key) {
     return LocalizedText(table, key);
 }
 
-constexpr uint32_t kPageMovieFormat = fourCC("QTXF");
+constexpr uint32_t kPageMovieFormat = kPopupPageMovie;
 
 const ExportPopupEntry* EntryOfFormat(uint32_t format) {
     for (const ExportPopupEntry& e : kExportPopup)
@@ -242,7 +245,7 @@ bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, 
     if (name.empty()) name = Localized("PaintMode", "DefaultPageName");
     ExportPanel panel(request, stuff);
     if (!panel.Prepare(name)) {
-        // A page movie: nothing here writes one.
+        // A format the popup does not offer (PICT): nothing here writes it.
         CanvasAlert(kImportExport, "MediaWindowMissing", kAlertOK);
         return false;
     }
@@ -273,7 +276,7 @@ bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, 
     }
     if (stuff) stuff->SetFolder(chosenFolder);
     *path = destination;
-    rememberDestination(destination);
+    RememberDestination(destination);
     return true;
 }
 
@@ -281,12 +284,14 @@ int16_t CanvasMediaHost::Export(const fileSpec& path, const ExportRequest& reque
     RPage* page = PaintZoneCurrentPage();
     if (!page || !page->GetPageData()) return 0;
     const bool picture = EntryOfFormat(request.format) != nullptr;
-    // Movies and slide-show folders are not written here.
+    // Slide-show folders are not written here.
     if (!picture) return 0;
     // Someone else wrote the file since the panel chose it: asked again,
     // nothing of theirs is replaced.
-    if (destinationChanged(path)) return kExportChangedOutside;
-    const int32_t result = ExportPicture(*page->GetPageData(), path, request.format);
+    if (DestinationChanged(path)) return kExportChangedOutside;
+    if (request.format == kPopupPageMovie) return exportPageMovie(*page, path, request);
+    const int32_t result =
+        ExportPicture(*page->GetPageData(), path, request.format, request.option);
     if (result == 0) plat::logf(plat::LogLevel::Info, "export: wrote %s", path.path());
     if (const char* text = ExportFailureText(result)) {
         plat::logf(plat::LogLevel::Error, "export: %s failed (%d)", path.path(), int(result));
@@ -296,6 +301,22 @@ int16_t CanvasMediaHost::Export(const fileSpec& path, const ExportRequest& reque
         CanvasAlert(kFileStrings, text, kAlertOK);
     }
     return 0;
+}
+
+int16_t CanvasMediaHost::exportPageMovie(RPage& page, const fileSpec& path,
+                                         const ExportRequest& request) {
+    const PageMovieResult result =
+        ExportPageAsMovie(*page.GetPageData(), path, request.option, request.small);
+    if (!result.text) {
+        if (result.status == 0) plat::logf(plat::LogLevel::Info, "export: wrote %s", path.path());
+        return int16_t(result.status);
+    }
+    plat::logf(plat::LogLevel::Error, "export: %s failed (%s)", path.path(), result.text);
+    char name[1024] = "";
+    path.getName(name, sizeof name);
+    RParamText param("file", name);
+    CanvasAlert(kFileStrings, result.text, kAlertOK);
+    return int16_t(result.status);
 }
 
 int32_t CanvasMediaHost::ExportToIMovie(fileSpec*) {
@@ -310,23 +331,6 @@ bool CanvasMediaHost::RunWindow(const char* className) {
 
 bool CanvasMediaHost::RunMovieFrameWindow(int32_t*, fileSpec*) {
     return RunWindow("RMovieFrameWindowController");
-}
-
-void CanvasMediaHost::rememberDestination(const fileSpec& path) {
-    remembered_ = path.path();
-    rememberedExisted_ = path.exists() == 0;
-    std::memset(rememberedStamp_, 0, sizeof rememberedStamp_);
-    if (rememberedExisted_) path.getModificationDate(rememberedStamp_);
-}
-
-bool CanvasMediaHost::destinationChanged(const fileSpec& path) const {
-    if (!path.isValid() || remembered_ != path.path()) return false;
-    const bool exists = path.exists() == 0;
-    if (!rememberedExisted_) return exists;
-    if (!exists) return false;
-    uint8_t stamp[6] = {};
-    path.getModificationDate(stamp);
-    return std::memcmp(stamp, rememberedStamp_, sizeof stamp) != 0;
 }
 
 CanvasMediaHost::CanvasMediaHost() = default;

@@ -20,15 +20,18 @@ namespace Pictorion {
 
 // The picture format popup, in its order. `index` is the entry's number
 // in the full list of picture formats (1 BMP, 2 JPEG, 3 PDF, 4 PICT, 5
-// TIFF, 7 movie), the number each kind remembers; PICT and the movie are
-// not offered, as nothing here writes them.
+// TIFF, 7 movie), the number each kind remembers; PICT is not offered, as
+// nothing here writes it. The movie is the page as a movie.
+// The page as a movie, the popup's last entry.
+constexpr uint32_t kPopupPageMovie = fourCC("QTXF");
+
 struct ExportPopupEntry {
     int16_t index;
     const char* title;
     const char* extension;
     uint32_t format;
 };
-extern const std::array<ExportPopupEntry, 4> kExportPopup;
+extern const std::array<ExportPopupEntry, 5> kExportPopup;
 constexpr int16_t kExportPopupJPEG = 2;
 
 // The export panel's own controls, counted from its first custom control
@@ -49,6 +52,7 @@ constexpr int16_t kExportPanelItems = 137;
 std::string WithExportExtension(const std::string& name, const char* extension);
 
 class RMediaImporter;
+class RPage;
 
 class CanvasMediaHost : public RCanvasMedia {
   public:
@@ -68,16 +72,9 @@ class CanvasMediaHost : public RCanvasMedia {
 
   private:
     RMediaImporter& importer();
+    // The page as a movie; its failure shown. 10308 or 0.
+    int16_t exportPageMovie(RPage& page, const fileSpec& path, const ExportRequest& request);
     std::unique_ptr<RMediaImporter> importer_;
-
-    // The destination as the save panel left it: whether it existed then
-    // and its modification stamp, to tell a change made by someone else.
-    void rememberDestination(const fileSpec& path);
-    bool destinationChanged(const fileSpec& path) const;
-
-    std::string remembered_;
-    bool rememberedExisted_ = false;
-    uint8_t rememberedStamp_[6] = {};
 };
 
 // Installs the host as the canvas's media (the application at start-up)

@@ -3,7 +3,8 @@
 // one-page PDF of the canvas's size at 72 dpi.
 #include "media/PictureExport.h"
 
-#include "documents/pages/DrawnPage.h"
+#include "media/export/PageFrameRenderer.h"
+
 #include "documents/pages/RPageData.h"
 #include "documents/pictures/PictureFiles.h"
 #include "framework/files/filePath.h"
@@ -22,8 +23,8 @@ namespace Pictorion {
 
 namespace {
 
-int32_t ExportPdf(const DrawnPage& drawn, const fileSpec& destination) {
-    const plat::Surface* pixels = dcPortAt(drawn.port)->pixMap();
+int32_t ExportPdf(uint16_t port, const fileSpec& destination) {
+    const plat::Surface* pixels = dcPortAt(port)->pixMap();
     auto writer = plat::PdfWriter::create("Daubery picture");
     if (!pixels || !writer) return kExportFailed;
     const double width = pixels->width(), height = pixels->height();
@@ -45,23 +46,28 @@ int32_t WritePdfFile(const fileSpec& destination, std::span<const uint8_t> bytes
     return WriteBytesSafely(destination.path(), bytes.data(), bytes.size(), 0);
 }
 
-int32_t ExportPicture(RPageData& page, const fileSpec& destination, uint32_t popupFormat) {
+int32_t ExportPicture(RPageData& page, const fileSpec& destination, uint32_t popupFormat,
+                      int16_t option) {
     if (!destination.isValid()) return kExportNoArguments;
     const struct {
         uint32_t popup, writer;
-    } kFormats[] = {{kPopupJPEG, kExportJPEG}, {kPopupTIFF, kExportTIFF}, {kPopupBMP, kExportBMP},
+    } kFormats[] = {{kPopupJPEG, kExportJPEG},
+                    {kPopupTIFF, kExportTIFF},
+                    {kPopupBMP, kExportBMP},
                     {kPopupPDF, 0}};
     const auto* format = std::find_if(std::begin(kFormats), std::end(kFormats),
                                       [&](const auto& f) { return f.popup == popupFormat; });
     if (format == std::end(kFormats)) return kExportUnknownPopup;
 
-    page.StoreCanvas(0);
-    const DrawnPage drawn(page);
-    if (!drawn.port) return kExportFailed;
-    if (popupFormat == kPopupPDF) return ExportPdf(drawn, destination);
-    const dcRect& c = drawn.canvas;
-    return ExportPortToFile(drawn.port, c,
-                            {0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)},
+    // The page's final state, as the movie exports draw it.
+    PageFrameRenderer renderer;
+    renderer.Init(&page, 0, 1000, 0);
+    renderer.SetOption(option);
+    uint16_t port = 0;
+    if (renderer.RenderFinalFrame(&port) != 0 || !port) return kExportFailed;
+    if (popupFormat == kPopupPDF) return ExportPdf(port, destination);
+    const dcRect& c = renderer.FrameRect();
+    return ExportPortToFile(port, c, {0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)},
                             destination, format->writer);
 }
 

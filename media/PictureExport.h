@@ -22,20 +22,21 @@ constexpr uint32_t kPopupBMP = fourCC("BMPF");
 constexpr uint32_t kPopupPDF = fourCC("PDFx");
 
 // Results beside 0 and the file codes of ExportPortToFile.
-constexpr int32_t kExportRefusedName = -37;  // a name holding "/"
+constexpr int32_t kExportRefusedName = -37; // a name holding "/"
 constexpr int32_t kExportUnknownPopup = -9405;
-constexpr int32_t kExportNoRoom = 10313;    // nothing could be written
+constexpr int32_t kExportNoRoom = 10313; // nothing could be written
 
 // Whether the save panel takes a typed name: not empty and without "/"
 // (kExportRefusedName otherwise, shown with the name as "file").
 bool IsExportNameAllowed(const std::string& name);
 
-// Stores the canvas into the page, draws the page at the canvas's size and
-// writes it to the file in the popup's format, through a temporary file in
-// the destination's folder renamed over it (an old file stays as it was on
-// failure). 0, kExportUnknownPopup, kExportNoRoom for
-// a PDF that came out empty, else the writer's file code.
-int32_t ExportPicture(RPageData& page, const fileSpec& destination, uint32_t popupFormat);
+// Stores the canvas into the page, draws the page at the canvas's size
+// (with the red and cyan 3-D look when `option` is nonzero) and writes it to the file in the
+// popup's format, through a temporary file in the destination's folder renamed over it (an old file
+// stays as it was on failure). 0, kExportUnknownPopup, kExportNoRoom for a PDF that came out empty,
+// else the writer's file code.
+int32_t ExportPicture(RPageData& page, const fileSpec& destination, uint32_t popupFormat,
+                      int16_t option = 0);
 
 // The PDF bytes put in place of the file; kExportNoRoom when there are
 // none (an empty PDF is no picture).

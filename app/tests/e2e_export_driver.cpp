@@ -31,6 +31,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/display/png_frame.h"
 
+#include "app/tests/e2e_export_steps.h"
 #include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_tool_steps.h"
 
@@ -53,13 +54,7 @@ namespace fs = std::filesystem;
 // Runs the checker; its verdict line.
 std::string check(const std::string& script, const fs::path& canvas, const fs::path& exports,
                   const fs::path& scratch) {
-    Child checker;
-    if (!spawn(checker, {"/usr/bin/python3", script, canvas, exports, scratch}, {}, STDOUT_FILENO))
-        return "the checker did not start";
-    std::string seen;
-    readUntil(checker.out, "\n", seen, Clock::now() + std::chrono::seconds(30));
-    waitForExit(checker, Clock::now() + std::chrono::seconds(20));
-    return seen.substr(0, seen.find('\n'));
+    return runChecker(script, {canvas, exports, scratch});
 }
 
 // The export panel's list of kinds: the centre of its first row (BMP),
@@ -86,19 +81,9 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     if (!openEasel(dpy, displayName, exe, home, program, log, window, canvas)) return 1;
     const int restX = canvas.left + canvas.width + 40, restY = canvas.top + canvas.height - 10;
 
-    if (!nextTool(dpy, program, log, "pencil")) return 1;
-    const std::vector<std::pair<double, double>> zigzag = {
-        {0.1, 0.2}, {0.3, 0.8}, {0.5, 0.2}, {0.7, 0.8}, {0.9, 0.2}};
-    moveTo(dpy, window, canvas.x(zigzag[0].first), canvas.y(zigzag[0].second));
-    button(dpy, true);
-    for (const auto& [fx, fy] : zigzag)
-        moveTo(dpy, window, canvas.x(fx), canvas.y(fy));
-    button(dpy, false);
-    moveTo(dpy, window, restX, restY);
-    const Pixels drawn = settled(dpy, window, canvas, Clock::now() + std::chrono::seconds(10));
     const fs::path shot = shots / "export_canvas.png";
-    savePixels(drawn, canvas, shot);
-    if (whiteCount(drawn) == drawn.size()) return fail("the pencil drew nothing", log);
+    Pixels drawn;
+    if (!drawZigzag(dpy, window, program, log, canvas, restX, restY, shot, &drawn)) return 1;
 
     // The export panel from the menu, its proposed JPEG name taken by Return.
     if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
@@ -167,16 +152,14 @@ int exportPicture(Display* dpy, const std::string& displayName, const std::strin
     if (line.find("exported 4") == std::string::npos)
         return fail("the page was not exported: " + line, log);
 
-    // The checker reads the panel's JPEG and BMP in place of the hook's.
+    // The checker reads the panel's JPEG in place of the hook's (the
+    // panel's BMP has the 3-D look, which e2e_picture3d_driver checks).
     const auto pathAfter = [](const std::string& line) {
         return fs::path(line.substr(std::string("export: wrote ").size()));
     };
     std::error_code copied;
     fs::copy_file(pathAfter(wrote), home / "exports/picture.jpg",
                   fs::copy_options::overwrite_existing, copied);
-    if (!copied)
-        fs::copy_file(pathAfter(bmp), home / "exports/picture.bmp",
-                      fs::copy_options::overwrite_existing, copied);
     if (copied) return fail("the panel's pictures cannot be copied: " + copied.message(), log);
 
     const fs::path scratch = home / "check";

@@ -190,11 +190,13 @@ TEST_F(AudioLayerTest, EnablingAsksForTheDeviceAndSwitchingTwiceDoesNothing) {
     EXPECT_EQ(audioEnable(0), 0);
 }
 
-TEST_F(AudioLayerTest, SoundExportAnswersNoDeviceUntilItIsThere) {
+TEST_F(AudioLayerTest, SoundExportRefusesWhatItCannotWrite) {
     memObject* data = toneContainer();
-    EXPECT_EQ(audioExportFromMemory(data, "/tmp/x.aiff", 0, 0, nullptr), 10700);
-    EXPECT_EQ(audioExportFromMemory(nullptr, "/tmp/x.aiff", 0, 0, nullptr), 10704);
-    EXPECT_EQ(audioExportFromResource(resObject{}, "/tmp/x.aiff", 0, 0, nullptr), 10700);
+    // No format code, no container, no resource: nothing is written.
+    EXPECT_EQ(audioExportFromMemory(data, "/nonexistent/x.aiff", 0, 0, nullptr), -50);
+    EXPECT_EQ(audioLastError(), -50);
+    EXPECT_EQ(audioExportFromMemory(nullptr, "/nonexistent/x.aiff", 0, 0, nullptr), 10704);
+    EXPECT_EQ(audioExportFromResource(resObject{}, "/nonexistent/x.aiff", 0, 0, nullptr), 10704);
     memFreeHandle(data);
 }
 

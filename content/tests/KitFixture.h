@@ -38,7 +38,8 @@ inline const std::vector<std::string>& archiveNames() {
                                                    "BrushPads.qvk", "TextureMaps.qvk",
                                                    "PuffEffect.qvk", "Cyclic.qvk",
                                                    "RSprayPanel.qvk", "LibraryPanels.qvk",
-                                                   "RPronounceDlg.qvk"};
+                                                   "RPronounceDlg.qvk", "TimerSettings.qvk",
+                                                   "SlideShow.qvk", "TransSound.qvk"};
     return names;
 }
 

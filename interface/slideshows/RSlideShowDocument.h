@@ -100,6 +100,10 @@ class RSlideShowBuilderServices {
     virtual const void* BuilderStrip() = 0;
     // The builder's Transition menu item.
     virtual void EnableTransitionMenuItem(bool enable) = 0;
+    // The builder's save prompt for the current slide show (with the
+    // "FileStrings" text of the key), also when no builder is open (the
+    // player's shutdown): 0 go on, 1 cancelled or not saved.
+    virtual int32_t AskToSaveShow(const char* /*textKey*/) { return 0; }
 };
 
 // The installed answers (none removes them); answers the previous ones.

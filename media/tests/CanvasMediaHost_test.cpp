@@ -5,6 +5,7 @@
 // listing the files of its kind and the backgrounds' library box; what is
 // not here yet answering with its status.
 #include "media/CanvasMediaHost.h"
+#include "platform/movie/Movie.h"
 #include "media/PictureExport.h"
 #include "media/import/MediaImportTypes.h"
 #include "media/import/RMediaImporter.h"
@@ -147,7 +148,7 @@ TEST_F(MediaHost, ThePopupChoosesTheFormatAndTheExtension) {
         EXPECT_EQ(fs::path(path.path()), folder / c.name);
     }
     const plat::NavRecord& shown = *nav->records().back();
-    EXPECT_EQ(shown.options.popupItems, (std::vector<std::string>{"BMP", "JPEG", "PDF", "TIFF"}));
+    EXPECT_EQ(shown.options.popupItems, (std::vector<std::string>{"BMP", "JPEG", "PDF", "TIFF", "Movie"}));
     // A new user's panel starts on JPEG.
     EXPECT_EQ(shown.options.popupChoice, 1u);
     EXPECT_EQ(shown.options.saveFileName, "Boat.jpg");
@@ -219,11 +220,11 @@ TEST_F(MediaHost, OnlyTheOptionBoxCanBeUsedForAPicture) {
     EXPECT_EQ(OpenDialogStuff::ForKind(2)->exportBytes[1], 1);
 }
 
-// A page movie asked for with its format fixed: nothing here writes one,
-// so the child is told and no panel opens.
-TEST_F(MediaHost, AFixedMovieFormatIsRefusedBeforeAnyPanel) {
+// A picture format the popup does not offer, fixed by the caller: the
+// child is told and no panel opens.
+TEST_F(MediaHost, AFixedFormatThePopupLacksIsRefusedBeforeAnyPanel) {
     fileSpec path(spec("Boat.dbx"));
-    ExportRequest request{fourCC("QTXF"), 1, 1, 0};
+    ExportRequest request{fourCC("PICF"), 1, 1, 0};
     const size_t panels = nav->records().size();
     EXPECT_FALSE(Choose({plat::NavStep::accept("Boat")}, &path, &request, 3));
     EXPECT_EQ(nav->records().size(), panels);
@@ -231,6 +232,27 @@ TEST_F(MediaHost, AFixedMovieFormatIsRefusedBeforeAnyPanel) {
     tString text;
     GetLocalizedString(text, "ImportExport", "MediaWindowMissing");
     EXPECT_EQ(alerts.shown[0], text.cfString()->utf8());
+}
+
+// The popup's movie: the small box can be used, and the page is written
+// as a small MPEG-4 movie the movie reader reads back.
+TEST_F(MediaHost, TheMovieEntryWritesThePageAsAMovie) {
+    fileSpec path(spec("Boat.dbx"));
+    ExportRequest request;
+    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(4),
+                        Press(kExportSmallBox), plat::NavStep::accept("Boat")},
+                       &path, &request));
+    EXPECT_EQ(request.format, kPopupPageMovie);
+    EXPECT_EQ(request.small, 1);
+    EXPECT_TRUE(Control(kExportSmallBox).enabled);
+    EXPECT_EQ(fs::path(path.path()), folder / "Boat.mov");
+    ASSERT_EQ(host.Export(path, request, 0), 0);
+    EXPECT_TRUE(alerts.shown.empty());
+    std::unique_ptr<plat::Movie> movie;
+    ASSERT_EQ(plat::Movie::openRange(path.path(), 0, fs::file_size(path.path()), {}, &movie), 0);
+    EXPECT_EQ(movie->width(), 320);
+    EXPECT_EQ(movie->height(), 240);
+    EXPECT_NEAR(double(movie->durationMs()), 5000.0, 70.0);
 }
 
 TEST_F(MediaHost, ACancelledPanelExportsNothing) {

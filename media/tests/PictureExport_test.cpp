@@ -4,7 +4,7 @@
 #include "media/PictureExport.h"
 
 #include "documents/pictures/PictureFiles.h"
-#include "documents/tests/pages/SavingFixture.h"
+#include "media/export/tests/PaintedPage.h"
 #include "platform/image/ImageFormat.h"
 
 #include <string>
@@ -13,15 +13,8 @@ namespace {
 
 using namespace pagetest;
 
-class PictureExport : public NewPageTest {
+class PictureExport : public exporttest::PaintedPageTest {
   protected:
-    void SetUp() override {
-        NewPageTest::SetUp();
-        Paint(Canvas(), 0xFFFFFF);
-        Paint({40, 30, 240, 130}, 0xD02030);
-        Paint({300, 200, 500, 400}, 0x2050E0);
-        data->MarkModified(1);
-    }
     fileSpec Out(const char* name) { return spec(name); }
     plat::SurfaceRef Read(const fileSpec& file, plat::ImageKind kind) {
         plat::SurfaceRef surface;

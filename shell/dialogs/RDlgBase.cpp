@@ -107,19 +107,36 @@ int16_t RDlgBase::Open(const char* layoutName, int16_t imageId) {
 }
 
 int16_t RDlgBase::LoadButtons() {
+    return LoadButtonsFrom(kButtonResource);
+}
+
+int16_t RDlgBase::PressAnswerKey(uint16_t key) {
+    if (key == kKeyReturn || key == kCharEnter) PressButton(kDlgOK);
+    if (key == kKeyEscape) PressButton(kDlgCancel);
+    return 1;
+}
+
+bool RDlgBase::PostAnswer(uint32_t message) {
+    if (message != uint32_t(kDlgOK) && message != uint32_t(kDlgCancel)) return false;
+    if (message == uint32_t(kDlgOK)) SetResult(kDlgOK);
+    PostReply();
+    return true;
+}
+
+int16_t RDlgBase::LoadButtonsFrom(int16_t resource) {
     hotSpots_ = std::make_unique<RHotSpotList>(this);
     // The dialog stays the first input object and hands its buttons every
     // press and release itself.
     hotSpots_->Unregister();
     int16_t count = 0;
     buttons_ =
-        LoadButtonsFromQVK(this, hotSpots_.get(), &count, kButtonResource, kButtonSpriteFlags);
+        LoadButtonsFromQVK(this, hotSpots_.get(), &count, resource, kButtonSpriteFlags);
     buttonCount_ = int16_t(buttons_.size());
     char key[16];
     for (int16_t n = 0; n < buttonCount_; ++n) {
         RButton* b = buttons_[size_t(n)].get();
         if (!b) continue;
-        std::snprintf(key, sizeof key, "%d/%d", int(kButtonResource), int(n + 1));
+        std::snprintf(key, sizeof key, "%d/%d", int(resource), int(n + 1));
         if (const plat::ValueRef item = GetItemDictionary(key))
             b->LinkText(RTextDrawingObject(item, this));
         b->Draw();

@@ -83,6 +83,13 @@ class RDlgBase : public CListener, public RSender, public RInputObject, public R
     int16_t MouseMoved(int16_t part, int32_t point) override;
     // The buttons of resource 777 with their labels ("777/n"); their number.
     virtual int16_t LoadButtons();
+    // The same from another button resource, labels "<resource>/n".
+    int16_t LoadButtonsFrom(int16_t resource);
+    // Return and Enter press OK, Escape cancel; every key is taken (1).
+    int16_t PressAnswerKey(uint16_t key);
+    // OK (the result becomes OK) or cancel: the reply posted; false for
+    // any other message.
+    bool PostAnswer(uint32_t message);
     // The button whose state-0 image is the id, -1 when none.
     virtual int16_t FindButtonIndex(int16_t bitmapId) const;
 

@@ -41,8 +41,8 @@ VDriverProgressDialog* gCurrent = nullptr;
 CGImageRef backgroundImage() {
     auto bundle = Bundle::main();
     if (!bundle) return nullptr;
-    const auto path =
-        bundle->resourcesPath() / "AlertBgImages" / "ProgressIndicatorDlg" / "PrgrDlgBackground.png";
+    const auto path = bundle->resourcesPath() / "AlertBgImages" / "ProgressIndicatorDlg" /
+                      "PrgrDlgBackground.png";
     return Widgetry::CGImageCreatePremultipliedWithPath(path.string());
 }
 
@@ -243,12 +243,16 @@ bool VDriverExportProgress(void*, int32_t processCode, const char*, const char*,
     }
 }
 
-int16_t VDriverSoundImportProgress(int16_t stage, int32_t fraction) {
+namespace {
+
+// Stage 0 opens a new current dialog titled with the key's text, 1
+// advances it (1 asks to cancel), 2 closes it.
+int16_t StagedProgress(int16_t stage, int32_t fraction, const char* titleKey) {
     switch (stage) {
     case 0:
         delete gCurrent;
         gCurrent = new VDriverProgressDialog(kProgressPictureID, true, false);
-        gCurrent->SetTitle(NoticeText("Importing sound").c_str());
+        gCurrent->SetTitle(NoticeText(titleKey).c_str());
         gCurrent->RunModal();
         return 0;
     case 1:
@@ -262,6 +266,16 @@ int16_t VDriverSoundImportProgress(int16_t stage, int32_t fraction) {
     default:
         return 0;
     }
+}
+
+} // namespace
+
+int16_t VDriverSoundImportProgress(int16_t stage, int32_t fraction) {
+    return StagedProgress(stage, fraction, "Importing sound");
+}
+
+int16_t VDriverMovieExportProgress(int16_t stage, int32_t fraction) {
+    return StagedProgress(stage, fraction, "Exporting to QuickTime movie...");
 }
 
 } // namespace Pictorion

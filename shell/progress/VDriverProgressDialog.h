@@ -98,6 +98,8 @@ VDriverProgressDialog* VDriverCurrentProgressDialog();
 // new current dialog, 1 advances it to the fraction (16.16 fixed, times
 // 100), 2 closes it.
 int16_t VDriverSoundImportProgress(int16_t stage, int32_t fraction);
+// The same for a movie export, titled "Exporting to QuickTime movie...".
+int16_t VDriverMovieExportProgress(int16_t stage, int32_t fraction);
 
 // Tells the application object a message (a modal bracket, the progress
 // dialogs' begin and end).

@@ -57,6 +57,8 @@ enum : uint16_t {
     kItemCopy = 203,
     kItemPaste = 204,
     kItemTransition = 215,
+    // The selected slide's sounds and reading aloud (the builder's).
+    kItemSlideOptions = 253,
     kItemSmallKids = 219,
     kItemHelpTags = 213,
     kItemManualAdvance = 232,
@@ -300,7 +302,7 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
         const bool slides = picker && picker->SlideCount() > 0;
         setItems(bar, {kItemExport, kItemPublish}, slides);
         if (picker && picker->HasSlideStrip())
-            setItems(bar, {kItemTransition}, picker->SlideAfterSelectionExists());
+            setItems(bar, {kItemTransition, kItemSlideOptions}, picker->SlideAfterSelectionExists());
         setCommand(kCmdSmallKids, false);
         setItemTitle(kItemGoTo, "GoToPaintZone");
     } else {
@@ -308,7 +310,7 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
                        134,        {202, 204}, 213,        224, 234,        237,        239,
                        242,        {244, 246}, 247,        {249, 251}, 320, 124, 126},
                  true);
-        setItems(bar, {116, 119, 210, {214, 217}, 222, 225, 232, 238, 241, 243}, false);
+        setItems(bar, {116, 119, 210, {214, 217}, 222, 225, 232, 238, 241, 243, kItemSlideOptions}, false);
         setCommand(kCmdSmallKids, true);
         setItemTitle(kItemGoTo, "GoToSlideShow");
         bar.checkItem(wkxCommandByNumber(kItemSpelling),
@@ -380,6 +382,7 @@ void RDisplayWindow::SetRestrictedMenus() {
               {241, 243},
               247,
               {249, 251},
+              kItemSlideOptions,
               320},
              false);
     if (UndoManager* undo = menus ? menus->TopUndoManager() : nullptr) undo->UpdateMenu();
@@ -653,6 +656,9 @@ void RDisplayWindow::DoCommand(uint16_t item) {
         return broadcast(6651, int16_t(item));
     case kItemTransition:
         if (picker) toModule(1340, -1);
+        return;
+    case kItemSlideOptions:
+        if (picker) toModule(1342, -1);
         return;
     case 216:
         if (menus && menus->StartupVolumeShort()) return;

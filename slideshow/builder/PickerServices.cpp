@@ -29,6 +29,9 @@ class PickerServices final : public RSlideShowBuilderServices {
         if (RPaintZoneServices* services = GetPaintZoneServices())
             services->SetMenuItemEnabled(kTransitionItem, enable);
     }
+    int32_t AskToSaveShow(const char* textKey) override {
+        return RPicker::AskToSaveShow(textKey);
+    }
     static constexpr int16_t kTransitionItem = 215;
     RSlideShowBuilderServices* before = nullptr;
 };

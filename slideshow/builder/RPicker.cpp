@@ -1,11 +1,13 @@
 #include "slideshow/builder/RPicker.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/clipboard/ClipList.h"
 #include "documents/file/RPcnFile.h"
 #include "documents/folders/Paths.h"
 #include "documents/folders/RSaveAs.h"
 #include "documents/folders/RecentDocuments.h"
 #include "documents/pages/PageFileTypes.h"
+#include "documents/pages/RPage.h"
 #include "documents/prefs/RUserFile.h"
 #include "documents/prefs/SavedSlideShows.h"
 #include "documents/undo/SlideShowUndoRecords.h"
@@ -43,6 +45,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <strings.h>
 #include <unistd.h>
 
@@ -83,13 +86,24 @@ constexpr uint32_t kNameSpriteFlags = 0x4C00000;
 constexpr const char* kNameFont = "Andika";
 constexpr int16_t kNameSize = 17;
 constexpr uint16_t kCentred = 34;
-// The drop targets' type of the strip.
+// The drop targets' type of the strip and the tray, and the trash that is one.
 constexpr int32_t kDropTargetType = 0x400077;
+constexpr uint32_t kTrashFlags = 0x4000000;
+constexpr int16_t kTrash = 5160;
+constexpr int16_t kTrashGulps = 5161;
+// Sprites that play their image's script once and stop at its end.
+constexpr uint32_t kPlayOnceFlags = 0xC00000;
 // Alert kinds: OK; SAVE, Cancel, Don't Save; QUIT, Cancel.
 constexpr int16_t kAlertOK = 4;
 constexpr int16_t kAlertSaveCancelDontSave = 4095;
 constexpr int16_t kAlertQuitCancel = 4112;
+constexpr int16_t kAlertRemoveFind = 4106;
+constexpr int16_t kAlertFindRemoveAll = 4108;
 constexpr int16_t kAnswerSave = 1, kAnswerCancel = 2, kAnswerDontSave = 3;
+constexpr int16_t kAnswerRemove = 1, kAnswerFind = 2;
+// DELETE, Cancel.
+constexpr int16_t kAlertDelete = 4099;
+constexpr int16_t kAnswerDelete = 1;
 // Dialog kinds of the save and open dialogs.
 constexpr int kProjectSaveKind = 11;
 constexpr int16_t kPictureOpenKind = 116;
@@ -98,6 +112,20 @@ constexpr int16_t kProjectOpenKind = 101;
 constexpr int32_t kNotSaved = 1;
 
 RPicker* gCurrent = nullptr;
+
+struct NewSlides {
+    bool loaded = false;
+    bool customised = false;
+    SlideSettings settings;
+};
+NewSlides& newSlides() {
+    static NewSlides defaults;
+    if (!defaults.loaded) {
+        defaults.settings = DefaultSlideSettings();
+        defaults.loaded = true;
+    }
+    return defaults;
+}
 
 std::string utf8(const tString& text) {
     return text.cfString() ? text.cfString()->utf8() : std::string();
@@ -170,6 +198,20 @@ class SlideChange final : public PickerClipData {
     }
 };
 
+// The builder's slide clip as the program's clipboard keeps it while the
+// builder is closed.
+class SlideClip final : public SlideClipData {
+  public:
+    SlideClip(fileSpec file, const SlideSettings& settings, int16_t cell)
+        : file(std::move(file)), settings(settings), cell(cell) {}
+    std::unique_ptr<SlideClipData> Clone() const override {
+        return std::make_unique<SlideClip>(*this);
+    }
+    fileSpec file;
+    SlideSettings settings;
+    int16_t cell;
+};
+
 } // namespace
 
 struct RPicker::TrayItem {
@@ -219,9 +261,15 @@ RPicker::Host RPicker::ProgramHost() {
 
 // ---- the module ------------------------------------------------------------------------
 
-RPicker::RPicker(Host host) : RModule("Picker"), host_(std::move(host)) {
+RPicker::RPicker(Host host)
+    : RModule("Picker"), host_(std::move(host)),
+      characterTimer_(this, kMsgCharacterTimeOut, nullptr, 0) {
     SetScreenId(kScreenId);
     gCurrent = this;
+    // A slide clip left by the last builder is this one's.
+    if (const auto* held = dynamic_cast<const PickerClip*>(GetClipList().FindClipOfType(kSlideClipType)))
+        if (const auto* slide = dynamic_cast<const SlideClip*>(held->GetSlideData()))
+            clip_ = std::make_unique<Clip>(Clip{slide->file, slide->settings, slide->cell});
 }
 
 RPicker::~RPicker() {
@@ -232,6 +280,15 @@ RPicker::~RPicker() {
             if (selectedCell() >= 0) document->SelectSlide(int16_t(selectedCell() + 1));
         }
     }
+    // A slide cut or copied waits on the program's clipboard for the next
+    // builder.
+    if (clip_)
+        GetClipList().AddClip(
+            std::make_unique<PickerClip>(SlideClip(clip_->file, clip_->settings, clip_->cell)));
+    characterTimer_.Stop();
+    for (int16_t& character : characters_) DeleteSprite(&character);
+    DeleteSprite(&gulp_);
+    DeleteSprite(&trash_);
     dialog_.reset();
     DeleteSprite(&nameSprite_);
     if (nameFont_) dcDisposeFont(nameFont_);
@@ -265,6 +322,10 @@ int16_t RPicker::Open() {
     vdAnimLoad(kTrayPictures, 9, 0, true, -1);
     DrawBackdrop(Name().cString(), 0);
     LoadButtons(kButtonRecord, 0);
+    // The trash beside the strip: a slide or a tray show dropped on it goes.
+    trash_ = voCreate(kTrashFlags | uint32_t(kDropTargetType), kTrash, nullptr);
+    if (!LiveSprite(trash_)) trash_ = 0;
+    StartCharacters();
     // The menus' commands come through the main window.
     if (RPaintZoneServices* services = GetPaintZoneServices()) services->AddMainWindowListener(this);
     undo_ = PushUndoManager();
@@ -366,6 +427,9 @@ void RPicker::RebuildStrip() {
     strip_->SetupSlideControls(LoadBitmapResource(kNoteBadge), kNotePlaces, kNoteHovers, icons);
     strip_->SetupLabels(nullptr, kLabelPlaces, 0, labels);
     strip_->SetupSlideButtons(nullptr, kPlayRegions, kPlayHovers);
+    // Every card shows its transition picture and time label as buttons
+    // (their dialogs).
+    strip_->ShowSlideControls(RBMOBitmapScroller::kButtonsOnAll);
     strip_->SetDropTargetType(kDropTargetType);
     strip_->SetKeyboard(true);
     strip_->SetTopIndex(top);
@@ -418,8 +482,9 @@ void RPicker::FillTray() {
     RPortfolio* user = portfolio();
     if (!user) return;
     RPortfolioIterator it;
+    // A show whose file went stays listed: choosing it offers to find it
+    // or to take it off.
     while (RPortfolioEntry* entry = user->NextEntry(it)) {
-        if (!exists(entry->GetFile())) continue;
         auto item = std::make_unique<TrayItem>();
         item->entry.name = entry->GetName();
         item->file = entry->GetFile();
@@ -429,6 +494,8 @@ void RPicker::FillTray() {
         return strcasecmp(a->entry.name.c_str(), b->entry.name.c_str()) < 0;
     });
     tray_ = std::make_unique<RBBitmapScroller>(this);
+    // A show dragged onto the trash is thrown away (after a question).
+    tray_->SetDropTargetType(kDropTargetType);
     tray_->SetupButtons(kTrayArrows, kTrayForward, kTrayBack, kTrayGroup, kTrayRings, 0);
     RDocument* document = Document();
     const RPictureEntry* shown = nullptr;
@@ -527,7 +594,7 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         if (AskToSave() == kNotSaved) return;
         const std::string chosen = host_.chooseOpenFile ? host_.chooseOpenFile(kProjectOpenKind)
                                                         : std::string();
-        if (!chosen.empty()) OpenProjectFile(specOf(chosen), false);
+        if (!chosen.empty() && OpenProjectFile(specOf(chosen), false) == 0) ResetNewSlideDefaults();
         return;
     }
     case kMsgCut:
@@ -589,20 +656,30 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         PostMessage(open);
         return;
     }
+    case kMsgExport:
+        ExportAsFolder();
+        return;
+    case kMsgCharacterTimeOut:
+        CharacterActs(RandomInRange(0, 2));
+        return;
     case kMsgOpenTrayEntry:
         if (const auto* file = static_cast<const fileSpec*>(message.data)) {
-            if (OpenProjectFile(*file, true) != 0 && tray_) FillTray();
+            if (!exists(*file))
+                OpenMissingTrayEntry(*file);
+            else if (OpenProjectFile(*file, true) != 0 && tray_)
+                FillTray();
         }
         return;
     case kMsgTransitionDialog:
     case kMsgTimingDialog:
     case kMsgOptionsDialog:
+        OpenSlideDialog(message.messageId, int16_t(message.value));
+        return;
     case kMsgPrint:
     case kMsgPageSetup:
     case kMsgBackgroundMusic:
     case kMsgMusicImport:
     case kMsgImportMedia:
-    case kMsgExport:
     case kMsgExportMovie:
     case kMsgVideoEditor:
     case kMsgPublish:
@@ -612,8 +689,16 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         alert("ContentStrings", "NotReadyYet", kAlertOK);
         return;
     case RScroller::kItemPicked:
-        if (message.owned && message.data == message.owned.get())
-            onStripRecord(*static_cast<const DragRecord*>(message.data));
+        if (message.owned && message.data == message.owned.get()) {
+            const auto& record = *static_cast<const DragRecord*>(message.data);
+            if (record.origin == DragRecord::kFromPictureButtons && record.kind == DragRecord::kDropped) {
+                const auto* entry = static_cast<const RPictureEntry*>(record.entry);
+                if (const auto* item = entry ? static_cast<const TrayItem*>(entry->document) : nullptr)
+                    DeleteTrayShow(fileSpec(item->file));
+            } else {
+                onStripRecord(record);
+            }
+        }
         return;
     default:
         break;
@@ -646,6 +731,20 @@ void RPicker::onStripRecord(const DragRecord& record) {
         selectCell(record.sourceIndex);
         CutOrCopySlide(true);
     }
+}
+
+RPicker::SlideDialogOpener& RPicker::slideDialogOpener() {
+    static SlideDialogOpener opener;
+    return opener;
+}
+
+RPicker::SlideDialogOpener RPicker::SetSlideDialogOpener(SlideDialogOpener opener) {
+    return std::exchange(slideDialogOpener(), std::move(opener));
+}
+
+void RPicker::SlidesChanged(uint32_t action, std::unique_ptr<ProjectConfigFile> before) {
+    if (action) pushUndo(action, std::move(before));
+    RebuildStrip();
 }
 
 void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> before) {
@@ -713,6 +812,13 @@ int32_t RPicker::AskToSave(const char* textKey) {
     return answer == kAnswerDontSave ? 0 : kNotSaved;
 }
 
+int32_t RPicker::AskToSaveShow(const char* textKey, Host host) {
+    if (RPicker* open = Current()) return open->AskToSave(textKey);
+    // Not opened: only its save prompt and dialogs are used.
+    RPicker asking(std::move(host));
+    return asking.AskToSave(textKey);
+}
+
 int32_t RPicker::SaveProject(bool askName) {
     RDocument* document = Document();
     if (!document) return kNotSaved;
@@ -739,12 +845,12 @@ int32_t RPicker::SaveProject(bool askName) {
             continue;
         }
         if (result == 0) {
+            // Into the saved shows first: they take only a show the portfolio
+            // does not list yet, and they are how it is found next time.
+            AddSavedSlideShow(target);
             if (RPortfolio* user = portfolio()) {
                 auto entry = std::make_unique<RPortfolioEntry>(target, kUserDocumentType);
-                if (!user->ContainsEntry(*entry)) {
-                    user->AddEntry(std::move(entry));
-                    AddSavedSlideShow(target);
-                }
+                if (!user->ContainsEntry(*entry)) user->AddEntry(std::move(entry));
             }
             if (ask && GetRecentDocuments()) GetRecentDocuments()->AddDocument(target);
             RUserFile::Synchronize();
@@ -754,6 +860,9 @@ int32_t RPicker::SaveProject(bool askName) {
             }
             document->SetSavedFlag(1);
             shown_ = document->CopyConfig();
+            // A saved show lets go of a pending slide clip.
+            clip_.reset();
+            GetClipList().RemoveClipOfType(kSlideClipType);
             plat::logf(plat::LogLevel::Info, "builder: saved %s with %d slides", target.path(),
                        int(SlideCount()));
             return 0;
@@ -793,6 +902,7 @@ void RPicker::NewSlideShow(bool ask) {
         PopUndoManager();
         undo_ = PushUndoManager();
     }
+    ResetNewSlideDefaults();
     if (opened_) showDocument();
 }
 
@@ -806,7 +916,7 @@ int32_t RPicker::OpenProjectFile(const fileSpec& file, bool ask) {
     std::unique_ptr<RDocument> document;
     try {
         document = std::make_unique<RDocument>(file, false);
-        document->LoadSlides(0);
+        document->LoadSlidesAsking(missingPictureQuestions());
     } catch (...) {
         alert("FileStrings", "CantOpenProject_InvalidFile", kAlertOK, nameOf(file), "slideshow-file");
         return 1;
@@ -821,6 +931,97 @@ int32_t RPicker::OpenProjectFile(const fileSpec& file, bool ask) {
                int(SlideCount()));
     if (opened_) showDocument();
     return 0;
+}
+
+RPortfolioEntry* RPicker::portfolioEntry(const fileSpec& file) const {
+    RPortfolio* user = portfolio();
+    RPortfolioIterator it;
+    while (RPortfolioEntry* entry = user ? user->NextEntry(it) : nullptr)
+        if (entry->GetFile().compare(file) == 0) return entry;
+    return nullptr;
+}
+
+void RPicker::forgetShow(const fileSpec& file) {
+    RPortfolio* user = portfolio();
+    if (RPortfolioEntry* entry = portfolioEntry(file); user && entry) user->RemoveEntry(entry);
+    if (RRecentDocuments* recent = GetRecentDocuments()) recent->RemoveDocument(file);
+    RemoveSavedSlideShow(file);
+}
+
+void RPicker::OpenMissingTrayEntry(const fileSpec& file) {
+    RPortfolio* user = portfolio();
+    if (!user) return;
+    const int16_t answer =
+        alert("FileStrings", "CantOpenSSFile_NotFound", kAlertRemoveFind, nameOf(file));
+    if (answer == kAnswerRemove) {
+        forgetShow(file);
+        plat::logf(plat::LogLevel::Info, "builder: %s taken off the tray", file.path());
+    } else if (answer == kAnswerFind && host_.chooseOpenFile) {
+        for (;;) {
+            const std::string chosen = host_.chooseOpenFile(kProjectOpenKind);
+            if (chosen.empty()) break;
+            const fileSpec found = specOf(chosen);
+            if (found.compare(file) == 0) break;
+            if (portfolioEntry(found)) {
+                alert("FileStrings", "SSFileAlredyInTray", kAlertOK, nameOf(found), "newfile");
+                continue;
+            }
+            forgetShow(file);
+            if (OpenProjectFile(found, true) == 0 && !portfolioEntry(found)) {
+                AddSavedSlideShow(found);
+                user->AddEntry(std::make_unique<RPortfolioEntry>(found, kUserDocumentType));
+            }
+            plat::logf(plat::LogLevel::Info, "builder: %s found as %s", file.path(), found.path());
+            break;
+        }
+    }
+    if (tray_) FillTray();
+}
+
+void RPicker::DeleteTrayShow(const fileSpec& file) {
+    RPortfolio* user = portfolio();
+    if (!user || !host_.alert) return;
+    if (host_.alert(localized("RDeleter", "DeleteProject"), kAlertDelete) != kAnswerDelete) return;
+    RPortfolioEntry* entry = portfolioEntry(file);
+    if (!entry || user->DeleteEntry(entry) != 0) {
+        // Not thrown away: the child is told, the show stays.
+        alert("RDlgWarnings", "CannotDeleteProject", kAlertOK);
+        return;
+    }
+    // The next show on the tray (else the one before) takes the shown one's place.
+    fileSpec next;
+    for (size_t k = 0; k < trayItems_.size(); ++k) {
+        if (trayItems_[k]->file.compare(file) != 0) continue;
+        if (k + 1 < trayItems_.size()) next = trayItems_[k + 1]->file;
+        else if (k > 0) next = trayItems_[k - 1]->file;
+    }
+    user->RemoveEntry(entry);
+    clip_.reset();
+    gulp();
+    plat::logf(plat::LogLevel::Info, "builder: %s thrown away", file.path());
+    RDocument* document = Document();
+    if (document && document->GetFile().compare(file) == 0) {
+        if (!next.isValid() || OpenProjectFile(next, false) != 0) NewSlideShow(false);
+    }
+    if (tray_) FillTray();
+}
+
+RDocument::MissingPictureQuestions RPicker::missingPictureQuestions() {
+    RDocument::MissingPictureQuestions questions;
+    questions.ask = [this](const std::string& name, int16_t n) {
+        const std::string number = std::to_string(n);
+        const RParamText slide("slide-number", number.c_str());
+        return alert("FileStrings", "CantOpenSlideshowPage_NotFound", kAlertFindRemoveAll, name,
+                     "picture-file");
+    };
+    questions.find = [this] {
+        return host_.chooseOpenFile ? host_.chooseOpenFile(kPictureOpenKind) : std::string();
+    };
+    questions.opens = [this](const fileSpec& file) { return !host_.isPicture || host_.isPicture(file); };
+    questions.cantOpen = [this](const std::string& name) {
+        alert("FileStrings", "CantOpenPage_NoAccess", kAlertOK, name);
+    };
+    return questions;
 }
 
 int16_t RPicker::OpenFile(const fileSpec& file) {
@@ -840,6 +1041,7 @@ int16_t RPicker::PlaceForNewSlide() const {
 void RPicker::AddPictureSlide() {
     RDocument* document = Document();
     if (!document || !host_.chooseOpenFile) return;
+    plat::logf(plat::LogLevel::Info, "builder: open dialog for pictures");
     const std::string chosen = host_.chooseOpenFile(kPictureOpenKind);
     if (chosen.empty()) return;
     const int16_t place = PlaceForNewSlide();
@@ -849,15 +1051,143 @@ void RPicker::AddPictureSlide() {
         alert("FileStrings", "CantOpenPage_InvalidFile", kAlertOK, nameOf(file), "picture");
         return;
     }
-    SlideSettings settings;
-    // The show's first slide comes on without an effect or its sound.
-    if (place == 1) settings.transitionEffect = settings.transitionSound = 30;
+    SlideSettings settings = NewSlideDefaults();
+    // The show's first slide comes on without an effect or its sound,
+    // unless a transition was chosen for all slides.
+    if (place == 1 && !NewSlideDefaultsCustomised())
+        settings.transitionEffect = settings.transitionSound = 30;
     std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
     if (document->AddSlidePage(file, place, settings) != 0) return;
     pushUndo(kPasteAction, std::move(before));
     RebuildStrip();
     selectCell(int16_t(place - 1));
-    plat::logf(plat::LogLevel::Info, "builder: %s added as slide %d", file.path(), int(place));
+    plat::logf(plat::LogLevel::Info, "builder: %s added as slide %d (\"%s\")", file.path(), int(place),
+               SlideLabel(settings, labels_).c_str());
+}
+
+// ---- the per-slide dialogs ---------------------------------------------------------------
+
+void RPicker::OpenSlideDialog(uint32_t which, int16_t cell) {
+    if (cell >= 0) selectCell(cell);
+    if (slideDialogOpener() && slideDialogOpener()(which, *this)) return;
+    // Without the program's dialogs: the child is told, nothing changes.
+    plat::logf(plat::LogLevel::Info, "builder: command %u not ready yet (cell %d)", unsigned(which),
+               int(cell < 0 ? selectedCell() : cell));
+    alert("ContentStrings", "NotReadyYet", kAlertOK);
+}
+
+// ---- writing the show into a folder ------------------------------------------------------
+
+int32_t RPicker::ExportAsFolder() {
+    RDocument* document = Document();
+    if (!document || !host_.chooseSaveFile) return kNotSaved;
+    plat::logf(plat::LogLevel::Info, "builder: export dialog for \"%s\"", document->GetName().c_str());
+    const std::string chosen = host_.chooseSaveFile(document->GetName());
+    if (chosen.empty()) return kNotSaved;
+    // The folder is named as chosen (without the extension); the show in it
+    // after the folder.
+    fs::path folder(chosen);
+    if (folder.extension() == kProjectExtension) folder.replace_extension();
+    std::error_code error;
+    const bool made = !fs::exists(folder, error);
+    int32_t result = 0;
+    if (!made && !fs::is_directory(folder, error))
+        result = kNotSaved;
+    else if (made && !fs::create_directories(folder, error))
+        result = kNotSaved;
+    const fs::path project = folder / (folder.filename().string() + kProjectExtension);
+    if (result == 0)
+        result = document->ExportProjectInto(specOf(project.string()), specOf(folder.string()),
+                                             missingPictureQuestions());
+    if (result != 0) {
+        plat::logf(plat::LogLevel::Error, "builder: %s not written (%d)", folder.c_str(), int(result));
+        if (made) fs::remove_all(folder, error);
+        alert("FileStrings", result == 10313 ? "CantPerformOperation_SystemDiskFull" : "CantSaveFile",
+              kAlertOK, folder.filename().string());
+        return result;
+    }
+    plat::logf(plat::LogLevel::Info, "builder: written into %s", folder.c_str());
+    return 0;
+}
+
+// ---- the three friends -------------------------------------------------------------------
+
+namespace {
+
+// The gulp has played: the trash stands again, its flapping picture goes.
+void gulpEnded(vObject* gulp, int16_t code) {
+    if (code != kvoEventStopped || !gulp) return;
+    voHide(gulp, true, false);
+    if (RPicker* picker = RPicker::Current()) picker->ShowTrash();
+}
+
+} // namespace
+
+void RPicker::ShowTrash() {
+    if (vObject* trash = LiveSprite(trash_); trash && trash->hidden) voShow(trash, false);
+}
+
+void RPicker::gulp() {
+    // Played in the trash's place, which is hidden meanwhile.
+    vObject* trash = LiveSprite(trash_);
+    if (!trash) return;
+    if (!LiveSprite(gulp_)) gulp_ = voCreate(kPlayOnceFlags, kTrashGulps, nullptr);
+    vObject* gulp = LiveSprite(gulp_);
+    if (!gulp) {
+        gulp_ = 0;
+        return;
+    }
+    if (!trash->hidden) voHide(trash, true, false);
+    if (gulp->hidden) voShow(gulp, false);
+    voSetImage(gulp, kTrashGulps, gulpEnded, true);
+}
+
+namespace {
+constexpr int16_t kCharacterRest[3] = {RPicker::kCatRest, RPicker::kSnailRest, RPicker::kBirdRest};
+} // namespace
+
+void RPicker::StartCharacters() {
+    for (int k = 0; k < 3; ++k) {
+        if (LiveSprite(characters_[k])) continue;
+        characters_[k] = voCreate(kPlayOnceFlags, kCharacterRest[k], nullptr);
+        if (!LiveSprite(characters_[k])) characters_[k] = 0;
+    }
+    characterTimer_.StartRandom(kCharacterLeastMs, kCharacterGreatestMs, kMsgCharacterTimeOut,
+                                nullptr, 0);
+}
+
+int16_t RPicker::CharacterActs(int32_t which) {
+    if (which < 0 || which > 2) return 0;
+    vObject* sprite = LiveSprite(characters_[which]);
+    if (!sprite) return 0;
+    const int16_t image = which == 0   ? kCatWaves
+                          : which == 1 ? kSnailPeeks
+                                       : (RandomInRange(0, 1) == 0 ? kBirdFlaps : kBirdSings);
+    voSetImage(sprite, image, nullptr, true);
+    return image;
+}
+
+int16_t RPicker::CharacterImage(int32_t which) const {
+    const vObject* sprite = which >= 0 && which <= 2 ? LiveSprite(characters_[which]) : nullptr;
+    return sprite ? sprite->imageId : int16_t(0);
+}
+
+// ---- the new slides' settings -----------------------------------------------------------
+
+const SlideSettings& RPicker::NewSlideDefaults() { return newSlides().settings; }
+
+bool RPicker::NewSlideDefaultsCustomised() { return newSlides().customised; }
+
+void RPicker::SetNewSlideDefaults(const SlideSettings& settings, bool customised) {
+    NewSlides& defaults = newSlides();
+    defaults.settings = settings;
+    defaults.customised = customised;
+}
+
+void RPicker::ResetNewSlideDefaults() {
+    NewSlides& defaults = newSlides();
+    defaults.settings = DefaultSlideSettings();
+    defaults.customised = false;
 }
 
 // ---- the slide clipboard ---------------------------------------------------------------
@@ -876,6 +1206,7 @@ void RPicker::CutOrCopySlide(bool cut) {
     std::unique_ptr<ProjectConfigFile> before = document->CopyConfig();
     document->RemoveSlide(int16_t(cell + 1));
     pushUndo(kCutAction, std::move(before));
+    gulp();
     RebuildStrip();
     selectCell(cell);
     plat::logf(plat::LogLevel::Info, "builder: slide %d cut", int(cell + 1));

@@ -6,9 +6,11 @@
 // slide show is the portfolio's current document; every change to its
 // slides is an undo step.
 
+#include "framework/events/RTimer.h"
 #include "interface/modules/IPickerView.h"
 #include "interface/modules/RModule.h"
 #include "interface/slideshows/RSlideShowDocument.h"
+#include "slideshow/document/RDocument.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,8 +26,8 @@ namespace Pictorion {
 class RBBitmapScroller;
 class RBMOBitmapScroller;
 class RCanvasDialog;
-class RDocument;
 class RPortfolio;
+class RPortfolioEntry;
 class UndoManager;
 struct DragRecord;
 
@@ -81,6 +83,14 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kMsgExportMovie = 6616;
     static constexpr uint32_t kMsgVideoEditor = 6617;
     static constexpr uint32_t kMsgPublish = 6666;
+    // The friends' timer: every 3 to 7 seconds one of them does something.
+    static constexpr uint32_t kMsgCharacterTimeOut = 0x544F7574; // 'TOut'
+    static constexpr uint32_t kCharacterLeastMs = 3000, kCharacterGreatestMs = 7000;
+    // Each friend at rest, and what it does: the cat waves, the snail
+    // peeks, the bird flaps or sings.
+    static constexpr int16_t kCatRest = 5170, kCatWaves = 5171;
+    static constexpr int16_t kSnailRest = 5172, kSnailPeeks = 5173;
+    static constexpr int16_t kBirdRest = 5174, kBirdFlaps = 5175, kBirdSings = 5176;
     // The undo steps' names.
     static constexpr uint32_t kCutAction = 0x70445047;   // 'pDPG'
     static constexpr uint32_t kPasteAction = 0x70505047; // 'pPPG'
@@ -145,12 +155,64 @@ class RPicker : public RModule, public IPickerView {
     void NewSlideShow(bool ask);
     // 0 saved or nothing to save; 1 cancelled; else the failure.
     int32_t AskToSave(const char* textKey = "SaveProjectPrompt");
+    // AskToSave of the open builder, else of one made for the question (the
+    // player asks at shutdown, when no builder is open).
+    static int32_t AskToSaveShow(const char* textKey = "SaveProjectPrompt", Host host = ProgramHost());
     int32_t SaveProject(bool askName);
     int32_t OpenProjectFile(const fileSpec& file, bool ask);
+    // A tray show whose file went: REMOVE takes it off, FIND looks for it.
+    void OpenMissingTrayEntry(const fileSpec& file);
+    // A tray show thrown away after a question (dragged onto the trash).
+    void DeleteTrayShow(const fileSpec& file);
     void AddPictureSlide();
+    // File > Export…: the show written with copies of its pictures and its
+    // sound into a folder of the chosen name (the show in it named after
+    // it). 0, or the failure (told; a folder made for it goes again).
+    int32_t ExportAsFolder();
     // Where a new slide goes: after the selection, else the first free
     // place; 0 when all are taken.
     int16_t PlaceForNewSlide() const;
+
+    // ---- the new slides' settings ----
+    // What a new slide takes: the child's preferences ("Transition Effect",
+    // "Transition Sound Effect", "Slide Show Interval"), read on first use;
+    // a dialog's apply-to-all changes them. Customised once a transition
+    // was applied to all: the show's first slide then keeps it.
+    static const SlideSettings& NewSlideDefaults();
+    static bool NewSlideDefaultsCustomised();
+    static void SetNewSlideDefaults(const SlideSettings& settings, bool customised);
+    // Read again from the preferences, not customised (a new or opened show).
+    static void ResetNewSlideDefaults();
+
+    // The trash on the stage again after it flapped its lid.
+    void ShowTrash();
+
+    // ---- the per-slide dialogs ----
+    // The transition (1340), timing (1341) or options (1342) dialog for the
+    // slide in the cell (-1: the selected one), from the strip's buttons and
+    // the Slide Show menu.
+    void OpenSlideDialog(uint32_t which, int16_t cell);
+
+    // ---- the three friends ----
+    // They come onto the stage at rest and the timer starts.
+    void StartCharacters();
+    // Friend `which` (0 the cat, 1 the snail, 2 the bird) does something:
+    // the image it plays.
+    int16_t CharacterActs(int32_t which);
+    const RandomPeriodicTimer& CharacterTimer() const { return characterTimer_; }
+    // The image friend `which` shows now (0 without it).
+    int16_t CharacterImage(int32_t which) const;
+
+    // What OpenSlideDialog asks first: the program opens the dialog of
+    // 1340, 1341 or 1342 for the selected slide; true when it took it.
+    using SlideDialogOpener = std::function<bool(uint32_t command, RPicker& builder)>;
+    // Installs the opener (none: the child is told they are not ready);
+    // answers the previous one.
+    static SlideDialogOpener SetSlideDialogOpener(SlideDialogOpener opener);
+    // The slides were changed from outside the builder (a dialog's
+    // answer): one undo step back to `before` (none for action 0), and
+    // the strip again.
+    void SlidesChanged(uint32_t action, std::unique_ptr<ProjectConfigFile> before);
 
     // ---- the slide clipboard ----
     void CutOrCopySlide(bool cut);
@@ -159,13 +221,20 @@ class RPicker : public RModule, public IPickerView {
     bool HasClip() const { return clip_ != nullptr; }
 
   private:
+    static SlideDialogOpener& slideDialogOpener();
     // The shown slide show's name on its plate.
     void showName();
     static void drawName(vObject* sprite);
     RPortfolio* portfolio() const;
+    // The portfolio's slide-show entry for the file, none when it has none.
+    RPortfolioEntry* portfolioEntry(const fileSpec& file) const;
+    // The show off the tray, the portfolio, the recent and saved shows.
+    void forgetShow(const fileSpec& file);
     void takeDocument(std::unique_ptr<RDocument> document);
     void showDocument();
     void openLastProject();
+    // The questions about the missing pictures of a show being read.
+    RDocument::MissingPictureQuestions missingPictureQuestions();
     void onStripRecord(const DragRecord& record);
     void editSelectedSlide();
     void leaveToEasel();
@@ -173,6 +242,8 @@ class RPicker : public RModule, public IPickerView {
     // An undo step with the project as it was before the change.
     void pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> before);
     void updateButtons();
+    // The trash flaps its lid: something was thrown away.
+    void gulp();
     void selectCell(int16_t cell);
     int16_t selectedCell() const;
     int16_t alert(const char* table, const char* key, int16_t kind, const std::string& file = {},
@@ -203,6 +274,10 @@ class RPicker : public RModule, public IPickerView {
     std::unique_ptr<Clip> clip_;
     UndoManager* undo_ = nullptr;
     bool opened_ = false;
+    int16_t characters_[3] = {0, 0, 0};
+    int16_t trash_ = 0;
+    int16_t gulp_ = 0;
+    RandomPeriodicTimer characterTimer_;
 };
 
 // The builder's answers for the strip, the undo records and the menus:

@@ -220,13 +220,16 @@ int32_t ProjectConfigFile::Save() {
         const int32_t code = profileWriteValue(&file_, section, nullptr, nullptr);
         if (code && code != profileErrNotFound && code != profileErrNoFile && !result) result = code;
     }
-    if (!result) result = pages_.Save(true);
-    if (!result) result = sounds_.Save(true);
+    // A removed entry is a key to delete from a section just dropped: that
+    // it is not found is no failure.
+    auto failure = [](int32_t code) { return code == profileErrNotFound ? 0 : code; };
+    if (!result) result = failure(pages_.Save(true));
+    if (!result) result = failure(sounds_.Save(true));
     for (CFG_LONG& item : items_)
         if (!result) result = item.Write();
     // Written through: whatever is still held reaches the file.
     profileSetWriteThrough(&file_, 1);
-    if (!result) result = profileGetLastError();
+    if (!result) result = failure(profileGetLastError());
     if (previous == 0) profileSetWriteThrough(&file_, 0);
     RecordDate();
     return result;

@@ -1,11 +1,18 @@
 #include "slideshow/document/RDocument.h"
 
+#include "slideshow/document/ProjectEntries.h"
+
+#include "documents/DocumentServices.h"
+#include "interface/slideshows/BackgroundColors.h"
+#include "documents/pages/RPage.h"
 #include "framework/files/files.h"
 #include "framework/saving/relativePaths.h"
 #include "platform/core/Log.h"
 #include "platform/fs/FileSystem.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 namespace Pictorion {
@@ -30,6 +37,16 @@ RDocument::RDocument(const fileSpec& projectFile, bool isNew)
       snapshot_(std::make_unique<ProjectConfigFile>(projectFile, ProjectConfigFile::kEntryLimit,
                                                     false, true)),
       current_(working_.get()) {
+    // A new show takes the child's background colour, which is no change.
+    double colour = 0;
+    RDocumentServices* services = GetDocumentServices();
+    // Only one of the shows' colours counts (not the plain white the
+    // preferences start with).
+    if (isNew && services && services->GetUserNumber("Background Color", &colour) && colour >= 0 &&
+        colour < kBackgroundColorCount) {
+        working_->BackgroundColor().SetValue(int32_t(colour), false);
+        working_->ClearChangedFlags();
+    }
     SnapshotConfig();
 }
 
@@ -49,30 +66,60 @@ fileSpec RDocument::ResolveEntry(const std::string& path) const {
     return fileSpec((folder + "/" + path).c_str(), fileEncodingPOSIX);
 }
 
-int32_t RDocument::LoadSlides(int32_t) {
+int32_t RDocument::LoadSlides(int32_t) { return LoadSlidesAsking({}); }
+
+int32_t RDocument::LoadSlidesAsking(const MissingPictureQuestions& questions) {
     slides_.clear();
     int16_t highest = 0;
-    std::vector<int16_t> missing;
+    struct Missing {
+        int16_t n;
+        std::string name;
+        SlideSettings settings;
+    };
+    std::vector<Missing> missing;
     current_->ForEachPage([&](const std::string& path, const SlideSettings& settings, int16_t n) {
         const fileSpec file = ResolveEntry(path);
         highest = std::max(highest, n);
         if (!exists(file)) {
-            missing.push_back(n);
+            missing.push_back({n, plat::baseName(path), settings});
             return;
         }
         slides_.push_back({file, n, settings, path});
     });
-    // Without anyone to ask, a missing picture's slide goes with its entry.
-    for (int16_t n : missing) current_->RemovePage(n);
-    nextSlide_ = int16_t(highest + 1);
     std::stable_sort(slides_.begin(), slides_.end(),
                      [](const SlideEntry& a, const SlideEntry& b) { return a.number < b.number; });
+    std::sort(missing.begin(), missing.end(),
+              [](const Missing& a, const Missing& b) { return a.n < b.n; });
+    // Without anyone to ask (or once told to remove them all), a missing
+    // picture's slide goes with its entry.
+    bool removeAll = !questions.ask;
+    for (const Missing& m : missing) {
+        for (;;) {
+            const int16_t answer = removeAll ? kRemoveMissing : questions.ask(m.name, m.n);
+            if (answer == kRemoveAllMissing) removeAll = true;
+            if (answer != kFindMissing || !questions.find) {
+                current_->RemovePage(m.n);
+                break;
+            }
+            const std::string chosen = questions.find();
+            if (chosen.empty()) continue;
+            const fileSpec file(chosen.c_str(), fileEncodingPOSIX);
+            if (exists(file) && (!questions.opens || questions.opens(file))) {
+                AddSlidePage(file, m.n, m.settings);
+            } else {
+                current_->RemovePage(m.n);
+                if (questions.cantOpen) questions.cantOpen(plat::baseName(chosen));
+            }
+            break;
+        }
+    }
+    nextSlide_ = int16_t(highest + 1);
     return 0;
 }
 
 int32_t RDocument::AddSlideFile(const fileSpec& file) {
     if (slides_.size() >= size_t(kMaxSlides)) return 1;
-    slides_.push_back({file, 0, SlideSettings{}, std::string()});
+    slides_.push_back({file, 0, DefaultSlideSettings(), std::string()});
     edited_ = std::make_unique<fileSpec>(file);
     plat::logf(plat::LogLevel::Info, "slide show: %s added, %d slides", file.path() ? file.path() : "",
                int(GetSlideTotal()));
@@ -151,6 +198,76 @@ int32_t RDocument::SaveAs(const fileSpec& file, bool checkDisk) {
     } catch (...) {
         return kSaveFailed;
     }
+}
+
+namespace {
+
+// A name in the folder that no file has yet: the file's own, else with " 2",
+// " 3"… before its extension.
+std::filesystem::path freeNameIn(const std::filesystem::path& folder, const std::filesystem::path& file) {
+    std::filesystem::path target = folder / file.filename();
+    for (int n = 2; std::filesystem::exists(target); ++n)
+        target = folder / (file.stem().string() + " " + std::to_string(n) + file.extension().string());
+    return target;
+}
+
+} // namespace
+
+int32_t RDocument::SaveWithPagesInto(const fileSpec& file, const fileSpec& folder) {
+    if (!folder.path()) return kNoTargetOrFolder;
+    if (int32_t code = SaveAs(file, false)) return code;
+    for (SlideEntry& e : slides_) {
+        if (e.number <= 0 || !e.file.path()) continue;
+        const std::filesystem::path copy = freeNameIn(folder.path(), e.file.path());
+        std::error_code error;
+        std::filesystem::copy_file(e.file.path(), copy, error);
+        if (error) return error.value() == ENOSPC ? 10313 : kSaveFailed;
+        e.file = fileSpec(copy.c_str(), fileEncodingPOSIX);
+        if (int32_t code = current_->SetPagePath(e.file, e.number, true)) return code;
+        if (const char* stored = current_->GetEntryText(ProjectConfigFile::List::Pages, e.number)) {
+            std::string path;
+            ParsePageEntry(stored, &path, nullptr);
+            e.stored = path;
+        }
+    }
+    return Save(false);
+}
+
+int32_t RDocument::CopyBackgroundSoundInto(RDocument* target, const fileSpec& folder) const {
+    std::string path;
+    BackgroundSoundSettings settings;
+    bool found = false;
+    current_->ForEachBackgroundSound([&](const std::string& p, const BackgroundSoundSettings& s, int16_t n) {
+        if (n != 1 || found) return;
+        path = p;
+        settings = s;
+        found = true;
+    });
+    if (!found || path.empty()) return 0;
+    if (!target || !folder.path()) return kNoTargetOrFolder;
+    const fileSpec sound = ResolveEntry(path);
+    const std::string full = sound.path() ? sound.path() : "";
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(full, error)) return kSoundNotAFile;
+    const std::filesystem::path copy = freeNameIn(folder.path(), full);
+    std::filesystem::copy_file(full, copy, error);
+    if (error) return error.value() == ENOSPC ? 10313 : kSaveFailed;
+    return target->current_->SetBackgroundSound(copy.filename().string(), settings, 1);
+}
+
+int32_t RDocument::ExportProjectInto(const fileSpec& file, const fileSpec& folder,
+                                     const MissingPictureQuestions& questions) {
+    // A copy of the show as it is now is what goes; this one stays.
+    RDocument copy(file_, true);
+    *copy.working_ = *current_;
+    copy.current_ = copy.working_.get();
+    if (int32_t code = copy.LoadSlidesAsking(questions)) return code;
+    for (const SlideEntry& e : slides_)
+        if (e.number == 0) copy.slides_.push_back(e);
+    copy.NumberAddedSlides();
+    if (int32_t code = copy.SaveWithPagesInto(file, folder)) return code;
+    if (int32_t code = CopyBackgroundSoundInto(&copy, folder)) return code;
+    return copy.Save(false);
 }
 
 int32_t RDocument::SaveToFile(const fileSpec& path, bool checkOutside) {

@@ -10,7 +10,9 @@
 #include "paintzone/easel/REaselPictures.h"
 #include "slideshow/document/ProjectConfigFile.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Pictorion {
@@ -38,6 +40,23 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     // removed with their entries when not asked about). 0 or the folder's
     // error.
     int32_t LoadSlides(int32_t flags) override;
+    // What is asked about a slide whose picture is missing while the
+    // slides are read.
+    struct MissingPictureQuestions {
+        // The question about slide n's picture (its file name): 1 find it,
+        // 2 remove the slide, 3 remove every missing one.
+        std::function<int16_t(const std::string& name, int16_t n)> ask;
+        // The open dialog for a picture: the chosen path, empty when
+        // cancelled (the question comes again).
+        std::function<std::string()> find;
+        // Whether the chosen file opens as a picture.
+        std::function<bool(const fileSpec& file)> opens;
+        // The chosen file did not open: the slide goes.
+        std::function<void(const std::string& name)> cantOpen;
+    };
+    static constexpr int16_t kFindMissing = 1, kRemoveMissing = 2, kRemoveAllMissing = 3;
+    // LoadSlides asking about each missing picture in slide order.
+    int32_t LoadSlidesAsking(const MissingPictureQuestions& questions);
     void ClearSlides() override { slides_.clear(); }
     // An entry without a page entry, which becomes the edited-slide file;
     // 1 at 96 entries.
@@ -84,6 +103,24 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     int32_t RenumberSlide(int16_t oldNumber, int16_t newNumber) override;
     std::optional<SlideSettings> GetSlideSettings(int32_t number) override;
     void TakeProjectConfiguration(const RProjectConfiguration& configuration) override;
+
+    // ---- writing the show elsewhere ----
+    // Saved as `file` with a copy of every slide's picture in `folder`
+    // (unique names), each page entry naming its copy relative to the
+    // project: this document takes the new file and the copies. The first
+    // error.
+    int32_t SaveWithPagesInto(const fileSpec& file, const fileSpec& folder);
+    // A copy of the show written as `file` with its pictures and background
+    // sound in `folder` (the missing pictures asked about); this document
+    // stays as it is. The first error.
+    int32_t ExportProjectInto(const fileSpec& file, const fileSpec& folder,
+                              const MissingPictureQuestions& questions = {});
+    // The background sound copied into `folder` and given to the target
+    // (entry 1, by its bare name, the same settings): 0 also without a
+    // sound; 6 when the sound is no plain file; 9 without a target or a
+    // folder.
+    int32_t CopyBackgroundSoundInto(RDocument* target, const fileSpec& folder) const;
+    static constexpr int32_t kSoundNotAFile = 6, kNoTargetOrFolder = 9;
 
     ProjectConfigFile& GetConfig() { return *current_; }
     bool IsModified() const;

@@ -1,5 +1,8 @@
 #include "slideshow/player/RSlideShowCanvas.h"
 
+#include "vdriver/paths/RPathAnimationsController.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
+
 #include "audio/RAppleSpeechHandler.h"
 #include "documents/file/RIterator.h"
 #include "documents/pages/RBitMapPageObject.h"
@@ -43,9 +46,28 @@ RSlideShowCanvas::RSlideShowCanvas(const dcRect& canvas, const RAppState* modes,
 
 RSlideShowCanvas::~RSlideShowCanvas() {
     Unregister();
+    StopPathAnimations();
     StopSpeech();
     StopSounds();
     ReleaseSlide();
+}
+
+void RSlideShowCanvas::StartPathAnimations() {
+    RPageData* data = page_ ? page_->GetPageData() : nullptr;
+    RPathAnimationsRegistry* registry = data ? data->PathAnimationsIfAny() : nullptr;
+    if (!registry) return;
+    const std::vector<RPathAnimationData*> animated = registry->GetAnimatedObjects();
+    if (animated.empty()) return;
+    if (!paths_) paths_ = std::make_unique<RPathAnimationsController>();
+    paths_->Play(animated);
+}
+
+void RSlideShowCanvas::StopPathAnimations() {
+    if (paths_ && paths_->IsPlaying()) paths_->Stop();
+}
+
+bool RSlideShowCanvas::PathsPlaying() const {
+    return paths_ && paths_->IsPlaying();
 }
 
 int16_t RSlideShowCanvas::Begin() {

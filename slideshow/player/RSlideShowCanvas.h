@@ -20,6 +20,7 @@ namespace Pictorion {
 
 class RPage;
 class RPageObject;
+class RPathAnimationsController;
 struct RAppState;
 
 class RSlideShowCanvas : public RInputObject, public RShowCanvas {
@@ -63,7 +64,11 @@ class RSlideShowCanvas : public RInputObject, public RShowCanvas {
     void StopSpeech() override;
     void StopSounds() override;
     void StopMedia() override { SetMediaState(kMediaStop); }
-    void StopPathAnimations() override {}
+    // The slide's objects walk their paths; stopped, they are back where
+    // they stood.
+    void StartPathAnimations();
+    void StopPathAnimations() override;
+    bool PathsPlaying() const;
     bool HasText() override;
     bool HasSound() override;
     bool HasMovieThatEnds() override;
@@ -96,6 +101,7 @@ class RSlideShowCanvas : public RInputObject, public RShowCanvas {
     bool waitForMovies_ = false;
     int32_t wait_ = kWaitNone;
     std::vector<RPageObject*> lowered_;
+    std::unique_ptr<RPathAnimationsController> paths_;
 };
 
 } // namespace Pictorion

@@ -273,6 +273,7 @@ void RSlideShowModule::Idle(uint32_t) {
     plat::logf(plat::LogLevel::Info, "slide show: slide %d on show", int(shown->number));
     canvas_->DrawSlide(true);
     canvas_->SetMediaState(RSlideShowCanvas::kMediaStart);
+    canvas_->StartPathAnimations();
     if (shown->settings.extraValue != 0) {
         canvas_->StopSounds();
         canvas_->StopSpeech();

@@ -8,6 +8,9 @@
 #include "interface/slideshows/RSlideShowDocument.h"
 #include "interface/tests/HotSpotFixture.h"
 
+#include <map>
+#include <string>
+
 namespace pickertest {
 
 struct FakeDocuments : Pictorion::RDocumentServices {
@@ -18,6 +21,14 @@ struct FakeDocuments : Pictorion::RDocumentServices {
         return Pictorion::CurrentSlideShowDocument();
     }
     Pictorion::CListener* GetApplicationListener() override { return &application; }
+    // The child's preferences that are numbers.
+    bool GetUserNumber(const char* key, double* out) override {
+        const auto found = numbers.find(key);
+        if (found == numbers.end()) return false;
+        *out = found->second;
+        return true;
+    }
+    std::map<std::string, double> numbers;
     Pictorion::UndoManager undo{nullptr, Pictorion::UndoManager::kUndoItem,
                                 Pictorion::UndoManager::kRedoItem, false};
     hstest::Recorder application;

@@ -10,6 +10,7 @@
 #include "slideshow/builder/tests/PickerServices.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/clipboard/ClipList.h"
 #include "documents/undo/UndoManager.h"
 #include "documents/users/RPortfolio.h"
 #include "interface/scrollers/RBBitmapScroller.h"
@@ -51,7 +52,10 @@ class Builder : public buildertest::BuilderTest {
         };
         host.chooseOpenFile = [this](int16_t kind) {
             openDialogs.push_back(kind);
-            return chosen;
+            if (picks.empty()) return chosen;
+            const std::string next = picks.front();
+            picks.pop_front();
+            return next;
         };
         host.isPicture = [](const fileSpec& file) {
             return fs::path(file.path()).extension() == ".dbx";
@@ -60,9 +64,14 @@ class Builder : public buildertest::BuilderTest {
         host.post = [this](uint32_t id, std::shared_ptr<void>, void*, int16_t value) {
             posted.push_back(std::to_string(id) + " " + std::to_string(value));
         };
+        GetClipList().Clear();
+        RPicker::ResetNewSlideDefaults();
     }
     void TearDown() override {
         picker.reset();
+        GetClipList().Clear();
+        documents.numbers.clear();
+        RPicker::ResetNewSlideDefaults();
         portfolio.reset();
         SetDocumentServices(previousDocuments);
         RemoveSlideShowBuilderServices();
@@ -106,6 +115,61 @@ class Builder : public buildertest::BuilderTest {
         return out;
     }
     void select(int16_t cell) { picker->Strip()->SelectSlide(cell); }
+    // A saved show of pictures "n.dbx" (the pictures left out are not
+    // written), in the portfolio.
+    void savedShow(const std::string& name, std::initializer_list<int16_t> numbers,
+                   std::initializer_list<int16_t> missing = {}) {
+        RDocument document(spec(name), true);
+        document.SetNewProjectItems();
+        for (int16_t n : numbers) {
+            document.AddSlidePage(spec(std::to_string(n) + ".dbx"), n, SlideSettings{});
+            if (std::find(missing.begin(), missing.end(), n) == missing.end())
+                picture(std::to_string(n) + ".dbx");
+        }
+        ASSERT_EQ(document.SaveToFile(spec(name), false), 0);
+        portfolio->AddEntry(std::make_unique<RPortfolioEntry>(spec(name), kUserDocumentType));
+    }
+    // The tray's entry of that name, chosen.
+    void chooseOnTray(const std::string& name) {
+        RBBitmapScroller* tray = picker->Tray();
+        ASSERT_TRUE(tray);
+        for (int16_t n = 0; n < tray->ButtonCount(); ++n)
+            if (tray->GetEntry(n)->name == name) {
+                RMessage message(RPicker::kMsgTrayEntry, const_cast<RPictureEntry*>(tray->GetEntry(n)), n);
+                picker->ListenToMessage(message, 0);
+                run(50);
+                return;
+            }
+        FAIL() << name << " is not on the tray";
+    }
+    // The tray's names in order.
+    std::string trayNames() {
+        std::string out;
+        for (int16_t n = 0; picker->Tray() && n < picker->Tray()->ButtonCount(); ++n)
+            out += (out.empty() ? "" : " ") + picker->Tray()->GetEntry(n)->name;
+        return out;
+    }
+    // The tray's entry of that name dragged onto the trash.
+    void dropOnTrash(const std::string& name) {
+        RBBitmapScroller* tray = picker->Tray();
+        ASSERT_TRUE(tray);
+        for (int16_t n = 0; n < tray->ButtonCount(); ++n)
+            if (tray->GetEntry(n)->name == name) {
+                auto record = std::make_shared<DragRecord>();
+                record->kind = DragRecord::kDropped;
+                record->origin = DragRecord::kFromPictureButtons;
+                record->entry = tray->GetEntry(n);
+                RMessage message(RScroller::kItemPicked, record.get(), 0);
+                message.owned = record;
+                picker->ListenToMessage(message, 0);
+                return;
+            }
+        FAIL() << name << " is not on the tray";
+    }
+    bool alerted(const std::string& part) const {
+        return std::any_of(alerts.begin(), alerts.end(),
+                           [&](const std::string& a) { return a.find(part) != std::string::npos; });
+    }
     void say(uint32_t id) {
         RMessage message(id, nullptr, 0);
         picker->ListenToMessage(message, 0);
@@ -119,6 +183,8 @@ class Builder : public buildertest::BuilderTest {
     std::unique_ptr<RPicker> picker;
     std::vector<std::string> alerts, saveDialogs, posted;
     std::deque<int16_t> answers;
+    // The open dialogs' choices in turn, then `chosen`.
+    std::deque<std::string> picks;
     std::vector<int16_t> openDialogs;
     std::string saveAs, chosen;
 };
@@ -312,19 +378,17 @@ TEST_F(Builder, TheTrayListsTheSavedShowsByNameAndOpensTheChosenOne) {
     picker->FillTray();
     RBBitmapScroller* tray = picker->Tray();
     ASSERT_TRUE(tray);
-    ASSERT_EQ(tray->ButtonCount(), 2) << "a missing file is left out";
-    EXPECT_EQ(tray->GetEntry(0)->name, "Beach");
-    EXPECT_EQ(tray->GetEntry(1)->name, "zoo");
+    EXPECT_EQ(trayNames(), "Beach gone zoo") << "a missing file stays listed";
     // The shown show has changes: the question comes first; Cancel keeps it.
     answers = {2};
-    RMessage chosen(RPicker::kMsgTrayEntry, const_cast<RPictureEntry*>(tray->GetEntry(1)), 1);
+    RMessage chosen(RPicker::kMsgTrayEntry, const_cast<RPictureEntry*>(tray->GetEntry(2)), 2);
     picker->ListenToMessage(chosen, 0);
     run(50);
     EXPECT_EQ(places(), "_ 2 3");
     // The tray was filled again (the shown show reselected): its entry now.
-    ASSERT_EQ(picker->Tray()->ButtonCount(), 2);
+    ASSERT_EQ(picker->Tray()->ButtonCount(), 3);
     answers = {3}; // Don't Save
-    chosen.data = const_cast<RPictureEntry*>(picker->Tray()->GetEntry(1));
+    chosen.data = const_cast<RPictureEntry*>(picker->Tray()->GetEntry(2));
     picker->ListenToMessage(chosen, 0);
     run(50);
     EXPECT_EQ(std::string(document().GetFile().path()), path("zoo.dbp"));
@@ -337,7 +401,7 @@ TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
     for (uint32_t id : {RPicker::kMsgTransitionDialog, RPicker::kMsgTimingDialog,
                         RPicker::kMsgOptionsDialog, RPicker::kMsgPrint, RPicker::kMsgPageSetup,
                         RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
-                        RPicker::kMsgImportMedia, RPicker::kMsgExport, RPicker::kMsgExportMovie,
+                        RPicker::kMsgImportMedia, RPicker::kMsgExportMovie,
                         RPicker::kMsgVideoEditor, RPicker::kMsgPublish}) {
         alerts.clear();
         say(id);
@@ -371,6 +435,224 @@ TEST_F(Builder, EditingASlideHandsItsPictureToTheEasel) {
     posted.clear();
     say(RPicker::kMsgToEasel);
     EXPECT_EQ(posted, std::vector<std::string>{"5599 0"});
+}
+
+TEST_F(Builder, NewSlidesTakeTheChildsPreferencesAndTheFirstOneComesOnPlainlyUnlessCustomised) {
+    documents.numbers = {{"Transition Effect", 12}, {"Transition Sound Effect", 3},
+                         {"Slide Show Interval", 2.5}};
+    RPicker::ResetNewSlideDefaults();
+    show({});
+    struct Case {
+        bool customised;
+        int16_t firstEffect, firstSound;
+    };
+    for (const Case c : {Case{false, 30, 30}, Case{true, 12, 3}}) {
+        show({});
+        if (c.customised) RPicker::SetNewSlideDefaults(RPicker::NewSlideDefaults(), true);
+        for (const char* name : {"one.dbx", "two.dbx"}) {
+            chosen = picture(name);
+            say(RPicker::kMsgAddPicture);
+        }
+        ASSERT_TRUE(document().FindSlide(1) && document().FindSlide(2));
+        EXPECT_EQ(document().FindSlide(1)->settings.transitionEffect, c.firstEffect) << c.customised;
+        EXPECT_EQ(document().FindSlide(1)->settings.transitionSound, c.firstSound) << c.customised;
+        const SlideSettings& second = document().FindSlide(2)->settings;
+        EXPECT_EQ(second.transitionEffect, 12);
+        EXPECT_EQ(second.transitionSound, 3);
+        EXPECT_FLOAT_EQ(second.interval, 2.5f);
+    }
+    // A new show reads the preferences again and is not customised.
+    documents.numbers.clear();
+    say(RPicker::kMsgNewShowNoAsk);
+    EXPECT_FALSE(RPicker::NewSlideDefaultsCustomised());
+    EXPECT_EQ(RPicker::NewSlideDefaults().transitionEffect, 4);
+    EXPECT_FLOAT_EQ(RPicker::NewSlideDefaults().interval, 7.0f);
+}
+
+TEST_F(Builder, AShowWithAMissingPictureAsksAboutItWhenItIsRead) {
+    savedShow("Trip.dbp", {1, 2, 3}, {2});
+    show({5});
+    answers = {2}; // REMOVE
+    ASSERT_EQ(picker->OpenProjectFile(spec("Trip.dbp"), false), 0);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerted("CantOpenSlideshowPage_NotFound 4108")) << alerts[0];
+    EXPECT_EQ(places(), "1 _ 3");
+    // FIND: the chosen picture takes the slide's place.
+    savedShow("Zoo.dbp", {4, 5}, {4});
+    alerts.clear();
+    answers = {1};
+    chosen = picture("found.dbx");
+    ASSERT_EQ(picker->OpenProjectFile(spec("Zoo.dbp"), false), 0);
+    EXPECT_EQ(openDialogs, std::vector<int16_t>{116});
+    EXPECT_EQ(places(), "_ _ _ found 5");
+}
+
+TEST_F(Builder, AShowWhoseFileWentIsTakenOffTheTrayOrFound) {
+    savedShow("Beach.dbp", {1});
+    savedShow("Gone.dbp", {1});
+    fs::remove(path("Gone.dbp"));
+    show({2}, "Shown.dbp");
+    picker->FillTray();
+    ASSERT_EQ(trayNames(), "Beach Gone");
+    // REMOVE takes it off the tray and the portfolio.
+    answers = {1};
+    chooseOnTray("Gone");
+    EXPECT_TRUE(alerted(" 4106"));
+    EXPECT_EQ(trayNames(), "Beach");
+    EXPECT_EQ(portfolio->EntryCount(), 1);
+    EXPECT_EQ(places(), "_ 2") << "the shown show stays";
+
+    // FIND: a show already on the tray is refused and the dialog comes again;
+    // then the chosen one replaces the missing entry and opens.
+    savedShow("Lost.dbp", {1});
+    fs::rename(path("Lost.dbp"), path("Moved.dbp"));
+    picker->FillTray();
+    alerts.clear();
+    answers = {2, 4, 3}; // FIND, OK to "already here", Don't Save the shown show
+    picks = {path("Beach.dbp"), path("Moved.dbp")};
+    chooseOnTray("Lost");
+    EXPECT_TRUE(alerted("SSFileAlredyInTray")) << "Beach is on the tray already";
+    EXPECT_EQ(openDialogs, (std::vector<int16_t>{101, 101}));
+    EXPECT_EQ(std::string(document().GetFile().path()), path("Moved.dbp"));
+    EXPECT_EQ(trayNames(), "Beach Moved");
+}
+
+TEST_F(Builder, AShowDraggedOntoTheTrashIsThrownAwayAfterTheQuestion) {
+    savedShow("Apple.dbp", {1});
+    savedShow("Berry.dbp", {1, 2});
+    savedShow("Cherry.dbp", {3});
+    show({});
+    ASSERT_EQ(picker->OpenProjectFile(spec("Berry.dbp"), false), 0);
+    picker->FillTray();
+    ASSERT_EQ(trayNames(), "Apple Berry Cherry");
+    // Cancel keeps it.
+    answers = {2};
+    dropOnTrash("Apple");
+    EXPECT_TRUE(fs::exists(path("Apple.dbp")));
+    EXPECT_EQ(trayNames(), "Apple Berry Cherry");
+    // DELETE: the file goes, and so does its entry.
+    answers = {1};
+    dropOnTrash("Apple");
+    EXPECT_FALSE(fs::exists(path("Apple.dbp")));
+    EXPECT_EQ(trayNames(), "Berry Cherry");
+    EXPECT_EQ(places(), "1 2");
+    // The shown show thrown away: the next one on the tray opens.
+    answers = {1};
+    dropOnTrash("Berry");
+    EXPECT_EQ(trayNames(), "Cherry");
+    EXPECT_EQ(std::string(document().GetFile().path()), path("Cherry.dbp"));
+    // The last one: a new, empty show.
+    answers = {1};
+    dropOnTrash("Cherry");
+    EXPECT_EQ(trayNames(), "");
+    EXPECT_EQ(picker->SlideCount(), 0);
+    // A show that cannot be thrown away (its file went): the warning.
+    savedShow("Gone.dbp", {1});
+    fs::remove(path("Gone.dbp"));
+    picker->FillTray();
+    alerts.clear();
+    answers = {1};
+    dropOnTrash("Gone");
+    EXPECT_EQ(alerts.size(), 2u);
+    EXPECT_TRUE(alerted("CannotDeleteProject 4")) << alerts.back();
+    EXPECT_EQ(trayNames(), "Gone");
+}
+
+TEST_F(Builder, ACutSlideWaitsOnTheClipboardForTheNextBuilderUntilTheShowIsSaved) {
+    show({1, 2});
+    select(1);
+    say(RPicker::kMsgCut);
+    picker.reset();
+    EXPECT_TRUE(GetClipList().FindClipOfType(kSlideClipType)) << "handed to the clipboard";
+    // The next builder pastes it (its strip's images loaded again, as its
+    // screen does when it opens).
+    ASSERT_GE(vdAnimLoad(buildertest::kStripLayout, 232, 0, false, -1), 0);
+    picker = std::make_unique<RPicker>(host);
+    picker->RebuildStrip();
+    EXPECT_TRUE(picker->HasClip());
+    select(2);
+    say(RPicker::kMsgPaste);
+    EXPECT_EQ(places(), "1 _ 2");
+    // Saved, the show lets go of it.
+    saveAs = path("Kept.dbp");
+    ASSERT_EQ(picker->SaveProject(true), 0);
+    EXPECT_FALSE(picker->HasClip());
+    EXPECT_FALSE(GetClipList().FindClipOfType(kSlideClipType));
+}
+
+TEST_F(Builder, TheSavePromptIsAskedAlsoWithoutAnOpenBuilder) {
+    show({1});
+    chosen = picture("new.dbx");
+    say(RPicker::kMsgAddPicture);
+    picker.reset();
+    ASSERT_FALSE(RPicker::Current());
+    struct Case {
+        int16_t answer;
+        int32_t result;
+        bool saved;
+    };
+    for (const Case c : {Case{2, 1, false}, Case{3, 0, false}, Case{1, 0, true}}) {
+        answers = {c.answer};
+        saveAs = path("Later.dbp");
+        alerts.clear();
+        EXPECT_EQ(RPicker::AskToSaveShow("SaveProjectPrompt", host), c.result) << c.answer;
+        EXPECT_EQ(alerts.size(), 1u) << c.answer;
+        EXPECT_EQ(fs::exists(path("Later.dbp")), c.saved) << c.answer;
+        EXPECT_FALSE(RPicker::Current());
+    }
+}
+
+TEST_F(Builder, TheThreeFriendsTakeTurnsEveryThreeToSevenSeconds) {
+    show({});
+    picker->StartCharacters();
+    const RandomPeriodicTimer& timer = picker->CharacterTimer();
+    EXPECT_TRUE(timer.IsRunning());
+    EXPECT_EQ(timer.MessageId(), RPicker::kMsgCharacterTimeOut);
+    EXPECT_EQ(timer.LeastUnits(), 30u);
+    EXPECT_EQ(timer.GreatestUnits(), 70u);
+    const int16_t rest[3] = {RPicker::kCatRest, RPicker::kSnailRest, RPicker::kBirdRest};
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(picker->CharacterImage(k), rest[k]) << k;
+    // The timer's message sets one of them going.
+    say(RPicker::kMsgCharacterTimeOut);
+    int acting = 0;
+    for (int k = 0; k < 3; ++k) acting += picker->CharacterImage(k) != rest[k];
+    EXPECT_EQ(acting, 1);
+    struct Case {
+        int which;
+        std::vector<int16_t> acts;
+    };
+    const Case cases[] = {{0, {RPicker::kCatWaves}},
+                          {1, {RPicker::kSnailPeeks}},
+                          {2, {RPicker::kBirdFlaps, RPicker::kBirdSings}}};
+    for (const Case& c : cases) {
+        const int16_t image = picker->CharacterActs(c.which);
+        EXPECT_NE(std::find(c.acts.begin(), c.acts.end(), image), c.acts.end()) << c.which;
+        EXPECT_EQ(picker->CharacterImage(c.which), image) << c.which;
+    }
+    EXPECT_EQ(picker->CharacterActs(3), 0) << "there are three";
+}
+
+TEST_F(Builder, ExportWritesTheShowWithItsPicturesIntoAFolderOfTheChosenName) {
+    show({1, 2});
+    saveAs = path("Trip.dbp");
+    say(RPicker::kMsgExport);
+    EXPECT_EQ(saveDialogs, std::vector<std::string>{"show"});
+    EXPECT_TRUE(fs::exists(path("Trip/Trip.dbp")));
+    EXPECT_TRUE(fs::exists(path("Trip/1.dbx")));
+    EXPECT_TRUE(fs::exists(path("Trip/2.dbx")));
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(std::string(document().GetFile().path()), path("show.dbp")) << "the show stays itself";
+    // Cancelled: nothing written.
+    saveAs.clear();
+    say(RPicker::kMsgExport);
+    EXPECT_FALSE(fs::exists(path(".dbp")));
+    // A file where the folder would go: told, the file left alone.
+    std::ofstream(path("Taken")) << "mine";
+    saveAs = path("Taken.dbp");
+    say(RPicker::kMsgExport);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerted("CantSaveFile"));
+    EXPECT_TRUE(fs::is_regular_file(path("Taken")));
 }
 
 } // namespace

@@ -3,21 +3,30 @@
 //
 //   e2e_builder_driver <bundle> <screenshot folder>
 //
-// 1. The child paints two pictures and adds each to the slide show
-//    (Slide Show > Add This Picture to the Slide Show, by mouse), then
-//    clicks the easel's slide-show button.
-// 2. The builder shows both slides in the strip (builder_two_slides.png).
+// 1. Ann logs in, paints two pictures and saves each (Ctrl+S, the save
+//    dialog's name taken by Return; Ctrl+N between them), then clicks the
+//    easel's slide-show button: the builder shows a new show with an empty
+//    strip and the tray (builder_empty.png).
+// 2. Slide Show > Add a Picture… twice, each picture chosen in the open
+//    dialog by keyboard: each comes into the next cell with its thumbnail,
+//    transition icon and "7.0 sec" (builder_one_slide.png,
+//    builder_two_slides.png).
 // 3. She drags slide 2 before slide 1 (builder_reordered.png), cuts the
-//    first slide with Ctrl+X and brings it back with Ctrl+Z, and picks
+//    first slide with Ctrl+X (the trash flaps its lid, builder_cut.png) and
+//    brings it back with Ctrl+Z, and picks
 //    purple in Slide Show > Background Colour… (builder_colour.png).
 // 4. Ctrl+S saves the show under the name the save dialog proposes; Ctrl+Q
 //    and QUIT end the program.
-// 5. Started again, the slide-show button opens the same show: the strip
+// 5. Started again and logged in, the slide-show button opens the same show: the strip
 //    shows what it showed before quitting, pixel for pixel
 //    (builder_reopened.png), and the project holds both pages in their new
 //    order and the purple background (colour 6).
 // 6. A double click on slide 2 opens its picture in the easel, "Page 2 of
-//    2" (builder_slide_in_easel.png); Ctrl+Q there ends the program.
+//    2" (builder_slide_in_easel.png).
+// 7. The slide-show button again; the show dragged from the tray onto the
+//    trash asks to be thrown away (builder_delete_question.png), Delete
+//    removes its file and the builder shows a new, empty show
+//    (builder_show_thrown_away.png); Ctrl+Q ends the program.
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -27,6 +36,7 @@
 
 #include "platform/display/tests/e2e_screenshot.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,11 +56,14 @@ const Area kStrip{40, 30, 520, 304};
 int cardX(int n) { return 40 + 130 * (n % 4) + 60; }
 int cardY(int n) { return 30 + 104 * (n / 4) + 40; }
 
+// The tray's first show and the trash beside the strip.
+constexpr int kTrayCellX = 122, kTrayCellY = 405, kTrashX = 612, kTrashY = 160;
+const Area kTrashArea{584, 118, 56, 76};
 // The background-colour dialog: the purple blob (colour 6) and OK.
 constexpr int kPurpleX = 474, kPurpleY = 252, kColourOKX = 530, kColourOKY = 438;
 // The Slide Show menu, seventh on the bar: its rows.
 constexpr int kSlideShowMenu = 6;
-constexpr int kAddThisPictureRow = 1, kBackgroundColourRow = 4;
+constexpr int kAddAPictureRow = 2, kBackgroundColourRow = 4;
 
 // The Slide Show menu pulled down by a press on its title and the row
 // `row` chosen by the release (one separator above rows past the second);
@@ -106,37 +119,102 @@ std::string pagePicture(const std::string& project, int n) {
     return project.substr(start, project.find(',', start) - start);
 }
 
+// Started in the home (its log-in dialog on) and logged in as Ann by
+// keyboard: the window and the easel's canvas; false after saying why.
+bool startAndLogIn(Display* dpy, const std::string& displayName, const fs::path& bundle,
+                   const fs::path& home, Child& child, std::string& log, Window& window,
+                   Area& canvas) {
+    const auto deadline = Clock::now() + kWait;
+    window = startProgram(dpy, displayName, bundle, home, child, log, deadline);
+    if (!window) return false;
+    if (!readUntil(child.out, "content: RDlgLogin opened", log, deadline))
+        return fail("the log-in dialog did not open", log), false;
+    if (!focusWindow(dpy, window, deadline)) return false;
+    moveTo(dpy, window, 700, 560);
+    typeLetters(dpy, "Ann");
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (!readCanvas(child, log, canvas, deadline))
+        return fail("the easel did not open after the log-in", log), false;
+    if (!readUntil(child.out, "menus: set 128\n", log, deadline))
+        return fail("the log-in did not reach the paint zone's menus", log), false;
+    moveTo(dpy, window, kRestX, kRestY);
+    return awaitSettled(dpy, window, deadline);
+}
+
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
         const fs::path& home) {
-    const std::string exe = (bundle / "Contents/MacOS/daubery").string();
     Child child;
     std::string log;
     Window window = 0;
     Area canvas;
-    if (!openEasel(dpy, displayName, exe, home, child, log, window, canvas)) return 1;
+    if (!startAndLogIn(dpy, displayName, bundle, home, child, log, window, canvas)) return 1;
 
-    // 1. Two pictures, each added to the slide show.
+    // 1. Two pictures, each saved; a new picture between them.
     moveTo(dpy, window, kRestX, kRestY);
+    std::vector<std::string> pictures;
     for (int picture = 1; picture <= 2; ++picture) {
         const Pixels before = settled(dpy, window, canvas, Clock::now() + kWait);
         const int y = canvas.y(0.2 * picture + 0.1);
         drag(dpy, window, {{canvas.x(0.2), y}, {canvas.x(0.5), y + 30 * picture}, {canvas.x(0.8), y}});
         moveTo(dpy, window, kRestX, kRestY);
-        if (!awaitChange(dpy, window, canvas, before, Clock::now() + kWait))
-            return fail("the stroke did not show", log);
-        const size_t from = log.size();
-        if (!chooseSlideShowItem(dpy, window, child, log, kAddThisPictureRow, "251")) return 1;
-        const std::string added = readLine(child.out, "slide show: ", log, Clock::now() + kWait, from);
-        if (added.find(", " + std::to_string(picture) + " slides") == std::string::npos)
-            return fail("picture " + std::to_string(picture) + " was not added: " + added, log);
+        const Pixels painted = settled(dpy, window, canvas, Clock::now() + kWait);
+        if (painted == before) return fail("the stroke did not show", log);
+        size_t from = log.size();
+        chord(dpy, "s");
+        if (readLine(child.out, "easel: save dialog for ", log, Clock::now() + kWait, from).empty())
+            return fail("Ctrl+S showed no save dialog", log);
+        awaitSettled(dpy, window, Clock::now() + kWait);
+        tap(dpy, keycodeNamed(dpy, "Return"));
+        const std::string saved = readLine(child.out, "easel: saved ", log, Clock::now() + kWait, from);
+        if (saved.empty()) return fail("picture " + std::to_string(picture) + " was not saved", log);
+        pictures.push_back(saved.substr(saved.find("easel: saved ") + 13));
+        if (picture == 2) break;
+        // A new, white picture.
+        chord(dpy, "n");
+        if (!awaitChange(dpy, window, canvas, painted, Clock::now() + kWait))
+            return fail("Ctrl+N did not start a new picture", log);
     }
 
-    // 2. The builder with both slides.
+    // 2. The builder: a new show, an empty strip.
     std::string opened = openBuilder(dpy, window, child, log);
-    if (opened.find("with 2 slides") == std::string::npos)
-        return fail("the builder did not show two slides: " + opened, log);
+    if (opened.find("with 0 slides") == std::string::npos)
+        return fail("the builder did not start a new show: " + opened, log);
     const Pixels empty = settled(dpy, window, kStrip, Clock::now() + kWait);
-    saveSettledWindowPNG(dpy, window, (shots / "builder_two_slides.png").string());
+    saveSettledWindowPNG(dpy, window, (shots / "builder_empty.png").string());
+
+    // Slide Show > Add a Picture… twice: the open dialog, Down to the
+    // picture and Return.
+    Pixels strip = empty;
+    std::vector<std::string> added;
+    for (int slide = 1; slide <= 2; ++slide) {
+        const size_t from = log.size();
+        if (!chooseSlideShowItem(dpy, window, child, log, kAddAPictureRow, "116")) return 1;
+        if (readLine(child.out, "builder: open dialog for pictures", log, Clock::now() + kWait, from)
+                .empty())
+            return fail("Add a Picture… showed no open dialog", log);
+        awaitSettled(dpy, window, Clock::now() + kWait);
+        for (int down = 0; down < slide; ++down) tap(dpy, keycodeNamed(dpy, "Down"));
+        tap(dpy, keycodeNamed(dpy, "Return"));
+        const std::string line = readLine(child.out, "builder: ", log, Clock::now() + kWait,
+                                          log.find("builder: open dialog for pictures", from) + 10);
+        const std::string cell = " added as slide " + std::to_string(slide) + " (\"7.0 sec\")";
+        if (line.find(cell) == std::string::npos)
+            return fail("picture " + std::to_string(slide) + " did not come into cell " +
+                            std::to_string(slide) + " with 7.0 sec: " + line,
+                        log);
+        added.push_back(line.substr(line.find("builder: ") + 9, line.find(cell) - line.find("builder: ") - 9));
+        moveTo(dpy, window, kRestX + 600, kRestY + 500);
+        if (!awaitChange(dpy, window, kStrip, strip, Clock::now() + kWait))
+            return fail("the strip did not show slide " + std::to_string(slide), log);
+        strip = settled(dpy, window, kStrip, Clock::now() + kWait);
+        saveSettledWindowPNG(
+            dpy, window, (shots / (slide == 1 ? "builder_one_slide.png" : "builder_two_slides.png")).string());
+    }
+    std::vector<std::string> expected = pictures, got = added;
+    std::sort(expected.begin(), expected.end());
+    std::sort(got.begin(), got.end());
+    if (got != expected) return fail("the slides are not the two saved pictures", log);
+    const std::string firstSlide = added[0], secondSlide = added[1];
 
     // 3. Slide 2 dragged before slide 1.
     size_t from = log.size();
@@ -146,9 +224,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("dragging slide 2 before slide 1 moved nothing", log);
     const Pixels reordered = settled(dpy, window, kStrip, Clock::now() + kWait);
     saveSettledWindowPNG(dpy, window, (shots / "builder_reordered.png").string());
-    if (reordered == empty) return fail("the strip did not change after the move", log);
+    if (reordered == strip) return fail("the strip did not change after the move", log);
 
     // Ctrl+X cuts the first slide (selected by a click), Ctrl+Z brings it back.
+    // The trash flaps its lid and closes it again.
+    const Pixels trashClosed = settled(dpy, window, kTrashArea, Clock::now() + kWait);
     moveTo(dpy, window, cardX(0), cardY(0));
     click(dpy);
     from = log.size();
@@ -158,7 +238,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     moveTo(dpy, window, kRestX + 600, kRestY + 500);
     if (!awaitChange(dpy, window, kStrip, reordered, Clock::now() + kWait))
         return fail("the cut slide stayed in the strip", log);
-    saveSettledWindowPNG(dpy, window, (shots / "builder_cut.png").string());
+    if (!awaitChange(dpy, window, kTrashArea, trashClosed, Clock::now() + kWait))
+        return fail("the trash did not flap its lid", log);
+    saveWindowPNG(dpy, window, (shots / "builder_cut.png").string());
+    if (!awaitPicture(dpy, window, kTrashArea, trashClosed, Clock::now() + kWait))
+        return fail("the trash did not close its lid again", log);
     chord(dpy, "z");
     if (!awaitPicture(dpy, window, kStrip, reordered, Clock::now() + kWait))
         return fail("Ctrl+Z did not bring the slide back\n" +
@@ -187,8 +271,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     chord(dpy, "s");
     if (readLine(child.out, "builder: save dialog for ", log, Clock::now() + kWait, from).empty())
         return fail("Ctrl+S showed no save dialog", log);
-    // The dialog's name field takes the Return once the dialog is drawn.
-    settled(dpy, window, Area{0, 0, 800, 600}, Clock::now() + kWait);
+    // The dialog's name field takes the Return once the dialog is drawn (its
+    // text cursor blinks: the window is still between blinks).
+    awaitSettled(dpy, window, Clock::now() + kWait);
     tap(dpy, keycodeNamed(dpy, "Return"));
     const std::string saved = readLine(child.out, "builder: saved ", log, Clock::now() + kWait, from);
     if (saved.find("with 2 slides") == std::string::npos) return fail("Ctrl+S did not save: " + saved, log);
@@ -201,8 +286,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     chord(dpy, "q");
     int x = 0, y = 0;
     std::string labels;
-    if (!findAlertButton(child, log, "QUIT", x, y, labels, Clock::now() + kWait, from) &&
-        !findAlertButton(child, log, "Quit", x, y, labels, Clock::now() + kWait, from))
+    if (!findAlertButton(child, log, "Quit", x, y, labels, Clock::now() + kWait, from))
         return fail("Ctrl+Q did not ask to quit (" + labels + ")", log);
     moveTo(dpy, window, x, y);
     click(dpy);
@@ -217,8 +301,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     const std::string first = pagePicture(project, 1), second = pagePicture(project, 2);
     if (first.empty() || second.empty() || !fs::exists(first) || !fs::exists(second))
         return fail("the slides' pictures are missing:\n" + project, log);
-    if (!(fs::path(first).filename().string() > fs::path(second).filename().string()))
-        return fail("the second picture is not the first slide:\n" + project, log);
+    if (first != secondSlide || second != firstSlide)
+        return fail("the second slide is not the first one now:\n" + project, log);
     if (project.find("BackgroundColor=6\r") == std::string::npos)
         return fail("the project is not purple:\n" + project, log);
 
@@ -227,7 +311,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     std::string log2;
     Window window2 = 0;
     Area canvas2;
-    if (!openEasel(dpy, displayName, exe, home, again, log2, window2, canvas2)) return 1;
+    if (!startAndLogIn(dpy, displayName, bundle, home, again, log2, window2, canvas2)) return 1;
     opened = openBuilder(dpy, window2, again, log2);
     if (opened.find("with 2 slides") == std::string::npos)
         return fail("the builder did not reopen the show: " + opened, log2);
@@ -251,6 +335,30 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the easel did not show slide 2 of 2", log2);
     moveTo(dpy, window2, kRestX, kRestY);
     saveSettledWindowPNG(dpy, window2, (shots / "builder_slide_in_easel.png").string());
+
+    // 7. Back in the builder, the show dragged from the tray onto the trash
+    // and Delete: its file goes and a new, empty show takes its place.
+    opened = openBuilder(dpy, window2, again, log2);
+    if (opened.find("with 2 slides") == std::string::npos)
+        return fail("the builder did not come back with the show: " + opened, log2);
+    awaitSettled(dpy, window2, Clock::now() + kWait);
+    from = log2.size();
+    slowDrag(dpy, window2, kTrayCellX, kTrayCellY, kTrashX, kTrashY);
+    moveTo(dpy, window2, kRestX + 600, kRestY + 500);
+    std::string deleteLabels;
+    if (!findAlertButton(again, log2, "Delete", x, y, deleteLabels, Clock::now() + kWait, from))
+        return fail("the show dropped on the trash was not asked about (" + deleteLabels + ")", log2);
+    saveSettledWindowPNG(dpy, window2, (shots / "builder_delete_question.png").string());
+    moveTo(dpy, window2, x, y);
+    click(dpy);
+    if (readLine(again.out, "builder: " + path + " thrown away", log2, Clock::now() + kWait, from)
+            .empty())
+        return fail("Delete did not throw the show away", log2);
+    if (fs::exists(path)) return fail("the thrown-away show's file is still there", log2);
+    moveTo(dpy, window2, kRestX + 600, kRestY + 500);
+    if (!awaitChange(dpy, window2, kStrip, before, Clock::now() + kWait))
+        return fail("the strip still shows the thrown-away show", log2);
+    saveSettledWindowPNG(dpy, window2, (shots / "builder_show_thrown_away.png").string());
     from = log2.size();
     chord(dpy, "q");
     status = awaitQuit(dpy, window2, again, log2, from, Clock::now() + std::chrono::seconds(90));
@@ -269,7 +377,8 @@ int main(int argc, char** argv) {
         runUnderXvfb("/tmp/daubery-builder-e2e-XXXXXX",
                      [&](Display* dpy, const std::string& displayName, const fs::path& home) {
                          return run(dpy, displayName, bundle, shots, home);
-                     });
+                     },
+                     true);
     if (result == 0)
         std::printf("e2e: two pictures arranged in the builder are saved and found again\n");
     return result;

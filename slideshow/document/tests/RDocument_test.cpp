@@ -3,7 +3,11 @@
 
 #include "slideshow/document/RDocument.h"
 
+#include "documents/DocumentServices.h"
 #include "framework/tests/config/ProfileFixture.h"
+#include "slideshow/document/ProjectEntries.h"
+
+#include <deque>
 
 namespace {
 
@@ -219,3 +223,173 @@ TEST_F(ArrangedShow, SlidesAddedFromTheEaselTakeTheNextPlaces) {
 
 } // namespace
 
+
+// ---- reading a show whose pictures went ----
+
+TEST_F(SlideShowDocument, EachMissingPictureIsAskedAboutInSlideOrder) {
+    tree.write("here.dbx", "x");
+    tree.write("found.dbx", "x");
+    tree.write("notes.txt", "x");
+    // Slides 1 and 4 are here; 2, 3 and 5 went.
+    Pictorion::SlideSettings kept;
+    kept.transitionEffect = 9;
+    kept.interval = 3.0f;
+    std::string text = "[Pages]\rPage_highnumber=5\r";
+    for (int n = 1; n <= 5; ++n)
+        text += "Page" + std::to_string(n) + "=" +
+                tree.path(n == 1 || n == 4 ? "here.dbx" : "gone" + std::to_string(n) + ".dbx") +
+                "," + Pictorion::FormatSlideSettings(kept) + "\r";
+    text += "[BackgroundSound]\rSound_highnumber=0\r[SlideShow]\rBackgroundColor=0\r[PickerDisplay]\rTopLeftPage=1\rSelectedPage=1\r";
+    using Q = RDocument;
+    struct Case {
+        const char* name;
+        std::vector<int16_t> answers;
+        std::vector<std::string> picks; // the open dialog's, in turn
+        std::string asked;              // the slides asked about
+        std::string slides;             // the numbers read
+        int told = 0;                   // "cannot open" told
+    };
+    const Case cases[] = {
+        {"remove each", {Q::kRemoveMissing, Q::kRemoveMissing, Q::kRemoveMissing}, {}, "2 3 5", "1 4"},
+        {"remove all at the first", {Q::kRemoveAllMissing}, {}, "2", "1 4"},
+        {"remove, then all", {Q::kRemoveMissing, Q::kRemoveAllMissing}, {}, "2 3", "1 4"},
+        {"found", {Q::kFindMissing, Q::kRemoveAllMissing}, {"found.dbx"}, "2 3", "1 2 4"},
+        {"cancelled find asks again", {Q::kFindMissing, Q::kRemoveAllMissing}, {""}, "2 2", "1 4"},
+        {"not a picture", {Q::kFindMissing, Q::kRemoveAllMissing}, {"notes.txt"}, "2 3", "1 4", 1},
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        // A file of its own each time: the profile layer keeps what it read.
+        const fileSpec project = write("show" + std::to_string(++file) + ".dbp", text);
+        std::deque<int16_t> answers(c.answers.begin(), c.answers.end());
+        std::deque<std::string> picks(c.picks.begin(), c.picks.end());
+        std::string asked;
+        int told = 0;
+        RDocument::MissingPictureQuestions questions;
+        questions.ask = [&](const std::string& name, int16_t n) {
+            EXPECT_EQ(name, "gone" + std::to_string(n) + ".dbx");
+            asked += (asked.empty() ? "" : " ") + std::to_string(n);
+            const int16_t answer = answers.empty() ? Q::kRemoveMissing : answers.front();
+            if (!answers.empty()) answers.pop_front();
+            return answer;
+        };
+        questions.find = [&] {
+            const std::string pick = picks.empty() ? std::string() : picks.front();
+            if (!picks.empty()) picks.pop_front();
+            return pick.empty() ? pick : tree.path(pick);
+        };
+        questions.opens = [](const fileSpec& file) {
+            return std::string(file.path()).ends_with(".dbx");
+        };
+        questions.cantOpen = [&](const std::string&) { ++told; };
+        RDocument document(project, false);
+        ASSERT_EQ(document.LoadSlidesAsking(questions), 0) << c.name;
+        std::string slides;
+        for (const RDocument::SlideEntry& e : document.Slides())
+            slides += (slides.empty() ? "" : " ") + std::to_string(e.number);
+        EXPECT_EQ(asked, c.asked) << c.name;
+        EXPECT_EQ(slides, c.slides) << c.name;
+        EXPECT_EQ(told, c.told) << c.name;
+        EXPECT_EQ(document.NextSlideNumber(), 6) << c.name;
+        // A found picture keeps the lost one's settings, and the project
+        // holds it in that place.
+        if (const RDocument::SlideEntry* found = document.FindSlide(2)) {
+            EXPECT_EQ(std::string(found->file.path()), tree.path("found.dbx"));
+            EXPECT_EQ(found->settings.transitionEffect, 9);
+            EXPECT_FLOAT_EQ(found->settings.interval, 3.0f);
+        }
+        ASSERT_EQ(document.SaveToFile(project, false), 0) << c.name;
+        RDocument again(project, false);
+        ASSERT_EQ(again.LoadSlides(0), 0);
+        EXPECT_EQ(again.Slides().size(), document.Slides().size()) << c.name;
+    }
+}
+
+// The child's background colour, as the program's preferences answer it.
+struct ColourPreference : Pictorion::RDocumentServices {
+    uint32_t GetPictureFileType() override { return 0; }
+    uint32_t GetTemplateFileType() override { return 0; }
+    Pictorion::UndoManager* GetUndoManager() override { return nullptr; }
+    bool GetUserNumber(const char* key, double* out) override {
+        if (std::string(key) != "Background Color") return false;
+        *out = value;
+        return true;
+    }
+    double value = 0;
+};
+
+TEST_F(SlideShowDocument, ANewShowTakesTheChildsBackgroundColourAndAnOpenedOneKeepsItsOwn) {
+    const int16_t builtIn = RDocument(spec("plain.dbp"), true).GetBackgroundColorIndex();
+    ColourPreference preferences;
+    Pictorion::RDocumentServices* before = Pictorion::SetDocumentServices(&preferences);
+    // A colour of the shows' table is taken; anything else (the plain
+    // white the preferences start with) leaves the show's own.
+    const std::pair<double, int16_t> cases[] = {{11, 11}, {0, 0}, {20, 20}, {21, builtIn},
+                                                {16777215, builtIn}, {-1, builtIn}};
+    int n = 0;
+    for (const auto& [preferred, taken] : cases) {
+        preferences.value = preferred;
+        RDocument fresh(spec("new" + std::to_string(++n) + ".dbp"), true);
+        EXPECT_EQ(fresh.GetBackgroundColorIndex(), taken) << preferred;
+        EXPECT_FALSE(fresh.HasUnsavedChanges()) << "the colour is no change of the child's";
+    }
+    preferences.value = 11;
+    RDocument opened(write("old.dbp", "[SlideShow]\rBackgroundColor=6\r"), false);
+    EXPECT_EQ(opened.GetBackgroundColorIndex(), 6);
+    Pictorion::SetDocumentServices(before);
+}
+
+// ---- writing the show elsewhere ----
+
+TEST_F(SlideShowDocument, AnExportedShowTakesCopiesOfItsPicturesAndSoundAndTheShowStaysAsItWas) {
+    tree.folder("one");
+    tree.folder("two");
+    tree.folder("out");
+    tree.write("one/sun.dbx", "first");
+    tree.write("two/sun.dbx", "second");
+    tree.write("tune.aiff", "la");
+    const fileSpec project = spec("show.dbp");
+    RDocument document(project, true);
+    document.SetNewProjectItems();
+    ASSERT_EQ(document.AddSlidePage(spec("one/sun.dbx"), 1, Pictorion::SlideSettings{}), 0);
+    ASSERT_EQ(document.AddSlidePage(spec("two/sun.dbx"), 3, Pictorion::SlideSettings{}), 0);
+    Pictorion::BackgroundSoundSettings loud;
+    loud.stop = 0.5f;
+    ASSERT_EQ(document.GetConfig().SetBackgroundSound(tree.path("tune.aiff"), loud, 1), 0);
+    ASSERT_EQ(document.SaveToFile(project, false), 0);
+
+    ASSERT_EQ(document.ExportProjectInto(spec("out/Trip.dbp"), spec("out")), 0);
+    // Two pictures of one name: the second copy takes another.
+    EXPECT_EQ(read("out/sun.dbx"), "first");
+    EXPECT_EQ(read("out/sun 2.dbx"), "second");
+    EXPECT_EQ(read("out/tune.aiff"), "la");
+    const std::string written = read("out/Trip.dbp");
+    EXPECT_NE(written.find("Page1=sun.dbx,"), std::string::npos) << written;
+    EXPECT_NE(written.find("Page3=sun 2.dbx,"), std::string::npos) << written;
+    RDocument exported(spec("out/Trip.dbp"), false);
+    ASSERT_EQ(exported.LoadSlides(0), 0);
+    ASSERT_EQ(exported.Slides().size(), 2u);
+    EXPECT_EQ(std::string(exported.Slides()[1].file.path()), tree.path("out/sun 2.dbx"));
+    std::string sound;
+    exported.GetConfig().ForEachBackgroundSound(
+        [&](const std::string& path, const Pictorion::BackgroundSoundSettings& s, int16_t) {
+            sound = path;
+            EXPECT_FLOAT_EQ(s.stop, 0.5f);
+        });
+    EXPECT_EQ(sound, "tune.aiff");
+    // The show itself still names its own file and pictures.
+    EXPECT_EQ(std::string(document.GetFile().path()), tree.path("show.dbp"));
+    EXPECT_EQ(std::string(document.FindSlide(3)->file.path()), tree.path("two/sun.dbx"));
+    EXPECT_FALSE(document.HasUnsavedChanges());
+}
+
+TEST_F(SlideShowDocument, ASoundThatIsNoFileOrNoPlaceToCopyItToIsRefused) {
+    tree.folder("out");
+    tree.folder("notasound.aiff");
+    RDocument document(spec("show.dbp"), true);
+    RDocument target(spec("out/t.dbp"), true);
+    EXPECT_EQ(document.CopyBackgroundSoundInto(&target, spec("out")), 0) << "no sound: nothing to do";
+    ASSERT_EQ(document.GetConfig().SetBackgroundSound(tree.path("notasound.aiff"), {}, 1), 0);
+    EXPECT_EQ(document.CopyBackgroundSoundInto(&target, spec("out")), RDocument::kSoundNotAFile);
+    EXPECT_EQ(document.CopyBackgroundSoundInto(nullptr, spec("out")), RDocument::kNoTargetOrFolder);
+}

@@ -10,6 +10,8 @@
 #include "documents/pages/RTextPageObject.h"
 #include "documents/prefs/RAppState.h"
 #include "documents/tests/pages/PageFixture.h"
+#include "vdriver/packedPoint.h"
+#include "vdriver/paths/RPathAnimationsRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +71,7 @@ class ShowCanvas : public PageTest {
         object->CreateRuntime(0);
         return maker.made.empty() ? nullptr : maker.made.back();
     }
-    void AddText(const std::u16string& words) {
+    RTextPageObject* AddText(const std::u16string& words) {
         RPageData* data = holder->GetPageData();
         const dcRect r{50, 300, 250, 340};
         auto* text = static_cast<RTextPageObject*>(
@@ -77,6 +79,7 @@ class ShowCanvas : public PageTest {
         editors.push_back(std::make_unique<FakeEditor>(words, r));
         text->SetEditor(editors.back().get());
         data->AppendObject(text);
+        return text;
     }
     // The canvas on the holder's slide, waiting for `condition`.
     void Show(uint16_t flagB = 1, int32_t condition = RSlideShowCanvas::kWaitNothing) {
@@ -195,6 +198,28 @@ TEST_F(ShowCanvas, TheTextIsSpokenWholeAndItsEndIsReported) {
     EXPECT_EQ(reports, std::vector<int32_t>{RSlideShowCanvas::kWaitSpeech});
     canvas.reset();
     SetSpeechHandler(nullptr);
+}
+
+TEST_F(ShowCanvas, TheSlidesPathsPlayWhileItIsShownAndTheObjectsGoBackWhenStopped) {
+    RTextPageObject* text = AddText(u"walk");
+    int32_t before[2] = {};
+    text->GetRect(&before[0], &before[1]);
+    Show();
+    canvas->StartPathAnimations();
+    EXPECT_FALSE(canvas->PathsPlaying()) << "a slide without paths plays none";
+    RPathAnimationsRegistry* paths = holder->GetPageData()->GetPathAnimations();
+    ASSERT_NE(nullptr, paths);
+    paths->SetSteps(text, {PackPoint(3, 0), PackPoint(3, 0)}, false);
+    canvas->StartPathAnimations();
+    EXPECT_TRUE(canvas->PathsPlaying());
+    EXPECT_TRUE(text->IsPathAnimated());
+    canvas->StopPathAnimations();
+    EXPECT_FALSE(canvas->PathsPlaying());
+    EXPECT_FALSE(text->IsPathAnimated());
+    int32_t after[2] = {};
+    text->GetRect(&after[0], &after[1]);
+    EXPECT_EQ(before[0], after[0]);
+    EXPECT_EQ(before[1], after[1]);
 }
 
 } // namespace

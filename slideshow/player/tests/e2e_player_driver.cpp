@@ -22,6 +22,7 @@
 
 #include "app/tests/e2e_sound_match.h"
 #include "paintzone/tests/e2e/e2e_easel_support.h"
+#include "slideshow/player/tests/e2e_show_steps.h"
 #include "app/tests/e2e_program.h"
 #include "app/tests/e2e_tool_steps.h"
 
@@ -34,6 +35,7 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
+using e2e::show::shiftChord;
 using namespace e2e::soundmatch;
 namespace fs = std::filesystem;
 
@@ -48,14 +50,6 @@ constexpr auto kWait = std::chrono::seconds(20);
 constexpr auto kSlideWait = std::chrono::seconds(60);
 // The slides' default transition sound.
 constexpr int kTransitionSound = 12004;
-
-void shiftChord(Display* dpy, const char* key) {
-    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
-    XTestFakeKeyEvent(dpy, shift, True, 0);
-    chord(dpy, key);
-    XTestFakeKeyEvent(dpy, shift, False, 0);
-    XSync(dpy, False);
-}
 
 // The colours of a strip of the stage left of the canvas.
 std::set<uint32_t> coloursBeside(Display* dpy, Window window, const Area& canvas) {

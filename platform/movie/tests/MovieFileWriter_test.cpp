@@ -1,0 +1,128 @@
+// Movie files written and read back by the movie reader: pictures at
+// their times and lengths, the sound track, the poster, the codecs and
+// forms; arguments the writer refuses.
+#include "platform/movie/Movie.h"
+#include "platform/movie/MovieFileWriter.h"
+
+#include "platform/core/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+using namespace plat;
+
+SurfaceRef Solid(int width, int height, RGB colour) {
+    SurfaceRef s = Surface::create(width, height, 32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            s->setPixel(x, y, s->valueOf(colour));
+    return s;
+}
+
+bool Near(RGB a, RGB b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+TEST(MovieFileWriter, QualityGivesTheRateFactor) {
+    const struct {
+        int quality, crf;
+    } cases[] = {{512, 26}, {768, 20}, {1023, 16}, {1024, -1}, {0, 38}, {640, 23}};
+    for (const auto& c : cases)
+        EXPECT_EQ(h264RateFactor(c.quality), c.crf) << c.quality;
+}
+
+class MovieFile : public ::testing::TestWithParam<std::tuple<MovieFileCodec, MovieFileForm>> {
+  protected:
+    plat::testing::TempFolder folder;
+    std::string Path() const {
+        return (folder / (std::get<1>(GetParam()) == MovieFileForm::mp4 ? "m.mp4" : "m.mov"))
+            .string();
+    }
+    MovieFileSettings Settings(int width, int height) const {
+        MovieFileSettings s;
+        s.width = width;
+        s.height = height;
+        s.codec = std::get<0>(GetParam());
+        s.form = std::get<1>(GetParam());
+        return s;
+    }
+};
+
+TEST_P(MovieFile, PicturesKeepTheirTimesAndTheSoundItsPlace) {
+    std::unique_ptr<MovieFileWriter> writer;
+    ASSERT_EQ(MovieFileWriter::create(Path(), Settings(64, 48), &writer), kStatusOK);
+    ASSERT_EQ(writer->setPoster(*Solid(64, 48, {250, 250, 20})), kStatusOK);
+    // Red for 1 s, green for 0.5 s, blue for 1.5 s.
+    const RGB colours[] = {{220, 30, 30}, {30, 200, 30}, {30, 30, 220}};
+    const int64_t starts[] = {0, 600, 900}, lengths[] = {600, 300, 900};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(writer->addPicture(*Solid(64, 48, colours[i]), starts[i], lengths[i]), kStatusOK);
+    EXPECT_EQ(writer->end(), 1800);
+    // A 440 Hz tone from 1 s on.
+    std::vector<float> sound(size_t(kMovieSoundRate) * 3 * 2, 0.0f);
+    for (size_t i = kMovieSoundRate; i < size_t(kMovieSoundRate) * 3; ++i)
+        sound[i * 2] = sound[i * 2 + 1] =
+            0.5f * float(std::sin(2 * M_PI * 440 * i / kMovieSoundRate));
+    ASSERT_EQ(writer->finish(sound), kStatusOK);
+    writer.reset();
+
+    std::unique_ptr<Movie> movie;
+    ASSERT_EQ(Movie::openRange(Path(), 0, std::filesystem::file_size(Path()), {}, &movie),
+              kStatusOK);
+    EXPECT_EQ(movie->width(), 64);
+    EXPECT_EQ(movie->height(), 48);
+    EXPECT_NEAR(double(movie->durationMs()), 3000.0, 60.0);
+    for (int i = 0; i < 3; ++i) {
+        SurfaceRef picture;
+        int64_t at = 0;
+        ASSERT_EQ(movie->pictureAt(starts[i] * 1000 / 600 + 100, &picture, &at), kStatusOK);
+        EXPECT_EQ(at, starts[i] * 1000 / 600) << i;
+        const RGB seen = picture->colorOf(picture->pixel(32, 24));
+        EXPECT_TRUE(Near(seen, colours[i], 24))
+            << i << ": " << int(seen.r) << "," << int(seen.g) << "," << int(seen.b);
+    }
+    ASSERT_TRUE(movie->hasSound());
+    std::vector<int16_t> heard;
+    ASSERT_EQ(movie->readSound(44100, 1, 44100 * 3, &heard), kStatusOK);
+    auto level = [&](size_t from, size_t to) {
+        double sum = 0;
+        for (size_t i = from; i < std::min(to, heard.size()); ++i)
+            sum += std::abs(heard[i]);
+        return sum / double(to - from);
+    };
+    EXPECT_LT(level(2000, 40000), 100.0);    // silent for the first second
+    EXPECT_GT(level(50000, 120000), 5000.0); // the tone after it
+}
+
+INSTANTIATE_TEST_SUITE_P(CodecsAndForms, MovieFile,
+                         ::testing::Values(std::tuple{MovieFileCodec::h264, MovieFileForm::mov},
+                                           std::tuple{MovieFileCodec::h264, MovieFileForm::mp4},
+                                           std::tuple{MovieFileCodec::jpeg, MovieFileForm::mov}));
+
+TEST(MovieFileWriter, RefusesWhatItCannotWrite) {
+    plat::testing::TempFolder folder;
+    std::unique_ptr<MovieFileWriter> writer;
+    MovieFileSettings odd;
+    odd.width = 63;
+    odd.height = 48;
+    EXPECT_EQ(MovieFileWriter::create((folder / "a.mov").string(), odd, &writer), kStatusParam);
+    MovieFileSettings ok;
+    ok.width = 64;
+    ok.height = 48;
+    EXPECT_EQ(MovieFileWriter::create((folder / "none" / "a.mov").string(), ok, &writer),
+              kStatusIO);
+    ASSERT_EQ(MovieFileWriter::create((folder / "a.mov").string(), ok, &writer), kStatusOK);
+    EXPECT_EQ(writer->addPicture(*Solid(32, 48, {0, 0, 0}), 0, 60), kStatusParam);
+    ASSERT_EQ(writer->addPicture(*Solid(64, 48, {0, 0, 0}), 0, 60), kStatusOK);
+    // Times only grow, and the poster goes before the first picture.
+    EXPECT_EQ(writer->addPicture(*Solid(64, 48, {0, 0, 0}), 30, 60), kStatusParam);
+    EXPECT_EQ(writer->setPoster(*Solid(64, 48, {0, 0, 0})), kStatusParam);
+    EXPECT_EQ(writer->finish({}), kStatusOK);
+}
+
+} // namespace
