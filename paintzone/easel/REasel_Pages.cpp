@@ -34,6 +34,8 @@
 #include "framework/text/RParamText.h"
 #include "painting/manager/RToolMgr.h"
 #include "paintzone/canvas/RCanvas.h"
+#include "paintzone/print/PrintSettingsStore.h"
+#include "paintzone/print/RPrintJob.h"
 #include "platform/core/Log.h"
 #include "vdriver/vdCore.h"
 
@@ -42,6 +44,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <unistd.h>
 #include <utility>
@@ -68,54 +71,52 @@ bool REasel::IsPageModified() const {
     return data && data->IsModified() != 0;
 }
 
-// One page (as many times as the copies asked for): the picture as the
-// child sees it, stretched over the printed page's rectangle of a landscape
-// sheet (the page format of a child without page setup).
+namespace {
+
+// The easel's picture as a print job sees it: the page drawn as the child
+// sees it, with the canvas stored into the page first.
+class EaselPrintSource final : public RPrintSource {
+  public:
+    explicit EaselPrintSource(RPageData& data) : data_(data) {}
+    std::string JobName() override {
+        const fileSpec file = data_.GetFile();
+        return file.isValid() ? std::filesystem::path(file.path()).stem().string()
+                              : std::string();
+    }
+    bool RenderPage(uint16_t, uint16_t* port, dcRect* canvas) override {
+        if (!drawn_) {
+            data_.StoreCanvas(0);
+            drawn_ = std::make_unique<DrawnPage>(data_);
+        }
+        *port = drawn_->port;
+        *canvas = drawn_->canvas;
+        return drawn_->port != 0;
+    }
+    void Finished(const std::string& jobName, int32_t result) override {
+        selectMainWindow();
+        vdInvalidateRect(GetAppCanvasRect());
+        vdScreenUpdate(true);
+        plat::logf(plat::LogLevel::Info, "easel: printed %s (%d)", jobName.c_str(), int(result));
+    }
+
+  private:
+    RPageData& data_;
+    std::unique_ptr<DrawnPage> drawn_;
+};
+
+} // namespace
+
+// The picture through the run's print settings: the child's page format
+// (landscape until page setup says otherwise) and the layout chosen last.
 int16_t REasel::Print() {
     RPaintZoneServices* services = GetPaintZoneServices();
     RPage* page = services ? services->GetCurrentPage() : nullptr;
     RPageData* data = page ? page->GetPageData() : nullptr;
     if (!data) return 1;
-    const fileSpec file = data->GetFile();
-    const std::string stem =
-        file.isValid() ? std::filesystem::path(file.path()).stem().string() : std::string();
-    dcPrintJob job;
-    if (dcOpenPrintJob(&job, stem.empty() ? nullptr : stem.c_str(), 1, 1, 1, 1, 0, 0) != 0)
-        return 1;
-    constexpr bool kLandscape = true;
-    dcSetPrintLandscape(&job, kLandscape);
-    const std::string name = job.jobName;
-    const bool accepted = dcPrintDialog(&job) != 0;
-    selectMainWindow();
-    if (!accepted) {
-        dcClosePrintJob(&job);
-        return 1;
-    }
-    const dcPrintedPage printed = dcPrintedPageOf(job, kLandscape);
-    data->StoreCanvas(0);
-    int32_t result = 1;
-    const DrawnPage drawn(*data);
-    const uint16_t previous = dcGetPort();
-    const uint16_t port = drawn.port ? dcNewPrinterPort(&job) : 0;
-    if (port && dcLockPort(port) == 0) {
-        dcSetPort(port);
-        dcSetLogicalSize(printed.width, printed.height);
-        if (dcBeginPrintDocument(nullptr, nullptr, 0) == 0) {
-            // The page once for each copy the child asked for.
-            while (dcBeginPrintPage() == 0) {
-                dcCopyBits(port, drawn.port, printed.rect, drawn.canvas, 0);
-                if (dcEndPrintPage(1) != 0) break;
-            }
-            result = dcEndPrintDocument();
-        }
-        dcSetPort(previous);
-        dcUnlockPort(port);
-    }
-    dcClosePrintJob(&job);
-    vdInvalidateRect(drawn.canvas);
-    vdScreenUpdate(true);
-    plat::logf(plat::LogLevel::Info, "easel: printed %s (%d)", name.c_str(), int(result));
-    return result == 0 ? 0 : 1;
+    PrintSettingsStore& store = PrintSettingsStore::Get();
+    store.SetUser(RUserFile::CopyCurrentUserKey());
+    EaselPrintSource source(*data);
+    return store.Print(kPrintModePictures, source);
 }
 
 namespace {

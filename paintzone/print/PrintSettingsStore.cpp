@@ -1,0 +1,279 @@
+#include "paintzone/print/PrintSettingsStore.h"
+
+#include "documents/prefs/RUserFile.h"
+#include "paintzone/print/RPrintJob.h"
+#include "platform/core/Log.h"
+#include "platform/core/Value.h"
+#include "platform/print/PrintSession.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace Pictorion {
+
+namespace {
+
+constexpr const char* kPageFormatKey = "Page Format";
+constexpr const char* kPaintModeKey = "Print Paint Mode";
+constexpr const char* kSlideModeKey = "Print Slide Mode";
+
+PrintExtensionEntry& extensionEntry() {
+    static PrintExtensionEntry entry = &getPDECallbackContext;
+    return entry;
+}
+
+// Records are "key=value" lines.
+using Fields = std::map<std::string, std::string>;
+
+std::string join(const Fields& fields) {
+    std::string out;
+    for (const auto& [k, v] : fields)
+        out += k + "=" + v + "\n";
+    return out;
+}
+
+Fields split(const std::string& flat) {
+    Fields fields;
+    std::istringstream in(flat);
+    std::string line;
+    while (std::getline(in, line))
+        if (const size_t at = line.find('='); at != std::string::npos)
+            fields[line.substr(0, at)] = line.substr(at + 1);
+    return fields;
+}
+
+std::string number(double d) {
+    std::ostringstream out;
+    out.precision(17);
+    out << d;
+    return out.str();
+}
+
+bool readNumber(const Fields& f, const char* key, double& out) {
+    const auto it = f.find(key);
+    if (it == f.end()) return false;
+    try {
+        size_t used = 0;
+        out = std::stod(it->second, &used);
+        return used == it->second.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool readInt(const Fields& f, const char* key, int& out) {
+    double d = 0;
+    if (!readNumber(f, key, d) || d < -2147483648.0 || d > 2147483647.0) return false;
+    out = int(d);
+    return double(out) == d;
+}
+
+std::string text(const Fields& f, const char* key) {
+    const auto it = f.find(key);
+    return it == f.end() ? std::string() : it->second;
+}
+
+std::optional<std::string> userData(const std::optional<std::string>& user, const char* key) {
+    if (!user) return std::nullopt;
+    const plat::ValueRef value = RUserFile::CopyDictionaryValue(*user, key);
+    const plat::Data* data = value ? value->asData() : nullptr;
+    if (!data) return std::nullopt;
+    return std::string(data->begin(), data->end());
+}
+
+} // namespace
+
+std::string FlattenPageFormat(const StoredPageFormat& s) {
+    const plat::PageFormat& p = s.format;
+    return join({{"paper", p.paper.name},
+                 {"width", number(p.paper.width)},
+                 {"height", number(p.paper.height)},
+                 {"left", number(p.paper.marginLeft)},
+                 {"top", number(p.paper.marginTop)},
+                 {"right", number(p.paper.marginRight)},
+                 {"bottom", number(p.paper.marginBottom)},
+                 {"hres", number(p.resolution.horizontal)},
+                 {"vres", number(p.resolution.vertical)},
+                 {"orientation", p.orientation == plat::Orientation::Landscape ? "2" : "1"},
+                 {"scale", std::to_string(s.scale)}});
+}
+
+std::optional<StoredPageFormat> UnflattenPageFormat(const std::string& flat) {
+    const Fields f = split(flat);
+    StoredPageFormat s;
+    plat::PageFormat& p = s.format;
+    int orientation = 0;
+    if (!readNumber(f, "width", p.paper.width) || !readNumber(f, "height", p.paper.height) ||
+        !readNumber(f, "left", p.paper.marginLeft) || !readNumber(f, "top", p.paper.marginTop) ||
+        !readNumber(f, "right", p.paper.marginRight) ||
+        !readNumber(f, "bottom", p.paper.marginBottom) ||
+        !readNumber(f, "hres", p.resolution.horizontal) ||
+        !readNumber(f, "vres", p.resolution.vertical) || !readInt(f, "orientation", orientation) ||
+        !readInt(f, "scale", s.scale))
+        return std::nullopt;
+    p.paper.name = text(f, "paper");
+    p.orientation = orientation == 2 ? plat::Orientation::Landscape : plat::Orientation::Portrait;
+    return s;
+}
+
+std::string FlattenPrintSettings(const plat::PrintSettings& s) {
+    return join({{"copies", std::to_string(s.copies)},
+                 {"destination", s.destination == plat::PrintDestination::File ? "file" : "printer"},
+                 {"printer", s.printerName},
+                 {"output", s.outputPath}});
+}
+
+std::optional<plat::PrintSettings> UnflattenPrintSettings(const std::string& flat) {
+    const Fields f = split(flat);
+    plat::PrintSettings s;
+    if (!readInt(f, "copies", s.copies)) return std::nullopt;
+    s.destination = text(f, "destination") == "file" ? plat::PrintDestination::File
+                                                     : plat::PrintDestination::Printer;
+    s.printerName = text(f, "printer");
+    s.outputPath = text(f, "output");
+    return s;
+}
+
+PrintSettingsStore::PrintSettingsStore() = default;
+PrintSettingsStore::~PrintSettingsStore() = default;
+
+PrintSettingsStore& PrintSettingsStore::Get() {
+    static PrintSettingsStore store;
+    return store;
+}
+
+void PrintSettingsStore::SetExtensionEntry(PrintExtensionEntry entry) {
+    extensionEntry() = entry;
+}
+
+void PrintSettingsStore::SetUser(const std::optional<std::string>& name) {
+    if (name == userKey_) return;
+    userKey_ = name;
+    pageFormat_.reset();
+    if (LoadPageFormat()) LoadPrintSettings();
+}
+
+bool PrintSettingsStore::LoadPageFormat() {
+    if (!userKey_) return false;
+    const plat::PrintSession session;
+    StoredPageFormat loaded;
+    loaded.format = session.defaultPageFormat();
+    if (const auto flat = userData(userKey_, kPageFormatKey)) {
+        if (auto read = UnflattenPageFormat(*flat)) loaded = *read;
+    } else {
+        // A child who never set up a page prints across the sheet.
+        loaded.format.orientation = plat::Orientation::Landscape;
+    }
+    if (loaded.format.validate() != plat::kStatusOK) return false;
+    pageFormat_ = loaded;
+    return true;
+}
+
+void PrintSettingsStore::LoadPrintSettings() {
+    const plat::PrintSession session;
+    const auto load = [&](const char* key) {
+        plat::PrintSettings settings = session.defaultSettings();
+        if (const auto flat = userData(userKey_, key))
+            if (auto read = UnflattenPrintSettings(*flat)) {
+                read->firstPage = settings.firstPage;
+                read->lastPage = settings.lastPage;
+                if (read->validate() == plat::kStatusOK) settings = *read;
+            }
+        return settings;
+    };
+    pictureSettings_ = load(kPaintModeKey);
+    slideSettings_ = load(kSlideModeKey);
+}
+
+void PrintSettingsStore::save(const char* key, const std::string& flat) const {
+    if (!userKey_) return;
+    RUserFile::SetDictionaryValue(*userKey_,
+                                  plat::Value::data(plat::Data(flat.begin(), flat.end())), key);
+}
+
+bool PrintSettingsStore::AcceptPageSetup(StoredPageFormat format) {
+    // Pictures are always laid out at their own size.
+    format.scale = 100;
+    if (format.format.validate() != plat::kStatusOK) return false;
+    pageFormat_ = format;
+    save(kPageFormatKey, FlattenPageFormat(format));
+    RUserFile::Synchronize();
+    return true;
+}
+
+plat::PrintSettings& PrintSettingsStore::SettingsFor(int32_t mode) {
+    return mode == kPrintModeSlideShows ? slideSettings_ : pictureSettings_;
+}
+
+void PrintSettingsStore::JobFinished(int32_t layout, const StoredPageFormat& format, int32_t mode,
+                                     const plat::PrintSettings& settings) {
+    if (layout >= 1 && layout <= 3) pictureLayout_ = layout;
+    if (layout >= 4 && layout <= 7) slideLayout_ = layout;
+    SettingsFor(mode) = settings;
+    save(kPaintModeKey, FlattenPrintSettings(pictureSettings_));
+    save(kSlideModeKey, FlattenPrintSettings(slideSettings_));
+    pageFormat_ = format;
+    save(kPageFormatKey, FlattenPageFormat(format));
+    RUserFile::Synchronize();
+}
+
+bool PrintSettingsStore::LoadExtension() {
+    if (!extensionLoaded_) extensionLoaded_ = extensionEntry() != nullptr;
+    return extensionLoaded_;
+}
+
+PrintPaneContext* PrintSettingsStore::GetExtensionContext() {
+    const PrintExtensionEntry entry = extensionEntry();
+    return extensionLoaded_ && entry ? entry(this) : nullptr;
+}
+
+int16_t PrintSettingsStore::Print(int32_t mode, RPrintSource& source) {
+    if (mode != kPrintModePictures) return 1;
+    if (!LoadExtension()) return 1;
+    if (!pageFormat_ && !LoadPageFormat()) {
+        // Without a user the page format is the session's, across the sheet.
+        StoredPageFormat fallback;
+        fallback.format = plat::PrintSession().defaultPageFormat();
+        fallback.format.orientation = plat::Orientation::Landscape;
+        pageFormat_ = fallback;
+        pictureSettings_ = slideSettings_ = plat::PrintSession().defaultSettings();
+    }
+    mode_ = mode;
+    if (PrintPaneContext* context = GetExtensionContext()) {
+        context->paneEventHandler = &PrintSettingsStore::PaneEventHandler;
+        context->previewClickHandler = &PrintSettingsStore::PreviewClickHandler;
+        context->mode = 1;
+        context->layout = pictureLayout_;
+        // The pane opens afresh with each dialog: no tiles chosen yet, the
+        // dialog's copies.
+        std::fill(std::begin(context->tiles), std::end(context->tiles), uint8_t(0));
+        context->copies = 0;
+        context->collate = 0;
+    }
+    RPictureJob job(*this, source, pictureLayout_);
+    currentJob_ = &job;
+    const int16_t result = job.Run(mode);
+    currentJob_ = nullptr;
+    mode_ = kPrintModeNone;
+    return result;
+}
+
+int32_t PrintSettingsStore::PaneEventHandler(uint32_t, void*) {
+    return kPaneEventNotHandled;
+}
+
+int32_t PrintSettingsStore::PreviewClickHandler(int16_t x, int16_t y, void*) {
+    auto* job = dynamic_cast<RPictureJob*>(Get().currentJob_);
+    if (!job) return kPaneEventNotHandled;
+    job->ClickPreview(x, y);
+    return 0;
+}
+
+PrintPaneContext* getPDECallbackContext(PrintSettingsStore*) {
+    static PrintPaneContext context;
+    return &context;
+}
+
+} // namespace Pictorion
