@@ -296,6 +296,7 @@ RPicker::~RPicker() {
     dialog_.reset();
     DeleteSprite(&nameSprite_);
     if (nameFont_) dcDisposeFont(nameFont_);
+    if (soundFont_) dcDisposeFont(soundFont_);
     tray_.reset();
     strip_.reset();
     if (opened_) {
@@ -446,62 +447,69 @@ void RPicker::RebuildStrip() {
     strip_->Redraw();
 }
 
-// The plate's sprite draws its picture, then the name over it.
-void RPicker::drawName(vObject* sprite) {
-    const RSpriteLink* link = FindSpriteLink(sprite);
-    auto* picker = link ? static_cast<RPicker*>(link->userData) : nullptr;
-    if (!picker || sprite->hidden) return;
+namespace {
+
+// A plate's sprite draws its picture, then the text over it, centred in
+// the plate less the insets.
+void drawPlateText(vObject* sprite, int16_t image, uint32_t font, dcColor colour, int16_t left,
+                   int16_t top, int16_t right, const std::string& words) {
     voDrawImages(sprite);
     dcRect plate[1]{};
-    if (vdGetImageRects(kNamePlate, plate, 1) <= 0) return;
+    if (vdGetImageRects(image, plate, 1) <= 0) return;
     dcPort* port = dcCurrentPort();
-    const dcColor previousColor = port ? port->setForeColor(dcColorFromRGB(0x5A, 0x2D, 0x8C)) : 0;
-    const int32_t previousFont = dcSetFont(picker->nameFont_);
+    const dcColor previousColor = port ? port->setForeColor(colour) : 0;
+    const int32_t previousFont = dcSetFont(font);
     dcRect text = plate[0];
-    text.top = int16_t(text.top + 9);
-    dcDrawText(text, kCentred, picker->shownName_.c_str(), -1, 1);
+    text.left = int16_t(text.left + left);
+    text.top = int16_t(text.top + top);
+    text.right = int16_t(text.right - right);
+    dcDrawText(text, kCentred, words.c_str(), -1, 1);
     if (previousFont >= 0) dcSetFont(uint32_t(previousFont));
     if (port) port->setForeColor(previousColor);
+}
+
+RPicker* plateOwner(vObject* sprite) {
+    const RSpriteLink* link = FindSpriteLink(sprite);
+    auto* picker = link ? static_cast<RPicker*>(link->userData) : nullptr;
+    return picker && !sprite->hidden ? picker : nullptr;
+}
+
+// The plate's sprite made once, drawn by `draw`; its place redrawn.
+void showPlate(int16_t& id, int16_t image, RPicker* owner, voDrawFn draw) {
+    if (!LiveSprite(id)) {
+        id = voCreate(kNameSpriteFlags, image, nullptr);
+        vObject* sprite = LiveSprite(id);
+        if (!sprite) {
+            id = 0;
+            return;
+        }
+        LinkSprite(sprite).userData = owner;
+        voSetCallbacks(sprite, nullptr, voUpdate, draw);
+    }
+    dcRect plate[1]{};
+    if (vdGetImageRects(image, plate, 1) > 0) vdInvalidateRect(plate[0]);
+}
+
+} // namespace
+
+void RPicker::drawName(vObject* sprite) {
+    if (RPicker* picker = plateOwner(sprite))
+        drawPlateText(sprite, kNamePlate, picker->nameFont_, dcColorFromRGB(0x5A, 0x2D, 0x8C), 0, 9, 0,
+                      picker->shownName_);
 }
 
 void RPicker::showName() {
     RDocument* document = Document();
     shownName_ = document ? document->GetName() : std::string();
     if (!nameFont_) nameFont_ = dcNewFont(kNameFont, kNameSize, dcStyleBold);
-    if (!LiveSprite(nameSprite_)) {
-        nameSprite_ = voCreate(kNameSpriteFlags, kNamePlate, nullptr);
-        vObject* sprite = LiveSprite(nameSprite_);
-        if (!sprite) {
-            nameSprite_ = 0;
-            return;
-        }
-        LinkSprite(sprite).userData = this;
-        voSetCallbacks(sprite, nullptr, voUpdate, drawName);
-    }
-    dcRect plate[1]{};
-    if (vdGetImageRects(kNamePlate, plate, 1) > 0) vdInvalidateRect(plate[0]);
+    showPlate(nameSprite_, kNamePlate, this, drawName);
 }
 
-// The sound plate's sprite draws its picture, then the sound's name.
+// The sound's name beside the note on its plate.
 void RPicker::drawSoundName(vObject* sprite) {
-    const RSpriteLink* link = FindSpriteLink(sprite);
-    auto* picker = link ? static_cast<RPicker*>(link->userData) : nullptr;
-    if (!picker || sprite->hidden) return;
-    voDrawImages(sprite);
-    dcRect plate[1]{};
-    if (vdGetImageRects(kSoundPlate, plate, 1) <= 0) return;
-    dcPort* port = dcCurrentPort();
-    const dcColor previousColor = port ? port->setForeColor(dcColorFromRGB(0x2B, 0x22, 0x50)) : 0;
-    const uint32_t font = dcNewFont(kNameFont, kSoundNameSize, dcStyleBold);
-    const int32_t previousFont = dcSetFont(font);
-    dcRect text = plate[0];
-    text.left = int16_t(text.left + 26);
-    text.right = int16_t(text.right - 8);
-    text.top = int16_t(text.top + 3);
-    dcDrawText(text, kCentred, picker->soundName_.c_str(), -1, 1);
-    if (previousFont >= 0) dcSetFont(uint32_t(previousFont));
-    if (font) dcDisposeFont(font);
-    if (port) port->setForeColor(previousColor);
+    if (RPicker* picker = plateOwner(sprite))
+        drawPlateText(sprite, kSoundPlate, picker->soundFont_, dcColorFromRGB(0x2B, 0x22, 0x50), 26, 3, 8,
+                      picker->soundName_);
 }
 
 void RPicker::ShowBackgroundSound() {
@@ -522,18 +530,8 @@ void RPicker::ShowBackgroundSound() {
     }
     soundName_ = name;
     if (!opened_) return;
-    if (!LiveSprite(soundSprite_)) {
-        soundSprite_ = voCreate(kNameSpriteFlags, kSoundPlate, nullptr);
-        vObject* sprite = LiveSprite(soundSprite_);
-        if (!sprite) {
-            soundSprite_ = 0;
-            return;
-        }
-        LinkSprite(sprite).userData = this;
-        voSetCallbacks(sprite, nullptr, voUpdate, drawSoundName);
-    }
-    dcRect plate[1]{};
-    if (vdGetImageRects(kSoundPlate, plate, 1) > 0) vdInvalidateRect(plate[0]);
+    if (!soundFont_) soundFont_ = dcNewFont(kNameFont, kSoundNameSize, dcStyleBold);
+    showPlate(soundSprite_, kSoundPlate, this, drawSoundName);
 }
 
 void RPicker::FillTray() {

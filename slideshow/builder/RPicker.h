@@ -286,6 +286,7 @@ class RPicker : public RModule, public IPickerView {
     std::vector<std::unique_ptr<TrayItem>> trayItems_;
     int16_t nameSprite_ = 0;
     uint32_t nameFont_ = 0;
+    uint32_t soundFont_ = 0;
     std::string shownName_;
     // The dialog open over the builder, at most one.
     std::unique_ptr<RCanvasDialog> dialog_;
