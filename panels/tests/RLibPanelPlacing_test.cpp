@@ -61,6 +61,17 @@ struct Alerts : RAlertService {
     int16_t answer = 1;
 };
 
+// A maker of a panel of the kind, opened on the content type (0: its own).
+template <class Panel, class... Args>
+std::function<std::unique_ptr<RLibPanel>()> opening(uint32_t type, Args... args) {
+    return [=] {
+        auto p = std::make_unique<Panel>(args...);
+        if (type) p->OpenWithContentType(type);
+        else p->Open();
+        return std::unique_ptr<RLibPanel>(std::move(p));
+    };
+}
+
 // A hint id of a hot spot or a stage object: {automatic, extended}.
 std::pair<int16_t, int16_t> hints(RHotSpotItem* spot) {
     if (!spot) return {-99, -99};
@@ -554,39 +565,16 @@ TEST_F(LibraryPlacing, EachKindHintsAtItsNameCaptionAndItems) {
     EXPECT_EQ(hints(import->HotSpot()), Hint(16, 16));
     panel.reset();
 
+    RLibraryMgr* none = nullptr;
     const struct {
         const char* kind;
         std::function<std::unique_ptr<RLibPanel>()> make;
         int16_t name, caption, item;
     } kinds[] = {
-        {"backgrounds",
-         [&] {
-             auto p = std::make_unique<RBackgroundPanel>(easel.get(), &canvas, nullptr, false);
-             p->OpenWithContentType(fourCC("tBMP"));
-             return std::unique_ptr<RLibPanel>(std::move(p));
-         },
-         24, 28, 27},
-        {"stickers",
-         [&] {
-             auto p = std::make_unique<RStickersPanel>(easel.get(), &canvas, nullptr);
-             p->OpenWithContentType(fourCC("tSWF"));
-             return std::unique_ptr<RLibPanel>(std::move(p));
-         },
-         31, 35, 34},
-        {"animations",
-         [&] {
-             auto p = std::make_unique<RToonsPanel>(easel.get(), &canvas, nullptr);
-             p->OpenWithContentType(fourCC("tSWA"));
-             return std::unique_ptr<RLibPanel>(std::move(p));
-         },
-         211, 40, 39},
-        {"sounds",
-         [&] {
-             auto p = std::make_unique<RAudioPanel>(easel.get(), &canvas, nullptr);
-             p->Open();
-             return std::unique_ptr<RLibPanel>(std::move(p));
-         },
-         41, 201, 47},
+        {"backgrounds", opening<RBackgroundPanel>(fourCC("tBMP"), easel.get(), &canvas, none, false), 24, 28, 27},
+        {"stickers", opening<RStickersPanel>(fourCC("tSWF"), easel.get(), &canvas, none), 31, 35, 34},
+        {"animations", opening<RToonsPanel>(fourCC("tSWA"), easel.get(), &canvas, none), 211, 40, 39},
+        {"sounds", opening<RAudioPanel>(0, easel.get(), &canvas, none), 41, 201, 47},
     };
     for (const auto& k : kinds) {
         std::unique_ptr<RLibPanel> p = k.make();
