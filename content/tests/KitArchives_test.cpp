@@ -280,6 +280,8 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"ToolPanels.qvk", 18400}, 36},
         {{"LibraryPanels.qvk", 18900}, 76},
         {{"LibraryPanels.qvk", 18356}, 1},
+        {{"LibraryPanels.qvk", 18274}, 1},
+        {{"LibraryPanels.qvk", 18326}, 1},
         {{"Cyclic.qvk", 24000}, 0},
         {{"Cyclic.qvk", 24100}, 0},
         {{"Cyclic.qvk", 24200}, 0},
