@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
                          return run(dpy, displayName, bundle, shots, home);
                      });
     if (result == 0)
-        std::printf("e2e: closing the window during a slide show asks about its changes and "
-                    "keeps them\n");
+        std::printf("e2e: closing the window during a slide show asks about its changes, "
+                    "and Don't Save ends it without writing the show\n");
     return result;
 }
