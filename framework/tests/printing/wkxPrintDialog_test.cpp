@@ -103,7 +103,7 @@ struct PrintDialogTest : WindowFixture {
         WindowFixture::SetUp();
         plat::resetWindowServer(640, 480);
         plat::setResourceSource(&resources);
-        wkxRegisterDigitsEditor();
+        wkxRegisterPrintDialogItems();
         tmp.folder("Documents");
         cups.printers({"Office", "Kitchen"}, "Kitchen");
         dcSetPrintSessionOptions(smallSheetOptions(&cups));
