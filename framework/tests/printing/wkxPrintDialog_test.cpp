@@ -1,5 +1,6 @@
 #include "framework/printing/wkxPrintDialog.h"
 
+#include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxTextList.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcGlobals.h"
