@@ -393,6 +393,17 @@ plat::Status wkxPrintDialog::run(const plat::PrintSession& session, plat::PrintS
     }
     dialog->showAndSelect();
     plat::logf(plat::LogLevel::Info, "print: the print dialog is shown");
+    if (dialog->pane()) {
+        // Where the pane's controls are, as drivers of the window look for them.
+        for (uint16_t id = kwkxPrintOnePage; id <= kwkxPrintPreviewItem; ++id)
+            if (wkxControl* c = dialog->findControl(id)) {
+                const dcRect b = c->getBounds();
+                const dcPoint at = dialog->localToGlobal(
+                    {int16_t((b.left + b.right) / 2), int16_t((b.top + b.bottom) / 2)});
+                plat::logf(plat::LogLevel::Info, "print: pane item %u at %d,%d", unsigned(id),
+                           int(at.x), int(at.y));
+            }
+    }
     if (observer_.shown) observer_.shown(*dialog);
     for (;;) {
         if (wkxLoopState() == kwkxLoopQuitting) break;
