@@ -18,6 +18,9 @@
 //           as PDF": each of the PDF's two pages, rasterised by pdftoppm,
 //           holds the canvas stretched over its printable area
 //           (keepwork_print_page1.png, keepwork_print_page2.png).
+// printfour: the print dialog's "4 pages" clicked in its pane, the
+//           preview showing four tiles (keepwork_printfour_pane.png), and
+//           the PDF saved by Return has four pages.
 // unfocused: a small window of the driver's own takes the keyboard focus;
 //           a line drawn then appears beside the first on the white canvas
 //           (keepwork_unfocused.png), and the door's question shows
@@ -433,6 +436,78 @@ double darkMatched(const std::vector<uint32_t>& a, const std::vector<uint32_t>& 
     return darkOnes ? double(matched) / double(darkOnes) : 0;
 }
 
+// The print dialog answered by Return (after `typed` into its copies
+// field, when given) and the PDF's save dialog by Return; their
+// screenshots keepwork_<name>_dialog.png and keepwork_<name>_save.png.
+std::optional<Answered> printByReturn(Session& s, const std::string& name, const char* typed,
+                                      const Pixels& before, size_t from) {
+    const std::string dialogShot = "keepwork_" + name + "_dialog.png";
+    const std::string saveShot = "keepwork_" + name + "_save.png";
+    const auto print = answerByReturn(s,
+                                      {"print: the print dialog is shown",
+                                       "print: where the PDF goes, asked", dialogShot.c_str(), typed},
+                                      before, from);
+    if (!print) return std::nullopt;
+    return answerByReturn(
+        s, {"print: where the PDF goes, asked", "easel: printed ", saveShot.c_str()}, print->shown,
+        from);
+}
+
+// The place the print dialog logs for its pane's item `id` ("print: pane
+// item ID at X,Y"), read from `from`; false when none comes.
+bool paneItem(Session& s, int id, size_t from, int& x, int& y) {
+    const std::string said = "print: pane item " + std::to_string(id) + " at ";
+    if (!awaitLog(s, said, from)) return false;
+    return std::sscanf(s.log.c_str() + s.log.find(said, from) + said.size(), "%d,%d", &x, &y) == 2;
+}
+
+// The PDF in the home's Documents; empty when none.
+fs::path documentPdf(const fs::path& home) {
+    for (const fs::directory_entry& e : fs::directory_iterator(home / "Documents"))
+        if (e.path().extension() == ".pdf") return e.path();
+    return {};
+}
+
+int printFour(Session& s, const fs::path& bundle, const fs::path& home) {
+    const Pixels picture = startAndPaint(s, bundle, home, kBox);
+    if (picture.empty()) return 1;
+    const size_t from = s.log.size();
+    const Pixels before = middle(s);
+    clickAt(s, kPrintX, kPrintY);
+    if (!awaitLog(s, "print: the print dialog is shown", from))
+        return fail("the print button showed no print dialog", s.log);
+    int fourX = 0, fourY = 0, previewX = 0, previewY = 0;
+    if (!paneItem(s, 22, from, fourX, fourY) || !paneItem(s, 26, from, previewX, previewY))
+        return fail("the print dialog shows no pane", s.log);
+    if (!awaitDialog(s, before)) return fail("the print dialog is not on the screen", s.log);
+    // The preview, 112 x 84 around its middle, changes to four tiles.
+    const Area preview{previewX - 56, previewY - 42, 112, 84};
+    const Pixels one = shotOf(s.dpy, s.window, preview);
+    clickAt(s, fourX, fourY);
+    if (!awaitChange(s.dpy, s.window, preview, one, Clock::now() + std::chrono::seconds(20)))
+        return fail("\"4 pages\" did not change the preview", s.log);
+    const Pixels four = settled(s.dpy, s.window, preview, Clock::now() + std::chrono::seconds(5));
+    shot(s, "keepwork_printfour_pane.png");
+    // Four white tiles on the preview's grey: the middle of each is white.
+    for (const auto& [fx, fy] : {std::pair{0.3, 0.3}, {0.7, 0.3}, {0.3, 0.7}, {0.7, 0.7}})
+        if (four[size_t(int(preview.height * fy) * preview.width + int(preview.width * fx))] !=
+            kWhite)
+            return fail("the preview does not show four tiles", s.log);
+
+    if (!printByReturn(s, "printfour", nullptr, before, from)) return 1;
+    const fs::path pdf = documentPdf(home);
+    if (pdf.empty()) return fail("no PDF in " + (home / "Documents").string(), s.log);
+    const plat::SpawnResult info = plat::systemSpawner().run({"pdfinfo", pdf.string()});
+    int pages = 0;
+    const size_t pagesAt = info.output.find("Pages:");
+    if (info.exitCode != 0 || pagesAt == std::string::npos ||
+        std::sscanf(info.output.c_str() + pagesAt, "Pages: %d", &pages) != 1 || pages != 4)
+        return fail("pdfinfo does not find four pages: " + info.output, s.log);
+    if (!leaveByTheDoor(s, "Don't Save")) return 1;
+    std::printf("e2e: the picture printed on four pages chosen in the print dialog's pane\n");
+    return 0;
+}
+
 int print(Session& s, const fs::path& bundle, const fs::path& home) {
     Pixels picture = startAndPaint(s, bundle, home, kBox);
     if (picture.empty()) return 1;
@@ -444,16 +519,7 @@ int print(Session& s, const fs::path& bundle, const fs::path& home) {
     const size_t from = s.log.size();
     const Pixels before = middle(s);
     clickAt(s, kPrintX, kPrintY);
-    const auto print =
-        answerByReturn(s,
-                       {"print: the print dialog is shown", "print: where the PDF goes, asked",
-                        "keepwork_print_dialog.png", "2"},
-                       before, from);
-    const auto save = print ? answerByReturn(s,
-                                             {"print: where the PDF goes, asked", "easel: printed ",
-                                              "keepwork_print_save.png"},
-                                             print->shown, from)
-                            : std::nullopt;
+    const auto save = printByReturn(s, "print", "2", before, from);
     if (!save) return 1;
     const std::string& printed = save->rest;
     if (printed.size() < 4 || printed.compare(printed.size() - 4, 4, " (0)") != 0)
@@ -579,6 +645,7 @@ int main(int argc, char** argv) {
             if (which == "door") return door(s, args[1], home);
             if (which == "twocopies") return twoCopies(s, args[1], home);
             if (which == "print") return print(s, args[1], home);
+            if (which == "printfour") return printFour(s, args[1], home);
             if (which == "unfocused") return unfocused(s, args[1], home);
             return fail("no case " + which);
         });

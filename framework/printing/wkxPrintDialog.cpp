@@ -3,6 +3,7 @@
 #include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxStaticControl.h"
 #include "framework/controls/wkxTextList.h"
+#include "framework/dialogs/wkxDialog.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/events/wkxXcept.h"
 #include "framework/graphics/dcGlobals.h"
@@ -58,7 +59,81 @@ class PdfFileDesignator final : public FileDesignator {
     }
 };
 
+wkxPrintPane*& currentPane() {
+    static wkxPrintPane* pane = nullptr;
+    return pane;
+}
+
+wkxControl* makePreview(wkxWindow* window, uint16_t id, const dcRect& rect, const char*) {
+    return new wkxPrintPreview(window, id, rect);
+}
+
+
+constexpr plat::RGB kPreviewBack{220, 220, 220};
+constexpr plat::RGB kTileFace{255, 255, 255};
+constexpr plat::RGB kTileChosen{120, 190, 255};
+constexpr plat::RGB kTileEdge{60, 60, 60};
+
 } // namespace
+
+void wkxRegisterPrintDialogItems() {
+    wkxRegisterDigitsEditor();
+    static const bool done = [] {
+        wkxRegisterDialogItemClass("wkxPrintPreview", makePreview);
+        return true;
+    }();
+    (void)done;
+}
+
+void wkxSetPrintPane(wkxPrintPane* pane) {
+    currentPane() = pane;
+}
+
+wkxPrintPane* wkxCurrentPrintPane() {
+    return currentPane();
+}
+
+// ---- the preview ----
+
+wkxPrintPreview::wkxPrintPreview(wkxWindow* window, uint16_t id, const dcRect& rect)
+    : wkxStaticControl(window, id, rect) {}
+
+void wkxPrintPreview::click(const plat::EventRecord& event, uint8_t) {
+    wkxWindow* w = getWindow();
+    if (!w) return;
+    const dcPoint local = w->globalToLocal({event.where.h, event.where.v});
+    wkxControlNotice notice;
+    notice.code = kwkxNoticeMouseDown;
+    notice.id = getId();
+    notice.data = int32_t(uint32_t(uint16_t(local.y)) << 16 | uint16_t(local.x));
+    postNotice(notice);
+}
+
+void wkxPrintPreview::draw(wkxQDRect) {
+    wkxWindow* w = getWindow();
+    if (!w || !isVisible()) return;
+    tiles_ = pane_ ? pane_->preview(rect_) : std::vector<wkxPrintPane::Tile>{};
+    wkxControlDrawing drawing(*w, wkxControlDrawing::Colours::Plain);
+    plat::GraphicsPort* port = drawing.port();
+    if (!port) return;
+    port->penNormal();
+    const plat::RGB fore = port->foreColor();
+    port->setForeColor(kPreviewBack);
+    port->paintRect({rect_.left, rect_.top, rect_.right, rect_.bottom}, plat::TransferMode::SrcCopy);
+    for (const wkxPrintPane::Tile& t : tiles_) {
+        const plat::Rect cell{t.cell.left, t.cell.top, t.cell.right, t.cell.bottom};
+        port->setForeColor(t.selected ? kTileChosen : kTileFace);
+        port->paintRect(cell, plat::TransferMode::SrcCopy);
+        port->setForeColor(kTileEdge);
+        port->frameRect(cell);
+        if (t.selected)
+            port->frameRect({int16_t(cell.left + 1), int16_t(cell.top + 1), int16_t(cell.right - 1),
+                             int16_t(cell.bottom - 1)});
+    }
+    port->setForeColor(kTileEdge);
+    port->frameRect({rect_.left, rect_.top, rect_.right, rect_.bottom});
+    port->setForeColor(fore);
+}
 
 wkxPrintPages wkxPrintPagesOf(const plat::PrintSession& session) {
     const dcPrintSession* s = dcGetGlobals().printSession;
@@ -104,6 +179,27 @@ wkxPrintDialogWindow::wkxPrintDialogWindow(const plat::PrintSession& session,
     }
     destinations_->setValue(row);
     showSettings(settings);
+
+    layouts_[0] = itemOf<wkxRadioButton>(*this, kwkxPrintOnePage);
+    layouts_[1] = itemOf<wkxRadioButton>(*this, kwkxPrintFourPages);
+    layouts_[2] = itemOf<wkxRadioButton>(*this, kwkxPrintNinePages);
+    stretch_ = itemOf<wkxCheckButton>(*this, kwkxPrintStretch);
+    mirror_ = itemOf<wkxCheckButton>(*this, kwkxPrintMirror);
+    preview_ = itemOf<wkxPrintPreview>(*this, kwkxPrintPreviewItem);
+    pane_ = wkxCurrentPrintPane();
+    preview_->setPane(pane_);
+    if (pane_) {
+        pane_->command(kwkxPaneShown);
+        showPane();
+    } else {
+        for (wkxControl* c : {static_cast<wkxControl*>(layouts_[0]),
+                              static_cast<wkxControl*>(layouts_[1]),
+                              static_cast<wkxControl*>(layouts_[2]),
+                              static_cast<wkxControl*>(stretch_), static_cast<wkxControl*>(mirror_),
+                              static_cast<wkxControl*>(preview_)})
+            c->setVisible(0);
+        if (wkxControl* title = findControl(kwkxPrintPaneTitle)) title->setVisible(0);
+    }
     setFocusControl(copies_);
 }
 
@@ -116,6 +212,19 @@ void wkxPrintDialogWindow::showSettings(const plat::PrintSettings& settings) {
         to_->setNumber(settings.lastPage);
     else
         to_->setNumber(pages_.last > 0 ? pages_.last : -1);
+}
+
+wkxRadioButton* wkxPrintDialogWindow::layoutButton(int32_t layout) const {
+    return layout >= 1 && layout <= 3 ? layouts_[layout - 1] : nullptr;
+}
+
+void wkxPrintDialogWindow::showPane() {
+    if (!pane_) return;
+    for (int32_t layout = 1; layout <= 3; ++layout)
+        layouts_[layout - 1]->setValue(pane_->layout() == layout ? 1 : 0);
+    stretch_->setValue(pane_->stretch() ? 1 : 0);
+    mirror_->setValue(pane_->mirror() ? 1 : 0);
+    preview_->draw({});
 }
 
 bool wkxPrintDialogWindow::allPages() const {
@@ -150,6 +259,24 @@ wkxPrintDialogWindow::Step wkxPrintDialogWindow::handle(const wkxControlNotice& 
         if (notice.id == kwkxPrintButton) return accept();
         if (notice.id == kwkxPrintAllPages || notice.id == kwkxPrintSomePages)
             chooseAllPages(notice.id == kwkxPrintAllPages);
+        if (pane_) {
+            static constexpr std::pair<uint16_t, uint32_t> kCommands[] = {
+                {kwkxPrintOnePage, kwkxPaneOnePage},   {kwkxPrintFourPages, kwkxPaneFourPages},
+                {kwkxPrintNinePages, kwkxPaneNinePages}, {kwkxPrintStretch, kwkxPaneStretch},
+                {kwkxPrintMirror, kwkxPaneMirror},
+            };
+            for (const auto& [item, command] : kCommands)
+                if (notice.id == item) {
+                    pane_->command(command);
+                    showPane();
+                }
+        }
+        return Step::Going;
+    case kwkxNoticeMouseDown:
+        if (pane_ && notice.id == kwkxPrintPreviewItem) {
+            pane_->previewClick(wkxPrintPreview::pointOf(notice.data));
+            showPane();
+        }
         return Step::Going;
     case kwkxNoticeTextChanged:
     case kwkxNoticeFocusGained:
@@ -256,7 +383,7 @@ std::string wkxPrintDialogWindow::askForPdfPath(bool* failed) const {
 plat::Status wkxPrintDialog::run(const plat::PrintSession& session, plat::PrintSettings& settings,
                                  bool* accepted) {
     *accepted = false;
-    wkxRegisterDigitsEditor();
+    wkxRegisterPrintDialogItems();
     std::unique_ptr<wkxPrintDialogWindow> dialog;
     try {
         dialog =
@@ -266,6 +393,17 @@ plat::Status wkxPrintDialog::run(const plat::PrintSession& session, plat::PrintS
     }
     dialog->showAndSelect();
     plat::logf(plat::LogLevel::Info, "print: the print dialog is shown");
+    if (dialog->pane()) {
+        // Where the pane's controls are, as drivers of the window look for them.
+        for (uint16_t id = kwkxPrintOnePage; id <= kwkxPrintPreviewItem; ++id)
+            if (wkxControl* c = dialog->findControl(id)) {
+                const dcRect b = c->getBounds();
+                const dcPoint at = dialog->localToGlobal(
+                    {int16_t((b.left + b.right) / 2), int16_t((b.top + b.bottom) / 2)});
+                plat::logf(plat::LogLevel::Info, "print: pane item %u at %d,%d", unsigned(id),
+                           int(at.x), int(at.y));
+            }
+    }
     if (observer_.shown) observer_.shown(*dialog);
     for (;;) {
         if (wkxLoopState() == kwkxLoopQuitting) break;

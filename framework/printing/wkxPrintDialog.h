@@ -6,6 +6,7 @@
 // message and the dialog stays open; for a PDF the file is asked for with
 // the save dialog. Cancel leaves the settings as they were.
 
+#include "framework/controls/wkxStaticControl.h"
 #include "framework/dialogs/wkxModalDialog.h"
 
 #include "platform/print/PrintDialog.h"
@@ -15,7 +16,9 @@
 #include <string>
 #include <vector>
 
+class wkxCheckButton;
 class wkxDigitsEditor;
+class wkxPrintPreview;
 class wkxRadioButton;
 class wkxStaticText;
 class wkxTextList1;
@@ -31,6 +34,14 @@ enum : uint16_t {
     kwkxPrintFromPage = 8,
     kwkxPrintToPage = 10,
     kwkxPrintMessage = 11,
+    // The pane of the program's own choices.
+    kwkxPrintPaneTitle = 20,
+    kwkxPrintOnePage = 21,
+    kwkxPrintFourPages = 22,
+    kwkxPrintNinePages = 23,
+    kwkxPrintStretch = 24,
+    kwkxPrintMirror = 25,
+    kwkxPrintPreviewItem = 26,
     kwkxPrintButton = 1000,
     kwkxPrintCancelButton = 1001,
 };
@@ -46,6 +57,67 @@ enum : int16_t {
 };
 
 inline constexpr int kwkxPrintMostCopies = 999;
+
+// A four-character command id, first character in the high byte.
+constexpr uint32_t wkxCommandId(const char (&id)[5]) {
+    return uint32_t(uint8_t(id[0])) << 24 | uint32_t(uint8_t(id[1])) << 16 |
+           uint32_t(uint8_t(id[2])) << 8 | uint32_t(uint8_t(id[3]));
+}
+
+// The commands the pane's controls send.
+inline constexpr uint32_t kwkxPaneStretch = wkxCommandId("4005");
+inline constexpr uint32_t kwkxPaneMirror = wkxCommandId("4022");
+inline constexpr uint32_t kwkxPaneOnePage = wkxCommandId("4013");
+inline constexpr uint32_t kwkxPaneFourPages = wkxCommandId("4014");
+inline constexpr uint32_t kwkxPaneNinePages = wkxCommandId("4015");
+inline constexpr uint32_t kwkxPaneShown = wkxCommandId("4099");
+inline constexpr uint32_t kwkxPaneRedraw = wkxCommandId("4100");
+
+// The program's own choices shown beside the print dialog's: the picture
+// on one, four or nine pages, stretched and mirrored, and a preview whose
+// tiles a click selects. The program that prints answers the commands of
+// the pane's controls and says what the pane shows.
+class wkxPrintPane {
+  public:
+    struct Tile {
+        dcRect cell;
+        bool selected = false;
+    };
+    virtual ~wkxPrintPane() = default;
+    // A control's command (kwkxPane...); what the pane shows may change.
+    virtual int32_t command(uint32_t id) = 0;
+    // A click in the preview, in the dialog's content coordinates.
+    virtual int32_t previewClick(dcPoint where) = 0;
+    // The preview's tiles laid out in the area (content coordinates).
+    virtual std::vector<Tile> preview(const dcRect& area) = 0;
+    virtual int32_t layout() const = 0; // 1 one page, 2 four, 3 nine
+    virtual bool stretch() const = 0;
+    virtual bool mirror() const = 0;
+};
+
+// The pane the print dialogs show from now on; null: none (its controls
+// hidden). The caller keeps it alive while it is set.
+void wkxSetPrintPane(wkxPrintPane* pane);
+wkxPrintPane* wkxCurrentPrintPane();
+
+// The pane's preview: the page with its tiles, the selected ones coloured.
+// A click reports a mouse-down notice whose data holds the point (content
+// coordinates, x in the low 16 bits, y in the high).
+class wkxPrintPreview final : public wkxStaticControl {
+  public:
+    wkxPrintPreview(wkxWindow* window, uint16_t id, const dcRect& rect);
+    bool isHitTestable() const override { return isVisible() != 0; }
+    void click(const plat::EventRecord& event, uint8_t doubleClick) override;
+    void draw(wkxQDRect area) override;
+    void setPane(wkxPrintPane* pane) { pane_ = pane; }
+    // The tiles as last drawn.
+    const std::vector<wkxPrintPane::Tile>& tiles() const { return tiles_; }
+    static dcPoint pointOf(int32_t data) { return {int16_t(data & 0xFFFF), int16_t(data >> 16)}; }
+
+  private:
+    wkxPrintPane* pane_ = nullptr;
+    std::vector<wkxPrintPane::Tile> tiles_;
+};
 
 // The pages of the document being printed; last 0 when it is not known.
 struct wkxPrintPages {
@@ -82,8 +154,16 @@ class wkxPrintDialogWindow final : public wkxModalDialog {
     wkxDigitsEditor* toPage() const { return to_; }
     bool allPages() const;
     void chooseAllPages(bool all);
+    // The pane's controls; null pane when none is shown.
+    wkxPrintPane* pane() const { return pane_; }
+    wkxRadioButton* layoutButton(int32_t layout) const;
+    wkxCheckButton* stretchBox() const { return stretch_; }
+    wkxCheckButton* mirrorBox() const { return mirror_; }
+    wkxPrintPreview* preview() const { return preview_; }
 
   private:
+    // The pane's controls show what the pane says.
+    void showPane();
     void showSettings(const plat::PrintSettings& settings);
     Step accept();
     // The PDF's path from the save dialog; empty when none was chosen
@@ -104,6 +184,11 @@ class wkxPrintDialogWindow final : public wkxModalDialog {
     wkxRadioButton* all_ = nullptr;
     wkxRadioButton* some_ = nullptr;
     wkxStaticText* message_ = nullptr;
+    wkxPrintPane* pane_ = nullptr;
+    wkxRadioButton* layouts_[3] = {};
+    wkxCheckButton* stretch_ = nullptr;
+    wkxCheckButton* mirror_ = nullptr;
+    wkxPrintPreview* preview_ = nullptr;
 };
 
 class wkxPrintDialog final : public plat::PrintDialog {
@@ -126,6 +211,10 @@ class wkxPrintDialog final : public plat::PrintDialog {
   private:
     Observer observer_;
 };
+
+// Registers the dialog's own items (the digits fields, the preview); once
+// before a dialog window is built.
+void wkxRegisterPrintDialogItems();
 
 // Makes the program's print dialog the one print jobs show.
 void wkxInstallPrintDialog();

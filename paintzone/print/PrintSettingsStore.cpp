@@ -1,6 +1,7 @@
 #include "paintzone/print/PrintSettingsStore.h"
 
 #include "documents/prefs/RUserFile.h"
+#include "framework/printing/wkxPrintDialog.h"
 #include "paintzone/print/RPrintJob.h"
 #include "platform/core/Log.h"
 #include "platform/core/Value.h"
@@ -23,6 +24,43 @@ PrintExtensionEntry& extensionEntry() {
     static PrintExtensionEntry entry = &getPDECallbackContext;
     return entry;
 }
+
+// The print dialog's pane for a picture job: its controls' commands and
+// preview clicks go to the context's handlers with the pane record.
+class PicturePane final : public wkxPrintPane {
+  public:
+    PicturePane(PrintSettingsStore& store, RPictureJob& job, PrintPaneContext& context)
+        : job_(job), context_(context) {
+        record_.store = &store;
+        record_.stretch = job.stretch;
+        record_.mirror = job.mirror;
+    }
+    int32_t command(uint32_t id) override {
+        return context_.paneEventHandler ? context_.paneEventHandler(id, &record_)
+                                         : kPaneEventNotHandled;
+    }
+    int32_t previewClick(dcPoint where) override {
+        return context_.previewClickHandler
+                   ? context_.previewClickHandler(where.x, where.y, &record_)
+                   : kPaneEventNotHandled;
+    }
+    std::vector<Tile> preview(const dcRect& area) override {
+        record_.preview = area;
+        job_.DrawPreview(&record_);
+        std::vector<Tile> tiles;
+        for (int32_t i = 0; i < job_.Pages(); ++i)
+            tiles.push_back({job_.Cells()[i], job_.Options().tiles[i] != 0});
+        return tiles;
+    }
+    int32_t layout() const override { return job_.Layout(); }
+    bool stretch() const override { return record_.stretch != 0; }
+    bool mirror() const override { return record_.mirror != 0; }
+
+  private:
+    RPictureJob& job_;
+    PrintPaneContext& context_;
+    PrintPane record_;
+};
 
 // Records are "key=value" lines.
 using Fields = std::map<std::string, std::string>;
@@ -254,20 +292,73 @@ int16_t PrintSettingsStore::Print(int32_t mode, RPrintSource& source) {
     }
     RPictureJob job(*this, source, pictureLayout_);
     currentJob_ = &job;
+    std::optional<PicturePane> pane;
+    if (PrintPaneContext* context = GetExtensionContext()) pane.emplace(*this, job, *context);
+    wkxSetPrintPane(pane ? &*pane : nullptr);
     const int16_t result = job.Run(mode);
+    wkxSetPrintPane(nullptr);
     currentJob_ = nullptr;
     mode_ = kPrintModeNone;
     return result;
 }
 
-int32_t PrintSettingsStore::PaneEventHandler(uint32_t, void*) {
-    return kPaneEventNotHandled;
+namespace {
+
+PrintSettingsStore& storeOf(void* pane) {
+    auto* record = static_cast<PrintPane*>(pane);
+    return record && record->store ? *record->store : PrintSettingsStore::Get();
 }
 
-int32_t PrintSettingsStore::PreviewClickHandler(int16_t x, int16_t y, void*) {
-    auto* job = dynamic_cast<RPictureJob*>(Get().currentJob_);
+} // namespace
+
+int32_t PrintSettingsStore::PaneEventHandler(uint32_t command, void* pane) {
+    PrintSettingsStore& store = storeOf(pane);
+    RPrintJob* job = store.currentJob_;
+    if (!job) return kPaneEventNotHandled;
+    auto* record = static_cast<PrintPane*>(pane);
+    auto* picture = dynamic_cast<RPictureJob*>(job);
+    switch (command) {
+    case kwkxPaneStretch:
+    case kwkxPaneMirror: {
+        if (!record || !picture) return kPaneEventNotHandled;
+        const bool stretch = command == kwkxPaneStretch;
+        uint8_t& value = stretch ? record->stretch : record->mirror;
+        value = value ? 0 : 1;
+        (stretch ? picture->stretch : picture->mirror) = value;
+        break;
+    }
+    case kwkxPaneOnePage:
+    case kwkxPaneFourPages:
+    case kwkxPaneNinePages: {
+        if (!picture) return kPaneEventNotHandled;
+        const int32_t layout = int32_t(command - kwkxPaneOnePage) + 1;
+        if (picture->Layout() == layout) break;
+        // A new layout starts with no tiles chosen.
+        picture->ChooseLayout(layout);
+        if (PrintPaneContext* context = store.GetExtensionContext()) {
+            context->layout = layout;
+            std::fill(std::begin(context->tiles), std::end(context->tiles), uint8_t(0));
+        }
+        break;
+    }
+    case kwkxPaneShown:
+        job->LayoutChanged(pane);
+        break;
+    case kwkxPaneRedraw:
+        break;
+    default:
+        return kPaneEventNotHandled;
+    }
+    job->DrawPreview(pane);
+    return 0;
+}
+
+int32_t PrintSettingsStore::PreviewClickHandler(int16_t x, int16_t y, void* pane) {
+    PrintSettingsStore& store = storeOf(pane);
+    auto* job = dynamic_cast<RPictureJob*>(store.currentJob_);
     if (!job) return kPaneEventNotHandled;
     job->ClickPreview(x, y);
+    job->DrawPreview(pane);
     return 0;
 }
 

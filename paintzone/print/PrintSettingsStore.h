@@ -5,6 +5,7 @@
 // Slide Mode"), the layouts chosen last, the print-dialog extension's pane
 // context and the job being run.
 
+#include "framework/graphics/rects.h"
 #include "platform/print/PrintTypes.h"
 
 #include <cstdint>
@@ -40,6 +41,15 @@ struct PrintPaneContext {
     uint8_t tiles[9] = {};  // non-zero: the tile is selected
     int32_t orientation = 2; // 1 portrait, 2 landscape
     int32_t paneReady = 0;
+};
+
+// The pane record the handlers are given: the pane's own values and where
+// its preview is drawn (the print dialog's content coordinates).
+struct PrintPane {
+    PrintSettingsStore* store = nullptr;
+    dcRect preview{};
+    uint8_t stretch = 1;
+    uint8_t mirror = 0;
 };
 
 // The extension's exported entry: the context for the store, or null.
@@ -101,6 +111,9 @@ class PrintSettingsStore {
     // one); the program's own pane by default.
     static void SetExtensionEntry(PrintExtensionEntry entry);
 
+    // The pane's commands ('4005' stretch, '4022' mirror, '4013' to '4015'
+    // the picture layouts, '4099' shown, '4100' redraw) for the current job;
+    // kPaneEventNotHandled without one or for another command.
     static int32_t PaneEventHandler(uint32_t command, void* pane);
     static int32_t PreviewClickHandler(int16_t x, int16_t y, void* pane);
 

@@ -263,6 +263,10 @@ bool RPictureJob::PageWanted() {
 
 namespace {
 
+// The preview's margin inside its box and the gap around each cell.
+constexpr int32_t kPreviewMargin = 2;
+constexpr int32_t kPreviewCellGap = 2;
+
 dcRect tileOf(const dcRect& r, int32_t grid, int32_t column, int32_t row) {
     const int32_t w = r.right - r.left, h = r.bottom - r.top;
     return {int16_t(r.left + w * column / grid), int16_t(r.top + h * row / grid),
@@ -319,10 +323,51 @@ int32_t RPictureJob::PrintBand() {
     return result;
 }
 
+void RPictureJob::ChooseLayout(int32_t layout) {
+    SetLayout(layout);
+    options_.layout = layout_;
+    std::fill(std::begin(options_.tiles), std::end(options_.tiles), uint8_t(0));
+}
+
+void RPictureJob::DrawPreview(void* pane) {
+    const auto* record = static_cast<const PrintPane*>(pane);
+    std::fill(std::begin(cells_), std::end(cells_), dcRect{});
+    if (!record || rectIsEmpty(record->preview)) return;
+    // The page as the session lays it: the stored format, else across the sheet.
+    double pageW = 11, pageH = 8.5;
+    if (const StoredPageFormat* stored = store_.PageFormat()) {
+        const plat::RectD page = stored->format.pageRect();
+        if (page.width() > 0 && page.height() > 0) {
+            pageW = page.width();
+            pageH = page.height();
+        }
+    }
+    const dcRect& box = record->preview;
+    const int32_t bw = box.right - box.left - 2 * kPreviewMargin;
+    const int32_t bh = box.bottom - box.top - 2 * kPreviewMargin;
+    if (bw <= 0 || bh <= 0) return;
+    int32_t w = bw, h = int32_t(bw * pageH / pageW);
+    if (h > bh) {
+        h = bh;
+        w = int32_t(bh * pageW / pageH);
+    }
+    const int16_t left = int16_t(box.left + (box.right - box.left - w) / 2);
+    const int16_t top = int16_t(box.top + (box.bottom - box.top - h) / 2);
+    const dcRect area{left, top, int16_t(left + w), int16_t(top + h)};
+    for (int32_t i = 0; i < pages_; ++i) {
+        dcRect cell = tileOf(area, grid_, i % grid_, i / grid_);
+        cell = {int16_t(cell.left + kPreviewCellGap), int16_t(cell.top + kPreviewCellGap),
+                int16_t(cell.right - kPreviewCellGap), int16_t(cell.bottom - kPreviewCellGap)};
+        cells_[i] = cell;
+    }
+}
+
 void RPictureJob::ClickPreview(int16_t x, int16_t y) {
+    PrintPaneContext* context = store_.GetExtensionContext();
     for (int32_t i = 0; i < pages_; ++i)
         if (rectContainsPoint(cells_[i], {x, y})) {
             options_.tiles[i] = options_.tiles[i] ? 0 : 1;
+            if (context) context->tiles[i] = options_.tiles[i];
             return;
         }
 }

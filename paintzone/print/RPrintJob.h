@@ -104,10 +104,18 @@ class RPictureJob : public RPrintJob {
 
     // Layouts 1 one sheet, 2 four (2 x 2), 3 nine (3 x 3), others one.
     void SetLayout(int32_t layout);
+    // The layout the child chose in the pane: no tiles selected.
+    void ChooseLayout(int32_t layout);
     bool PageWanted() override;
+    // Lays the preview's cells out in the pane's preview area: the page's
+    // proportions fitted inside it, one cell per tile.
+    void DrawPreview(void* pane) override;
     void ComputeBand() override;
     int32_t PrintBand() override;
+    // The cell at the point toggles its tile, in the job and in the pane's
+    // context.
     void ClickPreview(int16_t x, int16_t y);
+    const dcRect* Cells() const { return cells_; }
 
     uint8_t stretch = 1;
     uint8_t mirror = 0;

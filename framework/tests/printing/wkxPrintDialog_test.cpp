@@ -1,5 +1,6 @@
 #include "framework/printing/wkxPrintDialog.h"
 
+#include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxTextList.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcGlobals.h"
@@ -11,6 +12,7 @@
 #include "framework/printing/wkxDigitsEditor.h"
 #include "framework/tests/files/TempTree.h"
 #include "framework/tests/navigation/DialogSteps.h"
+#include "framework/tests/printing/PrintResources.h"
 #include "framework/tests/printing/PrintTestSetup.h"
 #include "framework/tests/windows/WindowTestSetup.h"
 
@@ -32,19 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using Step = wkxPrintDialogWindow::Step;
 using plat::NavStep;
-
-// The resources qrtext made from the program's printing source, one file
-// per resource named TYPE.ID.
-struct FolderResources final : plat::ResourceSource {
-    std::optional<std::vector<uint8_t>> get(uint32_t type, int16_t id) const override {
-        const char name[5] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type), 0};
-        std::ifstream in(fs::path(DAUBERY_PRINT_RESOURCES) /
-                             (std::string(name) + "." + std::to_string(uint16_t(id))),
-                         std::ios::binary);
-        if (!in) return std::nullopt;
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
-};
 
 struct NoResources final : plat::ResourceSource {
     std::optional<std::vector<uint8_t>> get(uint32_t, int16_t) const override {
@@ -92,7 +81,7 @@ wkxControlNotice printPressed() {
 }
 
 struct PrintDialogTest : WindowFixture {
-    FolderResources resources;
+    PrintFolderResources resources;
     TempTree tmp; // also HOME and the XDG folders
     plat::testing::FakeSpawner cups;
     std::shared_ptr<plat::ScriptedNavService> nav = std::make_shared<plat::ScriptedNavService>();
@@ -103,7 +92,7 @@ struct PrintDialogTest : WindowFixture {
         WindowFixture::SetUp();
         plat::resetWindowServer(640, 480);
         plat::setResourceSource(&resources);
-        wkxRegisterDigitsEditor();
+        wkxRegisterPrintDialogItems();
         tmp.folder("Documents");
         cups.printers({"Office", "Kitchen"}, "Kitchen");
         dcSetPrintSessionOptions(smallSheetOptions(&cups));
@@ -169,6 +158,19 @@ TEST_F(PrintDialogTest, ShowsThePrintersWithTheDefaultChosenAndTheSettings) {
     settings.destination = plat::PrintDestination::File;
     wkxPrintDialogWindow toFile(session, settings, {1, 3});
     EXPECT_EQ(toFile.destinations()->getValue(), toFile.pdfRow());
+}
+
+TEST_F(PrintDialogTest, WithoutAPaneItsControlsAreHidden) {
+    ASSERT_EQ(nullptr, wkxCurrentPrintPane());
+    plat::PrintSession session(options());
+    wkxPrintDialogWindow d(session, session.defaultSettings(), {1, 3});
+    EXPECT_EQ(nullptr, d.pane());
+    for (int32_t layout = 1; layout <= 3; ++layout)
+        EXPECT_EQ(0, d.layoutButton(layout)->isVisible()) << layout;
+    EXPECT_EQ(0, d.stretchBox()->isVisible());
+    EXPECT_EQ(0, d.mirrorBox()->isVisible());
+    EXPECT_EQ(0, d.preview()->isVisible());
+    EXPECT_FALSE(d.preview()->isHitTestable());
 }
 
 TEST_F(PrintDialogTest, WithoutPrintersOnlySaveAsPdfIsOffered) {

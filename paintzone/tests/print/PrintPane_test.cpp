@@ -1,0 +1,233 @@
+// The print dialog's pane for a picture, worked by mouse and keys: the
+// layout, the tiles clicked in the preview, stretch and mirror reach the
+// job, and the printed PDF has the pages chosen.
+
+#include "paintzone/print/PrintSettingsStore.h"
+#include "paintzone/print/RPrintJob.h"
+
+#include "framework/controls/wkxButton.h"
+#include "framework/controls/wkxTextList.h"
+#include "framework/drawing/dcDraw.h"
+#include "framework/graphics/dcGlobals.h"
+#include "framework/graphics/ports.h"
+#include "framework/printing/dcPrint.h"
+#include "framework/printing/wkxPrintDialog.h"
+#include "framework/tests/files/TempTree.h"
+#include "framework/tests/printing/PrintResources.h"
+#include "framework/tests/printing/PrintTestSetup.h"
+#include "framework/tests/windows/WindowTestSetup.h"
+
+#include "platform/navigation/ScriptedNav.h"
+#include "platform/print/tests/FakeSpawner.h"
+#include "platform/print/tests/PdfReadBack.h"
+#include "platform/toolbox/EventManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using namespace Pictorion;
+namespace fs = std::filesystem;
+
+// A 90 x 60 red picture.
+class RedSource final : public RPrintSource {
+  public:
+    RedSource() {
+        port = dcNewMemoryPort(90, 60, 32, nullptr, 0);
+        EXPECT_NE(0, port);
+        EXPECT_EQ(0, dcLockPort(port));
+        const int32_t previous = dcSetPort(port);
+        dcFillRect({0, 0, 90, 60}, dcColorFromRGB(255, 0, 0), 0);
+        dcSetPort(uint16_t(previous));
+    }
+    ~RedSource() override {
+        dcUnlockPort(port);
+        dcDisposePort(port);
+    }
+    std::string JobName() override { return "Red"; }
+    bool RenderPage(uint16_t, uint16_t* out, dcRect* canvas) override {
+        *out = port;
+        *canvas = {0, 0, 90, 60};
+        return true;
+    }
+    uint16_t port = 0;
+};
+
+void deliver(plat::InputEvent::Kind kind, uint8_t c, uint8_t virtualCode, dcPoint global = {}) {
+    plat::InputEvent in;
+    in.kind = kind;
+    in.charCode = c;
+    in.keyCode = virtualCode;
+    in.where = {global.y, global.x};
+    plat::events().deliverInput(in);
+}
+void postReturn() {
+    deliver(plat::InputEvent::Kind::KeyDown, 13, 0x24);
+    deliver(plat::InputEvent::Kind::KeyUp, 13, 0x24);
+}
+void postClick(wkxWindow& w, dcPoint local) {
+    const dcPoint g = w.localToGlobal(local);
+    deliver(plat::InputEvent::Kind::MouseDown, 0, 0, g);
+    deliver(plat::InputEvent::Kind::MouseUp, 0, 0, g);
+}
+dcPoint middle(const dcRect& r) {
+    return {int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)};
+}
+void clickControl(wkxPrintDialogWindow& d, wkxControl* c) {
+    ASSERT_NE(nullptr, c);
+    postClick(d, middle(c->getBounds()));
+}
+// Clicks the preview's tile (from 1) as last drawn.
+void clickTile(wkxPrintDialogWindow& d, size_t tile) {
+    const auto& tiles = d.preview()->tiles();
+    ASSERT_LE(tile, tiles.size());
+    postClick(d, middle(tiles[tile - 1].cell));
+}
+// Chooses "Save as PDF" and presses Return.
+void printToPdf(wkxPrintDialogWindow& d) {
+    const dcRect b = d.destinations()->getBounds();
+    const int h = d.destinations()->record().cellHeight();
+    postClick(d, {int16_t(b.left + 20), int16_t(b.top + (int(d.pdfRow()) - 1) * h + h / 2)});
+    postReturn();
+}
+std::vector<bool> selected(wkxPrintDialogWindow& d) {
+    std::vector<bool> out;
+    for (const auto& t : d.preview()->tiles())
+        out.push_back(t.selected);
+    return out;
+}
+
+struct PrintPaneTest : WindowFixture {
+    PrintFolderResources resources;
+    TempTree tmp; // also HOME and the XDG folders
+    plat::testing::FakeSpawner cups;
+    std::shared_ptr<plat::ScriptedNavService> nav = std::make_shared<plat::ScriptedNavService>();
+    std::shared_ptr<wkxPrintDialog> dialog = std::make_shared<wkxPrintDialog>();
+    PrintSettingsStore store;
+
+    void SetUp() override {
+        WindowFixture::SetUp();
+        plat::resetWindowServer(640, 480);
+        plat::setResourceSource(&resources);
+        tmp.folder("Documents");
+        dcSetPrintSessionOptions(smallSheetOptions(&cups));
+        plat::setNavService(nav);
+        plat::setPrintDialog(dialog);
+        *getPDECallbackContext(nullptr) = PrintPaneContext{};
+    }
+    void TearDown() override {
+        dcSetPort(0);
+        plat::setPrintDialog(nullptr);
+        plat::setNavService(nullptr);
+        dcSetPrintSessionOptions({});
+        plat::setResourceSource(nullptr);
+        EXPECT_EQ(nullptr, wkxCurrentPrintPane());
+        WindowFixture::TearDown();
+    }
+    // Steps run one after another: the first when the dialog is shown, each
+    // next one once the dialog handled the notice the step before caused.
+    // A dialog left waiting cancels, so a script that ends too soon fails.
+    using StepFn = std::function<void(wkxPrintDialogWindow&)>;
+    void script(std::vector<std::pair<wkxControlNotice, StepFn>> steps, StepFn first) {
+        steps_ = std::move(steps);
+        dialog->setObserver(
+            {std::move(first),
+             [this](wkxPrintDialogWindow& d, const wkxControlNotice& n) {
+                 if (next_ < steps_.size() && n.id == steps_[next_].first.id &&
+                     n.code == steps_[next_].first.code)
+                     steps_[next_++].second(d);
+             },
+             [this] { return ++idle_ < 1000; }});
+    }
+    RPictureJob* job() const { return dynamic_cast<RPictureJob*>(store.CurrentJob()); }
+    fs::path pdf() const { return fs::canonical(tmp.root() / "Documents") / "red.pdf"; }
+
+    std::vector<std::pair<wkxControlNotice, StepFn>> steps_;
+    size_t next_ = 0;
+    int idle_ = 0;
+};
+
+constexpr wkxControlNotice pressed(uint16_t id) {
+    return {kwkxNoticeButtonPressed, id, 0};
+}
+constexpr wkxControlNotice previewClicked() {
+    return {kwkxNoticeMouseDown, kwkxPrintPreviewItem, 0};
+}
+
+TEST_F(PrintPaneTest, NinePagesWithTilesOneAndFiveClickedPrintTwoPages) {
+    RedSource source;
+    nav->push({plat::NavStep::accept("red.pdf")});
+    std::vector<bool> shownTiles, afterClicks;
+    script({{pressed(kwkxPrintNinePages),
+             [&](wkxPrintDialogWindow& d) {
+                 EXPECT_EQ(1, d.layoutButton(3)->getValue());
+                 EXPECT_EQ(0, d.layoutButton(1)->getValue());
+                 EXPECT_EQ(9u, d.preview()->tiles().size());
+                 clickTile(d, 1);
+             }},
+            {previewClicked(), [&](wkxPrintDialogWindow& d) { clickTile(d, 5); }},
+            {previewClicked(),
+             [&](wkxPrintDialogWindow& d) {
+                 afterClicks = selected(d);
+                 printToPdf(d);
+             }}},
+           [&](wkxPrintDialogWindow& d) {
+               ASSERT_NE(nullptr, d.pane());
+               shownTiles = selected(d);
+               EXPECT_EQ(1, d.layoutButton(1)->getValue());
+               EXPECT_EQ(1, d.stretchBox()->getValue());
+               EXPECT_EQ(0, d.mirrorBox()->getValue());
+               clickControl(d, d.layoutButton(3));
+           });
+    ASSERT_EQ(0, store.Print(kPrintModePictures, source));
+
+    EXPECT_EQ(std::vector<bool>{false}, shownTiles);
+    EXPECT_EQ((std::vector<bool>{true, false, false, false, true, false, false, false, false}),
+              afterClicks);
+    EXPECT_EQ(3, store.PictureLayout());
+    EXPECT_EQ(2, plat::testing::pdfPageCount(pdf()));
+}
+
+TEST_F(PrintPaneTest, BoxesToggleStretchAndMirrorAndANewLayoutClearsTheTiles) {
+    RedSource source;
+    nav->push({plat::NavStep::accept("red.pdf")});
+    uint8_t stretch = 9, mirror = 9;
+    std::vector<bool> afterSecondClick, afterNewLayout;
+    script({{pressed(kwkxPrintFourPages), [&](wkxPrintDialogWindow& d) { clickTile(d, 2); }},
+            {previewClicked(), [&](wkxPrintDialogWindow& d) { clickTile(d, 3); }},
+            {previewClicked(), [&](wkxPrintDialogWindow& d) { clickTile(d, 3); }},
+            {previewClicked(),
+             [&](wkxPrintDialogWindow& d) {
+                 // A second click on a tile takes it back.
+                 afterSecondClick = selected(d);
+                 clickControl(d, d.layoutButton(3));
+             }},
+            {pressed(kwkxPrintNinePages),
+             [&](wkxPrintDialogWindow& d) {
+                 afterNewLayout = selected(d);
+                 clickControl(d, d.mirrorBox());
+             }},
+            {pressed(kwkxPrintMirror), [&](wkxPrintDialogWindow& d) { clickControl(d, d.stretchBox()); }},
+            {pressed(kwkxPrintStretch),
+             [&](wkxPrintDialogWindow& d) {
+                 EXPECT_EQ(1, d.mirrorBox()->getValue());
+                 EXPECT_EQ(0, d.stretchBox()->getValue());
+                 stretch = job()->stretch;
+                 mirror = job()->mirror;
+                 printToPdf(d);
+             }}},
+           [&](wkxPrintDialogWindow& d) { clickControl(d, d.layoutButton(2)); });
+    ASSERT_EQ(0, store.Print(kPrintModePictures, source));
+
+    EXPECT_EQ((std::vector<bool>{false, true, false, false}), afterSecondClick);
+    EXPECT_EQ(std::vector<bool>(9, false), afterNewLayout);
+    EXPECT_EQ(0, stretch);
+    EXPECT_EQ(1, mirror);
+    // No tile chosen in the last layout: every page is printed.
+    EXPECT_EQ(9, plat::testing::pdfPageCount(pdf()));
+}
+
+} // namespace
