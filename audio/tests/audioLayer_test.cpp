@@ -1,16 +1,22 @@
 #include "audio/audioLayer.h"
 #include "audio/RAppleSpeechHandler.h"
+#include "audio/players/QVPlayerGraphs.h"
 #include "audio/tests/ToneContainer.h"
 
 #include "framework/files/filePath.h"
 #include "framework/memory/memory.h"
 #include "platform/audio/null_device.h"
 #include "platform/core/notify/NotificationCenter.h"
+#include "platform/core/runloop/RunLoop.h"
+#include "platform/core/tests/ScopedEnv.h"
+#include "platform/core/tests/TempFolder.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
 #include "vdriver/audioObj.h"
 #include "vdriver/sound/vdSoundForms.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -159,6 +165,71 @@ TEST_F(AudioLayerTest, InactiveSoundsWaitAndStoppedOnesStaySilent) {
     audioObjDispose(a);
     audioObjDispose(b);
     memFreeHandle(data);
+}
+
+// The start leaves a player parked on a running root, and the run's first
+// sound takes it rather than making another.
+TEST_F(AudioLayerTest, TheFirstSoundFindsAPlayerWarmedAtTheStart) {
+    auto& pool = QVPlayerFactory::GetPlainFactory();
+    ASSERT_EQ(pool.RootCount(), 1u);
+    ASSERT_EQ(pool.ParkedCount(), 1u);
+    const uint32_t children = pool.ChildCount();
+    memObject* data = toneContainer();
+    audioObject* sound = audioObjNewFromMemory(data, 0, nullptr);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(pool.ParkedCount(), 0u);
+    EXPECT_EQ(pool.ChildCount(), children);
+    EXPECT_EQ(pool.RootCount(), 1u);
+    ASSERT_EQ(audioObjOpen(sound, -1), 0);
+    Ended ended;
+    ASSERT_EQ(audioObjPlay(sound, Ended::callback, &ended), 0);
+    play(1.2);
+    EXPECT_EQ(ended.count, 1);
+    audioObjClose(sound);
+    audioObjDispose(sound);
+    memFreeHandle(data);
+}
+
+// Another process of the user is a second distributed centre in the same
+// folder: the default devices' notices reach it unchanged, others do not.
+class DeviceNoticesTest : public AudioLayerTest {
+  protected:
+    void SetUp() override {
+        AudioLayerTest::SetUp();
+        ours = plat::DistributedNotificationCenter::open(loop);
+        theirs = plat::DistributedNotificationCenter::open(loop);
+        ASSERT_TRUE(ours && theirs);
+        audioSetDistributedCenter(ours.get());
+        theirs->addObserver({}, {}, [this](const plat::Notification& n) {
+            seen.push_back(n.name + " " + std::get<std::string>(n.object));
+        });
+    }
+    void TearDown() override {
+        audioSetDistributedCenter(nullptr);
+        AudioLayerTest::TearDown();
+    }
+    bool runUntil(size_t count) {
+        loop.runUntil(plat::kDefaultMode, loop.now() + 5s, [&] { return seen.size() >= count; });
+        return seen.size() >= count;
+    }
+    plat::testing::TempFolder folder;
+    plat::testing::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.path().c_str()};
+    plat::RunLoop loop{std::make_shared<plat::SteadyClock>()};
+    std::unique_ptr<plat::DistributedNotificationCenter> ours, theirs;
+    std::vector<std::string> seen;
+};
+
+TEST_F(DeviceNoticesTest, TheDefaultDevicesNoticesReachOtherProcesses) {
+    plat::NotificationCenter& here = plat::NotificationCenter::defaultCenter();
+    here.post("SomethingElse", std::string("Other"));
+    // The output's death as its monitor tells it, then the input's change.
+    device->simulate(plat::DeviceState::missing);
+    here.post("AUAudioDidChangeNotification", std::string(kAUAudioInputDeviceObject));
+    ASSERT_TRUE(runUntil(2));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "AUAudioDidChangeNotification AUAudioInputDeviceObject",
+                        "AUAudioDidDieNotification AUAudioOutputDeviceObject"}));
 }
 
 TEST_F(AudioLayerTest, RefusesWhatIsNoSound) {
