@@ -73,6 +73,10 @@ TEST_F(AudioLayerTest, DriverSoundPlaysToItsEnd) {
     EXPECT_EQ(ended.count, 1);
     EXPECT_EQ(ended.kind, 1);
     EXPECT_FALSE(audioObjGetState(sound) & audioStatePlaying);
+    // Once ended it plays again from its start, to its end again.
+    ASSERT_EQ(audioObjPlay(sound, Ended::callback, &ended), 0);
+    play(1.2);
+    EXPECT_EQ(ended.count, 2);
     EXPECT_EQ(audioObjDispose(sound), 0);
     memFreeHandle(data);
 }
@@ -92,12 +96,17 @@ TEST_F(AudioLayerTest, CallsAnswerByTheSoundsState) {
         uint16_t set, clear; // state bits after the call
     };
     const auto position = [](audioObject* s) { return audioObjSetPosition(s, 0); };
+    const auto start = [](audioObject* s) { return audioObjPlay(s, nullptr, nullptr); };
+    const auto marker = [](audioObject* s) { return audioObjSetPositionToMarker(s, "a", -1); };
     const Step steps[] = {
         {"pause while open", audioObjPause, audioErrNotPlaying, 0, audioStatePaused},
         {"resume while open", audioObjResume, audioErrNotPlaying, 0, audioStatePlaying},
-        {"play", [](audioObject* s) { return audioObjPlay(s, nullptr, nullptr); }, 0,
-         audioStatePlaying, audioStatePaused},
+        {"play", start, 0, audioStatePlaying, audioStatePaused},
+        {"play while playing", start, audioCodePlaying, audioStatePlaying, 0},
+        {"position while playing", position, audioCodePlaying, audioStatePlaying, 0},
+        {"marker while playing", marker, audioCodePlaying, audioStatePlaying, 0},
         {"pause while playing", audioObjPause, 0, audioStatePaused, audioStatePlaying},
+        {"play while paused", start, audioErrPlaying, audioStatePaused, audioStatePlaying},
         {"position while paused", position, audioErrPlaying, audioStatePaused, 0},
         {"pause while paused", audioObjPause, audioErrNotPlaying, audioStatePaused, 0},
         {"resume while paused", audioObjResume, 0, audioStatePlaying, audioStatePaused},
