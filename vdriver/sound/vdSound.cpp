@@ -368,8 +368,6 @@ int vdSoundStart(uint16_t soundId, uint32_t type, uint16_t owner, int16_t placem
     c.owner = owner;
     const uint16_t serial = uint16_t(++gNextSerial & 0x7FFF);
     const int32_t value = int32_t(uint32_t(serial) << 16 | uint32_t(i));
-    // A sound that still plays on its channel is stopped to start over.
-    if (isOpen(c.sound)) audioObjStop(c.sound);
     if (isOpen(c.sound) && audioObjSetPosition(c.sound, 0) == 0 &&
         audioObjPlay(c.sound, vdSoundEvent, reinterpret_cast<void*>(uintptr_t(value))) == 0) {
         c.playSerial = serial;
