@@ -257,8 +257,11 @@ int32_t SoundObjects::open(audioObject* s, int32_t) {
 
 int32_t SoundObjects::setPosition(audioObject* s, uint32_t milliseconds) {
     if (!isLive(s)) return audioErrNotOpen;
-    // A paused sound resumes where it was paused.
-    if (s->state & audioStatePaused) return audioErrPlaying;
+    // A paused sound resumes where it was paused; a playing one is stopped
+    // before it is moved.
+    const uint16_t state = getState(s);
+    if (state & audioStatePaused) return audioErrPlaying;
+    if (state & audioStatePlaying) return audioCodePlaying;
     // -1 moves to the end.
     const uint64_t frame = milliseconds == uint32_t(-1)
                                ? uint64_t(s->sound.frames)
@@ -288,8 +291,12 @@ bool playChain(audioObject* s) {
 int32_t SoundObjects::play(audioObject* s, audioCompletion callback, void* value) {
     if (!isLive(s) || !(s->state & audioStateOpen)) return audioErrNotOpen;
     if (s->sound.frames == 0) return audioErrNoData;
+    // A sound that plays (or waits while the program is inactive) is not
+    // started over: its owner stops it first.
+    const uint16_t state = getState(s);
+    if (state & audioStatePaused) return audioErrPlaying;
+    if (state & audioStatePlaying) return audioCodePlaying;
     if (s->stream) s->stream->stop();
-    if (s->chain && s->chain->playing()) s->chain->stop();
     if (s->cursor >= s->sound.frames) s->cursor = 0;
     if (s->chain) s->chain->moveTo(s->cursor);
     {
@@ -414,7 +421,9 @@ int32_t SoundObjects::pitch(audioObject* s) const {
 
 int32_t SoundObjects::setPositionToMarker(audioObject* s, const char* name, int32_t length) {
     if (!isLive(s)) return audioErrBadObject;
-    if (s->state & audioStatePaused) return audioErrPlaying;
+    const uint16_t state = getState(s);
+    if (state & audioStatePaused) return audioErrPlaying;
+    if (state & audioStatePlaying) return audioCodePlaying;
     if (!name || !s->chain) return audioCodeNoMarker;
     const size_t asked = length < 0 ? std::strlen(name) : size_t(length);
     // The first marker at least as long whose name starts with the one

@@ -1,6 +1,7 @@
 #include "audio/audioLayer.h"
 #include "audio/RAppleSpeechHandler.h"
 #include "audio/SoundExport.h"
+#include "audio/QVWaveInDevice.h"
 #include "audio/SoundObjects.h"
 #include "audio/engine/AUDeviceMonitors.h"
 #include "audio/engine/TSYUnits.h"
@@ -15,6 +16,7 @@
 #include "platform/audiounit/DefaultOutputUnit.h"
 #include "platform/core/notify/NotificationCenter.h"
 #include "platform/core/runloop/Clock.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ struct Layer {
     dcRect screen{0, 0, 0, 0};
     int32_t lastError = 0;
     audioProfileSettings settings;
+    // The default devices' notices, told on to the other processes.
+    std::vector<plat::ObserverRegistration> forwarding;
 };
 
 Layer& layer() {
@@ -38,6 +42,41 @@ Layer& layer() {
 int32_t setError(int32_t code) {
     layer().lastError = code;
     return code;
+}
+
+// A player of each kind, spatial first, is had from its pool with its
+// graph opened and initialised, then parked again: the first sound of the
+// run finds a root running and a player ready. A kind that gives none is
+// skipped; a player that fails to open is given back (and destroyed).
+void warmPlayers() {
+    for (const int32_t kind : {1, 0}) {
+        QVSoundPlayer* player = QVPlayerFactory::GetPlayer(kind, 0);
+        if (!player) continue;
+        try {
+            if (!player->IsOpen()) player->Open();
+            if (!player->IsInitialized()) player->Initialize();
+        } catch (...) {
+        }
+        QVPlayerFactory::ReleasePlayer(player);
+    }
+}
+
+// Every notice of the default-device monitors goes on unchanged to the
+// distributed centre, so other processes see the device die, return,
+// change and be taken. Without a distributed centre the notices stay in
+// this process, where they already are.
+void forwardDeviceNotices() {
+    Layer& l = layer();
+    plat::NotificationCenter& center = plat::NotificationCenter::defaultCenter();
+    for (const char* object : {kAUAudioInputDeviceObject, kAUAudioOutputDeviceObject}) {
+        const std::string name = object;
+        const plat::NotificationCenter::Token token = center.addObserver(
+            {}, name, [name](const plat::Notification& n) {
+                if (plat::DistributedNotificationCenter* out = audioDistributedCenter())
+                    out->post(n.name, name, n.userInfo);
+            });
+        l.forwarding.emplace_back(center, token);
+    }
 }
 
 } // namespace
@@ -60,6 +99,10 @@ int32_t audioLayerStartupWith(std::unique_ptr<plat::AudioDevice> device) {
     l.objects = std::make_unique<audiolayer::SoundObjects>(*l.hub);
     l.previous = audioSetServices(l.objects.get());
     CAAutoRemovableObject::Initialize(CAAutoRemovableObject::kDefaultDeleteInterval);
+    warmPlayers();
+    // The microphone's device object, made now so recording finds it ready.
+    QVWaveInDevice::Get();
+    forwardDeviceNotices();
     return setError(0);
 }
 
@@ -67,6 +110,7 @@ void audioLayerShutdown() {
     Layer& l = layer();
     if (!l.objects) return;
     Pictorion::DestroySpeechHandler();
+    l.forwarding.clear();
     audioSetServices(l.previous);
     l.previous = nullptr;
     l.objects.reset();

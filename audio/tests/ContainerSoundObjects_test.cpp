@@ -3,6 +3,7 @@
 
 #include "audio/audioLayer.h"
 #include "audio/players/QVPlayerGraphs.h"
+#include "audio/tests/PoolCounts.h"
 #include "audio/tests/ToneContainer.h"
 #include "vdriver/audioObj.h"
 
@@ -71,7 +72,7 @@ TEST(ContainerSoundObjects, APlayOnceSoundPlaysThroughAPlayerOfThePool) {
     auto device = std::make_unique<plat::WavSinkDevice>(clock, folder.path() / "out");
     plat::WavSinkDevice* sink = device.get();
     ASSERT_EQ(audioLayerStartupWith(std::move(device)), 0);
-    const uint32_t before = QVPlayerFactory::GetPlainFactory().ChildCount();
+    const uint32_t before = plainPlayersInUse();
 
     // The tone as an archive's 'tWAV', as the easel's and the tools' sounds are.
     memObject* container = toneContainer(2205);
@@ -88,7 +89,7 @@ TEST(ContainerSoundObjects, APlayOnceSoundPlaysThroughAPlayerOfThePool) {
     audioObject* tone =
         audioObjNewFromResource(resFind(resFourCC("tWAV"), 31500, archive), 0, 0, nullptr);
     ASSERT_NE(tone, nullptr);
-    EXPECT_EQ(QVPlayerFactory::GetPlainFactory().ChildCount(), before + 1);
+    EXPECT_EQ(plainPlayersInUse(), before + 1);
     ASSERT_EQ(audioObjOpen(tone, -1), 0);
     static std::atomic<int> ended;
     ended = 0;

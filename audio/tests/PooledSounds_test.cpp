@@ -6,6 +6,7 @@
 #include "audio/FileSoundChain.h"
 #include "audio/audioLayer.h"
 #include "audio/players/QVPlayerGraphs.h"
+#include "audio/tests/PoolCounts.h"
 #include "audio/tests/ToneContainer.h"
 #include "vdriver/audioObj.h"
 
@@ -168,10 +169,10 @@ double energy(const std::vector<float>& mix, size_t from, size_t to, int channel
 }
 
 TEST_F(PooledSounds, AMemorySoundBorrowsAPlayerAndTellsEachCallInside) {
-    const uint32_t before = QVPlayerFactory::GetPlainFactory().ChildCount();
+    const uint32_t before = plainPlayersInUse();
     audioObject* tone = opened(keep(toneContainer(4410)));
     ASSERT_NE(tone, nullptr);
-    EXPECT_EQ(QVPlayerFactory::GetPlainFactory().ChildCount(), before + 1);
+    EXPECT_EQ(plainPlayersInUse(), before + 1);
     EXPECT_NE(audioObjGetPlayer(tone), nullptr);
 
     // Each call's notice is told before it returns; a stop of a sound that
@@ -221,10 +222,10 @@ TEST_F(PooledSounds, AMemorySoundBorrowsAPlayerAndTellsEachCallInside) {
 }
 
 TEST_F(PooledSounds, ALoopingSoundLoopsInItsPlayerUntilItsLoopIsReleased) {
-    const uint32_t before = QVPlayerFactory::GetPlainFactory().ChildCount();
+    const uint32_t before = plainPlayersInUse();
     audioObject* loop = opened(keep(toneContainer(2205, true))); // 0.1 s
     ASSERT_NE(loop, nullptr);
-    EXPECT_EQ(QVPlayerFactory::GetPlainFactory().ChildCount(), before + 1);
+    EXPECT_EQ(plainPlayersInUse(), before + 1);
     EXPECT_TRUE(audioObjGetState(loop) & audioStateLooping);
     ASSERT_EQ(audioObjPlay(loop, &Told::callback, &told), 0);
     // Five of its lengths and more: still playing, no end told.

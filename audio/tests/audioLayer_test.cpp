@@ -1,16 +1,22 @@
 #include "audio/audioLayer.h"
 #include "audio/RAppleSpeechHandler.h"
+#include "audio/players/QVPlayerGraphs.h"
 #include "audio/tests/ToneContainer.h"
 
 #include "framework/files/filePath.h"
 #include "framework/memory/memory.h"
 #include "platform/audio/null_device.h"
 #include "platform/core/notify/NotificationCenter.h"
+#include "platform/core/runloop/RunLoop.h"
+#include "platform/core/tests/ScopedEnv.h"
+#include "platform/core/tests/TempFolder.h"
+#include "platform/ipc/DistributedNotificationCenter.h"
 #include "vdriver/audioObj.h"
 #include "vdriver/sound/vdSoundForms.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +73,10 @@ TEST_F(AudioLayerTest, DriverSoundPlaysToItsEnd) {
     EXPECT_EQ(ended.count, 1);
     EXPECT_EQ(ended.kind, 1);
     EXPECT_FALSE(audioObjGetState(sound) & audioStatePlaying);
+    // Once ended it plays again from its start, to its end again.
+    ASSERT_EQ(audioObjPlay(sound, Ended::callback, &ended), 0);
+    play(1.2);
+    EXPECT_EQ(ended.count, 2);
     EXPECT_EQ(audioObjDispose(sound), 0);
     memFreeHandle(data);
 }
@@ -86,12 +96,17 @@ TEST_F(AudioLayerTest, CallsAnswerByTheSoundsState) {
         uint16_t set, clear; // state bits after the call
     };
     const auto position = [](audioObject* s) { return audioObjSetPosition(s, 0); };
+    const auto start = [](audioObject* s) { return audioObjPlay(s, nullptr, nullptr); };
+    const auto marker = [](audioObject* s) { return audioObjSetPositionToMarker(s, "a", -1); };
     const Step steps[] = {
         {"pause while open", audioObjPause, audioErrNotPlaying, 0, audioStatePaused},
         {"resume while open", audioObjResume, audioErrNotPlaying, 0, audioStatePlaying},
-        {"play", [](audioObject* s) { return audioObjPlay(s, nullptr, nullptr); }, 0,
-         audioStatePlaying, audioStatePaused},
+        {"play", start, 0, audioStatePlaying, audioStatePaused},
+        {"play while playing", start, audioCodePlaying, audioStatePlaying, 0},
+        {"position while playing", position, audioCodePlaying, audioStatePlaying, 0},
+        {"marker while playing", marker, audioCodePlaying, audioStatePlaying, 0},
         {"pause while playing", audioObjPause, 0, audioStatePaused, audioStatePlaying},
+        {"play while paused", start, audioErrPlaying, audioStatePaused, audioStatePlaying},
         {"position while paused", position, audioErrPlaying, audioStatePaused, 0},
         {"pause while paused", audioObjPause, audioErrNotPlaying, audioStatePaused, 0},
         {"resume while paused", audioObjResume, 0, audioStatePlaying, audioStatePaused},
@@ -159,6 +174,71 @@ TEST_F(AudioLayerTest, InactiveSoundsWaitAndStoppedOnesStaySilent) {
     audioObjDispose(a);
     audioObjDispose(b);
     memFreeHandle(data);
+}
+
+// The start leaves a player parked on a running root, and the run's first
+// sound takes it rather than making another.
+TEST_F(AudioLayerTest, TheFirstSoundFindsAPlayerWarmedAtTheStart) {
+    auto& pool = QVPlayerFactory::GetPlainFactory();
+    ASSERT_EQ(pool.RootCount(), 1u);
+    ASSERT_EQ(pool.ParkedCount(), 1u);
+    const uint32_t children = pool.ChildCount();
+    memObject* data = toneContainer();
+    audioObject* sound = audioObjNewFromMemory(data, 0, nullptr);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(pool.ParkedCount(), 0u);
+    EXPECT_EQ(pool.ChildCount(), children);
+    EXPECT_EQ(pool.RootCount(), 1u);
+    ASSERT_EQ(audioObjOpen(sound, -1), 0);
+    Ended ended;
+    ASSERT_EQ(audioObjPlay(sound, Ended::callback, &ended), 0);
+    play(1.2);
+    EXPECT_EQ(ended.count, 1);
+    audioObjClose(sound);
+    audioObjDispose(sound);
+    memFreeHandle(data);
+}
+
+// Another process of the user is a second distributed centre in the same
+// folder: the default devices' notices reach it unchanged, others do not.
+class DeviceNoticesTest : public AudioLayerTest {
+  protected:
+    void SetUp() override {
+        AudioLayerTest::SetUp();
+        ours = plat::DistributedNotificationCenter::open(loop);
+        theirs = plat::DistributedNotificationCenter::open(loop);
+        ASSERT_TRUE(ours && theirs);
+        audioSetDistributedCenter(ours.get());
+        theirs->addObserver({}, {}, [this](const plat::Notification& n) {
+            seen.push_back(n.name + " " + std::get<std::string>(n.object));
+        });
+    }
+    void TearDown() override {
+        audioSetDistributedCenter(nullptr);
+        AudioLayerTest::TearDown();
+    }
+    bool runUntil(size_t count) {
+        loop.runUntil(plat::kDefaultMode, loop.now() + 5s, [&] { return seen.size() >= count; });
+        return seen.size() >= count;
+    }
+    plat::testing::TempFolder folder;
+    plat::testing::ScopedEnv runtime{"XDG_RUNTIME_DIR", folder.path().c_str()};
+    plat::RunLoop loop{std::make_shared<plat::SteadyClock>()};
+    std::unique_ptr<plat::DistributedNotificationCenter> ours, theirs;
+    std::vector<std::string> seen;
+};
+
+TEST_F(DeviceNoticesTest, TheDefaultDevicesNoticesReachOtherProcesses) {
+    plat::NotificationCenter& here = plat::NotificationCenter::defaultCenter();
+    here.post("SomethingElse", std::string("Other"));
+    // The output's death as its monitor tells it, then the input's change.
+    device->simulate(plat::DeviceState::missing);
+    here.post("AUAudioDidChangeNotification", std::string(kAUAudioInputDeviceObject));
+    ASSERT_TRUE(runUntil(2));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "AUAudioDidChangeNotification AUAudioInputDeviceObject",
+                        "AUAudioDidDieNotification AUAudioOutputDeviceObject"}));
 }
 
 TEST_F(AudioLayerTest, RefusesWhatIsNoSound) {

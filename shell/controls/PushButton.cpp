@@ -243,6 +243,8 @@ uint32_t PushButton::onGetFeatures() {
 
 void PushButton::PlayClick() {
     if (silent_ || !shared().click) return;
+    // A click still sounding starts over.
+    audioObjStop(shared().click);
     audioObjPlay(shared().click, nullptr, nullptr);
 }
 
