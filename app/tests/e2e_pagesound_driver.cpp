@@ -47,6 +47,9 @@ int pageSound(Display* dpy, const std::string& displayName, const std::string& e
     Sound opening;
     if (!openingSounds(tool, resources, home, opening))
         return fail("the easel's opening sounds cannot be read from the bundle");
+    // Only waited for, so that the page's sound comes after them (the hub's
+    // e2e checks each of them).
+    opening.eachPart = false;
     Sound sparkle{"the page's sound " + std::to_string(kSparkle), {{}}};
     if (!containerSound(tool, resources / "Easel.qvk", kSparkle, home, sparkle.parts[0]))
         return fail("the page's sound cannot be read from the bundle");
