@@ -89,6 +89,10 @@ class ProgramShowHost final : public RSlideShowHost {
         if (RFlash* flash = RFlash::GetInstance(true)) flash->SetStageRect(canvas);
     }
     uint32_t Now() override { return wkxMilliseconds(); }
+    int32_t ReleaseCurrentDocument() override {
+        RPortfolio* user = portfolio();
+        return user ? user->SetDocument(nullptr) : 0;
+    }
 };
 
 decltype(RAppSeams::makePlayer) gShellPlayerMaker;

@@ -23,6 +23,7 @@
 #include "framework/memory/memory.h"
 #include "interface/hotspots/RSpriteLinks.h"
 #include "paintzone/easel/RStandInToolPanel.h"
+#include "vdriver/ShellServices.h"
 #include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 
@@ -86,6 +87,8 @@ RAudioPanel::RAudioPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* libr
                          bool smallKids)
     : RLibPanel(easel, canvas, libraries, kSenderId, RToolPanelKind::Sound), smallKids_(smallKids) {
     SetLibraryButtons(18901);
+    SetNameButtonHelp(kSoundsNameHelp);
+    SetSharedHelpIds(RAutoHelpItem::kNoHelp, RAutoHelpItem::kNoHelp);
     SetContentType(kSounds);
 }
 
@@ -97,7 +100,6 @@ RAudioPanel::~RAudioPanel() {
     answeredWarning_.reset();
     playback_.reset();
     recorder_.reset();
-    if (moviesBoardLoaded_) vdAnimUnload(kMoviesBoard);
 }
 
 int16_t RAudioPanel::Open() {
@@ -105,7 +107,8 @@ int16_t RAudioPanel::Open() {
     LoadButtonsInto(kTabButtons, &tabs_, &tabCount_);
     LoadButtonsInto(kRecorderButtons, &recorderButtons_, &recorderCount_);
     LoadButtonsInto(kToolButtons, &toolButtons_, &toolCount_);
-    moviesBoardLoaded_ = vdAnimLoad(kMoviesBoard, 1, 0, false, -1) >= 0;
+    LoadOwnPicture(kMoviesBoard);
+    LoadOwnPicture(kMeterImage);
     Register(EventMask() | kInputIdle);
     // The tab shown last; the easel's first library follows (5568).
     Prefs prefs(kSection);
@@ -181,8 +184,13 @@ void RAudioPanel::layOut() {
             spots->ApplyToRange(kTakeRange, 0, kShowRange);
             spots->ApplyToRange(kLibraryRange, 0, kDeactivateRange);
         }
+        SetSharedHelpIds(RAutoHelpItem::kNoHelp, RAutoHelpItem::kNoHelp);
+        ApplyHelpIds();
     } else {
         ShowBoard(kind_ == 1 ? kMoviesBoard : kSoundsBoard);
+        SetNameButtonHelp(kind_ == 1 ? kMoviesNameHelp : kSoundsNameHelp);
+        SetSharedHelpIds(kCaptionHelp, kItemHelp);
+        ApplyHelpIds();
         if (spots) {
             spots->ApplyToRange(kLibraryRange, 0, kActivateRange);
             spots->ApplyToRange(kTakeRange, 0, kHideRange);
@@ -459,9 +467,14 @@ void RAudioPanel::drawMeterSprite(vObject* sprite) {
 
 void RAudioPanel::showMeter(bool on) {
     if (on && !meter_) {
-        meter_ = voCreateWithCallback(RStandInToolPanel::kCardFlags, kMeterImage, nullptr, nullptr, nullptr,
+        meter_ = voCreateWithCallback(RStandInToolPanel::kCardFlags | kvoAutoHelp | kvoExtendedHelp, kMeterImage, nullptr, nullptr, nullptr,
                                       drawMeterSprite);
-        if (!LiveSprite(meter_)) meter_ = 0;
+        if (vObject* o = LiveSprite(meter_)) {
+            voSetAutoHelpId(o, kMeterHelp);
+            voSetExtendedHelpId(o, kMeterHelp);
+        } else {
+            meter_ = 0;
+        }
         gMeterPanel = this;
         meterShown_ = 0;
     } else if (!on && meter_) {

@@ -50,7 +50,12 @@ class RAudioPanel : public RLibPanel {
     static constexpr int16_t kUnsavedWarning = 7549;
     static constexpr int16_t kAnswerSave = 1702;
     static constexpr int16_t kAnswerDontSave = 1703;
-    static constexpr int16_t kMeterImage = 18954;
+    static constexpr int16_t kMeterImage = 18274;
+    static constexpr int16_t kMeterHelp = 48;
+    // The hints: the name button's with sounds and with movies, and the
+    // caption's and the items' while the library shows.
+    static constexpr int16_t kSoundsNameHelp = 41, kMoviesNameHelp = 216;
+    static constexpr int16_t kCaptionHelp = 201, kItemHelp = 47;
     // The cover over the strip while the recorder is shown.
     static constexpr int16_t kRecorderCover = 18043;
     // The boards under the sounds' and the movies' strips.
@@ -196,7 +201,6 @@ class RAudioPanel : public RLibPanel {
     int16_t toolCount_ = 0;
     // Each tool's last look: -1 unknown, 0 hidden, 1 spent, 2 live.
     int8_t toolLook_[kToolCount] = {-1, -1, -1, -1, -1, -1, -1};
-    bool moviesBoardLoaded_ = false;
     int16_t recorderCount_ = 0;
     std::unique_ptr<RRecord> recorder_;
     std::unique_ptr<RSound> playback_;

@@ -22,6 +22,7 @@
 #include "framework/memory/memory.h"
 #include "framework/text/RParamText.h"
 #include "interface/buttons/RButton.h"
+#include "interface/hotspots/RHotSpotItem.h"
 #include "interface/hotspots/RSpriteLinks.h"
 #include "interface/modules/RScreenParts.h"
 #include "interface/popups/RTextPopup.h"
@@ -32,6 +33,7 @@
 #include "platform/core/Log.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/core/Collate.h"
+#include "vdriver/ShellServices.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/t3da.h"
 #include "vdriver/vObject.h"
@@ -87,7 +89,8 @@ constexpr int16_t kCellSide = RStandInToolPanel::kCellSide;
 constexpr int16_t kNameButton = 0, kPreviousButton = 1, kNextButton = 2;
 // The caption lies on the library row under the name: its plate, and the
 // text's area as its second part.
-constexpr uint32_t kCaptionFlags = 0xC08000;
+// Its hint shows while the pointer rests on it.
+constexpr uint32_t kCaptionFlags = 0xC08000 | kvoAutoHelp | kvoExtendedHelp;
 // A press becomes a drag once the pointer has gone this far.
 constexpr int kDragSlop = 4;
 
@@ -161,6 +164,68 @@ void RLibPanel::CreateCaption() {
     captionObject_ = voCreateWithCallback(kCaptionFlags, kCaptionImage, nullptr, nullptr, nullptr,
                                           drawCaptionSprite);
     if (!LiveSprite(captionObject_)) captionObject_ = 0;
+    ApplyHelpIds();
+}
+
+namespace {
+// The caption's and the strip items' hints, shared by the library panels.
+int16_t gCaptionHelp = RAutoHelpItem::kNoHelp;
+int16_t gItemHelp = RAutoHelpItem::kNoHelp;
+
+bool roomForBlock(uint32_t bytes) {
+    void* block = memAllocPtr(bytes);
+    if (!block) return false;
+    memFreePtr(block);
+    return true;
+}
+RLibPanel::RoomCheck gRoomCheck = roomForBlock;
+} // namespace
+
+void RLibPanel::SetSharedHelpIds(int16_t caption, int16_t item) {
+    gCaptionHelp = caption;
+    gItemHelp = item;
+}
+
+int16_t RLibPanel::CaptionHelpId() {
+    return gCaptionHelp;
+}
+
+int16_t RLibPanel::ItemHelpId() {
+    return gItemHelp;
+}
+
+void RLibPanel::ApplyHelpIds() {
+    if (vObject* caption = LiveSprite(captionObject_)) {
+        voSetAutoHelpId(caption, gCaptionHelp);
+        voSetExtendedHelpId(caption, gCaptionHelp);
+    }
+    // A sleeping strip's cells stay asleep.
+    if (scroller_) scroller_->SetCellHelp(gItemHelp, gItemHelp, 0, scroller_->IsEnabled());
+}
+
+void RLibPanel::SetRoomCheck(RoomCheck check) {
+    gRoomCheck = check ? check : roomForBlock;
+}
+
+bool RLibPanel::RoomForItemOrAsked() {
+    if (gRoomCheck(kRoomForItem)) return true;
+    plat::logf(plat::LogLevel::Info, "library panel: little memory left, asking");
+    const int16_t answer = VDriverRunAlert(tString(kAskRoomText, 0), kAskRoomKind, 0, nullptr, 1, 1);
+    // The button went up while the question showed: no drag follows.
+    pressedEntry_ = -1;
+    return answer == kAnswerAddItem;
+}
+
+void RLibPanel::SetNameButtonHelp(int16_t id) {
+    nameHelp_ = id;
+    if (RButton* name = Button(kNameButton); name && name->HotSpot()) name->HotSpot()->SetHelpIds(id, id);
+}
+
+bool RLibPanel::LoadOwnPicture(int16_t animation) {
+    if (std::find(ownPictures_.begin(), ownPictures_.end(), animation) != ownPictures_.end()) return true;
+    if (vdAnimLoad(animation, 1, 0, false, -1) < 0) return false;
+    ownPictures_.push_back(animation);
+    return true;
 }
 
 bool RLibDescriptor::IsSeparator() const {
@@ -211,6 +276,8 @@ RLibPanel::~RLibPanel() {
     DeleteSprite(&pageNumber_);
     DeleteSprite(&captionObject_);
     plat::EventTarget::remove(appHandler_);
+    for (int16_t animation : ownPictures_)
+        vdAnimUnload(animation);
     if (opened_) vdAnimUnload(kAnimation);
 }
 
@@ -227,6 +294,7 @@ int16_t RLibPanel::Open() {
         return 0;
     }
     if (RButton* name = Button(kNameButton)) name->SetDrawCallbacks(nullptr, drawNameSprite, nullptr, false);
+    SetNameButtonHelp(nameHelp_);
     ShowBoard(kBoardImage);
     CreateCaption();
     Register(kInputMouseButtons | kInputMouseMoved);
@@ -500,6 +568,9 @@ void RLibPanel::FillStrip() {
     if (itemsPerPage_ <= 0) itemsPerPage_ = scroller_->CellCount();
     scroller_->SetMarkerImageBase(RStandInToolPanel::kMarkerImages);
     scroller_->SetPageStep();
+    scroller_->SetArrowAutoHelp(kArrowHelp[0], kArrowHelp[1]);
+    scroller_->SetArrowExtendedHelp(kArrowMoreHelp[0], kArrowMoreHelp[1]);
+    ApplyHelpIds();
     // Each entry's cell, page by page.
     size_t k = 0;
     for (RLibItemEntry& entry : entries_) {
@@ -741,6 +812,7 @@ bool RLibPanel::DeletePreviewSound() {
 }
 
 void RLibPanel::ChooseItem(int16_t index, bool doubleClick) {
+    if (!RoomForItemOrAsked()) return;
     if (index < 0 || size_t(index) >= cells_.size() || !IsEnabled()) return;
     // The strip's index counts the items that show a thumbnail.
     size_t k = 0, at = 0;

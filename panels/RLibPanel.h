@@ -186,6 +186,30 @@ class RLibPanel : public RPanel {
     // own instead.
     static constexpr int16_t kBoardImage = 18039;
     int16_t BoardObject() const { return card_; }
+    // The hints of the name button, the caption and the strip's items and
+    // arrows. The caption's and the items' are shared by the panels: each
+    // kind sets its own when it opens, the sound panel also by its mode.
+    static constexpr int16_t kNameButtonHelp = 36;
+    static constexpr int16_t kArrowHelp[2] = {159, 160};
+    static constexpr int16_t kArrowMoreHelp[2] = {29, 30};
+    static void SetSharedHelpIds(int16_t caption, int16_t item);
+    static int16_t CaptionHelpId();
+    static int16_t ItemHelpId();
+    // The shared hints onto the caption and the strip's cells.
+    void ApplyHelpIds();
+    // Before an item is chosen: with no room left for a block this big, the
+    // child is asked whether to add the item all the same.
+    static constexpr uint32_t kRoomForItem = 1000000;
+    static constexpr int16_t kAskRoomKind = 4097;
+    static constexpr int16_t kAnswerAddItem = 16;
+    static constexpr const char* kAskRoomText =
+        "Your canvas is getting full.\rDo you still wish to add this item?";
+    // Whether a block of `bytes` can be had (a locked block, freed at once);
+    // a test puts its own in (nullptr: the real one again).
+    using RoomCheck = bool (*)(uint32_t bytes);
+    static void SetRoomCheck(RoomCheck check);
+    // True when there is room, or the child chose to add the item anyway.
+    bool RoomForItemOrAsked();
     void CreateCaption();
     int16_t CaptionObject() const { return captionObject_; }
     // Where the caption's text goes: the picture's second part.
@@ -224,6 +248,11 @@ class RLibPanel : public RPanel {
     // The panel's own board lies at the back under its strip, in place of
     // the shared card.
     void ShowBoard(int16_t image);
+    // A one-picture animation of the panel's content file, loaded while
+    // the panel shows; false when it is missing.
+    bool LoadOwnPicture(int16_t animation);
+    // The name button's hint, now and after the buttons load.
+    void SetNameButtonHelp(int16_t id);
     // Another content type (the sound panel's movies tab): its own
     // category list and libraries.
     void SetContentType(uint32_t type) {
@@ -281,6 +310,8 @@ class RLibPanel : public RPanel {
     int16_t card_ = 0;
     int16_t pageNumber_ = 0;
     int16_t captionObject_ = 0;
+    int16_t nameHelp_ = kNameButtonHelp;
+    std::vector<int16_t> ownPictures_;
     plat::EventHandlerRef appHandler_;
     int16_t doubleClicked_ = 0;
     bool opened_ = false;

@@ -5,6 +5,7 @@
 #include "documents/prefs/RPanelPrefs.h"
 #include "framework/text/RParamText.h"
 #include "interface/buttons/RButton.h"
+#include "interface/hotspots/RHotSpotItem.h"
 #include "interface/scrollers/RBitmapScroller.h"
 #include "platform/core/Log.h"
 
@@ -19,7 +20,6 @@ constexpr int16_t kAskDeleteKind = 4099;
 constexpr int16_t kAnswerDelete = 1;
 constexpr uint32_t kMsgEaselMenuCommand = 6613;
 constexpr int16_t kMenuImportPicture = 122;
-constexpr int16_t kImportButton = 3;
 
 RCategorySpec backgroundsSpec() {
     return {fourCC("BGRD"),
@@ -29,7 +29,10 @@ RCategorySpec backgroundsSpec() {
             {200, 201, 202},
             9384,
             0,
-            true};
+            true,
+            24,
+            28,
+            27};
 }
 
 RCategorySpec stickersSpec() {
@@ -40,7 +43,10 @@ RCategorySpec stickersSpec() {
             {205, 206},
             9385,
             0,
-            false};
+            false,
+            31,
+            35,
+            34};
 }
 
 RCategorySpec toonsSpec() {
@@ -51,7 +57,10 @@ RCategorySpec toonsSpec() {
             {302, 303},
             18902,
             1,
-            false};
+            false,
+            211,
+            40,
+            39};
 }
 
 } // namespace
@@ -63,6 +72,7 @@ RCategoryLibPanel::RCategoryLibPanel(IEaselView* easel, CListener* canvas, RLibr
     : RLibPanel(easel, canvas, libraries, spec.senderId), spec_(std::move(spec)),
       smallKids_(smallKids), positions_(spec_.categoryMessages.size(), 0) {
     SetLibraryButtons(18901);
+    SetNameButtonHelp(spec_.nameHelp);
 }
 
 RCategoryLibPanel::~RCategoryLibPanel() {
@@ -70,6 +80,7 @@ RCategoryLibPanel::~RCategoryLibPanel() {
 }
 
 void RCategoryLibPanel::OpenWithContentType(uint32_t type) {
+    SetSharedHelpIds(spec_.captionHelp, spec_.itemHelp);
     RLibPanel::OpenWithContentType(type);
     LoadButtonsInto(spec_.categoryButtons, &categoryRow_, &categoryRowCount_);
     UpdateCategoryButtons();
@@ -264,6 +275,13 @@ int16_t RCategoryLibPanel::SaveSettings() {
 RBackgroundPanel::RBackgroundPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* libraries,
                                    bool smallKids)
     : RCategoryLibPanel(easel, canvas, libraries, backgroundsSpec(), smallKids) {}
+
+void RBackgroundPanel::OpenWithContentType(uint32_t type) {
+    RCategoryLibPanel::OpenWithContentType(type);
+    if (LoadOwnPicture(kBoardImage)) ShowBoard(kBoardImage);
+    if (RButton* import = CategoryButton(kImportButton); import && import->HotSpot())
+        import->HotSpot()->SetHelpIds(kImportHelp, kImportHelp);
+}
 
 void RBackgroundPanel::UpdateButtons() {
     const bool can = !SmallKids() && Library() && LibraryIsUsers() && Scroller() &&

@@ -26,6 +26,8 @@ struct RCategorySpec {
     int16_t categoryButtons;                // 'MBTN' of the category row
     int16_t defaultCategoryZeroFirst;       // the default library: category 0's first
     bool userLibraries;                     // the child's libraries listed (backgrounds)
+    // The hints of the name button, the caption and the strip's items.
+    int16_t nameHelp, captionHelp, itemHelp;
 };
 
 class RCategoryLibPanel : public RLibPanel {
@@ -76,8 +78,13 @@ class RBackgroundPanel : public RCategoryLibPanel {
     static constexpr uint32_t kMsgImportPicture = 218;
     // The category row: the three categories, bring in, delete.
     static constexpr int16_t kDeleteButton = 4;
+    static constexpr int16_t kImportButton = 3;
+    static constexpr int16_t kImportHelp = 16;
+    // The backgrounds' own board over the library board.
+    static constexpr int16_t kBoardImage = 18326;
 
     RBackgroundPanel(IEaselView* easel, CListener* canvas, RLibraryMgr* libraries, bool smallKids);
+    void OpenWithContentType(uint32_t type) override;
     void ListenToMessage(RMessage& message, int value) override;
     void UpdateButtons() override;
     void LibraryLoaded() override { UpdateButtons(); }

@@ -9,6 +9,7 @@
 #include "framework/events/wkxTask.h"
 #include "framework/events/wkxToolbox.h"
 #include "framework/memory/memory.h"
+#include "frameworks/extrabase/CANotificationCenter.h"
 #include "platform/audio/null_device.h"
 #include "flash/swf/renderingContext.h"
 #include "flash/swf/sounds.h"
@@ -55,6 +56,10 @@ struct Sound {
         memInit();
         auto d = std::make_unique<plat::NullAudioDevice>(clock);
         device = d.get();
+        // The players' notification center is made first, so that it is
+        // still there when the shutdown below removes their observers (a
+        // static made after this registration would go before it).
+        CANotificationCenter::GetDefaultCenter();
         audioLayerStartupWith(std::move(d));
         // Shut down before the process's statics go.
         std::atexit([] { audioLayerShutdown(); });

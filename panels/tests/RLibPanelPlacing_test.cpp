@@ -13,6 +13,8 @@
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "interface/buttons/RButton.h"
+#include "interface/hotspots/RHotSpotItem.h"
+#include "vdriver/ShellServices.h"
 #include "interface/scrollers/RBitmapScroller.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
@@ -28,6 +30,7 @@
 #include "platform/toolbox/EventManager.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -47,13 +50,38 @@ struct PlacingCanvas : CListener {
 };
 
 struct Alerts : RAlertService {
-    int16_t RunAlert(const tString& text, int16_t, int32_t, const tString*, int16_t,
+    int16_t RunAlert(const tString& text, int16_t kind, int32_t, const tString*, int16_t,
                      int16_t) override {
         shown.push_back(text.cString());
-        return 1;
+        kinds.push_back(kind);
+        return answer;
     }
     std::vector<std::string> shown;
+    std::vector<int16_t> kinds;
+    int16_t answer = 1;
 };
+
+// A maker of a panel of the kind, opened on the content type (0: its own).
+template <class Panel, class... Args>
+std::function<std::unique_ptr<RLibPanel>()> opening(uint32_t type, Args... args) {
+    return [=] {
+        auto p = std::make_unique<Panel>(args...);
+        if (type) p->OpenWithContentType(type);
+        else p->Open();
+        return std::unique_ptr<RLibPanel>(std::move(p));
+    };
+}
+
+// A hint id of a hot spot or a stage object: {automatic, extended}.
+std::pair<int16_t, int16_t> hints(RHotSpotItem* spot) {
+    if (!spot) return {-99, -99};
+    return {static_cast<RAutoHelpItem*>(spot)->helpId, static_cast<RExtendedHelpItem*>(spot)->helpId};
+}
+std::pair<int16_t, int16_t> hints(int16_t sprite) {
+    vObject* o = sprite ? voFindById(sprite) : nullptr;
+    if (!o || !o->autoHelp || !o->extendedHelp) return {-99, -99};
+    return {o->autoHelp->helpId, o->extendedHelp->helpId};
+}
 
 class LibraryPlacing : public PaintZoneTest {
   protected:
@@ -199,13 +227,25 @@ TEST_F(LibraryPlacing, BackInFrontThePanelKeepsItsLibraryAndItem) {
     EXPECT_EQ(panel->Page(), 1);
 }
 
-// The backgrounds' strip lies on the library panels' own board, the sounds'
-// strip on the sounds board laid in its place.
+// The backgrounds' strip lies on their own board, the stickers' on the
+// library panels' board, the sounds' strip on the sounds board laid in its
+// place.
 TEST_F(LibraryPlacing, TheStripLiesOnTheLibraryBoard) {
     vObject* board = voFindById(panel->BoardObject());
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->imageId, RLibPanel::kBoardImage);
+    EXPECT_EQ(board->imageId, RBackgroundPanel::kBoardImage);
+    const dcRect backgrounds = voArea(board);
     panel.reset();
+    {
+        RStickersPanel stickers(easel.get(), &canvas, nullptr);
+        stickers.OpenWithContentType(fourCC("tSWF"));
+        vObject* plain = voFindById(stickers.BoardObject());
+        ASSERT_NE(plain, nullptr);
+        EXPECT_EQ(plain->imageId, RLibPanel::kBoardImage);
+        const dcRect area = voArea(plain);
+        EXPECT_EQ(area.left, backgrounds.left) << "the backgrounds' board covers the same place";
+        EXPECT_EQ(area.bottom, backgrounds.bottom);
+    }
     RAudioPanel sounds(easel.get(), &canvas, nullptr);
     sounds.Open();
     vObject* soundsBoard = voFindById(sounds.BoardObject());
@@ -349,7 +389,9 @@ TEST_F(LibraryPlacing, AnUnsavedRecordingIsAskedAboutFirst) {
             sounds.ListenToMessage(record, 0);
             ASSERT_TRUE(sounds.IsRecording());
             EXPECT_EQ(sounds.Mode(), RAudioPanel::kRecorderMode);
-            EXPECT_NE(sounds.Meter(), 0);
+            ASSERT_NE(sounds.Meter(), 0);
+            EXPECT_EQ(voFindById(sounds.Meter())->imageId, RAudioPanel::kMeterImage);
+            EXPECT_EQ(hints(sounds.Meter()), std::make_pair(int16_t(48), int16_t(48)));
             EXPECT_NE(sounds.Cover(), 0) << "the strip is covered while recording";
             advanceMs(1500);
             sounds.Idle(1500);
@@ -489,3 +531,107 @@ TEST_F(LibraryPlacing, TheSoundToolsFollowTheModeTheKindAndThePage) {
 }
 
 } // namespace
+
+// The hints: each kind's name button, caption and items, the strip's arrows;
+// the sound panel's caption and items lose theirs while the recorder shows
+// and get them back after it.
+TEST_F(LibraryPlacing, EachKindHintsAtItsNameCaptionAndItems) {
+    using Hint = std::pair<int16_t, int16_t>;
+    // The panels' own buttons, with their hot spots, from the content file.
+    struct RealButtons : test::FakeScreenParts {
+        using FakeScreenParts::FakeScreenParts;
+        RButtonArray LoadButtonsFromQVK(CListener* listener, RHotSpotList* list, int16_t* count,
+                                        int16_t id, uint32_t flags) override {
+            return Pictorion::LoadButtonsFromQVK(listener, list, count, id, flags);
+        }
+    } real{screens->log};
+    RScreenParts* fakes = SetScreenParts(&real);
+    struct Restore {
+        RScreenParts* parts;
+        ~Restore() { SetScreenParts(parts); }
+    } restore{fakes};
+    panel = std::make_unique<RBackgroundPanel>(easel.get(), &canvas, nullptr, false);
+    panel->OpenWithContentType(fourCC("tBMP"));
+    ASSERT_EQ(panel->OpenLibraryFile(library("Backgrounds.dlb"), fourCC("tBMP"), true, false), 0);
+    RDblClckBitmapScroller* strip = panel->Scroller();
+    ASSERT_NE(strip, nullptr);
+    // The strip keeps its forward arrow first.
+    EXPECT_EQ(hints(strip->Arrow(1)->HotSpot()), Hint(159, 29)) << "back";
+    EXPECT_EQ(hints(strip->Arrow(0)->HotSpot()), Hint(160, 30)) << "forward";
+    for (int16_t c = 0; c < strip->CellCount(); ++c)
+        EXPECT_EQ(hints(strip->CellHotSpot(c)), Hint(27, 27)) << c;
+    RButton* import = panel->CategoryButton(RBackgroundPanel::kImportButton);
+    ASSERT_NE(import, nullptr);
+    EXPECT_EQ(hints(import->HotSpot()), Hint(16, 16));
+    panel.reset();
+
+    RLibraryMgr* none = nullptr;
+    const struct {
+        const char* kind;
+        std::function<std::unique_ptr<RLibPanel>()> make;
+        int16_t name, caption, item;
+    } kinds[] = {
+        {"backgrounds", opening<RBackgroundPanel>(fourCC("tBMP"), easel.get(), &canvas, none, false), 24, 28, 27},
+        {"stickers", opening<RStickersPanel>(fourCC("tSWF"), easel.get(), &canvas, none), 31, 35, 34},
+        {"animations", opening<RToonsPanel>(fourCC("tSWA"), easel.get(), &canvas, none), 211, 40, 39},
+        {"sounds", opening<RAudioPanel>(0, easel.get(), &canvas, none), 41, 201, 47},
+    };
+    for (const auto& k : kinds) {
+        std::unique_ptr<RLibPanel> p = k.make();
+        EXPECT_EQ(hints(p->Button(0)->HotSpot()), Hint(k.name, k.name)) << k.kind;
+        EXPECT_EQ(hints(p->CaptionObject()), Hint(k.caption, k.caption)) << k.kind;
+        EXPECT_EQ(RLibPanel::ItemHelpId(), k.item) << k.kind;
+    }
+
+    RAudioPanel sounds(easel.get(), &canvas, nullptr);
+    sounds.Open();
+    ASSERT_EQ(sounds.OpenLibraryFile(std::string(DAUBERY_PAINTING_TEST_BUNDLE) +
+                                         "/Contents/Resources/Library/Sounds/Sounds.dlb",
+                                     fourCC("tWAV"), true, false),
+              0);
+    ASSERT_NE(sounds.Scroller(), nullptr);
+    EXPECT_EQ(hints(sounds.Scroller()->CellHotSpot(0)), Hint(47, 47));
+    RMessage toggle(RAudioPanel::kMsgToggleRecorder, nullptr, 0);
+    sounds.ListenToMessage(toggle, 0);
+    ASSERT_EQ(sounds.Mode(), RAudioPanel::kRecorderMode);
+    EXPECT_EQ(hints(sounds.CaptionObject()), Hint(-1, -1));
+    EXPECT_EQ(hints(sounds.Scroller()->CellHotSpot(0)), Hint(-1, -1));
+    EXPECT_FALSE(sounds.Scroller()->CellHotSpot(0)->IsActive()) << "the covered strip sleeps";
+    sounds.ListenToMessage(toggle, 0);
+    ASSERT_EQ(sounds.Mode(), RAudioPanel::kLibraryMode);
+    EXPECT_EQ(hints(sounds.CaptionObject()), Hint(201, 201));
+    EXPECT_EQ(hints(sounds.Scroller()->CellHotSpot(0)), Hint(47, 47));
+    EXPECT_TRUE(sounds.Scroller()->CellHotSpot(0)->IsActive());
+}
+
+// With little memory left the child is asked before an item is added: only
+// "ADD ITEM" goes on; with room enough nobody asks.
+TEST_F(LibraryPlacing, LittleMemoryLeftAsksBeforeAddingAnItem) {
+    ASSERT_EQ(panel->OpenLibraryFile(library("ColouringPages.dlb"), fourCC("tBMP"), true, false), 0);
+    const struct {
+        bool room;
+        int16_t answer;
+        bool asked, placed;
+    } cases[] = {
+        {true, 2, false, true},
+        {false, 2, true, false},
+        {false, RLibPanel::kAnswerAddItem, true, true},
+    };
+    for (const auto& k : cases) {
+        RLibPanel::SetRoomCheck(k.room ? +[](uint32_t) { return true; }
+                                       : +[](uint32_t bytes) { return bytes < RLibPanel::kRoomForItem; });
+        alerts.shown.clear();
+        alerts.kinds.clear();
+        alerts.answer = k.answer;
+        canvas.places.clear();
+        panel->ChooseItem(1, true);
+        RLibPanel::SetRoomCheck(nullptr);
+        SCOPED_TRACE(testing::Message() << "room " << k.room << " answer " << k.answer);
+        ASSERT_EQ(alerts.shown.size(), k.asked ? 1u : 0u);
+        if (k.asked) {
+            EXPECT_EQ(alerts.shown[0], "Your canvas is getting full.\rDo you still wish to add this item?");
+            EXPECT_EQ(alerts.kinds[0], RLibPanel::kAskRoomKind);
+        }
+        EXPECT_EQ(canvas.places.size(), k.placed ? 1u : 0u);
+    }
+}

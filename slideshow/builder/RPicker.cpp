@@ -28,6 +28,7 @@
 #include "framework/graphics/dcText.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
+#include "vdriver/ShellServices.h"
 #include "vdriver/vObject.h"
 #include "interface/scrollers/DragRecord.h"
 #include "interface/scrollers/RBBitmapScroller.h"
@@ -85,6 +86,7 @@ constexpr int16_t kNamePlate = 5248;
 constexpr uint32_t kNameSpriteFlags = 0x4C00000;
 constexpr const char* kNameFont = "Andika";
 constexpr int16_t kNameSize = 17;
+constexpr int16_t kSoundNameSize = 13;
 constexpr uint16_t kCentred = 34;
 // The drop targets' type of the strip and the tray, and the trash that is one.
 constexpr int32_t kDropTargetType = 0x400077;
@@ -289,9 +291,12 @@ RPicker::~RPicker() {
     for (int16_t& character : characters_) DeleteSprite(&character);
     DeleteSprite(&gulp_);
     DeleteSprite(&trash_);
+    DeleteSprite(&logo_);
+    DeleteSprite(&soundSprite_);
     dialog_.reset();
     DeleteSprite(&nameSprite_);
     if (nameFont_) dcDisposeFont(nameFont_);
+    if (soundFont_) dcDisposeFont(soundFont_);
     tray_.reset();
     strip_.reset();
     if (opened_) {
@@ -326,6 +331,7 @@ int16_t RPicker::Open() {
     trash_ = voCreate(kTrashFlags | uint32_t(kDropTargetType), kTrash, nullptr);
     if (!LiveSprite(trash_)) trash_ = 0;
     StartCharacters();
+    PlayLogo(kLogoArrives);
     // The menus' commands come through the main window.
     if (RPaintZoneServices* services = GetPaintZoneServices()) services->AddMainWindowListener(this);
     undo_ = PushUndoManager();
@@ -377,6 +383,7 @@ void RPicker::showDocument() {
     if (opened_) {
         FillTray();
         showName();
+        ShowBackgroundSound();
     }
     updateButtons();
 }
@@ -440,40 +447,91 @@ void RPicker::RebuildStrip() {
     strip_->Redraw();
 }
 
-// The plate's sprite draws its picture, then the name over it.
-void RPicker::drawName(vObject* sprite) {
-    const RSpriteLink* link = FindSpriteLink(sprite);
-    auto* picker = link ? static_cast<RPicker*>(link->userData) : nullptr;
-    if (!picker || sprite->hidden) return;
+namespace {
+
+// A plate's sprite draws its picture, then the text over it, centred in
+// the plate less the insets.
+void drawPlateText(vObject* sprite, int16_t image, uint32_t font, dcColor colour, int16_t left,
+                   int16_t top, int16_t right, const std::string& words) {
     voDrawImages(sprite);
     dcRect plate[1]{};
-    if (vdGetImageRects(kNamePlate, plate, 1) <= 0) return;
+    if (vdGetImageRects(image, plate, 1) <= 0) return;
     dcPort* port = dcCurrentPort();
-    const dcColor previousColor = port ? port->setForeColor(dcColorFromRGB(0x5A, 0x2D, 0x8C)) : 0;
-    const int32_t previousFont = dcSetFont(picker->nameFont_);
+    const dcColor previousColor = port ? port->setForeColor(colour) : 0;
+    const int32_t previousFont = dcSetFont(font);
     dcRect text = plate[0];
-    text.top = int16_t(text.top + 9);
-    dcDrawText(text, kCentred, picker->shownName_.c_str(), -1, 1);
+    text.left = int16_t(text.left + left);
+    text.top = int16_t(text.top + top);
+    text.right = int16_t(text.right - right);
+    dcDrawText(text, kCentred, words.c_str(), -1, 1);
     if (previousFont >= 0) dcSetFont(uint32_t(previousFont));
     if (port) port->setForeColor(previousColor);
+}
+
+RPicker* plateOwner(vObject* sprite) {
+    const RSpriteLink* link = FindSpriteLink(sprite);
+    auto* picker = link ? static_cast<RPicker*>(link->userData) : nullptr;
+    return picker && !sprite->hidden ? picker : nullptr;
+}
+
+// The plate's sprite made once, drawn by `draw`; its place redrawn.
+void showPlate(int16_t& id, int16_t image, RPicker* owner, voDrawFn draw) {
+    if (!LiveSprite(id)) {
+        id = voCreate(kNameSpriteFlags, image, nullptr);
+        vObject* sprite = LiveSprite(id);
+        if (!sprite) {
+            id = 0;
+            return;
+        }
+        LinkSprite(sprite).userData = owner;
+        voSetCallbacks(sprite, nullptr, voUpdate, draw);
+    }
+    dcRect plate[1]{};
+    if (vdGetImageRects(image, plate, 1) > 0) vdInvalidateRect(plate[0]);
+}
+
+} // namespace
+
+void RPicker::drawName(vObject* sprite) {
+    if (RPicker* picker = plateOwner(sprite))
+        drawPlateText(sprite, kNamePlate, picker->nameFont_, dcColorFromRGB(0x5A, 0x2D, 0x8C), 0, 9, 0,
+                      picker->shownName_);
 }
 
 void RPicker::showName() {
     RDocument* document = Document();
     shownName_ = document ? document->GetName() : std::string();
     if (!nameFont_) nameFont_ = dcNewFont(kNameFont, kNameSize, dcStyleBold);
-    if (!LiveSprite(nameSprite_)) {
-        nameSprite_ = voCreate(kNameSpriteFlags, kNamePlate, nullptr);
-        vObject* sprite = LiveSprite(nameSprite_);
-        if (!sprite) {
-            nameSprite_ = 0;
-            return;
-        }
-        LinkSprite(sprite).userData = this;
-        voSetCallbacks(sprite, nullptr, voUpdate, drawName);
+    showPlate(nameSprite_, kNamePlate, this, drawName);
+}
+
+// The sound's name beside the note on its plate.
+void RPicker::drawSoundName(vObject* sprite) {
+    if (RPicker* picker = plateOwner(sprite))
+        drawPlateText(sprite, kSoundPlate, picker->soundFont_, dcColorFromRGB(0x2B, 0x22, 0x50), 26, 3, 8,
+                      picker->soundName_);
+}
+
+void RPicker::ShowBackgroundSound() {
+    // The first sound's file name without its folder and extension.
+    std::string name;
+    if (RDocument* document = Document())
+        document->GetConfig().ForEachBackgroundSound(
+            [&name](const std::string& path, const BackgroundSoundSettings&, int16_t) {
+                if (!name.empty() || path.empty()) return;
+                name = plat::baseName(path);
+                if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+                    name.erase(dot);
+            });
+    if (name.empty()) {
+        // Without the table (its key comes back) the English text.
+        name = localized("SlideShow", "NoSound");
+        if (name.find("NoSound") != std::string::npos) name = "No Sound";
     }
-    dcRect plate[1]{};
-    if (vdGetImageRects(kNamePlate, plate, 1) > 0) vdInvalidateRect(plate[0]);
+    soundName_ = name;
+    if (!opened_) return;
+    if (!soundFont_) soundFont_ = dcNewFont(kNameFont, kSoundNameSize, dcStyleBold);
+    showPlate(soundSprite_, kSoundPlate, this, drawSoundName);
 }
 
 void RPicker::FillTray() {
@@ -658,6 +716,13 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     }
     case kMsgExport:
         ExportAsFolder();
+        return;
+    case kMsgHelpButton:
+    case kMsgHelpKey:
+        StartHelp();
+        return;
+    case kMsgHelpStopped:
+        setHelpButton(RButton::kEventReset);
         return;
     case kMsgCharacterTimeOut:
         CharacterActs(RandomInRange(0, 2));
@@ -1121,13 +1186,57 @@ void gulpEnded(vObject* gulp, int16_t code) {
     if (RPicker* picker = RPicker::Current()) picker->ShowTrash();
 }
 
+// The sign's play ended: it rests on its last picture.
+void logoEnded(vObject* logo, int16_t code) {
+    if (code != kvoEventStopped || !logo) return;
+    if (RPicker* picker = RPicker::Current()) picker->OnLogoFrame();
+}
+
 } // namespace
+
+void RPicker::PlayLogo(int16_t image) {
+    if (!LiveSprite(logo_)) logo_ = voCreate(kPlayOnceFlags, image, nullptr);
+    vObject* logo = LiveSprite(logo_);
+    if (!logo) {
+        logo_ = 0;
+        return;
+    }
+    logoResting_ = false;
+    if (logo->hidden) voShow(logo, false);
+    voSetImage(logo, image, logoEnded, true);
+}
+
+int16_t RPicker::LogoImage() const {
+    const vObject* logo = LiveSprite(logo_);
+    return logo ? logo->imageId : int16_t(0);
+}
+
+void RPicker::OnLogoFrame() {
+    if (logoResting_) return;
+    logoResting_ = true;
+    plat::logf(plat::LogLevel::Info, "builder: the sign rests after %d", int(LogoImage()));
+}
+
+void RPicker::setHelpButton(int16_t event) {
+    const int16_t index = FindButton(kHelpButton);
+    if (RButton* button = index >= 0 ? Button(index) : nullptr) button->OnHotSpotEvent(event, 1);
+}
+
+void RPicker::StartHelp() {
+    // Not while a dialog is over the builder.
+    if (dialog_) return;
+    setHelpButton(RButton::kEventSelect);
+    plat::logf(plat::LogLevel::Info, "builder: help mode");
+    StartScreenHelpMode();
+}
 
 void RPicker::ShowTrash() {
     if (vObject* trash = LiveSprite(trash_); trash && trash->hidden) voShow(trash, false);
 }
 
 void RPicker::gulp() {
+    // The sign is glad of it.
+    PlayLogo(kLogoHops);
     // Played in the trash's place, which is hidden meanwhile.
     vObject* trash = LiveSprite(trash_);
     if (!trash) return;

@@ -39,6 +39,13 @@ class RPicker : public RModule, public IPickerView {
     static constexpr int16_t kPlayButton = 5232;
     static constexpr int16_t kUndoButton = 5241;
     static constexpr int16_t kRedoButton = 5244;
+    static constexpr int16_t kHelpButton = 5180;
+    // The sign on the cork board: it comes up when the builder opens and
+    // hops when something was thrown away; both end at rest.
+    static constexpr int16_t kLogoArrives = 5005;
+    static constexpr int16_t kLogoHops = 5006;
+    // The plate naming the show's background sound.
+    static constexpr int16_t kSoundPlate = 5289;
     // The messages it takes.
     static constexpr uint32_t kMsgQuit = 107;
     static constexpr uint32_t kMsgUndo = 302;
@@ -69,6 +76,10 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kMsgPaste = 6624;
     static constexpr uint32_t kMsgBackgroundColor = 6634;
     static constexpr uint32_t kMsgSaveAs = 6645;
+    // The help button, the Help key, and help mode ended.
+    static constexpr uint32_t kMsgHelpButton = 1374;
+    static constexpr uint32_t kMsgHelpKey = 6640;
+    static constexpr uint32_t kMsgHelpStopped = 5589;
     // Commands whose windows come later (slide dialogs, printing, export,
     // publishing, music and media import).
     static constexpr uint32_t kMsgTransitionDialog = 1340;
@@ -186,6 +197,19 @@ class RPicker : public RModule, public IPickerView {
 
     // The trash on the stage again after it flapped its lid.
     void ShowTrash();
+    // The sign plays the image (kLogoArrives, kLogoHops); the image it shows
+    // (0 without it), and whether it rests at the end of its play.
+    void PlayLogo(int16_t image);
+    int16_t LogoImage() const;
+    bool LogoResting() const { return logoResting_; }
+    // The sign's play came to its end.
+    void OnLogoFrame();
+    // The name of the show's background sound on its plate, "No Sound"
+    // without one.
+    void ShowBackgroundSound();
+    const std::string& SoundName() const { return soundName_; }
+    // Help mode on the builder's screen (the help button, the Help key).
+    void StartHelp();
 
     // ---- the per-slide dialogs ----
     // The transition (1340), timing (1341) or options (1342) dialog for the
@@ -225,6 +249,8 @@ class RPicker : public RModule, public IPickerView {
     // The shown slide show's name on its plate.
     void showName();
     static void drawName(vObject* sprite);
+    static void drawSoundName(vObject* sprite);
+    void setHelpButton(int16_t event);
     RPortfolio* portfolio() const;
     // The portfolio's slide-show entry for the file, none when it has none.
     RPortfolioEntry* portfolioEntry(const fileSpec& file) const;
@@ -260,6 +286,7 @@ class RPicker : public RModule, public IPickerView {
     std::vector<std::unique_ptr<TrayItem>> trayItems_;
     int16_t nameSprite_ = 0;
     uint32_t nameFont_ = 0;
+    uint32_t soundFont_ = 0;
     std::string shownName_;
     // The dialog open over the builder, at most one.
     std::unique_ptr<RCanvasDialog> dialog_;
@@ -277,6 +304,10 @@ class RPicker : public RModule, public IPickerView {
     int16_t characters_[3] = {0, 0, 0};
     int16_t trash_ = 0;
     int16_t gulp_ = 0;
+    int16_t logo_ = 0;
+    bool logoResting_ = false;
+    int16_t soundSprite_ = 0;
+    std::string soundName_;
     RandomPeriodicTimer characterTimer_;
 };
 

@@ -317,10 +317,14 @@ const RDocument::SlideEntry* RDocument::FindSlide(int16_t number) const {
 int32_t RDocument::AddSlidePage(const fileSpec& file, int16_t number,
                                 const SlideSettings& settings) {
     if (number < 1 || number > kMaxSlides) return 1;
+    // The same picture written again (its settings changed) keeps the path
+    // text the project held, relative to its folder.
+    std::string stored;
+    if (const SlideEntry* old = FindSlide(number); old && old->file.compare(file) == 0) stored = old->stored;
     slides_.erase(std::remove_if(slides_.begin(), slides_.end(),
                                  [&](const SlideEntry& e) { return e.number == number; }),
                   slides_.end());
-    slides_.push_back({file, number, settings, std::string()});
+    slides_.push_back({file, number, settings, std::move(stored)});
     SortSlides();
     WritePages();
     return 0;

@@ -9,7 +9,9 @@
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/pages/RPage.h"
 #include "documents/pages/RPageData.h"
+#include "documents/pages/PageEngines.h"
 #include "documents/pages/RSoundPageObject.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
 #include "documents/prefs/RAppState.h"
 #include "framework/events/wkxTask.h"
 #include "framework/text/tString.h"
@@ -147,6 +149,23 @@ void RSlideShowCanvas::DrawSlide(bool withBackground) {
 }
 
 void RSlideShowCanvas::SetMediaState(uint32_t message) {
+    // Flash and frame animations that move (more than one frame) play from
+    // their first frame with the slide and stop with it.
+    if (RFlashMovieLayer* flash = GetFlashMovieLayer()) {
+        for (const uint32_t type : {kFlashObjectType, k3DAnimationObjectType}) {
+            ForEachActive(type, [&](RPageObject* object) {
+                auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
+                FlashMovieRecord* movie = vector ? vector->GetMovie() : nullptr;
+                if (!movie || !flash->HasTiming(movie)) return;
+                if (message == kMediaStop) {
+                    flash->Stop(movie);
+                } else {
+                    flash->Rewind(movie);
+                    flash->Start(movie);
+                }
+            });
+        }
+    }
     RPageMovieLayer* layer = GetPageMovieLayer();
     ForEachActive(kMoviePageObjectType, [&](RPageObject* object) {
         auto* movie = dynamic_cast<RMoviePageObject*>(object);

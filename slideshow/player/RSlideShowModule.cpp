@@ -4,6 +4,7 @@
 #include "framework/events/RMessage.h"
 #include "framework/events/wkxEventLoop.h"
 #include "framework/keys/wkxKeyInfo.h"
+#include "interface/slideshows/RSlideShowDocument.h"
 #include "platform/core/Log.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/toolbox/Menus.h"
@@ -58,6 +59,11 @@ std::unique_ptr<RSlideShowCanvas> RSlideShowHost::MakeCanvas(const dcRect& canva
     return std::make_unique<RSlideShowCanvas>(canvas, Modes(), std::move(report));
 }
 
+int32_t RSlideShowHost::AskToSaveShow() {
+    RSlideShowBuilderServices* builder = GetSlideShowBuilderServices();
+    return builder ? builder->AskToSaveShow("SaveProjectPrompt") : 0;
+}
+
 RSlideShowModule::RSlideShowModule(std::unique_ptr<RSlideShowHost> host)
     : RModule("SlideShow"), host_(std::move(host)) {
     // The show has no screen content of its own.
@@ -100,13 +106,22 @@ void RSlideShowModule::ListenToMessage(RMessage& message, int) {
         }
         return;
     case kMsgShutdown:
-        StopPlayback();
-        canvas_.reset();
-        sequencer_.reset();
+        Shutdown();
         return;
     default:
         return;
     }
+}
+
+int32_t RSlideShowModule::Shutdown() {
+    StopPlayback();
+    canvas_.reset();
+    sequencer_.reset();
+    if (!host_->CurrentDocument()) return 0;
+    // Quitting goes on whatever the answer: the prompt only gives the
+    // child the chance to keep the changes.
+    host_->AskToSaveShow();
+    return host_->ReleaseCurrentDocument();
 }
 
 void RSlideShowModule::Start(int16_t slideNumber) {

@@ -58,6 +58,10 @@ class RSlideShowHost {
     virtual void ReturnFromShow() = 0;
     virtual void ShowStarting(const dcRect& canvas) = 0;
     virtual uint32_t Now() = 0;
+    // At shutdown: the builder's save prompt for the current show (0 go
+    // on, 1 not saved), then the show let go (its result).
+    virtual int32_t AskToSaveShow();
+    virtual int32_t ReleaseCurrentDocument() { return 0; }
 };
 
 class RSlideShowModule : public RInputObject, public RModule, public RShowOwner {
@@ -75,6 +79,9 @@ class RSlideShowModule : public RInputObject, public RModule, public RShowOwner 
     // ---- the module ----
     int16_t Open() override;
     void ListenToMessage(RMessage& message, int value) override;
+    // Message 5575: the show stops, the current show is offered for saving
+    // and let go; the release's result.
+    int32_t Shutdown();
     plat::OSStatus HandleCarbonEvent(plat::CarbonEvent&) override { return -9874; }
     int16_t UpdateCommandStatus(const plat::HICommand& command) override;
 

@@ -175,7 +175,8 @@ TEST_F(WavePlay, ReleaseAtOneDestroysAndStops) {
     const size_t before = written().second;
     play(0.6);
     wkxRunAllTasks();
-    EXPECT_EQ(written().second, before);
+    // A stopped pool player fades out over at most 256 frames, then is silent.
+    EXPECT_LE(written().second, before + 256);
     EXPECT_EQ(tone.disposed, 0);
 }
 

@@ -656,3 +656,41 @@ TEST_F(Builder, ExportWritesTheShowWithItsPicturesIntoAFolderOfTheChosenName) {
 }
 
 } // namespace
+
+TEST_F(Builder, TheSignHopsWhenASlideIsThrownAwayAndThenRests) {
+    show({1, 2});
+    picker->PlayLogo(RPicker::kLogoArrives);
+    EXPECT_EQ(picker->LogoImage(), RPicker::kLogoArrives);
+    EXPECT_FALSE(picker->LogoResting());
+    run(400);
+    EXPECT_TRUE(picker->LogoResting()) << "its play ends";
+    select(0);
+    say(RPicker::kMsgCut);
+    EXPECT_EQ(picker->LogoImage(), RPicker::kLogoHops);
+    EXPECT_FALSE(picker->LogoResting());
+    run(400);
+    EXPECT_TRUE(picker->LogoResting());
+    // A copy throws nothing away.
+    select(1);
+    say(RPicker::kMsgCopy);
+    EXPECT_TRUE(picker->LogoResting());
+}
+
+TEST_F(Builder, ThePlateNamesTheShowsBackgroundSound) {
+    struct Case {
+        std::string sound, shown;
+    };
+    const Case cases[] = {{"", "No Sound"},
+                          {"/music/Happy Tune.aiff", "Happy Tune"},
+                          {"songs/la.la.wav", "la.la"},
+                          {"/music/.hidden", ".hidden"}};
+    for (const Case& c : cases) {
+        RDocument& made = show({1});
+        if (!c.sound.empty()) {
+            ASSERT_EQ(made.GetConfig().SetBackgroundSound(c.sound, {}, 1), 0);
+        }
+        picker->ShowBackgroundSound();
+        EXPECT_EQ(picker->SoundName(), c.shown) << c.sound;
+        picker.reset();
+    }
+}

@@ -12,7 +12,8 @@
 //    transition icon and "7.0 sec" (builder_one_slide.png,
 //    builder_two_slides.png).
 // 3. She drags slide 2 before slide 1 (builder_reordered.png), cuts the
-//    first slide with Ctrl+X (the trash flaps its lid, builder_cut.png) and
+//    first slide with Ctrl+X (the trash flaps its lid and the sign on the
+//    cork board hops, builder_cut.png) and
 //    brings it back with Ctrl+Z, and picks
 //    purple in Slide Show > Background Colour… (builder_colour.png).
 // 4. Ctrl+S saves the show under the name the save dialog proposes; Ctrl+Q
@@ -26,7 +27,10 @@
 // 7. The slide-show button again; the show dragged from the tray onto the
 //    trash asks to be thrown away (builder_delete_question.png), Delete
 //    removes its file and the builder shows a new, empty show
-//    (builder_show_thrown_away.png); Ctrl+Q ends the program.
+//    (builder_show_thrown_away.png).
+// 8. The help button starts help mode; the paint button pointed at shows its
+//    help balloon (builder_help.png); a click ends it; Ctrl+Q ends the
+//    program.
 // Every child it starts is ended before it returns.
 
 #include "paintzone/tests/e2e/e2e_easel_support.h"
@@ -59,6 +63,8 @@ int cardY(int n) { return 30 + 104 * (n / 4) + 40; }
 // The tray's first show and the trash beside the strip.
 constexpr int kTrayCellX = 122, kTrayCellY = 405, kTrashX = 612, kTrashY = 160;
 const Area kTrashArea{584, 118, 56, 76};
+// The help button in the floor's corner and the paint button on the shelf.
+constexpr int kHelpButtonX = 628, kHelpButtonY = 574, kPaintButtonX = 722, kPaintButtonY = 160;
 // The background-colour dialog: the purple blob (colour 6) and OK.
 constexpr int kPurpleX = 474, kPurpleY = 252, kColourOKX = 530, kColourOKY = 438;
 // The Slide Show menu, seventh on the bar: its rows.
@@ -179,6 +185,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     std::string opened = openBuilder(dpy, window, child, log);
     if (opened.find("with 0 slides") == std::string::npos)
         return fail("the builder did not start a new show: " + opened, log);
+    // The sign on the cork board comes up and rests.
+    if (readLine(child.out, "builder: the sign rests after 5005", log, Clock::now() + kWait, 0).empty())
+        return fail("the builder's sign did not come up", log);
     const Pixels empty = settled(dpy, window, kStrip, Clock::now() + kWait);
     saveSettledWindowPNG(dpy, window, (shots / "builder_empty.png").string());
 
@@ -243,6 +252,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     saveWindowPNG(dpy, window, (shots / "builder_cut.png").string());
     if (!awaitPicture(dpy, window, kTrashArea, trashClosed, Clock::now() + kWait))
         return fail("the trash did not close its lid again", log);
+    if (readLine(child.out, "builder: the sign rests after 5006", log, Clock::now() + kWait, from).empty())
+        return fail("the sign did not hop for the cut slide", log);
     chord(dpy, "z");
     if (!awaitPicture(dpy, window, kStrip, reordered, Clock::now() + kWait))
         return fail("Ctrl+Z did not bring the slide back\n" +
@@ -359,6 +370,23 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (!awaitChange(dpy, window2, kStrip, before, Clock::now() + kWait))
         return fail("the strip still shows the thrown-away show", log2);
     saveSettledWindowPNG(dpy, window2, (shots / "builder_show_thrown_away.png").string());
+
+    // 8. The help button in the floor's corner: help mode, and the paint
+    // button pointed at tells what it does; a click ends it.
+    from = log2.size();
+    moveTo(dpy, window2, kHelpButtonX, kHelpButtonY);
+    click(dpy);
+    if (readLine(again.out, "builder: help mode", log2, Clock::now() + kWait, from).empty() ||
+        readLine(again.out, "help: help mode on", log2, Clock::now() + kWait, from).empty())
+        return fail("the help button did not start help mode", log2);
+    moveTo(dpy, window2, kPaintButtonX, kPaintButtonY);
+    if (readLine(again.out, "help: help balloon 521 shown", log2, Clock::now() + kWait, from).empty())
+        return fail("pointing at the paint button in help mode told nothing", log2);
+    saveSettledWindowPNG(dpy, window2, (shots / "builder_help.png").string());
+    click(dpy);
+    if (readLine(again.out, "help: help mode off", log2, Clock::now() + kWait, from).empty())
+        return fail("a click did not end help mode", log2);
+    moveTo(dpy, window2, kRestX + 600, kRestY + 500);
     from = log2.size();
     chord(dpy, "q");
     status = awaitQuit(dpy, window2, again, log2, from, Clock::now() + std::chrono::seconds(90));

@@ -393,3 +393,35 @@ TEST_F(SlideShowDocument, ASoundThatIsNoFileOrNoPlaceToCopyItToIsRefused) {
     EXPECT_EQ(document.CopyBackgroundSoundInto(&target, spec("out")), RDocument::kSoundNotAFile);
     EXPECT_EQ(document.CopyBackgroundSoundInto(nullptr, spec("out")), RDocument::kNoTargetOrFolder);
 }
+
+// A slide written again with new settings (a slide dialog's answer) keeps
+// the path the project held relative to its folder; another picture in its
+// place is written with its own path.
+TEST_F(SlideShowDocument, ASlideWrittenAgainKeepsItsRelativePath) {
+    tree.folder("out");
+    tree.write("sun.dbx", "sun");
+    tree.write("moon.dbx", "moon");
+    RDocument document(spec("show.dbp"), true);
+    document.SetNewProjectItems();
+    ASSERT_EQ(document.AddSlidePage(spec("sun.dbx"), 1, Pictorion::SlideSettings{}), 0);
+    ASSERT_EQ(document.AddSlidePage(spec("moon.dbx"), 2, Pictorion::SlideSettings{}), 0);
+    ASSERT_EQ(document.ExportProjectInto(spec("out/Trip.dbp"), spec("out")), 0);
+
+    RDocument show(spec("out/Trip.dbp"), false);
+    ASSERT_EQ(show.LoadSlides(0), 0);
+    ASSERT_EQ(show.Slides().size(), 2u);
+    Pictorion::SlideSettings slower = show.FindSlide(1)->settings;
+    slower.interval = 12.0f;
+    ASSERT_EQ(show.AddSlidePage(show.FindSlide(1)->file, 1, slower), 0);
+    ASSERT_EQ(show.AddSlidePage(spec("sun.dbx"), 2, Pictorion::SlideSettings{}), 0);
+    ASSERT_EQ(show.SaveToFile(spec("out/Trip.dbp"), false), 0);
+    const std::string written = read("out/Trip.dbp");
+    EXPECT_NE(written.find("Page1=sun.dbx,"), std::string::npos) << written;
+    EXPECT_NE(written.find("Page2=" + tree.path("sun.dbx") + ","), std::string::npos) << written;
+
+    RDocument again(spec("out/Trip.dbp"), false);
+    ASSERT_EQ(again.LoadSlides(0), 0);
+    ASSERT_NE(again.FindSlide(1), nullptr);
+    EXPECT_FLOAT_EQ(again.FindSlide(1)->settings.interval, 12.0f);
+    EXPECT_EQ(std::string(again.FindSlide(1)->file.path()), tree.path("out/sun.dbx"));
+}

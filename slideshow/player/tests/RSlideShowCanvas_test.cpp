@@ -8,7 +8,10 @@
 #include "platform/speech/Speech.h"
 #include "documents/pages/RSoundPageObject.h"
 #include "documents/pages/RTextPageObject.h"
+#include "documents/file/RPcnFile.h"
+#include "documents/pages/RVectorGraphicPageObject.h"
 #include "documents/prefs/RAppState.h"
+#include "documents/tests/pages/EngineFakes.h"
 #include "documents/tests/pages/PageFixture.h"
 #include "vdriver/packedPoint.h"
 #include "vdriver/paths/RPathAnimationsRegistry.h"
@@ -220,6 +223,56 @@ TEST_F(ShowCanvas, TheSlidesPathsPlayWhileItIsShownAndTheObjectsGoBackWhenStoppe
     text->GetRect(&after[0], &after[1]);
     EXPECT_EQ(before[0], after[0]);
     EXPECT_EQ(before[1], after[1]);
+}
+
+// The Flash layer, keeping what was asked of which movie (by frame count).
+struct PlayingFlash : enginefakes::FakeFlashLayer {
+    std::vector<std::string> calls;
+    void Note(const char* what, FlashMovieRecord* m) {
+        calls.push_back(std::string(what) + " " + std::to_string(Of(m)->frames));
+    }
+    void Start(FlashMovieRecord* m) override { Note("start", m); }
+    void Stop(FlashMovieRecord* m) override { Note("stop", m); }
+    void Rewind(FlashMovieRecord* m) override { Note("rewind", m); }
+};
+
+// The slide's moving Flash and frame animations play from their first
+// frame while it is shown and stop with it; a one-frame sticker is left
+// alone.
+TEST_F(ShowCanvas, TheSlidesAnimationsStartFromTheirFirstFrameAndStopWithIt) {
+    PlayingFlash flash;
+    RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
+    RPcnFile file(spec("stickers.dbx"), false);
+    ASSERT_EQ(file.Create(), 0);
+    FakeOwner owner;
+    owner.archive = &file;
+    struct Item {
+        uint32_t type;
+        uint16_t frames;
+    };
+    const Item items[] = {{kFlashObjectType, 1}, {kFlashObjectType, 12}, {k3DAnimationObjectType, 5}};
+    RPageData* data = holder->GetPageData();
+    int16_t id = 1;
+    for (const Item& item : items) {
+        const auto swf = enginefakes::SwfWithFrames(item.frames);
+        ASSERT_EQ(file.WriteResource(uint16_t(id), item.type, swf.data(), uint32_t(swf.size())), 0);
+        const dcRect r{10, 10, 60, 60};
+        RPageObject* object = CreatePageObject(id++, item.type, &r, 0, nullptr, data);
+        ASSERT_NE(object, nullptr);
+        object->SetOwner(&owner);
+        ASSERT_EQ(object->CreateRuntime(1), 0);
+        data->AppendObject(object);
+    }
+    Show();
+    canvas->SetMediaState(RSlideShowCanvas::kMediaStart);
+    EXPECT_EQ(flash.calls,
+              (std::vector<std::string>{"rewind 12", "start 12", "rewind 5", "start 5"}));
+    flash.calls.clear();
+    canvas->StopMedia();
+    EXPECT_EQ(flash.calls, (std::vector<std::string>{"stop 12", "stop 5"}));
+    canvas.reset();
+    holder.reset();
+    SetFlashMovieLayer(previousFlash);
 }
 
 } // namespace

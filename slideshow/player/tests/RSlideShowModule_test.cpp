@@ -8,12 +8,15 @@
 #include "documents/prefs/RAppState.h"
 #include "framework/events/RMessage.h"
 #include "framework/tests/config/ProfileFixture.h"
+#include "interface/slideshows/RSlideShowDocument.h"
 #include "platform/toolbox/EventManager.h"
 #include "slideshow/document/RDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +85,25 @@ struct Host : RSlideShowHost {
     void ReturnFromShow() override { ++returns; }
     void ShowStarting(const dcRect&) override {}
     uint32_t Now() override { return stage ? stage->now : 0; }
+    int32_t ReleaseCurrentDocument() override {
+        ++releases;
+        return 0;
+    }
+    int releases = 0;
+};
+
+// The builder's save prompt, answered as told.
+struct SavePrompt : RSlideShowBuilderServices {
+    RSlideShowDocument* CurrentSlideShow() override { return nullptr; }
+    CListener* CurrentBuilder() override { return nullptr; }
+    const void* BuilderStrip() override { return nullptr; }
+    void EnableTransitionMenuItem(bool) override {}
+    int32_t AskToSaveShow(const char* textKey) override {
+        asked.push_back(textKey);
+        return answer;
+    }
+    std::vector<std::string> asked;
+    int32_t answer = 0;
 };
 
 class PlayerScreen : public ProfileFixture {
@@ -247,6 +269,37 @@ TEST_F(PlayerScreen, TheCanvasWaitsAsTheSequencerSays) {
         }
         module.reset();
     }
+}
+
+// Quitting while a show plays: the show stops, the child is asked about the
+// show's changes once, and the show is let go whatever the answer.
+TEST_F(PlayerScreen, QuittingDuringAShowAsksToSaveItAndLetsItGo) {
+    for (const int32_t answer : {0, 1}) {
+        SavePrompt prompt;
+        prompt.answer = answer;
+        RSlideShowBuilderServices* before = SetSlideShowBuilderServices(&prompt);
+        makeShow({0, 0});
+        start();
+        EXPECT_EQ(idle(), 1);
+        RMessage quitting(RSlideShowModule::kMsgShutdown, nullptr, 0);
+        module->ListenToMessage(quitting, 0);
+        EXPECT_EQ(module->Canvas(), nullptr);
+        EXPECT_EQ(module->Sequencer(), nullptr);
+        EXPECT_EQ(prompt.asked, std::vector<std::string>{"SaveProjectPrompt"}) << answer;
+        EXPECT_EQ(host->releases, 1) << answer;
+        SetSlideShowBuilderServices(before);
+        module.reset();
+    }
+}
+
+TEST_F(PlayerScreen, QuittingWithoutAShowAsksNothing) {
+    SavePrompt prompt;
+    RSlideShowBuilderServices* before = SetSlideShowBuilderServices(&prompt);
+    start();
+    EXPECT_EQ(module->Shutdown(), 0);
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_EQ(host->releases, 0);
+    SetSlideShowBuilderServices(before);
 }
 
 } // namespace

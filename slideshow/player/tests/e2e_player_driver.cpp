@@ -35,7 +35,6 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
-using e2e::show::shiftChord;
 using namespace e2e::soundmatch;
 namespace fs = std::filesystem;
 
@@ -79,15 +78,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
 
     // 1. Two pictures in the slide show.
     for (int picture = 1; picture <= 2; ++picture) {
-        const Pixels before = settled(dpy, window, canvas, Clock::now() + kWait);
-        const int y = canvas.y(0.3 * picture);
-        drag(dpy, window, {{canvas.x(0.2), y}, {canvas.x(0.5), y + 30}, {canvas.x(0.8), y}});
-        moveTo(dpy, window, kRestX, kRestY);
-        if (!awaitChange(dpy, window, canvas, before, Clock::now() + kWait))
-            return fail("the stroke did not show", log);
-        const size_t from = log.size();
-        shiftChord(dpy, "a");
-        const std::string added = readLine(child.out, "slide show: ", log, Clock::now() + kWait, from);
+        const std::string added =
+            e2e::show::addStrokeToShow(dpy, window, canvas, child, log, 0.3 * picture);
+        if (added.empty()) return 1;
         if (added.find(", " + std::to_string(picture) + " slides") == std::string::npos)
             return fail("Shift+Ctrl+A did not add picture " + std::to_string(picture) + ": " + added,
                         log);

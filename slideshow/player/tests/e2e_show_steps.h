@@ -14,4 +14,25 @@ inline void shiftChord(Display* dpy, const char* key) {
     XSync(dpy, False);
 }
 
+// The child paints a stroke across the canvas at `height` (a share of it)
+// and adds the picture to the show (Shift+Ctrl+A); the program's line
+// about the added slide, empty (reported) when the stroke or the slide did
+// not come.
+inline std::string addStrokeToShow(Display* dpy, Window window, const e2e::easel::Area& canvas,
+                                   e2e::Child& child, std::string& log, double height) {
+    using namespace e2e::easel;
+    const auto wait = std::chrono::seconds(20);
+    const Pixels before = settled(dpy, window, canvas, Clock::now() + wait);
+    const int y = canvas.y(height);
+    drag(dpy, window, {{canvas.x(0.2), y}, {canvas.x(0.5), y + 30}, {canvas.x(0.8), y}});
+    moveTo(dpy, window, 20, 40);
+    if (!awaitChange(dpy, window, canvas, before, Clock::now() + wait))
+        return fail("the stroke did not show", log), std::string();
+    const size_t from = log.size();
+    shiftChord(dpy, "a");
+    const std::string added = readLine(child.out, "slide show: ", log, Clock::now() + wait, from);
+    if (added.empty()) fail("Shift+Ctrl+A did not add the picture", log);
+    return added;
+}
+
 } // namespace e2e::show

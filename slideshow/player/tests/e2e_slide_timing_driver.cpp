@@ -35,7 +35,6 @@ namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
-using e2e::show::shiftChord;
 namespace fs = std::filesystem;
 
 constexpr int kRestX = 20, kRestY = 40;
@@ -85,18 +84,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     moveTo(dpy, window, kRestX, kRestY);
 
     // 1. Two pictures in the slide show, and the builder.
-    for (int picture = 1; picture <= 2; ++picture) {
-        const Pixels before = settled(dpy, window, canvas, Clock::now() + kWait);
-        const int y = canvas.y(0.3 * picture);
-        drag(dpy, window, {{canvas.x(0.2), y}, {canvas.x(0.5), y + 30}, {canvas.x(0.8), y}});
-        moveTo(dpy, window, kRestX, kRestY);
-        if (!awaitChange(dpy, window, canvas, before, Clock::now() + kWait))
-            return fail("the stroke did not show", log);
-        const size_t from = log.size();
-        shiftChord(dpy, "a");
-        if (readLine(child.out, "slide show: ", log, Clock::now() + kWait, from).empty())
-            return fail("Shift+Ctrl+A did not add the picture", log);
-    }
+    for (int picture = 1; picture <= 2; ++picture)
+        if (e2e::show::addStrokeToShow(dpy, window, canvas, child, log, 0.3 * picture).empty())
+            return 1;
     size_t from = log.size();
     moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
     click(dpy);
