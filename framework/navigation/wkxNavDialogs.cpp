@@ -177,6 +177,7 @@ plat::Status wkxNavDialogImpl::run() {
         r.event = event;
         send(plat::kNavCBEvent, r);
     });
+    if (callbacks_.keyDown) window_->setKeyDownHook(callbacks_.keyDown);
     if (!options_.windowTitle.empty()) window_->setTitle(options_.windowTitle.c_str());
     window_->setAcceptLabel(options_.actionButtonLabel);
     window_->showKinds(options_.popupItems, options_.popupChoice);

@@ -307,6 +307,11 @@ void wkxNavWindow::mouseDown(const plat::EventRecord& event, int16_t part, bool 
     wkxModalDialog::mouseDown(event, part, doubleClick);
 }
 
+int16_t wkxNavWindow::menuKey(const plat::EventRecord& event) {
+    if (keyDownHook_ && keyDownHook_(event)) return 1;
+    return wkxModalDialog::menuKey(event);
+}
+
 void wkxNavWindow::keyDownEvent(const plat::EventRecord& event) {
     wkxKeyInfo key;
     wkxDecodeKey(&key, event);

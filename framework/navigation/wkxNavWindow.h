@@ -105,6 +105,12 @@ class wkxNavWindow : public wkxModalDialog {
         mouseDownHook_ = std::move(hook);
     }
     void mouseDown(const plat::EventRecord& event, int16_t part, bool doubleClick) override;
+    // Hears every key press before the menus and the controls do; true
+    // takes it.
+    void setKeyDownHook(std::function<bool(const plat::EventRecord&)> hook) {
+        keyDownHook_ = std::move(hook);
+    }
+    int16_t menuKey(const plat::EventRecord& event) override;
     // Up and down arrows move the choice in the file list while it has the
     // focus, reporting it as a press on the new row would.
     void keyDownEvent(const plat::EventRecord& event) override;
@@ -119,6 +125,7 @@ class wkxNavWindow : public wkxModalDialog {
     dcPoint customOrigin_{0, 0};
     dcRect customArea_{0, 0, 0, 0};
     std::function<void(const plat::EventRecord&)> mouseDownHook_;
+    std::function<bool(const plat::EventRecord&)> keyDownHook_;
 };
 
 // One turn of a navigation dialog's modal loop: the test hook (when one is

@@ -81,6 +81,9 @@ struct NavCallbacks {
     std::function<void(NavSelector, NavCBRec&)> event;
     std::function<bool(NavCBRec&)> preview;                    // true: a preview was drawn
     std::function<bool(const NavItem&, NavFilterMode)> filter; // true: list the item
+    // Hears each key press before the menus and the dialog's controls do;
+    // true takes it (the dialog then ignores it).
+    std::function<bool(const EventRecord&)> keyDown;
 };
 
 enum class NavDialogKind { GetFile, PutFile };

@@ -153,6 +153,9 @@ class ScriptedNavDialog final : public NavDialog {
             send(kNavCBEvent, r);
             return;
         }
+        case NavStep::Kind::Key:
+            record_->keysTaken.push_back(callbacks_.keyDown && callbacks_.keyDown(step.event));
+            return;
         case NavStep::Kind::Popup: {
             NavCBRec r = rec();
             r.popupMenuType = step.menuType;

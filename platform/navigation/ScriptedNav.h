@@ -5,7 +5,8 @@
 // shown is listed through the filter, then the steps are played in order;
 // the dialog ends on Accept or Cancel (a script that runs out cancels) and
 // reports kNavCBTerminate last. Only listed entries can be selected. A
-// mouse-down step names the custom control it hits. A save dialog's name
+// mouse-down step names the custom control it hits; a key step offers a
+// key-down to the client's key hook. A save dialog's name
 // starts as the options propose it.
 
 #include "platform/navigation/NavDialog.h"
@@ -16,13 +17,14 @@
 namespace plat {
 
 struct NavStep {
-    enum class Kind { Select, MouseDown, Popup, Accept, Cancel, Location };
+    enum class Kind { Select, MouseDown, Popup, Accept, Cancel, Location, Key };
     Kind kind = Kind::Accept;
     std::vector<std::string> names; // Select: entries of the folder shown
     Point where;                    // MouseDown
     uint32_t menuType = 0;          // Popup
     std::string text;               // Accept: the save name; Location: a folder
     int16_t item = 0;               // MouseDown: the custom control hit (0: none)
+    EventRecord event{};            // Key: the key-down offered to the client
 
     static NavStep select(std::vector<std::string> n) {
         return {Kind::Select, std::move(n), {}, 0, {}};
@@ -35,6 +37,11 @@ struct NavStep {
         return {Kind::Accept, {}, {}, 0, std::move(saveName)};
     }
     static NavStep cancel() { return {Kind::Cancel, {}, {}, 0, {}}; }
+    static NavStep key(const EventRecord& down) {
+        NavStep step{Kind::Key, {}, {}, 0, {}};
+        step.event = down;
+        return step;
+    }
     static NavStep goTo(std::string folder) {
         return {Kind::Location, {}, {}, 0, std::move(folder)};
     }
@@ -57,6 +64,7 @@ struct NavRecord {
     std::vector<std::string> refused;   // names a Select step could not choose
     std::vector<bool> previews;         // the preview callback's answers
     std::vector<int16_t> controlLists;  // item lists added
+    std::vector<bool> keysTaken;        // the key hook's answers, per Key step
     std::map<int16_t, NavControlState> controls; // the custom controls the client set
     bool actionAllowed = true;
     std::string initialLocation; // the folder the dialog started in

@@ -5,6 +5,7 @@
 #include "framework/navigation/NavigationBase.h"
 #include "platform/core/Log.h"
 #include "platform/core/notify/NotificationCenter.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <filesystem>
 
@@ -50,6 +51,16 @@ void DBXMovieOpenPanel::selectionChanged(const std::string& path) {
         return;
     }
     if (auto now = requests_.request(path)) show(*now);
+}
+
+bool DBXMovieOpenPanel::keyDown(const plat::EventRecord& event) {
+    if (event.what != plat::kKeyDown && event.what != plat::kAutoKey) return false;
+    const uint8_t keyCode = uint8_t(event.message >> 8);
+    const char32_t character = char32_t(event.message & 0xFF);
+    if (!SwallowsKeyEquivalent(keyCode, event.modifiers, character)) return false;
+    plat::logf(plat::LogLevel::Info, "glimpsel: Command-%c taken", char(character));
+    plat::events().beep();
+    return true;
 }
 
 void DBXMovieOpenPanel::browserWillScroll() {
@@ -115,6 +126,7 @@ int DBXMovieOpenPanel::runModal(const Options& options, std::vector<std::string>
     callbacks.filter = [this](const plat::NavItem& item, plat::NavFilterMode) {
         return lists(item);
     };
+    callbacks.keyDown = [this](const plat::EventRecord& event) { return keyDown(event); };
     plat::Status status = plat::kStatusOK;
     auto dialog = plat::navCreateDialog(plat::NavDialogKind::GetFile, creation,
                                         std::move(callbacks), &status);

@@ -33,6 +33,9 @@ class DBXMovieOpenPanel {
     bool lists(const plat::NavItem& item) const;
     // A selection in the list: a movie is shown (now, or after the scroll).
     void selectionChanged(const std::string& path);
+    // A key press in the panel: Command-1, -2 and -3 are taken with a beep
+    // (true), so that they reach neither the menus nor the list.
+    bool keyDown(const plat::EventRecord& event);
     void browserWillScroll();
     void browserDidScroll();
     const std::string& shownPath() const { return shown_; }

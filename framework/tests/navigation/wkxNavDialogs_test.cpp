@@ -455,6 +455,28 @@ TEST_F(NavDialogs, TheFolderListGoesUpAndEscapeCancels) {
     EXPECT_FALSE(reply.validRecord);
 }
 
+// The client hears each key first; a key it takes never reaches the
+// dialog, one it lets pass works as ever.
+TEST_F(NavDialogs, TheClientsKeyHookTakesKeysBeforeTheDialog) {
+    Selectors s;
+    plat::NavCallbacks callbacks = s.callbacks();
+    std::vector<uint8_t> heard;
+    callbacks.keyDown = [&](const plat::EventRecord& e) {
+        heard.push_back(uint8_t(e.message >> 8));
+        return uint8_t(e.message >> 8) == kDownKey;
+    };
+    plat::Status status = 0;
+    auto d = plat::navCreateDialog(plat::NavDialogKind::GetFile, {}, std::move(callbacks), &status);
+    ASSERT_EQ(d->setLocation(path("pics")), 0);
+    key(kDownKey, kDownArrow); // taken: nothing is chosen
+    key(kEscapeKey, kEscape);  // passed on: the dialog cancels
+    ASSERT_EQ(d->run(), 0);
+    EXPECT_EQ(heard, (std::vector<uint8_t>{kDownKey, kEscapeKey}));
+    using namespace plat;
+    EXPECT_EQ(s.seen, (std::vector<NavSelector>{kNavCBCustomize, kNavCBStart, kNavCBCancel,
+                                                kNavCBTerminate}));
+}
+
 // The window the dialog came over takes the keys back, cancelled or not;
 // without one nothing is selected.
 TEST_F(NavDialogs, TheWindowUnderTheDialogIsCurrentAgainAfterIt) {

@@ -7,6 +7,7 @@
 #include "platform/fs/FileSystem.h"
 #include "platform/movie/Movie.h"
 #include "platform/navigation/ScriptedNav.h"
+#include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Events.h"
 
 #include <gtest/gtest.h>
@@ -353,6 +354,25 @@ TEST_F(GlimpselRun, CancelSendsNothingChosen) {
     const auto read = readResult(delegate_.results.front());
     EXPECT_EQ(read.first, 2);
     EXPECT_TRUE(read.second.empty());
+}
+
+// The panel takes Command-1 to -3 with a beep; other keys stay the dialog's.
+TEST_F(GlimpselRun, CommandWithADigitIsTakenWithABeepInThePanel) {
+    const auto down = [](uint8_t keyCode, char c, uint16_t modifiers) {
+        plat::EventRecord e;
+        e.what = plat::kKeyDown;
+        e.message = uint32_t(keyCode) << 8 | uint8_t(c);
+        e.modifiers = modifiers;
+        return plat::NavStep::key(e);
+    };
+    const int beepsBefore = plat::events().beepCount();
+    nav_->push({down(0x13, '2', plat::kCmdKey), down(0x13, '2', plat::kCmdKey | plat::kShiftKey),
+                down(0x7B, '2', plat::kCmdKey), down(0x13, '2', 0), down(0x12, '1', plat::kCmdKey),
+                plat::NavStep::cancel()});
+    panel_.runModal();
+    EXPECT_EQ(nav_->records().front()->keysTaken,
+              (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(plat::events().beepCount() - beepsBefore, 2);
 }
 
 TEST(GlimpselOpenPanel, AMovieSelectedWhileScrollingWaitsForTheEnd) {

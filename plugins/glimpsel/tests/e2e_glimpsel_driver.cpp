@@ -11,7 +11,8 @@
 //    (glimpsel_preview.png).
 // 2. The play button plays it: the pictures change (glimpsel_playing.png)
 //    and its tone reaches the sink (correlation at least 0.9).
-// 3. Played again, a press on the list's scroll bar stops it.
+// 3. Played again, a press on the list's scroll bar stops it. Command-2
+//    is taken with a beep, Command-Shift-2 is not, Command-3 is.
 // 4. Cancel leaves the page as it was; the panel again, "party.mov" and
 //    Return bring the movie onto the picture (glimpsel_placed.png).
 // Ctrl+Q and "Don't Save" end the program.
@@ -218,6 +219,24 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     if (stopped.empty()) return fail("scrolling the list did not stop the movie", r.log);
     if (std::atoi(stopped.c_str() + stopped.find("at ") + 3) >= 2000)
         return fail("the movie played to its end although the list scrolled: " + stopped, r.log);
+
+    // Command with a digit is the panel's; with Shift it is not.
+    const KeyCode control = keycodeNamed(dpy, "Control_L");
+    const KeyCode shift = keycodeNamed(dpy, "Shift_L");
+    from = r.log.size();
+    tap(dpy, keycodeNamed(dpy, "2"), control);
+    if (readLine(r.program.out, "glimpsel: Command-2 taken", r.log, Clock::now() + kWait, from)
+            .empty())
+        return fail("the panel did not take Command-2", r.log);
+    from = r.log.size();
+    XTestFakeKeyEvent(dpy, shift, True, 0);
+    tap(dpy, keycodeNamed(dpy, "2"), control);
+    XTestFakeKeyEvent(dpy, shift, False, 0);
+    tap(dpy, keycodeNamed(dpy, "3"), control);
+    const std::string taken =
+        readLine(r.program.out, "glimpsel: Command-", r.log, Clock::now() + kWait, from);
+    if (taken.find("Command-3 taken") == std::string::npos)
+        return fail("Command-Shift-2 was taken, or Command-3 was not: " + taken, r.log);
 
     // 4. Cancel leaves the page; OK brings the movie in.
     from = r.log.size();
