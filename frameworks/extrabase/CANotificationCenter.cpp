@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+// Never destroyed: a sound player made late may remove its observer during
+// the exit's shutdown, after the statics made before it went.
 CANotificationCenter& CANotificationCenter::GetDefaultCenter() {
-    static CANotificationCenter center(plat::NotificationCenter::defaultCenter());
-    return center;
+    static CANotificationCenter* const center =
+        new CANotificationCenter(plat::NotificationCenter::defaultCenter());
+    return *center;
 }
 
 CANotificationCenter::~CANotificationCenter() {

@@ -78,7 +78,8 @@ struct Sound {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 18)) return 0;
-    static Sound sound;
+    // Never destroyed: the sound layer's shutdown at exit still uses its clock.
+    static Sound& sound = *new Sound;
     void* block = std::malloc(size ? size : 1);
     if (size) std::memcpy(block, data, size);
     swf::mstream input(block, uint32_t(size), 0);

@@ -42,9 +42,10 @@ struct QuietSound {
     plat::NullAudioDevice* device = nullptr;
 };
 
+// Never destroyed: the sound layer's shutdown at exit still uses its clock.
 QuietSound& quietSound() {
-    static QuietSound sound;
-    return sound;
+    static QuietSound* const sound = new QuietSound;
+    return *sound;
 }
 
 struct LoadedMovie {

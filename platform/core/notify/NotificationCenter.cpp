@@ -4,9 +4,11 @@
 
 namespace plat {
 
+// Never destroyed: observers may still leave it while the process's other
+// statics go at exit.
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
+    static NotificationCenter* const center = new NotificationCenter;
+    return *center;
 }
 
 NotificationCenter::Token NotificationCenter::addObserver(std::string name,
