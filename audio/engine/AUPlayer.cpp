@@ -130,7 +130,7 @@ void AUPlayerBase::PostOpen() {
     mTimeManager->AddPropertyListener(plat::kUnitPropStreamFormat, FormatListener, this);
     mInputUnit->AddPropertyListener(plat::kUnitPropStreamFormat, FormatListener, this);
     mTimeManager->AddRenderNotify(FadeNotification, this);
-    SetTimeDelegate(mTimeDelegate.mTarget);
+    SetTimeDelegate(mTimeDelegate.mTarget.load());
     if (mInputProperty.HasData())
         mInputUnit->SetProperty(mInputProperty.mID, kInput, 0, mInputProperty.mData.data(),
                                 mInputProperty.DataSize());
@@ -611,8 +611,9 @@ void AUPlayerBase::TimeNotification(const AudioTimeStamp& timeStamp,
         mEndInBuffer = true;
         mEndBufferStart = float(timeStamp.sampleTime);
     }
-    if (mTimeDelegate.mTarget && mTimeDelegate.mIsEnabled)
-        mTimeDelegate.mTarget->TimeNotification(this, timeStamp, renderTimeStamp, frames, flags);
+    AUTimeDelegate* const target = mTimeDelegate.mTarget.load();
+    if (target && mTimeDelegate.mIsEnabled)
+        target->TimeNotification(this, timeStamp, renderTimeStamp, frames, flags);
 }
 
 void AUPlayerBase::FormatListener(void* userData, plat::UnitBase* unit, uint32_t id,

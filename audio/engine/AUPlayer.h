@@ -51,7 +51,8 @@ using AUOutputWrapper = AUUnitWrapper;
 class AUPlayerBase : public virtual AUGraphWrapperBase {
   public:
     struct TimeDelegate {
-        AUTimeDelegate* mTarget = nullptr;
+        // Read by the render thread's time notifications.
+        std::atomic<AUTimeDelegate*> mTarget{nullptr};
         bool mIsEnabled = true;
     };
     struct PropertyDelegate {

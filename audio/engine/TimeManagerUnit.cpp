@@ -167,6 +167,7 @@ plat::UnitStatus TimeManagerUnit::setUnitProperty(uint32_t id, uint32_t, uint32_
                                                   uint32_t size) {
     if (id == kTimeManagerPropNotification) {
         if (!data || size != sizeof(AUTimeNotification)) return plat::kUnitParam;
+        std::lock_guard call(mCallLock);
         std::lock_guard lock(mNotificationLock);
         std::memcpy(&mTimeNotification, data, sizeof mTimeNotification);
         return plat::kUnitOK;
@@ -203,6 +204,7 @@ plat::UnitBufferList TimeManagerUnit::SliceWriter::View(const plat::UnitBufferLi
 
 OSStatus TimeManagerUnit::Notify(uint32_t events, const AudioTimeStamp& sliceTime,
                                  const AudioTimeStamp& hostTime, uint32_t frames, OSStatus status) {
+    std::lock_guard call(mCallLock);
     AUTimeNotification n;
     {
         std::lock_guard lock(mNotificationLock);

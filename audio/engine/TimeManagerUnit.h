@@ -93,6 +93,10 @@ class TimeManagerUnit : public AUAdapterBase, public AUParameterNameTracker {
     bool RenderChunk(double pos, uint32_t frames, plat::UnitBufferList& io);
 
     std::mutex mNotificationLock; // the record is copied under it once per slice
+    // Held while a notification is delivered, and while the record changes:
+    // once a new record is set, no call to the old one is still running (its
+    // receiver may go at once).
+    std::recursive_mutex mCallLock;
     AUTimeNotification mTimeNotification;
     std::atomic<uint32_t> mLoopsDone{0};
     SliceWriter mSliceWriter; // render thread only
