@@ -106,8 +106,7 @@ void RPronounceDlg::buttonEvent(int16_t index, int16_t event) {
 // ---- messages --------------------------------------------------------------------------------
 
 void RPronounceDlg::Tell(uint32_t message) {
-    RMessage m(message, nullptr, 0);
-    ListenToMessage(m, 0);
+    send(message);
 }
 
 void RPronounceDlg::send(uint32_t message) {
