@@ -46,8 +46,8 @@ const std::array<ExportPopupEntry, 6> kExportPopup = {{
 }};
 
 const std::array<ExportPopupEntry, 2> kSlideShowPopup = {{
-    {1, "Movie", "mov", kFormatSlideShowMovie},
-    {kSlideShowPopupProject, "Project folder", "", 0},
+    {1, "exportKindMovie", "mov", kFormatSlideShowMovie},
+    {kSlideShowPopupProject, "exportKindProject", "", 0},
 }};
 
 uint32_t ProjectExportFormat() {
@@ -129,7 +129,8 @@ class ExportPanel : public FileDesignator {
         options_.popupItems.clear();
         for (size_t i = 0; i < panel_.count; ++i)
             options_.popupItems.push_back(
-                Localized("NavigationStrings", panel_.entries[i].title));
+                panel_.picture ? std::string(panel_.entries[i].title)
+                               : Localized("NavigationStrings", panel_.entries[i].title));
         const ExportPopupEntry* entry = nullptr;
         if (request_->fixed) {
             entry = entryOfFormat(request_->format);

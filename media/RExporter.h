@@ -43,7 +43,8 @@ struct ExportPopupEntry {
 extern const std::array<ExportPopupEntry, 6> kExportPopup;
 constexpr int16_t kExportPopupJPEG = 2;
 // The slide-show popup (panel 142): the movie and the project folder (its
-// format is ProjectExportFormat(), filled in when the panel runs).
+// format is ProjectExportFormat(), filled in when the panel runs). Its
+// titles are keys of "NavigationStrings".
 extern const std::array<ExportPopupEntry, 2> kSlideShowPopup;
 constexpr int16_t kSlideShowPopupProject = 2;
 

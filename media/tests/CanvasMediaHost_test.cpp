@@ -134,7 +134,8 @@ TEST_F(MediaHost, ThePopupChoosesTheFormatAndTheExtension) {
     } cases[] = {{-1, kPopupJPEG, "Boat.jpg"},
                  {0, kPopupBMP, "Boat.bmp"},
                  {2, kPopupPDF, "Boat.pdf"},
-                 {3, kPopupTIFF, "Boat.tif"}};
+                 {3, kPopupPICT, "Boat.pict"},
+                 {4, kPopupTIFF, "Boat.tif"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Forget(2);
@@ -148,7 +149,7 @@ TEST_F(MediaHost, ThePopupChoosesTheFormatAndTheExtension) {
         EXPECT_EQ(fs::path(path.path()), folder / c.name);
     }
     const plat::NavRecord& shown = *nav->records().back();
-    EXPECT_EQ(shown.options.popupItems, (std::vector<std::string>{"BMP", "JPEG", "PDF", "TIFF", "Movie"}));
+    EXPECT_EQ(shown.options.popupItems, (std::vector<std::string>{"BMP", "JPEG", "PDF", "PICT", "TIFF", "Movie"}));
     // A new user's panel starts on JPEG.
     EXPECT_EQ(shown.options.popupChoice, 1u);
     EXPECT_EQ(shown.options.saveFileName, "Boat.jpg");
@@ -188,12 +189,12 @@ TEST_F(MediaHost, TheKindRemembersTheEntryAndTheBoxesOfAnAcceptedPanel) {
     startsOn(17, {}, 0, "Boat.bmp", 1);
     // The caller's fixed format is where the panel starts, and is not
     // remembered.
-    startsOn(17, {kPopupTIFF, 0, 1, 0}, 3, "Boat.tif", 0);
+    startsOn(17, {kPopupTIFF, 0, 1, 0}, 4, "Boat.tif", 0);
     startsOn(17, {}, 0, "Boat.bmp", 1);
     // The other picture export kind has its own memory.
     startsOn(3, {}, 1, "Boat.jpg", 0);
     // A remembered entry the popup does not have counts as none.
-    OpenDialogStuff::ForKind(2)->formatChoice = 4;
+    OpenDialogStuff::ForKind(2)->formatChoice = 6;
     startsOn(17, {}, 1, "Boat.jpg", 0);
 }
 
@@ -220,11 +221,11 @@ TEST_F(MediaHost, OnlyTheOptionBoxCanBeUsedForAPicture) {
     EXPECT_EQ(OpenDialogStuff::ForKind(2)->exportBytes[1], 1);
 }
 
-// A picture format the popup does not offer, fixed by the caller: the
+// A format the picture popup does not offer, fixed by the caller: the
 // child is told and no panel opens.
 TEST_F(MediaHost, AFixedFormatThePopupLacksIsRefusedBeforeAnyPanel) {
     fileSpec path(spec("Boat.dbx"));
-    ExportRequest request{fourCC("PICF"), 1, 1, 0};
+    ExportRequest request{kFormatSlideShowMovie, 1, 1, 0};
     const size_t panels = nav->records().size();
     EXPECT_FALSE(Choose({plat::NavStep::accept("Boat")}, &path, &request, 3));
     EXPECT_EQ(nav->records().size(), panels);
@@ -239,10 +240,10 @@ TEST_F(MediaHost, AFixedFormatThePopupLacksIsRefusedBeforeAnyPanel) {
 TEST_F(MediaHost, TheMovieEntryWritesThePageAsAMovie) {
     fileSpec path(spec("Boat.dbx"));
     ExportRequest request;
-    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(4),
+    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(5),
                         Press(kExportSmallBox), plat::NavStep::accept("Boat")},
                        &path, &request));
-    EXPECT_EQ(request.format, kPopupPageMovie);
+    EXPECT_EQ(request.format, kFormatPageMovie);
     EXPECT_EQ(request.small, 1);
     EXPECT_TRUE(Control(kExportSmallBox).enabled);
     EXPECT_EQ(fs::path(path.path()), folder / "Boat.mov");
@@ -301,10 +302,7 @@ TEST_F(MediaHost, AnExportThatFailsTellsTheChildAndAsksNothingMore) {
     fs::remove_all(folder);
     const int16_t result = host.Export(path, request, 0);
     EXPECT_EQ(result, 0);
-    ASSERT_EQ(alerts.shown.size(), 1u);
-    tString text;
-    GetLocalizedString(text, "FileStrings", "CantExportFile_NoAccess");
-    EXPECT_EQ(alerts.shown[0], text.cfString()->utf8());
+    EXPECT_EQ(zone.fileErrors, std::vector<int32_t>{int32_t(fourCC("EPnP"))});
 }
 
 TEST_F(MediaHost, TheImportDialogListsTheFilesOfItsKind) {
