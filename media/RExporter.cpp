@@ -195,6 +195,10 @@ class ExportPanel : public FileDesignator {
         case plat::kNavCBEvent:
             if (parameters.event.what == plat::kMouseDown && d && clicked(*d, parameters)) return;
             break;
+        case plat::kNavCBAccept:
+            // The name as typed, before the designator makes it a file name.
+            if (d) typed_ = d->saveFileName();
+            break;
         default:
             break;
         }
@@ -249,6 +253,9 @@ class ExportPanel : public FileDesignator {
     ExportRequest* request_;
     OpenDialogStuff* kind_;
     PanelKind panel_;
+
+  public:
+    std::string typed_;
 };
 
 // Shows the file-error text of the code with the destination's name.
@@ -360,8 +367,10 @@ bool RExporter::ChooseDestination(fileSpec* path, ExportRequest* request, int16_
         PaintZoneReportFileError(kNoLocation, 0);
         return false;
     }
-    if (!IsExportNameAllowed(reply.saveFileName)) {
-        RParamText param("file", reply.saveFileName.c_str());
+    if (panel.typed_.find('/') != std::string::npos ||
+        !IsExportNameAllowed(reply.saveFileName)) {
+        RParamText param("file", panel.typed_.empty() ? reply.saveFileName.c_str()
+                                                      : panel.typed_.c_str());
         CanvasAlert(kFileStrings, "CantExportFile", kAlertOK);
         return false;
     }
@@ -506,11 +515,11 @@ int16_t RExporter::exportProject(const fileSpec& destination) {
             const int16_t answer = ask ? ask(folderName)
                                        : CanvasAlert(kFileStrings, "ReplaceToGO", kAlertReplace);
             if (answer != kAnswerReplace) return 0;
-            fs::remove(folder, ec);
-            if (ec) fs::remove_all(folder, ec);
+            if (!fs::remove(folder, ec) || ec) fs::remove_all(folder, ec);
             RememberDestination(destination);
         }
-        made = !ec && fs::create_directory(folder, ec);
+        ec.clear();
+        made = fs::create_directory(folder, ec);
         if (!made) status = ec == std::errc::no_space_on_device ? 10313 : 10302;
     }
     const fs::path project = folder / (fs::path(folderName).stem().string() + ".dbp");

@@ -110,6 +110,9 @@ class EditorPanel : public FileDesignator {
         case plat::kNavCBEvent:
             if (parameters.event.what == plat::kMouseDown && d && clicked(*d, parameters)) return;
             break;
+        case plat::kNavCBAccept:
+            if (d) typed = d->saveFileName();
+            break;
         default:
             break;
         }
@@ -166,6 +169,10 @@ class EditorPanel : public FileDesignator {
     IMovieRequest* request_;
     bool* open_;
     OpenDialogStuff* kind_;
+
+  public:
+    // The name as typed, before the designator makes it a file name.
+    std::string typed;
 };
 
 // "The name … is already used": the standard alert with the name in it.
@@ -201,8 +208,9 @@ bool RExporter::ChooseIMovieDestination(fileSpec* location, IMovieRequest* reque
         panel.SetStartLocation(folder.path());
     if (panel.Run() != 0 || !panel.replyValid()) return false;
     const plat::NavReply& reply = panel.reply();
-    if (!IsExportNameAllowed(reply.saveFileName)) {
-        RParamText param("file", reply.saveFileName.c_str());
+    if (panel.typed.find('/') != std::string::npos || !IsExportNameAllowed(reply.saveFileName)) {
+        RParamText param("file", panel.typed.empty() ? reply.saveFileName.c_str()
+                                                     : panel.typed.c_str());
         CanvasAlert(kFileStrings, "CantExportFile", kAlertOK);
         return false;
     }
