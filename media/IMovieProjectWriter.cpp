@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Pictorion {
@@ -41,9 +42,16 @@ template <class Step> int32_t Guarded(Step step) {
     }
 }
 
-// A folder that can be written into but not read (a drop box).
+// A folder whose permissions let this user put things in but not look
+// inside (a drop box). The permission bits of the user's class decide, as
+// the administrator reads past them.
 bool IsDropBox(const fs::path& folder) {
-    return ::access(folder.c_str(), W_OK | X_OK) == 0 && ::access(folder.c_str(), R_OK) != 0;
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    const mode_t bits = st.st_uid == ::geteuid()   ? (st.st_mode >> 6) & 7
+                        : st.st_gid == ::getegid() ? (st.st_mode >> 3) & 7
+                                                   : st.st_mode & 7;
+    return (bits & 3) == 3 && (bits & 4) == 0;
 }
 
 } // namespace

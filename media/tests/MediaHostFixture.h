@@ -8,6 +8,7 @@
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/tests/pages/SavingFixture.h"
 #include "framework/global/NeighbourServices.h"
+#include "framework/text/RParamText.h"
 #include "paintzone/PaintZoneServices.h"
 #include "platform/navigation/ScriptedNav.h"
 
@@ -42,7 +43,22 @@ struct PageZone : RPaintZoneServices {
 struct Alerts : RAlertService {
     int16_t RunAlert(const tString& text, int16_t, int32_t, const tString*, int16_t,
                      int16_t) override {
-        shown.push_back(text.cfString() ? text.cfString()->utf8() : std::string());
+        std::string shownText = text.cfString() ? text.cfString()->utf8() : std::string();
+        // The named parameters alive now fill their places, as the
+        // program's alert fills them.
+        for (size_t at = shownText.find('$'); at != std::string::npos;) {
+            const size_t end = shownText.find('$', at + 1);
+            if (end == std::string::npos) break;
+            const std::string name = shownText.substr(at + 1, end - at - 1);
+            const plat::StringRef value = RParamText::Find(name.c_str());
+            if (!value) {
+                at = shownText.find('$', end + 1);
+                continue;
+            }
+            shownText.replace(at, end - at + 1, value->utf8());
+            at = shownText.find('$', at + value->utf8().size());
+        }
+        shown.push_back(shownText);
         return answer;
     }
     std::vector<std::string> shown;
@@ -87,6 +103,18 @@ class MediaHost : public NewPageTest {
                 int16_t kind = 17) {
         nav->push(std::move(steps));
         return host.ChooseDestination(path, request, kind);
+    }
+    // The alerts shown with the table's text (compared up to its first
+    // placeholder).
+    std::vector<std::string> Shown(const char* table, const char* key) const {
+        tString text;
+        GetLocalizedString(text, table, key);
+        const std::string wanted = text.cfString() ? text.cfString()->utf8() : std::string();
+        const std::string fixed = wanted.substr(0, wanted.find_first_of("$%"));
+        std::vector<std::string> found;
+        for (const std::string& s : alerts.shown)
+            if (s.rfind(fixed, 0) == 0) found.push_back(s);
+        return found;
     }
     const plat::NavControlState& Control(int16_t control) {
         return nav->records().back()->controls[int16_t(kFirstControl + control)];

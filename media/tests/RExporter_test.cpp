@@ -63,13 +63,7 @@ class Exporter : public MediaHost {
                       path, request, 13);
     }
     std::vector<std::string> Shown(const char* key) const {
-        std::vector<std::string> found;
-        tString text;
-        GetLocalizedString(text, "FileStrings", key);
-        const std::string wanted = text.cfString()->utf8();
-        for (const std::string& s : alerts.shown)
-            if (s == wanted) found.push_back(s);
-        return found;
+        return MediaHost::Shown("FileStrings", key);
     }
 
     std::unique_ptr<RDocument> show;
