@@ -719,7 +719,7 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         // The program's export job when there is one: its panel chooses a
         // movie or a project folder.
         if (GetCanvasMedia())
-            ExportThroughMedia(kExportKindShow, 0);
+            ExportThroughMedia(kExportKindShow, message.value != 0);
         else
             ExportAsFolder();
         return;
@@ -748,7 +748,7 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         return;
     case kMsgExportMovie:
         if (GetCanvasMedia()) {
-            ExportThroughMedia(kExportKindShowMovie, fourCC("DMOV"));
+            ExportThroughMedia(kExportKindShowMovie, message.value != 0);
             return;
         }
         [[fallthrough]];
@@ -1189,7 +1189,7 @@ int32_t RPicker::ExportAsFolder() {
 // The export job's panel of the kind and its writer; asked again while
 // the child chooses "export under another name" after a locked or changed
 // destination.
-void RPicker::ExportThroughMedia(int16_t kind, uint32_t fixedFormat) {
+void RPicker::ExportThroughMedia(int16_t kind, bool movie) {
     constexpr int16_t kAlertExportAs = 4119, kAnswerExportAs = 4;
     RCanvasMedia* media = GetCanvasMedia();
     RDocument* document = Document();
@@ -1197,10 +1197,16 @@ void RPicker::ExportThroughMedia(int16_t kind, uint32_t fixedFormat) {
     fileSpec destination = document->GetFile();
     for (;;) {
         ExportRequest request;
-        if (fixedFormat) request = {fixedFormat, 0, 1, 0};
+        // Asked for a movie: the slide-show movie with the 3-D look, fixed.
+        if (movie) request = {fourCC("DMOV"), 1, 1, 0};
         if (!media->ChooseDestination(&destination, &request, kind)) return;
         const std::string chosen = fs::path(destination.path()).filename().string();
-        const int16_t result = media->Export(destination, request, 0);
+        int16_t result = 0;
+        {
+            RParamText slideshow("slideshow", document->GetName().c_str());
+            RParamText object("object-name", chosen.c_str());
+            result = media->Export(destination, request, 0);
+        }
         RParamText file("file", chosen.c_str());
         int16_t answer = 0;
         if (result == kExportLocked)
