@@ -39,8 +39,8 @@ struct IMovieProgressObserver {
 // The framework's statuses this export names.
 constexpr int32_t kIMovieCancelled = -8884;
 constexpr int32_t kIMovieBundleExists = -8888;
-constexpr int32_t kIMovieLocationExists = -8880;
-constexpr int32_t kIMovieNoAccess = -8887;
+constexpr int32_t kIMovieLocationExists = kVideoEditorChangedOutside;
+constexpr int32_t kIMovieNoAccess = kVideoEditorNoAccess;
 constexpr int32_t kIMovieNoExporter = -114;
 constexpr int32_t kIMovieOutOfMemory = -108;
 constexpr int32_t kIMovieOther = -1;

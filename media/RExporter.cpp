@@ -75,10 +75,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string Localized(const char* table, const char* key) {
-    return LocalizedText(table, key);
-}
-
 std::string NameOf(const fileSpec& file) {
     return file.isValid() ? fs::path(file.path()).filename().string() : std::string();
 }
@@ -124,13 +120,13 @@ class ExportPanel : public FileDesignator {
     // The panel's first choice and name; false when the caller fixed a
     // format the popup does not offer.
     bool Prepare(const std::string& name) {
-        options_.windowTitle = "Daubery" + Localized("NavigationStrings", "exportDlgTitle");
-        options_.actionButtonLabel = Localized("NavigationStrings", "exportBtnTitle");
+        options_.windowTitle = "Daubery" + LocalizedText("NavigationStrings", "exportDlgTitle");
+        options_.actionButtonLabel = LocalizedText("NavigationStrings", "exportBtnTitle");
         options_.popupItems.clear();
         for (size_t i = 0; i < panel_.count; ++i)
             options_.popupItems.push_back(
                 panel_.picture ? std::string(panel_.entries[i].title)
-                               : Localized("NavigationStrings", panel_.entries[i].title));
+                               : LocalizedText("NavigationStrings", panel_.entries[i].title));
         const ExportPopupEntry* entry = nullptr;
         if (request_->fixed) {
             entry = entryOfFormat(request_->format);
@@ -176,9 +172,9 @@ class ExportPanel : public FileDesignator {
                 AddCustomControls(panel_.items, d);
                 const int16_t first = d->firstControlID();
                 d->setControlText(int16_t(first + kExportOptionLabel),
-                                  Localized("NavigationStrings", "exportOptionLabel"));
+                                  LocalizedText("NavigationStrings", "exportOptionLabel"));
                 d->setControlText(int16_t(first + kExportSmallLabel),
-                                  Localized("NavigationStrings", "exportSmallLabel"));
+                                  LocalizedText("NavigationStrings", "exportSmallLabel"));
                 applyRules(*d);
             }
             break;
@@ -350,7 +346,7 @@ bool RExporter::ChooseDestination(fileSpec* path, ExportRequest* request, int16_
     mode_ = kind == 17 ? 2 : kind == 18 ? 12 : kind;
     OpenDialogStuff* stuff = OpenDialogStuff::ForKind(mode_);
     std::string name = path && path->isValid() ? fs::path(path->path()).stem().string() : "";
-    if (name.empty()) name = Localized("PaintMode", "DefaultPageName");
+    if (name.empty()) name = LocalizedText("PaintMode", "DefaultPageName");
     ExportPanel panel(request, stuff, PanelOfMode(mode_));
     if (!panel.Prepare(name)) {
         // A format the popup does not offer.
@@ -399,8 +395,9 @@ int16_t RExporter::Export(const fileSpec& path, const ExportRequest& request, in
             // Someone else wrote the file since the panel chose it: asked
             // again, nothing of theirs is replaced.
             if (DestinationChanged(path)) return kExportChangedOutside;
-            const int32_t mapped = ExportPicture(path, request.format, request.option);
-            result = mapped == kExportLocked ? kExportLocked : 0;
+            // Its failure is shown there (a locked file's text too); the
+            // callers have nothing to add.
+            ExportPicture(path, request.format, request.option);
         } else if (request.format == kFormatPageMovie || request.format == kFormatSlideShowMovie) {
             result = exportMovie(path, request, dontOpen);
         }

@@ -34,10 +34,6 @@ constexpr int16_t kKindVideoEditor = 14;
 constexpr size_t kEditorNameLimit = 245;
 constexpr size_t kEditorComponentLimit = 251;
 
-std::string Localized(const char* table, const char* key) {
-    return LocalizedText(table, key);
-}
-
 // Whether the video editor is there, and whether it takes project bundles
 // (version 5.0 or later); looked up once.
 struct EditorPresence {
@@ -75,8 +71,8 @@ class EditorPanel : public FileDesignator {
         : FileDesignator(0, 0), request_(request), open_(openWhenDone), kind_(kind) {}
 
     void Prepare(const std::string& name) {
-        options_.windowTitle = "Daubery" + Localized("NavigationStrings", "exportToiMovieDlgTitle");
-        options_.actionButtonLabel = Localized("NavigationStrings", "exportBtnTitle");
+        options_.windowTitle = "Daubery" + LocalizedText("NavigationStrings", "exportToiMovieDlgTitle");
+        options_.actionButtonLabel = LocalizedText("NavigationStrings", "exportBtnTitle");
         options_.saveFileName = name;
         if (kind_) {
             request_->standard = kind_->formatChoice == 2 ? 2 : 1;
@@ -177,7 +173,7 @@ class EditorPanel : public FileDesignator {
 
 // "The name … is already used": the standard alert with the name in it.
 void NameAlreadyUsed(const std::string& name) {
-    std::string text = Localized("RDlgWarnings", "NameAlreadyUsed");
+    std::string text = LocalizedText("RDlgWarnings", "NameAlreadyUsed");
     if (const size_t at = text.find("%@"); at != std::string::npos) text.replace(at, 2, name);
     VDriverRunAlertC(text.c_str(), kAlertOK, 0, nullptr, 1, 1);
 }

@@ -20,9 +20,10 @@
 //    "Movie", Return: a movie ffprobe reads as one H.264 and one AAC
 //    stream, opened by the desktop's opener.
 // 5. The slide-show button, Slide Show > Add a Picture… with the saved
-//    picture, then File > Export… (exporter_project_panel.png) and Return
-//    on the panel's project folder: the folder holds the show (".dbp") and
-//    a copy of the picture; Ctrl+Q ends the program.
+//    picture, then File > Export… (usable now that the show has a slide;
+//    exporter_project_panel.png) and Return on the panel's project folder:
+//    the folder holds the show (".dbp") and a copy of the picture; Ctrl+Q
+//    and the question's Don't Save end the program.
 // 6. Started again with the exported show as its document: the builder
 //    opens it with its one slide (exporter_reopened.png).
 // Every wait is for a log line, a file or the screen; every child it
@@ -305,7 +306,12 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         return fail("the show's picture is not in its folder: " + picture + "\n" + text, log);
     from = log.size();
     chord(dpy, "q");
-    int status = awaitQuit(dpy, window, program, log, from, Clock::now() + std::chrono::seconds(90));
+    std::string quitLabels;
+    if (!findAlertButton(program, log, "Don't Save", x, y, quitLabels, Clock::now() + kWait, from))
+        return fail("Ctrl+Q did not ask about the show (" + quitLabels + ")", log);
+    moveTo(dpy, window, x, y);
+    click(dpy);
+    int status = waitForExit(program, Clock::now() + std::chrono::seconds(90));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the program did not end", log);
 
@@ -315,7 +321,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     const Window window2 = startProgram(dpy, displayName, bundle, home, again, log2,
                                         Clock::now() + kWait, {project.string()});
     if (!window2) return 1;
-    if (readLine(again.out, "builder: open with 1 slides", log2, Clock::now() + kWait).empty())
+    if (readLine(again.out, "builder: opened " + project.string() + " with 1 slides", log2,
+                 Clock::now() + kWait)
+            .empty())
         return fail("the exported show did not open in the builder", log2);
     moveTo(dpy, window2, kBuilderRestX, kBuilderRestY);
     saveSettledWindowPNG(dpy, window2, (shots / "exporter_reopened.png").string());
