@@ -4,6 +4,8 @@
 
 #include "frameworks/clipsend/iMovieTrack.h"
 
+#include "frameworks/clipsend/iMovieProject.h"
+
 #include "frameworks/clipsend/tests/ClipsendTestSupport.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/movie/DVStream.h"
@@ -91,6 +93,14 @@ TEST_F(Clips, ADVFileBecomesAClipOfItsStandard) {
                   iMovieExportErrVideoStandard);
     }
     EXPECT_EQ(iMovieTrack::trackWithContentsOfFile(path("pal.dv"), "Holiday")->trackName(), "Holiday");
+
+    // A PAL clip cannot join a project whose file fixes NTSC.
+    std::ofstream(path("ntsc.project"), std::ios::binary) << "ExternalVersion: 1.0\rVersion: 1.0\rVideoStandard: NTSC\r";
+    auto project = iMovieProject::projectWithProjectFilePath(path("ntsc.project"));
+    EXPECT_EQ(statusOf([&] { project->addTrack(iMovieTrack::trackWithContentsOfFile(path("pal.dv"))); }),
+              iMovieExportErrVideoStandard);
+    project->addTrack(iMovieTrack::trackWithContentsOfFile(path("ntsc.dv")));
+    EXPECT_EQ(project->tracksCount(), 1u);
 }
 
 TEST_F(Clips, FrameSizesAndDurationsAsTheEstimateCountsThem) {
