@@ -139,6 +139,15 @@ int soundStream(const AVFormatContext* format, bool enabledOnly) {
 
 } // namespace
 
+// The file's descriptor for reading, or -1.
+static int openForReading(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 // The movie's file, closed after everything that reads it.
 struct FileHandle {
     int fd = -1;
@@ -220,9 +229,7 @@ Status Movie::openRange(const std::string& path, uint64_t start, uint64_t length
     if (!out) return kStatusParam;
     out->reset();
     auto s = std::make_unique<State>();
-    do {
-        s->file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (s->file.fd < 0 && errno == EINTR);
+    s->file.fd = openForReading(path);
     if (s->file.fd < 0) return kStatusFileNotFound;
     s->source.fd = s->file.fd;
     s->source.start = start;
@@ -472,9 +479,7 @@ Status Movie::openFile(const std::string& path, std::unique_ptr<Movie>* out) {
     if (!out) return kStatusParam;
     out->reset();
     auto s = std::make_unique<State>();
-    do {
-        s->file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (s->file.fd < 0 && errno == EINTR);
+    s->file.fd = openForReading(path);
     if (s->file.fd < 0) return kStatusFileNotFound;
     struct stat info {};
     if (::fstat(s->file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return kStatusParam;

@@ -9,6 +9,7 @@
 #include "frameworks/clipsend/ClipsendWorkingFolder.h"
 #include "frameworks/clipsend/tests/ClipsendTestSupport.h"
 #include "platform/core/tests/TempFolder.h"
+#include "platform/movie/tests/SoundMatch.h"
 #include "platform/movie/Movie.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include <numbers>
 
 namespace {
+
+using plat::testing::correlation;
 
 using clipsend_test::statusOf;
 
@@ -38,17 +41,6 @@ std::vector<int16_t> tone(int rate, double seconds) {
     for (size_t i = 0; i < out.size() / 2; ++i)
         out[2 * i] = out[2 * i + 1] = int16_t(8000 * std::sin(2 * std::numbers::pi * 330 * double(i) / rate));
     return out;
-}
-
-double correlation(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
-    const size_t n = std::min(a.size(), b.size());
-    double ab = 0, aa = 0, bb = 0;
-    for (size_t i = 0; i < n; ++i) {
-        ab += double(a[i]) * b[i];
-        aa += double(a[i]) * a[i];
-        bb += double(b[i]) * b[i];
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
 // Asks each data source for its pictures or sound from time 0 until its
@@ -220,7 +212,7 @@ TEST_F(DataSources, TheMoviesPicturesAndSoundReachTheComponent) {
     std::vector<int16_t> decoded;
     ASSERT_EQ(reference->readSound(48000, 2, 1u << 22, &decoded), plat::kStatusOK);
     EXPECT_NEAR(double(handed.size()), double(decoded.size()), 2 * 48000 * 0.01);
-    EXPECT_GT(correlation(handed, decoded), 0.99);
+    EXPECT_GT(correlation(handed, decoded, decoded.size()), 0.99);
     EXPECT_GT(sound->samples.front().size(), 65536u) << "half a second of sound needs a grown buffer";
 
     // Only the picture source reported: open, updates, close, all "export".

@@ -5,6 +5,7 @@
 #include "platform/movie/Movie.h"
 
 #include "platform/core/tests/TempFolder.h"
+#include "platform/movie/tests/SoundMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <sys/stat.h>
 
 namespace {
+
+using plat::testing::correlation;
 
 constexpr uint32_t kVide = 0x76696465, kSoun = 0x736F756E;
 
@@ -30,16 +33,6 @@ std::vector<int16_t> stereoTone(int rate, double seconds, double hz) {
     for (size_t i = 0; i < out.size() / 2; ++i)
         out[2 * i] = out[2 * i + 1] = int16_t(9000 * std::sin(2 * std::numbers::pi * hz * double(i) / rate));
     return out;
-}
-
-double correlation(const std::vector<int16_t>& a, const std::vector<int16_t>& b, size_t n) {
-    double ab = 0, aa = 0, bb = 0;
-    for (size_t i = 0; i < n; ++i) {
-        ab += double(a[i]) * b[i];
-        aa += double(a[i]) * a[i];
-        bb += double(b[i]) * b[i];
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
 bool near(plat::RGB a, plat::RGB b, int tolerance) {
