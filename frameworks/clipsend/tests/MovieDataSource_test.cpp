@@ -10,6 +10,7 @@
 #include "frameworks/clipsend/tests/ClipsendTestSupport.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/movie/tests/SoundMatch.h"
+#include "platform/audio/SoundFile.h"
 #include "platform/movie/Movie.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,49 @@ TEST_F(DataSources, EffectMoviesStepWithoutDurations) {
     EXPECT_EQ(p.actualTime, movie->duration()) << "the answer is filled at the end too";
     EXPECT_NE(p.dataPtr, nullptr);
     effect.unprepareForExport();
+}
+
+TEST_F(DataSources, TheSoundExportWritesTheAskedSpanAtTheAskedRate) {
+    auto movie = open(writeFixture("fixture.mov", true));
+    auto component = openMovieExportComponent(kAIFFExportSubtype, kSoundManufacturer);
+    ASSERT_TRUE(component);
+    QTAtomContainer settings;
+    ASSERT_EQ(component->getSettingsAsAtomContainer(&settings), noErr);
+    const auto rate = QTAtomContainer::bigEndian(22050u << 16);
+    const auto mono = QTAtomContainer::bigEndian(1, 2);
+    QT_AtomContainerSetParameter(settings, kSoundMediaType, fourCC("ssrt"), 4, rate.data());
+    QT_AtomContainerSetParameter(settings, kSoundMediaType, fourCC("sscc"), 2, mono.data());
+    ASSERT_EQ(component->setSettingsFromAtomContainer(settings), noErr);
+    ProgressLog log;
+    component->setProgressProc(ProgressLog::record, reinterpret_cast<intptr_t>(&log));
+
+    // The second half of the movie.
+    const std::string path = (folder / "half.aiff").string();
+    const TimeValue half = movie->duration() / 2;
+    ASSERT_EQ(component->toFile(path, *movie, half, half), noErr);
+    std::unique_ptr<plat::SoundFile> file;
+    ASSERT_EQ(plat::SoundFile::open(path, file), 0);
+    EXPECT_EQ(file->info().container, plat::SoundContainer::aiff);
+    EXPECT_EQ(file->info().rate, 22050);
+    EXPECT_EQ(file->info().channels, 1);
+    EXPECT_EQ(file->info().bitsPerSample, 16);
+    EXPECT_NEAR(double(file->info().frames), 22050.0 * kFrames / kRate / 2, 2);
+    std::vector<int16_t> written, decoded;
+    ASSERT_EQ(file->readInt16(written), 0);
+    ASSERT_EQ(movie->readSound(22050, 1, 1u << 20, &decoded), plat::kStatusOK);
+    decoded.erase(decoded.begin(), decoded.begin() + long(decoded.size() - written.size()));
+    EXPECT_GT(correlation(written, decoded, written.size()), 0.99);
+    ASSERT_GE(log.calls.size(), 3u);
+    EXPECT_EQ(log.calls.front().message, movieProgressOpen);
+    EXPECT_EQ(log.calls[log.calls.size() - 2].fraction, fixed1);
+    EXPECT_EQ(log.calls.back().message, movieProgressClose);
+
+    // Only 16-bit 'twos' is written.
+    const auto eight = QTAtomContainer::bigEndian(8, 2);
+    QT_AtomContainerSetParameter(settings, kSoundMediaType, fourCC("ssss"), 2, eight.data());
+    component->setSettingsFromAtomContainer(settings);
+    EXPECT_EQ(component->toFile((folder / "eight.aiff").string(), *movie, 0, half), kClipsendParamError);
+    EXPECT_FALSE(std::filesystem::exists(folder / "eight.aiff"));
 }
 
 // A sound media whose chunks need `need` bytes; it records every limit it
