@@ -594,6 +594,12 @@ class ProgramFileMedia final : public RFileMediaServices {
                             const dcRect& r) override {
         DrawFlashMovieFrame(data, size, frame, r, type == fourCC("t3DA") ? type : fourCC("tSWF"));
     }
+    // The easel is the current screen (the export job's texts and clips
+    // follow it).
+    bool IsEaselCurrent() override {
+        RApplication* app = GetApplication();
+        return app && app->IsEaselCurrent();
+    }
     RFileMediaServices* before = nullptr;
 };
 
