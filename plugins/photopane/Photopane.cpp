@@ -5,6 +5,7 @@
 #include "frameworks/albumport/XWindow.h"
 #include "frameworks/albumport/iAppsHelper.h"
 
+#include "platform/core/Log.h"
 #include "platform/hitoolbox/DataBrowser.h"
 #include "platform/hitoolbox/IconRegistry.h"
 #include "platform/hitoolbox/PopupButton.h"
@@ -102,6 +103,7 @@ std::pair<float, float> iPhotoModelController::GetEaselSize() const {
 void iPhotoModelController::SetLong(const char* key, long value) {
     if (GetOptionsObjectForKey(key) && GetOptionsLongForKey(key) == value) return;
     SetOptionsLongForKey(key, value);
+    plat::logf(plat::LogLevel::Info, "photopane: %s %ld", key, value);
     ModelStateChanged();
 }
 
@@ -212,6 +214,10 @@ void iPhotoWindowController::PostConstructor() {
     plat::setCustomControlData(mOpenApplication->MacControl(), 0, plat::kControlFontStyleTag, &style,
                                int32_t(sizeof style));
     mOpenApplication->Enable();
+    // The zoom buttons show the smallest and the largest thumbnail.
+    for (auto [id, type] : {std::pair{1, kCommandZoomMin}, std::pair{2, kCommandZoomMax}})
+        if (XControl::IsControlExist(window, plat::osType("ZOOM"), id))
+            XControl(window, plat::osType("ZOOM"), id).SetIcon(kPhotopaneIconCreator, type);
 
     iPhotoModelController* model = GetPhotoModel();
     mPreview->SetPageImagePath(model->GetPageImagePath());
@@ -304,12 +310,27 @@ void iPhotoWindowController::ShowFolderFiles(iAppsFolderView::Folder* folder) {
     if (!grid) return;
     auto* wrapper = dynamic_cast<FolderWrapper*>(folder);
     grid->SetDataSource(wrapper ? static_cast<iAppsFileView::DataSource*>(wrapper) : nullptr);
+    CFStringRef name = wrapper ? wrapper->GetFolderName() : nullptr;
+    plat::logf(plat::LogLevel::Info, "photopane: album \"%s\" with %d photos",
+               name ? name->utf8().c_str() : "", wrapper ? wrapper->GetNumberOfFiles() : 0);
 }
 
 void iPhotoWindowController::FileViewSelectionDidChange() {
     iAppsWindowController::FileViewSelectionDidChange();
     CFURLArrayRef urls = CopySelectedFileURLs();
-    if (mPreview) mPreview->SetPhotoURL(urls && !urls->empty() ? urls->front() : nullptr);
+    CFURLRef first = urls && !urls->empty() ? urls->front() : nullptr;
+    if (mPreview) mPreview->SetPhotoURL(first);
+    if (iPhotoFileView* grid = GetPhotoGrid())
+        plat::logf(plat::LogLevel::Info, "photopane: photo %ld %s", grid->GetSelectedItemIndex(),
+                   first ? first->path().c_str() : "(none)");
+}
+
+OSStatus iPhotoWindowController::RunModalLoop() {
+    iAppsWindowControllerDataSource* source = GetDataSource();
+    iAppsFolder* root = source && source->dataProvider() ? source->dataProvider()->rootFolder() : nullptr;
+    plat::logf(plat::LogLevel::Info, "photopane: shown with %ld albums",
+               root ? root->numberOfSubfolders() : 0L);
+    return iAppsWindowController::RunModalLoop();
 }
 
 // ---- the panel ----

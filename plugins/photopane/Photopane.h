@@ -123,6 +123,9 @@ class iPhotoWindowController : public iAppsWindowController, public XControlList
     XIconPreview* GetPreview() const { return mPreview.get(); }
     XControl* GetOpenApplication() const { return mOpenApplication.get(); }
 
+  protected:
+    OSStatus RunModalLoop() override;
+
   private:
     std::unique_ptr<XControl> mAddToLibrary;
     std::unique_ptr<XControl> mImportAs;
