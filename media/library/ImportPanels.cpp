@@ -5,6 +5,7 @@
 #include "documents/pages/RPageData.h"
 #include "documents/prefs/RUserFile.h"
 #include "framework/memory/memory.h"
+#include "frameworks/albumport/iAppsHelper.h"
 #include "frameworks/albumport/iAppsImport.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvasMedia.h"
@@ -192,6 +193,11 @@ bool ImportFromPhotoLibrary(fileSpec* file, int16_t* addToLibrary, int16_t* impo
     if (!ReadPhotoOptions(chosen, addToLibrary, importAs, importHow)) return false;
     if (options) *options = chosen;
     SaveOptions(kPhotoOptionsPreference, chosen);
+    return true;
+}
+
+bool OpenPhotoLibrary() {
+    open_iPhotoApplication();
     return true;
 }
 

@@ -16,7 +16,7 @@
 //    side by side as the photo scaled (photopane_background.png).
 // 3. The panel again, Cancel: the canvas is as it was.
 // 4. With the Pictures folder emptied, the panel's entry asks whether to
-//    open it (photopane_empty.png); Cancel goes back.
+//    open it (photopane_empty.png); "Don't bring photos" goes back.
 // Ctrl+Q and "Don't Save" end the program.
 
 // The program's own headers come before X's, whose macros (Status) they
@@ -193,8 +193,12 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (!chooseFromMenu(dpy, r.window, r.program, r.log, kAddMenu, 6, 1, "122")) return 1;
     int okX = 0, okY = 0;
     std::string labels;
-    if (!findAlertButton(r.program, r.log, "Cancel", okX, okY, labels, Clock::now() + kWait, from))
+    if (!findAlertButton(r.program, r.log, "Don't bring photos", okX, okY, labels,
+                         Clock::now() + kWait, from))
         return fail("an empty Pictures folder asked nothing (buttons: " + labels + ")", r.log);
+    if (r.log.find("alert: There are no photos in your Pictures folder yet.", from) ==
+        std::string::npos)
+        return fail("the empty Pictures folder's question is not about the folder", r.log);
     saveSettledWindowPNG(dpy, r.window, (shots / "photopane_empty.png").string());
     moveTo(dpy, r.window, okX, okY);
     click(dpy);
