@@ -35,32 +35,43 @@ constexpr const char* kPhotoApplicationFallback = "iPhoto.icns";
 
 } // namespace
 
-OSStatus RegisterBundleIcon(std::string_view file, OSType creator, OSType type, IconRef* icon) {
-    *icon = PhotopaneBundleID::sharedBundleID()->registerIconWithRelativePath(file, creator, type);
+namespace {
+AlbumportBundleID* gIconBundle = nullptr;
+AlbumportBundleID& iconBundle(AlbumportBundleID* given) {
+    return given ? *given : gIconBundle ? *gIconBundle : *PhotopaneBundleID::sharedBundleID();
+}
+} // namespace
+
+OSStatus RegisterBundleIcon(std::string_view file, OSType creator, OSType type, IconRef* icon,
+                            AlbumportBundleID* bundle) {
+    *icon = iconBundle(bundle).registerIconWithRelativePath(file, creator, type);
     return *icon ? 0 : -1;
 }
 
-void UnregisterBundleIcon(OSType creator, OSType type, IconRef& icon) {
-    PhotopaneBundleID::sharedBundleID()->unregisterIcon(icon, creator, type);
+void UnregisterBundleIcon(OSType creator, OSType type, IconRef& icon, AlbumportBundleID* bundle) {
+    iconBundle(bundle).unregisterIcon(icon, creator, type);
     icon = nullptr;
 }
 
-void RegisterPanelIcons() {
+void RegisterPanelIcons(AlbumportBundleID* bundle) {
     if (gIconsRegistered) return;
     gIconsRegistered = true;
+    // Unregistration at exit goes through the same bundle object.
+    gIconBundle = bundle;
     bool all = true;
     for (size_t i = 0; i < std::size(kPhotopaneIcons) && all; ++i)
         all = RegisterBundleIcon(kPhotopaneIcons[i].file, kPhotopaneIconCreator,
                                  kPhotopaneIcons[i].type, &gIcons[i]) == 0;
     if (all) {
-        gApplicationIcon = PhotopaneBundleID::sharedBundleID()->registerIconOfApplication(
+        gApplicationIcon = iconBundle(nullptr).registerIconOfApplication(
             kiPhotoBundleID, kiPhotoCreator, kPhotopaneIconCreator, kPhotopaneApplicationIcon);
         if (!gApplicationIcon)
             RegisterBundleIcon(kPhotoApplicationFallback, kPhotopaneIconCreator,
                                kPhotopaneApplicationIcon, &gApplicationIcon);
     }
     if (all && gApplicationIcon) {
-        std::atexit(UnregisterPanelIcons);
+        static const bool atExit = (std::atexit(UnregisterPanelIcons), true);
+        (void)atExit;
         return;
     }
     // The panel works on without its icons.
@@ -74,6 +85,7 @@ void UnregisterPanelIcons() {
         UnregisterBundleIcon(kPhotopaneIconCreator, kPhotopaneIcons[i].type, gIcons[i]);
     UnregisterBundleIcon(kPhotopaneIconCreator, kPhotopaneApplicationIcon, gApplicationIcon);
     UnregisterBundleIcon(kPhotopaneIconCreator, kPhotopaneIcons[10].type, gIcons[10]);
+    gIconBundle = nullptr;
 }
 
 bool PanelIconsRegistered() {

@@ -55,11 +55,15 @@ inline constexpr PhotopaneIcon kPhotopaneIcons[11] = {
 inline constexpr OSType kPhotopaneIconCreator = plat::osType("DBSC");
 inline constexpr OSType kPhotopaneApplicationIcon = plat::osType("IPIC");
 
-// 0 when the icon is registered; -1 when not.
-OSStatus RegisterBundleIcon(std::string_view file, OSType creator, OSType type, IconRef* icon);
-void UnregisterBundleIcon(OSType creator, OSType type, IconRef& icon);
-// Once per process; a failure unregisters what was registered.
-void RegisterPanelIcons();
+// 0 when the icon is registered; -1 when not. Through the shared bundle
+// object, or the one given.
+OSStatus RegisterBundleIcon(std::string_view file, OSType creator, OSType type, IconRef* icon,
+                            AlbumportBundleID* bundle = nullptr);
+void UnregisterBundleIcon(OSType creator, OSType type, IconRef& icon,
+                          AlbumportBundleID* bundle = nullptr);
+// Once per process (from the shared bundle object, or the one given); a
+// failure unregisters what was registered.
+void RegisterPanelIcons(AlbumportBundleID* bundle = nullptr);
 // Once: nothing when the icons are not registered.
 void UnregisterPanelIcons();
 bool PanelIconsRegistered();

@@ -194,3 +194,46 @@ TEST_F(Panel, MalformedPageOptionsReadAsAbsent) {
 }
 
 } // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A copy of the panel's bundle whose icons are the built ones, less those
+// the case takes away.
+std::shared_ptr<plat::Bundle> bundleWithout(const fs::path& folder, const std::string& missing) {
+    const fs::path from = fs::path(DAUBERY_PHOTOPANE_BUNDLE);
+    const fs::path to = folder / "Photopane.importPanel";
+    fs::create_directories(to / "Contents/Resources");
+    fs::copy_file(from / "Contents/Info.plist", to / "Contents/Info.plist");
+    for (const auto& entry : fs::directory_iterator(from / "Contents/Resources"))
+        if (entry.path().extension() == ".icns" && entry.path().filename() != missing)
+            fs::copy_file(entry.path(), to / "Contents/Resources" / entry.path().filename());
+    return plat::Bundle::atPath(to);
+}
+
+bool registered(OSType type) {
+    plat::IconRef icon;
+    const bool there = plat::getIconRef(kPhotopaneIconCreator, type, &icon) == plat::kNoErr;
+    if (there) plat::releaseIconRef(icon);
+    return there;
+}
+
+// All twelve icons or none: a missing file undoes what was registered;
+// without the photo application's own icon the bundle's stands in.
+TEST(PanelIcons, AllOrNone) {
+    for (const std::string missing : {"", "iPhotoSmartAlbum.icns", "iPhotoFolder.icns", "iPhoto.icns"}) {
+        plat::testing::TempFolder folder;
+        AlbumportBundleID bundle(bundleWithout(folder.path(), missing));
+        RegisterPanelIcons(&bundle);
+        const bool all = missing.empty();
+        EXPECT_EQ(PanelIconsRegistered(), all) << missing;
+        for (const PhotopaneIcon& icon : kPhotopaneIcons) EXPECT_EQ(registered(icon.type), all) << missing << " " << icon.file;
+        EXPECT_EQ(registered(kPhotopaneApplicationIcon), all) << missing;
+        UnregisterPanelIcons();
+        EXPECT_FALSE(registered(plat::osType("PLIC")));
+        UnregisterPanelIcons(); // a second time: nothing
+    }
+}
+
+} // namespace
