@@ -14,7 +14,6 @@ namespace {
 
 using namespace photopane_test;
 
-constexpr UInt32 kOption = plat::osType("OPT ");
 
 class CountingModel : public iPhotoModelController {
   public:
