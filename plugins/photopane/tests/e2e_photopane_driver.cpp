@@ -29,6 +29,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -54,6 +55,9 @@ constexpr int kFirstCellX = 246, kFirstCellY = 71;
 // over the button, items 18 pixels apart.
 constexpr int kPopupX = 600, kImportAsTop = 248, kImportHowTop = 302, kItemHeight = 18;
 constexpr int kOkX = 653, kOkY = 497, kCancelX = 533, kCancelY = 497;
+// The grid's items and the preview's box.
+const Area kGrid{kPanelLeft + 213, kPanelTop + 47, 270, 390};
+const Area kPreview{kPanelLeft + 515, kPanelTop + 45, 192, 145};
 
 constexpr uint32_t kOrange = 0xF07828, kBlue = 0x2850C8, kGreen = 0x50B050, kYellow = 0xF0D040;
 
@@ -151,6 +155,21 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     choosePopupItem(dpy, r.window, kImportHowTop, 4, 2);
     if (!waitFor(r, "photopane: iPhotoImportOptionsImportHowKey 2", from)) return 1;
     saveSettledWindowPNG(dpy, r.window, (shots / "photopane_options.png").string());
+    // The thumbnails show Garden's photos; the preview the wide one as the
+    // background, fitted: orange and blue side by side, white above.
+    const Pixels grid = settled(dpy, r.window, kGrid, Clock::now() + kWait);
+    const Pixels preview = settled(dpy, r.window, kPreview, Clock::now() + kWait);
+    const auto count = [](const Pixels& p, uint32_t colour) {
+        return size_t(std::count_if(p.begin(), p.end(), [&](uint32_t c) { return (c & 0xFFFFFF) == colour; }));
+    };
+    if (count(grid, kGreen) < 500 || count(grid, kOrange) < 300 || count(grid, kBlue) < 300)
+        return fail("the grid does not show Garden's thumbnails", r.log);
+    const size_t box = preview.size();
+    if (count(preview, kOrange) < box / 4 || count(preview, kBlue) < box / 4 ||
+        count(preview, 0xFFFFFF) < box / 8)
+        return fail("the preview does not show the wide photo fitted", r.log);
+    if ((preview[size_t(4 * kPreview.width + kPreview.width / 4)] & 0xFFFFFF) != 0xFFFFFF)
+        return fail("the preview's fitted photo leaves no white above it", r.log);
     clickAt(dpy, r.window, kOkX, kOkY);
     if (!r.changes(r.canvas, blank, "the photo did not come onto the canvas")) return 1;
     r.rest();
