@@ -7,6 +7,10 @@
 
 #include "plugins/photopane/tests/PhotopaneFixture.h"
 
+#include "platform/display/tests/GoldenImage.h"
+
+#include "daubery_build/SourcePath.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -169,6 +173,39 @@ TEST_F(Preview, TilesStartAtTheTopLeftCorner) {
     EXPECT_EQ(at(2, 30), kBlue);
     EXPECT_EQ(at(2, 39), kRed);
     EXPECT_EQ(at(40, 2), kRed);
+}
+
+// The four modes without and with the page picture behind (top row
+// without), as one sheet: a 160 x 60 photo on a page four times the box.
+TEST_F(Preview, ModesOneToFourWithAndWithoutThePage) {
+    const plat::Rect b = preview->MacControl()->bounds();
+    const int w = b.width(), h = b.height();
+    plat::SurfaceRef sheet = plat::Surface::create(4 * w, 2 * h, 32);
+    // The page: green above, yellow below.
+    plat::SurfaceRef page = plat::newImageSurface(uint64_t(4 * (w - 2)), uint64_t(4 * (h - 2)));
+    for (int y = 0; y < page->height(); ++y)
+        for (int x = 0; x < page->width(); ++x)
+            page->setPixel(x, y, y < page->height() / 2 ? 0xFF50B050u : 0xFFF0D040u);
+    std::vector<uint8_t> bytes;
+    ASSERT_EQ(plat::encodePng(*page, {}, &bytes), plat::kStatusOK);
+    const std::string pagePath = (folder / "page.png").string();
+    std::ofstream(pagePath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    preview->SetEaselSize(float(page->width()), float(page->height()));
+    preview->SetPageImagePath(pagePath);
+    preview->SetPhotoURL(plat::FileURL::fromPath(writePhoto("photo.png", 160, 60)));
+    preview->SetPreviewOn(true);
+    for (int withPage = 0; withPage < 2; ++withPage)
+        for (int mode = 1; mode <= 4; ++mode) {
+            preview->SetShowPageImage(withPage == 1);
+            preview->SetImportHow(mode);
+            preview->Draw(nullptr);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    sheet->setPixel((mode - 1) * w + x, withPage * h + y, pixel(b.left + x, b.top + y));
+        }
+    const auto golden = daubery_build::sourcePathOf(__FILE__).parent_path() / "golden/preview-modes.png";
+    EXPECT_TRUE(plat::testing::matchesGolden(*sheet, golden.string()));
 }
 
 } // namespace
