@@ -482,6 +482,11 @@ void setMouseTracker(MouseTracker tracker) {
     gTracker = std::move(tracker);
 }
 
+Point localPointOf(HIControlRef control, Point global) {
+    const Rect& content = control->window()->contentBounds();
+    return {int16_t(global.v - content.top), int16_t(global.h - content.left)};
+}
+
 Point trackControlMouse(const std::function<void(Point)>& step) {
     return gTracker ? gTracker(step) : trackMouseWhileDown(step);
 }

@@ -78,11 +78,6 @@ void draw(HIControlRef c) {
     port.setForeColor(fore);
 }
 
-Point localOf(HIControlRef c, Point global) {
-    const Rect& content = c->window()->contentBounds();
-    return {int16_t(global.v - content.top), int16_t(global.h - content.left)};
-}
-
 int16_t track(HIControlRef c, Point start) {
     if (!c->bounds().contains(start.h, start.v)) return 0;
     const ControlActionProc action = controlAction(c);
@@ -100,7 +95,7 @@ int16_t track(HIControlRef c, Point start) {
     moveTo(start.h - grab);
     trackControlMouse([&](Point global) {
         if (!isCustomControl(c)) return;
-        moveTo(localOf(c, global).h - grab);
+        moveTo(localPointOf(c, global).h - grab);
     });
     return kControlIndicatorPart;
 }
