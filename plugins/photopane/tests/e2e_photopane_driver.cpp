@@ -11,7 +11,9 @@
 //    (photopane_panel.png).
 // 2. A click on "Garden", a click on its first photo and the Right arrow
 //    choose the wide photo; "As the background" and "Fit it" from the two
-//    popups (photopane_options.png); "Bring it in!" puts it on the canvas
+//    popups (photopane_options.png); the zoom slider dragged to its left
+//    end and its two buttons change the photos a row (photopane_zoom.png);
+//    "Bring it in!" puts it on the canvas
 //    as the background, fitted: white above and below, orange and blue
 //    side by side as the photo scaled (photopane_background.png).
 // 3. The panel again, Cancel: the canvas is as it was.
@@ -55,6 +57,10 @@ constexpr int kFirstCellX = 246, kFirstCellY = 71;
 // over the button, items 18 pixels apart.
 constexpr int kPopupX = 600, kImportAsTop = 248, kImportHowTop = 302, kItemHeight = 18;
 constexpr int kOkX = 653, kOkY = 497, kCancelX = 533, kCancelY = 497;
+// The zoom slider's thumb at 4 photos a row (its range 2..5 backwards,
+// the thumb's centre travelling 251..461) and its end buttons.
+constexpr int kSliderY = 461, kThumbAtFourX = 321, kSliderLeftEndX = 236;
+constexpr int kZoomMinX = 224, kZoomMaxX = 488;
 // The grid's items and the preview's box.
 const Area kGrid{kPanelLeft + 213, kPanelTop + 47, 270, 390};
 const Area kPreview{kPanelLeft + 515, kPanelTop + 45, 192, 145};
@@ -170,6 +176,23 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the preview does not show the wide photo fitted", r.log);
     if ((preview[size_t(4 * kPreview.width + kPreview.width / 4)] & 0xFFFFFF) != 0xFFFFFF)
         return fail("the preview's fitted photo leaves no white above it", r.log);
+    // The zoom slider dragged to its left end shows five a row; its right
+    // button two, its left button five again.
+    from = r.log.size();
+    at(dpy, r.window, kThumbAtFourX, kSliderY);
+    button(dpy, true);
+    for (int i = 1; i <= 6; ++i)
+        at(dpy, r.window, kThumbAtFourX + (kSliderLeftEndX - kThumbAtFourX) * i / 6, kSliderY);
+    button(dpy, false);
+    if (!waitFor(r, "photopane: iPhotoImportNumberOfItemsInRowKey 5", from)) return 1;
+    from = r.log.size();
+    clickAt(dpy, r.window, kZoomMaxX, kSliderY);
+    if (!waitFor(r, "photopane: iPhotoImportNumberOfItemsInRowKey 2", from)) return 1;
+    from = r.log.size();
+    clickAt(dpy, r.window, kZoomMinX, kSliderY);
+    if (!waitFor(r, "photopane: iPhotoImportNumberOfItemsInRowKey 5", from)) return 1;
+    saveSettledWindowPNG(dpy, r.window, (shots / "photopane_zoom.png").string());
+
     clickAt(dpy, r.window, kOkX, kOkY);
     if (!r.changes(r.canvas, blank, "the photo did not come onto the canvas")) return 1;
     r.rest();
