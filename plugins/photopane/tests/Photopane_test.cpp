@@ -6,6 +6,7 @@
 
 #include "plugins/photopane/tests/PhotopaneFixture.h"
 
+#include "frameworks/albumport/iAppsHelper.h"
 #include "platform/toolbox/Controls.h"
 
 #include <cstring>
@@ -162,6 +163,28 @@ TEST_F(Panel, AnAlbumThatIsNoFolderWrapperEmptiesTheGridAndTheChoiceFeedsThePrev
     controller->ShowFolderFiles(&folder);
     EXPECT_EQ(controller->GetPhotoGrid()->GetDataSource(), nullptr);
     EXPECT_FALSE(controller->GetOKButton()->IsEnabled());
+}
+
+// "Open my Pictures" shows the Pictures folder.
+TEST_F(Panel, OpenMyPicturesShowsTheFolder) {
+    open();
+    std::filesystem::create_directories(folder / "Pictures");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", folder.path().c_str(), 1);
+    static std::vector<std::string> opened;
+    opened.clear();
+    const iApps::FolderOpener previous = iApps::setFolderOpener([](const std::string& path) {
+        opened.push_back(path);
+        return 0;
+    });
+    EXPECT_TRUE(controller->DoCommand(plat::osType("OiPh")));
+    iApps::setFolderOpener(previous);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0]).lexically_normal(),
+              (folder / "Pictures").lexically_normal());
+    EXPECT_TRUE(controller->GetOpenApplication()->IsEnabled());
 }
 
 TEST_F(Panel, MalformedPageOptionsReadAsAbsent) {
