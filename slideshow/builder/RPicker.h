@@ -117,6 +117,9 @@ class RPicker : public RModule, public IPickerView {
         // The open dialog for pictures (kind 116) or slide shows (101):
         // the chosen path, empty when cancelled.
         std::function<std::string(int16_t dialogKind)> chooseOpenFile;
+        // Whether a file dialog can run now: not while the program ends
+        // (its dialogs close at once then).
+        std::function<bool()> dialogsRun;
         // Whether the file is a picture (or an idea) the page reader takes.
         std::function<bool(const fileSpec& file)> isPicture;
         // The thumbnail of a picture file as a bitmap record (the strip
@@ -170,6 +173,13 @@ class RPicker : public RModule, public IPickerView {
     // player asks at shutdown, when no builder is open).
     static int32_t AskToSaveShow(const char* textKey = "SaveProjectPrompt", Host host = ProgramHost());
     int32_t SaveProject(bool askName);
+    // The program ends without a question (its window closed): a show with
+    // changes is saved, one never saved under its own name in the child's
+    // shows folder (a free name there when it is taken), and listed in her
+    // portfolio. Alerts nothing. 0 kept or nothing to keep, else the failure.
+    int32_t KeepForQuit();
+    // KeepForQuit of the open builder, else of one made for it.
+    static int32_t KeepShowForQuit(Host host = ProgramHost());
     int32_t OpenProjectFile(const fileSpec& file, bool ask);
     // A tray show whose file went: REMOVE takes it off, FIND looks for it.
     void OpenMissingTrayEntry(const fileSpec& file);
@@ -183,6 +193,10 @@ class RPicker : public RModule, public IPickerView {
     // Where a new slide goes: after the selection, else the first free
     // place; 0 when all are taken.
     int16_t PlaceForNewSlide() const;
+    // Where a show is kept without the save dialog: its own file in its
+    // folder (else the child's shows folder) when none is there yet, else a
+    // free name beside it; none without such a folder.
+    fileSpec PlaceToKeep(const RDocument& document) const;
 
     // ---- the new slides' settings ----
     // What a new slide takes: the child's preferences ("Transition Effect",
@@ -301,6 +315,8 @@ class RPicker : public RModule, public IPickerView {
     std::unique_ptr<Clip> clip_;
     UndoManager* undo_ = nullptr;
     bool opened_ = false;
+    // Saving without dialogs or alerts (the program ends).
+    bool keeping_ = false;
     int16_t characters_[3] = {0, 0, 0};
     int16_t trash_ = 0;
     int16_t gulp_ = 0;

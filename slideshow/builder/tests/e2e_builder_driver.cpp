@@ -8,8 +8,9 @@
 //    easel's slide-show button: the builder shows a new show with an empty
 //    strip and the tray (builder_empty.png).
 // 2. Slide Show > Add a Picture… twice, each picture chosen in the open
-//    dialog by keyboard: each comes into the next cell with its thumbnail,
-//    transition icon and "7.0 sec" (builder_one_slide.png,
+//    dialog by keyboard; the dialog's preview column shows the picture
+//    picked (builder_add_preview.png); each comes into the next cell with
+//    its thumbnail, transition icon and "7.0 sec" (builder_one_slide.png,
 //    builder_two_slides.png).
 // 3. She drags slide 2 before slide 1 (builder_reordered.png), cuts the
 //    first slide with Ctrl+X (the trash flaps its lid and the sign on the
@@ -21,7 +22,9 @@
 // 5. Started again and logged in, the slide-show button opens the same show: the strip
 //    shows what it showed before quitting, pixel for pixel
 //    (builder_reopened.png), and the project holds both pages in their new
-//    order and the purple background (colour 6).
+//    order and the purple background (colour 6). Ctrl+O's open dialog
+//    previews the show picked by its first slide (builder_open_preview.png);
+//    Escape leaves the show as it is.
 // 6. A double click on slide 2 opens its picture in the easel, "Page 2 of
 //    2" (builder_slide_in_easel.png).
 // 7. The slide-show button again; the show dragged from the tray onto the
@@ -67,6 +70,10 @@ const Area kTrashArea{584, 118, 56, 76};
 constexpr int kHelpButtonX = 628, kHelpButtonY = 574, kPaintButtonX = 722, kPaintButtonY = 160;
 // The background-colour dialog: the purple blob (colour 6) and OK.
 constexpr int kPurpleX = 474, kPurpleY = 252, kColourOKX = 530, kColourOKY = 438;
+// The open dialog's preview column: the area its picture fills.
+const Area kPreviewArea{134, 334, 156, 120};
+// How many of the preview's pixels a picture shown there changes at least.
+constexpr size_t kPreviewShown = 400;
 // The Slide Show menu, seventh on the bar: its rows.
 constexpr int kSlideShowMenu = 6;
 constexpr int kAddAPictureRow = 2, kBackgroundColourRow = 4;
@@ -107,6 +114,24 @@ std::string openBuilder(Display* dpy, Window window, Child& child, std::string& 
     click(dpy);
     moveTo(dpy, window, kRestX + 600, kRestY + 500);
     return readLine(child.out, "builder: open with ", log, Clock::now() + kWait, from);
+}
+
+// After the keys that pick a file in the open dialog: waits until its
+// preview column shows a picture over what it showed before; saves the
+// window as `shot`. False (reported) when none comes.
+bool previewShown(Display* dpy, Window window, std::string& log, const Pixels& before,
+                  const fs::path& shot, const std::string& what) {
+    const bool shown = awaitArea(
+        dpy, window, kPreviewArea.left, kPreviewArea.top, kPreviewArea.width, kPreviewArea.height,
+        [&](const Pixels& p) {
+            size_t changed = 0;
+            for (size_t i = 0; i < p.size() && i < before.size(); ++i) changed += p[i] != before[i];
+            return changed >= kPreviewShown;
+        },
+        Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window, shot.string());
+    if (!shown) fail("the open dialog's preview did not show " + what, log);
+    return shown;
 }
 
 std::string readFile(const fs::path& path) {
@@ -202,7 +227,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                 .empty())
             return fail("Add a Picture… showed no open dialog", log);
         awaitSettled(dpy, window, Clock::now() + kWait);
+        const Pixels noPreview = settled(dpy, window, kPreviewArea, Clock::now() + kWait);
         for (int down = 0; down < slide; ++down) tap(dpy, keycodeNamed(dpy, "Down"));
+        if (slide == 1 && !previewShown(dpy, window, log, noPreview, shots / "builder_add_preview.png",
+                                        "the picture"))
+            return 1;
         tap(dpy, keycodeNamed(dpy, "Return"));
         const std::string line = readLine(child.out, "builder: ", log, Clock::now() + kWait,
                                           log.find("builder: open dialog for pictures", from) + 10);
@@ -332,6 +361,28 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the reopened strip differs\n" +
                         difference(shotOf(dpy, window2, kStrip), before, kStrip),
                     log2);
+
+    // Ctrl+O: the open dialog lists the saved show; picked, its preview
+    // shows its first slide. Escape keeps the show open.
+    from = log2.size();
+    chord(dpy, "o");
+    if (readLine(again.out, "import: dialog 101 in ", log2, Clock::now() + kWait, from).empty())
+        return fail("Ctrl+O showed no open dialog for shows", log2);
+    awaitSettled(dpy, window2, Clock::now() + kWait);
+    const Pixels noShowPreview = settled(dpy, window2, kPreviewArea, Clock::now() + kWait);
+    // The list holds the folder's folders first, then its one show.
+    int rows = 1;
+    std::error_code listing;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path(), listing))
+        rows += entry.is_directory() && entry.path().filename().string()[0] != '.';
+    for (int down = 0; down < rows; ++down) tap(dpy, keycodeNamed(dpy, "Down"));
+    if (!previewShown(dpy, window2, log2, noShowPreview, shots / "builder_open_preview.png",
+                      "the show's first slide"))
+        return 1;
+    tap(dpy, keycodeNamed(dpy, "Escape"));
+    moveTo(dpy, window2, kRestX + 600, kRestY + 500);
+    if (!awaitPicture(dpy, window2, kStrip, before, Clock::now() + kWait))
+        return fail("the strip changed after the open dialog was cancelled", log2);
 
     // 6. A double click on slide 2 opens its picture in the easel.
     from = log2.size();
