@@ -118,6 +118,8 @@ constexpr int32_t kPictureFolderKind = 15;
 constexpr int32_t kNotSaved = 1;
 
 RPicker* gCurrent = nullptr;
+// The strip's view kept for the builder that comes back after a show.
+int16_t gRememberedStripView = 0;
 
 struct NewSlides {
     bool loaded = false;
@@ -346,6 +348,7 @@ int16_t RPicker::Open() {
     }
     if (!Document()) NewSlideShow(false);
     showDocument();
+    if (gRememberedStripView == 1) ToggleStripView();
     vdInvalidateStage();
     plat::logf(plat::LogLevel::Info, "builder: open with %d slides", int(SlideCount()));
     return 0;
@@ -426,9 +429,11 @@ void RPicker::RebuildStrip() {
     strip_->SetupSlideControls(LoadBitmapResource(kNoteBadge), kNotePlaces, kNoteHovers, icons);
     strip_->SetupLabels(nullptr, kLabelPlaces, 0, labels);
     strip_->SetupSlideButtons(nullptr, kPlayRegions, kPlayHovers);
-    // Every card shows its transition picture and time label as buttons
-    // (their dialogs).
-    strip_->ShowSlideControls(RBMOBitmapScroller::kButtonsOnAll);
+    // In the first view every card shows its transition picture and time
+    // label as buttons (their dialogs); in the second only the card under
+    // the pointer does.
+    strip_->ShowSlideControls(stripView_ == 0 ? RBMOBitmapScroller::kButtonsOnAll
+                                              : RBMOBitmapScroller::kButtonsOnHover);
     strip_->SetDropTargetType(kDropTargetType);
     strip_->SetKeyboard(true);
     strip_->SetTopIndex(top);
@@ -681,6 +686,7 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         return;
     case kMsgLeaveToEasel:
     case kMsgToEasel:
+        gRememberedStripView = 0;
         leaveToEasel();
         return;
     case kMsgLogin:
@@ -715,6 +721,14 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         return;
     case kMsgHelpStopped:
         setHelpButton(RButton::kEventReset);
+        return;
+    case kMsgToggleStripView:
+    case kMsgFirstStripView:
+    case kMsgSecondStripView:
+        ToggleStripView();
+        return;
+    case kMsgRememberStripView:
+        gRememberedStripView = stripView_;
         return;
     case kMsgCharacterTimeOut:
         CharacterActs(RandomInRange(0, 2));
@@ -821,7 +835,29 @@ void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> befor
 
 void RPicker::play() {
     if (SlideCount() <= 0) return;
+    // The builder comes back after the show in the view it showed.
+    gRememberedStripView = stripView_;
     host_.post(kMsgPlayShow, nullptr, nullptr, 0);
+}
+
+void RPicker::ToggleStripView() {
+    stripView_ = stripView_ == 0 ? 1 : 0;
+    if (strip_) {
+        if (stripView_ == 0) {
+            strip_->ShowSlideControls(RBMOBitmapScroller::kButtonsOnAll);
+        } else {
+            strip_->HideSlideControls();
+            strip_->ShowSlideControls(RBMOBitmapScroller::kButtonsOnHover);
+        }
+    }
+    const int16_t index = FindButton(kViewButton);
+    if (RButton* button = index >= 0 ? Button(index) : nullptr)
+        button->OnHotSpotEvent(stripView_ == 1 ? RButton::kEventSelect : RButton::kEventReset, 1);
+    plat::logf(plat::LogLevel::Info, "builder: strip view %d", int(stripView_));
+}
+
+int16_t RPicker::RememberedStripView() {
+    return gRememberedStripView;
 }
 
 void RPicker::leaveToEasel() {

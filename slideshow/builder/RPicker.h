@@ -40,6 +40,8 @@ class RPicker : public RModule, public IPickerView {
     static constexpr int16_t kUndoButton = 5241;
     static constexpr int16_t kRedoButton = 5244;
     static constexpr int16_t kHelpButton = 5180;
+    // The button that switches the strip's view (chosen in the second one).
+    static constexpr int16_t kViewButton = 5269;
     // The sign on the cork board: it comes up when the builder opens and
     // hops when something was thrown away; both end at rest.
     static constexpr int16_t kLogoArrives = 5005;
@@ -80,6 +82,11 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kMsgHelpButton = 1374;
     static constexpr uint32_t kMsgHelpKey = 6640;
     static constexpr uint32_t kMsgHelpStopped = 5589;
+    // The strip's view switched; the view remembered.
+    static constexpr uint32_t kMsgToggleStripView = 1371;
+    static constexpr uint32_t kMsgFirstStripView = 1530;
+    static constexpr uint32_t kMsgSecondStripView = 1531;
+    static constexpr uint32_t kMsgRememberStripView = 1397;
     // Commands whose windows come later (slide dialogs, printing, export,
     // publishing, music and media import).
     static constexpr uint32_t kMsgTransitionDialog = 1340;
@@ -190,6 +197,14 @@ class RPicker : public RModule, public IPickerView {
     // sound into a folder of the chosen name (the show in it named after
     // it). 0, or the failure (told; a folder made for it goes again).
     int32_t ExportAsFolder();
+    // The strip's two views: 0 every card with its transition picture and
+    // time label as buttons, 1 the pictures alone, a card's buttons shown
+    // while the pointer is over it. Switched by the view button; the view
+    // is remembered for the builder that comes back after a show, and
+    // forgotten when the builder is left for the easel.
+    void ToggleStripView();
+    int16_t StripView() const { return stripView_; }
+    static int16_t RememberedStripView();
     // Where a new slide goes: after the selection, else the first free
     // place; 0 when all are taken.
     int16_t PlaceForNewSlide() const;
@@ -317,6 +332,7 @@ class RPicker : public RModule, public IPickerView {
     bool opened_ = false;
     // Saving without dialogs or alerts (the program ends).
     bool keeping_ = false;
+    int16_t stripView_ = 0;
     int16_t characters_[3] = {0, 0, 0};
     int16_t trash_ = 0;
     int16_t gulp_ = 0;

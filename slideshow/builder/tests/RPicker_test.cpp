@@ -678,6 +678,37 @@ TEST_F(Builder, SaveAnsweredWhileTheProgramEndsKeepsANeverSavedShowWithoutTheDia
     EXPECT_EQ(portfolio->EntryCount(), 1);
 }
 
+TEST_F(Builder, TheStripsViewSwitchesIsKeptThroughAShowAndForgottenForTheEasel) {
+    show({1, 2});
+    const auto mode = [this] { return picker->Strip()->ControlsMode(); };
+    EXPECT_EQ(picker->StripView(), 0);
+    EXPECT_EQ(mode(), RBMOBitmapScroller::kButtonsOnAll);
+    // Each of the three messages switches it, to and fro.
+    for (uint32_t id : {RPicker::kMsgToggleStripView, RPicker::kMsgFirstStripView,
+                        RPicker::kMsgSecondStripView}) {
+        const int16_t before = picker->StripView();
+        say(id);
+        EXPECT_NE(picker->StripView(), before) << id;
+        EXPECT_EQ(mode(), picker->StripView() == 1 ? RBMOBitmapScroller::kButtonsOnHover
+                                                   : RBMOBitmapScroller::kButtonsOnAll)
+            << id;
+    }
+    ASSERT_EQ(picker->StripView(), 1);
+    // A strip built again (an undo, another show) keeps the view.
+    picker->RebuildStrip();
+    EXPECT_EQ(mode(), RBMOBitmapScroller::kButtonsOnHover);
+    // Play remembers it for the builder that comes back; the easel forgets it.
+    say(RPicker::kMsgPlay);
+    EXPECT_EQ(RPicker::RememberedStripView(), 1);
+    say(RPicker::kMsgToEasel);
+    EXPECT_EQ(RPicker::RememberedStripView(), 0);
+    say(RPicker::kMsgRememberStripView);
+    EXPECT_EQ(RPicker::RememberedStripView(), 1);
+    say(RPicker::kMsgToggleStripView);
+    say(RPicker::kMsgPlay);
+    EXPECT_EQ(RPicker::RememberedStripView(), 0);
+}
+
 TEST_F(Builder, TheThreeFriendsTakeTurnsEveryThreeToSevenSeconds) {
     show({});
     picker->StartCharacters();

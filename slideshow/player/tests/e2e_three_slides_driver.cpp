@@ -16,7 +16,8 @@
 //    transition, and waits; a click moves on to slide 3. The sink holds
 //    the transitions' sound, the tune, the text as espeak-ng says it and
 //    the movie's tone (three_slides_*.png).
-// 4. Escape: the builder is back with its strip unchanged.
+// 4. Escape: the builder is back with its strip unchanged, in the view its
+//    view button chose before the show (the cards' pictures alone).
 // 5. Slide Show > Play Again and Again, play: slide 1 comes back after
 //    slide 3; Escape.
 // Every child it starts is ended before it returns.
@@ -63,6 +64,8 @@ constexpr int kTextButtonX = 74, kTextButtonY = 222;
 constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
 constexpr int kPlayButtonX = 722, kPlayButtonY = 68;
 const Area kStrip{40, 30, 520, 304};
+// The button beside the strip that switches its view.
+constexpr int kViewButtonX = 604, kViewButtonY = 94;
 constexpr int kLabelX = 80, kLabelY = 90, kCardStep = 130;
 // The timing dialog: "On a click" and OK.
 constexpr int kOnClickX = 260, kOnClickY = 293;
@@ -349,8 +352,19 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
             .empty())
         return fail("slide 2 does not wait for a click", r.log);
     moveTo(dpy, r.window, kRestX + 600, kRestY + 500);
-    const Pixels strip = settled(dpy, r.window, kStrip, Clock::now() + kWait);
+    const Pixels withButtons = settled(dpy, r.window, kStrip, Clock::now() + kWait);
     saveSettledWindowPNG(dpy, r.window, (shots / "three_slides_builder.png").string());
+    // The view button: the cards show their pictures alone.
+    from = r.log.size();
+    moveTo(dpy, r.window, kViewButtonX, kViewButtonY);
+    click(dpy);
+    if (readLine(r.program.out, "builder: strip view 1", r.log, Clock::now() + kWait, from).empty())
+        return fail("the view button did not switch the strip's view", r.log);
+    moveTo(dpy, r.window, kRestX + 600, kRestY + 500);
+    if (!awaitChange(dpy, r.window, kStrip, withButtons, Clock::now() + kWait))
+        return fail("the strip looks the same in its other view", r.log);
+    const Pixels strip = settled(dpy, r.window, kStrip, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, r.window, (shots / "three_slides_builder_pictures.png").string());
 
     // 3. Played.
     const size_t mixAt = mixFrames(sink / "stream-1.wav");
@@ -405,6 +419,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     tap(dpy, keycodeNamed(dpy, "Escape"));
     if (readLine(r.program.out, "builder: open with 3 slides", r.log, Clock::now() + kWait, from).empty())
         return fail("Escape did not bring the builder back", r.log);
+    if (r.log.find("builder: strip view 1", from) == std::string::npos)
+        return fail("the builder came back in the other view", r.log);
     moveTo(dpy, r.window, kRestX + 600, kRestY + 500);
     if (!awaitPicture(dpy, r.window, kStrip, strip, Clock::now() + kWait))
         return fail("the strip changed with the show\n" +
