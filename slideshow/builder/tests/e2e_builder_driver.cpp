@@ -40,6 +40,7 @@
 #include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_program.h"
 #include "app/tests/e2e_tool_steps.h"
+#include "slideshow/player/tests/e2e_show_steps.h"
 
 #include "platform/display/tests/e2e_screenshot.h"
 
@@ -56,9 +57,8 @@ namespace fs = std::filesystem;
 
 constexpr int kRestX = 20, kRestY = 40;
 constexpr auto kWait = std::chrono::seconds(60);
-// The easel's slide-show button, and the builder's strip: card n of 4 x 3
-// (120 x 96, 130 across and 104 down from 40, 30).
-constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
+// The builder's strip: card n of 4 x 3 (120 x 96, 130 across and 104 down
+// from 40, 30).
 const Area kStrip{40, 30, 520, 304};
 int cardX(int n) { return 40 + 130 * (n % 4) + 60; }
 int cardY(int n) { return 30 + 104 * (n / 4) + 40; }
@@ -106,15 +106,6 @@ void slowDrag(Display* dpy, Window window, int x0, int y0, int x1, int y1) {
     drag(dpy, window, points);
 }
 
-// The builder, opened by the easel's slide-show button: the log line that
-// tells how many slides it shows.
-std::string openBuilder(Display* dpy, Window window, Child& child, std::string& log) {
-    const size_t from = log.size();
-    moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
-    click(dpy);
-    moveTo(dpy, window, kRestX + 600, kRestY + 500);
-    return readLine(child.out, "builder: open with ", log, Clock::now() + kWait, from);
-}
 
 // After the keys that pick a file in the open dialog: waits until its
 // preview column shows a picture over what it showed before; saves the
@@ -132,22 +123,6 @@ bool previewShown(Display* dpy, Window window, std::string& log, const Pixels& b
     saveSettledWindowPNG(dpy, window, shot.string());
     if (!shown) fail("the open dialog's preview did not show " + what, log);
     return shown;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The picture file of page entry `n` of a project's text.
-std::string pagePicture(const std::string& project, int n) {
-    const std::string key = "Page" + std::to_string(n) + "=";
-    const size_t at = project.find(key);
-    if (at == std::string::npos) return {};
-    const size_t start = at + key.size();
-    return project.substr(start, project.find(',', start) - start);
 }
 
 // Started in the home (its log-in dialog on) and logged in as Ann by
@@ -207,7 +182,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     }
 
     // 2. The builder: a new show, an empty strip.
-    std::string opened = openBuilder(dpy, window, child, log);
+    std::string opened = e2e::show::openBuilder(dpy, window, child, log);
     if (opened.find("with 0 slides") == std::string::npos)
         return fail("the builder did not start a new show: " + opened, log);
     // The sign on the cork board comes up and rests.
@@ -335,10 +310,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the program did not end (status " + std::to_string(status) + ")", log);
 
     // The project: both pages, the second picture first.
-    const std::string project = readFile(path);
+    const std::string project = e2e::show::readText(path);
     if (project.find("Page_highnumber=2\r") == std::string::npos)
         return fail("the project does not hold two pages:\n" + project, log);
-    const std::string first = pagePicture(project, 1), second = pagePicture(project, 2);
+    const std::string first = e2e::show::pagePicture(project, 1), second = e2e::show::pagePicture(project, 2);
     if (first.empty() || second.empty() || !fs::exists(first) || !fs::exists(second))
         return fail("the slides' pictures are missing:\n" + project, log);
     if (first != secondSlide || second != firstSlide)
@@ -352,7 +327,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     Window window2 = 0;
     Area canvas2;
     if (!startAndLogIn(dpy, displayName, bundle, home, again, log2, window2, canvas2)) return 1;
-    opened = openBuilder(dpy, window2, again, log2);
+    opened = e2e::show::openBuilder(dpy, window2, again, log2);
     if (opened.find("with 2 slides") == std::string::npos)
         return fail("the builder did not reopen the show: " + opened, log2);
     const bool same = awaitPicture(dpy, window2, kStrip, before, Clock::now() + kWait);
@@ -400,7 +375,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 
     // 7. Back in the builder, the show dragged from the tray onto the trash
     // and Delete: its file goes and a new, empty show takes its place.
-    opened = openBuilder(dpy, window2, again, log2);
+    opened = e2e::show::openBuilder(dpy, window2, again, log2);
     if (opened.find("with 2 slides") == std::string::npos)
         return fail("the builder did not come back with the show: " + opened, log2);
     awaitSettled(dpy, window2, Clock::now() + kWait);

@@ -36,7 +36,6 @@ using namespace e2e::easel;
 namespace fs = std::filesystem;
 
 constexpr int kRestX = 20, kRestY = 40;
-constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
 constexpr int kPlayButtonX = 722, kPlayButtonY = 68;
 // The builder's first two cards (of 4 x 3, 120 x 96 each, from 40, 30).
 constexpr int kFirstCardX = 40 + 60, kSecondCardX = 40 + 130 + 60, kCardY = 30 + 40;
@@ -52,22 +51,6 @@ std::vector<fs::path> showPaths(const fs::path& home) {
     return found;
 }
 
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The picture file of page entry `n` of a project's text.
-std::string pagePicture(const std::string& project, int n) {
-    const std::string key = "Page" + std::to_string(n) + "=";
-    const size_t at = project.find(key);
-    if (at == std::string::npos) return {};
-    const size_t start = at + key.size();
-    return project.substr(start, project.find_first_of(",\r", start) - start);
-}
-
 bool startEasel(Display* dpy, const std::string& displayName, const fs::path& bundle,
                 const fs::path& home, Child& child, std::string& log, Window& window, Area& canvas) {
     if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, child, log,
@@ -75,16 +58,6 @@ bool startEasel(Display* dpy, const std::string& displayName, const fs::path& bu
         return false;
     moveTo(dpy, window, kRestX, kRestY);
     return true;
-}
-
-// The easel's slide-show button: the builder's line about what it opened.
-std::string openBuilder(Display* dpy, Window window, Child& child, std::string& log) {
-    const size_t from = log.size();
-    moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
-    click(dpy);
-    const std::string line = readLine(child.out, "builder: open with ", log, Clock::now() + kWait, from);
-    moveTo(dpy, window, kRestX, kRestY);
-    return line;
 }
 
 // The builder's play button, and the first slide on show.
@@ -135,7 +108,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         if (added.empty()) return 1;
         if (added.find(", 1 slides") == std::string::npos)
             return fail("Shift+Ctrl+A did not add the picture: " + added, log);
-        if (openBuilder(dpy, window, child, log).find("with 1 slides") == std::string::npos)
+        if (e2e::show::openBuilder(dpy, window, child, log).find("with 1 slides") == std::string::npos)
             return fail("the easel's slide-show button did not open the builder", log);
         if (!play(dpy, window, child, log, canvas)) return 1;
         const size_t from = log.size();
@@ -160,7 +133,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         if (!startEasel(dpy, displayName, bundle, home, child, log, window, canvas)) return 1;
         for (double height : {0.3, 0.7})
             if (e2e::show::addStrokeToShow(dpy, window, canvas, child, log, height).empty()) return 1;
-        if (openBuilder(dpy, window, child, log).find("with 2 slides") == std::string::npos)
+        if (e2e::show::openBuilder(dpy, window, child, log).find("with 2 slides") == std::string::npos)
             return fail("the builder does not show the two pictures", log);
         if (!play(dpy, window, child, log, canvas)) return 1;
         const size_t from = log.size();
@@ -177,9 +150,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         kept = shows[0];
         if (kept.parent_path().filename() != "Slide Shows")
             return fail("the show was not kept in the shows folder: " + kept.string(), log);
-        const std::string project = readText(kept);
-        first = pagePicture(project, 1);
-        second = pagePicture(project, 2);
+        const std::string project = e2e::show::readText(kept);
+        first = e2e::show::pagePicture(project, 1);
+        second = e2e::show::pagePicture(project, 2);
         if (first.empty() || second.empty() || first == second)
             return fail("the kept show does not hold the two pictures:\n" + project, log);
     }
@@ -191,7 +164,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         Window window = 0;
         Area canvas;
         if (!startEasel(dpy, displayName, bundle, home, child, log, window, canvas)) return 1;
-        if (openBuilder(dpy, window, child, log).find("with 2 slides") == std::string::npos)
+        if (e2e::show::openBuilder(dpy, window, child, log).find("with 2 slides") == std::string::npos)
             return fail("the kept show was not found again after a restart", log);
         awaitSettled(dpy, window, Clock::now() + kWait);
         size_t from = log.size();
@@ -207,8 +180,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
         if (!endedWell(child, log, "after the builder's close box")) return 1;
         if (log.find("alert: ", from) != std::string::npos)
             return fail("the builder's close box asked something", log);
-        const std::string project = readText(kept);
-        if (pagePicture(project, 1) != second || pagePicture(project, 2) != first)
+        const std::string project = e2e::show::readText(kept);
+        if (e2e::show::pagePicture(project, 1) != second || e2e::show::pagePicture(project, 2) != first)
             return fail("the new order was not kept:\n" + project, log);
     }
     return 0;

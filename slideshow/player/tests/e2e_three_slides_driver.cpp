@@ -58,10 +58,9 @@ constexpr int kAddMenu = 4, kSlideShowMenu = 6;
 // list (a click lists the folder again).
 constexpr int kFilesX = 330, kFilesY = 75, kRow = 16;
 constexpr int kKindsX = 300, kKindsY = 286;
-// The easel's text button, its slide-show button; the builder's play
+// The easel's text button; the builder's play
 // button, its strip and the time labels on its cards (130 apart).
 constexpr int kTextButtonX = 74, kTextButtonY = 222;
-constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
 constexpr int kPlayButtonX = 722, kPlayButtonY = 68;
 const Area kStrip{40, 30, 520, 304};
 // The button beside the strip that switches its view.
@@ -329,12 +328,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (!addToShow(r, 3)) return 1;
 
     // 2. The builder: two seconds for slide 1, a click for slide 2.
-    from = r.log.size();
-    moveTo(dpy, r.window, kSlideShowButtonX, kSlideShowButtonY);
-    click(dpy);
-    if (readLine(r.program.out, "builder: open with 3 slides", r.log, Clock::now() + kWait, from).empty())
+    if (e2e::show::openBuilder(dpy, r.window, r.program, r.log).find("with 3 slides") == std::string::npos)
         return fail("the builder did not open the show of three", r.log);
-    moveTo(dpy, r.window, kRestX + 600, kRestY + 500);
     if (!openTiming(r, 1)) return 1;
     from = r.log.size();
     typeLetters(dpy, "2");
