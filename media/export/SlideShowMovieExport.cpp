@@ -123,7 +123,10 @@ int32_t RenderInto(RPageData& page, int16_t option, uint32_t duration, int32_t a
     return 0;
 }
 
-std::string EffectName(int16_t effect) {
+std::string EffectName(int16_t effect, const TransitionResources& resources) {
+    if (!resources.effectNames.empty())
+        return size_t(effect) < resources.effectNames.size() ? resources.effectNames[size_t(effect)]
+                                                             : std::string();
     StringList names;
     if (names.Load(kEffectNamesList) != 0) return {};
     const char* name = names.GetString(effect);
@@ -161,7 +164,7 @@ int32_t ExportTransition(RMovieComponent& writer, uint32_t startMs, const OpenSl
     const int16_t effect = ResolveTransition(next.slide.settings.transitionEffect, std::rand());
     if (effect == kNoTransition) return kNoTransitionAdded;
     const TransitionResources resources = GetTransitionResources();
-    const std::string name = EffectName(effect);
+    const std::string name = EffectName(effect, resources);
     if (name.empty() || !resources.effectsFolder.isValid()) return kMovieFileMissing;
     const std::vector<uint8_t> description = QTEffectReadDescription(
         fileSpec(resources.effectsFolder, (name + ".qfx").c_str(), fileEncodingPOSIX),

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Pictorion {
 
@@ -17,11 +18,13 @@ class RDocument;
 
 // What a transition is made of: the folder of the effect files ("EfxDir"
 // of the resources' "DBSX.cfg" unless given) and the archive of the
-// transition sounds (none: silent transitions). The program gives the
-// sounds' archive at start-up.
+// transition sounds (none: silent transitions), and the effects' file
+// names by number (none: the program's string list 7500). The program
+// gives the sounds' archive at start-up.
 struct TransitionResources {
     fileSpec effectsFolder;
     fileSpec soundArchive;
+    std::vector<std::string> effectNames;
 };
 void SetTransitionResources(const TransitionResources& resources);
 TransitionResources GetTransitionResources();
