@@ -57,7 +57,7 @@ constexpr int32_t kStepsPerFrame = 6;
 constexpr uint8_t kAdvanceOwnTime = 0, kAdvanceAfterMedia = 4;
 constexpr uint64_t kLeastFreeBytes = 1024 * 1024;
 
-TransitionResources gResources;
+TransitionResourcesSource gResources;
 IntervalQuestion gQuestion;
 
 // The effects folder the resources' "DBSX.cfg" names.
@@ -338,12 +338,13 @@ int32_t WalkSlides(RDocument& document, RMovieComponent& writer, int16_t option,
 
 } // namespace
 
-void SetTransitionResources(const TransitionResources& resources) {
-    gResources = resources;
+TransitionResourcesSource SetTransitionResources(TransitionResourcesSource source) {
+    std::swap(gResources, source);
+    return source;
 }
 
 TransitionResources GetTransitionResources() {
-    TransitionResources resources = gResources;
+    TransitionResources resources = gResources ? gResources() : TransitionResources();
     if (!resources.effectsFolder.isValid()) resources.effectsFolder = ConfiguredEffectsFolder();
     return resources;
 }

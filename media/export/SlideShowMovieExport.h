@@ -20,13 +20,15 @@ class RDocument;
 // of the resources' "DBSX.cfg" unless given) and the archive of the
 // transition sounds (none: silent transitions), and the effects' file
 // names by number (none: the program's string list 7500). The program
-// gives the sounds' archive at start-up.
+// gives where they are at start-up.
 struct TransitionResources {
     fileSpec effectsFolder;
     fileSpec soundArchive;
     std::vector<std::string> effectNames;
 };
-void SetTransitionResources(const TransitionResources& resources);
+using TransitionResourcesSource = std::function<TransitionResources()>;
+// The previous source.
+TransitionResourcesSource SetTransitionResources(TransitionResourcesSource source);
 TransitionResources GetTransitionResources();
 
 // How long a transition lasts in the movie.

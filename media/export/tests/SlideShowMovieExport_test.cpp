@@ -42,7 +42,7 @@ class SlideShowMovie : public SavingTest {
         resources.effectsFolder = fileSpec(effects.c_str(), fileEncodingPOSIX);
         // Every transition a dissolve: its middle is half of each slide.
         resources.effectNames.assign(30, "Dissolve");
-        SetTransitionResources(resources);
+        previousResources = SetTransitionResources([resources] { return resources; });
         previousQuestion = SetIntervalQuestion([this](double) {
             ++questions;
             return goOn;
@@ -52,7 +52,7 @@ class SlideShowMovie : public SavingTest {
     void TearDown() override {
         SetIntervalQuestion(previousQuestion);
         SetMovieExportProgress(previousProgress);
-        SetTransitionResources({});
+        SetTransitionResources(previousResources);
         document.reset();
         SavingTest::TearDown();
     }
@@ -154,6 +154,7 @@ class SlideShowMovie : public SavingTest {
     int questions = 0;
     bool goOn = true;
     IntervalQuestion previousQuestion;
+    TransitionResourcesSource previousResources;
     MovieExportProgress previousProgress = nullptr;
 };
 
