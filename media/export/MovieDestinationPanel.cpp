@@ -33,8 +33,11 @@ std::string ChooseMovieDestination(const std::string& showName) {
     MoviePanel panel(showName.empty() ? std::string("Slide Show") : showName);
     panel.SetStartLocation(plat::documentsFolder());
     plat::logf(plat::LogLevel::Info, "export: movie panel for \"%s\"", showName.c_str());
-    if (panel.Run() != 0 || !panel.replyValid() || !panel.destination().path()) return {};
-    std::string path = panel.destination().path();
+    std::string folder;
+    if (panel.Run() != 0 || !panel.replyValid() || panel.GetNthSelection(0, &folder) != 0 ||
+        panel.reply().saveFileName.empty())
+        return {};
+    std::string path = folder + "/" + panel.reply().saveFileName;
     if (path.size() < 4 || path.compare(path.size() - 4, 4, ".mov") != 0) path += ".mov";
     return path;
 }

@@ -36,6 +36,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -73,11 +74,8 @@ memObject* SoundData(RPageData& page, RSoundPageObject& sound, bool* read) {
     if (auto* handle = static_cast<memObject*>(sound.GetContent())) return handle;
     RQVKFile* archive = page.GetArchive();
     if (!archive || (!archive->IsOpen() && page.Open(0) != 0)) return nullptr;
-    memObject* handle = nullptr;
-    if (archive->ReadResource(uint16_t(sound.GetResourceId()), kSoundObjectType, &handle,
-                              nullptr) != 0)
-        return nullptr;
-    *read = true;
+    memObject* handle = CopyOfResource(*archive, uint16_t(sound.GetResourceId()), kSoundObjectType);
+    *read = handle != nullptr;
     return handle;
 }
 
@@ -300,6 +298,16 @@ bool SpeakPageToFile(const RPage& page, SpokenText* out) {
     out->path = path;
     out->lengthMs = length;
     return true;
+}
+
+memObject* CopyOfResource(RQVKFile& archive, uint16_t id, uint32_t type) {
+    void* bytes = nullptr;
+    uint32_t length = 0;
+    if (archive.ReadResourceCopy(id, type, &bytes, &length) != 0 || !bytes) return nullptr;
+    memObject* handle = length ? memAllocHandle(length) : nullptr;
+    if (handle) std::memcpy(memDerefHandle(handle), bytes, length);
+    std::free(bytes);
+    return handle;
 }
 
 int32_t AddSoundContainer(RMovieComponent& writer, memObject* container,

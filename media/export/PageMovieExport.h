@@ -19,6 +19,7 @@ namespace Pictorion {
 
 class RPage;
 class RPageData;
+class RQVKFile;
 struct RAppState;
 struct SlideSettings;
 
@@ -59,6 +60,9 @@ bool SpeakPageToFile(const RPage& page, SpokenText* out);
 int32_t ExportPageFrames(RMovieComponent& writer, RPageData& page, int16_t option, bool sounds,
                          uint32_t startMs, uint32_t durationMs, const SpokenText* spoken = nullptr,
                          bool progress = false);
+
+// A copy of an archive's resource the caller frees; none when absent.
+memObject* CopyOfResource(RQVKFile& archive, uint16_t id, uint32_t type);
 
 // A sound container mixed in through a temporary μ-law AIFF file.
 int32_t AddSoundContainer(RMovieComponent& writer, memObject* container,

@@ -139,21 +139,19 @@ int32_t AddTransitionSound(RMovieComponent& writer, int16_t setting, uint32_t st
     const int16_t sound = ResolveTransition(setting, std::rand());
     RQVKFile archive(resources.soundArchive, false, true);
     if (archive.Open() != 0) return 0;
-    memObject* handle = nullptr;
-    int32_t status = archive.ReadResource(uint16_t(kTransitionSoundBase + sound),
-                                          kSoundObjectType, &handle, nullptr);
-    if (status == 0 && handle) {
+    memObject* handle =
+        CopyOfResource(archive, uint16_t(kTransitionSoundBase + sound), kSoundObjectType);
+    int32_t status = 0;
+    if (handle) {
         MovieTimeRange range;
         range.insertAt = startMs;
         range.duration = kMovieTransitionMs;
         range.volume = 1.0f;
         range.flags = kRangeInsertAt | kRangeDuration | kRangeVolume;
         status = AddSoundContainer(writer, handle, range);
-    } else {
-        // The show plays on without a swish it has not got.
-        status = 0;
+        memFreeHandle(handle);
     }
-    if (handle) memFreeHandle(handle);
+    // Without its swish the show plays on silently.
     archive.Close(false);
     return status;
 }
@@ -336,6 +334,29 @@ int32_t WalkSlides(RDocument& document, RMovieComponent& writer, int16_t option,
     return status;
 }
 
+// The walk; what the layers below throw ends it with their code (1 for
+// anything else), the progress closed.
+int32_t GuardedWalk(RDocument& document, RMovieComponent& writer, int16_t option,
+                    const fileSpec& destination, bool reported) {
+    int32_t status = kMovieFailed;
+    try {
+        return WalkSlides(document, writer, option, destination, reported);
+    } catch (int32_t code) {
+        status = code ? code : kMovieFailed;
+    } catch (int16_t code) {
+        status = code ? code : kMovieFailed;
+    } catch (const std::exception& e) {
+        plat::logf(plat::LogLevel::Error, "slide-show movie: %s", e.what());
+    } catch (...) {
+    }
+    plat::logf(plat::LogLevel::Error, "slide-show movie: stopped by an exception (%d)", int(status));
+    while (ExportProgress* bar = ExportProgress::Current()) {
+        if (!bar->Depth()) break;
+        bar->PopStage();
+    }
+    return status;
+}
+
 } // namespace
 
 TransitionResourcesSource SetTransitionResources(TransitionResourcesSource source) {
@@ -403,7 +424,7 @@ PageMovieResult ExportSlideShowAsMovie(RDocument& document, const fileSpec& dest
     int32_t status = 0;
     {
         RMovieComponent writer({0, 0}, MovieFrameSize(small));
-        status = WalkSlides(document, writer, option, destination, true);
+        status = GuardedWalk(document, writer, option, destination, true);
         if (status == 0 && DestinationChanged(destination)) status = kChangedOutside;
         if (status == 0) status = writer.WriteToFile(destination, small ? 1 : 2);
         ExportProgress* bar = ExportProgress::Current();
@@ -425,7 +446,7 @@ int32_t WriteSlideShowMovie(RDocument& document, const fileSpec& file, int16_t o
     if (file.exists() != 0)
         if (int32_t created = CreateMovieFile(file.path())) return created;
     RMovieComponent writer({0, 0}, MovieFrameSize(0));
-    int32_t status = WalkSlides(document, writer, option, file, false);
+    int32_t status = GuardedWalk(document, writer, option, file, false);
     if (status == 0) status = writer.WriteToFile(file, 2);
     return status;
 }

@@ -35,6 +35,7 @@
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "interface/scrollers/RScroller.h"
 #include "interface/text/StringList.h"
+#include "media/export/ExportDestination.h"
 #include "media/export/MovieDestinationPanel.h"
 #include "media/export/SlideShowMovieExport.h"
 #include "documents/files/FileTypes.h"
@@ -253,8 +254,10 @@ RPicker::Host RPicker::ProgramHost() {
     host.thumbnail = readThumbnail;
     host.chooseMovieFile = ChooseMovieDestination;
     host.writeMovie = [](RDocument& show, const std::string& path) {
-        const PageMovieResult r =
-            ExportSlideShowAsMovie(show, fileSpec(path.c_str(), fileEncodingPOSIX), 0, 0);
+        // As chosen now: a change by someone else from here on is told.
+        const fileSpec file(path.c_str(), fileEncodingPOSIX);
+        RememberDestination(file);
+        const PageMovieResult r = ExportSlideShowAsMovie(show, file, 0, 0);
         return std::make_pair(r.status, std::string(r.text ? r.text : ""));
     };
     host.post = [](uint32_t id, std::shared_ptr<void> data, void* pointer, int16_t value) {

@@ -5,6 +5,7 @@
 #include "media/export/PageMovieExport.h"
 
 #include "audio/SoundContainer.h"
+#include "media/export/ExportDestination.h"
 #include "media/export/PageFrameRenderer.h"
 #include "media/export/tests/PaintedPage.h"
 #include "platform/movie/Movie.h"
@@ -169,6 +170,7 @@ TEST_F(PageMovie, ProgressIsShownAndACancelLeavesNoFile) {
         ProgressScript::current = &script;
         const MovieExportProgress previous = SetMovieExportProgress(&ProgressScript::Call);
         const fileSpec out(Path("progress.mov").c_str(), fileEncodingPOSIX);
+        RememberDestination(out);
         const PageMovieResult r = ExportPageAsMovie(*data, out, 0, 0);
         SetMovieExportProgress(previous);
         EXPECT_EQ(r.status, c.status);

@@ -10,6 +10,7 @@
 #include "documents/prefs/RAppState.h"
 #include "documents/prefs/RGlobalSave.h"
 #include "documents/tests/pages/SavingFixture.h"
+#include "media/export/ExportDestination.h"
 #include "media/export/PageFrameRenderer.h"
 #include "platform/audio/SoundFileWriter.h"
 #include "platform/movie/Movie.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -115,6 +117,12 @@ class SlideShowMovie : public SavingTest {
         ASSERT_EQ(document->GetConfig().SetBackgroundSound(path, BackgroundSoundSettings{}), 0);
     }
 
+    // As the export job does: the destination remembered, then written.
+    static PageMovieResult Export(RDocument& show, const fileSpec& out, int16_t option,
+                                  int16_t small) {
+        RememberDestination(out);
+        return ExportSlideShowAsMovie(show, out, option, small);
+    }
     std::unique_ptr<plat::Movie> Open(const std::string& path) {
         std::unique_ptr<plat::Movie> movie;
         EXPECT_EQ(plat::Movie::openRange(path, 0, fs::file_size(path), {}, &movie), 0);
@@ -162,7 +170,7 @@ TEST_F(SlideShowMovie, ThreeSlidesBehindTwoTransitionsWithTheirMusic) {
     RDocument& show = Show({{kRed, Timed(1.0f)}, {kGreen, Timed(1.5f)}, {kBlue, Timed(1.0f)}});
     BackgroundTone(800);
     const fileSpec out = Spec("show.mov");
-    const PageMovieResult r = ExportSlideShowAsMovie(show, out, 0, 0);
+    const PageMovieResult r = Export(show, out, 0, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.text, nullptr);
     auto movie = Open(out.path());
@@ -210,7 +218,7 @@ TEST_F(SlideShowMovie, OneSlideOrNoTransitionAddsNoTime) {
         SCOPED_TRACE(c.name);
         RDocument& show = Show(c.slides);
         const fileSpec out = Spec(std::string(c.name) + ".mov");
-        ASSERT_EQ(ExportSlideShowAsMovie(show, out, 0, 0).status, 0);
+        ASSERT_EQ(Export(show, out, 0, 0).status, 0);
         auto movie = Open(out.path());
         ASSERT_TRUE(movie);
         EXPECT_NEAR(double(movie->durationMs()), c.ms, 70.0);
@@ -221,7 +229,7 @@ TEST_F(SlideShowMovie, OneSlideOrNoTransitionAddsNoTime) {
 TEST_F(SlideShowMovie, ASmallMovieIsAnMpeg4FileOf320By240) {
     RDocument& show = Show({{kRed, Timed(1.0f)}, {kGreen, Timed(1.0f)}});
     const fileSpec out = Spec("small.mp4");
-    ASSERT_EQ(ExportSlideShowAsMovie(show, out, 0, 1).status, 0);
+    ASSERT_EQ(Export(show, out, 0, 1).status, 0);
     auto movie = Open(out.path());
     ASSERT_TRUE(movie);
     EXPECT_EQ(movie->width(), 320);
@@ -233,12 +241,12 @@ TEST_F(SlideShowMovie, ASmallMovieIsAnMpeg4FileOf320By240) {
 TEST_F(SlideShowMovie, TheShowsIntervalIsAskedAboutOnce) {
     // Two slides that go on after the show's interval, one on its own time.
     RDocument& show = Show({{kRed, Timed(1.0f, 4, 1)}, {kGreen, Timed(1.0f)}, {kBlue, Timed(1.0f, 4, 2)}});
-    ASSERT_EQ(ExportSlideShowAsMovie(show, Spec("asked.mov"), 0, 0).status, 0);
+    ASSERT_EQ(Export(show, Spec("asked.mov"), 0, 0).status, 0);
     EXPECT_EQ(questions, 1);
     // Cancel there: nothing is written.
     goOn = false;
     const fileSpec out = Spec("cancelled.mov");
-    const PageMovieResult r = ExportSlideShowAsMovie(show, out, 0, 0);
+    const PageMovieResult r = Export(show, out, 0, 0);
     EXPECT_EQ(r.status, -128);
     EXPECT_EQ(r.text, nullptr);
     EXPECT_FALSE(fs::exists(out.path()));
@@ -246,7 +254,7 @@ TEST_F(SlideShowMovie, TheShowsIntervalIsAskedAboutOnce) {
     // A show timed by its slides alone is not asked about.
     questions = 0;
     RDocument& own = Show({{kRed, Timed(1.0f)}});
-    ASSERT_EQ(ExportSlideShowAsMovie(own, Spec("own.mov"), 0, 0).status, 0);
+    ASSERT_EQ(Export(own, Spec("own.mov"), 0, 0).status, 0);
     EXPECT_EQ(questions, 0);
 }
 
@@ -286,7 +294,7 @@ TEST_F(SlideShowMovie, ASlidesSoundIsHeardWhereItsSlidePlays) {
     ASSERT_EQ(document->AddSlidePage(Picture(kRed), 1, Timed(1.0f)), 0);
     ASSERT_EQ(document->AddSlidePage(Picture(kGreen, 600), 2, Timed(1.0f)), 0);
     const fileSpec out = Spec("sound.mov");
-    ASSERT_EQ(ExportSlideShowAsMovie(*document, out, 0, 0).status, 0);
+    ASSERT_EQ(Export(*document, out, 0, 0).status, 0);
     auto movie = Open(out.path());
     ASSERT_TRUE(movie && movie->hasSound());
     std::vector<int16_t> heard;
@@ -333,17 +341,24 @@ TEST(SlideShowMovieStatus, WhatEachFailureShowsAndAnswers) {
 TEST_F(SlideShowMovie, FailuresAndCancelsLeaveNoFile) {
     RDocument& show = Show({{kRed, Timed(1.0f)}, {kGreen, Timed(1.0f)}});
     // A folder that is not there.
-    const PageMovieResult missing = ExportSlideShowAsMovie(show, Spec("gone/show.mov"), 0, 0);
+    const PageMovieResult missing = Export(show, Spec("gone/show.mov"), 0, 0);
     EXPECT_EQ(missing.status, kMovieBadArguments);
     EXPECT_STREQ(missing.text, "CantExportProjectAsMovie");
     // A background sound that is no file.
     fs::create_directory(Path("music"));
     ASSERT_EQ(show.GetConfig().SetBackgroundSound(Path("music"), BackgroundSoundSettings{}), 0);
     const fileSpec out = Spec("show.mov");
-    const PageMovieResult sound = ExportSlideShowAsMovie(show, out, 0, 0);
+    const PageMovieResult sound = Export(show, out, 0, 0);
     EXPECT_EQ(sound.status, 10307);
     EXPECT_FALSE(fs::exists(out.path()));
     ASSERT_EQ(show.GetConfig().RemoveBackgroundSound(), 0);
+    // Someone else made the file since it was chosen: theirs is kept.
+    RememberDestination(out);
+    std::ofstream(out.path()) << "theirs";
+    const PageMovieResult changed = ExportSlideShowAsMovie(show, out, 0, 0);
+    EXPECT_EQ(changed.status, 10308);
+    EXPECT_EQ(fs::file_size(out.path()), 6u);
+    fs::remove(out.path());
 
     // The child's Cancel in the progress, on the first slide or at 100 %
     // after writing.
@@ -361,13 +376,13 @@ TEST_F(SlideShowMovie, FailuresAndCancelsLeaveNoFile) {
         cancelAt = at;
         if (at == -1) {
             // A dry run counts the calls; the last one is the cancel.
-            ASSERT_EQ(ExportSlideShowAsMovie(show, out, 0, 0).status, 0);
+            ASSERT_EQ(Export(show, out, 0, 0).status, 0);
             EXPECT_EQ(shown.back(), 0x10000);
             for (size_t i = 1; i < shown.size(); ++i) EXPECT_GE(shown[i], shown[i - 1]);
             cancelAt = calls;
             calls = 0;
         }
-        const PageMovieResult r = ExportSlideShowAsMovie(show, out, 0, 0);
+        const PageMovieResult r = Export(show, out, 0, 0);
         EXPECT_EQ(r.status, -128) << at;
         EXPECT_EQ(r.text, nullptr);
         EXPECT_FALSE(fs::exists(out.path())) << at;
