@@ -1,6 +1,7 @@
 // The movie objects' operations for the frame renderer, over the movie
 // each movie page object has open. A picture is taken by Seek (or Task,
-// which takes the first one when none was) and lives until it is copied.
+// which takes the first one when none was) and lives until it is copied,
+// so nothing is kept of objects between frames.
 #include "media/export/ExportMovieFrames.h"
 
 #include "documents/pages/RMoviePageObject.h"
@@ -28,8 +29,11 @@ plat::Movie* MovieOf(RMovieObjectView* object) {
 class ExportMovieFrames final : public RMovieObjectServices {
   public:
     bool HasMovieData(RMovieObjectView* object) override { return MovieOf(object) != nullptr; }
+    // A movie past its end, which is not moved, stands on its last picture.
     bool HasPictureBuffer(RMovieObjectView* object) override {
-        return pictures_.count(object) != 0;
+        if (pictures_.count(object)) return true;
+        const uint32_t length = LengthMs(object);
+        return length && Seek(object, length - 1) == 0;
     }
     uint32_t LengthMs(RMovieObjectView* object) override {
         plat::Movie* movie = MovieOf(object);

@@ -129,6 +129,36 @@ TEST_F(PageMovie, ItsSoundSetsItsLengthAndIsHeard) {
     EXPECT_LT(level(700, 950), 200.0);
 }
 
+TEST_F(PageMovie, AMovieOnThePageIsSeenAndHeardAtItsTime) {
+    // Fifteen tenths of a second with a tone, not looping: the page lasts
+    // as long, each frame shows the movie's picture of its time.
+    plat::MovieSound sound;
+    sound.samples.resize(size_t(44100) * 3 / 2 * 2);
+    for (size_t i = 0; i < sound.samples.size() / 2; ++i)
+        sound.samples[2 * i] = sound.samples[2 * i + 1] =
+            int16_t(12000 * std::sin(2 * M_PI * 440 * double(i) / 44100));
+    ASSERT_NE(AddMovie({120, 100, 220, 180}, 15, 0, &sound), nullptr);
+    EXPECT_EQ(GetPageMovieDuration(*data), 1500u);
+    const fileSpec out(Path("movie.mov").c_str(), fileEncodingPOSIX);
+    RememberDestination(out);
+    ASSERT_EQ(ExportPageAsMovie(*data, out, 0, 0).status, 0);
+    auto movie = Open(out.path());
+    ASSERT_TRUE(movie && movie->hasSound());
+    EXPECT_NEAR(double(movie->durationMs()), 1500.0, 70.0);
+    for (int picture : {2, 7, 12}) {
+        const plat::RGB seen = At(*movie, picture * 100 + 50, 150, 126);
+        const plat::RGB want = exporttest::MovieColour(picture);
+        EXPECT_NEAR(seen.r, want.r, 30) << picture;
+        EXPECT_NEAR(seen.g, want.g, 30) << picture;
+    }
+    std::vector<int16_t> heard;
+    ASSERT_EQ(movie->readSound(44100, 1, 44100 * 2, &heard), 0);
+    double sum = 0;
+    for (size_t i = 44 * 200; i < std::min(heard.size(), size_t(44 * 1300)); ++i)
+        sum += std::abs(heard[i]);
+    EXPECT_GT(sum / (44 * 1100), 3000.0);
+}
+
 TEST_F(PageMovie, AFailureLeavesNoFile) {
     // A destination that is a folder cannot be written; what was written
     // of a movie before a failure goes.

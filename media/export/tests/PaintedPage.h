@@ -2,14 +2,55 @@
 // A new page whose canvas is painted white with a red and a blue
 // rectangle, for the exports' tests.
 
+#include "documents/pages/RMoviePageObject.h"
 #include "documents/tests/pages/SavingFixture.h"
+#include "media/movie/RMovieLayer.h"
+#include "platform/movie/Movie.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace exporttest {
 
 constexpr uint32_t kPaintedRed = 0xD02030, kPaintedBlue = 0x2050E0;
 
+// The colour of picture i of the test movies.
+inline plat::RGB MovieColour(int i) {
+    return {uint8_t(20 + 23 * i), uint8_t(230 - 21 * i), uint8_t(i % 2 ? 40 : 200)};
+}
+
 class PaintedPageTest : public pagetest::NewPageTest {
   protected:
+    // A movie object at `at` on the page, of `pictures` tenths of a second
+    // in their colours (and the sound when given), looping or not.
+    Pictorion::RMoviePageObject* AddMovie(const dcRect& at, int pictures, int16_t loop,
+                                          const plat::MovieSound* sound = nullptr) {
+        std::vector<plat::SurfaceRef> frames;
+        for (int i = 0; i < pictures; ++i) {
+            plat::SurfaceRef picture = plat::Surface::create(32, 16, 32);
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 32; ++x)
+                    picture->setPixel(x, y, picture->valueOf(MovieColour(i)));
+            frames.push_back(picture);
+        }
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(plat::writeMovie(frames, 10, plat::MovieCodec::Mpeg4, &bytes, sound),
+                  plat::kStatusOK);
+        const std::string path = std::string(spec("").path()) + "/movie" +
+                                 std::to_string(data->ObjectCount()) + ".mov";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        auto* movie = dynamic_cast<Pictorion::RMoviePageObject*>(Pictorion::CreatePageObject(
+            int16_t(data->ObjectCount() + 1), Pictorion::kMoviePageObjectType, &at, 0, nullptr,
+            nullptr));
+        EXPECT_NE(movie, nullptr);
+        if (!movie) return nullptr;
+        EXPECT_EQ(movie->SetMovie(Pictorion::RMovieLayer::OpenFileMovie(path)), 0);
+        movie->SetLoopFlag(loop);
+        data->AppendObject(movie);
+        return movie;
+    }
     void SetUp() override {
         NewPageTest::SetUp();
         Paint(Canvas(), 0xFFFFFF);
