@@ -27,6 +27,7 @@
 #include "media/export/PageFrameRenderer.h"
 #include "platform/core/Log.h"
 #include "platform/gfx/GraphicsPort.h"
+#include "slideshow/document/ProjectEntries.h"
 #include "slideshow/document/RDocument.h"
 #include "slideshow/player/RTransition.h"
 #include "slideshow/player/TransitionKinds.h"
@@ -231,14 +232,8 @@ int32_t AddPosterFrame(RMovieComponent& writer, const OpenSlide& first, int16_t 
 int32_t AddBackgroundSound(RMovieComponent& writer, RDocument& document, uint32_t totalMs) {
     std::string path;
     BackgroundSoundSettings settings;
-    document.GetConfig().ForEachBackgroundSound(
-        [&](const std::string& p, const BackgroundSoundSettings& s, int16_t n) {
-            if (n == 1) {
-                path = p;
-                settings = s;
-            }
-        });
-    if (path.empty()) return 0;
+    const char* entry = document.GetConfig().GetEntryText(ProjectConfigFile::List::Sounds, 1);
+    if (!entry || ParseBackgroundSoundEntry(entry, &path, &settings) != 0 || path.empty()) return 0;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return kBadBackgroundSound;
     fileSpec temporary;

@@ -70,10 +70,7 @@ class PageMovie : public exporttest::PaintedPageTest {
     }
     // A sound object of a 440 Hz tone of the length on the page.
     void AddSound(int ms) {
-        std::vector<int16_t> tone(size_t(22050) * ms / 1000);
-        for (size_t i = 0; i < tone.size(); ++i)
-            tone[i] = int16_t(12000 * std::sin(2 * M_PI * 440 * double(i) / 22050));
-        const std::vector<uint8_t> block = audiolayer::makePcmSoundContainer(tone, 22050, 1);
+        const std::vector<uint8_t> block = exporttest::ToneContainer(ms);
         data->AppendObject(
             Loose(kSoundObjectType, 1, {10, 10, 20, 20}, Bytes(block.begin(), block.end()), 0)
                 .release());
@@ -119,14 +116,8 @@ TEST_F(PageMovie, ItsSoundSetsItsLengthAndIsHeard) {
     EXPECT_NEAR(double(movie->durationMs()), 1000.0, 70.0);
     std::vector<int16_t> heard;
     ASSERT_EQ(movie->readSound(44100, 1, 44100 * 2, &heard), 0);
-    auto level = [&](int from, int to) {
-        double sum = 0;
-        for (size_t i = size_t(from) * 44; i < std::min(heard.size(), size_t(to) * 44); ++i)
-            sum += std::abs(heard[i]);
-        return sum / double((to - from) * 44);
-    };
-    EXPECT_GT(level(100, 500), 3000.0);
-    EXPECT_LT(level(700, 950), 200.0);
+    EXPECT_GT(exporttest::MeanLevel(heard, 100, 500), 3000.0);
+    EXPECT_LT(exporttest::MeanLevel(heard, 700, 950), 200.0);
 }
 
 TEST_F(PageMovie, AMovieOnThePageIsSeenAndHeardAtItsTime) {
@@ -153,10 +144,7 @@ TEST_F(PageMovie, AMovieOnThePageIsSeenAndHeardAtItsTime) {
     }
     std::vector<int16_t> heard;
     ASSERT_EQ(movie->readSound(44100, 1, 44100 * 2, &heard), 0);
-    double sum = 0;
-    for (size_t i = 44 * 200; i < std::min(heard.size(), size_t(44 * 1300)); ++i)
-        sum += std::abs(heard[i]);
-    EXPECT_GT(sum / (44 * 1100), 3000.0);
+    EXPECT_GT(exporttest::MeanLevel(heard, 200, 1300), 3000.0);
 }
 
 TEST_F(PageMovie, AFailureLeavesNoFile) {

@@ -2,11 +2,15 @@
 // A new page whose canvas is painted white with a red and a blue
 // rectangle, for the exports' tests.
 
+#include "audio/SoundContainer.h"
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/tests/pages/SavingFixture.h"
 #include "media/movie/RMovieLayer.h"
 #include "platform/movie/Movie.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -18,6 +22,23 @@ constexpr uint32_t kPaintedRed = 0xD02030, kPaintedBlue = 0x2050E0;
 // The colour of picture i of the test movies.
 inline plat::RGB MovieColour(int i) {
     return {uint8_t(20 + 23 * i), uint8_t(230 - 21 * i), uint8_t(i % 2 ? 40 : 200)};
+}
+
+// A sound container of a 440 Hz tone of the length, 22.05 kHz mono.
+inline std::vector<uint8_t> ToneContainer(int ms) {
+    std::vector<int16_t> tone(size_t(22050) * size_t(ms) / 1000);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = int16_t(12000 * std::sin(2 * M_PI * 440 * double(i) / 22050));
+    return audiolayer::makePcmSoundContainer(tone, 22050, 1);
+}
+
+// The mean level of a movie's sound read as 44.1 kHz mono over
+// [fromMs, toMs).
+inline double MeanLevel(const std::vector<int16_t>& heard, int fromMs, int toMs) {
+    double sum = 0;
+    for (size_t i = size_t(fromMs) * 44; i < std::min(heard.size(), size_t(toMs) * 44); ++i)
+        sum += std::abs(heard[i]);
+    return sum / double((toMs - fromMs) * 44);
 }
 
 class PaintedPageTest : public pagetest::NewPageTest {

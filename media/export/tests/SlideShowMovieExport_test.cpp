@@ -9,7 +9,7 @@
 #include "audio/SoundContainer.h"
 #include "documents/prefs/RAppState.h"
 #include "documents/prefs/RGlobalSave.h"
-#include "documents/tests/pages/SavingFixture.h"
+#include "media/export/tests/PaintedPage.h"
 #include "media/export/ExportDestination.h"
 #include "media/export/PageFrameRenderer.h"
 #include "platform/audio/SoundFileWriter.h"
@@ -75,10 +75,7 @@ class SlideShowMovie : public SavingTest {
         Paint({60, 60, 120, 120}, 0xFFFFFF);
         RPageData* data = page->GetPageData();
         if (soundMs) {
-            std::vector<int16_t> tone(size_t(22050) * soundMs / 1000);
-            for (size_t i = 0; i < tone.size(); ++i)
-                tone[i] = int16_t(12000 * std::sin(2 * M_PI * 440 * double(i) / 22050));
-            const std::vector<uint8_t> block = audiolayer::makePcmSoundContainer(tone, 22050, 1);
+            const std::vector<uint8_t> block = exporttest::ToneContainer(soundMs);
             data->AppendObject(
                 Loose(kSoundObjectType, 1, {10, 10, 20, 20}, Bytes(block.begin(), block.end()), 0)
                     .release());
@@ -191,12 +188,8 @@ TEST_F(SlideShowMovie, ThreeSlidesBehindTwoTransitionsWithTheirMusic) {
     ASSERT_TRUE(movie->hasSound());
     std::vector<int16_t> heard;
     ASSERT_EQ(movie->readSound(44100, 1, 44100 * 8, &heard), 0);
-    for (int ms : {200, 2500, 5000, 7000}) {
-        double sum = 0;
-        for (size_t i = size_t(ms) * 44; i < std::min(heard.size(), size_t(ms + 200) * 44); ++i)
-            sum += std::abs(heard[i]);
-        EXPECT_GT(sum / (200 * 44), 3000.0) << ms;
-    }
+    for (int ms : {200, 2500, 5000, 7000})
+        EXPECT_GT(exporttest::MeanLevel(heard, ms, ms + 200), 3000.0) << ms;
     // ffprobe: one H.264 stream at 1/600, one AAC stream, the poster.
     const std::string probe = Probe(out.path());
     EXPECT_EQ(Count(probe, "codec_name=h264"), 1u) << probe;
@@ -299,15 +292,9 @@ TEST_F(SlideShowMovie, ASlidesSoundIsHeardWhereItsSlidePlays) {
     ASSERT_TRUE(movie && movie->hasSound());
     std::vector<int16_t> heard;
     ASSERT_EQ(movie->readSound(44100, 1, 44100 * 5, &heard), 0);
-    auto level = [&](int from, int to) {
-        double sum = 0;
-        for (size_t i = size_t(from) * 44; i < std::min(heard.size(), size_t(to) * 44); ++i)
-            sum += std::abs(heard[i]);
-        return sum / double((to - from) * 44);
-    };
-    EXPECT_LT(level(100, 2900), 200.0);
-    EXPECT_GT(level(3100, 3500), 3000.0);
-    EXPECT_LT(level(3700, 3950), 200.0);
+    EXPECT_LT(exporttest::MeanLevel(heard, 100, 2900), 200.0);
+    EXPECT_GT(exporttest::MeanLevel(heard, 3100, 3500), 3000.0);
+    EXPECT_LT(exporttest::MeanLevel(heard, 3700, 3950), 200.0);
 }
 
 TEST(SlideShowMovieStatus, WhatEachFailureShowsAndAnswers) {

@@ -35,7 +35,6 @@ using namespace e2e::easel;
 namespace fs = std::filesystem;
 
 constexpr int kRestX = 20, kRestY = 40;
-constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
 // Slide 2's time label, and in the timing dialog "On a click" and OK.
 constexpr int kLabelX = 80 + 130, kLabelY = 90;
 constexpr int kOnClickX = 260, kOnClickY = 293;
@@ -94,19 +93,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     moveTo(dpy, window, kRestX, kRestY);
 
     // 1. Three pictures in the slide show, and the builder.
-    for (int picture = 1; picture <= 3; ++picture)
-        if (e2e::show::addStrokeToShow(dpy, window, canvas, child, log, 0.22 * picture).empty())
-            return 1;
-    size_t from = log.size();
-    moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
-    click(dpy);
-    if (readLine(child.out, "builder: open with 3 slides", log, Clock::now() + kWait, from).empty())
-        return fail("the easel's slide-show button did not open the builder", log);
-    moveTo(dpy, window, kRestX + 600, kRestY + 500);
+    if (!e2e::show::strokesIntoBuilder(dpy, window, canvas, child, log, 3, 0.22)) return 1;
     awaitSettled(dpy, window, Clock::now() + kWait);
 
     // 2. Slide 2 waits for a click.
-    from = log.size();
+    size_t from = log.size();
     moveTo(dpy, window, kLabelX, kLabelY);
     click(dpy);
     if (readLine(child.out, "builder: slide dialog 1341 open for slide 2", log, Clock::now() + kWait,
