@@ -6,12 +6,14 @@
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/tests/pages/SavingFixture.h"
 #include "media/movie/RMovieLayer.h"
+#include "media/movie/RPageMovie.h"
 #include "platform/movie/Movie.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,7 +69,9 @@ class PaintedPageTest : public pagetest::NewPageTest {
             nullptr));
         EXPECT_NE(movie, nullptr);
         if (!movie) return nullptr;
-        EXPECT_EQ(movie->SetMovie(Pictorion::RMovieLayer::OpenFileMovie(path)), 0);
+        // The page object plays the movie; the test keeps it.
+        movies.emplace_back(Pictorion::RMovieLayer::OpenFileMovie(path));
+        EXPECT_EQ(movie->SetMovie(movies.back().get()), 0);
         movie->SetLoopFlag(loop);
         data->AppendObject(movie);
         return movie;
@@ -79,6 +83,8 @@ class PaintedPageTest : public pagetest::NewPageTest {
         Paint({300, 200, 500, 400}, kPaintedBlue);
         data->MarkModified(1);
     }
+    // After the page and its objects.
+    std::vector<std::unique_ptr<Pictorion::RPageMovie>> movies;
 };
 
 } // namespace exporttest
