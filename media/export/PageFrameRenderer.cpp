@@ -6,6 +6,7 @@
 #include "documents/pages/PageHandles.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RPageObject.h"
+#include "documents/pages/RTextPageObject.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
@@ -128,14 +129,29 @@ int32_t PageFrameRenderer::RenderFrameAt(int32_t ms, uint16_t* port, int32_t* fr
 
 void PageFrameRenderer::drawAt(uint16_t port, int32_t ms) {
     page_->DrawPage(port, false, false);
+    if (movies_.empty()) return;
     // Each movie shows its picture of the frame's time (the page drew the
-    // one its player stands on).
-    for (RMovieObjectView* movie : movies_) {
-        auto* object = dynamic_cast<RPageObject*>(movie);
-        if (!object) continue;
+    // one its player stands on); what lies above the first movie is drawn
+    // again over them, in the page's order.
+    bool above = false;
+    page_->ForEachObject([&](RPageObject* object) {
+        if (object->IsRemoved()) return;
+        const uint32_t type = object->GetType();
         dcSetPort(port);
-        DrawMovieObjectAt(movie, ms, object->GetBounds());
-    }
+        if (type == kMoviePageObjectType) {
+            above = true;
+            if (auto* movie = dynamic_cast<RMovieObjectView*>(object))
+                DrawMovieObjectAt(movie, ms, object->GetBounds());
+        } else if (!above) {
+            return;
+        } else if (type == k3DAnimationObjectType || type == kFlashObjectType) {
+            object->DrawToPort(object->GetBounds(), port);
+        } else if (auto* text = dynamic_cast<RTextPageObject*>(object)) {
+            RPageTextEditor* editor = text->GetEditor();
+            if (editor && !editor->CopyTextUTF16().empty()) editor->Draw(1, false, port);
+        }
+    });
+    dcSetPort(port);
 }
 
 int32_t PageFrameRenderer::NextFrame(uint16_t* port, int32_t* frameMs) {

@@ -3,6 +3,7 @@
 // timing, and the states in which it renders nothing.
 #include "media/export/PageFrameRenderer.h"
 
+#include "documents/pages/RTextPageObject.h"
 #include "media/export/tests/PaintedPage.h"
 #include "platform/gfx/Surface.h"
 
@@ -132,6 +133,13 @@ TEST_F(Renderer, AMovieOnThePageShowsItsPictureOfTheFrameTime) {
     const dcRect at{120, 100, 220, 180}; // on the stage; the picture's (100, 86) ...
     RMoviePageObject* movie = AddMovie(at, 10, 1);
     ASSERT_NE(movie, nullptr);
+    // A text above the movie's right part stays above it.
+    const dcRect over{200, 100, 220, 180};
+    PaintingEditor editor(u"hi", over, 0x0000FF);
+    auto* text = static_cast<RTextPageObject*>(
+        CreatePageObject(data->NextObjectId(kTextObjectType), kTextObjectType, &over, 0, nullptr, data));
+    text->SetEditor(&editor);
+    data->AppendObject(text);
 
     const struct {
         int16_t loop;
@@ -152,8 +160,9 @@ TEST_F(Renderer, AMovieOnThePageShowsItsPictureOfTheFrameTime) {
         EXPECT_NEAR(Channel(middle, 16), want.r, 24);
         EXPECT_NEAR(Channel(middle, 8), want.g, 24);
         EXPECT_NEAR(Channel(middle, 0), want.b, 24);
-        // Beside it the page as it is.
+        // Beside it the page as it is; over its right part the text.
         EXPECT_EQ(drawn[size_t(86 + 40) * Width() + 100 + 120], 0xFFFFFFFFu);
+        EXPECT_EQ(drawn[size_t(86 + 40) * Width() + 100 + 90], 0xFF0000FFu);
     }
 }
 
