@@ -6,7 +6,10 @@
 // is told about and the file that a failure or a cancel takes away.
 #include "media/export/SlideShowMovieExport.h"
 
+#include "audio/RAppleSpeechHandler.h"
+#include "platform/speech/Speech.h"
 #include "audio/SoundContainer.h"
+#include "documents/pages/RTextPageObject.h"
 #include "documents/prefs/RAppState.h"
 #include "documents/prefs/RGlobalSave.h"
 #include "media/export/tests/PaintedPage.h"
@@ -295,6 +298,65 @@ TEST_F(SlideShowMovie, ASlidesSoundIsHeardWhereItsSlidePlays) {
     EXPECT_LT(exporttest::MeanLevel(heard, 100, 2900), 200.0);
     EXPECT_GT(exporttest::MeanLevel(heard, 3100, 3500), 3000.0);
     EXPECT_LT(exporttest::MeanLevel(heard, 3700, 3950), 200.0);
+}
+
+// A speech handler that says every text as a 400 ms tone into the file.
+struct ToneSpeech : RAppleSpeechHandler {
+    ToneSpeech() : RAppleSpeechHandler(nullptr) {}
+    int32_t Speak(const char* text, int32_t, int16_t, int16_t, int16_t, int16_t,
+                  const char* outputFile) override {
+        said.push_back(text);
+        if (!outputFile) return 0;
+        std::unique_ptr<plat::SoundFileWriter> writer;
+        if (plat::SoundFileWriter::create(outputFile, 44100, 1, plat::AiffEncoding::pcm16, writer))
+            return -1;
+        std::vector<float> samples(size_t(44100) * 400 / 1000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.5f * float(std::sin(2 * M_PI * 440 * double(i) / 44100));
+        writer->write(samples.data(), samples.size());
+        writer->close();
+        return 0;
+    }
+    std::vector<std::string> said;
+};
+
+TEST_F(SlideShowMovie, ASlideThatSpeaksIsHeardSayingItsText) {
+    // The first slide's picture stays open with a text on it.
+    auto page = NewPage(spec(""));
+    ASSERT_NE(page, nullptr);
+    app.current = page.get();
+    Paint(Canvas(), kRed);
+    page->GetPageData()->MarkModified(1);
+    ASSERT_EQ(page->Save(false), 0);
+    const dcRect where{100, 100, 200, 130};
+    PaintingEditor editor(u"hello", where, 0x0000FF);
+    auto* text = static_cast<RTextPageObject*>(CreatePageObject(
+        page->GetPageData()->NextObjectId(kTextObjectType), kTextObjectType, &where, 0, nullptr,
+        page->GetPageData()));
+    text->SetEditor(&editor);
+    page->GetPageData()->AppendObject(text);
+    app.current = nullptr;
+    auto owned = std::make_unique<ToneSpeech>();
+    ToneSpeech* speech = owned.get();
+    SetSpeechHandler(std::move(owned));
+
+    document = std::make_unique<RDocument>(Spec("show.dbp"), true);
+    ASSERT_EQ(document->AddSlidePage(page->GetPageData()->GetFile(), 1, Timed(1.0f)), 0);
+    SlideSettings silent = Timed(1.0f);
+    silent.flagB = 0; // this one does not read aloud
+    ASSERT_EQ(document->AddSlidePage(page->GetPageData()->GetFile(), 2, silent), 0);
+    const fileSpec out = Spec("spoken.mov");
+    ASSERT_EQ(Export(*document, out, 0, 0).status, 0);
+    EXPECT_EQ(speech->said, std::vector<std::string>{"hello "});
+    auto movie = Open(out.path());
+    ASSERT_TRUE(movie && movie->hasSound());
+    std::vector<int16_t> heard;
+    ASSERT_EQ(movie->readSound(44100, 1, 44100 * 5, &heard), 0);
+    EXPECT_GT(exporttest::MeanLevel(heard, 50, 350), 3000.0);
+    EXPECT_LT(exporttest::MeanLevel(heard, 500, 950), 200.0);
+    EXPECT_LT(exporttest::MeanLevel(heard, 3050, 3950), 200.0);
+    SetSpeechHandler(nullptr);
+    page.reset();
 }
 
 TEST(SlideShowMovieStatus, WhatEachFailureShowsAndAnswers) {
