@@ -442,10 +442,15 @@ PageMovieResult MapPageMovieStatus(int32_t status) {
     }
 }
 
-PageMovieResult ExportPageAsMovie(RPageData& page, const fileSpec& destination, int16_t option,
-                                  int16_t small) {
+namespace {
+
+// The page movie, with the page's text spoken when its page handle is
+// given and the speech mode lets it.
+PageMovieResult WritePageAsMovie(RPageData& page, const RPage* speaker, const fileSpec& destination,
+                                 int16_t option, int16_t small) {
     if (!destination.isValid()) return MapPageMovieStatus(kMovieBadArguments);
     const std::string path = destination.path();
+    const RAppState* modes = GetModeRecord();
     int32_t status = 0;
     {
         RMovieComponent writer({0, 0}, MovieFrameSize(small));
@@ -453,12 +458,18 @@ PageMovieResult ExportPageAsMovie(RPageData& page, const fileSpec& destination, 
         if (status == 0 && (status = CreateMovieFile(path)) == 0) RememberDestination(destination);
         ExportProgress* progress = ExportProgress::Get(ExportProgress::kMovieMode);
         if (status == 0) {
-            const uint32_t duration = GetPageMovieDuration(page);
-            progress->PushStage(100);
+            uint32_t duration = GetPageMovieDuration(page);
+            SpokenText spoken;
+            if (speaker && MovieIncludes(modes, &RAppState::speechState, false)) {
+                progress->PushStage(10);
+                if (SpeakPageToFile(*speaker, &spoken))
+                    duration = std::max(duration, spoken.lengthMs);
+                progress->PopStage();
+            }
+            progress->PushStage(spoken.path.empty() ? 100 : 90);
             status = ExportPageFrames(writer, page, option,
-                                      MovieIncludes(GetModeRecord(), &RAppState::attachedSounds,
-                                                    false),
-                                      0, duration, nullptr, true);
+                                      MovieIncludes(modes, &RAppState::attachedSounds, false), 0,
+                                      duration, &spoken, true);
             progress->PopStage();
         }
         if (status == 0) status = writer.WriteToFile(destination, small ? 1 : 2);
@@ -471,6 +482,20 @@ PageMovieResult ExportPageAsMovie(RPageData& page, const fileSpec& destination, 
     // a destination changed by someone else stays theirs.
     if (status != 0 && status != kChangedOutside) RemoveMovieFile(path);
     return result;
+}
+
+} // namespace
+
+PageMovieResult ExportPageAsMovie(RPageData& page, const fileSpec& destination, int16_t option,
+                                  int16_t small) {
+    return WritePageAsMovie(page, nullptr, destination, option, small);
+}
+
+PageMovieResult ExportPageAsMovie(RPage& page, const fileSpec& destination, int16_t option,
+                                  int16_t small) {
+    RPageData* data = page.GetPageData();
+    if (!data) return MapPageMovieStatus(kFrameNoMemory);
+    return WritePageAsMovie(*data, &page, destination, option, small);
 }
 
 } // namespace Pictorion

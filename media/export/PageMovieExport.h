@@ -77,6 +77,10 @@ struct PageMovieResult {
 };
 PageMovieResult ExportPageAsMovie(RPageData& page, const fileSpec& destination, int16_t option,
                                   int16_t small);
+// The same with the page's text spoken into it (the speech mode absent, 1
+// or 3), the movie as long as the longer of the page and the speech.
+PageMovieResult ExportPageAsMovie(RPage& page, const fileSpec& destination, int16_t option,
+                                  int16_t small);
 
 // What a page movie's failure shows and answers: the callers act only on
 // 10308 (changed by someone else), so the rest answer 0 once shown.

@@ -5,6 +5,7 @@
 #include "media/export/PageMovieExport.h"
 
 #include "audio/SoundContainer.h"
+#include "documents/pages/RTextPageObject.h"
 #include "media/export/ExportDestination.h"
 #include "media/export/PageFrameRenderer.h"
 #include "media/export/tests/PaintedPage.h"
@@ -145,6 +146,30 @@ TEST_F(PageMovie, AMovieOnThePageIsSeenAndHeardAtItsTime) {
     std::vector<int16_t> heard;
     ASSERT_EQ(movie->readSound(44100, 1, 44100 * 2, &heard), 0);
     EXPECT_GT(exporttest::MeanLevel(heard, 200, 1300), 3000.0);
+}
+
+TEST_F(PageMovie, ItsTextIsSpokenIntoItAndLengthensIt) {
+    const dcRect where{100, 100, 200, 130};
+    PaintingEditor editor(u"hello", where, 0x0000FF);
+    auto* text = static_cast<RTextPageObject*>(CreatePageObject(
+        data->NextObjectId(kTextObjectType), kTextObjectType, &where, 0, nullptr, data));
+    text->SetEditor(&editor);
+    data->AppendObject(text);
+    auto owned = std::make_unique<exporttest::ToneSpeech>(6000);
+    exporttest::ToneSpeech* speech = owned.get();
+    SetSpeechHandler(std::move(owned));
+    const fileSpec out(Path("spoken.mov").c_str(), fileEncodingPOSIX);
+    RememberDestination(out);
+    ASSERT_EQ(ExportPageAsMovie(*page, out, 0, 0).status, 0);
+    EXPECT_EQ(speech->said, std::vector<std::string>{"hello "});
+    auto movie = Open(out.path());
+    ASSERT_TRUE(movie && movie->hasSound());
+    // Longer than a still page's five seconds: as long as the speech.
+    EXPECT_NEAR(double(movie->durationMs()), 6000.0, 70.0);
+    std::vector<int16_t> heard;
+    ASSERT_EQ(movie->readSound(44100, 1, 44100 * 7, &heard), 0);
+    EXPECT_GT(exporttest::MeanLevel(heard, 5500, 5900), 3000.0);
+    SetSpeechHandler(nullptr);
 }
 
 TEST_F(PageMovie, AFailureLeavesNoFile) {

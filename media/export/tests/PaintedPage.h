@@ -2,12 +2,15 @@
 // A new page whose canvas is painted white with a red and a blue
 // rectangle, for the exports' tests.
 
+#include "audio/RAppleSpeechHandler.h"
 #include "audio/SoundContainer.h"
 #include "documents/pages/RMoviePageObject.h"
 #include "documents/tests/pages/SavingFixture.h"
 #include "media/movie/RMovieLayer.h"
 #include "media/movie/RPageMovie.h"
+#include "platform/audio/SoundFileWriter.h"
 #include "platform/movie/Movie.h"
+#include "platform/speech/Speech.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,6 +45,28 @@ inline double MeanLevel(const std::vector<int16_t>& heard, int fromMs, int toMs)
         sum += std::abs(heard[i]);
     return sum / double((toMs - fromMs) * 44);
 }
+
+// A speech handler that says every text as a tone of the length into the
+// file it is given.
+struct ToneSpeech : Pictorion::RAppleSpeechHandler {
+    explicit ToneSpeech(int ms) : RAppleSpeechHandler(nullptr), ms(ms) {}
+    int32_t Speak(const char* text, int32_t, int16_t, int16_t, int16_t, int16_t,
+                  const char* outputFile) override {
+        said.push_back(text);
+        if (!outputFile) return 0;
+        std::unique_ptr<plat::SoundFileWriter> writer;
+        if (plat::SoundFileWriter::create(outputFile, 44100, 1, plat::AiffEncoding::pcm16, writer))
+            return -1;
+        std::vector<float> samples(size_t(44100) * size_t(ms) / 1000);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.5f * float(std::sin(2 * M_PI * 440 * double(i) / 44100));
+        writer->write(samples.data(), samples.size());
+        writer->close();
+        return 0;
+    }
+    int ms;
+    std::vector<std::string> said;
+};
 
 class PaintedPageTest : public pagetest::NewPageTest {
   protected:

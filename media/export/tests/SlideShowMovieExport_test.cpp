@@ -6,8 +6,6 @@
 // is told about and the file that a failure or a cancel takes away.
 #include "media/export/SlideShowMovieExport.h"
 
-#include "audio/RAppleSpeechHandler.h"
-#include "platform/speech/Speech.h"
 #include "audio/SoundContainer.h"
 #include "documents/pages/RTextPageObject.h"
 #include "documents/prefs/RAppState.h"
@@ -300,26 +298,6 @@ TEST_F(SlideShowMovie, ASlidesSoundIsHeardWhereItsSlidePlays) {
     EXPECT_LT(exporttest::MeanLevel(heard, 3700, 3950), 200.0);
 }
 
-// A speech handler that says every text as a 400 ms tone into the file.
-struct ToneSpeech : RAppleSpeechHandler {
-    ToneSpeech() : RAppleSpeechHandler(nullptr) {}
-    int32_t Speak(const char* text, int32_t, int16_t, int16_t, int16_t, int16_t,
-                  const char* outputFile) override {
-        said.push_back(text);
-        if (!outputFile) return 0;
-        std::unique_ptr<plat::SoundFileWriter> writer;
-        if (plat::SoundFileWriter::create(outputFile, 44100, 1, plat::AiffEncoding::pcm16, writer))
-            return -1;
-        std::vector<float> samples(size_t(44100) * 400 / 1000);
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = 0.5f * float(std::sin(2 * M_PI * 440 * double(i) / 44100));
-        writer->write(samples.data(), samples.size());
-        writer->close();
-        return 0;
-    }
-    std::vector<std::string> said;
-};
-
 TEST_F(SlideShowMovie, ASlideThatSpeaksIsHeardSayingItsText) {
     // The first slide's picture stays open with a text on it.
     auto page = NewPage(spec(""));
@@ -336,8 +314,8 @@ TEST_F(SlideShowMovie, ASlideThatSpeaksIsHeardSayingItsText) {
     text->SetEditor(&editor);
     page->GetPageData()->AppendObject(text);
     app.current = nullptr;
-    auto owned = std::make_unique<ToneSpeech>();
-    ToneSpeech* speech = owned.get();
+    auto owned = std::make_unique<exporttest::ToneSpeech>(400);
+    exporttest::ToneSpeech* speech = owned.get();
     SetSpeechHandler(std::move(owned));
 
     document = std::make_unique<RDocument>(Spec("show.dbp"), true);
