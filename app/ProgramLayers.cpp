@@ -34,6 +34,8 @@
 #include "audio/audioLayer.h"
 #include "media/CanvasMediaHost.h"
 #include "media/export/PageMovieExport.h"
+#include "media/export/ExportMovieFrames.h"
+#include "media/export/SlideShowMovieExport.h"
 #include "shell/progress/VDriverProgressDialog.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "painting/effects/RBubbleCleaner.h"
@@ -742,6 +744,18 @@ void InstallProgramLayers() {
     InstallCanvasMediaHost();
     // A movie export shows its progress in the program's progress dialog.
     SetMovieExportProgress(&VDriverMovieExportProgress);
+    // A slide-show movie asks about the show's interval with the alert, and
+    // takes its transition sounds from the bundle's archive; a movie placed
+    // on a page shows its own pictures in exported movies.
+    SetIntervalQuestion(&AskAboutShowInterval);
+    SetTransitionResources([] {
+        TransitionResources resources;
+        RApplication* app = GetApplication();
+        if (Paths* paths = app ? app->GetPaths() : nullptr)
+            resources.soundArchive = paths->GetBundleItemPath(Paths::kSoundTransitionsFilePath);
+        return resources;
+    });
+    InstallExportMovieFrames();
     InstallFlashMovies();
     gFileMedia.before = SetFileMediaServices(&gFileMedia);
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
@@ -752,6 +766,8 @@ void InstallProgramLayers() {
 }
 
 void RemoveProgramLayers() {
+    SetIntervalQuestion(nullptr);
+    SetTransitionResources(nullptr);
     RemoveSlideShowPlayer();
     RemoveMovies();
     if (GetPortfolioServices() == &gPortfolio) SetPortfolioServices(nullptr);

@@ -310,7 +310,7 @@ int16_t CanvasMediaHost::Export(const fileSpec& path, const ExportRequest& reque
 int16_t CanvasMediaHost::exportPageMovie(RPage& page, const fileSpec& path,
                                          const ExportRequest& request) {
     const PageMovieResult result =
-        ExportPageAsMovie(*page.GetPageData(), path, request.option, request.small);
+        ExportPageAsMovie(page, path, request.option, request.small);
     if (!result.text) {
         if (result.status == 0) plat::logf(plat::LogLevel::Info, "export: wrote %s", path.path());
         return int16_t(result.status);

@@ -35,6 +35,9 @@
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "interface/scrollers/RScroller.h"
 #include "interface/text/StringList.h"
+#include "media/export/ExportDestination.h"
+#include "media/export/MovieDestinationPanel.h"
+#include "media/export/SlideShowMovieExport.h"
 #include "documents/files/FileTypes.h"
 #include "media/import/RMediaImporter.h"
 #include "paintzone/PaintZoneServices.h"
@@ -243,6 +246,14 @@ RPicker::Host RPicker::ProgramHost() {
         return type == GetPictureFileType() || type == GetTemplateFileType();
     };
     host.thumbnail = readThumbnail;
+    host.chooseMovieFile = ChooseMovieDestination;
+    host.writeMovie = [](RDocument& show, const std::string& path) {
+        // As chosen now: a change by someone else from here on is told.
+        const fileSpec file(path.c_str(), fileEncodingPOSIX);
+        RememberDestination(file);
+        const PageMovieResult r = ExportSlideShowAsMovie(show, file, 0, 0);
+        return std::make_pair(r.status, std::string(r.text ? r.text : ""));
+    };
     host.post = [](uint32_t id, std::shared_ptr<void> data, void* pointer, int16_t value) {
         RDocumentServices* services = GetDocumentServices();
         CListener* app = services ? services->GetApplicationListener() : nullptr;
@@ -715,6 +726,9 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgExport:
         ExportAsFolder();
         return;
+    case kMsgExportMovie:
+        ExportAsMovie();
+        return;
     case kMsgHelpButton:
     case kMsgHelpKey:
         StartHelp();
@@ -751,7 +765,6 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgBackgroundMusic:
     case kMsgMusicImport:
     case kMsgImportMedia:
-    case kMsgExportMovie:
     case kMsgVideoEditor:
     case kMsgPublish:
         // Their windows come later: the child is told, nothing changes.
@@ -1252,6 +1265,18 @@ int32_t RPicker::ExportAsFolder() {
     }
     plat::logf(plat::LogLevel::Info, "builder: written into %s", folder.c_str());
     return 0;
+}
+
+int32_t RPicker::ExportAsMovie() {
+    RDocument* document = Document();
+    if (!document || !host_.chooseMovieFile || !host_.writeMovie) return kNotSaved;
+    const std::string chosen = host_.chooseMovieFile(document->GetName());
+    if (chosen.empty()) return kNotSaved;
+    const auto [status, text] = host_.writeMovie(*document, chosen);
+    plat::logf(status ? plat::LogLevel::Error : plat::LogLevel::Info, "builder: movie %s (%d)",
+               chosen.c_str(), int(status));
+    if (!text.empty()) alert("FileStrings", text.c_str(), kAlertOK, fs::path(chosen).filename().string());
+    return status;
 }
 
 // ---- the three friends -------------------------------------------------------------------

@@ -135,6 +135,13 @@ class RPicker : public RModule, public IPickerView {
         // A message to the application, queued.
         std::function<void(uint32_t id, std::shared_ptr<void> data, void* pointer, int16_t value)>
             post;
+        // File > Export as a Movie…: the save panel for the movie with the
+        // show's name (the chosen path, empty when cancelled), and the show
+        // written there as a movie (its status and the "FileStrings" text
+        // to show, empty when none).
+        std::function<std::string(const std::string& name)> chooseMovieFile;
+        std::function<std::pair<int32_t, std::string>(RDocument& show, const std::string& path)>
+            writeMovie;
     };
     // The program's own host (the real dialogs, alerts and queue).
     static Host ProgramHost();
@@ -205,6 +212,9 @@ class RPicker : public RModule, public IPickerView {
     void ToggleStripView();
     int16_t StripView() const { return stripView_; }
     static int16_t RememberedStripView();
+    // File > Export as a Movie…: the show as a movie of the chosen name.
+    // 0, or the failure (told; the file goes again).
+    int32_t ExportAsMovie();
     // Where a new slide goes: after the selection, else the first free
     // place; 0 when all are taken.
     int16_t PlaceForNewSlide() const;

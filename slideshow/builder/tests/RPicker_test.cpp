@@ -64,6 +64,14 @@ class Builder : public buildertest::BuilderTest {
         host.post = [this](uint32_t id, std::shared_ptr<void>, void*, int16_t value) {
             posted.push_back(std::to_string(id) + " " + std::to_string(value));
         };
+        host.chooseMovieFile = [this](const std::string& name) {
+            movieDialogs.push_back(name);
+            return movieAs;
+        };
+        host.writeMovie = [this](RDocument& show, const std::string& file) {
+            moviesWritten.push_back(file + " " + std::to_string(show.Slides().size()));
+            return std::make_pair(int32_t(movieText.empty() ? 0 : 1), movieText);
+        };
         GetClipList().Clear();
         RPicker::ResetNewSlideDefaults();
     }
@@ -187,6 +195,10 @@ class Builder : public buildertest::BuilderTest {
     std::deque<std::string> picks;
     std::vector<int16_t> openDialogs;
     std::string saveAs, chosen;
+    // File > Export as a Movie…: the names proposed, the chosen file, the
+    // movies written and the text a write answers.
+    std::vector<std::string> movieDialogs, moviesWritten;
+    std::string movieAs, movieText;
 };
 
 TEST(PickerLabels, ASlideShowsItsTimeOrHowItWaits) {
@@ -401,8 +413,8 @@ TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
     for (uint32_t id : {RPicker::kMsgTransitionDialog, RPicker::kMsgTimingDialog,
                         RPicker::kMsgOptionsDialog, RPicker::kMsgPrint, RPicker::kMsgPageSetup,
                         RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
-                        RPicker::kMsgImportMedia, RPicker::kMsgExportMovie,
-                        RPicker::kMsgVideoEditor, RPicker::kMsgPublish}) {
+                        RPicker::kMsgImportMedia, RPicker::kMsgVideoEditor,
+                        RPicker::kMsgPublish}) {
         alerts.clear();
         say(id);
         EXPECT_EQ(alerts.size(), 1u) << id;
@@ -760,6 +772,21 @@ TEST_F(Builder, ExportWritesTheShowWithItsPicturesIntoAFolderOfTheChosenName) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerted("CantSaveFile"));
     EXPECT_TRUE(fs::is_regular_file(path("Taken")));
+}
+
+TEST_F(Builder, ExportAsAMovieNamesTheMovieAfterTheShowAndTellsAFailure) {
+    show({1, 2});
+    say(RPicker::kMsgExportMovie); // cancelled: nothing written
+    movieAs = path("Trip.mov");
+    say(RPicker::kMsgExportMovie);
+    EXPECT_TRUE(alerts.empty());
+    movieText = "CantExportProjectAsMovie";
+    say(RPicker::kMsgExportMovie);
+    EXPECT_EQ(movieDialogs, (std::vector<std::string>{"show", "show", "show"}));
+    EXPECT_EQ(moviesWritten,
+              (std::vector<std::string>{path("Trip.mov") + " 2", path("Trip.mov") + " 2"}));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerted("CantExportProjectAsMovie")) << alerts[0];
 }
 
 } // namespace

@@ -72,4 +72,24 @@ inline std::string addStrokeToShow(Display* dpy, Window window, const e2e::easel
     return added;
 }
 
+// `count` strokes, each a picture added to the show, `spacing` of the
+// canvas apart from the top, then the easel's slide-show button: false
+// (reported) when the builder does not open with them; the pointer rests
+// beside the strip.
+inline bool strokesIntoBuilder(Display* dpy, Window window, const e2e::easel::Area& canvas,
+                               e2e::Child& child, std::string& log, int count, double spacing) {
+    using namespace e2e::easel;
+    constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
+    for (int picture = 1; picture <= count; ++picture)
+        if (addStrokeToShow(dpy, window, canvas, child, log, spacing * picture).empty()) return false;
+    const size_t from = log.size();
+    moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
+    click(dpy);
+    const std::string opened = "builder: open with " + std::to_string(count) + " slides";
+    if (readLine(child.out, opened, log, Clock::now() + std::chrono::seconds(20), from).empty())
+        return fail("the easel's slide-show button did not open the builder", log), false;
+    moveTo(dpy, window, 620, 540);
+    return true;
+}
+
 } // namespace e2e::show
