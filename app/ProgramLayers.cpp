@@ -36,6 +36,8 @@
 #include "media/IMovieProjectWriter.h"
 #include "media/RExporter.h"
 #include "media/export/PageMovieExport.h"
+#include "media/export/ExportMovieFrames.h"
+#include "media/export/SlideShowMovieExport.h"
 #include "shell/progress/VDriverProgressDialog.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "painting/effects/RBubbleCleaner.h"
@@ -763,6 +765,18 @@ void InstallProgramLayers() {
         return int32_t(plat::openPath(path) == plat::kStatusOK ? 0 : -1);
     };
     exporter.exportProgress = &VDriverExportProgress;
+    // A slide-show movie asks about the show's interval with the alert, and
+    // takes its transition sounds from the bundle's archive; a movie placed
+    // on a page shows its own pictures in exported movies.
+    SetIntervalQuestion(&AskAboutShowInterval);
+    SetTransitionResources([] {
+        TransitionResources resources;
+        RApplication* app = GetApplication();
+        if (Paths* paths = app ? app->GetPaths() : nullptr)
+            resources.soundArchive = paths->GetBundleItemPath(Paths::kSoundTransitionsFilePath);
+        return resources;
+    });
+    InstallExportMovieFrames();
     InstallFlashMovies();
     gFileMedia.before = SetFileMediaServices(&gFileMedia);
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
@@ -773,6 +787,8 @@ void InstallProgramLayers() {
 }
 
 void RemoveProgramLayers() {
+    SetIntervalQuestion(nullptr);
+    SetTransitionResources(nullptr);
     RemoveSlideShowPlayer();
     RemoveMovies();
     if (GetPortfolioServices() == &gPortfolio) SetPortfolioServices(nullptr);
