@@ -100,9 +100,8 @@ struct PanelKind {
 PanelKind PanelOfMode(int16_t mode) {
     if (mode == 2 || mode == 3)
         return {kExportPopup.data(), kExportPopup.size(), kExportPanelItems, kExportPopupJPEG, true};
-    // Export as a Movie… (13) starts on the movie, Export… on the folder.
     return {kSlideShowPopup.data(), kSlideShowPopup.size(), kSlideShowPanelItems,
-            int16_t(mode == 13 ? 1 : kSlideShowPopupProject), false};
+            kSlideShowPopupProject, false};
 }
 
 uint32_t FormatOf(const ExportPopupEntry& e) {

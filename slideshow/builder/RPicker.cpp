@@ -733,10 +733,7 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
             ExportAsFolder();
         return;
     case kMsgExportMovie:
-        if (GetCanvasMedia())
-            ExportThroughMedia(kExportKindShowMovie, message.value != 0);
-        else
-            ExportAsMovie();
+        ExportAsMovie();
         return;
     case kMsgHelpButton:
     case kMsgHelpKey:

@@ -204,9 +204,10 @@ class RPicker : public RModule, public IPickerView {
     // sound into a folder of the chosen name (the show in it named after
     // it). 0, or the failure (told; a folder made for it goes again).
     int32_t ExportAsFolder();
-    // File > Export… (kind 18) and Export as a Movie… (kind 13) through
-    // the program's export job; `movie` presets the slide-show movie.
-    static constexpr int16_t kExportKindShow = 18, kExportKindShowMovie = 13;
+    // File > Export… (kind 18) through the program's export job, whose
+    // panel chooses the movie or the project folder; `movie` presets the
+    // slide-show movie. (Export as a Movie… has its own panel.)
+    static constexpr int16_t kExportKindShow = 18;
     void ExportThroughMedia(int16_t kind, bool movie);
     // The strip's two views: 0 every card with its transition picture and
     // time label as buttons, 1 the pictures alone, a card's buttons shown

@@ -804,9 +804,8 @@ struct FakeExportJob : RCanvasMedia {
     std::deque<int16_t> results;
 };
 
-// With the program's export job, Export… (kind 18) and Export as a Movie…
-// (kind 13) run its panel; a destination changed meanwhile asks, and EXPORT
-// AS brings the panel back.
+// With the program's export job, Export… runs its panel (kind 18); a
+// destination changed meanwhile asks, and EXPORT AS brings the panel back.
 TEST_F(Builder, ExportGoesThroughTheExportJobAndAsksAgainAfterAChangedDestination) {
     show({1});
     FakeExportJob job;
@@ -820,10 +819,9 @@ TEST_F(Builder, ExportGoesThroughTheExportJobAndAsksAgainAfterAChangedDestinatio
     EXPECT_TRUE(saveDialogs.empty()) << "the builder's own folder export is not used";
 
     // Asked for the movie: the slide-show movie with the 3-D look, fixed.
-    RMessage movie(RPicker::kMsgExportMovie, nullptr, 1);
+    RMessage movie(RPicker::kMsgExport, nullptr, 1);
     picker->ListenToMessage(movie, 0);
     ASSERT_EQ(job.kinds.size(), 3u);
-    EXPECT_EQ(job.kinds[2], 13);
     EXPECT_EQ(job.requests[2].format, fourCC("DMOV"));
     EXPECT_EQ(job.requests[2].option, 1);
     EXPECT_EQ(job.requests[2].fixed, 1);
