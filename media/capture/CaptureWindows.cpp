@@ -1,0 +1,30 @@
+#include "media/capture/CaptureWindows.h"
+#include "media/capture/RMovieFrameWindowController.h"
+#include "media/capture/RVideoRecordingWindowController.h"
+
+#include "framework/files/filePath.h"
+
+namespace Pictorion {
+
+void RegisterCaptureWindows() {
+    RVideoRecordingWindowController::registerByName();
+    RMovieFrameWindowController::registerByName();
+}
+
+bool RunMovieFrameWindowFor(int32_t* frameId, fileSpec* library) {
+    RCocoaWindowHandle window(RMovieFrameWindowController::kClassName);
+    if (!window.controller()) return false;
+    if (window.RunModal() != 1) return false;
+    const plat::ValueRef options = window.OutputOptions();
+    const plat::ValueRef chosen = options ? options->get(kIsSelectedFrameKey) : nullptr;
+    const plat::ValueRef id = options ? options->get(kSelectedFrameIdKey) : nullptr;
+    const plat::ValueRef url = options ? options->get(kFrameLibraryUrlKey) : nullptr;
+    if (!chosen || !chosen->asBoolean().value_or(false) || !id || !url) return false;
+    const std::string path = url->asUTF8().value_or("");
+    if (path.empty()) return false;
+    if (frameId) *frameId = int32_t(id->asInteger().value_or(0));
+    if (library) *library = fileSpec(path.c_str(), fileEncodingPOSIX);
+    return true;
+}
+
+} // namespace Pictorion

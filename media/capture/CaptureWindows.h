@@ -1,0 +1,18 @@
+#pragma once
+// The capture windows known by class name, and the movie frame window's
+// run for the canvas.
+
+#include <cstdint>
+
+class fileSpec;
+
+namespace Pictorion {
+
+// "RVideoRecordingWindowController" and "RMovieFrameWindowController".
+void RegisterCaptureWindows();
+
+// Runs the movie frame window; true when the child chose a frame, with
+// its id and the library it is in.
+bool RunMovieFrameWindowFor(int32_t* frameId, fileSpec* library);
+
+} // namespace Pictorion
