@@ -262,6 +262,8 @@ void RVideoRecordingWindowController::listDidUpdate(CaptureMediaType type) {
             videoList_->endUsingCaptureDevice(chosen);
             videoDevice_.reset();
             sessionRunning_ = false;
+            stopPlayback(false);
+            showPlaceholder();
         }
         selectDefaultDevice(type);
     }
