@@ -81,6 +81,9 @@ int32_t RMovieFrameWindowController::performRunModal() {
     if (!window_) window_ = RMovieFrameWindow::create(*this);
     if (!window_) return kRCocoaModalNoWindow;
     if (!loaded_) windowDidLoad();
+    const dcRect at = window_->globalContentRect();
+    plat::logf(plat::LogLevel::Info, "frames: window at %d %d, %d frames in %d tabs", at.left, at.top,
+               int(frameItems_.size()), int(tabs_.size()));
     return runModalSession(window_.get());
 }
 
@@ -196,6 +199,7 @@ void RMovieFrameWindowController::addFrame() {
         isSelected_ = true;
         selectedItemId_ = item->identifier();
         frameLibraryURL_ = item->libraryURL();
+        plat::logf(plat::LogLevel::Info, "frames: chose %d (%s)", selectedItemId_, item->title().c_str());
     }
     finishWindowWithCode(1);
 }

@@ -8,6 +8,7 @@
 #include "platform/image/ImageScale.h"
 #include "platform/toolbox/WindowServer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -59,18 +60,29 @@ RVideoRecordingWindow::~RVideoRecordingWindow() = default;
 bool RVideoRecordingWindow::hasStyle(uint32_t flags) const { return (flags & kwkxModalStyle) != 0; }
 
 void RVideoRecordingWindow::contentChanged() {
-    if (port()) invalidateRect({0, 0, kWidth, kHeight});
+    if (!port()) return;
+    // A new camera picture redraws the box only; anything else all of it.
+    if (chrome_ && stateKey() == chromeKey_) invalidateRect(kPreviewBox);
+    else invalidateRect({0, 0, kWidth, kHeight});
 }
 
-void RVideoRecordingWindow::drawContent(const dcRect&) {
+void RVideoRecordingWindow::drawContent(const dcRect& area) {
     plat::GraphicsPort* p = port();
-    if (!p) return;
-    plat::SurfaceRef picture = render();
-    if (!picture) return;
-    plat::ScaleOptions replace;
-    replace.over = false;
-    const plat::Rect to{p->dx(), p->dy(), p->dx() + kWidth, p->dy() + kHeight};
-    plat::drawScaled(*picture, p->surface(), to, p->area(), replace);
+    if (!p || !compose()) return;
+    // The area's rows copied into the port.
+    plat::Surface& to = p->surface();
+    const plat::Rect clip = p->area();
+    const int left = std::max<int>(0, area.left), right = std::min<int>(kWidth, area.right);
+    const int top = std::max<int>(0, area.top), bottom = std::min<int>(kHeight, area.bottom);
+    for (int y = top; y < bottom; ++y) {
+        const int ty = y + p->dy();
+        if (ty < clip.top || ty >= clip.bottom || ty < 0 || ty >= to.height()) continue;
+        const int from = std::max({left, clip.left - p->dx(), -p->dx()});
+        const int till = std::min({right, clip.right - p->dx(), to.width() - p->dx()});
+        if (till <= from) continue;
+        std::memcpy(to.row(ty) + size_t(from + p->dx()) * 4, frame_->row(y) + size_t(from) * 4,
+                    size_t(till - from) * 4);
+    }
 }
 
 // What changes with the controller's state, as one line.
@@ -90,36 +102,61 @@ std::string RVideoRecordingWindow::stateKey() const {
     return key;
 }
 
-plat::SurfaceRef RVideoRecordingWindow::render() {
+bool RVideoRecordingWindow::compose() {
     const std::string key = stateKey();
+    const bool whole = !chrome_ || key != chromeKey_ || !frame_;
     if (!chrome_ || key != chromeKey_) {
         chrome_ = plat::Surface::create(kWidth, kHeight, 32);
-        if (!chrome_) return nullptr;
+        if (!chrome_) return false;
         renderChrome(*chrome_);
         chromeKey_ = key;
     }
-    plat::SurfaceRef canvas = plat::Surface::create(kWidth, kHeight, 32);
-    if (!canvas) return nullptr;
-    std::memcpy(canvas->data(), chrome_->data(), chrome_->rowBytes() * size_t(kHeight));
+    if (!frame_) frame_ = plat::Surface::create(kWidth, kHeight, 32);
+    if (!frame_) return false;
     const dcRect box = kPreviewBox;
+    if (whole) {
+        std::memcpy(frame_->data(), chrome_->data(), chrome_->rowBytes() * size_t(kHeight));
+    } else {
+        for (int y = box.top; y < box.bottom; ++y)
+            std::memcpy(frame_->row(y) + size_t(box.left) * 4, chrome_->row(y) + size_t(box.left) * 4,
+                        size_t(box.right - box.left) * 4);
+    }
     const plat::Rect r{box.left, box.top, box.right, box.bottom};
     if (plat::SurfaceRef picture = controller_.boxPicture()) {
         plat::ScaleOptions replace;
         replace.over = false;
-        plat::drawScaled(*picture, *canvas, r, r, replace);
+        plat::drawScaled(*picture, *frame_, r, r, replace);
     }
     if (controller_.guidelineShown()) {
-        if (!oval_) {
-            // Drawn once on a clear picture of the box's size, laid over it.
-            oval_ = plat::Surface::create(r.width(), r.height(), 32);
-            if (oval_) {
-                std::memset(oval_->data(), 0, oval_->rowBytes() * size_t(r.height()));
-                DrawDashedOval(*oval_, oval_->bounds(), 0.6125, 0.975, 3, 13, kWhite);
+        if (oval_.empty()) {
+            // Drawn once on a clear picture of the box's size; its inked
+            // pixels laid over the box each time.
+            plat::SurfaceRef clear = plat::Surface::create(r.width(), r.height(), 32);
+            if (clear) {
+                std::memset(clear->data(), 0, clear->rowBytes() * size_t(r.height()));
+                DrawDashedOval(*clear, clear->bounds(), 0.6125, 0.975, 3, 13, kWhite);
+                for (int y = 0; y < r.height(); ++y)
+                    for (int x = 0; x < r.width(); ++x)
+                        if (const uint32_t v = clear->pixel(x, y)) oval_.push_back({x, y, v});
             }
         }
-        if (oval_) plat::drawScaled(*oval_, *canvas, r, r);
+        for (const OvalPixel& o : oval_) {
+            uint8_t* d = frame_->row(r.top + o.y) + size_t(r.left + o.x) * 4;
+            const uint32_t a = o.value >> 24;
+            // Premultiplied source over the picture (A, R, G, B bytes).
+            d[0] = uint8_t(a + d[0] * (255 - a) / 255);
+            for (int c = 1; c < 4; ++c)
+                d[c] = uint8_t(((o.value >> (24 - 8 * c)) & 0xFF) + d[c] * (255 - a) / 255);
+        }
     }
-    return canvas;
+    return true;
+}
+
+plat::SurfaceRef RVideoRecordingWindow::render() {
+    if (!compose()) return nullptr;
+    plat::SurfaceRef copy = plat::Surface::create(kWidth, kHeight, 32);
+    if (copy) std::memcpy(copy->data(), frame_->data(), frame_->rowBytes() * size_t(kHeight));
+    return copy;
 }
 
 void RVideoRecordingWindow::renderChrome(plat::Surface& s) {
@@ -183,7 +220,7 @@ void RVideoRecordingWindow::drawCountDown(plat::Surface& s) {
                            strip.bottom - 4};
         if (countDown.litDigit() == digit)
             FillRoundRect(s, {r.left + 30, r.top + 2, r.right - 30, r.bottom - 2}, 36, kCountDownDim);
-        drawText(s, std::to_string(digit), {r.left, r.top + 6, r.right, r.bottom}, 64, colour, true);
+        drawText(s, std::to_string(digit), {r.left, r.top - 8, r.right, r.bottom}, 64, colour, true);
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 class Font;
@@ -55,6 +56,8 @@ class RVideoRecordingWindow final : public RCocoaModalWindow {
 
   private:
     std::string stateKey() const;
+    // The window's picture brought up to date in frame_; false without memory.
+    bool compose();
     void renderChrome(plat::Surface& s);
     void drawButton(plat::Surface& s, const dcRect& r, const std::string& text, uint32_t fill,
                     bool enabled);
@@ -69,7 +72,12 @@ class RVideoRecordingWindow final : public RCocoaModalWindow {
     // The window without the box's picture and oval, for the state key.
     plat::SurfaceRef chrome_;
     std::string chromeKey_;
-    plat::SurfaceRef oval_;
+    plat::SurfaceRef frame_;
+    struct OvalPixel {
+        int x, y;
+        uint32_t value;
+    };
+    std::vector<OvalPixel> oval_;
 };
 
 } // namespace Pictorion

@@ -49,9 +49,7 @@ std::string keptCopy(const std::string& path) {
     return {};
 }
 
-bool importOnPage(const std::string& path) {
-    const std::string kept = keptCopy(path);
-    if (kept.empty()) return false;
+void placeOnPage(const std::string& kept) {
     RMediaImporter importer(nullptr, StageCanvasPort());
     uint32_t type = fourCC("MooV");
     RPageObject* added = nullptr;
@@ -61,9 +59,21 @@ bool importOnPage(const std::string& path) {
     if (opened != 0 || !added) {
         std::error_code ec;
         fs::remove(kept, ec);
-        return false;
+        return;
     }
     plat::logf(plat::LogLevel::Info, "recording: on the page from %s", kept.c_str());
+}
+
+// The copy waiting to come onto the page.
+std::string gPendingPlacement;
+
+// The recording is copied at once (the window's file goes with the
+// window); it comes onto the page once the window has gone and the modal
+// state has ended, so that the page plays it as the easel runs again.
+bool importOnPage(const std::string& path) {
+    const std::string kept = keptCopy(path);
+    if (kept.empty()) return false;
+    gPendingPlacement = kept;
     return true;
 }
 
@@ -83,7 +93,7 @@ std::vector<std::string> idsOf(const std::vector<CaptureDeviceRef>& devices) {
 
 std::string VideoRecordingText(const char* key) {
     if (std::shared_ptr<plat::Bundle> bundle = plat::Bundle::main())
-        return bundle->localizedString(key, {}, "VideoRecording");
+        return bundle->localizedString(std::string("VideoRecording.") + key, key);
     return key;
 }
 
@@ -102,6 +112,7 @@ void RVideoRecordingWindowController::ResetGuidelineState() { gGuideline = -1; }
 RVideoRecordingWindowController::RVideoRecordingWindowController() = default;
 
 RVideoRecordingWindowController::~RVideoRecordingWindowController() {
+    if (!gPendingPlacement.empty()) placeOnPage(std::exchange(gPendingPlacement, {}));
     if (timer_) timer_->invalidate();
     if (countDown_) {
         countDown_->setDelegate(nullptr);
@@ -124,6 +135,9 @@ int32_t RVideoRecordingWindowController::performRunModal() {
     if (!window_) window_ = RVideoRecordingWindow::create(*this);
     if (!window_) return kRCocoaModalNoWindow;
     if (!loaded_) windowDidLoad();
+    const dcRect at = window_->globalContentRect();
+    plat::logf(plat::LogLevel::Info, "recording: window at %d %d, camera %s", at.left, at.top,
+               videoDevice_ ? videoDevice_->localizedDisplayName().c_str() : "none");
     windowDidBecomeKey();
     return runModalSession(window_.get());
 }
@@ -416,7 +430,11 @@ void RVideoRecordingWindowController::toggleRecord() {
     countDown_->runInView(this);
 }
 
-void RVideoRecordingWindowController::countDownChanged() { redraw(); }
+void RVideoRecordingWindowController::countDownChanged() {
+    if (countDown_ && countDown_->litDigit())
+        plat::logf(plat::LogLevel::Info, "recording: countdown %d", countDown_->litDigit());
+    redraw();
+}
 
 void RVideoRecordingWindowController::countDownDidEnd(RCountDownViewController&) {
     if (!captureSessionRunning()) {
@@ -508,6 +526,7 @@ void RVideoRecordingWindowController::togglePlayback() {
     int64_t shown = 0;
     played_.reset();
     movie_->pictureAt(0, &played_, &shown);
+    plat::logf(plat::LogLevel::Info, "recording: playing");
     redraw();
 }
 
@@ -545,6 +564,8 @@ void RVideoRecordingWindowController::tick() {
         const int64_t elapsed = now - startRecordMs_;
         if (picture_) recording_.addPicture(*picture_, elapsed);
         readSound();
+        if (elapsed / 1000 != recordedLabelMs_ / 1000)
+            plat::logf(plat::LogLevel::Info, "recording: %lld s", (long long)(elapsed / 1000));
         recordedLabelMs_ = elapsed;
         if (elapsed >= kMaxRecordedMs) finishRecord();
     }

@@ -113,3 +113,58 @@ TEST_F(Recording, PicturesOfAnotherSizeAreScaled) {
 }
 
 } // namespace
+
+// A recording plays on the page: its sound drives the movie's clock to the
+// end, where it stops.
+namespace {
+uint32_t gNow = 0;
+uint32_t now() { return gNow; }
+} // namespace
+
+#include "audio/audioLayer.h"
+#include "documents/pages/RMoviePageObject.h"
+#include "media/movie/MovieClock.h"
+#include "media/movie/RMovie.h"
+#include "media/movie/RMovieLayer.h"
+#include "media/movie/RPageMovie.h"
+#include "platform/audio/wav_sink.h"
+#include "platform/core/runloop/Clock.h"
+
+namespace {
+
+TEST_F(Recording, ARecordingPlaysOnThePageToItsEnd) {
+    const fs::path file = folder / "page.mov";
+    plat::Status status = -1;
+    ASSERT_EQ(record(file, 2500, &status), 2000);
+    ASSERT_EQ(status, 0);
+    auto previous = Pictorion::RMovieClock::SetMillisecondsSource(now);
+    plat::VirtualClock clock;
+    auto device = std::make_unique<plat::WavSinkDevice>(clock, folder / "out");
+    plat::WavSinkDevice* sink = device.get();
+    ASSERT_EQ(audioLayerStartupWith(std::move(device)), 0);
+    {
+        std::unique_ptr<Pictorion::RPageMovie> movie(Pictorion::RMovieLayer::OpenFileMovie(file.string()));
+        ASSERT_TRUE(movie);
+        Pictorion::RMovie manager{0, {0, 0, 400, 300}};
+        Pictorion::RMoviePageObject page(Pictorion::kMoviePageObjectType, 1, 0);
+        page.SetBounds({0, 0, 200, 150});
+        Pictorion::MovieObj* o = manager.CreateMovieObject(movie.get(), &page, false);
+        manager.SetLoop(o, 0);
+        manager.Play(o);
+        int64_t latest = 0;
+        for (int step = 0; step < 400 && o->playing; ++step) {
+            clock.advance(std::chrono::milliseconds(10));
+            gNow += 10;
+            sink->pump();
+            manager.Tick(o, nullptr);
+            latest = std::max(latest, o->TimeMs());
+        }
+        EXPECT_FALSE(o->playing);
+        EXPECT_GT(latest, 1800);
+        manager.RemoveMovieObject(o);
+    }
+    audioLayerShutdown();
+    Pictorion::RMovieClock::SetMillisecondsSource(previous);
+}
+
+} // namespace
