@@ -3,12 +3,22 @@
 #include "media/capture/RVideoRecordingWindowController.h"
 
 #include "framework/files/filePath.h"
+#include "framework/windows/wkxWindow.h"
 
 namespace Pictorion {
 
 void RegisterCaptureWindows() {
     RVideoRecordingWindowController::registerByName();
     RMovieFrameWindowController::registerByName();
+}
+
+void SelectFrontWindow() {
+    if (!wkxWindowList) return;
+    for (wkxEventWindow* w : *wkxWindowList)
+        if (auto* window = dynamic_cast<wkxWindow*>(w); window && window->isVisible()) {
+            window->select();
+            return;
+        }
 }
 
 bool RunMovieFrameWindowFor(int32_t* frameId, fileSpec* library) {

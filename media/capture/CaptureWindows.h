@@ -11,6 +11,10 @@ namespace Pictorion {
 // "RVideoRecordingWindowController" and "RMovieFrameWindowController".
 void RegisterCaptureWindows();
 
+// After a capture window has gone: the frontmost visible window of the
+// program is selected again.
+void SelectFrontWindow();
+
 // Runs the movie frame window; true when the child chose a frame, with
 // its id and the library it is in.
 bool RunMovieFrameWindowFor(int32_t* frameId, fileSpec* library);

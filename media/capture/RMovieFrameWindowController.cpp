@@ -1,5 +1,6 @@
 #include "media/capture/RMovieFrameWindowController.h"
 #include "media/capture/RMovieFrameWindow.h"
+#include "media/capture/CaptureWindows.h"
 
 #include "documents/files/FileTypes.h"
 #include "documents/library/RLibrary.h"
@@ -84,7 +85,13 @@ int32_t RMovieFrameWindowController::performRunModal() {
     const dcRect at = window_->globalContentRect();
     plat::logf(plat::LogLevel::Info, "frames: window at %d %d, %d frames in %d tabs", at.left, at.top,
                int(frameItems_.size()), int(tabs_.size()));
-    return runModalSession(window_.get());
+    const int32_t code = runModalSession(window_.get());
+    // The window goes at once, so that the program's own window is the
+    // active one again.
+    setWindow(nullptr);
+    window_.reset();
+    SelectFrontWindow();
+    return code;
 }
 
 void RMovieFrameWindowController::windowDidLoad() {

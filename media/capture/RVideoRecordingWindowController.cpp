@@ -1,5 +1,6 @@
 #include "media/capture/RVideoRecordingWindowController.h"
 #include "media/capture/RVideoRecordingWindow.h"
+#include "media/capture/CaptureWindows.h"
 
 #include "documents/pages/RMoviePageObject.h"
 #include "framework/files/filePath.h"
@@ -64,16 +65,12 @@ void placeOnPage(const std::string& kept) {
     plat::logf(plat::LogLevel::Info, "recording: on the page from %s", kept.c_str());
 }
 
-// The copy waiting to come onto the page.
-std::string gPendingPlacement;
-
-// The recording is copied at once (the window's file goes with the
-// window); it comes onto the page once the window has gone and the modal
-// state has ended, so that the page plays it as the easel runs again.
+// The recording is copied (the window's file goes with the window) and
+// the copy put on the page.
 bool importOnPage(const std::string& path) {
     const std::string kept = keptCopy(path);
     if (kept.empty()) return false;
-    gPendingPlacement = kept;
+    placeOnPage(kept);
     return true;
 }
 
@@ -112,7 +109,6 @@ void RVideoRecordingWindowController::ResetGuidelineState() { gGuideline = -1; }
 RVideoRecordingWindowController::RVideoRecordingWindowController() = default;
 
 RVideoRecordingWindowController::~RVideoRecordingWindowController() {
-    if (!gPendingPlacement.empty()) placeOnPage(std::exchange(gPendingPlacement, {}));
     if (timer_) timer_->invalidate();
     if (countDown_) {
         countDown_->setDelegate(nullptr);
@@ -120,8 +116,10 @@ RVideoRecordingWindowController::~RVideoRecordingWindowController() {
     }
     recording_.abandon();
     if (videoList_ && videoDevice_ && camera_) videoList_->endUsingCaptureDevice(videoDevice_);
+    camera_.reset();
     if (videoList_) videoList_->detachMenu(&videoMenu_);
     if (audioList_) audioList_->detachMenu(&audioMenu_);
+    observers_.clear();
     if (!movieURL_.empty()) std::remove(movieURL_.c_str());
 }
 
@@ -139,7 +137,13 @@ int32_t RVideoRecordingWindowController::performRunModal() {
     plat::logf(plat::LogLevel::Info, "recording: window at %d %d, camera %s", at.left, at.top,
                videoDevice_ ? videoDevice_->localizedDisplayName().c_str() : "none");
     windowDidBecomeKey();
-    return runModalSession(window_.get());
+    const int32_t code = runModalSession(window_.get());
+    // The window goes at once, so that the program's own window is the
+    // active one again.
+    setWindow(nullptr);
+    window_.reset();
+    SelectFrontWindow();
+    return code;
 }
 
 void RVideoRecordingWindowController::windowDidLoad() {

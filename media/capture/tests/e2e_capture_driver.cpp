@@ -44,8 +44,12 @@ constexpr int kBoxLeft = 20, kBoxTop = 60, kBoxWidth = 480, kBoxHeight = 360;
 constexpr int kRecordX = 212, kRecordY = 478;
 constexpr int kPlayX = 308, kPlayY = 478;
 constexpr int kImportX = 630, kImportY = 410;
+// The easel's play button, right of the canvas.
+constexpr int kEaselPlayX = 763, kEaselPlayY = 217;
 // The frame window's first cell.
 constexpr int kFirstCellX = 25 + 67, kFirstCellY = 78 + 46;
+// The cut tool and its panel's move-mode button.
+constexpr int kCutX = 30, kCutY = 222, kMoveModeX = 271, kMoveModeY = 572;
 // The film strip's dark film.
 constexpr uint32_t kFilm = 0x2B2250;
 
@@ -63,6 +67,18 @@ bool chooseLive(CanvasSession& r, int title, int items, int separators, const st
     button(r.dpy, false);
     if (readLine(r.program.out, "menus: command " + command, r.log, Clock::now() + kWait, from).empty())
         return fail("the menu item " + command + " did not run", r.log), false;
+    return true;
+}
+
+// A click that the log answers with the line.
+bool clickSays(CanvasSession& r, int x, int y, const std::string& line, const std::string& what) {
+    const size_t from = r.log.size();
+    awaitDoubleClickTimePassed();
+    moveTo(r.dpy, r.window, x, y);
+    click(r.dpy);
+    r.rest();
+    if (readLine(r.program.out, line, r.log, Clock::now() + kWait, from).empty())
+        return fail(what + ": no \"" + line + "\" in the log", r.log), false;
     return true;
 }
 
@@ -91,11 +107,9 @@ size_t countNear(const Pixels& p, uint32_t colour, int tolerance) {
 int run(Display* dpy, const std::string& displayName, const fs::path& bundle, const fs::path& shots,
         const fs::path& home) {
     fs::create_directories(shots);
-    fs::create_directories(home / "sink");
     CanvasSession r;
     if (!r.open(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots, "capture",
-                {"DAUBERY_VIDEO_IN=lavfi:testsrc", "DAUBERY_AUDIO_IN=tone:440",
-                 "DAUBERY_AUDIO=wav:" + (home / "sink").string()}))
+                {"DAUBERY_VIDEO_IN=lavfi:testsrc", "DAUBERY_AUDIO_IN=tone:440"}))
         return 1;
     r.rest();
 
@@ -176,9 +190,14 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (m[2] - m[0] != 200 || m[3] - m[1] != 150)
         return fail("the movie is not 200 x 150: " + placedLine, r.log);
     r.rest();
-    // It plays once and stops: the area changes, then settles.
+    // The easel's play button plays it once; it stops at its end: the
+    // area changes, then settles.
     const Area onCanvas{m[0], m[1], m[2] - m[0], m[3] - m[1]};
     const Pixels firstShown = shotOf(dpy, r.window, onCanvas);
+    awaitDoubleClickTimePassed();
+    moveTo(dpy, r.window, kEaselPlayX, kEaselPlayY);
+    click(dpy);
+    r.rest();
     const bool plays = r.changes(onCanvas, firstShown, "the movie on the page does not play");
     saveWindowPNG(dpy, r.window, (shots / "capture_playing_on_canvas.png").string());
     if (!plays) return 1;
@@ -192,13 +211,43 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     if (std::abs(movie->durationMs() - kept) > 100 || !movie->hasSound())
         return fail("the movie on the page lasts " + std::to_string(movie->durationMs()) + " ms", r.log);
 
-    // 4. The movie's frame button, under it right of the forward button.
+    // 4. The cut panel's move mode gives the movie its frame; the frame
+    // button under it, right of the forward button, opens the frame window.
+    if (!clickSays(r, kCutX, kCutY, "content: ToolPanels opened", "the cut button") ||
+        !clickSays(r, kMoveModeX, kMoveModeY, "panel: move mode", "the move-mode button"))
+        return 1;
+    const int buttonsY = m[3] + 17, frameX = (m[0] + m[2]) / 2 + 48;
+    from = r.log.size();
     awaitDoubleClickTimePassed();
-    moveTo(dpy, r.window, m[0] + 2, m[1] + 2);
+    moveTo(dpy, r.window, frameX, buttonsY);
     click(dpy);
+    const std::string frames = readLine(r.program.out, "frames: window at ", r.log, Clock::now() + kWait, from);
+    int fl = 0, ft = 0, count = 0, tabs = 0;
+    if (!numbersAfter(frames, "frames: window at ", &fl, &ft) ||
+        std::sscanf(frames.c_str() + frames.find(", ") + 2, "%d frames in %d tabs", &count, &tabs) != 2)
+        return fail("the frame button did not open the frame window", r.log);
+    if (count != 5 || tabs != 3) return fail("the frame window lists the wrong frames: " + frames, r.log);
+    r.rest();
     awaitIdle(dpy, r.window, Clock::now() + kWait);
-    saveWindowPNG(dpy, r.window, (shots / "capture_selected.png").string());
-    return fail("stop here", r.log);
+    saveWindowPNG(dpy, r.window, (shots / "capture_frames.png").string());
+    // A double click on the first tab's first frame, the film strip.
+    from = r.log.size();
+    moveTo(dpy, r.window, fl + kFirstCellX, ft + kFirstCellY);
+    doubleClick(dpy);
+    if (readLine(r.program.out, "frames: chose 1 (Film Strip)", r.log, Clock::now() + kWait, from).empty())
+        return fail("a double click did not choose the film strip", r.log);
+    r.rest();
+    // The film strip lies round the movie: its dark film left of it.
+    const Area film{m[0] - 30, m[1], 25, m[3] - m[1]};
+    if (!awaitArea(dpy, r.window, film.left, film.top, film.width, film.height,
+                   [](const Pixels& p) { return countNear(p, kFilm, 12) > p.size() / 2; }, Clock::now() + kWait))
+        return fail("the film strip is not round the movie", r.log);
+    saveWindowPNG(dpy, r.window, (shots / "capture_framed.png").string());
+
+    if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save")) return 1;
+    std::printf("e2e: recorded %lld ms from the test camera, played it, put it on the page and framed it\n",
+                kept);
+    return 0;
 }
 
 } // namespace
