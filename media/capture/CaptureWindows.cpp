@@ -5,11 +5,28 @@
 #include "framework/files/filePath.h"
 #include "framework/windows/wkxWindow.h"
 
+#include "platform/toolbox/WindowServer.h"
+
+#include <algorithm>
+
 namespace Pictorion {
 
 void RegisterCaptureWindows() {
     RVideoRecordingWindowController::registerByName();
     RMovieFrameWindowController::registerByName();
+}
+
+bool OpenCentred(wkxWindow& window, int width, int height) {
+    const plat::Surface& screen = plat::windowServer().screen();
+    const int left = std::max(0, (screen.width() - width) / 2);
+    const int top = std::max(24, (screen.height() - height) / 2);
+    try {
+        window.createWindow({int16_t(left), int16_t(top), int16_t(left + width), int16_t(top + height)}, nullptr,
+                            kwkxInFront);
+    } catch (...) {
+        return false;
+    }
+    return true;
 }
 
 void SelectFrontWindow() {

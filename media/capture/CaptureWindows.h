@@ -5,11 +5,16 @@
 #include <cstdint>
 
 class fileSpec;
+class wkxWindow;
 
 namespace Pictorion {
 
 // "RVideoRecordingWindowController" and "RMovieFrameWindowController".
 void RegisterCaptureWindows();
+
+// Makes the window's toolbox window, centred on the screen below the menu
+// bar; false when none can be made.
+bool OpenCentred(wkxWindow& window, int width, int height);
 
 // After a capture window has gone: the frontmost visible window of the
 // program is selected again.

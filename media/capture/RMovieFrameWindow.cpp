@@ -1,5 +1,6 @@
 #include "media/capture/RMovieFrameWindow.h"
 #include "media/capture/CaptureArt.h"
+#include "media/capture/CaptureWindows.h"
 #include "media/capture/RMovieFrameWindowController.h"
 #include "media/capture/RVideoRecordingWindowController.h"
 
@@ -36,16 +37,7 @@ void button(plat::Surface& s, const dcRect& r, const std::string& text, uint32_t
 
 std::unique_ptr<RMovieFrameWindow> RMovieFrameWindow::create(RMovieFrameWindowController& controller) {
     auto window = std::make_unique<RMovieFrameWindow>(controller);
-    const plat::Surface& screen = plat::windowServer().screen();
-    const int left = std::max(0, (screen.width() - kWidth) / 2);
-    const int top = std::max(24, (screen.height() - kHeight) / 2);
-    try {
-        window->createWindow({int16_t(left), int16_t(top), int16_t(left + kWidth), int16_t(top + kHeight)},
-                             nullptr, kwkxInFront);
-    } catch (...) {
-        return nullptr;
-    }
-    return window;
+    return OpenCentred(*window, kWidth, kHeight) ? std::move(window) : nullptr;
 }
 
 RMovieFrameWindow::RMovieFrameWindow(RMovieFrameWindowController& controller)

@@ -1,5 +1,6 @@
 #include "media/capture/RVideoRecordingWindow.h"
 #include "media/capture/CaptureArt.h"
+#include "media/capture/CaptureWindows.h"
 #include "media/capture/RVideoRecordingWindowController.h"
 
 #include "framework/keys/wkxKeyInfo.h"
@@ -40,16 +41,7 @@ std::string clockText(int64_t seconds) {
 std::unique_ptr<RVideoRecordingWindow> RVideoRecordingWindow::create(
     RVideoRecordingWindowController& controller) {
     auto window = std::make_unique<RVideoRecordingWindow>(controller);
-    const plat::Surface& screen = plat::windowServer().screen();
-    const int left = std::max(0, (screen.width() - kWidth) / 2);
-    const int top = std::max(24, (screen.height() - kHeight) / 2);
-    const dcRect bounds{int16_t(left), int16_t(top), int16_t(left + kWidth), int16_t(top + kHeight)};
-    try {
-        window->createWindow(bounds, nullptr, kwkxInFront);
-    } catch (...) {
-        return nullptr;
-    }
-    return window;
+    return OpenCentred(*window, kWidth, kHeight) ? std::move(window) : nullptr;
 }
 
 RVideoRecordingWindow::RVideoRecordingWindow(RVideoRecordingWindowController& controller)

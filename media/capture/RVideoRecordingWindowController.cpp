@@ -152,9 +152,10 @@ void RVideoRecordingWindowController::windowDidLoad() {
     videoList_ = QTECaptureDeviceList::captureDeviceListForMediaType(CaptureMediaType::video);
     audioList_ = QTECaptureDeviceList::captureDeviceListForMediaType(CaptureMediaType::sound);
     auto& center = plat::NotificationCenter::defaultCenter();
-    for (auto [list, type] : {std::pair{videoList_.get(), CaptureMediaType::video},
+    for (const auto& entry : {std::pair{videoList_.get(), CaptureMediaType::video},
                               std::pair{audioList_.get(), CaptureMediaType::sound}}) {
-        const void* object = list;
+        const void* object = entry.first;
+        const CaptureMediaType type = entry.second;
         observers_.emplace_back(center, center.addObserver(
                                             kCaptureDeviceListDidUpdate, object,
                                             [this, type](const plat::Notification&) { listDidUpdate(type); }));
