@@ -200,9 +200,10 @@ void RSlideShowJob::RangeChanged(void* pane, int32_t first, int32_t last) {
         first = std::min(first, kMostPrintedSlide);
         SetFirstSlideField(pane, first, false);
     }
-    if (last >= first_) {
-        // The span the layout allows from the first slide.
+    if (last > 0) {
+        // From the first slide on, as far as the layout's span allows.
         const int32_t span = SlideSpanOf(layout_);
+        last = std::max(last, int32_t(first_));
         if (span > 0) last = std::min(last, first_ + span - 1);
         SetLastSlideField(pane, last, false);
     }
@@ -222,6 +223,9 @@ void RSlideShowJob::TakeChoices(const PrintPaneContext& context) {
         if (layout_ != kSlideLayoutOne && layout_ != kSlideLayoutTwentyFour && chosen > 0)
             showOrientation(nullptr, chosen);
     }
+    // One slide a page lies across the sheet, twenty-four stand up.
+    if (layout_ == kSlideLayoutOne) showOrientation(nullptr, 2);
+    if (layout_ == kSlideLayoutTwentyFour) showOrientation(nullptr, 1);
     setLayout(layout_);
 }
 
