@@ -266,9 +266,14 @@ void wkxPrintDialogWindow::showPane() {
     if (pane_->slides()) {
         for (int32_t layout = 4; layout <= 8; ++layout)
             slideLayouts_[layout - 4]->setValue(pane_->layout() == layout ? 1 : 0);
-        // A field shows its slide, or nothing and is off for none.
-        const auto showSlide = [](wkxDigitsEditor* field, int32_t slide) {
-            if (field->number() != (slide > 0 ? slide : -1)) field->setNumber(slide > 0 ? slide : -1);
+        // A field shows its slide, or nothing and is off for none. The field
+        // being typed in is rewritten only when its number was cut: the
+        // child may empty it to type another.
+        const auto showSlide = [this](wkxDigitsEditor* field, int32_t slide) {
+            const int32_t typed = field->number();
+            const bool typing = focusControl() == field;
+            if (typed != (slide > 0 ? slide : -1) && (!typing || typed > slide))
+                field->setNumber(slide > 0 ? slide : -1);
             field->setEnabled(slide > 0 ? 1 : 0);
         };
         showSlide(firstSlide_, pane_->firstSlide());
