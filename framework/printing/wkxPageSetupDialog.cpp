@@ -93,7 +93,9 @@ plat::Status wkxRunPageSetupDialog(wkxPageSetup& setup, bool* accepted) {
     std::unique_ptr<wkxPageSetupWindow> dialog;
     try {
         dialog = std::make_unique<wkxPageSetupWindow>(setup);
-    } catch (const wkxXcept&) {
+    } catch (const wkxXcept& e) {
+        plat::logf(plat::LogLevel::Error, "print: the page-setup dialog cannot be built (%d)",
+                   int(e.code()));
         return plat::kPrintDialogUnavailable;
     }
     dialog->showAndSelect();

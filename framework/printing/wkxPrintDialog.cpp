@@ -232,6 +232,7 @@ wkxPrintDialogWindow::wkxPrintDialogWindow(const plat::PrintSession& session,
         const bool slideItem = id >= kwkxPrintSlidesTitle;
         const bool shown = pane_ && (id == kwkxPrintPreviewItem || slideItem == slides);
         c->setVisible(shown ? 1 : 0);
+
     }
     if (pane_) {
         pane_->command(kwkxPaneShown);
@@ -251,6 +252,14 @@ void wkxPrintDialogWindow::showSettings(const plat::PrintSettings& settings) {
         to_->setNumber(pages_.last > 0 ? pages_.last : -1);
 }
 
+// The dialog's ground under what an update draws again: a hidden item
+// leaves nothing behind.
+void wkxPrintDialogWindow::drawContent(const dcRect& area) {
+    wkxControlDrawing drawing(*this, wkxControlDrawing::Colours::Plain);
+    if (plat::GraphicsPort* port = drawing.port())
+        port->eraseRect({area.left, area.top, area.right, area.bottom});
+}
+
 wkxRadioButton* wkxPrintDialogWindow::layoutButton(int32_t layout) const {
     if (layout >= 1 && layout <= 3) return layouts_[layout - 1];
     return layout >= 4 && layout <= 8 ? slideLayouts_[layout - 4] : nullptr;
@@ -259,11 +268,12 @@ wkxRadioButton* wkxPrintDialogWindow::layoutButton(int32_t layout) const {
 void wkxPrintDialogWindow::showPane() {
     if (!pane_) return;
     showingPane_ = true;
-    for (int32_t layout = 1; layout <= 3; ++layout)
-        layouts_[layout - 1]->setValue(pane_->layout() == layout ? 1 : 0);
-    stretch_->setValue(pane_->stretch() ? 1 : 0);
-    mirror_->setValue(pane_->mirror() ? 1 : 0);
-    if (pane_->slides()) {
+    if (!pane_->slides()) {
+        for (int32_t layout = 1; layout <= 3; ++layout)
+            layouts_[layout - 1]->setValue(pane_->layout() == layout ? 1 : 0);
+        stretch_->setValue(pane_->stretch() ? 1 : 0);
+        mirror_->setValue(pane_->mirror() ? 1 : 0);
+    } else {
         for (int32_t layout = 4; layout <= 8; ++layout)
             slideLayouts_[layout - 4]->setValue(pane_->layout() == layout ? 1 : 0);
         // A field shows its slide, or nothing and is off for none. The field
@@ -474,6 +484,8 @@ plat::Status wkxPrintDialog::run(const plat::PrintSession& session, plat::PrintS
         return plat::kPrintDialogUnavailable;
     }
     dialog->showAndSelect();
+    // The choices of the other kind of pane, hidden, leave no trace.
+    dialog->update();
     plat::logf(plat::LogLevel::Info, "print: the print dialog is shown");
     if (dialog->pane()) {
         // Where the pane's controls are, as drivers of the window look for them.

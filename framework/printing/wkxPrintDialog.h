@@ -204,6 +204,8 @@ class wkxPrintDialogWindow final : public wkxModalDialog {
     wkxCheckButton* mirrorBox() const { return mirror_; }
     wkxPrintPreview* preview() const { return preview_; }
 
+    void drawContent(const dcRect& area) override;
+
   private:
     // The pane's controls show what the pane says.
     void showPane();

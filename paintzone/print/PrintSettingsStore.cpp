@@ -3,7 +3,9 @@
 #include "documents/prefs/RUserFile.h"
 #include "framework/printing/wkxPageSetupDialog.h"
 #include "framework/printing/wkxPrintDialog.h"
+#include "framework/windows/wkxWindow.h"
 #include "framework/drawing/dcDraw.h"
+#include "framework/events/wkxApplication.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
 #include "paintzone/PaintZoneServices.h"
@@ -159,6 +161,10 @@ class ModalState {
         services_->SetModalMenus(true);
     }
     ~ModalState() {
+        // The dialog's window has gone: the main window takes the keys and
+        // clicks again.
+        if (wkxApplication* app = wkxGetApplication())
+            if (auto* window = dynamic_cast<wkxWindow*>(app->mainWindow())) window->select();
         if (!services_) return;
         services_->SetModalMenus(false);
         RMessage ends(kMsgPrintModalEnds, nullptr, 0);

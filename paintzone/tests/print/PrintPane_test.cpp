@@ -190,6 +190,8 @@ TEST_F(PrintPaneTest, NinePagesWithTilesOneAndFiveClickedPrintTwoPages) {
              }}},
            [&](wkxPrintDialogWindow& d) {
                ASSERT_NE(nullptr, d.pane());
+               for (uint16_t id = kwkxPrintSlidesTitle; id <= kwkxPrintLandscape; ++id)
+                   EXPECT_EQ(0, d.findControl(id)->isVisible()) << "a slide show's item " << id;
                shownTiles = selected(d);
                EXPECT_EQ(1, d.layoutButton(1)->getValue());
                EXPECT_EQ(1, d.stretchBox()->getValue());
