@@ -3,6 +3,7 @@
 
 #include "paintzone/print/PrintSettingsStore.h"
 #include "paintzone/print/RPrintJob.h"
+#include "paintzone/tests/PaintZoneFixture.h"
 #include "paintzone/tests/print/PrintJobFixture.h"
 
 #include "framework/drawing/dcDraw.h"
@@ -264,6 +265,31 @@ TEST_F(PrintJobTest, NothingIsPrintedWithoutTheExtensionOrWhenCancelled) {
     EXPECT_EQ(1, store.PictureLayout());
     // Neither pictures nor a known mode.
     EXPECT_EQ(1, store.Print(kPrintModeNone, source));
+}
+
+// The print dialog is the application's only window while it is up: it is
+// told before and after, and the menus are a dialog's meanwhile; without
+// the extension nothing is told.
+TEST_F(PrintJobTest, TheApplicationIsToldAroundThePrintDialog) {
+    struct Watch final : paintzonetest::FakePaintZone {
+        void TellApplication(RMessage& m) override { said.push_back(std::to_string(m.messageId)); }
+        void SetModalMenus(bool modal) override { said.push_back(modal ? "dialog's menus" : "menus back"); }
+        std::vector<std::string> said;
+    } watch;
+    RPaintZoneServices* previous = SetPaintZoneServices(&watch);
+    PrintSettingsStore store;
+    QuartersSource source;
+    dialog->choose = [&](PrintPaneContext&) { watch.said.push_back("dialog"); };
+    answerToFile();
+    EXPECT_EQ(0, store.Print(kPrintModePictures, source));
+    EXPECT_EQ((std::vector<std::string>{"5578", "dialog's menus", "dialog", "menus back", "5573"}),
+              watch.said);
+    watch.said.clear();
+    PrintSettingsStore::SetExtensionEntry(nullptr);
+    PrintSettingsStore fresh;
+    EXPECT_EQ(1, fresh.Print(kPrintModeSlideShows, source));
+    EXPECT_TRUE(watch.said.empty());
+    SetPaintZoneServices(previous);
 }
 
 // The settings of a printed job are the user's next time: the copies the
