@@ -269,10 +269,9 @@ void RSlideShowJob::DrawPreview(void* pane) {
     constexpr int16_t kInset = 5;
     const dcRect box{int16_t(r->preview.left + kInset), int16_t(r->preview.top + kInset),
                      int16_t(r->preview.right - kInset), int16_t(r->preview.bottom - kInset)};
-    const dcRect sheet =
-        FitInside({0, 0, int16_t(pageW * 100 > 32000 ? 32000 : pageW * 100),
-                   int16_t(pageH * 100 > 32000 ? 32000 : pageH * 100)},
-                  box);
+    // The page's proportions in 16-bit sides.
+    const double unit = 30000.0 / std::max(pageW, pageH);
+    const dcRect sheet = FitInside({0, 0, int16_t(pageW * unit), int16_t(pageH * unit)}, box);
     for (int32_t band = 1; band <= sheet_.slidesPerPage; ++band) {
         PreviewCell c;
         c.cell = SheetCell(sheet, sheet_, SlideCellOfBand(layout_, band));
