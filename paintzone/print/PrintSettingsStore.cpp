@@ -1,6 +1,8 @@
 #include "paintzone/print/PrintSettingsStore.h"
 
+#include "documents/DocumentServices.h"
 #include "documents/prefs/RUserFile.h"
+#include "documents/undo/UndoManager.h"
 #include "framework/printing/wkxPageSetupDialog.h"
 #include "framework/printing/wkxPrintDialog.h"
 #include "framework/windows/wkxWindow.h"
@@ -150,11 +152,13 @@ class SlidePane final : public JobPane {
 };
 
 // The print and page-setup dialogs are the application's only windows
-// while they are up: it is told (5578, then 5573) and its menus are a
-// dialog's meanwhile.
+// while they are up: it is told (5578, then 5573), its menus are a
+// dialog's and the undo items name no action meanwhile.
 class ModalState {
   public:
     ModalState() : services_(GetPaintZoneServices()) {
+        // The Edit menu names no action while the dialog is up.
+        if (UndoManager* undo = GetUndoManager()) undo->ResetMenuTitles();
         if (!services_) return;
         RMessage begins(kMsgPrintModalBegins, reinterpret_cast<void*>(intptr_t(1)), 1);
         services_->TellApplication(begins);
@@ -165,6 +169,7 @@ class ModalState {
         // clicks again.
         if (wkxApplication* app = wkxGetApplication())
             if (auto* window = dynamic_cast<wkxWindow*>(app->mainWindow())) window->select();
+        if (UndoManager* undo = GetUndoManager()) undo->UpdateMenu();
         if (!services_) return;
         services_->SetModalMenus(false);
         RMessage ends(kMsgPrintModalEnds, nullptr, 0);
