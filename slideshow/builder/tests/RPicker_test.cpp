@@ -634,6 +634,113 @@ TEST_F(Builder, TheSavePromptIsAskedAlsoWithoutAnOpenBuilder) {
     }
 }
 
+TEST_F(Builder, AShowIsKeptWithoutDialogsWhenTheProgramEndsWithoutAQuestion) {
+    // How the show stands when the window closes, and where it is kept.
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        int32_t result;
+        const char* kept; // the file that holds the show now, "" for none
+    };
+    const Case cases[] = {
+        {"never saved: its own name", [] {}, 0, "Untitled.dbp"},
+        {"never saved, its name taken: a free one beside it",
+         [this] { std::ofstream(path("Untitled.dbp")) << "not a show"; }, 0, "Untitled 2.dbp"},
+        {"saved before: in place",
+         [this] {
+             saveAs = path("Trip.dbp");
+             ASSERT_EQ(picker->SaveProject(true), 0);
+             select(0);
+             say(RPicker::kMsgCut);
+         },
+         0, "Trip.dbp"},
+        {"no changes: nothing", [this] { document().SetSavedFlag(1); picker->SaveProject(false); },
+         0, ""},
+        {"its folder gone: not kept",
+         [this] { std::error_code e; fs::remove_all(folder, e); }, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(folder);
+        show({1, 2}, "Untitled.dbp");
+        document().SetSavedFlag(0);
+        c.before();
+        const size_t entries = size_t(portfolio->EntryCount());
+        const fs::file_time_type untouched = fs::exists(path("Untitled.dbp"))
+                                                 ? fs::last_write_time(path("Untitled.dbp"))
+                                                 : fs::file_time_type();
+        saveDialogs.clear();
+        alerts.clear();
+        EXPECT_EQ(RPicker::KeepShowForQuit(host), c.result);
+        EXPECT_TRUE(saveDialogs.empty());
+        EXPECT_TRUE(alerts.empty());
+        if (*c.kept) {
+            const fileSpec kept = spec(c.kept);
+            EXPECT_FALSE(document().IsModified());
+            EXPECT_EQ(document().GetFile().compare(kept), 0);
+            RDocument read(kept, true);
+            EXPECT_EQ(read.GetSlideTotal(), document().GetSlideTotal());
+            RPortfolioEntry entry(kept, kUserDocumentType);
+            EXPECT_TRUE(portfolio->ContainsEntry(entry));
+        } else {
+            EXPECT_EQ(size_t(portfolio->EntryCount()), entries);
+        }
+        // A file of that name that is not the show is left alone.
+        if (std::string(c.kept) == "Untitled 2.dbp") {
+            EXPECT_EQ(fs::last_write_time(path("Untitled.dbp")), untouched);
+        }
+        picker.reset();
+        portfolio.reset();
+        portfolio = std::make_unique<RPortfolio>(nullptr);
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+}
+
+TEST_F(Builder, SaveAnsweredWhileTheProgramEndsKeepsANeverSavedShowWithoutTheDialog) {
+    show({1}, "Untitled.dbp");
+    document().SetSavedFlag(0);
+    picker.reset();
+    host.dialogsRun = [] { return false; };
+    answers = {1};
+    EXPECT_EQ(RPicker::AskToSaveShow("SaveProjectPrompt", host), 0);
+    EXPECT_EQ(alerts.size(), 1u) << "the question is still asked";
+    EXPECT_TRUE(saveDialogs.empty());
+    EXPECT_TRUE(fs::exists(path("Untitled.dbp")));
+    EXPECT_EQ(portfolio->EntryCount(), 1);
+}
+
+TEST_F(Builder, TheStripsViewSwitchesIsKeptThroughAShowAndForgottenForTheEasel) {
+    show({1, 2});
+    const auto mode = [this] { return picker->Strip()->ControlsMode(); };
+    EXPECT_EQ(picker->StripView(), 0);
+    EXPECT_EQ(mode(), RBMOBitmapScroller::kButtonsOnAll);
+    // Each of the three messages switches it, to and fro.
+    for (uint32_t id : {RPicker::kMsgToggleStripView, RPicker::kMsgFirstStripView,
+                        RPicker::kMsgSecondStripView}) {
+        const int16_t before = picker->StripView();
+        say(id);
+        EXPECT_NE(picker->StripView(), before) << id;
+        EXPECT_EQ(mode(), picker->StripView() == 1 ? RBMOBitmapScroller::kButtonsOnHover
+                                                   : RBMOBitmapScroller::kButtonsOnAll)
+            << id;
+    }
+    ASSERT_EQ(picker->StripView(), 1);
+    // A strip built again (an undo, another show) keeps the view.
+    picker->RebuildStrip();
+    EXPECT_EQ(mode(), RBMOBitmapScroller::kButtonsOnHover);
+    // Play remembers it for the builder that comes back; the easel forgets it.
+    say(RPicker::kMsgPlay);
+    EXPECT_EQ(RPicker::RememberedStripView(), 1);
+    say(RPicker::kMsgToEasel);
+    EXPECT_EQ(RPicker::RememberedStripView(), 0);
+    say(RPicker::kMsgRememberStripView);
+    EXPECT_EQ(RPicker::RememberedStripView(), 1);
+    say(RPicker::kMsgToggleStripView);
+    say(RPicker::kMsgPlay);
+    EXPECT_EQ(RPicker::RememberedStripView(), 0);
+}
+
 TEST_F(Builder, TheThreeFriendsTakeTurnsEveryThreeToSevenSeconds) {
     show({});
     picker->StartCharacters();
