@@ -3,7 +3,8 @@
 // the calls, markers, and sounds placed at a point or gliding across the
 // listener area. What is heard is read back from the WAV sink.
 
-#include "audio/FileSoundChain.h"
+#include "audio/QVAudioNotifyTranslator.h"
+#include "audio/waveObj.h"
 #include "audio/audioLayer.h"
 #include "audio/players/QVPlayerGraphs.h"
 #include "audio/tests/PoolCounts.h"
@@ -24,8 +25,6 @@
 #include <vector>
 
 namespace {
-
-using audiolayer::FileSoundChain;
 
 // What a sound's callback was told, from any thread.
 struct Told {
@@ -280,7 +279,7 @@ TEST_F(PooledSounds, AStoppedSoundsBlockMayBeFreedAtOnceWhileItsFadeStillPlays) 
 }
 
 TEST(PooledSoundMarkers, TheFirstMarkerInASliceIsTheOneTold) {
-    const std::vector<FileSoundChain::Marker> markers = {{512, "a"}, {1024, "b"}, {1030, "c"}};
+    const std::vector<waveMarker> markers = {{512, "a"}, {1024, "b"}, {1030, "c"}};
     struct Case {
         const char* what;
         double start;
@@ -298,7 +297,7 @@ TEST(PooledSoundMarkers, TheFirstMarkerInASliceIsTheOneTold) {
         {"a negative start counts from 0", -10, 600, 44100, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FileSoundChain::markerInSlice(markers, c.start, c.frames, c.rate), c.want)
+        EXPECT_EQ(QVAudioNotifyTranslator::MarkerInSlice(markers, c.start, c.frames, c.rate), c.want)
             << c.what;
 }
 
