@@ -158,6 +158,15 @@ audioGraphObj::~audioGraphObj() {
 }
 
 double audioGraphObj::OutputRate() const {
+    // The rate the player's input delivers at (it converts the data to it).
+    if (mPlayer && mPlayer->InputUnit()) {
+        try {
+            CAStreamBasicDescription format;
+            mPlayer->InputUnit()->GetUnitStreamFormat(format, plat::kUnitScopeOutput, 0);
+            if (format.mSampleRate > 0) return format.mSampleRate;
+        } catch (...) {
+        }
+    }
     return double(audiolayer::FileSoundChain::kRate);
 }
 
@@ -276,7 +285,8 @@ void audioGraphObj::UpdateRateRatio() {
 void audioGraphObj::PropertyChanged(AUPlayerBase*, AudioUnit unit, uint32_t id, uint32_t scope,
                                     uint32_t) {
     // The stream format of the player's input, in or out.
-    if (id != 8 || (scope != 1 && scope != 2) || !mPlayer) return;
+    if (id != plat::kUnitPropStreamFormat || !mPlayer) return;
+    if (scope != plat::kUnitScopeInput && scope != plat::kUnitScopeOutput) return;
     if (mPlayer->InputUnit() && unit != mPlayer->InputUnit()->GetUnit()) return;
     try {
         UpdateRateRatio();

@@ -5,6 +5,8 @@
 
 #include "audio/QVAudioNotifyTranslator.h"
 #include "audio/waveObj.h"
+#include "framework/events/wkxTask.h"
+#include "frameworks/extrabase/CAAutoRemovableObject.h"
 #include "audio/audioLayer.h"
 #include "audio/players/QVPlayerGraphs.h"
 #include "audio/tests/PoolCounts.h"
@@ -276,6 +278,79 @@ TEST_F(PooledSounds, AStoppedSoundsBlockMayBeFreedAtOnceWhileItsFadeStillPlays) 
     // About the 0.2 s it played and its fade, nothing of the rest.
     EXPECT_LT(double(last - first), 0.3 * 44100);
     EXPECT_LT(longestQuiet(mix, first, last), 64u);
+}
+
+// A sound let go of while its stop still fades is kept by its deleter, out
+// of every call's reach, until its graph has stopped; then it goes with
+// its player given back. Shut down before that, it goes at once.
+TEST_F(PooledSounds, ADisposedSoundWaitsForItsGraphToStopThenGoes) {
+    for (const bool shutDownFirst : {false, true}) {
+        SCOPED_TRACE(shutDownFirst ? "shut down while it waits" : "its deleter frees it");
+        if (!up) {
+            ASSERT_EQ(audioLayerStartupWith(std::make_unique<plat::WavSinkDevice>(
+                          clock, folder.path() / "again")),
+                      0);
+            up = true;
+        }
+        const uint32_t before = plainPlayersInUse();
+        const size_t waiting = CAAutoRemovableObject::PendingCount();
+        audioObject* s = opened(keep(toneContainer(22050)));
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(audioObjPlay(s, &Told::callback, &told), 0);
+        pumpUntil([] { return false; }, 100);
+        ASSERT_EQ(audioObjDispose(s), 0);
+        EXPECT_EQ(CAAutoRemovableObject::PendingCount(), waiting + 1);
+        EXPECT_EQ(audioObjGetState(s), audioStateError);
+        EXPECT_EQ(audioObjPlay(s, nullptr, nullptr), audioErrBadObject);
+        EXPECT_EQ(plainPlayersInUse(), before + 1);
+        if (shutDownFirst) {
+            audioLayerShutdown();
+            up = false;
+        } else {
+            // Its graph stops once the fade is out; the next tick frees it.
+            pumpUntil([] { return false; }, 100);
+            // Tasks run while the program is active.
+            wkxEnableTasks(true);
+            wkxRunAllTasks();
+            wkxRunAllTasks();
+            wkxEnableTasks(false);
+            EXPECT_EQ(plainPlayersInUse(), before);
+        }
+        if (shutDownFirst) {
+            EXPECT_EQ(CAAutoRemovableObject::PendingCount(), 0u);
+        }
+    }
+}
+
+// When the rate the player's input delivers at changes, every time of the
+// player is carried to the same place in the sound.
+TEST_F(PooledSounds, AnOutputRateChangeKeepsEveryTimeInPlace) {
+    audioObject* s = opened(keep(toneContainer(22050, true))); // 1 s at 22050 Hz, looping
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(audioObjSetPosition(s, 500), 0);
+    auto* player = reinterpret_cast<QVSoundPlayer*>(audioObjGetPlayer(s));
+    ASSERT_NE(player, nullptr);
+    const float at = player->GetCurrentTime(), end = player->GetEndTime();
+    const float loopStart = player->GetLoopStartTime(), loopEnd = player->GetLoopEndTime();
+    // The time manager keeps its times to 16 frames.
+    constexpr float kGrain = 16;
+    EXPECT_NEAR(at, 22050.f, kGrain);
+    EXPECT_NEAR(loopEnd, 44100.f, kGrain);
+
+    CAStreamBasicDescription format;
+    player->InputUnit()->GetUnitStreamFormat(format, plat::kUnitScopeOutput, 0);
+    format.mSampleRate = 48000;
+    player->InputUnit()->SetUnitStreamFormat(format, plat::kUnitScopeOutput, 0);
+    const float scale = 48000.f / 44100.f;
+    EXPECT_NEAR(player->GetCurrentTime(), at * scale, kGrain);
+    EXPECT_NEAR(player->GetEndTime(), end * scale, kGrain);
+    EXPECT_NEAR(player->GetLoopStartTime(), loopStart * scale, kGrain);
+    EXPECT_NEAR(player->GetLoopEndTime(), loopEnd * scale, kGrain);
+    // The same format again moves nothing.
+    const float moved = player->GetCurrentTime();
+    player->InputUnit()->SetUnitStreamFormat(format, plat::kUnitScopeOutput, 0);
+    EXPECT_EQ(player->GetCurrentTime(), moved);
+    audioObjDispose(s);
 }
 
 TEST(PooledSoundMarkers, TheFirstMarkerInASliceIsTheOneTold) {
