@@ -63,10 +63,40 @@ class Movie {
     // kStatusParam without an enabled sound track.
     Status readSound(int rate, int channels, size_t maxFrames, std::vector<int16_t>* out) const;
 
+    // Opens a whole movie file of any kind libavformat reads (QuickTime,
+    // MPEG-4, a DV stream). kStatusFileNotFound when it cannot be opened,
+    // kStatusParam when it holds no playable video.
+    static Status openFile(const std::string& path, std::unique_ptr<Movie>* out);
+
+    // A track of the movie: its media kind ('vide', 'soun', else 0), the
+    // data format of its sample description (the four characters of its
+    // codec), its number of samples (pictures for a picture track; 0 when
+    // not counted) and whether it is enabled.
+    struct Track {
+        uint32_t kind = 0;
+        uint32_t format = 0;
+        int64_t samples = 0;
+        bool enabled = true;
+    };
+    // The tracks in file order.
+    std::vector<Track> tracks() const;
+    // Units a second of the picture track, and the movie's length in them.
+    int32_t timeScale() const;
+    int64_t duration() const;
+    // The picture on show at `time` units (as pictureAt); its own time in
+    // units goes to frameTime.
+    Status pictureAtTime(int64_t time, SurfaceRef* out, int64_t* frameTime);
+    // The time in units of the first picture after `time`; -1 when none.
+    int64_t nextFrameTime(int64_t time) const;
+    // The sound track's own rate in Hz and channel count (0 without one).
+    int soundRate() const;
+    int soundChannels() const;
+
     struct State;
 
   private:
     explicit Movie(std::unique_ptr<State> state);
+    static Status finishOpening(std::unique_ptr<State> state, std::unique_ptr<Movie>* out);
     std::unique_ptr<State> state_;
 };
 

@@ -34,6 +34,8 @@ struct RangeSource {
     uint64_t length = 0;
     uint64_t position = 0;
     Movie::Overlay overlay;
+    // A whole file of any kind (probed) rather than a stored QuickTime movie.
+    bool anyFormat = false;
 };
 
 int readRange(void* opaque, uint8_t* buffer, int size) {
@@ -80,6 +82,17 @@ int64_t seekRange(void* opaque, int64_t offset, int whence) {
     return target;
 }
 
+// Files without track headers (a DV stream) have every track enabled: their
+// first sound stream counts as the enabled one.
+void markTracksEnabled(AVFormatContext* format) {
+    if (std::strstr(format->iformat->name, "mov")) return;
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+            format->streams[i]->disposition |= AV_DISPOSITION_DEFAULT;
+            return;
+        }
+}
+
 // A demuxer over a range source.
 struct Demuxer {
     AVIOContext* io = nullptr;
@@ -102,9 +115,10 @@ struct Demuxer {
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
         // Only QuickTime movies are stored this way: no probing of others.
-        const AVInputFormat* mov = av_find_input_format("mov");
+        const AVInputFormat* mov = source->anyFormat ? nullptr : av_find_input_format("mov");
         if (avformat_open_input(&format, nullptr, mov, nullptr) < 0) return kStatusParam;
         if (avformat_find_stream_info(format, nullptr) < 0) return kStatusParam;
+        if (source->anyFormat) markTracksEnabled(format);
         return kStatusOK;
     }
 };
@@ -125,6 +139,15 @@ int soundStream(const AVFormatContext* format, bool enabledOnly) {
 
 } // namespace
 
+// The file's descriptor for reading, or -1.
+static int openForReading(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
 // The movie's file, closed after everything that reads it.
 struct FileHandle {
     int fd = -1;
@@ -144,6 +167,7 @@ struct Movie::State {
     bool draining = false;
     bool soundOff = false;
     std::vector<int64_t> times;   // picture times in ms, sorted
+    std::vector<int64_t> units;   // the same in the picture track's units
     // The picture decoded last (for pictureAt): its index in times, or -1.
     long shown = -1;
     SurfaceRef shownSurface;
@@ -205,14 +229,16 @@ Status Movie::openRange(const std::string& path, uint64_t start, uint64_t length
     if (!out) return kStatusParam;
     out->reset();
     auto s = std::make_unique<State>();
-    do {
-        s->file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (s->file.fd < 0 && errno == EINTR);
+    s->file.fd = openForReading(path);
     if (s->file.fd < 0) return kStatusFileNotFound;
     s->source.fd = s->file.fd;
     s->source.start = start;
     s->source.length = length;
     s->source.overlay = std::move(overlay);
+    return finishOpening(std::move(s), out);
+}
+
+Status Movie::finishOpening(std::unique_ptr<State> s, std::unique_ptr<Movie>* out) {
     if (Status st = s->demuxer.open(&s->source)) return st;
     AVFormatContext* format = s->demuxer.format;
     const AVCodec* codec = nullptr;
@@ -236,10 +262,12 @@ Status Movie::openRange(const std::string& path, uint64_t start, uint64_t length
         if (s->packet->stream_index == s->stream) {
             int64_t pts = s->packet->pts != AV_NOPTS_VALUE ? s->packet->pts : s->packet->dts;
             s->times.push_back(s->toMs(pts));
+            s->units.push_back(pts == AV_NOPTS_VALUE ? 0 : pts * s->video()->time_base.num);
         }
         av_packet_unref(s->packet);
     }
     std::sort(s->times.begin(), s->times.end());
+    std::sort(s->units.begin(), s->units.end());
     if (s->times.empty()) return kStatusParam;
     if (Status st = s->seekTo(s->times.front())) return st;
     out->reset(new Movie(std::move(s)));
@@ -278,11 +306,11 @@ const std::vector<int64_t>& Movie::frameTimes() const {
     return state_->times;
 }
 
-Status Movie::pictureAt(int64_t ms, SurfaceRef* out, int64_t* frameMs) {
-    if (!out) return kStatusParam;
-    State& s = *state_;
-    const long want = s.indexAt(ms);
-    if (frameMs) *frameMs = s.times[size_t(want)];
+namespace {
+
+// Shows the picture of index `want` of s.times: the one shown last, or
+// decoded on from it, or from the key picture before it.
+Status showPicture(Movie::State& s, long want, SurfaceRef* out) {
     if (want == s.shown && s.shownSurface) {
         *out = s.shownSurface;
         return kStatusOK;
@@ -311,6 +339,16 @@ Status Movie::pictureAt(int64_t ms, SurfaceRef* out, int64_t* frameMs) {
     s.shownSurface = picture;
     *out = std::move(picture);
     return kStatusOK;
+}
+
+} // namespace
+
+Status Movie::pictureAt(int64_t ms, SurfaceRef* out, int64_t* frameMs) {
+    if (!out) return kStatusParam;
+    State& s = *state_;
+    const long want = s.indexAt(ms);
+    if (frameMs) *frameMs = s.times[size_t(want)];
+    return showPicture(s, want, out);
 }
 
 bool Movie::hasSoundTrack() const {
@@ -433,6 +471,90 @@ Status readSoundFile(const std::string& path, int rate, int channels, size_t max
     const int index = soundStream(demuxer.format, false);
     if (index < 0) return kStatusParam;
     return decodeSoundOf(demuxer, index, rate, channels, maxFrames, out);
+}
+
+// Whole movie files of any kind, their tracks and times in units.
+
+Status Movie::openFile(const std::string& path, std::unique_ptr<Movie>* out) {
+    if (!out) return kStatusParam;
+    out->reset();
+    auto s = std::make_unique<State>();
+    s->file.fd = openForReading(path);
+    if (s->file.fd < 0) return kStatusFileNotFound;
+    struct stat info {};
+    if (::fstat(s->file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return kStatusParam;
+    s->source.fd = s->file.fd;
+    s->source.length = uint64_t(info.st_size);
+    s->source.anyFormat = true;
+    return finishOpening(std::move(s), out);
+}
+
+std::vector<Movie::Track> Movie::tracks() const {
+    std::vector<Track> out;
+    const AVFormatContext* format = state_->demuxer.format;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* st = format->streams[i];
+        Track t;
+        switch (st->codecpar->codec_type) {
+        case AVMEDIA_TYPE_VIDEO:
+            if (st->disposition & AV_DISPOSITION_ATTACHED_PIC) continue;
+            t.kind = 0x76696465; // 'vide'
+            break;
+        case AVMEDIA_TYPE_AUDIO:
+            t.kind = 0x736F756E; // 'soun'
+            break;
+        default:
+            break;
+        }
+        // The tag as the file stores it, first character in the top byte.
+        const uint32_t tag = st->codecpar->codec_tag;
+        t.format = (tag & 0xFF) << 24 | (tag >> 8 & 0xFF) << 16 | (tag >> 16 & 0xFF) << 8 | tag >> 24;
+        if (int(i) == state_->stream) t.samples = int64_t(state_->units.size());
+        else t.samples = st->nb_frames > 0 ? st->nb_frames : 0;
+        t.enabled = t.kind != 0x736F756E || (st->disposition & AV_DISPOSITION_DEFAULT);
+        out.push_back(t);
+    }
+    return out;
+}
+
+int32_t Movie::timeScale() const {
+    return state_->video()->time_base.den;
+}
+
+int64_t Movie::duration() const {
+    const AVStream* st = state_->video();
+    if (st->duration > 0 && st->duration != AV_NOPTS_VALUE) return st->duration * st->time_base.num;
+    if (state_->demuxer.format->duration > 0)
+        return av_rescale(state_->demuxer.format->duration, st->time_base.den, AV_TIME_BASE);
+    // The last picture lasts as long as the one before it.
+    const auto& u = state_->units;
+    if (u.size() >= 2) return u.back() + (u.back() - u[u.size() - 2]);
+    return u.empty() ? 0 : u.back() + 1;
+}
+
+Status Movie::pictureAtTime(int64_t time, SurfaceRef* out, int64_t* frameTime) {
+    if (!out) return kStatusParam;
+    State& s = *state_;
+    auto it = std::upper_bound(s.units.begin(), s.units.end(), time);
+    const long want = it == s.units.begin() ? 0 : long(it - s.units.begin()) - 1;
+    if (frameTime) *frameTime = s.units[size_t(want)];
+    return showPicture(s, want, out);
+}
+
+int64_t Movie::nextFrameTime(int64_t time) const {
+    const auto& u = state_->units;
+    auto it = std::upper_bound(u.begin(), u.end(), time);
+    return it == u.end() ? -1 : *it;
+}
+
+int Movie::soundRate() const {
+    const int index = soundStream(state_->demuxer.format, false);
+    return index < 0 ? 0 : state_->demuxer.format->streams[index]->codecpar->sample_rate;
+}
+
+int Movie::soundChannels() const {
+    const int index = soundStream(state_->demuxer.format, false);
+    return index < 0 ? 0 : state_->demuxer.format->streams[index]->codecpar->ch_layout.nb_channels;
 }
 
 } // namespace plat

@@ -5,6 +5,7 @@
 #include "platform/movie/PictureConvert.h"
 
 #include "platform/core/tests/TempFolder.h"
+#include "platform/movie/tests/SoundMatch.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ extern "C" {
 }
 
 namespace {
+
+using plat::testing::correlation;
 
 plat::RGB colourOf(int i) {
     return {uint8_t(20 + 20 * (i % 10)), uint8_t(230 - 20 * (i % 10)), uint8_t(i < 10 ? 40 : 200)};
@@ -44,16 +47,6 @@ std::vector<int16_t> tone(int rate, int channels, double seconds, double hz) {
             out[i * size_t(channels) + size_t(c)] =
                 int16_t(9000 * std::sin(2 * std::numbers::pi * hz * double(i) / rate));
     return out;
-}
-
-double correlation(const std::vector<int16_t>& a, const std::vector<int16_t>& b, size_t n) {
-    double ab = 0, aa = 0, bb = 0;
-    for (size_t i = 0; i < n; ++i) {
-        ab += double(a[i]) * b[i];
-        aa += double(a[i]) * a[i];
-        bb += double(b[i]) * b[i];
-    }
-    return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
 // Clears the enabled bit of the last track header (the sound track, which

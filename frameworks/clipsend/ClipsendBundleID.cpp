@@ -1,0 +1,3 @@
+#include "frameworks/clipsend/ClipsendBundleID.h"
+
+EX_DEFINE_BUNDLE_ANCHOR(ClipsendBundleID)
