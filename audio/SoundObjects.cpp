@@ -30,16 +30,6 @@ int32_t noted(int32_t code) {
     return code;
 }
 
-// A player call with the engine's failures as codes.
-template <class F> int32_t guarded(F&& f) {
-    try {
-        f();
-        return 0;
-    } catch (...) {
-        return audioCodeOfCurrentException();
-    }
-}
-
 // The object locked for one call, its result noted, unlocked again.
 template <class F> int32_t locked(audioObj* object, F&& f) {
     if (object->Lock(-1) != 0) return audioLastError();
@@ -110,7 +100,7 @@ audioObject* SoundObjects::adopt(audioGraphObj* made) {
 audioObject* SoundObjects::make(std::vector<uint8_t> container, int origin, uint16_t resourceId,
                                 int32_t readAheadMs, int16_t mode, const int32_t* position) {
     auto* made = new audioGraphObj(audioGraphObj::Origin(origin), resourceId, readAheadMs, active_);
-    const int32_t result = guarded([&] {
+    const int32_t result = audioGuarded([&] {
         if (origin == audioGraphObj::kFromFile)
             made->OpenFromFile(std::string(container.begin(), container.end()), mode, position);
         else
@@ -323,20 +313,20 @@ int32_t SoundObjects::playerSetPosition(audioPlayer* player, const int32_t* posi
     QVSoundPlayer* p = playerOf(player);
     if (!p) return kNoPlayer;
     if (!position) return 0;
-    return guarded([&] { p->SetPosition(*position); });
+    return audioGuarded([&] { p->SetPosition(*position); });
 }
 
 int32_t SoundObjects::playerGlideTo(audioPlayer* player, const int32_t* target) {
     QVSoundPlayer* p = playerOf(player);
     if (!p) return kNoPlayer;
     if (!target) return 0;
-    return guarded([&] { p->GlideTo(*target); });
+    return audioGuarded([&] { p->GlideTo(*target); });
 }
 
 int32_t SoundObjects::playerSetSpatialMode(audioPlayer* player, int32_t mode) {
     QVSoundPlayer* p = playerOf(player);
     if (!p) return kNoPlayer;
-    return guarded([&] { p->SetSpatialMode(mode); });
+    return audioGuarded([&] { p->SetSpatialMode(mode); });
 }
 
 bool SoundObjects::deviceIsHogged() {

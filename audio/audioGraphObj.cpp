@@ -18,16 +18,6 @@ namespace {
 // The notices told inside the calls.
 constexpr int16_t kNoticePaused = 2, kNoticeResumed = 3, kNoticeStarted = 4, kNoticeStopped = 5;
 
-// A player call with the engine's failures as codes.
-template <class F> int32_t guarded(F&& f) {
-    try {
-        f();
-        return 0;
-    } catch (...) {
-        return audioCodeOfCurrentException();
-    }
-}
-
 // A time in milliseconds as the layer answers it: 0 below, at most
 // 4294967295.
 uint32_t clampedMs(double ms) {
@@ -337,16 +327,16 @@ bool audioGraphObj::PlayerRuns() {
 }
 
 int32_t audioGraphObj::ApplyVolume(int32_t value) {
-    return guarded([&] { mPlayer->SetVolume(float(std::max(0, value)) / 65536.f); });
+    return audioGuarded([&] { mPlayer->SetVolume(float(std::max(0, value)) / 65536.f); });
 }
 
 int32_t audioGraphObj::StartOutput(bool pausedNow) {
     if (pausedNow) return 0;
-    return guarded([&] { mPlayer->Start(); });
+    return audioGuarded([&] { mPlayer->Start(); });
 }
 
 int32_t audioGraphObj::StopOutput() {
-    return guarded([&] { mPlayer->Stop(); });
+    return audioGuarded([&] { mPlayer->Stop(); });
 }
 
 uint32_t audioGraphObj::GetPositionMs() {
@@ -383,21 +373,21 @@ int32_t audioGraphObj::Resume() {
 
 int32_t audioGraphObj::ReleaseLoop() {
     if (!looping) return 0;
-    if (int32_t result = guarded([&] { mPlayer->SetLooped(false); })) return result;
+    if (int32_t result = audioGuarded([&] { mPlayer->SetLooped(false); })) return result;
     loopReleased = true;
     return 0;
 }
 
 int32_t audioGraphObj::ApplyLoop() {
     loopReleased = false;
-    return guarded([&] {
+    return audioGuarded([&] {
         if (looping) SetLoopFrames(mLoopCount, mLoopStart, mLoopEnd);
         mPlayer->SetLooped(looping);
     });
 }
 
 int32_t audioGraphObj::SetPositionMs(int32_t milliseconds) {
-    return guarded([&] {
+    return audioGuarded([&] {
         const double end = mPlayer->GetEndTime();
         const double at = milliseconds == -1
                               ? end
@@ -425,7 +415,7 @@ int audioGraphObj::FindMarker(const char* name, int32_t length) const {
 int32_t audioGraphObj::SetPositionToMarker(const char* name, int32_t length) {
     const int found = FindMarker(name, length);
     if (found < 0) return audioCodeNoMarker;
-    return guarded([&] {
+    return audioGuarded([&] {
         const double at = double(mReader->markers[size_t(found)].position) * mRateRatio;
         mPlayer->SetCurrentTime(float(at));
         mCursor = at;
@@ -434,7 +424,7 @@ int32_t audioGraphObj::SetPositionToMarker(const char* name, int32_t length) {
 
 int32_t audioGraphObj::SetLoopMs(int32_t count, uint32_t startMs, uint32_t endMs) {
     const double rate = DataRate();
-    return guarded([&] {
+    return audioGuarded([&] {
         SetLoopFrames(count, uint32_t(std::lround(startMs * 0.001 * rate)),
                       uint32_t(std::lround(endMs * 0.001 * rate)));
     });
@@ -442,7 +432,7 @@ int32_t audioGraphObj::SetLoopMs(int32_t count, uint32_t startMs, uint32_t endMs
 
 int32_t audioGraphObj::Play(audioCompletion call, void* value) {
     // Played from where it was last put (its start after a stop or an end).
-    if (int32_t result = guarded([&] { mPlayer->SetCurrentTime(float(mCursor)); })) return result;
+    if (int32_t result = audioGuarded([&] { mPlayer->SetCurrentTime(float(mCursor)); })) return result;
     // Set before the engine's notices may read them.
     callback = call;
     callbackValue = value;
