@@ -238,6 +238,10 @@ bool CanvasMediaHost::ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox,
     return Pictorion::ImportFromPhotoLibrary(path, checkBox, objectOrBackground, placement);
 }
 
+bool CanvasMediaHost::OpenPhotoLibrary() {
+    return Pictorion::OpenPhotoLibrary();
+}
+
 bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, int16_t kind) {
     const int16_t mode = kind == 17 ? 2 : kind;
     OpenDialogStuff* stuff = OpenDialogStuff::ForKind(mode);
