@@ -295,6 +295,9 @@ void audioGraphObj::Release() {
         ReleasePlayer(mPlayer);
         mPlayer = nullptr;
     }
+    // A notice still being told on the engine's thread holds the notifier's
+    // lock: it is waited for before the notifier goes.
+    if (mNotifier) mNotifier->Arm(false);
     mNotifier.reset();
     if (mReader) {
         waveObjRelease(mReader);
