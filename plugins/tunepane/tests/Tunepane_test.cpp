@@ -1,0 +1,5 @@
+#include "plugins/tunepane/Tunepane.h"
+
+#include <gtest/gtest.h>
+
+TEST(SongTimeText, Placeholder) {}
