@@ -461,6 +461,8 @@ void iTunesWindowController::SelectionDidChange(XDataBrowser* browser) {
     } else if (browser == mArtistView.get()) {
         auto* artist = dynamic_cast<iTunesLibraryFolder*>(firstSelected(mArtistView.get()));
         auto* playlist = dynamic_cast<FolderWrapper*>(firstSelected(outline));
+        CFStringRef name = artist ? artist->GetFolderName() : nullptr;
+        plat::logf(plat::LogLevel::Info, "tunepane: artist \"%s\"", name ? name->utf8().c_str() : "");
         if (artist && playlist) {
             mAlbumSource->LoadAlbums(artist, playlist);
             mAlbumView->ReloadData();

@@ -219,6 +219,7 @@ void iTunesSoundPlayer::Stop() {
         mTimer.reset();
     }
     mShared->position.store(mShared->start.load());
+    plat::logf(plat::LogLevel::Info, "tunepane: preview stopped");
     Post(SoundDidStop);
 }
 
