@@ -242,6 +242,10 @@ bool CanvasMediaHost::OpenPhotoLibrary() {
     return Pictorion::OpenPhotoLibrary();
 }
 
+bool CanvasMediaHost::OpenMusicLibrary() {
+    return Pictorion::OpenMusicLibrary();
+}
+
 bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, int16_t kind) {
     const int16_t mode = kind == 17 ? 2 : kind;
     OpenDialogStuff* stuff = OpenDialogStuff::ForKind(mode);

@@ -201,6 +201,11 @@ bool OpenPhotoLibrary() {
     return true;
 }
 
+bool OpenMusicLibrary() {
+    open_iTunesApplication();
+    return true;
+}
+
 bool ImportFromMusicLibrary(fileSpec* file, int16_t* addToLibrary, plat::ValueRef* options,
                             bool builderVariant) {
     if (!file || !addToLibrary) throw RMediaStatus{kLibraryMissingArgument};

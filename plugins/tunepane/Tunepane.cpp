@@ -172,11 +172,9 @@ XRangeController::XRangeController(XWindow* window)
     mPopup.SetControlValueChangeListener(this);
 }
 
-double XRangeController::GetStopPercent() const {
-    if (GetRangePresetIndex() != 1) return 1.0;
-    const long item = GetDurationIndex();
-    if (item < 1 || item > 6 || mDuration <= 0) return 1.0;
-    return std::min(1.0, kDurationSeconds[item - 1] / mDuration);
+double XRangeController::StopPercent(long preset, long item, double duration) {
+    if (preset != 1 || item < 1 || item > 6 || duration <= 0) return 1.0;
+    return std::min(1.0, kDurationSeconds[item - 1] / duration);
 }
 
 void XRangeController::UpdateFromModel(const iTunesModelController& model) {

@@ -105,7 +105,10 @@ class XRangeController : public XControlListener {
     double GetStartPercent() const { return 0.0; }
     // The chosen seconds over the duration, at most 1; 1 for the whole song,
     // another item or no duration.
-    double GetStopPercent() const;
+    double GetStopPercent() const {
+        return StopPercent(GetRangePresetIndex(), GetDurationIndex(), mDuration);
+    }
+    static double StopPercent(long preset, long durationItem, double duration);
     long GetRangePresetIndex() const { return mLimited.GetValue() == 1 ? 1 : 0; }
     long GetDurationIndex() const { return mPopup.GetValue(); }
     void UpdateFromModel(const iTunesModelController& model);
