@@ -178,12 +178,14 @@ double XRangeController::StopPercent(long preset, long item, double duration) {
 }
 
 void XRangeController::UpdateFromModel(const iTunesModelController& model) {
+    mUpdating = true;
     const long item = model.GetDurationIndex();
     if (item >= 1 && item <= 6 && mPopup.GetValue() != item) mPopup.SetValue(SInt32(item));
     const bool limited = model.GetRangePresetIndex() != 0;
     mWholeSong.SetValue(limited ? 0 : 1);
     mLimited.SetValue(limited ? 1 : 0);
     if (limited != mPopup.IsEnabled()) mPopup.SetEnabled(limited);
+    mUpdating = false;
 }
 
 bool XRangeController::DoCommand(UInt32 command) {

@@ -118,12 +118,14 @@ class XRangeController : public XControlListener {
 
   private:
     void NotifyListener() {
-        if (mListener) mListener->RangeControllerDidChange(this);
+        if (mListener && !mUpdating) mListener->RangeControllerDidChange(this);
     }
     double mDuration = 0.0;
     XControl mWholeSong, mLimited, mPopup;
     MenuRef mMenu = nullptr;
     XRangeControllerListener* mListener = nullptr;
+    // Showing the model's choice tells nobody.
+    bool mUpdating = false;
 };
 
 // The playing time's text: the bundle's "seconds" format ("%u.%02u s").

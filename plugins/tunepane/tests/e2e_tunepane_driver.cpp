@@ -46,11 +46,11 @@ constexpr int kRate = 44100;
 constexpr float kLevel = 0.5f;
 
 // The panel's place and parts, as its window description lays them out.
-constexpr int kPanelLeft = 40, kPanelTop = 64, kPanelWidth = 760, kPanelHeight = 560;
+constexpr int kPanelLeft = 40, kPanelTop = 64, kPanelWidth = 760, kPanelHeight = 520;
 const Area kPanel{kPanelLeft, kPanelTop, kPanelWidth, kPanelHeight};
 // The artist list's rows (All, Bach, abba) below its header.
-constexpr int kArtistsX = 300, kFirstArtistY = 44 + 24, kRowHeight = 20;
-constexpr int kPlayX = 306, kPlayY = 445, kOkX = 683, kOkY = 533;
+constexpr int kArtistsX = 300, kFirstArtistY = 40 + 17, kRowHeight = 18;
+constexpr int kPlayX = 306, kPlayY = 422, kOkX = 683, kOkY = 495;
 
 // A square wave of kLevel, tagged.
 bool writeSong(const fs::path& path, double seconds, const char* title, const char* artist,
@@ -109,14 +109,18 @@ bool waitFor(CanvasSession& r, const std::string& line, size_t from) {
     return true;
 }
 
-// The preview in the mix: the last run of 0.1 s pieces at the song's
-// level, then the fall to silence.
+// The preview in the mix: the last 10 s of sound, at the song's level
+// (the click of the Play button may add to its start), then the fall to
+// silence from 9 s.
 bool checkPreview(const std::vector<float>& envelope, std::string& why) {
     size_t end = envelope.size();
     while (end > 0 && envelope[end - 1] < 0.01f) --end;
     if (end < 100) return why = "the mix is shorter than the preview", false;
     const size_t start = end - 100; // 10 s of 0.1 s pieces
-    for (size_t i = start + 1; i < start + 89; ++i)
+    // The button's click sound may sum with the preview's first moments.
+    for (size_t i = start + 1; i < start + 5; ++i)
+        if (envelope[i] < kLevel - 0.03f) return why = "the preview's start is missing", false;
+    for (size_t i = start + 5; i < start + 89; ++i)
         if (std::fabs(envelope[i] - kLevel) > 0.03f) {
             char text[120];
             std::snprintf(text, sizeof text, "at %.1f s of the preview the level is %.3f", double(i - start) / 10,
@@ -169,7 +173,12 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     std::vector<float> envelope;
     if (!readEnvelope(sink / "stream-1.wav", envelope)) return fail("the sink holds no mix", r.log);
     std::string why;
-    if (!checkPreview(envelope, why)) return fail("the preview in the mix: " + why, r.log);
+    if (!checkPreview(envelope, why)) {
+        std::string levels;
+        for (size_t i = envelope.size() > 130 ? envelope.size() - 130 : 0; i < envelope.size(); i += 5)
+            levels += " " + std::to_string(envelope[i]).substr(0, 5);
+        return fail("the preview in the mix: " + why + " (the last 13 s:" + levels + ")", r.log);
+    }
 
     // 3. Use this song!
     from = r.log.size();
