@@ -12,7 +12,8 @@
 //    song at full strength to 9 s, falling to silence at 10 s
 //    (tunepane_preview.png).
 // 3. "Use this song!" brings it in with the range 0 to 10/20, the
-//    fade-out at 0.9 and looped (tunepane_song.png).
+//    fade-out at 0.9 and looped: a sound object on the page
+//    (tunepane_song.png).
 // 4. With the Music folder emptied, the entry asks whether to open it
 //    (tunepane_empty.png).
 // Ctrl+Q and "Don't Save" end the program.
@@ -184,6 +185,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     from = r.log.size();
     clickAt(dpy, r.window, kOkX, kOkY);
     if (!waitFor(r, "music library: the song from 0.000 to 0.500, fade-out at 0.90, looped 1", from)) return 1;
+    if (!waitFor(r, "import: a sound on the page (0)", from)) return 1;
     r.rest();
     saveSettledWindowPNG(dpy, r.window, (shots / "tunepane_song.png").string());
     (void)blank;
