@@ -9,6 +9,7 @@
 #include "platform/hitoolbox/IconRegistry.h"
 #include "platform/hitoolbox/PopupButton.h"
 #include "platform/hitoolbox/StandardControls.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -320,6 +321,9 @@ void iTunesWindowController::PostConstructor() {
                                                [this](const plat::Notification&) { ApplyRangeOptions(); }));
 
     iAppsWindowController::PostConstructor();
+    static const EventTypeSpec kApplicationEvents[] = {{plat::kClassApplication, plat::kAppKindActivated},
+                                                       {plat::kClassApplication, plat::kAppKindDeactivated}};
+    WantEventTypes(&plat::events().applicationTarget(), 2, kApplicationEvents);
 
     if (IconRef icon = iAppIconAcquire()) {
         plat::ControlImageContent content;
@@ -346,6 +350,10 @@ iAppsFileView* iTunesWindowController::NewFileView() {
 }
 
 bool iTunesWindowController::HandleEvent(EventRef event) {
+    // The preview rests while the program is in the background; the
+    // events go on to later handlers.
+    if (event && mPlayer && event->is(plat::kClassApplication, plat::kAppKindActivated)) mPlayer->Resume();
+    if (event && mPlayer && event->is(plat::kClassApplication, plat::kAppKindDeactivated)) mPlayer->Pause();
     return iAppsWindowController::HandleEvent(event);
 }
 

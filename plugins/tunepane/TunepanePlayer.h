@@ -61,6 +61,7 @@ class iTunesSoundPlayer {
     // Posts SoundDidStop when it played.
     void Stop();
     bool IsPlaying() const { return mPlaying; }
+    bool IsPaused() const { return mPaused; }
     // While the program is in the background: holds the place, no notices.
     void Pause();
     void Resume();

@@ -227,6 +227,30 @@ TEST_F(MusicPanel, SwitchingSongsWhilePlayingPreviewsTheNewOne) {
     EXPECT_FALSE(controller->GetPlayer()->IsPlaying());
 }
 
+// The program in the background rests the preview; back, it goes on, with
+// no start or stop told; the events stay unhandled for later handlers.
+TEST_F(MusicPanel, DeactivationPausesThePreview) {
+    library({{"a", "X", "Y", 5}});
+    open();
+    table()->SetSelectedRow(0);
+    controller->TogglePlay();
+    iTunesSoundPlayer* player = controller->GetPlayer();
+    int notices = 0;
+    auto& center = plat::NotificationCenter::defaultCenter();
+    std::vector<plat::NotificationCenter::Token> tokens;
+    for (const char* name : {iTunesSoundPlayer::SoundDidStart, iTunesSoundPlayer::SoundDidStop})
+        tokens.push_back(center.addObserver(name, static_cast<const void*>(player),
+                                            [&](const plat::Notification&) { ++notices; }));
+    for (auto [kind, paused] : {std::pair{plat::kAppKindDeactivated, true}, std::pair{plat::kAppKindActivated, false}}) {
+        plat::CarbonEvent event(plat::kClassApplication, kind);
+        plat::events().applicationTarget().send(event);
+        EXPECT_EQ(player->IsPaused(), paused);
+        EXPECT_TRUE(player->IsPlaying());
+    }
+    EXPECT_EQ(notices, 0);
+    for (auto t : tokens) center.removeObserver(t);
+}
+
 TEST_F(MusicPanel, ADisabledLibraryBoxKeepsTheIncomingValue) {
     library({{"a", "X", "Y", 3}});
     open(options({{kTuneDisableAddToLibraryKey, flag(true)}, {kTuneAddToLibraryKey, flag(true)}}));
