@@ -9,7 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <unordered_map>
 
 bool NameLess::operator()(const std::string& a, const std::string& b) const {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -24,26 +24,40 @@ std::optional<std::string> SongText(const CFDictionaryRef& info, const char* key
 
 namespace {
 
-// The set keeps the form met first; the result is in plain byte order.
-std::vector<std::string> SortedNames(const NameSet& names) {
-    std::vector<std::string> out(names.begin(), names.end());
-    std::sort(out.begin(), out.end());
-    return out;
-}
+// Names by their lower-case form, keeping the form met first; sorted in
+// plain byte order at the end.
+class NameCollector {
+  public:
+    void add(std::string name) {
+        std::string key = name;
+        for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
+        mNames.try_emplace(std::move(key), std::move(name));
+    }
+    std::vector<std::string> sorted() {
+        std::vector<std::string> out;
+        out.reserve(mNames.size());
+        for (auto& entry : mNames) out.push_back(std::move(entry.second));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+  private:
+    std::unordered_map<std::string, std::string> mNames;
+};
 
 } // namespace
 
 std::vector<std::string> CopyArtistNames(iAppsFolder* playlist) {
-    NameSet names;
+    NameCollector names;
     const long n = playlist ? playlist->numberOfFiles() : 0;
     for (long i = 0; i < n; ++i)
         if (iAppsFile* song = playlist->fileAtIndex(i))
-            if (auto artist = SongText(song->info(), kiTunesFileInfoArtistKey)) names.insert(*artist);
-    return SortedNames(names);
+            if (auto artist = SongText(song->info(), kiTunesFileInfoArtistKey)) names.add(std::move(*artist));
+    return names.sorted();
 }
 
 std::vector<std::string> CopyAlbumNames(const std::string* artist, iAppsFolder* playlist) {
-    NameSet names;
+    NameCollector names;
     const NameLess less;
     const long n = playlist ? playlist->numberOfFiles() : 0;
     for (long i = 0; i < n; ++i) {
@@ -56,9 +70,9 @@ std::vector<std::string> CopyAlbumNames(const std::string* artist, iAppsFolder* 
             auto by = SongText(info, kiTunesFileInfoArtistKey);
             if (!by || less(*by, *artist) || less(*artist, *by)) continue;
         }
-        names.insert(*album);
+        names.add(std::move(*album));
     }
-    return SortedNames(names);
+    return names.sorted();
 }
 
 double GetSongDuration(const CFDictionaryRef& info) {
