@@ -30,10 +30,14 @@
 #include "framework/global/globals.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
+#include "paintzone/print/PrintSettingsStore.h"
+#include "documents/prefs/RUserFile.h"
 #include "audio/SoundExport.h"
 #include "audio/audioLayer.h"
 #include "media/CanvasMediaHost.h"
 #include "media/export/PageMovieExport.h"
+#include "media/export/ExportMovieFrames.h"
+#include "media/export/SlideShowMovieExport.h"
 #include "shell/progress/VDriverProgressDialog.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "painting/effects/RBubbleCleaner.h"
@@ -695,6 +699,11 @@ void InstallProgramLayers() {
     AppSeams().makePicker = [] { return std::unique_ptr<RModule>(std::make_unique<RPicker>()); };
     AppSeams().slideShowBuilder = true;
     InstallSlideShowBuilderServices();
+    // Each log-in loads that user's page format and print settings (under
+    // the user's preferences key, as printing itself looks them up).
+    AppSeams().setPrintUserName = [](const std::string&) {
+        PrintSettingsStore::Get().SetUser(RUserFile::CopyCurrentUserKey());
+    };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
     AppSeams().showCurrentPage = [] {
         RApplication* app = GetApplication();
@@ -742,6 +751,18 @@ void InstallProgramLayers() {
     InstallCanvasMediaHost();
     // A movie export shows its progress in the program's progress dialog.
     SetMovieExportProgress(&VDriverMovieExportProgress);
+    // A slide-show movie asks about the show's interval with the alert, and
+    // takes its transition sounds from the bundle's archive; a movie placed
+    // on a page shows its own pictures in exported movies.
+    SetIntervalQuestion(&AskAboutShowInterval);
+    SetTransitionResources([] {
+        TransitionResources resources;
+        RApplication* app = GetApplication();
+        if (Paths* paths = app ? app->GetPaths() : nullptr)
+            resources.soundArchive = paths->GetBundleItemPath(Paths::kSoundTransitionsFilePath);
+        return resources;
+    });
+    InstallExportMovieFrames();
     InstallFlashMovies();
     gFileMedia.before = SetFileMediaServices(&gFileMedia);
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
@@ -752,6 +773,8 @@ void InstallProgramLayers() {
 }
 
 void RemoveProgramLayers() {
+    SetIntervalQuestion(nullptr);
+    SetTransitionResources(nullptr);
     RemoveSlideShowPlayer();
     RemoveMovies();
     if (GetPortfolioServices() == &gPortfolio) SetPortfolioServices(nullptr);
@@ -775,6 +798,7 @@ void RemoveProgramLayers() {
     if (gShellPickerMaker) AppSeams().makePicker = std::move(gShellPickerMaker);
     gShellPickerMaker = nullptr;
     AppSeams().slideShowBuilder = false;
+    AppSeams().setPrintUserName = [](const std::string&) {};
     AppSeams().releaseDocuments = [] {};
     AppSeams().showCurrentPage = [] {};
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(nullptr); };

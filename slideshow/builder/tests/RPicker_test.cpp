@@ -16,6 +16,12 @@
 #include "interface/scrollers/RBBitmapScroller.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "slideshow/document/RDocument.h"
+#include "framework/printing/dcPrint.h"
+#include "framework/tests/printing/PrintTestSetup.h"
+#include "paintzone/print/PrintSettingsStore.h"
+#include "platform/print/PrintDialog.h"
+#include "platform/print/tests/FakeSpawner.h"
+#include "platform/print/tests/PdfReadBack.h"
 
 #include <deque>
 #include <filesystem>
@@ -63,6 +69,14 @@ class Builder : public buildertest::BuilderTest {
         host.thumbnail = [](const fileSpec&) { return static_cast<void*>(nullptr); };
         host.post = [this](uint32_t id, std::shared_ptr<void>, void*, int16_t value) {
             posted.push_back(std::to_string(id) + " " + std::to_string(value));
+        };
+        host.chooseMovieFile = [this](const std::string& name) {
+            movieDialogs.push_back(name);
+            return movieAs;
+        };
+        host.writeMovie = [this](RDocument& show, const std::string& file) {
+            moviesWritten.push_back(file + " " + std::to_string(show.Slides().size()));
+            return std::make_pair(int32_t(movieText.empty() ? 0 : 1), movieText);
         };
         GetClipList().Clear();
         RPicker::ResetNewSlideDefaults();
@@ -187,6 +201,10 @@ class Builder : public buildertest::BuilderTest {
     std::deque<std::string> picks;
     std::vector<int16_t> openDialogs;
     std::string saveAs, chosen;
+    // File > Export as a Movie…: the names proposed, the chosen file, the
+    // movies written and the text a write answers.
+    std::vector<std::string> movieDialogs, moviesWritten;
+    std::string movieAs, movieText;
 };
 
 TEST(PickerLabels, ASlideShowsItsTimeOrHowItWaits) {
@@ -399,10 +417,8 @@ TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
     show({1, 2});
     select(0);
     for (uint32_t id : {RPicker::kMsgTransitionDialog, RPicker::kMsgTimingDialog,
-                        RPicker::kMsgOptionsDialog, RPicker::kMsgPrint, RPicker::kMsgPageSetup,
-                        RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
-                        RPicker::kMsgImportMedia, RPicker::kMsgExportMovie,
-                        RPicker::kMsgVideoEditor, RPicker::kMsgPublish}) {
+                        RPicker::kMsgOptionsDialog, RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
+                        RPicker::kMsgImportMedia, RPicker::kMsgVideoEditor, RPicker::kMsgPublish}) {
         alerts.clear();
         say(id);
         EXPECT_EQ(alerts.size(), 1u) << id;
@@ -410,6 +426,33 @@ TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
     }
     EXPECT_EQ(places(), "1 2");
     EXPECT_FALSE(documents.undo.CanUndo());
+}
+
+// File > Print… prints the show's slides through the run's print settings:
+// the slide pane with the remembered slide layout (one a page), one sheet
+// (the test's pictures are not real ones: it stays white).
+TEST_F(Builder, PrintPrintsTheShowsSlides) {
+    show({1, 2, 3});
+    plat::testing::FakeSpawner cups;
+    dcSetPrintSessionOptions(smallSheetOptions(&cups));
+    auto dialog = std::make_shared<plat::ScriptedPrintDialog>();
+    plat::ScriptedPrintDialog::Answer a;
+    a.destination = plat::PrintDestination::File;
+    a.outputPath = path("show.pdf");
+    dialog->push(a);
+    plat::setPrintDialog(dialog);
+    PrintPaneContext& pane = *getPDECallbackContext(nullptr);
+    pane = PrintPaneContext{};
+    say(RPicker::kMsgPrint);
+    const int32_t layout = pane.layout;
+    plat::setPrintDialog(nullptr);
+    dcSetPrintSessionOptions({});
+    EXPECT_EQ(1, dialog->shown());
+    EXPECT_EQ(2, pane.mode) << "a slide show's pane";
+    EXPECT_EQ(4, layout);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(1, plat::testing::pdfPageCount(path("show.pdf")));
+    EXPECT_EQ(places(), "1 2 3") << "printing changes nothing";
 }
 
 TEST_F(Builder, LoggingInWithAChangedShowAsksToSaveFirst) {
@@ -602,6 +645,113 @@ TEST_F(Builder, TheSavePromptIsAskedAlsoWithoutAnOpenBuilder) {
     }
 }
 
+TEST_F(Builder, AShowIsKeptWithoutDialogsWhenTheProgramEndsWithoutAQuestion) {
+    // How the show stands when the window closes, and where it is kept.
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        int32_t result;
+        const char* kept; // the file that holds the show now, "" for none
+    };
+    const Case cases[] = {
+        {"never saved: its own name", [] {}, 0, "Untitled.dbp"},
+        {"never saved, its name taken: a free one beside it",
+         [this] { std::ofstream(path("Untitled.dbp")) << "not a show"; }, 0, "Untitled 2.dbp"},
+        {"saved before: in place",
+         [this] {
+             saveAs = path("Trip.dbp");
+             ASSERT_EQ(picker->SaveProject(true), 0);
+             select(0);
+             say(RPicker::kMsgCut);
+         },
+         0, "Trip.dbp"},
+        {"no changes: nothing", [this] { document().SetSavedFlag(1); picker->SaveProject(false); },
+         0, ""},
+        {"its folder gone: not kept",
+         [this] { std::error_code e; fs::remove_all(folder, e); }, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(folder);
+        show({1, 2}, "Untitled.dbp");
+        document().SetSavedFlag(0);
+        c.before();
+        const size_t entries = size_t(portfolio->EntryCount());
+        const fs::file_time_type untouched = fs::exists(path("Untitled.dbp"))
+                                                 ? fs::last_write_time(path("Untitled.dbp"))
+                                                 : fs::file_time_type();
+        saveDialogs.clear();
+        alerts.clear();
+        EXPECT_EQ(RPicker::KeepShowForQuit(host), c.result);
+        EXPECT_TRUE(saveDialogs.empty());
+        EXPECT_TRUE(alerts.empty());
+        if (*c.kept) {
+            const fileSpec kept = spec(c.kept);
+            EXPECT_FALSE(document().IsModified());
+            EXPECT_EQ(document().GetFile().compare(kept), 0);
+            RDocument read(kept, true);
+            EXPECT_EQ(read.GetSlideTotal(), document().GetSlideTotal());
+            RPortfolioEntry entry(kept, kUserDocumentType);
+            EXPECT_TRUE(portfolio->ContainsEntry(entry));
+        } else {
+            EXPECT_EQ(size_t(portfolio->EntryCount()), entries);
+        }
+        // A file of that name that is not the show is left alone.
+        if (std::string(c.kept) == "Untitled 2.dbp") {
+            EXPECT_EQ(fs::last_write_time(path("Untitled.dbp")), untouched);
+        }
+        picker.reset();
+        portfolio.reset();
+        portfolio = std::make_unique<RPortfolio>(nullptr);
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+}
+
+TEST_F(Builder, SaveAnsweredWhileTheProgramEndsKeepsANeverSavedShowWithoutTheDialog) {
+    show({1}, "Untitled.dbp");
+    document().SetSavedFlag(0);
+    picker.reset();
+    host.dialogsRun = [] { return false; };
+    answers = {1};
+    EXPECT_EQ(RPicker::AskToSaveShow("SaveProjectPrompt", host), 0);
+    EXPECT_EQ(alerts.size(), 1u) << "the question is still asked";
+    EXPECT_TRUE(saveDialogs.empty());
+    EXPECT_TRUE(fs::exists(path("Untitled.dbp")));
+    EXPECT_EQ(portfolio->EntryCount(), 1);
+}
+
+TEST_F(Builder, TheStripsViewSwitchesIsKeptThroughAShowAndForgottenForTheEasel) {
+    show({1, 2});
+    const auto mode = [this] { return picker->Strip()->ControlsMode(); };
+    EXPECT_EQ(picker->StripView(), 0);
+    EXPECT_EQ(mode(), RBMOBitmapScroller::kButtonsOnAll);
+    // Each of the three messages switches it, to and fro.
+    for (uint32_t id : {RPicker::kMsgToggleStripView, RPicker::kMsgFirstStripView,
+                        RPicker::kMsgSecondStripView}) {
+        const int16_t before = picker->StripView();
+        say(id);
+        EXPECT_NE(picker->StripView(), before) << id;
+        EXPECT_EQ(mode(), picker->StripView() == 1 ? RBMOBitmapScroller::kButtonsOnHover
+                                                   : RBMOBitmapScroller::kButtonsOnAll)
+            << id;
+    }
+    ASSERT_EQ(picker->StripView(), 1);
+    // A strip built again (an undo, another show) keeps the view.
+    picker->RebuildStrip();
+    EXPECT_EQ(mode(), RBMOBitmapScroller::kButtonsOnHover);
+    // Play remembers it for the builder that comes back; the easel forgets it.
+    say(RPicker::kMsgPlay);
+    EXPECT_EQ(RPicker::RememberedStripView(), 1);
+    say(RPicker::kMsgToEasel);
+    EXPECT_EQ(RPicker::RememberedStripView(), 0);
+    say(RPicker::kMsgRememberStripView);
+    EXPECT_EQ(RPicker::RememberedStripView(), 1);
+    say(RPicker::kMsgToggleStripView);
+    say(RPicker::kMsgPlay);
+    EXPECT_EQ(RPicker::RememberedStripView(), 0);
+}
+
 TEST_F(Builder, TheThreeFriendsTakeTurnsEveryThreeToSevenSeconds) {
     show({});
     picker->StartCharacters();
@@ -653,6 +803,21 @@ TEST_F(Builder, ExportWritesTheShowWithItsPicturesIntoAFolderOfTheChosenName) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerted("CantSaveFile"));
     EXPECT_TRUE(fs::is_regular_file(path("Taken")));
+}
+
+TEST_F(Builder, ExportAsAMovieNamesTheMovieAfterTheShowAndTellsAFailure) {
+    show({1, 2});
+    say(RPicker::kMsgExportMovie); // cancelled: nothing written
+    movieAs = path("Trip.mov");
+    say(RPicker::kMsgExportMovie);
+    EXPECT_TRUE(alerts.empty());
+    movieText = "CantExportProjectAsMovie";
+    say(RPicker::kMsgExportMovie);
+    EXPECT_EQ(movieDialogs, (std::vector<std::string>{"show", "show", "show"}));
+    EXPECT_EQ(moviesWritten,
+              (std::vector<std::string>{path("Trip.mov") + " 2", path("Trip.mov") + " 2"}));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerted("CantExportProjectAsMovie")) << alerts[0];
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 //    "click" (timing_*.png).
 // 4. Slide 1's transition picture opens the transition dialog: the child
 //    picks the fifth transition ("Push", with its own sound), previews it
-//    and presses Return.
+//    (seen on the screen: transition_mid_preview.png) and presses Return.
 // 5. Play: slide 1 comes on with that transition, then slide 2 by itself
 //    after its two seconds; slide 2 waits for the click that ends the
 //    show, and the builder is back.
@@ -42,8 +42,7 @@ constexpr int kRestX = 20, kRestY = 40;
 constexpr int kCardStep = 130;
 constexpr int kLabelX = 80, kLabelY = 90;
 const Area kLabels{45, 78, 250, 24};
-// The easel's slide-show button and the builder's play button.
-constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
+// The builder's play button.
 constexpr int kPlayButtonX = 722, kPlayButtonY = 68;
 // The timing dialog, centred on the stage: "On a click" and OK.
 constexpr int kOnClickX = 260, kOnClickY = 293;
@@ -84,15 +83,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     moveTo(dpy, window, kRestX, kRestY);
 
     // 1. Two pictures in the slide show, and the builder.
-    for (int picture = 1; picture <= 2; ++picture)
-        if (e2e::show::addStrokeToShow(dpy, window, canvas, child, log, 0.3 * picture).empty())
-            return 1;
+    if (!e2e::show::strokesIntoBuilder(dpy, window, canvas, child, log, 2, 0.3)) return 1;
     size_t from = log.size();
-    moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
-    click(dpy);
-    if (readLine(child.out, "builder: open with 2 slides", log, Clock::now() + kWait, from).empty())
-        return fail("the easel's slide-show button did not open the builder", log);
-    moveTo(dpy, window, kRestX + 600, kRestY + 500);
     const Pixels labelsBefore = settled(dpy, window, kLabels, Clock::now() + kWait);
 
     // 2. Slide 1 waits two seconds: typed, and Return.
@@ -141,12 +133,19 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     settled(dpy, window, kTransitionDialog, Clock::now() + kWait);
     saveSettledWindowPNG(dpy, window, (shots / "transition_dialog.png").string());
     from = log.size();
+    // The dialog's question, away from the button the press lights.
+    const Area question{200, 128, 400, 40};
+    const Pixels dialogShown = settled(dpy, window, question, Clock::now() + kWait);
     moveTo(dpy, window, kPreviewX, kPreviewY);
     // The press and release go without waiting for the program, which is
     // busy with the preview until it has played.
     XTestFakeButtonEvent(dpy, 1, True, 0);
     XTestFakeButtonEvent(dpy, 1, False, 0);
     XFlush(dpy);
+    // The preview is seen: the dialog steps aside for the push.
+    if (!awaitChange(dpy, window, question, dialogShown, Clock::now() + kWait))
+        return fail("the preview did not show on the screen", log);
+    saveWindowPNG(dpy, window, (shots / "transition_mid_preview.png").string());
     if (readLine(child.out, "builder: previewed transition 5 with sound 5", log,
                  Clock::now() + kWait, from)
             .empty())
