@@ -8,6 +8,7 @@
 
 #include "bench/BenchTiming.h"
 #include "plugins/tunepane/Tunepane.h"
+#include "plugins/tunepane/tests/FakeLibrary.h"
 
 #include "frameworks/albumport/iAppsImport.h"
 #include "platform/audio/null_device.h"
@@ -26,44 +27,20 @@
 
 namespace {
 
-class Song : public iAppsFile {
-  public:
-    explicit Song(plat::ValueRef info) : mInfo(std::move(info)) {}
-    CFURLRef URL() override { return nullptr; }
-    CFURLRef thumbURL() override { return nullptr; }
-    CFStringRef displayName() override { return nullptr; }
-    bool hasAccessibleULR() override { return false; }
-    CFDictionaryRef info() override { return mInfo; }
-
-  private:
-    plat::ValueRef mInfo;
-};
-
-class Playlist : public iAppsFolder {
-  public:
-    explicit Playlist(size_t songs) {
-        for (size_t i = 0; i < songs; ++i) {
-            std::string artist = "Artist " + std::to_string(i % 2000);
-            if (i % 4000 >= 2000) std::transform(artist.begin(), artist.end(), artist.begin(), ::toupper);
-            auto info = plat::Value::dictionary();
-            info->set(kiTunesFileInfoArtistKey, plat::Value::string(artist));
-            mSongs.emplace_back(info);
-        }
+// 20,000 songs of 2,000 artists, each artist under two spellings of its
+// case.
+tunepane_test::FakePlaylist Playlist(size_t songs) {
+    tunepane_test::FakePlaylist playlist;
+    for (size_t i = 0; i < songs; ++i) {
+        std::string artist = "Artist " + std::to_string(i % 2000);
+        if (i % 4000 >= 2000) std::transform(artist.begin(), artist.end(), artist.begin(), ::toupper);
+        playlist.add(tunepane_test::songInfo(nullptr, artist.c_str(), nullptr));
     }
-    plat::IconRef icon() override { return nullptr; }
-    CFStringRef displayName() override { return nullptr; }
-    long numberOfSubfolders() override { return 0; }
-    iAppsFolder* subfolderAtIndex(long) override { return nullptr; }
-    long numberOfFiles() override { return long(mSongs.size()); }
-    iAppsFile* fileAtIndex(long i) override { return &mSongs[size_t(i)]; }
-    long sortWeight() override { return 0; }
-
-  private:
-    std::vector<Song> mSongs;
-};
+    return playlist;
+}
 
 void BM_CopyArtistNames(benchmark::State& state) {
-    Playlist playlist(20000);
+    tunepane_test::FakePlaylist playlist = Playlist(20000);
     double ours = 0, reference = 0;
     size_t names = 0;
     for (auto _ : state) {

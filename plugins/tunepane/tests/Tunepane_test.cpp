@@ -5,6 +5,8 @@
 
 #include "plugins/tunepane/Tunepane.h"
 
+#include "plugins/tunepane/tests/FakeLibrary.h"
+
 #include "frameworks/albumport/iAppsImport.h"
 
 #include "platform/audio/null_device.h"
@@ -24,46 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-plat::ValueRef songInfo(const char* name, const char* artist, const char* album, int64_t ms = -1) {
-    auto info = plat::Value::dictionary();
-    if (name) info->set(kiTunesFileInfoSongNameKey, plat::Value::string(std::string(name)));
-    if (artist) info->set(kiTunesFileInfoArtistKey, plat::Value::string(std::string(artist)));
-    if (album) info->set(kiTunesFileInfoAlbumKey, plat::Value::string(std::string(album)));
-    if (ms >= 0) info->set(kiTunesFileInfoTimeKey, plat::Value::integer(ms));
-    return info;
-}
-
-class FakeSong : public iAppsFile {
-  public:
-    explicit FakeSong(plat::ValueRef info) : mInfo(std::move(info)) {}
-    CFURLRef URL() override { return nullptr; }
-    CFURLRef thumbURL() override { return nullptr; }
-    CFStringRef displayName() override { return nullptr; }
-    bool hasAccessibleULR() override { return false; }
-    CFDictionaryRef info() override { return mInfo; }
-
-  private:
-    plat::ValueRef mInfo;
-};
-
-// A playlist of songs with these (artist, album) tags, in order; none is
-// an absent tag.
-class FakePlaylist : public iAppsFolder {
-  public:
-    FakePlaylist(std::initializer_list<std::pair<const char*, const char*>> tags) {
-        for (auto [artist, album] : tags) mSongs.emplace_back(songInfo("song", artist, album));
-    }
-    plat::IconRef icon() override { return nullptr; }
-    CFStringRef displayName() override { return nullptr; }
-    long numberOfSubfolders() override { return 0; }
-    iAppsFolder* subfolderAtIndex(long) override { return nullptr; }
-    long numberOfFiles() override { return long(mSongs.size()); }
-    iAppsFile* fileAtIndex(long i) override { return &mSongs[size_t(i)]; }
-    long sortWeight() override { return 0; }
-
-  private:
-    std::vector<FakeSong> mSongs;
-};
+using namespace tunepane_test;
 
 std::vector<std::string> namesOf(iAppsFolderView::Folder* root) {
     std::vector<std::string> out;
