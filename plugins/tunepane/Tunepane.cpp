@@ -70,6 +70,13 @@ constexpr TuneIcon kIcons[8] = {
     {"LibraryPlayList.icns", plat::osType("LLST")}, {"UserPlayList.icns", plat::osType("ULST")},
     {"iTunesPlayList.icns", plat::osType("SLST")}, {"iTunesFolder.icns", plat::osType("TFLR")},
 };
+// The song table's columns and the keys their widths are kept under.
+constexpr std::pair<DataBrowserPropertyID, const char*> kColumnWidthKeys[] = {
+    {kSongNameColumn, "kSongColumnWidthKey"},
+    {kSongArtistColumn, "kArtistColumnWidthKey"},
+    {kSongAlbumColumn, "kAlbumColumnWidthKey"},
+    {kSongTimeColumn, "kTimeColumnWidthKey"},
+};
 bool gIconsRegistered = false;
 IconRef gIcons[8];
 IconRef gApplicationIcon;
@@ -542,6 +549,11 @@ void iTunesWindowController::StoreUIState() {
     if (iTunesFileView* table = GetSongTable()) {
         model->SetOptionsLongForKey("kFileSortOrderKey", table->GetSortOrder());
         model->SetOptionsLongForKey("kFileSortPropertyKey", long(table->GetSortProperty()));
+        for (auto [column, key] : kColumnWidthKeys) {
+            uint16_t width = 0;
+            if (plat::getDataBrowserTableViewNamedColumnWidth(table->MacControl(), column, &width) == noErr)
+                model->SetOptionsLongForKey(key, width);
+        }
     }
     iAppsWindowController::StoreUIState();
     if (GetFolderView()) model->SetFolderSelectedRow(GetFolderView()->GetSelectedRow());
@@ -562,6 +574,10 @@ void iTunesWindowController::RestoreUIState() {
     if (table)
         table->SetSortOrderAndProperty(UInt16(model->GetOptionsLongForKey("kFileSortOrderKey")),
                                        UInt32(model->GetOptionsLongForKey("kFileSortPropertyKey")));
+    // A width never stored (0) keeps the window's own.
+    for (auto [column, key] : kColumnWidthKeys)
+        if (const long width = model->GetOptionsLongForKey(key); table && width > 0 && width < 0x10000)
+            plat::setDataBrowserTableViewNamedColumnWidth(table->MacControl(), column, uint16_t(width));
     iAppsWindowController::RestoreUIState();
     if (GetFolderView()) GetFolderView()->SetSelectedRow(int(model->GetFolderSelectedRow()));
     mArtistView->SetSelectedRow(int(model->GetOptionsLongForKey("kArtistSelectedRowKey")));

@@ -175,6 +175,17 @@ TEST_F(MusicPanel, OkLeavesStartFadeInAndLoopedWhateverTheLoopBoxShows) {
     EXPECT_DOUBLE_EQ(option(kTuneStopTimePercentKey), 1.0); // 60 s of 30
     EXPECT_TRUE(model->GetOptionsBoolForKey(kTuneIsSoundLoopedKey));
     EXPECT_FALSE(model->GetIsSoundLoopedInPreview());
+    // The columns' widths are kept, and a width never stored keeps the
+    // window's own.
+    EXPECT_EQ(model->GetOptionsLongForKey("kSongColumnWidthKey"), 200);
+    model->SetOptionsLongForKey("kSongColumnWidthKey", 150);
+    model->SetOptionsLongForKey("kTimeColumnWidthKey", 0);
+    controller->RestoreUIState();
+    uint16_t name = 0, time = 0;
+    plat::getDataBrowserTableViewNamedColumnWidth(table()->MacControl(), kSongNameColumn, &name);
+    plat::getDataBrowserTableViewNamedColumnWidth(table()->MacControl(), kSongTimeColumn, &time);
+    EXPECT_EQ(name, 150);
+    EXPECT_EQ(time, 60);
 }
 
 TEST_F(MusicPanel, PreviousOnTheFirstAndNextOnTheLastStayPut) {
