@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/notify/RunLoopQueue.h"
+#include "platform/net/CurlTransfer.h"
 #include "platform/net/HttpReadStream.h"
 
 #include <atomic>
@@ -118,7 +119,7 @@ Status HttpRequest::start(RunLoop& loop) {
         bodySize += size;
     }
     started_ = true;
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    net::curlGlobalInit();
     queue_ = std::make_unique<RunLoopQueue>(loop);
     queue_->holdVirtualClock(true);
 
@@ -192,21 +193,12 @@ Status HttpRequest::start(RunLoop& loop) {
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!options.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(options.connectTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.maxTime.count()));
+        net::setSafeOptions(easy, options.connectTimeout, options.maxTime,
+                            options.maxAnswerBytes);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME,
                          std::max(1L, static_cast<long>(options.stallTimeout.count() / 1000)));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(options.maxAnswerBytes));
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, write);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &context);
@@ -223,25 +215,7 @@ Status HttpRequest::start(RunLoop& loop) {
         }
         if (method != "GET" && method != "POST" && method != "HEAD")
             curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-        curl_multi_add_handle(multi, easy);
-
-        CURLcode result = CURLE_OK;
-        bool finished = false;
-        while (!finished && !shared->cancelled) {
-            int running = 0;
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
-                result = CURLE_FAILED_INIT;
-                break;
-            }
-            int queued = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-                if (msg->msg == CURLMSG_DONE) {
-                    result = msg->data.result;
-                    finished = true;
-                }
-            }
-            if (!finished) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
+        const CURLcode result = net::performTransfer(multi, easy, shared->cancelled);
         long httpStatus = 0;
         char* contentType = nullptr;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &httpStatus);
@@ -264,7 +238,6 @@ Status HttpRequest::start(RunLoop& loop) {
             if (answer.status != kStatusOK) answer.body.clear();
             shared->done = true;
         }
-        curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
         curl_slist_free_all(headerList);
         // The error's kind only: the address may carry tokens.

@@ -174,4 +174,26 @@ TEST_F(HttpRequestTest, CancelStopsARunningRequestWithoutACompletion) {
     EXPECT_FALSE(completed);
 }
 
+// The owner may drop the finished request and start the next one from
+// inside the completion, as a retry does.
+TEST_F(HttpRequestTest, ACompletionMayReplaceItsRequest) {
+    std::unique_ptr<HttpRequest> request =
+        HttpRequest::create("GET", service_->url("/forbidden"), trusting());
+    int completions = 0;
+    long lastStatus = 0;
+    std::function<void(const HttpRequest::Answer&)> done = [&](const HttpRequest::Answer& a) {
+        lastStatus = a.httpStatus;
+        if (++completions == 1) {
+            request = HttpRequest::create("GET", service_->url("/nothing"), trusting());
+            request->setCompletion(done);
+            EXPECT_EQ(request->start(loop_), kStatusOK);
+        }
+    };
+    request->setCompletion(done);
+    ASSERT_EQ(request->start(loop_), kStatusOK);
+    loop_.runUntil(kDefaultMode, loop_.now() + 30s, [&] { return completions == 2; });
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(lastStatus, 404);
+}
+
 } // namespace
