@@ -930,6 +930,17 @@ void RTextPanel::StepSize(bool larger) {
     ChooseSize(next);
 }
 
+void RTextPanel::FollowLoadersFonts() {
+    std::vector<FontRecord> now = FontMenuLoader::SharedInstance().CurrentList();
+    if (now.size() == fonts_.size()) return;
+    const std::string current =
+        fontIndex_ >= 0 && size_t(fontIndex_) < fonts_.size() ? fonts_[size_t(fontIndex_)].name : "";
+    fonts_ = std::move(now);
+    fontIndex_ = -1;
+    for (size_t i = 0; i < fonts_.size(); ++i)
+        if (fonts_[i].name == current) fontIndex_ = int16_t(i);
+}
+
 void RTextPanel::ChooseFont(int16_t index) {
     if (index < 0 || size_t(index) >= fonts_.size()) {
         UpdateArrowButtons(fontIndex_, 0);
@@ -949,6 +960,7 @@ void RTextPanel::ChooseFont(int16_t index) {
 }
 
 void RTextPanel::StepFont(int16_t by) {
+    FollowLoadersFonts();
     if (fonts_.empty()) return;
     // The first font again applies it again.
     const int16_t next = std::clamp<int16_t>(int16_t(std::max<int16_t>(fontIndex_, 0) + by), 0,
@@ -986,6 +998,7 @@ void RTextPanel::SetColour(dcColor colour) {
 
 void RTextPanel::ShowFontMenu() {
     if (!fontPopup_) return;
+    FollowLoadersFonts();
     fontPopup_->SetCurrentItem(fontIndex_);
     plat::logf(plat::LogLevel::Info, "text panel: font menu (%zu fonts)", fonts_.size());
     fontPopup_->PopUp();
@@ -1245,8 +1258,11 @@ void RTextPanel::ListenToMessage(RMessage& message, int value) {
         if (message.data == undo_ || !message.data) undo_ = nullptr;
         return;
     case kFontChosenMessage:
-        if (fontPopup_ && message.data == static_cast<RPopup*>(fontPopup_.get()))
+        if (fontPopup_ && message.data == static_cast<RPopup*>(fontPopup_.get())) {
+            // The menu may have lost a font while it was open.
+            FollowLoadersFonts();
             ChooseFont(message.value);
+        }
         return;
     case kSizeChosenMessage:
         if (sizePopup_ && message.data == static_cast<RPopup*>(sizePopup_.get()))

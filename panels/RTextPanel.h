@@ -281,6 +281,10 @@ class RTextPanel : public RPanel, public ClipNode {
     void SetCanvasCursor(int16_t kind);
     // The popups over the displays.
     void ShowFontMenu();
+    // The loader drops a font its image tool failed on, and its menu with it,
+    // also after the panel took its list: the list follows, keeping the
+    // current font by name, so a menu choice names the font it shows.
+    void FollowLoadersFonts();
     void ShowSizeList();
     void ShowVoiceList();
     RFontPopup* FontPopup() const { return fontPopup_.get(); }
