@@ -180,6 +180,10 @@ class RPicker : public RModule, public IPickerView {
     // sound into a folder of the chosen name (the show in it named after
     // it). 0, or the failure (told; a folder made for it goes again).
     int32_t ExportAsFolder();
+    // File > Export… (kind 18) and Export as a Movie… (kind 13) through
+    // the program's export job; `movie` presets the slide-show movie.
+    static constexpr int16_t kExportKindShow = 18, kExportKindShowMovie = 13;
+    void ExportThroughMedia(int16_t kind, bool movie);
     // Where a new slide goes: after the selection, else the first free
     // place; 0 when all are taken.
     int16_t PlaceForNewSlide() const;
