@@ -34,6 +34,7 @@
 #include "audio/audioLayer.h"
 #include "media/CanvasMediaHost.h"
 #include "media/IMovieProjectWriter.h"
+#include "app/ProgramVideoEditor.h"
 #include "media/RExporter.h"
 #include "media/export/PageMovieExport.h"
 #include "shell/progress/VDriverProgressDialog.h"
@@ -746,8 +747,8 @@ void InstallProgramLayers() {
     // A movie export shows its progress in the program's progress dialog.
     SetMovieExportProgress(&VDriverMovieExportProgress);
     // The export job's slide show, the desktop's opener for a finished
-    // movie and the video editor's progress dialog. The video-editor
-    // framework is not installed yet: Send to a Video Editor says so.
+    // movie, the video editor's progress dialog and the video-editor
+    // framework (Clipsend) behind Send to a Video Editor.
     ExporterSeams& exporter = GetExporterSeams();
     exporter.currentShow = [] {
         RPicker* builder = RPicker::Current();
@@ -757,6 +758,7 @@ void InstallProgramLayers() {
         return int32_t(plat::openPath(path) == plat::kStatusOK ? 0 : -1);
     };
     exporter.exportProgress = &VDriverExportProgress;
+    exporter.videoEditor = &ProgramVideoEditor();
     InstallFlashMovies();
     gFileMedia.before = SetFileMediaServices(&gFileMedia);
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
