@@ -35,6 +35,7 @@
 #include "media/CanvasMediaHost.h"
 #include "media/IMovieProjectWriter.h"
 #include "app/ProgramVideoEditor.h"
+#include "documents/DocumentServices.h"
 #include "media/RExporter.h"
 #include "media/export/PageMovieExport.h"
 #include "shell/progress/VDriverProgressDialog.h"
@@ -576,6 +577,8 @@ int16_t ConvertProgress(int32_t code, double fraction, uint32_t) {
 // does not read, an M4A song, by the readers as before).
 class ProgramFileMedia final : public RFileMediaServices {
   public:
+    // Which screen is up is the shell's to tell (the document services).
+    bool IsEaselCurrent() override { return Pictorion::IsEaselCurrent(); }
     int32_t ExportSoundToAIFF(const fileSpec& source, const fileSpec& aiff,
                               SoundImportProgress progress) override {
         if (!source.isValid() || !aiff.isValid())

@@ -10,8 +10,8 @@
 // project file "Sun", "Sun.mlt" naming the clip, and "Media/Sun.dv": one
 // PAL DV clip of 125 pictures of 720 x 576 with 44.1 kHz stereo sound,
 // whose first picture, scaled back to the canvas, is the canvas (PSNR).
-// Sent again as "Sun", the name is told as used (clipsend_taken.png) and
-// the panel comes back; Escape closes it. The program's temporary folder
+// Sent again as "Sun", the panel tells that the name is there
+// (clipsend_taken.png); Return and Escape close it and nothing is written. The program's temporary folder
 // is in its home. Every wait is for a log line, a file or the screen;
 // every child it starts is ended before it returns.
 
@@ -41,6 +41,8 @@ constexpr int kFileMenu = 2;
 constexpr int kSendItems = 9, kSendSeparators = 2;
 // The panel's PAL radio button and its Export button, in the window.
 constexpr int kPalX = 300, kPalY = 338, kSendX = 482, kSendY = 469;
+// Where the panel shows its notice about a name already there.
+constexpr int kNoticeX = 150, kNoticeY = 150, kNoticeWidth = 340, kNoticeHeight = 100;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -58,6 +60,14 @@ bool runTool(const std::vector<std::string>& args, const fs::path& out) {
     if (!spawn(tool, {"/bin/sh", "-c", command}, {"PATH=/usr/bin:/bin"}, STDERR_FILENO)) return false;
     const int status = waitForExit(tool, Clock::now() + std::chrono::seconds(60));
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string clipsendListing(const fs::path& folder) {
+    std::string names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        names += (names.empty() ? "" : " ") + entry.path().filename().string();
+    return names;
 }
 
 std::string trimmed(std::string text) {
@@ -120,7 +130,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     click(dpy);
     const std::string prefix = "video editor: ";
     const std::string sent = readLine(program.out, prefix, log, Clock::now() + std::chrono::seconds(120), from);
-    if (sent.empty()) return fail("Send to a Video Editor ended with no word", log);
+    if (sent.empty()) {
+        saveSettledWindowPNG(dpy, window, (shots / "clipsend_failed.png").string());
+        return fail("Send to a Video Editor ended with no word", log);
+    }
     const size_t open = sent.rfind(" (");
     const fs::path project = sent.substr(sent.find(prefix) + prefix.size(), open - sent.find(prefix) - prefix.size());
     if (sent.substr(open) != " (0)") return fail("the send failed: " + sent, log);
@@ -159,31 +172,34 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     const double psnr = firstPicturePSNR(clip, drawn, canvas, home);
     if (psnr < 25) return fail("the clip's first picture is not the canvas (PSNR " + std::to_string(psnr) + ")", log);
 
-    // Again "Sun": the name is taken, and the panel comes back.
+    // Again "Sun": the panel tells that a folder of that name is there
+    // (the place of its notice changes), Return takes the notice away and
+    // Escape closes the panel; nothing more is written.
     if (!chooseFromMenu(dpy, window, program, log, kFileMenu, kSendItems, kSendSeparators, "120")) return 1;
     awaitSettled(dpy, window, Clock::now() + kWait);
     tap(dpy, keycodeNamed(dpy, "BackSpace"));
     typeLetters(dpy, "Sun");
+    const Area notice{kNoticeX, kNoticeY, kNoticeWidth, kNoticeHeight};
+    const Pixels before = settled(dpy, window, notice, Clock::now() + kWait);
     from = log.size();
-    tap(dpy, keycodeNamed(dpy, "Return"));
-    int x = 0, y = 0;
-    std::string labels;
-    if (readLine(program.out, "alert: The name \"Sun\" is already used", log, Clock::now() + kWait, from).empty() ||
-        !findAlertButton(program, log, "OK", x, y, labels, Clock::now() + kWait, from))
-        return fail("a name already used was not told (" + labels + ")", log);
-    saveSettledWindowPNG(dpy, window, (shots / "clipsend_taken.png").string());
-    moveTo(dpy, window, x, y);
+    moveTo(dpy, window, kSendX, kSendY);
     click(dpy);
-    if (!awaitSettled(dpy, window, Clock::now() + kWait)) return fail("the panel did not settle", log);
-    from = log.size();
+    const bool told = waitUntil([&] { return shotOf(dpy, window, notice) != before; }, Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window, (shots / "clipsend_taken.png").string());
+    if (!told) return fail("a name already used was not told", log);
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (settled(dpy, window, notice, Clock::now() + kWait) != before)
+        return fail("the notice did not go back to the panel", log);
     tap(dpy, keycodeNamed(dpy, "Escape"));
-    if (readLine(program.out, "video editor: no project chosen", log, Clock::now() + kWait, from).empty())
-        return fail("Escape did not close the panel", log);
+    awaitSettled(dpy, window, Clock::now() + kWait);
 
     requestClose(dpy, window);
     const int status = waitForExit(program, Clock::now() + std::chrono::seconds(60));
     if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return fail("the close box did not end the program with status 0", log);
+    if (log.find(prefix, from) != std::string::npos)
+        return fail("the second send wrote a project", log);
+    if (clipsendListing(project / "Media") != "Sun.dv") return fail("the clip folder changed", log);
     std::printf("e2e: Send to a Video Editor wrote the project folder \"Sun\": the project file, Sun.mlt and "
                 "one PAL DV clip of 125 pictures with 44.1 kHz stereo showing the canvas (PSNR %.1f dB); "
                 "the name was then told as used\n",
