@@ -38,6 +38,8 @@
 #include "documents/DocumentServices.h"
 #include "media/RExporter.h"
 #include "media/export/PageMovieExport.h"
+#include "media/export/ExportMovieFrames.h"
+#include "media/export/SlideShowMovieExport.h"
 #include "shell/progress/VDriverProgressDialog.h"
 #include "interface/hotspots/RHotSpotList.h"
 #include "painting/effects/RBubbleCleaner.h"
@@ -598,6 +600,12 @@ class ProgramFileMedia final : public RFileMediaServices {
                             const dcRect& r) override {
         DrawFlashMovieFrame(data, size, frame, r, type == fourCC("t3DA") ? type : fourCC("tSWF"));
     }
+    // The easel is the current screen (the export job's texts and clips
+    // follow it).
+    bool IsEaselCurrent() override {
+        RApplication* app = GetApplication();
+        return app && app->IsEaselCurrent();
+    }
     RFileMediaServices* before = nullptr;
 };
 
@@ -762,6 +770,18 @@ void InstallProgramLayers() {
     };
     exporter.exportProgress = &VDriverExportProgress;
     exporter.videoEditor = &ProgramVideoEditor();
+    // A slide-show movie asks about the show's interval with the alert, and
+    // takes its transition sounds from the bundle's archive; a movie placed
+    // on a page shows its own pictures in exported movies.
+    SetIntervalQuestion(&AskAboutShowInterval);
+    SetTransitionResources([] {
+        TransitionResources resources;
+        RApplication* app = GetApplication();
+        if (Paths* paths = app ? app->GetPaths() : nullptr)
+            resources.soundArchive = paths->GetBundleItemPath(Paths::kSoundTransitionsFilePath);
+        return resources;
+    });
+    InstallExportMovieFrames();
     InstallFlashMovies();
     gFileMedia.before = SetFileMediaServices(&gFileMedia);
     SetCanvasDialogMaker(MakeProgramCanvasDialog);
@@ -772,6 +792,8 @@ void InstallProgramLayers() {
 }
 
 void RemoveProgramLayers() {
+    SetIntervalQuestion(nullptr);
+    SetTransitionResources(nullptr);
     RemoveSlideShowPlayer();
     RemoveMovies();
     if (GetPortfolioServices() == &gPortfolio) SetPortfolioServices(nullptr);

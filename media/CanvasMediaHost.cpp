@@ -67,6 +67,10 @@ bool CanvasMediaHost::ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox,
     return Pictorion::ImportFromPhotoLibrary(path, checkBox, objectOrBackground, placement);
 }
 
+bool CanvasMediaHost::OpenPhotoLibrary() {
+    return Pictorion::OpenPhotoLibrary();
+}
+
 bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, int16_t kind) {
     return exporter_.ChooseDestination(path, request, kind);
 }

@@ -7,6 +7,7 @@
 #include "media/PictureExport.h"
 #include "media/export/ExportDestination.h"
 #include "media/export/PageMovieExport.h"
+#include "media/export/SlideShowMovieExport.h"
 #include "media/import/MediaImportTypes.h"
 
 #include "documents/pictures/PictureFiles.h"
@@ -447,27 +448,29 @@ int16_t RExporter::exportMovie(const fileSpec& path, const ExportRequest& reques
     const fs::path final(path.path());
     const fs::path beside = BesidePath(final);
     const fileSpec work(beside.c_str(), fileEncodingPOSIX);
-    int32_t status = 0;
-    if (request.format == kFormatPageMovie) {
-        RPage* page = PaintZoneCurrentPage();
-        if (!page || !page->GetPageData()) return 0;
-        const PageMovieResult result =
-            ExportPageAsMovie(*page->GetPageData(), work, request.option, request.small);
+    // A movie walk's failure told with the destination's name; its status
+    // (a told failure is one even when the walk answers 0).
+    const auto shown = [&](const PageMovieResult& result) {
         if (result.text) {
             RParamText param("file", NameOf(path).c_str());
             CanvasAlert(kFileStrings, result.text, kAlertOK);
         }
-        status = result.status != 0 ? result.status : result.text ? -1 : 0;
+        return result.status != 0 ? result.status : result.text ? int32_t(-1) : int32_t(0);
+    };
+    int32_t status = 0;
+    if (request.format == kFormatPageMovie) {
+        RPage* page = PaintZoneCurrentPage();
+        if (!page || !page->GetPageData()) return 0;
+        status = shown(ExportPageAsMovie(*page->GetPageData(), work, request.option, request.small));
     } else {
         RDocument* show = GetExporterSeams().currentShow();
         const SlideShowMovieWriter& writer = GetExporterSeams().slideShowMovie;
         if (!show) return 0;
-        if (!writer) {
-            plat::logf(plat::LogLevel::Info, "export: no slide-show movie yet");
-            CanvasAlert("ImportExport", "MediaWindowMissing", kAlertOK);
-            return 0;
+        if (writer) {
+            status = writer(*show, work, request.option, request.small);
+        } else {
+            status = shown(ExportSlideShowAsMovie(*show, work, request.option, request.small));
         }
-        status = writer(*show, work, request.option, request.small);
     }
     std::error_code ec;
     if (status == 0 && DestinationChanged(path)) status = kExportChangedOutside;

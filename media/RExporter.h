@@ -93,8 +93,7 @@ int32_t MapPictureFailure(int32_t status);
 
 // The slide show written as a movie into the file (with the 3-D look
 // and small as the request has them): 0 or the status, its failure already
-// shown. None until the slide-show movie is there: the child is told it is
-// not available yet.
+// shown. None: the slide-show movie of media/export.
 using SlideShowMovieWriter =
     std::function<int32_t(RDocument& show, const fileSpec& file, int16_t option, int16_t small)>;
 

@@ -236,7 +236,10 @@ int32_t RExporter::ExportToIMovie(fileSpec* destination) {
     IMovieRequest request;
     bool openWhenDone = false;
     for (;;) {
-        if (!ChooseIMovieDestination(&location, &request, &openWhenDone, name)) return 0;
+        if (!ChooseIMovieDestination(&location, &request, &openWhenDone, name)) {
+            plat::logf(plat::LogLevel::Info, "video editor: no project chosen");
+            return 0;
+        }
         if (!location.isValid()) return kVideoEditorNoLocation;
         const fs::path chosen(location.path());
         const std::string chosenName = chosen.filename().string();

@@ -11,6 +11,7 @@
 #include "framework/global/globals.h"
 #include "framework/menus/wkxMenu.h"
 #include "interface/modules/IEaselCommands.h"
+#include "interface/slideshows/RSlideShowDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/bundle/Bundle.h"
 #include "platform/display/Display.h"
@@ -168,8 +169,9 @@ int16_t RApplication::QuitRequested() {
 }
 
 // Nobody may be there to answer (a log-out, a shutdown, a harness ending
-// the program), so nothing is asked. A changed picture is kept first; one
-// that cannot be saved ends the program with status 1. Inside a modal loop
+// the program), so nothing is asked. A changed picture (or the builder's
+// changed show) is kept first; one that cannot be saved ends the program
+// with status 1. Inside a modal loop
 // (an alert left open) the program ends at once by the orderly exit, as
 // that loop would never give the event loop back.
 int16_t RApplication::QuitWithoutQuestions(uint32_t reason) {
@@ -182,6 +184,14 @@ int16_t RApplication::QuitWithoutQuestions(uint32_t reason) {
     if (IsEaselCurrent()) {
         if (const int32_t kept = AppSeams().keepEaselWorkForQuit(); kept != 0) {
             plat::logf(plat::LogLevel::Error, "application: the picture could not be kept (%d)",
+                       int(kept));
+            status = 1;
+        }
+    } else if (IsPickerCurrent()) {
+        // The builder keeps its show's changes the same way.
+        RSlideShowBuilderServices* builder = GetSlideShowBuilderServices();
+        if (const int32_t kept = builder ? builder->KeepShowForQuit() : 0; kept != 0) {
+            plat::logf(plat::LogLevel::Error, "application: the slide show could not be kept (%d)",
                        int(kept));
             status = 1;
         }

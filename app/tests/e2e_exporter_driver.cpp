@@ -22,7 +22,9 @@
 // 5. The slide-show button, Slide Show > Add a Picture… with the saved
 //    picture, then File > Export… (usable now that the show has a slide;
 //    exporter_project_panel.png) and Return on the panel's project folder:
-//    the folder holds the show (".dbp") and a copy of the picture; Ctrl+Q
+//    the folder holds the show (".dbp") and a copy of the picture. File >
+//    Export… again with the list's Movie clicked (exporter_show_movie_panel.png)
+//    and Return: the show as a movie ffprobe reads as H.264 and AAC. Ctrl+Q
 //    and the question's Don't Save end the program.
 // 6. Started again with the exported show as its document: the builder
 //    opens it with its one slide (exporter_reopened.png).
@@ -304,6 +306,28 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     std::error_code ec;
     if (!fs::is_regular_file(folder / picture, ec))
         return fail("the show's picture is not in its folder: " + picture + "\n" + text, log);
+    // Export… again with the list's Movie: the show as a movie.
+    moveTo(dpy, window, kBuilderRestX, kBuilderRestY);
+    awaitSettled(dpy, window, Clock::now() + kWait);
+    if (!chooseFromMenu(dpy, window, program, log, kFileMenu, kExport.items, kExport.separators,
+                        kExport.command))
+        return 1;
+    moveTo(dpy, window, kKindsX, kKindsY);
+    click(dpy);
+    saveSettledWindowPNG(dpy, window, (shots / "exporter_show_movie_panel.png").string());
+    from = log.size();
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    const fs::path showMovie = loggedPath(program, log, "export: wrote ", from);
+    if (showMovie.extension() != ".mov")
+        return fail("the builder's Movie wrote no movie: " + showMovie.string(), log);
+    fs::copy_file(showMovie, shots / "exporter_show.mov", fs::copy_options::overwrite_existing,
+                  copied);
+    const std::string showStreams = streamsOf(showMovie);
+    if (showStreams.find("h264") == std::string::npos || showStreams.find("aac") == std::string::npos)
+        return fail("ffprobe does not read the show's movie as H.264 and AAC: " + showStreams, log);
+    moveTo(dpy, window, kBuilderRestX, kBuilderRestY);
+    awaitSettled(dpy, window, Clock::now() + kWait);
+
     from = log.size();
     chord(dpy, "q");
     std::string quitLabels;

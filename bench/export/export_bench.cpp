@@ -6,12 +6,17 @@
 // second, "ratio" = the reference's time / ours (goal: 0.8 or more). Sound:
 // a 60 s 44.1 kHz stereo sound file exported as AIFF beside libsndfile
 // writing the same samples read beforehand; "xrt" = seconds of sound per
-// second of ours (goal: 50 or more), "ratio" as above.
+// second of ours (goal: 50 or more), "ratio" as above. Slide-show
+// transition: the 20 frames of a two-second transition between two
+// 600 x 452 slides, each step drawn by the first effect kind and written
+// by the movie file writer; "fps" = transition frames per second (no
+// reference: the effect is our own).
 
 #include "audio/SoundExport.h"
 #include "bench/BenchTiming.h"
 #include "platform/audio/SoundFileWriter.h"
 #include "platform/gfx/Surface.h"
+#include "platform/movie/Effects.h"
 #include "platform/movie/MovieFileWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -122,6 +127,45 @@ void BM_MovieWriter(benchmark::State& state) {
     fs::remove(path);
 }
 BENCHMARK(BM_MovieWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SlideShowTransition(benchmark::State& state) {
+    constexpr int kSlideWidth = 600, kSlideHeight = 452, kSteps = 120, kStepsPerFrame = 6;
+    auto slide = [](int shade) {
+        plat::SurfaceRef s = plat::Surface::create(kSlideWidth, kSlideHeight, 32);
+        for (int y = 0; y < kSlideHeight; ++y) {
+            uint8_t* p = s->row(y);
+            for (int x = 0; x < kSlideWidth; ++x, p += 4) {
+                p[0] = 255;
+                p[1] = uint8_t(x + shade);
+                p[2] = uint8_t(y * 2 - shade);
+                p[3] = uint8_t((x ^ y) + shade);
+            }
+        }
+        return s;
+    };
+    const plat::SurfaceRef from = slide(0), to = slide(90);
+    const plat::SurfaceRef step = plat::Surface::create(kSlideWidth, kSlideHeight, 32);
+    const plat::Rect whole{0, 0, kSlideWidth, kSlideHeight};
+    const plat::EffectFrame frame{from.get(), whole, to.get(), whole, step.get(), whole};
+    const uint32_t kind = plat::effectKinds().front().code;
+    const std::string path = (fs::temp_directory_path() / "daubery_bench_transition.mov").string();
+    int frames = 0;
+    for (auto _ : state) {
+        plat::MovieFileSettings settings;
+        settings.width = kSlideWidth;
+        settings.height = kSlideHeight;
+        std::unique_ptr<plat::MovieFileWriter> writer;
+        plat::MovieFileWriter::create(path, settings, &writer);
+        for (int s = kStepsPerFrame, i = 0; s <= kSteps; s += kStepsPerFrame, ++i, ++frames) {
+            plat::drawEffectStep(kind, frame, s, kSteps);
+            writer->addPicture(*step, i * 60, 60);
+        }
+        writer->finish({});
+    }
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    fs::remove(path);
+}
+BENCHMARK(BM_SlideShowTransition)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_SoundExport(benchmark::State& state) {
     constexpr int kRate = 44100, kSeconds = 60;

@@ -104,7 +104,7 @@ TEST_F(KitArchives, EachArchiveHoldsTheIdsItsReadersAskFor) {
         {"TextureMaps.qvk", kBitmap, maps},
         {"Library/Stamps/Stamps.dlb", kBitmap, stamps},
         {"Picker.qvk", kFrames, {5000, 5500}},
-        {"Picker.qvk", kScript, {5000, 5005, 5006, 5007, 5104, 5140, 5141, 5180, 5231, 5232, 5246, 5247, 5248, 5289}},
+        {"Picker.qvk", kScript, {5000, 5005, 5006, 5007, 5104, 5140, 5141, 5180, 5231, 5232, 5246, 5247, 5248, 5269, 5289}},
         {"Picker.qvk", kBitmap, {5000, 5322, 12000, 12029, 12030, 12031}},
         {"Picker.qvk", kButtons, {888}},
         {"Picker.qvk", kRegion, {666, 667, 668, 678, 5400, 5411}},

@@ -1,5 +1,6 @@
 #include "frameworks/albumport/LibraryIndex.h"
 
+#include "frameworks/albumport/XThumbnail.h"
 #include "frameworks/albumport/iAppsHelper.h"
 
 #include "platform/core/Log.h"
@@ -10,7 +11,6 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
-#include <libavutil/md5.h>
 }
 
 #include <algorithm>
@@ -156,25 +156,6 @@ std::string stem(const std::string& path) {
     return fs::path(path).stem().string();
 }
 
-// ---- The shared thumbnail's path ------------------------------------------------
-
-std::string thumbnailPath(const std::string& path) {
-    auto url = plat::FileURL::fromPath(path);
-    if (!url) return {};
-    uint8_t digest[16];
-    av_md5_sum(digest, reinterpret_cast<const uint8_t*>(url->string().data()),
-               url->string().size());
-    char hex[33];
-    for (int i = 0; i < 16; ++i)
-        std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-    std::string cache;
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/')
-        cache = xdg;
-    else if (const char* home = std::getenv("HOME"))
-        cache = std::string(home) + "/.cache";
-    return cache + "/thumbnails/normal/" + hex + ".png";
-}
-
 std::string persistentID(const std::string& relative) {
     uint64_t hash = 1469598103934665603ull; // FNV-1a
     for (unsigned char c : relative)
@@ -254,7 +235,7 @@ ValueRef fileEntry(Library library, const FileStamp& stamp, Remembered& old, siz
         entry->set("Location", text(url ? url->string() : std::string()));
     } else {
         entry->set("ImagePath", text(stamp.path));
-        entry->set("ThumbPath", text(thumbnailPath(stamp.path)));
+        entry->set("ThumbPath", text(XThumbnail::PathFor(stamp.path)));
     }
     entry->set("File Size", Value::integer(stamp.size));
     entry->set("File Modified", Value::integer(stamp.modified));

@@ -4,6 +4,7 @@
 
 #include "platform/hitoolbox/IconRegistry.h"
 #include "platform/hitoolbox/PopupButton.h"
+#include "platform/hitoolbox/Slider.h"
 
 #include <cstdio>
 #include <cstring>
@@ -169,6 +170,8 @@ void XControl::SetControlValueChangeListener(XControlListener* listener) {
 
 void XControl::SetNullControlAction() {
     storeProperty<XControlActionProc>(mControl, kXControlActionTag, SliderTrackProc);
+    // The toolbox's own tracking controls (the slider) read it there.
+    plat::setControlAction(mControl, SliderTrackProc);
 }
 
 bool XControl::HandleEvent(EventRef event) {

@@ -104,6 +104,9 @@ class RSlideShowBuilderServices {
     // "FileStrings" text of the key), also when no builder is open (the
     // player's shutdown): 0 go on, 1 cancelled or not saved.
     virtual int32_t AskToSaveShow(const char* /*textKey*/) { return 0; }
+    // The program ends without a question: the current slide show's changes
+    // kept without dialogs. 0 kept or nothing to keep, else the failure.
+    virtual int32_t KeepShowForQuit() { return 0; }
 };
 
 // The installed answers (none removes them); answers the previous ones.

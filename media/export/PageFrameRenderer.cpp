@@ -6,9 +6,12 @@
 #include "documents/pages/PageHandles.h"
 #include "documents/pages/RPageData.h"
 #include "documents/pages/RPageObject.h"
+#include "documents/pages/RTextPageObject.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
+#include "media/export/ExportMovieFrames.h"
+#include "vdriver/paths/RPageObjectFrameRenderer.h"
 #include "vdriver/ShellServices.h"
 
 #include <algorithm>
@@ -72,6 +75,7 @@ void PageFrameRenderer::Init(RPageData* page, int32_t startMs, int32_t endMs,
     static_ = true;
     ready_ = false;
     framesPerSecond_ = 10;
+    movies_.clear();
     start_ = current_ = startMs;
     end_ = endMs;
     if (!page || endMs < startMs) return;
@@ -81,8 +85,11 @@ void PageFrameRenderer::Init(RPageData* page, int32_t startMs, int32_t endMs,
     page->ForEachObject([this](RPageObject* object) {
         if (object->IsRemoved()) return;
         switch (object->GetType()) {
-        case k3DAnimationObjectType:
         case kMoviePageObjectType:
+            if (auto* movie = dynamic_cast<RMovieObjectView*>(object)) movies_.push_back(movie);
+            static_ = false;
+            break;
+        case k3DAnimationObjectType:
         case kFlashObjectType:
             static_ = false;
             break;
@@ -90,6 +97,7 @@ void PageFrameRenderer::Init(RPageData* page, int32_t startMs, int32_t endMs,
             if (object->IsPathAnimated()) static_ = false;
         }
     });
+    if (!movies_.empty()) InstallExportMovieFrames();
     frame_ = GetAppCanvasRect();
     ready_ = true;
 }
@@ -106,9 +114,9 @@ int32_t PageFrameRenderer::RenderFrameAt(int32_t ms, uint16_t* port, int32_t* fr
     if (int32_t status = makePorts()) return status;
     const uint16_t previous = dcGetPort();
     if (!option_) {
-        page_->DrawPage(result_, false, false);
+        drawAt(result_, ms);
     } else {
-        page_->DrawPage(eye_, false, false);
+        drawAt(eye_, ms);
         plat::Surface& second = *PixelsOf(result_);
         ShiftEyeLeft(*PixelsOf(eye_), second, kAnaglyphEyeShift, kEdge);
         ComposeAnaglyph(*PixelsOf(eye_), second);
@@ -117,6 +125,33 @@ int32_t PageFrameRenderer::RenderFrameAt(int32_t ms, uint16_t* port, int32_t* fr
     if (port) *port = result_;
     if (frameMs) *frameMs = 1000 / framesPerSecond_;
     return 0;
+}
+
+void PageFrameRenderer::drawAt(uint16_t port, int32_t ms) {
+    page_->DrawPage(port, false, false);
+    if (movies_.empty()) return;
+    // Each movie shows its picture of the frame's time (the page drew the
+    // one its player stands on); what lies above the first movie is drawn
+    // again over them, in the page's order.
+    bool above = false;
+    page_->ForEachObject([&](RPageObject* object) {
+        if (object->IsRemoved()) return;
+        const uint32_t type = object->GetType();
+        dcSetPort(port);
+        if (type == kMoviePageObjectType) {
+            above = true;
+            if (auto* movie = dynamic_cast<RMovieObjectView*>(object))
+                DrawMovieObjectAt(movie, ms, object->GetBounds());
+        } else if (!above) {
+            return;
+        } else if (type == k3DAnimationObjectType || type == kFlashObjectType) {
+            object->DrawToPort(object->GetBounds(), port);
+        } else if (auto* text = dynamic_cast<RTextPageObject*>(object)) {
+            RPageTextEditor* editor = text->GetEditor();
+            if (editor && !editor->CopyTextUTF16().empty()) editor->Draw(1, false, port);
+        }
+    });
+    dcSetPort(port);
 }
 
 int32_t PageFrameRenderer::NextFrame(uint16_t* port, int32_t* frameMs) {

@@ -8,6 +8,7 @@
 #include "framework/graphics/rects.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace plat {
 class Surface;
@@ -16,6 +17,7 @@ class Surface;
 namespace Pictorion {
 
 class RPageData;
+class RMovieObjectView;
 
 // How far the second eye's picture lies to the left of the first one's.
 constexpr int kAnaglyphEyeShift = 7;
@@ -68,6 +70,8 @@ class PageFrameRenderer {
 
   private:
     int32_t makePorts();
+    // The page as it stands at `ms` into the port.
+    void drawAt(uint16_t port, int32_t ms);
     void releasePorts();
 
     RPageData* page_ = nullptr;
@@ -77,6 +81,8 @@ class PageFrameRenderer {
     bool static_ = true;
     bool ready_ = false;
     dcRect frame_{};
+    // The page's movies, drawn at each frame's time.
+    std::vector<RMovieObjectView*> movies_;
     uint16_t result_ = 0; // the result picture's port
     uint16_t eye_ = 0;    // the first eye's block in 3-D drawing
 };

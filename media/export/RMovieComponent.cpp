@@ -96,7 +96,9 @@ int32_t RMovieComponent::ensureWriter() {
     settings.height = height_ & ~1;
     settings.codec = codec_ == kCodecJPEG ? plat::MovieFileCodec::jpeg : plat::MovieFileCodec::h264;
     settings.quality = quality_;
-    settings.form = plat::MovieFileForm::mov;
+    // The scratch is MPEG-4, the one form whose muxer keeps a poster; it
+    // is copied into the wanted form at the end.
+    settings.form = plat::MovieFileForm::mp4;
     if (settings.width <= 0 || settings.height <= 0) return failed_ = kMovieBadArguments;
     fileSpec scratch;
     if (fileMakeTempFile(&scratch) != 0) return failed_ = kMovieFailed;

@@ -5,6 +5,7 @@
 #include "documents/pages/RPageData.h"
 #include "documents/prefs/RUserFile.h"
 #include "framework/memory/memory.h"
+#include "frameworks/albumport/iAppsHelper.h"
 #include "frameworks/albumport/iAppsImport.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvasMedia.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 constexpr int32_t kNoPlugInsFolder = -114;
 constexpr uint32_t kMsgModalBegins = 5578;
 constexpr uint32_t kMsgModalEnds = 5573;
-// A JPEG image record: its data after a 24-byte header.
+// An image record: its picture after a 24-byte header.
 constexpr size_t kRecordHeader = 24;
 
 int32_t AlbumportLoader(const std::string& folder) {
@@ -85,8 +86,17 @@ std::string WritePageImage() {
     memObject* record = RenderPageToJPEG(*page);
     const size_t size = record ? memGetHandleSize(record) : 0;
     const auto* bytes = record ? static_cast<const uint8_t*>(memDerefHandle(record)) : nullptr;
-    if (!bytes || size <= kRecordHeader || bytes[kRecordHeader] != 0xFF ||
-        bytes[kRecordHeader + 1] != 0xD8) {
+    // The record's picture is a JPEG or, rendered losslessly, a PNG; the
+    // panel reads either by its signature.
+    const auto picture = [&](std::initializer_list<uint8_t> signature) {
+        if (size < kRecordHeader + signature.size()) return false;
+        size_t i = kRecordHeader;
+        for (uint8_t b : signature)
+            if (bytes[i++] != b) return false;
+        return true;
+    };
+    if (!bytes || size <= kRecordHeader ||
+        !(picture({0xFF, 0xD8}) || picture({0x89, 'P', 'N', 'G'}))) {
         if (record) memFreeHandle(record);
         throw RMediaStatus{kLibraryPageImageNotWritten};
     }
@@ -183,6 +193,11 @@ bool ImportFromPhotoLibrary(fileSpec* file, int16_t* addToLibrary, int16_t* impo
     if (!ReadPhotoOptions(chosen, addToLibrary, importAs, importHow)) return false;
     if (options) *options = chosen;
     SaveOptions(kPhotoOptionsPreference, chosen);
+    return true;
+}
+
+bool OpenPhotoLibrary() {
+    open_iPhotoApplication();
     return true;
 }
 

@@ -52,6 +52,10 @@ bool ImportFromPhotoLibrary(fileSpec* file, int16_t* addToLibrary, int16_t* impo
 bool ImportFromMusicLibrary(fileSpec* file, int16_t* addToLibrary,
                             plat::ValueRef* options = nullptr, bool builderVariant = false);
 
+// Shows the photo library's folder (the Pictures folder), or the alert
+// that there is none; true either way.
+bool OpenPhotoLibrary();
+
 // ---- the pieces, for tests ----
 // The easel's size as the photo panel takes it: the canvas's width then
 // its height as two 32-bit floats, in the machine's byte order.

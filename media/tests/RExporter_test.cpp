@@ -244,15 +244,19 @@ TEST_F(Exporter, AMovieIsWrittenBesideTheOldOneAndOnlyReplacesItWhenDone) {
     EXPECT_EQ(entries(), 1u);
 }
 
-TEST_F(Exporter, WithoutTheSlideShowMovieTheChildIsToldItIsNotThereYet) {
+// The program's own slide-show movie: a show whose pictures cannot be
+// read tells the child, and neither a movie nor its work file is left.
+TEST_F(Exporter, AFailingSlideShowMovieIsToldAndLeavesNothing) {
     GetExporterSeams().slideShowMovie = nullptr;
     fileSpec path = show->GetFile();
     ExportRequest request{kFormatSlideShowMovie, 0, 1, 0};
     ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::accept("Trip")}, &path,
                        &request, 18));
     EXPECT_EQ(host.Export(path, request, 0), 0);
-    ASSERT_EQ(alerts.shown.size(), 1u);
+    EXPECT_EQ(alerts.shown.size(), 1u);
     EXPECT_FALSE(fs::exists(folder / "Trip.mov"));
+    for (const auto& e : fs::directory_iterator(folder))
+        EXPECT_NE(e.path().extension(), ".mov") << e.path();
 }
 
 // While the mail's picture is written, a failure shows the mail's text,

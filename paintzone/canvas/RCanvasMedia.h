@@ -74,6 +74,9 @@ class RCanvasMedia {
     // RMediaStatus.
     virtual bool ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox,
                                         int16_t* objectOrBackground, int16_t* placement) = 0;
+    // Shows the photo library's folder, or tells the child it cannot;
+    // false without a library layer to do either.
+    virtual bool OpenPhotoLibrary() { return false; }
 
     // ---- exporting ----
     // The export save panel of the kind (3 or 17); true with the

@@ -328,8 +328,9 @@ constexpr const char* kMusicNotFound = "CantImportFromITunes_iTunesNotFound";
 constexpr const char* kPhotoMissing = "CantImportFromIPhoto_LibraryIsMissing";
 constexpr const char* kPhotoNotFound = "CantImportFromIPhoto_iPhotoNotFound";
 
-// The library-missing question, whose launch answer looks for the
-// library's application: there is none to start here, so it ends in the
+// The library-missing question. Its launch answer shows the photos'
+// folder through the library layer (which tells the child itself when it
+// cannot); the music has no application to start here, so it ends in the
 // not-found text.
 void AskToLaunch(const char* missingKey, int16_t kind, const char* notFoundKey,
                  const fileSpec& file) {
@@ -338,7 +339,10 @@ void AskToLaunch(const char* missingKey, int16_t kind, const char* notFoundKey,
         RParamText param("file", NameOf(file).c_str());
         answer = CanvasAlert(kFileStrings, missingKey, kind);
     }
-    if (answer == kAnswerContinue) CanvasAlert(kFileStrings, notFoundKey, kAlertOK);
+    if (answer != kAnswerContinue) return;
+    RCanvasMedia* media = GetCanvasMedia();
+    if (kind == kAlertPhotoLaunch && media && media->OpenPhotoLibrary()) return;
+    CanvasAlert(kFileStrings, notFoundKey, kAlertOK);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/hitoolbox/CustomControls.h"
+#include "platform/hitoolbox/Slider.h"
 
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Tracking.h"
@@ -479,6 +480,15 @@ OSStatus sendControlCommand(HIControlRef control, uint32_t modifiers) {
 
 void setMouseTracker(MouseTracker tracker) {
     gTracker = std::move(tracker);
+}
+
+Point localPointOf(HIControlRef control, Point global) {
+    const Rect& content = control->window()->contentBounds();
+    return {int16_t(global.v - content.top), int16_t(global.h - content.left)};
+}
+
+Point trackControlMouse(const std::function<void(Point)>& step) {
+    return gTracker ? gTracker(step) : trackMouseWhileDown(step);
 }
 
 bool trackMouseRegion(const Region& region, bool startInside,

@@ -250,6 +250,9 @@ void setCustomControlActive(HIControlRef control, bool active);
 // New bounds send bounds changed with what changed.
 void setCustomControlBounds(HIControlRef control, const Rect& bounds);
 
+// A global point in the local coordinates of the control's window.
+Point localPointOf(HIControlRef control, Point global);
+
 // The mouse while its button is down: the tracker calls the step with each
 // point and answers the release point. Tests install a scripted one; none
 // restores the real one (the toolbox's tracking loop).

@@ -56,7 +56,7 @@ void flush(png_structp) {}
 // frame that longjmp leaves.
 Status encode(png_structp png, png_infop info, const Surface& surface, const PngOptions& options,
               bool alpha, std::vector<uint8_t>& rgba, std::vector<uint8_t>& row,
-              std::vector<uint8_t>* out) {
+              std::vector<png_text>& texts, std::vector<uint8_t>* out) {
     if (setjmp(png_jmpbuf(png))) return kStatusParam;
     png_set_write_fn(png, out, append, flush);
     png_set_compression_level(png, options.level < 0 ? 0 : options.level > 9 ? 9 : options.level);
@@ -64,6 +64,9 @@ Status encode(png_structp png, png_infop info, const Surface& surface, const Png
                  alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (options.filter == PngFilter::Up) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    // Text chunks before the pixels: readers that stop at the first
+    // picture data still find them.
+    if (!texts.empty()) png_set_text(png, info, texts.data(), int(texts.size()));
     png_write_info(png, info);
     for (int y = 0; y < surface.height(); ++y) {
         readStraightRow(surface, y, rgba.data());
@@ -85,6 +88,11 @@ Status encode(png_structp png, png_infop info, const Surface& surface, const Png
 } // namespace
 
 Status encodePng(const Surface& surface, const PngOptions& options, std::vector<uint8_t>* out) {
+    return encodePng(surface, options, {}, out);
+}
+
+Status encodePng(const Surface& surface, const PngOptions& options, const PngTexts& chunks,
+                 std::vector<uint8_t>* out) {
     if (!out) return kStatusParam;
     out->clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
@@ -96,10 +104,46 @@ Status encodePng(const Surface& surface, const PngOptions& options, std::vector<
     }
     const bool alpha = options.alwaysAlpha || !surfaceIsOpaque(surface);
     std::vector<uint8_t> rgba(size_t(surface.width()) * 4), row(size_t(surface.width()) * 3);
-    const Status status = encode(png, info, surface, options, alpha, rgba, row, out);
+    std::vector<png_text> texts(chunks.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
+        texts[i].key = const_cast<char*>(chunks[i].first.c_str());
+        texts[i].text = const_cast<char*>(chunks[i].second.c_str());
+        texts[i].text_length = chunks[i].second.size();
+    }
+    const Status status = encode(png, info, surface, options, alpha, rgba, row, texts, out);
     png_destroy_write_struct(&png, &info);
     if (status != kStatusOK) out->clear();
     return status;
+}
+
+Status readPngTexts(std::span<const uint8_t> bytes, PngTexts* out) {
+    if (!out) return kStatusParam;
+    out->clear();
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return kStatusParam;
+    const auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+               uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+    };
+    size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const uint32_t length = word(at);
+        if (length > bytes.size() - at - 12) return kStatusParam;
+        const uint8_t* type = &bytes[at + 4];
+        const uint8_t* data = &bytes[at + 8];
+        if (std::memcmp(type, "tEXt", 4) == 0) {
+            const auto* begin = reinterpret_cast<const char*>(data);
+            const void* nul = std::memchr(begin, 0, length);
+            if (nul && nul != begin) {
+                const size_t keyLength = static_cast<const char*>(nul) - begin;
+                out->emplace_back(std::string(begin, keyLength),
+                                  std::string(begin + keyLength + 1, length - keyLength - 1));
+            }
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) return kStatusOK;
+        at += 12 + length;
+    }
+    return kStatusParam;
 }
 
 } // namespace plat

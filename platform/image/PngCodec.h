@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -33,5 +35,15 @@ struct PngOptions {
 
 // A surface of any depth as an 8-bit RGB or RGBA PNG with straight alpha.
 Status encodePng(const Surface& surface, const PngOptions& options, std::vector<uint8_t>* out);
+
+// Text chunks: keyword and Latin-1 text.
+using PngTexts = std::vector<std::pair<std::string, std::string>>;
+// The same with uncompressed text chunks written before the pixels.
+Status encodePng(const Surface& surface, const PngOptions& options, const PngTexts& texts,
+                 std::vector<uint8_t>* out);
+// The uncompressed text chunks of a PNG stream, in file order.
+// kStatusParam for a stream that is not a PNG or whose chunks run past its
+// end.
+Status readPngTexts(std::span<const uint8_t> bytes, PngTexts* out);
 
 } // namespace plat

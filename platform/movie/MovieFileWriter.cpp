@@ -319,7 +319,12 @@ Status remuxMovie(const std::string& from, const std::string& to, MovieFileForm 
     if (!packet) return kStatusMemory;
     if (avformat_open_input(&in, from.c_str(), nullptr, nullptr) < 0) return kStatusIO;
     if (avformat_find_stream_info(in, nullptr) < 0) return kStatusIO;
-    const char* muxer = form == MovieFileForm::mp4 ? "mp4" : "mov";
+    // A poster survives only the MPEG-4 form of the muxer: a QuickTime movie
+    // with one is written in it under the QuickTime brand.
+    bool poster = false;
+    for (unsigned i = 0; i < in->nb_streams; ++i)
+        poster = poster || (in->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC);
+    const char* muxer = form == MovieFileForm::mp4 || poster ? "mp4" : "mov";
     if (avformat_alloc_output_context2(&out, nullptr, muxer, to.c_str()) < 0) return kStatusIO;
     for (unsigned i = 0; i < in->nb_streams; ++i) {
         const AVStream* source = in->streams[i];
@@ -333,6 +338,7 @@ Status remuxMovie(const std::string& from, const std::string& to, MovieFileForm 
     if (avio_open(&out->pb, to.c_str(), AVIO_FLAG_WRITE) < 0) return kStatusIO;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "+faststart", 0);
+    if (form != MovieFileForm::mp4 && poster) av_dict_set(&options, "brand", "qt  ", 0);
     av_dict_set_int(&options, "video_track_timescale", kMovieTimeScale, 0);
     const int header = avformat_write_header(out, &options);
     av_dict_free(&options);

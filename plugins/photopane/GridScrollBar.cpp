@@ -78,11 +78,6 @@ int16_t partAt(HIControlRef c, Point where) {
     return where.v < p.thumb.top ? kControlPageUpPart : kControlPageDownPart;
 }
 
-Point localOf(HIControlRef c, Point global) {
-    const Rect& content = c->window()->contentBounds();
-    return {int16_t(global.v - content.top), int16_t(global.h - content.left)};
-}
-
 int16_t track(HIControlRef c, Point start) {
     const int16_t part = partAt(c, start);
     XControlActionProc action = GetControlAction(c);
@@ -90,7 +85,7 @@ int16_t track(HIControlRef c, Point start) {
     if (part != kControlIndicatorPart) {
         if (action) action(c, part);
         XIconBrowser::TrackPoints([&](Point global) {
-            const Point p = localOf(c, global);
+            const Point p = localPointOf(c, global);
             if (action && partAt(c, p) == part) action(c, part);
         });
         return part;
@@ -98,7 +93,7 @@ int16_t track(HIControlRef c, Point start) {
     const Parts first = partsOf(c);
     const int grab = start.v - first.thumb.top;
     XIconBrowser::TrackPoints([&](Point global) {
-        const Point p = localOf(c, global);
+        const Point p = localPointOf(c, global);
         const Parts now = partsOf(c);
         const int travel = now.track.height() - now.thumb.height();
         if (travel <= 0) return;

@@ -208,8 +208,7 @@ bool XIconBrowser::HandleEvent(EventRef event) {
 }
 
 plat::Point XIconBrowser::LocalOf(plat::Point global) const {
-    const Rect& content = MacControl()->window()->contentBounds();
-    return {int16_t(global.v - content.top), int16_t(global.h - content.left)};
+    return plat::localPointOf(MacControl(), global);
 }
 
 // ---- geometry ----

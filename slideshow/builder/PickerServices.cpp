@@ -32,6 +32,7 @@ class PickerServices final : public RSlideShowBuilderServices {
     int32_t AskToSaveShow(const char* textKey) override {
         return RPicker::AskToSaveShow(textKey);
     }
+    int32_t KeepShowForQuit() override { return RPicker::KeepShowForQuit(); }
     static constexpr int16_t kTransitionItem = 215;
     RSlideShowBuilderServices* before = nullptr;
 };

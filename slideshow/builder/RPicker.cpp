@@ -16,11 +16,11 @@
 #include "documents/users/RPortfolio.h"
 #include "framework/bitmaps/DecompressImageHandle.h"
 #include "framework/events/RMessage.h"
+#include "framework/events/wkxEventLoop.h"
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/memory/memory.h"
 #include "framework/navigation/NavigationBase.h"
-#include "framework/navigation/wkxCustomFile.h"
 #include "framework/text/RParamText.h"
 #include "interface/buttons/RButton.h"
 #include "interface/hotspots/RSpriteLinks.h"
@@ -35,7 +35,11 @@
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "interface/scrollers/RScroller.h"
 #include "interface/text/StringList.h"
+#include "media/export/ExportDestination.h"
+#include "media/export/MovieDestinationPanel.h"
+#include "media/export/SlideShowMovieExport.h"
 #include "documents/files/FileTypes.h"
+#include "media/import/RMediaImporter.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvasDialogs.h"
 #include "paintzone/canvas/RCanvasMedia.h"
@@ -111,10 +115,15 @@ constexpr int16_t kAnswerDelete = 1;
 constexpr int kProjectSaveKind = 11;
 constexpr int16_t kPictureOpenKind = 116;
 constexpr int16_t kProjectOpenKind = 101;
+// The open dialogs' folder kinds: slide shows, and pictures with ideas.
+constexpr int32_t kProjectFolderKind = 10;
+constexpr int32_t kPictureFolderKind = 15;
 // The codes a save answers.
 constexpr int32_t kNotSaved = 1;
 
 RPicker* gCurrent = nullptr;
+// The strip's view kept for the builder that comes back after a show.
+int16_t gRememberedStripView = 0;
 
 struct NewSlides {
     bool loaded = false;
@@ -178,20 +187,6 @@ Paths* folderLayout() {
     return services ? services->GetFolderLayout() : nullptr;
 }
 
-// Lists folders and slide shows, or folders and pictures.
-bool listProjects(wkxGetFileNotice& notice, void*) {
-    if (notice.code == kwkxGetFileShowFolder) return true;
-    if (notice.code != kwkxGetFileShowFile) return false;
-    const std::string name = nameOf(notice.file);
-    return name.size() > 4 && name.compare(name.size() - 4, 4, ".dbp") == 0;
-}
-bool listPictures(wkxGetFileNotice& notice, void*) {
-    if (notice.code == kwkxGetFileShowFolder) return true;
-    if (notice.code != kwkxGetFileShowFile) return false;
-    const uint32_t type = GetFileTypeCode(notice.file);
-    return type == GetPictureFileType() || type == GetTemplateFileType();
-}
-
 // The slides a change touched, as the undo record keeps them: nothing the
 // builder needs beyond the two project copies.
 class SlideChange final : public PickerClipData {
@@ -235,21 +230,31 @@ RPicker::Host RPicker::ProgramHost() {
         return dialog.ChosenFile();
     };
     host.chooseOpenFile = [](int16_t kind) {
-        Paths* paths = folderLayout();
-        const fileSpec start =
-            paths ? paths->GetNavigationPath(kind == kProjectOpenKind ? Paths::kPickerDocumentsPath
-                                                                      : Paths::kEaselDocumentsPath)
-                  : fileSpec();
-        wkxCustomGetFile dialog(nullptr, 0, start.isValid() ? &start : nullptr,
-                                kind == kProjectOpenKind ? listProjects : listPictures, nullptr);
-        const fileSpec chosen = dialog.chosenFile();
+        // The media import job's open dialog, with its preview column: a
+        // picture or idea as it looks, a show by its first slide.
+        RMediaImporter job(nullptr, 0);
+        fileSpec chosen;
+        uint32_t type = 0;
+        int32_t placement = 0;
+        const int32_t folderKind = kind == kProjectOpenKind ? kProjectFolderKind : kPictureFolderKind;
+        if (!job.ChooseFile(&chosen, &type, kind, &placement, folderKind, nullptr, nullptr))
+            return std::string();
         return chosen.path() ? std::string(chosen.path()) : std::string();
     };
+    host.dialogsRun = [] { return wkxLoopState() != kwkxLoopQuitting; };
     host.isPicture = [](const fileSpec& file) {
         const uint32_t type = GetFileTypeCode(file);
         return type == GetPictureFileType() || type == GetTemplateFileType();
     };
     host.thumbnail = readThumbnail;
+    host.chooseMovieFile = ChooseMovieDestination;
+    host.writeMovie = [](RDocument& show, const std::string& path) {
+        // As chosen now: a change by someone else from here on is told.
+        const fileSpec file(path.c_str(), fileEncodingPOSIX);
+        RememberDestination(file);
+        const PageMovieResult r = ExportSlideShowAsMovie(show, file, 0, 0);
+        return std::make_pair(r.status, std::string(r.text ? r.text : ""));
+    };
     host.post = [](uint32_t id, std::shared_ptr<void> data, void* pointer, int16_t value) {
         RDocumentServices* services = GetDocumentServices();
         CListener* app = services ? services->GetApplicationListener() : nullptr;
@@ -355,6 +360,7 @@ int16_t RPicker::Open() {
     }
     if (!Document()) NewSlideShow(false);
     showDocument();
+    if (gRememberedStripView == 1) ToggleStripView();
     vdInvalidateStage();
     plat::logf(plat::LogLevel::Info, "builder: open with %d slides", int(SlideCount()));
     return 0;
@@ -435,9 +441,11 @@ void RPicker::RebuildStrip() {
     strip_->SetupSlideControls(LoadBitmapResource(kNoteBadge), kNotePlaces, kNoteHovers, icons);
     strip_->SetupLabels(nullptr, kLabelPlaces, 0, labels);
     strip_->SetupSlideButtons(nullptr, kPlayRegions, kPlayHovers);
-    // Every card shows its transition picture and time label as buttons
-    // (their dialogs).
-    strip_->ShowSlideControls(RBMOBitmapScroller::kButtonsOnAll);
+    // In the first view every card shows its transition picture and time
+    // label as buttons (their dialogs); in the second only the card under
+    // the pointer does.
+    strip_->ShowSlideControls(stripView_ == 0 ? RBMOBitmapScroller::kButtonsOnAll
+                                              : RBMOBitmapScroller::kButtonsOnHover);
     strip_->SetDropTargetType(kDropTargetType);
     strip_->SetKeyboard(true);
     strip_->SetTopIndex(top);
@@ -690,6 +698,7 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         return;
     case kMsgLeaveToEasel:
     case kMsgToEasel:
+        gRememberedStripView = 0;
         leaveToEasel();
         return;
     case kMsgLogin:
@@ -723,12 +732,23 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         else
             ExportAsFolder();
         return;
+    case kMsgExportMovie:
+        ExportAsMovie();
+        return;
     case kMsgHelpButton:
     case kMsgHelpKey:
         StartHelp();
         return;
     case kMsgHelpStopped:
         setHelpButton(RButton::kEventReset);
+        return;
+    case kMsgToggleStripView:
+    case kMsgFirstStripView:
+    case kMsgSecondStripView:
+        ToggleStripView();
+        return;
+    case kMsgRememberStripView:
+        gRememberedStripView = stripView_;
         return;
     case kMsgCharacterTimeOut:
         CharacterActs(RandomInRange(0, 2));
@@ -746,12 +766,6 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgOptionsDialog:
         OpenSlideDialog(message.messageId, int16_t(message.value));
         return;
-    case kMsgExportMovie:
-        if (GetCanvasMedia()) {
-            ExportThroughMedia(kExportKindShowMovie, message.value != 0);
-            return;
-        }
-        [[fallthrough]];
     case kMsgPrint:
     case kMsgPageSetup:
     case kMsgBackgroundMusic:
@@ -840,7 +854,29 @@ void RPicker::pushUndo(uint32_t action, std::unique_ptr<ProjectConfigFile> befor
 
 void RPicker::play() {
     if (SlideCount() <= 0) return;
+    // The builder comes back after the show in the view it showed.
+    gRememberedStripView = stripView_;
     host_.post(kMsgPlayShow, nullptr, nullptr, 0);
+}
+
+void RPicker::ToggleStripView() {
+    stripView_ = stripView_ == 0 ? 1 : 0;
+    if (strip_) {
+        if (stripView_ == 0) {
+            strip_->ShowSlideControls(RBMOBitmapScroller::kButtonsOnAll);
+        } else {
+            strip_->HideSlideControls();
+            strip_->ShowSlideControls(RBMOBitmapScroller::kButtonsOnHover);
+        }
+    }
+    const int16_t index = FindButton(kViewButton);
+    if (RButton* button = index >= 0 ? Button(index) : nullptr)
+        button->OnHotSpotEvent(stripView_ == 1 ? RButton::kEventSelect : RButton::kEventReset, 1);
+    plat::logf(plat::LogLevel::Info, "builder: strip view %d", int(stripView_));
+}
+
+int16_t RPicker::RememberedStripView() {
+    return gRememberedStripView;
 }
 
 void RPicker::leaveToEasel() {
@@ -895,27 +931,77 @@ int32_t RPicker::AskToSaveShow(const char* textKey, Host host) {
     return asking.AskToSave(textKey);
 }
 
+int32_t RPicker::KeepForQuit() {
+    RDocument* document = Document();
+    if (!document || !document->IsModified()) return 0;
+    keeping_ = true;
+    const int32_t result = SaveProject(false);
+    keeping_ = false;
+    return result;
+}
+
+int32_t RPicker::KeepShowForQuit(Host host) {
+    if (RPicker* open = Current()) return open->KeepForQuit();
+    RPicker keeping(std::move(host));
+    return keeping.KeepForQuit();
+}
+
+fileSpec RPicker::PlaceToKeep(const RDocument& document) const {
+    const fs::path own = document.GetFile().path() ? document.GetFile().path() : "";
+    std::error_code error;
+    fs::path folder = own.parent_path();
+    if (folder.empty() || !fs::is_directory(folder, error)) {
+        Paths* paths = folderLayout();
+        const fileSpec shows = paths ? paths->GetNavigationPath(Paths::kPickerDocumentsPath) : fileSpec();
+        folder = shows.path() ? shows.path() : "";
+    }
+    if (folder.empty() || !fs::is_directory(folder, error)) return fileSpec();
+    fs::path name = own.filename();
+    if (name.empty()) name = document.GetName();
+    if (name.extension() != kProjectExtension) name += kProjectExtension;
+    // Its own file when it has none yet, else a free name beside it.
+    if (fs::path(folder / name) == own && !fs::exists(own, error)) return specOf(own.string());
+    return specOf(RDocument::FreeNameIn(folder, name).string());
+}
+
 int32_t RPicker::SaveProject(bool askName) {
     RDocument* document = Document();
     if (!document) return kNotSaved;
     const fileSpec own = document->GetFile();
     bool ask = askName || !exists(own) || document->GetSavedFlag() == 0 ||
                document->GetConfig().Relocated();
+    // No dialog can run while the program ends: the show is kept where the
+    // save dialog would propose, under its own name.
+    const bool quiet = keeping_ || (host_.dialogsRun && !host_.dialogsRun());
     for (;;) {
         fileSpec target = own;
-        if (ask) {
+        // A target other than the show's file, from the dialog or kept.
+        bool named = false;
+        if (ask && quiet) {
+            target = PlaceToKeep(*document);
+            if (!target.path()) {
+                plat::logf(plat::LogLevel::Error, "builder: no place to keep \"%s\"",
+                           document->GetName().c_str());
+                return kNotSaved;
+            }
+            named = true;
+        } else if (ask) {
             plat::logf(plat::LogLevel::Info, "builder: save dialog for \"%s\"",
                        document->GetName().c_str());
             const std::string chosen = host_.chooseSaveFile ? host_.chooseSaveFile(document->GetName())
                                                             : std::string();
             if (chosen.empty()) return kNotSaved;
             target = specOf(chosen);
+            named = true;
         }
+        const bool existed = exists(target);
         int32_t result = 0;
         try {
-            result = document->SaveAs(target, !ask);
+            result = document->SaveAs(target, !named);
         } catch (const REaselProject::ModifiedOutside& outside) {
-            if (alert("FileStrings", "SaveFilePromptModified", 4121, nameOf(outside.GetPath())) != 16)
+            // Changed on the disk since: asked, or kept beside it.
+            if (!quiet &&
+                alert("FileStrings", "SaveFilePromptModified", 4121, nameOf(outside.GetPath())) != 16)
                 return 0;
             ask = true;
             continue;
@@ -928,7 +1014,7 @@ int32_t RPicker::SaveProject(bool askName) {
                 auto entry = std::make_unique<RPortfolioEntry>(target, kUserDocumentType);
                 if (!user->ContainsEntry(*entry)) user->AddEntry(std::move(entry));
             }
-            if (ask && GetRecentDocuments()) GetRecentDocuments()->AddDocument(target);
+            if (named && GetRecentDocuments()) GetRecentDocuments()->AddDocument(target);
             RUserFile::Synchronize();
             if (opened_) {
                 FillTray();
@@ -944,7 +1030,8 @@ int32_t RPicker::SaveProject(bool askName) {
             return 0;
         }
         plat::logf(plat::LogLevel::Error, "builder: %s not saved (%d)", target.path(), int(result));
-        if (ask && target.compare(own) != 0) target.remove();
+        if (named && !existed) target.remove();
+        if (keeping_) return result;
         const int16_t answer = alert("FileStrings", result == 10313 ? "CantPerformOperation_SystemDiskFull"
                                                                     : "CantSaveFile",
                                      kAlertOK, nameOf(target));
@@ -1215,6 +1302,18 @@ void RPicker::ExportThroughMedia(int16_t kind, bool movie) {
             answer = alert("FileStrings", "CantExportFile_ModifiedOutside", kAlertExportAs, chosen);
         if (answer != kAnswerExportAs) return;
     }
+}
+
+int32_t RPicker::ExportAsMovie() {
+    RDocument* document = Document();
+    if (!document || !host_.chooseMovieFile || !host_.writeMovie) return kNotSaved;
+    const std::string chosen = host_.chooseMovieFile(document->GetName());
+    if (chosen.empty()) return kNotSaved;
+    const auto [status, text] = host_.writeMovie(*document, chosen);
+    plat::logf(status ? plat::LogLevel::Error : plat::LogLevel::Info, "builder: movie %s (%d)",
+               chosen.c_str(), int(status));
+    if (!text.empty()) alert("FileStrings", text.c_str(), kAlertOK, fs::path(chosen).filename().string());
+    return status;
 }
 
 // ---- the three friends -------------------------------------------------------------------

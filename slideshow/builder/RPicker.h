@@ -40,6 +40,8 @@ class RPicker : public RModule, public IPickerView {
     static constexpr int16_t kUndoButton = 5241;
     static constexpr int16_t kRedoButton = 5244;
     static constexpr int16_t kHelpButton = 5180;
+    // The button that switches the strip's view (chosen in the second one).
+    static constexpr int16_t kViewButton = 5269;
     // The sign on the cork board: it comes up when the builder opens and
     // hops when something was thrown away; both end at rest.
     static constexpr int16_t kLogoArrives = 5005;
@@ -80,6 +82,11 @@ class RPicker : public RModule, public IPickerView {
     static constexpr uint32_t kMsgHelpButton = 1374;
     static constexpr uint32_t kMsgHelpKey = 6640;
     static constexpr uint32_t kMsgHelpStopped = 5589;
+    // The strip's view switched; the view remembered.
+    static constexpr uint32_t kMsgToggleStripView = 1371;
+    static constexpr uint32_t kMsgFirstStripView = 1530;
+    static constexpr uint32_t kMsgSecondStripView = 1531;
+    static constexpr uint32_t kMsgRememberStripView = 1397;
     // Commands whose windows come later (slide dialogs, printing, export,
     // publishing, music and media import).
     static constexpr uint32_t kMsgTransitionDialog = 1340;
@@ -117,6 +124,9 @@ class RPicker : public RModule, public IPickerView {
         // The open dialog for pictures (kind 116) or slide shows (101):
         // the chosen path, empty when cancelled.
         std::function<std::string(int16_t dialogKind)> chooseOpenFile;
+        // Whether a file dialog can run now: not while the program ends
+        // (its dialogs close at once then).
+        std::function<bool()> dialogsRun;
         // Whether the file is a picture (or an idea) the page reader takes.
         std::function<bool(const fileSpec& file)> isPicture;
         // The thumbnail of a picture file as a bitmap record (the strip
@@ -125,6 +135,13 @@ class RPicker : public RModule, public IPickerView {
         // A message to the application, queued.
         std::function<void(uint32_t id, std::shared_ptr<void> data, void* pointer, int16_t value)>
             post;
+        // File > Export as a Movie…: the save panel for the movie with the
+        // show's name (the chosen path, empty when cancelled), and the show
+        // written there as a movie (its status and the "FileStrings" text
+        // to show, empty when none).
+        std::function<std::string(const std::string& name)> chooseMovieFile;
+        std::function<std::pair<int32_t, std::string>(RDocument& show, const std::string& path)>
+            writeMovie;
     };
     // The program's own host (the real dialogs, alerts and queue).
     static Host ProgramHost();
@@ -170,6 +187,13 @@ class RPicker : public RModule, public IPickerView {
     // player asks at shutdown, when no builder is open).
     static int32_t AskToSaveShow(const char* textKey = "SaveProjectPrompt", Host host = ProgramHost());
     int32_t SaveProject(bool askName);
+    // The program ends without a question (its window closed): a show with
+    // changes is saved, one never saved under its own name in the child's
+    // shows folder (a free name there when it is taken), and listed in her
+    // portfolio. Alerts nothing. 0 kept or nothing to keep, else the failure.
+    int32_t KeepForQuit();
+    // KeepForQuit of the open builder, else of one made for it.
+    static int32_t KeepShowForQuit(Host host = ProgramHost());
     int32_t OpenProjectFile(const fileSpec& file, bool ask);
     // A tray show whose file went: REMOVE takes it off, FIND looks for it.
     void OpenMissingTrayEntry(const fileSpec& file);
@@ -180,13 +204,29 @@ class RPicker : public RModule, public IPickerView {
     // sound into a folder of the chosen name (the show in it named after
     // it). 0, or the failure (told; a folder made for it goes again).
     int32_t ExportAsFolder();
-    // File > Export… (kind 18) and Export as a Movie… (kind 13) through
-    // the program's export job; `movie` presets the slide-show movie.
-    static constexpr int16_t kExportKindShow = 18, kExportKindShowMovie = 13;
+    // File > Export… (kind 18) through the program's export job, whose
+    // panel chooses the movie or the project folder; `movie` presets the
+    // slide-show movie. (Export as a Movie… has its own panel.)
+    static constexpr int16_t kExportKindShow = 18;
     void ExportThroughMedia(int16_t kind, bool movie);
+    // The strip's two views: 0 every card with its transition picture and
+    // time label as buttons, 1 the pictures alone, a card's buttons shown
+    // while the pointer is over it. Switched by the view button; the view
+    // is remembered for the builder that comes back after a show, and
+    // forgotten when the builder is left for the easel.
+    void ToggleStripView();
+    int16_t StripView() const { return stripView_; }
+    static int16_t RememberedStripView();
+    // File > Export as a Movie…: the show as a movie of the chosen name.
+    // 0, or the failure (told; the file goes again).
+    int32_t ExportAsMovie();
     // Where a new slide goes: after the selection, else the first free
     // place; 0 when all are taken.
     int16_t PlaceForNewSlide() const;
+    // Where a show is kept without the save dialog: its own file in its
+    // folder (else the child's shows folder) when none is there yet, else a
+    // free name beside it; none without such a folder.
+    fileSpec PlaceToKeep(const RDocument& document) const;
 
     // ---- the new slides' settings ----
     // What a new slide takes: the child's preferences ("Transition Effect",
@@ -305,6 +345,9 @@ class RPicker : public RModule, public IPickerView {
     std::unique_ptr<Clip> clip_;
     UndoManager* undo_ = nullptr;
     bool opened_ = false;
+    // Saving without dialogs or alerts (the program ends).
+    bool keeping_ = false;
+    int16_t stripView_ = 0;
     int16_t characters_[3] = {0, 0, 0};
     int16_t trash_ = 0;
     int16_t gulp_ = 0;

@@ -200,25 +200,20 @@ int32_t RDocument::SaveAs(const fileSpec& file, bool checkDisk) {
     }
 }
 
-namespace {
-
-// A name in the folder that no file has yet: the file's own, else with " 2",
-// " 3"… before its extension.
-std::filesystem::path freeNameIn(const std::filesystem::path& folder, const std::filesystem::path& file) {
+std::filesystem::path RDocument::FreeNameIn(const std::filesystem::path& folder,
+                                            const std::filesystem::path& file) {
     std::filesystem::path target = folder / file.filename();
     for (int n = 2; std::filesystem::exists(target); ++n)
         target = folder / (file.stem().string() + " " + std::to_string(n) + file.extension().string());
     return target;
 }
 
-} // namespace
-
 int32_t RDocument::SaveWithPagesInto(const fileSpec& file, const fileSpec& folder) {
     if (!folder.path()) return kNoTargetOrFolder;
     if (int32_t code = SaveAs(file, false)) return code;
     for (SlideEntry& e : slides_) {
         if (e.number <= 0 || !e.file.path()) continue;
-        const std::filesystem::path copy = freeNameIn(folder.path(), e.file.path());
+        const std::filesystem::path copy = FreeNameIn(folder.path(), e.file.path());
         std::error_code error;
         std::filesystem::copy_file(e.file.path(), copy, error);
         if (error) return error.value() == ENOSPC ? 10313 : kSaveFailed;
@@ -249,7 +244,7 @@ int32_t RDocument::CopyBackgroundSoundInto(RDocument* target, const fileSpec& fo
     const std::string full = sound.path() ? sound.path() : "";
     std::error_code error;
     if (!std::filesystem::is_regular_file(full, error)) return kSoundNotAFile;
-    const std::filesystem::path copy = freeNameIn(folder.path(), full);
+    const std::filesystem::path copy = FreeNameIn(folder.path(), full);
     std::filesystem::copy_file(full, copy, error);
     if (error) return error.value() == ENOSPC ? 10313 : kSaveFailed;
     return target->current_->SetBackgroundSound(copy.filename().string(), settings, 1);

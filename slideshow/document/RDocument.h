@@ -10,6 +10,7 @@
 #include "paintzone/easel/REaselPictures.h"
 #include "slideshow/document/ProjectConfigFile.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -129,6 +130,10 @@ class RDocument : public REaselProject, public RSlideShowDocument {
     // was read or written throws ModifiedOutside. The first write error.
     int32_t Save(bool checkDisk);
     int32_t SaveAs(const fileSpec& file, bool checkDisk);
+    // A name in the folder that no file has yet: the file's own, else with
+    // " 2", " 3"… before its extension.
+    static std::filesystem::path FreeNameIn(const std::filesystem::path& folder,
+                                            const std::filesystem::path& file);
 
     // ---- the paint zone's operations ----
     fileSpec GetFile() const override { return file_; }

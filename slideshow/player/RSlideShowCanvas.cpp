@@ -149,11 +149,18 @@ void RSlideShowCanvas::DrawSlide(bool withBackground) {
 }
 
 void RSlideShowCanvas::SetMediaState(uint32_t message) {
+    RPageData* data = page_ ? page_->GetPageData() : nullptr;
+    const RPageObject* selected = data ? data->GetSelectedObject() : nullptr;
+    const auto each = [&](uint32_t type, const std::function<void(RPageObject*)>& visit) {
+        ForEachActive(type, [&](RPageObject* object) {
+            if (message != kMediaSelected || object == selected) visit(object);
+        });
+    };
     // Flash and frame animations that move (more than one frame) play from
     // their first frame with the slide and stop with it.
     if (RFlashMovieLayer* flash = GetFlashMovieLayer()) {
         for (const uint32_t type : {kFlashObjectType, k3DAnimationObjectType}) {
-            ForEachActive(type, [&](RPageObject* object) {
+            each(type, [&](RPageObject* object) {
                 auto* vector = dynamic_cast<RVectorGraphicPageObject*>(object);
                 FlashMovieRecord* movie = vector ? vector->GetMovie() : nullptr;
                 if (!movie || !flash->HasTiming(movie)) return;
@@ -167,7 +174,7 @@ void RSlideShowCanvas::SetMediaState(uint32_t message) {
         }
     }
     RPageMovieLayer* layer = GetPageMovieLayer();
-    ForEachActive(kMoviePageObjectType, [&](RPageObject* object) {
+    each(kMoviePageObjectType, [&](RPageObject* object) {
         auto* movie = dynamic_cast<RMoviePageObject*>(object);
         if (!layer || !movie || !movie->GetPlayer()) return;
         if (message == kMediaStop) {

@@ -33,6 +33,8 @@ class RSlideShowCanvas : public RInputObject, public RShowCanvas {
     // Media messages.
     static constexpr uint32_t kMediaStop = 6606;
     static constexpr uint32_t kMediaStart = 6609;
+    // Starts only the page's selected object.
+    static constexpr uint32_t kMediaSelected = 6608;
     // The volume of a slide's sounds while other objects play, 16.16.
     static constexpr int32_t kLowered = 0xB333; // 0.7
 
@@ -51,7 +53,8 @@ class RSlideShowCanvas : public RInputObject, public RShowCanvas {
     // The slide's objects on the stage over its picture (the background
     // drawn again with `withBackground`).
     void DrawSlide(bool withBackground);
-    // 6606 stops the page's movies; any other starts them from their start.
+    // 6606 stops the page's movies and moving animations; any other starts
+    // them from their start, 6608 only the page's selected object.
     void SetMediaState(uint32_t message);
     void StartSounds();
     void SpeakSlideText();

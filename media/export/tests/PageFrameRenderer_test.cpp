@@ -3,10 +3,12 @@
 // timing, and the states in which it renders nothing.
 #include "media/export/PageFrameRenderer.h"
 
+#include "documents/pages/RTextPageObject.h"
 #include "media/export/tests/PaintedPage.h"
 #include "platform/gfx/Surface.h"
 
 #include <gtest/gtest.h>
+
 
 namespace {
 
@@ -122,6 +124,46 @@ TEST_F(Renderer, FramesFollowTheRateAndStopAtTheEnd) {
     EXPECT_EQ(frames, 6); // 0, 50, ... 250
     EXPECT_EQ(renderer.RenderFrameAt(251, &port, nullptr), kFrameNotReady);
     EXPECT_EQ(renderer.RenderFinalFrame(&port), 0);
+}
+
+// A movie placed on the page shows, in every frame, its own picture of
+// the frame's time: a looping one from its start again, one that does
+// not loop its last picture once over.
+TEST_F(Renderer, AMovieOnThePageShowsItsPictureOfTheFrameTime) {
+    const dcRect at{120, 100, 220, 180}; // on the stage; the picture's (100, 86) ...
+    RMoviePageObject* movie = AddMovie(at, 10, 1);
+    ASSERT_NE(movie, nullptr);
+    // A text above the movie's right part stays above it.
+    const dcRect over{200, 100, 220, 180};
+    PaintingEditor editor(u"hi", over, 0x0000FF);
+    auto* text = static_cast<RTextPageObject*>(
+        CreatePageObject(data->NextObjectId(kTextObjectType), kTextObjectType, &over, 0, nullptr, data));
+    text->SetEditor(&editor);
+    data->AppendObject(text);
+
+    const struct {
+        int16_t loop;
+        int32_t ms;
+        int picture;
+    } cases[] = {{1, 0, 0}, {1, 450, 4}, {1, 1250, 2}, {0, 450, 4}, {0, 1450, 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ms) + (c.loop ? " looping" : " once"));
+        movie->SetLoopFlag(c.loop);
+        PageFrameRenderer renderer;
+        renderer.Init(data, 0, 2000, 0);
+        EXPECT_FALSE(renderer.IsStatic());
+        uint16_t port = 0;
+        ASSERT_EQ(renderer.RenderFrameAt(c.ms, &port, nullptr), 0);
+        const std::vector<uint32_t> drawn = Pixels(port);
+        const uint32_t middle = drawn[size_t(86 + 40) * Width() + 100 + 50];
+        const plat::RGB want = exporttest::MovieColour(c.picture);
+        EXPECT_NEAR(Channel(middle, 16), want.r, 24);
+        EXPECT_NEAR(Channel(middle, 8), want.g, 24);
+        EXPECT_NEAR(Channel(middle, 0), want.b, 24);
+        // Beside it the page as it is; over its right part the text.
+        EXPECT_EQ(drawn[size_t(86 + 40) * Width() + 100 + 120], 0xFFFFFFFFu);
+        EXPECT_EQ(drawn[size_t(86 + 40) * Width() + 100 + 90], 0xFF0000FFu);
+    }
 }
 
 TEST_F(Renderer, AnEndBeforeTheStartOrNoPageRendersNothing) {

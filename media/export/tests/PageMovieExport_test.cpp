@@ -5,6 +5,8 @@
 #include "media/export/PageMovieExport.h"
 
 #include "audio/SoundContainer.h"
+#include "documents/pages/RTextPageObject.h"
+#include "media/export/ExportDestination.h"
 #include "media/export/PageFrameRenderer.h"
 #include "media/export/tests/PaintedPage.h"
 #include "platform/movie/Movie.h"
@@ -69,10 +71,7 @@ class PageMovie : public exporttest::PaintedPageTest {
     }
     // A sound object of a 440 Hz tone of the length on the page.
     void AddSound(int ms) {
-        std::vector<int16_t> tone(size_t(22050) * ms / 1000);
-        for (size_t i = 0; i < tone.size(); ++i)
-            tone[i] = int16_t(12000 * std::sin(2 * M_PI * 440 * double(i) / 22050));
-        const std::vector<uint8_t> block = audiolayer::makePcmSoundContainer(tone, 22050, 1);
+        const std::vector<uint8_t> block = exporttest::ToneContainer(ms);
         data->AppendObject(
             Loose(kSoundObjectType, 1, {10, 10, 20, 20}, Bytes(block.begin(), block.end()), 0)
                 .release());
@@ -118,14 +117,59 @@ TEST_F(PageMovie, ItsSoundSetsItsLengthAndIsHeard) {
     EXPECT_NEAR(double(movie->durationMs()), 1000.0, 70.0);
     std::vector<int16_t> heard;
     ASSERT_EQ(movie->readSound(44100, 1, 44100 * 2, &heard), 0);
-    auto level = [&](int from, int to) {
-        double sum = 0;
-        for (size_t i = size_t(from) * 44; i < std::min(heard.size(), size_t(to) * 44); ++i)
-            sum += std::abs(heard[i]);
-        return sum / double((to - from) * 44);
-    };
-    EXPECT_GT(level(100, 500), 3000.0);
-    EXPECT_LT(level(700, 950), 200.0);
+    EXPECT_GT(exporttest::MeanLevel(heard, 100, 500), 3000.0);
+    EXPECT_LT(exporttest::MeanLevel(heard, 700, 950), 200.0);
+}
+
+TEST_F(PageMovie, AMovieOnThePageIsSeenAndHeardAtItsTime) {
+    // Fifteen tenths of a second with a tone, not looping: the page lasts
+    // as long, each frame shows the movie's picture of its time.
+    plat::MovieSound sound;
+    sound.samples.resize(size_t(44100) * 3 / 2 * 2);
+    for (size_t i = 0; i < sound.samples.size() / 2; ++i)
+        sound.samples[2 * i] = sound.samples[2 * i + 1] =
+            int16_t(12000 * std::sin(2 * M_PI * 440 * double(i) / 44100));
+    ASSERT_NE(AddMovie({120, 100, 220, 180}, 15, 0, &sound), nullptr);
+    EXPECT_EQ(GetPageMovieDuration(*data), 1500u);
+    const fileSpec out(Path("movie.mov").c_str(), fileEncodingPOSIX);
+    RememberDestination(out);
+    ASSERT_EQ(ExportPageAsMovie(*data, out, 0, 0).status, 0);
+    auto movie = Open(out.path());
+    ASSERT_TRUE(movie && movie->hasSound());
+    EXPECT_NEAR(double(movie->durationMs()), 1500.0, 70.0);
+    for (int picture : {2, 7, 12}) {
+        const plat::RGB seen = At(*movie, picture * 100 + 50, 150, 126);
+        const plat::RGB want = exporttest::MovieColour(picture);
+        EXPECT_NEAR(seen.r, want.r, 30) << picture;
+        EXPECT_NEAR(seen.g, want.g, 30) << picture;
+    }
+    std::vector<int16_t> heard;
+    ASSERT_EQ(movie->readSound(44100, 1, 44100 * 2, &heard), 0);
+    EXPECT_GT(exporttest::MeanLevel(heard, 200, 1300), 3000.0);
+}
+
+TEST_F(PageMovie, ItsTextIsSpokenIntoItAndLengthensIt) {
+    const dcRect where{100, 100, 200, 130};
+    PaintingEditor editor(u"hello", where, 0x0000FF);
+    auto* text = static_cast<RTextPageObject*>(CreatePageObject(
+        data->NextObjectId(kTextObjectType), kTextObjectType, &where, 0, nullptr, data));
+    text->SetEditor(&editor);
+    data->AppendObject(text);
+    auto owned = std::make_unique<exporttest::ToneSpeech>(6000);
+    exporttest::ToneSpeech* speech = owned.get();
+    SetSpeechHandler(std::move(owned));
+    const fileSpec out(Path("spoken.mov").c_str(), fileEncodingPOSIX);
+    RememberDestination(out);
+    ASSERT_EQ(ExportPageAsMovie(*page, out, 0, 0).status, 0);
+    EXPECT_EQ(speech->said, std::vector<std::string>{"hello "});
+    auto movie = Open(out.path());
+    ASSERT_TRUE(movie && movie->hasSound());
+    // Longer than a still page's five seconds: as long as the speech.
+    EXPECT_NEAR(double(movie->durationMs()), 6000.0, 70.0);
+    std::vector<int16_t> heard;
+    ASSERT_EQ(movie->readSound(44100, 1, 44100 * 7, &heard), 0);
+    EXPECT_GT(exporttest::MeanLevel(heard, 5500, 5900), 3000.0);
+    SetSpeechHandler(nullptr);
 }
 
 TEST_F(PageMovie, AFailureLeavesNoFile) {
@@ -169,6 +213,7 @@ TEST_F(PageMovie, ProgressIsShownAndACancelLeavesNoFile) {
         ProgressScript::current = &script;
         const MovieExportProgress previous = SetMovieExportProgress(&ProgressScript::Call);
         const fileSpec out(Path("progress.mov").c_str(), fileEncodingPOSIX);
+        RememberDestination(out);
         const PageMovieResult r = ExportPageAsMovie(*data, out, 0, 0);
         SetMovieExportProgress(previous);
         EXPECT_EQ(r.status, c.status);

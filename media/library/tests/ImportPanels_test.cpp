@@ -6,6 +6,9 @@
 
 #include "paintzone/canvas/RCanvasMedia.h"
 
+#include "frameworks/albumport/iAppsHelper.h"
+#include "platform/core/tests/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -91,6 +94,27 @@ TEST(ImportPanels, ThePhotoPanelsResults) {
     EXPECT_EQ(add, 0);
     EXPECT_FALSE(ReadPhotoOptions(options(true, 2, false), &add, &as, &how));
     EXPECT_FALSE(ReadPhotoOptions(nullptr, &add, &as, &how));
+}
+
+// The "open the photos" answer shows the user's Pictures folder.
+TEST(ImportPanels, OpeningThePhotoLibraryShowsThePicturesFolder) {
+    plat::testing::TempFolder home;
+    std::filesystem::create_directories(home / "Pictures");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.path().c_str(), 1);
+    static std::vector<std::string> opened;
+    opened.clear();
+    const iApps::FolderOpener previous = iApps::setFolderOpener([](const std::string& path) {
+        opened.push_back(path);
+        return 0;
+    });
+    EXPECT_TRUE(OpenPhotoLibrary());
+    iApps::setFolderOpener(previous);
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(std::filesystem::path(opened[0]).lexically_normal(),
+              (home / "Pictures").lexically_normal());
 }
 
 } // namespace

@@ -337,3 +337,34 @@ TEST(ImageCodecs, PictHoldsOneDirectBitsCopy) {
 
 } // namespace
 } // namespace plat
+
+namespace plat {
+namespace {
+
+// Text chunks written with the pixels come back in order; a picture
+// without them answers none; a stream cut inside a chunk is refused.
+TEST(ImageCodecs, PngTextChunksReadBack) {
+    const PngTexts written = {{"Thumb::URI", "file:///home/ann/Pictures/cat%20and%20dog.jpg"},
+                              {"Thumb::MTime", "1767225600"},
+                              {"Software", ""}};
+    std::vector<uint8_t> file;
+    ASSERT_EQ(encodePng(*fourColours(40, 30), PngOptions{}, written, &file), kStatusOK);
+    PngTexts texts;
+    ASSERT_EQ(readPngTexts(file, &texts), kStatusOK);
+    EXPECT_EQ(texts, written);
+    SurfaceRef back;
+    EXPECT_EQ(decodePng(file, &back), kStatusOK);
+
+    std::vector<uint8_t> plain;
+    ASSERT_EQ(encodePng(*fourColours(40, 30), PngOptions{}, &plain), kStatusOK);
+    ASSERT_EQ(readPngTexts(plain, &texts), kStatusOK);
+    EXPECT_TRUE(texts.empty());
+
+    for (size_t cut : {size_t(4), size_t(40), file.size() - 3}) {
+        std::vector<uint8_t> bad(file.begin(), file.begin() + long(cut));
+        EXPECT_EQ(readPngTexts(bad, &texts), kStatusParam) << cut;
+    }
+}
+
+} // namespace
+} // namespace plat

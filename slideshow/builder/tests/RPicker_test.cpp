@@ -65,6 +65,14 @@ class Builder : public buildertest::BuilderTest {
         host.post = [this](uint32_t id, std::shared_ptr<void>, void*, int16_t value) {
             posted.push_back(std::to_string(id) + " " + std::to_string(value));
         };
+        host.chooseMovieFile = [this](const std::string& name) {
+            movieDialogs.push_back(name);
+            return movieAs;
+        };
+        host.writeMovie = [this](RDocument& show, const std::string& file) {
+            moviesWritten.push_back(file + " " + std::to_string(show.Slides().size()));
+            return std::make_pair(int32_t(movieText.empty() ? 0 : 1), movieText);
+        };
         GetClipList().Clear();
         RPicker::ResetNewSlideDefaults();
     }
@@ -188,6 +196,10 @@ class Builder : public buildertest::BuilderTest {
     std::deque<std::string> picks;
     std::vector<int16_t> openDialogs;
     std::string saveAs, chosen;
+    // File > Export as a Movie…: the names proposed, the chosen file, the
+    // movies written and the text a write answers.
+    std::vector<std::string> movieDialogs, moviesWritten;
+    std::string movieAs, movieText;
 };
 
 TEST(PickerLabels, ASlideShowsItsTimeOrHowItWaits) {
@@ -402,8 +414,8 @@ TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
     for (uint32_t id : {RPicker::kMsgTransitionDialog, RPicker::kMsgTimingDialog,
                         RPicker::kMsgOptionsDialog, RPicker::kMsgPrint, RPicker::kMsgPageSetup,
                         RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
-                        RPicker::kMsgImportMedia, RPicker::kMsgExportMovie,
-                        RPicker::kMsgVideoEditor, RPicker::kMsgPublish}) {
+                        RPicker::kMsgImportMedia, RPicker::kMsgVideoEditor,
+                        RPicker::kMsgPublish}) {
         alerts.clear();
         say(id);
         EXPECT_EQ(alerts.size(), 1u) << id;
@@ -603,6 +615,113 @@ TEST_F(Builder, TheSavePromptIsAskedAlsoWithoutAnOpenBuilder) {
     }
 }
 
+TEST_F(Builder, AShowIsKeptWithoutDialogsWhenTheProgramEndsWithoutAQuestion) {
+    // How the show stands when the window closes, and where it is kept.
+    struct Case {
+        const char* name;
+        std::function<void()> before;
+        int32_t result;
+        const char* kept; // the file that holds the show now, "" for none
+    };
+    const Case cases[] = {
+        {"never saved: its own name", [] {}, 0, "Untitled.dbp"},
+        {"never saved, its name taken: a free one beside it",
+         [this] { std::ofstream(path("Untitled.dbp")) << "not a show"; }, 0, "Untitled 2.dbp"},
+        {"saved before: in place",
+         [this] {
+             saveAs = path("Trip.dbp");
+             ASSERT_EQ(picker->SaveProject(true), 0);
+             select(0);
+             say(RPicker::kMsgCut);
+         },
+         0, "Trip.dbp"},
+        {"no changes: nothing", [this] { document().SetSavedFlag(1); picker->SaveProject(false); },
+         0, ""},
+        {"its folder gone: not kept",
+         [this] { std::error_code e; fs::remove_all(folder, e); }, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_directories(folder);
+        show({1, 2}, "Untitled.dbp");
+        document().SetSavedFlag(0);
+        c.before();
+        const size_t entries = size_t(portfolio->EntryCount());
+        const fs::file_time_type untouched = fs::exists(path("Untitled.dbp"))
+                                                 ? fs::last_write_time(path("Untitled.dbp"))
+                                                 : fs::file_time_type();
+        saveDialogs.clear();
+        alerts.clear();
+        EXPECT_EQ(RPicker::KeepShowForQuit(host), c.result);
+        EXPECT_TRUE(saveDialogs.empty());
+        EXPECT_TRUE(alerts.empty());
+        if (*c.kept) {
+            const fileSpec kept = spec(c.kept);
+            EXPECT_FALSE(document().IsModified());
+            EXPECT_EQ(document().GetFile().compare(kept), 0);
+            RDocument read(kept, true);
+            EXPECT_EQ(read.GetSlideTotal(), document().GetSlideTotal());
+            RPortfolioEntry entry(kept, kUserDocumentType);
+            EXPECT_TRUE(portfolio->ContainsEntry(entry));
+        } else {
+            EXPECT_EQ(size_t(portfolio->EntryCount()), entries);
+        }
+        // A file of that name that is not the show is left alone.
+        if (std::string(c.kept) == "Untitled 2.dbp") {
+            EXPECT_EQ(fs::last_write_time(path("Untitled.dbp")), untouched);
+        }
+        picker.reset();
+        portfolio.reset();
+        portfolio = std::make_unique<RPortfolio>(nullptr);
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+}
+
+TEST_F(Builder, SaveAnsweredWhileTheProgramEndsKeepsANeverSavedShowWithoutTheDialog) {
+    show({1}, "Untitled.dbp");
+    document().SetSavedFlag(0);
+    picker.reset();
+    host.dialogsRun = [] { return false; };
+    answers = {1};
+    EXPECT_EQ(RPicker::AskToSaveShow("SaveProjectPrompt", host), 0);
+    EXPECT_EQ(alerts.size(), 1u) << "the question is still asked";
+    EXPECT_TRUE(saveDialogs.empty());
+    EXPECT_TRUE(fs::exists(path("Untitled.dbp")));
+    EXPECT_EQ(portfolio->EntryCount(), 1);
+}
+
+TEST_F(Builder, TheStripsViewSwitchesIsKeptThroughAShowAndForgottenForTheEasel) {
+    show({1, 2});
+    const auto mode = [this] { return picker->Strip()->ControlsMode(); };
+    EXPECT_EQ(picker->StripView(), 0);
+    EXPECT_EQ(mode(), RBMOBitmapScroller::kButtonsOnAll);
+    // Each of the three messages switches it, to and fro.
+    for (uint32_t id : {RPicker::kMsgToggleStripView, RPicker::kMsgFirstStripView,
+                        RPicker::kMsgSecondStripView}) {
+        const int16_t before = picker->StripView();
+        say(id);
+        EXPECT_NE(picker->StripView(), before) << id;
+        EXPECT_EQ(mode(), picker->StripView() == 1 ? RBMOBitmapScroller::kButtonsOnHover
+                                                   : RBMOBitmapScroller::kButtonsOnAll)
+            << id;
+    }
+    ASSERT_EQ(picker->StripView(), 1);
+    // A strip built again (an undo, another show) keeps the view.
+    picker->RebuildStrip();
+    EXPECT_EQ(mode(), RBMOBitmapScroller::kButtonsOnHover);
+    // Play remembers it for the builder that comes back; the easel forgets it.
+    say(RPicker::kMsgPlay);
+    EXPECT_EQ(RPicker::RememberedStripView(), 1);
+    say(RPicker::kMsgToEasel);
+    EXPECT_EQ(RPicker::RememberedStripView(), 0);
+    say(RPicker::kMsgRememberStripView);
+    EXPECT_EQ(RPicker::RememberedStripView(), 1);
+    say(RPicker::kMsgToggleStripView);
+    say(RPicker::kMsgPlay);
+    EXPECT_EQ(RPicker::RememberedStripView(), 0);
+}
+
 TEST_F(Builder, TheThreeFriendsTakeTurnsEveryThreeToSevenSeconds) {
     show({});
     picker->StartCharacters();
@@ -685,9 +804,8 @@ struct FakeExportJob : RCanvasMedia {
     std::deque<int16_t> results;
 };
 
-// With the program's export job, Export… (kind 18) and Export as a Movie…
-// (kind 13) run its panel; a destination changed meanwhile asks, and EXPORT
-// AS brings the panel back.
+// With the program's export job, Export… runs its panel (kind 18); a
+// destination changed meanwhile asks, and EXPORT AS brings the panel back.
 TEST_F(Builder, ExportGoesThroughTheExportJobAndAsksAgainAfterAChangedDestination) {
     show({1});
     FakeExportJob job;
@@ -701,14 +819,28 @@ TEST_F(Builder, ExportGoesThroughTheExportJobAndAsksAgainAfterAChangedDestinatio
     EXPECT_TRUE(saveDialogs.empty()) << "the builder's own folder export is not used";
 
     // Asked for the movie: the slide-show movie with the 3-D look, fixed.
-    RMessage movie(RPicker::kMsgExportMovie, nullptr, 1);
+    RMessage movie(RPicker::kMsgExport, nullptr, 1);
     picker->ListenToMessage(movie, 0);
     ASSERT_EQ(job.kinds.size(), 3u);
-    EXPECT_EQ(job.kinds[2], 13);
     EXPECT_EQ(job.requests[2].format, fourCC("DMOV"));
     EXPECT_EQ(job.requests[2].option, 1);
     EXPECT_EQ(job.requests[2].fixed, 1);
     SetCanvasMedia(before);
+}
+
+TEST_F(Builder, ExportAsAMovieNamesTheMovieAfterTheShowAndTellsAFailure) {
+    show({1, 2});
+    say(RPicker::kMsgExportMovie); // cancelled: nothing written
+    movieAs = path("Trip.mov");
+    say(RPicker::kMsgExportMovie);
+    EXPECT_TRUE(alerts.empty());
+    movieText = "CantExportProjectAsMovie";
+    say(RPicker::kMsgExportMovie);
+    EXPECT_EQ(movieDialogs, (std::vector<std::string>{"show", "show", "show"}));
+    EXPECT_EQ(moviesWritten,
+              (std::vector<std::string>{path("Trip.mov") + " 2", path("Trip.mov") + " 2"}));
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_TRUE(alerted("CantExportProjectAsMovie")) << alerts[0];
 }
 
 } // namespace

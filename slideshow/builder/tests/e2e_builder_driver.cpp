@@ -8,8 +8,9 @@
 //    easel's slide-show button: the builder shows a new show with an empty
 //    strip and the tray (builder_empty.png).
 // 2. Slide Show > Add a Picture… twice, each picture chosen in the open
-//    dialog by keyboard: each comes into the next cell with its thumbnail,
-//    transition icon and "7.0 sec" (builder_one_slide.png,
+//    dialog by keyboard; the dialog's preview column shows the picture
+//    picked (builder_add_preview.png); each comes into the next cell with
+//    its thumbnail, transition icon and "7.0 sec" (builder_one_slide.png,
 //    builder_two_slides.png).
 // 3. She drags slide 2 before slide 1 (builder_reordered.png), cuts the
 //    first slide with Ctrl+X (the trash flaps its lid and the sign on the
@@ -21,7 +22,9 @@
 // 5. Started again and logged in, the slide-show button opens the same show: the strip
 //    shows what it showed before quitting, pixel for pixel
 //    (builder_reopened.png), and the project holds both pages in their new
-//    order and the purple background (colour 6).
+//    order and the purple background (colour 6). Ctrl+O's open dialog
+//    previews the show picked by its first slide (builder_open_preview.png);
+//    Escape leaves the show as it is.
 // 6. A double click on slide 2 opens its picture in the easel, "Page 2 of
 //    2" (builder_slide_in_easel.png).
 // 7. The slide-show button again; the show dragged from the tray onto the
@@ -37,6 +40,7 @@
 #include "app/tests/e2e_menubar.h"
 #include "app/tests/e2e_program.h"
 #include "app/tests/e2e_tool_steps.h"
+#include "slideshow/player/tests/e2e_show_steps.h"
 
 #include "platform/display/tests/e2e_screenshot.h"
 
@@ -53,9 +57,8 @@ namespace fs = std::filesystem;
 
 constexpr int kRestX = 20, kRestY = 40;
 constexpr auto kWait = std::chrono::seconds(60);
-// The easel's slide-show button, and the builder's strip: card n of 4 x 3
-// (120 x 96, 130 across and 104 down from 40, 30).
-constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
+// The builder's strip: card n of 4 x 3 (120 x 96, 130 across and 104 down
+// from 40, 30).
 const Area kStrip{40, 30, 520, 304};
 int cardX(int n) { return 40 + 130 * (n % 4) + 60; }
 int cardY(int n) { return 30 + 104 * (n / 4) + 40; }
@@ -67,6 +70,10 @@ const Area kTrashArea{584, 118, 56, 76};
 constexpr int kHelpButtonX = 628, kHelpButtonY = 574, kPaintButtonX = 722, kPaintButtonY = 160;
 // The background-colour dialog: the purple blob (colour 6) and OK.
 constexpr int kPurpleX = 474, kPurpleY = 252, kColourOKX = 530, kColourOKY = 438;
+// The open dialog's preview column: the area its picture fills.
+const Area kPreviewArea{134, 334, 156, 120};
+// How many of the preview's pixels a picture shown there changes at least.
+constexpr size_t kPreviewShown = 400;
 // The Slide Show menu, seventh on the bar: its rows.
 constexpr int kSlideShowMenu = 6;
 constexpr int kAddAPictureRow = 2, kBackgroundColourRow = 4;
@@ -99,30 +106,23 @@ void slowDrag(Display* dpy, Window window, int x0, int y0, int x1, int y1) {
     drag(dpy, window, points);
 }
 
-// The builder, opened by the easel's slide-show button: the log line that
-// tells how many slides it shows.
-std::string openBuilder(Display* dpy, Window window, Child& child, std::string& log) {
-    const size_t from = log.size();
-    moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
-    click(dpy);
-    moveTo(dpy, window, kRestX + 600, kRestY + 500);
-    return readLine(child.out, "builder: open with ", log, Clock::now() + kWait, from);
-}
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The picture file of page entry `n` of a project's text.
-std::string pagePicture(const std::string& project, int n) {
-    const std::string key = "Page" + std::to_string(n) + "=";
-    const size_t at = project.find(key);
-    if (at == std::string::npos) return {};
-    const size_t start = at + key.size();
-    return project.substr(start, project.find(',', start) - start);
+// After the keys that pick a file in the open dialog: waits until its
+// preview column shows a picture over what it showed before; saves the
+// window as `shot`. False (reported) when none comes.
+bool previewShown(Display* dpy, Window window, std::string& log, const Pixels& before,
+                  const fs::path& shot, const std::string& what) {
+    const bool shown = awaitArea(
+        dpy, window, kPreviewArea.left, kPreviewArea.top, kPreviewArea.width, kPreviewArea.height,
+        [&](const Pixels& p) {
+            size_t changed = 0;
+            for (size_t i = 0; i < p.size() && i < before.size(); ++i) changed += p[i] != before[i];
+            return changed >= kPreviewShown;
+        },
+        Clock::now() + kWait);
+    saveSettledWindowPNG(dpy, window, shot.string());
+    if (!shown) fail("the open dialog's preview did not show " + what, log);
+    return shown;
 }
 
 // Started in the home (its log-in dialog on) and logged in as Ann by
@@ -182,7 +182,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     }
 
     // 2. The builder: a new show, an empty strip.
-    std::string opened = openBuilder(dpy, window, child, log);
+    std::string opened = e2e::show::openBuilder(dpy, window, child, log);
     if (opened.find("with 0 slides") == std::string::npos)
         return fail("the builder did not start a new show: " + opened, log);
     // The sign on the cork board comes up and rests.
@@ -202,7 +202,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
                 .empty())
             return fail("Add a Picture… showed no open dialog", log);
         awaitSettled(dpy, window, Clock::now() + kWait);
+        const Pixels noPreview = settled(dpy, window, kPreviewArea, Clock::now() + kWait);
         for (int down = 0; down < slide; ++down) tap(dpy, keycodeNamed(dpy, "Down"));
+        if (slide == 1 && !previewShown(dpy, window, log, noPreview, shots / "builder_add_preview.png",
+                                        "the picture"))
+            return 1;
         tap(dpy, keycodeNamed(dpy, "Return"));
         const std::string line = readLine(child.out, "builder: ", log, Clock::now() + kWait,
                                           log.find("builder: open dialog for pictures", from) + 10);
@@ -306,10 +310,10 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the program did not end (status " + std::to_string(status) + ")", log);
 
     // The project: both pages, the second picture first.
-    const std::string project = readFile(path);
+    const std::string project = e2e::show::readText(path);
     if (project.find("Page_highnumber=2\r") == std::string::npos)
         return fail("the project does not hold two pages:\n" + project, log);
-    const std::string first = pagePicture(project, 1), second = pagePicture(project, 2);
+    const std::string first = e2e::show::pagePicture(project, 1), second = e2e::show::pagePicture(project, 2);
     if (first.empty() || second.empty() || !fs::exists(first) || !fs::exists(second))
         return fail("the slides' pictures are missing:\n" + project, log);
     if (first != secondSlide || second != firstSlide)
@@ -323,7 +327,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     Window window2 = 0;
     Area canvas2;
     if (!startAndLogIn(dpy, displayName, bundle, home, again, log2, window2, canvas2)) return 1;
-    opened = openBuilder(dpy, window2, again, log2);
+    opened = e2e::show::openBuilder(dpy, window2, again, log2);
     if (opened.find("with 2 slides") == std::string::npos)
         return fail("the builder did not reopen the show: " + opened, log2);
     const bool same = awaitPicture(dpy, window2, kStrip, before, Clock::now() + kWait);
@@ -332,6 +336,28 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("the reopened strip differs\n" +
                         difference(shotOf(dpy, window2, kStrip), before, kStrip),
                     log2);
+
+    // Ctrl+O: the open dialog lists the saved show; picked, its preview
+    // shows its first slide. Escape keeps the show open.
+    from = log2.size();
+    chord(dpy, "o");
+    if (readLine(again.out, "import: dialog 101 in ", log2, Clock::now() + kWait, from).empty())
+        return fail("Ctrl+O showed no open dialog for shows", log2);
+    awaitSettled(dpy, window2, Clock::now() + kWait);
+    const Pixels noShowPreview = settled(dpy, window2, kPreviewArea, Clock::now() + kWait);
+    // The list holds the folder's folders first, then its one show.
+    int rows = 1;
+    std::error_code listing;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path(), listing))
+        rows += entry.is_directory() && entry.path().filename().string()[0] != '.';
+    for (int down = 0; down < rows; ++down) tap(dpy, keycodeNamed(dpy, "Down"));
+    if (!previewShown(dpy, window2, log2, noShowPreview, shots / "builder_open_preview.png",
+                      "the show's first slide"))
+        return 1;
+    tap(dpy, keycodeNamed(dpy, "Escape"));
+    moveTo(dpy, window2, kRestX + 600, kRestY + 500);
+    if (!awaitPicture(dpy, window2, kStrip, before, Clock::now() + kWait))
+        return fail("the strip changed after the open dialog was cancelled", log2);
 
     // 6. A double click on slide 2 opens its picture in the easel.
     from = log2.size();
@@ -349,7 +375,7 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 
     // 7. Back in the builder, the show dragged from the tray onto the trash
     // and Delete: its file goes and a new, empty show takes its place.
-    opened = openBuilder(dpy, window2, again, log2);
+    opened = e2e::show::openBuilder(dpy, window2, again, log2);
     if (opened.find("with 2 slides") == std::string::npos)
         return fail("the builder did not come back with the show: " + opened, log2);
     awaitSettled(dpy, window2, Clock::now() + kWait);

@@ -239,7 +239,7 @@ struct PlayingFlash : enginefakes::FakeFlashLayer {
 // The slide's moving Flash and frame animations play from their first
 // frame while it is shown and stop with it; a one-frame sticker is left
 // alone.
-TEST_F(ShowCanvas, TheSlidesAnimationsStartFromTheirFirstFrameAndStopWithIt) {
+TEST_F(ShowCanvas, TheSlidesAnimationsStartFromTheirFirstFrameAndStopWithItOrOnlyTheSelectedOne) {
     PlayingFlash flash;
     RFlashMovieLayer* previousFlash = SetFlashMovieLayer(&flash);
     RPcnFile file(spec("stickers.dbx"), false);
@@ -270,6 +270,16 @@ TEST_F(ShowCanvas, TheSlidesAnimationsStartFromTheirFirstFrameAndStopWithIt) {
     flash.calls.clear();
     canvas->StopMedia();
     EXPECT_EQ(flash.calls, (std::vector<std::string>{"stop 12", "stop 5"}));
+    // 6608 starts only the selected one, and nothing without a selection.
+    flash.calls.clear();
+    canvas->SetMediaState(RSlideShowCanvas::kMediaSelected);
+    EXPECT_TRUE(flash.calls.empty());
+    RPageData* shown = canvas->Page()->GetPageData();
+    RPageObject* last = nullptr;
+    shown->ForEachObject([&](RPageObject* object) { last = object; });
+    shown->SetSelectedObject(last);
+    canvas->SetMediaState(RSlideShowCanvas::kMediaSelected);
+    EXPECT_EQ(flash.calls, (std::vector<std::string>{"rewind 5", "start 5"}));
     canvas.reset();
     holder.reset();
     SetFlashMovieLayer(previousFlash);

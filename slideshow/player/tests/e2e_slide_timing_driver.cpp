@@ -42,8 +42,7 @@ constexpr int kRestX = 20, kRestY = 40;
 constexpr int kCardStep = 130;
 constexpr int kLabelX = 80, kLabelY = 90;
 const Area kLabels{45, 78, 250, 24};
-// The easel's slide-show button and the builder's play button.
-constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
+// The builder's play button.
 constexpr int kPlayButtonX = 722, kPlayButtonY = 68;
 // The timing dialog, centred on the stage: "On a click" and OK.
 constexpr int kOnClickX = 260, kOnClickY = 293;
@@ -84,15 +83,8 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     moveTo(dpy, window, kRestX, kRestY);
 
     // 1. Two pictures in the slide show, and the builder.
-    for (int picture = 1; picture <= 2; ++picture)
-        if (e2e::show::addStrokeToShow(dpy, window, canvas, child, log, 0.3 * picture).empty())
-            return 1;
+    if (!e2e::show::strokesIntoBuilder(dpy, window, canvas, child, log, 2, 0.3)) return 1;
     size_t from = log.size();
-    moveTo(dpy, window, kSlideShowButtonX, kSlideShowButtonY);
-    click(dpy);
-    if (readLine(child.out, "builder: open with 2 slides", log, Clock::now() + kWait, from).empty())
-        return fail("the easel's slide-show button did not open the builder", log);
-    moveTo(dpy, window, kRestX + 600, kRestY + 500);
     const Pixels labelsBefore = settled(dpy, window, kLabels, Clock::now() + kWait);
 
     // 2. Slide 1 waits two seconds: typed, and Return.
