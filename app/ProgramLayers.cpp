@@ -30,12 +30,13 @@
 #include "framework/global/globals.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
+#include "paintzone/print/PrintSettingsStore.h"
+#include "documents/prefs/RUserFile.h"
 #include "audio/SoundExport.h"
 #include "audio/audioLayer.h"
 #include "media/CanvasMediaHost.h"
 #include "media/IMovieProjectWriter.h"
 #include "app/ProgramVideoEditor.h"
-#include "documents/DocumentServices.h"
 #include "media/RExporter.h"
 #include "media/export/PageMovieExport.h"
 #include "media/export/ExportMovieFrames.h"
@@ -579,8 +580,6 @@ int16_t ConvertProgress(int32_t code, double fraction, uint32_t) {
 // does not read, an M4A song, by the readers as before).
 class ProgramFileMedia final : public RFileMediaServices {
   public:
-    // Which screen is up is the shell's to tell (the document services).
-    bool IsEaselCurrent() override { return Pictorion::IsEaselCurrent(); }
     int32_t ExportSoundToAIFF(const fileSpec& source, const fileSpec& aiff,
                               SoundImportProgress progress) override {
         if (!source.isValid() || !aiff.isValid())
@@ -710,6 +709,11 @@ void InstallProgramLayers() {
     AppSeams().makePicker = [] { return std::unique_ptr<RModule>(std::make_unique<RPicker>()); };
     AppSeams().slideShowBuilder = true;
     InstallSlideShowBuilderServices();
+    // Each log-in loads that user's page format and print settings (under
+    // the user's preferences key, as printing itself looks them up).
+    AppSeams().setPrintUserName = [](const std::string&) {
+        PrintSettingsStore::Get().SetUser(RUserFile::CopyCurrentUserKey());
+    };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
     AppSeams().showCurrentPage = [] {
         RApplication* app = GetApplication();
@@ -817,6 +821,7 @@ void RemoveProgramLayers() {
     if (gShellPickerMaker) AppSeams().makePicker = std::move(gShellPickerMaker);
     gShellPickerMaker = nullptr;
     AppSeams().slideShowBuilder = false;
+    AppSeams().setPrintUserName = [](const std::string&) {};
     AppSeams().releaseDocuments = [] {};
     AppSeams().showCurrentPage = [] {};
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(nullptr); };

@@ -3,6 +3,7 @@
 #include "media/CanvasMediaHost.h"
 
 #include "media/PictureExport.h"
+#include "media/capture/CaptureWindows.h"
 #include "media/export/ExportDestination.h"
 #include "media/export/PageMovieExport.h"
 #include "media/import/MediaImportTypes.h"
@@ -14,6 +15,7 @@
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/pages/RPage.h"
 #include "documents/pictures/PictureFiles.h"
+#include "framework/bridges/RCocoaWindowController.h"
 #include "framework/global/globals.h"
 #include "framework/navigation/NavigationBase.h"
 #include "framework/text/RParamText.h"
@@ -85,13 +87,18 @@ int32_t CanvasMediaHost::ExportToIMovie(fileSpec* path) {
 }
 
 bool CanvasMediaHost::RunWindow(const char* className) {
-    plat::logf(plat::LogLevel::Info, "media: no window %s", className);
-    CanvasAlert(kImportExport, "MediaWindowMissing", kAlertOK);
-    return false;
+    RCocoaWindowHandle window(className);
+    if (!window.controller()) {
+        plat::logf(plat::LogLevel::Info, "media: no window %s", className);
+        CanvasAlert(kImportExport, "MediaWindowMissing", kAlertOK);
+        return false;
+    }
+    window.RunModal();
+    return true;
 }
 
-bool CanvasMediaHost::RunMovieFrameWindow(int32_t*, fileSpec*) {
-    return RunWindow("RMovieFrameWindowController");
+bool CanvasMediaHost::RunMovieFrameWindow(int32_t* frameId, fileSpec* library) {
+    return RunMovieFrameWindowFor(frameId, library);
 }
 
 CanvasMediaHost::CanvasMediaHost() = default;
@@ -102,6 +109,7 @@ CanvasMediaHost gHost;
 }
 
 void InstallCanvasMediaHost() {
+    RegisterCaptureWindows();
     SetCanvasMedia(&gHost);
 }
 
