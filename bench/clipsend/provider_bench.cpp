@@ -6,6 +6,7 @@
 // time / ours. The clips go to a temporary folder, removed at the end.
 
 #include "bench/BenchTiming.h"
+#include "bench/clipsend/BenchPicture.h"
 #include "frameworks/clipsend/iMovieTrackProvider.h"
 #include "platform/movie/DVStream.h"
 #include "platform/movie/Movie.h"
@@ -24,14 +25,6 @@ namespace fs = std::filesystem;
 
 constexpr int kSeconds = 60, kRate = 10;
 
-plat::SurfaceRef pattern(int phase) {
-    auto s = plat::Surface::create(720, 480, 32);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 720; ++x)
-            s->setPixel(x, y, s->valueOf({uint8_t(x + phase), uint8_t(y * 2), uint8_t((x ^ y) + phase)}));
-    return s;
-}
-
 std::vector<int16_t> tone(int rate, double seconds) {
     std::vector<int16_t> out(size_t(rate * seconds) * 2);
     for (size_t i = 0; i < out.size() / 2; ++i)
@@ -46,7 +39,7 @@ void BM_MovieToNTSCDV(benchmark::State& state) {
         return;
     }
     std::vector<plat::SurfaceRef> pictures;
-    for (int i = 0; i < kSeconds * kRate; ++i) pictures.push_back(pattern(i));
+    for (int i = 0; i < kSeconds * kRate; ++i) pictures.push_back(benchPattern(i));
     plat::MovieSound sound;
     sound.samples = tone(sound.rate, kSeconds);
     std::vector<uint8_t> bytes;
