@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
-#include <regex>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -164,8 +163,10 @@ class ExporterTest : public ::testing::Test {
         const fs::path dtd = "/usr/share/mlt-7/xml/mlt-xml.dtd";
         if (fs::exists(dtd)) {
             // Debian's DTD lacks the parentheses of one declaration.
-            std::string fixed = std::regex_replace(readText(dtd), std::regex("<!ELEMENT properties property >"),
-                                                   "<!ELEMENT properties (property)* >");
+            std::string fixed = readText(dtd);
+            const std::string wrong = "<!ELEMENT properties property >";
+            if (const size_t at = fixed.find(wrong); at != std::string::npos)
+                fixed.replace(at, wrong.size(), "<!ELEMENT properties (property)* >");
             const fs::path copy = folder / "mlt.dtd";
             std::ofstream(copy) << fixed;
             const std::string command = "xmllint --noout --dtdvalid '" + copy.string() + "' '" + path.string() +
@@ -173,10 +174,12 @@ class ExporterTest : public ::testing::Test {
             EXPECT_EQ(std::system(command.c_str()), 0) << text;
         }
         std::vector<std::pair<std::string, int>> producers;
-        const std::regex producer(
-            "<producer id=\"[^\"]+\" in=\"0\" out=\"([0-9]+)\">\\s*<property name=\"resource\">([^<]+)</property>");
-        for (std::sregex_iterator it(text.begin(), text.end(), producer), end; it != end; ++it)
-            producers.emplace_back((*it)[2].str(), std::stoi((*it)[1].str()));
+        const std::string out = "in=\"0\" out=\"", resource = "<property name=\"resource\">";
+        for (size_t at = text.find("<producer "); at != std::string::npos; at = text.find("<producer ", at + 1)) {
+            const size_t o = text.find(out, at) + out.size();
+            const size_t r = text.find(resource, at) + resource.size();
+            producers.emplace_back(text.substr(r, text.find('<', r) - r), std::stoi(text.substr(o)));
+        }
         return producers;
     }
 
