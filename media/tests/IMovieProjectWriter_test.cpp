@@ -96,8 +96,6 @@ class VideoEditor : public MediaHost {
     void TearDown() override {
         SetFileMediaServices(previousMedia);
         GetExporterSeams() = saved;
-        ::chmod(folder.c_str(), 0700);
-        fs::remove_all(folder);
         MediaHost::TearDown();
     }
     static bool Progress(void*, int32_t, const char*, const char*, int32_t notification, int32_t,

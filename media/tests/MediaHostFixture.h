@@ -97,6 +97,9 @@ class MediaHost : public NewPageTest {
         plat::setNavService(nullptr);
         SetAlertService(previousAlerts);
         SetPaintZoneServices(previousZone);
+        // The exports go with the case.
+        std::error_code ec;
+        fs::remove_all(folder, ec);
         NewPageTest::TearDown();
     }
     bool Choose(std::vector<plat::NavStep> steps, fileSpec* path, ExportRequest* request,

@@ -46,7 +46,6 @@ class Exporter : public MediaHost {
     void TearDown() override {
         GetExporterSeams() = saved;
         show.reset();
-        fs::remove_all(folder);
         MediaHost::TearDown();
     }
     fileSpec Spec(const std::string& relative) const {
