@@ -73,6 +73,10 @@ bool CanvasMediaHost::OpenPhotoLibrary() {
     return Pictorion::OpenPhotoLibrary();
 }
 
+bool CanvasMediaHost::OpenMusicLibrary() {
+    return Pictorion::OpenMusicLibrary();
+}
+
 bool CanvasMediaHost::ChooseDestination(fileSpec* path, ExportRequest* request, int16_t kind) {
     return exporter_.ChooseDestination(path, request, kind);
 }

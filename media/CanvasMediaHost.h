@@ -30,6 +30,7 @@ class CanvasMediaHost : public RCanvasMedia {
     bool ImportFromPhotoLibrary(fileSpec* path, int16_t* checkBox, int16_t* objectOrBackground,
                                 int16_t* placement) override;
     bool OpenPhotoLibrary() override;
+    bool OpenMusicLibrary() override;
     bool ChooseDestination(fileSpec* path, ExportRequest* request, int16_t kind) override;
     int16_t Export(const fileSpec& path, const ExportRequest& request, int16_t dontOpen) override;
     int32_t ExportToIMovie(fileSpec* path) override;
