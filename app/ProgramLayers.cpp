@@ -36,6 +36,7 @@
 #include "audio/audioLayer.h"
 #include "media/CanvasMediaHost.h"
 #include "media/IMovieProjectWriter.h"
+#include "app/ProgramVideoEditor.h"
 #include "media/RExporter.h"
 #include "media/export/PageMovieExport.h"
 #include "media/export/ExportMovieFrames.h"
@@ -761,8 +762,8 @@ void InstallProgramLayers() {
     // A movie export shows its progress in the program's progress dialog.
     SetMovieExportProgress(&VDriverMovieExportProgress);
     // The export job's slide show, the desktop's opener for a finished
-    // movie and the video editor's progress dialog. The video-editor
-    // framework is not installed yet: Send to a Video Editor says so.
+    // movie, the video editor's progress dialog and the video-editor
+    // framework (Clipsend) behind Send to a Video Editor.
     ExporterSeams& exporter = GetExporterSeams();
     exporter.currentShow = [] {
         RPicker* builder = RPicker::Current();
@@ -772,6 +773,7 @@ void InstallProgramLayers() {
         return int32_t(plat::openPath(path) == plat::kStatusOK ? 0 : -1);
     };
     exporter.exportProgress = &VDriverExportProgress;
+    exporter.videoEditor = &ProgramVideoEditor();
     // A slide-show movie asks about the show's interval with the alert, and
     // takes its transition sounds from the bundle's archive; a movie placed
     // on a page shows its own pictures in exported movies.

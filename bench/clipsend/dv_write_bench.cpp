@@ -5,6 +5,7 @@
 // "ratio" = the reference time / ours. The stream goes to /dev/null.
 
 #include "bench/BenchTiming.h"
+#include "bench/clipsend/BenchPicture.h"
 #include "platform/movie/DVStream.h"
 
 #include <benchmark/benchmark.h>
@@ -18,14 +19,6 @@ extern "C" {
 }
 
 namespace {
-
-plat::SurfaceRef pattern(int phase) {
-    auto s = plat::Surface::create(720, 480, 32);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 720; ++x)
-            s->setPixel(x, y, s->valueOf({uint8_t(x + phase), uint8_t(y * 2), uint8_t((x ^ y) + phase)}));
-    return s;
-}
 
 struct Reference {
     AVCodecContext* encoder = nullptr;
@@ -66,7 +59,7 @@ void BM_DVFramesWritten(benchmark::State& state) {
         state.SkipWithError("no DV writer");
         return;
     }
-    const plat::SurfaceRef pictures[] = {pattern(0), pattern(40)};
+    const plat::SurfaceRef pictures[] = {benchPattern(0), benchPattern(40)};
     // One picture's sound, a tone.
     std::vector<int16_t> sound(1602 * 2);
     for (size_t i = 0; i < sound.size() / 2; ++i)

@@ -9,6 +9,10 @@
 #include "platform/core/Value.h"
 #include "platform/core/foundation/Exception.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -63,6 +67,38 @@ class FakeTrack : public iMovieTrack {
     unsigned frames_;
     int standard_;
     bool readOnly_;
+};
+
+// The names in a folder, sorted, joined by spaces ("" for none or no folder).
+inline std::string listing(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string joined;
+    for (const auto& name : names) joined += (joined.empty() ? "" : " ") + name;
+    return joined;
+}
+
+// The working folder lies in a temporary folder of the test process's
+// own, removed when the tests end.
+class PrivateTemporaryFolder : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "clipsend-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) {
+            folder_ = pattern;
+            ::setenv("TMPDIR", folder_.c_str(), 1);
+        }
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    }
+
+  private:
+    std::string folder_;
 };
 
 } // namespace clipsend_test

@@ -411,25 +411,6 @@ TEST_F(DataSources, WhatTheSourcesRefuse) {
                                  [] { return std::unique_ptr<MovieExportComponent>(new AIFFMovieExportComponent); });
 }
 
-// The working folder lies in a temporary folder of this test process's
-// own, removed when the tests end.
-class PrivateTemporaryFolder : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "clipsend-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) {
-            folder_ = pattern;
-            ::setenv("TMPDIR", folder_.c_str(), 1);
-        }
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
-    }
-
-  private:
-    std::string folder_;
-};
-const auto* const kTemporaryFolder = ::testing::AddGlobalTestEnvironment(new PrivateTemporaryFolder);
+const auto* const kTemporaryFolder = ::testing::AddGlobalTestEnvironment(new clipsend_test::PrivateTemporaryFolder);
 
 } // namespace
