@@ -30,6 +30,8 @@
 #include "framework/global/globals.h"
 #include "framework/navigation/wkxNavDialogs.h"
 #include "framework/printing/wkxPrintDialog.h"
+#include "paintzone/print/PrintSettingsStore.h"
+#include "documents/prefs/RUserFile.h"
 #include "audio/SoundExport.h"
 #include "audio/audioLayer.h"
 #include "media/CanvasMediaHost.h"
@@ -697,6 +699,11 @@ void InstallProgramLayers() {
     AppSeams().makePicker = [] { return std::unique_ptr<RModule>(std::make_unique<RPicker>()); };
     AppSeams().slideShowBuilder = true;
     InstallSlideShowBuilderServices();
+    // Each log-in loads that user's page format and print settings (under
+    // the user's preferences key, as printing itself looks them up).
+    AppSeams().setPrintUserName = [](const std::string&) {
+        PrintSettingsStore::Get().SetUser(RUserFile::CopyCurrentUserKey());
+    };
     AppSeams().releaseDocuments = [] { currentPage().reset(); };
     AppSeams().showCurrentPage = [] {
         RApplication* app = GetApplication();
@@ -791,6 +798,7 @@ void RemoveProgramLayers() {
     if (gShellPickerMaker) AppSeams().makePicker = std::move(gShellPickerMaker);
     gShellPickerMaker = nullptr;
     AppSeams().slideShowBuilder = false;
+    AppSeams().setPrintUserName = [](const std::string&) {};
     AppSeams().releaseDocuments = [] {};
     AppSeams().showCurrentPage = [] {};
     AppSeams().bitmapDragService = [] { return static_cast<RBitmapDragService*>(nullptr); };

@@ -15,6 +15,7 @@
 #include "framework/files/files.h"
 #include "interface/slideshows/BackgroundColors.h"
 #include "shell/dialogs/RTransDialogue.h"
+#include "vdriver/vObject.h"
 #include "vdriver/vdCore.h"
 #include "media/movie/RMovie.h"
 #include "platform/core/Log.h"
@@ -26,6 +27,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace Pictorion {
 
@@ -118,7 +120,19 @@ void previewTransition(const RTransDialogue& dialog) {
     stage->FillBackground(colour.red, colour.green, colour.blue);
     stage->ShowStage();
     ShowSlide shown{slide->number, slide->file, slide->settings};
+    // The builder's sprites over the canvas (the strip, the tray, the dialog
+    // itself) step aside while the transition plays, so that it is seen.
+    std::vector<vObject*> aside;
+    for (vObject* o = vdGetFirstObject(); o; o = o->next) {
+        dcRect meet = o->bounds;
+        if (!o->hidden && rectSect(meet, canvas)) aside.push_back(o);
+    }
+    for (vObject* o : aside)
+        voHide(o, true, true);
+    vdScreenUpdate(true);
     if (stage->DrawPicture(shown)) stage->PlayTransition(effect, sound);
+    for (vObject* o : aside)
+        voShow(o, true);
     plat::logf(plat::LogLevel::Info, "builder: previewed transition %d with sound %d",
                int(effect), int(sound));
     stage.reset();

@@ -2,44 +2,14 @@
 
 #include "audio/engine/AUInputUnits.h"
 #include "audio/engine/BufferUnit.h"
-#include "audio/waveObjProvider.h"
+#include "audio/QVSource.h"
+#include "audio/players/audioGlobals.h"
+#include "audio/waveObj.h"
 #include "audio/players/QVPlayerGraphs.h"
 #include "audio/engine/TimeManagerUnit.h"
 
-#include <cmath>
 
 namespace audiolayer {
-
-namespace {
-
-// A container of a chain read through its decoder, in the container's own
-// rate and channels (the input converts).
-class ContainerSource final : public AULimitedSource {
-  public:
-    ContainerSource(AUInputBase* unit, const std::vector<uint8_t>& container)
-        : AULimitedSource(unit), mContainer(container) {}
-    AULimitedDataProvider* CreateDataProvider() override {
-        return waveObjMakeProvider(mContainer).release();
-    }
-
-  private:
-    const std::vector<uint8_t>& mContainer;
-};
-
-AUSourceBase* MakeContainerSource(void* refCon, AUInputBase* unit) {
-    return new ContainerSource(unit, *static_cast<const std::vector<uint8_t>*>(refCon));
-}
-
-// The input property that makes the input's sources by a factory.
-AUPropertyData SourceFactoryProperty(const AUSourceFactory& factory) {
-    AUPropertyData p;
-    p.mID = kAUInputPropSourceFactory;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&factory);
-    p.mData.assign(bytes, bytes + sizeof factory);
-    return p;
-}
-
-} // namespace
 
 std::unique_ptr<FileSoundChain> FileSoundChain::open(const std::string& path, int32_t kind) {
     if (path.empty()) return nullptr;
@@ -49,36 +19,43 @@ std::unique_ptr<FileSoundChain> FileSoundChain::open(const std::string& path, in
 std::unique_ptr<FileSoundChain> FileSoundChain::openContainer(std::vector<uint8_t> container,
                                                               int32_t kind) {
     if (container.empty()) return nullptr;
-    // The factory points at the chain's copy, which stays put while the
-    // chain lives (the player's input is let go before it).
-    AUPropertyData input;
-    input.mID = kAUInputPropSourceFactory;
-    return openWith(input, std::move(container), kind);
+    // The reader reads the chain's copy, which stays put while the chain
+    // lives (the player's input is let go before it).
+    waveObj* reader = waveObjReadBlock(container);
+    if (!reader) return nullptr;
+    std::unique_ptr<FileSoundChain> chain =
+        openWith(QVSource::FactoryProperty(reader), std::move(container), kind);
+    if (!chain) {
+        waveObjRelease(reader);
+        return nullptr;
+    }
+    chain->mReader = reader;
+    return chain;
 }
 
-std::unique_ptr<FileSoundChain> FileSoundChain::openWith(const AUPropertyData& given,
+void FileSoundChain::PreparePlayer(QVSoundPlayer& player) {
+    if (!player.IsOpen()) player.Open();
+    if (!player.IsInitialized()) player.Initialize();
+    if (!(player.GetEndTime() > 0)) throw int32_t(audioCodeNotContainer);
+    // A player handed out again may still hold an earlier sound's loop.
+    player.SetLooped(false);
+    // The start (the low mark of it) is read before the first play asks
+    // for it; the pull thread reads the rest while it plays.
+    player.RequestBufferData(0, RoundBufferListQueue::kLowMark);
+}
+
+std::unique_ptr<FileSoundChain> FileSoundChain::openWith(const AUPropertyData& input,
                                                          std::vector<uint8_t> container,
                                                          int32_t kind) {
     QVSoundPlayer* player = QVPlayerFactory::GetPlayer(kind, 0);
     if (!player) return nullptr;
     std::unique_ptr<FileSoundChain> chain(new FileSoundChain(player));
     chain->mContainer = std::move(container);
-    const AUPropertyData input =
-        given.mID == kAUInputPropSourceFactory
-            ? SourceFactoryProperty({&MakeContainerSource, &chain->mContainer})
-            : given;
     try {
         player->SetInputProperty(input);
         player->SetBufferEnabled(true);
-        if (!player->IsOpen()) player->Open();
-        if (!player->IsInitialized()) player->Initialize();
+        PreparePlayer(*player);
         chain->mFrames = player->GetEndTime();
-        if (!(chain->mFrames > 0)) return nullptr;
-        // A player handed out again may still hold an earlier sound's loop.
-        player->SetLooped(false);
-        // The start (the low mark of it) is read before the first play asks
-        // for it; the pull thread reads the rest while it plays.
-        player->RequestBufferData(0, RoundBufferListQueue::kLowMark);
     } catch (...) {
         return nullptr;
     }
@@ -97,16 +74,17 @@ FileSoundChain::~FileSoundChain() {
         mPlayer->SetTimeDelegate(nullptr);
     } catch (...) {
     }
-    if (!mContainer.empty()) {
+    if (mReader) {
         // The input lets go of the source that reads the container, so a
         // player reused from the pool never makes one over freed bytes.
         try {
             mPlayer->Stop();
-            mPlayer->SetInputProperty(SourceFactoryProperty({}));
+            mPlayer->SetInputProperty(QVSource::FactoryProperty(nullptr));
         } catch (...) {
         }
     }
     QVPlayerFactory::ReleasePlayer(mPlayer);
+    if (mReader) waveObjRelease(mReader);
 }
 
 void FileSoundChain::moveTo(double frame) {
@@ -153,11 +131,10 @@ bool FileSoundChain::loopArmed() const {
     }
 }
 
-bool FileSoundChain::play(std::function<void()> ended, MarkerPassed passed) {
+bool FileSoundChain::play(std::function<void()> ended) {
     {
         std::lock_guard lock(mEndedLock);
         mEnded = std::move(ended);
-        mPassed = std::move(passed);
     }
     try {
         mPlayer->Start();
@@ -165,7 +142,6 @@ bool FileSoundChain::play(std::function<void()> ended, MarkerPassed passed) {
     } catch (...) {
         std::lock_guard lock(mEndedLock);
         mEnded = nullptr;
-        mPassed = nullptr;
         return false;
     }
 }
@@ -174,7 +150,6 @@ void FileSoundChain::stop() {
     {
         std::lock_guard lock(mEndedLock);
         mEnded = nullptr;
-        mPassed = nullptr;
     }
     try {
         mPlayer->Stop();
@@ -196,26 +171,9 @@ void FileSoundChain::GraphDidStop(AUGraphWrapperBase*, bool stoppedOnRequest) {
     if (ended) ended();
 }
 
-int FileSoundChain::markerInSlice(const std::vector<Marker>& markers, double sliceStart,
-                                  uint32_t frames, double dataRate) {
-    const double toData = dataRate / double(kRate);
-    const double first = std::floor(std::max(0.0, sliceStart) * toData);
-    const double count = std::max(0.0, std::floor(double(frames) * toData));
-    for (size_t i = 0; i < markers.size(); ++i) {
-        const double p = double(markers[i].frame);
-        if (p >= first && p < first + count) return int(i);
-    }
-    return -1;
-}
-
 void FileSoundChain::TimeNotification(AUPlayerBase*, const AudioTimeStamp& timeStamp,
                                       const AudioTimeStamp&, uint32_t frames, uint32_t flags) {
     if (!(flags & kTimeEventRendered)) return;
-    const int passed = markerInSlice(mMarkers, timeStamp.sampleTime, frames, mDataRate);
-    if (passed >= 0) {
-        std::lock_guard lock(mEndedLock);
-        if (mPassed) mPassed(mMarkers[size_t(passed)]);
-    }
     try {
         mPlayer->StepSpatial(timeStamp.sampleTime, frames);
     } catch (...) {

@@ -2,10 +2,10 @@
 // A sound file played by a player borrowed from the plain pool: the file
 // input reads it by path, the buffer unit reads it ahead on the pull
 // thread, the time manager keeps its play time and end, and the pool's root
-// mixes it with every other sound on one bus of its mixer. The sound
-// objects made from files (the skinned button's click) and from sound
-// containers (the easel's and the tools' sounds) play this way; a
-// container is read by its decoder through a source of the file input.
+// mixes it with every other sound on one bus of its mixer. A movie's sound
+// track plays this way; a container is read by its reader through a
+// QVSource. The sound objects (audioGraphObj) set their players up as it
+// does.
 
 #include "audio/engine/AUGraphWrapper.h"
 #include "audio/engine/AUPlayer.h"
@@ -18,6 +18,7 @@
 
 class QVSoundPlayer;
 struct AUPropertyData;
+struct waveObj;
 
 namespace audiolayer {
 
@@ -26,20 +27,6 @@ class FileSoundChain final : private AUGraphDelegate, private AUTimeDelegate {
     // The engine's rate and channels.
     static constexpr int kRate = 44100;
     static constexpr int kChannels = 2;
-
-    // A named place in the sound, in frames of the sound's own rate.
-    struct Marker {
-        uint32_t frame = 0;
-        std::string name;
-    };
-    // Called on the render thread with the marker the play passed.
-    using MarkerPassed = std::function<void(const Marker&)>;
-
-    // The first marker in a slice of `frames` frames of kRate from
-    // `sliceStart`, both taken to frames of `dataRate` (truncated): its
-    // index, or -1.
-    static int markerInSlice(const std::vector<Marker>& markers, double sliceStart,
-                             uint32_t frames, double dataRate);
 
     // Null when the file cannot be read or no player can be had. `kind` is
     // the player asked for (0 plain, else spatial in that mode).
@@ -64,22 +51,18 @@ class FileSoundChain final : private AUGraphDelegate, private AUTimeDelegate {
     // Disarmed, the sound plays through the loop's end on to its end.
     void armLoop(bool armed);
     bool loopArmed() const;
-    // The sound's markers and its own rate; at most one is reported per
-    // slice (the first in it). Set before the first play.
-    void setMarkers(std::vector<Marker> markers, double dataRate) {
-        mMarkers = std::move(markers);
-        mDataRate = dataRate;
-    }
-    const std::vector<Marker>& markers() const { return mMarkers; }
     // Plays from the position (fading in); `ended` is called on the render
-    // thread once the sound has played to its end, `passed` for each marker
-    // the play passes. False when it fails.
-    bool play(std::function<void()> ended, MarkerPassed passed = {});
+    // thread once the sound has played to its end. False when it fails.
+    bool play(std::function<void()> ended);
     // Stops (fading out); the position stays where it got to.
     void stop();
     // Between play and the sound's end or stop.
     bool playing() const;
     QVSoundPlayer* player() const { return mPlayer; }
+    // A borrowed player, its input set, made ready to play: its graph open
+    // and initialised, no loop, the start read ahead. Throws the engine's
+    // exceptions, 10704 when the input has no sound.
+    static void PreparePlayer(QVSoundPlayer& player);
 
   private:
     explicit FileSoundChain(QVSoundPlayer* player) : mPlayer(player) {}
@@ -87,8 +70,8 @@ class FileSoundChain final : private AUGraphDelegate, private AUTimeDelegate {
                                                     std::vector<uint8_t> container, int32_t kind);
     void GraphDidStart(AUGraphWrapperBase*) override {}
     void GraphDidStop(AUGraphWrapperBase*, bool stoppedOnRequest) override;
-    // Every rendered slice: the markers in it, then the player's step in
-    // space (a glide, or following the pointer).
+    // Every rendered slice: the player's step in space (a glide, or
+    // following the pointer).
     void TimeNotification(AUPlayerBase* player, const AudioTimeStamp& timeStamp,
                           const AudioTimeStamp& renderTimeStamp, uint32_t frames,
                           uint32_t flags) override;
@@ -96,12 +79,10 @@ class FileSoundChain final : private AUGraphDelegate, private AUTimeDelegate {
 
     QVSoundPlayer* mPlayer;
     double mFrames = 0;
-    std::vector<uint8_t> mContainer; // read by the input's source
+    std::vector<uint8_t> mContainer; // read by the reader
+    waveObj* mReader = nullptr;       // the input's source reads it
     std::mutex mEndedLock;
     std::function<void()> mEnded;
-    MarkerPassed mPassed;
-    std::vector<Marker> mMarkers;
-    double mDataRate = kRate;
 };
 
 } // namespace audiolayer

@@ -1,32 +1,32 @@
 #pragma once
-// The sound objects the program plays its sounds through: a sound container
-// (in memory or an archive's) or a sound file borrows a player of the pool
-// of its kind, whose time manager keeps its loop; only while no player can
-// be had is a container decoded into 16-bit samples and played as one
-// client of the layer's output hub, which converts them.
-// The completion callback is called on the device's thread when a sound has
-// played to its end (the driver's callback only posts it on).
+// The sound objects the program plays its sounds through, as the media
+// driver's sound services: every call checks that it is given a live sound
+// object (an audioGraphObj of the layer's live list), brackets its work with
+// the object's lock and answers a code. A sound container (in memory or an
+// archive's) or a sound file borrows a player of the pool of its kind.
+// Completion callbacks (the end, markers) come on the engine's threads; the
+// calls' own notices inside the calls.
 
-#include "audio/SoundContainer.h"
 #include "vdriver/audioObj.h"
 
-#include <memory>
-#include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace plat {
 class AudioDevice;
 }
 class QVSoundPlayer;
+class audioObj;
+class audioGraphObj;
 
 namespace audiolayer {
 
-class FileSoundChain;
-
 class SoundObjects final : public AudioObjectServices {
   public:
-    explicit SoundObjects(plat::AudioDevice& device) : device_(device) {}
+    explicit SoundObjects(plat::AudioDevice& device);
+    // Every object goes at once, those waiting for their graph to stop
+    // included.
     ~SoundObjects() override;
 
     audioObject* newFromMemory(memObject* container, int16_t mode,
@@ -56,24 +56,32 @@ class SoundObjects final : public AudioObjectServices {
     bool deviceIsHogged() override;
     const char* deviceHogName() override;
 
-    // Pauses every playing sound (false) or resumes those it paused.
+    // Switches every object's output off (false) or on again: playing
+    // sounds wait where they got to and play on.
     void setActive(bool active);
+    // Live objects, those waiting to be deleted included.
     size_t liveCount() const { return live_.size(); }
     // The pitch factor last set (16.16).
     int32_t pitch(audioObject* sound) const;
 
+    // Unlinks and frees an object (its deleter's end, or at once).
+    static void Destroy(audioGraphObj* object);
+
   private:
-    audioObject* make(const uint8_t* bytes, size_t size, int16_t mode, const int32_t* position,
-                      bool viaPool);
-    audioObject* adopt(DecodedSound sound, int16_t mode, const int32_t* position);
-    audioObject* adoptChain(std::unique_ptr<FileSoundChain> chain, int16_t mode,
-                            const int32_t* position);
-    bool isLive(audioObject* sound) const { return sound && live_.count(sound); }
+    audioObject* make(std::vector<uint8_t> container, int origin, uint16_t resourceId,
+                      int32_t readAheadMs, int16_t mode, const int32_t* position);
+    audioObject* adopt(audioGraphObj* made);
+    // The live object behind a handle, null for any other (and the last
+    // error 10751).
+    audioObj* live(audioObject* sound) const;
+    void link(audioObj* object);
+    void unlink(audioObj* object);
     // The pool player of a live sound, null for any other.
     QVSoundPlayer* playerOf(audioPlayer* player) const;
 
     plat::AudioDevice& device_;
-    std::set<audioObject*> live_;
+    audioObj* head_ = nullptr; // newest first
+    std::set<const audioObj*> live_;
     std::string hogName_;
     bool active_ = true;
 };

@@ -4,6 +4,7 @@
 #include "media/CanvasMediaHost.h"
 
 #include "media/PictureExport.h"
+#include "media/capture/CaptureWindows.h"
 #include "media/export/ExportDestination.h"
 #include "media/export/PageMovieExport.h"
 #include "media/import/MediaImportTypes.h"
@@ -15,6 +16,7 @@
 #include "documents/folders/OpenDialogStuff.h"
 #include "documents/pages/RPage.h"
 #include "documents/pictures/PictureFiles.h"
+#include "framework/bridges/RCocoaWindowController.h"
 #include "framework/global/globals.h"
 #include "framework/navigation/NavigationBase.h"
 #include "framework/text/RParamText.h"
@@ -328,13 +330,18 @@ int32_t CanvasMediaHost::ExportToIMovie(fileSpec*) {
 }
 
 bool CanvasMediaHost::RunWindow(const char* className) {
-    plat::logf(plat::LogLevel::Info, "media: no window %s", className);
-    CanvasAlert(kImportExport, "MediaWindowMissing", kAlertOK);
-    return false;
+    RCocoaWindowHandle window(className);
+    if (!window.controller()) {
+        plat::logf(plat::LogLevel::Info, "media: no window %s", className);
+        CanvasAlert(kImportExport, "MediaWindowMissing", kAlertOK);
+        return false;
+    }
+    window.RunModal();
+    return true;
 }
 
-bool CanvasMediaHost::RunMovieFrameWindow(int32_t*, fileSpec*) {
-    return RunWindow("RMovieFrameWindowController");
+bool CanvasMediaHost::RunMovieFrameWindow(int32_t* frameId, fileSpec* library) {
+    return RunMovieFrameWindowFor(frameId, library);
 }
 
 CanvasMediaHost::CanvasMediaHost() = default;
@@ -345,6 +352,7 @@ CanvasMediaHost gHost;
 }
 
 void InstallCanvasMediaHost() {
+    RegisterCaptureWindows();
     SetCanvasMedia(&gHost);
 }
 

@@ -22,6 +22,8 @@ struct audioPlacement {
 // Mode 0, position 0, no position.
 void audioPlacementInit(audioPlacement* placement);
 
+// Opaque handles: a sound object of the sound layer (its audioObj) and a
+// player it plays through.
 struct audioObject;
 struct audioPlayer;
 

@@ -19,7 +19,8 @@
 //           holds the canvas stretched over its printable area
 //           (keepwork_print_page1.png, keepwork_print_page2.png).
 // printfour: the print dialog's "4 pages" clicked in its pane, the
-//           preview showing four tiles (keepwork_printfour_pane.png), and
+//           preview showing the picture on four tiles
+//           (keepwork_printfour_pane.png), and
 //           the PDF saved by Return has four pages.
 // unfocused: a small window of the driver's own takes the keyboard focus;
 //           a line drawn then appears beside the first on the white canvas
@@ -488,11 +489,17 @@ int printFour(Session& s, const fs::path& bundle, const fs::path& home) {
         return fail("\"4 pages\" did not change the preview", s.log);
     const Pixels four = settled(s.dpy, s.window, preview, Clock::now() + std::chrono::seconds(5));
     shot(s, "keepwork_printfour_pane.png");
-    // Four white tiles on the preview's grey: the middle of each is white.
+    // Four tiles on the preview's grey, each showing its part of the
+    // picture: the middle of each is not the grey.
+    constexpr uint32_t kPreviewGrey = 0xDCDCDC;
     for (const auto& [fx, fy] : {std::pair{0.3, 0.3}, {0.7, 0.3}, {0.3, 0.7}, {0.7, 0.7}})
-        if (four[size_t(int(preview.height * fy) * preview.width + int(preview.width * fx))] !=
-            kWhite)
+        if ((four[size_t(int(preview.height * fy) * preview.width + int(preview.width * fx))] &
+             0xFFFFFF) == kPreviewGrey)
             return fail("the preview does not show four tiles", s.log);
+    // The middle between them is the grey: four tiles, not one.
+    if ((four[size_t(preview.height / 2 * preview.width + preview.width / 2)] & 0xFFFFFF) !=
+        kPreviewGrey)
+        return fail("the preview shows one tile, not four", s.log);
 
     if (!printByReturn(s, "printfour", nullptr, before, from)) return 1;
     const fs::path pdf = documentPdf(home);

@@ -9,11 +9,10 @@
 // 2. The items with nothing behind them in a fresh build are dimmed, each
 //    looked at in its menu pulled down by a click (menuclicks_<menu>.png),
 //    and a click on each chooses nothing: Tell Us What You Think… (the
-//    grown-ups' menu), Page Setup… (File), Alphabet
-//    Text… (Edit) and every item of Help.
+//    grown-ups' menu), Alphabet Text… (Edit) and every item of Help.
 // 3. A click on a title, then a click outside the menu closes it without a
-//    choice; Copy chosen after every dimmed item runs, and no dimmed
-//    item's command ran before it.
+//    choice (Page Setup… in it is not dimmed); Copy chosen after every
+//    dimmed item runs, and no dimmed item's command ran before it.
 // 4. Control-Q and the question's "Quit" end the program with status 0.
 
 #include "app/tests/e2e_menubar.h"
@@ -46,7 +45,6 @@ struct DimmedItem {
 // Us…, -, Preferences…, -, Small Kids Mode, Someone Else….
 const DimmedItem kDimmed[] = {
     {kGrownUps, "Tell Us What You Think", 2, 2, 320},
-    {kFile, "Page Setup", 12, 3, 117},
     {kEdit, "Alphabet Text", 9, 2, 224},
     {kHelp, "Daubery Guide", 0, 0, 237},
     {kHelp, "Show Me How", 1, 0, 250},
@@ -190,8 +188,19 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         }
         click(dpy);
     }
-    // 3. A click outside a menu pulled down by a click closes it.
+    // 3. A click outside a menu pulled down by a click closes it. Page
+    // Setup… in it has its dialog.
     if (!clickTitle(s, kFile)) return 1;
+    {
+        // Read with the pointer on the title: the row is not lit.
+        const int y = rowY(12, 3);
+        std::vector<uint32_t> strip;
+        if (!awaitRowText(s, kFile, y, strip)) return fail("no File menu is down", s.log);
+        if (looksDimmed(strip)) {
+            s.shot("menuclicks_pagesetup_dimmed.png");
+            return fail("Page Setup is dimmed", s.log);
+        }
+    }
     moveTo(dpy, s.window, 400, 400);
     click(dpy);
     // Copy again: whatever the clicks before chose has run by now.

@@ -52,9 +52,13 @@ struct Sound {
 
 // The hub takes a client in from the slice after its start, so each part
 // of a group, the parts started one after another, may begin some whole
-// slices after the others: up to kLateSlices.
+// slices after the others: up to kLateSlices. A player root's slices may
+// sit a few frames off the hub's (its client converter pulls a little ahead
+// at the first slice), so a part started in a later root slice is placed to
+// within kNudgeFrames of its whole slices.
 constexpr size_t kSlice = plat::AudioOutputHub::kSliceFrames;
 constexpr size_t kLateSlices = 4;
+constexpr size_t kNudgeFrames = 4;
 
 inline bool loud(float s) {
     return std::abs(s) > 1e-3f;
@@ -209,8 +213,8 @@ inline void fft(std::vector<Bin>& a, bool inverse) {
 // every offset where it fits whole:
 //   ncc(k) = sum r[i] m[k+i] / sqrt(sum r[i]^2 * sum m[k+i]^2)
 // where r is the sound; for a group, the sum of its parts, each part late
-// by 0 to kLateSlices slices and one of them on time. `late` gets each
-// part's lateness, in slices, at the best.
+// by 0 to kLateSlices slices (give or take kNudgeFrames) and one of them on
+// time. `late` gets each part's lateness, in frames, at the best.
 inline double bestCorrelation(const std::vector<float>& mix, const Sound& sound, size_t& at,
                        std::vector<size_t>& late) {
     const std::vector<std::vector<float>>& parts = sound.parts;
@@ -220,8 +224,9 @@ inline double bestCorrelation(const std::vector<float>& mix, const Sound& sound,
     for (const std::vector<float>& part : parts)
         longest = std::max(longest, part.size());
     if (longest == 0 || mix.size() < longest) return 0;
+    const size_t reach = kLateSlices * kSlice + kNudgeFrames;
     size_t n = 1;
-    while (n < mix.size() + longest)
+    while (n < mix.size() + longest + reach)
         n <<= 1;
     std::vector<Bin> m(n);
     std::copy(mix.begin(), mix.end(), m.begin());
@@ -244,11 +249,12 @@ inline double bestCorrelation(const std::vector<float>& mix, const Sound& sound,
         energy[i + 1] = energy[i] + double(mix[i]) * mix[i];
 
     double best = 0;
-    // The best offset from `from` to `to` of the parts late by `delays`.
+    // The best offset from `from` to `to` of the parts late by `delays`
+    // frames.
     auto search = [&](const std::vector<size_t>& delays, size_t from, size_t to) {
         std::vector<float> sum;
         for (size_t p = 0; p < parts.size(); ++p) {
-            const size_t start = delays[p] * kSlice;
+            const size_t start = delays[p];
             sum.resize(std::max(sum.size(), start + parts[p].size()));
             for (size_t i = 0; i < parts[p].size(); ++i)
                 sum[start + i] += parts[p][i];
@@ -263,7 +269,7 @@ inline double bestCorrelation(const std::vector<float>& mix, const Sound& sound,
             if (window <= 1e-9) continue;
             double product = 0;
             for (size_t p = 0; p < parts.size(); ++p)
-                product += products[p][k + delays[p] * kSlice];
+                product += products[p][k + delays[p]];
             const double ncc = product / std::sqrt(sumEnergy * window);
             if (ncc > best) {
                 best = ncc;
@@ -272,26 +278,52 @@ inline double bestCorrelation(const std::vector<float>& mix, const Sound& sound,
             }
         }
     };
-    std::vector<size_t> delays(parts.size(), 0);
+    std::vector<size_t> slices(parts.size(), 0), delays(parts.size(), 0);
     search(delays, 0, mix.size());
+    if (parts.size() < 2) return best;
     // The other lateness sets, near the best offset with every part on
     // time: there that sum overlaps the one the program played.
-    const size_t reach = kLateSlices * kSlice;
     const size_t from = at > reach ? at - reach : 0, to = at + reach;
     auto next = [&] {
-        for (size_t& d : delays) {
+        for (size_t& d : slices) {
             if (++d <= kLateSlices) return true;
             d = 0;
         }
         return false;
     };
-    while (parts.size() > 1 && next())
-        if (std::find(delays.begin(), delays.end(), 0) != delays.end()) search(delays, from, to);
+    while (next())
+        if (std::find(slices.begin(), slices.end(), 0) != slices.end()) {
+            for (size_t p = 0; p < parts.size(); ++p)
+                delays[p] = slices[p] * kSlice;
+            search(delays, from, to);
+        }
+    // Each part nudged by a few frames, the others held where they are
+    // best, until no nudge is better.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            std::vector<size_t> placed(parts.size());
+            for (size_t q = 0; q < parts.size(); ++q)
+                placed[q] = at + late[q];
+            const size_t from = placed[p] > kNudgeFrames ? placed[p] - kNudgeFrames : 0;
+            for (size_t d = from; d <= placed[p] + kNudgeFrames; ++d) {
+                if (d == placed[p]) continue;
+                std::vector<size_t> nudged = placed;
+                nudged[p] = d;
+                const size_t first = *std::min_element(nudged.begin(), nudged.end());
+                for (size_t& n : nudged)
+                    n -= first;
+                const double before = best;
+                search(nudged, first, first);
+                moved = moved || best > before;
+            }
+        }
+    }
     return best;
 }
 
 // A group's parts where it was found (at `at`, each late by `late`
-// slices): each part's correlation with the mix there once the other parts
+// frames): each part's correlation with the mix there once the other parts
 // are taken away, so that a quiet part is missed as well as a loud one.
 inline std::vector<double> partCorrelations(const std::vector<float>& mix, const Sound& sound, size_t at,
                                      const std::vector<size_t>& late) {
@@ -299,12 +331,12 @@ inline std::vector<double> partCorrelations(const std::vector<float>& mix, const
     std::vector<float> rest(mix);
     for (size_t p = 0; p < parts.size(); ++p)
         for (size_t i = 0; i < parts[p].size(); ++i)
-            rest[at + late[p] * kSlice + i] -= parts[p][i];
+            rest[at + late[p] + i] -= parts[p][i];
     std::vector<double> out;
     for (size_t p = 0; p < parts.size(); ++p) {
         double product = 0, partEnergy = 0, window = 0;
         for (size_t i = 0; i < parts[p].size(); ++i) {
-            const double own = parts[p][i], heard = rest[at + late[p] * kSlice + i] + own;
+            const double own = parts[p][i], heard = rest[at + late[p] + i] + own;
             product += own * heard;
             partEnergy += own * own;
             window += heard * heard;
@@ -349,7 +381,7 @@ inline bool allFound(const fs::path& file, const std::vector<Sound>& sounds, std
                 report += line;
                 all = all && (part >= s.found || !s.eachPart);
             }
-            report += ", slices late";
+            report += ", frames late";
             for (size_t d : late)
                 report += " " + std::to_string(d);
         }

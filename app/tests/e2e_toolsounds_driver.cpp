@@ -62,16 +62,15 @@ bool readSounds(const std::string& tool, const fs::path& easel, const fs::path& 
         if (!containerSound(tool, easel, id, scratch, samples, true)) return false;
         samples = trimmed(std::move(samples));
         if (id != t.loop) samples = withPlayerFades(std::move(samples));
-        // The stop tick starts as the loop is stopped: the loop's fade-out
-        // sounds under the tick's first 256 frames, which are left out.
-        if (id == t.stop && samples.size() > 512)
-            samples.erase(samples.begin(), samples.begin() + 256);
+        // The stop tick starts as the loop is stopped. A stopped player
+        // fades out over the last 256 frames of the slice after the stop,
+        // so when the tick starts in that slice the scratch sounds under
+        // its first slice (whole, then fading), which is left out.
+        if (id == t.stop && samples.size() > kSlice + kSlice / 2)
+            samples.erase(samples.begin(), samples.begin() + std::ptrdiff_t(kSlice));
         if (id == t.loop && samples.size() > kLoopPart) samples.resize(kLoopPart);
         const char* what = id == t.start ? "start" : id == t.loop ? "loop" : "stop";
         out.push_back({std::string(what) + " " + std::to_string(id), {samples}});
-        // The scratch still sounds under the stop tick until its stop reaches
-        // its player (0.92 on an idle machine, 0.89 on a loaded one).
-        if (id == t.stop) out.back().found = 0.85;
     }
     return true;
 }

@@ -165,22 +165,33 @@ void AUComplexGraphBase::ProcessPendingChildren() {
         plat::UnitConnection c{on ? child->GetOutputUnit()->handle() : 0, 0, bus};
         mMixerUnit->SetProperty(plat::kUnitPropMakeConnection, kInput, bus, &c, sizeof c);
     };
+    // Tells a child outside the guard, marked as told meanwhile; the guard
+    // is held again whatever the call does.
+    auto tell = [this](Child* child, void (Child::*call)()) {
+        Notifying(child);
+        mConnectionGuard.Unlock();
+        try {
+            (child->*call)();
+        } catch (...) {
+            mConnectionGuard.Lock();
+            Notifying(nullptr);
+            throw;
+        }
+        mConnectionGuard.Lock();
+        Notifying(nullptr);
+    };
     try {
         while (!mPendingDisconnects.empty()) {
             Child* child = *mPendingDisconnects.begin();
             mPendingDisconnects.erase(mPendingDisconnects.begin());
             connect(child, false);
-            mConnectionGuard.Unlock();
-            child->DidDisconnect();
-            mConnectionGuard.Lock();
+            tell(child, &Child::DidDisconnect);
         }
         while (!mPendingConnects.empty()) {
             Child* child = *mPendingConnects.begin();
             mPendingConnects.erase(mPendingConnects.begin());
             connect(child, true);
-            mConnectionGuard.Unlock();
-            child->DidConnect();
-            mConnectionGuard.Lock();
+            tell(child, &Child::DidConnect);
         }
     } catch (...) {
         if (took) mConnectionGuard.UnlockWithCondition(1);
@@ -191,8 +202,18 @@ void AUComplexGraphBase::ProcessPendingChildren() {
     if (IsStartRequested() && mStartedChildren.load() == 0) Stop();
 }
 
+void AUComplexGraphBase::Notifying(Child* child) {
+    mNotifying = child;
+    mNotifyingThread = child ? std::this_thread::get_id() : std::thread::id();
+    if (!child) mConnectionGuard.NotifyAll();
+}
+
 void AUComplexGraphBase::SettleChild(Child* child) {
     mConnectionGuard.Lock();
+    // A child that another thread is telling of its connection (outside the
+    // guard) is waited for: it may go once this returns.
+    while (mNotifying == child && mNotifyingThread != std::this_thread::get_id())
+        mConnectionGuard.Wait();
     const bool connect = mPendingConnects.erase(child) > 0;
     const bool disconnect = mPendingDisconnects.erase(child) > 0;
     if (disconnect) {

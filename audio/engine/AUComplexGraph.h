@@ -13,6 +13,7 @@
 
 #include <mutex>
 #include <set>
+#include <thread>
 
 class AUComplexGraphBase;
 
@@ -68,6 +69,8 @@ class AUComplexGraphBase : public virtual AUGraphWrapperBase {
     // Applies at once what is still pending for a child that leaves the
     // root, so that no pending set keeps it.
     void SettleChild(Child* child);
+    // Marks the child told outside the guard (null: done, waiters woken).
+    void Notifying(Child* child);
     bool IsRenderThread() const { return mRenderThread.load() == std::this_thread::get_id(); }
     AUUnitWrapper* MixerUnit() const { return mMixerUnit.get(); }
 
@@ -83,6 +86,10 @@ class AUComplexGraphBase : public virtual AUGraphWrapperBase {
     CAGuard mCommonGuard{"AUComplexGraphBase::mCommonGuard"};
     CAConditionGuard mConnectionGuard{"AUComplexGraphBase::mConnectionGuard", 0};
     std::set<Child*> mPendingConnects, mPendingDisconnects;
+    // The child told of its connection or disconnection, and the thread
+    // telling it (under mConnectionGuard).
+    Child* mNotifying = nullptr;
+    std::thread::id mNotifyingThread;
     std::unique_ptr<AUUnitWrapper> mMixerUnit;
     std::atomic<std::thread::id> mRenderThread{};
 };

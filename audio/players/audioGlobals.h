@@ -40,6 +40,15 @@ int32_t audioTranslateStatus(int32_t status);
 // Inside a catch block: the code for the exception being handled (an
 // engine exception translated, a thrown number unchanged, anything else -1).
 int32_t audioCodeOfCurrentException();
+// Runs a player call: 0, or the code of what it threw.
+template <class F> int32_t audioGuarded(F&& call) {
+    try {
+        call();
+        return 0;
+    } catch (...) {
+        return audioCodeOfCurrentException();
+    }
+}
 
 // Notification names and objects.
 inline constexpr const char* kAUAudioOutputDeviceObject = "AUAudioOutputDeviceObject";

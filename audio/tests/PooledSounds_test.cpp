@@ -3,7 +3,10 @@
 // the calls, markers, and sounds placed at a point or gliding across the
 // listener area. What is heard is read back from the WAV sink.
 
-#include "audio/FileSoundChain.h"
+#include "audio/QVAudioNotifyTranslator.h"
+#include "audio/waveObj.h"
+#include "framework/events/wkxTask.h"
+#include "frameworks/extrabase/CAAutoRemovableObject.h"
 #include "audio/audioLayer.h"
 #include "audio/players/QVPlayerGraphs.h"
 #include "audio/tests/PoolCounts.h"
@@ -24,8 +27,6 @@
 #include <vector>
 
 namespace {
-
-using audiolayer::FileSoundChain;
 
 // What a sound's callback was told, from any thread.
 struct Told {
@@ -279,8 +280,81 @@ TEST_F(PooledSounds, AStoppedSoundsBlockMayBeFreedAtOnceWhileItsFadeStillPlays) 
     EXPECT_LT(longestQuiet(mix, first, last), 64u);
 }
 
+// A sound let go of while its stop still fades is kept by its deleter, out
+// of every call's reach, until its graph has stopped; then it goes with
+// its player given back. Shut down before that, it goes at once.
+TEST_F(PooledSounds, ADisposedSoundWaitsForItsGraphToStopThenGoes) {
+    for (const bool shutDownFirst : {false, true}) {
+        SCOPED_TRACE(shutDownFirst ? "shut down while it waits" : "its deleter frees it");
+        if (!up) {
+            ASSERT_EQ(audioLayerStartupWith(std::make_unique<plat::WavSinkDevice>(
+                          clock, folder.path() / "again")),
+                      0);
+            up = true;
+        }
+        const uint32_t before = plainPlayersInUse();
+        const size_t waiting = CAAutoRemovableObject::PendingCount();
+        audioObject* s = opened(keep(toneContainer(22050)));
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(audioObjPlay(s, &Told::callback, &told), 0);
+        pumpUntil([] { return false; }, 100);
+        ASSERT_EQ(audioObjDispose(s), 0);
+        EXPECT_EQ(CAAutoRemovableObject::PendingCount(), waiting + 1);
+        EXPECT_EQ(audioObjGetState(s), audioStateError);
+        EXPECT_EQ(audioObjPlay(s, nullptr, nullptr), audioErrBadObject);
+        EXPECT_EQ(plainPlayersInUse(), before + 1);
+        if (shutDownFirst) {
+            audioLayerShutdown();
+            up = false;
+        } else {
+            // Its graph stops once the fade is out; the next tick frees it.
+            pumpUntil([] { return false; }, 100);
+            // Tasks run while the program is active.
+            wkxEnableTasks(true);
+            wkxRunAllTasks();
+            wkxRunAllTasks();
+            wkxEnableTasks(false);
+            EXPECT_EQ(plainPlayersInUse(), before);
+        }
+        if (shutDownFirst) {
+            EXPECT_EQ(CAAutoRemovableObject::PendingCount(), 0u);
+        }
+    }
+}
+
+// When the rate the player's input delivers at changes, every time of the
+// player is carried to the same place in the sound.
+TEST_F(PooledSounds, AnOutputRateChangeKeepsEveryTimeInPlace) {
+    audioObject* s = opened(keep(toneContainer(22050, true))); // 1 s at 22050 Hz, looping
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(audioObjSetPosition(s, 500), 0);
+    auto* player = reinterpret_cast<QVSoundPlayer*>(audioObjGetPlayer(s));
+    ASSERT_NE(player, nullptr);
+    const float at = player->GetCurrentTime(), end = player->GetEndTime();
+    const float loopStart = player->GetLoopStartTime(), loopEnd = player->GetLoopEndTime();
+    // The time manager keeps its times to 16 frames.
+    constexpr float kGrain = 16;
+    EXPECT_NEAR(at, 22050.f, kGrain);
+    EXPECT_NEAR(loopEnd, 44100.f, kGrain);
+
+    CAStreamBasicDescription format;
+    player->InputUnit()->GetUnitStreamFormat(format, plat::kUnitScopeOutput, 0);
+    format.mSampleRate = 48000;
+    player->InputUnit()->SetUnitStreamFormat(format, plat::kUnitScopeOutput, 0);
+    const float scale = 48000.f / 44100.f;
+    EXPECT_NEAR(player->GetCurrentTime(), at * scale, kGrain);
+    EXPECT_NEAR(player->GetEndTime(), end * scale, kGrain);
+    EXPECT_NEAR(player->GetLoopStartTime(), loopStart * scale, kGrain);
+    EXPECT_NEAR(player->GetLoopEndTime(), loopEnd * scale, kGrain);
+    // The same format again moves nothing.
+    const float moved = player->GetCurrentTime();
+    player->InputUnit()->SetUnitStreamFormat(format, plat::kUnitScopeOutput, 0);
+    EXPECT_EQ(player->GetCurrentTime(), moved);
+    audioObjDispose(s);
+}
+
 TEST(PooledSoundMarkers, TheFirstMarkerInASliceIsTheOneTold) {
-    const std::vector<FileSoundChain::Marker> markers = {{512, "a"}, {1024, "b"}, {1030, "c"}};
+    const std::vector<waveMarker> markers = {{512, "a"}, {1024, "b"}, {1030, "c"}};
     struct Case {
         const char* what;
         double start;
@@ -298,7 +372,7 @@ TEST(PooledSoundMarkers, TheFirstMarkerInASliceIsTheOneTold) {
         {"a negative start counts from 0", -10, 600, 44100, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FileSoundChain::markerInSlice(markers, c.start, c.frames, c.rate), c.want)
+        EXPECT_EQ(QVAudioNotifyTranslator::MarkerInSlice(markers, c.start, c.frames, c.rate), c.want)
             << c.what;
 }
 

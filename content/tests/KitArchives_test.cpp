@@ -257,7 +257,7 @@ TEST_F(KitArchives, EveryAnimationLoadsAllItsImagesAndTheirFramesExist) {
         {{"Easel.qvk", 7000}, 1},
         {{"Easel.qvk", 18000}, 52},
         {{"Easel.qvk", 3900}, 1},
-        {{"Easel.qvk", 7004}, 28},
+        {{"Easel.qvk", 7004}, 29},
         {{"EnterSnd.qvk", 7200}, 12},
         {{"Entername.qvk", 7200}, 12},
         {{"RFlattenDlg.qvk", 8000}, 12},

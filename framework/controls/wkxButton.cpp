@@ -41,7 +41,8 @@ void wkxButton::click(const plat::EventRecord& event, uint8_t) {
 
 void wkxButton::draw(wkxQDRect) {
     wkxWindow* window = getWindow();
-    if (!window) return;
+    // A hidden button draws nothing, whatever its value becomes.
+    if (!window || !isVisible()) return;
     wkxControlDrawing frame(*window, wkxControlDrawing::Colours::PlainUnlessAppearance);
     control_->drawNow();
 }

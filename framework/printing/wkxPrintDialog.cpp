@@ -12,6 +12,8 @@
 #include "framework/printing/wkxDigitsEditor.h"
 
 #include "platform/core/Log.h"
+#include "platform/gfx/GraphicsPort.h"
+#include "platform/gfx/Surface.h"
 #include "platform/fs/UserFolders.h"
 #include "platform/toolbox/DialogResources.h"
 #include "platform/toolbox/EventManager.h"
@@ -69,6 +71,20 @@ wkxControl* makePreview(wkxWindow* window, uint16_t id, const dcRect& rect, cons
 }
 
 
+// The slide layouts' radio buttons, the layout each chooses and its command.
+struct SlideLayoutItem {
+    uint16_t item;
+    int32_t layout;
+    uint32_t command;
+};
+constexpr SlideLayoutItem kSlideLayoutItems[] = {
+    {kwkxPrintSlideOne, 4, kwkxPaneSlideOne},
+    {kwkxPrintSlideTwo, 8, kwkxPaneSlideTwo},
+    {kwkxPrintSlideCard, 6, kwkxPaneSlideCard},
+    {kwkxPrintSlideSix, 5, kwkxPaneSlideSix},
+    {kwkxPrintSlideTwentyFour, 7, kwkxPaneSlideTwentyFour},
+};
+
 constexpr plat::RGB kPreviewBack{220, 220, 220};
 constexpr plat::RGB kTileFace{255, 255, 255};
 constexpr plat::RGB kTileChosen{120, 190, 255};
@@ -124,6 +140,17 @@ void wkxPrintPreview::draw(wkxQDRect) {
         const plat::Rect cell{t.cell.left, t.cell.top, t.cell.right, t.cell.bottom};
         port->setForeColor(t.selected ? kTileChosen : kTileFace);
         port->paintRect(cell, plat::TransferMode::SrcCopy);
+        if (t.picture) {
+            // The picture inside the cell's frame, the chosen colour round it.
+            const int16_t inset = t.selected ? 3 : 1;
+            const plat::Rect inside{int16_t(cell.left + inset), int16_t(cell.top + inset),
+                                    int16_t(cell.right - inset), int16_t(cell.bottom - inset)};
+            auto surface = std::const_pointer_cast<plat::Surface>(t.picture);
+            if (auto source = plat::GraphicsPort::create(surface, surface->bounds()))
+                if (inside.right > inside.left && inside.bottom > inside.top)
+                    plat::copyBits(*source, *port, surface->bounds(), inside,
+                                   plat::TransferMode::SrcCopy, nullptr);
+        }
         port->setForeColor(kTileEdge);
         port->frameRect(cell);
         if (t.selected)
@@ -186,19 +213,30 @@ wkxPrintDialogWindow::wkxPrintDialogWindow(const plat::PrintSession& session,
     stretch_ = itemOf<wkxCheckButton>(*this, kwkxPrintStretch);
     mirror_ = itemOf<wkxCheckButton>(*this, kwkxPrintMirror);
     preview_ = itemOf<wkxPrintPreview>(*this, kwkxPrintPreviewItem);
+    for (size_t i = 0; i < std::size(kSlideLayoutItems); ++i)
+        slideLayouts_[kSlideLayoutItems[i].layout - 4] =
+            itemOf<wkxRadioButton>(*this, kSlideLayoutItems[i].item);
+    firstSlide_ = itemOf<wkxDigitsEditor>(*this, kwkxPrintFirstSlide);
+    lastSlide_ = itemOf<wkxDigitsEditor>(*this, kwkxPrintLastSlide);
+    firstSlide_->setMaximum(2);
+    lastSlide_->setMaximum(2);
+    portrait_ = itemOf<wkxRadioButton>(*this, kwkxPrintPortrait);
+    landscape_ = itemOf<wkxRadioButton>(*this, kwkxPrintLandscape);
     pane_ = wkxCurrentPrintPane();
     preview_->setPane(pane_);
+    // The picture's choices, or a slide show's, or none.
+    const bool slides = pane_ && pane_->slides();
+    for (uint16_t id = kwkxPrintPaneTitle; id <= kwkxPrintLandscape; ++id) {
+        wkxControl* c = findControl(id);
+        if (!c) continue;
+        const bool slideItem = id >= kwkxPrintSlidesTitle;
+        const bool shown = pane_ && (id == kwkxPrintPreviewItem || slideItem == slides);
+        c->setVisible(shown ? 1 : 0);
+
+    }
     if (pane_) {
         pane_->command(kwkxPaneShown);
         showPane();
-    } else {
-        for (wkxControl* c : {static_cast<wkxControl*>(layouts_[0]),
-                              static_cast<wkxControl*>(layouts_[1]),
-                              static_cast<wkxControl*>(layouts_[2]),
-                              static_cast<wkxControl*>(stretch_), static_cast<wkxControl*>(mirror_),
-                              static_cast<wkxControl*>(preview_)})
-            c->setVisible(0);
-        if (wkxControl* title = findControl(kwkxPrintPaneTitle)) title->setVisible(0);
     }
     setFocusControl(copies_);
 }
@@ -214,17 +252,54 @@ void wkxPrintDialogWindow::showSettings(const plat::PrintSettings& settings) {
         to_->setNumber(pages_.last > 0 ? pages_.last : -1);
 }
 
+// The dialog's ground under what an update draws again: a hidden item
+// leaves nothing behind.
+void wkxPrintDialogWindow::drawContent(const dcRect& area) {
+    wkxControlDrawing drawing(*this, wkxControlDrawing::Colours::Plain);
+    if (plat::GraphicsPort* port = drawing.port())
+        port->eraseRect({area.left, area.top, area.right, area.bottom});
+}
+
 wkxRadioButton* wkxPrintDialogWindow::layoutButton(int32_t layout) const {
-    return layout >= 1 && layout <= 3 ? layouts_[layout - 1] : nullptr;
+    if (layout >= 1 && layout <= 3) return layouts_[layout - 1];
+    return layout >= 4 && layout <= 8 ? slideLayouts_[layout - 4] : nullptr;
 }
 
 void wkxPrintDialogWindow::showPane() {
     if (!pane_) return;
-    for (int32_t layout = 1; layout <= 3; ++layout)
-        layouts_[layout - 1]->setValue(pane_->layout() == layout ? 1 : 0);
-    stretch_->setValue(pane_->stretch() ? 1 : 0);
-    mirror_->setValue(pane_->mirror() ? 1 : 0);
+    showingPane_ = true;
+    if (!pane_->slides()) {
+        for (int32_t layout = 1; layout <= 3; ++layout)
+            layouts_[layout - 1]->setValue(pane_->layout() == layout ? 1 : 0);
+        stretch_->setValue(pane_->stretch() ? 1 : 0);
+        mirror_->setValue(pane_->mirror() ? 1 : 0);
+    } else {
+        for (int32_t layout = 4; layout <= 8; ++layout)
+            slideLayouts_[layout - 4]->setValue(pane_->layout() == layout ? 1 : 0);
+        // A field shows its slide, or nothing and is off for none. The field
+        // being typed in is rewritten only when its number was cut: the
+        // child may empty it to type another.
+        const auto showSlide = [this](wkxDigitsEditor* field, int32_t slide) {
+            const int32_t typed = field->number();
+            const bool typing = focusControl() == field;
+            if (typed != (slide > 0 ? slide : -1) && (!typing || typed > slide))
+                field->setNumber(slide > 0 ? slide : -1);
+            field->setEnabled(slide > 0 ? 1 : 0);
+        };
+        showSlide(firstSlide_, pane_->firstSlide());
+        showSlide(lastSlide_, pane_->lastSlide());
+        portrait_->setValue(pane_->orientation() == 1 ? 1 : 0);
+        landscape_->setValue(pane_->orientation() == 1 ? 0 : 1);
+        portrait_->setEnabled(pane_->orientationEnabled() ? 1 : 0);
+        landscape_->setEnabled(pane_->orientationEnabled() ? 1 : 0);
+        for (wkxControl* c : {static_cast<wkxControl*>(firstSlide_),
+                              static_cast<wkxControl*>(lastSlide_),
+                              static_cast<wkxControl*>(portrait_),
+                              static_cast<wkxControl*>(landscape_)})
+            c->draw({});
+    }
     preview_->draw({});
+    showingPane_ = false;
 }
 
 bool wkxPrintDialogWindow::allPages() const {
@@ -270,6 +345,16 @@ wkxPrintDialogWindow::Step wkxPrintDialogWindow::handle(const wkxControlNotice& 
                     pane_->command(command);
                     showPane();
                 }
+            for (const SlideLayoutItem& s : kSlideLayoutItems)
+                if (notice.id == s.item) {
+                    pane_->command(s.command);
+                    showPane();
+                }
+            if (notice.id == kwkxPrintPortrait || notice.id == kwkxPrintLandscape) {
+                pane_->command(notice.id == kwkxPrintPortrait ? kwkxPanePortrait
+                                                              : kwkxPaneLandscape);
+                showPane();
+            }
         }
         return Step::Going;
     case kwkxNoticeMouseDown:
@@ -279,6 +364,13 @@ wkxPrintDialogWindow::Step wkxPrintDialogWindow::handle(const wkxControlNotice& 
         }
         return Step::Going;
     case kwkxNoticeTextChanged:
+        if (pane_ && !showingPane_ &&
+            (notice.id == kwkxPrintFirstSlide || notice.id == kwkxPrintLastSlide)) {
+            pane_->rangeChanged(firstSlide_->number(), lastSlide_->number());
+            showPane();
+            return Step::Going;
+        }
+        [[fallthrough]];
     case kwkxNoticeFocusGained:
         if (notice.id == kwkxPrintFromPage || notice.id == kwkxPrintToPage) chooseAllPages(false);
         return Step::Going;
@@ -392,11 +484,13 @@ plat::Status wkxPrintDialog::run(const plat::PrintSession& session, plat::PrintS
         return plat::kPrintDialogUnavailable;
     }
     dialog->showAndSelect();
+    // The choices of the other kind of pane, hidden, leave no trace.
+    dialog->update();
     plat::logf(plat::LogLevel::Info, "print: the print dialog is shown");
     if (dialog->pane()) {
         // Where the pane's controls are, as drivers of the window look for them.
-        for (uint16_t id = kwkxPrintOnePage; id <= kwkxPrintPreviewItem; ++id)
-            if (wkxControl* c = dialog->findControl(id)) {
+        for (uint16_t id = kwkxPrintOnePage; id <= kwkxPrintLandscape; ++id)
+            if (wkxControl* c = dialog->findControl(id); c && c->isVisible()) {
                 const dcRect b = c->getBounds();
                 const dcPoint at = dialog->localToGlobal(
                     {int16_t((b.left + b.right) / 2), int16_t((b.top + b.bottom) / 2)});

@@ -13,8 +13,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace plat {
+class Surface;
+}
 
 class wkxCheckButton;
 class wkxDigitsEditor;
@@ -42,6 +47,20 @@ enum : uint16_t {
     kwkxPrintStretch = 24,
     kwkxPrintMirror = 25,
     kwkxPrintPreviewItem = 26,
+    // The pane for a slide show: the slides on a sheet, which ones, and the
+    // sheet's orientation.
+    kwkxPrintSlidesTitle = 27,
+    kwkxPrintSlideOne = 28,
+    kwkxPrintSlideTwo = 29,
+    kwkxPrintSlideCard = 30,
+    kwkxPrintSlideSix = 31,
+    kwkxPrintSlideTwentyFour = 32,
+    kwkxPrintSlidesFromText = 33,
+    kwkxPrintFirstSlide = 34,
+    kwkxPrintSlidesToText = 35,
+    kwkxPrintLastSlide = 36,
+    kwkxPrintPortrait = 37,
+    kwkxPrintLandscape = 38,
     kwkxPrintButton = 1000,
     kwkxPrintCancelButton = 1001,
 };
@@ -70,6 +89,13 @@ inline constexpr uint32_t kwkxPaneMirror = wkxCommandId("4022");
 inline constexpr uint32_t kwkxPaneOnePage = wkxCommandId("4013");
 inline constexpr uint32_t kwkxPaneFourPages = wkxCommandId("4014");
 inline constexpr uint32_t kwkxPaneNinePages = wkxCommandId("4015");
+inline constexpr uint32_t kwkxPaneSlideOne = wkxCommandId("4016");
+inline constexpr uint32_t kwkxPaneSlideSix = wkxCommandId("4017");
+inline constexpr uint32_t kwkxPaneSlideCard = wkxCommandId("4018");
+inline constexpr uint32_t kwkxPaneSlideTwentyFour = wkxCommandId("4019");
+inline constexpr uint32_t kwkxPaneSlideTwo = wkxCommandId("4023");
+inline constexpr uint32_t kwkxPanePortrait = wkxCommandId("4020");
+inline constexpr uint32_t kwkxPaneLandscape = wkxCommandId("4021");
 inline constexpr uint32_t kwkxPaneShown = wkxCommandId("4099");
 inline constexpr uint32_t kwkxPaneRedraw = wkxCommandId("4100");
 
@@ -82,6 +108,8 @@ class wkxPrintPane {
     struct Tile {
         dcRect cell;
         bool selected = false;
+        // What the tile shows, drawn over the cell (none: a blank page).
+        std::shared_ptr<const plat::Surface> picture;
     };
     virtual ~wkxPrintPane() = default;
     // A control's command (kwkxPane...); what the pane shows may change.
@@ -90,9 +118,18 @@ class wkxPrintPane {
     virtual int32_t previewClick(dcPoint where) = 0;
     // The preview's tiles laid out in the area (content coordinates).
     virtual std::vector<Tile> preview(const dcRect& area) = 0;
-    virtual int32_t layout() const = 0; // 1 one page, 2 four, 3 nine
+    virtual int32_t layout() const = 0; // 1 one page, 2 four, 3 nine; 4 to 8 slides
     virtual bool stretch() const = 0;
     virtual bool mirror() const = 0;
+    // A slide show's pane: the slide layouts, the first and last slides (0:
+    // none, the field off) and the orientation (1 portrait, 2 landscape).
+    virtual bool slides() const { return false; }
+    virtual int32_t firstSlide() const { return 0; }
+    virtual int32_t lastSlide() const { return 0; }
+    virtual int32_t orientation() const { return 2; }
+    virtual bool orientationEnabled() const { return true; }
+    // The slide fields were changed by the child (-1: empty).
+    virtual int32_t rangeChanged(int32_t /*first*/, int32_t /*last*/) { return 0; }
 };
 
 // The pane the print dialogs show from now on; null: none (its controls
@@ -156,10 +193,18 @@ class wkxPrintDialogWindow final : public wkxModalDialog {
     void chooseAllPages(bool all);
     // The pane's controls; null pane when none is shown.
     wkxPrintPane* pane() const { return pane_; }
+    // The layout's radio button: 1 to 3 the picture's, 4 to 8 the slides'.
     wkxRadioButton* layoutButton(int32_t layout) const;
+    wkxDigitsEditor* firstSlide() const { return firstSlide_; }
+    wkxDigitsEditor* lastSlide() const { return lastSlide_; }
+    wkxRadioButton* orientationButton(int32_t orientation) const {
+        return orientation == 1 ? portrait_ : orientation == 2 ? landscape_ : nullptr;
+    }
     wkxCheckButton* stretchBox() const { return stretch_; }
     wkxCheckButton* mirrorBox() const { return mirror_; }
     wkxPrintPreview* preview() const { return preview_; }
+
+    void drawContent(const dcRect& area) override;
 
   private:
     // The pane's controls show what the pane says.
@@ -186,6 +231,12 @@ class wkxPrintDialogWindow final : public wkxModalDialog {
     wkxStaticText* message_ = nullptr;
     wkxPrintPane* pane_ = nullptr;
     wkxRadioButton* layouts_[3] = {};
+    wkxRadioButton* slideLayouts_[5] = {}; // layouts 4 to 8
+    wkxDigitsEditor* firstSlide_ = nullptr;
+    wkxDigitsEditor* lastSlide_ = nullptr;
+    wkxRadioButton* portrait_ = nullptr;
+    wkxRadioButton* landscape_ = nullptr;
+    bool showingPane_ = false;
     wkxCheckButton* stretch_ = nullptr;
     wkxCheckButton* mirror_ = nullptr;
     wkxPrintPreview* preview_ = nullptr;

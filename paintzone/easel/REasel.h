@@ -144,6 +144,8 @@ class REasel : public RModule, public RInputObject, public IEaselView {
     // names the picture. 0 when printed; 1 when there is nothing to print,
     // the dialog was cancelled or the print failed.
     int16_t Print() override;
+    // File > Page Setup…: the run's page format.
+    int16_t PageSetup() override;
     // The system services have no counterpart here: never handled.
     plat::OSStatus HandleCarbonEvent(plat::CarbonEvent& event) override;
     // Menu commands are disabled while the warning dialog is open.

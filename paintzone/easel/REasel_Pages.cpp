@@ -119,6 +119,12 @@ int16_t REasel::Print() {
     return store.Print(kPrintModePictures, source);
 }
 
+int16_t REasel::PageSetup() {
+    PrintSettingsStore& store = PrintSettingsStore::Get();
+    store.SetUser(RUserFile::CopyCurrentUserKey());
+    return store.PageSetup();
+}
+
 namespace {
 
 constexpr const char* kFileStrings = "FileStrings";

@@ -39,7 +39,7 @@ constexpr uint32_t kEditFrameButtonFlags = 0x80200C;
 
 // The images of the buttons over and under a frame.
 namespace EditFrameImages {
-// The animation whose images 7004 to 7031 the frames show; loaded from the
+// The animation whose images 7004 to 7032 the frames show; loaded from the
 // easel's content on first use.
 constexpr int16_t kAnimation = 7004;
 // Where each of its images stands when it is shown without a place of its
@@ -61,6 +61,7 @@ constexpr int16_t kRecordPath = 7028;
 constexpr int16_t kPathOff = 7029;
 constexpr int16_t kPathOn = 7030;
 constexpr int16_t kPathPressed = 7031;
+constexpr int16_t kMovieFrame = 7032;
 } // namespace EditFrameImages
 
 // What HitButton answers: nothing, a button handled (1 and 2), the two

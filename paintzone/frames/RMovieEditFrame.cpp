@@ -12,6 +12,8 @@ namespace img = EditFrameImages;
 
 // At least this much of a dragged movie stays on the canvas.
 constexpr int16_t kMovieKeepInside = 20;
+// The canvas's movie frame window, the frame chosen placed over the movie.
+constexpr uint32_t kMsgMovieFrame = 6668;
 
 } // namespace
 
@@ -45,6 +47,7 @@ void RMovieEditFrame::CreateButtons() {
     CreateBottomButton(0, controls_ ? img::kPlay : img::kStillFlipSecond);
     CreateBottomButton(1, img::kFrameBack);
     CreateBottomButton(2, img::kFrameForward);
+    CreateBottomButton(3, img::kMovieFrame);
     CreateBottomButton(5, img::kPause, true);
     if (playing_) SwapBottomButtons(0, 5);
 }
@@ -102,6 +105,11 @@ int16_t RMovieEditFrame::HitButton(dcPoint p) {
     case 2:
         if (playing_) StopPlaying();
         media_->StepForward();
+        return kButtonHandled;
+    case 3:
+        // The frames to put round the movie (the canvas's 6668).
+        if (playing_) StopPlaying();
+        host_->TellCanvas(kMsgMovieFrame, object_);
         return kButtonHandled;
     default: return kButtonNone;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Pictorion::RMovieEditFrame: the edit frame of movie objects ("tMOV").
-// Under the frame: play and pause, one frame back, one frame forward. The
+// Under the frame: play and pause, one frame back, one frame forward, and
+// the frame button (a frame to put round the movie, the canvas's 6668). The
 // frame lies one pixel outside the movie; at least 20 pixels of it stay on
 // the canvas while it is dragged, and it is never smaller than 20 x 20.
 // Fitting a movie that played at the press starts it again.

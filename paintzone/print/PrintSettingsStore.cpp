@@ -1,16 +1,29 @@
 #include "paintzone/print/PrintSettingsStore.h"
 
+#include "documents/DocumentServices.h"
 #include "documents/prefs/RUserFile.h"
+#include "documents/undo/UndoManager.h"
+#include "framework/printing/wkxPageSetupDialog.h"
 #include "framework/printing/wkxPrintDialog.h"
+#include "framework/windows/wkxWindow.h"
+#include "framework/drawing/dcDraw.h"
+#include "framework/events/wkxApplication.h"
+#include "framework/graphics/dcPort.h"
+#include "framework/graphics/ports.h"
+#include "paintzone/PaintZoneServices.h"
 #include "paintzone/print/RPrintJob.h"
+#include "paintzone/print/RSlideShowJob.h"
 #include "platform/core/Log.h"
+#include "platform/gfx/Surface.h"
 #include "platform/core/Value.h"
 #include "platform/print/PrintSession.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace Pictorion {
 
@@ -25,15 +38,12 @@ PrintExtensionEntry& extensionEntry() {
     return entry;
 }
 
-// The print dialog's pane for a picture job: its controls' commands and
-// preview clicks go to the context's handlers with the pane record.
-class PicturePane final : public wkxPrintPane {
+// The print dialog's pane for a job: its controls' commands and preview
+// clicks go to the context's handlers with the pane record.
+class JobPane : public wkxPrintPane {
   public:
-    PicturePane(PrintSettingsStore& store, RPictureJob& job, PrintPaneContext& context)
-        : job_(job), context_(context) {
+    JobPane(PrintSettingsStore& store, PrintPaneContext& context) : context_(context) {
         record_.store = &store;
-        record_.stretch = job.stretch;
-        record_.mirror = job.mirror;
     }
     int32_t command(uint32_t id) override {
         return context_.paneEventHandler ? context_.paneEventHandler(id, &record_)
@@ -44,22 +54,132 @@ class PicturePane final : public wkxPrintPane {
                    ? context_.previewClickHandler(where.x, where.y, &record_)
                    : kPaneEventNotHandled;
     }
+    bool stretch() const override { return record_.stretch != 0; }
+    bool mirror() const override { return record_.mirror != 0; }
+
+  protected:
+    PrintPaneContext& context_;
+    PrintPane record_;
+};
+
+class PicturePane final : public JobPane {
+  public:
+    PicturePane(PrintSettingsStore& store, RPictureJob& job, RPrintSource& source,
+                PrintPaneContext& context)
+        : JobPane(store, context), job_(job), source_(source) {
+        record_.stretch = job.stretch;
+        record_.mirror = job.mirror;
+    }
+    std::vector<Tile> preview(const dcRect& area) override {
+        record_.preview = area;
+        job_.DrawPreview(&record_);
+        // The picture as the child sees it, each tile's part of it in its cell.
+        uint16_t port = 0;
+        dcRect canvas{};
+        const bool drawn = source_.RenderPage(1, &port, &canvas) && port;
+        std::vector<Tile> tiles;
+        const int32_t grid = std::max(job_.Grid(), int32_t(1));
+        for (int32_t i = 0; i < job_.Pages(); ++i) {
+            Tile t{job_.Cells()[i], job_.Options().tiles[i] != 0, nullptr};
+            if (drawn) {
+                const int32_t w = canvas.right - canvas.left, h = canvas.bottom - canvas.top;
+                const int32_t column = i % grid, row = i / grid;
+                // Mirrored, the tile on the other side shows here, turned.
+                const int32_t from = record_.mirror ? grid - 1 - column : column;
+                const dcRect part{int16_t(canvas.left + w * from / grid),
+                                  int16_t(canvas.top + h * row / grid),
+                                  int16_t(canvas.left + w * (from + 1) / grid),
+                                  int16_t(canvas.top + h * (row + 1) / grid)};
+                t.picture = PreviewPicture(port, part, t.cell, record_.mirror ? 1 : 0);
+            }
+            tiles.push_back(std::move(t));
+        }
+        return tiles;
+    }
+    int32_t layout() const override { return job_.Layout(); }
+
+  private:
+    RPictureJob& job_;
+    RPrintSource& source_;
+};
+
+class SlidePane final : public JobPane {
+  public:
+    SlidePane(PrintSettingsStore& store, RSlideShowJob& job, RPrintSource& source,
+              PrintPaneContext& context)
+        : JobPane(store, context), job_(job), source_(source) {
+        record_.mode = 2;
+    }
     std::vector<Tile> preview(const dcRect& area) override {
         record_.preview = area;
         job_.DrawPreview(&record_);
         std::vector<Tile> tiles;
-        for (int32_t i = 0; i < job_.Pages(); ++i)
-            tiles.push_back({job_.Cells()[i], job_.Options().tiles[i] != 0});
+        for (const RSlideShowJob::PreviewCell& c : job_.Preview()) {
+            Tile t{c.cell, false, nullptr};
+            if (c.slide > 0) t.picture = slidePicture(c.slide, c.cell, c.turned);
+            tiles.push_back(std::move(t));
+        }
         return tiles;
     }
     int32_t layout() const override { return job_.Layout(); }
-    bool stretch() const override { return record_.stretch != 0; }
-    bool mirror() const override { return record_.mirror != 0; }
+    bool slides() const override { return true; }
+    int32_t firstSlide() const override { return record_.firstSlide; }
+    int32_t lastSlide() const override { return record_.lastSlide; }
+    int32_t orientation() const override { return record_.orientation; }
+    bool orientationEnabled() const override { return record_.orientationEnabled; }
+    int32_t rangeChanged(int32_t first, int32_t last) override {
+        return PrintSettingsStore::OnPageRangeChanged(&record_, first, last);
+    }
 
   private:
-    RPictureJob& job_;
-    PrintPaneContext& context_;
-    PrintPane record_;
+    // The slide drawn at the cell's size, kept while the dialog is up.
+    std::shared_ptr<const plat::Surface> slidePicture(int32_t slide, const dcRect& cell,
+                                                      bool turned) {
+        const Key key{slide, cell.right - cell.left, cell.bottom - cell.top, turned};
+        if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
+        uint16_t port = 0;
+        dcRect canvas{};
+        std::shared_ptr<const plat::Surface> picture;
+        if (source_.RenderPage(uint16_t(slide), &port, &canvas) && port)
+            picture = PreviewPicture(port, canvas, FitInside(canvas, cell), turned ? 2 : 0);
+        pictures_[key] = picture;
+        return picture;
+    }
+    using Key = std::tuple<int32_t, int32_t, int32_t, bool>;
+    RSlideShowJob& job_;
+    RPrintSource& source_;
+    std::map<Key, std::shared_ptr<const plat::Surface>> pictures_;
+};
+
+// The print and page-setup dialogs are the application's only windows
+// while they are up: it is told (5578, then 5573), its menus are a
+// dialog's and the undo items name no action meanwhile.
+class ModalState {
+  public:
+    ModalState() : services_(GetPaintZoneServices()) {
+        // The Edit menu names no action while the dialog is up.
+        if (UndoManager* undo = GetUndoManager()) undo->ResetMenuTitles();
+        if (!services_) return;
+        RMessage begins(kMsgPrintModalBegins, reinterpret_cast<void*>(intptr_t(1)), 1);
+        services_->TellApplication(begins);
+        services_->SetModalMenus(true);
+    }
+    ~ModalState() {
+        // The dialog's window has gone: the main window takes the keys and
+        // clicks again.
+        if (wkxApplication* app = wkxGetApplication())
+            if (auto* window = dynamic_cast<wkxWindow*>(app->mainWindow())) window->select();
+        if (UndoManager* undo = GetUndoManager()) undo->UpdateMenu();
+        if (!services_) return;
+        services_->SetModalMenus(false);
+        RMessage ends(kMsgPrintModalEnds, nullptr, 0);
+        services_->TellApplication(ends);
+    }
+    ModalState(const ModalState&) = delete;
+    ModalState& operator=(const ModalState&) = delete;
+
+  private:
+    RPaintZoneServices* services_;
 };
 
 // Records are "key=value" lines.
@@ -241,6 +361,36 @@ bool PrintSettingsStore::AcceptPageSetup(StoredPageFormat format) {
     return true;
 }
 
+void PrintSettingsStore::ensurePageFormat() {
+    if (pageFormat_ || LoadPageFormat()) return;
+    // Without a user the page format is the session's, across the sheet.
+    StoredPageFormat fallback;
+    fallback.format = plat::PrintSession().defaultPageFormat();
+    fallback.format.orientation = plat::Orientation::Landscape;
+    pageFormat_ = fallback;
+    pictureSettings_ = slideSettings_ = plat::PrintSession().defaultSettings();
+}
+
+int16_t PrintSettingsStore::PageSetup() {
+    ensurePageFormat();
+    wkxPageSetup setup;
+    setup.orientation = pageFormat_->format.orientation;
+    setup.scale = pageFormat_->scale;
+    bool accepted = false;
+    plat::Status status;
+    {
+        const ModalState modal;
+        status = wkxRunPageSetupDialog(setup, &accepted);
+    }
+    plat::logf(plat::LogLevel::Info, "print: page setup %s",
+               status != plat::kStatusOK ? "not shown" : accepted ? "accepted" : "cancelled");
+    if (status != plat::kStatusOK || !accepted) return 1;
+    StoredPageFormat format = *pageFormat_;
+    format.format.orientation = setup.orientation;
+    format.scale = setup.scale;
+    return AcceptPageSetup(format) ? 0 : 1;
+}
+
 plat::PrintSettings& PrintSettingsStore::SettingsFor(int32_t mode) {
     return mode == kPrintModeSlideShows ? slideSettings_ : pictureSettings_;
 }
@@ -268,36 +418,45 @@ PrintPaneContext* PrintSettingsStore::GetExtensionContext() {
 }
 
 int16_t PrintSettingsStore::Print(int32_t mode, RPrintSource& source) {
-    if (mode != kPrintModePictures) return 1;
+    if (mode != kPrintModePictures && mode != kPrintModeSlideShows) return 1;
     if (!LoadExtension()) return 1;
-    if (!pageFormat_ && !LoadPageFormat()) {
-        // Without a user the page format is the session's, across the sheet.
-        StoredPageFormat fallback;
-        fallback.format = plat::PrintSession().defaultPageFormat();
-        fallback.format.orientation = plat::Orientation::Landscape;
-        pageFormat_ = fallback;
-        pictureSettings_ = slideSettings_ = plat::PrintSession().defaultSettings();
-    }
+    ensurePageFormat();
+    const bool slides = mode == kPrintModeSlideShows;
     mode_ = mode;
     if (PrintPaneContext* context = GetExtensionContext()) {
         context->paneEventHandler = &PrintSettingsStore::PaneEventHandler;
         context->previewClickHandler = &PrintSettingsStore::PreviewClickHandler;
-        context->mode = 1;
-        context->layout = pictureLayout_;
+        context->mode = slides ? 2 : 1;
+        context->layout = slides ? slideLayout_ : pictureLayout_;
         // The pane opens afresh with each dialog: no tiles chosen yet, the
         // dialog's copies.
         std::fill(std::begin(context->tiles), std::end(context->tiles), uint8_t(0));
         context->copies = 0;
         context->collate = 0;
     }
-    RPictureJob job(*this, source, pictureLayout_);
-    currentJob_ = &job;
-    std::optional<PicturePane> pane;
-    if (PrintPaneContext* context = GetExtensionContext()) pane.emplace(*this, job, *context);
-    wkxSetPrintPane(pane ? &*pane : nullptr);
-    const int16_t result = job.Run(mode);
+    std::unique_ptr<RPrintJob> job;
+    std::unique_ptr<wkxPrintPane> pane;
+    PrintPaneContext* context = GetExtensionContext();
+    if (slides) {
+        auto slideJob = std::make_unique<RSlideShowJob>(*this, source, slideLayout_);
+        slideJob->LayoutChanged(nullptr);
+        if (context) pane = std::make_unique<SlidePane>(*this, *slideJob, source, *context);
+        job = std::move(slideJob);
+    } else {
+        auto pictureJob = std::make_unique<RPictureJob>(*this, source, pictureLayout_);
+        if (context) pane = std::make_unique<PicturePane>(*this, *pictureJob, source, *context);
+        job = std::move(pictureJob);
+    }
+    currentJob_ = job.get();
+    wkxSetPrintPane(pane.get());
+    int16_t result;
+    {
+        const ModalState modal;
+        result = job->Run(mode);
+    }
     wkxSetPrintPane(nullptr);
     currentJob_ = nullptr;
+    job.reset();
     mode_ = kPrintModeNone;
     return result;
 }
@@ -317,6 +476,8 @@ int32_t PrintSettingsStore::PaneEventHandler(uint32_t command, void* pane) {
     if (!job) return kPaneEventNotHandled;
     auto* record = static_cast<PrintPane*>(pane);
     auto* picture = dynamic_cast<RPictureJob*>(job);
+    auto* slides = dynamic_cast<RSlideShowJob*>(job);
+    PrintPaneContext* context = store.GetExtensionContext();
     switch (command) {
     case kwkxPaneStretch:
     case kwkxPaneMirror: {
@@ -335,12 +496,30 @@ int32_t PrintSettingsStore::PaneEventHandler(uint32_t command, void* pane) {
         if (picture->Layout() == layout) break;
         // A new layout starts with no tiles chosen.
         picture->ChooseLayout(layout);
-        if (PrintPaneContext* context = store.GetExtensionContext()) {
+        if (context) {
             context->layout = layout;
             std::fill(std::begin(context->tiles), std::end(context->tiles), uint8_t(0));
         }
         break;
     }
+    case kwkxPaneSlideOne:
+    case kwkxPaneSlideSix:
+    case kwkxPaneSlideCard:
+    case kwkxPaneSlideTwentyFour:
+    case kwkxPaneSlideTwo: {
+        if (!slides) return kPaneEventNotHandled;
+        const int32_t layout = command == kwkxPaneSlideTwo ? kSlideLayoutTwo
+                                                           : int32_t(command - kwkxPaneSlideOne) + 4;
+        slides->ChooseLayout(pane, layout);
+        if (context) context->layout = layout;
+        break;
+    }
+    case kwkxPanePortrait:
+    case kwkxPaneLandscape:
+        if (!slides) return kPaneEventNotHandled;
+        if (record && !record->orientationEnabled) break;
+        slides->SetOrientation(pane, command == kwkxPanePortrait ? 1 : 2);
+        break;
     case kwkxPaneShown:
         job->LayoutChanged(pane);
         break;
@@ -350,6 +529,15 @@ int32_t PrintSettingsStore::PaneEventHandler(uint32_t command, void* pane) {
         return kPaneEventNotHandled;
     }
     job->DrawPreview(pane);
+    return 0;
+}
+
+int32_t PrintSettingsStore::OnPageRangeChanged(void* pane, int32_t first, int32_t last) {
+    PrintSettingsStore& store = storeOf(pane);
+    auto* slides = dynamic_cast<RSlideShowJob*>(store.currentJob_);
+    if (!slides) return kPaneEventNotHandled;
+    slides->RangeChanged(pane, first, last);
+    slides->DrawPreview(pane);
     return 0;
 }
 

@@ -23,6 +23,10 @@ inline constexpr int32_t kPrintModeNone = 0;
 inline constexpr int32_t kPrintModePictures = 150;
 inline constexpr int32_t kPrintModeSlideShows = 151;
 
+// Told to the application around the print dialog.
+inline constexpr uint32_t kMsgPrintModalBegins = 5578;
+inline constexpr uint32_t kMsgPrintModalEnds = 5573;
+
 // Results of the pane handlers.
 inline constexpr int32_t kPaneEventNotHandled = -9874;
 
@@ -50,6 +54,14 @@ struct PrintPane {
     dcRect preview{};
     uint8_t stretch = 1;
     uint8_t mirror = 0;
+    // Slide shows (mode 2): the first and last slide fields (0: none, the
+    // field off), the orientation shown (1 portrait, 2 landscape) and
+    // whether the child may change it.
+    int32_t mode = 1;
+    int32_t firstSlide = 0;
+    int32_t lastSlide = 0;
+    int32_t orientation = 2;
+    bool orientationEnabled = true;
 };
 
 // The extension's exported entry: the context for the store, or null.
@@ -86,6 +98,9 @@ class PrintSettingsStore {
     // The accepted page setup: any scale is stored as 100 %; saved when the
     // format validates. True when it was saved.
     bool AcceptPageSetup(StoredPageFormat format);
+    // Runs the page-setup dialog (orientation, scale) over the user's page
+    // format and accepts what the child chose. 0 when accepted.
+    int16_t PageSetup();
 
     // The settings of a mode (pictures for every mode but slide shows).
     plat::PrintSettings& SettingsFor(int32_t mode);
@@ -116,9 +131,14 @@ class PrintSettingsStore {
     // kPaneEventNotHandled without one or for another command.
     static int32_t PaneEventHandler(uint32_t command, void* pane);
     static int32_t PreviewClickHandler(int16_t x, int16_t y, void* pane);
+    // The slide fields of the pane changed (-1: empty): the slide job's
+    // range follows, cut to its layout's span.
+    static int32_t OnPageRangeChanged(void* pane, int32_t first, int32_t last);
 
   private:
     void save(const char* key, const std::string& flat) const;
+    // The user's page format, else the session's across the sheet.
+    void ensurePageFormat();
 
     RPrintJob* currentJob_ = nullptr;
     int32_t mode_ = kPrintModeNone;

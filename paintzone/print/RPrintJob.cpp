@@ -4,13 +4,16 @@
 #include "framework/global/NeighbourServices.h"
 #include "framework/global/globals.h"
 #include "framework/graphics/dcGlobals.h"
+#include "framework/graphics/dcPort.h"
 #include "framework/graphics/ports.h"
 #include "framework/printing/dcPrint.h"
 #include "framework/printing/dcPrintSession.h"
 #include "framework/text/RParamText.h"
 #include "paintzone/print/PrintSettingsStore.h"
+#include "platform/gfx/Surface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -63,6 +66,36 @@ dcRect FitAround(const dcRect& canvas, const dcRect& page) {
         area.right = int16_t(area.left + w);
     }
     return area;
+}
+
+std::shared_ptr<const plat::Surface> PreviewPicture(uint16_t port, const dcRect& part,
+                                                    const dcRect& cell, int turn) {
+    const int16_t w = int16_t(cell.right - cell.left), h = int16_t(cell.bottom - cell.top);
+    if (!port || w <= 0 || h <= 0 || rectIsEmpty(part)) return nullptr;
+    const uint16_t scratch = dcNewMemoryPort(w, h, 32, nullptr, 0);
+    if (!scratch) return nullptr;
+    std::shared_ptr<plat::Surface> out;
+    if (dcLockPort(scratch) == 0) {
+        dcCopyBitsScaled(scratch, port, {0, 0, w, h}, part, 0, 0);
+        const dcPort* p = dcPortAt(scratch);
+        const plat::Surface* pixels = p ? const_cast<dcPort*>(p)->pixMap() : nullptr;
+        if (pixels && pixels->depth() == 32 && (out = plat::Surface::create(w, h, 32))) {
+            for (int y = 0; y < h; ++y) {
+                const int from = turn == 2 ? h - 1 - y : y;
+                const auto* src = reinterpret_cast<const uint32_t*>(pixels->row(from));
+                auto* dst = reinterpret_cast<uint32_t*>(out->row(y));
+                if (turn == 0) {
+                    std::memcpy(dst, src, size_t(w) * 4);
+                } else {
+                    for (int x = 0; x < w; ++x)
+                        dst[x] = src[w - 1 - x];
+                }
+            }
+        }
+        dcUnlockPort(scratch);
+    }
+    dcDisposePort(scratch);
+    return out;
 }
 
 RPrintJob::RPrintJob(PrintSettingsStore& store, RPrintSource& source, int32_t layout,
@@ -160,6 +193,9 @@ int16_t RPrintJob::Run(int32_t mode) {
     }
     if (context) TakeChoices(*context);
     if (options_.copies > 0) session->settings.copies = options_.copies;
+    // A slide show prints in the orientation the pane shows.
+    if (mode == kPrintModeSlideShows && orientation_ > 0)
+        dcSetPrintLandscape(&job, orientation_ != 1);
     const int copies = std::max(session->settings.copies, 1);
     // The job lays out the copies itself; the session prints each sheet once.
     session->copies = 1;
@@ -229,6 +265,10 @@ int16_t RPrintJob::Run(int32_t mode) {
     if (result == 0) {
         StoredPageFormat format;
         format.format = session->pageFormat;
+        // The layouts that chose their own orientation leave the child's.
+        if (mode == kPrintModeSlideShows && (layout_ == 4 || layout_ == 7))
+            format.format.orientation =
+                landscape_ ? plat::Orientation::Landscape : plat::Orientation::Portrait;
         store_.JobFinished(layout_, format, mode, session->settings);
     }
     dcSetPort(previous);

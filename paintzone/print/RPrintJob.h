@@ -11,7 +11,12 @@
 #include "framework/graphics/rects.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace plat {
+class Surface;
+}
 
 namespace Pictorion {
 
@@ -30,6 +35,9 @@ class RPrintSource {
     // After the job (printed or not): the job's name and the document's
     // result, 0 when it was printed.
     virtual void Finished(const std::string& /*jobName*/, int32_t /*result*/) {}
+    // The first slide the child sees (0-based), where a slide range starts
+    // when none was chosen.
+    virtual int32_t FirstVisibleSlide() { return 0; }
 };
 
 struct PrintOptions {
@@ -135,5 +143,11 @@ class RPictureJob : public RPrintJob {
 // The canvas rectangle grown in one direction to the page's proportions,
 // centred on it.
 dcRect FitAround(const dcRect& canvas, const dcRect& page);
+
+// The part of the port scaled to the cell's size for a preview: turn 0 as
+// it is, 1 mirrored left to right, 2 turned half round. None when it could
+// not be made.
+std::shared_ptr<const plat::Surface> PreviewPicture(uint16_t port, const dcRect& part,
+                                                    const dcRect& cell, int turn);
 
 } // namespace Pictorion

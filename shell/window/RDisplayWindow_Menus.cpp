@@ -74,7 +74,7 @@ enum : uint16_t {
 
 // Items with nothing behind them yet: there is no page setup, and no tool
 // of the paint screen prints the alphabet text.
-const std::initializer_list<uint16_t> kItemsWithoutScreens = {kItemPageSetup, kItemAlphabetText};
+const std::initializer_list<uint16_t> kItemsWithoutScreens = {kItemAlphabetText};
 
 // The items that open a web page, by the key of their address in the
 // installation's "WebLinks" setting; without an address they are dimmed.
@@ -324,7 +324,7 @@ void RDisplayWindow::UpdateMenus(int16_t menuSet) {
 // Whatever the set enables, an item whose screen, panel or page is not
 // there is dimmed: the slide show without its builder (from the paint
 // screen), Preferences without its panel, the guide and the web pages
-// without an address, Page Setup and Alphabet Text.
+// without an address, and Alphabet Text.
 void RDisplayWindow::dimItemsWithNothingBehind(int16_t menuSet) {
     RMenuHost* menus = menuHost();
     if (!menus || !menuBar_) return;

@@ -761,7 +761,11 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         OpenSlideDialog(message.messageId, int16_t(message.value));
         return;
     case kMsgPrint:
+        Print();
+        return;
     case kMsgPageSetup:
+        PageSetup();
+        return;
     case kMsgBackgroundMusic:
     case kMsgMusicImport:
     case kMsgImportMedia:

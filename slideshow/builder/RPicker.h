@@ -157,6 +157,10 @@ class RPicker : public RModule, public IPickerView {
     void ListenToMessage(RMessage& message, int value) override;
     int16_t RequestQuit() override;
     int16_t OpenFile(const fileSpec& file) override;
+    // File > Print… and Page Setup…: the slides through the run's print
+    // settings (PickerPrint.cpp).
+    int16_t Print() override;
+    int16_t PageSetup() override;
 
     // ---- what the menus read ----
     int16_t SlideCount() override;

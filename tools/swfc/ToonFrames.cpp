@@ -16,6 +16,8 @@ namespace {
 
 constexpr uint32_t kContainerMark = 0x33444131; // "3DA1"
 constexpr uint16_t kCompleteFrames = 0x01;
+constexpr uint16_t kInnerRect = 0x04;
+constexpr uint32_t kInnerTag = 0x494E4652; // "INFR"
 
 using artc::put16;
 using artc::put32;
@@ -38,7 +40,7 @@ std::vector<uint8_t> pngBytes(const artc::Picture& picture, const fs::path& file
 } // namespace
 
 std::vector<uint8_t> toonContainer(const std::vector<artc::Picture>& frames, uint16_t rate,
-                                   const fs::path& work) {
+                                   const fs::path& work, const std::array<int16_t, 4>* inner) {
     if (frames.empty()) throw tools::Failure{"a 3-D animation without frames"};
     const int width = frames[0].width, height = frames[0].height;
     std::vector<uint8_t> b;
@@ -47,10 +49,16 @@ std::vector<uint8_t> toonContainer(const std::vector<artc::Picture>& frames, uin
     put32(b, uint32_t(height));
     put32(b, uint32_t(frames.size()));
     put16(b, rate);
-    put16(b, kCompleteFrames);
+    put16(b, uint16_t(kCompleteFrames | (inner ? kInnerRect : 0)));
     putImageHeader(b, width, height);
     const size_t table = b.size();
     b.resize(b.size() + 4 * frames.size());
+    // The chunks lie between the offset table and the first frame.
+    if (inner) {
+        put32(b, kInnerTag);
+        put32(b, 8);
+        for (int16_t v : *inner) put16(b, uint16_t(v));
+    }
     for (size_t i = 0; i < frames.size(); ++i) {
         const artc::Picture& f = frames[i];
         if (f.width != width || f.height != height)
@@ -71,6 +79,8 @@ Toon compileToon(const fs::path& score, const fs::path& work) {
     std::ifstream in(score);
     if (!in) throw tools::Failure{score.string() + ": cannot be read"};
     int width = 0, height = 0, rate = 0;
+    std::array<int16_t, 4> inner{};
+    bool hasInner = false;
     fs::path art;
     std::vector<artc::Picture> frames;
     std::string raw;
@@ -85,6 +95,10 @@ Toon compileToon(const fs::path& score, const fs::path& work) {
         } else if (what == "rate") {
             rate = line.number(1, 1, 60);
             line.expectEnd(2);
+        } else if (what == "inner") {
+            for (int i = 0; i < 4; ++i) inner[size_t(i)] = int16_t(line.number(size_t(i) + 1, 0, 1024));
+            line.expectEnd(5);
+            hasInner = true;
         } else if (what == "art") {
             art = score.parent_path() / line.word(1);
             line.expectEnd(2);
@@ -106,7 +120,7 @@ Toon compileToon(const fs::path& score, const fs::path& work) {
     if (!rate) throw tools::Failure{score.string() + ": no rate"};
     if (frames.empty()) throw tools::Failure{score.string() + ": no frames"};
     Toon toon;
-    toon.container = toonContainer(frames, uint16_t(rate), work);
+    toon.container = toonContainer(frames, uint16_t(rate), work, hasInner ? &inner : nullptr);
     toon.firstFrame = frames[0];
     return toon;
 }

@@ -9,9 +9,12 @@
 //   rate N            frames a second (1..60)
 //   art FILE.svg      the picture, relative to the score, with @name@ holes
 //   frame k=v ...     one frame, its parameters filled into the picture
+//   inner L T W H     the part a picture shows through (a movie frame's
+//                     inner bounds: an "INFR" chunk)
 
 #include "tools/artc/ArtImages.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -27,9 +30,11 @@ struct Toon {
 // Faults are thrown as tools::Failure naming the line.
 Toon compileToon(const std::filesystem::path& score, const std::filesystem::path& work);
 
-// The container of these frames (all of one size), each a "png" record.
+// The container of these frames (all of one size), each a "png" record;
+// with inner bounds (left, top, width, height) it carries them too.
 std::vector<uint8_t> toonContainer(const std::vector<artc::Picture>& frames, uint16_t rate,
-                                   const std::filesystem::path& work);
+                                   const std::filesystem::path& work,
+                                   const std::array<int16_t, 4>* inner = nullptr);
 
 // A picture scaled (box filter) onto white at side x side, its aspect kept
 // and centred: the library cell's thumbnail.

@@ -79,7 +79,8 @@ dcRect testImageRect(int16_t image) {
         {img::kFrameBack, 0},       {img::kPlay, 24},          {img::kPause, 24},
         {img::kFrameForward, 48},   {img::kFlipFirst, 0},      {img::kFlipSecond, 24},
         {img::kStillFlipSecond, 0}, {img::kStillFlipFirst, 24}, {img::kRecordPath, 0},
-        {img::kPathOff, 24},        {img::kPathOn, 24},        {img::kPathPressed, 24}};
+        {img::kPathOff, 24},        {img::kPathOn, 24},        {img::kPathPressed, 24},
+        {img::kMovieFrame, 72}};
     const auto it = left.find(image);
     if (it == left.end()) return {};
     return {it->second, 0, int16_t(it->second + 24), 20};
@@ -140,9 +141,9 @@ TEST_F(MediaFrameTest, EachKindHasItsButtonTable) {
     };
     const Case cases[] = {
         {"movie", kMoviePageObjectType, 1,
-         {img::kPlay, img::kFrameBack, img::kFrameForward, 0, 0, img::kPause}},
+         {img::kPlay, img::kFrameBack, img::kFrameForward, img::kMovieFrame, 0, img::kPause}},
         {"movie without controls", kMoviePageObjectType, 0,
-         {img::kStillFlipSecond, img::kFrameBack, img::kFrameForward, 0, 0, img::kPause}},
+         {img::kStillFlipSecond, img::kFrameBack, img::kFrameForward, img::kMovieFrame, 0, img::kPause}},
         {"animation", kFlashObjectType, 1,
          {img::kPlay, img::kFrameBack, img::kFrameForward, img::kFlipFirst, img::kFlipSecond,
           img::kPause}},
@@ -248,6 +249,20 @@ TEST_F(MediaFrameTest, PlayPausesAndShowsThePlayPictureAgain) {
     Sized<RMovieEditFrame> other(&host);
     other.AttachObject(playing, 1);
     EXPECT_EQ(other.BottomButtonImage(0), img::kPause);
+}
+
+// The frame button stops the movie and asks the canvas for a frame round
+// it (6668, with the movie).
+TEST_F(MediaFrameTest, TheFrameButtonAsksTheCanvasForAFrameRoundTheMovie) {
+    RPageObject* o = addMedia(kMoviePageObjectType, kMovieRect, true);
+    Sized<RMovieEditFrame> frame(&host);
+    frame.AttachObject(o, 1);
+    ASSERT_TRUE(media[o].playing);
+    EXPECT_EQ(frame.HitButton(bottomButton(frame, 3)), kButtonHandled);
+    EXPECT_FALSE(media[o].playing);
+    ASSERT_EQ(host.canvasMessages.size(), 1u);
+    EXPECT_EQ(host.canvasMessages[0], 6668u);
+    EXPECT_EQ(host.canvasData[0], o);
 }
 
 TEST_F(MediaFrameTest, TheEaselsPlayAndPauseMessagesPlayAndPauseAMovie) {

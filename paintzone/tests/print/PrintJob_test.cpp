@@ -3,8 +3,9 @@
 
 #include "paintzone/print/PrintSettingsStore.h"
 #include "paintzone/print/RPrintJob.h"
+#include "paintzone/tests/PaintZoneFixture.h"
+#include "paintzone/tests/print/PrintJobFixture.h"
 
-#include "documents/tests/DocumentsFixture.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace Pictorion;
+using PrintJobTest = PrintJobFixture;
 
 constexpr dcColor kRed = dcColorFromRGB(255, 0, 0);
 constexpr dcColor kBlue = dcColorFromRGB(0, 0, 255);
@@ -58,59 +60,6 @@ class QuartersSource final : public RPrintSource {
     }
     uint16_t port = 0;
     std::vector<uint16_t> rendered;
-};
-
-// The print dialog with the program's pane: the child's choices in the pane
-// are made while the dialog is up, then the scripted answer is given.
-class PaneDialog final : public plat::PrintDialog {
-  public:
-    plat::Status run(const plat::PrintSession& session, plat::PrintSettings& settings,
-                     bool* accepted) override {
-        PrintPaneContext& context = *getPDECallbackContext(nullptr);
-        shownLayout = context.layout;
-        if (choose) choose(context);
-        return answers.run(session, settings, accepted);
-    }
-    std::function<void(PrintPaneContext&)> choose;
-    int32_t shownLayout = 0;
-    plat::ScriptedPrintDialog answers;
-};
-
-class PrintJobTest : public DocumentsFixture {
-  protected:
-    void SetUp() override {
-        DocumentsFixture::SetUp();
-        dcSetPort(0);
-        ASSERT_EQ(nullptr, dcGetGlobals().printSession);
-        dcSetPrintSessionOptions(smallSheetOptions(&cups));
-        plat::setPrintDialog(dialog);
-        *getPDECallbackContext(nullptr) = PrintPaneContext{};
-    }
-    void TearDown() override {
-        plat::setPrintDialog(nullptr);
-        dcSetPrintSessionOptions({});
-        PrintSettingsStore::SetExtensionEntry(&getPDECallbackContext);
-        EXPECT_EQ(-1, dcGetGlobals().ports.usedHead) << "a port was left";
-        DocumentsFixture::TearDown();
-    }
-    void answerToFile(int copies = 1) {
-        plat::ScriptedPrintDialog::Answer a;
-        a.destination = plat::PrintDestination::File;
-        a.outputPath = pdf().string();
-        a.copies = copies;
-        dialog->answers.push(a);
-    }
-    PrintPaneContext& pane() { return *getPDECallbackContext(nullptr); }
-    std::filesystem::path pdf() const { return tmp.path() / "job.pdf"; }
-    std::vector<plat::testing::RenderedPage> pages() {
-        const auto work = tmp.path() / "pages";
-        std::filesystem::create_directories(work);
-        return plat::testing::renderPdf(pdf(), work, 72);
-    }
-
-    plat::testing::TempFolder tmp;
-    plat::testing::FakeSpawner cups;
-    std::shared_ptr<PaneDialog> dialog = std::make_shared<PaneDialog>();
 };
 
 // ---- the store ----------------------------------------------------------------------------
@@ -316,6 +265,31 @@ TEST_F(PrintJobTest, NothingIsPrintedWithoutTheExtensionOrWhenCancelled) {
     EXPECT_EQ(1, store.PictureLayout());
     // Neither pictures nor a known mode.
     EXPECT_EQ(1, store.Print(kPrintModeNone, source));
+}
+
+// The print dialog is the application's only window while it is up: it is
+// told before and after, and the menus are a dialog's meanwhile; without
+// the extension nothing is told.
+TEST_F(PrintJobTest, TheApplicationIsToldAroundThePrintDialog) {
+    struct Watch final : paintzonetest::FakePaintZone {
+        void TellApplication(RMessage& m) override { said.push_back(std::to_string(m.messageId)); }
+        void SetModalMenus(bool modal) override { said.push_back(modal ? "dialog's menus" : "menus back"); }
+        std::vector<std::string> said;
+    } watch;
+    RPaintZoneServices* previous = SetPaintZoneServices(&watch);
+    PrintSettingsStore store;
+    QuartersSource source;
+    dialog->choose = [&](PrintPaneContext&) { watch.said.push_back("dialog"); };
+    answerToFile();
+    EXPECT_EQ(0, store.Print(kPrintModePictures, source));
+    EXPECT_EQ((std::vector<std::string>{"5578", "dialog's menus", "dialog", "menus back", "5573"}),
+              watch.said);
+    watch.said.clear();
+    PrintSettingsStore::SetExtensionEntry(nullptr);
+    PrintSettingsStore fresh;
+    EXPECT_EQ(1, fresh.Print(kPrintModeSlideShows, source));
+    EXPECT_TRUE(watch.said.empty());
+    SetPaintZoneServices(previous);
 }
 
 // The settings of a printed job are the user's next time: the copies the

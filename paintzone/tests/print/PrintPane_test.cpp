@@ -4,13 +4,17 @@
 
 #include "paintzone/print/PrintSettingsStore.h"
 #include "paintzone/print/RPrintJob.h"
+#include "paintzone/print/RSlideShowJob.h"
+#include "paintzone/tests/print/SlideSources.h"
 
 #include "framework/controls/wkxButton.h"
 #include "framework/controls/wkxTextList.h"
 #include "framework/drawing/dcDraw.h"
 #include "framework/graphics/dcGlobals.h"
 #include "framework/graphics/ports.h"
+#include "framework/printing/wkxDigitsEditor.h"
 #include "framework/printing/dcPrint.h"
+#include "framework/printing/wkxPageSetupDialog.h"
 #include "framework/printing/wkxPrintDialog.h"
 #include "framework/tests/files/TempTree.h"
 #include "framework/tests/printing/PrintResources.h"
@@ -64,10 +68,14 @@ void deliver(plat::InputEvent::Kind kind, uint8_t c, uint8_t virtualCode, dcPoin
     in.where = {global.y, global.x};
     plat::events().deliverInput(in);
 }
-void postReturn() {
-    deliver(plat::InputEvent::Kind::KeyDown, 13, 0x24);
-    deliver(plat::InputEvent::Kind::KeyUp, 13, 0x24);
+void postKey(uint8_t c, uint8_t virtualCode) {
+    deliver(plat::InputEvent::Kind::KeyDown, c, virtualCode);
+    deliver(plat::InputEvent::Kind::KeyUp, c, virtualCode);
 }
+void postReturn() {
+    postKey(13, 0x24);
+}
+constexpr uint8_t kBackspace = 8, kBackspaceCode = 0x33;
 void postClick(wkxWindow& w, dcPoint local) {
     const dcPoint g = w.localToGlobal(local);
     deliver(plat::InputEvent::Kind::MouseDown, 0, 0, g);
@@ -76,7 +84,7 @@ void postClick(wkxWindow& w, dcPoint local) {
 dcPoint middle(const dcRect& r) {
     return {int16_t((r.left + r.right) / 2), int16_t((r.top + r.bottom) / 2)};
 }
-void clickControl(wkxPrintDialogWindow& d, wkxControl* c) {
+void clickControl(wkxWindow& d, wkxControl* c) {
     ASSERT_NE(nullptr, c);
     postClick(d, middle(c->getBounds()));
 }
@@ -143,7 +151,10 @@ struct PrintPaneTest : WindowFixture {
              [this] { return ++idle_ < 1000; }});
     }
     RPictureJob* job() const { return dynamic_cast<RPictureJob*>(store.CurrentJob()); }
-    fs::path pdf() const { return fs::canonical(tmp.root() / "Documents") / "red.pdf"; }
+    RSlideShowJob* slideJob() const { return dynamic_cast<RSlideShowJob*>(store.CurrentJob()); }
+    fs::path pdf(const char* name = "red.pdf") const {
+        return fs::canonical(tmp.root() / "Documents") / name;
+    }
 
     std::vector<std::pair<wkxControlNotice, StepFn>> steps_;
     size_t next_ = 0;
@@ -155,6 +166,9 @@ constexpr wkxControlNotice pressed(uint16_t id) {
 }
 constexpr wkxControlNotice previewClicked() {
     return {kwkxNoticeMouseDown, kwkxPrintPreviewItem, 0};
+}
+constexpr wkxControlNotice typedIn(uint16_t id) {
+    return {kwkxNoticeTextChanged, id, 0};
 }
 
 TEST_F(PrintPaneTest, NinePagesWithTilesOneAndFiveClickedPrintTwoPages) {
@@ -176,6 +190,8 @@ TEST_F(PrintPaneTest, NinePagesWithTilesOneAndFiveClickedPrintTwoPages) {
              }}},
            [&](wkxPrintDialogWindow& d) {
                ASSERT_NE(nullptr, d.pane());
+               for (uint16_t id = kwkxPrintSlidesTitle; id <= kwkxPrintLandscape; ++id)
+                   EXPECT_EQ(0, d.findControl(id)->isVisible()) << "a slide show's item " << id;
                shownTiles = selected(d);
                EXPECT_EQ(1, d.layoutButton(1)->getValue());
                EXPECT_EQ(1, d.stretchBox()->getValue());
@@ -228,6 +244,132 @@ TEST_F(PrintPaneTest, BoxesToggleStretchAndMirrorAndANewLayoutClearsTheTiles) {
     EXPECT_EQ(1, mirror);
     // No tile chosen in the last layout: every page is printed.
     EXPECT_EQ(9, plat::testing::pdfPageCount(pdf()));
+}
+
+// A slide show's pane: the slide layouts, the range and the orientation in
+// place of the picture's choices. A card chosen by mouse shows slides 1 to
+// 4 in its preview; a last slide typed past the card's four is cut; a tall
+// sheet chosen prints one tall sheet of the four.
+TEST_F(PrintPaneTest, ASlideShowIsPrintedAsTheCardChosenInThePane) {
+    SlidesSource source(6);
+    nav->push({plat::NavStep::accept("show.pdf")});
+    std::vector<bool> pictured;
+    int32_t cutTo = 0, orientation = 0;
+    script({{pressed(kwkxPrintSlideCard),
+             [&](wkxPrintDialogWindow& d) {
+                 EXPECT_EQ(1, d.layoutButton(6)->getValue());
+                 EXPECT_EQ(0, d.layoutButton(4)->getValue());
+                 EXPECT_EQ(1, d.firstSlide()->number());
+                 EXPECT_EQ(4, d.lastSlide()->number());
+                 for (const auto& t : d.preview()->tiles())
+                     pictured.push_back(t.picture != nullptr);
+                 clickControl(d, d.lastSlide());
+                 postKey(kBackspace, kBackspaceCode);
+             }},
+            {typedIn(kwkxPrintLastSlide),
+             [&](wkxPrintDialogWindow& d) {
+                 EXPECT_EQ(-1, d.lastSlide()->number()) << "the emptied field stays empty";
+                 postKey('9', 0x19);
+             }},
+            {typedIn(kwkxPrintLastSlide),
+             [&](wkxPrintDialogWindow& d) {
+                 cutTo = d.lastSlide()->number();
+                 clickControl(d, d.orientationButton(1));
+             }},
+            {pressed(kwkxPrintPortrait),
+             [&](wkxPrintDialogWindow& d) {
+                 orientation = slideJob()->Orientation();
+                 EXPECT_EQ(1, d.orientationButton(1)->getValue());
+                 EXPECT_EQ(0, d.orientationButton(2)->getValue());
+                 printToPdf(d);
+             }}},
+           [&](wkxPrintDialogWindow& d) {
+               ASSERT_NE(nullptr, d.pane());
+               EXPECT_TRUE(d.pane()->slides());
+               EXPECT_EQ(0, d.layoutButton(1)->isVisible()) << "the picture's choices are hidden";
+               EXPECT_EQ(0, d.stretchBox()->isVisible());
+               EXPECT_EQ(1, d.layoutButton(4)->isVisible());
+               // One slide a page: its first slide, no last one, lying across.
+               EXPECT_EQ(1, d.layoutButton(4)->getValue());
+               EXPECT_EQ(1, d.firstSlide()->number());
+               EXPECT_EQ(-1, d.lastSlide()->number());
+               EXPECT_EQ(0, d.lastSlide()->isEnabled());
+               EXPECT_EQ(1, d.orientationButton(2)->getValue());
+               EXPECT_EQ(0, d.orientationButton(1)->isEnabled());
+               clickControl(d, d.layoutButton(6));
+           });
+    ASSERT_EQ(0, store.Print(kPrintModeSlideShows, source));
+
+    EXPECT_EQ(std::vector<bool>(4, true), pictured);
+    EXPECT_EQ(4, cutTo);
+    EXPECT_EQ(1, orientation);
+    EXPECT_EQ(6, store.SlideLayout());
+    ASSERT_EQ(1, plat::testing::pdfPageCount(pdf("show.pdf")));
+    const fs::path work = tmp.root() / "pages";
+    fs::create_directories(work);
+    const auto sheets = plat::testing::renderPdf(pdf("show.pdf"), work, 72);
+    ASSERT_EQ(1u, sheets.size());
+    EXPECT_GT(sheets[0].height, sheets[0].width) << "printed on a tall sheet";
+}
+
+// File > Page Setup…: the dialog refuses a size it cannot take, the
+// orientation chosen by mouse is kept (the size at 100 %), and the next
+// print comes out that way; Cancel changes nothing.
+TEST_F(PrintPaneTest, PageSetupsOrientationReachesTheNextPrint) {
+    std::string refused;
+    int steps = 0;
+    wkxSetPageSetupObserver(
+        {[&](wkxPageSetupWindow& d) {
+             EXPECT_EQ(1, d.orientationButton(plat::Orientation::Landscape)->getValue());
+             EXPECT_EQ(100, d.scale()->number());
+             clickControl(d, d.orientationButton(plat::Orientation::Portrait));
+         },
+         [&](wkxPageSetupWindow& d, const wkxControlNotice& n) {
+             if (n.code == kwkxNoticeButtonPressed && n.id == kwkxPageSetupPortrait) {
+                 ++steps;
+                 // Nothing in the size field: refused.
+                 clickControl(d, d.scale());
+                 for (int i = 0; i < 3; ++i)
+                     postKey(kBackspace, kBackspaceCode);
+                 postReturn();
+             } else if (n.code == kwkxNoticeButtonPressed && n.id == kwkxPageSetupOK && refused.empty()) {
+                 refused = d.message();
+                 for (char c : std::string("75"))
+                     postKey(uint8_t(c), 0);
+                 postReturn();
+             }
+         },
+         [&] { return ++idle_ < 1000; }});
+    ASSERT_EQ(0, store.PageSetup());
+    EXPECT_EQ(1, steps);
+    EXPECT_EQ("Type a size from 1 to 400.", refused);
+    ASSERT_TRUE(store.PageFormat());
+    EXPECT_EQ(plat::Orientation::Portrait, store.PageFormat()->format.orientation);
+    EXPECT_EQ(100, store.PageFormat()->scale);
+
+    // Cancelled: nothing changes.
+    wkxSetPageSetupObserver({[&](wkxPageSetupWindow& d) {
+                                 clickControl(d, d.orientationButton(plat::Orientation::Landscape));
+                             },
+                             [&](wkxPageSetupWindow& d, const wkxControlNotice& n) {
+                                 if (n.id == kwkxPageSetupLandscape)
+                                     clickControl(d, d.findControl(kwkxPageSetupCancel));
+                             },
+                             [&] { return ++idle_ < 2000; }});
+    EXPECT_EQ(1, store.PageSetup());
+    EXPECT_EQ(plat::Orientation::Portrait, store.PageFormat()->format.orientation);
+    wkxSetPageSetupObserver({});
+
+    // The next picture prints on the tall sheet.
+    RedSource source;
+    nav->push({plat::NavStep::accept("red.pdf")});
+    script({}, [&](wkxPrintDialogWindow& d) { printToPdf(d); });
+    ASSERT_EQ(0, store.Print(kPrintModePictures, source));
+    const fs::path work = tmp.root() / "pages";
+    fs::create_directories(work);
+    const auto sheets = plat::testing::renderPdf(pdf(), work, 72);
+    ASSERT_EQ(1u, sheets.size());
+    EXPECT_GT(sheets[0].height, sheets[0].width);
 }
 
 } // namespace

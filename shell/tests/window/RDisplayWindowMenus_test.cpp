@@ -261,12 +261,14 @@ TEST_F(MenusTest, TheItemsEachSetEnables) {
 // An item whose screen, panel or page is not there is dimmed whatever the
 // set enables, and comes back once it is.
 TEST_F(MenusTest, ItemsWithNothingBehindThemAreDimmed) {
-    // Page Setup and Alphabet Text have nothing behind them in either set.
+    // Alphabet Text has nothing behind it in either set; Page Setup opens
+    // its dialog in both.
     Picker picker;
     for (int16_t set : {kMenuSetPaint, kMenuSetPicker}) {
         if (set == kMenuSetPicker) usePicker(&picker);
         window->UpdateMenus(set);
-        expectItems({117, 224}, false, set == kMenuSetPaint ? "128" : "129");
+        expectItems({224}, false, set == kMenuSetPaint ? "128" : "129");
+        expectItems({117}, true, set == kMenuSetPaint ? "128" : "129");
     }
     host.module = nullptr;
     host.picker = nullptr;

@@ -16,6 +16,12 @@
 #include "interface/scrollers/RBBitmapScroller.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "slideshow/document/RDocument.h"
+#include "framework/printing/dcPrint.h"
+#include "framework/tests/printing/PrintTestSetup.h"
+#include "paintzone/print/PrintSettingsStore.h"
+#include "platform/print/PrintDialog.h"
+#include "platform/print/tests/FakeSpawner.h"
+#include "platform/print/tests/PdfReadBack.h"
 
 #include <deque>
 #include <filesystem>
@@ -411,10 +417,8 @@ TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
     show({1, 2});
     select(0);
     for (uint32_t id : {RPicker::kMsgTransitionDialog, RPicker::kMsgTimingDialog,
-                        RPicker::kMsgOptionsDialog, RPicker::kMsgPrint, RPicker::kMsgPageSetup,
-                        RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
-                        RPicker::kMsgImportMedia, RPicker::kMsgVideoEditor,
-                        RPicker::kMsgPublish}) {
+                        RPicker::kMsgOptionsDialog, RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
+                        RPicker::kMsgImportMedia, RPicker::kMsgVideoEditor, RPicker::kMsgPublish}) {
         alerts.clear();
         say(id);
         EXPECT_EQ(alerts.size(), 1u) << id;
@@ -422,6 +426,33 @@ TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
     }
     EXPECT_EQ(places(), "1 2");
     EXPECT_FALSE(documents.undo.CanUndo());
+}
+
+// File > Print… prints the show's slides through the run's print settings:
+// the slide pane with the remembered slide layout (one a page), one sheet
+// (the test's pictures are not real ones: it stays white).
+TEST_F(Builder, PrintPrintsTheShowsSlides) {
+    show({1, 2, 3});
+    plat::testing::FakeSpawner cups;
+    dcSetPrintSessionOptions(smallSheetOptions(&cups));
+    auto dialog = std::make_shared<plat::ScriptedPrintDialog>();
+    plat::ScriptedPrintDialog::Answer a;
+    a.destination = plat::PrintDestination::File;
+    a.outputPath = path("show.pdf");
+    dialog->push(a);
+    plat::setPrintDialog(dialog);
+    PrintPaneContext& pane = *getPDECallbackContext(nullptr);
+    pane = PrintPaneContext{};
+    say(RPicker::kMsgPrint);
+    const int32_t layout = pane.layout;
+    plat::setPrintDialog(nullptr);
+    dcSetPrintSessionOptions({});
+    EXPECT_EQ(1, dialog->shown());
+    EXPECT_EQ(2, pane.mode) << "a slide show's pane";
+    EXPECT_EQ(4, layout);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(1, plat::testing::pdfPageCount(path("show.pdf")));
+    EXPECT_EQ(places(), "1 2 3") << "printing changes nothing";
 }
 
 TEST_F(Builder, LoggingInWithAChangedShowAsksToSaveFirst) {

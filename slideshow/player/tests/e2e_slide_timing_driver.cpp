@@ -11,7 +11,7 @@
 //    "click" (timing_*.png).
 // 4. Slide 1's transition picture opens the transition dialog: the child
 //    picks the fifth transition ("Push", with its own sound), previews it
-//    and presses Return.
+//    (seen on the screen: transition_mid_preview.png) and presses Return.
 // 5. Play: slide 1 comes on with that transition, then slide 2 by itself
 //    after its two seconds; slide 2 waits for the click that ends the
 //    show, and the builder is back.
@@ -133,12 +133,19 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle,
     settled(dpy, window, kTransitionDialog, Clock::now() + kWait);
     saveSettledWindowPNG(dpy, window, (shots / "transition_dialog.png").string());
     from = log.size();
+    // The dialog's question, away from the button the press lights.
+    const Area question{200, 128, 400, 40};
+    const Pixels dialogShown = settled(dpy, window, question, Clock::now() + kWait);
     moveTo(dpy, window, kPreviewX, kPreviewY);
     // The press and release go without waiting for the program, which is
     // busy with the preview until it has played.
     XTestFakeButtonEvent(dpy, 1, True, 0);
     XTestFakeButtonEvent(dpy, 1, False, 0);
     XFlush(dpy);
+    // The preview is seen: the dialog steps aside for the push.
+    if (!awaitChange(dpy, window, question, dialogShown, Clock::now() + kWait))
+        return fail("the preview did not show on the screen", log);
+    saveWindowPNG(dpy, window, (shots / "transition_mid_preview.png").string());
     if (readLine(child.out, "builder: previewed transition 5 with sound 5", log,
                  Clock::now() + kWait, from)
             .empty())

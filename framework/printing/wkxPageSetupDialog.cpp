@@ -1,0 +1,133 @@
+#include "framework/printing/wkxPageSetupDialog.h"
+
+#include "framework/controls/wkxButton.h"
+#include "framework/controls/wkxStaticControl.h"
+#include "framework/events/wkxEventLoop.h"
+#include "framework/events/wkxXcept.h"
+#include "framework/printing/wkxDigitsEditor.h"
+
+#include "platform/core/Log.h"
+#include "platform/toolbox/EventManager.h"
+#include "platform/toolbox/Resources.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+template <class Control> Control* itemOf(wkxWindow& window, uint16_t id) {
+    auto* c = dynamic_cast<Control*>(window.findControl(id));
+    if (!c) throw wkxXcept(2);
+    return c;
+}
+
+wkxPageSetupObserver& observer() {
+    static wkxPageSetupObserver o;
+    return o;
+}
+
+} // namespace
+
+void wkxSetPageSetupObserver(wkxPageSetupObserver o) {
+    observer() = std::move(o);
+}
+
+wkxPageSetupWindow::wkxPageSetupWindow(const wkxPageSetup& setup)
+    : wkxModalDialog(nullptr, kwkxPageSetupDialogId), chosen_(setup) {
+    const std::optional<std::vector<std::string>> texts = plat::getStringList(kwkxPageSetupDialogId);
+    if (!texts || texts->size() < size_t(kwkxPageSetupScaleMessage)) throw wkxXcept(2);
+    scaleMessage_ = (*texts)[kwkxPageSetupScaleMessage - 1];
+    portrait_ = itemOf<wkxRadioButton>(*this, kwkxPageSetupPortrait);
+    landscape_ = itemOf<wkxRadioButton>(*this, kwkxPageSetupLandscape);
+    scale_ = itemOf<wkxDigitsEditor>(*this, kwkxPageSetupScale);
+    message_ = itemOf<wkxStaticText>(*this, kwkxPageSetupMessage);
+    setCancelButton(itemOf<wkxPushButton>(*this, kwkxPageSetupCancel));
+    scale_->setMaximum(3);
+    scale_->setNumber(setup.scale);
+    choose(setup.orientation);
+    setFocusControl(scale_);
+}
+
+void wkxPageSetupWindow::choose(plat::Orientation o) {
+    chosen_.orientation = o;
+    portrait_->setValue(o == plat::Orientation::Portrait ? 1 : 0);
+    landscape_->setValue(o == plat::Orientation::Landscape ? 1 : 0);
+}
+
+std::string wkxPageSetupWindow::message() const {
+    return message_->getText().cString();
+}
+
+wkxPageSetupWindow::Step wkxPageSetupWindow::handle(const wkxControlNotice& notice) {
+    if (notice.code != kwkxNoticeButtonPressed) return Step::Going;
+    switch (notice.id) {
+    case kwkxPageSetupCancel:
+        return Step::Cancelled;
+    case kwkxPageSetupOK:
+        return accept();
+    case kwkxPageSetupPortrait:
+    case kwkxPageSetupLandscape:
+        choose(notice.id == kwkxPageSetupPortrait ? plat::Orientation::Portrait
+                                                  : plat::Orientation::Landscape);
+        return Step::Going;
+    default:
+        return Step::Going;
+    }
+}
+
+wkxPageSetupWindow::Step wkxPageSetupWindow::accept() {
+    const int32_t scale = scale_->number();
+    if (scale < kwkxPageSetupLeastScale || scale > kwkxPageSetupMostScale) {
+        message_->setText(scaleMessage_.c_str());
+        plat::events().beep();
+        setFocusControl(scale_);
+        return Step::Going;
+    }
+    chosen_.scale = scale;
+    return Step::Accepted;
+}
+
+plat::Status wkxRunPageSetupDialog(wkxPageSetup& setup, bool* accepted) {
+    *accepted = false;
+    wkxRegisterDigitsEditor();
+    std::unique_ptr<wkxPageSetupWindow> dialog;
+    try {
+        dialog = std::make_unique<wkxPageSetupWindow>(setup);
+    } catch (const wkxXcept& e) {
+        plat::logf(plat::LogLevel::Error, "print: the page-setup dialog cannot be built (%d)",
+                   int(e.code()));
+        return plat::kPrintDialogUnavailable;
+    }
+    dialog->showAndSelect();
+    plat::logf(plat::LogLevel::Info, "print: the page-setup dialog is shown");
+    for (uint16_t id : {kwkxPageSetupPortrait, kwkxPageSetupLandscape, kwkxPageSetupScale,
+                        kwkxPageSetupOK})
+        if (wkxControl* c = dialog->findControl(id)) {
+            const dcRect b = c->getBounds();
+            const dcPoint at = dialog->localToGlobal(
+                {int16_t((b.left + b.right) / 2), int16_t((b.top + b.bottom) / 2)});
+            plat::logf(plat::LogLevel::Info, "print: page setup item %u at %d,%d", unsigned(id),
+                       int(at.x), int(at.y));
+        }
+    const wkxPageSetupObserver& watch = observer();
+    if (watch.shown) watch.shown(*dialog);
+    for (;;) {
+        if (wkxLoopState() == kwkxLoopQuitting) break;
+        wkxControlNotice notice;
+        notice.code = -1;
+        if (dialog->nextNotice(notice) != 0) break;
+        if (notice.code < 0) {
+            if (watch.idle && !watch.idle()) break;
+            continue;
+        }
+        const wkxPageSetupWindow::Step step = dialog->handle(notice);
+        if (watch.handled) watch.handled(*dialog, notice);
+        if (step == wkxPageSetupWindow::Step::Cancelled) break;
+        if (step == wkxPageSetupWindow::Step::Accepted) {
+            setup = dialog->chosen();
+            *accepted = true;
+            break;
+        }
+    }
+    return plat::kStatusOK;
+}
