@@ -81,6 +81,7 @@ struct MovieFileWriter::State {
     ~State() {
         if (format && headerWritten && !finished) av_write_trailer(format);
         av_packet_free(&packet);
+        av_frame_free(&pending);
         av_frame_free(&frame);
         avcodec_free_context(&video);
         avcodec_free_context(&sound);
@@ -89,6 +90,11 @@ struct MovieFileWriter::State {
     }
 
     PictureTimer timer;
+    // The last picture given, sent on the next one or, as a key picture, at
+    // the finish: decoded last, it is also shown last, so the last picture
+    // shown has the last decode time and lasts to the movie's end (readers
+    // time a picture by its decode times).
+    AVFrame* pending = nullptr;
     // Each picture's length by its time: encoded packets carry it on.
     std::map<int64_t, int64_t> durations;
 
@@ -308,13 +314,23 @@ Status MovieFileWriter::addPicture(const Surface& picture, int64_t start, int64_
     s.durations[start] = duration;
     if (s.settings.codec == MovieFileCodec::jpeg) s.frame->quality = s.video->global_quality;
     s.end = start + duration;
-    return s.writePackets(s.video, s.videoStream, s.frame);
+    if (s.settings.codec == MovieFileCodec::jpeg) return s.writePackets(s.video, s.videoStream, s.frame);
+    if (s.pending)
+        if (Status status = s.writePackets(s.video, s.videoStream, s.pending)) return status;
+    av_frame_free(&s.pending);
+    s.pending = av_frame_clone(s.frame);
+    return s.pending ? kStatusOK : kStatusMemory;
 }
 
 Status MovieFileWriter::finish(const std::vector<float>& stereoSound) {
     State& s = *state_;
     if (s.finished) return kStatusParam;
     if (Status status = s.writeHeader()) return status;
+    if (s.pending) {
+        s.pending->pict_type = AV_PICTURE_TYPE_I;
+        if (Status status = s.writePackets(s.video, s.videoStream, s.pending)) return status;
+        av_frame_free(&s.pending);
+    }
     if (Status status = s.writePackets(s.video, s.videoStream, nullptr)) return status;
 
     // The sound, or silence as long as the pictures.

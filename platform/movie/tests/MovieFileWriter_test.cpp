@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -110,8 +112,12 @@ INSTANTIATE_TEST_SUITE_P(CodecsAndForms, MovieFile,
                                            std::tuple{MovieFileCodec::jpeg, MovieFileForm::mov}));
 
 // The picture types of a file's first video stream, in showing order,
-// as libavformat and libavcodec decode them.
-std::string PictureTypes(const std::string& path) {
+// as libavformat and libavcodec decode them; `lastShownLast` whether the
+// last picture shown is the last one decoded (readers time a picture by
+// the next one's decode time, so the last shown must be it to last to the
+// end).
+std::string PictureTypes(const std::string& path, bool* lastShownLast = nullptr) {
+    int64_t lastPts = INT64_MIN, maxPts = INT64_MIN;
     AVFormatContext* in = nullptr;
     AVCodecContext* decoder = nullptr;
     AVPacket* packet = av_packet_alloc();
@@ -131,6 +137,10 @@ std::string PictureTypes(const std::string& path) {
                 }
             };
             while (av_read_frame(in, packet) >= 0) {
+                if (packet->stream_index == index) {
+                    lastPts = packet->pts;
+                    maxPts = std::max(maxPts, packet->pts);
+                }
                 if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0)
                     drain();
                 av_packet_unref(packet);
@@ -143,6 +153,7 @@ std::string PictureTypes(const std::string& path) {
     avformat_close_input(&in);
     av_frame_free(&frame);
     av_packet_free(&packet);
+    if (lastShownLast) *lastShownLast = lastPts == maxPts;
     return types;
 }
 
@@ -177,7 +188,10 @@ TEST(MovieFileWriter, BFramesKeepPicturesOfDifferentLengthsInPlace) {
         ASSERT_EQ(writer->finish({}), kStatusOK);
         writer.reset();
 
-        EXPECT_NE(PictureTypes(path).find('B'), std::string::npos) << PictureTypes(path);
+        bool lastShownLast = false;
+        const std::string types = PictureTypes(path, &lastShownLast);
+        EXPECT_NE(types.find('B'), std::string::npos) << types;
+        EXPECT_TRUE(lastShownLast) << types;
         std::unique_ptr<Movie> movie;
         ASSERT_EQ(Movie::openRange(path, 0, std::filesystem::file_size(path), {}, &movie),
                   kStatusOK);
