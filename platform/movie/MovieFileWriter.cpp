@@ -224,7 +224,11 @@ Status MovieFileWriter::create(const std::string& path, const MovieFileSettings&
         v->flags |= AV_CODEC_FLAG_QSCALE;
         v->global_quality = FF_QP2LAMBDA * (31 - std::clamp(settings.quality, 0, 1024) * 30 / 1024);
     } else {
-        v->max_b_frames = 3;
+        // No B-frames: with them the pictures keep their times and the
+        // file its length, but FFmpeg's readers end the last picture at
+        // its decode-order successor's time, and a long last picture is
+        // cut short for them.
+        v->max_b_frames = 0;
         const int crf = h264RateFactor(settings.quality);
         if (crf < 0)
             av_dict_set(&options, "qp", "0", 0);

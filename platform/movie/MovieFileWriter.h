@@ -1,6 +1,6 @@
 #pragma once
 // Writing a movie file through FFmpeg: pictures at times of 1/600 s, each
-// with its own duration, encoded as H.264 (libx264 with B-frames, a constant rate factor
+// with its own duration, encoded as H.264 (libx264, a constant rate factor
 // from the quality) or Motion JPEG, converted to BT.709 4:2:0 through
 // libswscale; one AAC-LC sound track of 44.1 kHz stereo; an optional
 // poster picture attached as a JPEG. MPEG-4 or QuickTime (moov first).
