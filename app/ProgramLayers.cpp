@@ -35,6 +35,8 @@
 #include "audio/SoundExport.h"
 #include "audio/audioLayer.h"
 #include "media/CanvasMediaHost.h"
+#include "media/IMovieProjectWriter.h"
+#include "media/RExporter.h"
 #include "media/export/PageMovieExport.h"
 #include "media/export/ExportMovieFrames.h"
 #include "media/export/SlideShowMovieExport.h"
@@ -67,6 +69,7 @@
 #include "platform/core/Log.h"
 #include "platform/fs/FileSystem.h"
 #include "platform/fs/UserFolders.h"
+#include "platform/launch/Launcher.h"
 #include "platform/toolbox/AppleEvent.h"
 #include "platform/toolbox/EventManager.h"
 #include "platform/toolbox/Menus.h"
@@ -346,23 +349,23 @@ void InstallDocumentFolders() {
         RApplication* app = GetApplication();
         return app ? app->OpenDocument(path) : int16_t(1);
     };
-    // The picture to mail: the canvas as a JPEG picture in the temporary
-    // items folder.
+    // The picture to mail: the export job's JPEG of the page (the mail
+    // flag set while it is written) in a folder of its own in the
+    // temporary items folder, which the mail folders' clean-up takes away.
     seams.exportPictureAsJPEG = [](const RPageRef&, const std::string& name) {
         std::vector<std::string> written;
-        RApplication* app = GetApplication();
         int error = 0;
-        const std::optional<std::string> folder =
+        const std::optional<std::string> temporary =
             plat::findSpecialFolder(plat::SpecialFolder::TemporaryItems, true, error);
-        if (!app || !folder || name.empty() || name.find('/') != std::string::npos)
-            return written;
-        const std::string path = *folder + "/" + name + ".jpg";
-        const dcRect canvas = app->GetCanvasRect();
-        const dcRect size{0, 0, int16_t(canvas.right - canvas.left),
-                          int16_t(canvas.bottom - canvas.top)};
-        if (ExportPortToFile(StageCanvasPort(), canvas, size,
-                             fileSpec(path.c_str(), fileEncodingPOSIX), kExportJPEG) == 0)
-            written.push_back(path);
+        if (!temporary) return written;
+        std::string folder = *temporary + "/mail-XXXXXX";
+        if (!::mkdtemp(folder.data())) return written;
+        RExporter exporter;
+        SendJob job(exporter, name, fourCC("JPGF"), 0, folder);
+        SetMailExport(true);
+        job.Run();
+        SetMailExport(false);
+        written = job.ReleaseClips();
         return written;
     };
     RemoveOldMailCopies();
@@ -595,6 +598,12 @@ class ProgramFileMedia final : public RFileMediaServices {
                             const dcRect& r) override {
         DrawFlashMovieFrame(data, size, frame, r, type == fourCC("t3DA") ? type : fourCC("tSWF"));
     }
+    // The easel is the current screen (the export job's texts and clips
+    // follow it).
+    bool IsEaselCurrent() override {
+        RApplication* app = GetApplication();
+        return app && app->IsEaselCurrent();
+    }
     RFileMediaServices* before = nullptr;
 };
 
@@ -751,6 +760,18 @@ void InstallProgramLayers() {
     InstallCanvasMediaHost();
     // A movie export shows its progress in the program's progress dialog.
     SetMovieExportProgress(&VDriverMovieExportProgress);
+    // The export job's slide show, the desktop's opener for a finished
+    // movie and the video editor's progress dialog. The video-editor
+    // framework is not installed yet: Send to a Video Editor says so.
+    ExporterSeams& exporter = GetExporterSeams();
+    exporter.currentShow = [] {
+        RPicker* builder = RPicker::Current();
+        return builder ? builder->Document() : nullptr;
+    };
+    exporter.openFile = [](const std::string& path) {
+        return int32_t(plat::openPath(path) == plat::kStatusOK ? 0 : -1);
+    };
+    exporter.exportProgress = &VDriverExportProgress;
     // A slide-show movie asks about the show's interval with the alert, and
     // takes its transition sounds from the bundle's archive; a movie placed
     // on a page shows its own pictures in exported movies.

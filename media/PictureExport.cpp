@@ -1,5 +1,5 @@
 // The canvas's picture export: the page drawn into a scratch port at the
-// canvas's size, written by the picture writers (JPEG, TIFF, BMP) or as a
+// canvas's size, written by the picture writers (JPEG, TIFF, BMP, PICT) or as a
 // one-page PDF of the canvas's size at 72 dpi.
 #include "media/PictureExport.h"
 
@@ -54,6 +54,7 @@ int32_t ExportPicture(RPageData& page, const fileSpec& destination, uint32_t pop
     } kFormats[] = {{kPopupJPEG, kExportJPEG},
                     {kPopupTIFF, kExportTIFF},
                     {kPopupBMP, kExportBMP},
+                    {kPopupPICT, kExportPICT},
                     {kPopupPDF, 0}};
     const auto* format = std::find_if(std::begin(kFormats), std::end(kFormats),
                                       [&](const auto& f) { return f.popup == popupFormat; });
@@ -69,19 +70,6 @@ int32_t ExportPicture(RPageData& page, const fileSpec& destination, uint32_t pop
     const dcRect& c = renderer.FrameRect();
     return ExportPortToFile(port, c, {0, 0, int16_t(c.right - c.left), int16_t(c.bottom - c.top)},
                             destination, format->writer);
-}
-
-const char* ExportFailureText(int32_t result) {
-    switch (result) {
-    case 0:
-        return nullptr;
-    case kExportRefusedName:
-        return "CantExportFile";
-    case kExportNoRoom:
-        return "CantExportObject_DiskSpaceRequired";
-    default:
-        return "CantExportFile_NoAccess";
-    }
 }
 
 } // namespace Pictorion

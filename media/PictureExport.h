@@ -1,7 +1,7 @@
 #pragma once
 // The picture export of the canvas: the page drawn as the child sees it
-// and written as a JPEG, TIFF, BMP or one-page PDF file. The save panel's
-// format popup gives the four codes below.
+// and written as a JPEG, TIFF, BMP, PICT or one-page PDF file. The save
+// panel's format popup gives the five codes below.
 
 #include "framework/events/RMessage.h"
 
@@ -20,6 +20,7 @@ constexpr uint32_t kPopupJPEG = fourCC("JPGF");
 constexpr uint32_t kPopupTIFF = fourCC("TIFF");
 constexpr uint32_t kPopupBMP = fourCC("BMPF");
 constexpr uint32_t kPopupPDF = fourCC("PDFx");
+constexpr uint32_t kPopupPICT = fourCC("PICF");
 
 // Results beside 0 and the file codes of ExportPortToFile.
 constexpr int32_t kExportRefusedName = -37; // a name holding "/"
@@ -41,9 +42,5 @@ int32_t ExportPicture(RPageData& page, const fileSpec& destination, uint32_t pop
 // The PDF bytes put in place of the file; kExportNoRoom when there are
 // none (an empty PDF is no picture).
 int32_t WritePdfFile(const fileSpec& destination, std::span<const uint8_t> bytes);
-
-// The text of "FileStrings" the alert shows for an export result; null for
-// success.
-const char* ExportFailureText(int32_t result);
 
 } // namespace Pictorion

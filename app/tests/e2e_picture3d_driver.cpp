@@ -78,8 +78,8 @@ int export3D(Display* dpy, const std::string& displayName, const std::string& ex
     // movie: the page as a movie.
     moveTo(dpy, window, restX, restY);
     if (!chooseFromMenu(dpy, window, program, log, kFileMenu, 7, 2, "105")) return 1;
-    // Its scroll bar's down arrow three times brings TIFF and Movie up.
-    for (int i = 0; i < 3; ++i) {
+    // Its scroll bar's down arrow four times brings TIFF and Movie up.
+    for (int i = 0; i < 4; ++i) {
         moveTo(dpy, window, kKindsScrollX, kKindsY + kKindRow + 7);
         click(dpy);
         saveSettledWindowPNG(

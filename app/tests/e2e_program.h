@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,11 +21,33 @@ inline int ignoreXErrors(Display*, XErrorEvent*) {
     return 0;
 }
 
-// The debug log on, the null sound device, and the home and XDG folders in
-// `home`.
+// The desktop's openers as stand-ins in `home`/bin, first on the
+// program's PATH: each writes its arguments, one a line, to
+// `home`/<name>.args and ends with 0, so that nothing the program opens
+// (a finished movie, a new mail) starts a real application.
+inline bool writeDesktopStandIns(const std::filesystem::path& home) {
+    std::error_code error;
+    std::filesystem::create_directories(home / "bin", error);
+    for (const char* name : {"xdg-open", "xdg-email"}) {
+        const std::filesystem::path script = home / "bin" / name;
+        FILE* out = std::fopen(script.c_str(), "w");
+        if (!out) return false;
+        std::fprintf(out, "#!/bin/sh\nprintf '%%s\\n' \"$@\" > \"%s/%s.args.part\"\n"
+                          "mv \"%s/%s.args.part\" \"%s/%s.args\"\n",
+                     home.c_str(), name, home.c_str(), name, home.c_str(), name);
+        std::fclose(out);
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all, error);
+        if (error) return false;
+    }
+    return true;
+}
+
+// The debug log on, the null sound device, the home and XDG folders in
+// `home`, and the desktop's stand-ins first on the PATH.
 inline std::vector<std::string> programEnvironment(const std::string& display,
                                                    const std::filesystem::path& home) {
     return {"DISPLAY=" + display,
+            "PATH=" + (home / "bin").string() + ":/usr/local/bin:/usr/bin:/bin",
             "DAUBERY_DEBUG=1",
             "DAUBERY_AUDIO=null",
             "HOME=" + home.string(),
@@ -154,6 +177,7 @@ inline bool closeProgram(Display* dpy, Window window, Child& program, std::strin
 template <class Body> int runUnderXvfb(const char* pattern, Body body, bool withLogin = false) {
     std::string home = pattern;
     if (!mkdtemp(home.data())) return fail("no temporary folder");
+    if (!writeDesktopStandIns(home)) return fail("cannot write the desktop's stand-ins");
     if (!withLogin && !writeLoginlessPreferences(home)) return fail("cannot write the preferences");
     int result = 1;
     {

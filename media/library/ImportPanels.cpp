@@ -201,6 +201,11 @@ bool OpenPhotoLibrary() {
     return true;
 }
 
+bool OpenMusicLibrary() {
+    open_iTunesApplication();
+    return true;
+}
+
 bool ImportFromMusicLibrary(fileSpec* file, int16_t* addToLibrary, plat::ValueRef* options,
                             bool builderVariant) {
     if (!file || !addToLibrary) throw RMediaStatus{kLibraryMissingArgument};
@@ -224,6 +229,16 @@ bool ImportFromMusicLibrary(fileSpec* file, int16_t* addToLibrary, plat::ValueRe
     const plat::ValueRef add = chosen ? chosen->get(kMusicAddToLibraryKey) : nullptr;
     const auto flag = add ? add->asBoolean() : std::nullopt;
     *addToLibrary = flag && *flag ? 1 : 0;
+    const auto number = [&](const char* key) {
+        const plat::ValueRef v = chosen ? chosen->get(key) : nullptr;
+        const auto real = v ? v->asReal() : std::nullopt;
+        return real ? *real : -1.0;
+    };
+    const plat::ValueRef looped = chosen ? chosen->get("kIsSoundLoopedKey") : nullptr;
+    const auto loopedFlag = looped ? looped->asBoolean() : std::nullopt;
+    plat::logf(plat::LogLevel::Info, "music library: the song from %.3f to %.3f, fade-out at %.2f, looped %d",
+               number("kStartTimePercentKey"), number("kStopTimePercentKey"),
+               number("kFadeOutStartPercentKey"), loopedFlag && *loopedFlag ? 1 : 0);
     SaveOptions(kMusicOptionsPreference, chosen);
     if (options) *options = chosen;
     return true;

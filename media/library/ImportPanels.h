@@ -55,6 +55,8 @@ bool ImportFromMusicLibrary(fileSpec* file, int16_t* addToLibrary,
 // Shows the photo library's folder (the Pictures folder), or the alert
 // that there is none; true either way.
 bool OpenPhotoLibrary();
+// Shows the Music folder, or the framework's alert when there is none.
+bool OpenMusicLibrary();
 
 // ---- the pieces, for tests ----
 // The easel's size as the photo panel takes it: the canvas's width then

@@ -5,6 +5,7 @@
 // listing the files of its kind and the backgrounds' library box; what is
 // not here yet answering with its status.
 #include "media/CanvasMediaHost.h"
+#include "media/tests/MediaHostFixture.h"
 #include "platform/movie/Movie.h"
 #include "media/PictureExport.h"
 #include "media/import/MediaImportTypes.h"
@@ -32,85 +33,6 @@ namespace {
 using namespace pagetest;
 namespace fs = std::filesystem;
 
-struct PageZone : RPaintZoneServices {
-    void TellApplication(RMessage&) override {}
-    RModule* GetCurrentModule() override { return nullptr; }
-    RPage* GetCurrentPage() override { return page; }
-    void SetCurrentPage(std::unique_ptr<RPage>) override {}
-    std::unique_ptr<RPage> CreateUntitledPage() override { return nullptr; }
-    uint16_t GetOffscreenPort() override { return 0; }
-    dcRect GetCanvasRect() override { return GetAppCanvasRect(); }
-    void AddMainWindowListener(CListener*) override {}
-    void RemoveMainWindowListener(CListener*) override {}
-    int16_t ReportFileError(int32_t code, int32_t) override {
-        fileErrors.push_back(code);
-        return 0;
-    }
-    RPage* page = nullptr;
-    std::vector<int32_t> fileErrors;
-};
-
-struct Alerts : RAlertService {
-    int16_t RunAlert(const tString& text, int16_t, int32_t, const tString*, int16_t,
-                     int16_t) override {
-        shown.push_back(text.cfString() ? text.cfString()->utf8() : std::string());
-        return 1;
-    }
-    std::vector<std::string> shown;
-};
-
-class MediaHost : public NewPageTest {
-  protected:
-    void SetUp() override {
-        NewPageTest::SetUp();
-        zone.page = page.get();
-        previousZone = SetPaintZoneServices(&zone);
-        previousAlerts = SetAlertService(&alerts);
-        plat::setNavService(nav);
-        // A folder of this process's: cases run at once in other processes.
-        folder = fs::path(spec("").path()).parent_path() /
-                 ("exports-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        // The kinds' choices as a new user has them.
-        for (int kind : {2, 3, 5, 6})
-            Forget(kind);
-    }
-    static void Forget(int kind) {
-        OpenDialogStuff* stuff = OpenDialogStuff::ForKind(kind);
-        stuff->formatChoice = 2;
-        stuff->exportBytes[0] = stuff->exportBytes[1] = 0;
-        stuff->secondOption = 0;
-        stuff->fileTypeChoice = 7;
-    }
-    // Where a scripted press lands, on the export panel's own control.
-    static plat::NavStep Press(int16_t control) {
-        return plat::NavStep::mouseDown({5, 5}, int16_t(kFirstControl + control));
-    }
-    static constexpr int16_t kFirstControl = 1000;
-    void TearDown() override {
-        plat::setNavService(nullptr);
-        SetAlertService(previousAlerts);
-        SetPaintZoneServices(previousZone);
-        NewPageTest::TearDown();
-    }
-    bool Choose(std::vector<plat::NavStep> steps, fileSpec* path, ExportRequest* request,
-                int16_t kind = 17) {
-        nav->push(std::move(steps));
-        return host.ChooseDestination(path, request, kind);
-    }
-    const plat::NavControlState& Control(int16_t control) {
-        return nav->records().back()->controls[int16_t(kFirstControl + control)];
-    }
-
-    CanvasMediaHost host;
-    PageZone zone;
-    Alerts alerts;
-    RPaintZoneServices* previousZone = nullptr;
-    RAlertService* previousAlerts = nullptr;
-    std::shared_ptr<plat::ScriptedNavService> nav = std::make_shared<plat::ScriptedNavService>();
-    fs::path folder;
-};
-
 TEST(ExportExtension, TheEntrysExtensionReplacesTheNamesOwn) {
     const struct {
         const char* name;
@@ -134,7 +56,8 @@ TEST_F(MediaHost, ThePopupChoosesTheFormatAndTheExtension) {
     } cases[] = {{-1, kPopupJPEG, "Boat.jpg"},
                  {0, kPopupBMP, "Boat.bmp"},
                  {2, kPopupPDF, "Boat.pdf"},
-                 {3, kPopupTIFF, "Boat.tif"}};
+                 {3, kPopupPICT, "Boat.pict"},
+                 {4, kPopupTIFF, "Boat.tif"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Forget(2);
@@ -148,7 +71,7 @@ TEST_F(MediaHost, ThePopupChoosesTheFormatAndTheExtension) {
         EXPECT_EQ(fs::path(path.path()), folder / c.name);
     }
     const plat::NavRecord& shown = *nav->records().back();
-    EXPECT_EQ(shown.options.popupItems, (std::vector<std::string>{"BMP", "JPEG", "PDF", "TIFF", "Movie"}));
+    EXPECT_EQ(shown.options.popupItems, (std::vector<std::string>{"BMP", "JPEG", "PDF", "PICT", "TIFF", "Movie"}));
     // A new user's panel starts on JPEG.
     EXPECT_EQ(shown.options.popupChoice, 1u);
     EXPECT_EQ(shown.options.saveFileName, "Boat.jpg");
@@ -188,12 +111,12 @@ TEST_F(MediaHost, TheKindRemembersTheEntryAndTheBoxesOfAnAcceptedPanel) {
     startsOn(17, {}, 0, "Boat.bmp", 1);
     // The caller's fixed format is where the panel starts, and is not
     // remembered.
-    startsOn(17, {kPopupTIFF, 0, 1, 0}, 3, "Boat.tif", 0);
+    startsOn(17, {kPopupTIFF, 0, 1, 0}, 4, "Boat.tif", 0);
     startsOn(17, {}, 0, "Boat.bmp", 1);
     // The other picture export kind has its own memory.
     startsOn(3, {}, 1, "Boat.jpg", 0);
     // A remembered entry the popup does not have counts as none.
-    OpenDialogStuff::ForKind(2)->formatChoice = 4;
+    OpenDialogStuff::ForKind(2)->formatChoice = 6;
     startsOn(17, {}, 1, "Boat.jpg", 0);
 }
 
@@ -220,11 +143,11 @@ TEST_F(MediaHost, OnlyTheOptionBoxCanBeUsedForAPicture) {
     EXPECT_EQ(OpenDialogStuff::ForKind(2)->exportBytes[1], 1);
 }
 
-// A picture format the popup does not offer, fixed by the caller: the
+// A format the picture popup does not offer, fixed by the caller: the
 // child is told and no panel opens.
 TEST_F(MediaHost, AFixedFormatThePopupLacksIsRefusedBeforeAnyPanel) {
     fileSpec path(spec("Boat.dbx"));
-    ExportRequest request{fourCC("PICF"), 1, 1, 0};
+    ExportRequest request{kFormatSlideShowMovie, 1, 1, 0};
     const size_t panels = nav->records().size();
     EXPECT_FALSE(Choose({plat::NavStep::accept("Boat")}, &path, &request, 3));
     EXPECT_EQ(nav->records().size(), panels);
@@ -239,10 +162,10 @@ TEST_F(MediaHost, AFixedFormatThePopupLacksIsRefusedBeforeAnyPanel) {
 TEST_F(MediaHost, TheMovieEntryWritesThePageAsAMovie) {
     fileSpec path(spec("Boat.dbx"));
     ExportRequest request;
-    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(4),
+    ASSERT_TRUE(Choose({plat::NavStep::goTo(folder.string()), plat::NavStep::popup(5),
                         Press(kExportSmallBox), plat::NavStep::accept("Boat")},
                        &path, &request));
-    EXPECT_EQ(request.format, kPopupPageMovie);
+    EXPECT_EQ(request.format, kFormatPageMovie);
     EXPECT_EQ(request.small, 1);
     EXPECT_TRUE(Control(kExportSmallBox).enabled);
     EXPECT_EQ(fs::path(path.path()), folder / "Boat.mov");
@@ -301,10 +224,7 @@ TEST_F(MediaHost, AnExportThatFailsTellsTheChildAndAsksNothingMore) {
     fs::remove_all(folder);
     const int16_t result = host.Export(path, request, 0);
     EXPECT_EQ(result, 0);
-    ASSERT_EQ(alerts.shown.size(), 1u);
-    tString text;
-    GetLocalizedString(text, "FileStrings", "CantExportFile_NoAccess");
-    EXPECT_EQ(alerts.shown[0], text.cfString()->utf8());
+    EXPECT_EQ(zone.fileErrors, std::vector<int32_t>{int32_t(fourCC("EPnP"))});
 }
 
 TEST_F(MediaHost, TheImportDialogListsTheFilesOfItsKind) {

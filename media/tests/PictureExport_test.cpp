@@ -78,7 +78,6 @@ TEST_F(PictureExport, AFailedExportLeavesTheOldFile) {
     const fileSpec old = Out("old.pdf");
     { std::ofstream(old.path()) << "old"; }
     EXPECT_EQ(WritePdfFile(old, {}), kExportNoRoom);
-    EXPECT_STREQ(ExportFailureText(kExportNoRoom), "CantExportObject_DiskSpaceRequired");
     EXPECT_EQ(ExportPicture(*data, old, fourCC("GIFx")), kExportUnknownPopup);
     EXPECT_EQ(FileBytes(old), (Bytes{'o', 'l', 'd'}));
 }
@@ -90,7 +89,6 @@ TEST_F(PictureExport, ANameWithASlashIsRefused) {
     } cases[] = {{"Cat.jpg", true}, {"a/b.jpg", false}, {"/", false}, {"", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsExportNameAllowed(c.name), c.allowed) << c.name;
-    EXPECT_STREQ(ExportFailureText(kExportRefusedName), "CantExportFile");
 }
 
 } // namespace

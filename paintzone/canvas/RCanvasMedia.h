@@ -77,6 +77,8 @@ class RCanvasMedia {
     // Shows the photo library's folder, or tells the child it cannot;
     // false without a library layer to do either.
     virtual bool OpenPhotoLibrary() { return false; }
+    // The Music folder shown (the music answer of the launch alert).
+    virtual bool OpenMusicLibrary() { return false; }
 
     // ---- exporting ----
     // The export save panel of the kind (3 or 17); true with the

@@ -342,6 +342,7 @@ void AskToLaunch(const char* missingKey, int16_t kind, const char* notFoundKey,
     if (answer != kAnswerContinue) return;
     RCanvasMedia* media = GetCanvasMedia();
     if (kind == kAlertPhotoLaunch && media && media->OpenPhotoLibrary()) return;
+    if (kind == kAlertMusicLaunch && media && media->OpenMusicLibrary()) return;
     CanvasAlert(kFileStrings, notFoundKey, kAlertOK);
 }
 

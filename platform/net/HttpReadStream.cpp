@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/notify/RunLoopQueue.h"
+#include "platform/net/CurlTransfer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,12 +16,9 @@
 
 namespace plat {
 
-namespace {
+using net::curlGlobalInit;
 
-void curlGlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+namespace {
 
 std::string lower(std::string text) {
     for (char& c : text)
@@ -163,42 +161,14 @@ Status HttpReadStream::open(RunLoop& loop) {
 
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                         static_cast<long>(options.connectTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.maxTime.count()));
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                         static_cast<curl_off_t>(options.maxBytes));
+        net::setSafeOptions(easy, options.connectTimeout, options.maxTime, options.maxBytes);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, write);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, header);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &sink);
-        curl_multi_add_handle(multi, easy);
-
-        CURLcode result = CURLE_OK;
-        bool finished = false;
-        while (!finished && !shared->cancelled) {
-            int running = 0;
-            if (curl_multi_perform(multi, &running) != CURLM_OK) {
-                result = CURLE_FAILED_INIT;
-                break;
-            }
-            int queued = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-                if (msg->msg == CURLMSG_DONE) {
-                    result = msg->data.result;
-                    finished = true;
-                }
-            }
-            if (!finished) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-        }
-        curl_multi_remove_handle(multi, easy);
+        const CURLcode result = net::performTransfer(multi, easy, shared->cancelled);
         curl_easy_cleanup(easy);
         {
             std::lock_guard guard(shared->mutex);

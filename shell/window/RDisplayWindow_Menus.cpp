@@ -503,6 +503,15 @@ void RDisplayWindow::toggleSmallKidsMode() {
 // Fit the Object is there only while a frame is active (a paint zone that
 // cannot tell has none).
 void RDisplayWindow::PrepareMenus() {
+    if (host_->CurrentModuleKind() == RModuleKind::Picker) {
+        // Slides came or went since the builder's menus were set: Export…
+        // and the publishing follow the show as it is now.
+        RMenuHost* menus = menuHost();
+        IPickerView* picker = menus ? menus->PickerView() : nullptr;
+        if (menuBar_ && picker && menuSet_ == kMenuSetPicker && !modalMenus_ && !menusLimited_)
+            setItems(*menuBar_, {kItemExport, kItemPublish}, picker->SlideCount() > 0);
+        return;
+    }
     if (host_->CurrentModuleKind() != RModuleKind::Easel) return;
     RMenuHost* menus = menuHost();
     IEaselCommands* easel = menus ? menus->EaselCommands() : nullptr;

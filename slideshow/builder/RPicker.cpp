@@ -42,6 +42,7 @@
 #include "media/import/RMediaImporter.h"
 #include "paintzone/PaintZoneServices.h"
 #include "paintzone/canvas/RCanvasDialogs.h"
+#include "paintzone/canvas/RCanvasMedia.h"
 #include "platform/core/Log.h"
 #include "platform/fs/FileSystem.h"
 #include "slideshow/document/RDocument.h"
@@ -724,7 +725,12 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
         return;
     }
     case kMsgExport:
-        ExportAsFolder();
+        // The program's export job when there is one: its panel chooses a
+        // movie or a project folder.
+        if (GetCanvasMedia())
+            ExportThroughMedia(kExportKindShow, message.value != 0);
+        else
+            ExportAsFolder();
         return;
     case kMsgExportMovie:
         ExportAsMovie();
@@ -1269,6 +1275,37 @@ int32_t RPicker::ExportAsFolder() {
     }
     plat::logf(plat::LogLevel::Info, "builder: written into %s", folder.c_str());
     return 0;
+}
+
+// The export job's panel of the kind and its writer; asked again while
+// the child chooses "export under another name" after a locked or changed
+// destination.
+void RPicker::ExportThroughMedia(int16_t kind, bool movie) {
+    constexpr int16_t kAlertExportAs = 4119, kAnswerExportAs = 4;
+    RCanvasMedia* media = GetCanvasMedia();
+    RDocument* document = Document();
+    if (!media || !document) return;
+    fileSpec destination = document->GetFile();
+    for (;;) {
+        ExportRequest request;
+        // Asked for a movie: the slide-show movie with the 3-D look, fixed.
+        if (movie) request = {fourCC("DMOV"), 1, 1, 0};
+        if (!media->ChooseDestination(&destination, &request, kind)) return;
+        const std::string chosen = fs::path(destination.path()).filename().string();
+        int16_t result = 0;
+        {
+            RParamText slideshow("slideshow", document->GetName().c_str());
+            RParamText object("object-name", chosen.c_str());
+            result = media->Export(destination, request, 0);
+        }
+        RParamText file("file", chosen.c_str());
+        int16_t answer = 0;
+        if (result == kExportLocked)
+            answer = PaintZoneReportFileError(kExportLocked, 0);
+        else if (result == kExportChangedOutside)
+            answer = alert("FileStrings", "CantExportFile_ModifiedOutside", kAlertExportAs, chosen);
+        if (answer != kAnswerExportAs) return;
+    }
 }
 
 int32_t RPicker::ExportAsMovie() {

@@ -208,6 +208,11 @@ class RPicker : public RModule, public IPickerView {
     // sound into a folder of the chosen name (the show in it named after
     // it). 0, or the failure (told; a folder made for it goes again).
     int32_t ExportAsFolder();
+    // File > Export… (kind 18) through the program's export job, whose
+    // panel chooses the movie or the project folder; `movie` presets the
+    // slide-show movie. (Export as a Movie… has its own panel.)
+    static constexpr int16_t kExportKindShow = 18;
+    void ExportThroughMedia(int16_t kind, bool movie);
     // The strip's two views: 0 every card with its transition picture and
     // time label as buttons, 1 the pictures alone, a card's buttons shown
     // while the pointer is over it. Switched by the view button; the view

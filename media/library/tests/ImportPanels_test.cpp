@@ -97,24 +97,30 @@ TEST(ImportPanels, ThePhotoPanelsResults) {
 }
 
 // The "open the photos" answer shows the user's Pictures folder.
-TEST(ImportPanels, OpeningThePhotoLibraryShowsThePicturesFolder) {
-    plat::testing::TempFolder home;
-    std::filesystem::create_directories(home / "Pictures");
-    const char* oldHome = std::getenv("HOME");
-    const std::string savedHome = oldHome ? oldHome : "";
-    ::setenv("HOME", home.path().c_str(), 1);
-    static std::vector<std::string> opened;
-    opened.clear();
-    const iApps::FolderOpener previous = iApps::setFolderOpener([](const std::string& path) {
-        opened.push_back(path);
-        return 0;
-    });
-    EXPECT_TRUE(OpenPhotoLibrary());
-    iApps::setFolderOpener(previous);
-    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(std::filesystem::path(opened[0]).lexically_normal(),
-              (home / "Pictures").lexically_normal());
+TEST(ImportPanels, OpeningALibraryShowsItsFolder) {
+    const struct {
+        bool (*open)();
+        const char* folder;
+    } cases[] = {{OpenPhotoLibrary, "Pictures"}, {OpenMusicLibrary, "Music"}};
+    for (const auto& c : cases) {
+        plat::testing::TempFolder home;
+        std::filesystem::create_directories(home / c.folder);
+        const char* oldHome = std::getenv("HOME");
+        const std::string savedHome = oldHome ? oldHome : "";
+        ::setenv("HOME", home.path().c_str(), 1);
+        static std::vector<std::string> opened;
+        opened.clear();
+        const iApps::FolderOpener previous = iApps::setFolderOpener([](const std::string& path) {
+            opened.push_back(path);
+            return 0;
+        });
+        EXPECT_TRUE(c.open());
+        iApps::setFolderOpener(previous);
+        if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+        ASSERT_EQ(opened.size(), 1u) << c.folder;
+        EXPECT_EQ(std::filesystem::path(opened[0]).lexically_normal(),
+                  (home / c.folder).lexically_normal());
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "documents/users/RPortfolio.h"
 #include "interface/scrollers/RBBitmapScroller.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
+#include "paintzone/canvas/RCanvasMedia.h"
 #include "slideshow/document/RDocument.h"
 #include "framework/printing/dcPrint.h"
 #include "framework/tests/printing/PrintTestSetup.h"
@@ -803,6 +804,59 @@ TEST_F(Builder, ExportWritesTheShowWithItsPicturesIntoAFolderOfTheChosenName) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerted("CantSaveFile"));
     EXPECT_TRUE(fs::is_regular_file(path("Taken")));
+}
+
+// The export job's panel and writer, as the program installs them: the
+// panels asked for and the writer's answers in turn.
+struct FakeExportJob : RCanvasMedia {
+    bool ChooseFile(fileSpec*, uint32_t*, int16_t, int16_t*, int16_t, memObject*,
+                    int16_t*) override {
+        return false;
+    }
+    void ImportFile(const fileSpec&, uint32_t, int16_t, int16_t) override {}
+    bool ImportFromMusicLibrary(fileSpec*, int16_t*) override { return false; }
+    bool ImportFromPhotoLibrary(fileSpec*, int16_t*, int16_t*, int16_t*) override { return false; }
+    bool ChooseDestination(fileSpec* path, ExportRequest* request, int16_t kind) override {
+        kinds.push_back(kind);
+        requests.push_back(*request);
+        *path = fileSpec("/tmp/Trip", fileEncodingPOSIX);
+        return true;
+    }
+    int16_t Export(const fileSpec&, const ExportRequest&, int16_t) override {
+        const int16_t result = results.empty() ? int16_t(0) : results.front();
+        if (!results.empty()) results.pop_front();
+        return result;
+    }
+    int32_t ExportToIMovie(fileSpec*) override { return 0; }
+    bool RunWindow(const char*) override { return false; }
+    bool RunMovieFrameWindow(int32_t*, fileSpec*) override { return false; }
+    std::vector<int16_t> kinds;
+    std::vector<ExportRequest> requests;
+    std::deque<int16_t> results;
+};
+
+// With the program's export job, Export… runs its panel (kind 18); a
+// destination changed meanwhile asks, and EXPORT AS brings the panel back.
+TEST_F(Builder, ExportGoesThroughTheExportJobAndAsksAgainAfterAChangedDestination) {
+    show({1});
+    FakeExportJob job;
+    RCanvasMedia* before = SetCanvasMedia(&job);
+    job.results = {kExportChangedOutside, 0};
+    answers = {4};
+    say(RPicker::kMsgExport);
+    EXPECT_EQ(job.kinds, (std::vector<int16_t>{18, 18}));
+    EXPECT_EQ(job.requests[0].fixed, 0);
+    EXPECT_TRUE(alerted("CantExportFile_ModifiedOutside 4119"));
+    EXPECT_TRUE(saveDialogs.empty()) << "the builder's own folder export is not used";
+
+    // Asked for the movie: the slide-show movie with the 3-D look, fixed.
+    RMessage movie(RPicker::kMsgExport, nullptr, 1);
+    picker->ListenToMessage(movie, 0);
+    ASSERT_EQ(job.kinds.size(), 3u);
+    EXPECT_EQ(job.requests[2].format, fourCC("DMOV"));
+    EXPECT_EQ(job.requests[2].option, 1);
+    EXPECT_EQ(job.requests[2].fixed, 1);
+    SetCanvasMedia(before);
 }
 
 TEST_F(Builder, ExportAsAMovieNamesTheMovieAfterTheShowAndTellsAFailure) {
