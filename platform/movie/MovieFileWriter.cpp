@@ -28,6 +28,41 @@ int h264RateFactor(int quality) {
     return 20 - ((quality - 768) * 4 + 127) / 255;
 }
 
+// Each picture packet waits for the next one, so that the last one can
+// be made to last until the movie's end: with B-frames it need not be the
+// last picture shown, and the muxer ends the track at the last packet's
+// showing time plus its duration.
+class PictureTimer {
+  public:
+    ~PictureTimer() {
+        av_packet_free(&held_);
+        av_packet_free(&ready_);
+    }
+    // Takes the packet's contents; `ready` is the one before it.
+    Status take(AVPacket* packet, AVPacket** ready) {
+        *ready = nullptr;
+        if (!held_ && !(held_ = av_packet_alloc())) return kStatusMemory;
+        if (!ready_ && !(ready_ = av_packet_alloc())) return kStatusMemory;
+        if (held_->data) {
+            av_packet_move_ref(ready_, held_);
+            *ready = ready_;
+        }
+        av_packet_move_ref(held_, packet);
+        return kStatusOK;
+    }
+    // The last packet, lasting until `end` (showing time), or none.
+    AVPacket* last(int64_t end) {
+        if (!held_ || !held_->data) return nullptr;
+        held_->duration = std::max<int64_t>(1, end - held_->pts);
+        av_packet_move_ref(ready_, held_);
+        return ready_;
+    }
+
+  private:
+    AVPacket* held_ = nullptr;
+    AVPacket* ready_ = nullptr;
+};
+
 struct MovieFileWriter::State {
     MovieFileSettings settings;
     AVFormatContext* format = nullptr;
@@ -39,8 +74,6 @@ struct MovieFileWriter::State {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     std::vector<uint8_t> poster;
-    // Each picture's length by its time: encoded packets carry it on.
-    std::map<int64_t, int64_t> durations;
     bool headerWritten = false;
     bool finished = false;
     int64_t end = 0;
@@ -48,6 +81,7 @@ struct MovieFileWriter::State {
     ~State() {
         if (format && headerWritten && !finished) av_write_trailer(format);
         av_packet_free(&packet);
+        av_frame_free(&pending);
         av_frame_free(&frame);
         avcodec_free_context(&video);
         avcodec_free_context(&sound);
@@ -55,25 +89,48 @@ struct MovieFileWriter::State {
         avformat_free_context(format);
     }
 
+    PictureTimer timer;
+    // The last picture given, sent on the next one or, as a key picture, at
+    // the finish: decoded last, it is also shown last, so the last picture
+    // shown has the last decode time and lasts to the movie's end (readers
+    // time a picture by its decode times).
+    AVFrame* pending = nullptr;
+    // Each picture's length by its time: encoded packets carry it on.
+    std::map<int64_t, int64_t> durations;
+
+    Status put(AVCodecContext* encoder, AVStream* stream, AVPacket* p) {
+        av_packet_rescale_ts(p, encoder->time_base, stream->time_base);
+        p->stream_index = stream->index;
+        // The sound comes after every picture: written as it comes, the
+        // muxer's index finds both.
+        const int written = av_write_frame(format, p);
+        av_packet_unref(p);
+        return written < 0 ? kStatusIO : kStatusOK;
+    }
+
     Status writePackets(AVCodecContext* encoder, AVStream* stream, const AVFrame* f) {
         if (avcodec_send_frame(encoder, f) < 0) return kStatusIO;
         for (;;) {
             const int got = avcodec_receive_packet(encoder, packet);
+            if (got == AVERROR_EOF && encoder == video) {
+                AVPacket* last = timer.last(end);
+                return last ? put(video, videoStream, last) : kStatusOK;
+            }
             if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return kStatusOK;
             if (got < 0) return kStatusIO;
-            if (encoder == video) {
-                const auto found = durations.find(packet->pts);
-                if (found != durations.end()) {
-                    packet->duration = found->second;
-                    durations.erase(found);
-                }
+            if (encoder != video) {
+                if (Status status = put(encoder, stream, packet)) return status;
+                continue;
             }
-            av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
-            packet->stream_index = stream->index;
-            // The sound comes after every picture: written as it comes,
-            // the muxer's index finds both.
-            if (av_write_frame(format, packet) < 0) return kStatusIO;
-            av_packet_unref(packet);
+            const auto found = durations.find(packet->pts);
+            if (found != durations.end()) {
+                packet->duration = found->second;
+                durations.erase(found);
+            }
+            AVPacket* ready = nullptr;
+            if (Status status = timer.take(packet, &ready)) return status;
+            if (ready)
+                if (Status status = put(video, videoStream, ready)) return status;
         }
     }
 
@@ -167,6 +224,10 @@ Status MovieFileWriter::create(const std::string& path, const MovieFileSettings&
         v->flags |= AV_CODEC_FLAG_QSCALE;
         v->global_quality = FF_QP2LAMBDA * (31 - std::clamp(settings.quality, 0, 1024) * 30 / 1024);
     } else {
+        // No B-frames: with them the pictures keep their times and the
+        // file its length, but FFmpeg's readers end the last picture at
+        // its decode-order successor's time, and a long last picture is
+        // cut short for them.
         v->max_b_frames = 0;
         const int crf = h264RateFactor(settings.quality);
         if (crf < 0)
@@ -257,13 +318,23 @@ Status MovieFileWriter::addPicture(const Surface& picture, int64_t start, int64_
     s.durations[start] = duration;
     if (s.settings.codec == MovieFileCodec::jpeg) s.frame->quality = s.video->global_quality;
     s.end = start + duration;
-    return s.writePackets(s.video, s.videoStream, s.frame);
+    if (s.settings.codec == MovieFileCodec::jpeg) return s.writePackets(s.video, s.videoStream, s.frame);
+    if (s.pending)
+        if (Status status = s.writePackets(s.video, s.videoStream, s.pending)) return status;
+    av_frame_free(&s.pending);
+    s.pending = av_frame_clone(s.frame);
+    return s.pending ? kStatusOK : kStatusMemory;
 }
 
 Status MovieFileWriter::finish(const std::vector<float>& stereoSound) {
     State& s = *state_;
     if (s.finished) return kStatusParam;
     if (Status status = s.writeHeader()) return status;
+    if (s.pending) {
+        s.pending->pict_type = AV_PICTURE_TYPE_I;
+        if (Status status = s.writePackets(s.video, s.videoStream, s.pending)) return status;
+        av_frame_free(&s.pending);
+    }
     if (Status status = s.writePackets(s.video, s.videoStream, nullptr)) return status;
 
     // The sound, or silence as long as the pictures.
@@ -343,12 +414,42 @@ Status remuxMovie(const std::string& from, const std::string& to, MovieFileForm 
     const int header = avformat_write_header(out, &options);
     av_dict_free(&options);
     if (header < 0) return kStatusIO;
+    // Pictures are timed again as the writer times them (B-frames), each
+    // picture stream up to its showing end.
+    std::vector<std::unique_ptr<PictureTimer>> timers(in->nb_streams);
+    for (unsigned i = 0; i < in->nb_streams; ++i)
+        if (in->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(in->streams[i]->disposition & AV_DISPOSITION_ATTACHED_PIC) &&
+            in->streams[i]->duration > 0)
+            timers[i] = std::make_unique<PictureTimer>();
+    const auto write = [&](AVPacket* p) {
+        const int index = p->stream_index;
+        av_packet_rescale_ts(p, in->streams[index]->time_base, out->streams[index]->time_base);
+        p->stream_index = index;
+        p->pos = -1;
+        return av_interleaved_write_frame(out, p) < 0 ? kStatusIO : kStatusOK;
+    };
     while (av_read_frame(in, packet) >= 0) {
-        const AVStream* source = in->streams[packet->stream_index];
-        av_packet_rescale_ts(packet, source->time_base,
-                             out->streams[packet->stream_index]->time_base);
-        packet->pos = -1;
-        if (av_interleaved_write_frame(out, packet) < 0) return kStatusIO;
+        const int index = packet->stream_index;
+        if (!timers[size_t(index)]) {
+            if (Status status = write(packet)) return status;
+            continue;
+        }
+        AVPacket* ready = nullptr;
+        if (Status status = timers[size_t(index)]->take(packet, &ready)) return status;
+        if (ready) {
+            ready->stream_index = index;
+            if (Status status = write(ready)) return status;
+        }
+    }
+    for (unsigned i = 0; i < in->nb_streams; ++i) {
+        if (!timers[i]) continue;
+        const AVStream* source = in->streams[i];
+        const int64_t start = source->start_time == AV_NOPTS_VALUE ? 0 : source->start_time;
+        if (AVPacket* last = timers[i]->last(start + source->duration)) {
+            last->stream_index = int(i);
+            if (Status status = write(last)) return status;
+        }
     }
     if (av_write_trailer(out) < 0) return kStatusIO;
     return kStatusOK;

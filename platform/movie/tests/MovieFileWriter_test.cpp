@@ -8,8 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
@@ -103,6 +110,107 @@ INSTANTIATE_TEST_SUITE_P(CodecsAndForms, MovieFile,
                          ::testing::Values(std::tuple{MovieFileCodec::h264, MovieFileForm::mov},
                                            std::tuple{MovieFileCodec::h264, MovieFileForm::mp4},
                                            std::tuple{MovieFileCodec::jpeg, MovieFileForm::mov}));
+
+// The picture types of a file's first video stream, in showing order,
+// as libavformat and libavcodec decode them; `lastShownLast` whether the
+// last picture shown is the last one decoded (readers time a picture by
+// the next one's decode time, so the last shown must be it to last to the
+// end).
+std::string PictureTypes(const std::string& path, bool* lastShownLast = nullptr) {
+    int64_t lastPts = INT64_MIN, maxPts = INT64_MIN;
+    AVFormatContext* in = nullptr;
+    AVCodecContext* decoder = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::string types;
+    if (avformat_open_input(&in, path.c_str(), nullptr, nullptr) == 0 &&
+        avformat_find_stream_info(in, nullptr) >= 0) {
+        const AVCodec* codec = nullptr;
+        const int index = av_find_best_stream(in, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        decoder = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+        if (decoder && avcodec_parameters_to_context(decoder, in->streams[index]->codecpar) >= 0 &&
+            avcodec_open2(decoder, codec, nullptr) >= 0) {
+            const auto drain = [&] {
+                while (avcodec_receive_frame(decoder, frame) == 0) {
+                    types += av_get_picture_type_char(frame->pict_type);
+                    av_frame_unref(frame);
+                }
+            };
+            while (av_read_frame(in, packet) >= 0) {
+                if (packet->stream_index == index) {
+                    lastPts = packet->pts;
+                    maxPts = std::max(maxPts, packet->pts);
+                }
+                if (packet->stream_index == index && avcodec_send_packet(decoder, packet) >= 0)
+                    drain();
+                av_packet_unref(packet);
+            }
+            avcodec_send_packet(decoder, nullptr);
+            drain();
+        }
+    }
+    avcodec_free_context(&decoder);
+    avformat_close_input(&in);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    if (lastShownLast) *lastShownLast = lastPts == maxPts;
+    return types;
+}
+
+// H.264 pictures of 1, 3 and 2 s in turn: each keeps its own time, the
+// movie its whole length, and the last picture shown is decoded last.
+TEST(MovieFileWriter, PicturesOfDifferentLengthsKeepTheirPlaces) {
+    plat::testing::TempFolder folder;
+    for (const MovieFileForm form : {MovieFileForm::mov, MovieFileForm::mp4}) {
+        const std::string path = (folder / (form == MovieFileForm::mp4 ? "b.mp4" : "b.mov")).string();
+        MovieFileSettings settings;
+        settings.width = 96;
+        settings.height = 64;
+        settings.form = form;
+        std::unique_ptr<MovieFileWriter> writer;
+        ASSERT_EQ(MovieFileWriter::create(path, settings, &writer), kStatusOK);
+        // A square walking over a grey ground, 1, 3 and 2 s a picture in
+        // turn; its grey tells the pictures apart.
+        constexpr int kPictures = 12;
+        const int64_t lengths[] = {600, 1800, 1200};
+        std::vector<int64_t> starts;
+        int64_t at = 0;
+        for (int i = 0; i < kPictures; ++i) {
+            const uint8_t grey = uint8_t(40 + i * 15);
+            SurfaceRef picture = Solid(96, 64, {grey, grey, grey});
+            for (int y = 20; y < 40; ++y)
+                for (int x = 4 + i * 4; x < 24 + i * 4; ++x)
+                    picture->setPixel(x, y, picture->valueOf({230, 40, 40}));
+            starts.push_back(at);
+            ASSERT_EQ(writer->addPicture(*picture, at, lengths[i % 3]), kStatusOK);
+            at += lengths[i % 3];
+        }
+        ASSERT_EQ(writer->finish({}), kStatusOK);
+        writer.reset();
+
+        bool lastShownLast = false;
+        const std::string types = PictureTypes(path, &lastShownLast);
+        EXPECT_TRUE(lastShownLast) << types;
+        std::unique_ptr<Movie> movie;
+        ASSERT_EQ(Movie::openRange(path, 0, std::filesystem::file_size(path), {}, &movie),
+                  kStatusOK);
+        EXPECT_NEAR(double(movie->durationMs()), double(at) * 1000 / 600, 40.0);
+        for (int i = 0; i < kPictures; ++i) {
+            // Just after its start and just before its end.
+            for (const int64_t ms : {starts[i] * 1000 / 600 + 50,
+                                     (starts[i] + lengths[i % 3]) * 1000 / 600 - 50}) {
+                SurfaceRef picture;
+                int64_t shown = 0;
+                ASSERT_EQ(movie->pictureAt(ms, &picture, &shown), kStatusOK);
+                EXPECT_EQ(shown, starts[i] * 1000 / 600) << i << " at " << ms;
+                const int grey = 40 + i * 15;
+                const RGB seen = picture->colorOf(picture->pixel(90, 60));
+                EXPECT_TRUE(Near(seen, {uint8_t(grey), uint8_t(grey), uint8_t(grey)}, 12))
+                    << i << " at " << ms << ": " << int(seen.r);
+            }
+        }
+    }
+}
 
 TEST(MovieFileWriter, RefusesWhatItCannotWrite) {
     plat::testing::TempFolder folder;
