@@ -12,7 +12,7 @@
 // chooses PAL and Export sends it (buildereditor_sent.png). The folder
 // "Trip" then holds the project file "Trip", "Trip.mlt" naming the clip and
 // "Media/Trip.dv": one PAL DV clip of the show, each slide shown for its
-// time, so at least two slides' worth of pictures. Every wait is for a log
+// time (7 s each), so at least 350 pictures. Every wait is for a log
 // line, a file or the screen; every child it starts is ended before it
 // returns.
 
@@ -181,8 +181,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     while (!streams.empty() && (streams.back() == '\n' || streams.back() == '\r')) streams.pop_back();
     if (streams.rfind("dvvideo,720,576,", 0) != 0) return fail("the clip is not PAL DV: " + streams, log);
     const long pictures = std::atol(streams.c_str() + std::string("dvvideo,720,576,").size());
-    // Two slides, each shown for at least a second.
-    if (pictures < 50) return fail("the clip is shorter than two slides: " + streams, log);
+    // Two slides of the builder's 7 s each, at 25 pictures a second, and
+    // the transitions between them.
+    if (pictures < 2 * 7 * 25) return fail("the clip is shorter than the two slides: " + streams, log);
 
     from = log.size();
     chord(dpy, "q");
