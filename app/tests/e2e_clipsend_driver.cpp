@@ -15,52 +15,21 @@
 // is in its home. Every wait is for a log line, a file or the screen;
 // every child it starts is ended before it returns.
 
-#include "platform/core/Status.h" // before X11, whose Status is a macro
-
-#include "app/tests/e2e_menubar.h"
-#include "app/tests/e2e_tool_steps.h"
-#include "platform/display/tests/e2e_screenshot.h"
+#include "app/tests/e2e_video_project.h"
 
 #include <X11/keysym.h>
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 using namespace e2e;
 using namespace e2e::easel;
-namespace fs = std::filesystem;
+using namespace e2e::video;
 
-constexpr auto kWait = std::chrono::seconds(60);
-constexpr int kFileMenu = 2;
-// File > Send to a Video Editor…: nine rows and two separators down.
-constexpr int kSendItems = 9, kSendSeparators = 2;
-// The panel's PAL radio button and its Export button, in the window.
-constexpr int kPalX = 300, kPalY = 338, kSendX = 482, kSendY = 469;
 // Where the panel shows its notice about a name already there.
 constexpr int kNoticeX = 150, kNoticeY = 150, kNoticeWidth = 340, kNoticeHeight = 100;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-// Runs a tool with its output into `out`; true when it ended with 0.
-bool runTool(const std::vector<std::string>& args, const fs::path& out) {
-    std::string command;
-    for (const auto& a : args) command += "'" + a + "' ";
-    command += "> '" + out.string() + "' 2>/dev/null";
-    Child tool;
-    if (!spawn(tool, {"/bin/sh", "-c", command}, {"PATH=/usr/bin:/bin"}, STDERR_FILENO)) return false;
-    const int status = waitForExit(tool, Clock::now() + std::chrono::seconds(60));
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 std::string clipsendListing(const fs::path& folder) {
     std::string names;
@@ -104,40 +73,19 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     std::string log;
     Window window = 0;
     Area canvas;
-    const fs::path temporary = home / "tmp";
-    fs::create_directories(temporary);
-    if (!openEasel(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, program, log, window,
-                   canvas, {"TMPDIR=" + temporary.string()}))
-        return 1;
+    if (!openEaselWithTemporary(dpy, displayName, bundle, home, program, log, window, canvas)) return 1;
     const int restX = canvas.left + canvas.width + 40, restY = canvas.top + canvas.height - 10;
-    drag(dpy, window,
-         {{canvas.x(0.1), canvas.y(0.2)}, {canvas.x(0.3), canvas.y(0.8)}, {canvas.x(0.5), canvas.y(0.2)},
-          {canvas.x(0.7), canvas.y(0.8)}, {canvas.x(0.9), canvas.y(0.2)}});
-    moveTo(dpy, window, restX, restY);
-    const Pixels drawn = settled(dpy, window, canvas, Clock::now() + kWait);
+    const Pixels drawn = drawZigzag(dpy, window, canvas);
     if (whiteCount(drawn) == drawn.size()) return fail("the pencil drew nothing", log);
     savePixels(drawn, canvas, shots / "clipsend_canvas.png");
 
     if (!chooseFromMenu(dpy, window, program, log, kFileMenu, kSendItems, kSendSeparators, "120")) return 1;
     saveSettledWindowPNG(dpy, window, (shots / "clipsend_panel.png").string());
-    tap(dpy, keycodeNamed(dpy, "BackSpace"));
-    typeLetters(dpy, "Sun");
-    moveTo(dpy, window, kPalX, kPalY);
-    click(dpy);
-    saveSettledWindowPNG(dpy, window, (shots / "clipsend_pal.png").string());
+    const fs::path project = sendOnPAL(dpy, window, program, log, "Sun", shots / "clipsend_pal.png",
+                                       shots / "clipsend_failed.png");
+    if (project.empty()) return 1;
+    const std::string prefix = kSentPrefix;
     size_t from = log.size();
-    moveTo(dpy, window, kSendX, kSendY);
-    click(dpy);
-    const std::string prefix = "video editor: ";
-    const std::string sent = readLine(program.out, prefix, log, Clock::now() + std::chrono::seconds(120), from);
-    if (sent.empty()) {
-        saveSettledWindowPNG(dpy, window, (shots / "clipsend_failed.png").string());
-        return fail("Send to a Video Editor ended with no word", log);
-    }
-    const size_t open = sent.rfind(" (");
-    const fs::path project = sent.substr(sent.find(prefix) + prefix.size(), open - sent.find(prefix) - prefix.size());
-    if (sent.substr(open) != " (0)") return fail("the send failed: " + sent, log);
-    if (project.filename() != "Sun") return fail("the project is not \"Sun\": " + sent, log);
     moveTo(dpy, window, restX, restY);
     saveSettledWindowPNG(dpy, window, (shots / "clipsend_sent.png").string());
 

@@ -735,6 +735,14 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgExportMovie:
         ExportAsMovie();
         return;
+    case kMsgVideoEditor:
+        if (GetCanvasMedia()) {
+            SendToVideoEditor();
+        } else {
+            plat::logf(plat::LogLevel::Info, "builder: no video-editor export here");
+            alert("ContentStrings", "NotReadyYet", kAlertOK);
+        }
+        return;
     case kMsgHelpButton:
     case kMsgHelpKey:
         StartHelp();
@@ -775,7 +783,6 @@ void RPicker::ListenToMessage(RMessage& message, int value) {
     case kMsgBackgroundMusic:
     case kMsgMusicImport:
     case kMsgImportMedia:
-    case kMsgVideoEditor:
     case kMsgPublish:
         // Their windows come later: the child is told, nothing changes.
         plat::logf(plat::LogLevel::Info, "builder: command %u not ready yet",
@@ -1305,6 +1312,37 @@ void RPicker::ExportThroughMedia(int16_t kind, bool movie) {
         else if (result == kExportChangedOutside)
             answer = alert("FileStrings", "CantExportFile_ModifiedOutside", kAlertExportAs, chosen);
         if (answer != kAnswerExportAs) return;
+    }
+}
+
+void RPicker::SendToVideoEditor() {
+    constexpr int16_t kAlertExportAs = 4119, kAnswerExportAs = 4;
+    RCanvasMedia* media = GetCanvasMedia();
+    RDocument* document = Document();
+    if (!media || !document) return;
+    fileSpec destination = document->GetFile();
+    const RParamText slideshow("slideshow", document->GetName().c_str());
+    for (;;) {
+        const int32_t result = media->ExportToIMovie(&destination);
+        plat::logf(result ? plat::LogLevel::Error : plat::LogLevel::Info,
+                   "builder: video editor (%d)", int(result));
+        if (result == 0) return;
+        const std::string chosen = fs::path(destination.path()).filename().string();
+        if (result == kVideoEditorChangedOutside) {
+            if (alert("FileStrings", "CantExportFile_ModifiedOutside", kAlertExportAs, chosen) ==
+                kAnswerExportAs)
+                continue;
+        } else if (result == kVideoEditorNoLocation) {
+            alert("FileStrings", "CantSaveFile_TooLongPath", kAlertOK, chosen);
+        } else if (result == kVideoEditorMissing) {
+            alert("iMovie", "noiMovie", kAlertOK);
+        } else if (result == kVideoEditorNoAccess) {
+            alert("FileStrings", "CantExportProject_NoAccess", kAlertOK, chosen);
+        } else {
+            const RParamText file("file", chosen.c_str());
+            PaintZoneReportFileError(result, 0);
+        }
+        return;
     }
 }
 

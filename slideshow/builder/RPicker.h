@@ -213,6 +213,10 @@ class RPicker : public RModule, public IPickerView {
     // slide-show movie. (Export as a Movie… has its own panel.)
     static constexpr int16_t kExportKindShow = 18;
     void ExportThroughMedia(int16_t kind, bool movie);
+    // File > Send to a Video Editor…: the show through the program's export
+    // job (its panel, then the project writer); a failure is told, a
+    // destination changed meanwhile asks, and EXPORT AS tries again.
+    void SendToVideoEditor();
     // The strip's two views: 0 every card with its transition picture and
     // time label as buttons, 1 the pictures alone, a card's buttons shown
     // while the pointer is over it. Switched by the view button; the view

@@ -16,6 +16,7 @@
 #include "interface/scrollers/RBBitmapScroller.h"
 #include "interface/scrollers/RBMOBitmapScroller.h"
 #include "paintzone/canvas/RCanvasMedia.h"
+#include "framework/text/RParamText.h"
 #include "slideshow/document/RDocument.h"
 #include "framework/printing/dcPrint.h"
 #include "framework/tests/printing/PrintTestSetup.h"
@@ -419,7 +420,7 @@ TEST_F(Builder, CommandsWhoseWindowsComeLaterSaySoAndChangeNothing) {
     select(0);
     for (uint32_t id : {RPicker::kMsgTransitionDialog, RPicker::kMsgTimingDialog,
                         RPicker::kMsgOptionsDialog, RPicker::kMsgBackgroundMusic, RPicker::kMsgMusicImport,
-                        RPicker::kMsgImportMedia, RPicker::kMsgVideoEditor, RPicker::kMsgPublish}) {
+                        RPicker::kMsgImportMedia, RPicker::kMsgPublish}) {
         alerts.clear();
         say(id);
         EXPECT_EQ(alerts.size(), 1u) << id;
@@ -827,8 +828,18 @@ struct FakeExportJob : RCanvasMedia {
         if (!results.empty()) results.pop_front();
         return result;
     }
-    int32_t ExportToIMovie(fileSpec*) override { return 0; }
+    int32_t ExportToIMovie(fileSpec* path) override {
+        const plat::StringRef show = RParamText::Find("slideshow");
+        editorSends.push_back(std::string(path && path->path() ? path->path() : "") + " " +
+                              (show ? show->utf8() : std::string()));
+        if (path) *path = fileSpec("/tmp/Trip", fileEncodingPOSIX);
+        const int32_t result = editorResults.empty() ? 0 : editorResults.front();
+        if (!editorResults.empty()) editorResults.pop_front();
+        return result;
+    }
     bool RunWindow(const char*) override { return false; }
+    std::vector<std::string> editorSends;
+    std::deque<int32_t> editorResults;
     bool RunMovieFrameWindow(int32_t*, fileSpec*) override { return false; }
     std::vector<int16_t> kinds;
     std::vector<ExportRequest> requests;
@@ -857,6 +868,51 @@ TEST_F(Builder, ExportGoesThroughTheExportJobAndAsksAgainAfterAChangedDestinatio
     EXPECT_EQ(job.requests[2].option, 1);
     EXPECT_EQ(job.requests[2].fixed, 1);
     SetCanvasMedia(before);
+}
+
+// Send to a Video Editor… hands the show to the export job's video-editor
+// export (its file and name); each failure is told, a destination changed
+// meanwhile asks and EXPORT AS sends again.
+TEST_F(Builder, SendToAVideoEditorHandsTheShowToTheExportJob) {
+    show({1, 2});
+    const std::string file = document().GetFile().path() ? document().GetFile().path() : "";
+    const std::string sent = file + " " + document().GetName();
+    struct Case {
+        std::deque<int32_t> results;
+        std::deque<int16_t> answers;
+        size_t sends;
+        std::string told;
+    } cases[] = {
+        {{0}, {}, 1, ""},
+        {{kVideoEditorMissing}, {}, 1, "noiMovie 4"},
+        {{kVideoEditorNoLocation}, {}, 1, "CantSaveFile_TooLongPath 4"},
+        {{kVideoEditorNoAccess}, {}, 1, "CantExportProject_NoAccess 4"},
+        {{kVideoEditorChangedOutside}, {1}, 1, "CantExportFile_ModifiedOutside 4119"},
+        {{kVideoEditorChangedOutside, 0}, {4}, 2, "CantExportFile_ModifiedOutside 4119"},
+    };
+    for (const Case& c : cases) {
+        FakeExportJob job;
+        RCanvasMedia* before = SetCanvasMedia(&job);
+        job.editorResults = c.results;
+        answers = c.answers;
+        alerts.clear();
+        say(RPicker::kMsgVideoEditor);
+        SetCanvasMedia(before);
+        ASSERT_EQ(job.editorSends.size(), c.sends) << c.told;
+        EXPECT_EQ(job.editorSends[0], sent);
+        if (c.sends > 1) {
+            EXPECT_EQ(job.editorSends[1], "/tmp/Trip " + document().GetName());
+        }
+        if (c.told.empty()) {
+            EXPECT_TRUE(alerts.empty()) << alerts[0];
+        } else {
+            ASSERT_EQ(alerts.size(), 1u) << c.told;
+            EXPECT_TRUE(alerted(c.told)) << alerts[0];
+        }
+        EXPECT_TRUE(job.kinds.empty()) << "the export panel is not the video editor's";
+    }
+    EXPECT_EQ(places(), "1 2");
+    EXPECT_FALSE(documents.undo.CanUndo());
 }
 
 TEST_F(Builder, ExportAsAMovieNamesTheMovieAfterTheShowAndTellsAFailure) {
