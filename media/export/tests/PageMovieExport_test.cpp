@@ -230,4 +230,62 @@ TEST_F(PageMovie, ProgressIsShownAndACancelLeavesNoFile) {
     }
 }
 
+// The quiet writer for publishing: no progress, the spoken text in it, an
+// H.264 QuickTime movie at the canvas's size whatever was exported before.
+TEST_F(PageMovie, TheQuietWriterShowsNothingAndWritesH264) {
+    const dcRect where{100, 100, 200, 130};
+    PaintingEditor editor(u"hello", where, 0x0000FF);
+    auto* text = static_cast<RTextPageObject*>(CreatePageObject(
+        data->NextObjectId(kTextObjectType), kTextObjectType, &where, 0, nullptr, data));
+    text->SetEditor(&editor);
+    data->AppendObject(text);
+    SetSpeechHandler(std::make_unique<exporttest::ToneSpeech>(6000));
+    ProgressScript script;
+    ProgressScript::current = &script;
+    const MovieExportProgress previous = SetMovieExportProgress(&ProgressScript::Call);
+    const fileSpec out(Path("quiet.mov").c_str(), fileEncodingPOSIX);
+    EXPECT_EQ(WritePageMovie(*page, out, 0), 0);
+    SetMovieExportProgress(previous);
+    SetSpeechHandler(nullptr);
+    EXPECT_TRUE(script.calls.empty());
+    auto movie = Open(out.path());
+    ASSERT_TRUE(movie && movie->hasSound());
+    EXPECT_EQ(movie->width(), 600);
+    EXPECT_EQ(movie->height(), 452);
+    EXPECT_NEAR(double(movie->durationMs()), 6000.0, 70.0);
+    EXPECT_TRUE(Near(At(*movie, 2500, 400, 300), 0x2050E0));
+    std::string probe;
+    const std::string command = "ffprobe -v error -show_entries stream=codec_name:format=format_name"
+                                " -of default=nw=1 '" + std::string(out.path()) + "' 2>&1";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) probe += buffer;
+        pclose(pipe);
+    }
+    EXPECT_NE(probe.find("codec_name=h264"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("format_name=mov"), std::string::npos) << probe;
+}
+
+TEST_F(PageMovie, TheQuietWriterAnswersItsFailures) {
+    const std::string folder = Path("taken.mov");
+    fs::create_directory(folder);
+    const struct {
+        const char* name;
+        std::string path;
+        int32_t status;
+    } cases[] = {
+        {"no destination", "", kMovieBadArguments},
+        {"a folder that is not there", Path("gone/page.mov"), kMovieBadArguments},
+        {"a folder in the way", folder, -36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fileSpec out = c.path.empty() ? fileSpec() : fileSpec(c.path.c_str(), fileEncodingPOSIX);
+        EXPECT_EQ(WritePageMovie(*page, out, 0), c.status);
+    }
+    EXPECT_FALSE(fs::exists(Path("gone")));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
 } // namespace
