@@ -453,6 +453,7 @@ PageMovieResult WritePageAsMovie(RPageData& page, const RPage* speaker, const fi
     const RAppState* modes = GetModeRecord();
     int32_t status = 0;
     {
+        const WatchCursor watch;
         RMovieComponent writer({0, 0}, MovieFrameSize(small));
         if (DestinationChanged(destination)) status = kChangedOutside;
         if (status == 0 && (status = CreateMovieFile(path)) == 0) RememberDestination(destination);

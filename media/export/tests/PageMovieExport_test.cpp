@@ -6,6 +6,8 @@
 
 #include "audio/SoundContainer.h"
 #include "documents/pages/RTextPageObject.h"
+#include "framework/cursors/CMCursorManager.h"
+#include "framework/cursors/dcCursor.h"
 #include "media/export/ExportDestination.h"
 #include "media/export/PageFrameRenderer.h"
 #include "media/export/tests/PaintedPage.h"
@@ -186,13 +188,16 @@ TEST_F(PageMovie, AFailureLeavesNoFile) {
 }
 
 // The progress the child sees: stages 0, then 1 rising to the whole, then
-// 2; a cancel on the frames or at 100 % after writing leaves no file.
+// 2, under the watch cursor; a cancel on the frames or at 100 % after
+// writing leaves no file.
 struct ProgressScript {
     int cancelAtCall = -1; // the stage-1 call that answers "cancel"
     std::vector<std::pair<int16_t, int32_t>> calls;
     static ProgressScript* current;
+    bool watchShown = true; // the watch was the cursor at every call
     static int16_t Call(int16_t stage, int32_t fraction) {
         current->calls.emplace_back(stage, fraction);
+        current->watchShown &= dcGetCursor() == dcCursorNumber(dcCursorWatch);
         if (stage != 1) return 0;
         const int ones = int(std::count_if(current->calls.begin(), current->calls.end(),
                                            [](const auto& c) { return c.first == 1; }));
@@ -210,6 +215,7 @@ TEST_F(PageMovie, ProgressIsShownAndACancelLeavesNoFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProgressScript script{c.cancelAt, {}};
+        dcSetCursor(dcCursorNumber(dcCursorIBeam), nullptr, nullptr, kCMContentRegion);
         ProgressScript::current = &script;
         const MovieExportProgress previous = SetMovieExportProgress(&ProgressScript::Call);
         const fileSpec out(Path("progress.mov").c_str(), fileEncodingPOSIX);
@@ -219,6 +225,9 @@ TEST_F(PageMovie, ProgressIsShownAndACancelLeavesNoFile) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.text, nullptr);
         EXPECT_EQ(fs::exists(out.path()), c.status == 0);
+        // The watch while it was written, the arrow after, also on a cancel.
+        EXPECT_TRUE(script.watchShown);
+        EXPECT_EQ(dcGetCursor(), dcCursorNumber(dcCursorArrow));
         ASSERT_GE(script.calls.size(), 3u);
         EXPECT_EQ(script.calls.front().first, 0);
         EXPECT_EQ(script.calls.back().first, 2);
