@@ -71,6 +71,16 @@ class PageMovie : public exporttest::PaintedPageTest {
         return std::abs(a.r - int(rgb >> 16 & 0xFF)) <= 30 &&
                std::abs(a.g - int(rgb >> 8 & 0xFF)) <= 30 && std::abs(a.b - int(rgb & 0xFF)) <= 30;
     }
+    // A text object saying "hello" on the page.
+    void AddText() {
+        const dcRect where{100, 100, 200, 130};
+        editor = std::make_unique<PaintingEditor>(u"hello", where, 0x0000FF);
+        auto* text = static_cast<RTextPageObject*>(CreatePageObject(
+            data->NextObjectId(kTextObjectType), kTextObjectType, &where, 0, nullptr, data));
+        text->SetEditor(editor.get());
+        data->AppendObject(text);
+    }
+    std::unique_ptr<PaintingEditor> editor;
     // A sound object of a 440 Hz tone of the length on the page.
     void AddSound(int ms) {
         const std::vector<uint8_t> block = exporttest::ToneContainer(ms);
@@ -151,12 +161,7 @@ TEST_F(PageMovie, AMovieOnThePageIsSeenAndHeardAtItsTime) {
 }
 
 TEST_F(PageMovie, ItsTextIsSpokenIntoItAndLengthensIt) {
-    const dcRect where{100, 100, 200, 130};
-    PaintingEditor editor(u"hello", where, 0x0000FF);
-    auto* text = static_cast<RTextPageObject*>(CreatePageObject(
-        data->NextObjectId(kTextObjectType), kTextObjectType, &where, 0, nullptr, data));
-    text->SetEditor(&editor);
-    data->AppendObject(text);
+    AddText();
     auto owned = std::make_unique<exporttest::ToneSpeech>(6000);
     exporttest::ToneSpeech* speech = owned.get();
     SetSpeechHandler(std::move(owned));
@@ -242,12 +247,7 @@ TEST_F(PageMovie, ProgressIsShownAndACancelLeavesNoFile) {
 // The quiet writer for publishing: no progress, the spoken text in it, an
 // H.264 QuickTime movie at the canvas's size whatever was exported before.
 TEST_F(PageMovie, TheQuietWriterShowsNothingAndWritesH264) {
-    const dcRect where{100, 100, 200, 130};
-    PaintingEditor editor(u"hello", where, 0x0000FF);
-    auto* text = static_cast<RTextPageObject*>(CreatePageObject(
-        data->NextObjectId(kTextObjectType), kTextObjectType, &where, 0, nullptr, data));
-    text->SetEditor(&editor);
-    data->AppendObject(text);
+    AddText();
     SetSpeechHandler(std::make_unique<exporttest::ToneSpeech>(6000));
     ProgressScript script;
     ProgressScript::current = &script;
