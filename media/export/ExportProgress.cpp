@@ -1,6 +1,9 @@
 // The export's progress: stages nest as shares of one bar of 0 ... 100 %.
 #include "media/export/ExportProgress.h"
 
+#include "framework/cursors/CMCursorManager.h"
+#include "framework/cursors/dcCursor.h"
+
 #include <algorithm>
 
 namespace Pictorion {
@@ -76,6 +79,14 @@ int32_t ExportProgress::SetStageProgress(double percent) {
 
 int32_t ExportProgress::Advance(double percent) {
     return SetStageProgress(progress_ + percent);
+}
+
+WatchCursor::WatchCursor() {
+    dcSetCursor(dcCursorNumber(dcCursorWatch), nullptr, nullptr, kCMContentRegion);
+}
+
+WatchCursor::~WatchCursor() {
+    dcSetCursor(dcCursorNumber(dcCursorArrow), nullptr, nullptr, kCMContentRegion);
 }
 
 } // namespace Pictorion

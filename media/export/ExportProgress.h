@@ -66,4 +66,13 @@ class ExportProgress {
     bool cancelled_ = false;
 };
 
+// The watch as the cursor while a movie is written, the arrow again after.
+class WatchCursor {
+  public:
+    WatchCursor();
+    ~WatchCursor();
+    WatchCursor(const WatchCursor&) = delete;
+    WatchCursor& operator=(const WatchCursor&) = delete;
+};
+
 } // namespace Pictorion

@@ -453,6 +453,7 @@ PageMovieResult WritePageAsMovie(RPageData& page, const RPage* speaker, const fi
     const RAppState* modes = GetModeRecord();
     int32_t status = 0;
     {
+        const WatchCursor watch;
         RMovieComponent writer({0, 0}, MovieFrameSize(small));
         if (DestinationChanged(destination)) status = kChangedOutside;
         if (status == 0 && (status = CreateMovieFile(path)) == 0) RememberDestination(destination);
@@ -485,6 +486,33 @@ PageMovieResult WritePageAsMovie(RPageData& page, const RPage* speaker, const fi
 }
 
 } // namespace
+
+int32_t WritePageMovie(RPage& page, const fileSpec& file, int16_t option) {
+    if (!file.isValid()) return kMovieBadArguments;
+    RPageData* data = page.GetPageData();
+    if (!data) return kFrameNoMemory;
+    const std::string path = file.path();
+    // Made empty first, so that a folder or a locked place answers the
+    // file layer's code before any frame is drawn.
+    const bool created = file.exists() != 0;
+    if (int32_t status = CreateMovieFile(path)) return status;
+    const RAppState* modes = GetModeRecord();
+    int32_t status = 0;
+    {
+        RMovieComponent writer({0, 0}, MovieFrameSize(0));
+        uint32_t duration = GetPageMovieDuration(*data);
+        SpokenText spoken;
+        if (MovieIncludes(modes, &RAppState::speechState, false) && SpeakPageToFile(page, &spoken))
+            duration = std::max(duration, spoken.lengthMs);
+        status = ExportPageFrames(writer, *data, option,
+                                  MovieIncludes(modes, &RAppState::attachedSounds, false), 0,
+                                  duration, &spoken, false);
+        if (status == 0) status = writer.WriteToFile(file, 2);
+    }
+    // A movie that could not be written leaves no file of its own behind.
+    if (status != 0 && created) RemoveMovieFile(path);
+    return status;
+}
 
 PageMovieResult ExportPageAsMovie(RPageData& page, const fileSpec& destination, int16_t option,
                                   int16_t small) {

@@ -82,6 +82,12 @@ PageMovieResult ExportPageAsMovie(RPageData& page, const fileSpec& destination, 
 PageMovieResult ExportPageAsMovie(RPage& page, const fileSpec& destination, int16_t option,
                                   int16_t small);
 
+// The same walk without progress, destination checks or messages, for
+// publishing: always a QuickTime movie at the canvas's size with the
+// spoken text as above; the raw status. A file it made is taken away on
+// failure.
+int32_t WritePageMovie(RPage& page, const fileSpec& file, int16_t option);
+
 // What a page movie's failure shows and answers: the callers act only on
 // 10308 (changed by someone else), so the rest answer 0 once shown.
 PageMovieResult MapPageMovieStatus(int32_t status);

@@ -418,6 +418,7 @@ PageMovieResult ExportSlideShowAsMovie(RDocument& document, const fileSpec& dest
     const std::string path = destination.path();
     int32_t status = 0;
     {
+        const WatchCursor watch;
         RMovieComponent writer({0, 0}, MovieFrameSize(small));
         status = GuardedWalk(document, writer, option, destination, true);
         if (status == 0 && DestinationChanged(destination)) status = kChangedOutside;

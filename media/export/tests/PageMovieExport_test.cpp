@@ -6,6 +6,8 @@
 
 #include "audio/SoundContainer.h"
 #include "documents/pages/RTextPageObject.h"
+#include "framework/cursors/CMCursorManager.h"
+#include "framework/cursors/dcCursor.h"
 #include "media/export/ExportDestination.h"
 #include "media/export/PageFrameRenderer.h"
 #include "media/export/tests/PaintedPage.h"
@@ -69,6 +71,16 @@ class PageMovie : public exporttest::PaintedPageTest {
         return std::abs(a.r - int(rgb >> 16 & 0xFF)) <= 30 &&
                std::abs(a.g - int(rgb >> 8 & 0xFF)) <= 30 && std::abs(a.b - int(rgb & 0xFF)) <= 30;
     }
+    // A text object saying "hello" on the page.
+    void AddText() {
+        const dcRect where{100, 100, 200, 130};
+        editor = std::make_unique<PaintingEditor>(u"hello", where, 0x0000FF);
+        auto* text = static_cast<RTextPageObject*>(CreatePageObject(
+            data->NextObjectId(kTextObjectType), kTextObjectType, &where, 0, nullptr, data));
+        text->SetEditor(editor.get());
+        data->AppendObject(text);
+    }
+    std::unique_ptr<PaintingEditor> editor;
     // A sound object of a 440 Hz tone of the length on the page.
     void AddSound(int ms) {
         const std::vector<uint8_t> block = exporttest::ToneContainer(ms);
@@ -149,12 +161,7 @@ TEST_F(PageMovie, AMovieOnThePageIsSeenAndHeardAtItsTime) {
 }
 
 TEST_F(PageMovie, ItsTextIsSpokenIntoItAndLengthensIt) {
-    const dcRect where{100, 100, 200, 130};
-    PaintingEditor editor(u"hello", where, 0x0000FF);
-    auto* text = static_cast<RTextPageObject*>(CreatePageObject(
-        data->NextObjectId(kTextObjectType), kTextObjectType, &where, 0, nullptr, data));
-    text->SetEditor(&editor);
-    data->AppendObject(text);
+    AddText();
     auto owned = std::make_unique<exporttest::ToneSpeech>(6000);
     exporttest::ToneSpeech* speech = owned.get();
     SetSpeechHandler(std::move(owned));
@@ -186,13 +193,16 @@ TEST_F(PageMovie, AFailureLeavesNoFile) {
 }
 
 // The progress the child sees: stages 0, then 1 rising to the whole, then
-// 2; a cancel on the frames or at 100 % after writing leaves no file.
+// 2, under the watch cursor; a cancel on the frames or at 100 % after
+// writing leaves no file.
 struct ProgressScript {
     int cancelAtCall = -1; // the stage-1 call that answers "cancel"
     std::vector<std::pair<int16_t, int32_t>> calls;
     static ProgressScript* current;
+    bool watchShown = true; // the watch was the cursor at every call
     static int16_t Call(int16_t stage, int32_t fraction) {
         current->calls.emplace_back(stage, fraction);
+        current->watchShown &= dcGetCursor() == dcCursorNumber(dcCursorWatch);
         if (stage != 1) return 0;
         const int ones = int(std::count_if(current->calls.begin(), current->calls.end(),
                                            [](const auto& c) { return c.first == 1; }));
@@ -210,6 +220,7 @@ TEST_F(PageMovie, ProgressIsShownAndACancelLeavesNoFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ProgressScript script{c.cancelAt, {}};
+        dcSetCursor(dcCursorNumber(dcCursorIBeam), nullptr, nullptr, kCMContentRegion);
         ProgressScript::current = &script;
         const MovieExportProgress previous = SetMovieExportProgress(&ProgressScript::Call);
         const fileSpec out(Path("progress.mov").c_str(), fileEncodingPOSIX);
@@ -219,6 +230,9 @@ TEST_F(PageMovie, ProgressIsShownAndACancelLeavesNoFile) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.text, nullptr);
         EXPECT_EQ(fs::exists(out.path()), c.status == 0);
+        // The watch while it was written, the arrow after, also on a cancel.
+        EXPECT_TRUE(script.watchShown);
+        EXPECT_EQ(dcGetCursor(), dcCursorNumber(dcCursorArrow));
         ASSERT_GE(script.calls.size(), 3u);
         EXPECT_EQ(script.calls.front().first, 0);
         EXPECT_EQ(script.calls.back().first, 2);
@@ -228,6 +242,59 @@ TEST_F(PageMovie, ProgressIsShownAndACancelLeavesNoFile) {
         for (size_t i = 2; i + 1 < script.calls.size(); ++i)
             EXPECT_GE(script.calls[i].second, script.calls[i - 1].second);
     }
+}
+
+// The quiet writer for publishing: no progress, the spoken text in it, an
+// H.264 QuickTime movie at the canvas's size whatever was exported before.
+TEST_F(PageMovie, TheQuietWriterShowsNothingAndWritesH264) {
+    AddText();
+    SetSpeechHandler(std::make_unique<exporttest::ToneSpeech>(6000));
+    ProgressScript script;
+    ProgressScript::current = &script;
+    const MovieExportProgress previous = SetMovieExportProgress(&ProgressScript::Call);
+    const fileSpec out(Path("quiet.mov").c_str(), fileEncodingPOSIX);
+    EXPECT_EQ(WritePageMovie(*page, out, 0), 0);
+    SetMovieExportProgress(previous);
+    SetSpeechHandler(nullptr);
+    EXPECT_TRUE(script.calls.empty());
+    auto movie = Open(out.path());
+    ASSERT_TRUE(movie && movie->hasSound());
+    EXPECT_EQ(movie->width(), 600);
+    EXPECT_EQ(movie->height(), 452);
+    EXPECT_NEAR(double(movie->durationMs()), 6000.0, 70.0);
+    EXPECT_TRUE(Near(At(*movie, 2500, 400, 300), 0x2050E0));
+    std::string probe;
+    const std::string command = "ffprobe -v error -show_entries stream=codec_name:format=format_name"
+                                " -of default=nw=1 '" + std::string(out.path()) + "' 2>&1";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, pipe)) probe += buffer;
+        pclose(pipe);
+    }
+    EXPECT_NE(probe.find("codec_name=h264"), std::string::npos) << probe;
+    EXPECT_NE(probe.find("format_name=mov"), std::string::npos) << probe;
+}
+
+TEST_F(PageMovie, TheQuietWriterAnswersItsFailures) {
+    const std::string folder = Path("taken.mov");
+    fs::create_directory(folder);
+    const struct {
+        const char* name;
+        std::string path;
+        int32_t status;
+    } cases[] = {
+        {"no destination", "", kMovieBadArguments},
+        {"a folder that is not there", Path("gone/page.mov"), kMovieBadArguments},
+        {"a folder in the way", folder, -36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fileSpec out = c.path.empty() ? fileSpec() : fileSpec(c.path.c_str(), fileEncodingPOSIX);
+        EXPECT_EQ(WritePageMovie(*page, out, 0), c.status);
+    }
+    EXPECT_FALSE(fs::exists(Path("gone")));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "documents/pages/RTextPageObject.h"
 #include "documents/prefs/RAppState.h"
 #include "documents/prefs/RGlobalSave.h"
+#include "framework/cursors/dcCursor.h"
 #include "media/export/tests/PaintedPage.h"
 #include "media/export/ExportDestination.h"
 #include "media/export/PageFrameRenderer.h"
@@ -391,7 +392,10 @@ TEST_F(SlideShowMovie, FailuresAndCancelsLeaveNoFile) {
     // after writing.
     static int cancelAt, calls;
     static std::vector<int32_t> shown;
+    static bool watchShown;
+    watchShown = true;
     auto dialog = [](int16_t stage, int32_t fraction) -> int16_t {
+        watchShown &= dcGetCursor() == dcCursorNumber(dcCursorWatch);
         if (stage != 1) return 0;
         shown.push_back(fraction);
         return ++calls == cancelAt ? 1 : 0;
@@ -413,6 +417,9 @@ TEST_F(SlideShowMovie, FailuresAndCancelsLeaveNoFile) {
         EXPECT_EQ(r.status, -128) << at;
         EXPECT_EQ(r.text, nullptr);
         EXPECT_FALSE(fs::exists(out.path())) << at;
+        // The watch while the show was written, the arrow after the cancel.
+        EXPECT_TRUE(watchShown) << at;
+        EXPECT_EQ(dcGetCursor(), dcCursorNumber(dcCursorArrow)) << at;
     }
 }
 
