@@ -43,7 +43,7 @@ OSStatus AUInputBase::AttachSource() {
             const CAStreamBasicDescription& format = mSource->GetSourceFormat();
             if (!(format == mInputFormat)) {
                 mInputFormat = format;
-                propertyChanged(plat::kUnitPropStreamFormat, plat::kUnitScopeInput, 0);
+                mFormatNotice = true;
             }
             return 0;
         } catch (...) {
@@ -71,9 +71,17 @@ plat::UnitStatus AUInputBase::renderBus(uint32_t& flags, const plat::UnitTimeSta
     });
 }
 
+void AUInputBase::TellFormatChange() {
+    if (mFormatNotice.exchange(false))
+        propertyChanged(plat::kUnitPropStreamFormat, plat::kUnitScopeInput, 0);
+}
+
 plat::UnitStatus AUInputBase::initializeUnit() {
-    CAMutex::Locker lock(mPropertyGuard);
-    AttachSource(); // a missing or unreadable source is heard as silence
+    {
+        CAMutex::Locker lock(mPropertyGuard);
+        AttachSource(); // a missing or unreadable source is heard as silence
+    }
+    TellFormatChange();
     return plat::kUnitOK;
 }
 
@@ -147,10 +155,15 @@ plat::UnitStatus AUInputBase::setUnitProperty(uint32_t id, uint32_t scope, uint3
     }
     case kAUInputPropSourceFactory: {
         if (!data || size != sizeof(AUSourceFactory)) return plat::kUnitParam;
-        CAMutex::Locker lock(mPropertyGuard);
-        DetachSource();
-        std::memcpy(&mSourceFactory, data, sizeof mSourceFactory);
-        return AttachSource();
+        OSStatus status = 0;
+        {
+            CAMutex::Locker lock(mPropertyGuard);
+            DetachSource();
+            std::memcpy(&mSourceFactory, data, sizeof mSourceFactory);
+            status = AttachSource();
+        }
+        TellFormatChange();
+        return status;
     }
     default:
         return plat::kUnitErrInvalidProperty;
@@ -160,14 +173,17 @@ plat::UnitStatus AUInputBase::setUnitProperty(uint32_t id, uint32_t scope, uint3
 plat::UnitStatus AUInputBase::changeStreamFormat(uint32_t scope, uint32_t, const plat::StreamFormat&,
                                                  const plat::StreamFormat& newFormat) {
     if (scope != plat::kUnitScopeOutput) return plat::kUnitErrInvalidScope;
-    CAMutex::Locker lock(mPropertyGuard);
-    const bool attached = mSource != nullptr;
-    DetachSource();
-    for (auto& format : formats(plat::kUnitScopeInput))
-        format = newFormat;
-    for (auto& format : formats(plat::kUnitScopeOutput))
-        format = newFormat;
-    if (attached) AttachSource();
+    {
+        CAMutex::Locker lock(mPropertyGuard);
+        const bool attached = mSource != nullptr;
+        DetachSource();
+        for (auto& format : formats(plat::kUnitScopeInput))
+            format = newFormat;
+        for (auto& format : formats(plat::kUnitScopeOutput))
+            format = newFormat;
+        if (attached) AttachSource();
+    }
+    TellFormatChange();
     return plat::kUnitOK;
 }
 
@@ -246,10 +262,15 @@ plat::UnitStatus FileInputUnit::setUnitProperty(uint32_t id, uint32_t scope, uin
                                                 const void* data, uint32_t size) {
     if (id != kAUInputPropFilePath)
         return AULimitedInput::setUnitProperty(id, scope, element, data, size);
-    CAMutex::Locker lock(mPropertyGuard);
-    DetachSource();
-    if (!data || size == 0) return plat::kUnitErrFileNotSpecified;
-    mFilePath.assign(static_cast<const char*>(data), size);
-    mSourceFactory = {};
-    return AttachSource();
+    OSStatus status = 0;
+    {
+        CAMutex::Locker lock(mPropertyGuard);
+        DetachSource();
+        if (!data || size == 0) return plat::kUnitErrFileNotSpecified;
+        mFilePath.assign(static_cast<const char*>(data), size);
+        mSourceFactory = {};
+        status = AttachSource();
+    }
+    TellFormatChange();
+    return status;
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <atomic>
 // The units at the head of every player: they produce sound from a source
 // object instead of processing an input. AUInputBase attaches its source
 // at initialise and after every property that names it, and renders it
@@ -45,6 +47,10 @@ class AUInputBase : public plat::UnitBase {
     // none and answers its status.
     OSStatus AttachSource();
     void DetachSource();
+    // A source of another format tells the unit's listeners, once the
+    // property guard is let go: a listener may take the player's own locks,
+    // which the render path takes in the other order.
+    void TellFormatChange();
 
     plat::UnitStatus renderBus(uint32_t& flags, const plat::UnitTimeStamp& timeStamp,
                                uint32_t bus, uint32_t frames, plat::UnitBufferList& io) override;
@@ -68,6 +74,7 @@ class AUInputBase : public plat::UnitBase {
     AUSourceFactory mSourceFactory;
     CAStreamBasicDescription mInputFormat;
     CAGuard mPropertyGuard{"AUInputBase::mPropertyGuard"};
+    std::atomic<bool> mFormatNotice{false};
 
   private:
     static OSStatus RenderSource(void* refCon, uint32_t& flags, const AudioTimeStamp& timeStamp,
