@@ -110,6 +110,8 @@ Status writeSound(Writer& w, AVStream* stream, const MovieSound& sound) {
 Status writeMovie(const std::vector<SurfaceRef>& frames, int framesPerSecond, MovieCodec codec,
                   std::vector<uint8_t>* out, const MovieSound* sound) {
     if (!out || frames.empty() || !frames[0] || framesPerSecond <= 0) return kStatusParam;
+    // Warnings and the encoders' reports stay out of the program's log.
+    av_log_set_level(AV_LOG_ERROR);
     if (sound && (sound->rate <= 0 || sound->channels < 1 || sound->channels > 2)) return kStatusParam;
     int width = frames[0]->width(), height = frames[0]->height();
     if (width % 2 || height % 2) return kStatusParam;
