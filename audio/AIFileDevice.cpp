@@ -333,16 +333,6 @@ bool AIFileDevice::SetFileName(const std::string& fileName) {
                                     sizeof path) == 0;
 }
 
-void AIFileDevice::InstallListeners() {
-    // The base listens for changes of the input's format too: it tells
-    // PropertyChanged('sfmt') when it opened the input again.
-    AUDefaultInputDevice::InstallListeners();
-}
-
-void AIFileDevice::RemoveListeners() {
-    AUDefaultInputDevice::RemoveListeners();
-}
-
 void AIFileDevice::PropertyChanged(uint32_t property) {
     if (property == kAUPropertyStreamFormat) CACatchStatus([&] {
             ConfigureFormats();
@@ -361,8 +351,15 @@ void AIFileDevice::ConfigureFormats() {
         mLevels.assign(format.mChannelsPerFrame, 0.0f);
     }
     mDataGuard.Unlock();
-    Throw(mOutputUnit->setProperty(plat::kUnitPropStreamFormat, plat::kUnitScopeInput, kAnyElement,
-                                   &format, sizeof format));
+    // The unit takes a format only when it changed: a running export
+    // keeps the one it writes.
+    plat::StreamFormat current;
+    uint32_t size = sizeof current;
+    if (mOutputUnit->getProperty(plat::kUnitPropStreamFormat, plat::kUnitScopeInput, kAnyElement,
+                                 &current, size) != 0 ||
+        !(current == format))
+        Throw(mOutputUnit->setProperty(plat::kUnitPropStreamFormat, plat::kUnitScopeInput,
+                                       kAnyElement, &format, sizeof format));
     Resume();
 }
 

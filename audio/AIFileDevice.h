@@ -141,8 +141,7 @@ class AIFileDevice : public AUDefaultInputDevice {
     uint32_t FramesQueued();
 
   protected:
-    void InstallListeners() override;
-    void RemoveListeners() override;
+    // 'sfmt': the input was opened again, its format is configured again.
     void PropertyChanged(uint32_t property) override;
     void InputProc(const plat::UnitBufferList& input) override;
 

@@ -7,6 +7,8 @@
 #include "audio/AIFileDevice.h"
 
 #include "audio/VoiceInputMonitor.h"
+#include "audio/players/audioGlobals.h"
+#include "frameworks/extrabase/CANotificationCenter.h"
 #include "platform/audio/SoundFile.h"
 #include "platform/audio/SoundFileWriter.h"
 #include "platform/audio/headless_capture.h"
@@ -18,7 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -202,6 +204,31 @@ TEST_F(Recorder, StopWhileTheUnitWaitsForDataEndsTheFile) {
     EXPECT_FALSE(file.isRunning());
     const Recording r = Read(file.filename());
     EXPECT_EQ(r.frames(), 0u);
+}
+
+TEST_F(Recorder, FollowsTheInputWhenItDiesAndComesBack) {
+    AUInputDeviceFile& file = Make();
+    file.start();
+    Capture(2 * kIO);
+    Drain(file);
+    auto post = [](const char* name) {
+        CANotificationCenter::GetDefaultCenter().PostNotification(name, std::string(kAUAudioInputDeviceObject));
+    };
+    // A dead input captures nothing.
+    post(kAUAudioDidDieNotification);
+    Capture(3 * kIO);
+    EXPECT_EQ(file.recorder().FramesQueued(), 0u);
+    // Back again it is opened anew (the test microphone starts its sound
+    // over), and the take goes on in the same file.
+    post(kAUAudioDidReviveNotification);
+    Capture(5 * kIO); // one buffer more than checked: the new stream starts between two frames
+    Drain(file);
+    file.stop();
+    EXPECT_FALSE(file.isRunning());
+    const Recording r = Read(file.filename());
+    ASSERT_GE(r.frames(), 6 * kIO);
+    ExpectFrames(r, 0, 0, 2 * kIO);
+    ExpectFrames(r, 2 * kIO, 0, 4 * kIO);
 }
 
 TEST_F(Recorder, AnInputThatCannotBeOpenedRecordsNothing) {
