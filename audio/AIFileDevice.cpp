@@ -205,16 +205,20 @@ void AIBufferFifo::Clear() {
     mHeadFramesLeft = 0;
 }
 
+void AIBufferFifo::ConsumeHead(uint32_t frames) {
+    mHeadFramesLeft -= frames;
+    mFramesQueued -= frames;
+    if (mHeadFramesLeft == 0) {
+        mBuffers.pop_front();
+        mHeadFramesLeft = mBuffers.empty() ? 0 : mBuffers.front().frames;
+    }
+}
+
 void AIBufferFifo::DropFrames(uint32_t frames) {
     while (frames > 0 && !mBuffers.empty()) {
         const uint32_t drop = std::min(frames, mHeadFramesLeft);
-        mHeadFramesLeft -= drop;
-        mFramesQueued -= drop;
+        ConsumeHead(drop);
         frames -= drop;
-        if (mHeadFramesLeft == 0) {
-            mBuffers.pop_front();
-            mHeadFramesLeft = mBuffers.empty() ? 0 : mBuffers.front().frames;
-        }
     }
 }
 
@@ -273,12 +277,7 @@ bool AIBufferFifo::Take(uint32_t frames, plat::UnitBufferList& out) {
         }
         written += size_t(n) * frameBytes;
         frames -= n;
-        mFramesQueued -= n;
-        mHeadFramesLeft -= n;
-        if (mHeadFramesLeft == 0) {
-            mBuffers.pop_front();
-            mHeadFramesLeft = mBuffers.empty() ? 0 : mBuffers.front().frames;
-        }
+        ConsumeHead(n);
     }
     for (uint32_t b = 0; b < targets; ++b)
         out.buffers[b].byteSize = uint32_t(std::min<size_t>(out.buffers[b].byteSize, written));

@@ -109,6 +109,8 @@ class AIBufferFifo {
         std::vector<std::vector<uint8_t>> data; // one per buffer of the list
         uint32_t frames = 0;
     };
+    // Frames of the head buffer taken or dropped; an emptied head goes.
+    void ConsumeHead(uint32_t frames);
     void DropFrames(uint32_t frames);
 
     plat::StreamFormat mFormat;

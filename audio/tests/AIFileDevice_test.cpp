@@ -195,11 +195,10 @@ TEST_F(Recorder, WhatIsCapturedWhilePausedIsLeftOut) {
 }
 
 TEST_F(Recorder, StopWhileTheUnitWaitsForDataEndsTheFile) {
-    // Fewer frames than one request of the unit: it waits, and Stop lets
-    // it go.
+    // Nothing captured: the unit waits for its first request's frames,
+    // and Stop lets it go.
     AUInputDeviceFile& file = Make();
     file.start();
-    Capture(0);
     file.stop();
     EXPECT_FALSE(file.isRunning());
     const Recording r = Read(file.filename());
