@@ -297,7 +297,10 @@ AIFileDevice::AIFileDevice(const std::string& fileName) {
     const plat::UnitRenderCallback consumer{&AIFileDevice::Consumer, this};
     Throw(mOutputUnit->setProperty(plat::kUnitPropSetRenderCallback, plat::kUnitScopeInput,
                                    kAnyElement, &consumer, sizeof consumer));
-    const uint8_t threaded = 1;
+    // The unit exports on the recorder's own thread, not on one of its own:
+    // its thread holds the unit's run guard while it waits here for data,
+    // so the unit's own threaded Start would wait for the first frames.
+    const uint8_t threaded = 0;
     Throw(mOutputUnit->setProperty(kFileOutputPropThreaded, plat::kUnitScopeGlobal, kAnyElement,
                                    &threaded, sizeof threaded));
     // Without an input the recorder is still made: it records nothing.
@@ -314,6 +317,7 @@ AIFileDevice::~AIFileDevice() {
         StopRecording();
         return 0;
     });
+    JoinExport();
     CACatchStatus([&] {
         Teardown();
         return 0;
@@ -370,12 +374,24 @@ void AIFileDevice::StartRecording() {
     // recorder stopped and end the file at once.
     mRunning = true;
     mDataGuard.Unlock();
-    Resume();
-    if (mOutputUnit->dispatch(plat::kUnitSelectorStart) != 0) {
+    JoinExport();
+    mExportDone = false;
+    mExportThread = std::thread([this] {
+        // Returns when the file is finished.
+        mExportResult = mOutputUnit->dispatch(plat::kUnitSelectorStart);
+        mExportDone = true;
+    });
+    // Pausing and stopping need a running unit.
+    while (!mExportDone && !UnitRunning())
+        std::this_thread::yield();
+    if (mExportDone && mExportResult != 0) {
+        JoinExport();
         mDataGuard.Lock();
         mRunning = false;
         mDataGuard.Unlock();
+        return;
     }
+    Resume();
 }
 
 void AIFileDevice::StopRecording() {
@@ -384,10 +400,23 @@ void AIFileDevice::StopRecording() {
     mRunning = false;
     mDataGuard.SetConditionAndNotifyAll(1);
     mDataGuard.Unlock();
-    // The unit finishes the file.
     mOutputUnit->dispatch(plat::kUnitSelectorStop);
     mDataGuard.SetConditionAndNotifyAll(1);
+    // The file is finished when the export returns.
+    JoinExport();
     Pause();
+}
+
+void AIFileDevice::JoinExport() {
+    if (mExportThread.joinable()) mExportThread.join();
+}
+
+bool AIFileDevice::UnitRunning() const {
+    uint8_t running = 0;
+    uint32_t size = sizeof running;
+    return mOutputUnit->getProperty(kFileOutputPropRunning, plat::kUnitScopeGlobal, kAnyElement,
+                                    &running, size) == 0 &&
+           running != 0;
 }
 
 bool AIFileDevice::UnitPaused(bool& paused) const {

@@ -150,6 +150,8 @@ class AIFileDevice : public AUDefaultInputDevice {
   private:
     void ConfigureFormats();
     bool UnitPaused(bool& paused) const;
+    bool UnitRunning() const;
+    void JoinExport();
     static plat::UnitStatus Consumer(void* refCon, uint32_t& flags, const plat::UnitTimeStamp& stamp,
                                      uint32_t bus, uint32_t frames, plat::UnitBufferList& io);
     plat::UnitStatus Consume(uint32_t frames, plat::UnitBufferList& io);
@@ -158,6 +160,9 @@ class AIFileDevice : public AUDefaultInputDevice {
     CAConditionGuard mDataGuard{"AIFileDevice::_dataGuard", 0};
     uint32_t mFramesWanted = 0;
     AIBufferFifo mFifo;
+    std::thread mExportThread; // runs the unit's export
+    std::atomic<bool> mExportDone{false};
+    std::atomic<OSStatus> mExportResult{0};
     std::atomic<bool> mRunning{false};
     std::atomic<bool> mPaused{false};
     mutable std::mutex mLevelGuard;
