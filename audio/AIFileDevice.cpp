@@ -477,7 +477,10 @@ uint32_t AIFileDevice::FramesQueued() {
 }
 
 void AIFileDevice::InputProc(const plat::UnitBufferList& input) {
-    const plat::StreamFormat& format = mFifo.Format();
+    // The format is configured again from another thread when the input changes.
+    mDataGuard.Lock();
+    const plat::StreamFormat format = mFifo.Format();
+    mDataGuard.Unlock();
     const uint32_t channels = format.mChannelsPerFrame;
     {
         // The first sample of each channel tells its level.
