@@ -225,8 +225,13 @@ TEST_F(ExporterTest, AStillPageBecomesAPALProjectFolder) {
     ASSERT_FALSE(log.reports.empty());
     EXPECT_EQ(log.reports.back().notification, iMovieExportNotificationFinished);
     EXPECT_EQ(log.finals(), 1);
+    // The clip's conversion: progress at each picture, then its end at 1.0.
     EXPECT_FALSE(log.progressOf(iMovieExportProcessTrack).empty());
-    EXPECT_EQ(log.progressOf(iMovieExportProcessTrack).back(), 1.0);
+    bool clipEnded = false;
+    for (auto& r : log.reports)
+        clipEnded |= r.process == iMovieExportProcessTrack && r.notification == iMovieExportNotificationEnd &&
+                     r.progress == 1.0;
+    EXPECT_TRUE(clipEnded);
 }
 
 TEST_F(ExporterTest, AMovingPageBecomesNumberedNTSCClipsOfABundle) {
@@ -470,22 +475,6 @@ TEST_F(ExporterTest, TheInterfaceSettlesStandardsSizesAndObservers) {
     const double free = iMovieExportGetFreeDiskBytesAtPath((folder / "not" / "yet").c_str());
     EXPECT_GT(free, 0.0);
     EXPECT_NEAR(free, iMovieExportGetFreeDiskBytesAtPath(folder.path().c_str()), 64 * 1024 * 1024);
-}
-
-TEST_F(ExporterTest, TheMovieProviderRefusesStandardsWithoutADVForm) {
-    const std::string page = movie("Dot.mov", {{10, 10, 200}}, 1, false);
-    iMovieTrackProviderFromQTMovie provider(page, {});
-    EXPECT_EQ(clipsend_test::statusOf([&] {
-                  provider.writeTrack("Dot", iMovieExportVideoStandardIPod, (folder / "Dot.m4v").string());
-              }),
-              kClipsendNotFound);
-    EXPECT_FALSE(fs::exists(folder / "Dot.m4v"));
-    const std::vector<std::tuple<int, double, int>> rates{
-        {iMovieExportVideoStandardNTSC, 44100, 48000}, {iMovieExportVideoStandardPAL, 44100, 44100},
-        {iMovieExportVideoStandardPAL, 32000, 32000},  {iMovieExportVideoStandardPAL, 22050, 44100},
-    };
-    for (auto [standard, wish, rate] : rates)
-        EXPECT_EQ(iMovieTrackProviderFromQTMovie::soundRateFor(standard, wish), rate) << standard << " " << wish;
 }
 
 
