@@ -22,21 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 64, kHeight = 48;
-
-plat::SurfaceRef picture(plat::RGB color) {
-    auto s = plat::Surface::create(kWidth, kHeight, 32);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) s->setPixel(x, y, s->valueOf(color));
-    return s;
-}
-
-std::vector<int16_t> tone(int rate, double seconds) {
-    std::vector<int16_t> out(size_t(rate * seconds) * 2);
-    for (size_t i = 0; i < out.size() / 2; ++i)
-        out[2 * i] = out[2 * i + 1] = int16_t(8000 * std::sin(2 * std::numbers::pi * 330 * double(i) / rate));
-    return out;
-}
+using clipsend_test::tone;
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,20 +78,9 @@ struct Exporter {
 
 class ExporterTest : public ::testing::Test {
   protected:
-    // A movie of `count` pictures at `fps`, each of its colour, with a tone
-    // when asked.
+    // A movie of one picture of each colour at `fps`, with a tone when asked.
     std::string movie(const std::string& name, const std::vector<plat::RGB>& colors, int fps, bool sound) {
-        std::vector<plat::SurfaceRef> frames;
-        for (auto& c : colors) frames.push_back(picture(c));
-        plat::MovieSound track;
-        track.rate = 44100;
-        track.samples = tone(44100, double(colors.size()) / fps);
-        std::vector<uint8_t> bytes;
-        EXPECT_EQ(plat::writeMovie(frames, fps, plat::MovieCodec::Mpeg4, &bytes, sound ? &track : nullptr),
-                  plat::kStatusOK);
-        const std::string path = (folder / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
+        return clipsend_test::writeMovieFile(folder / name, colors, fps, sound);
     }
 
     // The exported calls in the program's order: destination, clips, flush
