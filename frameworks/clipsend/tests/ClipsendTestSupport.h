@@ -118,6 +118,36 @@ inline std::string writeMovieFile(const std::filesystem::path& path, const std::
     return path.string();
 }
 
+// What a clip file holds, read back through libavformat.
+struct ClipFacts {
+    int width = 0, height = 0, scale = 0, soundRate = 0, soundChannels = 0;
+    int64_t frames = 0;
+    double seconds = 0;
+    plat::RGB first;
+    std::vector<int16_t> sound;
+};
+
+inline ClipFacts readClip(const std::filesystem::path& path) {
+    ClipFacts facts;
+    std::unique_ptr<plat::Movie> movie;
+    EXPECT_EQ(plat::Movie::openFile(path.string(), &movie), plat::kStatusOK) << path;
+    if (!movie) return facts;
+    for (auto& track : movie->tracks()) {
+        if (track.kind == fourCC("vide")) facts.frames = track.samples;
+    }
+    facts.width = movie->width();
+    facts.height = movie->height();
+    facts.scale = movie->timeScale();
+    facts.seconds = double(movie->durationMs()) / 1000.0;
+    facts.soundRate = movie->soundRate();
+    facts.soundChannels = movie->soundChannels();
+    plat::SurfaceRef shown;
+    if (movie->pictureAtTime(0, &shown, nullptr) == plat::kStatusOK && shown)
+        facts.first = shown->colorOf(shown->pixel(shown->width() / 2, shown->height() / 2));
+    if (facts.soundRate > 0) movie->readSound(facts.soundRate, 2, size_t(facts.soundRate), &facts.sound);
+    return facts;
+}
+
 // The working folder lies in a temporary folder of the test process's
 // own, removed when the tests end.
 class PrivateTemporaryFolder : public ::testing::Environment {

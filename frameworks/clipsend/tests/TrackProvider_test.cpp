@@ -61,36 +61,6 @@ std::string codecsOf(const fs::path& path) {
     return out;
 }
 
-// What a clip file holds, read back through libavformat.
-struct ClipFacts {
-    int width = 0, height = 0, scale = 0, soundRate = 0, soundChannels = 0;
-    int64_t frames = 0;
-    double seconds = 0;
-    plat::RGB middle;
-    std::vector<int16_t> sound;
-};
-
-ClipFacts readClip(const fs::path& path) {
-    ClipFacts facts;
-    std::unique_ptr<plat::Movie> movie;
-    EXPECT_EQ(plat::Movie::openFile(path.string(), &movie), plat::kStatusOK) << path;
-    if (!movie) return facts;
-    for (auto& track : movie->tracks()) {
-        if (track.kind == kVideoMediaType) facts.frames = track.samples;
-    }
-    facts.width = movie->width();
-    facts.height = movie->height();
-    facts.scale = movie->timeScale();
-    facts.seconds = double(movie->durationMs()) / 1000.0;
-    facts.soundRate = movie->soundRate();
-    facts.soundChannels = movie->soundChannels();
-    plat::SurfaceRef shown;
-    if (movie->pictureAtTime(0, &shown, nullptr) == plat::kStatusOK && shown)
-        facts.middle = shown->colorOf(shown->pixel(shown->width() / 2, shown->height() / 2));
-    if (facts.soundRate > 0) movie->readSound(facts.soundRate, 2, size_t(facts.soundRate), &facts.sound);
-    return facts;
-}
-
 // Records the reports of one clip; answers the state query.
 struct ClipObserver : iMovieExportProgressObserver {
     struct Report {
@@ -233,7 +203,7 @@ TEST_F(TrackProviders, EachStandardGivesItsClip) {
         EXPECT_EQ(iMovieExporterFlush(exporter, false, true, true), noErr);
         iMovieExporterDispose(exporter);
 
-        const ClipFacts facts = readClip(folder / c.clip);
+        const clipsend_test::ClipFacts facts = clipsend_test::readClip(folder / c.clip);
         EXPECT_EQ(codecsOf(folder / c.clip), c.codecs);
         EXPECT_EQ(facts.width, c.width);
         EXPECT_EQ(facts.height, c.height);
@@ -243,9 +213,9 @@ TEST_F(TrackProviders, EachStandardGivesItsClip) {
         EXPECT_NEAR(facts.seconds, c.seconds, 0.1);
         EXPECT_EQ(facts.soundRate, c.soundRate);
         EXPECT_EQ(facts.soundChannels, 2);
-        EXPECT_NEAR(facts.middle.r, orange.r, 20);
-        EXPECT_NEAR(facts.middle.g, orange.g, 20);
-        EXPECT_NEAR(facts.middle.b, orange.b, 30);
+        EXPECT_NEAR(facts.first.r, orange.r, 20);
+        EXPECT_NEAR(facts.first.g, orange.g, 20);
+        EXPECT_NEAR(facts.first.b, orange.b, 30);
         const auto expected = clipsend_test::tone(facts.soundRate, 1.0);
         EXPECT_GT(plat::testing::correlation(facts.sound, expected, expected.size() / 2), 0.9);
     }
@@ -258,12 +228,34 @@ TEST_F(TrackProviders, EachStandardGivesItsClip) {
     EXPECT_EQ(info.creator, 0u);
 }
 
+// The alternative to the data sources: the DV component exports the movie
+// itself, with the same result.
+TEST_F(TrackProviders, TheComponentsOwnExportOfTheMovieGivesTheSameClip) {
+    const std::string page = clipsend_test::writeMovieFile(folder / "Page.mov", std::vector<plat::RGB>(5, orange), 1, true);
+    iMovieTrackProviderFromQTMovie provider(page, nullptr);
+    auto observer = std::make_shared<ClipObserver>();
+    provider.setProgressObserver(observer);
+    EXPECT_EQ(provider.duration(), 5.0);
+    ASSERT_TRUE(provider.writeTrack("Page", iMovieExportVideoStandardPAL, (folder / "Page.dv").string()));
+    const clipsend_test::ClipFacts facts = clipsend_test::readClip(folder / "Page.dv");
+    EXPECT_EQ(codecsOf(folder / "Page.dv"), "dvvideo,pcm_s16le");
+    EXPECT_EQ(facts.frames, 125);
+    EXPECT_EQ(facts.soundRate, 44100);
+    EXPECT_NEAR(facts.first.r, orange.r, 20);
+    const auto expected = clipsend_test::tone(44100, 1.0);
+    EXPECT_GT(plat::testing::correlation(facts.sound, expected, expected.size() / 2), 0.9);
+    // The component's own progress reaches the observer, up to the close.
+    ASSERT_FALSE(observer->reports.empty());
+    EXPECT_EQ(observer->reports.back().notification, iMovieExportNotificationEnd);
+    EXPECT_EQ(observer->reports.back().progress, 1.0);
+}
+
 TEST_F(TrackProviders, APocketClipOfASilentMovieGetsSilentSound) {
     const std::string page = clipsend_test::writeMovieFile(folder / "Quiet.mov", {orange, orange}, 1, false);
     const std::string before = fs::exists(page) ? std::to_string(fs::file_size(page)) : "";
     iPodTrackProviderFromMovieViaProc pocket(page, nullptr);
     ASSERT_TRUE(pocket.writeTrack("Quiet", iMovieExportVideoStandardIPod, (folder / "Quiet").string()));
-    const ClipFacts facts = readClip(folder / "Quiet");
+    const clipsend_test::ClipFacts facts = clipsend_test::readClip(folder / "Quiet");
     EXPECT_EQ(codecsOf(folder / "Quiet"), "h264,aac");
     EXPECT_EQ(facts.soundChannels, 2);
     EXPECT_NEAR(facts.seconds, 2.0, 0.1);

@@ -103,31 +103,8 @@ class ExporterTest : public ::testing::Test {
     }
 
     // The DV file's pictures, size, picture scale and sound.
-    struct Clip {
-        int64_t frames = 0;
-        int width = 0, height = 0, scale = 0, soundRate = 0, soundChannels = 0;
-        plat::RGB first;
-        std::vector<int16_t> sound;
-    };
-    Clip read(const fs::path& path) {
-        Clip clip;
-        std::unique_ptr<plat::Movie> dv;
-        EXPECT_EQ(plat::Movie::openFile(path.string(), &dv), plat::kStatusOK) << path;
-        if (!dv) return clip;
-        for (auto& track : dv->tracks())
-            if (track.kind == fourCC("vide")) clip.frames = track.samples;
-        clip.width = dv->width();
-        clip.height = dv->height();
-        clip.scale = dv->timeScale();
-        clip.soundRate = dv->soundRate();
-        clip.soundChannels = dv->soundChannels();
-        plat::SurfaceRef shown;
-        int64_t at = 0;
-        if (dv->pictureAtTime(0, &shown, &at) == plat::kStatusOK && shown)
-            clip.first = shown->colorOf(shown->pixel(shown->width() / 2, shown->height() / 2));
-        if (clip.soundRate > 0) dv->readSound(clip.soundRate, 2, size_t(clip.soundRate), &clip.sound);
-        return clip;
-    }
+    using Clip = clipsend_test::ClipFacts;
+    Clip read(const fs::path& path) { return clipsend_test::readClip(path); }
 
     // The MLT project: valid by the MLT DTD when it is installed, and the
     // (resource, out) of every producer.
