@@ -39,6 +39,8 @@ void BM_MovieToNTSCDV(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
+    // The framework's working folder (the temporary sound file) goes there too.
+    ::setenv("TMPDIR", folder.c_str(), 1);
     std::vector<plat::SurfaceRef> pictures;
     for (int i = 0; i < kSeconds * kRate; ++i) pictures.push_back(benchPattern(i));
     plat::MovieSound sound;
