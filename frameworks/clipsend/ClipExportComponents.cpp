@@ -147,6 +147,7 @@ OSStatus ClipMovieExportComponent::toFile(const std::string& path, plat::Movie& 
     for (TimeValue at = start; at < end;) {
         plat::SurfaceRef picture;
         if (plat::Status st = movie.pictureAtTime(at, &picture, nullptr)) return st;
+        if (!picture) return kClipsendParamError;
         const TimeValue next = movie.nextFrameTime(at);
         const TimeValue until = next < 0 ? end : std::min(next, end);
         if (OSStatus st = addPicture(*picture, double(at - start) / scale, double(until - start) / scale))
