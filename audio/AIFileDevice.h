@@ -4,12 +4,12 @@
 // headless source of DAUBERY_AUDIO_IN), hands each I/O buffer of it to a hook
 // on its own I/O thread and reopens it when the default input changes or
 // revives. AIFileDevice queues those buffers and feeds them to the file
-// output unit ('auou' 'FILE') on the unit's export thread; the two meet under
+// output unit ('auou' 'FILE') on the recorder's export thread; the two meet under
 // "AIFileDevice::_dataGuard". AUInputDeviceFile is the client's object: a
 // recorder over a file name of its own.
 
-#include "frameworks/extrabase/CAGuard.h"
 #include "audio/engine/AUGraphWrapper.h" // the engine's OSStatus
+#include "frameworks/extrabase/CAGuard.h"
 #include "platform/audiounit/StreamFormat.h"
 #include "platform/audiounit/UnitBase.h"
 
