@@ -1,5 +1,6 @@
 #include "media/publish/RYouTubePublishWindowController.h"
 #include "media/publish/RYouTubePublishWindow.h"
+#include "media/capture/CaptureWindows.h"
 
 #include "documents/pages/RPage.h"
 #include "documents/prefs/RUserFile.h"
@@ -15,6 +16,7 @@
 #include "platform/core/bundle/Bundle.h"
 #include "platform/core/runloop/RunLoop.h"
 #include "platform/launch/Launcher.h"
+#include "platform/toolbox/EventManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -140,6 +142,8 @@ int32_t RYouTubePublishWindowController::runModal() {
     }
     setWindow(nullptr);
     window_.reset();
+    SelectFrontWindow();
+    plat::logf(plat::LogLevel::Info, "publish: the window is closed (%d)", int(code));
     return code;
 }
 
@@ -169,7 +173,10 @@ int32_t RYouTubePublishWindowController::performRunModal() {
 }
 
 void RYouTubePublishWindowController::stopModalWithCode(int32_t code) {
-    if (modalRunning_) RCocoaWindowController::stopModalWithCode(code);
+    if (!modalRunning_) return;
+    RCocoaWindowController::stopModalWithCode(code);
+    // A stop from a network completion wakes the waiting loop.
+    plat::events().postEvent(plat::kNullEvent, 0);
 }
 
 void RYouTubePublishWindowController::finishWindowWithCode(int32_t code) {
@@ -326,6 +333,7 @@ void RYouTubePublishWindowController::categoryFetchingFailed(int code) {
 void RYouTubePublishWindowController::selectCategory(int index) {
     if (!popupEnabled_ || index < 0 || size_t(index) >= categories_.size()) return;
     selected_ = index;
+    plat::logf(plat::LogLevel::Info, "publish: category %s", categories_[size_t(index)].term.c_str());
     validateNextButton();
     redraw();
 }
@@ -622,7 +630,10 @@ void RYouTubePublishWindowController::answerError(int option) {
 }
 
 void RYouTubePublishWindowController::redraw() {
-    if (window_) window_->contentChanged();
+    if (!window_) return;
+    window_->contentChanged();
+    // Changes from the network come between events: the loop wakes to draw them.
+    plat::events().postEvent(plat::kNullEvent, 0);
 }
 
 } // namespace Pictorion
