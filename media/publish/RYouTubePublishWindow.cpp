@@ -37,7 +37,10 @@ bool inside(const dcRect& r, dcPoint p) {
 void drawButton(plat::Surface& s, const dcRect& r, const std::string& text, uint32_t fill, bool enabled) {
     FillRoundRect(s, {r.left, r.top + 4, r.right, r.bottom}, 20, kShade);
     FillRoundRect(s, {r.left, r.top, r.right, r.bottom - 4}, 20, enabled ? fill : kDimmed);
-    DrawFriendlyText(s, text, {r.left + 8, r.top + 12, r.right - 8, r.bottom - 4}, 22, kWhite, true);
+    // The text's line (about 1.4 times its size) centred on the face.
+    const int size = r.bottom - r.top < 48 ? 19 : 22;
+    const int top = r.top + std::max(2, (r.bottom - r.top - 4 - size * 7 / 5) / 2);
+    DrawFriendlyText(s, text, {r.left + 8, top, r.right - 8, r.bottom - 2}, size, kWhite, true);
 }
 
 // The last characters of a text that fit a field about `room` pixels wide.
@@ -126,7 +129,7 @@ void RYouTubePublishWindow::drawField(plat::Surface& s, const dcRect& r, const s
     // One line shows the end of the text, where the child types; a tall
     // field wraps.
     const std::string line = tall ? tailThatFits(shown, 160) : tailThatFits(shown, 40);
-    DrawFriendlyText(s, line + (focused ? "|" : ""), {r.left + 12, r.top + 9, r.right - 12, r.bottom - 4}, 20,
+    DrawFriendlyText(s, line + (focused ? "|" : ""), {r.left + 12, r.top + 6, r.right - 12, r.bottom - 4}, 20,
                      kInk, false);
 }
 
@@ -151,7 +154,7 @@ void RYouTubePublishWindow::drawSharePage(plat::Surface& s) {
     FillRoundRect(s, {p.left + 3, p.top + 3, p.right - 3, p.bottom - 3}, 8, kWhite);
     const std::string chosen = c.selectedCategory() >= 0 ? c.categories()[size_t(c.selectedCategory())].label
                                                          : PublishText("LoadingCategories");
-    DrawFriendlyText(s, chosen, {p.left + 12, p.top + 9, p.right - 40, p.bottom - 4}, 20,
+    DrawFriendlyText(s, chosen, {p.left + 12, p.top + 6, p.right - 40, p.bottom - 4}, 20,
                      c.categoryPopupEnabled() ? kInk : kDimmed, false);
     FillTriangleDown(s, p.right - 30, p.top + 16, 14, c.categoryPopupEnabled() ? kPurple : kDimmed);
 
@@ -212,7 +215,7 @@ void RYouTubePublishWindow::drawSheet(plat::Surface& s) {
         const std::string& text = c.fieldText(which);
         const std::string shown = secret ? std::string(std::min<size_t>(text.size(), 24), '*') : text;
         DrawFriendlyText(s, tailThatFits(shown, 26) + (c.focus() == which ? "|" : ""),
-                         {f.left + 12, f.top + 9, f.right - 12, f.bottom - 4}, 20, kInk, false);
+                         {f.left + 12, f.top + 6, f.right - 12, f.bottom - 4}, 20, kInk, false);
     };
     field(kUserNameField, "UserName", Field::userName, false);
     field(kPasswordField, "Password", Field::password, true);

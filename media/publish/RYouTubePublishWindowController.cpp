@@ -87,7 +87,7 @@ ServiceSettings PublishServiceSettings() {
 
 std::string PublishText(const std::string& key) {
     if (std::shared_ptr<plat::Bundle> bundle = plat::Bundle::main())
-        return bundle->localizedString(key, key, "YouTubePublishing");
+        return bundle->localizedString("YouTubePublishing." + key, key);
     return key;
 }
 

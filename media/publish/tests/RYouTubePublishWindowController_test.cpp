@@ -262,6 +262,13 @@ TEST_F(PublishWindow, FailuresOfTheMovieAndTheUpload) {
     EXPECT_EQ(refused->finishedCode(), 0);
 }
 
+TEST(PublishWindowClass, IsThereOnlyWithTheInstallationsService) {
+    // As shipped the setting is empty: no class, so the command says publishing is not available.
+    EXPECT_FALSE(PublishServiceSettings().configured());
+    EXPECT_FALSE(RYouTubePublishWindowController::registerByName());
+    EXPECT_EQ(RCocoaWindowController::make(RYouTubePublishWindowController::kClassName), nullptr);
+}
+
 TEST_F(PublishWindow, TheSheetAndThePageTakeOnlyTheirOwnTyping) {
     auto c = make(settings());
     c->windowDidLoad();

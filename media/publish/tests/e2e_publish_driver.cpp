@@ -14,7 +14,8 @@
 // 3. Share makes the movie (publish_exporting.png) and sends it; the finish
 //    page shows where the video is (publish_finished.png). The service got
 //    the movie, which ffprobe reads as H.264, with the title, category and
-//    words. Return closes the window; Ctrl+Q and "Don't Save" end the
+//    words. Return closes the window. The next window opens signed in
+//    (publish_again.png) and Escape closes it; Ctrl+Q and "Don't Save" end the
 //    program.
 
 #include "platform/core/PropertyList.h"
@@ -207,7 +208,9 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     clickAt(r, left + kShareX, top + kShareY);
     if (!says(r, "publish: exporting", from, "Share")) return 1;
     saveWindowPNG(dpy, r.window, (shots / "publish_exporting.png").string());
-    if (!says(r, "publish: uploading", from, "the upload") || !says(r, "publish: published", from, "the upload"))
+    if (!says(r, "publish: uploading", from, "the upload") ||
+        !says(r, "publish: publishing", from, "the upload's progress") ||
+        !says(r, "publish: published", from, "the upload"))
         return 1;
     const std::string finished =
         readLine(r.program.out, "publish: finished, the video at ", r.log, Clock::now() + kWait, from);
@@ -241,7 +244,20 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
 
     from = r.log.size();
     tap(dpy, keycodeNamed(dpy, "Return"));
-    if (!says(r, "publish: the window is closed", from, "Done")) return 1;
+    if (!says(r, "publish: the window is closed (1)", from, "Done")) return 1;
+
+    // 4. The next window opens signed in (no sheet); Escape closes it.
+    r.rest();
+    from = r.log.size();
+    if (!chooseLive(r, kFileMenu, 10, 2, "247")) return 1;
+    if (!says(r, "publish: window at ", from, "the second window")) return 1;
+    awaitIdle(dpy, r.window, Clock::now() + kWait);
+    if (r.log.find("publish: the sign-in sheet", from) != std::string::npos)
+        return fail("the second window asks to sign in again", r.log);
+    saveWindowPNG(dpy, r.window, (shots / "publish_again.png").string());
+    from = r.log.size();
+    tap(dpy, keycodeNamed(dpy, "Escape"));
+    if (!says(r, "publish: the window is closed (0)", from, "Escape")) return 1;
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save")) return 1;
     std::printf("e2e: signed in, shared the picture as a movie (%s) and saw its link\n", codecs.c_str());
     return 0;
