@@ -262,6 +262,40 @@ TEST_F(PublishWindow, FailuresOfTheMovieAndTheUpload) {
     EXPECT_EQ(refused->finishedCode(), 0);
 }
 
+TEST_F(PublishWindow, ATimedOutUploadOffersTryAgainWithTheSameMovie) {
+    ServiceSettings s = settings("/categories.cat", "/slow-uploads");
+    s.stallTimeout = 1s;
+    {
+        auto first = make(s);
+        first->windowDidLoad();
+        first->windowDidBecomeKey();
+        ASSERT_TRUE(signIn(*first, "sesame"));
+    }
+    auto c = make(s);
+    c->windowDidLoad();
+    ASSERT_TRUE(await([&] { return c->categoryPopupEnabled(); }));
+    fillSharePage(*c);
+    c->next();
+    c->share();
+    const std::string movie = c->moviePath();
+    ASSERT_FALSE(movie.empty());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(await([&] { return c->shownError() != 0; }));
+        EXPECT_EQ(c->shownError(), kPublishTimedOut);
+        EXPECT_TRUE(c->shownErrorOffersTryAgain());
+        EXPECT_TRUE(fs::exists(movie)) << "kept for Try Again";
+        if (round == 0) {
+            c->answerError(0); // Try Again: the same file goes again
+            EXPECT_TRUE(c->uploading());
+            EXPECT_EQ(c->moviePath(), movie);
+        }
+    }
+    c->answerError(1); // Cancel
+    EXPECT_EQ(c->finishedCode(), 0);
+    EXPECT_FALSE(fs::exists(movie));
+}
+
 TEST(PublishWindowClass, IsThereOnlyWithTheInstallationsService) {
     // As shipped the setting is empty: no class, so the command says publishing is not available.
     EXPECT_FALSE(PublishServiceSettings().configured());
