@@ -3,6 +3,7 @@
 #include "media/capture/CaptureWindows.h"
 
 #include "documents/pages/RPage.h"
+#include "documents/pages/RPageData.h"
 #include "documents/prefs/RUserFile.h"
 #include "documents/users/CurrentUser.h"
 #include "framework/files/filePath.h"
@@ -155,7 +156,9 @@ int32_t RYouTubePublishWindowController::performRunModal() {
         if (!page_ && !show_) page_ = PaintZoneCurrentPage();
         // The title: the page's name, else the show's.
         title_.clear();
-        if (!page_ && show_) title_ = show_->GetName().substr(0, kTitleMaximum);
+        if (RPageData* data = page_ ? page_->GetPageData() : nullptr) title_ = data->GetName();
+        else if (show_) title_ = show_->GetName();
+        title_ = TrimmedText(title_).substr(0, kTitleMaximum);
         description_.clear();
         tags_.clear();
         areTagsValidated_ = true;

@@ -7,7 +7,8 @@
 // 1. The child paints a stroke and puts the spinning beach ball on her
 //    picture, then File > Put a Video on the Web… opens the publishing
 //    window with its sign-in sheet (publish_signin.png).
-// 2. She signs in by keyboard (name, Tab, password, Return); the share
+// 2. She signs in by keyboard (name, Tab, password, Return), once with a
+//    wrong password (publish_wrong_password.png); the share
 //    page shows her name and the categories; a click on the popup picks
 //    the second; she types the name, what it is about and the words
 //    (publish_share.png), Return goes on to the rules (publish_terms.png).
@@ -181,8 +182,16 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     eraseField(dpy, 40);
     typeText(dpy, "mia");
     tap(dpy, keycodeNamed(dpy, "Tab"));
+    // A wrong password first: the error panel, and Return back to the sheet.
     from = r.log.size();
-    typeText(dpy, "sesame");
+    typeText(dpy, "sesam");
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (!says(r, "publish: error -4", from, "a wrong password")) return 1;
+    awaitIdle(dpy, r.window, Clock::now() + kWait);
+    saveWindowPNG(dpy, r.window, (shots / "publish_wrong_password.png").string());
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    from = r.log.size();
+    typeText(dpy, "e");
     tap(dpy, keycodeNamed(dpy, "Return"));
     if (!says(r, "publish: signed in as mia", from, "signing in")) return 1;
     from = r.log.size();
