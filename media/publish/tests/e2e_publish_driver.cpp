@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -257,6 +258,17 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     tap(dpy, keycodeNamed(dpy, "Escape"));
     if (!says(r, "publish: the window is closed (0)", from, "Escape")) return 1;
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save")) return 1;
+    // Neither the password nor the session's token is in the log.
+    for (const char* secret : {"sesame", "token-for-"})
+        if (r.log.find(secret) != std::string::npos) return fail(std::string("the log holds ") + secret, r.log);
+    std::error_code ec;
+    for (const auto& file : fs::recursive_directory_iterator(home, ec)) {
+        if (!file.is_regular_file() || file.path() == movie) continue;
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("sesame") != std::string::npos)
+            return fail("the password is stored in " + file.path().string(), r.log);
+    }
     std::printf("e2e: signed in, shared the picture as a movie (%s) and saw its link\n", codecs.c_str());
     return 0;
 }
