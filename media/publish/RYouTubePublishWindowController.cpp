@@ -111,12 +111,10 @@ RYouTubePublishWindowController::RYouTubePublishWindowController(ServiceSettings
 RYouTubePublishWindowController::~RYouTubePublishWindowController() {
     if (categoriesFetcher_) categoriesFetcher_->cancel();
     if (signingService_) signingService_->cancel();
-    if (uploading_) {
-        if (auto s = signedIn()) s->cancel();
-        if (!moviePath_.empty()) std::remove(moviePath_.c_str());
-    } else if (!moviePath_.empty()) {
-        std::remove(moviePath_.c_str());
-    }
+    if (uploading_)
+        if (auto service = signedIn()) service->cancel();
+    // The temporary movie never outlives the window.
+    if (!moviePath_.empty()) std::remove(moviePath_.c_str());
     setWindow(nullptr);
 }
 
