@@ -12,11 +12,15 @@
 //    page shows her name and the categories; a click on the popup picks
 //    the second; she types the name, what it is about and the words
 //    (publish_share.png), Return goes on to the rules (publish_terms.png).
-// 3. Share makes the movie (publish_exporting.png) and sends it; the finish
+// 3. Share makes the movie and sends it (the log tells each step); the finish
 //    page shows where the video is (publish_finished.png). The service got
 //    the movie, which ffprobe reads as H.264, with the title, category and
-//    words. Return closes the window. The next window opens signed in
-//    (publish_again.png) and Escape closes it; Ctrl+Q and "Don't Save" end the
+//    words. Return closes the window.
+// 4. The next window opens signed in (publish_again.png); Escape closes it.
+// 5. The picture saved becomes the one slide of a new show in the builder,
+//    whose File > Put a Video on the Web… publishes the show, signed in
+//    already (publish_show_finished.png); no movie is left in the
+//    program's temporary folder. Ctrl+Q and "Don't Save" end the
 //    program.
 
 #include "platform/core/PropertyList.h"
@@ -53,6 +57,11 @@ constexpr int kTagsX = 450, kTagsY = 354;
 constexpr int kShareX = 600, kShareY = 482;
 constexpr int kLinkLeft = 56, kLinkTop = 220, kLinkWidth = 608, kLinkHeight = 44;
 constexpr uint32_t kLinkBlue = 0x3A86FF;
+// The easel's slide-show button; where the pointer rests in the builder;
+// the builder's Slide Show menu.
+constexpr int kSlideShowButtonX = 690, kSlideShowButtonY = 566;
+constexpr int kBuilderRestX = 620, kBuilderRestY = 540;
+constexpr int kSlideShowMenu = 6;
 
 // Types the text by keyboard: letters, digits, spaces and commas.
 void typeText(Display* dpy, const std::string& text) {
@@ -139,7 +148,11 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
         return fail("cannot write the preferences");
 
     CanvasSession r;
-    if (!r.open(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots, "publish")) return 1;
+    // The program's temporary folder in the home: the movie is made there.
+    fs::create_directories(home / "tmp");
+    if (!r.open(dpy, displayName, (bundle / "Contents/MacOS/daubery").string(), home, shots, "publish",
+                {"TMPDIR=" + (home / "tmp").string()}))
+        return 1;
     r.rest();
 
     // 1. A stroke, the beach ball, then File > Put a Video on the Web…
@@ -206,7 +219,6 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     from = r.log.size();
     clickAt(r, left + kShareX, top + kShareY);
     if (!says(r, "publish: exporting", from, "Share")) return 1;
-    saveWindowPNG(dpy, r.window, (shots / "publish_exporting.png").string());
     if (!says(r, "publish: uploading", from, "the upload") ||
         !says(r, "publish: publishing", from, "the upload's progress") ||
         !says(r, "publish: published", from, "the upload"))
@@ -257,6 +269,68 @@ int run(Display* dpy, const std::string& displayName, const fs::path& bundle, co
     from = r.log.size();
     tap(dpy, keycodeNamed(dpy, "Escape"));
     if (!says(r, "publish: the window is closed (0)", from, "Escape")) return 1;
+    // 5. The builder: the picture saved and made the one slide of a new
+    // show, which goes on the web the same way, already signed in.
+    const fs::path temporary = home / "tmp";
+    from = r.log.size();
+    chord(dpy, "s");
+    if (!says(r, "easel: save dialog for ", from, "Ctrl+S")) return 1;
+    awaitIdle(dpy, r.window, Clock::now() + kWait);
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (!says(r, "easel: saved ", from, "saving the picture")) return 1;
+    from = r.log.size();
+    clickAt(r, kSlideShowButtonX, kSlideShowButtonY);
+    moveTo(dpy, r.window, kBuilderRestX, kBuilderRestY);
+    if (!says(r, "builder: open with 0 slides", from, "the slide-show button")) return 1;
+    awaitIdle(dpy, r.window, Clock::now() + kWait);
+    if (!revealBar(dpy, r.window, Clock::now() + kWait)) return fail("no menu bar in the builder", r.log);
+    const auto titles = titleSpans(dpy, r.window, 800);
+    if (titles.size() <= size_t(kSlideShowMenu)) return fail("the builder's bar lacks a menu", r.log);
+    const int showX = (titles[kSlideShowMenu].first + titles[kSlideShowMenu].second) / 2;
+    from = r.log.size();
+    if (!pullDown(dpy, r.window, r.program, r.log, showX, showX + 30, kFirstItemY + 2 * kItemHeight + kSeparatorHeight,
+                  Clock::now() + kWait))
+        return fail("the Slide Show menu did not come down", r.log);
+    button(dpy, false);
+    if (!says(r, "builder: open dialog for pictures", from, "Add a Picture…")) return 1;
+    awaitIdle(dpy, r.window, Clock::now() + kWait);
+    tap(dpy, keycodeNamed(dpy, "Down"));
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (!says(r, " added as slide 1", from, "the picture as a slide")) return 1;
+    moveTo(dpy, r.window, kBuilderRestX, kBuilderRestY);
+    awaitIdle(dpy, r.window, Clock::now() + kWait);
+    from = r.log.size();
+    if (!chooseLive(r, kFileMenu, 10, 2, "247")) return 1;
+    const std::string again = readLine(r.program.out, "publish: window at ", r.log, Clock::now() + kWait, from);
+    if (again.empty() || std::sscanf(again.c_str() + again.find(" at ") + 4, "%d %d", &left, &top) != 2)
+        return fail("the builder's command opened no publishing window", r.log);
+    if (!says(r, "publish: 2 categories", from, "the categories in the builder")) return 1;
+    clickAt(r, left + kTitleX, top + kTitleY);
+    eraseField(dpy, 40);
+    typeText(dpy, "My Show");
+    clickAt(r, left + kDescriptionX, top + kDescriptionY);
+    typeText(dpy, "One picture");
+    clickAt(r, left + kTagsX, top + kTagsY);
+    typeText(dpy, "show");
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (!says(r, "publish: the terms page", from, "Next in the builder")) return 1;
+    awaitIdle(dpy, r.window, Clock::now() + kWait);
+    clickAt(r, left + kShareX, top + kShareY);
+    if (!says(r, "publish: exporting", from, "Share in the builder")) return 1;
+    if (!says(r, "publish: published", from, "the show's upload")) return 1;
+    // No movie is left in the program's temporary folder.
+    std::error_code e;
+    for (const auto& f : fs::directory_iterator(temporary, e))
+        if (f.path().filename().string().starts_with("DB") && f.path().extension() == ".mov")
+            return fail("the temporary movie was left behind: " + f.path().string(), r.log);
+    const std::string showUpload = lastUpload(service);
+    if (showUpload.find("<media:title type=\"plain\">My Show</media:title>") == std::string::npos)
+        return fail("the service did not get the show", r.log);
+    awaitIdle(dpy, r.window, Clock::now() + kWait);
+    saveWindowPNG(dpy, r.window, (shots / "publish_show_finished.png").string());
+    tap(dpy, keycodeNamed(dpy, "Return"));
+    if (!says(r, "publish: the window is closed (1)", from, "Done in the builder")) return 1;
+
     if (!quitAnswering(dpy, r.window, r.program, r.log, "Don't Save")) return 1;
     // Neither the password nor the session's token is in the log.
     for (const char* secret : {"sesame", "token-for-"})
