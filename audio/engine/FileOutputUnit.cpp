@@ -394,6 +394,9 @@ void FileOutputUnit::Run() {
 OSStatus FileOutputUnit::RenderForTrack(uint32_t element, double sampleTime, uint32_t& frames,
                                         float* out) {
     // Wait until running; a stop requested or done ends the data at once.
+    // The guard is only held to look: the input may wait for its data
+    // (a recorder waits for its microphone), and a threaded Start or Stop
+    // must not wait for that.
     for (;;) {
         const uint32_t condition = mRunGuard.mCondition.load();
         if (condition == 3 || condition == 0 || !mIsRunning) {
@@ -402,8 +405,9 @@ OSStatus FileOutputUnit::RenderForTrack(uint32_t element, double sampleTime, uin
         }
         bool mustUnlock = false;
         if (mRunGuard.LockWhenConditionFor(2, kWaitSliceNs, mustUnlock)) {
-            if (!mustUnlock) mRunGuard.Lock();
-            break;
+            const bool running = mIsRunning;
+            if (mustUnlock) mRunGuard.Unlock();
+            if (running) break;
         }
     }
     uint32_t flags = 0;
@@ -441,7 +445,6 @@ OSStatus FileOutputUnit::RenderForTrack(uint32_t element, double sampleTime, uin
         }
     }
     (void)element;
-    mRunGuard.Unlock();
     // Paused: wait here until the pause ends (Stop ends it too).
     if (mPauseGuard.mCondition.load() == 1) {
         mPauseGuard.LockWhenCondition(0);

@@ -6,7 +6,8 @@
 // the samples go to the file through libsndfile.
 //
 // Start and Stop hand over through mRunGuard's conditions: 0 idle, 1 start
-// requested, 2 running, 3 stop requested.
+// requested, 2 running, 3 stop requested. A render holds the guard only to
+// look at them, never while its input waits for data.
 
 #include "audio/engine/TSYUnits.h"
 #include "frameworks/clipsend/MovieExportComponent.h"

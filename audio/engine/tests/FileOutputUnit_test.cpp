@@ -11,7 +11,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <memory>
 #include <string>
@@ -160,6 +164,80 @@ TEST_F(FileOutputFixture, ThreadedExportIsAnsweredByStop) {
         std::this_thread::yield();
     EXPECT_EQ(Stop(), 0);
     ExpectRamp(Read(path));
+}
+
+// An input that waits for frames that never come, as a recorder with no
+// microphone does: it answers (silence) only once the unit is no longer
+// running, or when the test lets it go after a failure.
+struct InputWithoutFrames {
+    explicit InputWithoutFrames(FileOutputUnit& u) : unit(u) {}
+    FileOutputUnit& unit;
+    std::atomic<bool> release{false};
+    std::mutex mutex;
+    std::condition_variable entered;
+    bool waiting = false;
+
+    static plat::UnitStatus input(void* refCon, uint32_t& flags, const plat::UnitTimeStamp&,
+                                  uint32_t, uint32_t, plat::UnitBufferList&) {
+        auto* self = static_cast<InputWithoutFrames*>(refCon);
+        {
+            std::lock_guard lock(self->mutex);
+            self->waiting = true;
+        }
+        self->entered.notify_all();
+        while (!self->release && self->Running())
+            std::this_thread::yield();
+        flags |= plat::kRenderOutputIsSilence;
+        return 0;
+    }
+    bool Running() {
+        uint8_t running = 0;
+        uint32_t size = sizeof running;
+        return unit.getProperty(kFileOutputPropRunning, kAnyScope, 0, &running, size) == 0 &&
+               running != 0;
+    }
+    bool WaitForTheUnitsThread(std::chrono::seconds guard) {
+        std::unique_lock lock(mutex);
+        return entered.wait_for(lock, guard, [&] { return waiting; });
+    }
+};
+
+TEST_F(FileOutputFixture, ThreadedStartAndStopDoNotWaitForAnInputWithoutFrames) {
+    // Only a guard against a hang: each wait ends as soon as its call returns.
+    constexpr auto kGuard = std::chrono::seconds(60);
+    InputWithoutFrames waiting(unit);
+    const plat::UnitRenderCallback cb{InputWithoutFrames::input, &waiting};
+    ASSERT_EQ(unit.setProperty(plat::kUnitPropSetRenderCallback, plat::kUnitScopeInput, 0, &cb,
+                               sizeof cb),
+              0);
+    SetPath("silent.aiff");
+    ASSERT_EQ(Set<uint8_t>(kFileOutputPropThreaded, 1), 0);
+    // A call that does not return in time fails the test; the input is then
+    // let go so the unit's thread and the call can end.
+    const auto returns = [&](std::future<OSStatus>& call, const char* what) {
+        const bool returned = call.wait_for(kGuard) == std::future_status::ready;
+        if (!returned) waiting.release = true;
+        EXPECT_TRUE(returned) << what << " waited for the input";
+        return call.get();
+    };
+
+    for (int take = 0; take < 2; ++take) {
+        SCOPED_TRACE(take);
+        {
+            std::lock_guard lock(waiting.mutex);
+            waiting.waiting = false;
+        }
+        std::future<OSStatus> started = std::async(std::launch::async, [&] { return Start(); });
+        EXPECT_EQ(returns(started, "Start"), 0);
+        // The thread now waits in the input for frames.
+        const bool inInput = waiting.WaitForTheUnitsThread(kGuard);
+        if (!inInput) waiting.release = true;
+        EXPECT_TRUE(inInput);
+        std::future<OSStatus> stopped = std::async(std::launch::async, [&] { return Stop(); });
+        EXPECT_EQ(returns(stopped, "Stop"), 0);
+        EXPECT_FALSE(waiting.Running());
+        if (waiting.release) break;
+    }
 }
 
 TEST_F(FileOutputFixture, EachSettingsReadGivesItsOwnRecord) {
