@@ -297,10 +297,9 @@ AIFileDevice::AIFileDevice(const std::string& fileName) {
     const plat::UnitRenderCallback consumer{&AIFileDevice::Consumer, this};
     Throw(mOutputUnit->setProperty(plat::kUnitPropSetRenderCallback, plat::kUnitScopeInput,
                                    kAnyElement, &consumer, sizeof consumer));
-    // The unit exports on the recorder's own thread, not on one of its own:
-    // its thread holds the unit's run guard while it waits here for data,
-    // so the unit's own threaded Start would wait for the first frames.
-    const uint8_t threaded = 0;
+    // The unit exports on a thread of its own; its Start returns once that
+    // thread runs, whether or not the input has frames yet.
+    const uint8_t threaded = 1;
     Throw(mOutputUnit->setProperty(kFileOutputPropThreaded, plat::kUnitScopeGlobal, kAnyElement,
                                    &threaded, sizeof threaded));
     // Without an input the recorder is still made: it records nothing.
@@ -317,7 +316,6 @@ AIFileDevice::~AIFileDevice() {
         StopRecording();
         return 0;
     });
-    JoinExport();
     CACatchStatus([&] {
         Teardown();
         return 0;
@@ -374,18 +372,8 @@ void AIFileDevice::StartRecording() {
     // recorder stopped and end the file at once.
     mRunning = true;
     mDataGuard.Unlock();
-    JoinExport();
-    mExportDone = false;
-    mExportThread = std::thread([this] {
-        // Returns when the file is finished.
-        mExportResult = mOutputUnit->dispatch(plat::kUnitSelectorStart);
-        mExportDone = true;
-    });
-    // Pausing and stopping need a running unit.
-    while (!mExportDone && !UnitRunning())
-        std::this_thread::yield();
-    if (mExportDone && mExportResult != 0) {
-        JoinExport();
+    // Pausing and stopping need a running unit: Start returns once it runs.
+    if (mOutputUnit->dispatch(plat::kUnitSelectorStart) != 0) {
         mDataGuard.Lock();
         mRunning = false;
         mDataGuard.Unlock();
@@ -400,15 +388,9 @@ void AIFileDevice::StopRecording() {
     mRunning = false;
     mDataGuard.SetConditionAndNotifyAll(1);
     mDataGuard.Unlock();
+    // The file is finished when the unit's Stop returns.
     mOutputUnit->dispatch(plat::kUnitSelectorStop);
-    mDataGuard.SetConditionAndNotifyAll(1);
-    // The file is finished when the export returns.
-    JoinExport();
     Pause();
-}
-
-void AIFileDevice::JoinExport() {
-    if (mExportThread.joinable()) mExportThread.join();
 }
 
 bool AIFileDevice::UnitRunning() const {

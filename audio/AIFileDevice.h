@@ -4,7 +4,7 @@
 // headless source of DAUBERY_AUDIO_IN), hands each I/O buffer of it to a hook
 // on its own I/O thread and reopens it when the default input changes or
 // revives. AIFileDevice queues those buffers and feeds them to the file
-// output unit ('auou' 'FILE') on the recorder's export thread; the two meet under
+// output unit ('auou' 'FILE') on the unit's own export thread; the two meet under
 // "AIFileDevice::_dataGuard". AUInputDeviceFile is the client's object: a
 // recorder over a file name of its own.
 
@@ -151,7 +151,6 @@ class AIFileDevice : public AUDefaultInputDevice {
     void ConfigureFormats();
     bool UnitPaused(bool& paused) const;
     bool UnitRunning() const;
-    void JoinExport();
     static plat::UnitStatus Consumer(void* refCon, uint32_t& flags, const plat::UnitTimeStamp& stamp,
                                      uint32_t bus, uint32_t frames, plat::UnitBufferList& io);
     plat::UnitStatus Consume(uint32_t frames, plat::UnitBufferList& io);
@@ -160,9 +159,6 @@ class AIFileDevice : public AUDefaultInputDevice {
     CAConditionGuard mDataGuard{"AIFileDevice::_dataGuard", 0};
     uint32_t mFramesWanted = 0;
     AIBufferFifo mFifo;
-    std::thread mExportThread; // runs the unit's export
-    std::atomic<bool> mExportDone{false};
-    std::atomic<OSStatus> mExportResult{0};
     std::atomic<bool> mRunning{false};
     std::atomic<bool> mPaused{false};
     mutable std::mutex mLevelGuard;
