@@ -1,6 +1,7 @@
 // A 60 s 720 x 480 movie (10 pictures a second, with sound) converted to an
-// NTSC DV clip by the movie track provider (the movie decoded, each
-// picture repeated at 30000/1001, the sound resampled to 48 kHz), beside
+// NTSC DV clip by the movie track provider through the 'dvc!' component
+// and the movie's data sources (the sound to a temporary AIFF file and
+// resampled to 48 kHz, each picture repeated at 30000/1001), beside
 // the DV writer fed the same 1,798 ready pictures and sound directly.
 // "realtime" = movie seconds per second of ours, "ratio" = the reference
 // time / ours. The clips go to a temporary folder, removed at the end.
@@ -38,6 +39,8 @@ void BM_MovieToNTSCDV(benchmark::State& state) {
         state.SkipWithError("no temporary folder");
         return;
     }
+    // The framework's working folder (the temporary sound file) goes there too.
+    ::setenv("TMPDIR", folder.c_str(), 1);
     std::vector<plat::SurfaceRef> pictures;
     for (int i = 0; i < kSeconds * kRate; ++i) pictures.push_back(benchPattern(i));
     plat::MovieSound sound;
@@ -52,7 +55,7 @@ void BM_MovieToNTSCDV(benchmark::State& state) {
     const std::vector<int16_t> sound48 = tone(48000, kSeconds);
     const int frames = int(std::llround(kSeconds * 30000.0 / 1001));
 
-    iMovieTrackProviderFromQTMovie provider(movie, {});
+    iMovieTrackProviderFromMovieViaProc provider(movie, nullptr);
     double mine = 0, theirs = 0;
     int runs = 0;
     for (auto _ : state) {

@@ -1,5 +1,7 @@
 #include "frameworks/clipsend/MovieExportComponent.h"
 
+#include "frameworks/clipsend/ClipExportComponents.h"
+
 #include "platform/audio/SoundFileWriter.h"
 #include "platform/movie/Movie.h"
 
@@ -67,7 +69,11 @@ std::mutex& registryLock() {
 std::vector<Registration>& registry() {
     static std::vector<Registration> components{
         {kAIFFExportSubtype, kSoundManufacturer,
-         [] { return std::unique_ptr<MovieExportComponent>(new AIFFMovieExportComponent); }}};
+         [] { return std::unique_ptr<MovieExportComponent>(new AIFFMovieExportComponent); }},
+        {kDVStreamExportSubtype, kClipsendManufacturer,
+         [] { return std::unique_ptr<MovieExportComponent>(new DVStreamMovieExportComponent); }},
+        {kMPEG4ExportSubtype, kClipsendManufacturer,
+         [] { return std::unique_ptr<MovieExportComponent>(new MPEG4MovieExportComponent); }}};
     return components;
 }
 

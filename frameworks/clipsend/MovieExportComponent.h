@@ -134,7 +134,8 @@ class MovieExportComponent {
 };
 
 // Components by subtype and manufacturer (0 matches any): the one
-// registered last wins. The 'AIFF' / 'soun' component is there from the
+// registered last wins. The 'AIFF' / 'soun' sound export and the clip
+// converters 'dvc!' (DV stream) and 'mpg4' (MPEG-4) are there from the
 // start.
 using MovieExportFactory = std::function<std::unique_ptr<MovieExportComponent>()>;
 void registerMovieExportComponent(OSType subtype, OSType manufacturer, MovieExportFactory factory);

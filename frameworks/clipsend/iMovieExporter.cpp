@@ -136,8 +136,12 @@ void iMovieExporter::addTrackFromDVFile(const std::string& path) {
 void iMovieExporter::addTrackFromQTMovie(const std::string& moviePath, const std::string& name,
                                          const iMovieExportDVStreamDescription* description) {
     if (!_project) return;
-    auto provider = std::make_shared<iMovieTrackProviderFromQTMovie>(
-        moviePath, description ? *description : iMovieExportDVStreamDescription{});
+    // A pocket player's project takes MPEG-4 clips, any other DV streams.
+    std::shared_ptr<iMovieTrackProviding> provider;
+    if (_project->videoStandardID() == iMovieExportVideoStandardIPod)
+        provider = std::make_shared<iPodTrackProviderFromMovieViaProc>(moviePath, description);
+    else
+        provider = std::make_shared<iMovieTrackProviderFromMovieViaProc>(moviePath, description);
     addTrack(iMovieTrack::trackWithName(name, fileNameForTrackName(name), provider));
 }
 

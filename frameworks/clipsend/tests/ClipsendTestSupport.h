@@ -8,15 +8,20 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/Value.h"
 #include "platform/core/foundation/Exception.h"
+#include "platform/movie/Movie.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <numbers>
 #include <string>
+#include <vector>
 
 namespace clipsend_test {
 
@@ -79,6 +84,68 @@ inline std::string listing(const std::filesystem::path& folder) {
     std::string joined;
     for (const auto& name : names) joined += (joined.empty() ? "" : " ") + name;
     return joined;
+}
+
+// A picture of one colour.
+inline plat::SurfaceRef solidPicture(plat::RGB color, int width = 64, int height = 48) {
+    auto s = plat::Surface::create(width, height, 32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) s->setPixel(x, y, s->valueOf(color));
+    return s;
+}
+
+// A 330 Hz stereo tone.
+inline std::vector<int16_t> tone(int rate, double seconds) {
+    std::vector<int16_t> out(size_t(rate * seconds) * 2);
+    for (size_t i = 0; i < out.size() / 2; ++i)
+        out[2 * i] = out[2 * i + 1] = int16_t(8000 * std::sin(2 * std::numbers::pi * 330 * double(i) / rate));
+    return out;
+}
+
+// A movie file of one picture of each colour at `fps`, with the tone at
+// 44.1 kHz when asked.
+inline std::string writeMovieFile(const std::filesystem::path& path, const std::vector<plat::RGB>& colors, int fps,
+                                  bool sound) {
+    std::vector<plat::SurfaceRef> frames;
+    for (auto& c : colors) frames.push_back(solidPicture(c));
+    plat::MovieSound track;
+    track.rate = 44100;
+    track.samples = tone(44100, double(colors.size()) / fps);
+    std::vector<uint8_t> bytes;
+    EXPECT_EQ(plat::writeMovie(frames, fps, plat::MovieCodec::Mpeg4, &bytes, sound ? &track : nullptr),
+              plat::kStatusOK);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path.string();
+}
+
+// What a clip file holds, read back through libavformat.
+struct ClipFacts {
+    int width = 0, height = 0, scale = 0, soundRate = 0, soundChannels = 0;
+    int64_t frames = 0;
+    double seconds = 0;
+    plat::RGB first;
+    std::vector<int16_t> sound;
+};
+
+inline ClipFacts readClip(const std::filesystem::path& path) {
+    ClipFacts facts;
+    std::unique_ptr<plat::Movie> movie;
+    EXPECT_EQ(plat::Movie::openFile(path.string(), &movie), plat::kStatusOK) << path;
+    if (!movie) return facts;
+    for (auto& track : movie->tracks()) {
+        if (track.kind == fourCC("vide")) facts.frames = track.samples;
+    }
+    facts.width = movie->width();
+    facts.height = movie->height();
+    facts.scale = movie->timeScale();
+    facts.seconds = double(movie->durationMs()) / 1000.0;
+    facts.soundRate = movie->soundRate();
+    facts.soundChannels = movie->soundChannels();
+    plat::SurfaceRef shown;
+    if (movie->pictureAtTime(0, &shown, nullptr) == plat::kStatusOK && shown)
+        facts.first = shown->colorOf(shown->pixel(shown->width() / 2, shown->height() / 2));
+    if (facts.soundRate > 0) movie->readSound(facts.soundRate, 2, size_t(facts.soundRate), &facts.sound);
+    return facts;
 }
 
 // The working folder lies in a temporary folder of the test process's

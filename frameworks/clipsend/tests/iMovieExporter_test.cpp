@@ -22,21 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 64, kHeight = 48;
-
-plat::SurfaceRef picture(plat::RGB color) {
-    auto s = plat::Surface::create(kWidth, kHeight, 32);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) s->setPixel(x, y, s->valueOf(color));
-    return s;
-}
-
-std::vector<int16_t> tone(int rate, double seconds) {
-    std::vector<int16_t> out(size_t(rate * seconds) * 2);
-    for (size_t i = 0; i < out.size() / 2; ++i)
-        out[2 * i] = out[2 * i + 1] = int16_t(8000 * std::sin(2 * std::numbers::pi * 330 * double(i) / rate));
-    return out;
-}
+using clipsend_test::tone;
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -92,20 +78,9 @@ struct Exporter {
 
 class ExporterTest : public ::testing::Test {
   protected:
-    // A movie of `count` pictures at `fps`, each of its colour, with a tone
-    // when asked.
+    // A movie of one picture of each colour at `fps`, with a tone when asked.
     std::string movie(const std::string& name, const std::vector<plat::RGB>& colors, int fps, bool sound) {
-        std::vector<plat::SurfaceRef> frames;
-        for (auto& c : colors) frames.push_back(picture(c));
-        plat::MovieSound track;
-        track.rate = 44100;
-        track.samples = tone(44100, double(colors.size()) / fps);
-        std::vector<uint8_t> bytes;
-        EXPECT_EQ(plat::writeMovie(frames, fps, plat::MovieCodec::Mpeg4, &bytes, sound ? &track : nullptr),
-                  plat::kStatusOK);
-        const std::string path = (folder / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
+        return clipsend_test::writeMovieFile(folder / name, colors, fps, sound);
     }
 
     // The exported calls in the program's order: destination, clips, flush
@@ -128,31 +103,8 @@ class ExporterTest : public ::testing::Test {
     }
 
     // The DV file's pictures, size, picture scale and sound.
-    struct Clip {
-        int64_t frames = 0;
-        int width = 0, height = 0, scale = 0, soundRate = 0, soundChannels = 0;
-        plat::RGB first;
-        std::vector<int16_t> sound;
-    };
-    Clip read(const fs::path& path) {
-        Clip clip;
-        std::unique_ptr<plat::Movie> dv;
-        EXPECT_EQ(plat::Movie::openFile(path.string(), &dv), plat::kStatusOK) << path;
-        if (!dv) return clip;
-        for (auto& track : dv->tracks())
-            if (track.kind == fourCC("vide")) clip.frames = track.samples;
-        clip.width = dv->width();
-        clip.height = dv->height();
-        clip.scale = dv->timeScale();
-        clip.soundRate = dv->soundRate();
-        clip.soundChannels = dv->soundChannels();
-        plat::SurfaceRef shown;
-        int64_t at = 0;
-        if (dv->pictureAtTime(0, &shown, &at) == plat::kStatusOK && shown)
-            clip.first = shown->colorOf(shown->pixel(shown->width() / 2, shown->height() / 2));
-        if (clip.soundRate > 0) dv->readSound(clip.soundRate, 2, size_t(clip.soundRate), &clip.sound);
-        return clip;
-    }
+    using Clip = clipsend_test::ClipFacts;
+    Clip read(const fs::path& path) { return clipsend_test::readClip(path); }
 
     // The MLT project: valid by the MLT DTD when it is installed, and the
     // (resource, out) of every producer.
@@ -225,8 +177,13 @@ TEST_F(ExporterTest, AStillPageBecomesAPALProjectFolder) {
     ASSERT_FALSE(log.reports.empty());
     EXPECT_EQ(log.reports.back().notification, iMovieExportNotificationFinished);
     EXPECT_EQ(log.finals(), 1);
+    // The clip's conversion: progress at each picture, then its end at 1.0.
     EXPECT_FALSE(log.progressOf(iMovieExportProcessTrack).empty());
-    EXPECT_EQ(log.progressOf(iMovieExportProcessTrack).back(), 1.0);
+    bool clipEnded = false;
+    for (auto& r : log.reports)
+        clipEnded |= r.process == iMovieExportProcessTrack && r.notification == iMovieExportNotificationEnd &&
+                     r.progress == 1.0;
+    EXPECT_TRUE(clipEnded);
 }
 
 TEST_F(ExporterTest, AMovingPageBecomesNumberedNTSCClipsOfABundle) {
@@ -470,22 +427,6 @@ TEST_F(ExporterTest, TheInterfaceSettlesStandardsSizesAndObservers) {
     const double free = iMovieExportGetFreeDiskBytesAtPath((folder / "not" / "yet").c_str());
     EXPECT_GT(free, 0.0);
     EXPECT_NEAR(free, iMovieExportGetFreeDiskBytesAtPath(folder.path().c_str()), 64 * 1024 * 1024);
-}
-
-TEST_F(ExporterTest, TheMovieProviderRefusesStandardsWithoutADVForm) {
-    const std::string page = movie("Dot.mov", {{10, 10, 200}}, 1, false);
-    iMovieTrackProviderFromQTMovie provider(page, {});
-    EXPECT_EQ(clipsend_test::statusOf([&] {
-                  provider.writeTrack("Dot", iMovieExportVideoStandardIPod, (folder / "Dot.m4v").string());
-              }),
-              kClipsendNotFound);
-    EXPECT_FALSE(fs::exists(folder / "Dot.m4v"));
-    const std::vector<std::tuple<int, double, int>> rates{
-        {iMovieExportVideoStandardNTSC, 44100, 48000}, {iMovieExportVideoStandardPAL, 44100, 44100},
-        {iMovieExportVideoStandardPAL, 32000, 32000},  {iMovieExportVideoStandardPAL, 22050, 44100},
-    };
-    for (auto [standard, wish, rate] : rates)
-        EXPECT_EQ(iMovieTrackProviderFromQTMovie::soundRateFor(standard, wish), rate) << standard << " " << wish;
 }
 
 
